@@ -113,10 +113,17 @@ BENCHMARK(BM_ShowModeFrameEmptyShow)->Unit(benchmark::kMicrosecond);
 void BM_BuildModeFrameSmallShow(benchmark::State& state) { idle_frames(state, Mode::Build, 2, 3); }
 BENCHMARK(BM_BuildModeFrameSmallShow)->Unit(benchmark::kMicrosecond);
 
+// The growth with the show's size, between the small show and the large one and past it.
+void BM_BuildModeFrame10RowsOf10Shots(benchmark::State& state) { idle_frames(state, Mode::Build, 10, 10); }
+BENCHMARK(BM_BuildModeFrame10RowsOf10Shots)->Unit(benchmark::kMicrosecond);
+
 // 10 s each: the recovery snapshot's five-second upkeep and the menu bar's once-a-second check
 // fall inside the run, so the worst frame shows them.
 void BM_BuildModeFrame40RowsOf25Shots(benchmark::State& state) { idle_frames(state, Mode::Build, 40, 25); }
 BENCHMARK(BM_BuildModeFrame40RowsOf25Shots)->Unit(benchmark::kMicrosecond)->MinTime(10.0);
+
+void BM_BuildModeFrame100RowsOf50Shots(benchmark::State& state) { idle_frames(state, Mode::Build, 100, 50); }
+BENCHMARK(BM_BuildModeFrame100RowsOf50Shots)->Unit(benchmark::kMicrosecond);
 
 void BM_ShowModeFrame40RowsOf25Shots(benchmark::State& state) { idle_frames(state, Mode::Show, 40, 25); }
 BENCHMARK(BM_ShowModeFrame40RowsOf25Shots)->Unit(benchmark::kMicrosecond)->MinTime(10.0);

@@ -17,11 +17,12 @@
 
 namespace {
 
-template <class Round>
-double ns_per_monitor_round(int rounds, Round round) {
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < rounds; ++i) round();
-    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / rounds;
+// The time `work` takes, in nanoseconds.
+template <class Work>
+double ns_of(Work work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
 }
 
 void BM_MonitorFrameToRgba(benchmark::State& state) {
@@ -39,8 +40,12 @@ void BM_MonitorFrameToRgba(benchmark::State& state) {
         benchmark::DoNotOptimize(copy.data());
     };
     convert(), plain_copy();
-    double memcpy_ns = ns_per_monitor_round(500, plain_copy);
-    double convert_ns = ns_per_monitor_round(100, convert);
+    // Turn about, so a busy moment of the machine falls on both alike.
+    double memcpy_ns = 0, convert_ns = 0;
+    for (int round = 0; round < 200; ++round) {
+        memcpy_ns += ns_of(plain_copy);
+        convert_ns += ns_of(convert);
+    }
     for (auto _ : state) convert();
     state.counters["to_rgba_ratio"] = convert_ns / memcpy_ns;
 }

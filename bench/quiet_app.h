@@ -42,6 +42,7 @@ struct QuietShotPort : app::ShotObsPort {
     void remove_input(std::string, std::optional<app::SecondInput>) override {}
     void hide_scene_item(app::SceneSide, app::ObsItemId) override {}
     void set_item_transforms(const app::ShotId&, app::ObsItemId) override {}
+    void apply_masks(const app::Shot&, std::vector<app::SceneSide>) override {}
     void refresh_device_lists(std::string) override {}
 };
 

@@ -44,12 +44,10 @@ std::string json_log_lines(size_t bytes) {
     return text;
 }
 
-// The yardstick: the same text copied character by character, looking at each.
-std::string plain_scan_copy(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) out.push_back(c);
-    return out;
+// The yardstick: one plain pass over the same text, counting its lines (a copy made byte by byte
+// costs several times this and flattered the ratio).
+std::size_t plain_scan(std::string_view text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
 std::chrono::nanoseconds thread_time() {
@@ -61,16 +59,16 @@ std::chrono::nanoseconds thread_time() {
 }  // namespace
 
 // Redacting a megabyte of JSON log lines (a crash report's or a bug report's log tail) stays
-// within a few times of merely copying it: "times_plain_scan" is the ratio, and the goal is 3.
+// within a few times of merely reading it through: "times_plain_scan" is the ratio, and the goal is 2.
 static void BM_RedactMegabyteOfJsonLogLines(benchmark::State& state) {
-    constexpr double goal = 3.0;
+    constexpr double goal = 2.0;
     const std::string text = json_log_lines(1 << 20);
     // Both run turn about, timed by this thread's processor time; the fastest run of each is
     // compared, since a busy machine only ever adds time.
     auto scanning = std::chrono::nanoseconds::max(), redacting = std::chrono::nanoseconds::max();
     for (auto _ : state) {
         auto start = thread_time();
-        benchmark::DoNotOptimize(plain_scan_copy(text));
+        benchmark::DoNotOptimize(plain_scan(text));
         auto scanned = thread_time();
         benchmark::DoNotOptimize(diagnostics::redact_secrets(text));
         redacting = std::min(redacting, thread_time() - scanned);
@@ -80,7 +78,7 @@ static void BM_RedactMegabyteOfJsonLogLines(benchmark::State& state) {
     state.counters["times_plain_scan"] = ratio;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
     if (ratio > goal)
-        state.SkipWithError(("redaction took " + std::to_string(ratio) + " times a plain scan; the goal is 3").c_str());
+        state.SkipWithError(("redaction took " + std::to_string(ratio) + " times a plain scan; the goal is 2").c_str());
 }
 // Five repetitions, each held to the goal on its own.
 BENCHMARK(BM_RedactMegabyteOfJsonLogLines)->Unit(benchmark::kMillisecond)->Repetitions(5);

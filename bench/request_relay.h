@@ -27,6 +27,8 @@ public:
     using clock_type = std::chrono::steady_clock;
     struct Exchange {
         std::string id;
+        std::string type;                              // its requestType; "RequestBatch" for a batch
+        nlohmann::json request;                        // the message's "d"
         bool cuts = false;                             // it holds TriggerStudioModeTransition
         clock_type::time_point sent;                   // the request went by towards OBS
         std::optional<clock_type::time_point> replied;  // its reply came back
@@ -153,7 +155,8 @@ private:
         const std::string id = d["requestId"].get<std::string>();
         std::lock_guard lock(mutex_);
         if (towards_obs && (op == 6 || op == 8)) {
-            exchanges_.push_back({id, text.find("TriggerStudioModeTransition") != std::string::npos, at, std::nullopt});
+            const std::string type = op == 8 ? std::string("RequestBatch") : d.value("requestType", std::string());
+            exchanges_.push_back({id, type, d, text.find("TriggerStudioModeTransition") != std::string::npos, at, std::nullopt});
         } else if (!towards_obs && (op == 7 || op == 9)) {
             for (auto it = exchanges_.rbegin(); it != exchanges_.rend(); ++it)
                 if (it->id == id && !it->replied) {

@@ -13,9 +13,11 @@
 namespace {
 
 
-// 40 rows of three shots each; a layout group over five people rows; half the rows staged in
-// Preview, a third on Program.
+// 40 rows of 25 shots each (a large show); a layout group over five people rows; half the rows
+// staged in Preview, a third on Program.
 struct Show {
+    static constexpr int shots_per_row = 25;
+
     app::SilentShotObs obs;
     app::ShowServices services;
     app::ShowModel model{obs, services};
@@ -31,7 +33,7 @@ struct Show {
             if (r < 5) rows[r].role = r == 0 ? show::LayerRole{show::LayerRole::Host{}}
                                              : show::LayerRole{show::LayerRole::Guest{static_cast<std::uint32_t>(r)}};
             if (r >= 5 && r < 10) rows[r].group = "Show Title";
-            for (int s = 0; s < 3; ++s) {
+            for (int s = 0; s < shots_per_row; ++s) {
                 auto shot = app::Shot::make("Shot " + std::to_string(r) + "/" + std::to_string(s),
                                             show::SourceType::Image, "");
                 shot.item_a = item++;
@@ -59,7 +61,7 @@ struct Show {
     }
 };
 
-void BM_TakePlanning40Rows(benchmark::State& state) {
+void BM_TakePlanning40RowsOf25Shots(benchmark::State& state) {
     Show show;
     const app::SceneFacts facts{std::optional<app::ObsItemId>(1), {}};
     for (auto _ : state) {
@@ -72,6 +74,6 @@ void BM_TakePlanning40Rows(benchmark::State& state) {
         benchmark::DoNotOptimize(other);
     }
 }
-BENCHMARK(BM_TakePlanning40Rows)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TakePlanning40RowsOf25Shots)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

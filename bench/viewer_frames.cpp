@@ -1,6 +1,9 @@
 // The media viewer's pictures: one 640x360 RGB picture from ffmpeg's pipe made into the RGBA
 // picture the texture takes, and a 5 s clip decoded at 640x360 through the viewer's own picture
-// process. "frames_per_s" against the 30 a second the viewer shows.
+// process. "frames_per_s" against the 30 a second the viewer shows, by the wall clock: the decoding
+// runs in ffmpeg's process, not in this thread.
+#include "own_home.h"
+
 #include "media_viewer/media_viewer.h"
 
 #include <benchmark/benchmark.h>
@@ -15,7 +18,7 @@ namespace {
 
 std::filesystem::path five_seconds_of_video() {
     static const std::filesystem::path file = [] {
-        auto path = std::filesystem::temp_directory_path() / "korvane-bench-viewer.mp4";
+        auto path = bench_support::own_home.path() / "viewer.mp4";
         const std::string command =
             "ffmpeg -v error -y -f lavfi -i testsrc=size=1280x720:rate=30:duration=5 -c:v libx264 -preset ultrafast "
             "-pix_fmt yuv420p '" + path.string() + "'";
@@ -29,17 +32,20 @@ std::filesystem::path five_seconds_of_video() {
 
 static void BM_ViewerFrameConversion640x360(benchmark::State& state) {
     std::vector<std::uint8_t> rgb(640 * 360 * 3, 90);
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         auto frame = media_viewer::frame_from_rgb(0, 640, 360, rgb.data());
         benchmark::DoNotOptimize(frame.rgba.data());
     }
-    state.counters["frames_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+    if (wall.count() > 0) state.counters["frames_per_s"] = double(state.iterations()) / wall.count();
 }
-BENCHMARK(BM_ViewerFrameConversion640x360);
+BENCHMARK(BM_ViewerFrameConversion640x360)->UseRealTime();
 
 static void BM_ViewerDecodeOfFiveSeconds(benchmark::State& state) {
     const auto file = five_seconds_of_video();
     std::uint64_t frames = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         auto running = std::make_shared<std::atomic<bool>>(true);
         auto error = std::make_shared<media_viewer::ErrorText>();
@@ -55,6 +61,7 @@ static void BM_ViewerDecodeOfFiveSeconds(benchmark::State& state) {
         queue->receiver_gone();
         media_viewer::stop_child(*slot);
     }
-    state.counters["frames_per_s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+    if (wall.count() > 0) state.counters["frames_per_s"] = double(frames) / wall.count();
 }
-BENCHMARK(BM_ViewerDecodeOfFiveSeconds)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ViewerDecodeOfFiveSeconds)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

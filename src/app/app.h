@@ -42,6 +42,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -50,6 +51,9 @@
 
 class App;
 
+namespace settings {
+struct CredentialRead;
+}
 namespace streamdeck {
 class StreamDeckController;
 }
@@ -108,6 +112,7 @@ class CameraMovesObs;
 struct Cue;
 class CueDesk;
 class CueHooks;
+class KeyringJobs;
 class StagingDesk;
 class StagingHooks;
 class StagingObsPort;
@@ -515,6 +520,8 @@ public:
     void new_show();
     korvane::Result<void> write_show(const std::filesystem::path& path, show_format::ShowFormat record);
     bool show_has_unsaved_changes() const;
+    // The same for the rows header each frame (saving.cpp); every decision asks the one above.
+    bool show_unsaved_for_header();
     bool explain_unsaved_changes();
     std::optional<std::string> normalised_show_json() const;
     std::string normalised_show_json(const show::ProjectFile& document) const;
@@ -609,6 +616,15 @@ public:
     void stop_site_outputs();
     void merge_destination_keys();
     void fill_stream_key_cache();
+    // The keyring's work off the frame (keyring_jobs.h), its answers applied by the event pump
+    // (a tool that draws one panel alone applies them itself); the status line says so while it
+    // waits.
+    app::KeyringJobs& keyring();
+    void keyring_answers();
+    // The settings' credentials, read from the keyring off the frame at start
+    // (settings_credentials.cpp).
+    void read_settings_credentials();
+    void take_settings_credentials(const std::vector<settings::CredentialRead>& reads);
     bool destination_is_set_up(const korvane::Uuid& id) const;
     void select_destination(const app::SiteEntry& entry, bool editable);
     // The app-mode browser that opens site pages; none when there is none.
@@ -654,6 +670,11 @@ public:
     // reads another folder as OBS's plugin folder (diagnostics_link.cpp).
     std::string diagnostics_summary();
     std::string diagnostics_summary_with(const std::string& plugins_folder);
+    // The summary as a window shows it each frame: made once as the window opens, and again once
+    // OBS's version, read on a thread of its own, is known (diagnostics_link.cpp).
+    const std::string& shown_diagnostics_summary();
+    // OBS's version as the found OBS program tells it: none until its run on another thread ends.
+    std::optional<std::string> located_obs_version();
     // "📤 Send Diagnostics to Support", its form while open and the outcome below it.
     void send_diagnostics_button(const std::string& summary, const std::string& reason);
     const std::optional<std::string>& bug_report_reply() const { return bug_report_reply_; }
@@ -689,6 +710,8 @@ public:
     void request_stop_guest_room();
     // A guest invited by name: listed with a new id and seated in the first free place.
     void invite_guest(const std::string& typed);
+    // In Show (but for a tour on its own screens) an invite opens its link in the invite window.
+    bool invite_opens_window() const;
     std::vector<app::GuestPlace> guest_shot_choices() const;
     // A black guest shot re-linked to a guest in the room, or deleted.
     void relink_black_shot(const app::ShotId& shot, const std::string& stream_id);
@@ -883,6 +906,13 @@ public:
     void slides_tab();
     void open_slides_editor(std::size_t row, std::size_t shot);
     void toggle_library_slide(const std::filesystem::path& path);
+    // The slide show the Library's pictures go into: the one being edited, else the draft or the
+    // selected shot when it is a slide show; the editor opened on it for them.
+    std::optional<app::TextTarget> slide_show_target() const;
+    bool slides_editor_on_target();
+    void add_library_slides(const std::vector<std::filesystem::path>& paths);
+    // The working copy onto its shot at once, while edits go live.
+    void put_live_slides_edit();
     void style_tab();
     // Sends a scrolling shot's page one transport step: "play", "pause", "top" or "end".
     void scroll_step(const app::ShotId& shot, const std::string& step);
@@ -929,6 +959,7 @@ public:
     // When the listed show at an index was last recorded (its file's save time); none for an
     // index past the Pre-show window's list or a file without one.
     std::optional<std::filesystem::file_time_type> recorded_time_of(std::size_t index) const;
+    const app::MainWindows::ShownListing& preshow_listing();
     static app::LightCounts status_light_row(const std::vector<app::StatusCheck>& rows, bool ok_head_with_tip,
                                              const std::function<void(const app::StatusCheck&)>& after_row);
     std::vector<app::StatusCheck> permission_status() const;
@@ -1076,9 +1107,9 @@ private:
     void pack_pick_upkeep();
     void travel_pack_finished(app::TravelPackPacked packed);
     void draw_show_utility_windows();
-    // Missing Media's "↺ Use the original": the shot at (row, index) plays the file its missing
-    // trimmed or cropped copy was made from, whole.
-    void restore_original(std::size_t row, std::size_t index);
+    // Missing Media's "↺ Use the original": the shot plays the file its missing trimmed or
+    // cropped copy was made from, whole. A shot no longer in the show is left alone.
+    void restore_original(const app::ShotId& shot);
     // "Video tools needed" (settings_window/video_tools_window.cpp): the download of ffmpeg for
     // a video trim, sharing the Settings window's download.
     void video_tools_window();
@@ -1155,6 +1186,14 @@ private:
     // The Source tab of Properties: the PTZ section of a camera shot, and the rows to come.
     void properties_source_body(app::Shot& shot);
     void compact_text_tab(std::size_t row, std::size_t index);
+    // The draft's own editors (draft_editors_link.cpp): a title's words typed in its chooser, and
+    // its slides in the Slides tab; both close when the draft goes.
+    bool draft_words_open() const;
+    void draft_words_editor();
+    bool draft_words_being_typed() const;
+    void carry_out_draft_editors(const app::ui::SourceChooserReports& reports);
+    void draft_editors_upkeep();
+    void close_slides_editor();
     // The Source tab's rows of the selected shot, raising side panel requests (side_requests_link.cpp).
     void shot_source_body(app::Shot& shot);
     // The input a fresh frame of a monitor ring shows alone, and which ring (ptz_section.cpp).
@@ -1264,13 +1303,20 @@ private:
     void take_stream_key_back();
     void start_site_output(app::SiteOutput& output, const char* share);
     void destination_test_steps();
-    std::optional<app::SitePlan> plan_site(const show::Destination& d, bool portrait, std::string& failure);
+    std::optional<app::SitePlan> plan_site(const show::Destination& d, bool portrait, const app::KeyReads& read,
+                                           std::string& failure);
+    // Start Stream once the keyring has answered for the show's keys.
+    void start_stream_with_keys(const app::KeyReads& read);
     destinations::KeyStore& stream_keys();
     void drop_destination(const korvane::Uuid& id);
-    void retry_key_removals();
+    // What the keyring did with the keys of removed destinations that still had keys to delete.
+    void key_removals_answered(const std::vector<std::pair<korvane::Uuid, korvane::Result<void>>>& removals);
+    // The key cache is filled again: the keys changed (also while a fill was under way).
+    void forget_key_cache();
     // The destinations panel's requests, applied after it is drawn (destinations_panel.cpp).
     void apply_destination_requests(show::Destination& d, app::DestinationRequests& asked);
     void start_destination_test(const show::Destination& d, bool confirmed);
+    void start_destination_test_with_keys(const korvane::Uuid& id, const app::KeyReads& read);
     void open_site_page(const show::Destination& d, const std::string& address);
 
     // The guest lists (guests/guest_lists.cpp): the pollers of both rooms started while the room
@@ -1438,11 +1484,20 @@ private:
 
 
     app::Services services_;
+    // After the services: the version's run uses them until it ends.
+    struct ShownSummary {
+        std::optional<std::string> text;
+        int frame = -2;  // the last frame that showed it
+        bool version_known = false;
+    } shown_summary_;
+    std::shared_future<std::optional<std::string>> obs_version_reading_;
+    std::string obs_version_read_for_;
     window_shell::WindowHost* host_ = nullptr;
     std::vector<std::string> args_;
 
     settings::SettingsFile* settings_file_ = nullptr;
     settings::AppSettings settings_;
+    bool room_waits_for_credentials_ = false;  // the guest room starts once its keys are read
     std::unique_ptr<app::ShowServices> own_show_services_;
     app::ShowServices* show_services_ = nullptr;
     std::unique_ptr<app::ShowModel> show_;  // after the services it refers to
@@ -1466,6 +1521,7 @@ private:
     app::MediaReports media_reports_;
     app::ReportMemory reports_;  // what the pump has said of OBS's reports
     app::GoingLive live_;
+    std::shared_ptr<app::KeyringJobs> keyring_;  // made at first use
     app::PictureEditors editors_;
     std::shared_ptr<app::BuildArea> build_area_;  // made at the first use
     std::shared_ptr<app::LiveAudioHold> live_audio_hold_;  // made at the first use
@@ -1520,6 +1576,7 @@ private:
     std::map<app::ShotId, nlohmann::json> fed_probes_;
     std::optional<std::chrono::milliseconds> repaint_this_frame_;
     bool frame_undo_requested_ = false;  // Edit › Undo or Ctrl+Z in this frame
+    float status_bar_width_ = 0;         // what the status bar took last frame, right of the message
     std::shared_ptr<Channel<bug_report::SendResult>> bug_report_channel_ =
         std::make_shared<Channel<bug_report::SendResult>>();
     std::optional<std::string> bug_report_reply_;

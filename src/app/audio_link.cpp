@@ -5,6 +5,7 @@
 #include "app/staging/staging_desk.h"
 
 #include "app/audio/audio_out_tab.h"
+#include "app/audio/sound_list.h"
 #include "app/monitors/bus_meters.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app/ui/widgets.h"
@@ -39,6 +40,9 @@ void App::audio_upkeep() {
     app::AudioFrameFacts facts{audio_layer_mode(mode_, tour_.step.has_value(), show_file_.tour_current_screens),
                                settings_.midi_enabled};
     facts.guests = sound_list_guests();
+    // The strips' meters read what the event pump last heard of each input.
+    audio_->input_levels = app::InputLevels(levels_.input_levels.begin(), levels_.input_levels.end());
+    audio_->input_channel_offsets = app::ChannelOffsets(levels_.input_balance.begin(), levels_.input_balance.end());
     audio_->frame(facts);
     // The slots are bound for this frame: the surface's moves apply to them.
     midi_upkeep();
@@ -48,7 +52,13 @@ void App::audio_out_tab() {
     app::ui::AudioOutFacts facts;
     facts.layer_mode = audio_layer_mode(mode_, tour_.step.has_value(), show_file_.tour_current_screens);
     facts.compact = app::ui::audio_out_compact(facts.layer_mode, audio_->wide_mixer);
-    if (!facts.layer_mode) facts.sound_list = app::audio_channels(*show_, sound_list_guests());
+    if (!facts.layer_mode) {
+        facts.sound_list = app::audio_channels(*show_, sound_list_guests());
+        std::vector<app::ShotId> ticked;
+        for (auto row : audio_->small_mixer_rows)
+            if (auto slot = audio_->channel_shot(row)) ticked.push_back(slot->shot);
+        app::add_ticked_channels(facts.sound_list, *show_, ticked);
+    }
     facts.decay = settings_.meter_decay_rate;
     std::tie(facts.program_title, facts.preview_title) = monitor_bus_labels();
     facts.buses = app::bus_meters(*this);

@@ -20,6 +20,7 @@
 #include "app/pictures/tile_textures.h"
 #include "app/not_available.h"
 #include "app/show/sound_badge_slots.h"
+#include "app/titles/slide_editor.h"
 #include "app/ui/arrangement_rows.h"
 #include "app/ui/cue_properties_row.h"
 #include "app/guests/live_guests.h"
@@ -63,6 +64,10 @@ app::BuildDesk& App::build() {
         hooks.current_mode = [this] { return mode_; };
         hooks.tab = [this] { return side_tab_; };
         hooks.set_tab = [this](app::SideTab tab) { side_tab_ = tab; };
+        hooks.properties = [this] {
+            editors_.tab = app::PictureEditors::Tab::Properties;
+            library_first_ = false;
+        };
         hooks.templates = [this] { return &settings_.layout_templates; };
         hooks.save = [this] { save_settings(); };
         hooks.save_the_show = [this] { save_show(); };
@@ -117,7 +122,7 @@ void App::draw_build_area() {
     // Before the areas: the open-file dialogs' answers, and a draft complete on its own joins the show.
     for (const auto& error : {app::take_draft_browse_answer(area, *show_), app::take_shot_browse_answer(area, *show_)})
         if (error) set_status(*error, true);
-    app::settle_draft_readiness(area, *show_);
+    app::settle_draft_readiness(area, *show_, draft_words_being_typed());
     // A show in Build gets its first rundown once OBS is connected; the new rundown alone is no
     // unsaved change.
     if (mode_ == app::AppMode::Build && (!tour_.step || show_file_.tour_current_screens) && show_->rundowns.empty() &&
@@ -230,7 +235,7 @@ void App::rows_panel_body() {
     inputs.header.landscape = canvas.width >= canvas.height;
     inputs.header.build_mode = mode_ == app::AppMode::Build;
     inputs.header.build_floats = build.state.build_floats;
-    inputs.header.unsaved = show_has_unsaved_changes();
+    inputs.header.unsaved = show_unsaved_for_header();
     inputs.header.show_name = show_name_;
     if (show_file_.last_save) inputs.header.saved_at = show_file_.last_save->second;
     const auto header = app::ui::rows_panel(build, inputs);
@@ -270,6 +275,7 @@ void App::draw_cue_build_panel() {
             return found->second;
         });
     }
+    draft_editors_upkeep();
     app::ui::CueBuildInputs inputs;
     inputs.build_mode = mode_ == app::AppMode::Build;
     inputs.private_obs_mode = true;
@@ -298,6 +304,8 @@ void App::draw_cue_build_panel() {
         if (sound == show::AudioCaptureMode::SystemAudio) inputs.chooser.audio_devices = &build_area_->system_audio_devices;
         inputs.chooser.offered_kinds = offered_kind_groups();
         capture_choices(inputs.chooser);
+        if (draft_words_open()) inputs.chooser.words_editor = [this] { draft_words_editor(); };
+        if (drafted.source_type == show::SourceType::SlideShow) inputs.chooser.named_slideshows = app::named_slide_shows(*show_);
     }
     bool open_pip = false;
     bool change_content = false;
@@ -348,6 +356,7 @@ void App::draw_cue_build_panel() {
     if (inputs.guest) carry_out_guest_face(inputs.guest->stream_id, reports.guest);
     for (const auto& event : reports.library_events) library_item_actions(event);
     ask_capture_lists(reports.chooser);
+    carry_out_draft_editors(reports.chooser);
     if (reports.redraw) request_repaint_after(std::chrono::milliseconds(0));
     auto& requests = area.side_requests;
     requests.commit_draft = requests.commit_draft || reports.create;
@@ -389,7 +398,7 @@ void App::draw_cue_build_panel() {
         if (!show_->shot_draft && sel.is_shot() && work.open && work.open->waiting &&
             library::same_path(work.open->previewed_clip, reports.trim_target->first) &&
             work.target.kind == app::FileTarget::Kind::Shot)
-            trim_header_shot(sel.row, sel.shot);
+            requests.trim_header_shot = app::RowShot{sel.row, sel.shot};
     }
     if (reports.open_crop) {
         const app::Shot* shot = show_->shot_draft ? &show_->shot_draft->shot : nullptr;
@@ -398,11 +407,7 @@ void App::draw_cue_build_panel() {
         if (shot && !shot->source_ref.empty())
             library_item_actions(library_table::action::Edit{shot->source_ref, media::MediaKind::Picture});
     }
-    if (open_pip && sel.is_shot()) {
-        editors_.tab = app::PictureEditors::Tab::PiP;
-        editors_.pip.view = app::PipTabView::PlaceCropMask;
-        build_picture_items(std::pair{sel.row, sel.shot});
-    }
+    if (open_pip && sel.is_shot()) requests.picture_items = app::RowShot{sel.row, sel.shot};
 }
 
 // Where Build puts its panels on the main window.

@@ -161,7 +161,12 @@ App::App(std::vector<std::string> args, app::Services services)
     // private OBS; a stored room password goes; a room on plain VDO.Ninja moves to Korvane's
     // own guest service; a media folder without a parent folder goes).
     settings_file_ = services_.settings_file ? services_.settings_file : &settings::user_settings_file();
-    settings_ = settings_file_->load();
+    // The file now, its credentials when the keyring answers: a locked keyring may wait for its
+    // password for as long as the operator takes, and the window draws meanwhile.
+    settings_ = settings_file_->load_without_credentials();
+    // Saved from the frames from now on: a keyring waiting for its password mustn't hold them.
+    settings_file_->write_credentials_in_background();
+    read_settings_credentials();
     const bool plain_vdo_ninja = vdo_ninja::plain_vdo_ninja_requested();
     auto startup_changes = settings::apply_startup_changes(settings_, *settings_file_, plain_vdo_ninja);
     // The guest service links are made on, before any link is made.
@@ -207,7 +212,9 @@ App::App(std::vector<std::string> args, app::Services services)
     std::string bad_target;
     if (auto targets = reachability::parse_targets(app::reachability_targets(settings_, services_), &bad_target)) {
         if (!targets->empty()) reachability::spawn_probe(std::move(*targets), Sender<bool>(health().reachability));
+        else health().internet_check_off = true;
     } else {
+        health().internet_check_off = true;
         set_status(fmt::format("The internet check is off: its target '{}' is not an IPv4 address with a "
                                "port (A.B.C.D:PORT).",
                                bad_target),

@@ -9,6 +9,7 @@
 
 #include "diagnostics/log.h"
 #include "obs/obs_handle.h"
+#include "settings/settings_file.h"
 
 using namespace std::chrono_literals;
 
@@ -63,6 +64,9 @@ void App::on_exit() {
     // browsers end.
     guests.clear_saved_guests();
     settings_.save_at_exit(*settings_file_);
+    // A credential just typed reaches the keyring, unless the keyring keeps it waiting.
+    if (!settings_file_->settle_credentials(std::chrono::steady_clock::now() + 2s))
+        diagnostics::log("exit: the keyring didn't take the settings' credentials in time");
     guests.close_director_browsers();
     if (room_life_) close_director_browsers();
 

@@ -1,6 +1,8 @@
 // One frame of the main window, in its fixed order. Steps of subsystems this build does not
 // have yet are named where they belong, so the order stays visible as they arrive.
 #include "app/app.h"
+#include "app/main_windows/folder_pick.h"
+#include "app/library/media_library.h"
 #include "app/audio/audio_desk.h"
 #include "app/onboarding/onboarding.h"
 #include "app/ptz/camera_moves.h"
@@ -9,6 +11,7 @@
 
 #include "app/build/build_area.h"
 #include "app/cues/cue_desk.h"
+#include "app/library/media_library.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app/monitors/monitor_layout.h"
 #include "app/show_files/parked_room_prompt.h"
@@ -80,6 +83,8 @@ void App::update() {
         [this](const std::string& id, app::AnchorRect rect) { note_anchor_clipped(id, rect); }};
     const app::ui::AnchorSinkScope anchors_of_this_frame(anchor_sink);
     first_run_ping();
+    // Pictures' headers read in this frame: a few, so a folder of new ones never stalls it.
+    library_->start_frame_header_budget();
     // 2–3. Tutorial run.
     tutorial_step();
     // 4. The open cue, once after a show opened with one. 5. Loudness results.
@@ -222,6 +227,8 @@ void App::request_repaint_after(std::chrono::milliseconds delay) {
 
 void App::focus_hook() {
     bool focused = host_ ? host_->focused() : true;
+    // The desktop's file picker had the keyboard: it comes back to the window once it closes.
+    if (app::picker_closed_since_asked() && !focused && host_) host_->take_focus();
     if (focused && !frame_.focused && settings_.private_obs) services_.obs->show_obs_window(false);
     frame_.focused = focused;
 }
@@ -264,6 +271,7 @@ void App::pump_events() {
     for (auto& news : services_.obs->take_news()) apply_obs_news(news);
     pump_staging_events();
     settings_notices();
+    keyring_answers();
 }
 
 void App::apply_obs_news(app::ObsNews& news) {
@@ -470,6 +478,8 @@ void App::draw_central_panel() {
     // The status line keeps its row at the bottom whatever the panels above take.
     const float status_height = ImGui::GetFrameHeightWithSpacing();
     const float bottom = strip.y + ImGui::GetContentRegionAvail().y - status_height;
+    // The status row ends where the side panel begins.
+    float status_right = strip.x + ImGui::GetContentRegionAvail().x;
     if (mode_ == app::AppMode::Build) {
         // Build: the monitors at the top left and the framed Build area for the rows under them;
         // Audio Out is a tab of the side dock.
@@ -496,6 +506,7 @@ void App::draw_central_panel() {
         ImGui::GetWindowDrawList()->AddRect(ImVec2(f.x0, f.y0), ImVec2(f.x1, f.y1), IM_COL32(203, 166, 247, 255), 6, 0, 1);
         area.dock = screen.build_area;
         area.right_margin = screen.right_margin;
+        status_right = f.x1;
         ImGui::SetCursorScreenPos(ImVec2(strip.x, f.y1 + 6));
         ImGui::BeginChild("##rundown_row", ImVec2(f.x1 - strip.x, strip_h), false,
                           ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground);
@@ -510,6 +521,7 @@ void App::draw_central_panel() {
         float strip_right = strip.x + ImGui::GetContentRegionAvail().x;
         if (const auto columns = column_widths(); !side_dock_floats(columns))
             strip_right = std::min(strip_right, strip.x + columns.centre + (columns.side_docked ? columns.side + 8 : 0));
+        status_right = strip_right;
         ImGui::BeginChild("##show_control_bar", ImVec2(app::show_control_width, monitors_h), false,
                           ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground);
         draw_show_controls();
@@ -523,12 +535,14 @@ void App::draw_central_panel() {
         ImGui::EndChild();
     }
     ImGui::SetCursorScreenPos(ImVec2(strip.x, std::max(bottom, ImGui::GetCursorScreenPos().y)));
-    // The on-air clocks, the indicators, then the newest status on the same row.
+    // The on-air clocks and the newest status on the left; the indicators keep the right end.
+    const float left_width = std::max(status_right - strip.x - status_bar_width_ - 12, 0.0f);
+    ImGui::BeginChild("##status_row", ImVec2(left_width, ImGui::GetFrameHeight()), false,
+                      ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground);
     if (draw_on_air_banner()) ImGui::SameLine(0, 12);
-    status_bar();
-    ImGui::SameLine(0, 24);
     // The newest status message, or the mode's hint when nothing is being said.
     app::StatusMessageFacts message;
+    app::join_error_burst(status_);
     message.entry = app::shown_status(status_, now());
     const auto& log_dir = onboarding().obs_log_dir;
     if (log_dir)
@@ -537,8 +551,16 @@ void App::draw_central_panel() {
     message.leftover_shots = !run_.residual_shots.empty();
     message.build_mode = mode_ == app::AppMode::Build;
     message.on_air = obs_.streaming || obs_.recording || obs_.portrait_live;
+    if (show_->pending_pick) message.placing = media_library().display_name(show_->pending_pick->path);
     const auto clicks = app::draw_status_message(message);
+    ImGui::EndChild();
+    ImGui::SameLine(0, 12);
+    ImGui::BeginGroup();
+    status_bar();
+    ImGui::EndGroup();
+    status_bar_width_ = ImGui::GetItemRectSize().x;
     if (clicks.dismiss && !status_.history.empty()) status_.history.back().dismissed = true;
+    if (clicks.cancel_placing) show_->pending_pick.reset();
     // OBS's log folder opens in the file manager (xdg-open with the absolute path, no shell).
     if (clicks.show_log && log_dir) private_obs::reveal_in_finder(*log_dir);
     ImGui::End();

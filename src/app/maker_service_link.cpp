@@ -104,7 +104,7 @@ void App::draw_crash_notice() {
     ImGui::SameLine();
     if (app::ui::button("✕ Dismiss")) crash_notice_shown_ = false;
 
-    send_diagnostics_button(diagnostics_summary(), "crash");
+    send_diagnostics_button(shown_diagnostics_summary(), "crash");
     ImGui::End();
     ImGui::PopStyleColor();
 }

@@ -13,6 +13,7 @@
 #include "diagnostics/log.h"
 #include "graphics/scroll_page.h"
 #include "obs/browser_pages.h"
+#include "obs/hosted_pages.h"
 #include "obs/obs_handle.h"
 
 #include <fmt/format.h>
@@ -70,7 +71,8 @@ void App::send_scroll_commands() {
 bool App::obs_lacks_browser_source() const {
     const auto* handle = services_.obs->handle();
     if (!handle || !services_.obs->is_connected()) return false;
-    return obs::lacks_browser_source(handle->input_kinds());
+    // Where Korvane's page host shows the pages, the shots are made all the same.
+    return obs::lacks_browser_source(handle->input_kinds()) && !obs::pages_hosted_here(handle->input_kinds());
 }
 
 void App::portrait_pages_upkeep() {

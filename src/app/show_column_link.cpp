@@ -63,8 +63,10 @@ void App::draw_show_controls() {
     app::ShowOutputs outputs;
     outputs.streaming = obs_.streaming;
     outputs.stream_starting = live_.stream_requested_at.has_value();
+    outputs.stream_waits_for_keys = live_.stream_waits_for_keys.has_value();
     outputs.recording = obs_.recording;
     outputs.replay_buffer_active = live_.replay_buffer_running;
+    if (live_.outputs_cut) outputs.outputs_cut = app::outputs_cut_banner(*live_.outputs_cut);
     AppColumnActions actions(*this, *services_.obs, live_, services_.now);
     app::show_control_column(transport, outputs, actions);
 }

@@ -5,6 +5,10 @@
 #include "app/show/show_model.h"
 
 #include "app/build/build_area.h"
+#include "app/show/scroll_words.h"
+#include "app/show/slide_shows_on_air.h"
+#include "app/titles/title_tabs.h"
+#include "app/staging/staging_desk.h"
 #include "app/library/media_library.h"
 #include "app/not_available.h"
 #include "app/obs_connection/obs_facts.h"
@@ -66,7 +70,43 @@ void App::begin_side_requests() {
 
 void App::carry_out_side_requests() {
     auto requests = std::exchange(build_area_->side_requests, {});
-    build().carry_out_side(requests);
+    app::SideAppSteps steps;
+    steps.measure_level = [this](const app::MicrophoneAction& action) {
+        start_set_level(std::get<app::mic_action::Measure>(action).shot);
+    };
+    steps.browser_event = [this](const app::BrowserEvent& event) {
+        // The transport keys' Roll and Hold know whether the words are held.
+        auto& held = staging_->take_state.held_scrolling_words;
+        if (event.name == "play") held.erase(event.shot);
+        else if (event.name == "pause") held.insert(event.shot);
+        queue_scroll_command({event.shot.to_string(), event.name, event.data});
+    };
+    steps.trim_header_shot = [this](app::RowShot at) { trim_header_shot(at.first, at.second); };
+    steps.slide_show_step = [this](const app::SlideShowStep& step) {
+        if (step.restart) slide_timers().preview_rolls.insert(step.shot);
+        else end_slide_timer(step.shot);
+    };
+    steps.slides_tab_target = [this](const app::DraftOrShot& target) {
+        if (target) open_slides_editor(target->first, target->second);
+    };
+    steps.words_for_title = [this](const app::DraftOrShot& title) {
+        if (!title) {
+            // A draft's words are typed in the strip its chooser keeps for them.
+            if (!show_->shot_draft) return;
+            open_in_text_tab(app::TextTarget::draft());
+            build_area_->draft_words_for = show_->shot_draft->shot.id;
+            return;
+        }
+        open_in_text_tab(app::TextTarget::shot_at(title->first, title->second));
+        side_tab_ = app::SideTab::Text;
+        library_first_ = true;
+    };
+    steps.picture_items = [this](app::RowShot at) {
+        editors_.tab = app::PictureEditors::Tab::PiP;
+        editors_.pip.view = app::PipTabView::PlaceCropMask;
+        build_picture_items(at);
+    };
+    build().carry_out_side(requests, steps);
 }
 
 void App::refresh_obs_lists() {

@@ -77,6 +77,8 @@ public:
         if (auto* monitors = app_.monitors_if_made()) monitors->monitor_audio().set_muted(muted);
     }
     void end_shot_timer(const ShotId& shot) override { app_.end_slide_timer(shot); }
+    // A staged microphone, new or on another device, gets the plugin's quick listen.
+    void check_shot_microphone(const Shot& shot) override { app_.check_shot_microphone(shot.id); }
     void send_setup_milestone(const std::string& stage) override {
         using telemetry::SetupMilestone;
         for (auto milestone : {SetupMilestone::ObsMissing, SetupMilestone::ObsFound, SetupMilestone::Connected,

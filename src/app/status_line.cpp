@@ -69,6 +69,26 @@ void push_status(StatusLine& line, std::string text, bool is_error, bool mask, C
     while (line.history.size() > status_history_limit) line.history.pop_front();
 }
 
+void join_error_burst(StatusLine& line) {
+    auto& history = line.history;
+    // The burst: the newest errors back to the oldest one still inside the newest's second. A
+    // joined line keeps the time of its first error, so its second never stretches.
+    std::size_t first = history.size();
+    while (first > 0) {
+        const auto& entry = history[first - 1];
+        if (!entry.is_error || entry.dismissed || !entry.text.starts_with(joined_error_prefix) ||
+            history.back().at - entry.at >= status_join_window)
+            break;
+        --first;
+    }
+    if (history.size() - first < 2) return;
+    StatusEntry joined = history[first];
+    for (std::size_t i = first + 1; i < history.size(); ++i) joined.text += " " + history[i].text;
+    joined.grouped = true;
+    history.erase(history.begin() + static_cast<std::ptrdiff_t>(first), history.end());
+    history.push_back(std::move(joined));
+}
+
 const StatusEntry* shown_status(const StatusLine& line, Clock::time_point now) {
     if (line.history.empty()) return nullptr;
     const StatusEntry& newest = line.history.back();

@@ -17,6 +17,7 @@ struct StatusEntry {
     Clock::time_point at;
     bool is_error = false;
     bool dismissed = false;
+    bool grouped = false;  // the line that joins several messages of one moment
 };
 
 inline constexpr std::size_t status_history_limit = 30;
@@ -39,6 +40,14 @@ std::string mask_home_dir(std::string_view text, const std::optional<std::string
 
 // Adds an entry: both logs get `text` unmasked, the history gets `shown`. Keeps the cap.
 void push_status(StatusLine& line, std::string text, bool is_error, bool mask, Clock::time_point now);
+
+// OBS's errors come in bursts (one per source a job touched): the newest of them, each made
+// within a second of the first, become one error line, their texts joined with spaces and
+// `grouped` set (a grouped line takes in the OBS errors of its second that follow it). Each was
+// logged on its own. Any other line between them ends the burst.
+inline constexpr std::chrono::seconds status_join_window{1};
+inline constexpr std::string_view joined_error_prefix = "OBS error: ";
+void join_error_burst(StatusLine& line);
 
 // The entry the status line shows now: the newest one, unless it was dismissed or is a plain
 // entry older than 30 seconds.

@@ -82,6 +82,21 @@ inline constexpr const char* nothing_to_stream_to =
     "Nothing to stream to: switch on a ▭ destination in Monitors > Preflight Checklist > Streaming, or set a server "
     "in OBS's stream settings.";
 
+// The keyring while the App's secrets wait for it.
+inline constexpr const char* keyring_waiting =
+    "Waiting for the keyring: it may be locked and asking for its password in a window of its own.";
+inline constexpr const char* key_waits = "⏳ waiting for the keyring";
+inline constexpr const char* key_waits_hover =
+    "The keyring hasn't answered yet. If it asks for its password, answer it, and this carries on.";
+inline constexpr const char* stream_waits_for_keys = "⏳ Waiting for keys…";
+inline constexpr const char* stream_waits_for_keys_hover =
+    "Start Stream waits for the stream keys from the keyring, and starts once they are read. If the keyring asks for "
+    "its password, answer it.";
+inline constexpr const char* stream_still_waits_for_keys = "Start Stream is still waiting for the keys from the keyring.";
+inline constexpr const char* test_waits_for_keys = "The test is still waiting for the keys from the keyring.";
+inline constexpr const char* room_waits_for_keyring =
+    "The guest room starts once the keyring gives its director keys. If the keyring asks for its password, answer it.";
+
 // The window title.
 inline constexpr const char* untitled_show = "Untitled show";
 

@@ -50,6 +50,13 @@ korvane::Result<std::optional<std::string>> KeyStore::read_key(bool in_keychain,
     return std::optional<std::string>();
 }
 
+std::map<std::string, korvane::Result<std::optional<std::string>>> KeyStore::read_keys(
+    bool in_keychain, const std::vector<std::string>& names) {
+    std::map<std::string, korvane::Result<std::optional<std::string>>> read;
+    for (const auto& name : names) read.emplace(name, read_key(in_keychain, name));
+    return read;
+}
+
 korvane::Result<void> KeyStore::write_key(std::string_view name, std::string_view key) {
     return keyring_.set(name, key);
 }

@@ -37,6 +37,9 @@ public:
 
     // The key; none when neither store has it.
     korvane::Result<std::optional<std::string>> read_key(bool in_keychain, std::string_view name);
+    // Each name read in turn, as read_key does.
+    std::map<std::string, korvane::Result<std::optional<std::string>>> read_keys(bool in_keychain,
+                                                                               const std::vector<std::string>& names);
     korvane::Result<void> write_key(std::string_view name, std::string_view key);
     // A key that isn't there counts as deleted.
     korvane::Result<void> delete_key(bool in_keychain, std::string_view name);

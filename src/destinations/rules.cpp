@@ -2,6 +2,9 @@
 
 #include "base/text_lines.h"
 #include "destinations/platforms.h"
+#include "diagnostics/stream_key_scrub.h"
+
+#include <fmt/format.h>
 
 namespace destinations {
 
@@ -72,6 +75,14 @@ std::optional<std::string> page_to_open(const show::Destination& d) {
 
 std::uint32_t portrait_delay_s(const show::Destination& d) {
     return d.portrait_delay_s.value_or(d.platform == show::StreamPlatform::YouTube ? 5u : 0u);
+}
+
+std::optional<std::string> short_key_warning(std::string_view typed) {
+    const auto key = text_lines::trim(typed);
+    if (key.empty() || key.size() >= diagnostics::key_masked_inside_words) return std::nullopt;
+    return fmt::format("A short key ({} character{}): the keys streaming sites hand out are far longer, so check it "
+                       "was pasted whole. Korvane hides a key this short in its messages only where it stands on its own.",
+                       key.size(), key.size() == 1 ? "" : "s");
 }
 
 }  // namespace destinations

@@ -29,4 +29,8 @@ show::TestMode effective_test_mode(const show::Destination& d);
 // with the key name).
 bool is_set_up(const show::Destination& d, const std::function<bool(const std::string&)>& has_key);
 
+// What the key field says of a typed key too short to be told from ordinary words (it is then
+// masked in messages only where it stands alone); none for a blank or long enough key.
+std::optional<std::string> short_key_warning(std::string_view typed);
+
 }  // namespace destinations

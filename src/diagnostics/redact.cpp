@@ -1,5 +1,6 @@
 #include "diagnostics/redact.h"
 
+#include "diagnostics/byte_scan.h"
 #include "diagnostics/stream_key_scrub.h"
 
 #include <pwd.h>
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 namespace diagnostics {
 namespace {
@@ -46,6 +48,13 @@ bool is_user_stop(char c) {
     }
 }
 
+constexpr auto ascii_alnum = [] {
+    std::array<bool, 256> alnum{};
+    for (int c = 0; c < 256; ++c)
+        alnum[c] = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return alnum;
+}();
+
 // Whether the character that ends just before `pos` is a letter or digit. Non-ASCII letters
 // count as letters, so a key glued to "é" is not a key either.
 bool alnum_before(std::string_view text, size_t pos) {
@@ -53,7 +62,7 @@ bool alnum_before(std::string_view text, size_t pos) {
     size_t start = pos - 1;
     while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
     auto lead = static_cast<unsigned char>(text[start]);
-    if (lead < 0x80) return std::isalnum(lead) != 0;
+    if (lead < 0x80) return ascii_alnum[lead];
     // Multi-byte: decode and treat everything but the Latin-1 and general punctuation blocks
     // and the spaces as a letter or digit.
     char32_t cp = 0;
@@ -95,51 +104,7 @@ std::optional<size_t> separator_after_key(std::string_view text, size_t pos, siz
     return std::nullopt;
 }
 
-// Letters a key can begin with, either case.
-constexpr auto key_initials = [] {
-    std::array<bool, 256> initials{};
-    for (std::string_view key : secret_keys) {
-        initials[static_cast<unsigned char>(key[0])] = true;
-        initials[static_cast<unsigned char>(key[0] - 'a' + 'A')] = true;
-    }
-    return initials;
-}();
 
-constexpr auto ascii_alnum = [] {
-    std::array<bool, 256> alnum{};
-    for (int c = 0; c < 256; ++c)
-        alnum[c] = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    return alnum;
-}();
-
-// Whether a key may begin at `pos`, judged on two bytes: most positions of a text are passed
-// over on this look alone (the whole rule is checked with the key).
-bool may_begin_key(std::string_view text, size_t pos) {
-    return key_initials[static_cast<unsigned char>(text[pos])] &&
-           (pos == 0 || !ascii_alnum[static_cast<unsigned char>(text[pos - 1])]);
-}
-
-// For each lower-case initial, the keys (bits by their place in secret_keys) that begin with it.
-constexpr auto keys_by_initial = [] {
-    std::array<std::uint16_t, 256> keys{};
-    for (std::size_t i = 0; i < secret_keys.size(); ++i)
-        keys[static_cast<unsigned char>(secret_keys[i][0])] |= static_cast<std::uint16_t>(1u << i);
-    return keys;
-}();
-static_assert(secret_keys.size() <= 16);
-
-// The separator of the key that counts at `pos`, if one does. Of two keys that begin at one
-// place at most one counts (the shorter is a prefix of the longer, so what follows it differs).
-// Only the keys with the initial found there are tried, in their order.
-std::optional<size_t> key_separator_at(std::string_view text, size_t pos) {
-    for (unsigned keys = keys_by_initial[static_cast<unsigned char>(ascii_lower(text[pos]))]; keys != 0;
-         keys &= keys - 1) {
-        const std::string_view key = secret_keys[static_cast<std::size_t>(std::countr_zero(keys))];
-        if (matches_at(text, pos, key))
-            if (auto separator = separator_after_key(text, pos, key.size())) return separator;
-    }
-    return std::nullopt;
-}
 
 // The end of a value that starts at `pos`. A quoted value runs to its closing quote (escapes
 // skipped), so JSON strings are masked whole; a bare value runs to the first stop character.
@@ -160,28 +125,64 @@ std::pair<size_t, size_t> value_range(std::string_view text, size_t pos) {
     return {pos, end};
 }
 
-// The text with the values of its secret keys masked, or none when no key counts (then no copy
-// is made).
-std::optional<std::string> masked_key_values(std::string_view text) {
-    std::optional<std::string> out;
-    size_t cursor = 0;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        auto separator = may_begin_key(text, pos) ? key_separator_at(text, pos) : std::nullopt;
-        if (!separator) {
-            ++pos;
-            continue;
-        }
-        if (!out) out.emplace().reserve(text.size());
-        size_t value = *separator + 1;
-        while (value < text.size() && text[value] == ' ') ++value;
-        out->append(text.substr(cursor, value - cursor));
-        auto [begin, end] = value_range(text, value);
-        out->append(text.substr(value, begin - value));
-        if (end > begin) out->append(redacted_text);
-        cursor = pos = end;
+// For each lower-case final letter, the keys (bits by their place in secret_keys) that end with it.
+constexpr auto keys_by_final = [] {
+    std::array<std::uint16_t, 256> keys{};
+    for (std::size_t i = 0; i < secret_keys.size(); ++i)
+        keys[static_cast<unsigned char>(secret_keys[i].back())] |= static_cast<std::uint16_t>(1u << i);
+    return keys;
+}();
+static_assert(secret_keys.size() <= 16);
+
+// Where the key that counts with the separator at `separator` begins, at or after `from`: a key
+// counts only with "=" or ":" after it (past blanks and the quote that closes its member name), so
+// the text is searched for those and each is read back. Of the keys that end there, the one
+// beginning first counts (a reading from left to right meets it first).
+std::optional<size_t> key_before(std::string_view text, size_t separator, size_t from) {
+    size_t end = separator;
+    while (end > from && text[end - 1] == ' ') --end;
+    if (end > from && (text[end - 1] == '"' || text[end - 1] == '\'')) --end;
+    if (end <= from) return std::nullopt;
+    std::optional<size_t> first;
+    for (unsigned keys = keys_by_final[static_cast<unsigned char>(ascii_lower(text[end - 1]))]; keys != 0;
+         keys &= keys - 1) {
+        const std::string_view key = secret_keys[static_cast<std::size_t>(std::countr_zero(keys))];
+        if (end - from < key.size()) continue;
+        const size_t pos = end - key.size();
+        if (first && pos >= *first) continue;
+        if (matches_at(text, pos, key) && separator_after_key(text, pos, key.size()) == separator) first = pos;
     }
-    if (out) out->append(text.substr(cursor));
+    return first;
+}
+
+// The text with the values of its secret keys masked, or none when no key counts (then no copy
+// is made). The masked ranges are found first and the text copied once, around them.
+std::optional<std::string> masked_key_values(std::string_view text) {
+    std::vector<std::pair<size_t, size_t>> masked;
+    size_t cursor = 0;
+    TwoByteScan separators(text, ':', '=');
+    for (size_t at = separators.next(0); at != std::string_view::npos; at = separators.next(std::max(at + 1, cursor))) {
+        if (!key_before(text, at, cursor)) continue;
+        size_t value = at + 1;
+        while (value < text.size() && text[value] == ' ') ++value;
+        auto [begin, end] = value_range(text, value);
+        if (end > begin) masked.emplace_back(begin, end);
+        cursor = end;
+    }
+    if (masked.empty()) return std::nullopt;
+    size_t size = text.size();
+    for (const auto& [begin, end] : masked) size = size - (end - begin) + redacted_text.size();
+    std::string out;
+    out.resize_and_overwrite(size, [&](char* to, size_t) {
+        size_t from = 0;
+        for (const auto& [begin, end] : masked) {
+            to = std::copy(text.data() + from, text.data() + begin, to);
+            to = std::copy(redacted_text.begin(), redacted_text.end(), to);
+            from = end;
+        }
+        std::copy(text.data() + from, text.data() + text.size(), to);
+        return size;
+    });
     return out;
 }
 
@@ -276,7 +277,7 @@ std::string redact_after_marker(std::string_view text, std::string_view marker) 
     out.reserve(text.size());
     size_t cursor = 0;
     while (true) {
-        size_t pos = text.find(marker, cursor);
+        size_t pos = find_part(text, marker, cursor);
         if (pos == std::string_view::npos || marker.empty()) {
             out.append(text.substr(cursor));
             return out;
@@ -306,7 +307,7 @@ std::string redact_secrets(std::string_view text) {
     std::optional<std::string> marked;
     for (std::string_view marker : {std::string_view{"Bearer "}, inference_token_prefix}) {
         std::string_view current = marked ? std::string_view(*marked) : text;
-        if (current.find(marker) != std::string_view::npos) marked = redact_after_marker(current, marker);
+        if (find_part(current, marker) != std::string_view::npos) marked = redact_after_marker(current, marker);
     }
     auto keyed = masked_key_values(marked ? std::string_view(*marked) : text);
     auto scrubbed = scrubbed_stream_keys(keyed ? std::string_view(*keyed) : marked ? std::string_view(*marked) : text);

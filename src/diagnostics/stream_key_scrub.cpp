@@ -1,9 +1,13 @@
 #include "diagnostics/stream_key_scrub.h"
 
+#include "diagnostics/byte_scan.h"
+
 #include <algorithm>
 #include <cctype>
 #include <mutex>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace diagnostics {
 
@@ -36,11 +40,20 @@ bool folded_equal(char c, char lower) {
     return c == lower || (lower >= 'a' && lower <= 'z' && c == static_cast<char>(lower - 'a' + 'A'));
 }
 
+bool folded_at(std::string_view text, std::size_t at, std::string_view lower) {
+    for (std::size_t i = 0; i < lower.size(); ++i)
+        if (!folded_equal(text[at + i], lower[i])) return false;
+    return true;
+}
+
+// The next "rtmp" (any case) at or after `from` that "://" or "s://" follows: found from the
+// "://", which is rare, rather than byte by byte.
 std::size_t find_rtmp(std::string_view text, std::size_t from) {
-    for (std::size_t at = from; at + 4 <= text.size(); ++at)
-        if (folded_equal(text[at], 'r') && folded_equal(text[at + 1], 't') && folded_equal(text[at + 2], 'm') &&
-            folded_equal(text[at + 3], 'p'))
-            return at;
+    for (std::size_t slashes = find_part(text, "://", from); slashes != std::string_view::npos;
+         slashes = find_part(text, "://", slashes + 1)) {
+        if (slashes >= from + 4 && folded_at(text, slashes - 4, "rtmp")) return slashes - 4;
+        if (slashes >= from + 5 && folded_at(text, slashes - 5, "rtmps")) return slashes - 5;
+    }
     return std::string_view::npos;
 }
 
@@ -70,6 +83,15 @@ std::optional<std::string> mask_rtmp_paths(std::string_view text) {
     return out;
 }
 
+// Whether the occurrence of `key` at `at` counts: a long key always, a short one only as a word
+// of its own.
+bool key_counts_at(std::string_view text, std::size_t at, std::size_t size) {
+    if (size >= key_masked_inside_words) return true;
+    const bool free_before = at == 0 || !word_byte(text[at - 1]);
+    const bool free_after = at + size >= text.size() || !word_byte(text[at + size]);
+    return free_before && free_after;
+}
+
 }  // namespace
 
 void note_stream_key(std::string_view key) {
@@ -78,19 +100,38 @@ void note_stream_key(std::string_view key) {
     known_keys().emplace(key);
 }
 
+bool word_byte(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b >= 0x80 || std::isalnum(b) != 0 || c == '_';
+}
+
 std::optional<std::string> scrubbed_stream_keys(std::string_view text) {
-    // The text is copied only once a key occurs in it.
-    std::optional<std::string> out;
+    // The places to mask, judged on the text as it came, longest key first; the text is copied
+    // only once a key counts in it.
+    std::vector<std::pair<std::size_t, std::size_t>> marks;
     {
         std::lock_guard guard(keys_lock());
-        for (const auto& key : known_keys()) {
-            if (!out) {
-                if (text.find(key) == std::string_view::npos) continue;
-                out.emplace(text);
+        for (const auto& key : known_keys())
+            for (std::size_t at = find_part(text, key); at != std::string_view::npos; at = find_part(text, key, at + 1)) {
+                const std::size_t end = at + key.size();
+                const bool overlaps = std::any_of(marks.begin(), marks.end(),
+                                                  [&](const auto& m) { return at < m.second && m.first < end; });
+                if (overlaps || !key_counts_at(text, at, key.size())) continue;
+                marks.emplace_back(at, end);
+                at = end - 1;
             }
-            for (std::size_t at = out->find(key); at != std::string::npos; at = out->find(key, at + scrubbed_key.size()))
-                out->replace(at, key.size(), scrubbed_key);
+    }
+    std::optional<std::string> out;
+    if (!marks.empty()) {
+        std::sort(marks.begin(), marks.end());
+        out.emplace();
+        std::size_t cursor = 0;
+        for (const auto& [begin, end] : marks) {
+            out->append(text, cursor, begin - cursor);
+            out->append(scrubbed_key);
+            cursor = end;
         }
+        out->append(text, cursor);
     }
     if (auto masked = mask_rtmp_paths(out ? std::string_view(*out) : text)) return masked;
     return out;

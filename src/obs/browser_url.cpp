@@ -1,5 +1,6 @@
 #include "obs/browser_url.h"
 
+#include "obs/hosted_pages.h"
 #include "obs/one_shot.h"
 #include "obs/shots/input_settings.h"
 #include "obsws/client.h"
@@ -27,6 +28,7 @@ void ObsHandle::set_browser_url(std::string input, std::string address) {
         events().send(ui_event::Error{whole.error()});
         return;
     }
+    if (point_hosted_page(*this, input, *whole)) return;  // the page runs in Korvane's page host
     one_shot(*this, "set browser url", NotConnected::Silent,
              [input = std::move(input), url = std::move(*whole)](ClientRef client, UiEventSender) {
                  return obs::set_browser_url(std::move(client), input, url);

@@ -4,6 +4,9 @@
 #include "obs/browser_url.h"
 #include "obs/companion_vendor.h"
 #include "obs/hidden_inputs.h"
+#include "obs/hosted_guest_tiles.h"
+#include "obs/hosted_pages.h"
+#include "page_host/page_host.h"
 #include "obs/obs_runtime.h"
 #include "obs/plugin_requests.h"
 #include "obs/run_blocking.h"
@@ -165,17 +168,53 @@ asio::awaitable<void> make_guest_pages_ready(ClientRef client, UiEventSender eve
     }
 }
 
+namespace {
+
+// Whether the page runs already: OBS's hidden input, or the page host's page of that name.
+asio::awaitable<bool> director_page_runs(ClientRef client, const std::shared_ptr<HostedPages>& hosted,
+                                         std::string input) {
+    if (hosted) co_return hosted->host->has_page(input);
+    json ask = {{"inputName", std::move(input)}};
+    co_return static_cast<bool>(co_await client->call("GetInputSettings", std::move(ask)));
+}
+
+// The page made (or pointed at its address) and, when asked, loaded again without its cache;
+// why not when it couldn't be.
+asio::awaitable<std::optional<std::string>> show_director_page(ClientRef client, const std::shared_ptr<HostedPages>& hosted,
+                                                       asio::any_io_executor blocking, const DirectorPage& page,
+                                                       bool reload) {
+    if (hosted) {
+        auto open = [hosted, page, reload] {
+            const char* label = page.input == "__korvane_waiting_director" ? "Waiting Room" : "Director";
+            return hosted->host->open({page.input, label, page.address, 1280, 720, reload});
+        };
+        auto opened = co_await run_blocking(blocking, open);
+        if (!opened) co_return "the page host failed";
+        if (!*opened) co_return opened->error();
+        co_return std::nullopt;
+    }
+    auto made = co_await ensure_hidden_browser_input(*client, page.input, page.address);
+    if (!made) co_return made.error().text();
+    if (reload) {
+        json press = {{"inputName", page.input}, {"propertyName", "refreshnocache"}};
+        co_await client->call("PressInputPropertiesButton", std::move(press));
+    }
+    co_return std::nullopt;
+}
+
+}  // namespace
+
 asio::awaitable<void> start_director_pages(ClientRef client, UiEventSender events, asio::any_io_executor blocking,
-                                           GuestSeatService service, std::vector<DirectorPage> pages) {
+                                           GuestSeatService service, std::vector<DirectorPage> pages,
+                                           std::shared_ptr<HostedPages> hosted) {
     std::string vendor(plugin_vendor);
-    co_await client->call_vendor(vendor, "warm_browser_engine");
+    if (!hosted) co_await client->call_vendor(vendor, "warm_browser_engine");
     for (const auto& page : pages) {
         if (auto refusal = address_refusal(page.address)) {
             events.send(ui_event::Error{fmt::format("Couldn't start the guest room page: {}", *refusal)});
             continue;
         }
-        json ask = {{"inputName", page.input}};
-        const bool exists = static_cast<bool>(co_await client->call("GetInputSettings", std::move(ask)));
+        const bool exists = co_await director_page_runs(client, hosted, page.input);
         bool reload = false;
         if (auto api_id = api_id_of_link(page.address)) {
             const auto encoded = percent_encoded(*api_id);
@@ -197,15 +236,8 @@ asio::awaitable<void> start_director_pages(ClientRef client, UiEventSender event
                 if (cleared.first == SeatOutcome::TimedOut || cleared.first == SeatOutcome::PassRefused) continue;
             }
         }
-        auto made = co_await ensure_hidden_browser_input(*client, page.input, page.address);
-        if (!made) {
-            events.send(ui_event::Error{fmt::format("Couldn't start the guest room page: {}", made.error().text())});
-            continue;
-        }
-        if (reload) {
-            json press = {{"inputName", page.input}, {"propertyName", "refreshnocache"}};
-            co_await client->call("PressInputPropertiesButton", std::move(press));
-        }
+        auto failure = co_await show_director_page(client, hosted, blocking, page, reload);
+        if (failure) events.send(ui_event::Error{fmt::format("Couldn't start the guest room page: {}", *failure)});
     }
 }
 
@@ -236,14 +268,30 @@ asio::awaitable<void> emit_stinger_command(ClientRef client, bool in) {
     co_await emit(client, "korvane-stinger", std::move(data));
 }
 
+namespace {
+
+// The pages started, then watched as the page host's other pages are, when they run there.
+asio::awaitable<void> start_director_pages_watched(ObsHandle& obs, ClientRef client, GuestSeatService service,
+                                                   std::vector<DirectorPage> pages, std::shared_ptr<HostedPages> hosted) {
+    co_await start_director_pages(client, obs.events(), obs.runtime().blocking_executor(), std::move(service),
+                                  std::move(pages), hosted);
+    if (hosted) watch_hosted_pages(obs);
+}
+
+}  // namespace
+
 void open_director_pages(ObsHandle& obs, GuestSeatService service, std::vector<DirectorPage> pages) {
     auto client = obs.client();
     if (!client) {
         obs.events().send(ui_event::Error{not_connected_text});
         return;
     }
-    obs.runtime().spawn("director pages", [client, events = obs.events(), blocking = obs.runtime().blocking_executor(), service, pages] {
-        return start_director_pages(client, events, blocking, service, pages);
+    // Where OBS has no browser source the director pages run in Korvane's page host; they need no
+    // picture in OBS.
+    std::shared_ptr<HostedPages> hosted;
+    if (lacks_browser_source(obs.input_kinds())) hosted = obs.hosted_pages();
+    obs.runtime().spawn("director pages", [&obs, client, service, pages, hosted] {
+        return start_director_pages_watched(obs, client, service, pages, hosted);
     });
 }
 
@@ -269,11 +317,13 @@ void prepare_guest_pages(ObsHandle& obs) {
 void show_live_guest_tile(ObsHandle& obs, std::uint64_t tile, std::string address) {
     auto client = obs.client();
     if (!client) return;
+    if (pages_hosted_here(obs.input_kinds())) return show_hosted_live_tile(obs, tile, std::move(address));
     obs.queue_scene_job({[client, events = obs.events(), tile, address] { return show_live_tile(client, events, tile, address); },
                          obs.options().scene_job_limit});
 }
 
 void set_live_guest_listen(ObsHandle& obs, std::uint64_t tile, bool listening) {
+    if (set_hosted_live_tile_listen(obs, tile, listening)) return;
     auto client = obs.client();
     if (!client) return;
     obs.queue_scene_job({[client, tile, listening] { return set_live_tile_audible(client, tile, listening); },
@@ -281,6 +331,7 @@ void set_live_guest_listen(ObsHandle& obs, std::uint64_t tile, bool listening) {
 }
 
 void remove_live_guest_tile(ObsHandle& obs, std::uint64_t tile) {
+    if (remove_hosted_live_tile(obs, tile)) return;
     auto client = obs.client();
     if (!client) return;
     obs.queue_scene_job({[client, tile] { return remove_live_tile(client, tile); }, obs.options().scene_job_limit});
@@ -289,12 +340,14 @@ void remove_live_guest_tile(ObsHandle& obs, std::uint64_t tile) {
 void open_green_room(ObsHandle& obs, std::string address) {
     auto client = obs.client();
     if (!client) return;
+    if (pages_hosted_here(obs.input_kinds())) return show_hosted_green_room(obs, std::move(address));
     obs.runtime().spawn("open green room", [client, events = obs.events(), address] {
         return open_green_room(client, events, address);
     });
 }
 
 void close_green_room(ObsHandle& obs) {
+    if (close_hosted_green_room(obs)) return;
     auto client = obs.client();
     if (!client) return;
     obs.runtime().spawn("close green room", [client] { return close_green_room(client); });

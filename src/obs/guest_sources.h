@@ -15,11 +15,14 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace obs {
+
+struct HostedPages;
 
 // The guest service's identifier of the room in a page address (its "api=" query parameter), when
 // it is one the service can be asked about safely.
@@ -50,9 +53,12 @@ boost::asio::awaitable<void> set_live_tile_audible(ClientRef client, std::uint64
 boost::asio::awaitable<void> remove_live_tile(ClientRef client, std::uint64_t tile);
 boost::asio::awaitable<void> open_green_room(ClientRef client, UiEventSender events, std::string address);
 boost::asio::awaitable<void> close_green_room(ClientRef client);
+// `hosted`: the page host the pages run in where OBS has no browser source (none: OBS's hidden
+// browser inputs).
 boost::asio::awaitable<void> start_director_pages(ClientRef client, UiEventSender events,
                                                   boost::asio::any_io_executor blocking, GuestSeatService service,
-                                                  std::vector<DirectorPage> pages);
+                                                  std::vector<DirectorPage> pages,
+                                                  std::shared_ptr<HostedPages> hosted = nullptr);
 boost::asio::awaitable<void> refresh_browser_input(ClientRef client, UiEventSender events, std::string input);
 
 // Page events through OBS's browser plugin ("obs-browser" "emit_event"); replies are ignored.
@@ -70,7 +76,8 @@ boost::asio::awaitable<void> make_guest_pages_ready(ClientRef client, UiEventSen
 // The commands that report "Not connected to OBS" when no client is connected.
 void open_director_pages(ObsHandle& obs, GuestSeatService service, std::vector<DirectorPage> pages);
 void refresh_browser_source(ObsHandle& obs, std::string input);
-// The commands that do nothing without a connection.
+// The commands that do nothing without a connection. Where OBS has no browser source the tiles'
+// pages run in Korvane's page host (obs/hosted_guest_tiles.h).
 void prepare_guest_pages(ObsHandle& obs);
 void show_live_guest_tile(ObsHandle& obs, std::uint64_t tile, std::string address);
 // The tile's page heard in the operator's ears (its sound is monitored, never streamed), or muted.

@@ -10,12 +10,15 @@ namespace obs {
 
 namespace asio = boost::asio;
 
-asio::awaitable<void> mask_filters_task(ClientRef client, UiEventSender events, std::string input,
+asio::awaitable<void> mask_filters_task(ClientRef client, UiEventSender events, std::vector<std::string> inputs,
                                         std::optional<std::string> mask, std::optional<MaskLinePictures> mask_line) {
-    auto masked = co_await sync_mask_filter(*client, input, std::move(mask));
-    if (!masked) events.send(ui_event::Error{fmt::format("mask on \"{}\": {}", input, masked.error().text())});
-    auto lined = co_await sync_mask_line_filters(*client, input, std::move(mask_line));
-    if (!lined) events.send(ui_event::Error{fmt::format("mask line on \"{}\": {}", input, lined.error().text())});
+    // Each source is tried whatever happened to the one before.
+    for (const auto& input : inputs) {
+        auto masked = co_await sync_mask_filter(*client, input, mask);
+        if (!masked) events.send(ui_event::Error{fmt::format("mask on \"{}\": {}", input, masked.error().text())});
+        auto lined = co_await sync_mask_line_filters(*client, input, mask_line);
+        if (!lined) events.send(ui_event::Error{fmt::format("mask line on \"{}\": {}", input, lined.error().text())});
+    }
 }
 
 asio::awaitable<void> lower_third_opacity_task(ClientRef client, UiEventSender events, std::string input,
@@ -33,12 +36,12 @@ asio::awaitable<void> lower_third_opacity_task(ClientRef client, UiEventSender e
     }
 }
 
-void set_mask_filters(ObsHandle& obs, std::string input, std::optional<std::string> mask,
-                      std::optional<MaskLinePictures> mask_line) {
-    one_shot(obs, "set_mask_filters", NotConnected::Silent,
-             [input = std::move(input), mask = std::move(mask), mask_line = std::move(mask_line)](
+void apply_masks(ObsHandle& obs, std::vector<std::string> inputs, std::optional<std::string> mask,
+                 std::optional<MaskLinePictures> mask_line) {
+    one_shot(obs, "apply_masks", NotConnected::Silent,
+             [inputs = std::move(inputs), mask = std::move(mask), mask_line = std::move(mask_line)](
                  ClientRef client, UiEventSender events) {
-                 return mask_filters_task(std::move(client), std::move(events), input, mask, mask_line);
+                 return mask_filters_task(std::move(client), std::move(events), inputs, mask, mask_line);
              });
 }
 

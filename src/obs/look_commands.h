@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace obs {
 
@@ -17,16 +18,16 @@ namespace obs {
 using MaskLinePictures = std::pair<std::string, std::string>;
 
 // The task bodies.
-boost::asio::awaitable<void> mask_filters_task(ClientRef client, UiEventSender events, std::string input,
+boost::asio::awaitable<void> mask_filters_task(ClientRef client, UiEventSender events, std::vector<std::string> inputs,
                                                std::optional<std::string> mask,
                                                std::optional<MaskLinePictures> mask_line);
 boost::asio::awaitable<void> lower_third_opacity_task(ClientRef client, UiEventSender events, std::string input,
                                                       std::optional<std::string> background_input, float opacity);
 
-// Keeps "Mask" and the "Mask line" pair on the input in step with the pictures (none removes
-// them); silent without a connection.
-void set_mask_filters(ObsHandle& obs, std::string input, std::optional<std::string> mask,
-                      std::optional<MaskLinePictures> mask_line);
+// Keeps "Mask" and the "Mask line" pair on each of the inputs in step with the same pictures
+// (none removes them), one input after the other; silent without a connection.
+void apply_masks(ObsHandle& obs, std::vector<std::string> inputs, std::optional<std::string> mask,
+                 std::optional<MaskLinePictures> mask_line);
 // Keeps the "Opacity" filter of a lower third's input and of its background copy at `opacity` (a
 // failure on the copy is reported under the lower third's own input name, marked "(bg)");
 // "Not connected to OBS" without a connection.

@@ -1,6 +1,7 @@
 // Transitions, media inputs, volume, mute and audio monitoring: one-shot commands.
 #include "obs/media_audio_commands.h"
 
+#include "obs/hosted_pages.h"
 #include "obs/json_fields.h"
 #include "obs/one_shot.h"
 #include "obs/per_input_reports.h"
@@ -148,6 +149,11 @@ void ObsHandle::poll_media_status(std::vector<std::string> inputs) {
 }
 
 void ObsHandle::set_volume(std::string input, float gain) {
+    // A page of the page host plays its sound from an input of its own, or none at all (which was
+    // said when the page opened).
+    auto sound = sound_input_of(*hosted_pages(), input);
+    if (!sound) return;
+    input = std::move(*sound);
     one_shot(*this, "set volume", NotConnected::Report,
              [input = std::move(input), gain](ClientRef client, UiEventSender events) -> asio::awaitable<void> {
                  json data = {{"inputName", input}, {"inputVolumeMul", gain}};
@@ -156,6 +162,11 @@ void ObsHandle::set_volume(std::string input, float gain) {
 }
 
 void ObsHandle::set_muted(std::string input, bool muted) {
+    // A page of the page host plays its sound from an input of its own, or none at all (which was
+    // said when the page opened).
+    auto sound = sound_input_of(*hosted_pages(), input);
+    if (!sound) return;
+    input = std::move(*sound);
     one_shot(*this, "set muted", NotConnected::Report,
              [input = std::move(input), muted](ClientRef client, UiEventSender events) -> asio::awaitable<void> {
                  json data = {{"inputName", input}, {"inputMuted", muted}};
@@ -164,6 +175,11 @@ void ObsHandle::set_muted(std::string input, bool muted) {
 }
 
 void ObsHandle::set_audio_monitor(std::string input, show::AudioMonitor monitor) {
+    // A page of the page host plays its sound from an input of its own, or none at all (which was
+    // said when the page opened).
+    auto sound = sound_input_of(*hosted_pages(), input);
+    if (!sound) return;
+    input = std::move(*sound);
     one_shot(*this, "set audio monitor", NotConnected::Report,
              [input = std::move(input), monitor](ClientRef client, UiEventSender events) -> asio::awaitable<void> {
                  // Read and set under the connection's lock, so two changes never interleave.

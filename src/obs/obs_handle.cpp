@@ -2,7 +2,10 @@
 
 #include "base/async_mutex.h"
 #include "base/async_queue.h"
+#include "obs/hosted_pages.h"
 #include "obs/scene_job.h"
+#include "obs/shots/shot_ledger.h"
+#include "page_host/page_host.h"
 #include "obsws/client.h"
 
 #include "diagnostics/log.h"
@@ -88,6 +91,8 @@ ObsHandle::ObsHandle(ObsHandleOptions options)
     live_move_lock_ = std::make_shared<korvane::AsyncMutex>(runtime_->executor());
     live_updates_ = std::make_shared<korvane::AsyncQueue<LiveUpdateBatch>>(runtime_->executor());
     scene_jobs_ = std::make_shared<korvane::AsyncQueue<SceneJob>>(runtime_->executor());
+    shot_ledger_ = std::make_shared<ShotLedger>();
+    hosted_pages_ = make_hosted_pages();
 }
 
 ObsHandle::~ObsHandle() {
@@ -102,6 +107,8 @@ ObsHandle::~ObsHandle() {
     scene_jobs_->close();
     live_updates_->close();
     runtime_->stop();
+    // No page outlives the program (nor its browser's helpers).
+    hosted_pages_->host->close_all();
 }
 
 bool ObsHandle::queue_scene_job(SceneJob job) {

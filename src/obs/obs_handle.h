@@ -47,10 +47,12 @@ class Client;
 namespace obs {
 
 class Runtime;
+class ShotLedger;
 struct SceneJob;
 struct ScenePlan;
 struct MediaRestart;
 struct ShotInputSettings;
+struct HostedPages;
 
 using ClientRef = std::shared_ptr<obsws::Client>;
 
@@ -119,11 +121,15 @@ public:
     // The runtime the tasks run on, with the pool for blocking work (obs/obs_runtime.h).
     Runtime& runtime() const { return *runtime_; }
     const ObsHandleOptions& options() const { return options_; }
+    // The web pages run for shots where this OBS has no browser source (obs/hosted_pages.h).
+    const std::shared_ptr<HostedPages>& hosted_pages() const { return hosted_pages_; }
 
     // ---- the scene-job queue -------------------------------------------------------------
     // Appends a job; false (and the job dropped) once the queue is closed. Never blocks.
     bool queue_scene_job(SceneJob job);
     const std::shared_ptr<SceneJobCount>& scene_job_count() const { return scene_job_count_; }
+    // What OBS was last brought to for each shot, and each shot's turn for its updates.
+    const std::shared_ptr<ShotLedger>& shot_ledger() const { return shot_ledger_; }
     // The program side now, for a job that follows the drop rule.
     ProgramSideStamp stamp_program_side() const { return {program_is_b_, program_is_b()}; }
 
@@ -139,7 +145,7 @@ public:
     // on the Preview scene, the studio-mode transition, the program side flipped, the old
     // Program scene made Preview and (without `next_preview`) `after` applied to it. Reports
     // TakeDone{rows} when every step went through, Error texts "take…: {}" otherwise, and
-    // Status "[perf] take took {}ms" when it took 250 ms or more. Not connected: Error.
+    // logs "[perf] take took {}ms" when it took 250 ms or more. Not connected: Error.
     void take(ScenePlan presync, ScenePlan after, std::optional<std::vector<std::size_t>> rows,
               std::optional<ScenePlan> next_preview);
     // Queues a change of the transition duration, ordered with the scene jobs and never dropped
@@ -147,7 +153,7 @@ public:
     void queue_transition_duration(std::int64_t milliseconds);
     // Queues the staging of a shot into the Preview scene: scene check, the row's previous
     // items hidden, the shot's items shown, the Preview scene restacked to `order`, then the
-    // optional media restart. Reports Error "stage…" texts and Status "[perf] stage took {}ms".
+    // optional media restart. Reports Error "stage…" texts and logs "[perf] stage took {}ms".
     void stage_preview(ItemId item, std::optional<ItemId> extra_item, std::optional<ItemId> previous_item,
                        std::optional<ItemId> previous_extra_item, std::vector<ItemId> order,
                        std::optional<MediaRestart> restart);
@@ -292,8 +298,10 @@ private:
     std::shared_ptr<korvane::AsyncQueue<LiveUpdateBatch>> live_updates_;
     std::shared_ptr<korvane::AsyncQueue<SceneJob>> scene_jobs_;
     std::shared_ptr<SceneJobCount> scene_job_count_ = make_scene_job_count();
+    std::shared_ptr<ShotLedger> shot_ledger_;
     std::shared_ptr<std::atomic<bool>> launching_obs_ = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<std::atomic<bool>> outputs_poll_paused_ = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<HostedPages> hosted_pages_;
     std::shared_ptr<std::atomic<std::uint64_t>> stream_handover_generation_ =
         std::make_shared<std::atomic<std::uint64_t>>(0);
 };

@@ -4,6 +4,7 @@
 #include "obs/guest_sources.h"
 #include "obs/json_fields.h"
 #include "obs/hidden_inputs.h"
+#include "obs/hosted_pages.h"
 #include "obs/one_shot.h"
 #include "obsws/client.h"
 #include "vdo_ninja/render_probe.h"
@@ -95,16 +96,20 @@ void start_video_feed(ObsHandle& handle, VideoFeedAsk ask) {
 }
 
 void emit_boxes_event(ObsHandle& handle, json sizes) {
+    send_hosted_page_event(handle, "korvane-boxes", {{"sizes", sizes}});
     one_shot(handle, "boxes event", NotConnected::Silent,
              [sizes = std::move(sizes)](ClientRef client, UiEventSender) { return emit_guest_box_sizes(client, sizes); });
 }
 
 void emit_ladder_event(ObsHandle& handle, std::uint8_t rung) {
+    send_hosted_page_event(handle, "korvane-ladder", {{"rung", rung}});
     one_shot(handle, "ladder event", NotConnected::Silent,
              [rung](ClientRef client, UiEventSender) { return emit_bitrate_rung(client, rung); });
 }
 
 void emit_browser_event(ObsHandle& handle, std::string id, std::string command, std::optional<json> value) {
+    send_hosted_page_event(handle, "korvane-scroll",
+                           {{"id", id}, {"cmd", command}, {"value", value ? *value : json(nullptr)}});
     one_shot(handle, "page event", NotConnected::Silent,
              [id = std::move(id), command = std::move(command), value = std::move(value)](ClientRef client,
                                                                                           UiEventSender) {

@@ -50,6 +50,14 @@ LocalObs private_obs_local(const std::filesystem::path& system_obs, std::chrono:
         auto logs = private_obs::logs_dir();
         auto newest = logs ? private_obs::newest_log(*logs) : std::nullopt;
         if (last && (!newest || last->log_name != newest->filename().string())) last.reset();
+        // Its end noted by the quit Korvane asked for (also in another run, or of an OBS started
+        // elsewhere): a quit it finished, or an end by force, is no crash.
+        auto quit = private_obs::noted_quit();
+        if (quit && newest && quit->log_name == newest->filename().string()) {
+            private_obs::log(quit->forced ? "its last run was ended by Korvane, when it didn't quit: no crash"
+                                          : "its last run ended with the quit Korvane asked for: no crash");
+            return std::nullopt;
+        }
         obs_crash::ObsExit exit{.while_starting = false};
         if (last) {
             // Korvane ended it by force (it hung, or was in the way of a port move): no crash.

@@ -2,6 +2,8 @@
 
 #include "base/uuid.h"
 #include "obs/companion_vendor.h"
+#include "obs/guest_sources.h"
+#include "obs/hosted_pages.h"
 #include "obs/obs_runtime.h"
 #include "obs/run_blocking.h"
 #include "obs/scene_job.h"
@@ -12,6 +14,7 @@
 #include "obs/stand_in_stills.h"
 #include "obs/wake_signal.h"
 #include "obsws/client.h"
+#include "page_host/page_host.h"
 #include "ptz/placeholder_picture.h"
 #include "ptz/stand_in.h"
 
@@ -161,13 +164,63 @@ asio::awaitable<void> live_move_job(ClientRef client, UiEventSender events, std:
     }
 }
 
-asio::awaitable<void> move_cover_job(ClientRef client, UiEventSender events, std::string page, CanvasSize canvas) {
-    std::string vendor(plugin_vendor);
-    co_await client->call_vendor(vendor, "warm_browser_engine");
+namespace {
+
+// Where OBS has no browser source the cover page runs in the page host: OBS's screen capture of
+// its display, with the page's see-through parts painted a pure green that a chroma key in OBS
+// takes out again. Its settings, or none (said) when the page can't be shown.
+asio::awaitable<std::optional<json>> hosted_cover(ObsHandle& obs, UiEventSender events, std::string page,
+                                                  std::uint32_t w, std::uint32_t h) {
+    auto pages = obs.hosted_pages();
+    auto open = [&pages, &page, w, h]() -> korvane::Result<page_host::PageWindow> {
+        auto opened = pages->host->open({move_cover_input, "Camera-move cover", "file://" + page, w, h});
+        if (!opened) return opened;
+        // The page's own document, once loaded, gets the green backdrop.
+        auto keyed = pages->host->run_until_true(
+            move_cover_input,
+            "location.protocol==='file:'&&document.readyState==='complete'&&"
+            "(document.documentElement.style.background='#00ff00',true)",
+            std::chrono::seconds(10));
+        if (!keyed) return korvane::fail(keyed.error());
+        return opened;
+    };
+    auto opened = co_await run_blocking(obs.runtime().blocking_executor(), open);
+    if (!opened || !*opened) {
+        events.send(ui_event::Log{"camera-move cover: " + (opened ? opened->error() : std::string("the page host failed"))});
+        co_return std::nullopt;
+    }
+    watch_hosted_pages(obs);
+    co_return hosted_capture_settings(**opened);
+}
+
+// The green the hosted cover's see-through parts are painted, keyed out.
+asio::awaitable<void> key_hosted_cover(obsws::Client& client) {
+    json filter = {{"sourceName", move_cover_input}, {"filterName", "Korvane cover key"},
+                   {"filterKind", "chroma_key_filter_v2"}, {"filterSettings", {{"key_color_type", "green"}}}};
+    co_await client.call("CreateSourceFilter", std::move(filter));  // there already: kept
+}
+
+}  // namespace
+
+asio::awaitable<void> move_cover_job(ClientRef client, UiEventSender events, std::string page, CanvasSize canvas,
+                                     ObsHandle* obs) {
     auto [w, h] = move_cover_size(canvas);
     json settings = {{"is_local_file", true}, {"local_file", page}, {"width", w}, {"height", h},
                      {"fps_custom", false}, {"reroute_audio", false}, {"shutdown", false},
                      {"restart_when_active", false}};
+    std::string kind = "browser_source";
+    if (obs) {
+        auto hosted = co_await hosted_cover(*obs, events, page, w, h);
+        if (!hosted) {
+            events.send(ui_event::MoveCoverReady{false});
+            co_return;
+        }
+        settings = std::move(*hosted);
+        kind = hosted_page_kind;
+    } else {
+        std::string vendor(plugin_vendor);
+        co_await client->call_vendor(vendor, "warm_browser_engine");
+    }
     json ask = {{"inputName", move_cover_input}};
     bool input_exists = static_cast<bool>(co_await client->call("GetInputSettings", std::move(ask)));
     if (input_exists) {
@@ -185,7 +238,7 @@ asio::awaitable<void> move_cover_job(ClientRef client, UiEventSender events, std
         if (!item) {
             obsws::Reply<json> made;
             if (!input_exists && !created) {
-                json create = {{"sceneName", scene}, {"inputName", move_cover_input}, {"inputKind", "browser_source"},
+                json create = {{"sceneName", scene}, {"inputName", move_cover_input}, {"inputKind", kind},
                                {"inputSettings", settings}, {"sceneItemEnabled", true}};
                 made = co_await client->call("CreateInput", std::move(create));
                 created = static_cast<bool>(made);
@@ -214,6 +267,7 @@ asio::awaitable<void> move_cover_job(ClientRef client, UiEventSender events, std
             co_await client->call("SetSceneItemIndex", std::move(top));
         }
     }
+    if (obs && ready) co_await key_hosted_cover(*client);
     events.send(ui_event::MoveCoverReady{ready});
 }
 
@@ -299,7 +353,15 @@ void live_move(ObsHandle& obs, std::string input, std::uint8_t side, ItemId item
 
 void place_move_cover(ObsHandle& obs, std::string page) {
     auto canvas = obs.canvas_size();
-    queue(obs, [=](ClientRef c, UiEventSender e) { return move_cover_job(c, e, page, canvas); });
+    ObsHandle* hosted = pages_hosted_here(obs.input_kinds()) ? &obs : nullptr;
+    queue(obs, [=](ClientRef c, UiEventSender e) { return move_cover_job(c, e, page, canvas, hosted); });
+}
+
+void emit_stinger_event(ObsHandle& obs, bool in) {
+    auto client = obs.client();
+    if (!client) return;
+    send_hosted_page_event(obs, "korvane-stinger", {{"cmd", in ? "in" : "out"}});
+    obs.runtime().spawn("light sweep", [client, in] { return emit_stinger_command(client, in); });
 }
 
 void place_ptz_placeholder(ObsHandle& obs, ShotId shot, std::uint64_t serial, ItemId camera_item,

@@ -45,8 +45,10 @@ boost::asio::awaitable<void> camera_to_4k_job(ClientRef client, UiEventSender ev
                                               std::vector<ObsShot> shots, CanvasSize canvas);
 boost::asio::awaitable<void> live_move_job(ClientRef client, UiEventSender events, std::string input,
                                            std::uint8_t side, ItemId item);
+// `hosted`: the handle whose page host shows the cover where OBS has no browser source (none: a
+// browser source).
 boost::asio::awaitable<void> move_cover_job(ClientRef client, UiEventSender events, std::string page,
-                                            CanvasSize canvas);
+                                            CanvasSize canvas, ObsHandle* hosted = nullptr);
 // `folder`: where the picture goes (the data folder's "ptz_placeholders" when none).
 boost::asio::awaitable<void> placeholder_job(ClientRef client, UiEventSender events,
                                              boost::asio::any_io_executor blocking, ShotId shot, std::uint64_t serial,
@@ -59,6 +61,9 @@ boost::asio::awaitable<void> remove_placeholders_job(ClientRef client, UiEventSe
 void ptz_camera_to_4k(ObsHandle& obs, std::string input, std::vector<ObsShot> shots);
 void live_move(ObsHandle& obs, std::string input, std::uint8_t side, ItemId item);
 void place_move_cover(ObsHandle& obs, std::string page);
+// The stinger event "in" or "out" to the cover page, in OBS or in the page host; nothing
+// without a connection.
+void emit_stinger_event(ObsHandle& obs, bool in);
 void place_ptz_placeholder(ObsHandle& obs, ShotId shot, std::uint64_t serial, ItemId camera_item,
                            std::shared_ptr<const std::vector<std::uint8_t>> still, std::string label);
 void remove_ptz_placeholders(ObsHandle& obs, ShotId shot);

@@ -28,23 +28,41 @@ asio::awaitable<void> wait_for_transition_end(obsws::Client& client, std::chrono
     }
 }
 
-asio::awaitable<std::optional<CurrentScenes>> current_scenes(obsws::Client& client) {
+namespace {
+
+asio::awaitable<obsws::Reply<json>> ask_plugin_for_scenes(obsws::Client& client) {
     std::string vendor(plugin_vendor);
-    auto reply = co_await client.call_vendor(vendor, "get_current_scenes");
+    co_return co_await client.call_vendor(vendor, "get_current_scenes");
+}
+
+CurrentScenes scenes_of(const json& plugin_reply) {
+    return {text_field(plugin_reply, "program"), text_field(plugin_reply, "preview")};
+}
+
+}  // namespace
+
+asio::awaitable<std::optional<CurrentScenes>> current_scenes(obsws::Client& client) {
+    auto reply = co_await ask_plugin_for_scenes(client);
     if (!reply || !reply_ok(*reply)) co_return std::nullopt;
-    co_return CurrentScenes{text_field(*reply, "program"), text_field(*reply, "preview")};
+    co_return scenes_of(*reply);
 }
 
 asio::awaitable<obsws::Reply<CurrentScenes>> read_scene_assignment(obsws::Client& client) {
-    if (auto plugin_view = co_await current_scenes(client)) co_return *plugin_view;
-    auto program = co_await client.call("GetCurrentProgramScene");
-    if (!program) co_return obsws::failed(program.error());
-    auto program_name = text_field(*program, "currentProgramSceneName");
-    if (!program_name) co_return obsws::failed(obsws::Error::decode("GetCurrentProgramScene answered without a scene name"));
-    CurrentScenes scenes{std::move(program_name), std::nullopt};
-    auto preview = co_await client.call("GetCurrentPreviewScene");
-    if (preview) scenes.preview = text_field(*preview, "currentPreviewSceneName");
-    co_return scenes;
+    auto plugin_view = co_await ask_plugin_for_scenes(client);
+    if (plugin_view && reply_ok(*plugin_view)) co_return scenes_of(*plugin_view);
+    // The plugin is there but couldn't read them: OBS is quitting (its UI thread takes no more
+    // work) or its UI thread is stuck. OBS's own scene requests would then read a frontend that
+    // is being torn down, and end OBS.
+    if (plugin_view)
+        co_return obsws::failed(obsws::Error::decode(fmt::format(
+            "the Companion Plugin couldn't read the scenes: {}", text_field(*plugin_view, "error").value_or("no reason"))));
+    // Without the plugin: never GetCurrentProgramScene, which obs-websocket 5.1 answers by ending
+    // an OBS that has no program scene. The scene list says null instead.
+    auto list = co_await client.call("GetSceneList");
+    if (!list) co_return obsws::failed(list.error());
+    auto program_name = text_field(*list, "currentProgramSceneName");
+    if (!program_name) co_return obsws::failed(obsws::Error::decode("OBS has no program scene"));
+    co_return CurrentScenes{std::move(program_name), text_field(*list, "currentPreviewSceneName")};
 }
 
 asio::awaitable<obsws::Reply<bool>> converge_scene_assignment(obsws::Client& client, std::string want_program,

@@ -1,5 +1,6 @@
 // Fix Scenes, the tidying after each connection, and pushing a shot's settings to OBS again.
 #include "obs/obs_handle.h"
+#include "obs/hosted_pages.h"
 #include "obsws/client.h"
 
 #include "obs/hidden_inputs.h"
@@ -74,6 +75,7 @@ void ObsHandle::remove_placeholders() {
 }
 
 void ObsHandle::remove_hidden_sources(std::vector<std::string> names) {
+    close_hosted_pages(*this, names);  // the guest room's pages where OBS has no browser source
     one_shot(*this, "remove hidden sources", NotConnected::Silent,
              [names = std::move(names)](ClientRef client, UiEventSender) { return obs::remove_hidden_sources(client, names); });
 }

@@ -16,7 +16,7 @@ inline std::int64_t whole_ms_between(std::chrono::steady_clock::time_point from,
     return std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count();
 }
 
-// Status "[perf] {what} took {}ms" when 250 ms or more have passed since `started`.
+// Logs "[perf] {what} took {}ms" when 250 ms or more have passed since `started`.
 void report_if_slow(const UiEventSender& events, std::string_view what, std::chrono::steady_clock::time_point started);
 
 }  // namespace obs

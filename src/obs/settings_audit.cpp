@@ -100,7 +100,7 @@ asio::awaitable<void> request_shot_drift(ClientRef client, UiEventSender events,
     if (!drift.entries.empty()) events.send(std::move(drift));
     const auto ms = whole_ms_between(started, std::chrono::steady_clock::now());
     if (ms >= slow_scene_job_ms)
-        events.send(ui_event::Status{fmt::format("[perf] request_shot_drift ({} inputs) took {}ms", count, ms)});
+        events.send(ui_event::Log{fmt::format("[perf] request_shot_drift ({} inputs) took {}ms", count, ms)});
 }
 
 void check_shot_drift(ObsHandle& handle, std::vector<ShotInputSettings> expected) {

@@ -49,7 +49,7 @@ void check_shot_drift(ObsHandle& handle, std::vector<ShotInputSettings> expected
 void audit_shot_inputs(ObsHandle& handle, std::vector<ShotInputSettings> expected);
 
 // The drift check's body: the readable differences as one InputSettingsDrift (none when all
-// match), and "[perf] request_shot_drift ({} inputs) took {}ms" as a status at 250 ms or more.
+// match), and "[perf] request_shot_drift ({} inputs) took {}ms" logged at 250 ms or more.
 boost::asio::awaitable<void> request_shot_drift(ClientRef client, UiEventSender events,
                                                 std::vector<ShotInputSettings> expected);
 

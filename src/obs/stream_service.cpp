@@ -5,6 +5,7 @@
 #include "base/unicode_text.h"
 #include "obs/json_fields.h"
 #include "obs/one_shot.h"
+#include "obs/output_states.h"
 #include "obs/plugin_requests.h"
 #include "obs/profile_parameters.h"
 #include "obsws/client.h"
@@ -48,6 +49,13 @@ void blank_service_files_while_live() {
 
 }  // namespace
 
+bool already_streaming(const obsws::Error& error) { return error.is_status(obsws::status::output_running); }
+
+asio::awaitable<void> follow_running_stream(obsws::Client& client, const UiEventSender& events) {
+    events.send(ui_event::Status{already_streaming_text});
+    co_await report_output_states(client, events);
+}
+
 asio::awaitable<void> report_stream_service(obsws::Client& client, const UiEventSender& events) {
     auto reply = co_await client.call("GetStreamServiceSettings");
     if (!reply) co_return;
@@ -63,7 +71,9 @@ asio::awaitable<void> start_stream_on_obs_settings(obsws::Client& client, const 
         co_return;
     }
     co_await set_stream_keyframes(client);
-    co_await labelled_request(client, events, "start stream", "StartStream", nullptr);
+    auto started = co_await client.call("StartStream");
+    if (!started && already_streaming(started.error())) co_await follow_running_stream(client, events);
+    else if (!started) events.send(ui_event::Error{fmt::format("start stream: {}", started.error().text())});
 }
 
 asio::awaitable<void> take_stream_key_back(obsws::Client& client, const UiEventSender& events, bool only_when_set) {
@@ -146,22 +156,34 @@ void ObsHandle::set_stream_destination(std::string server, std::string key) {
                  json data = {{"streamServiceType", "rtmp_custom"},
                               {"streamServiceSettings", {{"server", server}, {"key", key}}}};
                  auto handed = co_await client->call("SetStreamServiceSettings", std::move(data));
-                 if (!handed) {
+                 // OBS keeps the service of a stream that runs: that stream goes on, and is followed.
+                 const bool running = !handed && already_streaming(handed.error());
+                 if (!handed && !running) {
                      events.send(ui_event::Error{
                          fmt::format("Couldn't hand the stream destination to OBS: {}", handed.error().text())});
                      co_return;
                  }
-                 blank_service_files_while_live();
-                 co_await report_stream_service(*client, events);
-                 co_await set_stream_keyframes(*client);
-                 auto started = co_await client->call("StartStream");
+                 std::optional<obsws::Reply<json>> started;
+                 if (!running) {
+                     blank_service_files_while_live();
+                     co_await report_stream_service(*client, events);
+                     co_await set_stream_keyframes(*client);
+                     started = co_await client->call("StartStream");
+                 }
                  bool ended = true;
-                 if (!started) {
-                     events.send(ui_event::Error{fmt::format("start stream: {}", started.error().text())});
+                 if (started && !*started && !already_streaming(started->error())) {
+                     events.send(ui_event::Error{fmt::format("start stream: {}", started->error().text())});
                  } else {
-                     // Once more as it runs: nothing of the stream needs the file, whatever OBS wrote meanwhile.
-                     ended = co_await wait_for_stream_end(*client, subscription,
-                                                          {.on_started = blank_service_files_while_live});
+                     if (running || (started && !*started)) co_await follow_running_stream(*client, events);
+                     // Once more as it runs: nothing of the stream needs the file, whatever OBS wrote
+                     // meanwhile. The App hears that it runs even when OBS's own event went astray.
+                     // Named, not a temporary in the co_await: GCC 12 destroys such a temporary twice.
+                     StreamEndWatch watch;
+                     watch.on_started = [events] {
+                         blank_service_files_while_live();
+                         events.send(ui_event::StreamStatus{.active = true});
+                     };
+                     ended = co_await wait_for_stream_end(*client, subscription, std::move(watch));
                  }
                  // A later hand-over owns the service now; the next connect covers a lost connection.
                  if (ended && generation->load() == mine) co_await take_stream_key_back(*client, events);

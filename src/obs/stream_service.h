@@ -21,10 +21,17 @@ class EventStream;
 
 namespace obs {
 
+// OBS refused a start or a new service because its stream already runs ("500 OutputRunning").
+bool already_streaming(const obsws::Error& error);
+inline constexpr const char* already_streaming_text = "OBS was already streaming: that stream goes on.";
+// Says so, and reports the running stream's status (UiEvent::StreamStatus) as OBS gives it.
+boost::asio::awaitable<void> follow_running_stream(obsws::Client& client, const UiEventSender& events);
+
 // GetStreamServiceSettings as UiEvent::StreamService; nothing when OBS refuses.
 boost::asio::awaitable<void> report_stream_service(obsws::Client& client, const UiEventSender& events);
 
-// Start Stream on the service OBS already has: keyframes, then StartStream ("start stream: {}").
+// Start Stream on the service OBS already has: keyframes, then StartStream ("start stream: {}";
+// one already running is followed instead).
 // A service without a server (none, or blank) starts nothing and is reported with `start_refused`.
 boost::asio::awaitable<void> start_stream_on_obs_settings(obsws::Client& client, const UiEventSender& events);
 

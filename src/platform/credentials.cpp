@@ -31,6 +31,10 @@ std::string unavailable(std::string_view reason) {
     return "The keyring (Secret Service) didn't answer: " + std::string(reason);
 }
 
+// A keyring that is locked answers a lookup whose unlock prompt was dismissed (or couldn't be
+// shown) with nothing at all, as if it held no such item.
+constexpr std::string_view locked_text = "The keyring is locked: it holds this secret, but its password wasn't given.";
+
 std::string take_message(GError* error) {
     std::string text = error && error->message ? error->message : "no reason given";
     if (error) g_error_free(error);
@@ -51,7 +55,10 @@ public:
             if (found) secret_password_free(found);
             return korvane::fail(take_message(error));
         }
-        if (!found) return std::optional<std::string>();
+        if (!found) {
+            if (holds_locked(key)) return korvane::fail(std::string(locked_text));
+            return std::optional<std::string>();
+        }
         std::string secret(found);
         secret_password_free(found);
         return std::optional<std::string>(std::move(secret));
@@ -81,6 +88,19 @@ public:
     }
 
 private:
+    // Whether a locked item of this account is there (looked for without unlocking anything).
+    bool holds_locked(const std::string& key) {
+        GError* error = nullptr;
+        GList* items = secret_password_search_sync(schema(), SECRET_SEARCH_NONE, nullptr, &error, "service",
+                                                   service_.c_str(), "account", key.c_str(), nullptr);
+        if (error) g_error_free(error);
+        bool locked = false;
+        for (GList* item = items; item; item = item->next)
+            if (SECRET_IS_ITEM(item->data) && secret_item_get_locked(SECRET_ITEM(item->data))) locked = true;
+        g_list_free_full(items, g_object_unref);
+        return locked;
+    }
+
     std::string service_;
 };
 

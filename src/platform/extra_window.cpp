@@ -1,5 +1,7 @@
 #include "platform/extra_window.h"
 
+#include "platform/x_errors.h"
+
 #include <GLFW/glfw3.h>
 #include <imgui.h>
 #include <imgui_impl_glfw.h>
@@ -20,7 +22,9 @@ public:
     ~GlfwExtraWindow() override {
         ImGuiContext* previous = ImGui::GetCurrentContext();
         GLFWwindow* previous_gl = glfwGetCurrentContext();
-        glfwMakeContextCurrent(window_);
+        // A window the display took away has no drawable to make current: the renderer's objects
+        // are shared with the main window's context, which deletes them as well.
+        if (!x_errors::window_gone(window_)) glfwMakeContextCurrent(window_);
         ImGui::SetCurrentContext(context_);
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplGlfw_Shutdown();
@@ -32,6 +36,8 @@ public:
     }
 
     void begin_frame() override {
+        // Making a window (this one, or a hidden one for a picture) put Xlib's fatal handler back.
+        x_errors::install();
         previous_ = ImGui::GetCurrentContext();
         atlas_locked_ = ImGui::GetIO().Fonts->Locked;
         // What the main context uploaded so far reaches the shared textures before they're drawn here.
@@ -40,30 +46,29 @@ public:
         ImGui::SetCurrentContext(context_);
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplGlfw_NewFrame();
+        // A window the display took away answers its size with whatever was on the stack: this
+        // last frame of it draws nothing.
+        if (x_errors::window_gone(window_)) {
+            ImGuiIO& io = ImGui::GetIO();
+            io.DisplaySize = ImVec2(0, 0);
+            io.DisplayFramebufferScale = ImVec2(1, 1);
+        }
         ImGui::NewFrame();
     }
 
     void end_frame() override {
         ImGui::Render();
-        if (!shown_) {
-            // Shown once its first frame is drawn, where and as big as it was told to be.
-            glfwShowWindow(window_);
-            shown_ = true;
-        }
-        int width = 0, height = 0;
-        glfwGetFramebufferSize(window_, &width, &height);
-        glViewport(0, 0, width, height);
-        glClearColor(0.07f, 0.07f, 0.11f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-        glfwSwapBuffers(window_);
+        if (!x_errors::window_gone(window_)) draw();
         ImGui::SetCurrentContext(previous_);
         // Ending this context's frame unlocked the shared atlas in the middle of the main frame.
         ImGui::GetIO().Fonts->Locked = atlas_locked_;
         glfwMakeContextCurrent(main_);
     }
 
-    bool close_requested() const override { return glfwWindowShouldClose(window_) != 0; }
+    // A window the display took away (a window manager may destroy one) counts as closed.
+    bool close_requested() const override {
+        return glfwWindowShouldClose(window_) != 0 || x_errors::window_gone(window_);
+    }
 
     void set_floating(bool floating) override {
         if (floating == floating_) return;
@@ -77,27 +82,46 @@ public:
         glfwSetWindowSize(window_, std::max(1, static_cast<int>(std::lround(width))),
                           std::max(1, static_cast<int>(std::lround(height))));
     }
+    // Once the display has taken the window away, where it last was.
     std::pair<float, float> position() const override {
         int x = 0, y = 0;
         glfwGetWindowPos(window_, &x, &y);
-        return {static_cast<float>(x), static_cast<float>(y)};
+        if (!x_errors::window_gone(window_)) last_position_ = {static_cast<float>(x), static_cast<float>(y)};
+        return last_position_;
     }
     std::pair<float, float> content_size() const override {
         int width = 0, height = 0;
         glfwGetWindowSize(window_, &width, &height);
-        return {static_cast<float>(width), static_cast<float>(height)};
+        if (!x_errors::window_gone(window_)) last_size_ = {static_cast<float>(width), static_cast<float>(height)};
+        return last_size_;
     }
 
     bool floating_ = false;
     ImGuiContext* context_for_callbacks() const { return context_; }
 
 private:
+    void draw() {
+        if (!shown_) {
+            // Shown once its first frame is drawn, where and as big as it was told to be.
+            glfwShowWindow(window_);
+            shown_ = true;
+        }
+        int width = 0, height = 0;
+        glfwGetFramebufferSize(window_, &width, &height);
+        glViewport(0, 0, width, height);
+        glClearColor(0.07f, 0.07f, 0.11f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        glfwSwapBuffers(window_);
+    }
+
     GLFWwindow* main_;
     GLFWwindow* window_;
     ImGuiContext* context_;
     ImGuiContext* previous_ = nullptr;
     bool atlas_locked_ = false;
     bool shown_ = false;
+    mutable std::pair<float, float> last_position_{0, 0}, last_size_{0, 0};
 };
 
 // Input of a monitor window goes to its own GUI context: the toolkit's GLFW callbacks act on
@@ -148,6 +172,7 @@ std::unique_ptr<ExtraWindow> make_extra_window(GLFWwindow* main, const std::stri
     GLFWwindow* window = glfwCreateWindow(std::max(1, static_cast<int>(std::lround(width))),
                                           std::max(1, static_cast<int>(std::lround(height))), title.c_str(), nullptr,
                                           main);
+    x_errors::install();
     glfwWindowHint(GLFW_VISIBLE, GLFW_TRUE);
     glfwWindowHint(GLFW_FLOATING, GLFW_FALSE);
     glfwWindowHint(GLFW_FOCUS_ON_SHOW, GLFW_TRUE);

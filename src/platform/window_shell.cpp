@@ -1,12 +1,13 @@
 #include "window_shell.h"
 
 #include "platform/extra_window.h"
+#include "platform/glfw_start.h"
+#include "platform/x_errors.h"
 
 #include "diagnostics/log.h"
 #include "diagnostics/panic.h"
 #include "ui/fonts.h"
-#include "ui/key_event_queue.h"
-#include "ui/mouse_button_queue.h"
+#include "ui/input_order.h"
 #include "ui/theme.h"
 
 #define GLFW_EXPOSE_NATIVE_X11
@@ -30,15 +31,20 @@ extern const std::size_t app_icon_png_size;
 
 namespace window_shell {
 
-void MouseButtonQueue::push(int button, bool down, double at) {
+void MouseButtonQueue::push(int button, bool down, double at, std::uint64_t order) {
     if (button < 0 || button >= buttons) return;
-    changes_.push_back({button, down, at});
+    changes_.push_back({button, down, at, order});
 }
 
-bool MouseButtonQueue::feed(ImGuiIO& io, double frame_time) {
+std::optional<std::uint64_t> MouseButtonQueue::first_order() const {
+    if (changes_.empty()) return std::nullopt;
+    return changes_.front().order;
+}
+
+bool MouseButtonQueue::feed(ImGuiIO& io, double frame_time, std::uint64_t before) {
     // The first waiting change of each button; the rest wait for the next frames.
     std::array<bool, buttons> taken{};
-    for (auto it = changes_.begin(); it != changes_.end();) {
+    for (auto it = changes_.begin(); it != changes_.end() && it->order < before;) {
         if (taken[it->button]) {
             ++it;
             continue;
@@ -56,6 +62,14 @@ bool MouseButtonQueue::feed(ImGuiIO& io, double frame_time) {
     }
     for (int b = 0; b < buttons; ++b) io.MouseDown[b] = down_[b];
     return pending();
+}
+
+bool feed_in_order(MouseButtonQueue& clicks, KeyEventQueue& keys, ImGuiIO& io, double frame_time) {
+    const auto first_key = keys.first_order().value_or(KeyEventQueue::no_limit);
+    const auto first_click = clicks.first_order().value_or(MouseButtonQueue::no_limit);
+    clicks.feed(io, frame_time, first_key);
+    keys.feed(io, first_click);
+    return clicks.pending() || keys.pending();
 }
 
 namespace {
@@ -100,6 +114,8 @@ std::atomic<bool> stop_signal_received{false};
 // The window's clicks, keys and typed characters, queued for the frames (one window per run).
 MouseButtonQueue clicks;
 KeyEventQueue keys;
+// Each click, key and character's place in the order they came in.
+std::uint64_t input_order = 0;
 
 // Paths dropped onto the window, handed to the application after the events are read.
 std::vector<std::string> dropped_files;
@@ -111,7 +127,7 @@ void queue_drop(GLFWwindow*, int count, const char** paths) {
 
 void queue_click(GLFWwindow* window, int button, int action, int mods) {
     ImGui_ImplGlfw_MouseButtonCallback(window, button, action, mods);
-    if (action == GLFW_PRESS || action == GLFW_RELEASE) clicks.push(button, action == GLFW_PRESS, glfwGetTime());
+    if (action == GLFW_PRESS || action == GLFW_RELEASE) clicks.push(button, action == GLFW_PRESS, glfwGetTime(), ++input_order);
 }
 
 // Ctrl+Q was pressed since the loop last looked: it asks to close the way the close button does.
@@ -119,12 +135,12 @@ bool quit_key_pressed = false;
 
 void queue_key(GLFWwindow*, int key, int, int action, int mods) {
     // Held keys repeat inside the toolkit, from the state it is handed.
-    if (action == GLFW_PRESS || action == GLFW_RELEASE) keys.key(key, action == GLFW_PRESS);
+    if (action == GLFW_PRESS || action == GLFW_RELEASE) keys.key(key, action == GLFW_PRESS, ++input_order);
     // Seen as it is pressed: a quick tap is over before the loop could read the key's state.
     if (action == GLFW_PRESS && key == GLFW_KEY_Q && (mods & GLFW_MOD_CONTROL)) quit_key_pressed = true;
 }
 
-void queue_character(GLFWwindow*, unsigned int codepoint) { keys.character(codepoint); }
+void queue_character(GLFWwindow*, unsigned int codepoint) { keys.character(codepoint, ++input_order); }
 
 void route_stop_signals_to_close() {
     struct sigaction action {};
@@ -151,8 +167,8 @@ int run(const Options& options, const Creator& creator) {
         diagnostics::log(std::string("window: GLFW error: ") + (text ? text : "?"));
         std::fprintf(stderr, "GLFW error %d: %s\n", code, text ? text : "?");
     });
-    if (!glfwInit()) {
-        std::fprintf(stderr, "Korvane: the window system could not be started\n");
+    if (auto why = glfw_start::start()) {
+        std::fprintf(stderr, "Korvane: the window system could not be started: %s\n", why->c_str());
         return 1;
     }
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
@@ -202,6 +218,8 @@ int run(const Options& options, const Creator& creator) {
 
     bool closed = false;
     while (!closed) {
+        // An X error is logged and lived through; GLFW puts Xlib's fatal handler back now and then.
+        x_errors::install();
         auto repaint = app->repaint_after();
         // The next click of a double-click, or the next key typed, goes in at once.
         if (clicks.pending() || keys.pending()) glfwPollEvents();
@@ -223,8 +241,7 @@ int run(const Options& options, const Creator& creator) {
         }
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplGlfw_NewFrame();
-        clicks.feed(ImGui::GetIO(), ImGui::GetTime() + ImGui::GetIO().DeltaTime);
-        keys.feed(ImGui::GetIO());
+        feed_in_order(clicks, keys, ImGui::GetIO(), ImGui::GetTime() + ImGui::GetIO().DeltaTime);
         ImGui::NewFrame();
         app->update();
         ImGui::Render();

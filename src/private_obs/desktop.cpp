@@ -1,5 +1,7 @@
 #include "private_obs/desktop.h"
 
+#include "platform/x_errors.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -8,7 +10,6 @@
 #include <cstring>
 #include <optional>
 #include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -24,30 +25,11 @@ public:
 };
 
 // Windows can vanish between a query and an action on them (OBS closes a dialog, or ends):
-// errors on our own connections are expected and ignored, others go to the handler that was
-// there before (GLFW's or Xlib's).
-std::mutex displays_mutex;
-std::set<Display*> our_displays;
-XErrorHandler previous_handler = nullptr;
-
-int on_x_error(Display* display, XErrorEvent* event) {
-    {
-        std::lock_guard lock(displays_mutex);
-        if (our_displays.contains(display)) return 0;
-    }
-    return previous_handler ? previous_handler(display, event) : 0;
-}
-
-void install_error_handler() {
-    static std::once_flag once;
-    std::call_once(once, [] { previous_handler = XSetErrorHandler(on_x_error); });
-}
-
+// errors on our own connections are expected and ignored.
 class X11Desktop final : public Desktop {
 public:
     explicit X11Desktop(Display* display) : display_(display) {
-        std::lock_guard lock(displays_mutex);
-        our_displays.insert(display_);
+        x_errors::expect_errors_on(display_);
         pid_atom_ = XInternAtom(display_, "_NET_WM_PID", False);
         hidden_atom_ = XInternAtom(display_, "_KORVANE_HIDDEN", False);
         type_atom_ = XInternAtom(display_, "_NET_WM_WINDOW_TYPE", False);
@@ -59,8 +41,7 @@ public:
 
     ~X11Desktop() override {
         XCloseDisplay(display_);
-        std::lock_guard lock(displays_mutex);
-        our_displays.erase(display_);
+        x_errors::forget_display(display_);
     }
 
     bool sees_windows() const override { return true; }
@@ -219,7 +200,9 @@ private:
 std::unique_ptr<Desktop> open_desktop() {
     const char* name = std::getenv("DISPLAY");
     if (!name || !*name) return std::make_unique<NullDesktop>();
-    install_error_handler();
+    // Once: another thread's install could land inside one of GLFW's own error-catching calls.
+    static std::once_flag installed;
+    std::call_once(installed, x_errors::install);
     Display* display = XOpenDisplay(name);
     if (!display) return std::make_unique<NullDesktop>();
     return std::make_unique<X11Desktop>(display);

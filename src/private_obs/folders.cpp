@@ -33,6 +33,7 @@ std::optional<fs::path> config_home() { return in_data({"obs-home", "config"}); 
 std::optional<fs::path> config_dir() { return in_data({"obs-home", "config", "obs-studio"}); }
 std::optional<fs::path> global_ini_path() { return in_config({"global.ini"}); }
 std::optional<fs::path> console_log_path() { return in_data({"obs-console.log"}); }
+std::optional<fs::path> quit_note_path() { return in_data({"obs-quit-note"}); }
 std::optional<fs::path> logs_dir() { return in_config({"logs"}); }
 
 std::optional<fs::path> newest_log(const fs::path& logs_folder) {

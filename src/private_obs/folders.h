@@ -41,6 +41,8 @@ std::optional<fs::path> websocket_config_path();
 std::optional<fs::path> plugins_dir();
 std::optional<fs::path> sentinel_dir();
 std::optional<fs::path> console_log_path();
+// Korvane's note of the last quit it asked of its OBS, read by a later run's crash check.
+std::optional<fs::path> quit_note_path();
 // OBS's own logs ("logs" in its configuration folder), one file per run.
 std::optional<fs::path> logs_dir();
 // The newest log in an OBS logs folder (OBS names each by the time its run started); none when

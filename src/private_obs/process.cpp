@@ -120,6 +120,17 @@ std::optional<ObsExitStatus> last_exit() {
     return last_exit_status;
 }
 
+std::optional<NotedQuit> noted_quit() {
+    auto note = quit_note_path();
+    auto text = note ? files::read(*note) : std::nullopt;
+    if (!text) return std::nullopt;
+    const auto end = text->find('\n');
+    if (end == std::string::npos || end == 0) return std::nullopt;
+    const std::string how = text->substr(end + 1, text->find('\n', end + 1) - end - 1);
+    if (how != "forced" && how != "finished") return std::nullopt;
+    return NotedQuit{text->substr(0, end), how == "forced"};
+}
+
 void note_connected(pid_t pid) {
     std::lock_guard lock(last_exit_mutex);
     if (launched_obs && launched_obs->pid == pid && !launched_obs->connected_at)
@@ -173,6 +184,11 @@ korvane::Result<pid_t> launch(std::uint16_t port) {
     if (!pid) return korvane::fail("Couldn't start OBS: " + pid.error());
 
     log("started, process " + std::to_string(*pid) + ", port " + std::to_string(port));
+    // A quit noted for an earlier run says nothing of this one, even before it writes its log.
+    if (auto note = quit_note_path()) {
+        std::error_code ec;
+        fs::remove(*note, ec);
+    }
     {
         std::lock_guard lock(last_exit_mutex);
         last_exit_status.reset();
@@ -219,6 +235,32 @@ void note_ended_by_korvane(pid_t pid) {
     if (launched_obs && launched_obs->pid == pid) launched_obs->ended_by_korvane = true;
 }
 
+// Notes how the quit Korvane asked of `pid` ended, for the crash check of later runs. The OBS this
+// process launched is waited for until its reaper knows its end: one that died of a signal
+// Korvane didn't send crashed on its way out, and that stays a crash.
+void note_quit(pid_t pid, bool forced) {
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);;) {
+        {
+            std::lock_guard lock(last_exit_mutex);
+            if (last_exit_status && last_exit_status->pid == pid) {
+                const auto signal = last_exit_status->signal;
+                if (!forced && signal && *signal != SIGINT) return;
+                break;
+            }
+            if (!launched_obs || launched_obs->pid != pid) break;
+        }
+        if (std::chrono::steady_clock::now() >= until) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    auto note = quit_note_path();
+    auto logs = logs_dir();
+    auto newest = logs ? newest_log(*logs) : std::nullopt;
+    if (!note || !newest) return;
+    const std::string text = newest->filename().string() + "\n" + (forced ? "forced" : "finished") + "\n";
+    if (auto written = files::replace(*note, text); !written)
+        log("couldn't note the quit for the next start: " + written.error());
+}
+
 // Whether `pid` is gone (or only a zombie) before `limit` has passed.
 bool ended_within(pid_t pid, std::chrono::milliseconds limit) {
     auto until = std::chrono::steady_clock::now() + limit;
@@ -237,7 +279,11 @@ bool quit_and_wait(const QuitWaits& waits) {
     if (!pid) return true;
     log("asked to quit with Korvane, process " + std::to_string(*pid));
     if (!open_desktop()->request_close(*pid)) ::kill(*pid, SIGINT);
-    if (ended_within(*pid, waits.close)) return true;
+    if (ended_within(*pid, waits.close)) {
+        note_quit(*pid, false);
+        return true;
+    }
+    bool forced = false;
     struct Step {
         int signal;
         std::chrono::milliseconds wait;
@@ -247,11 +293,17 @@ bool quit_and_wait(const QuitWaits& waits) {
                       Step{SIGKILL, waits.kill, "SIGKILL"}}) {
         log("process " + std::to_string(*pid) + " is still running; sending it " + step.name);
         // SIGINT still lets OBS shut down in order; the firmer two end it where it stands.
-        if (step.signal != SIGINT) note_ended_by_korvane(*pid);
+        if (step.signal != SIGINT) {
+            note_ended_by_korvane(*pid);
+            forced = true;
+        }
         ::kill(*pid, step.signal);
         // A stopped process acts on nothing but SIGKILL until it runs again.
         ::kill(*pid, SIGCONT);
-        if (ended_within(*pid, step.wait)) return true;
+        if (ended_within(*pid, step.wait)) {
+            note_quit(*pid, forced);
+            return true;
+        }
     }
     log("process " + std::to_string(*pid) + " didn't end");
     return false;

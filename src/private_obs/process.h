@@ -72,6 +72,15 @@ struct ObsExitStatus {
 };
 std::optional<ObsExitStatus> last_exit();
 
+// The quit Korvane asked of its OBS last, noted for later runs (an OBS this run didn't launch, or
+// the next start of Korvane): the log of the run that ended, and whether Korvane ended it by force.
+// An OBS that died of a signal of its own on the way out is a crash, and is not noted.
+struct NotedQuit {
+    std::string log_name;
+    bool forced = false;
+};
+std::optional<NotedQuit> noted_quit();
+
 // Notes that the latest launched OBS, when it is the one running as `pid`, now has a
 // connection: a crash after a while connected is a crash mid-show, not one while starting.
 void note_connected(pid_t pid);

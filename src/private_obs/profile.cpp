@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "private_obs/discovery.h"
+#include "private_obs/first_scenes.h"
 #include "private_obs/folders.h"
 #include "private_obs/ini.h"
 #include "private_obs/installed.h"
@@ -12,11 +13,6 @@
 #include <cerrno>
 
 namespace private_obs {
-namespace {
-
-constexpr const char* scene_collection_text = R"({"name":"Korvane"})";
-
-}  // namespace
 
 std::uint32_t last_version_number(std::string_view obs_version) {
     auto v = version_triple(obs_version);
@@ -71,8 +67,8 @@ korvane::Result<WebsocketAccess> prepare_profile(const std::filesystem::path& sy
         log(recording_settings::hardware_encoder_name(entries));
     }
 
-    if (auto done = write_if_missing(*scene_collection_path(), scene_collection_text); !done)
-        return korvane::fail(done.error());
+    // OBS never answers on its WebSocket without a program scene.
+    if (auto done = ensure_first_scenes(*scene_collection_path()); !done) return korvane::fail(done.error());
     // OBS isn't running: no stream key stays in its files.
     if (auto secured = secure_profile_secrets(true); !secured) log(secured.error());
 

@@ -1,6 +1,7 @@
 #include "settings/app_settings.h"
 
 #include "json/unusable_numbers.h"
+#include "platform/disk_space.h"
 #include "platform/paths.h"
 #include "settings/field_ranges.h"
 #include "settings/settings_file.h"
@@ -96,13 +97,14 @@ struct json::Record<settings::AppSettings> {
             field("mark_picture", &S::mark_picture, none),
             field("image_service_origin", &S::image_service_origin, none),
             field("image_inference_origin", &S::image_inference_origin, none),
-            field("image_service_credential", &S::image_service_credential, none));
+            field("image_service_credential", &S::image_service_credential, none),
+            field("recording_room_gb", &S::recording_room_gb, none));
     }
 };
 
 namespace settings {
 
-static_assert(json::detail::field_count<AppSettings> == 82);
+static_assert(json::detail::field_count<AppSettings> == 83);
 
 AppSettings AppSettings::record_default() {
     AppSettings settings;
@@ -132,6 +134,10 @@ void AppSettings::save_at_exit(SettingsFile& file) {
 std::string AppSettings::obs_host_or_default() const { return obs_host ? *obs_host : "localhost"; }
 
 std::uint16_t AppSettings::obs_port_or_default() const { return obs_port ? *obs_port : 4455; }
+
+std::uint64_t AppSettings::recording_room_bytes() const {
+    return recording_room_gb ? *recording_room_gb * 1'000'000'000ull : disk_space::recording_room;
+}
 
 std::optional<streamdeck::DeckPages> AppSettings::stored_deck_pages(std::size_t key_count) const {
     auto entry = streamdeck_pages.find(std::to_string(key_count));

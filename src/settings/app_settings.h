@@ -1,7 +1,7 @@
 #pragma once
 // AppSettings: everything Korvane keeps for this machine and this user from one run to the next.
 // The App owns the one value of the run; panels change its fields on the main thread and call
-// `save()` right after each change. "settings.json" holds it as indented JSON with all 82 keys
+// `save()` right after each change. "settings.json" holds it as indented JSON with all 83 keys
 // in declaration order (settings_file.h reads and writes it).
 //
 // The member initialisers are the per-key defaults (what a key missing from a file reads as);
@@ -142,6 +142,9 @@ struct AppSettings {
     OptionalText image_service_origin;
     OptionalText image_inference_origin;
     OptionalText image_service_credential;
+    // The free space, in GB, that nothing Korvane copies by itself (a travel pack's files) may
+    // take a disk below, so a recording still has room; none: 20, where Preflight calls a disk low.
+    std::optional<std::uint32_t> recording_room_gb;
 
     bool operator==(const AppSettings&) const = default;
 
@@ -163,6 +166,8 @@ struct AppSettings {
     // The OBS WebSocket server to connect to: `obs_host` or "localhost", `obs_port` or 4455.
     std::string obs_host_or_default() const;
     std::uint16_t obs_port_or_default() const;
+    // `recording_room_gb` in bytes.
+    std::uint64_t recording_room_bytes() const;
     // The pages stored for a deck of `key_count` keys, when every page has exactly that many
     // actions; none otherwise (the deck then gets its standard layout).
     std::optional<streamdeck::DeckPages> stored_deck_pages(std::size_t key_count) const;
@@ -182,7 +187,7 @@ struct AppSettings {
 // are cut (show_records/text_limits.h: destinations' and layouts' names as names), counted in
 // `texts_cut` when given.
 korvane::Result<AppSettings> read_app_settings(std::string_view text, std::size_t* texts_cut = nullptr);
-// The text "settings.json" holds: indented, all 82 keys, the credentials as null.
+// The text "settings.json" holds: indented, all 83 keys, the credentials as null.
 std::string write_app_settings(const AppSettings& settings);
 
 // The record with its credentials, compact (for tools and tests).

@@ -42,17 +42,52 @@ SettingsFile::SettingsFile(std::optional<fs::path> file, credentials::Credential
     : file_(std::move(file)), store_(store) {}
 
 AppSettings SettingsFile::load() {
+    AppSettings settings = load_without_credentials();
+    take_credentials(credential_reader()(), settings);
+    return settings;
+}
+
+AppSettings SettingsFile::load_without_credentials() {
     credentials_.clear();
+    unread_credentials_.clear();
     keep_unreadable_ = false;
+    credentials_read_ = false;
     if (!file_) return AppSettings::record_default();
 
     // What saves killed in an earlier run left behind goes at start.
     files::remove_stale_temporaries(*file_);
     AppSettings settings = read_file();
-    // The credentials live apart from the file, so they are found even when the file is new or
-    // was kept aside.
-    for (const auto& credential : credential_fields) load_credential(credential.account, settings.*credential.field);
+    // The credentials live apart from the file, so they are looked for even when the file is new
+    // or was kept aside. An older file kept one in clear text: it is used, and the next save
+    // moves it to the store.
+    for (const auto& credential : credential_fields) {
+        credentials_[credential.account] = {};
+        if (!(settings.*credential.field)) unread_credentials_.push_back(credential.account);
+    }
     return settings;
+}
+
+std::function<CredentialReads()> SettingsFile::credential_reader() const {
+    return [&store = store_, accounts = unread_credentials_] {
+        CredentialReads reads;
+        for (const auto& account : accounts) reads.push_back({account, store.get(account)});
+        return reads;
+    };
+}
+
+std::vector<OptionalText AppSettings::*> SettingsFile::take_credentials(const CredentialReads& reads,
+                                                                         AppSettings& settings) {
+    std::vector<OptionalText AppSettings::*> filled;
+    for (const auto& read : reads)
+        for (const auto& credential : credential_fields) {
+            if (read.account != credential.account) continue;
+            const bool was_set = (settings.*credential.field).has_value();
+            take_credential(read, settings.*credential.field);
+            if (!was_set && settings.*credential.field) filled.push_back(credential.field);
+        }
+    unread_credentials_.clear();
+    credentials_read_ = true;
+    return filled;
 }
 
 AppSettings SettingsFile::read_file() {
@@ -81,27 +116,24 @@ AppSettings SettingsFile::read_file() {
     return std::move(*read);
 }
 
-void SettingsFile::load_credential(const char* account, std::optional<std::string>& field) {
-    StoredCredential& stored = credentials_[account];
-    if (field) {
-        // An older file kept it in clear text: use it; the next save moves it to the store.
-        stored = {};
-        return;
-    }
-    auto found = store_.get(account);
+void SettingsFile::take_credential(const CredentialRead& read, std::optional<std::string>& field) {
+    StoredCredential& stored = credentials_[read.account];
+    const auto& found = read.found;
     if (!found) {
         stored = {};
-        diagnostics::log(fmt::format("Settings: couldn't read the {} from the keyring: {}", credential_label(account),
-                                     found.error()));
+        diagnostics::log(fmt::format("Settings: couldn't read the {} from the keyring: {}",
+                                     credential_label(read.account), found.error()));
         if (!keyring_reported_) {
             keyring_reported_ = true;
             notice(fmt::format("{} Saved passwords couldn't be read; the {} is not set for this session.",
-                               sentence(found.error()), credential_label(account)));
+                               sentence(found.error()), credential_label(read.account)));
         }
         return;
     }
-    field = *found;
     stored = {true, *found};
+    // Set while the keyring was read (typed, or made): that value stands, and its own save
+    // already went to the store.
+    if (!field) field = *found;
 }
 
 void SettingsFile::save(const AppSettings& settings) {
@@ -143,17 +175,29 @@ void SettingsFile::save_credential(const char* account, const std::optional<std:
     // The store couldn't be read at load: never delete an item this run has not seen.
     if (!stored.known && !wanted) return;
 
-    auto done = wanted ? store_.set(account, *wanted) : store_.remove(account);
     stored = {true, wanted};
-    if (done) return;
-    diagnostics::log(fmt::format("Settings: couldn't {} the {} in the keyring: {}", wanted ? "store" : "delete",
-                                 credential_label(account), done.error()));
-    if (wanted)
-        notice(fmt::format("{} The {} is kept for this session only; Korvane never writes it to a file.",
-                           sentence(done.error()), credential_label(account)));
-    else
-        notice(fmt::format("{} The {} could not be removed from the keyring.", sentence(done.error()),
-                           credential_label(account)));
+    auto write = [&store = store_, notices = notices_, account = std::string(account), wanted] {
+        auto done = wanted ? store.set(account, *wanted) : store.remove(account);
+        if (done) return;
+        diagnostics::log(fmt::format("Settings: couldn't {} the {} in the keyring: {}", wanted ? "store" : "delete",
+                                     credential_label(account), done.error()));
+        if (wanted)
+            notices->add(fmt::format("{} The {} is kept for this session only; Korvane never writes it to a file.",
+                                     sentence(done.error()), credential_label(account)));
+        else
+            notices->add(fmt::format("{} The {} could not be removed from the keyring.", sentence(done.error()),
+                                     credential_label(account)));
+    };
+    if (credential_writes_) credential_writes_->run(std::move(write));
+    else write();
+}
+
+void SettingsFile::write_credentials_in_background() {
+    if (!credential_writes_) credential_writes_ = std::make_unique<SerialWorker>();
+}
+
+bool SettingsFile::settle_credentials(std::chrono::steady_clock::time_point deadline) {
+    return !credential_writes_ || credential_writes_->settle(deadline);
 }
 
 bool SettingsFile::set_aside(std::string reason) {
@@ -177,12 +221,16 @@ bool SettingsFile::set_aside(std::string reason) {
     return true;
 }
 
-void SettingsFile::notice(std::string text, bool is_error) {
-    notices_.push_back({std::move(text), is_error});
+void SettingsFile::Notices::add(std::string text, bool is_error) {
+    std::lock_guard lock(mutex);
+    list.push_back({std::move(text), is_error});
 }
 
+void SettingsFile::notice(std::string text, bool is_error) { notices_->add(std::move(text), is_error); }
+
 std::vector<Notice> SettingsFile::take_notices() {
-    return std::exchange(notices_, {});
+    std::lock_guard lock(notices_->mutex);
+    return std::exchange(notices_->list, {});
 }
 
 SettingsFile& user_settings_file() {

@@ -251,7 +251,7 @@ std::string gigabytes(std::uint64_t bytes) { return fmt::format("{:.1f} GB", sta
 // The pack's files need room on the disks they go to, and the disk keeps room for recordings
 // after them. `media_folder` is the Media Library folder the show's media go under.
 korvane::Result<void> check_room(const std::vector<AcceptedEntry>& accepted, const fs::path& media_folder,
-                                 const fs::path& cache_folder) {
+                                 const fs::path& cache_folder, std::uint64_t recording_room) {
     // Sizes a hostile pack declares may add up beyond what 64 bits hold: the sum stops at the top.
     auto add = [](std::uint64_t a, std::uint64_t b) { return b > UINT64_MAX - a ? UINT64_MAX : a + b; };
     std::uint64_t media = 0, cache = 0;
@@ -265,12 +265,12 @@ korvane::Result<void> check_room(const std::vector<AcceptedEntry>& accepted, con
         if (bytes == 0) continue;
         // A disk that can't be asked isn't judged: the writes then say what went wrong.
         const auto free = disk_space::free_bytes_for(*folder);
-        if (!free || (bytes < *free && *free - bytes >= disk_space::recording_room)) continue;
+        if (!free || (bytes < *free && *free - bytes >= recording_room)) continue;
         return korvane::fail(fmt::format(
             "This pack needs {} once unpacked, and the disk of {} has {} free: {} GB must stay free there for "
             "recordings, so nothing was unpacked. Free up space, or choose a Media Library folder on another disk in "
             "Settings.",
-            gigabytes(bytes), paths::display(*folder), gigabytes(*free), disk_space::recording_room_gb));
+            gigabytes(bytes), paths::display(*folder), gigabytes(*free), recording_room / 1'000'000'000));
     }
     return {};
 }
@@ -278,8 +278,8 @@ korvane::Result<void> check_room(const std::vector<AcceptedEntry>& accepted, con
 }  // namespace
 
 korvane::Result<ImportSummary> import(const fs::path& pack, const fs::path& shows_folder, const fs::path& media_folder,
-                                      const fs::path& cache_folder, const Progress& progress,
-                                      const std::atomic<bool>& cancel) {
+                                      const fs::path& cache_folder, std::uint64_t recording_room,
+                                      const Progress& progress, const std::atomic<bool>& cancel) {
     int open_error = 0;
     if (std::error_code ec; !fs::is_regular_file(pack, ec))
         return korvane::fail(fmt::format("Couldn't open {} ({}).", paths::display(pack),
@@ -324,7 +324,7 @@ korvane::Result<ImportSummary> import(const fs::path& pack, const fs::path& show
         accepted.push_back(std::move(*entry));
     }
 
-    if (auto room = check_room(accepted, media_folder, cache_folder); !room) return korvane::fail(room.error());
+    if (auto room = check_room(accepted, media_folder, cache_folder, recording_room); !room) return korvane::fail(room.error());
 
     std::error_code ec;
     fs::create_directories(shows_folder, ec);

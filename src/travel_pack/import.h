@@ -35,9 +35,10 @@ struct ImportSummary {
     std::size_t texts_cut = 0;
 };
 
-// The pack unpacked, or the one text that says why it was not (or not wholly).
+// The pack unpacked, or the one text that says why it was not (or not wholly). No disk is taken
+// below `recording_room` free bytes by it.
 korvane::Result<ImportSummary> import(const fs::path& pack, const fs::path& shows_folder, const fs::path& media_folder,
-                                      const fs::path& cache_folder, const Progress& progress,
-                                      const std::atomic<bool>& cancel);
+                                      const fs::path& cache_folder, std::uint64_t recording_room,
+                                      const Progress& progress, const std::atomic<bool>& cancel);
 
 }  // namespace travel_pack

@@ -5,18 +5,26 @@
 
 namespace window_shell {
 
-void KeyEventQueue::key(int key, bool down) {
+void KeyEventQueue::key(int key, bool down, std::uint64_t order) {
     if (key < 0 || key >= keys) return;
-    events_.push_back({true, key, down, 0});
+    events_.push_back({true, key, down, 0, order});
 }
 
-void KeyEventQueue::character(unsigned int codepoint) { events_.push_back({false, 0, false, codepoint}); }
+void KeyEventQueue::character(unsigned int codepoint, std::uint64_t order) {
+    events_.push_back({false, 0, false, codepoint, order});
+}
 
-bool KeyEventQueue::feed(ImGuiIO& io) {
+std::optional<std::uint64_t> KeyEventQueue::first_order() const {
+    if (events_.empty()) return std::nullopt;
+    return events_.front().order;
+}
+
+bool KeyEventQueue::feed(ImGuiIO& io, std::uint64_t before) {
     std::array<bool, keys> changed{};
     bool pressed_a_key = false;
     while (!events_.empty()) {
         const Event& event = events_.front();
+        if (event.order >= before) break;
         if (event.is_key) {
             if (changed[event.key]) break;
             changed[event.key] = true;

@@ -3,9 +3,13 @@
 // toolkit reads one state per button per frame, so the two clicks of a double-click that arrive
 // within one slow frame would merge into one click: the queue hands it one change per button per
 // frame, and a press is judged a repeat of the last by when the operator pressed, not by how
-// long the frames took.
+// long the frames took. A change may carry its place in the order of all the window's input
+// (`order`, see input_order.h).
 #include <array>
+#include <cstdint>
 #include <deque>
+#include <limits>
+#include <optional>
 
 struct ImGuiIO;
 
@@ -15,18 +19,24 @@ class MouseButtonQueue {
 public:
     static constexpr int buttons = 5;
 
+    static constexpr std::uint64_t no_limit = std::numeric_limits<std::uint64_t>::max();
+
     // A change of `button` at `at` seconds of the window system's clock.
-    void push(int button, bool down, double at);
+    void push(int button, bool down, double at, std::uint64_t order = 0);
     // Before the toolkit's frame whose time will be `frame_time`: the next change of each
-    // button goes into `io`. True while more changes wait for the frames after it.
-    bool feed(ImGuiIO& io, double frame_time);
+    // button, of those that came before `before`, goes into `io`. True while more changes wait
+    // for the frames after it.
+    bool feed(ImGuiIO& io, double frame_time, std::uint64_t before = no_limit);
     bool pending() const { return !changes_.empty(); }
+    // The order of the first change still waiting.
+    std::optional<std::uint64_t> first_order() const;
 
 private:
     struct Change {
         int button = 0;
         bool down = false;
         double at = 0;
+        std::uint64_t order = 0;
     };
     std::deque<Change> changes_;
     std::array<bool, buttons> down_{};

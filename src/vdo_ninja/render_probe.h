@@ -13,11 +13,12 @@
 
 namespace obs {
 
-// Linux packages of OBS may come without the browser source; Korvane's own OBS has it. The
-// connection's one word on it: web pages, scrolling words and the guest room all need one.
+// Debian's OBS comes without the browser source, and on Linux Korvane has no OBS of its own to
+// offer instead. The connection's one word on it: web pages, scrolling words and the guest room
+// all need one.
 inline constexpr const char* no_browser_source_verdict =
-    "This OBS has no browser source at all, so it shows no web pages, no scrolling text and no remote guests. Use "
-    "\"Install OBS for Korvane\" on the Connect card for an OBS that has one.";
+    "This OBS has no browser source at all, so it shows no web pages, no scrolling text and no remote guests. "
+    "Debian's obs-studio package, which Korvane runs on Linux, comes without one.";
 
 // The centre pixel of a working probe: within 24 of magenta on each of red, green and blue.
 bool probe_pixel_is_magenta(std::uint8_t red, std::uint8_t green, std::uint8_t blue);

@@ -67,10 +67,20 @@ struct BuildRig : Rig {
     }
     const app::Cue& cue(const app::ShotId& id) const { return *app->cues().find_cue(id); }
     std::string last_status() const { return app->status().history.empty() ? "" : app->status().history.back().text; }
-    bool undo_enabled() {
+    // Edit › Undo as the menu draws it now.
+    app::ui::DrawnItem undo_item() {
         frame({"Edit"});
-        const auto* item = ui.drawn.find("Undo", "button");
-        return item && item->enabled;
+        for (const auto& item : ui.drawn.items)
+            if (item.kind == "menu item" && item.label.starts_with("↶ Undo")) return item;
+        ADD_FAILURE() << "no Undo item in the Edit menu";
+        return {};
+    }
+    bool undo_enabled() { return undo_item().enabled; }
+    // A menu left open closes in the frame after it was drawn without the pointer over it.
+    void click_undo() {
+        frame();
+        const auto label = undo_item().label;
+        frame({label});
     }
 };
 
@@ -146,7 +156,7 @@ TEST(CueUndo, PicksTakenOutWithPreviewAreOneStepThatEditUndoPutsBack) {
     EXPECT_EQ(rig.last_status(), "Edit › Undo puts \"Talk\" back: 2 of its picks taken out with Preview.");
     EXPECT_TRUE(rig.undo_enabled());
 
-    rig.frame({"Undo"});
+    rig.click_undo();
     EXPECT_EQ(rig.cue(rig.talk).picks, three);
     EXPECT_EQ(rig.last_status(), "\"Talk\" is as it was: undone, 2 of its picks taken out with Preview.");
     rig.frame();
@@ -186,6 +196,69 @@ TEST(CueUndo, CtrlZWorksInBuildOnlyAndAStepOfADeletedCueIsDroppedSilently) {
     EXPECT_FALSE(rig.undo_enabled());
     rig.ctrl_z();
     EXPECT_EQ(rig.app->status().history.size(), said);
+}
+
+// Copy Preview into a cue from its card menu keeps what the cue held as the undo step; the Edit
+// menu names the cue and puts it back.
+TEST(CueUndo, CopyPreviewIntoACueIsOneStepThatEditUndoPutsBack) {
+    BuildRig rig;
+    rig.app->set_build_mode(true);
+    rig.frame();
+    ASSERT_EQ(rig.app->cues().build_cue, rig.intro);
+    const auto talk_before = rig.cue(rig.talk).picks;
+    EXPECT_EQ(rig.undo_item().hover,
+              "Nothing to undo: a cue's content replaced, by Build or by Copy Preview into this cue, can be put back "
+              "here");
+
+    rig.ui.drawn.right_press.insert("2 Talk");
+    rig.frame();
+    const auto* copy = rig.ui.drawn.find("Copy Preview into this cue");
+    ASSERT_TRUE(copy && copy->enabled);
+    EXPECT_EQ(copy->hover,
+              "This cue becomes a copy of what Preview shows now, in place of what it holds. Edit › Undo puts it back.");
+    rig.frame({"Copy Preview into this cue"});
+    EXPECT_EQ(rig.cue(rig.talk).picks, std::vector<app::CuePick>{rig.pick(0, 0)});
+    EXPECT_EQ(rig.last_status(),
+              "Edit › Undo puts \"Talk\" back: it is a copy of Preview now (Host 0), in place of Host 1 · Guest 0.");
+    EXPECT_EQ(rig.app->cues().preview_cue(), rig.talk);
+
+    const auto item = rig.undo_item();
+    EXPECT_EQ(item.label, "↶ Undo \"Talk\"");
+    EXPECT_EQ(item.hover, "Puts \"Talk\" back as it was: Host 1 · Guest 0 replaced by a copy of Preview");
+    EXPECT_TRUE(item.enabled);
+    rig.click_undo();
+    EXPECT_EQ(rig.cue(rig.talk).picks, talk_before);
+    EXPECT_EQ(rig.last_status(), "\"Talk\" is as it was: undone, Host 1 · Guest 0 replaced by a copy of Preview.");
+
+    // Show plays the cues: the menu says so whatever the step.
+    rig.app->cues().set_cue_undo(rig.talk, std::nullopt, "", "a test");
+    rig.app->set_build_mode(false);
+    rig.frame();
+    EXPECT_EQ(rig.undo_item().hover, "Build's: Show plays the cues and changes none");
+    EXPECT_FALSE(rig.undo_enabled());
+}
+
+TEST(CueUndo, TheItemCutsLongNamesAndSaysWhyItIsOff) {
+    struct Case {
+        std::optional<std::string> name;
+        bool build_rules;
+        app::CueUndoItem item;
+    };
+    const std::string note = "Host 0 replaced by a copy of Preview";
+    const Case cases[] = {
+        {"Opening with the whole", true,
+         {"↶ Undo \"Opening with the whole\"", "Puts \"Opening with the whole\" back as it was: " + note, true}},
+        {"Opening with the whole!", true,
+         {"↶ Undo \"Opening with the whol…\"", "Puts \"Opening with the whole!\" back as it was: " + note, true}},
+        {"Überschrift für Gäste äöü", true,
+         {"↶ Undo \"Überschrift für Gäste…\"", "Puts \"Überschrift für Gäste äöü\" back as it was: " + note, true}},
+        {std::nullopt, true,
+         {"↶ Undo",
+          "Nothing to undo: a cue's content replaced, by Build or by Copy Preview into this cue, can be put back here",
+          false}},
+        {"Intro", false, {"↶ Undo \"Intro\"", "Build's: Show plays the cues and changes none", false}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(app::cue_undo_item(c.name, note, c.build_rules), c.item) << c.name.value_or("-");
 }
 
 // A group save while the cue is open keeps the group's earlier parts; putting them back while

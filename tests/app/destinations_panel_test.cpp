@@ -3,6 +3,8 @@
 // keys saved and removed through a keyring that may refuse, and the stream health list.
 #include "fakes.h"
 
+#include "app/keyring_jobs.h"
+
 #include "app/onboarding/onboarding.h"
 #include "app/onboarding/preflight_rules.h"
 #include "destinations/key_store.h"
@@ -66,6 +68,14 @@ struct StreamingTabRig {
         frame();
     }
     App& app() { return *rig->app; }
+    // A key put on the keyring behind the App's back, once what the keyring was asked before has
+    // answered: the App reads the keys again when asked next.
+    void key_on_the_keyring(const korvane::Uuid& id, const std::string& key) {
+        frame();
+        app().keyring().settle(std::chrono::steady_clock::now() + std::chrono::seconds(10));
+        stream_keyring.items[id.to_string()] = key;
+        live().stream_key_cache.reset();
+    }
     app::GoingLive& live() { return rig->app->going_live(); }
     void frame(std::set<std::string> press = {}) { ui.frame(*rig->app, std::move(press)); }
     void type(const std::string& field, const std::string& text) {
@@ -171,11 +181,32 @@ TEST(StreamingTab, AKeySavedInTheSetupViewAndTheSiteSelectedForTheShow) {
     EXPECT_NE(row->value.find("ready"), std::string::npos) << row->value;
 }
 
+// A key as short as "k" is warned of under the field as it is typed and when it is saved; it is
+// kept all the same (a receiver of one's own may take any key).
+TEST(StreamingTab, AShortKeyIsWarnedOfInTheKeyField) {
+    auto site = custom_site("Local");
+    StreamingTabRig s({site});
+    s.frame({"Local"});
+    s.frame();
+    s.frame({"Add key"});
+    s.frame();
+    s.type("Paste the key", "k");
+    s.frame();
+    s.frame();
+    const std::string warning =
+        "A short key (1 character): the keys streaming sites hand out are far longer, so check it was pasted whole. "
+        "Korvane hides a key this short in its messages only where it stands on its own.";
+    EXPECT_TRUE(s.ui.drawn.find("⚠ " + warning, "text"));
+    s.frame({"Save"});
+    s.frame();
+    EXPECT_EQ(s.stream_keyring.items[site.id.to_string()], "k");
+    EXPECT_EQ(s.last_status(), "Stream key saved. " + warning);
+}
+
 TEST(StreamingTab, RemoveForGoodWaitsUntilTheKeyringLetsGoOfTheKeys) {
     auto site = custom_site("Gone");
     StreamingTabRig s({site}, {site.id});
-    s.stream_keyring.items[site.id.to_string()] = "old-key";
-    s.live().stream_key_cache.reset();
+    s.key_on_the_keyring(site.id, "old-key");
     s.app().select_destination(site.id, true);
     s.live().destination_setup_view = true;
     s.frame();
@@ -189,8 +220,10 @@ TEST(StreamingTab, RemoveForGoodWaitsUntilTheKeyringLetsGoOfTheKeys) {
     EXPECT_EQ(s.rig->settings_file.load().destinations_to_remove, std::vector{site.id});
     EXPECT_TRUE(s.live().show_destinations.empty());
 
+    s.frame();  // the keyring pass asked after the refusal, refused again
     s.stream_keyring.refuse_remove = false;
-    s.live().stream_key_cache.reset();  // the next keyring pass
+    s.live().stream_key_cache.reset();  // the next keyring pass: asked in one frame, answered in the next
+    s.frame();
     s.frame();
     EXPECT_TRUE(s.app().settings().destinations.empty());
     EXPECT_TRUE(s.stream_keyring.items.empty());
@@ -205,8 +238,7 @@ TEST(StreamingTab, WhileLiveOnlyTheViewSwitchKeyDisplayAndChoicesStayUsable) {
     StreamingTabRig s({site}, {site.id});
     // A key lent to a test is masked in every text for the rest of the run: one like a real key,
     // so that it masks nothing else.
-    s.stream_keyring.items[site.id.to_string()] = "live_7f3kq92x";
-    s.live().stream_key_cache.reset();
+    s.key_on_the_keyring(site.id, "live_7f3kq92x");
     s.app().select_destination(site.id, true);
     s.live().destination_setup_view = true;
     s.live().stream_active = true;
@@ -234,10 +266,10 @@ TEST(StreamingTab, ASiteThatShowsTestsToItsAudienceAsksFirstAndPagesMustBeWebAdd
     auto site = custom_site("Audience");
     site.page_url = "file:///etc/passwd";
     StreamingTabRig s({site});
-    s.stream_keyring.items[site.id.to_string()] = "live_7f3kq92x";
-    s.live().stream_key_cache.reset();
-    s.app().select_destination(site.id, true);
+    s.key_on_the_keyring(site.id, "live_7f3kq92x");
+    s.frame();  // the keys read again: asked in one frame, answered in the next
     s.frame();
+    s.app().select_destination(site.id, true);
     s.frame();
     ASSERT_FALSE(s.live().destination_setup_view);
     s.frame({"Open its page ↗"});
@@ -306,8 +338,9 @@ TEST(StreamingTab, OpeningTheSitePageFetchesItsIconOnceAndANewPageForgetsIt) {
     site.page_url = web.page();
     StreamingTabRig s({site});
     s.app().edit_settings().director_browser = "/bin/true";  // the "browser" the page opens in
-    s.stream_keyring.items[site.id.to_string()] = "live_7f3kq92x";  // set up: it opens in the Show view
-    s.live().stream_key_cache.reset();
+    s.key_on_the_keyring(site.id, "live_7f3kq92x");  // set up: it opens in the Show view
+    s.frame();  // the keys read again: asked in one frame, answered in the next
+    s.frame();
     s.app().select_destination(site.id, true);
     s.frame();
     s.frame();

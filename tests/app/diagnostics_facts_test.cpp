@@ -3,6 +3,7 @@
 #include "app/guests/room_life.h"
 #include "fakes.h"
 #include "headless.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,30 @@ TEST(DiagnosticsFacts, TheShowMixerAndRoomLinesSayWhatTheAppHolds) {
               "companion plugin: answering no, sending meters no, vendor requests missing no");
     EXPECT_NE(line_starting(summary, "guests in room").find("guest pass denied"), std::string::npos)
         << line_starting(summary, "guests in room");
+}
+
+}  // namespace
+
+namespace {
+
+// On Linux the plugin is a folder named after it inside OBS's plugins folder, its version in
+// data/VERSION; the summary reads it there and leaves it out of the other plugins.
+TEST(DiagnosticsFacts, ThePluginLineReadsTheLinuxPluginFolder) {
+    using namespace app_test;
+    Rig rig;
+    test_support::TempDir plugins;
+    std::filesystem::create_directories(plugins / "korvane-companion/data");
+    test_support::write_file(plugins / "korvane-companion/data/VERSION", "  1.4.2\n");
+    std::filesystem::create_directories(plugins / "obs-shaderfilter");
+
+    const std::string summary = rig.app->diagnostics_summary_with(plugins.path().string());
+    EXPECT_EQ(line_starting(summary, "Companion Plugin installed:"), "Companion Plugin installed: 1.4.2");
+    EXPECT_EQ(line_starting(summary, "other plugins in OBS's plugin folder:"),
+              "other plugins in OBS's plugin folder: obs-shaderfilter");
+
+    std::filesystem::remove_all(plugins / "korvane-companion");
+    EXPECT_EQ(line_starting(rig.app->diagnostics_summary_with(plugins.path().string()), "Companion Plugin installed:"),
+              "Companion Plugin installed: not installed");
 }
 
 }  // namespace

@@ -121,6 +121,7 @@ struct MenuDesk {
         settings::AppSettings s;
         s.bulk_media_folder = (root.path() / "bulk").string();
         s.media_folder = (root.path() / "media").string();
+        s.recording_room_gb = 0;  // this machine's disk may hold less than a show keeps free
         return s;
     }()};
     MenuDesk() {

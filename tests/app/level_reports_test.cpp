@@ -1,5 +1,6 @@
 // The plugin's level reports as the App keeps them: levels, balances, loud moments, the end of a
 // list at an unnamed entry, and the word when the reports come back after they stopped.
+#include "app/audio/audio_desk.h"
 #include "app/audio/level_reports.h"
 #include "fakes.h"
 #include "headless.h"
@@ -76,7 +77,8 @@ TEST(LevelReports, ReportsThatComeBackAfterAGapSaySoOnce) {
     EXPECT_FALSE(app::take_plugin_levels(reports, Json{{"levels", Json::array()}}, app::Clock::time_point{}));
 }
 
-// The plugin's event as the OBS layer passes it on moves the App's levels and balances.
+// The plugin's event as the OBS layer passes it on moves the App's levels and balances, and the
+// mixer strips' meters.
 TEST(LevelReports, ThePluginsEventMovesTheAppsLevelsAndBalances) {
     Headless ui;
     Rig rig;
@@ -91,6 +93,11 @@ TEST(LevelReports, ThePluginsEventMovesTheAppsLevelsAndBalances) {
     report(-12, -15);
     EXPECT_FLOAT_EQ(rig.app->level_reports().input_levels.at("mic"), -12.0f);
     EXPECT_FLOAT_EQ(rig.app->level_reports().input_balance.at("mic").second, -3.0f);
+    // The mixer's strips meter from the audio desk: it hears the same.
+    ui.frame(*rig.app);
+    ASSERT_TRUE(rig.app->audio().input_levels.contains("mic")) << "the strips' meters never hear the plugin";
+    EXPECT_FLOAT_EQ(rig.app->audio().input_levels.at("mic"), -12.0f);
+    EXPECT_FLOAT_EQ(rig.app->audio().input_channel_offsets.at("mic").second, -3.0f);
     report(-30, -20);
     EXPECT_FLOAT_EQ(rig.app->level_reports().input_levels.at("mic"), -20.0f);
     EXPECT_FLOAT_EQ(rig.app->level_reports().input_balance.at("mic").first, -10.0f);

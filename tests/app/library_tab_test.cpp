@@ -130,6 +130,16 @@ TEST(LibraryItemActions, ActionsWithNothingToWorkOnSaySoAndAFileForAGroupWaitsFo
     EXPECT_EQ(app.show().pending_pick->path, clip.string());
     EXPECT_EQ(app.show().pending_pick->kind, media::MediaKind::Video);
     EXPECT_EQ(app.status().history.back().text, "Click a layer row or a box to place it.");
+    // The status row says what waits for its place until Cancel lets it go.
+    Headless ui;
+    rig.connect_now();
+    let_media_scan_end([&] { ui.frame(app); }, ui.drawn);
+    EXPECT_TRUE(ui.drawn.has("📍 clip: click an empty slot to add it, or a shot to replace its file · Esc to cancel"));
+    ui.frame(app, {"Cancel"});
+    EXPECT_FALSE(app.show().pending_pick);
+    ui.frame(app);
+    EXPECT_FALSE(ui.drawn.has("📍 clip: click an empty slot to add it, or a shot to replace its file · Esc to cancel"));
+    app.library_item_actions(AddAsPart{clip, media::MediaKind::Video});
 
     // A group pinned for building: the file becomes a new part of it, drafted with the file.
     app.show().pending_pick.reset();
@@ -517,4 +527,53 @@ TEST(TrimTab, TrimOnAShotHeadsTheTabWithWhatItsInputShowsNow) {
         EXPECT_FALSE(app.trim_work().header->still_used) << layer.shots[index].name;
         EXPECT_EQ(app.trim_work().header->file, layer.shots[index].source_ref) << layer.shots[index].name;
     }
+}
+
+// The Library's way in: its Rescan names the folder it lists (the show's own, inside the media
+// folder), an empty Library says how files come in and opens Bulk Media, a file put into the
+// media folder itself is not the show's while one put into the show's folder is, and a drop
+// onto the window lands in the list.
+TEST(LibraryTab, ItNamesTheFolderItListsAndTheWaysFilesComeIn) {
+    test_support::TempDir media, bulk, drop;
+    settings::AppSettings settings;
+    settings.media_folder = media.path().string();
+    settings.bulk_media_folder = bulk.path().string();
+    Headless ui;
+    Rig rig(settings);
+    rig.connect_now();
+    auto& app = *rig.app;
+    const auto folder = media / "Untitled";
+    ASSERT_TRUE(test_support::eventually([&] {
+        ui.frame(app);
+        return ui.drawn.has("No pictures, video or sound here yet.") && !app.media_library().busy();
+    }));
+    const auto* rescan = ui.drawn.find("🔄 Rescan");
+    ASSERT_NE(rescan, nullptr);
+    EXPECT_EQ(rescan->hover, "Media folder: " + folder.string());
+    EXPECT_TRUE(ui.drawn.has("• Drop files or a folder onto this window: they are copied in here (and into Bulk Media)."));
+    EXPECT_TRUE(ui.drawn.has("• In a shot, 📂 Browse… for a file, then 📥 copies it in here."));
+    EXPECT_TRUE(ui.drawn.has("• Files put into " + folder.string() + " outside Korvane show after 🔄 Rescan."));
+    ui.frame(app, {"📦 Open Bulk Media…"});
+    EXPECT_TRUE(app.bulk_media().open);
+    app.bulk_media().open = false;
+
+    library_test::make_picture(media / "beside the shows.png", 32, 18);
+    library_test::make_picture(folder / "by hand.png", 32, 18);
+    ui.frame(app, {"🔄 Rescan"});
+    ASSERT_TRUE(test_support::eventually([&] {
+        ui.frame(app);
+        return row_named(ui, "by hand") != nullptr;
+    }));
+    EXPECT_EQ(row_named(ui, "beside the shows"), nullptr) << "the media folder itself is not this show's";
+    EXPECT_FALSE(ui.drawn.has("To add pictures, video or sound:")) << "a Library with files lists them";
+    const auto* hint = ui.drawn.find("⬇ Drop files to add");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_FALSE(hint->hover.empty());
+
+    library_test::make_picture(drop / "dropped.png", 32, 18);
+    app.on_files_dropped({(drop / "dropped.png").string()});
+    EXPECT_TRUE(test_support::eventually([&] {
+        ui.frame(app);
+        return row_named(ui, "dropped") != nullptr;
+    }, std::chrono::seconds(30))) << "the dropped file is listed";
 }

@@ -200,3 +200,29 @@ TEST(LibraryItemActions, UseOnAShotThatCantTakeTheKindSaysWhyAndChangesNothing) 
     r.app().library_item_actions(library_table::action::Use{r.folder / "clip.mp4"});
     EXPECT_EQ(r.app().status().history.back().text, "Clip now plays clip");
 }
+
+// A file that isn't a picture, and a picture whose header reads but whose pixels don't decode
+// (cut short after its header): either says why as an error, and no Picture tab stays open.
+TEST(LibraryItemActions, APictureThatCantBeDecodedForEditingSaysSoAsAnError) {
+    PickRig r;
+    test_support::write_file(r.folder / "broken.png", "not a picture at all");
+    const auto whole = test_support::read_file(r.folder / "band.png");
+    test_support::write_file(r.folder / "cut.png", whole.substr(0, 60));
+    const std::pair<const char*, const char*> cases[] = {{"broken.png", " isn't a picture Korvane can read"},
+                                                         {"cut.png", " couldn't be decoded"}};
+    for (const auto& [file, why] : cases) {
+        r.app().library_item_actions(library_table::action::Edit{r.folder / file, media::MediaKind::Picture});
+        // The folder may be shown with the home folder masked: the file's own name is kept.
+        const std::string said = std::string(file) + why;
+        const app::StatusEntry* found = nullptr;
+        ASSERT_TRUE(test_support::eventually([&] {
+            r.ui.frame(r.app());
+            for (const auto& entry : r.app().status().history)
+                if (entry.text.starts_with("Couldn't open image for preview: ") && entry.text.find(said) != std::string::npos)
+                    found = &entry;
+            return found != nullptr;
+        })) << said;
+        EXPECT_TRUE(found->is_error);
+        EXPECT_NE(r.app().side_tab(), app::SideTab::Picture);
+    }
+}

@@ -85,6 +85,32 @@ TEST(StartScreen, OpensOnceAtTheFirstConnectionWithOpenDisabledWithoutSavedShows
     EXPECT_FALSE(c.ui.drawn.find("Start", "window"));
 }
 
+// The Start card left open while a show is opened from the File menu is answered by it: it does
+// not come back over Build once the Pre-show window closes.
+TEST(StartScreen, AShowOpenedFromTheFileMenuAnswersIt) {
+    Connected c;
+    ASSERT_TRUE(c.ui.drawn.find("Start", "window"));
+    show_format::ShowFormat record;
+    record.name = "Gig";
+    record.content = show::ProjectFile{}.to_value();
+    ASSERT_TRUE(show_format::save(record, c.shows() / "Gig.json"));
+    c.frame({"File"});
+    c.frame({"📂 Open Show…"});
+    c.frame();
+    ASSERT_TRUE(c.ui.drawn.find("Pre-show", "window"));
+    // The start row at the Pre-show window's foot.
+    ASSERT_TRUE(c.ui.drawn.find("Open Gig", "button"));
+    c.frame({"Open Gig"});
+    ASSERT_TRUE(c.rig.app->show_name() == std::optional<std::string>("Gig"));
+    c.rig.app->windows().missing_media_open = false;
+    c.rig.app->set_build_mode(true);
+    c.frame();
+    c.frame();
+    EXPECT_FALSE(c.ui.drawn.find("Pre-show", "window"));
+    EXPECT_FALSE(c.ui.drawn.find("Start", "window")) << "the Start card doesn't come back over Build";
+    EXPECT_TRUE(c.rig.app->windows().start_answered);
+}
+
 TEST(ShowForm, CreateAShowFromTheStartScreenWritesItsFileWithTodaysRecurrenceAt10) {
     Connected c;
     c.frame({"Create a show"});
@@ -480,7 +506,14 @@ TEST(MenuBar, TheGuestRoomIndicator) {
         ASSERT_TRUE(on);
         EXPECT_EQ(on->text, "● Guest room on");
         EXPECT_EQ(on->color, 0x5ac85au);
+        EXPECT_EQ(app::guest_room_indicator(room, waiting, true, true)->text, "● Guest room on") << "late, yet answering";
     }
+    // A room that failed to come up is not "starting" for ever: the bar gives up when the Guests tab does.
+    const auto failed = app::guest_room_indicator(false, false, true, true);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->text, "● Guest room not answering");
+    EXPECT_EQ(failed->color, 0xdc5a5au);
+    EXPECT_FALSE(app::guest_room_indicator(false, false, false, true)) << "no room: nothing drawn";
 }
 
 TEST(StartScreen, ThePreflightChipSumsUpTheMachinesChecks) {
@@ -633,6 +666,33 @@ TEST(StartScreen, EscapeKeepsTheCurrentFolder) {
     c.frame();
     EXPECT_FALSE(c.ui.drawn.find("Change bulk media folder?", "window"));
     EXPECT_EQ(c.rig.app->settings().bulk_media_folder, std::optional<std::string>(old_folder));
+}
+
+// Pre-show reads its shows' files at most once a second, not every frame: a show file changed
+// outside Korvane (its description here) is followed once that second has passed.
+TEST(PreShow, AShowFileChangedOutsideKorvaneIsFollowedOnceASecondHasPassed) {
+    Connected c;
+    c.rig.app->windows().start_screen_open = false;
+    fs::create_directories(c.shows());
+    const auto file = c.shows() / "Evening.json";
+    auto write = [&](const std::string& description) {
+        ASSERT_TRUE(files::write_private(file, nlohmann::json{{"name", "Evening"}, {"description", description}}.dump()));
+    };
+    write("First words");
+    c.rig.app->windows().listed_shows = c.rig.app->saved_shows();
+    c.rig.app->windows().preshow_open = true;
+    c.rig.app->windows().preshow_selected = 0;
+    c.frame();
+    c.frame();
+    EXPECT_TRUE(c.ui.drawn.has("First words"));
+    write("Second words");
+    // The file's time moves on too, as it does on a machine whose clock ticks between two writes.
+    fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(2));
+    c.rig.clock += std::chrono::milliseconds(1100);
+    c.frame();
+    c.frame();
+    EXPECT_TRUE(c.ui.drawn.has("Second words"));
+    EXPECT_FALSE(c.ui.drawn.has("First words"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "web_services/telemetry.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using namespace app_test;
 using namespace std::chrono_literals;
@@ -216,7 +217,12 @@ TEST(MakerService, TheCrashNoticesFormSendsTheReport) {
     auto received = service.wait_for(1);
     ASSERT_EQ(received.size(), 1u);
     EXPECT_NE(received[0].body.find(R"("source":"crash")"), std::string::npos) << received[0].body;
-    EXPECT_EQ(received[0].body.find("@"), std::string::npos) << "the box wasn't ticked: " << received[0].body;
+    // The address field itself: the report's log tail holds this program's earlier lines, and an
+    // ffmpeg line there ("[mov,mp4 @ 0x…]") has an "@" of its own.
+    const auto body = nlohmann::json::parse(received[0].body, nullptr, false);
+    ASSERT_TRUE(body.is_object()) << received[0].body;
+    EXPECT_TRUE(body.contains("contact_email") && body["contact_email"].is_null())
+        << "the box wasn't ticked: " << received[0].body;
     auto deadline = std::chrono::steady_clock::now() + 15s;
     while (rig.app->bug_report_reply() != "Sent — thank you." && std::chrono::steady_clock::now() < deadline) ui.frame(*rig.app);
     ui.frame(*rig.app);

@@ -145,3 +145,25 @@ TEST(FileLevels, AMeasuredFileLevelsItselfAndOneTooQuietPlaysAsItIs) {
 }
 
 }  // namespace
+
+namespace {
+
+// A microphone staged in Preview, once OBS has updated its input, gets the App's own quick check.
+TEST(MicCheckIntake, AStagedMicrophoneIsCheckedWhenOBSHasMadeIt) {
+    IntakeRig rig;
+    auto shot = app::Shot::make("Mic", show::SourceType::Audio, "alsa_input.usb");
+    shot.audio_capture_mode = show::AudioCaptureMode::MicInput;
+    auto& show = rig.app->show();
+    show.layers[0].shots.push_back(shot);
+    show.preview.rows.resize(std::max<std::size_t>(show.preview.rows.size(), 1));
+    show.preview.rows[0] = shot.id;
+
+    obs::ui_event::ShotUpdated updated;
+    updated.shot = shot.id.bytes;
+    rig.report(updated);
+    const auto& checks = rig.app->mic_checks().checks;
+    ASSERT_TRUE(checks.contains(shot.id)) << "the staged microphone was not checked";
+    EXPECT_EQ(checks.at(shot.id).state, app::MicCheck::State::Pending);
+}
+
+}  // namespace

@@ -31,9 +31,11 @@ struct WatchRig : ScriptedAppRig {
         return out;
     }
     std::size_t monitoring_reads() const { return monitoring_requests().size(); }
-    // Frames until the server has had `n` of what `count` counts; false when it never does.
+    // Frames until the server has had `n` of what `count` counts; false when it never does. The
+    // answers come from other threads: a loaded machine gives them seconds.
     bool frames_until(std::size_t n, const std::function<std::size_t()>& count) {
-        for (int i = 0; i < 200; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < deadline) {
             ui.frame(*app);
             if (count() >= n) return true;
             std::this_thread::sleep_for(10ms);

@@ -3,6 +3,7 @@
 // and the machine card, and the rows read what OBS last reported (its statistics among them).
 #include "fakes.h"
 #include "support/eventually.h"
+#include "support/temp_dir.h"
 
 #include "app/onboarding/machine_menu.h"
 #include "app/onboarding/onboarding.h"
@@ -26,6 +27,9 @@ struct Preflight {
     explicit Preflight(settings::AppSettings settings) : rig(std::move(settings)) {
         ui.frame(*rig.app);
         rig.connect_now();
+        ui.frame(*rig.app);
+        // The Start card the first connection opens, closed: the Preflight window waits for it.
+        rig.app->windows().start_screen_open = false;
         ui.frame(*rig.app);
     }
     void frame(std::set<std::string> press = {}) { ui.frame(*rig.app, std::move(press)); }
@@ -107,6 +111,35 @@ TEST(PreflightWindow, OpensOnceToAskForTheLocalNetworkAndItsButtonStartsTheCheck
     p.frame();
     EXPECT_FALSE(p.ui.drawn.find("🩺 Preflight Checklist", "window"));
     EXPECT_EQ(p.rig.app->onboarding().preflight_tab, app::PreflightTab::Audio);
+}
+
+// The operator choosing a show at the first connection is not covered by the Preflight window:
+// it asks once the Start card, and the Pre-show window opened from it, are answered.
+TEST(PreflightWindow, WaitsForTheStartCardAndThePreShowWindowBeforeAsking) {
+    Headless ui;
+    test_support::TempDir root;
+    auto settings = network_not_asked();
+    settings.bulk_media_folder = (root.path() / "bulk").string();
+    settings.media_folder = (root.path() / "media").string();
+    Rig rig(settings);
+    ui.frame(*rig.app);
+    rig.connect_now();
+    for (int i = 0; i < 3; ++i) ui.frame(*rig.app);
+    EXPECT_TRUE(ui.drawn.find("Start", "window"));
+    EXPECT_FALSE(rig.app->windows().preflight_open);
+    EXPECT_FALSE(ui.drawn.find("🩺 Preflight Checklist", "window")) << "not over the Start card";
+    ui.frame(*rig.app, {"Create a show"});
+    for (int i = 0; i < 3; ++i) ui.frame(*rig.app);
+    EXPECT_TRUE(ui.drawn.find("Pre-show", "window"));
+    EXPECT_FALSE(rig.app->windows().preflight_open) << "nor over the Pre-show window";
+    rig.app->windows().show_form.reset();
+    ui.frame(*rig.app, {"Carry on without a show"});
+    ui.frame(*rig.app);
+    EXPECT_TRUE(rig.app->windows().preflight_open) << "something is still to be asked";
+    EXPECT_TRUE(ui.drawn.find("🩺 Preflight Checklist", "window"));
+    rig.app->windows().preflight_open = false;
+    for (int i = 0; i < 3; ++i) ui.frame(*rig.app);
+    EXPECT_FALSE(rig.app->windows().preflight_open) << "once in a run";
 }
 
 // The header's "Allow all…" shows for two or more asking rows and waits while asks are queued.
@@ -209,6 +242,9 @@ TEST(PreflightWindow, RowsReadObsSettingsAndTheDisks) {
 // The "Machine ▾" menu in the verdict card measures while the window is open, and without a
 // stream history it offers nothing to forget.
 TEST(PreflightWindow, TheMachineMenuMeasuresAndHasNoHistoryToForget) {
+    // A stream history of its own, empty: the program's earlier tests record streams in theirs.
+    test_support::TempDir history;
+    test_support::ScopedEnv history_dir("KORVANE_STREAM_HEALTH_DIR", history.path().string());
     auto settings = network_not_asked();
     settings.local_network_asked = true;
     Preflight p(settings);

@@ -4,6 +4,9 @@
 #include "fakes.h"
 #include "status_history.h"
 
+#include "app/onboarding/preflight_rules.h"
+#include "app/ui/menu_bar_rules.h"
+#include "app/ui/preshow_checks_box.h"
 #include "platform/files.h"
 #include "show_format/show_format.h"
 
@@ -37,6 +40,13 @@ struct PreshowOpen {
         shots.push_back(app::Shot::make(name, kind, source));
         return shots.back();
     }
+    // The chip over the show's own issues: the fake OBS's machine warns of a few things too, and
+    // the chip counts those as the header light does.
+    std::string chip(std::size_t show_issues, bool problem) {
+        const auto issues = show_issues + app::bar_counts(app().quick_status_checks()).warnings;
+        return fmt::format("{} {}{}", issues, problem ? "thing" : "warning", issues == 1 ? "" : "s") +
+               (problem ? " to fix" : "");
+    }
     // The row as drawn: the text beside its title, and its tooltip.
     std::pair<std::string, std::string> row(const std::string& title) const {
         const auto* item = ui.drawn.find(title, "text");
@@ -49,8 +59,8 @@ struct PreshowOpen {
 TEST(PreshowChecksWindow, TheChipShowsTheIssuesAndOpensToEveryRow) {
     PreshowOpen p;
     p.frame();
-    EXPECT_TRUE(p.ui.drawn.find("This show is ready — 4 checks passed", "button")) << "an empty show";
-    EXPECT_FALSE(p.ui.drawn.has("THIS SHOW")) << "no issue: the box stays away while it is closed";
+    EXPECT_TRUE(p.ui.drawn.find(p.chip(0, false), "button")) << "an empty show: the machine's warnings alone";
+    EXPECT_FALSE(p.ui.drawn.has("THIS SHOW")) << "no issue of the show's: its part of the box stays away while it is closed";
     EXPECT_FALSE(p.ui.drawn.has("This show's own checks are not available in this build yet."));
 
     auto& desk = p.add("Desk", show::SourceType::Audio, "mic-a");
@@ -60,10 +70,11 @@ TEST(PreshowChecksWindow, TheChipShowsTheIssuesAndOpensToEveryRow) {
     clip.audio_monitor = show::AudioMonitor::MonitorOnly;
     p.app().show().program.rows.at(0) = clip.id;
     p.frame();
-    const auto* chip = p.ui.drawn.find("3 warnings", "button");
+    const auto chip_text = p.chip(3, false);
+    const auto* chip = p.ui.drawn.find(chip_text, "button");
     ASSERT_TRUE(chip) << "microphone, levels and routing";
-    EXPECT_EQ(chip->hover, "Click to see what was checked. These are this show's own — the machine's are in the header "
-                           "light and on the Start screen.");
+    EXPECT_EQ(chip->hover, "Click to see what was checked: this show's own checks, and the machine's that need seeing to "
+                           "(all of the machine's are in the header light and on the Start screen).");
     EXPECT_TRUE(p.ui.drawn.has("THIS SHOW"));
     EXPECT_EQ(p.row("Microphones connected"),
               (std::pair<std::string, std::string>{"1 not connected · Desk",
@@ -73,12 +84,12 @@ TEST(PreshowChecksWindow, TheChipShowsTheIssuesAndOpensToEveryRow) {
     EXPECT_EQ(p.row("Media files resolve").first, "absent") << "a passed row waits for the box to open";
     EXPECT_TRUE(p.ui.drawn.find("🎚 Level the show's sound…", "button"));
 
-    p.frame({"3 warnings"});
+    p.frame({chip_text});
     p.frame();
     EXPECT_TRUE(p.app().windows().preshow_checks_expanded);
     EXPECT_EQ(p.row("Media files resolve").first, "1 file");
     EXPECT_EQ(p.row("Program Out and Preview Out are up").first, "Program 0 dB · Preview 0 dB");
-    EXPECT_EQ(p.ui.drawn.find("3 warnings", "button")->hover, "Click to collapse");
+    EXPECT_EQ(p.ui.drawn.find(chip_text, "button")->hover, "Click to collapse");
 
     p.frame({"🎚 Level the show's sound…"});
     p.frame();
@@ -93,12 +104,12 @@ TEST(PreshowChecksWindow, AFileRenamedAwayIsNamedInsteadOfReady) {
     test_support::write_file(clip, "clip");
     p.add("Intro", show::SourceType::Video, clip.string());
     p.frame();
-    ASSERT_TRUE(p.ui.drawn.find("This show is ready — 4 checks passed", "button"));
+    ASSERT_TRUE(p.ui.drawn.find(p.chip(0, false), "button"));
 
     fs::rename(clip, p.root.path() / "media" / "intro-old.mov");
     p.rig.clock += std::chrono::seconds(1);
     p.frame();
-    EXPECT_TRUE(p.ui.drawn.find("1 thing to fix", "button")) << "the file went after the show was opened";
+    EXPECT_TRUE(p.ui.drawn.find(p.chip(1, true), "button")) << "the file went after the show was opened";
     EXPECT_EQ(p.row("Media files resolve"),
               (std::pair<std::string, std::string>{"1 missing · intro.mov",
                                                    "1 shot points at a file that isn't here: Intro (" + clip.string() +
@@ -107,7 +118,7 @@ TEST(PreshowChecksWindow, AFileRenamedAwayIsNamedInsteadOfReady) {
     fs::rename(p.root.path() / "media" / "intro-old.mov", clip);
     p.rig.clock += std::chrono::seconds(1);
     p.frame();
-    EXPECT_TRUE(p.ui.drawn.find("This show is ready — 4 checks passed", "button")) << "the file is back";
+    EXPECT_TRUE(p.ui.drawn.find(p.chip(0, false), "button")) << "the file is back";
 }
 
 TEST(PreshowChecksWindow, OpeningAShowSaysItsSoundIsNotLevelledAndTheWindowCountsTheProblems) {
@@ -136,10 +147,60 @@ TEST(PreshowChecksWindow, OpeningAShowSaysItsSoundIsNotLevelledAndTheWindowCount
     EXPECT_TRUE(status_said(p.app(), "⚠ Sound: 1 not levelled · Desk. Tools › Level the show's sound.", false));
     p.app().windows().preshow_open = true;
     p.frame();
-    EXPECT_TRUE(p.ui.drawn.find("2 things to fix", "button")) << "the failed files and the sound warning";
+    const auto chip_text = p.chip(2, true);
+    EXPECT_TRUE(p.ui.drawn.find(chip_text, "button")) << "the failed files and the sound warning";
     EXPECT_EQ(p.row("Media files resolve").first, "1 missing · gone.mov");
     EXPECT_EQ(p.row("Layers match the show").first, "absent") << "a grey row is no issue";
-    p.frame({"2 things to fix"});
+    p.frame({chip_text});
     p.frame();
     EXPECT_EQ(p.row("Layers match the show").first, "No layout saved yet");
+}
+
+// One verdict on whether the show can go on: the Pre-show chip never calls a show ready while
+// the header light counts a failed or warning check of the machine, and counts what it lists.
+TEST(PreshowChecksWindow, TheChipAgreesWithTheHeaderLight) {
+    namespace cs = app::check_state;
+    const std::vector<app::StatusCheck> show_passes = {
+        {"Media files resolve", cs::Ok{}}, {"Microphones connected", cs::Ok{}}, {"Sound levels", cs::Ok{}},
+        {"On-air audio reaches the stream", cs::Ok{}}};
+    const std::vector<app::StatusCheck> show_warns = {{"Media files resolve", cs::Ok{}},
+                                                      {"Sound levels", cs::Warning{"not levelled"}}};
+    const app::StatusCheck machine_fails{"Korvane Companion Plugin", cs::Failed{"not answering"}};
+    const app::StatusCheck machine_warns{"Disk space", cs::Warning{"5 GB free"}};
+    struct Case {
+        const char* what;
+        std::vector<app::StatusCheck> show, machine;
+        std::string chip, light;
+    } cases[] = {
+        {"all clear", show_passes, {}, "This show is ready — 4 checks passed", "● Preflight OK"},
+        {"the machine fails", show_passes, {machine_fails}, "1 thing to fix", "● Preflight: 1 failed"},
+        {"the machine warns", show_passes, {machine_warns}, "1 warning", "● Preflight: 1 warning"},
+        {"both warn", show_warns, {machine_warns}, "2 warnings", "● Preflight: 1 warning"},
+        {"the show warns, the machine fails", show_warns, {machine_fails, machine_warns}, "3 things to fix",
+         "● Preflight: 1 failed"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(app::preshow_verdict(c.show, c.machine).text, c.chip) << c.what;
+        auto machine = c.machine;
+        machine.push_back({"Canvas resolution", cs::Ok{}});
+        EXPECT_EQ(app::preflight_light(app::bar_counts(machine)).text, c.light) << c.what;
+        const bool ready = app::preshow_verdict(c.show, c.machine).text.starts_with("This show is ready");
+        EXPECT_EQ(ready, c.light == "● Preflight OK") << c.what;
+    }
+}
+
+// Connected to an OBS whose machine checks warn (the fake OBS has no plugin answering, for one):
+// the Pre-show chip counts those warnings as the header light does, and lists them.
+TEST(PreshowChecksWindow, ConnectedTheChipCountsTheMachinesIssuesAsTheHeaderLightDoes) {
+    PreshowOpen p;
+    p.frame();
+    const auto counts = app::bar_counts(p.app().quick_status_checks());
+    ASSERT_EQ(counts.failed, 0u);
+    ASSERT_GT(counts.warnings, 0u) << "the fake OBS's machine has nothing to warn of any more";
+    const auto light = fmt::format("● Preflight: {} warning{}", counts.warnings, counts.warnings == 1 ? "" : "s");
+    EXPECT_TRUE(p.ui.drawn.find(light)) << light;
+    EXPECT_FALSE(p.ui.drawn.find("This show is ready — 4 checks passed", "button"));
+    EXPECT_TRUE(p.ui.drawn.find(fmt::format("{} warning{}", counts.warnings, counts.warnings == 1 ? "" : "s"), "button"));
+    EXPECT_TRUE(p.ui.drawn.has("THIS MACHINE"));
+    EXPECT_FALSE(p.ui.drawn.has("THIS SHOW")) << "the show's own checks all pass";
 }

@@ -45,6 +45,8 @@ struct SheetRig : Rig {
         connect_now();
         ui.frame(*app);
         app->windows().start_screen_open = false;
+        // The Preflight window that then asks for the local network, opened before any menu.
+        ui.frame(*app);
         std::vector<app::Layer> rows(2);
         rows[0].name = "Cameras";
         rows[0].priority = 2;

@@ -15,6 +15,8 @@ TEST(SettingsMidiTab, OpensFromTheFileMenuAndSwitchesTheSurfaceOnAndOff) {
     rig.connect_now();
     ui.frame(*rig.app);
     rig.app->windows().start_screen_open = false;
+    // The Preflight window that then asks for the local network, opened before the menu.
+    ui.frame(*rig.app);
     // An open menu stays open while the pointer is on the bar.
     ImGui::GetIO().MousePos = ImVec2(60, 8);
     ui.frame(*rig.app, {"File"});

@@ -421,9 +421,11 @@ TEST(PreshowSelectedShow, TheOpenShowIsSelectedWithItsStartTimeAndItsFileIsPrevi
     w.preshow_selected = listed_index(d.app(), "Broken");
     d.frame();
     EXPECT_TRUE(d.ui.drawn.find("Content: nothing saved yet", "text"));
-    // Spoilt on disk while listed, it is read again.
+    // Spoilt on disk while listed, it is read again at the window's next look at its files (at
+    // most once a second).
     std::ofstream(d.shows() / "Broken.json") << "{ not json";
     fs::last_write_time(d.shows() / "Broken.json", fs::file_time_type::clock::now() + std::chrono::seconds(5));
+    d.rig.clock += std::chrono::seconds(1);
     d.frame();
     EXPECT_TRUE(d.ui.drawn.find("Layout: this show file can't be read", "text"));
     EXPECT_TRUE(d.ui.drawn.find("The show file couldn't be opened, so there is nothing to draw from.", "text"));

@@ -3,6 +3,7 @@
 // older file's room password moved to the keyring, another computer's room asked about, and a
 // recovery file that can't be read kept aside.
 #include "fakes.h"
+#include "headless.h"
 #include "status_history.h"
 
 #include "app/library/trim_work.h"
@@ -216,12 +217,29 @@ TEST(ShowRoomOnTheApp, AnOlderFilesPasswordGoesToTheKeyringAndAnotherComputersRo
     put_file(file, R"({"name": "Talk", "room": "studio", "room_password": "s3cret", "room_machine": "other",
         "content": {"version": 1, "layers": []}})");
     rig.obs->connected = true;
+    Headless ui;
     app.open_show(file);
-    EXPECT_EQ(files::read(file).value().find("s3cret"), std::string::npos);
+    EXPECT_EQ(files::read(file).value().find("s3cret"), std::string::npos) << "out of the file at once";
+    ui.frame(app);  // the keyring takes it off the frame
     EXPECT_EQ(app::stored_room_password(rig.keyring, "studio"), "s3cret");
     ASSERT_TRUE(app.show_file().parked_room);
     EXPECT_FALSE(app.settings().vdo_ninja_room) << "not taken over before the operator says so";
-    app.answer_parked_room(true);
+    // The window asks, and stays until answered; the answer is the operator's click.
+    ui.frame(app);
+    ui.frame(app);
+    ASSERT_TRUE(ui.drawn.find("Guest room from another computer", "window"));
+    EXPECT_TRUE(ui.drawn.has("This show's guests join a room made on another computer."));
+    const auto* use = ui.drawn.find("Use it here", "button");
+    ASSERT_TRUE(use);
+    EXPECT_EQ(use->hover, "Invites already sent keep working. Don't run this show on both computers at once: both "
+                          "would be in one room, each listing the other's guests.");
+    const auto* fresh = ui.drawn.find("New room here", "button");
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->hover, "A room of this computer's own. Invites sent from the other computer don't reach it: "
+                            "invite the guests again from here.");
+    ui.frame(app, {"Use it here"});
+    EXPECT_FALSE(app.show_file().parked_room);
+    ui.frame(app);  // the room's password, read from the keyring
     EXPECT_EQ(app.settings().vdo_ninja_room, "studio");
     EXPECT_EQ(app.settings().vdo_ninja_room_password, "s3cret");
     EXPECT_EQ(app.settings().room_choices.at("studio"), true);
@@ -324,23 +342,42 @@ TEST(RecoveryOnTheApp, AFileThatCantBeReadIsKeptAsideAndNotWrittenOver) {
 // Missing Media's rows: a trimmed copy gone while its source is still there offers "↺ Use the
 // original", which plays the whole source and drops the row; a file never trimmed has nothing
 // to fall back on.
-TEST(ShowMediaOnTheApp, MissingMediaPutsAShotBackOnItsOriginal) {
+namespace {
+
+// A show "Gig" whose shot "Cut" is a trimmed copy gone missing, made from source.mov, which is
+// still there; `open` adds the other shots after it and opens the show.
+struct MissingGig {
     test_support::TempDir root;
-    Rig rig(media_folders_in(root.path()));
-    auto& app = *rig.app;
-    const auto media = root.path() / "media";
-    put_file(media / "Gig" / "source.mov");
-    show::ProjectFile gig;
-    gig.version = 1;
-    gig.layers.emplace_back();
-    auto cut = stored_shot("Cut", show::SourceType::Video, "cut-gone.mov");
-    cut.original_source_ref = (media / "Gig" / "source.mov").string();
-    cut.time_in = 3.0f;
-    cut.time_out = 9.0f;
-    gig.layers[0].shots = {cut, stored_shot("Gone", show::SourceType::Video, "gone.mov")};
-    write_show(shows_folder(root) / "Gig.json", "Gig", gig);
-    rig.obs->connected = true;
-    app.open_show_checked(shows_folder(root) / "Gig.json");
+    Rig rig{media_folders_in(root.path())};
+    App& app = *rig.app;
+    fs::path media = root.path() / "media";
+    std::string source = (media / "Gig" / "source.mov").string();
+
+    void open(std::vector<show::ShotSpec> others) {
+        put_file(source);
+        show::ProjectFile gig;
+        gig.version = 1;
+        gig.layers.emplace_back();
+        auto cut = stored_shot("Cut", show::SourceType::Video, "cut-gone.mov");
+        cut.original_source_ref = source;
+        cut.time_in = 3.0f;
+        cut.time_out = 9.0f;
+        gig.layers[0].shots = {cut};
+        for (auto& other : others) gig.layers[0].shots.push_back(std::move(other));
+        write_show(shows_folder(root) / "Gig.json", "Gig", gig);
+        rig.obs->connected = true;
+        app.open_show_checked(shows_folder(root) / "Gig.json");
+    }
+};
+
+}  // namespace
+
+TEST(ShowMediaOnTheApp, MissingMediaPutsAShotBackOnItsOriginal) {
+    MissingGig g;
+    auto& rig = g.rig;
+    auto& app = g.app;
+    const auto& media = g.media;
+    g.open({stored_shot("Gone", show::SourceType::Video, "gone.mov")});
     ASSERT_EQ(app.show_file().missing_media.size(), 2u);
 
     Headless ui;
@@ -368,4 +405,45 @@ TEST(ShowMediaOnTheApp, MissingMediaPutsAShotBackOnItsOriginal) {
     ui.frame(app);
     EXPECT_FALSE(ui.drawn.find("↺ Use the original", "button"));
     EXPECT_TRUE(app.windows().missing_media_open);
+}
+
+// The list names its shots: a shot moved since the list was made is still the one restored, and
+// the shot now at its old place keeps its trim; a shot deleted since restores nothing.
+TEST(ShowMediaOnTheApp, MissingMediaRestoresTheShotItListedAfterAMove) {
+    MissingGig g;
+    auto& app = g.app;
+    const auto& media = g.media;
+    put_file(media / "Gig" / "other.mov");
+    g.open({});
+    ASSERT_EQ(app.show_file().missing_media.size(), 1u);
+
+    // A trimmed shot put in front of Cut takes its old place.
+    auto front = app::Shot::make("Front", show::SourceType::Video, (media / "Gig" / "other.mov").string());
+    front.original_source_ref = (media / "Gig" / "source.mov").string();
+    front.time_in = 5.0f;
+    auto& shots = app.show().layers.front().shots;
+    shots.insert(shots.begin(), front);
+
+    Headless ui;
+    app.windows().start_screen_open = false;
+    ui.frame(app);
+    ui.frame(app, {"↺ Use the original"});
+    EXPECT_EQ(shots[0].name, "Front");
+    EXPECT_EQ(shots[0].time_in, 5.0f) << "the shot at the old place keeps its trim";
+    EXPECT_EQ(shots[0].source_ref, (media / "Gig" / "other.mov").string());
+    EXPECT_EQ(shots[1].source_ref, (media / "Gig" / "source.mov").string()) << "the listed shot is restored";
+    EXPECT_TRUE(app.show_file().missing_media.empty());
+
+    // Listed again, then deleted: the click restores nothing, and the row goes.
+    shots[1].source_ref = "gone-again.mov";
+    shots[1].original_source_ref = (media / "Gig" / "source.mov").string();
+    ui.frame(app, {"File"});
+    ui.frame(app, {"⚠ Check Media…"});
+    ASSERT_EQ(app.show_file().missing_media.size(), 1u);
+    shots.erase(shots.begin() + 1);
+    ui.frame(app);
+    ui.frame(app, {"↺ Use the original"});
+    EXPECT_EQ(shots[0].time_in, 5.0f);
+    EXPECT_EQ(shots[0].source_ref, (media / "Gig" / "other.mov").string());
+    EXPECT_TRUE(app.show_file().missing_media.empty());
 }

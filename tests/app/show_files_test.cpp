@@ -337,6 +337,34 @@ TEST(ShowFilesOnTheApp, UnsavedChangesFollowEveryEditAndMatchTheTextComparison) 
     EXPECT_TRUE(app.show_has_unsaved_changes());
 }
 
+// The rows header asks every frame, so it answers from the last look until the show is marked
+// changed or saved, and looks again at least once a second: an edit that marks nothing (straight
+// on the model's fields) shows "Save to show" within that second, while every decision (closing,
+// opening another show) looks afresh at once.
+TEST(ShowFilesOnTheApp, TheHeadersUnsavedMarkFollowsEveryEditWithinASecond) {
+    test_support::TempDir root;
+    Rig rig(folders_in(root.path()));
+    auto& app = *rig.app;
+    add_image_shot(app, "One");
+    ASSERT_TRUE(app.save_show_as("Demo"));
+    EXPECT_FALSE(app.show_unsaved_for_header());
+
+    app.show().layers[0].shots[0].name = "Unmarked";
+    EXPECT_TRUE(app.show_has_unsaved_changes()) << "a decision sees it at once";
+    rig.clock += std::chrono::milliseconds(1000);
+    EXPECT_TRUE(app.show_unsaved_for_header()) << "the header within a second";
+
+    ASSERT_TRUE(app.save_show());
+    EXPECT_FALSE(app.show_unsaved_for_header()) << "saving is seen at once";
+    app.show().layers[0].shots[0].name = "Marked";
+    app.show().mark_changed();
+    EXPECT_TRUE(app.show_unsaved_for_header()) << "a marked change is seen at once";
+    app.show().layers[0].shots[0].name = "One";
+    EXPECT_TRUE(app.show_has_unsaved_changes());
+    rig.clock += std::chrono::seconds(2);
+    EXPECT_TRUE(app.show_unsaved_for_header());
+}
+
 // Saving and opening keep the answer with the text they made: the first frame after them does not
 // write the show out again to tell that nothing changed (a 10 MB show took 300 ms).
 TEST(ShowFilesOnTheApp, SavingAndOpeningKeepTheAnswerWithTheTextTheyMade) {

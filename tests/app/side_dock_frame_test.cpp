@@ -1,7 +1,8 @@
 // The side dock in the App's frame: Show's narrow dock shows one pane at a time, Build's wide one
 // the cue Build panel and the library side by side with the divider; Show's widens for the
-// channel strips while its Audio tab shows them.
+// channel strips while its Audio tab shows them. Show opens on Feeds.
 #include "app/show/show_model.h"
+#include "app/titles/title_tabs.h"
 #include "fakes.h"
 #include "headless.h"
 
@@ -114,4 +115,39 @@ TEST(SideDockFrame, ShowSidePanelWidensForTheChannelStripsWhileItsAudioTabShowsT
     EXPECT_FLOAT_EQ(pane_width(), 788 - 16);
     rig.app->show_side_tab(app::SideTab::Library);
     EXPECT_FLOAT_EQ(pane_width(), 520 - 16);
+}
+
+TEST(SideDockFrame, ShowOpensOnFeedsAndKeepsWhatTheOperatorOpensThere) {
+    Headless ui;
+    Rig rig;
+    ui.frame(*rig.app);
+    rig.connect_now();
+    auto& app = *rig.app;
+    auto& shots = app.show().layers.at(0).shots;
+    shots.push_back(app::Shot::make("Title 1", show::SourceType::Title, "Words"));
+    const auto back_to_show_from = [&](app::SideTab tab) {
+        app.set_build_mode(true);
+        ui.frame(app);
+        app.show_side_tab(tab);
+        ui.frame(app);
+        app.set_build_mode(false);
+        ui.frame(app);
+        return app.side_tab();
+    };
+    // Build's Library, and a title's Text tab, give way to Feeds as Show begins.
+    EXPECT_EQ(back_to_show_from(app::SideTab::Library), app::SideTab::Feeds);
+    app.open_in_text_tab(app::TextTarget::shot_at(0, 0));
+    EXPECT_EQ(back_to_show_from(app::SideTab::Text), app::SideTab::Feeds);
+    EXPECT_EQ(back_to_show_from(app::SideTab::Audio), app::SideTab::Audio) << "the mixer stays";
+
+    // In Show the operator's Library and the Text tab a title opens stay where they were put.
+    ui.frame(app, {"📚 Library"});
+    ui.frame(app);
+    ui.frame(app);
+    EXPECT_EQ(app.side_tab(), app::SideTab::Library);
+    app.open_side_tab(app::SideTab::Text);
+    ui.frame(app);
+    ui.frame(app);
+    EXPECT_EQ(app.side_tab(), app::SideTab::Text);
+    EXPECT_TRUE(ui.drawn.has("✅ Apply")) << "the Text tab's body is drawn in Show";
 }

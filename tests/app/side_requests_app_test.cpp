@@ -3,6 +3,8 @@
 // a picture copied into the show's media folder plays the copy).
 #include "app/build/build_desk.h"
 #include "app/pictures/properties_tabs.h"
+#include "app/staging/staging_desk.h"
+#include "app/titles/title_tabs.h"
 #include "fakes.h"
 #include "support/temp_dir.h"
 
@@ -75,6 +77,22 @@ TEST(SideRequestsInApp, APictureCopiedIntoTheMediaFolderPlaysTheCopy) {
     EXPECT_EQ(rig.last_status(), "Added to the Media Library: " + copy);
 }
 
+TEST(SideRequestsInApp, EditTextOpensTheTitlesWordsInTheTextTabAfterTheSideAreas) {
+    SideRig rig;
+    rig.shot(0).source_type = show::SourceType::Title;
+    rig.shot(0).source_ref = "Good evening";
+    rig.app->set_build_mode(false);  // a cue's Build types the words in place instead
+    rig.select(0);
+    rig.frame({app::tab_label(app::PropertiesTab::Source)});
+    ASSERT_TRUE(rig.ui.drawn.has("🅰 Edit text…")) << "in Show the words open in the Text tab";
+    rig.frame({"🅰 Edit text…"});
+    EXPECT_EQ(rig.app->side_tab(), app::SideTab::Text);
+    ASSERT_TRUE(rig.app->titles().text.target);
+    EXPECT_EQ(rig.app->titles().text.words, "Good evening");
+    rig.frame();
+    EXPECT_TRUE(rig.ui.drawn.has("✅ Apply")) << "the Text tab shows the title's words";
+}
+
 TEST(SideRequestsInApp, TheAudioTabsMonoIsWrittenByItsRequest) {
     SideRig rig;
     rig.shot(0).source_type = show::SourceType::Video;
@@ -108,5 +126,27 @@ TEST(SideRequestsInApp, TheLevelRowChecksTheMicrophoneAndStartsSetLevel) {
     EXPECT_TRUE(rig.ui.drawn.find("Listening 8 s… speak or play normally"));
 }
 
-}  // namespace
+// A scrolling text's Roll and Hold reach its page as browser events after the side areas, and
+// tell the transport keys whether the words are held.
+TEST(SideRequestsInApp, ScrollingWordsRollAndHoldGoToThePageAsEvents) {
+    SideRig rig;
+    rig.shot(0).source_type = show::SourceType::ScrollText;
+    const auto id = rig.shot(0).id;
+    rig.select(0);
+    rig.frame({app::tab_label(app::PropertiesTab::Source)});
+    ASSERT_TRUE(rig.ui.drawn.find("▶ Roll", "button"));
+    auto sent = [&](const std::string& command) {
+        const auto line = "emit_browser_event " + id.to_string() + " " + command;
+        return std::count(rig.staging_obs->calls.begin(), rig.staging_obs->calls.end(), line);
+    };
+    rig.frame({"Hold"});
+    rig.frame();
+    EXPECT_EQ(sent("pause"), 1);
+    EXPECT_TRUE(rig.app->staging().take_state.held_scrolling_words.contains(id));
+    rig.frame({"▶ Roll"});
+    rig.frame();
+    EXPECT_EQ(sent("play"), 1);
+    EXPECT_FALSE(rig.app->staging().take_state.held_scrolling_words.contains(id));
+}
 
+}  // namespace

@@ -47,6 +47,45 @@ TEST(StatusLine, PlainEntriesLeaveAfterThirtySecondsErrorsStayUntilDismissed) {
     EXPECT_EQ(shown_status(line, t0 + 60s), nullptr);
 }
 
+TEST(StatusLine, ErrorsOfOneSecondBecomeOneGroupedLine) {
+    Clock::time_point t0{};
+    const auto texts = [](const StatusLine& line) {
+        std::vector<std::string> out;
+        for (const auto& e : line.history) out.push_back(e.text + (e.grouped ? " [grouped]" : ""));
+        return out;
+    };
+    StatusLine line;
+    line.history.push_back({"Saved.", t0, false, false});
+    line.history.push_back({"OBS error: a", t0 + 100ms, true, false});
+    join_error_burst(line);
+    EXPECT_EQ(texts(line), (std::vector<std::string>{"Saved.", "OBS error: a"})) << "one error alone stays as it is";
+
+    line.history.push_back({"OBS error: b", t0 + 600ms, true, false});
+    join_error_burst(line);
+    line.history.push_back({"OBS error: c", t0 + 1000ms, true, false});  // still in a's second
+    join_error_burst(line);
+    EXPECT_EQ(texts(line),
+              (std::vector<std::string>{"Saved.", "OBS error: a OBS error: b OBS error: c [grouped]"}));
+    EXPECT_TRUE(line.history.back().is_error);
+    EXPECT_EQ(line.history.back().at, t0 + 100ms) << "the line's second begins with its first error";
+
+    // Past that second a new error stands on its own; a plain line ends a burst.
+    line.history.push_back({"OBS error: d", t0 + 1200ms, true, false});
+    join_error_burst(line);
+    line.history.push_back({"Took it.", t0 + 1300ms, false, false});
+    line.history.push_back({"OBS error: e", t0 + 1400ms, true, false});
+    join_error_burst(line);
+    EXPECT_EQ(texts(line), (std::vector<std::string>{"Saved.", "OBS error: a OBS error: b OBS error: c [grouped]",
+                                                     "OBS error: d", "Took it.", "OBS error: e"}));
+
+    // A dismissed error is not taken into a later one.
+    line.history.back().dismissed = true;
+    line.history.push_back({"OBS error: f", t0 + 1500ms, true, false});
+    join_error_burst(line);
+    EXPECT_EQ(line.history.back().text, "OBS error: f");
+    EXPECT_FALSE(line.history.back().grouped);
+}
+
 TEST(StatusLine, MasksTheHomeFolderOnlyAsAWholeFolder) {
     std::optional<std::string> home = "/home/operator";
     struct Case { const char* in; const char* out; } cases[] = {

@@ -177,7 +177,7 @@ TEST(StreamHealthIntake, TheStatusBarShowsInBothModesAndFollowsTheReachabilityPr
     rig.connect_now();
     ui.frame(*rig.app);
     EXPECT_TRUE(ui.drawn.find("● OBS Connected", "indicator"));
-    for (int i = 0; i < 300 && rig.app->health().internet_reachable; ++i) {
+    for (int i = 0; i < 300 && rig.app->health().internet_reachable != false; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ui.frame(*rig.app);
     }
@@ -283,5 +283,54 @@ TEST(StreamHealthIntake, AnInternetCheckTargetThatIsNotAnAddressIsNamed) {
         told |= said.is_error && said.text == "The internet check is off: its target 'example.org:443' is not an IPv4 "
                                               "address with a port (A.B.C.D:PORT).";
     EXPECT_TRUE(told);
-    EXPECT_TRUE(rig.app->health().internet_reachable) << "no check ran";
+    EXPECT_EQ(rig.app->health().internet_reachable, std::nullopt) << "no check ran";
+    EXPECT_TRUE(rig.app->health().internet_check_off);
+}
+
+// With the internet check switched off (no targets) the bar says so, never a green dot.
+TEST(StreamHealthIntake, TheInternetDotIsNotGreenWithTheCheckSwitchedOff) {
+    HealthFolder folder;
+    auto settings = settings::AppSettings::record_default();
+    settings.reachability_targets = std::vector<std::string>{};
+    Rig rig(settings);
+    Headless ui;
+    rig.connect_now();
+    ui.frame(*rig.app);
+    ui.frame(*rig.app);
+    EXPECT_TRUE(rig.app->health().internet_check_off);
+    const auto* dot = ui.drawn.find("○ Internet not checked", "indicator");
+    ASSERT_TRUE(dot);
+    EXPECT_EQ(dot->value, "muted grey");
+    EXPECT_FALSE(ui.drawn.find("● Internet", "indicator"));
+}
+
+// OBS rendering anywhere between 9 and 30 frames a second: Preflight gives one verdict on it for
+// as long as that goes on, not a new one every few seconds.
+TEST(StreamHealthIntake, ARateThatSwingsGivesOneSettledVerdict) {
+    HealthFolder folder;
+    IntakeRig rig;
+    rig.report(ui_event::VideoSettings{30, 1, 1920, 1080, 1920, 1080});
+    auto performance = [&] {
+        for (const auto& r : rig.app->quick_status_checks())
+            if (r.title == "OBS render performance") return std::string(app::check_icon(r.state));
+        return std::string("absent");
+    };
+    std::vector<std::string> verdicts;
+    const double rates[] = {30, 9, 24, 30, 14, 28, 20, 9.5, 30, 26, 12, 29};
+    for (double fps : rates) {
+        auto sample = stats(0, 0);
+        sample["activeFps"] = fps;
+        rig.clock += std::chrono::seconds(2);
+        rig.report(ui_event::ObsStatsSample{sample});
+        verdicts.push_back(performance());
+    }
+    EXPECT_EQ(verdicts.front(), "✓");
+    EXPECT_EQ(std::vector<std::string>(verdicts.begin() + 1, verdicts.end()), std::vector<std::string>(11, "✗"))
+        << "the verdict changed with each sample";
+    // Half a minute at full rate settles it back.
+    for (int i = 0; i < 16; ++i) {
+        rig.clock += std::chrono::seconds(2);
+        rig.report(ui_event::ObsStatsSample{stats(0, 0)});
+    }
+    EXPECT_EQ(performance(), "✓");
 }

@@ -1,6 +1,8 @@
 // The TAKE road through the App's frame: the button and key, the prompt, the event pump's
 // staging events and the Preview clear once the transition has ended; the transition's duration
-// box beside it.
+// box beside it; what an OBS that ended on air took with it, said under Start Stream and Start
+// Record (the status row beside the indicators is too narrow for it on a 1280-point window).
+#include "app/going_live/outputs_cut.h"
 #include "app/staging/staging_desk.h"
 #include "app/ui/show_control_column.h"
 #include "fakes.h"
@@ -145,6 +147,34 @@ TEST(TakeRoad, TheDurationBoxHoldsWhatIsTypedTo0Through20000Milliseconds) {
     rig.frame();
     EXPECT_EQ(take.transition_duration_ms, 20000u) << "a fixed transition has no duration to set";
     EXPECT_FALSE(rig.ui.drawn.find("transition_duration")->enabled);
+}
+
+// The column says what stopped and what to press until both are started again.
+bool drawn_text(const app::ui::Recorder& drawn, const std::string& text) {
+    for (const auto& item : drawn.items)
+        if (item.kind == "text" && item.label == text) return true;
+    return false;
+}
+
+TEST(OutputsCutColumn, TheShowColumnSaysWhatStoppedAndWhatToPressUntilBothAreStartedAgain) {
+    Rig rig;
+    Headless ui;
+    ui.frame(*rig.app);
+    rig.connect_now();
+    rig.app->set_build_mode(false);
+    ui.frame(*rig.app);
+    EXPECT_FALSE(drawn_text(ui.drawn, "⚠ STREAM AND RECORDING STOPPED — OBS crashed"));
+
+    app::OutputsCut cut;
+    cut.stream = cut.recording = cut.obs_gone = cut.obs_crashed = true;
+    rig.app->going_live().outputs_cut = cut;
+    ui.frame(*rig.app);
+    EXPECT_TRUE(drawn_text(ui.drawn, "⚠ STREAM AND RECORDING STOPPED — OBS crashed"));
+    EXPECT_TRUE(drawn_text(ui.drawn, app::outputs_cut_banner(cut)->hover)) << "what to press is not said";
+
+    rig.app->going_live().outputs_cut.reset();
+    ui.frame(*rig.app);
+    EXPECT_FALSE(drawn_text(ui.drawn, "⚠ STREAM AND RECORDING STOPPED — OBS crashed"));
 }
 
 }  // namespace

@@ -178,6 +178,7 @@ TEST(TourFrame, TheRundownsCardsAndButtonsAreAnchors) {
     EXPECT_GT(card->x1 - card->x0, 20);
     EXPECT_EQ(anchors.find("cue:"), nullptr);
     EXPECT_EQ(anchors.find("cue_plus"), nullptr) << "Show makes no cues";
+    EXPECT_EQ(anchors.find("row_tags"), nullptr) << "the row tags show only beside a tour's own screens";
 
     // A strip longer than its room: cards scrolled out of sight are no place to point at.
     auto& cues = rig.app->show().rundowns[0].cues;
@@ -203,6 +204,20 @@ TEST(TourFrame, TheRundownsCardsAndButtonsAreAnchors) {
     rig.app->start_tour({show::Step{.id = "plus", .area = "cue_plus"}});
     ui.frame(*rig.app);
     EXPECT_NE(rig.app->tour().anchors.find("cue_plus"), nullptr);
+    // Beside the cues, the rows a cue picks from by their tags.
+    const auto* tags = rig.app->tour().anchors.find("row_tags");
+    ASSERT_NE(tags, nullptr);
+    EXPECT_GT(tags->x1 - tags->x0, 10);
+    const auto& show = rig.app->show();
+    std::size_t tagged = 0;
+    for (std::size_t row = 0; row < show.layers.size(); ++row) {
+        const auto tag = show.layer_tag(row);
+        const std::string name(show.layers[row].name_text());
+        if (!tag || show.layers[row].folded) continue;
+        ++tagged;
+        EXPECT_TRUE(ui.drawn.has(name.empty() ? *tag : *tag + " " + name)) << *tag;
+    }
+    EXPECT_GT(tagged, 0u);
 }
 
 TEST(TourFrame, ATourOnItsOwnScreensOffersPreviewsLayoutAreasInShow) {

@@ -77,6 +77,7 @@ protected:
         obs = control.get();
         app_test::FakeServices faked(calls, std::move(control), std::make_unique<app_test::FakePrivateObs>(calls),
                                      settings_file);
+        adjust_services(faked.services);
         app = std::make_unique<App>(std::vector<std::string>{}, std::move(faked.services));
         app->set_host(&host);
         app->staging().take_state.transition_list = {{"Cut", true}};
@@ -94,6 +95,9 @@ protected:
         }));
         obs->lists.clear();
     }
+
+    // A test's own services (its key store) before the App is made of them.
+    virtual void adjust_services(app::Services&) {}
 
     void TearDown() override {
         app.reset();

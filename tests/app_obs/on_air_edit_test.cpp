@@ -110,7 +110,8 @@ TEST_F(AppOnObs, ListsAskedAtOnceTakeTurnsWithTheProbe) {
     // OBS lists a removed input until it has let go of it.
     EXPECT_TRUE(test_support::eventually(
         [&] {
-            for (const auto& input : inspect->call("GetInputList")["inputs"])
+            const auto input_list = inspect->call("GetInputList");
+            for (const auto& input : input_list["inputs"])
                 if (input["inputName"].get<std::string>() == "__probe_audio_input_device") return false;
             return true;
         },

@@ -1,10 +1,13 @@
 #pragma once
 // Korvane itself under Xvfb in a home of the test's own, connecting by itself to its private OBS
-// as soon as its window is up; its log read back. The private OBS quits with the fixture.
+// as soon as its window is up; its log read back, and its window driven at the places it drew its
+// widgets. The private OBS quits with the fixture.
+#include "gui/korvane_window.h"
 #include "support/build_paths.h"
 #include "private_obs/process.h"
 #include "process/child_process.h"
 #include "support/obs_instance.h"
+#include "support/real_window.h"
 #include "support/temp_dir.h"
 
 #include <signal.h>
@@ -18,11 +21,20 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// A widget by its label in a window whose name holds `window`.
+inline test_support::WidgetQuery widget_in(std::string label, std::string window) {
+    test_support::WidgetQuery query;
+    query.label = std::move(label);
+    query.window = std::move(window);
+    return query;
+}
+
 struct KorvaneWithObs {
     IsolatedHome home;
     Xvfb xvfb;
     ScopedEnv display{"DISPLAY", xvfb.display()};
     std::filesystem::path logs = home.path() / "logs";
+    test_support::RealWindow window{xvfb.display(), home.path() / "drawn-items.tsv"};
     std::optional<pid_t> korvane;
 
     ~KorvaneWithObs() {
@@ -38,6 +50,7 @@ struct KorvaneWithObs {
     void start(const std::map<std::string, std::string>& extra_env = {}) {
         std::map<std::string, std::string> env{{"DISPLAY", xvfb.display()},
                                                {"KORVANE_LOG_DIR", logs.string()},
+                                               {"KORVANE_DRAWN_ITEMS", (home.path() / "drawn-items.tsv").string()},
                                                {"KORVANE_AUDIO_EXPANDED", "1"},
                                                {"KORVANE_WINDOW_SIZE", "1280x720"},
                                                // No update check leaves the machine.
@@ -53,6 +66,17 @@ struct KorvaneWithObs {
     }
 
     std::string log() const { return read_file(logs / "app.log"); }
+
+    // The Monitors menu open with `entry` drawn in it. A press on the bar in the frame a window
+    // appears may open and close the menu at once: it is opened again until the entry is there.
+    bool monitors_menu_shows(const test_support::WidgetQuery& entry) {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (window.wait_for(entry, 0ms, false)) return true;
+            if (!window.click(widget_in("Monitors", "top"))) return false;
+            if (window.wait_for(entry, 5s, false)) return true;
+        }
+        return false;
+    }
 
     static std::size_t count(const std::string& text, const std::string& line) {
         std::size_t n = 0;

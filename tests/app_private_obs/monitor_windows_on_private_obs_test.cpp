@@ -1,13 +1,14 @@
 // Korvane itself under Xvfb with its private OBS and the stand-in NDI runtime (OBS's two NDI
 // outputs sending moving test pictures): Monitors › "Use OBS native monitors (no NDI)" unticked
 // opens the PREVIEW and LIVE windows of their own, each showing its feed; closing PREVIEW keeps
-// its place in settings.json; ticked again, two clicks on "🖥 Open Preview Monitor" 1.5 s apart
-// open one OBS projector. Clicks go in through xdotool, the close through the window manager's
-// message a close button sends.
+// its place in settings.json; ticked again, two quick clicks on "🖥 Open Preview Monitor" open one
+// OBS projector. Clicks go in through xdotool where the window drew the widgets, the close through
+// the window manager's message a close button sends.
 #include "support/build_paths.h"
 #include "gui/korvane_window.h"
 #include "korvane_with_obs.h"
 #include "settings/app_settings.h"
+#include "support/eventually.h"
 #include "support/obs_instance.h"
 #include "support/temp_dir.h"
 #include "support/x11_windows.h"
@@ -26,30 +27,43 @@ using gui_test::run;
 
 namespace {
 
-// Where the items sit in the 1280 × 720 window (the menu bar's third button, the menu's rows).
-constexpr int monitors_menu_x = 84, monitors_menu_y = 10;
-constexpr int first_row_x = 100, first_row_y = 40;   // "Use OBS native monitors (no NDI)"
-constexpr int second_row_x = 100, second_row_y = 66;  // "🖥 Open Preview Monitor"
-constexpr int empty_x = 800, empty_y = 40;            // the top panel's second row, right of the menu
+const WidgetQuery native_box = widget_in("Use OBS native monitors (no NDI)", "Popup");
+const WidgetQuery open_preview = widget_in("🖥 Open Preview Monitor", "Popup");
+const WidgetQuery open_live = widget_in("🖥 Open Live Monitor", "Popup");
 
 // Korvane on the stand-in NDI runtime, with the clicks and pictures of this test.
 struct KorvaneWithStandInNdi : KorvaneWithObs {
     void start() { KorvaneWithObs::start({{"NDI_RUNTIME_DIR_V6", binary_dir() + "/tests/fake_ndi"}}); }
     bool wait_for_log(const std::string& line, std::chrono::seconds limit) const { return wait_for_line(line, 1, limit); }
-    void click(int x, int y) {
-        run({"xdotool", "mousemove", std::to_string(x), std::to_string(y)}, xvfb.display());
-        // A frame sees the pointer there before the press, and another the press (frames are slow
-        // with software drawing on a busy machine).
-        std::this_thread::sleep_for(1s);
-        run({"xdotool", "click", "1"}, xvfb.display());
-        std::this_thread::sleep_for(1s);
-    }
     void screenshot(const std::string& file) { run({"import", "-window", "root", built_program(file)}, xvfb.display()); }
-    std::size_t projector_windows() {
+    // OBS's projector windows, of one kind ("Preview", "Program") or all.
+    std::size_t projector_windows(const std::string& kind = {}) {
         const std::string tree = run({"xwininfo", "-root", "-tree"}, xvfb.display());
         static const std::regex projector("\"[^\"]*Projector[^\"]*\"");
-        return static_cast<std::size_t>(
-            std::distance(std::sregex_iterator(tree.begin(), tree.end(), projector), std::sregex_iterator()));
+        std::size_t n = 0;
+        for (auto it = std::sregex_iterator(tree.begin(), tree.end(), projector); it != std::sregex_iterator(); ++it)
+            if (kind.empty() || it->str().find("(" + kind + ")") != std::string::npos) ++n;
+        return n;
+    }
+    // The native-monitors box as the menu last drew it (its note carries the tick); none while the
+    // menu is shut.
+    std::optional<bool> native_ticked() const {
+        for (const auto& w : window.widgets())
+            if (w.kind == "checkbox" && w.label == native_box.label) return w.selected;
+        return std::nullopt;
+    }
+    // Clicks the box until the menu draws it as `ticked`: it can be unticked only once a discovery
+    // round saw OBS's NDI output, and a click in a frame a window appears may not take.
+    bool set_native(bool ticked, std::chrono::seconds limit) {
+        return eventually(
+            [&] {
+                if (!monitors_menu_shows(native_box)) return false;
+                if (native_ticked() == ticked) return true;
+                window.click(native_box, 1, 10s);
+                return window.wait_for(native_box, 0ms, false) &&
+                       eventually([&] { return native_ticked() == ticked; }, 5s);
+            },
+            limit);
     }
 };
 
@@ -109,19 +123,13 @@ TEST(MonitorWindowsWithPrivateObs, PreviewAndLiveWindowsOfTheirOwnThenOneProject
     ASSERT_TRUE(k.wait_for_log("Connected to OBS — Studio Mode enabled.", 150s)) << k.log();
     ASSERT_TRUE(k.wait_for_log("NDI runtime loaded from", 30s)) << k.log();
 
-    // The box can be unticked once a discovery round saw OBS's NDI output; the menu is opened
-    // again until the click takes. The monitor windows never take the keyboard focus, so the main
-    // window keeps it (without a window manager a click doesn't move it).
+    // The monitor windows never take the keyboard focus, so the main window keeps it (without a
+    // window manager a click doesn't move it).
     run({"xdotool", "search", "--name", "^Untitled show", "windowfocus"}, k.xvfb.display());
     std::string preview, live;
-    for (auto until = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < until;) {
-        k.click(monitors_menu_x, monitors_menu_y);
-        k.screenshot("monitor-windows-menu.png");
-        k.click(first_row_x, first_row_y);
-        preview = run({"xwininfo", "-name", "PREVIEW"}, k.xvfb.display());
-        k.click(empty_x, empty_y);  // closes the menu
-        if (preview.find("Width:") != std::string::npos) break;
-    }
+    ASSERT_TRUE(k.set_native(false, 90s)) << k.window.last_error() << "\n" << k.log() << "\ndrawn:\n"
+                                          << describe_widgets(k.window.widgets(), 200);
+    k.screenshot("monitor-windows-menu.png");
     preview = gui_test::wait_for_window("PREVIEW", k.xvfb.display());
     live = gui_test::wait_for_window("LIVE", k.xvfb.display());
     ASSERT_FALSE(preview.empty()) << k.log();
@@ -136,6 +144,14 @@ TEST(MonitorWindowsWithPrivateObs, PreviewAndLiveWindowsOfTheirOwnThenOneProject
     EXPECT_EQ(live_rect->width, 800);
     EXPECT_EQ(live_rect->height, 450);
     EXPECT_EQ(k.log().find("drawn inside the main window"), std::string::npos) << k.log();
+    // The menu shuts once the pointer leaves it, here for a spot of the main window clear of both.
+    auto inside = [](const Rect& r, int x, int y) { return x >= r.x && y >= r.y && x < r.x + r.width && y < r.y + r.height; };
+    for (const auto& [x, y] : {std::pair{1100, 300}, std::pair{1270, 400}, std::pair{640, 710}, std::pair{10, 710}})
+        if (!inside(*preview_rect, x, y) && !inside(*live_rect, x, y)) {
+            k.window.move_to(static_cast<float>(x), static_cast<float>(y));
+            break;
+        }
+    EXPECT_TRUE(k.window.wait_gone(native_box, 10s)) << describe_widgets(k.window.widgets());
 
     // Each shows its stand-in picture: green in PREVIEW, red in LIVE.
     const std::string shot = built_program("monitor-windows.png");
@@ -172,26 +188,30 @@ TEST(MonitorWindowsWithPrivateObs, PreviewAndLiveWindowsOfTheirOwnThenOneProject
     }
     EXPECT_EQ(run({"xwininfo", "-name", "PREVIEW"}, k.xvfb.display()).find("Width:"), std::string::npos);
 
-    // Ticked again: LIVE closes too, and the menu offers OBS's projectors. Two clicks 1.5 s apart
-    // open one.
+    // Ticked again: LIVE closes too, and the menu offers OBS's projectors.
     auto live_shown = [&] { return run({"xwininfo", "-name", "LIVE"}, k.xvfb.display()).find("Width:") != std::string::npos; };
-    for (auto until = std::chrono::steady_clock::now() + 60s; live_shown() && std::chrono::steady_clock::now() < until;) {
-        k.click(monitors_menu_x, monitors_menu_y);
-        k.click(first_row_x, first_row_y);
-        for (int i = 0; i < 15 && live_shown(); ++i) std::this_thread::sleep_for(200ms);
-        if (live_shown()) k.click(empty_x, empty_y);  // the menu didn't open: closed, and again
-    }
-    EXPECT_FALSE(live_shown());
+    ASSERT_TRUE(k.set_native(true, 60s)) << k.window.last_error() << "\n" << k.log();
+    EXPECT_TRUE(eventually([&] { return !live_shown(); }, 30s));
+    ASSERT_TRUE(k.monitors_menu_shows(open_preview)) << k.window.last_error();
     k.screenshot("monitor-windows-native-menu.png");
     ASSERT_EQ(k.projector_windows(), 0u);
-    run({"xdotool", "mousemove", std::to_string(second_row_x), std::to_string(second_row_y)}, k.xvfb.display());
-    std::this_thread::sleep_for(1s);
-    run({"xdotool", "click", "1"}, k.xvfb.display());
-    std::this_thread::sleep_for(1500ms);
-    run({"xdotool", "click", "1"}, k.xvfb.display());
-    for (auto until = std::chrono::steady_clock::now() + 30s;
-         std::chrono::steady_clock::now() < until && k.projector_windows() == 0;)
-        std::this_thread::sleep_for(200ms);
-    std::this_thread::sleep_for(3s);  // a second projector would be there by now
-    EXPECT_EQ(k.projector_windows(), 1u) << run({"xwininfo", "-root", "-tree"}, k.xvfb.display());
+
+    // Two quick clicks open one projector. Each click ends only once a frame saw the button let go,
+    // so both were taken, well within the two seconds a projector is held back.
+    const auto button = k.window.find(open_preview);
+    ASSERT_TRUE(button);
+    const float x = (button->min_x + button->max_x) / 2, y = (button->min_y + button->max_y) / 2;
+    k.window.click_at(x, y);
+    k.window.click_at(x, y);
+    EXPECT_TRUE(eventually([&] { return k.projector_windows("Preview") > 0; }, 30s))
+        << run({"xwininfo", "-root", "-tree"}, k.xvfb.display());
+    // The Live monitor is asked for after both clicks, on the same connection: once its projector is
+    // up, a second Preview projector would be up as well.
+    // The projector is put aside and the main window given the keyboard again, as an operator would.
+    run({"xdotool", "search", "--name", "Windowed Projector", "windowmove", "700", "300"}, k.xvfb.display());
+    run({"xdotool", "search", "--name", "^Untitled show", "windowfocus"}, k.xvfb.display());
+    ASSERT_TRUE(k.monitors_menu_shows(open_live) && k.window.click(open_live)) << k.window.last_error();
+    EXPECT_TRUE(eventually([&] { return k.projector_windows("Program") > 0; }, 30s))
+        << run({"xwininfo", "-root", "-tree"}, k.xvfb.display());
+    EXPECT_EQ(k.projector_windows("Preview"), 1u) << run({"xwininfo", "-root", "-tree"}, k.xvfb.display());
 }

@@ -7,6 +7,7 @@
 #include "app/going_live/outputs_cut.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app_on_private_obs.h"
+#include "rtmp_receiver.h"
 #include "process/child_process.h"
 #include "support/temp_dir.h"
 
@@ -26,36 +27,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string stream_key = "crashkey42";
-
-// `ffmpeg -listen 1`: one publisher, then it ends.
-struct RtmpReceiver {
-    fs::path log;
-    pid_t pid = -1;
-    RtmpReceiver(const fs::path& folder, int n, const std::string& url) : log(folder / ("receiver-" + std::to_string(n) + ".log")) {
-        int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        process::SpawnOptions options;
-        options.argv = {"ffmpeg", "-nostdin", "-hide_banner", "-listen", "1", "-i", url, "-f", "null", "-"};
-        options.stdin_null = true;
-        options.stdout_fd = fd;
-        options.stderr_fd = fd;
-        options.parent_death_signal = SIGKILL;
-        auto started = process::spawn(options);
-        ::close(fd);
-        EXPECT_TRUE(started) << started.error();
-        if (started) pid = *started;
-    }
-    ~RtmpReceiver() {
-        if (pid > 0) process::stop(pid, SIGKILL, 2s);
-    }
-    // The receiver read the stream's header: OBS's stream reached it.
-    bool heard() const {
-        std::ifstream in(log);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        return text.find("Input #0") != std::string::npos;
-    }
-};
-
-
 
 bool both_monitors_show_pictures(App& app) {
     auto preview = app.monitor_feed(app::MonitorBus::Preview);

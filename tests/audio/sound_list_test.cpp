@@ -128,3 +128,31 @@ TEST_F(SoundList, TheLiveGuestsEntryStandsForTheGuestPictureOnProgramElseInPrevi
 }
 
 }  // namespace
+
+namespace {
+
+using show::SourceType;
+
+class TickedChannels : public audio_test::AudioFixture {};
+
+// A sound ticked in "🔊 Audio…" that no cue, audio row or staging uses gets its strip in Show, at
+// the list's end; one the list already holds (by its input) is not listed twice.
+TEST_F(TickedChannels, ATickedSoundNoCueUsesJoinsTheListOnce) {
+    rows({"Videos", "Pictures"});
+    auto& clip = add(0, "Test video", SourceType::Video);
+    clip.input_name = "clip input";
+    auto& other = add(0, "Staged video", SourceType::Video);
+    other.input_name = "other input";
+    add(1, "Card", SourceType::Image);
+    on_program(0, 1);
+    auto list = app::audio_channels(model, {});
+    ASSERT_EQ(list.size(), 1u);
+    app::add_ticked_channels(list, model, {shot(0, 0).id, shot(0, 1).id, shot(1, 0).id});
+    ASSERT_EQ(list.size(), 2u) << "the staged video is listed already; a picture has no sound";
+    EXPECT_EQ(list[1].name, "Test video");
+    EXPECT_EQ(list[1].shot, (std::pair<std::size_t, std::size_t>{0, 0}));
+    EXPECT_EQ(list[1].state, app::ChannelState::Idle);
+    EXPECT_EQ(list[1].kind, app::ChannelKind::Source);
+}
+
+}  // namespace

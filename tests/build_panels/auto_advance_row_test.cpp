@@ -1,5 +1,5 @@
-// A row's auto-advance settings: the drop-down's face, the loop and the group seconds, which
-// stay within 2..600 whatever is typed, each reported under the row's key.
+// A row's auto-advance settings: the target's pair of choices, the loop and the group seconds,
+// which stay within 2..600 whatever is typed, each reported under the row's key.
 #include "app/ui/auto_advance_row.h"
 #include "app/ui/panel_runner.h"
 #include "support/app_headless.h"
@@ -20,9 +20,15 @@ TEST(AutoAdvanceRow, ReportsUnderTheRowsKeyAndHoldsTheSeconds) {
         runner.frame([&] { app::ui::auto_advance_row(3, layer, by_groups, requests); }, drawn);
     };
     frame(true);
-    const auto* face = drawn.find("auto_advance_target");
-    ASSERT_TRUE(face);
-    EXPECT_EQ(face->value, "› Program");
+    const auto* preview = drawn.find("› Preview", "selectable");
+    const auto* program = drawn.find("› Program", "selectable");
+    ASSERT_TRUE(preview && program);
+    EXPECT_FALSE(preview->selected);
+    EXPECT_TRUE(program->selected);
+    EXPECT_EQ(preview->hover, "Next shot loads into Preview only — TAKE is still a manual step.");
+    EXPECT_EQ(program->hover,
+              "Next shot cuts straight to the live Program output automatically — a real Take per shot, same as "
+              "clicking TAKE yourself, just without the manual click.");
     ASSERT_TRUE(drawn.has("group_advance_secs")) << "a group row without shots sets its seconds";
     const std::pair<float, float> typed[] = {{1000, 600}, {0, 2}, {45, 45}};
     for (const auto& [entered, held] : typed) {
@@ -37,10 +43,14 @@ TEST(AutoAdvanceRow, ReportsUnderTheRowsKeyAndHoldsTheSeconds) {
     ASSERT_TRUE(requests.set_advance_loop);
     EXPECT_EQ(*requests.set_advance_loop, (std::pair<std::size_t, bool>{3, !layer.auto_advance_loop}));
     EXPECT_FALSE(drawn.has("group_advance_secs")) << "a shot row has no group seconds";
-    drawn.enter = {{"auto_advance_target", 1}};
+    drawn.press = {"› Preview"};
     frame(false);
     ASSERT_TRUE(requests.set_advance_target);
-    EXPECT_EQ(requests.set_advance_target->second, show::AutoAdvanceTarget::Preview);
+    EXPECT_EQ(*requests.set_advance_target, (std::pair<std::size_t, show::AutoAdvanceTarget>{3, show::AutoAdvanceTarget::Preview}));
+    drawn.press = {"› Program"};
+    frame(false);
+    ASSERT_TRUE(requests.set_advance_target) << "the choice already made is reported too";
+    EXPECT_EQ(requests.set_advance_target->second, show::AutoAdvanceTarget::Program);
 }
 
 }  // namespace

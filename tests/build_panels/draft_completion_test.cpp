@@ -92,4 +92,29 @@ TEST(DraftBrowse, WhatIsNoReadableFileIsRefusedAndTheSourceStays) {
     }
 }
 
+// OBS's image input shows nothing of a video: an image shot and a lower third's background take
+// pictures only, and a video shot still takes its video.
+TEST(DraftBrowse, APictureShotRefusesWhatIsNoPicture) {
+    test_support::TempDir dir;
+    for (const char* name : {"clip.mp4", "song.wav", "notes.txt", "picture.PNG"}) std::ofstream(dir / name) << "x";
+    struct Case {
+        K kind;
+        const char* file;
+        bool taken;
+    } const cases[] = {
+        {K::Image, "clip.mp4", false},      {K::Image, "song.wav", false},      {K::Image, "notes.txt", false},
+        {K::Image, "picture.PNG", true},    {K::LowerThird, "clip.mp4", false}, {K::LowerThird, "picture.PNG", true},
+        {K::Video, "clip.mp4", true},
+    };
+    for (const auto& c : cases) {
+        auto draft = draft_of(c.kind, "/pictures/kept.png");
+        const auto taken = app::take_browsed_file(draft, dir / c.file);
+        EXPECT_EQ(static_cast<bool>(taken), c.taken) << c.file;
+        if (c.taken) continue;
+        EXPECT_NE(taken.error().find(std::string(c.file) + " is not a picture"), std::string::npos) << taken.error();
+        EXPECT_EQ(draft.source_ref, "/pictures/kept.png") << c.file;
+        EXPECT_TRUE(draft.name.empty()) << c.file;
+    }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include "picture_panels/panel_frames.h"
 
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 using picture_panels_test::PanelFrames;
 using K = show::SourceType;
@@ -52,4 +53,31 @@ TEST(PartHeaderRow, TheNameFieldEditsThePartsName) {
     frames.drawn.type["This part's name"] = "Close";
     frames.frame();
     EXPECT_EQ(name, "Close");
+}
+
+// In a narrow Properties panel the name gives way: what the part is stays inside the row.
+TEST(PartHeaderRow, WhatThePartIsStaysInANarrowRow) {
+    struct Case {
+        const char* what;
+        app::ui::PartHeaderFacts facts;
+    };
+    const Case cases[] = {
+        {"an empty box", {false, true, K::Image, std::string("Main"), std::nullopt}},
+        {"a title", {false, true, K::Title, std::nullopt, std::nullopt}},
+        {"a box for a camera", {false, true, K::Image, std::string("Host"), K::Camera}},
+    };
+    for (const auto& c : cases)
+        for (const float width : {145.0f, 380.0f}) {
+            std::string name = "A long part name";
+            float right = 0, edge = 0;
+            PanelFrames frames{[&] {
+                ImGui::BeginChild("##control", ImVec2(width, 26), false, ImGuiWindowFlags_NoScrollbar);
+                app::ui::part_header_row(c.facts, name, {});
+                right = ImGui::GetItemRectMax().x;
+                edge = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
+                ImGui::EndChild();
+            }};
+            frames.frame();
+            EXPECT_LE(right, edge + 0.5f) << c.what << " in " << width;
+        }
 }

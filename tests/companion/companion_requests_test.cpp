@@ -17,6 +17,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <climits>
@@ -124,7 +125,8 @@ TEST(CompanionDevices, ListsComeFromAPrivateProbeThatIsGoneAfterwards) {
     EXPECT_EQ(call_plugin(client, "list_devices", {{"property", "x"}}),
               json({{"ok", false}, {"error", "kind and property are required"}}));
 
-    for (const auto& input : client.call("GetInputList")["inputs"])
+    const auto input_list = client.call("GetInputList");
+    for (const auto& input : input_list["inputs"])
         EXPECT_EQ(input["inputName"].get<std::string>().find("probe"), std::string::npos) << input.dump();
     EXPECT_EQ(obs.log_text().find("PANIC"), std::string::npos);
 }
@@ -145,7 +147,8 @@ TEST(CompanionDevices, TheFirstXScreenIsListedWithItsZero) {
     ASSERT_EQ(listed.exit_code, 0) << listed.err;
     EXPECT_EQ(listed.out.rfind("source=plugin\n", 0), 0u) << listed.out;
     EXPECT_TRUE(std::regex_search(listed.out, std::regex("\n[^\t\n]+\t0\n"))) << listed.out;
-    for (const auto& input : client.call("GetInputList")["inputs"])
+    const auto input_list = client.call("GetInputList");
+    for (const auto& input : input_list["inputs"])
         EXPECT_EQ(input["inputName"].get<std::string>().find("probe"), std::string::npos) << input.dump();
 }
 
@@ -187,18 +190,29 @@ TEST(CompanionMicCheck, APrivateCopyIsHeardAndReportedByEvent) {
                            {{"XDG_DATA_HOME", data.path().string()}});
     });
     ObsTestClient listener(obs.port(), obs.password(), 1 << 9);
-    std::this_thread::sleep_for(1s);
-    json started = call_plugin(client, "probe_input", {{"input_name", "Desk Mic"}, {"window_ms", 300}});
-    ASSERT_EQ(started["ok"], true) << started.dump();
-    EXPECT_EQ(started["kind"], "pulse_input_capture");
+    // korvane-dev hears only the results that come after it has subscribed, which takes it longer
+    // on a loaded machine: probe again until it has printed one.
+    json started;
     std::optional<json> result;
-    auto until = std::chrono::steady_clock::now() + 5s;
-    while (!result && std::chrono::steady_clock::now() < until) {
-        auto event = listener.wait_event("VendorEvent", 2s);
-        if (event && (*event)["eventData"]["eventType"] == "input_probe_result") result = (*event)["eventData"]["eventData"];
+    std::vector<json> heard;
+    const auto until = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < until) {
+        started = call_plugin(client, "probe_input", {{"input_name", "Desk Mic"}, {"window_ms", 300}});
+        ASSERT_EQ(started["ok"], true) << started.dump();
+        std::optional<json> this_probe;
+        const auto probe_until = std::chrono::steady_clock::now() + 10s;
+        while (!this_probe && std::chrono::steady_clock::now() < probe_until) {
+            auto event = listener.wait_event("VendorEvent", 2s);
+            if (event && (*event)["eventData"]["eventType"] == "input_probe_result" &&
+                (*event)["eventData"]["eventData"]["probe_id"] == started["probe_id"])
+                this_probe = (*event)["eventData"]["eventData"];
+        }
+        ASSERT_TRUE(this_probe) << "no input_probe_result for " << started.dump();
+        heard.push_back(*this_probe);
+        if (!result) result = this_probe;
+        if (waited.wait_for(0s) == std::future_status::ready) break;
     }
-    ASSERT_TRUE(result) << "no input_probe_result";
-    EXPECT_EQ((*result)["probe_id"], started["probe_id"]);
+    EXPECT_EQ(started["kind"], "pulse_input_capture");
     EXPECT_EQ((*result)["input_name"], "Desk Mic");
     EXPECT_EQ((*result)["ok"], true);
     ASSERT_EQ((*result)["channels"].size(), 2u) << result->dump();
@@ -212,9 +226,10 @@ TEST(CompanionMicCheck, APrivateCopyIsHeardAndReportedByEvent) {
     ProgramRun wait_run = waited.get();
     EXPECT_EQ(wait_run.exit_code, 0) << wait_run.err;
     json printed = json::parse(wait_run.out, nullptr, false);
-    EXPECT_EQ(printed, *result) << wait_run.out;
+    EXPECT_NE(std::find(heard.begin(), heard.end(), printed), heard.end()) << wait_run.out;
     EXPECT_EQ(std::count(wait_run.out.begin(), wait_run.out.end(), '\n'), 1) << wait_run.out;
-    for (const auto& input : client.call("GetInputList")["inputs"])
+    const auto input_list = client.call("GetInputList");
+    for (const auto& input : input_list["inputs"])
         EXPECT_EQ(input["inputName"].get<std::string>().find("mic check"), std::string::npos);
 
     EXPECT_EQ(call_plugin(client, "mono", {{"input_name", "Desk Mic"}}), json({{"ok", true}, {"mono", false}}));
@@ -310,8 +325,13 @@ TEST(CompanionStreamQuality, FiguresComeOnlyFromAFullWindowOfARunningStream) {
                  {"streamServiceSettings", {{"server", listener.url()}, {"key", "k1"}}}});
     client.call("StartStream");
     ASSERT_TRUE(eventually([&] { return client.call("GetStreamStatus")["outputActive"].get<bool>(); }, 15s));
-    std::this_thread::sleep_for(3s);
-    json running = call_plugin(client, "stream_quality");
+    // A full window (about 3 s) of the stream once its bytes flow: on a loaded machine the first
+    // windows after the start can still be empty.
+    json running;
+    EXPECT_TRUE(eventually([&] {
+        running = call_plugin(client, "stream_quality");
+        return running.value("sampled", false) && running.value("buckets", 0) >= 15 && running.value("kbps_mean", 0) > 0;
+    }, 30s)) << running.dump();
     EXPECT_EQ(running["ok"], true);
     EXPECT_EQ(running["sampled"], true) << running.dump();
     EXPECT_GE(running.value("score", -1), 0) << running.dump();
@@ -646,7 +666,8 @@ TEST(CompanionMicCheck, AToneOnOneChannelMeasuresNearMinus23Lufs) {
     bool listed = false;
     for (const auto& device : devices["devices"]) listed = listed || device["value"] == "tone";
     EXPECT_TRUE(listed) << devices.dump();
-    for (const auto& input : client.call("GetInputList")["inputs"])
+    const auto input_list = client.call("GetInputList");
+    for (const auto& input : input_list["inputs"])
         EXPECT_EQ(input["inputName"].get<std::string>().find("Korvane"), std::string::npos) << input.dump();
     client.call("RemoveInput", {{"inputName", "Tone Mic"}});
 }

@@ -127,12 +127,16 @@ TEST(Companion, AnUnknownRequestFailsAtObsWebsocketsLevel) {
 TEST(Companion, CreateSceneMakesTheSceneOnceAndLeavesOtherSourcesAlone) {
     auto& obs = companion_obs();
     ObsTestClient client(obs.port(), obs.password());
+    // Another test on this OBS may have made the scene and removed it: OBS lets it go a moment
+    // after it answered, and until then the plugin finds it there and makes none.
+    client.request("RemoveScene", {{"sceneName", "Korvane A"}});
+    ASSERT_TRUE(eventually([&] { return !has(scene_names(client), "Korvane A"); }, 20s));
     EXPECT_EQ(vendor(client, "create_scene", {{"name", "Korvane A"}}), json({{"ok", true}}));
     EXPECT_TRUE(has(scene_names(client), "Korvane A"));
     EXPECT_EQ(vendor(client, "create_scene", {{"name", "Korvane A"}})["ok"], true);
     auto names = scene_names(client);
     EXPECT_EQ(std::count(names.begin(), names.end(), "Korvane A"), 1);
-    EXPECT_NE(obs.log_text().find("[korvane] created scene 'Korvane A' natively (obs_scene_create)"), std::string::npos);
+    EXPECT_TRUE(companion_tests::log_holds(obs, "[korvane] created scene 'Korvane A' natively (obs_scene_create)", 10s));
 
     // The name of an existing input: "ok" and no scene.
     client.call("CreateInput", {{"sceneName", "Korvane A"}, {"inputName", "Backdrop"}, {"inputKind", "color_source_v3"}});

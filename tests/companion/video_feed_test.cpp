@@ -189,6 +189,6 @@ TEST(CompanionVideoFeeds, TheBrowserCheckSaysThisObsHasNoBrowserSource) {
     auto run = dev(obs, {"obs", "probe-browser"});
     EXPECT_EQ(run.out,
               "This OBS has no browser source at all, so it shows no web pages, no scrolling text and no remote "
-              "guests. Use \"Install OBS for Korvane\" on the Connect card for an OBS that has one.\n")
+              "guests. Debian's obs-studio package, which Korvane runs on Linux, comes without one.\n")
         << run.err;
 }

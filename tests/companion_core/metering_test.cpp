@@ -4,9 +4,11 @@
 
 #include "plugin-core/calldata.h"
 #include "plugin-core/metering.h"
+#include "support/eventually.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -208,7 +210,13 @@ TEST_F(MeteringTest, TheEmitLoopSendsReadingsAndAnEmptyHeartbeatAtMostOnceASecon
         metering::audio_capture_callback(nullptr, mic, &block, false);
         std::this_thread::sleep_for(100ms);
     }
-    std::this_thread::sleep_for(1500ms);
+    // With the readings gone quiet, the heartbeat follows within a second (later when loaded).
+    auto heartbeats = [] {
+        std::lock_guard hold(fake::host().lock);
+        return std::count_if(fake::host().events.begin(), fake::host().events.end(),
+                             [](const fake::Event& event) { return event.data["levels"].empty(); });
+    };
+    EXPECT_TRUE(test_support::eventually([&] { return heartbeats() >= 1; }, 20s));
     metering::shutdown();
 
     std::vector<fake::Event> events;

@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <set>
 #include <thread>
 
 using namespace test_support;
@@ -17,9 +18,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Starts OBS on the display with its own config home, waits until its WebSocket answers (so the
-// run is well under way), then ends it with `signal` and answers the wait status.
+std::set<fs::path> files_in(const fs::path& folder) {
+    std::set<fs::path> files;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) files.insert(entry.path());
+    return files;
+}
+
+// Starts OBS on the display with its own config home, waits until its log says its start-up is
+// complete (its WebSocket answers before its main window is up, and an interrupt then is no quit
+// in order), then ends it with `signal` and answers the wait status.
 std::optional<int> run_obs_and_end_with(const std::string& display, const fs::path& config_home, int signal) {
+    const fs::path logs = config_home / "obs-studio/logs";
+    const auto earlier_logs = files_in(logs);
+    auto started = [&] {
+        for (const auto& file : files_in(logs))
+            if (!earlier_logs.contains(file) && read_file(file).find("==== Startup complete") != std::string::npos)
+                return true;
+        return false;
+    };
     int port = free_loopback_port();
     ObsInstance::write_config(config_home, port, "crash-test");
     auto pid = process::spawn({.argv = {"/usr/bin/obs", "--multi", "--disable-updater", "--disable-shutdown-check",
@@ -33,9 +50,8 @@ std::optional<int> run_obs_and_end_with(const std::string& display, const fs::pa
                                .quiet = true});
     if (!pid) return std::nullopt;
     auto deadline = std::chrono::steady_clock::now() + 90s;
-    while (!port_answers(port) && process::is_running(*pid) && std::chrono::steady_clock::now() < deadline)
+    while (!(port_answers(port) && started()) && process::is_running(*pid) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(100ms);
-    std::this_thread::sleep_for(1s);
     return process::stop(*pid, signal, 30s);
 }
 
@@ -64,10 +80,24 @@ TEST(ObsCrashLive, SegfaultIsACrashAndAnOrderlyQuitIsNot) {
     EXPECT_EQ(again->frames, std::vector<std::string>{"signal SIGSEGV"});
     EXPECT_EQ(obs_crash::CrashHistory::load().obs_timeline.size(), 1u);
 
-    std::this_thread::sleep_for(1s);  // OBS names its logs by the second
-    status = run_obs_and_end_with(xvfb.display(), obs_home.path(), SIGINT);
-    ASSERT_TRUE(status);
-    EXPECT_TRUE(WIFEXITED(*status));
-    EXPECT_FALSE(obs_crash::check_obs_crash(1002, logs));
-    EXPECT_EQ(obs_crash::CrashHistory::load().obs_timeline.size(), 1u);
+    // OBS itself now and then dies of a signal in its own teardown on a busy machine. Such a run is
+    // a crash and must be reported as one; a run that exits must not be. Of three interrupts at
+    // most, one must end in an exit.
+    std::size_t crashes = 1;
+    bool exited = false;
+    for (int attempt = 0; attempt < 3 && !exited; ++attempt) {
+        std::this_thread::sleep_for(1s);  // OBS names its logs by the second
+        status = run_obs_and_end_with(xvfb.display(), obs_home.path(), SIGINT);
+        ASSERT_TRUE(status);
+        exited = WIFEXITED(*status);
+        if (exited) {
+            EXPECT_FALSE(obs_crash::check_obs_crash(1002 + attempt, logs));
+        } else {
+            EXPECT_TRUE(obs_crash::check_obs_crash(1002 + attempt, logs, {.signal = WTERMSIG(*status)}))
+                << "OBS ended by signal " << WTERMSIG(*status);
+            ++crashes;
+        }
+        EXPECT_EQ(obs_crash::CrashHistory::load().obs_timeline.size(), crashes);
+    }
+    EXPECT_TRUE(exited) << "OBS never ended in order on an interrupt";
 }

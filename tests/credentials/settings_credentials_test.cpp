@@ -97,3 +97,35 @@ TEST_F(SettingsCredentials, TheDeveloperToolSavesThroughTheKeyring) {
     EXPECT_NE(text.find(R"("obs_port": 4460)"), std::string::npos);
     EXPECT_EQ(keyring_item("obs_password"), "pw");
 }
+
+// The App's start reads the file first and the keyring later (a locked keyring may take its
+// time): a save in between deletes nothing it hasn't read, and a value set meanwhile stands.
+TEST_F(SettingsCredentials, TheCredentialsReadLaterFillOnlyWhatIsStillUnset) {
+    {
+        SettingsFile earlier(file, credentials::system_store());
+        AppSettings settings = earlier.load();
+        settings.obs_password = "kept-pw";
+        settings.hf_api_token = "kept-token";
+        earlier.save(settings);
+    }
+    SettingsFile settings_file(file, credentials::system_store());
+    AppSettings settings = settings_file.load_without_credentials();
+    EXPECT_FALSE(settings_file.credentials_read());
+    EXPECT_EQ(settings.obs_password, std::nullopt);
+    // Saved before the keyring answered, with the token typed anew and the password not known yet.
+    settings.hf_api_token = "typed-token";
+    settings_file.save(settings);
+    EXPECT_EQ(keyring_item("obs_password"), "kept-pw") << "a credential not yet read was deleted";
+    EXPECT_EQ(keyring_item("hf_api_token"), "typed-token");
+
+    const auto filled = settings_file.take_credentials(settings_file.credential_reader()(), settings);
+    EXPECT_TRUE(settings_file.credentials_read());
+    EXPECT_EQ(settings.obs_password, "kept-pw");
+    EXPECT_EQ(settings.hf_api_token, "typed-token");
+    EXPECT_EQ(filled, std::vector<OptionalText AppSettings::*>{&AppSettings::obs_password});
+    // From now on the store is known: clearing the password deletes it.
+    settings.obs_password.reset();
+    settings_file.save(settings);
+    EXPECT_EQ(credentials::system_store().get("obs_password").value(), std::nullopt);
+    EXPECT_TRUE(settings_file.take_notices().empty());
+}

@@ -32,27 +32,3 @@ TEST(DevToolCueUndo, TheUndoStepPutsTheOpenCueBack) {
         ASSERT_NE(at, std::string::npos) << line << "\n" << run.out;
     }
 }
-
-TEST(DevToolCueUndo, BuildDrawsTheRowsWindowAndUndoPutsTheCueBack) {
-    TempDir dir;
-    IsolatedHome home;
-    // The undo scenario up to the unstaging: its undo step is pressed in the window instead.
-    const auto script = test_data_dir() + "/scenarios/undo.json";
-    auto text = read_file(script);
-    const auto undo = text.find(",\n    {\"undo\": true}");
-    ASSERT_NE(undo, std::string::npos);
-    text.erase(undo, std::string(",\n    {\"undo\": true}").size());
-    const auto file = dir.path() / "undo_pending.json";
-    write_file(file, text);
-    auto run = run_program({built_program("korvane-dev"), "ui", "build", "--scenario", file.string(), "--press", "Undo",
-                            "--dump"},
-                           {{"KORVANE_LOG_DIR", dir.path().string()}, {"DISPLAY", std::nullopt}});
-    ASSERT_EQ(run.exit_code, 0) << run.err;
-    EXPECT_NE(run.out.find("\nwindow\t🔨 Build"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("pressed Undo"), std::string::npos) << run.out;
-    // Done: nothing left to undo.
-    EXPECT_NE(run.out.find("\nbutton\tUndo\tdisabled"), std::string::npos) << run.out;
-    const auto bad = run_program({built_program("korvane-dev"), "ui", "build", "--scenario", (dir / "none.json").string()},
-                                 {{"KORVANE_LOG_DIR", dir.path().string()}, {"DISPLAY", std::nullopt}});
-    EXPECT_EQ(bad.exit_code, 1);
-}

@@ -1,13 +1,20 @@
 // korvane-dev's layout commands from the real program: the boxes of a built-in layout, the rows
 // panel over a scenario's show (group tiles, picking a layout), and the layout scenario steps.
 #include "dev_tool/dev_tool_fixture.h"
+#include "support/obs_instance.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
+#include <cstddef>
 #include <sstream>
+#include <thread>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace test_support;
 
@@ -182,4 +189,61 @@ TEST_F(LayoutCommands, ThePortraitPlanOfFourGuestsAndAScreen) {
     EXPECT_GT(rects[3][1], rects[1][1]) << ran.out;
 
     EXPECT_EQ(run({"scenario", script, "--portrait-plan", "sideways"}).exit_code, 2);
+}
+
+namespace {
+
+// Other clients that keep connecting to an X display and leaving again, both by its socket file
+// and by its abstract name, as a busy desktop's do: its queue of waiting connections fills now and
+// then, and a connection asked for then is refused (EAGAIN).
+class BusyDisplay {
+public:
+    explicit BusyDisplay(const std::string& display)
+        : path_("/tmp/.X11-unix/X" + display.substr(display.find(':') + 1)) {
+        for (int i = 0; i < 8; ++i) clients_.emplace_back([this, abstract = i % 2 == 1](std::stop_token stop) {
+            while (!stop.stop_requested()) visit(abstract);
+        });
+    }
+
+private:
+    void visit(bool abstract) const {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        char* name = address.sun_path + (abstract ? 1 : 0);  // an abstract name starts with a NUL
+        path_.copy(name, sizeof(address.sun_path) - 2);
+        // The abstract name is as long as the address says; the file's name ends with a NUL.
+        const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path_.size() + 1);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (fd < 0) return;
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), length) == 0) {
+            // The X setup request of a little-endian client without authorisation, and its answer.
+            const unsigned char setup[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+            if (::write(fd, setup, sizeof setup) == sizeof setup) {
+                char answer[64];
+                (void)!::read(fd, answer, sizeof answer);
+            }
+        }
+        ::close(fd);
+    }
+
+    std::string path_;
+    std::vector<std::jthread> clients_;
+};
+
+}  // namespace
+
+// The panel's picture is drawn through a hidden window on the X display: a display busy with other
+// clients that refuses a connection now and then still gets the picture drawn.
+TEST_F(LayoutCommands, APictureIsDrawnOnADisplayBusyWithOtherClients) {
+    Xvfb screen;
+    const auto file = scenario_file(host2_rows, "[]");
+    BusyDisplay busy(screen.display());
+    for (int attempt = 1; attempt <= 6; ++attempt) {
+        const auto png = dir / ("rows-" + std::to_string(attempt) + ".png");
+        const auto ran = run_program({built_program("korvane-dev"), "ui", "rows-panel", "--scenario", file, "--png",
+                                      png.string()},
+                                     {{"DISPLAY", screen.display()}, {"KORVANE_LOG_DIR", dir.path().string()}});
+        EXPECT_EQ(ran.exit_code, 0) << "attempt " << attempt << ": " << ran.err;
+        EXPECT_TRUE(std::filesystem::is_regular_file(png)) << "attempt " << attempt;
+    }
 }

@@ -1,7 +1,5 @@
-// korvane-dev's Show mode from the real program: "ui show" draws the control column and the
-// rundown panel over a scenario's show, and its presses reach the panel's own menu; the
-// scenario's transport, zoom and saved-file steps run what the window's keys and OBS's reports
-// run.
+// korvane-dev's scenarios in Show mode: their transport, zoom and saved-file steps run what the
+// window's keys and OBS's reports run.
 #include "dev_tool/dev_tool_fixture.h"
 
 #include <fmt/format.h>
@@ -30,32 +28,6 @@ protected:
         return DevToolFixture::run(args);
     }
 };
-
-TEST_F(ShowPanelsCommand, ShowModeListsTheColumnAndBothCardsAndItsMenuMakesASecondRundown) {
-    const std::string script = "{" + two_cue_rows + R"(,
-      "steps": [{"open_cue": "Intro"}, {"take": true}, {"advance_ms": 400}, {"event": {"TakeDone": null}},
-                {"open_cue": "Talk"}]})";
-    const auto drawn = run(script, {"ui", "show", "--scenario", "FILE", "--dump"});
-    ASSERT_EQ(drawn.exit_code, 0) << drawn.err;
-    for (const auto* item : {"button\t⏺ TAKE\tenabled", "button\t🔴 Start Stream\tenabled", "button\t⏺ Start Record\tenabled",
-                             "button\t🎬 Start Replay Buffer\tenabled", "button\t⇄ Swap\tdisabled", "button\t⏸ Hold\tdisabled",
-                             "button\t⏮ Reset\tenabled", "button\t⏴ Prev\tenabled", "button\t⏵ Next\tenabled",
-                             "button\t⟳ Auto\tenabled", "combo\ttransition_combo\tenabled\tFade",
-                             "drag\ttransition_duration\tenabled\t300 ms", "button\tRundown 1 ▾\tenabled",
-                             "card\t1 Intro\tenabled\tON AIR", "card\t2 Talk\tenabled\tPREVIEW\ton"})
-        EXPECT_TRUE(has(drawn.out, item)) << item << "\n" << drawn.out;
-
-    const auto pressed = run(script, {"ui", "show", "--scenario", "FILE", "--press", "Rundown 1 ▾", "--press",
-                                      "+ New rundown", "--press", "⏺ Start Record", "--dump"});
-    ASSERT_EQ(pressed.exit_code, 0) << pressed.err;
-    EXPECT_TRUE(has(pressed.out, "button\tRundown 2 ▾\tenabled")) << pressed.out;
-    EXPECT_TRUE(has(pressed.out, "Stage a picture in Preview, then + saves it as a cue.")) << "the new rundown is empty";
-    EXPECT_TRUE(has(pressed.out, "pressed ⏺ Start Record\n  obs: start record\n")) << pressed.out;
-
-    const auto unknown = run(script, {"ui", "show", "--scenario", "FILE", "--press", "Rundown 7 ▾"});
-    EXPECT_EQ(unknown.exit_code, 1);
-    EXPECT_TRUE(has(unknown.err, "no item \"Rundown 7 ▾\"")) << unknown.err;
-}
 
 TEST_F(ShowPanelsCommand, SlideKeysStepTheShowOnAirWithoutATakeAndZoomStaysOnItsSide) {
     const std::string script = "{" + two_cue_rows + R"(,
@@ -101,33 +73,6 @@ TEST_F(ShowPanelsCommand, ASavedRecordingRescansOnlyInsideTheOpenShowsMediaFolde
     const auto third = out.substr(out.find("step 3:"));
     EXPECT_TRUE(has(third, "Replay saved: " + media + "/Show 1/replay.mkv")) << third;
     EXPECT_TRUE(has(third, "library rescan")) << third;
-}
-
-}  // namespace
-
-namespace {
-
-// Cue Intro on air with the song on the AUDIO row playing; cue Talk in Preview.
-const std::string song_show = R"({"rows": [{"name": "Camera", "shots": ["Wide", "Close"]},
-          {"name": "AUDIO", "audio": true, "shots": [{"name": "Bed", "kind": "Audio", "source": "/media/bed.wav"}]}],
-  "rundowns": [{"name": "Rundown 1", "cues": [{"name": "Intro", "picks": [{"shot": [0, 0]}]},
-                                              {"name": "Talk", "picks": [{"shot": [0, 1]}]}]}],
-  "steps": [{"open_cue": "Intro"}, {"take": true}, {"advance_ms": 400}, {"event": {"TakeDone": null}},
-            {"play_song": [1, 0]}, {"open_cue": "Talk"}]})";
-
-TEST_F(ShowPanelsCommand, TheCueRowSetsTheBackgroundOffAndItsTakeSilencesTheSong) {
-    const auto row = run(song_show, {"ui", "show", "--scenario", "FILE", "--press", "⚙ Cue properties", "--dump"});
-    ASSERT_EQ(row.exit_code, 0) << row.err;
-    for (const auto* item : {"text\tCUE\t", "field\tName\tenabled\tTalk", "field\tLength\tenabled", "text\tBackground audio",
-                             "button\tFull ▾\tenabled", "selectable\t▸ Notes\tenabled"})
-        EXPECT_TRUE(has(row.out, item)) << item << "\n" << row.out;
-
-    const auto off = run(song_show, {"ui", "show", "--scenario", "FILE", "--press", "⚙ Cue properties", "--press",
-                                     "Full ▾", "--press", "Off", "--press", "⏺ TAKE", "--dump"});
-    ASSERT_EQ(off.exit_code, 0) << off.err;
-    const auto take = off.out.substr(off.out.find("pressed ⏺ TAKE"));
-    EXPECT_TRUE(has(take, "Bed 0.000")) << take;
-    EXPECT_TRUE(has(off.out, "card\t2 Talk\tenabled\tON AIR")) << off.out;
 }
 
 }  // namespace

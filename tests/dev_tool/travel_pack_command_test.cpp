@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 using namespace test_support;
 namespace fs = std::filesystem;
@@ -17,6 +19,11 @@ namespace {
 struct FreshHome {
     TempDir home;
     TempDir logs;
+    // This machine's disk may hold less than the room a show keeps free for recordings.
+    FreshHome() {
+        fs::create_directories(home.path() / ".local" / "share" / "korvane");
+        write_file(home.path() / ".local" / "share" / "korvane" / "settings.json", R"({"recording_room_gb": 0})");
+    }
     ProgramRun run(std::vector<std::string> args) {
         args.insert(args.begin(), built_program("korvane-dev"));
         return run_program(args, {{"HOME", home.path().string()},
@@ -26,6 +33,13 @@ struct FreshHome {
                                   {"KORVANE_LOG_DIR", logs.path().string()}});
     }
 };
+
+std::vector<fs::path> everything_under(const fs::path& folder) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) found.push_back(entry.path());
+    std::sort(found.begin(), found.end());
+    return found;
+}
 
 }  // namespace
 
@@ -44,7 +58,7 @@ TEST(DevToolTravelPack, TheDemoShowPacksAndUnpacksTwiceAndAChangedFileGetsANumbe
                           "entry media/music/bed.wav 8078\n"
                           "packed 6 files\n");
 
-    // Without settings the media go where the App's first run puts its Media Library folder.
+    // Without a Media Library folder in the settings the media go where the App's first run puts its Media Library folder.
     const fs::path media = h.home.path() / "Videos" / "Korvane Media";
     const fs::path shows = h.home.path() / "Documents" / "Korvane Shows";
     auto first = h.run({"unpack", pack.string()});
@@ -83,12 +97,13 @@ TEST(DevToolTravelPack, ARefusedPackLeavesAFreshHomeAsItWas) {
     const std::string show = R"({"name":"Demo"})";
     for (const std::string bad : {"media/../x", "/etc/x"}) {
         FreshHome h;
+        const auto before = everything_under(h.home.path());
         TempDir packs;
         const auto pack = make_pack(packs.path() / "evil.zip",
                                     {{"pack.json", manifest}, {"show.json", show}, {"media/a.png", "a"}, {bad, "x"}});
         auto run = h.run({"unpack", pack.string()});
         EXPECT_EQ(run.exit_code, 1) << bad;
         EXPECT_EQ(run.err, "This pack has a file outside its own folders (" + bad + "), so nothing was unpacked.\n");
-        EXPECT_TRUE(fs::is_empty(h.home.path())) << bad;
+        EXPECT_EQ(everything_under(h.home.path()), before) << bad;
     }
 }

@@ -182,3 +182,14 @@ TEST(DestinationRecord, AnUnreadableRecordKeepsTheSettingsFileAside) {
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(*files::read_text(kept[0]), text);
 }
+
+// A key too short to be told from ordinary words is warned of as it is typed; a blank one (Save
+// is off) and one as long as a site's are not.
+TEST(DestinationRules, ShortKeysAreWarnedOfAtEntry) {
+    EXPECT_EQ(destinations::short_key_warning("  k "),
+              "A short key (1 character): the keys streaming sites hand out are far longer, so check it was pasted "
+              "whole. Korvane hides a key this short in its messages only where it stands on its own.");
+    EXPECT_NE(destinations::short_key_warning("test123")->find("(7 characters)"), std::string::npos);
+    for (const char* quiet : {"", "   ", "live_123", "9f8e7d6c-5b4a-3210-aaaa-bbbbccccdddd"})
+        EXPECT_EQ(destinations::short_key_warning(quiet), std::nullopt) << quiet;
+}

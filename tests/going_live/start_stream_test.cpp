@@ -14,6 +14,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <mutex>
@@ -121,16 +122,31 @@ struct StreamRig : ScriptedAppRig {
         }
         return false;
     }
+    // The App's keyring work is done before the key store it reads goes.
+    ~StreamRig() { app.reset(); }
+    // Start Stream as the control bar presses it; the keyring answers before the next frame.
+    void start_stream() {
+        app->start_stream();
+        ui.frame(*app);
+    }
     std::vector<std::string> statuses() const {
         std::vector<std::string> out;
         for (const auto& e : app->status().history) out.push_back((e.is_error ? "(error) " : "") + e.text);
         return out;
     }
+    // A status line that says `text`: the line itself, or within one line of the OBS errors of
+    // one second, which the status line joins.
     bool frames_until_status(const std::string& text) {
+        const std::string error = "(error) ";
+        auto says = [&](const std::string& line) {
+            if (line == text) return true;
+            return text.starts_with(error) && line.starts_with(error) &&
+                   line.find(text.substr(error.size())) != std::string::npos;
+        };
         for (int i = 0; i < 200; ++i) {
             ui.frame(*app);
             auto all = statuses();
-            if (std::find(all.begin(), all.end(), text) != all.end()) return true;
+            if (std::any_of(all.begin(), all.end(), says)) return true;
             std::this_thread::sleep_for(10ms);
         }
         return false;
@@ -153,7 +169,7 @@ TEST(StartStream, AFirstLandscapeSiteWithoutAKeyStartsNothing) {
     auto second = custom("Second", "rtmp://127.0.0.2/live");
     StreamRig rig({first, second});
     ASSERT_TRUE(rig.keys.save_key(second.id, show::StreamShape::Landscape, "second-key"));
-    rig.app->start_stream();
+    rig.start_stream();
     for (int i = 0; i < 5; ++i) rig.ui.frame(*rig.app);
     // Other lines may follow (this OBS has no companion plugin for the monitors' feeds).
     EXPECT_THAT(rig.statuses(), ::testing::Contains("(error) First: no landscape stream key yet. Add it in Destinations."));
@@ -168,7 +184,7 @@ TEST(StartStream, TheLandscapeSiteGoesToOBSAndItsKeyComesBackWhenTheStreamEnds) 
     site.stream_extra = "?x=1";
     StreamRig rig({site});
     ASSERT_TRUE(rig.keys.save_key(site.id, show::StreamShape::Landscape, " sekrit "));
-    rig.app->start_stream();
+    rig.start_stream();
     ASSERT_TRUE(rig.frames_until_requests(1, "StartStream"));
     auto handed = rig.server.requests_of("SetStreamServiceSettings").at(0).data;
     EXPECT_EQ(handed["streamServiceType"], "rtmp_custom");
@@ -194,7 +210,7 @@ TEST(StartStream, AYouTubePortraitSiteStartsFiveSecondsAfterTheStreamIsUp) {
     StreamRig rig({wide, tall});
     ASSERT_TRUE(rig.keys.save_key(wide.id, show::StreamShape::Landscape, "wide-key"));
     ASSERT_TRUE(rig.keys.save_key(tall.id, show::StreamShape::Portrait, "tall-key"));
-    rig.app->start_stream();
+    rig.start_stream();
     ASSERT_TRUE(rig.frames_until_requests(1, "StartStream"));
     rig.stream_reported(true);
     rig.clock += 4900ms;
@@ -234,7 +250,7 @@ TEST(StartStream, FurtherLandscapeSitesRideOnOBSsStreamAndStopWithIt) {
     ThreeSites sites;
     auto& rig = sites.rig;
     const auto& b = sites.b;
-    rig.app->start_stream();
+    rig.start_stream();
     ASSERT_EQ(rig.app->going_live().site_outputs.size(), 2u);
     EXPECT_EQ(rig.app->going_live().site_outputs[0].id, "site-" + b.id.to_string() + "-wide");
     ASSERT_TRUE(rig.frames_until_requests(1, "StartStream"));
@@ -265,7 +281,7 @@ TEST(StartStream, SiteOutputsAreAskedEveryTwoSecondsAndTheirChangesSaidOnce) {
     rig.server.on_vendor("korvane", "portrait_out_status", [sending](const Json&) {
         return FakeReply::ok({{"ok", true}, {"known", true}, {"active", true}, {"bytes", sending->load() ? 8192 : 0}});
     });
-    rig.app->start_stream();
+    rig.start_stream();
     ASSERT_TRUE(rig.frames_until_requests(1, "StartStream"));
     rig.stream_reported(true);
     ASSERT_TRUE(rig.frames_until_status(c_refused));
@@ -295,7 +311,7 @@ TEST(StartStream, AStreamThatDoesntComeUpIn8SecondsIsGivenUpAndItsKeyTakenBack) 
     auto a = custom("A", "rtmp://127.0.0.1/live");
     StreamRig rig({a});
     ASSERT_TRUE(rig.keys.save_key(a.id, show::StreamShape::Landscape, "a-key"));
-    rig.app->start_stream();
+    rig.start_stream();
     ASSERT_TRUE(rig.frames_until_requests(1, "StartStream"));
     rig.clock += 8s;
     rig.ui.frame(*rig.app);
@@ -304,6 +320,42 @@ TEST(StartStream, AStreamThatDoesntComeUpIn8SecondsIsGivenUpAndItsKeyTakenBack) 
     ASSERT_TRUE(rig.frames_until_status("(error) Stream connection failed. Check OBS's stream settings."));
     EXPECT_FALSE(rig.app->going_live().stream_service_swapped);
     EXPECT_FALSE(rig.app->settings().stream_key_in_obs);
+}
+
+// OBS's word that its stream runs, by the stream's status and its bytes, when no state event
+// about it comes (OBS sends none for a stream already running): the stream is not called failed
+// 8 seconds on. "500 OutputRunning" to the start means it already ran.
+TEST(StartStream, AStreamThatMovesBytesIsNeverCalledFailed) {
+    for (const bool already_running : {true, false}) {
+        auto a = custom("A", "rtmp://127.0.0.1/live");
+        StreamRig rig({a});
+        ASSERT_TRUE(rig.keys.save_key(a.id, show::StreamShape::Landscape, "a-key"));
+        if (already_running)
+            rig.server.on("StartStream", [](const Json&) { return FakeReply::refused(500, ""); });
+        rig.server.on("GetStreamStatus", [](const Json&) {
+            return FakeReply::ok({{"outputActive", true}, {"outputBytes", 12'000'000}, {"outputDuration", 40'000}});
+        });
+        rig.app->start_stream();
+        ASSERT_TRUE(rig.frames_until_requests(1, "StartStream"));
+        bool up = false;
+        for (int i = 0; i < 400 && !up; ++i) {
+            rig.ui.frame(*rig.app);
+            up = rig.app->going_live().stream_active;
+            std::this_thread::sleep_for(10ms);
+        }
+        EXPECT_TRUE(up) << already_running;
+        rig.clock += 9s;
+        rig.ui.frame(*rig.app);
+        rig.ui.frame(*rig.app);
+        const auto said = rig.statuses();
+        EXPECT_THAT(said, ::testing::Not(::testing::Contains("(error) Stream connection failed. Check OBS's stream settings.")))
+            << already_running;
+        for (const auto& line : said) EXPECT_EQ(line.find("OutputRunning"), std::string::npos) << line;
+        EXPECT_EQ(std::count(said.begin(), said.end(), "OBS was already streaming: that stream goes on."),
+                  already_running ? 1 : 0)
+            << ::testing::PrintToString(said);
+        EXPECT_TRUE(rig.app->going_live().stream_service_swapped) << "the key is taken back when that stream ends";
+    }
 }
 
 // With no ▭ site for the show OBS streams on its own stream settings, which need a server: with
@@ -332,7 +384,7 @@ TEST(StartStream, WithoutALandscapeSiteOBSsOwnSettingsNeedAServer) {
             std::lock_guard lock(rig.service->mutex);
             rig.service->settings = c.service;
         }
-        rig.app->start_stream();
+        rig.start_stream();
         EXPECT_EQ(rig.app->going_live().pending_portrait.has_value(), c.portrait_site);
         if (c.starts) {
             ASSERT_TRUE(rig.frames_until_requests(1, "StartStream"));
@@ -380,7 +432,7 @@ TEST(StartStream, KeysLeftInTheLegacyFileOrRefusedByTheKeyringAreUsed) {
     ASSERT_TRUE(destinations::save_key_file(rig.folder.path() / "stream-keys.json",
                                             {{destinations::key_name(a.id, false), "file-key"}}));
     rig.app->going_live().unstored_keys[destinations::key_name(b.id, false)] = "session-key";
-    rig.app->start_stream();
+    rig.start_stream();
     ASSERT_TRUE(rig.frames_until_requests(1, "StartStream"));
     EXPECT_EQ(rig.server.requests_of("SetStreamServiceSettings").at(0).data["streamServiceSettings"]["key"], "file-key");
     EXPECT_EQ(rig.app->going_live().site_outputs.at(0).key, "session-key");
@@ -392,6 +444,7 @@ TEST(MergeDestinationKeys, OlderOneShapeRecordsMergeOnceAndTheirKeysFollow) {
     StreamRig rig({wide, tall}, {"Landscape", "Portrait"}, {},
                   {{wide.id.to_string(), "wide-key"}, {tall.id.to_string(), "tall-key"}});
     rig.app->merge_destination_keys();
+    rig.ui.frame(*rig.app);  // the keyring's answer
 
     ASSERT_EQ(rig.app->settings().destinations.size(), 1u);
     EXPECT_TRUE(rig.app->settings().destinations[0].landscape);
@@ -492,7 +545,7 @@ TEST(DestinationTest, StartStreamEndsARunningTestFirst) {
     test.destination = site.id;
     rig.app->going_live().destination_test = test;
     EXPECT_TRUE(rig.app->going_live().keeps_obs_live()) << "a running test keeps OBS from quitting";
-    rig.app->start_stream();
+    rig.start_stream();
     EXPECT_FALSE(rig.app->going_live().destination_test);
     EXPECT_EQ(rig.app->going_live().last_test_outcome->text, "Test stopped: Start Stream. ▭ Local sent nothing");
 }
@@ -500,14 +553,17 @@ TEST(DestinationTest, StartStreamEndsARunningTestFirst) {
 TEST(StartStream, OBSsErrorTextsNeverShowTheKey) {
     auto site = custom("Local", "rtmp://127.0.0.1/live");
     StreamRig rig({site});
+    // A start that failed (500 OutputRunning would mean the stream already runs).
     rig.server.on("StartStream", [](const Json&) {
-        return FakeReply::refused(500, "couldn't connect with key quoted-secret-key");
+        return FakeReply::refused(702, "couldn't connect with key quoted-secret-key");
     });
     ASSERT_TRUE(rig.keys.save_key(site.id, show::StreamShape::Landscape, "quoted-secret-key"));
-    rig.app->start_stream();
+    rig.start_stream();
     ASSERT_TRUE(rig.frames_until_status(
-        "(error) OBS error: start stream: request \"StartStream\" failed: 500 OutputRunning: couldn't connect with key ••••••••"))
+        "(error) OBS error: start stream: request \"StartStream\" failed: 702 RequestProcessingFailed: couldn't connect with "
+        "key ••••••••"))
         << ::testing::PrintToString(rig.statuses());
+    for (const auto& line : rig.statuses()) EXPECT_EQ(line.find("quoted-secret-key"), std::string::npos) << line;
 }
 
 TEST(GoingLiveExit, PortraitAndSiteOutputsKeepKorvanesOBSRunning) {
@@ -556,6 +612,7 @@ TEST(SelectDestination, APlatformEntryMakesADestinationOnlyWhereTheListIsEditabl
     ASSERT_TRUE(rig.keys.save_key(site.id, show::StreamShape::Landscape, "local-key"));
     live.stream_key_cache.reset();
     rig.app->fill_stream_key_cache();
+    rig.ui.frame(*rig.app);  // the keyring's answer
     rig.app->select_destination(site.id, true);
     EXPECT_FALSE(live.destination_setup_view);
     EXPECT_FALSE(live.key_edit);

@@ -128,3 +128,31 @@ TEST(StatusBar, AnObsThatDoesntAnswerIsNotShownAsConnected) {
     m.obs_silent_secs.reset();
     EXPECT_TRUE(find(m, "● OBS Connected"));
 }
+
+// The internet dot is green only on a check's word: with the check switched off, or before its
+// first answer, it says it doesn't know.
+TEST(StatusBar, TheInternetDotTellsWhatTheCheckKnows) {
+    struct Case {
+        std::optional<bool> reachable;
+        bool off;
+        const char* text;
+        BarColour colour;
+    };
+    const Case cases[] = {
+        {true, false, "● Internet", BarColour::Good},
+        {false, false, "● No Internet", BarColour::Bad},
+        {std::nullopt, false, "○ Internet: checking…", BarColour::Muted},
+        {std::nullopt, true, "○ Internet not checked", BarColour::Muted},
+        {true, true, "○ Internet not checked", BarColour::Muted},
+    };
+    for (const auto& c : cases) {
+        auto m = connected();
+        m.internet_reachable = c.reachable;
+        m.internet_check_off = c.off;
+        std::vector<std::string> internet;
+        for (const auto& i : app::status_indicators(m))
+            if (i.text.find("Internet") != std::string::npos) internet.push_back(i.text);
+        ASSERT_EQ(internet, std::vector<std::string>{c.text}) << c.text;
+        EXPECT_EQ(find(m, c.text)->colour, c.colour) << c.text;
+    }
+}

@@ -26,7 +26,7 @@ const char* room = "Sunday_Ser_0407_a1b2c3";
 
 struct GuestsOnFakeObs : test_support::AppOnFakeObs {
     int item = 100;
-    GuestsOnFakeObs() {
+    explicit GuestsOnFakeObs(bool with_guest = true) {
         server.on("GetSceneItemList", [](const Json&) { return FakeReply::ok({{"sceneItems", Json::array()}}); });
         server.on("GetInputList", [](const Json&) { return FakeReply::ok({{"inputs", Json::array()}}); });
         server.on("CreateInput", [this](const Json&) { return FakeReply::ok({{"inputUuid", "u"}, {"sceneItemId", item++}}); });
@@ -34,7 +34,7 @@ struct GuestsOnFakeObs : test_support::AppOnFakeObs {
         server.on("CreateSceneItem", [this](const Json&) { return FakeReply::ok({{"sceneItemId", item++}}); });
         settings::AppSettings settings;
         settings.vdo_ninja_room = room;
-        settings.vdo_ninja_guests = {{"g1", "Ann"}};
+        if (with_guest) settings.vdo_ninja_guests = {{"g1", "Ann"}};
         start(settings);
     }
     // The browser events sent, as "EVENT DATA".
@@ -150,6 +150,27 @@ TEST(LiveGuestsOnFakeObs, FramesOBSSkipsEaseTheGuestsAndCaughtUpBringsThemBack) 
     run(75, 0);
     EXPECT_TRUE(app_test::status_said(app, "Guests' pictures as usual again: OBS has caught up."));
     ASSERT_TRUE(test_support::eventually([&] { return rig.events("korvane-ladder").back() == R"({"rung":0})"; }, 5s));
+}
+
+// The same lost frames with no guest in the show nor in the room: nobody's picture is eased, and
+// the status line says nothing of guests.
+TEST(LiveGuestsOnFakeObs, WithNoGuestTheLadderSaysNothingOfGuests) {
+    GuestsOnFakeObs rig(false);
+    auto& app = rig.a();
+    std::uint64_t frames = 0, skipped = 0;
+    for (int i = 0; i < 60; ++i) {
+        frames += 30;
+        skipped += 3;
+        app.take_obs_stats_report({{"renderSkippedFrames", skipped}, {"renderTotalFrames", frames},
+                                   {"outputSkippedFrames", 0}, {"outputTotalFrames", frames}});
+        rig.clock += 1s;
+        rig.frame();
+    }
+    for (const auto& said : app.status().history) {
+        EXPECT_FALSE(said.text.starts_with("OBS is ")) << said.text;
+        EXPECT_FALSE(said.text.starts_with("Guests' pictures")) << said.text;
+    }
+    EXPECT_EQ(rig.events("korvane-ladder"), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // the places' limits, walk-ins that leave, and kicked guests kept out.
 #include "room_rig.h"
 
+#include "app/keyring_jobs.h"
+#include "app/texts.h"
+
 #include <regex>
 
 namespace {
@@ -49,7 +52,12 @@ TEST(GuestRoom, NewShowAsksFirstOnlyWhenSomethingWouldBeLost) {
     half.vdo_ninja_room = "Old_0101_abcdef";
     half.vdo_ninja_api_id = "0123456789ab";
     RoomRig again(half);
+    // Asked for before the keyring gave the room's keys: the room waits for them, then starts.
     again.a().reset_guest_room();
+    EXPECT_EQ(last_status(again.a()), app::texts::room_waits_for_keyring);
+    EXPECT_EQ(again.room(), "Old_0101_abcdef");
+    ASSERT_TRUE(again.a().keyring().settle(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
+    again.a().keyring_answers();
     EXPECT_NE(again.room(), "Old_0101_abcdef");
     EXPECT_NE(again.key(), "0123456789ab");
     EXPECT_FALSE(again.waiting_key().empty());

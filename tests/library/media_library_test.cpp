@@ -8,6 +8,7 @@
 #include "support/media_fixtures.h"
 #include "support/temp_dir.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -316,6 +317,45 @@ TEST(MediaLibrary, ANewPassForTheListCancelsTheOneInItsSlot) {
     settle(library);
     EXPECT_NE(library.show.info.get(media / "d.txt"), nullptr);
     for (const char* name : {"a.wav", "b.wav", "c.wav"}) EXPECT_NE(library.show.info.get(media / name), nullptr) << name;
+}
+
+}  // namespace
+
+namespace {
+
+// A folder of new pictures: a frame reads at most eight headers and the rest over the next
+// frames; rows built while some were unread are built again; a header read once is kept.
+TEST(MediaLibrary, PictureHeadersAreReadEightAFrame) {
+    TempDir media;
+    auto file = [&](int i) { return media / fmt::format("p{:02}.png", i); };
+    for (int i = 0; i < 20; ++i) library_test::make_picture(file(i), 40 + 2 * i, 30);
+    Said said;
+    app::MediaLibrary library(said.status());
+    library.rescan_show(media.path());
+    settle(library);
+    ASSERT_EQ(library.show.listing.size(), 20u);
+
+    library.start_frame_header_budget();
+    library.refresh_rows({}, 0, nullptr);
+    EXPECT_TRUE(library.picture_sizes_pending()) << "twelve pictures wait for later frames";
+    const std::size_t known_after[] = {16, 20, 20};
+    for (const auto n : known_after) {
+        library.start_frame_header_budget();
+        std::size_t known = 0;
+        for (int i = 0; i < 20; ++i) known += library.image_file_size(file(i)).has_value();
+        EXPECT_EQ(known, n);
+    }
+    library.refresh_rows({}, 0, nullptr);
+    EXPECT_FALSE(library.picture_sizes_pending());
+
+    // Read once: a file gone since still answers what was read, and uses none of the budget.
+    fs::remove(file(3));
+    library.start_frame_header_budget();
+    for (int round = 0; round < 3; ++round)
+        for (int i = 0; i < 20; ++i) (void)library.image_file_size(file(i));
+    EXPECT_EQ(library.image_file_size(file(3)), (std::pair<std::uint32_t, std::uint32_t>{46, 30}));
+    library_test::make_picture(media / "new.png", 10, 10);
+    EXPECT_EQ(library.image_file_size(media / "new.png"), (std::pair<std::uint32_t, std::uint32_t>{10, 10}));
 }
 
 }  // namespace

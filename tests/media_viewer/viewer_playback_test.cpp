@@ -139,10 +139,13 @@ TEST_F(ViewerRun, TheSoundPlayedIsTheClock) {
     // The clock stands until ffmpeg's first sound reaches the output, then follows what it played.
     ASSERT_TRUE(tick_until(viewer, [&] { return viewer.position() > 0; }));
     const double first = viewer.position();
+    const auto first_at = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(500ms);
     viewer.tick();
+    // A loaded machine may sleep longer than asked: the clock follows the time that passed.
+    const double passed = std::chrono::duration<double>(std::chrono::steady_clock::now() - first_at).count();
     EXPECT_GT(viewer.position() - first, 0.2);
-    EXPECT_LT(viewer.position() - first, 1.0);
+    EXPECT_LT(viewer.position() - first, passed + 0.5);
     run(viewer);
     EXPECT_FALSE(viewer.playing());
     EXPECT_EQ(viewer.position(), 1.5);

@@ -184,7 +184,7 @@ TEST_F(ObsHandleJobs, TheVisibilityPollWaitsForQueuedJobsAndSaysHowManyThereWere
     release->set_value();
 
     std::optional<obs::ui_event::SceneVisibility> read;
-    for (int i = 0; i < 300 && !read; ++i) {
+    for (const auto until = std::chrono::steady_clock::now() + 20s; !read && std::chrono::steady_clock::now() < until;) {
         while (auto event = channel->try_recv())
             if (auto* seen = std::get_if<obs::ui_event::SceneVisibility>(&*event)) read = *seen;
         if (!read) std::this_thread::sleep_for(10ms);

@@ -7,6 +7,8 @@
 #include "../app/status_history.h"
 
 #include "obs/connection_task.h"
+#include "obsws/client.h"
+#include "support/eventually.h"
 #include "support/obs_instance.h"
 #include "support/obs_test_client.h"
 
@@ -58,18 +60,23 @@ struct KorvaneRun {
     app_test::FakeHost host;
     app_test::Headless ui;
     std::unique_ptr<App> app;
+    app::ObsControl* control = nullptr;
 
     explicit KorvaneRun(obs::LocalObs local) {
         auto link = app::obs_link([local](const std::optional<std::string>&) { return local; });
+        control = link.get();
         app_test::FakeServices faked(calls, std::move(link), std::make_unique<app_test::FakePrivateObs>(calls),
                                      settings_file);
         app = std::make_unique<App>(std::vector<std::string>{}, std::move(faked.services));
         app->set_host(&host);
     }
-    // The run's connection ends with it, so that its watchers leave later tests alone.
+    // The run's connection ends with it, so that its watchers leave later tests alone: each holds
+    // the client until it has seen the connection close and ended.
     ~KorvaneRun() {
+        std::weak_ptr<obsws::Client> client;
+        if (auto* handle = control->handle()) client = handle->client();
         app.reset();
-        std::this_thread::sleep_for(1500ms);
+        EXPECT_TRUE(eventually([&] { return client.expired(); }, 30s)) << "a watcher kept the closed connection";
     }
 
     bool frames_until(const std::function<bool()>& done, std::chrono::seconds limit) {

@@ -53,10 +53,15 @@ struct Connection {
     obs::ConnectionCells cells;
     std::vector<obs::UiEvent> seen;
 
-    // Ends this connection, so that its watchers don't act on later tests' changes.
+    // Ends this connection, so that its watchers don't act on later tests' changes: each holds the
+    // client until it has seen the connection close and ended.
     ~Connection() {
-        if (auto client = cells.client_slot->get()) client->close();
-        std::this_thread::sleep_for(1500ms);
+        std::weak_ptr<obsws::Client> held = cells.client_slot->get();
+        if (auto client = held.lock()) client->close();
+        cells.client_slot->set(nullptr);
+        seen.clear();
+        channel->drain();
+        EXPECT_TRUE(eventually([&] { return held.expired(); }, 30s)) << "a watcher kept the closed connection";
     }
 
     // Runs one connection task against the shared OBS and answers its messages.

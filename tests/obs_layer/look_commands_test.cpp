@@ -22,7 +22,7 @@ std::vector<std::string> error_texts(const std::vector<obs::UiEvent>& events) {
 
 TEST_F(ObsLayer, MaskFiltersFollowThePictures) {
     make_colour("look mask", 0xFF00FF00u);
-    run(obs::mask_filters_task(client(), obs_handle->events(), "look mask", "/tmp/korvane-mask.png",
+    run(obs::mask_filters_task(client(), obs_handle->events(), {"look mask"}, "/tmp/korvane-mask.png",
                                obs::MaskLinePictures{"/tmp/korvane-under.png", "/tmp/korvane-line.png"}));
     EXPECT_TRUE(error_texts(drained()).empty());
     ASSERT_EQ(filter_names("look mask"), (std::vector<std::string>{"Mask", "Mask line 1", "Mask line 2"}));
@@ -38,24 +38,34 @@ TEST_F(ObsLayer, MaskFiltersFollowThePictures) {
     }
 
     // A new mask picture only: the mask changes in place, the line goes.
-    run(obs::mask_filters_task(client(), obs_handle->events(), "look mask", "/tmp/korvane-mask-2.png", std::nullopt));
+    run(obs::mask_filters_task(client(), obs_handle->events(), {"look mask"}, "/tmp/korvane-mask-2.png", std::nullopt));
     EXPECT_TRUE(error_texts(drained()).empty());
     ASSERT_EQ(filter_names("look mask"), (std::vector<std::string>{"Mask"}));
     auto mask = inspect->call("GetSourceFilter", {{"sourceName", "look mask"}, {"filterName", "Mask"}});
     EXPECT_EQ(mask["filterSettings"]["image_path"], "/tmp/korvane-mask-2.png");
 
-    run(obs::mask_filters_task(client(), obs_handle->events(), "look mask", std::nullopt, std::nullopt));
+    run(obs::mask_filters_task(client(), obs_handle->events(), {"look mask"}, std::nullopt, std::nullopt));
     EXPECT_TRUE(error_texts(drained()).empty());
     EXPECT_TRUE(filter_names("look mask").empty());
     remove_input("look mask");
 }
 
-TEST_F(ObsLayer, MaskFiltersOnAMissingSourceReportBothSteps) {
-    run(obs::mask_filters_task(client(), obs_handle->events(), "look gone", "/tmp/korvane-mask.png", std::nullopt));
+TEST_F(ObsLayer, MaskFiltersOnAMissingSourceReportBothStepsAndGoOn) {
+    // The middle one of three sources is missing: both its steps are reported, the sources before
+    // and after it still get their mask and line.
+    make_colour("look first", 0xFF00FF00u);
+    make_colour("look third", 0xFF0000FFu);
+    run(obs::mask_filters_task(client(), obs_handle->events(), {"look first", "look gone", "look third"},
+                               "/tmp/korvane-mask.png",
+                               obs::MaskLinePictures{"/tmp/korvane-under.png", "/tmp/korvane-line.png"}));
     auto errors = error_texts(drained());
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_TRUE(errors[0].starts_with("mask on \"look gone\": ")) << errors[0];
     EXPECT_TRUE(errors[1].starts_with("mask line on \"look gone\": ")) << errors[1];
+    for (const auto* source : {"look first", "look third"})
+        EXPECT_EQ(filter_names(source), (std::vector<std::string>{"Mask", "Mask line 1", "Mask line 2"})) << source;
+    remove_input("look first");
+    remove_input("look third");
 }
 
 TEST_F(ObsLayer, LowerThirdOpacityOnTheTextAndItsBackgroundCopy) {
@@ -101,7 +111,7 @@ TEST_F(ObsLayer, LowerThirdOpacityOnTheTextAndItsBackgroundCopy) {
 
 TEST_F(ObsLayer, LookCommandsWithoutAConnection) {
     auto [idle, channel] = obs::ObsHandle::create();
-    obs::set_mask_filters(*idle, "look text", "/tmp/korvane-mask.png", std::nullopt);
+    obs::apply_masks(*idle, {"look text"}, "/tmp/korvane-mask.png", std::nullopt);
     obs::set_lower_third_opacity(*idle, "look text", std::nullopt, 0.5f);
     auto errors = error_texts(channel->drain());
     EXPECT_EQ(errors, (std::vector<std::string>{"Not connected to OBS"}));  // the mask edit is silent
@@ -110,7 +120,7 @@ TEST_F(ObsLayer, LookCommandsWithoutAConnection) {
 TEST_F(ObsLayer, LookCommandsRunOnTheHandle) {
     make_colour("look handle", 0xFF0000FFu);
     obs::set_lower_third_opacity(*obs_handle, "look handle", std::nullopt, 0.4f);
-    obs::set_mask_filters(*obs_handle, "look handle", "/tmp/korvane-mask.png", std::nullopt);
+    obs::apply_masks(*obs_handle, {"look handle"}, "/tmp/korvane-mask.png", std::nullopt);
     test_support::eventually([&] { return filter_names("look handle").size() == 2; }, std::chrono::seconds(10));
     auto names = filter_names("look handle");  // two tasks side by side: either may come first
     std::sort(names.begin(), names.end());

@@ -11,7 +11,8 @@ using Json = nlohmann::json;
 namespace {
 
 bool input_exists(test_support::ObsTestClient& inspect, const std::string& name) {
-    for (const auto& input : inspect.call("GetInputList", Json::object())["inputs"])
+    const auto input_list = inspect.call("GetInputList", Json::object());
+    for (const auto& input : input_list["inputs"])
         if (input.value("inputName", "") == name) return true;
     return false;
 }

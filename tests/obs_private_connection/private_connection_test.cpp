@@ -328,6 +328,31 @@ TEST(PrivateObsConnection, CrashesOfAnOBSStartedElsewhereNeverHoldTheLaunchBack)
     EXPECT_TRUE(obs_crash::CrashHistory::load().obs_timeline.empty());
 }
 
+// An OBS this process did not launch (as at Korvane's next start, after its exit ended its OBS by
+// force because it didn't quit) is no crash at the next check: the quit noted its end. A later
+// OBS killed from outside is a crash again, whatever the note of the earlier one says.
+TEST(PrivateObsConnection, AnEndKorvanesQuitForcedIsNoCrashInALaterRun) {
+    PrivateObs obs;
+    auto local = obs::private_obs_local("/usr/bin/obs");
+    auto pid = start_elsewhere();
+    ASSERT_TRUE(pid);
+    ::kill(*pid, SIGSTOP);
+    const private_obs::QuitWaits firm{.close = 500ms, .interrupt = 0ms, .terminate = 5s, .kill = 5s};
+    ASSERT_TRUE(private_obs::quit_and_wait(firm));
+    ASSERT_TRUE(wait_until_gone(15s));
+    const auto noted = private_obs::noted_quit();
+    ASSERT_TRUE(noted);
+    EXPECT_TRUE(noted->forced);
+    EXPECT_FALSE(local.check_crash()) << "the OBS Korvane's quit ended by force is called a crash";
+
+    pid = start_elsewhere();
+    ASSERT_TRUE(pid);
+    EXPECT_FALSE(private_obs::noted_quit()) << "a launch keeps the note of an earlier run";
+    ::kill(*pid, SIGKILL);
+    ASSERT_TRUE(wait_until_gone(15s));
+    EXPECT_TRUE(local.check_crash()) << "an OBS killed from outside is a crash";
+}
+
 // Korvane's own OBS, hung before it was ever connected and ended by force (as a port move or a
 // restart must end a hung OBS): its log ends without OBS's orderly shutdown, yet it is no crash
 // and nothing counts towards the crash loop.

@@ -3,6 +3,7 @@
 #include "obs/obs_handle.h"
 #include "obs/scene_job.h"
 #include "obsws/client.h"
+#include "support/eventually.h"
 #include "support/scripted_handle.h"
 
 #include <gtest/gtest.h>
@@ -36,9 +37,17 @@ struct SceneJobQueue : ::testing::Test {
         std::vector<std::string> out;
         for (auto& e : seen) {
             if (auto* error = std::get_if<obs::ui_event::Error>(&e)) out.push_back("Error: " + error->text);
-            if (auto* log = std::get_if<obs::ui_event::Log>(&e)) out.push_back("Log: " + log->text);
+            // A slow job's timing is a note for the log, not a fault: a loaded machine writes them.
+            if (auto* log = std::get_if<obs::ui_event::Log>(&e); log && !log->text.starts_with("[perf]"))
+                out.push_back("Log: " + log->text);
         }
         return out;
+    }
+    // The texts once they are `expected` (they come from the worker, later on a loaded machine), or
+    // what they are after a generous wait.
+    std::vector<std::string> texts_when(const std::vector<std::string>& expected) {
+        eventually([&] { return texts() == expected; }, 20s);
+        return texts();
     }
 
     // A job that sends one request and notes when it ended.
@@ -68,7 +77,7 @@ TEST_F(SceneJobQueue, AThousandJobsReachOBSStrictlyInQueueOrder) {
     auto requests = obs.requests();
     ASSERT_EQ(requests.size(), 1000u);
     for (int i = 0; i < 1000; ++i) ASSERT_EQ(requests[i].data.value("slotName", ""), std::to_string(i));
-    for (int i = 0; i < 200 && finished < 1000; ++i) std::this_thread::sleep_for(10ms);
+    eventually([&] { return finished == 1000; }, 20s);
     EXPECT_EQ(finished, 1000);
     EXPECT_TRUE(texts().empty());
 }
@@ -93,9 +102,10 @@ TEST_F(SceneJobQueue, ANeverAnsweringJobIsAbandonedAtItsLimitAndSendsNothingMore
     auto waited = requests[1].at - requests[0].at;
     EXPECT_GE(waited, 250ms);  // the limit counts from the job's start, just before its request
     EXPECT_LT(waited, 800ms);
+    const std::vector<std::string> timed_out = {"Error: OBS didn't answer a scene change in time; carrying on with the next."};
+    EXPECT_EQ(texts_when(timed_out), timed_out);
     std::this_thread::sleep_for(200ms);
     EXPECT_EQ(obs.request_types(), (std::vector<std::string>{"GetSceneList", "GetVersion"}));
-    EXPECT_EQ(texts(), (std::vector<std::string>{"Error: OBS didn't answer a scene change in time; carrying on with the next."}));
 }
 
 TEST_F(SceneJobQueue, TheGenericJobsUseTheirLimitFromTheirOwnStart) {
@@ -108,15 +118,15 @@ TEST_F(SceneJobQueue, TheGenericJobsUseTheirLimitFromTheirOwnStart) {
     ASSERT_TRUE(obs.wait_for_requests(2, 5s));
     auto requests = obs.requests();
     EXPECT_GE(requests[1].at - requests[0].at, 250ms);
-    std::this_thread::sleep_for(50ms);
-    EXPECT_EQ(texts(), (std::vector<std::string>{"Error: OBS didn't answer a scene change in time; carrying on with the next."}));
+    const std::vector<std::string> timed_out = {"Error: OBS didn't answer a scene change in time; carrying on with the next."};
+    EXPECT_EQ(texts_when(timed_out), timed_out);
 }
 
 TEST_F(SceneJobQueue, ALimitTooLargeForTheClockMeansNoLimit) {
     obs.on("GetSceneList", [](const json&) { return FakeReply::ok().after(400ms); });
     std::atomic<int> finished = 0;
     handle->queue_scene_job(request_job("GetSceneList", nullptr, std::chrono::nanoseconds::max(), &finished));
-    for (int i = 0; i < 100 && finished == 0; ++i) std::this_thread::sleep_for(20ms);
+    eventually([&] { return finished == 1; }, 20s);
     EXPECT_EQ(finished, 1);
     EXPECT_TRUE(texts().empty());
 }
@@ -164,11 +174,12 @@ TEST_F(SceneJobQueue, GenericJobsSendTheirRequestsAndReportFailuresWithTheirLabe
                         R"(RemoveSceneItem {"sceneItemId":6,"sceneName":"Korvane B"})",
                         R"(RemoveInput {"inputName":"layout-placeholder-1"})",
                     }));
-    EXPECT_EQ(texts(), (std::vector<std::string>{
-                           "Error: show in Korvane A: request \"SetSceneItemEnabled\" failed: 600 ResourceNotFound: No scene items were found.",
-                           "Error: clear Korvane B: request \"SetSceneItemEnabled\" failed: 600 ResourceNotFound: No scene items were found.",
-                           "Error: remove layout placeholder: request \"RemoveInput\" failed: 600 ResourceNotFound: No source was found.",
-                       }));
+    const std::vector<std::string> failures = {
+        "Error: show in Korvane A: request \"SetSceneItemEnabled\" failed: 600 ResourceNotFound: No scene items were found.",
+        "Error: clear Korvane B: request \"SetSceneItemEnabled\" failed: 600 ResourceNotFound: No scene items were found.",
+        "Error: remove layout placeholder: request \"RemoveInput\" failed: 600 ResourceNotFound: No source was found.",
+    };
+    EXPECT_EQ(texts_when(failures), failures);
 }
 
 TEST_F(SceneJobQueue, AJobThatThrowsDoesNotStopTheWorker) {

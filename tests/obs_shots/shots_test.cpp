@@ -4,7 +4,10 @@
 #include "shots_fixture.h"
 
 #include "obs/shots/reconcile.h"
+#include "obs/shots/shot_batch.h"
 #include "obs/shots/shot_jobs.h"
+#include "support/eventually.h"
+#include "support/media_fixtures.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -48,23 +51,36 @@ TEST_F(ShotsInObs, ColourShotIsMadeOnceHiddenInBothScenesAndPlacedWhereItsPlacem
 
     // Shown in "Korvane A", a screenshot has it red in the top-left box and black elsewhere.
     inspect->call("SetSceneItemEnabled", {{"sceneName", "Korvane A"}, {"sceneItemId", first.item_a}, {"sceneItemEnabled", true}});
-    std::this_thread::sleep_for(300ms);
-    auto shot_png = inspect->call("GetSourceScreenshot", {{"sourceName", "Korvane A"}, {"imageFormat", "png"},
-                                                          {"imageWidth", 192}, {"imageHeight", 108}})["imageData"]
-                        .get<std::string>();
-    auto base64 = shot_png.substr(shot_png.find(',') + 1);
-    std::vector<unsigned char> bytes(base64.size());
-    int length = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(base64.data()),
-                                 static_cast<int>(base64.size()));
-    ASSERT_GT(length, 0);
-    int w = 0, h = 0, n = 0;
-    auto* pixels = stbi_load_from_memory(bytes.data(), length, &w, &h, &n, 4);
-    ASSERT_NE(pixels, nullptr);
-    auto at = [&](int x, int y) { return pixels + (static_cast<std::size_t>(y) * w + x) * 4; };
-    EXPECT_GT(at(20, 15)[0], 200);  // inside the box (canvas 20..500 × 20..290 → 2..50 × 2..29)
-    EXPECT_LT(at(20, 15)[1], 60);
-    EXPECT_LT(at(120, 70)[0], 40);  // the rest of the frame shows nothing
-    stbi_image_free(pixels);
+    // OBS draws the shown item in its next frames, later on a loaded machine.
+    struct Look { int box_red = -1, box_green = -1, rest_red = -1; };
+    auto look = [&] {
+        auto shot_png = inspect->call("GetSourceScreenshot", {{"sourceName", "Korvane A"}, {"imageFormat", "png"},
+                                                              {"imageWidth", 192}, {"imageHeight", 108}})["imageData"]
+                            .get<std::string>();
+        auto base64 = shot_png.substr(shot_png.find(',') + 1);
+        std::vector<unsigned char> bytes(base64.size());
+        int length = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(base64.data()),
+                                     static_cast<int>(base64.size()));
+        Look seen;
+        int w = 0, h = 0, n = 0;
+        auto* pixels = length > 0 ? stbi_load_from_memory(bytes.data(), length, &w, &h, &n, 4) : nullptr;
+        if (!pixels) return seen;
+        auto at = [&](int x, int y) { return pixels + (static_cast<std::size_t>(y) * w + x) * 4; };
+        // Inside the box (canvas 20..500 × 20..290 → 2..50 × 2..29), and the rest of the frame.
+        seen = {at(20, 15)[0], at(20, 15)[1], at(120, 70)[0]};
+        stbi_image_free(pixels);
+        return seen;
+    };
+    Look seen;
+    test_support::eventually([&] {
+        seen = look();
+        return seen.box_red > 200 && seen.box_green >= 0 && seen.box_green < 60 && seen.rest_red >= 0 && seen.rest_red < 40;
+    }, 20s);
+    EXPECT_GT(seen.box_red, 200);
+    EXPECT_GE(seen.box_green, 0);
+    EXPECT_LT(seen.box_green, 60);
+    EXPECT_GE(seen.rest_red, 0);
+    EXPECT_LT(seen.rest_red, 40);  // the rest of the frame shows nothing
 }
 
 TEST_F(ShotsInObs, VideoFillsTheFrameCroppedToItsAspectThenFadesAndLosesItsLook) {
@@ -90,7 +106,8 @@ TEST_F(ShotsInObs, VideoFillsTheFrameCroppedToItsAspectThenFadesAndLosesItsLook)
     inspect->call("SetSceneItemEnabled", {{"sceneName", "Korvane B"}, {"sceneItemId", made.item_b}, {"sceneItemEnabled", true}});
     inspect->call("SetCurrentProgramScene", {{"sceneName", "Korvane B"}});
     inspect->call("TriggerMediaInputAction", {{"inputName", shot.input_name}, {"mediaAction", "OBS_WEBSOCKET_MEDIA_INPUT_ACTION_RESTART"}});
-    std::this_thread::sleep_for(800ms);
+    // Once the video plays, OBS knows its size.
+    EXPECT_TRUE(test_support::eventually([&] { return transform("Korvane B", made.item_b).value("sourceWidth", 0.0) > 0; }, 20s));
     obs::apply_shot_look(*obs_handle, shot, {1}, std::nullopt, false);
     EXPECT_TRUE(settle().errors.empty());
     t = transform("Korvane B", made.item_b);
@@ -120,6 +137,43 @@ TEST_F(ShotsInObs, VideoFillsTheFrameCroppedToItsAspectThenFadesAndLosesItsLook)
     EXPECT_TRUE(removed.errors.empty());
     EXPECT_FALSE(input_exists(shot.input_name));
     EXPECT_EQ(items_of("Korvane A", shot.input_name), 0);
+}
+
+// A video OBS doesn't know the size of yet can't be cut to its box: it overflows it evenly, so
+// that it sits, and grows, around the box's centre; once OBS knows its size it is cut to it.
+TEST_F(ShotsInObs, AnUncutVideoInABoxSitsAroundTheBoxsCentreUntilItIsCut) {
+    const auto clip = (media->path() / "four-by-three.mp4").string();
+    library_test::make_clip(clip, 1440, 1080, 1);
+    auto shot = shot_of(show::SourceType::Video, "Boxed", 0x55);
+    shot.source_ref = clip;
+    shot.placement = show::Placement::Custom{0.1f, 0.1f, 0.5f, 0.5f};
+    auto made = create(shot);
+    auto t = transform("Korvane B", made.item_b);
+    EXPECT_EQ(t["alignment"], 5) << "placed by its top left corner";
+    EXPECT_FLOAT_EQ(t["positionX"].get<float>(), 192.0f);
+    EXPECT_FLOAT_EQ(t["boundsWidth"].get<float>(), 960.0f);
+    EXPECT_EQ(t["boundsType"], "OBS_BOUNDS_SCALE_OUTER");
+    // A new input's size is read while it loads: where OBS already knew it, the video is cut at once.
+    if (t["cropTop"] == 0) {
+        EXPECT_EQ(t["boundsAlignment"], 0) << "uncut, centred in its box";
+    } else {
+        EXPECT_EQ(t["cropTop"], 135) << "cut to the box's 16:9";
+        EXPECT_EQ(t["boundsAlignment"], 5) << "cut, it fills its box from its corner as placed";
+    }
+
+    inspect->call("SetSceneItemEnabled", {{"sceneName", "Korvane B"}, {"sceneItemId", made.item_b}, {"sceneItemEnabled", true}});
+    inspect->call("SetCurrentProgramScene", {{"sceneName", "Korvane B"}});
+    inspect->call("TriggerMediaInputAction", {{"inputName", shot.input_name}, {"mediaAction", "OBS_WEBSOCKET_MEDIA_INPUT_ACTION_RESTART"}});
+    ASSERT_TRUE(test_support::eventually(
+        [&] { return transform("Korvane B", made.item_b)["sourceWidth"].get<double>() > 0; }, 10s))
+        << "showing, the video tells OBS its size";
+    obs::apply_shot_look(*obs_handle, shot, {1}, std::nullopt, false);
+    EXPECT_TRUE(settle().errors.empty());
+    t = transform("Korvane B", made.item_b);
+    inspect->call("SetCurrentProgramScene", {{"sceneName", "Korvane A"}});
+    EXPECT_EQ(t["cropTop"], 135) << "cut to the box's 16:9";
+    EXPECT_EQ(t["cropBottom"], 135);
+    EXPECT_EQ(t["boundsAlignment"], 5) << "cut, it fills its box from its corner as placed";
 }
 
 TEST_F(ShotsInObs, PictureAndTitleArePlacedAsBoxAndAsScaledText) {
@@ -178,26 +232,29 @@ TEST_F(ShotsInObs, LowerThirdIsABandWithTextCentredOnItAndRoundedCorners) {
     EXPECT_FALSE(input_exists(shot.second_input_name));
 }
 
-// Debian's OBS has no browser source: a web page and scrolling words are refused at once, each
-// with its reason and no status line of its own, nothing of theirs reaches OBS, and the show goes on.
-TEST_F(ShotsInObs, WebPagesAreRefusedOnAnObsWithoutABrowserSourceAndTheShowGoesOn) {
+// Debian's OBS has no browser source, so web pages run in Korvane's page host; run as root (the
+// tests), a page on another computer and scrolling words with no page yet are refused, each with
+// its reason and its error line, nothing of theirs reaches OBS, and the show goes on.
+TEST_F(ShotsInObs, WebPagesThePageHostCannotShowAreRefusedAndTheShowGoesOn) {
     ASSERT_FALSE(obs_handle->input_kinds().contains(obs::InputRole::BrowserSource));
     auto page = shot_of(show::SourceType::BrowserSource, "Page", 0x66);
     page.source_ref = "https://example.com";
     obs::create_shot(*obs_handle, page);
     auto words = shot_of(show::SourceType::ScrollText, "Words", 0x68);
     words.source_ref = "Line one";
-    obs::rebuild_shots(*obs_handle, {{words, std::nullopt}});
+    obs::create_shots(*obs_handle, {words});
     auto colour = shot_of(show::SourceType::Image, "After", 0x67);
     colour.image_mode = show::ImageMode::SolidColor;
     obs::create_shot(*obs_handle, colour);
     auto reports = settle();
-    EXPECT_TRUE(reports.errors.empty()) << reports.errors.front();
     std::vector<std::pair<obs::ShotId, std::string>> refused;
     for (const auto& event : reports.all)
         if (auto* r = std::get_if<obs::ui_event::ShotRefused>(&event)) refused.emplace_back(r->shot, r->reason);
-    EXPECT_EQ(refused, (std::vector<std::pair<obs::ShotId, std::string>>{{page.id, "this OBS has no browser source"},
-                                                                          {words.id, "this OBS has no browser source"}}));
+    const std::string remote = "web page \"https://example.com\" not loaded: Korvane runs as root, so its browser runs "
+                               "without a sandbox and loads only pages on this computer (127.0.0.1)";
+    const std::string empty = "the page has nothing to show yet";
+    EXPECT_EQ(refused, (std::vector<std::pair<obs::ShotId, std::string>>{{page.id, remote}, {words.id, empty}}));
+    EXPECT_EQ(reports.errors, (std::vector<std::string>{"create shot 'Page': " + remote, "create shot 'Words': " + empty}));
     ASSERT_EQ(reports.created.size(), 1u);
     EXPECT_EQ(reports.created[0].shot, colour.id);
     EXPECT_FALSE(input_exists(page.input_name));

@@ -10,12 +10,14 @@
 #include "obsws/client.h"
 #include "process/child_process.h"
 #include "show_records/source_kinds.h"
+#include "support/eventually.h"
 #include "support/obs_instance.h"
 #include "support/obs_test_client.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 #include <fstream>
 #include <random>
@@ -50,7 +52,7 @@ protected:
         const std::int64_t colours[2] = {0xff0000ff, 0xffff0000};
         for (int s = 0; s < 2; ++s) {
             inspect->request("RemoveInput", {{"inputName", names[s]}});
-            std::this_thread::sleep_for(100ms);
+            gone_from_obs(names[s]);
             auto made = inspect->call("CreateInput", {{"sceneName", "Korvane A"}, {"inputName", names[s]},
                                                       {"inputKind", "color_source_v3"},
                                                       {"inputSettings", {{"color", colours[s]}}},
@@ -85,16 +87,19 @@ protected:
                 inspect->call("SetSceneItemEnabled", {{"sceneName", b ? "Korvane B" : "Korvane A"},
                                                       {"sceneItemId", items[s][b]},
                                                       {"sceneItemEnabled", false}});
-        // OBS's events from here on, as they reach the handle's connection.
-        std::this_thread::sleep_for(200ms);
+        // OBS's events from here on, as they reach the handle's connection. OBS sets the scenes on
+        // its own thread after answering; the events of this set-up that still come are told apart
+        // by their scene.
         obs_events = handle->client()->events(4000);
         (*channel)->drain();
     }
 
     std::shared_ptr<obsws::EventStream> obs_events;
 
-    // How many events of `type` OBS sent, waiting until `wanted` came or `limit` passed.
-    int count_obs_events(const std::string& type, int wanted, std::chrono::milliseconds limit) {
+    // How many events of `type` about the scene `scene` OBS sent, waiting until `wanted` came or
+    // `limit` passed.
+    int count_obs_events(const std::string& type, const std::string& scene, int wanted,
+                         std::chrono::milliseconds limit) {
         int count = 0;
         auto deadline = std::chrono::steady_clock::now() + limit;
         while (count < wanted && std::chrono::steady_clock::now() < deadline) {
@@ -103,7 +108,7 @@ protected:
                 std::this_thread::sleep_for(10ms);
                 continue;
             }
-            count += event->type == type;
+            count += event->type == type && event->data.value("sceneName", "") == scene;
         }
         return count;
     }
@@ -146,9 +151,22 @@ protected:
         std::vector<std::string> out;
         for (const auto& e : events) {
             if (auto* error = std::get_if<obs::ui_event::Error>(&e)) out.push_back("Error: " + error->text);
-            if (auto* log = std::get_if<obs::ui_event::Log>(&e)) out.push_back("Log: " + log->text);
+            // A slow job's timing is a note for the log, not a fault: a loaded machine writes them.
+            if (auto* log = std::get_if<obs::ui_event::Log>(&e); log && !log->text.starts_with("[perf]"))
+                out.push_back("Log: " + log->text);
         }
         return out;
+    }
+
+    // OBS lets go of a removed input a moment after answering: its name is free once it is off the list.
+    static void gone_from_obs(const std::string& input) {
+        test_support::eventually(
+            [&] {
+                for (const auto& listed : inspect->call("GetInputList")["inputs"])
+                    if (listed["inputName"] == input) return false;
+                return true;
+            },
+            10s);
     }
 
     static std::string program() { return inspect->call("GetCurrentProgramScene")["currentProgramSceneName"]; }
@@ -157,9 +175,18 @@ protected:
     // read once it has settled.
     static std::string settled_preview(const std::string& expected) {
         std::string now = preview();
-        for (int i = 0; i < 40 && now != expected; ++i) {
+        for (const auto until = std::chrono::steady_clock::now() + 20s;
+             now != expected && std::chrono::steady_clock::now() < until;) {
             std::this_thread::sleep_for(50ms);
             now = preview();
+        }
+        return now;
+    }
+    static std::string settled_program(const std::string& expected) {
+        std::string now = program();
+        for (int i = 0; i < 40 && now != expected; ++i) {
+            std::this_thread::sleep_for(50ms);
+            now = program();
         }
         return now;
     }
@@ -197,7 +224,7 @@ TEST_F(TakeInObs, TwoStagedSourcesGoOnAirAndTheScenesSwapRoles) {
     int done = 0;
     for (const auto& e : events) done += std::holds_alternative<obs::ui_event::TakeDone>(e);
     EXPECT_EQ(done, 1);
-    EXPECT_EQ(count_obs_events("CurrentProgramSceneChanged", 1, 5s), 1);
+    EXPECT_EQ(count_obs_events("CurrentProgramSceneChanged", "Korvane B", 1, 5s), 1);
     EXPECT_EQ(program(), "Korvane B");
     EXPECT_EQ(settled_preview("Korvane A"), "Korvane A");
     EXPECT_TRUE(handle->program_is_b());
@@ -212,6 +239,27 @@ TEST_F(TakeInObs, TwoStagedSourcesGoOnAirAndTheScenesSwapRoles) {
     EXPECT_EQ(program(), "Korvane A");
     EXPECT_EQ(settled_preview("Korvane B"), "Korvane B");
     EXPECT_FALSE(handle->program_is_b());
+}
+
+// A Preview moved in OBS behind Korvane's back still cuts to the scene Korvane staged. (Naming
+// Preview in the cut's own batch is not enough: OBS 29 carries the change out after the cut.)
+TEST_F(TakeInObs, APreviewMovedInObsStillCutsToTheStagedScene) {
+    inspect->request("CreateScene", {{"sceneName", "Operator's own"}});
+    for (const char* moved : {"Korvane A", "Operator's own"}) {
+        SetUp();
+        handle->stage_preview(items[0][1], std::nullopt, std::nullopt, std::nullopt, {}, std::nullopt);
+        EXPECT_TRUE(problems(settle()).empty());
+        inspect->call("SetCurrentPreviewScene", {{"sceneName", moved}});
+        EXPECT_EQ(settled_preview(moved), moved);
+        handle->take({}, {}, std::nullopt, std::nullopt);
+        auto events = settle();
+        EXPECT_TRUE(problems(events).empty()) << moved << ": " << problems(events).front();
+        EXPECT_EQ(settled_program("Korvane B"), "Korvane B") << moved;
+        EXPECT_EQ(settled_preview("Korvane A"), "Korvane A") << moved;
+        EXPECT_TRUE(handle->program_is_b()) << moved;
+        EXPECT_TRUE(enabled(true, items[0][1])) << moved;
+    }
+    inspect->request("RemoveScene", {{"sceneName", "Operator's own"}});
 }
 
 TEST_F(TakeInObs, TwoHundredTakesWithStagingBetweenNeverReorder) {
@@ -274,7 +322,9 @@ TEST_F(TakeInObs, ARecordingLandsInTheFolderItWasPointedAt) {
     for (int i = 0; i < 100 && !inspect->call("GetRecordStatus")["outputActive"].get<bool>(); ++i)
         std::this_thread::sleep_for(100ms);
     ASSERT_TRUE(inspect->call("GetRecordStatus")["outputActive"].get<bool>());
-    std::this_thread::sleep_for(1500ms);
+    // It stops once it has written something.
+    EXPECT_TRUE(test_support::eventually(
+        [] { return inspect->call("GetRecordStatus").value("outputBytes", std::int64_t{0}) > 0; }, 30s));
     std::vector<obs::UiEvent> others;
     handle->stop_recording();
     auto stopped = wait_for<obs::ui_event::RecordingStopped>(15s, &others);
@@ -367,7 +417,7 @@ TEST_F(TakeInObs, AKeyLeftInOBSIsTakenBackAtConnect) {
 
 TEST_F(TakeInObs, VolumeMuteAndMonitoringReachTheInput) {
     inspect->request("RemoveInput", {{"inputName", "take-tone"}});
-    std::this_thread::sleep_for(100ms);
+    gone_from_obs("take-tone");
     inspect->call("CreateInput", {{"sceneName", "Korvane A"}, {"inputName", "take-tone"},
                                   {"inputKind", "ffmpeg_source"}, {"sceneItemEnabled", false}});
     handle->set_volume("take-tone", 0.25f);
@@ -379,7 +429,14 @@ TEST_F(TakeInObs, VolumeMuteAndMonitoringReachTheInput) {
            inspect->call("GetInputAudioMonitorType", {{"inputName", "take-tone"}})["monitorType"] !=
                "OBS_MONITORING_TYPE_MONITOR_ONLY")
         std::this_thread::sleep_for(50ms);
-    std::this_thread::sleep_for(200ms);
+    // The three were sent apart: each is waited for.
+    test_support::eventually(
+        [] {
+            return std::abs(inspect->call("GetInputVolume", {{"inputName", "take-tone"}})["inputVolumeMul"].get<double>() -
+                            0.25) < 1e-4 &&
+                   inspect->call("GetInputMute", {{"inputName", "take-tone"}})["inputMuted"].get<bool>();
+        },
+        10s);
     EXPECT_NEAR(inspect->call("GetInputVolume", {{"inputName", "take-tone"}})["inputVolumeMul"].get<double>(), 0.25, 1e-4);
     EXPECT_TRUE(inspect->call("GetInputMute", {{"inputName", "take-tone"}})["inputMuted"].get<bool>());
     handle->poll_input_mutes({"take-tone", "no-such-input"});

@@ -70,6 +70,13 @@ struct CoveredTake : ::testing::Test {
             std::lock_guard lock(mutex);
             return FakeReply::ok({{"currentPreviewSceneName", preview}});
         });
+        obs.on("GetSceneList", [this](const Json&) {
+            std::lock_guard lock(mutex);
+            return FakeReply::ok({{"currentProgramSceneName", program},
+                                  {"currentPreviewSceneName", preview},
+                                  {"scenes", Json::array({{{"sceneName", "Korvane B"}, {"sceneIndex", 0}},
+                                                          {{"sceneName", "Korvane A"}, {"sceneIndex", 1}}})}});
+        });
         obs.on("TriggerStudioModeTransition", [this](const Json&) {
             std::lock_guard lock(mutex);
             std::swap(program, preview);

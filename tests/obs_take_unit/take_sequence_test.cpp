@@ -50,6 +50,13 @@ struct TakeSequence : ::testing::Test {
             std::lock_guard lock(s->mutex);
             return FakeReply::ok({{"currentPreviewSceneName", s->preview}});
         });
+        obs.on("GetSceneList", [s](const Json&) {
+            std::lock_guard lock(s->mutex);
+            return FakeReply::ok({{"currentProgramSceneName", s->program},
+                                  {"currentPreviewSceneName", s->preview},
+                                  {"scenes", Json::array({{{"sceneName", "Korvane B"}, {"sceneIndex", 0}},
+                                                          {{"sceneName", "Korvane A"}, {"sceneIndex", 1}}})}});
+        });
         obs.on("SetCurrentPreviewScene", [s](const Json& d) {
             std::lock_guard lock(s->mutex);
             s->preview = d.value("sceneName", "");
@@ -113,8 +120,8 @@ struct TakeSequence : ::testing::Test {
     std::vector<std::string> sent(bool skip_reads = true) {
         std::vector<std::string> out;
         for (const auto& r : obs.requests()) {
-            if (skip_reads && (r.type == "CallVendorRequest" || r.type == "GetCurrentProgramScene" ||
-                               r.type == "GetCurrentPreviewScene"))
+            if (skip_reads && (r.type == "CallVendorRequest" || r.type == "GetSceneList" ||
+                               r.type == "GetCurrentProgramScene" || r.type == "GetCurrentPreviewScene"))
                 continue;
             std::string line = r.type;
             if (r.data.is_object()) {
@@ -305,7 +312,7 @@ TEST_F(TakeSequence, AStopRecordReplyWithoutAPathIsASuccess) {
 }
 
 TEST_F(TakeSequence, ARefusedHandOverNeverStartsTheStreamAndNamesNoKey) {
-    obs.on("SetStreamServiceSettings", [](const Json&) { return FakeReply::refused(500, "Output running."); });
+    obs.on("SetStreamServiceSettings", [](const Json&) { return FakeReply::refused(702, "Failed to set the stream service."); });
     handle->set_stream_destination("rtmp://127.0.0.1/live", "very-secret-key");
     collect(300ms);
     EXPECT_TRUE(obs.requests_of("StartStream").empty());

@@ -1,6 +1,7 @@
 // The camera's and microphone's answers the frame reads: read at once the first time, then anew on
 // a worker at most once a second, never two refreshes at a time, and a new answer taken when done.
 #include "app/onboarding/media_access_watch.h"
+#include "support/eventually.h"
 
 #include <gtest/gtest.h>
 
@@ -43,9 +44,8 @@ struct Computer {
 
 // The answers once the refresh under way has come back (the clock stands still meanwhile).
 MediaAnswers settled(app::MediaAccessWatch& watch, app::MediaAccessWatch::TimePoint at, const MediaAnswers& expected) {
-    MediaAnswers seen;
-    for (int i = 0; i < 2000 && (seen = watch.answers(at)) != expected; ++i) std::this_thread::sleep_for(1ms);
-    return seen;
+    test_support::eventually([&] { return watch.answers(at) == expected; }, 20s);
+    return watch.answers(at);
 }
 
 }  // namespace
@@ -68,7 +68,7 @@ TEST(MediaAccessWatch, ReadsOnceAtOnceThenOffTheFrameAtMostOnceASecond) {
     // and starts no second refresh however long it runs.
     computer->set(true, plugged);
     EXPECT_EQ(watch.answers(t0 + 1s), none);
-    for (int i = 0; i < 2000 && computer->reads < 2; ++i) std::this_thread::sleep_for(1ms);
+    test_support::eventually([&] { return computer->reads >= 2; }, 20s);
     EXPECT_EQ(computer->reads, 2);
     EXPECT_NE(computer->last_reader, std::this_thread::get_id()) << "the refresh runs off the frame";
     EXPECT_EQ(watch.status(app::AccessKind::Camera, t0 + 5s), std::nullopt);
@@ -89,10 +89,10 @@ TEST(MediaAccessWatch, AReadDoneAfterTheWatchIsGoneHarmsNothing) {
         watch.answers({});
         computer->set(true, {AccessStatus::Denied, std::nullopt});
         watch.answers(std::chrono::steady_clock::time_point{} + 1s);
-        for (int i = 0; i < 2000 && computer->reads < 2; ++i) std::this_thread::sleep_for(1ms);
+        test_support::eventually([&] { return computer->reads >= 2; }, 20s);
     }
     computer->set(false, {AccessStatus::Denied, std::nullopt});
-    for (int i = 0; i < 2000 && computer.use_count() > 1; ++i) std::this_thread::sleep_for(1ms);
+    test_support::eventually([&] { return computer.use_count() == 1; }, 20s);
     EXPECT_EQ(computer.use_count(), 1) << "the worker ended and let the computer go";
 }
 

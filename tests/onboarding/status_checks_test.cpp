@@ -87,6 +87,15 @@ TEST(QuickStatus, RenderPerformanceWeighsFrameRateAndDroppedFrames) {
          "✗ 10 of 30 FPS — 12% CPU · 20 dropped. " + fps_advice},
         {"failing drops outweigh a warning on the frame rate", {12, 25, 200, 1000, 0, 0}, 30, 1,
          "✗ 20.0% of frames dropped — 12% CPU · 25 FPS · 200 dropped (200 render of 1000, 0 output of 0). " + drop_advice},
+        // A rate that swings between 9 and 30 is judged on its low of the last half minute: one verdict.
+        {"a rate back up after a low still fails", {10, 30, 0, 0, 0, 0, 9}, 30, 1,
+         "✗ 30 of 30 FPS (as low as 9 in the last 30 seconds) — 10% CPU · 0 dropped. " + fps_advice},
+        {"a warning rate after a low fails", {10, 20, 0, 0, 0, 0, 9}, 30, 1,
+         "✗ 20 of 30 FPS (as low as 9 in the last 30 seconds) — 10% CPU · 0 dropped. " + fps_advice},
+        {"a low that only warns", {10, 29, 0, 0, 0, 0, 20}, 30, 1,
+         "⚠ 29 of 30 FPS (as low as 20 in the last 30 seconds) — 10% CPU · 0 dropped. " + fps_advice},
+        {"the low is the rate itself", {10, 12, 0, 0, 0, 0, 12}, 30, 1, "✗ 12 of 30 FPS — 10% CPU · 0 dropped. " + fps_advice},
+        {"a steady rate with a fine low", {10, 29.97, 0, 0, 0, 0, 28}, 30, 1, "✓ 10% CPU · 30 FPS · 0 dropped"},
     };
     for (const auto& c : cases) {
         auto f = connected();

@@ -2,6 +2,7 @@
 // profile preparation and saved-scenes tidy, on real files in a home of the test's own.
 #include "fake_obs.h"
 #include "private_obs/discovery.h"
+#include "private_obs/first_scenes.h"
 #include "private_obs/folders.h"
 #include "private_obs/ini.h"
 #include "private_obs/installed.h"
@@ -401,12 +402,32 @@ TEST(ProfilePreparation, FreshConfigForObs29) {
     EXPECT_EQ(read_file(c / "user.ini"),
               "[General]\nFirstRun=true\n\n[BasicWindow]\nSysTrayEnabled=false\nSceneDuplicationMode=true\n");
     EXPECT_EQ(read_file(c / "basic/profiles/Korvane/basic.ini"), "[General]\nName=Korvane\n\n[SimpleOutput]\nRecRB=true\n");
-    EXPECT_EQ(read_file(c / "basic/scenes/Korvane.json"), R"({"name":"Korvane"})");
+    // OBS starts with Korvane's three scenes, one of them current: it never answers on its
+    // WebSocket without a program scene.
+    const auto collection = nlohmann::json::parse(read_file(c / "basic/scenes/Korvane.json"));
+    EXPECT_EQ(collection["name"], "Korvane");
+    EXPECT_EQ(collection["current_program_scene"], "Korvane A");
+    EXPECT_EQ(collection["current_scene"], "Korvane A");
+    std::vector<std::string> scenes;
+    for (const auto& source : collection["sources"])
+        if (source["id"] == "scene") scenes.push_back(source["name"].get<std::string>());
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Korvane A", "Korvane B", "Korvane Required"}));
     EXPECT_EQ(mode_of(*obs_home()), 0700u);
     EXPECT_EQ(mode_of(c / "global.ini"), 0600u);
     EXPECT_EQ(**read_websocket_config(), *access);
     EXPECT_THAT(log_text(), HasSubstr("Korvane's OBS: settings ready in " + c.string() + ", port "));
     EXPECT_THAT(log_text(), HasSubstr("Korvane's OBS: Replay buffer on"));
+
+    // An earlier Korvane's collection without a scene gets the scenes; one with a scene, or one
+    // that isn't a collection, is OBS's own.
+    test_support::write_file(c / "basic/scenes/Korvane.json", R"({"name":"Korvane"})");
+    ASSERT_TRUE(prepare_profile(obs));
+    EXPECT_EQ(read_file(c / "basic/scenes/Korvane.json"), first_scene_collection());
+    const std::string saved_by_obs =
+        R"({"name":"Korvane","current_scene":"Mine","sources":[{"id":"scene","name":"Mine","settings":{"items":[]}}]})";
+    test_support::write_file(c / "basic/scenes/Korvane.json", saved_by_obs);
+    ASSERT_TRUE(prepare_profile(obs));
+    EXPECT_EQ(read_file(c / "basic/scenes/Korvane.json"), saved_by_obs);
 
     // Again: the password stays and the user's own settings stay.
     test_support::write_file(c / "basic/scenes/Korvane.json", "whatever OBS saved");

@@ -233,9 +233,10 @@ TEST(ObsInstall, TheInstallThreadReportsTheOutcome) {
     auto channel = std::make_shared<Channel<ObsInstallMsg>>();
     spawn_obs_install(Pins{.builds = {}, .mirror = "x"}, Sender<ObsInstallMsg>(channel));
     std::optional<ObsInstallMsg> message;
-    for (int i = 0; i < 200 && !message; ++i) {
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         !message && std::chrono::steady_clock::now() < until;) {
         message = channel->try_recv();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!message) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_TRUE(message);
     EXPECT_EQ(std::get<install_msg::Failed>(*message).text, "Korvane has no OBS for this computer.");

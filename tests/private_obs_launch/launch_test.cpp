@@ -3,6 +3,8 @@
 // hidden while it starts, shown on request, and quit in an orderly way.
 #include "app/controllers.h"
 #include "obs/main_window_request.h"
+#include "obs/scene_assignment.h"
+#include "obsws/client.h"
 #include "platform/files.h"
 #include "private_obs/desktop.h"
 #include "private_obs/exit_watch.h"
@@ -11,16 +13,22 @@
 #include "private_obs/profile.h"
 #include "private_obs/watchdog.h"
 #include "process/child_process.h"
+#include "support/build_paths.h"
 #include "support/obs_instance.h"
 #include "support/obs_test_client.h"
 #include "support/processes_with.h"
+#include "support/run_async.h"
 #include "support/temp_dir.h"
 
+#include <boost/asio/thread_pool.hpp>
 #include <signal.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -89,6 +97,29 @@ struct ObsDesktop {
         eventually([] { return !running_pid() && watchdogs_running() == 0; }, 30s);
     }
 };
+
+// Korvane's OBS prepared and launched, its WebSocket port answering; `before_launch` changes its
+// files in between.
+struct LaunchedObs {
+    std::optional<LaunchLock> lock;
+    WebsocketAccess access;
+    pid_t pid = -1;
+};
+
+void launch_prepared(LaunchedObs& obs, const std::function<void()>& before_launch = {}) {
+    auto lock = LaunchLock::acquire();
+    ASSERT_TRUE(lock) << lock.error();
+    obs.lock.emplace(std::move(*lock));
+    auto access = prepare_profile("/usr/bin/obs");
+    ASSERT_TRUE(access) << access.error();
+    obs.access = *access;
+    if (before_launch) before_launch();
+    auto pid = launch(access->port);
+    ASSERT_TRUE(pid) << pid.error();
+    obs.pid = *pid;
+    ASSERT_TRUE(eventually([&] { return port_answers(access->port, 100ms); }, 90s))
+        << files::read(*console_log_path()).value_or("");
+}
 
 }  // namespace
 
@@ -167,22 +198,16 @@ TEST(PrivateObsLaunch, RealObsStartsHiddenAnswersShowsAndQuitsInOrder) {
 // ended once the wait is over; one whose connection never dropped is left running.
 TEST(PrivateObsLaunch, RestartQuitEndsAnObsStuckInItsShutdownOnly) {
     ObsDesktop desk;
-
-    auto lock = LaunchLock::acquire();
-    ASSERT_TRUE(lock) << lock.error();
-    auto access = prepare_profile("/usr/bin/obs");
-    ASSERT_TRUE(access) << access.error();
-    auto pid = launch(access->port);
-    ASSERT_TRUE(pid) << pid.error();
-    ASSERT_TRUE(eventually([&] { return port_answers(access->port, 100ms); }, 90s));
-    ASSERT_EQ(::kill(*pid, SIGSTOP), 0);
+    LaunchedObs obs;
+    ASSERT_NO_FATAL_FAILURE(launch_prepared(obs));
+    ASSERT_EQ(::kill(obs.pid, SIGSTOP), 0);
 
     const QuitWaits firm{.close = 0ms, .interrupt = 5s, .terminate = 5s, .kill = 5s};
     std::stop_source never;
     RestartQuit connected;
     watch_for_exit(never.get_token(), connected, 100ms, 1s, firm);
     EXPECT_TRUE(connected.gone) << "the wait is over";
-    EXPECT_EQ(running_pid(), *pid) << "an OBS that never let go of its connection is left alone";
+    EXPECT_EQ(running_pid(), obs.pid) << "an OBS that never let go of its connection is left alone";
 
     RestartQuit lost;
     lost.connection_lost = true;
@@ -190,4 +215,99 @@ TEST(PrivateObsLaunch, RestartQuitEndsAnObsStuckInItsShutdownOnly) {
     EXPECT_TRUE(lost.gone);
     EXPECT_FALSE(running_pid()) << "the stuck OBS still runs";
     EXPECT_THAT(app_log(), HasSubstr("still running after its quit for a restart; ending it firmly"));
+}
+
+// obs-websocket 5.1 ends OBS (an exception nothing catches) when it is asked for the current
+// program scene of an OBS without one. A fresh Korvane OBS has its scenes from the start: a
+// client that asks the moment the WebSocket answers (as outside tools do) finds "Korvane A".
+TEST(PrivateObsLaunch, AFreshObsHasAProgramSceneTheMomentItsWebSocketAnswers) {
+    ObsDesktop desk;
+    LaunchedObs obs;
+    ASSERT_NO_FATAL_FAILURE(launch_prepared(obs));
+    // The handshake is refused for a moment after the port opens.
+    std::unique_ptr<test_support::ObsTestClient> early;
+    ASSERT_TRUE(eventually(
+        [&] {
+            try {
+                early = std::make_unique<test_support::ObsTestClient>(obs.access.port, obs.access.password);
+            } catch (const std::exception&) {
+            }
+            return early != nullptr;
+        },
+        30s));
+    auto program = early->request("GetCurrentProgramScene");
+    EXPECT_EQ(program["responseData"]["currentProgramSceneName"], "Korvane A") << program.dump();
+    EXPECT_EQ(early->call("GetVersion")["obsWebSocketVersion"].get<std::string>().substr(0, 2), "5.");
+    EXPECT_EQ(running_pid(), obs.pid) << files::read(*console_log_path()).value_or("");
+}
+
+// Korvane reads Program and Preview through the plugin, and without it (this OBS has none; at
+// OBS's quit the plugin stops answering) through the scene list: an OBS that has no program
+// scene then (here its collection has none; while it quits it has cleared them) says so and
+// keeps running.
+TEST(PrivateObsLaunch, KorvanesSceneReadOfAnObsWithoutAProgramSceneLeavesItRunning) {
+    ObsDesktop desk;
+    LaunchedObs obs;
+    ASSERT_NO_FATAL_FAILURE(
+        launch_prepared(obs, [] { ASSERT_TRUE(files::replace(*scene_collection_path(), R"({"name":"Korvane"})")); }));
+
+    boost::asio::thread_pool pool{2};
+    obsws::ConnectOptions options;
+    options.port = obs.access.port;
+    options.password = obs.access.password;
+    obsws::Reply<std::shared_ptr<obsws::Client>> client = obsws::failed(obsws::Error::decode("not yet"));
+    ASSERT_TRUE(eventually(
+        [&] {
+            client = test_support::run_async(pool, obsws::Client::connect(pool.get_executor(), options));
+            return client.has_value();
+        },
+        30s));
+    auto read = test_support::run_async(pool, obs::read_scene_assignment(**client));
+    ASSERT_FALSE(read);
+    EXPECT_THAT(read.error().text(), HasSubstr("OBS has no program scene"));
+    auto version = test_support::run_async(pool, (*client)->call("GetVersion"));
+    EXPECT_TRUE(version) << "OBS ended: " << files::read(*console_log_path()).value_or("");
+    EXPECT_EQ(running_pid(), obs.pid);
+}
+
+// Korvane quits its OBS while its own scene reads go on (a scene job, the set-up): once OBS's
+// exit has begun the plugin says so instead of reading the scenes, and Korvane asks OBS nothing
+// else about them, since OBS's own scene requests then read a frontend being torn down and end
+// OBS. The quit ends in OBS's orderly shutdown, so the next start finds no crash to report.
+TEST(PrivateObsLaunch, AQuitWhileKorvaneReadsTheScenesEndsInOrder) {
+    ObsDesktop desk;
+    LaunchedObs obs;
+    ASSERT_NO_FATAL_FAILURE(launch_prepared(obs, [] {
+        test_support::ObsInstance::install_companion(*config_home(), test_support::companion_build_path());
+    }));
+    boost::asio::thread_pool pool{2};
+    obsws::ConnectOptions options;
+    options.port = obs.access.port;
+    options.password = obs.access.password;
+    obsws::Reply<std::shared_ptr<obsws::Client>> client = obsws::failed(obsws::Error::decode("not yet"));
+    ASSERT_TRUE(eventually(
+        [&] {
+            client = test_support::run_async(pool, obsws::Client::connect(pool.get_executor(), options));
+            return client && test_support::run_async(pool, obs::current_scenes(**client)).has_value();
+        },
+        60s))
+        << "the plugin never answered";
+
+    std::atomic<bool> quitting{false};
+    std::atomic<int> reads{0};
+    std::thread reader([&] {
+        while (!quitting || (*client)->is_open()) {
+            (void)test_support::run_async(pool, obs::read_scene_assignment(**client));
+            ++reads;
+            if (!(*client)->is_open()) break;
+        }
+    });
+    ASSERT_TRUE(eventually([&] { return reads.load() > 20; }, 30s));
+    quitting = true;
+    EXPECT_TRUE(quit_and_wait());
+    reader.join();
+    const auto console = files::read(*console_log_path()).value_or("");
+    EXPECT_THAT(console, HasSubstr("Number of memory leaks:")) << console.substr(console.size() > 3000 ? console.size() - 3000 : 0);
+    ASSERT_TRUE(eventually([] { return last_exit().has_value(); }, 10s));
+    EXPECT_FALSE(last_exit()->signal) << "OBS ended by signal " << last_exit()->signal.value_or(0);
 }

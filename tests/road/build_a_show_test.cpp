@@ -1,45 +1,15 @@
 // The first road: a new operator connects, makes a show, names it, builds it and closes the window
 // three ways, in Korvane's real window with its own OBS and the real pointer and keyboard.
-#include "road_fixture.h"
+#include "road_steps.h"
 
 #include "support/eventually.h"
 
-#include <algorithm>
 #include <fstream>
-#include <vector>
 
 using namespace road;
 using test_support::eventually;
 
 namespace {
-
-// File › an item of the File menu.
-bool file_menu(Road& road, const std::string& entry) {
-    auto& w = road.window();
-    return w.click(item("File", "top")) && w.click(item(entry, "Popup"));
-}
-
-// The show's shots on disk, by name, row by row.
-std::vector<std::string> shot_names(const nlohmann::json& show) {
-    std::vector<std::string> names;
-    if (!show.is_object() || !show.contains("content")) return names;
-    for (const auto& layer : show["content"].value("layers", nlohmann::json::array()))
-        for (const auto& shot : layer.value("shots", nlohmann::json::array()))
-            if (shot.contains("name") && shot["name"].is_string()) names.push_back(shot["name"].get<std::string>());
-    return names;
-}
-
-bool has(const std::vector<std::string>& names, const std::string& name) {
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
-
-// Connects at the first start's card and puts away what the first connection opens by itself.
-void connect(Road& road) {
-    auto& w = road.window();
-    ROAD_STEP(road, "connect", w.click(item("Connect to OBS")), w.last_error());
-    ROAD_STEP(road, "connected", w.wait_for_text("OBS Connected", 120s), "the status bar never said OBS Connected");
-    if (w.wait_for(item("close window", "Preflight Checklist"), 10s)) w.click(item("close window", "Preflight Checklist"));
-}
 
 // Ctrl+Q, and the close dialog it brings up.
 bool close_dialog_up(Road& road) {
@@ -108,6 +78,7 @@ TEST(OperatorsRoad, BuildsNamesAndClosesAShow) {
     ROAD_STEP(road, "open a show", w.click(item("Open a show", "Start")), w.last_error());
     ROAD_STEP(road, "pick the show", w.click(of_kind("Road Show", "show", "Pre-show")), w.last_error());
     ROAD_STEP(road, "open it", w.click(item("Open Road Show", "Pre-show")), w.last_error());
+    put_away_preflight(road);
     ROAD_STEP(road, "build mode after reopening", w.click(of_kind("Build", "button", "top_panel")), w.last_error());
     ROAD_STEP(road, "reopened", w.wait_for(of_kind("Choose… ▾", "chip", "Build"), 60s), "the reopened show has no Main part");
 

@@ -80,6 +80,10 @@ public:
         return *obs_;
     }
 
+    // Drops the test's own connection to Korvane's OBS (before that OBS is ended): the next call
+    // connects to the OBS running then.
+    void forget_obs() { obs_.reset(); }
+
     // Starts Korvane (again, after a quit) and waits for its first drawn frame.
     void start() {
         std::map<std::string, std::optional<std::string>> env{
@@ -92,6 +96,7 @@ public:
             {"KORVANE_REACH_TARGETS", ""},
             {"KORVANE_SPEED_TEST_URL", ""},
             {"LIBGL_ALWAYS_SOFTWARE", "1"}};
+        for (const auto& [name, value] : extra_env_) env[name] = value;
         fs::remove(home() / "drawn-items.tsv");
         auto pid = process::spawn({.argv = {test_support::built_program("Korvane")},
                                    .env = env,
@@ -102,6 +107,9 @@ public:
         ASSERT_TRUE(test_support::eventually([&] { return fs::exists(home() / "drawn-items.tsv"); }, 60s))
             << "Korvane drew no frame within a minute";
     }
+
+    // More environment for Korvane and the OBS it starts (a sound server), from the next start on.
+    void set_env(const std::string& name, std::optional<std::string> value) { extra_env_[name] = std::move(value); }
 
     bool running() const { return korvane_ && process::is_running(*korvane_); }
     // Waits for Korvane to end by itself (after the operator quit it).
@@ -143,6 +151,7 @@ private:
     test_support::RealWindow window_;
     std::optional<pid_t> korvane_;
     std::unique_ptr<test_support::ObsTestClient> obs_;
+    std::map<std::string, std::optional<std::string>> extra_env_;
 };
 
 }  // namespace road

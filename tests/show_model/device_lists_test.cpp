@@ -11,7 +11,7 @@ class DeviceListsTest : public ShowFixture {
 protected:
     const std::vector<app::NamedDevice> microphones = {
         {"Built-in Audio Analog Stereo", "alsa_input.pci-0000_00_1f.3.analog-stereo"},
-        {"Studio Cam Microphone (USB Audio)", "alsa_input.usb-studio-cam.mono"},
+        {"USB Audio (Studio Cam Microphone)", "alsa_input.usb-studio-cam.mono"},
         {"Desk Mic", "alsa_input.usb-desk-mic.mono"},
     };
 
@@ -56,7 +56,7 @@ TEST_F(DeviceListsTest, AWaitingCameraGetsItsMicrophoneOnceTheListArrives) {
     const std::vector<Case> cases = {
         {"remembered by id", "alsa_input.usb-desk-mic.mono", "Studio Cam", "alsa_input.usb-desk-mic.mono"},
         {"remembered by name, loosely", "desk mic", "Studio Cam", "alsa_input.usb-desk-mic.mono"},
-        {"the camera's own name, its \"(...)\" left out", "gone-mic", "Studio Cam Microphone",
+        {"the camera's own name against the bracketed one, less its kind", "gone-mic", "Studio Cam Camera",
          "alsa_input.usb-studio-cam.mono"},
         {"nothing matches: the remembered one stays", "gone-mic", "Nobody", "gone-mic"},
     };

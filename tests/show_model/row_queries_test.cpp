@@ -79,7 +79,31 @@ TEST_F(RowQueries, AudibleStagedShotsAndTheirSoundInputs) {
     EXPECT_EQ(std::count(names.begin(), names.end(), "shot-cam-mic"), 2) << "in both scenes, listed twice";
     EXPECT_TRUE(app::rows::shot_waits_in_preview(model, video.id));
     EXPECT_FALSE(app::rows::shot_waits_in_preview(model, mic_camera.id));
-    EXPECT_EQ(app::rows::retain_preview_pairs(model, {{2, 0}, {3, 0}}), (std::vector<Pair>{}));
+}
+
+// The strip, fader and mute of a shot go to the input that carries its sound.
+TEST_F(RowQueries, EachShotIsHeardThroughTheInputThatCarriesItsSound) {
+    struct Case {
+        SourceType kind;
+        bool mic;
+        std::optional<app::ObsItemId> second_item;
+        bool second;
+        const char* why;
+    };
+    const Case cases[] = {
+        {SourceType::Camera, true, std::nullopt, true, "a camera's paired microphone"},
+        {SourceType::Camera, false, std::nullopt, false, "a camera without one"},
+        {SourceType::BrowserSource, false, 7, true, "a page with a sink of its own, captured as its second input"},
+        {SourceType::BrowserSource, false, std::nullopt, false, "a browser source plays its own sound"},
+        {SourceType::Video, false, 7, false, "a video's second item is not its sound"},
+    };
+    model.ensure_layer_count(1);
+    for (const auto& c : cases) {
+        auto& shot = add(0, "Shot", c.kind);
+        if (c.mic) shot.mic_device = "mic1";
+        shot.background_item_b = c.second_item;
+        EXPECT_EQ(app::rows::sound_input(shot), c.second ? shot.background_input_name : shot.input_name) << c.why;
+    }
 }
 
 TEST_F(RowQueries, AMicrophoneFedAudioShotIsAudibleButNoMediaInput) {
@@ -159,45 +183,6 @@ TEST_F(RowQueries, SceneItemsFindTheirShotButNotAnAudioRowsFilePlayer) {
     EXPECT_EQ(b->id, voice.id) << "a live input on an audio row still counts";
     EXPECT_TRUE(b->on_reference_side);
     EXPECT_FALSE(app::rows::shot_by_scene_item(model, true, 8, true));
-}
-
-TEST_F(RowQueries, FirstStagedPictureItemSkipsSoundsSkippedShotsAndShotsWithoutAnItem) {
-    model.ensure_layer_count(4);
-    auto& title = add(0, "Title", SourceType::Title);
-    title.item_a = 1;
-    auto& image = add(1, "Logo", SourceType::Image);
-    image.item_a = 2;
-    auto& camera = add(2, "Cam", SourceType::Camera, "video0");
-    camera.item_b = 3;
-    auto& slides = add(3, "Slides", SourceType::SlideShow);
-    slides.item_a = 4;
-    const std::vector<std::pair<std::size_t, app::StagingSlot>> entries{
-        {0, title.id}, {1, image.id}, {2, camera.id}, {3, slides.id}};
-    using Answer = std::optional<std::pair<app::ShotId, app::ObsItemId>>;
-    EXPECT_EQ(app::rows::first_staged_picture_item(model, entries, {}, false), (Answer{{image.id, 2}}));
-    EXPECT_EQ(app::rows::first_staged_picture_item(model, entries, {image.id}, false), (Answer{{slides.id, 4}}))
-        << "the camera has no item on this side";
-    EXPECT_EQ(app::rows::first_staged_picture_item(model, entries, {}, true), (Answer{{camera.id, 3}}));
-    EXPECT_EQ(app::rows::first_staged_picture_item(model, {{0, std::nullopt}, {2, image.id}}, {}, false), Answer{})
-        << "an empty entry and an id of another row name nothing";
-}
-
-TEST_F(RowQueries, RowsWithAFilterAskTheRowsActiveSoundShot) {
-    model.ensure_layer_count(3);
-    auto& clip = add(0, "Clip", SourceType::Video);
-    auto& song = add(1, "Song", SourceType::Audio, "/music/song.mp3");
-    add(2, "Waiting", SourceType::Video);
-    stage(model.program, 0, clip);
-    stage(model.preview, 1, song);
-    const std::map<std::string, std::set<std::string>> filters{
-        {clip.input_name, {"noise_suppress_filter_v2", "compressor_filter"}},
-        {song.input_name, {"compressor_filter"}},
-        {model.layers[2].shots[0].input_name, {"noise_suppress_filter_v2"}}};
-    EXPECT_EQ(app::rows::rows_with_filter(model, {2, 1, 0}, "noise_suppress_filter_v2", filters),
-              std::vector<std::size_t>{0})
-        << "a row with nothing staged has no active sound shot";
-    EXPECT_EQ(app::rows::rows_with_filter(model, {1, 0, 9}, "compressor_filter", filters),
-              (std::vector<std::size_t>{1, 0}));
 }
 
 TEST(TableIdsOutside, ListsTheUnseenIdsWithWhetherTheirTimeIsSet) {

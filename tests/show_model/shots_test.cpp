@@ -145,9 +145,9 @@ TEST_F(Commit, ChangingAnOnAirSlotKeepsTheOldShotOnProgram) {
 }
 
 TEST_F(Commit, MicrophonePairing) {
-    model.audio_inputs = std::vector<app::NamedDevice>{{"USB Cam (1234)", "mic-usb"}, {"Desk mic", "mic-desk"}};
+    model.audio_inputs = std::vector<app::NamedDevice>{{"Desk mic", "mic-desk"}, {"USB Audio (USB Cam Microphone)", "mic-usb"}};
     auto cam = app::Shot::make("Cam", show::SourceType::Camera, "dev0");
-    model.pair_camera_microphone(cam, "usb cam");
+    model.pair_camera_microphone(cam, "USB Cam Camera");
     EXPECT_EQ(cam.mic_device, "mic-usb");
 
     auto remembered = app::Shot::make("Cam", show::SourceType::Camera, "dev9");

@@ -184,11 +184,12 @@ TEST_F(ShotCreatedTest, ANewSourceSizeSendsAMaskedPictureAgain) {
         channel->send(sized);
         group_desk.pump(*channel);
     };
-    auto sent = [&] { return shot_obs.calls_of("update_shot_sources"); };
+    auto sent = [&] { return shot_obs.calls_of("apply_masks"); };
 
     report(1920, 1080);
     ASSERT_EQ(sent().size(), 1u) << "the first size makes the masks";
     EXPECT_EQ(sent().back()->sides, (std::vector<app::SceneSide>{app::scene_a, app::scene_b}));
+    EXPECT_TRUE(shot_obs.calls_of("update_shot_sources").empty()) << "only the masks go, not the whole source";
     report(1920, 1080);
     EXPECT_EQ(sent().size(), 1u) << "the same size again makes nothing";
 

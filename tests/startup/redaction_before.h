@@ -61,11 +61,21 @@ struct LongestFirst {
     }
 };
 
+// Since then a key shorter than diagnostics::key_masked_inside_words counts only as a word of its own.
 inline std::string scrub_stream_keys(std::string_view text, const std::set<std::string, LongestFirst>& keys) {
     std::string out(text);
     for (const auto& key : keys)
-        for (std::size_t at = out.find(key); at != std::string::npos; at = out.find(key, at + scrubbed_key.size()))
+        for (std::size_t at = out.find(key); at != std::string::npos;) {
+            const bool alone = key.size() >= diagnostics::key_masked_inside_words ||
+                               ((at == 0 || !diagnostics::word_byte(out[at - 1])) &&
+                                (at + key.size() == out.size() || !diagnostics::word_byte(out[at + key.size()])));
+            if (!alone) {
+                at = out.find(key, at + 1);
+                continue;
+            }
             out.replace(at, key.size(), scrubbed_key);
+            at = out.find(key, at + scrubbed_key.size());
+        }
     return mask_rtmp_paths(std::move(out));
 }
 

@@ -39,6 +39,10 @@ const std::vector<std::string> pieces = {
     "rtmp://host/app/sk_live_123",
     "Ｒtmp://wide/app/key and ŕtmp://x/y/z",
     std::string("nul\0inside key=v", 16),
+    // Keys read back from their separators: blanks and quotes between, keys ending alike.
+    R"("password" : "x", 'token' :y, key "=no, "key' : no, access_token=a client_secret:b)",
+    "api_key:1 x_key=2 apikey=3 xapi=4 :key= =: password=a:b=c key=",
+    "rtmprtmp://h/a/k rtmpsrtmps://h/a/k RtMpS://h/a/k ://h/a/k",
 };
 
 }  // namespace
@@ -56,5 +60,19 @@ TEST(RedactionInOnePass, EveryTextGivesWhatItGaveBefore) {
         EXPECT_EQ(diagnostics::redact_secrets(text), redaction_before::redact_secrets(text, keys)) << text;
         EXPECT_EQ(diagnostics::redact_key_values(text), redaction_before::redact_key_values(text)) << text;
         EXPECT_EQ(diagnostics::scrub_stream_keys(text), redaction_before::scrub_stream_keys(text, keys)) << text;
+    }
+}
+
+// A long text (a log tail) is read in blocks: marks that fall on every place of a block and
+// across its edges give what they gave before.
+TEST(RedactionInOnePass, ALongTextGivesWhatItGaveBefore) {
+    diagnostics::note_stream_key("sk_live_123");
+    diagnostics::note_stream_key("Qz7");
+    const std::set<std::string, redaction_before::LongestFirst> keys = {"sk_live_123", "Qz7"};
+    for (std::size_t shift = 0; shift < 70; shift += 7) {
+        std::string text(shift, 'x');
+        for (const auto& piece : pieces) text += piece + "\n";
+        EXPECT_EQ(diagnostics::redact_secrets(text), redaction_before::redact_secrets(text, keys)) << shift;
+        EXPECT_EQ(diagnostics::redact_key_values(text), redaction_before::redact_key_values(text)) << shift;
     }
 }

@@ -14,6 +14,9 @@ void isolate_logs();
 
 struct Headless {
     app::ui::Recorder drawn;
+    // Before each frame the App's keyring work handed over so far has run (as a keyring that
+    // answers between two frames); off for a keyring that keeps its answers waiting.
+    bool settle_keyring = true;
     Headless();
     // Runs one frame; `press` names buttons to click in it.
     void frame(App& app, std::set<std::string> press = {});

@@ -6,9 +6,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+#include <unistd.h>
 
 namespace test_support {
 
@@ -70,11 +73,42 @@ std::vector<DrawnWidget> read_drawn_widgets(const std::filesystem::path& file) {
     return out;
 }
 
+std::optional<RealWindow::Pointer> RealWindow::pointer() const {
+    for (const auto& w : widgets()) {
+        if (w.kind != "pointer") continue;
+        Pointer p;
+        std::istringstream value(w.value);
+        if (!(value >> p.x >> p.y >> p.held)) return std::nullopt;
+        if (p.held == "-") p.held.clear();
+        return p;
+    }
+    return std::nullopt;
+}
+
+template <class Seen>
+bool RealWindow::wait_for_pointer(Seen seen) const {
+    // Generous: a frame with software drawing on a loaded machine can take a second or more.
+    const auto until = std::chrono::steady_clock::now() + 15s;
+    while (true) {
+        if (const auto p = pointer(); p && seen(*p)) return true;
+        // A click that closed the window is seen by no frame after it.
+        if (!std::filesystem::exists(drawn_) || std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(20ms);
+    }
+}
+
+// Inside the window's display, where its frames see the pointer.
+bool RealWindow::over_window(float x, float y) const {
+    for (const auto& w : widgets())
+        if (w.kind == "pointer") return x >= w.min_x && y >= w.min_y && x < w.max_x && y < w.max_y;
+    return false;
+}
+
 std::string describe_widgets(const std::vector<DrawnWidget>& widgets, std::size_t at_most) {
     std::string text;
     std::size_t n = 0;
     for (const auto& w : widgets) {
-        if (!w.visible || w.kind == "text") continue;
+        if (!w.visible || w.kind == "text" || w.kind == "area" || w.kind == "pointer") continue;
         if (++n > at_most) {
             text += "  …\n";
             break;
@@ -89,7 +123,8 @@ std::optional<DrawnWidget> RealWindow::find(const WidgetQuery& query) const {
     for (auto& w : widgets()) {
         if (!w.visible || !w.has_box() || !answers(w, query)) continue;
         // Texts and window notes are read, not pressed, unless asked for by kind.
-        if (query.kind.empty() && (w.kind == "text" || w.kind == "window")) continue;
+        if (query.kind.empty() && (w.kind == "text" || w.kind == "window" || w.kind == "area" || w.kind == "pointer"))
+            continue;
         // The frontmost window's; within one window ImGui's own item before the recorder's note.
         if (!best || w.depth < best->depth) best = std::move(w);
     }
@@ -117,7 +152,8 @@ bool RealWindow::wait_gone(const WidgetQuery& query, std::chrono::milliseconds l
 
 std::optional<DrawnWidget> RealWindow::find_text(const std::string& part) const {
     for (auto& w : widgets())
-        if (w.label.find(part) != std::string::npos || w.value.find(part) != std::string::npos) return w;
+        if (w.kind != "pointer" && (w.label.find(part) != std::string::npos || w.value.find(part) != std::string::npos))
+            return w;
     return std::nullopt;
 }
 
@@ -137,17 +173,40 @@ std::string RealWindow::xdotool(const std::vector<std::string>& args) const {
     return process::capture_output(argv).value_or("");
 }
 
+bool RealWindow::put_on_clipboard(const std::string& text) const {
+    const auto file = std::filesystem::temp_directory_path() / ("korvane-clipboard-" + std::to_string(::getpid()));
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out) return false;
+    }
+    // xclip stays behind as the clipboard's owner until the display ends; its parent returns at once.
+    auto xclip = process::spawn({.argv = {"xclip", "-selection", "clipboard", "-i", file.string()},
+                                 .env = {{"DISPLAY", display_}},
+                                 .quiet = true,
+                                 .stdin_null = true});
+    const bool given = xclip && process::wait_for(*xclip, 10s).value_or(-1) == 0;
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    return given;
+}
+
 void RealWindow::move_to(float x, float y) {
-    xdotool({"mousemove", "--sync", std::to_string(static_cast<int>(x)), std::to_string(static_cast<int>(y))});
+    const int at_x = static_cast<int>(x), at_y = static_cast<int>(y);
+    xdotool({"mousemove", "--sync", std::to_string(at_x), std::to_string(at_y)});
+    // A frame saw the pointer arrive, as it would from a hand; outside the window none will.
+    if (over_window(x, y)) wait_for_pointer([&](const Pointer& p) { return p.x == at_x && p.y == at_y; });
 }
 
 void RealWindow::click_at(float x, float y, int button) {
     move_to(x, y);
-    // The window sees the pointer arrive before the press, as it would from a hand.
-    std::this_thread::sleep_for(80ms);
+    const char held = static_cast<char>('0' + button);
+    const bool watched = over_window(x, y);
     xdotool({"mousedown", std::to_string(button)});
-    std::this_thread::sleep_for(60ms);
+    // A press and a release between two frames would be no click at all.
+    if (watched) wait_for_pointer([&](const Pointer& p) { return p.held.find(held) != std::string::npos; });
     xdotool({"mouseup", std::to_string(button)});
+    if (watched) wait_for_pointer([&](const Pointer& p) { return p.held.find(held) == std::string::npos; });
 }
 
 std::optional<DrawnWidget> RealWindow::scroll_into_view(const WidgetQuery& query) {
@@ -172,26 +231,47 @@ std::optional<DrawnWidget> RealWindow::scroll_into_view(const WidgetQuery& query
     return find(query);
 }
 
+namespace {
+
+// The window in front of `widget`'s own that takes the pointer at (x, y), if one does: a click there
+// would land in it.
+std::optional<std::string> covering_window(const std::vector<DrawnWidget>& drawn, const DrawnWidget& widget, float x,
+                                           float y) {
+    for (const auto& area : drawn)
+        if (area.kind == "area" && area.depth < widget.depth && area.window != widget.window && x >= area.min_x &&
+            x < area.max_x && y >= area.min_y && y < area.max_y)
+            return area.window;
+    return std::nullopt;
+}
+
+}  // namespace
+
 bool RealWindow::click(const WidgetQuery& query, int button, std::chrono::milliseconds limit) {
     const auto until = std::chrono::steady_clock::now() + limit;
+    std::optional<std::string> covered_by;
     while (true) {
         auto w = find(query);
         if (!w) w = scroll_into_view(query);
         if (w && w->enabled) {
             // Where it stays put: a list still scrolling or a window still sizing itself moves it.
             std::this_thread::sleep_for(200ms);
+            const auto drawn = widgets();
             const auto again = find(query);
             const bool still = again && again->min_x == w->min_x && again->min_y == w->min_y &&
                                again->max_x == w->max_x && again->max_y == w->max_y;
-            if (still) {
-                click_at((w->min_x + w->max_x) / 2, (w->min_y + w->max_y) / 2, button);
+            const float x = (w->min_x + w->max_x) / 2, y = (w->min_y + w->max_y) / 2;
+            covered_by = still ? covering_window(drawn, *again, x, y) : std::nullopt;
+            if (still && !covered_by) {
+                click_at(x, y, button);
                 return true;
             }
-            continue;
         }
         if (std::chrono::steady_clock::now() >= until) {
-            last_error_ = (w ? "only a disabled " : "no ") + query_text(query) + " to click; drawn:\n" +
-                          describe_widgets(widgets());
+            if (covered_by)
+                last_error_ = query_text(query) + " is covered by the window \"" + *covered_by + "\"";
+            else
+                last_error_ = (w ? "only a disabled " : "no ") + query_text(query) + " to click; drawn:\n" +
+                              describe_widgets(widgets());
             return false;
         }
         std::this_thread::sleep_for(100ms);
@@ -201,6 +281,53 @@ bool RealWindow::click(const WidgetQuery& query, int button, std::chrono::millis
 void RealWindow::type(const std::string& text) { xdotool({"type", "--delay", "40", text}); }
 
 void RealWindow::key(const std::string& keys) { xdotool({"key", "--delay", "60", keys}); }
+
+bool RealWindow::answer_file_chooser(const std::string& title, const std::filesystem::path& file,
+                                     std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    auto chooser = [&] {
+        const auto found = xdotool({"search", "--onlyvisible", "--name", "^" + title + "$"});
+        return found.substr(0, found.find('\n'));
+    };
+    std::string window;
+    while ((window = chooser()).empty()) {
+        if (std::chrono::steady_clock::now() >= until) {
+            last_error_ = "no file chooser \"" + title + "\" came up";
+            return false;
+        }
+        std::this_thread::sleep_for(200ms);
+    }
+    // The location is pasted whole: keys typed one by one race the chooser's completion of a big
+    // folder and get lost on a loaded machine. A file under the home is given from "~/", as
+    // completing "/tmp/" on a machine whose /tmp holds hundreds of entries can stall the chooser.
+    std::string location = file.string();
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        const auto relative = file.lexically_relative(home);
+        if (!relative.empty() && !relative.string().starts_with("..")) location = "~/" + relative.string();
+    }
+    if (!put_on_clipboard(location)) {
+        last_error_ = "couldn't put the file's path on the clipboard (xclip)";
+        return false;
+    }
+    // A chooser still drawing its list may drop the paste, so it is pasted again until the
+    // chooser has gone.
+    while (true) {
+        xdotool({"windowfocus", "--sync", window});
+        std::this_thread::sleep_for(500ms);
+        xdotool({"key", "--clearmodifiers", "ctrl+l"});
+        std::this_thread::sleep_for(300ms);
+        xdotool({"key", "ctrl+a"});
+        xdotool({"key", "ctrl+v"});
+        std::this_thread::sleep_for(300ms);
+        xdotool({"key", "Return"});
+        for (int i = 0; i < 30 && !chooser().empty(); ++i) std::this_thread::sleep_for(100ms);
+        if (chooser().empty()) return true;
+        if (std::chrono::steady_clock::now() >= until) {
+            last_error_ = "the file chooser \"" + title + "\" did not take " + file.string();
+            return false;
+        }
+    }
+}
 
 bool RealWindow::screenshot(const std::filesystem::path& png) const {
     ScopedEnv env("DISPLAY", display_);

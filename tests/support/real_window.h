@@ -53,12 +53,24 @@ public:
     // The real pointer: to the widget's centre, then a click of `button` (1 left, 3 right).
     // False, with why in last_error(), when no such widget is drawn within the time.
     bool click(const WidgetQuery& query, int button = 1, std::chrono::milliseconds limit = std::chrono::seconds(20));
+    // Each step waits for a frame that saw it: the pointer arrive, the button held, the button let go.
     void click_at(float x, float y, int button = 1);
     void move_to(float x, float y);
+    // Where the window's last frame saw the pointer, and which buttons held; none before a frame
+    // saw it over the window.
+    struct Pointer {
+        int x = 0, y = 0;
+        std::string held;  // X's button numbers, "" for none
+    };
+    std::optional<Pointer> pointer() const;
     // The real keyboard: text typed as a person would, and keys by their X names ("Return",
     // "ctrl+a", "Escape", "BackSpace").
     void type(const std::string& text);
     void key(const std::string& keys);
+    // The desktop's file chooser (zenity's) titled `title`, answered as a person would: its location
+    // typed (Ctrl+L), then Return. False when no such window comes up within the time.
+    bool answer_file_chooser(const std::string& title, const std::filesystem::path& file,
+                             std::chrono::milliseconds limit = std::chrono::seconds(30));
     // The whole screen into a PNG.
     bool screenshot(const std::filesystem::path& png) const;
 
@@ -67,7 +79,13 @@ public:
 
 private:
     std::optional<DrawnWidget> scroll_into_view(const WidgetQuery& query);
+    // Waits until a frame saw the pointer as `seen` says; false after the deadline.
+    template <class Seen>
+    bool wait_for_pointer(Seen seen) const;
+    bool over_window(float x, float y) const;
     std::string xdotool(const std::vector<std::string>& args) const;
+    // Makes `text` the display's clipboard (CLIPBOARD selection).
+    bool put_on_clipboard(const std::string& text) const;
     std::string display_;
     std::filesystem::path drawn_;
     std::string last_error_;

@@ -81,6 +81,9 @@ public:
     void set_item_transforms(const app::ShotId&, app::ObsItemId item) override {
         queue({"set_item_transforms", std::nullopt, {}, "", item});
     }
+    void apply_masks(const app::Shot& shot, std::vector<app::SceneSide> sides) override {
+        queue({"apply_masks", shot, std::move(sides)});
+    }
     void refresh_device_lists(std::string kind) override { queue({"refresh_device_lists", std::nullopt, {}, kind}); }
 
     // A TAKE: the scenes swap roles. Jobs queued before it that follow the drop rule are dropped.

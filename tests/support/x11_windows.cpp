@@ -7,10 +7,31 @@
 
 namespace test_support {
 
-bool ask_window_to_close(const std::string& display, const std::string& window_id) {
+namespace {
+
+// The window id as xwininfo prints it, "0x…"; 0 when it isn't one.
+unsigned long window_of(const std::string& window_id) {
     char* end = nullptr;
     const unsigned long id = std::strtoul(window_id.c_str(), &end, 16);
-    if (id == 0 || end == window_id.c_str()) return false;
+    return end == window_id.c_str() ? 0 : id;
+}
+
+}  // namespace
+
+bool destroy_window(const std::string& display, const std::string& window_id) {
+    const unsigned long id = window_of(window_id);
+    if (id == 0) return false;
+    Display* x = XOpenDisplay(display.c_str());
+    if (!x) return false;
+    XDestroyWindow(x, id);
+    XSync(x, False);
+    XCloseDisplay(x);
+    return true;
+}
+
+bool ask_window_to_close(const std::string& display, const std::string& window_id) {
+    const unsigned long id = window_of(window_id);
+    if (id == 0) return false;
     Display* x = XOpenDisplay(display.c_str());
     if (!x) return false;
     XEvent event{};

@@ -172,7 +172,7 @@ TEST(TravelPackExport, APackUnpacksWithEveryShotOnItsFile) {
     test_support::TempDir there;
     std::atomic<bool> cancel = false;
     auto unpacked = travel_pack::import(rig.pack, there.path() / "Shows", there.path() / "media",
-                                        there.path() / "cache", {}, cancel);
+                                        there.path() / "cache", 0, {}, cancel);
     ASSERT_TRUE(unpacked) << unpacked.error();
     EXPECT_EQ(unpacked->copied, 7u);
     EXPECT_EQ(unpacked->missing, std::vector<std::string>{(rig.media / "gone.png").string()});

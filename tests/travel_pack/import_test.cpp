@@ -32,9 +32,11 @@ struct Folders {
     fs::path shows = root.path() / "bulk" / "Shows";
     fs::path media = root.path() / "media";
     fs::path cache = root.path() / "cache";
+    // This machine's disk may hold less than the room a show keeps: only the room's own test asks for it.
+    std::uint64_t recording_room = 0;
     korvane::Result<travel_pack::ImportSummary> unpack(const fs::path& pack) {
         std::atomic<bool> cancel = false;
-        return travel_pack::import(pack, shows, media, cache, {}, cancel);
+        return travel_pack::import(pack, shows, media, cache, recording_room, {}, cancel);
     }
 };
 
@@ -127,6 +129,7 @@ TEST(TravelPackImport, AByteOrderMarkBeforeItsTextsIsNoFault) {
 // recordings, or nothing is unpacked; a pack that fits the disk but not that room is refused too.
 TEST(TravelPackImport, APackThatWouldLeaveNoRoomForRecordingsIsRefusedBeforeAnythingIsWritten) {
     Folders f;
+    f.recording_room = disk_space::recording_room;
     const auto free = disk_space::free_bytes_for(f.media);
     ASSERT_TRUE(free);
     const std::uint64_t wanted = *free > 10'000'000'000 ? *free - 10'000'000'000 : *free / 2 + 1;

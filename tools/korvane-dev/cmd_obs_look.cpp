@@ -64,7 +64,7 @@ ObsSubcommand look_command(
         if (!client) return 1;
         auto channel = std::make_shared<obs::UiEventChannel>();
         obs::UiEventSender events(channel);
-        auto task = a.what == "mask" ? obs::mask_filters_task(client, events, a.input, a.mask, a.line)
+        auto task = a.what == "mask" ? obs::mask_filters_task(client, events, {a.input}, a.mask, a.line)
                                      : obs::lower_third_opacity_task(client, events, a.input, a.background, *a.opacity);
         asio::co_spawn(pool, std::move(task), asio::use_future).get();
         int status = 0;

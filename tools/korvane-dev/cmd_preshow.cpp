@@ -62,7 +62,8 @@ int draw_checks_box(const std::vector<app::StatusCheck>& rows, bool expanded, co
     PanelRunner runner(960, 360, png);
     if (runner.failure()) return std::fprintf(stderr, "preshow: %s\n", runner.failure()->c_str()), 1;
     app::ui::Recorder drawn;
-    auto body = [&] { app::preshow_checks_section(rows, expanded); };
+    // The show on its own: no machine here to have issues.
+    auto body = [&] { app::preshow_checks_section(rows, {}, expanded); };
     runner.pointer(ImVec2(30, 89), false);
     // A tooltip sizes itself on its first frame and shows from the next.
     for (int frame = 0; frame < 3; ++frame) runner.frame(body, drawn);

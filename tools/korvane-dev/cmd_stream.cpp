@@ -102,7 +102,7 @@ int stream_start(const std::vector<std::string>& args) {
             }
             // Over: the stream ended and OBS's service was read back without its key, or it never came up.
             if (returns_at_end && live.keys_taken_back > *returns_at_end) break;
-            if (!went_active && !live.stream_requested_at) break;
+            if (!went_active && !live.stream_requested_at && !live.stream_waits_for_keys) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(33));
         }
         // The last reports of the take-back.

@@ -123,7 +123,7 @@ int unpack(const TravelArgs& args) {
     }
     const fs::path cache = travel_option(args, "--cache").value_or(paths::app_cache_dir().string());
     std::atomic<bool> cancel = false;
-    auto summary = travel_pack::import(pack_file, *shows, *media, cache, {}, cancel);
+    auto summary = travel_pack::import(pack_file, *shows, *media, cache, settings.recording_room_bytes(), {}, cancel);
     if (!summary) {
         std::fprintf(stderr, "%s\n", summary.error().c_str());
         return 1;

@@ -150,9 +150,7 @@ DevCommand ui_command(
     "[--settings FILE] [--dump] [--png FILE] | pick-list KIND [--current V] [--choices JSON] [--click N] "
     "[--making-new] | ptz-panel [--sweeping] [--map-running] [--wide] [--size WxH] [--dump] [--png FILE] | settings-midi [--ports \"A;B\"] [--cc N=V]... [--size WxH] [--dump] [--png FILE] | settings "
     "[--tab basic|advanced|diagnostics|midi] [--press LABEL]... [--type FIELD=TEXT]... [--dump] [--png FILE] | textures FILE... [--side N] | widgets [--sort LABEL] [--press LABEL] "
-    "[--dump] [--png FILE] | status-bar --stats FILE [--size WxH] [--dump] [--png FILE] | show [--scenario FILE] "
-    "[--size WxH] [--press LABEL]... [--dump] [--png FILE] | build [--scenario FILE] [--size WxH] [--press LABEL]... "
-    "[--dump] [--png FILE] | destinations [--fixture FILE] [--click NAME]... "
+    "[--dump] [--png FILE] | status-bar --stats FILE [--size WxH] [--dump] [--png FILE] | destinations [--fixture FILE] [--click NAME]... "
     "[--press LABEL]... [--set LABEL=TEXT]... [--live] [--dump] [--png FILE] | stream-monitor --stats FILE "
     "[--press LABEL]... [--dump] [--png FILE] | stream-health-report --stats FILE [--dump] [--png FILE] | "
     "stream-health-list --stats FILE [--upload-mbps N] [--dump] [--png FILE] | machine-load --history FILE --cpu N "
@@ -207,8 +205,6 @@ DevCommand ui_command(
         if (args[0] == "textures") return ui_textures(args);
         if (args[0] == "widgets") return ui_widgets(args);
         if (args[0] == "status-bar") return ui_status_bar(args);
-        if (args[0] == "show") return ui_show(args);
-        if (args[0] == "build") return ui_build(args);
         if (args[0] == "destinations") return ui_destinations(args);
         if (args[0] == "stream-monitor") return ui_stream_monitor(args);
         if (args[0] == "stream-health-report") return ui_stream_health_report(args);

@@ -40,6 +40,9 @@ public:
         std::printf("  OBS: hide item %lld in %s\n", static_cast<long long>(item), side ? "Korvane B" : "Korvane A");
     }
     void set_item_transforms(const app::ShotId&, app::ObsItemId) override {}
+    void apply_masks(const app::Shot& shot, std::vector<app::SceneSide> sides) override {
+        std::printf("  OBS: masks of %s in %s\n", shot.input_name.c_str(), sides_text(sides).c_str());
+    }
     void refresh_device_lists(std::string) override {}
 
 private:

@@ -12,6 +12,7 @@
 #include "geometry_args.h"
 #include "input_file.h"
 #include "panel_show.h"
+#include "app/keyring_jobs.h"
 #include "platform/credentials.h"
 #include "settings/settings_file.h"
 
@@ -87,7 +88,13 @@ int ui_destinations(const std::vector<std::string>& args) {
     };
 
     app::ui::Recorder drawn;
-    auto body = [&] { app.preflight_destinations(); };
+    // Each step's keyring work is answered before the next frame, as the window's event pump
+    // would take it in.
+    auto body = [&] {
+        app.keyring().settle(std::chrono::steady_clock::now() + std::chrono::seconds(30));
+        app.keyring_answers();
+        app.preflight_destinations();
+    };
     runner.frame(body, drawn);
     for (const auto& [name, value] : opts->values) {
         if (name == "--click" || name == "--press") {

@@ -33,8 +33,6 @@ int ui_hardware(const std::vector<std::string>& args);
 int ui_show_content(const std::vector<std::string>& args);
 int ui_new_group(const std::vector<std::string>& args);
 int ui_guest_card(const std::vector<std::string>& args);
-int ui_show(const std::vector<std::string>& args);
-int ui_build(const std::vector<std::string>& args);
 int ui_guest_is_in(const std::vector<std::string>& args);
 int ui_rundown_sheet(const std::vector<std::string>& args);
 int ui_live_audio_sources(const std::vector<std::string>& args);

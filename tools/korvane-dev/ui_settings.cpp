@@ -5,6 +5,7 @@
 #include "ui_panels.h"
 
 #include "app/app.h"
+#include "app/keyring_jobs.h"
 #include "app/ui/panel_runner.h"
 #include "geometry_args.h"
 #include "panel_show.h"
@@ -33,6 +34,9 @@ std::unique_ptr<App> settings_window_app() {
     services.maker_service_origin.clear();
     services.update_service_origin.clear();
     auto app = std::make_unique<App>(std::vector<std::string>{}, std::move(services));
+    // The saved credentials come from the keyring off the frame; this window shows them once read.
+    app->keyring().settle(std::chrono::steady_clock::now() + std::chrono::seconds(30));
+    app->keyring_answers();
     app->windows().start_screen_open = false;
     app->open_settings_window();
     return app;

@@ -191,6 +191,24 @@ std::vector<AudioChannel> audio_channels(const ShowModel& model, const SoundList
     return list.take();
 }
 
+void add_ticked_channels(std::vector<AudioChannel>& list, const ShowModel& model, const std::vector<ShotId>& ticked) {
+    for (const auto& id : ticked) {
+        const auto at = model.find_shot(id);
+        if (!at) continue;
+        const Shot& shot = model.layers[at->first].shots[at->second];
+        if (!rows::audible_kind(shot)) continue;
+        const std::string& input = rows::sound_input(shot);
+        const bool listed = std::any_of(list.begin(), list.end(), [&](const AudioChannel& entry) {
+            if (!entry.shot) return false;
+            const auto& [row, index] = *entry.shot;
+            return row < model.layers.size() && index < model.layers[row].shots.size() &&
+                   rows::sound_input(model.layers[row].shots[index]) == input;
+        });
+        if (!listed)
+            list.push_back({*at, model.linked_shot_names(shot), {}, ChannelKind::Source, staged_state(model, at->first, shot)});
+    }
+}
+
 FaderSlots rundown_fader_slots(const ShowModel& model, const std::vector<AudioChannel>& channels) {
     FaderSlots slots{};
     for (std::size_t i = 0; i < fader_count && i < channels.size(); ++i) {

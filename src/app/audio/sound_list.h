@@ -38,6 +38,10 @@ inline constexpr std::string_view live_guests_channel_name = "👥 Live guests";
 
 std::vector<AudioChannel> audio_channels(const ShowModel& model, const SoundListGuests& guests);
 
+// The channels ticked in "🔊 Audio…" that the list doesn't hold yet, at its end: a ticked sound
+// gets its strip in Show too.
+void add_ticked_channels(std::vector<AudioChannel>& list, const ShowModel& model, const std::vector<ShotId>& ticked);
+
 // The faders outside layer mode: entry i's representative when it is a source.
 FaderSlots rundown_fader_slots(const ShowModel& model, const std::vector<AudioChannel>& channels);
 

@@ -35,6 +35,13 @@ bool show_has_shot_named(const ShowModel& model, std::string_view name) {
     return false;
 }
 
+// The kinds a new part is finished in Properties: every one but those picked in the Library,
+// Feeds or Guests.
+bool finished_in_properties(show::SourceType kind) {
+    using K = show::SourceType;
+    return kind != K::Video && kind != K::Image && kind != K::Camera && kind != K::NdiSource && kind != K::BrowserSource;
+}
+
 }  // namespace
 
 SideTab BuildDesk::set_tab_for_kind(show::SourceType kind) {
@@ -149,7 +156,11 @@ SideTab BuildDesk::add_part_of_kind(show::SourceType kind) {
     } else {
         plain_row_request(*row);
     }
-    return set_tab_for_kind(kind);
+    const auto tab = set_tab_for_kind(kind);
+    // A kind that isn't picked in the Library or Feeds is finished in Properties, as its box says:
+    // a narrow side panel that showed the Library would leave the new part out of sight.
+    if (finished_in_properties(kind)) hooks_->show_properties();
+    return tab;
 }
 
 void BuildDesk::add_placeholder_shot(std::size_t row, show::SourceType kind, std::optional<Shot> box) {

@@ -21,6 +21,7 @@ struct FunctionBuildHooks : BuildHooks {
     std::function<AppMode()> current_mode;
     std::function<SideTab()> tab;
     std::function<void(SideTab)> set_tab;
+    std::function<void()> properties;
     std::function<std::vector<show::LayoutTemplate>*()> templates;
     std::function<void()> save;
     std::function<void()> save_the_show;
@@ -40,6 +41,9 @@ struct FunctionBuildHooks : BuildHooks {
     AppMode mode() const override { return current_mode(); }
     SideTab side_tab() const override { return tab(); }
     void set_side_tab(SideTab to) override { set_tab(to); }
+    void show_properties() override {
+        if (properties) properties();
+    }
     std::vector<show::LayoutTemplate>* layout_templates() override { return templates(); }
     void save_settings() override { save(); }
     void save_show() override { save_the_show(); }
@@ -109,6 +113,10 @@ struct BuildArea {
     // The device lists were asked for the selected shot (once per selection).
     std::optional<ShotId> devices_asked_for;
     bool banner_editor_open = false;  // a lower third's backing and font rows in its Source tab
+    // The draft whose words "🅰 Edit text…" opened in its chooser, while it is the draft.
+    std::optional<ShotId> draft_words_for;
+    // The slide show draft the Slides editor was opened on by itself (once per draft).
+    std::optional<ShotId> draft_slides_for;
 };
 
 }  // namespace app

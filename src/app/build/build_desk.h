@@ -39,6 +39,8 @@ public:
     virtual AppMode mode() const { return AppMode::Build; }
     virtual SideTab side_tab() const { return SideTab::Library; }
     virtual void set_side_tab(SideTab tab) { (void)tab; }
+    // The side panel shows the selected shot's Properties (where a new part is finished).
+    virtual void show_properties() {}
     // The state in which the side panel offers the Guests tab in Build (the live guests' own).
     virtual bool live_guests_build_state() const { return false; }
     // OBS's camera and NDI lists asked for again.
@@ -192,7 +194,7 @@ public:
     // The rows panel's second phase: this frame's requests, in their fixed order.
     void carry_out(RowsPanelRequests& requests);
     // The side panel's requests of this frame, in their fixed order (after the rows panel's).
-    void carry_out_side(SidePanelRequests& requests);
+    void carry_out_side(SidePanelRequests& requests, const SideAppSteps& app_steps = {});
     // The header strip's two requests (float or dock, save), carried out right after the header.
     void carry_out_strip(RowsPanelRequests& requests);
     // Build floating in its own window goes back into the side panel's Build tab, seen at once:

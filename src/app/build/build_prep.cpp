@@ -44,9 +44,9 @@ std::optional<std::string> take_shot_browse_answer(BuildArea& area, ShowModel& s
     return std::nullopt;
 }
 
-void settle_draft_readiness(BuildArea& area, ShowModel& show) {
+void settle_draft_readiness(BuildArea& area, ShowModel& show, bool typing) {
     // One that stays complete after a failed add is not added again every frame.
-    if (!show.shot_draft) {
+    if (!show.shot_draft || typing) {
         area.draft_ready = false;
         return;
     }

@@ -14,7 +14,8 @@ namespace app {
 std::optional<std::string> take_draft_browse_answer(BuildArea& area, ShowModel& show);
 // The shot's new file, once the dialog answered, committed as an edit of that shot.
 std::optional<std::string> take_shot_browse_answer(BuildArea& area, ShowModel& show);
-// Adds the draft to the show when it turned complete since the last frame.
-void settle_draft_readiness(BuildArea& area, ShowModel& show);
+// Adds the draft to the show when it turned complete since the last frame; not while its words
+// are being typed (`typing`), which would take the field from under the operator's keys.
+void settle_draft_readiness(BuildArea& area, ShowModel& show, bool typing = false);
 
 }  // namespace app

@@ -1,12 +1,23 @@
 #include "app/build/draft_browse.h"
 
 #include "app/ui/labels.h"
+#include "media/media_kind.h"
 
 #include <fmt/format.h>
 
 #include <fstream>
 
 namespace app {
+namespace {
+
+// An image shot's picture and a lower third's background are shown by OBS's image input, which
+// shows nothing of a video or a sound.
+bool wants_a_picture(const Shot& shot) {
+    return (shot.source_type == show::SourceType::Image && shot.image_mode == show::ImageMode::File) ||
+           shot.source_type == show::SourceType::LowerThird;
+}
+
+}  // namespace
 
 korvane::Result<void> take_browsed_file(Shot& draft, const std::filesystem::path& path) {
     std::error_code ec;
@@ -17,6 +28,9 @@ korvane::Result<void> take_browsed_file(Shot& draft, const std::filesystem::path
         return korvane::fail(fmt::format("{} is not a file: the shot keeps its file.", path.string()));
     if (!std::ifstream(path, std::ios::binary).is_open())
         return korvane::fail(fmt::format("{} can't be read: the shot keeps its file.", path.string()));
+    if (wants_a_picture(draft) && media::media_kind_of(path) != media::MediaKind::Picture)
+        return korvane::fail(fmt::format("{} is not a picture (PNG, JPEG, GIF, BMP, TIFF or WebP): the shot keeps its file.",
+                                         path.filename().string()));
     if (draft.name.empty()) draft.name = name_from_file_stem(path);
     draft.source_ref = path.string();
     return {};

@@ -13,6 +13,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include "app/titles/slide_editor.h"
 #include "app/titles/title_tabs.h"
 
 // The Text tab inside a title's or scrolling text's properties: opened on the shot when it
@@ -50,13 +51,7 @@ void App::properties_source_body(app::Shot& shot) {
     facts.ndi_sources = &show_->ndi_sources;
     if (shot.source_type == show::SourceType::Camera) facts.ptz_chip = ptz_chip_of(shot.source_ref);
     facts.slides_running = slide_timers().preview_rolls.contains(shot.id);
-    if (shot.source_type == show::SourceType::SlideShow)
-        for (const auto& layer : show_->layers)
-            for (const auto& other : layer.shots)
-                if (!other.slideshow.name.empty() &&
-                    std::none_of(facts.named_slideshows.begin(), facts.named_slideshows.end(),
-                                 [&](const show::SlideShow& s) { return s.name == other.slideshow.name; }))
-                    facts.named_slideshows.push_back(other.slideshow);
+    if (shot.source_type == show::SourceType::SlideShow) facts.named_slideshows = app::named_slide_shows(*show_);
     auto& held = staging_->take_state.held_scrolling_words;
     facts.no_browser_source = obs_lacks_browser_source();
     facts.banner_editor_open = area.banner_editor_open;
@@ -77,7 +72,9 @@ void App::properties_source_body(app::Shot& shot) {
     ptz_section(shot);
     shot_source_body(shot);
     area.cue_panel.words_field = requests.words_field;
-    if ((shot.source_type == show::SourceType::Title || shot.source_type == show::SourceType::ScrollText) && sel.is_shot())
+    // A cue's Build types the words here; elsewhere "🅰 Edit text…" opens the side panel's Text tab.
+    if ((shot.source_type == show::SourceType::Title || shot.source_type == show::SourceType::ScrollText) &&
+        sel.is_shot() && facts.cue_parts_mode)
         compact_text_tab(sel.row, sel.shot);
 
     auto& side = area.side_requests;
@@ -95,23 +92,15 @@ void App::properties_source_body(app::Shot& shot) {
     if (requests.camera_pick && placed) side.camera_pick = std::pair{app::RowShot{sel.row, sel.shot}, *requests.camera_pick};
     if (requests.add_to_library && placed) side.copy_into_media_folder.emplace(app::RowShot{sel.row, sel.shot});
     if (requests.run_in_preview && *requests.run_in_preview && facts.in_preview && !facts.on_program)
-        slide_timers().preview_rolls.insert(shot.id);
+        side.slide_show_step = app::SlideShowStep{shot.id, true};
     else if (requests.run_in_preview && !*requests.run_in_preview)
-        end_slide_timer(shot.id);
-    // The page of the words takes the commands as the frame sends them; Roll, Hold and Reset
-    // tell the transport keys whether the words are held.
-    for (auto& command : requests.scroll_commands) {
-        if (command.cmd == "play") held.erase(shot.id);
-        else if (command.cmd == "pause") held.insert(shot.id);
-        queue_scroll_command(std::move(command));
-    }
+        side.slide_show_step = app::SlideShowStep{shot.id, false};
+    // The page of the words takes the commands as the frame sends them.
+    for (auto& command : requests.scroll_commands)
+        side.browser_events.push_back({shot.id, std::move(command.cmd), std::move(command.value)});
     if ((requests.scroll_changed || requests.tall_words_on) && placed) side.scroll_page = app::RowShot{sel.row, sel.shot};
-    if (requests.edit_text && placed) {
-        open_in_text_tab(app::TextTarget::shot_at(sel.row, sel.shot));
-        side_tab_ = app::SideTab::Text;
-        library_first_ = true;
-    }
-    if (requests.edit_slides && placed) open_slides_editor(sel.row, sel.shot);
+    if (requests.edit_text && placed) side.words_for_title = app::DraftOrShot{app::RowShot{sel.row, sel.shot}};
+    if (requests.edit_slides && placed) side.slides_tab_target = app::DraftOrShot{app::RowShot{sel.row, sel.shot}};
     if (requests.banner_editor) area.banner_editor_open = !area.banner_editor_open;
     if (requests.banner_picture && placed) set_shot_media(sel.row, sel.shot, *requests.banner_picture);
     if (requests.title_backing && placed) side.title_backing = std::pair{app::RowShot{sel.row, sel.shot}, *requests.title_backing};

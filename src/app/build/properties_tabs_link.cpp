@@ -92,11 +92,7 @@ void properties_tab_bodies(App& app, ui::PropertiesBodies& bodies) {
         auto& side = app.side_requests();
         if (requests.arrange) side.selection_tool = *requests.arrange;
         auto& editors = app.picture_editors();
-        if (requests.content_editor) {
-            editors.tab = PictureEditors::Tab::PiP;
-            editors.pip.view = PipTabView::PlaceCropMask;
-            app.build_picture_items(*requests.content_editor);
-        }
+        if (requests.content_editor) side.picture_items = *requests.content_editor;
         if (requests.open_portrait_place) {
             editors.tab = PictureEditors::Tab::PiP;
             editors.pip.view = PipTabView::PortraitPlace;
@@ -139,8 +135,10 @@ void properties_tab_bodies(App& app, ui::PropertiesBodies& bodies) {
         if (requests.microphones_wanted && !app.show().audio_inputs) side.device_list_refresh = 1;
         if (requests.solo_or_cue) side.open_live_audio_sources = true;
         if (requests.level_action) {
-            if (requests.level_action->kind == LevelAction::Kind::CheckMic) app.check_shot_microphone(requests.level_action->shot);
-            else app.start_set_level(requests.level_action->shot);
+            if (requests.level_action->kind == LevelAction::Kind::CheckMic)
+                side.microphone_action = mic_action::Check{requests.level_action->shot};
+            else
+                side.microphone_action = mic_action::Measure{requests.level_action->shot};
         }
         const auto& sel = app.show().selection;
         if (requests.mic_changed && sel.is_shot())

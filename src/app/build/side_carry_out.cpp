@@ -15,7 +15,7 @@ constexpr const char* connect_first = "Connect to OBS first.";
 
 }  // namespace
 
-void BuildDesk::carry_out_side(SidePanelRequests& r) {
+void BuildDesk::carry_out_side(SidePanelRequests& r, const SideAppSteps& app) {
     auto& model = *model_;
     const auto connected = [&] { return model.obs().is_connected(); };
     const auto held = [&](const std::optional<RowShot>& at) { return at && valid_shot(at->first, at->second); };
@@ -51,7 +51,17 @@ void BuildDesk::carry_out_side(SidePanelRequests& r) {
     }
     if (r.copy_into_media_folder) copy_into_media_folder(*r.copy_into_media_folder);
     if (r.open_live_audio_sources) state.live_audio_sources_open = true;
-    if (r.microphone_action) microphone_action(*r.microphone_action);
+    if (r.microphone_action) {
+        if (std::holds_alternative<mic_action::Measure>(*r.microphone_action)) {
+            if (app.measure_level) app.measure_level(*r.microphone_action);
+        } else {
+            microphone_action(*r.microphone_action);
+        }
+    }
+    if (r.words_for_title && app.words_for_title && (!*r.words_for_title || held(*r.words_for_title)))
+        app.words_for_title(*r.words_for_title);
+    if (app.browser_event)
+        for (const auto& event : r.browser_events) app.browser_event(event);
     if (r.portrait_reset) reset_portrait(*r.portrait_reset);
     if (held(r.scroll_page)) {
         auto& shot = model.layers[r.scroll_page->first].shots[r.scroll_page->second];
@@ -59,6 +69,11 @@ void BuildDesk::carry_out_side(SidePanelRequests& r) {
     }
     if (r.picture_or_colour && valid_shot(r.picture_or_colour->first.first, r.picture_or_colour->first.second))
         picture_or_colour(r.picture_or_colour->first.first, r.picture_or_colour->first.second, r.picture_or_colour->second);
+    if (held(r.trim_header_shot) && app.trim_header_shot) app.trim_header_shot(*r.trim_header_shot);
+    if (held(r.picture_items) && app.picture_items) app.picture_items(*r.picture_items);
+    if (r.slide_show_step && app.slide_show_step) app.slide_show_step(*r.slide_show_step);
+    if (r.slides_tab_target && app.slides_tab_target && (!*r.slides_tab_target || held(*r.slides_tab_target)))
+        app.slides_tab_target(*r.slides_tab_target);
 
     if (r.title_backing && held(r.title_backing->first))
         set_title_backing(r.title_backing->first.first, r.title_backing->first.second, r.title_backing->second);

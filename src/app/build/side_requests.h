@@ -8,7 +8,10 @@
 #include "app/show/show_model.h"
 
 #include <array>
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -22,9 +25,35 @@ using DraftOrShot = std::optional<RowShot>;
 
 namespace mic_action {
 struct Check { ShotId shot; };
+struct Measure { ShotId shot; };  // the shot's level measurement
 struct Mono { std::string input; ShotId shot; bool on = false; };
 }  // namespace mic_action
-using MicrophoneAction = std::variant<mic_action::Check, mic_action::Mono>;
+using MicrophoneAction = std::variant<mic_action::Check, mic_action::Measure, mic_action::Mono>;
+
+// An event for a shot's web page (a scrolling text's "play", "pause", "top", …).
+struct BrowserEvent {
+    ShotId shot;
+    std::string name;
+    std::optional<nlohmann::json> data;
+};
+
+// A slide show's timer: started again from its first slide, or ended.
+struct SlideShowStep {
+    ShotId shot;
+    bool restart = false;
+};
+
+// What only the App can do for the side panel's requests; BuildDesk::carry_out_side calls them
+// in their place in the order. An empty one leaves its request undone (korvane-dev's scenarios).
+struct SideAppSteps {
+    std::function<void(const MicrophoneAction&)> measure_level;
+    std::function<void(const BrowserEvent&)> browser_event;
+    std::function<void(RowShot)> trim_header_shot;
+    std::function<void(const SlideShowStep&)> slide_show_step;
+    std::function<void(const DraftOrShot&)> slides_tab_target;
+    std::function<void(const DraftOrShot&)> words_for_title;
+    std::function<void(RowShot)> picture_items;
+};
 
 struct SidePanelRequests {
     // The draft and the side panel's own controls, in the order they are carried out.
@@ -39,9 +68,15 @@ struct SidePanelRequests {
     std::optional<DraftOrShot> copy_into_media_folder;
     bool open_live_audio_sources = false;
     std::optional<MicrophoneAction> microphone_action;
+    std::optional<DraftOrShot> words_for_title;  // the title whose words the Text tab edits
+    std::vector<BrowserEvent> browser_events;
     std::optional<ShotId> portrait_reset;
     std::optional<RowShot> scroll_page;
     std::optional<std::pair<RowShot, bool>> picture_or_colour;  // the wanted solid-colour flag
+    std::optional<RowShot> trim_header_shot;  // the Trim tab's header for a shot of the show
+    std::optional<RowShot> picture_items;     // the Build picture opened on a shot, in the PiP tab
+    std::optional<SlideShowStep> slide_show_step;
+    std::optional<DraftOrShot> slides_tab_target;  // the slide show the Slides tab edits
     // A title's backing look chosen in its Properties, and a picture chosen for that backing.
     std::optional<std::pair<RowShot, show::BannerLook>> title_backing;
     std::optional<std::pair<RowShot, std::string>> title_backing_picture;

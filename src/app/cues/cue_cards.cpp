@@ -125,10 +125,12 @@ void apply_cue_request(CueDesk& cues, RundownPanelState& panel, const CueRequest
                 return;
             }
             const auto before = cue_summary(model, desk.groups, cue);
+            cues.set_cue_undo(cue.id, std::nullopt, std::string(),
+                              fmt::format("{} replaced by a copy of Preview", before));
             cue.picks = std::move(picks);
             cue.dropped_picks = 0;
-            cues.say(fmt::format("\"{}\" is a copy of Preview now ({}), in place of {}.", cue.name,
-                                 cue_summary(model, desk.groups, cue), before));
+            cues.say(fmt::format("Edit › Undo puts \"{}\" back: it is a copy of Preview now ({}), in place of {}.",
+                                 cue.name, cue_summary(model, desk.groups, cue), before));
             cues.preview_cue() = cue.id;
             return;
         }
@@ -145,6 +147,7 @@ void apply_cue_request(CueDesk& cues, RundownPanelState& panel, const CueRequest
         case CueRequestKind::Delete: {
             const ShotId id = cue.id;
             list.erase(list.begin() + static_cast<std::ptrdiff_t>(*at));
+            if (cues.cue_undo && cues.cue_undo->cue_id == id) cues.cue_undo.reset();
             clear_marker(cues.preview_cue(), id);
             clear_marker(cues.program_cue(), id);
             clear_marker(cues.build_cue, id);

@@ -2,6 +2,7 @@
 #include "app/cues/cue_desk.h"
 
 #include "app/staging/group_staging.h"
+#include "base/unicode_text.h"
 
 #include <fmt/format.h>
 
@@ -18,7 +19,31 @@ Cue* find_cue_in(std::vector<Rundown>& rundowns, const ShotId& id) {
     return nullptr;
 }
 
+// A long name would stretch the menu: 23 characters or more keep their first 21 and "…".
+std::string undo_label_name(const std::string& name) {
+    const auto points = unicode_text::code_points(name);
+    if (points.size() < 23) return name;
+    std::string out;
+    for (std::size_t i = 0; i < 21; ++i) unicode_text::append_utf8(out, points[i]);
+    return out + "…";
+}
+
 }  // namespace
+
+CueUndoItem cue_undo_item(const std::optional<std::string>& cue_name, const std::string& note, bool build_rules) {
+    CueUndoItem item;
+    if (cue_name) {
+        item.label = fmt::format("↶ Undo \"{}\"", undo_label_name(*cue_name));
+        item.hover = fmt::format("Puts \"{}\" back as it was: {}", *cue_name, note);
+    } else {
+        item.label = "↶ Undo";
+        item.hover = "Nothing to undo: a cue's content replaced, by Build or by Copy Preview into this cue, can be "
+                     "put back here";
+    }
+    if (!build_rules) item.hover = "Build's: Show plays the cues and changes none";
+    item.enabled = build_rules && cue_name.has_value();
+    return item;
+}
 
 void CueDesk::set_cue_undo(const ShotId& cue_id, std::optional<CueUndoGroup> group, std::string label,
                            std::string note) {

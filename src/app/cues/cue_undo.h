@@ -1,6 +1,6 @@
 #pragma once
 // The one undo step of a cue: what the cue (and a layout group the same change rewrote) held
-// just before an operation overwrote it.
+// just before an operation overwrote it, and the Edit menu's item that puts it back.
 #include "app/cues/rundown.h"
 #include "app/show/layout_group.h"
 
@@ -26,5 +26,16 @@ struct CueUndo {
     ShotId cue_id;
     bool operator==(const CueUndo&) const = default;
 };
+
+// What Edit › Undo shows: its label, the text on hover and whether it can be clicked.
+struct CueUndoItem {
+    std::string label;
+    std::string hover;
+    bool enabled = false;
+    bool operator==(const CueUndoItem&) const = default;
+};
+
+// `cue_name` is the name of the step's cue, none when there is no step or its cue has gone.
+CueUndoItem cue_undo_item(const std::optional<std::string>& cue_name, const std::string& note, bool build_rules);
 
 }  // namespace app

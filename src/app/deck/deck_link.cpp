@@ -53,7 +53,7 @@ app::DeckFacts App::deck_facts() {
     }
     facts.streaming = obs_.streaming;
     facts.recording = obs_.recording;
-    facts.stream_start_pending = live_.stream_requested_at.has_value();
+    facts.stream_start_pending = live_.stream_requested_at.has_value() || live_.stream_waits_for_keys.has_value();
     facts.replay_running = live_.replay_buffer_running;
     facts.live_guests_open = live_guests_mode_on();
     facts.show_mode = mode_ == app::AppMode::Show;

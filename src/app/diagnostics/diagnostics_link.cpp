@@ -66,14 +66,41 @@ std::string poll_state_name(app::PollState state) {
 
 std::string App::diagnostics_summary() { return diagnostics_summary_with(obs_plugins_folder_trimmed()); }
 
+std::optional<std::string> App::located_obs_version() {
+    if (!readiness_.located_app) return std::nullopt;
+    // `obs --version` may take seconds: never on the frame's thread.
+    if (!obs_version_reading_.valid() || obs_version_read_for_ != *readiness_.located_app) {
+        obs_version_read_for_ = *readiness_.located_app;
+        obs_version_reading_ = std::async(std::launch::async, [readiness = services_.readiness.get(), app = obs_version_read_for_] {
+                                   return readiness->obs_app_version(app);
+                               }).share();
+    }
+    if (obs_version_reading_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return std::nullopt;
+    return obs_version_reading_.get();
+}
+
+const std::string& App::shown_diagnostics_summary() {
+    auto& shown = shown_summary_;
+    const int frame = ImGui::GetFrameCount();
+    const bool reopened = !shown.text || (shown.frame != frame && shown.frame != frame - 1);
+    const bool version_came = !shown.version_known && obs_version_reading_.valid() &&
+                              obs_version_reading_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    if (reopened || version_came) {
+        shown.text = diagnostics_summary();
+        shown.version_known = obs_.obs_version.has_value() || !readiness_.located_app ||
+                              obs_version_reading_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }
+    shown.frame = frame;
+    return *shown.text;
+}
+
 std::string App::diagnostics_summary_with(const std::string& plugins_folder) {
     app::DiagnosticsFacts f;
     f.obs_connected = services_.obs->is_connected();
     f.obs_version = obs_.obs_version;
-    if (!f.obs_version && readiness_.located_app)
-        f.obs_version = services_.readiness->obs_app_version(*readiness_.located_app);
+    if (!f.obs_version) f.obs_version = located_obs_version();
     if (!plugins_folder.empty())
-        f.companion_version = companion_install::bundle_version(std::filesystem::path(plugins_folder) / "korvane-companion.plugin");
+        f.companion_version = companion_install::bundle_version(std::filesystem::path(plugins_folder) / companion_install::bundle_name);
     f.companion_expected = services_.readiness->carried_plugin_version();
     if (const auto& video = facts_.video_settings)
         f.video = app::DiagnosticsFacts::Video{video->base_width,   video->base_height,   video->output_width,

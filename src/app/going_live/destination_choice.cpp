@@ -11,7 +11,8 @@ void App::select_destination(const app::SiteEntry& entry, bool editable) {
     live_.key_edit.reset();
     live_.key_edit_text.clear();
     if (const auto* id = std::get_if<korvane::Uuid>(&entry)) {
-        // Whether it is set up depends on its keys: read them when they haven't been yet.
+        // Whether it is set up depends on its keys: asked for when they haven't been read yet (the
+        // keyring answers in a later frame; until then it counts as not set up).
         fill_stream_key_cache();
         live_.selected_destination = *id;
         live_.destination_setup_view = !destination_is_set_up(*id);

@@ -1,14 +1,19 @@
 // Destinations and their keys in the App: older one-shape records merged once per run, the key
-// cache the destination views read, and whether a destination is set up.
+// cache the destination views read, and whether a destination is set up. The keyring is asked
+// off the frame; its answers come back in a later frame.
 #include "app/app.h"
 
+#include "app/going_live/destination_views.h"
+#include "app/keyring_jobs.h"
 #include "destinations/key_store.h"
 #include "destinations/merge_shapes.h"
 #include "destinations/rules.h"
+#include "diagnostics/log.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <set>
 
 destinations::KeyStore& App::stream_keys() {
     return services_.stream_keys ? *services_.stream_keys : destinations::system_key_store();
@@ -18,9 +23,22 @@ void App::merge_destination_keys() {
     if (std::exchange(live_.destinations_merged, true)) return;
     const auto count_before = settings_.destinations.size();
     auto merged = destinations::merge_shapes(std::move(settings_.destinations));
-    for (const auto& rename : merged.renames) {
-        if (auto moved = stream_keys().move_key(settings_.stream_keys_in_keychain, rename.from, rename.to); !moved)
-            set_status(fmt::format("Couldn't move a stream key while merging destinations: {}", moved.error()), true);
+    if (!merged.renames.empty()) {
+        auto& keys = stream_keys();
+        const bool in_keychain = settings_.stream_keys_in_keychain;
+        keyring().run(
+            [&keys, in_keychain, renames = merged.renames] {
+                std::vector<std::string> failures;
+                for (const auto& rename : renames)
+                    if (auto moved = keys.move_key(in_keychain, rename.from, rename.to); !moved)
+                        failures.push_back(moved.error());
+                return failures;
+            },
+            [this](const std::vector<std::string>& failures) {
+                for (const auto& failure : failures)
+                    set_status(fmt::format("Couldn't move a stream key while merging destinations: {}", failure), true);
+                forget_key_cache();
+            });
     }
     settings_.destinations = std::move(merged.destinations);
     auto gone = [&](const korvane::Uuid& id) {
@@ -35,21 +53,65 @@ void App::merge_destination_keys() {
         for (const auto& d : settings_.destinations) live_.show_destinations.push_back(d.id);
     if (!in_tutorial_run()) settings_.last_destinations = live_.show_destinations;
     save_settings();
-    live_.stream_key_cache.reset();
+    forget_key_cache();
 }
 
+namespace {
+
+// What one pass over the keyring found: the removals it tried again, the keys it holds, and
+// the first reason it couldn't read one.
+struct KeyCacheRead {
+    std::vector<std::pair<korvane::Uuid, korvane::Result<void>>> removals;
+    std::set<std::string> present;
+    std::optional<std::string> failure;
+};
+
+}  // namespace
+
 void App::fill_stream_key_cache() {
-    if (live_.stream_key_cache) return;
-    retry_key_removals();
-    std::map<std::string, std::string> cache;
-    for (const auto& d : settings_.destinations) {
-        for (bool portrait : {false, true}) {
-            auto name = destinations::key_name(d.id, portrait);
-            auto found = stream_keys().read_key(settings_.stream_keys_in_keychain, name);
-            if ((found && *found) || live_.unstored_keys.contains(name)) cache[name] = std::string(app::masked_key);
-        }
-    }
-    live_.stream_key_cache = std::move(cache);
+    if (live_.stream_key_cache || live_.key_cache_filling) return;
+    live_.key_cache_filling = true;
+    live_.key_cache_stale = false;
+    // Removed destinations whose keys the keyring kept are tried again on the way; one whose
+    // record is gone has nothing left to remove.
+    if (std::erase_if(settings_.destinations_to_remove,
+                      [&](const korvane::Uuid& id) { return !app::find_destination(settings_.destinations, id); }))
+        save_settings();
+    std::vector<korvane::Uuid> removals;
+    for (const auto& id : settings_.destinations_to_remove)
+        if (!live_.keys_being_removed.contains(id)) removals.push_back(id);
+    std::vector<std::string> names;
+    for (const auto& d : settings_.destinations)
+        for (bool portrait : {false, true}) names.push_back(destinations::key_name(d.id, portrait));
+    auto& keys = stream_keys();
+    const bool in_keychain = settings_.stream_keys_in_keychain;
+    keyring().run(
+        [&keys, in_keychain, removals, names] {
+            KeyCacheRead read;
+            for (const auto& id : removals) read.removals.emplace_back(id, keys.forget_keys(id));
+            for (const auto& name : names) {
+                auto found = keys.read_key(in_keychain, name);
+                if (found && *found) read.present.insert(name);
+                else if (!found && !read.failure) read.failure = found.error();
+            }
+            return read;
+        },
+        [this](const KeyCacheRead& read) {
+            live_.key_cache_filling = false;
+            if (!read.removals.empty()) key_removals_answered(read.removals);
+            if (read.failure) diagnostics::log(fmt::format("Couldn't read the stream keys: {}", *read.failure));
+            // The keys changed while the keyring was read: the next frame asks again.
+            if (std::exchange(live_.key_cache_stale, false) || live_.stream_key_cache) return;
+            std::map<std::string, std::string> cache;
+            for (const auto& d : settings_.destinations) {
+                for (bool portrait : {false, true}) {
+                    auto name = destinations::key_name(d.id, portrait);
+                    if (read.present.contains(name) || live_.unstored_keys.contains(name))
+                        cache[name] = std::string(app::masked_key);
+                }
+            }
+            live_.stream_key_cache = std::move(cache);
+        });
 }
 
 bool App::destination_is_set_up(const korvane::Uuid& id) const {

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +38,7 @@ struct DestinationRequests {
 // What the views read, taken from the App before drawing.
 struct PanelView {
     KeyCache cache;
+    std::set<std::string> keys_waiting;  // key names whose state waits for the keyring's answer
     std::optional<show::StreamShape> key_edit;  // this destination's key being edited
     std::string key_edit_text;
     bool key_edit_focus = false;

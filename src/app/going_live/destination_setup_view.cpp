@@ -2,6 +2,7 @@
 // (server, keys, page, test behaviour, limit, extra text, portrait delay, removal).
 #include "app/going_live/destination_panel_views.h"
 
+#include "app/texts.h"
 #include "app/ui/pick_lists.h"
 #include "app/ui/text_fit.h"
 #include "app/ui/value_widgets.h"
@@ -10,6 +11,7 @@
 #include "destinations/platforms.h"
 #include "destinations/rules.h"
 #include "ui/colors.h"
+#include "ui/fonts.h"
 
 #include <fmt/format.h>
 #include <imgui.h>
@@ -81,7 +83,9 @@ void key_row(show::Destination& d, show::StreamShape shape, bool editable, Panel
             if (ui::button(cached == view.cache.end() ? "Add key" : "Change", editable)) asked.edit_key = shape;
             ImGui::EndDisabled();
             ImGui::SameLine();
-            if (cached == view.cache.end()) {
+            if (view.keys_waiting.contains(name)) {
+                ui::text(texts::key_waits, colors::rgb(c::hint), fonts::TextStyle::Body, texts::key_waits_hover);
+            } else if (cached == view.cache.end()) {
                 ui::text("⚠ no key", colors::rgb(c::warning));
             } else {
                 const bool shown = view.revealed && view.revealed->first == name;
@@ -101,6 +105,11 @@ void key_row(show::Destination& d, show::StreamShape shape, bool editable, Panel
             if (ui::button("Save", can_save) || (entered && can_save)) asked.save_key = shape;
             ImGui::SameLine();
             if (ui::button("Cancel")) asked.cancel_edit = true;
+            if (auto warning = destinations::short_key_warning(view.key_edit_text)) {
+                ImGui::PushTextWrapPos(0.0f);
+                ui::text("⚠ " + *warning, colors::rgb(0xe6a028));
+                ImGui::PopTextWrapPos();
+            }
         }
     }
     if (ImGui::GetCursorPosY() < top + 24) ImGui::Dummy(ImVec2(0, top + 24 - ImGui::GetCursorPosY()));

@@ -4,7 +4,9 @@
 #include "app/app.h"
 
 #include "app/going_live/destination_panel_views.h"
+#include "app/keyring_jobs.h"
 #include "app/onboarding/open_link.h"
+#include "app/texts.h"
 #include "app/ui/widgets.h"
 #include "base/text_lines.h"
 #include "destinations/key_store.h"
@@ -55,6 +57,11 @@ void App::destinations_panel(const korvane::Uuid& id, bool editable) {
 
     app::PanelView view;
     if (live_.stream_key_cache) view.cache = *live_.stream_key_cache;
+    for (bool portrait : {false, true}) {
+        const auto name = destinations::key_name(id, portrait);
+        if (!live_.stream_key_cache || live_.keys_being_saved.contains(name) || live_.key_being_revealed == name)
+            view.keys_waiting.insert(name);
+    }
     if (live_.key_edit && live_.key_edit->first == id) view.key_edit = live_.key_edit->second;
     view.key_edit_text = std::exchange(live_.key_edit_text, {});
     view.key_edit_focus = std::exchange(live_.key_edit_focus, false);
@@ -104,17 +111,26 @@ void App::apply_destination_requests(show::Destination& d, app::DestinationReque
     };
     bool changed = asked.changed;
 
+    auto& keys = stream_keys();
     if (asked.reveal) {
         if (!asked.reveal->second) {
             live_.revealed_key.reset();
-        } else {
+            live_.key_being_revealed.reset();
+        } else if (live_.key_being_revealed != key_name_of(asked.reveal->first)) {
             const auto name = key_name_of(asked.reveal->first);
-            auto key = stream_keys().read_key(in_keychain, name);
-            if (!key) set_status(fmt::format("Couldn't read the stream key: {}", key.error()), true);
-            else if (*key) {
-                diagnostics::note_stream_key(**key);
-                live_.revealed_key = std::pair(name, **key);
-            }
+            live_.key_being_revealed = name;
+            keyring().run([&keys, in_keychain, name] { return keys.read_key(in_keychain, name); },
+                          [this, name](const korvane::Result<std::optional<std::string>>& key) {
+                              // Hidden again, or another key asked for, while the keyring answered.
+                              if (live_.key_being_revealed != name) return;
+                              live_.key_being_revealed.reset();
+                              if (!key) {
+                                  set_status(fmt::format("Couldn't read the stream key: {}", key.error()), true);
+                              } else if (*key) {
+                                  diagnostics::note_stream_key(**key);
+                                  live_.revealed_key = std::pair(name, **key);
+                              }
+                          });
         }
     }
     if (asked.in_show) {
@@ -126,16 +142,27 @@ void App::apply_destination_requests(show::Destination& d, app::DestinationReque
         const auto shape = *asked.save_key;
         const auto name = key_name_of(shape);
         const std::string text = std::exchange(live_.key_edit_text, {});
-        diagnostics::note_stream_key(std::string(text_lines::trim(text)));
-        if (auto saved = stream_keys().save_key(id, shape, text)) {
-            live_.unstored_keys.erase(name);
-            say("Stream key saved.");
-        } else {
-            live_.unstored_keys[name] = std::string(text_lines::trim(text));
-            set_status(fmt::format("Couldn't save the key ({}); it's kept for this session only.", saved.error()), true);
-        }
+        const std::string key(text_lines::trim(text));
+        diagnostics::note_stream_key(key);
+        const auto short_key = destinations::short_key_warning(text);
+        live_.keys_being_saved.insert(name);
+        keyring().run([&keys, id, shape, text] { return keys.save_key(id, shape, text); },
+                      [this, id, name, key, short_key](const korvane::Result<void>& saved) {
+                          live_.keys_being_saved.erase(name);
+                          if (saved) {
+                              live_.unstored_keys.erase(name);
+                              say(short_key ? fmt::format("Stream key saved. {}", *short_key)
+                                            : std::string("Stream key saved."));
+                          } else {
+                              live_.unstored_keys[name] = key;
+                              set_status(fmt::format("Couldn't save the key ({}); it's kept for this session only.",
+                                                     saved.error()),
+                                         true);
+                          }
+                          forget_key_cache();
+                          live_.ready_destinations.erase(id);
+                      });
         live_.key_edit.reset();
-        live_.stream_key_cache.reset();
         live_.ready_destinations.erase(id);
     } else if (asked.cancel_edit) {
         live_.key_edit_text.clear();
@@ -203,13 +230,41 @@ void App::start_destination_test(const show::Destination& d, bool confirmed) {
         live_.send_prompt = id;
         return;
     }
+    if (live_.test_waits_for_keys) {
+        set_status(app::texts::test_waits_for_keys, true);
+        return;
+    }
+    // The keys are read off the frame; the test starts once the keyring has answered.
+    std::vector<std::string> names;
+    for (bool portrait : {false, true})
+        if (portrait ? d.portrait : d.landscape) names.push_back(destinations::key_name(id, portrait));
+    live_.test_waits_for_keys = id;
+    auto& keys = stream_keys();
+    const bool in_keychain = settings_.stream_keys_in_keychain;
+    keyring().run([&keys, in_keychain, names] { return keys.read_keys(in_keychain, names); },
+                  [this, id](const app::KeyReads& read) {
+                      live_.test_waits_for_keys.reset();
+                      start_destination_test_with_keys(id, read);
+                  });
+}
+
+void App::start_destination_test_with_keys(const korvane::Uuid& id, const app::KeyReads& read) {
+    const auto* found = app::find_destination(settings_.destinations, id);
+    // Removed, or another test or a stream begun, while the keyring answered.
+    if (!found || live_.destination_test) return;
+    if (streaming_now()) {
+        set_status("Not while streaming: the test would use the same keys.", true);
+        return;
+    }
+    const show::Destination& d = *found;
     std::vector<app::TestStream> streams;
     for (auto shape : {show::StreamShape::Landscape, show::StreamShape::Portrait}) {
         const bool portrait = shape == show::StreamShape::Portrait;
         if (!(portrait ? d.portrait : d.landscape)) continue;
         const auto name = destinations::key_name(id, portrait);
         std::optional<std::string> key;
-        if (auto read = stream_keys().read_key(settings_.stream_keys_in_keychain, name); read && *read) key = **read;
+        if (auto stored = read.find(name); stored != read.end() && stored->second && *stored->second)
+            key = *stored->second;
         if (!key)
             if (auto kept = live_.unstored_keys.find(name); kept != live_.unstored_keys.end()) key = kept->second;
         if (!key) {

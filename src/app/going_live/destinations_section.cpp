@@ -9,6 +9,7 @@
 #include "app/ui/painted.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
+#include "app/keyring_jobs.h"
 #include "destinations/key_store.h"
 #include "destinations/platforms.h"
 #include "ui/colors.h"
@@ -84,20 +85,26 @@ void App::preflight_destinations() {
     ImGui::Dummy(ImVec2(0, 6));
 
     // Keys still in the older key file move into the keyring; never back.
-    bool in_keychain = settings_.stream_keys_in_keychain;
-    ImGui::BeginDisabled(!editable || settings_.stream_keys_in_keychain);
+    bool in_keychain = settings_.stream_keys_in_keychain || live_.keys_moving;
+    ImGui::BeginDisabled(!editable || in_keychain);
     const std::string keychain_label = fmt::format("Keep the keys in the {}", app::platform_wording::keychain);
     if (app::ui::checkbox(keychain_label, in_keychain) && in_keychain) {
         std::vector<korvane::Uuid> ids;
         for (const auto& d : settings_.destinations) ids.push_back(d.id);
-        if (auto moved = stream_keys().move_keys(ids, true)) {
-            settings_.stream_keys_in_keychain = true;
-            save_settings();
-            live_.stream_key_cache.reset();
-            say(fmt::format("Moved {} stream key(s) to the {}.", *moved, app::platform_wording::keychain));
-        } else {
-            set_status(fmt::format("Couldn't move the stream keys: {}", moved.error()), true);
-        }
+        live_.keys_moving = true;
+        auto& keys = stream_keys();
+        keyring().run([&keys, ids] { return keys.move_keys(ids, true); },
+                      [this](const korvane::Result<std::size_t>& moved) {
+                          live_.keys_moving = false;
+                          forget_key_cache();
+                          if (!moved) {
+                              set_status(fmt::format("Couldn't move the stream keys: {}", moved.error()), true);
+                              return;
+                          }
+                          settings_.stream_keys_in_keychain = true;
+                          save_settings();
+                          say(fmt::format("Moved {} stream key(s) to the {}.", *moved, app::platform_wording::keychain));
+                      });
     }
     ImGui::EndDisabled();
     const ImVec2 section_end(section_top.x + ImGui::GetContentRegionAvail().x, ImGui::GetCursorScreenPos().y);

@@ -4,9 +4,11 @@
 // portrait stream waiting for its delay, the site outputs), and the destination test.
 #include "app/going_live/outputs_cut.h"
 #include "app/status_line.h"
+#include "base/result.h"
 #include "base/uuid.h"
 #include "show_records/destination.h"
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -32,6 +34,9 @@ inline constexpr std::string_view obs_connect_host = "localhost";
 bool host_is_this_computer(std::string_view host);
 
 inline constexpr std::string_view masked_key = "••••••••";
+
+// What the keyring answered for each key name asked: the key, none, or why it couldn't tell.
+using KeyReads = std::map<std::string, korvane::Result<std::optional<std::string>>>;
 
 // A site entry of the show's destination choice: an existing destination, or a platform
 // without one yet.
@@ -189,6 +194,21 @@ struct GoingLive {
     std::map<std::string, std::string> unstored_keys;                    // refused by the store
     bool destinations_merged = false;
     std::vector<korvane::Uuid> show_destinations;
+
+    // What waits for the keyring's answer (keyring_jobs.h): a fill of the key cache (dropped when
+    // the keys changed meanwhile, and asked again), keys being saved and one being revealed,
+    // destinations whose keys are being removed, the keys moving into the keyring, and Start
+    // Stream or a destination test waiting for their keys.
+    bool key_cache_filling = false;
+    bool key_cache_stale = false;
+    std::set<std::string> keys_being_saved;
+    std::optional<std::string> key_being_revealed;
+    std::set<korvane::Uuid> keys_being_removed;
+    bool keys_moving = false;
+    std::optional<Clock::time_point> stream_waits_for_keys;
+    std::optional<korvane::Uuid> test_waits_for_keys;
+    // The start of the keyring job the status line last said was waiting.
+    std::optional<std::chrono::steady_clock::time_point> keyring_wait_told;
 
     // The destinations panel's choice and key edit.
     std::uint64_t site_selections = 0;

@@ -4,6 +4,7 @@
 #include "app/app.h"
 
 #include "app/going_live/destination_views.h"
+#include "app/keyring_jobs.h"
 #include "destinations/key_store.h"
 #include "diagnostics/log.h"
 
@@ -56,48 +57,52 @@ void App::drop_destination(const korvane::Uuid& id) {
 bool App::remove_destination_for_good(const korvane::Uuid& id) {
     const auto* d = app::find_destination(settings_.destinations, id);
     if (!d) return false;
-    const std::string name = d->name;
     for (bool portrait : {false, true}) live_.unstored_keys.erase(destinations::key_name(id, portrait));
     live_.remove_confirm.reset();
     live_.key_edit.reset();
     live_.revealed_key.reset();
-    live_.stream_key_cache.reset();
     forget_site_icon(id);
-    if (auto forgotten = stream_keys().forget_keys(id); !forgotten) {
-        // The record stays, so its keys are never left in the keyring with nothing to reach them.
-        if (std::find(settings_.destinations_to_remove.begin(), settings_.destinations_to_remove.end(), id) ==
-            settings_.destinations_to_remove.end())
-            settings_.destinations_to_remove.push_back(id);
-        set_in_show(id, false);
-        live_.ready_destinations.erase(id);
-        live_.selected_destination.reset();
-        save_settings();
-        set_status(fmt::format("Couldn't remove its keys: {}. {} stays until the keyring deletes them; Korvane tries "
-                               "again the next time it reads the keys.",
-                               forgotten.error(), name),
-                   true);
-        return true;
-    }
-    drop_destination(id);
-    save_settings();
+    if (!live_.keys_being_removed.insert(id).second) return true;
+    auto& keys = stream_keys();
+    keyring().run([&keys, id] { return keys.forget_keys(id); },
+                  [this, id](const korvane::Result<void>& forgotten) {
+                      live_.keys_being_removed.erase(id);
+                      forget_key_cache();
+                      const auto* d = app::find_destination(settings_.destinations, id);
+                      if (!d) return;
+                      if (forgotten) {
+                          drop_destination(id);
+                          save_settings();
+                          return;
+                      }
+                      // The record stays, so its keys are never left in the keyring with nothing to
+                      // reach them.
+                      const std::string name = d->name;
+                      if (std::find(settings_.destinations_to_remove.begin(), settings_.destinations_to_remove.end(),
+                                    id) == settings_.destinations_to_remove.end())
+                          settings_.destinations_to_remove.push_back(id);
+                      set_in_show(id, false);
+                      live_.ready_destinations.erase(id);
+                      if (live_.selected_destination == id) live_.selected_destination.reset();
+                      save_settings();
+                      set_status(fmt::format("Couldn't remove its keys: {}. {} stays until the keyring deletes them; "
+                                             "Korvane tries again the next time it reads the keys.",
+                                             forgotten.error(), name),
+                                 true);
+                  });
     return true;
 }
 
-void App::retry_key_removals() {
-    if (settings_.destinations_to_remove.empty()) return;
+void App::key_removals_answered(const std::vector<std::pair<korvane::Uuid, korvane::Result<void>>>& removals) {
     bool changed = false;
-    for (const auto& id : std::vector(settings_.destinations_to_remove)) {
+    for (const auto& [id, forgotten] : removals) {
         const auto* d = app::find_destination(settings_.destinations, id);
-        if (!d) {
-            std::erase(settings_.destinations_to_remove, id);
-            changed = true;
-            continue;
-        }
-        const std::string name = d->name;
-        if (auto forgotten = stream_keys().forget_keys(id); !forgotten) {
+        if (!d) continue;
+        if (!forgotten) {
             diagnostics::log(fmt::format("The keys of a removed destination still can't be deleted: {}", forgotten.error()));
             continue;
         }
+        const std::string name = d->name;
         drop_destination(id);
         changed = true;
         say(fmt::format("{} is removed: the keyring has deleted its keys.", name));

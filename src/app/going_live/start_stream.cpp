@@ -4,6 +4,9 @@
 // those encoders. Keys are noted as secrets the moment they are read, so no text shows them.
 #include "app/app.h"
 
+#include "app/going_live/destination_views.h"
+#include "app/keyring_jobs.h"
+#include "app/texts.h"
 #include "base/text_lines.h"
 #include "destinations/key_store.h"
 #include "destinations/rules.h"
@@ -29,7 +32,8 @@ bool GoingLive::keeps_obs_live() const {
 
 }  // namespace app
 
-std::optional<app::SitePlan> App::plan_site(const show::Destination& d, bool portrait, std::string& failure) {
+std::optional<app::SitePlan> App::plan_site(const show::Destination& d, bool portrait, const app::KeyReads& read,
+                                           std::string& failure) {
     if (text_lines::trim(d.server).empty()) {
         failure = fmt::format("{}: {}", d.name,
                               portrait ? "no server yet, so no portrait stream." : "no server yet. Add it in Destinations.");
@@ -37,7 +41,9 @@ std::optional<app::SitePlan> App::plan_site(const show::Destination& d, bool por
     }
     const auto name = destinations::key_name(d.id, portrait);
     auto unstored = live_.unstored_keys.find(name);
-    auto stored = stream_keys().read_key(settings_.stream_keys_in_keychain, name);
+    // A key the keyring wasn't asked for (a destination selected while it answered) is none.
+    auto asked = read.find(name);
+    auto stored = asked != read.end() ? asked->second : korvane::Result<std::optional<std::string>>();
     std::optional<std::string> key;
     if (stored && *stored) key = **stored;
     else if (unstored != live_.unstored_keys.end()) key = unstored->second;
@@ -63,11 +69,39 @@ std::optional<app::SitePlan> App::plan_site(const show::Destination& d, bool por
 }
 
 void App::start_stream() {
-    using Plan = std::variant<app::SitePlan, std::string>;  // the plan or its failure text
+    if (live_.stream_waits_for_keys) {
+        set_status(app::texts::stream_still_waits_for_keys, true);
+        return;
+    }
     if (live_.destination_test) end_destination_test("Test stopped: Start Stream.");
     stop_site_outputs();
     merge_destination_keys();
 
+    // The keys of the show's destinations are read off the frame: a keyring asking for its
+    // password keeps the stream waiting, never the window. Nothing starts before it answers.
+    std::vector<std::string> names;
+    for (const auto& id : live_.show_destinations) {
+        const auto* d = app::find_destination(settings_.destinations, id);
+        if (!d || text_lines::trim(d->server).empty()) continue;
+        for (bool portrait : {false, true})
+            if (portrait ? d->portrait : d->landscape) names.push_back(destinations::key_name(id, portrait));
+    }
+    if (names.empty()) {
+        start_stream_with_keys({});
+        return;
+    }
+    live_.stream_waits_for_keys = now();
+    auto& keys = stream_keys();
+    const bool in_keychain = settings_.stream_keys_in_keychain;
+    keyring().run([&keys, in_keychain, names] { return keys.read_keys(in_keychain, names); },
+                  [this](const app::KeyReads& read) {
+                      live_.stream_waits_for_keys.reset();
+                      start_stream_with_keys(read);
+                  });
+}
+
+void App::start_stream_with_keys(const app::KeyReads& read) {
+    using Plan = std::variant<app::SitePlan, std::string>;  // the plan or its failure text
     auto plans_for = [&](bool portrait) {
         std::vector<Plan> plans;
         for (const auto& id : live_.show_destinations) {
@@ -75,7 +109,7 @@ void App::start_stream() {
                                   [&](const show::Destination& x) { return x.id == id; });
             if (d == settings_.destinations.end() || !(portrait ? d->portrait : d->landscape)) continue;
             std::string failure;
-            if (auto plan = plan_site(*d, portrait, failure)) plans.emplace_back(std::move(*plan));
+            if (auto plan = plan_site(*d, portrait, read, failure)) plans.emplace_back(std::move(*plan));
             else plans.emplace_back(std::move(failure));
         }
         return plans;

@@ -60,6 +60,7 @@ ImVec4 colour_of(BarColour c) {
         case BarColour::Warning: return ImVec4(230 / 255.f, 160 / 255.f, 40 / 255.f, 1);
         case BarColour::Alarm: return ImVec4(220 / 255.f, 60 / 255.f, 60 / 255.f, 1);
         case BarColour::Button: return ImVec4(180 / 255.f, 110 / 255.f, 20 / 255.f, 1);
+        case BarColour::Muted: return ImVec4(150 / 255.f, 150 / 255.f, 160 / 255.f, 1);
     }
     return ImVec4(1, 1, 1, 1);
 }
@@ -73,6 +74,7 @@ const char* colour_name(BarColour colour) {
         case BarColour::Warning: return "warning amber";
         case BarColour::Alarm: return "alarm red";
         case BarColour::Button: return "button amber";
+        case BarColour::Muted: return "muted grey";
     }
     return "";
 }
@@ -115,7 +117,15 @@ std::vector<StatusIndicator> status_indicators(const StatusBarModel& m) {
                        "The Companion Plugin on disk is older than the one this version of Korvane ships with. Anything "
                        "the older plugin already supports still works, but newer features stay switched off. Quit OBS "
                        "and relaunch Korvane to finish the update."});
-    if (m.internet_reachable) out.push_back({"● Internet", BarColour::Good, "Reachable as of the last check (every 15s)."});
+    // Green only on a check's word: with the check off, or before its first answer, nobody knows.
+    if (m.internet_check_off)
+        out.push_back({"○ Internet not checked", BarColour::Muted,
+                       "The internet check is switched off (it has no address to reach), so Korvane can't tell "
+                       "whether this computer reaches the internet."});
+    else if (!m.internet_reachable)
+        out.push_back({"○ Internet: checking…", BarColour::Muted, "The first internet check hasn't answered yet."});
+    else if (*m.internet_reachable)
+        out.push_back({"● Internet", BarColour::Good, "Reachable as of the last check (every 15s)."});
     else
         out.push_back({"● No Internet", BarColour::Bad,
                        "Couldn't reach the internet on the last check — live guests and AI Image Generation need this; "

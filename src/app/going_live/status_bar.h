@@ -32,12 +32,14 @@ struct StatusBarModel {
     bool midi_enabled = false;
     std::optional<std::string> midi_device;
     bool plugin_outdated = false;
-    bool internet_reachable = true;
+    // The reachability probe's last answer (none: not answered yet), or the probe switched off.
+    std::optional<bool> internet_reachable = true;
+    bool internet_check_off = false;
     std::optional<std::uint8_t> stream_deck_keys;
     std::size_t stacked_in_preview = 0, stacked_on_program = 0;
 };
 
-enum class BarColour { Good, Bad, Warning, Alarm, Button };
+enum class BarColour { Good, Bad, Warning, Alarm, Button, Muted };
 
 struct StatusIndicator {
     std::string text;

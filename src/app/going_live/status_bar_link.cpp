@@ -36,6 +36,7 @@ app::StatusBarModel App::status_bar_model() {
     if (deck_.connected) m.stream_deck_keys = deck_.keys;
     m.plugin_outdated = obs_.companion_outdated;
     m.internet_reachable = h.internet_reachable;
+    m.internet_check_off = h.internet_check_off;
     for (const auto& stacked : staging_->stacked_picture_shots())
         ++(stacked.program ? m.stacked_on_program : m.stacked_in_preview);
     return m;

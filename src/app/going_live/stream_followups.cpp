@@ -90,6 +90,11 @@ bool App::take_going_live_event(obs::UiEvent& event) {
         live_.stream_reconnecting = e->stream_reconnecting;
         live_.record_paused = e->record_paused;
         facts_.polled_outputs = e->outputs;
+        // While a start waits, the poller's word counts too: a stream OBS says runs, or that moved
+        // bytes, came up, even when OBS's own event about it went astray.
+        if (live_.stream_requested_at && !live_.stream_active &&
+            (e->stream_active || e->stream_reconnecting || e->stream_bytes > 0))
+            on_stream_state(true);
         check_outputs_cut(e->stream_active || e->stream_reconnecting, e->record_active);
         // A recording started in OBS itself counts too: its separate files follow it.
         take_recording_state(e->record_active);

@@ -74,8 +74,10 @@ struct StreamHealthState {
     // The Preflight upload test.
     UploadTest upload;
 
-    // The reachability probe's answers; true until the first.
-    bool internet_reachable = true;
+    // The reachability probe's last answer; none before the first, and for good while it is off
+    // (no targets, or a target that isn't an address).
+    std::optional<bool> internet_reachable;
+    bool internet_check_off = false;
     std::shared_ptr<Channel<bool>> reachability = std::make_shared<Channel<bool>>();
 };
 

@@ -66,6 +66,15 @@ StatsSample stats_sample_of(const nlohmann::json& stats) {
     return sample;
 }
 
+double lowest_recent_fps(std::deque<std::pair<Clock::time_point, double>>& recent, Clock::time_point now, double fps) {
+    constexpr auto kept = std::chrono::seconds(30);
+    recent.emplace_back(now, fps);
+    while (!recent.empty() && now - recent.front().first > kept) recent.pop_front();
+    double lowest = fps;
+    for (const auto& [at, rate] : recent) lowest = std::min(lowest, rate);
+    return lowest;
+}
+
 StageReading take_stats_sample(StreamWatch& watch, const StatsSample& sample, double configured_fps, bool streaming,
                                bool recording, const std::optional<WindowLoss>& window) {
     StageReading reading;

@@ -53,6 +53,8 @@ struct StreamWatch {
     std::uint64_t stream_samples = 0;         // samples taken while the stream ran
     std::optional<Clock::time_point> stats_asked_at;
     std::optional<StatsSample> last_stats;  // OBS's last GetStats, for Quick Status
+    std::deque<std::pair<Clock::time_point, double>> recent_fps;  // the last 30 s of OBS's frame rate
+    std::optional<double> lowest_recent_fps;                      // and the lowest of them
     // The stream output's own counters, as the last stream status gave them.
     double congestion = 0;
     std::uint64_t stream_skipped = 0;
@@ -74,6 +76,9 @@ struct WindowLoss {
 // are measured between this sample and the one before.
 StageReading take_stats_sample(StreamWatch& watch, const StatsSample& sample, double configured_fps, bool streaming,
                                bool recording, const std::optional<WindowLoss>& window = std::nullopt);
+
+// Adds the rate to the last 30 s of them and gives the lowest of those.
+double lowest_recent_fps(std::deque<std::pair<Clock::time_point, double>>& recent, Clock::time_point now, double fps);
 
 // "{:02}:{:02}:{:02}" of the recording's seconds, or of the offset with its tenths.
 std::string recording_offset_text(std::optional<std::uint64_t> offset_ms, std::uint64_t recording_secs);

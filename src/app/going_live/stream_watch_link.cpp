@@ -29,6 +29,7 @@ void App::take_obs_stats(const nlohmann::json& stats) {
     auto& watch = stream_watch_;
     const auto sample = app::stats_sample_of(stats);
     watch.last_stats = sample;
+    watch.lowest_recent_fps = app::lowest_recent_fps(watch.recent_fps, now(), sample.active_fps);
     const bool recording = watch.recording_since.has_value();
     const bool guarding = recording && !watch.iso_stopped && !watch.iso_recordings.empty();
     if (auto skipped = app::iso_guard_sample(watch.iso, sample.render_skipped, sample.output_skipped, guarding)) {

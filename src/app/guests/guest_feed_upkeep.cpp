@@ -1,6 +1,7 @@
 // What the director page is told about the guests' pictures: twice a second the size each guest
-// on Preview or Program needs ("korvane-boxes"), and every frame while OBS is connected the
-// bitrate rung that eases them when OBS can't keep up ("korvane-ladder"). Both events reach
+// on Preview or Program needs ("korvane-boxes"), and every frame while OBS is connected and the
+// show or its room has a guest the bitrate rung that eases them when OBS can't keep up
+// ("korvane-ladder"). Both events reach
 // every browser source in OBS, so they carry only sizes and the rung.
 #include "app/app.h"
 #include "app/guests/room_life.h"
@@ -94,6 +95,10 @@ void App::guest_boxes_upkeep() {
 void App::guest_ladder_upkeep() {
     auto* handle = services_.obs->handle();
     if (vdo_ninja::plain_vdo_ninja_requested() || !handle || !services_.obs->is_connected()) return;
+    // Without a guest there is no picture to ease, and nothing to say about one.
+    const bool guests = !settings_.vdo_ninja_guests.empty() || !guest_room_.room_guest_ids.empty() ||
+                        !app::rows::guest_streams_by_input(*show_).empty();
+    if (!guests) return;
     app::FrameCounters counters;
     if (const auto& stats = stream_watch_.last_stats)
         counters = {stats->render_skipped, stats->render_total, stats->output_skipped, stats->output_total};

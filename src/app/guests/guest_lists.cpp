@@ -8,6 +8,7 @@
 
 #include "diagnostics/log.h"
 #include "obs/shots/input_settings.h"
+#include "settings/settings_file.h"
 
 #include <fmt/format.h>
 
@@ -56,6 +57,8 @@ void App::guest_list_upkeep() {
     lists.room.set_active(runs, now());
     lists.waiting.set_active(runs, now());
     if (!runs) return;
+    // The director keys may still be on their way from the keyring: a key made now would replace them.
+    if (!settings_file_->credentials_read()) return;
 
     if (!settings_.vdo_ninja_api_id || settings_.vdo_ninja_api_id->empty()) {
         settings_.vdo_ninja_api_id = vdo_ninja::new_id();

@@ -6,6 +6,7 @@
 
 #include <imgui.h>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,6 +14,9 @@
 namespace app {
 
 enum class PageState : std::uint8_t { NotSetUp, Waiting, Answering, NotAnswering };
+
+// How long a started room may take before its pages count as not answering, everywhere it shows.
+inline constexpr std::chrono::seconds room_settling_time{30};
 
 // `set_up`: the room exists, the page has a key and the room was started since Korvane started.
 PageState page_state(const GuestListWatch& watch, bool set_up, Clock::time_point now);

@@ -107,8 +107,17 @@ void App::invite_guest(const std::string& typed) {
     }
     save_settings();
     room_life().invite_name_text.clear();
+    // In Show the link opens at once, to be sent; without a room there is none to show.
+    if (invite_opens_window()) {
+        invite_desk().link.reset();
+        open_guest_invite(stream_id);
+    }
     // Properties shows the new guest and their private link.
     guest_room_.selected_guest = stream_id;
+}
+
+bool App::invite_opens_window() const {
+    return mode_ == app::AppMode::Show && !(tour_.step && !show_file_.tour_current_screens);
 }
 
 void App::invite_row() {
@@ -123,7 +132,10 @@ void App::invite_row() {
     if (life.invite_name_text.size() > 24) life.invite_name_text = app::cut_guest_name(life.invite_name_text);
     ImGui::SameLine();
     const bool named = !unicode_text::is_blank(life.invite_name_text);
-    const bool invite = app::ui::button("➕ Invite", named, "A private link for this one guest, which opens in Properties.");
+    const bool invite = app::ui::button("➕ Invite", named,
+                                        invite_opens_window()
+                                            ? "A private link for this one guest: it opens to copy, email, or show as a QR code."
+                                            : "A private link for this one guest, which opens in Properties.");
     if ((invite || entered) && named) invite_guest(life.invite_name_text);
 }
 

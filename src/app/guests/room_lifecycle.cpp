@@ -5,11 +5,13 @@
 #include "app/guests/guest_list_watch.h"
 #include "app/guests/room_life.h"
 #include "app/guests/room_pages.h"
+#include "app/texts.h"
 
 #include "app/ui/widgets.h"
 #include "diagnostics/log.h"
 #include "obs/guest_sources.h"
 #include "platform/paths.h"
+#include "settings/settings_file.h"
 #include "vdo_ninja/guest_api.h"
 
 #include <fmt/format.h>
@@ -95,6 +97,12 @@ void App::new_show_room() {
 }
 
 void App::reset_guest_room() {
+    // The room's director keys are still being read: the room starts with them, not with new ones.
+    if (!settings_file_->credentials_read()) {
+        room_waits_for_credentials_ = true;
+        say(app::texts::room_waits_for_keyring);
+        return;
+    }
     auto& life = room_life();
     life.pending_seat_checks.clear();
     guest_pages_.wanted.clear();

@@ -4,6 +4,7 @@
 #include "app/app.h"
 #include "app/guests/guest_list_watch.h"
 #include "app/guests/issue_row.h"
+#include "app/guests/no_browser_source_note.h"
 #include "app/guests/room_health.h"
 #include "app/guests/room_life.h"
 #include "app/onboarding/onboarding.h"
@@ -28,15 +29,13 @@ const char* page_name(const char* page) {
     return std::string_view(page) == app::director_page ? "Director" : "Waiting Room";
 }
 
-void draw_no_browser_source_note(const app::Onboarding* onboarding) {
-    // Debian's OBS, for one, has no browser source: the room's hidden pages can't run in it.
+void draw_no_browser_source_note(const app::Onboarding* onboarding, bool room_made) {
+    // Debian's OBS has no browser source: the room's hidden pages can't run in it.
     if (!onboarding || !onboarding->check_facts.render_probe_result) return;
     if (onboarding->check_facts.render_probe_result->detail != obs::no_browser_source_verdict) return;
     ImGui::PushTextWrapPos(0.0f);
     app::ui::text("⚠ The room's pages can't be made: this OBS has no browser source", room_amber,
-                  fonts::TextStyle::Body,
-                  "The room's two director pages run hidden in OBS as web pages, which need OBS's browser plugin. "
-                  "Install OBS from obsproject.com, or open the pages in windows of their own (Open).");
+                  fonts::TextStyle::Body, app::no_browser_source_note_hover(room_made).c_str());
     ImGui::PopTextWrapPos();
 }
 
@@ -54,7 +53,7 @@ void App::guests_tab() {
         if (app::ui::selectable(sections[i], std::nullopt, life.guests_section == i, hover)) life.guests_section = i;
     }
     director_pages_row();
-    draw_no_browser_source_note(onboarding_.get());
+    draw_no_browser_source_note(onboarding_.get(), settings_.vdo_ninja_room.has_value());
     app::ui::separator(6);
     switch (life.guests_section) {
         case 1:
@@ -73,7 +72,7 @@ void App::guests_tab() {
 
 void App::guests_tab_unfolded() {
     director_pages_row();
-    draw_no_browser_source_note(onboarding_.get());
+    draw_no_browser_source_note(onboarding_.get(), settings_.vdo_ninja_room.has_value());
     guest_room_panel();
     guest_setup_section();
     guest_advanced_section();
@@ -123,7 +122,7 @@ void App::guest_room_panel() {
                          director_page_state(app::waiting_director_page) == app::PageState::Answering;
     if (!running) {
         ImGui::Dummy(ImVec2(0, 6));
-        const bool settling = life.started_at && now() - *life.started_at < 30s;
+        const bool settling = life.started_at && now() - *life.started_at < app::room_settling_time;
         if (guest_lists_ && life.started_at && !settling) {
             const auto status = app::guest_room_status(*guest_lists_, now(), settings_.vdo_ninja_api_id.has_value(),
                                                        settings_.vdo_ninja_waiting_api_id.has_value());

@@ -7,6 +7,7 @@
 #include "app/guests/room_pages.h"
 
 #include "diagnostics/log.h"
+#include "app/onboarding/open_link.h"
 #include "vdo_ninja/app_browser.h"
 #include "vdo_ninja/guest_api.h"
 #include "vdo_ninja/links.h"
@@ -97,9 +98,23 @@ void App::director_windows_upkeep() {
         const auto browser = vdo_ninja::resolve_app_browser(settings_.director_browser
                                                                 ? std::optional<std::filesystem::path>(*settings_.director_browser)
                                                                 : std::nullopt);
+        if (!browser) {
+            // No browser makes app windows here: the desktop's own browser shows the page in a tab.
+            if (app::open_web_address(found->address)) {
+                // No process of ours to watch: the page shows "Hide" until the operator clicks it.
+                vdo_ninja::AppBrowser record;
+                record.page = page;
+                record.started = now();
+                life.browsers.push_back(std::move(record));
+                say("Opened in your browser. Close that tab, then click Hide, to run it hidden again.");
+            } else {
+                set_status("Couldn't open the window: the desktop's browser couldn't be started", true);
+                send_director_pages_to_obs({page});
+            }
+            continue;
+        }
         const auto folder = app::director_browser_dir(page);
-        auto launched = browser ? vdo_ninja::launch_app_browser(*browser, found->address, folder)
-                                : korvane::Result<pid_t>(korvane::fail("no browser that opens app windows was found"));
+        auto launched = vdo_ninja::launch_app_browser(*browser, found->address, folder);
         if (!launched) {
             set_status(fmt::format("Couldn't open the window: {}", launched.error()), true);
             send_director_pages_to_obs({page});

@@ -21,6 +21,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -33,6 +34,24 @@ bool header_button(const std::string& label, const ImVec4& colour, bool enabled,
     const bool clicked = app::ui::button(label, enabled, hover, ImVec2(0, 38));
     ImGui::PopStyleColor();
     return clicked;
+}
+
+// The rows in play by their tags (G1, A1, B1, Live) and names, in row order: what a cue picks
+// from, beside the cues of a tour that runs on its own screens.
+void row_tags_strip(const app::ShowModel& show) {
+    ImGui::BeginGroup();
+    bool first = true;
+    for (std::size_t row = 0; row < show.layers.size(); ++row) {
+        const auto& layer = show.layers[row];
+        const auto tag = show.layer_tag(row);
+        if (layer.folded || !tag) continue;
+        if (!std::exchange(first, false)) ImGui::SameLine(0, 10);
+        const std::string name(layer.name_text());
+        app::ui::text(name.empty() ? *tag : fmt::format("{} {}", *tag, name),
+                      ImVec4(166 / 255.0f, 173 / 255.0f, 200 / 255.0f, 1));
+    }
+    if (first) ImGui::Dummy(ImVec2(0, 0));
+    ImGui::EndGroup();
 }
 
 }  // namespace
@@ -94,6 +113,11 @@ void App::run_of_show_panel() {
     if (!build_form) {
         ImGui::SameLine();
         if (spotlight_face()) return;
+    }
+    if (cue_hooks_->tour_screens()) {
+        ImGui::SameLine(0, 12);
+        row_tags_strip(*show_);
+        note_anchor("row_tags");
     }
     app::ui::rundown_rows_in_play([this] { rundown_rows_in_play(); });
     // The cue strip is the tour's "run_of_show"; the Live guests row and the seats are not.

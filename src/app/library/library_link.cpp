@@ -226,9 +226,17 @@ void App::library_item_actions(const LibraryAction& requested) {
             case media::MediaKind::Text: return show_services_->load_words_into_text_tab(path.string());
         }
     };
+    // A picture for a slide show being made goes among its slides, not in its place.
+    const auto slide_for_draft = [&](const std::filesystem::path& path) {
+        return show.shot_draft && show.shot_draft->shot.source_type == show::SourceType::SlideShow &&
+               media::media_kind_of(path) == media::MediaKind::Picture;
+    };
     std::visit(
         [&](const auto& act) {
             using A = std::decay_t<decltype(act)>;
+            if constexpr (std::is_same_v<A, action::UseInShot> || std::is_same_v<A, action::Use>) {
+                if (slide_for_draft(act.path)) return add_library_slides({act.path});
+            }
             if constexpr (std::is_same_v<A, action::UseInShot>) {
                 app::Shot* shot = selected_shot();
                 if (show.shot_draft) {

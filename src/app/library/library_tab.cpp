@@ -1,10 +1,12 @@
 // The Library tab: the show's media files, listed and measured, one click from a shot.
 #include "app/app.h"
 #include "app/titles/title_tabs.h"
+#include "app/titles/slide_editor.h"
 #include "app/show/show_model.h"
 
 #include "app/cues/shot_cue_badge.h"
 #include "app/library/library_usage.h"
+#include "app/library/library_ways_in.h"
 #include "app/library/media_library.h"
 #include "app/ui/text_fit.h"
 #include "app/ui/widgets.h"
@@ -91,9 +93,11 @@ void App::library_tab() {
     const std::string full = folder ? folder->string() : *settings_.media_folder;
     const std::filesystem::path shown(full);
     const std::string last = shown.has_filename() ? shown.filename().string() : full;
-    const std::string hover = app::display_path(shown, settings_.mask_private_info, app::home_dir_text());
+    const std::string folder_shown = app::display_path(shown, settings_.mask_private_info, app::home_dir_text());
     app::ui::weak_text(last);
-    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover.c_str());
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", folder_shown.c_str());
+    ImGui::SameLine();
+    app::library_drop_hint();
     if (settings_.bulk_media_folder && *settings_.bulk_media_folder == *settings_.media_folder) {
         ImGui::SameLine();
         app::ui::text("⚠", amber, fonts::TextStyle::Body,
@@ -101,14 +105,31 @@ void App::library_tab() {
                       "place. Settings → Media Folder → the ⏱ Recent menu holds the folder this was before.");
     }
 
-    // The header row.
-    const std::string rescan_hover =
-        fmt::format("Media folder: {}", app::display_path(*settings_.media_folder, settings_.mask_private_info, app::home_dir_text()));
+    // The header row. The folder named is the one listed: the show's own, inside the media folder.
+    const std::string rescan_hover = fmt::format("Media folder: {}", folder_shown);
     if (app::ui::button("🔄 Rescan", !library.show.worker.has_value(), rescan_hover.c_str())) rescan_media_library();
     ImGui::SameLine();
     const std::size_t ticked = library.tab.ticked.size();
     if (app::ui::button(fmt::format("🗑 Delete Selected ({})", ticked), ticked != 0))
         library.pending_trash.assign(library.tab.ticked.begin(), library.tab.ticked.end());
+    // Ticked pictures go into the slide show being made or edited, at its end.
+    if (slide_show_target()) {
+        std::vector<std::filesystem::path> pictures;
+        // In the order the list shows them.
+        for (const auto index : library.tab.view)
+            if (index < library.tab.items.size()) {
+                const auto& item = library.tab.items[index];
+                if (item.kind == media::MediaKind::Picture && library.tab.ticked.contains(item.path)) pictures.push_back(item.path);
+            }
+        if (!pictures.empty()) {
+            const std::string add = fmt::format("✚ Add {} ticked to the slideshow", pictures.size());
+            same_line_or_next(add.c_str());
+            if (app::ui::button(add, true, "The ticked pictures, at the end of the slide show's slides")) {
+                add_library_slides(pictures);
+                library.tab.ticked.clear();
+            }
+        }
+    }
     same_line_or_next(library_bulk_label);
     if (app::ui::button(library_bulk_label, true,
                         "Browse your whole media archive and copy what this production needs into its Media Library. "
@@ -157,6 +178,7 @@ void App::library_tab() {
     // The usage's own fingerprint is kept with it; the slides edited count in it only while edited.
     const auto fingerprint = slide_paths ? app::usage_fingerprint(usage, slide_paths) : library.usage.fingerprint();
     library.refresh_rows(usage, fingerprint, slide_paths);
+    if (library.picture_sizes_pending()) request_repaint_after(std::chrono::milliseconds(16));
     const auto focused_before = library.tab.focused;
     library_table::TableInputs inputs;
     inputs.canvas = library_table::CanvasSize{canvas.width, canvas.height};
@@ -164,6 +186,7 @@ void App::library_tab() {
     inputs.slide_show_edited = slides.has_value();
     inputs.poster = [this](const std::filesystem::path& file, media::MediaKind kind) { return poster_texture(file, kind); };
     auto actions = library_table::show(library.tab, inputs);
+    if (library.tab.items.empty() && app::library_ways_in(folder_shown)) open_bulk_media();
     if (library.tab.focused && (!focused_before || !library::same_path(*focused_before, *library.tab.focused)))
         library_focus_changed(*library.tab.focused);
     for (const auto& requested : actions) library_item_actions(requested);

@@ -5,13 +5,27 @@
 
 namespace app {
 
+namespace {
+
+template <typename Entries>
+std::vector<std::pair<std::string, std::string>> text_files_of(const MediaLibrary& library, const Entries& entries) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& entry : entries)
+        if (media::media_kind_of(entry.path) == media::MediaKind::Text)
+            files.emplace_back(entry.path.string(), library.display_name(entry.path));
+    return files;
+}
+
+}  // namespace
+
 std::vector<std::pair<std::string, std::string>> library_text_files(
     const MediaLibrary& library, const std::vector<library_table::LibraryItem>& items) {
-    std::vector<std::pair<std::string, std::string>> files;
-    for (const auto& item : items)
-        if (media::media_kind_of(item.path) == media::MediaKind::Text)
-            files.emplace_back(item.path.string(), library.display_name(item.path));
-    return files;
+    return text_files_of(library, items);
+}
+
+std::vector<std::pair<std::string, std::string>> library_text_files(const MediaLibrary& library,
+                                                                    const std::vector<library::MediaEntry>& listing) {
+    return text_files_of(library, listing);
 }
 
 }  // namespace app

@@ -15,5 +15,8 @@ class MediaLibrary;
 // folder's or the Bulk Media index gives, else the file's stem made readable.
 std::vector<std::pair<std::string, std::string>> library_text_files(
     const MediaLibrary& library, const std::vector<library_table::LibraryItem>& items);
+// The same over a folder's listing, which is current whether or not the Library tab was drawn.
+std::vector<std::pair<std::string, std::string>> library_text_files(const MediaLibrary& library,
+                                                                    const std::vector<library::MediaEntry>& listing);
 
 }  // namespace app

@@ -276,7 +276,10 @@ void MediaLibrary::move_to_trash(const std::vector<fs::path>& paths) {
 
 void MediaLibrary::refresh_rows(const std::map<fs::path, library_table::Usage>& usage, std::uint64_t fingerprint,
                                 const std::vector<std::string>* slides) {
-    if (!tab.listing_changed(show.index, show.listing, show.listing_id, show.info.revision, fingerprint)) return;
+    // Rows built while pictures' sizes were still unread are built again once they are read.
+    if (!sizes_pending_ && !tab.listing_changed(show.index, show.listing, show.listing_id, show.info.revision, fingerprint))
+        return;
+    sizes_pending_ = false;
     std::vector<library_table::LibraryItem> items;
     items.reserve(show.listing.size());
     for (const auto& entry : show.listing) {
@@ -284,7 +287,10 @@ void MediaLibrary::refresh_rows(const std::map<fs::path, library_table::Usage>& 
         const library::MediaIndex* indexes[] = {&show.index, &bulk.index};
         facts.display_name = library::display_name(indexes, entry.path, fallback_name(entry));
         facts.info = show.info.get(entry.path);
-        if (entry.kind == media::MediaKind::Picture) facts.picture_size = image_file_size(entry.path);
+        if (entry.kind == media::MediaKind::Picture) {
+            facts.picture_size = image_file_size(entry.path);
+            sizes_pending_ |= !facts.picture_size && !image_sizes_.contains(entry.path);
+        }
         if (auto custom = show.index.name_of(entry.path)) facts.custom_name = std::string(*custom);
         if (auto key = library::relative_key(show.index.root, entry.path))
             facts.recording = key->starts_with("Recordings/");
@@ -306,8 +312,10 @@ void MediaLibrary::refresh_rows(const std::map<fs::path, library_table::Usage>& 
 
 std::optional<std::pair<std::uint32_t, std::uint32_t>> MediaLibrary::image_file_size(const fs::path& path) {
     auto found = image_sizes_.find(path);
-    if (found == image_sizes_.end()) found = image_sizes_.emplace(path, obs::picture_size(path)).first;
-    return found->second;
+    if (found != image_sizes_.end()) return found->second;
+    if (header_reads_left_ == 0) return std::nullopt;
+    --header_reads_left_;
+    return image_sizes_.emplace(path, obs::picture_size(path)).first->second;
 }
 
 std::uint64_t usage_fingerprint(const std::map<fs::path, library_table::Usage>& usage, const std::vector<std::string>* slides) {

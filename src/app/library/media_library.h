@@ -127,8 +127,14 @@ public:
     // Moves each file to the Trash and forgets it; the status lines say how it went.
     void move_to_trash(const std::vector<std::filesystem::path>& paths);
 
-    // A picture's pixel size from its header, read once per file and kept for the run.
+    // A picture's pixel size from its header, read once per file and kept for the run. A frame
+    // reads at most `header_reads_per_frame` headers: past that a new file answers none until a
+    // later frame, so a folder of new pictures never stalls one frame.
+    static constexpr std::size_t header_reads_per_frame = 8;
     std::optional<std::pair<std::uint32_t, std::uint32_t>> image_file_size(const std::filesystem::path& path);
+    void start_frame_header_budget() { header_reads_left_ = header_reads_per_frame; }
+    // Whether the last rows left a picture's size for a later frame.
+    bool picture_sizes_pending() const { return sizes_pending_; }
 
     // The Library's rows from the show folder's listing, rebuilt only when their inputs changed.
     void refresh_rows(const std::map<std::filesystem::path, library_table::Usage>& usage, std::uint64_t fingerprint,
@@ -136,6 +142,8 @@ public:
 
 private:
     std::map<std::filesystem::path, std::optional<std::pair<std::uint32_t, std::uint32_t>>> image_sizes_;
+    std::size_t header_reads_left_ = header_reads_per_frame;
+    bool sizes_pending_ = false;
     void start_measuring(MediaFolder& folder);
     void stop_measuring(MediaFolder& folder);
     Status status_;

@@ -34,7 +34,9 @@ app::PictureWork& App::picture_work() {
 void App::open_picture_tab(const fs::path& path) {
     // Its size from the header; its pixels from the texture cache, decoded off the frame.
     const auto size = obs::picture_size(path);
-    if (!size) return set_status(fmt::format("{}: isn't a picture Korvane can read", path.string()), true);
+    if (!size)
+        return set_status(fmt::format("Couldn't open image for preview: {} isn't a picture Korvane can read", path.string()),
+                          true);
     if (size->first > app::max_picture_side || size->second > app::max_picture_side)
         return set_status(fmt::format("{}: the picture is {}×{}, more than {} pixels a side", path.string(), size->first,
                                       size->second, app::max_picture_side),
@@ -74,7 +76,7 @@ void App::picture_tab_texture() {
     if (auto texture = textures().image_texture(path, picture_tab_texels)) {
         state.texture = app::PictureTexture{texture->texture, texture->width, texture->height};
     } else if (auto why = textures().failure({path, picture_tab_texels})) {
-        set_status(fmt::format("{}: {}", state.source_path, *why), true);
+        set_status(fmt::format("Couldn't open image for preview: {} {}", state.source_path, *why), true);
         close_picture_tab();
     }
 }

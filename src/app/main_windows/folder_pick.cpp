@@ -2,6 +2,7 @@
 
 #include "process/child_process.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <sstream>
 #include <thread>
@@ -11,6 +12,8 @@ namespace app {
 namespace {
 
 constexpr const char* picker_program = "zenity";
+
+std::atomic<bool> picker_closed{false};
 
 bool on_path(const std::string& program) {
     const char* path = std::getenv("PATH");
@@ -35,6 +38,7 @@ void run_picker(FolderPick& pick, std::vector<std::string> argv) {
     }
     std::thread([argv = std::move(argv), answers = Sender<FolderAnswer>(pick.answers)]() mutable {
         auto output = process::capture_output(argv, std::chrono::hours(12));
+        picker_closed = true;
         if (!output) {
             answers.send(korvane::fail(output.error()));
             return;
@@ -89,6 +93,7 @@ void start_files_pick(FilesPick& pick, const std::string& title, const std::stri
                                   "--file-filter=All files | *"};
     std::thread([argv = std::move(argv), answers = Sender<FilesAnswer>(pick.answers)]() mutable {
         auto output = process::capture_output(argv, std::chrono::hours(12));
+        picker_closed = true;
         if (!output) {
             answers.send(korvane::fail(output.error()));
             return;
@@ -103,5 +108,7 @@ void start_files_pick(FilesPick& pick, const std::string& title, const std::stri
         answers.send(std::move(chosen));
     }).detach();
 }
+
+bool picker_closed_since_asked() { return picker_closed.exchange(false); }
 
 }  // namespace app

@@ -45,4 +45,8 @@ struct FilesPick {
 void start_files_pick(FilesPick& pick, const std::string& title, const std::string& type_name,
                       const std::vector<std::string>& extensions);
 
+// Whether a picker closed since the last call: the picker had the keyboard, and where no window
+// manager gives it back, the window takes it (its menus close at once in a window without it).
+bool picker_closed_since_asked();
+
 }  // namespace app

@@ -26,7 +26,7 @@ void App::open_help_page(std::string_view what, const std::string& url) {
                                       what, url),
                           true);
     }
-    if (!health().internet_reachable)
+    if (health().internet_reachable == false)
         return set_status(fmt::format("This computer seems to be offline, and {} is on the web ({}): the browser may "
                                       "not be able to show it.",
                                       what, url),

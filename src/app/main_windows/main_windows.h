@@ -12,10 +12,12 @@
 #include "show_format/show_calendar.h"
 #include "show_format/show_list.h"
 #include "show_format/show_list_rows.h"
+#include "platform/folder_watch.h"
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -49,6 +51,8 @@ struct MainWindows {
     bool start_answered = false;
     bool paths_revealed = false;
     bool monitors_shown = false;
+    // Whether the sample show is there, looked for at most once a second while Start is open.
+    std::optional<std::pair<std::chrono::steady_clock::time_point, bool>> sample_seen;
 
     // The Pre-show window and its list of saved shows.
     bool preshow_open = false;
@@ -72,6 +76,18 @@ struct MainWindows {
         ShowPreview preview;
     };
     std::optional<ShownPreview> preshow_preview;
+    // The list's rows with each show's summary and write time, looked up again (a file-system
+    // call per saved show) at once when the listed shows change, else only when the shows folder
+    // changed, which is looked at once a second.
+    struct ShownListing {
+        std::vector<show_format::SavedShow> shows;  // the listed shows they were made for
+        std::vector<show_format::PreshowItem> items;
+        std::vector<std::optional<show_format::ShowFormat>> summaries;
+        std::vector<std::optional<std::filesystem::file_time_type>> written;
+        std::chrono::steady_clock::time_point at;
+        std::shared_ptr<platform::FolderWatch> watch;  // the shows folder, from before the look
+    };
+    std::optional<ShownListing> preshow_listing;
     // The calendar's month (from this one) and picked day, the day the hour grid last showed,
     // and the list's mode, filter, search and order. Kept while the App runs, never saved.
     std::int32_t preshow_month_offset = 0;

@@ -17,6 +17,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace {
 
 using colors::rgb;
@@ -35,13 +37,43 @@ void show_preview_lines(const app::ShowPreview& preview) {
                   rgb(0xa6adc8));
     for (const auto& row : preview.rows)
         app::ui::text(fmt::format("  {}{}", row.label, row.overlays ? " (overlays)" : ""), rgb(0x7f849c));
-    if (preview.note) app::ui::text(*preview.note, rgb(0xe6a028));
+    if (preview.note) {
+        ImGui::PushTextWrapPos(0);
+        app::ui::text(*preview.note, rgb(0xe6a028));
+        ImGui::PopTextWrapPos();
+    }
 }
 
 }  // namespace
 
 std::optional<std::filesystem::file_time_type> App::recorded_time_of(std::size_t index) const {
+    const auto& listing = windows_.preshow_listing;
+    if (listing && listing->shows == windows_.listed_shows)
+        return index < listing->written.size() ? listing->written[index] : std::nullopt;
     return app::saved_time_of(windows_.listed_shows, index);
+}
+
+const app::MainWindows::ShownListing& App::preshow_listing() {
+    auto& w = windows_;
+    const auto at = now();
+    auto& listing = w.preshow_listing;
+    if (listing && listing->shows == w.listed_shows) {
+        if (at - listing->at < std::chrono::seconds(1)) return *listing;
+        listing->at = at;
+        if (listing->watch && !listing->watch->changed()) return *listing;
+    }
+    // Watched from before the look, so a change made while it reads is seen next time.
+    std::shared_ptr<platform::FolderWatch> watch;
+    if (auto folder = show_format::shows_folder(settings_.bulk_media_folder))
+        watch = std::make_shared<platform::FolderWatch>(*folder);
+    app::MainWindows::ShownListing fresh{w.listed_shows, app::show_list_rows(w.listed_shows, show_file_.show_summaries),
+                                         {}, {}, at, std::move(watch)};
+    for (std::size_t i = 0; i < w.listed_shows.size(); ++i) {
+        fresh.summaries.push_back(show_file_.show_summaries.summary(w.listed_shows[i].path));
+        fresh.written.push_back(app::saved_time_of(w.listed_shows, i));
+    }
+    listing = std::move(fresh);
+    return *listing;
 }
 
 void App::draw_preshow_window() {
@@ -54,14 +86,22 @@ void App::draw_preshow_window() {
     app::PreshowRequests asked;
     const float max_height = ImGui::GetMainViewport()->WorkSize.y - 60;
     const bool named = show_name_ && *show_name_ != "Untitled";
-    if (app::begin_centred_window("Pre-show", open, 960, true, max_height)) {
+    // The start row stays at the window's foot, in sight; what is above it scrolls.
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float start_row = ImGui::GetFrameHeight() + 3 * style.ItemSpacing.y + 8;
+    if (app::begin_centred_window("Pre-show", open, 960, true, max_height, std::min(max_height, 820.0f))) {
+        ImGui::BeginChild("##preshow_body", ImVec2(0, std::max(ImGui::GetContentRegionAvail().y - start_row, 60.0f)));
         app::ui::text("Which show are you running?", std::nullopt, fonts::TextStyle::Heading);
         ImGui::Dummy(ImVec2(0, 10));
-        const auto asked_checks = app::preshow_checks_section(preshow_checks(), w.preshow_checks_expanded);
+        // The machine's issues as the header light counts them: only while OBS is connected.
+        const auto machine_issues = services_.obs->is_connected() ? app::issue_rows(quick_status_checks())
+                                                                  : std::vector<app::StatusCheck>{};
+        const auto asked_checks = app::preshow_checks_section(preshow_checks(), machine_issues, w.preshow_checks_expanded);
         if (asked_checks.flip_expanded) w.preshow_checks_expanded = !w.preshow_checks_expanded;
         asked.level_sound = asked_checks.level_sound;
         ImGui::Dummy(ImVec2(0, 14));
-        const auto items = app::show_list_rows(w.listed_shows, show_file_.show_summaries);
+        const auto& listing = preshow_listing();
+        const auto& items = listing.items;
         const app::RecordedTime recorded = [this](std::size_t index) { return recorded_time_of(index); };
         const auto local = app::today_local();
         app::preshow_body(w, {items, recorded, {local.year, local.month, local.day}}, asked);
@@ -69,7 +109,7 @@ void App::draw_preshow_window() {
         if (w.preshow_selected && *w.preshow_selected < w.listed_shows.size()) {
             const std::size_t i = *w.preshow_selected;
             const auto& show = w.listed_shows[i];
-            auto summary = show_file_.show_summaries.summary(show.path);
+            const auto& summary = listing.summaries[i];
             app::ui::text(show.name, rgb(app::show_colours[items[i].colour]), fonts::TextStyle::Button);
             ImGui::SameLine();
             if (summary && summary->views) {
@@ -80,10 +120,13 @@ void App::draw_preshow_window() {
             }
             if (summary && summary->recurrence) app::ui::weak_text(summary->recurrence->describe());
             else app::ui::text("no day set", rgb(0xe6a028));
-            if (summary && summary->description) app::ui::text(*summary->description, rgb(0x7f849c));
+            if (summary && summary->description) {
+                ImGui::PushTextWrapPos(0);
+                app::ui::text(*summary->description, rgb(0x7f849c));
+                ImGui::PopTextWrapPos();
+            }
             if (named && same_path(settings_.last_show_path, show.path)) app::ui::text("Open now", rgb(0xa6e3a1));
-            std::error_code failed;
-            const auto written = fs::last_write_time(show.path, failed);
+            const auto written = listing.written[i].value_or(fs::file_time_type{});
             if (!w.preshow_preview || w.preshow_preview->file != show.path || w.preshow_preview->written != written)
                 w.preshow_preview = app::MainWindows::ShownPreview{show.path, written, draw_show_preview(show.path)};
             show_preview_lines(w.preshow_preview->preview);
@@ -111,6 +154,7 @@ void App::draw_preshow_window() {
                                                       : "Pick a show on the calendar to see it, and to open it.");
         }
         ImGui::Dummy(ImVec2(0, 12));
+        ImGui::EndChild();
         app::ui::separator(6);
         if (app::ui::button("+ New show…")) asked.new_show = true;
         ImGui::SameLine();

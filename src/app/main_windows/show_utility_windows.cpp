@@ -19,9 +19,10 @@
 #include <filesystem>
 #include <utility>
 
-void App::restore_original(std::size_t row, std::size_t index) {
-    if (row >= show_->layers.size() || index >= show_->layers[row].shots.size()) return;
-    app::Shot& shot = show_->layers[row].shots[index];
+void App::restore_original(const app::ShotId& id) {
+    app::Shot* found = show_->shot_by_id(id);
+    if (!found) return;
+    app::Shot& shot = *found;
     if (!shot.original_source_ref || shot.original_source_ref->empty()) return;
     const std::string original = *shot.original_source_ref;
     shot.source_ref = original;
@@ -40,7 +41,7 @@ void App::draw_show_utility_windows() {
     auto& w = windows_;
     if (w.missing_media_open) {
         bool open = true;
-        std::optional<std::pair<std::size_t, std::size_t>> restore;
+        std::optional<app::ShotId> restore;
         if (app::begin_centred_window("⚠ Missing Media", open, 620, true)) {
             const auto shown = [&](const std::string& path) {
                 return app::display_path(std::filesystem::path(path), settings_.mask_private_info && !w.paths_revealed,
@@ -74,7 +75,7 @@ void App::draw_show_utility_windows() {
                             "missing — restoring gives you the untouched file, not the edited one.",
                             shown(*entry.made_from));
                         if (app::ui::button("↺ Use the original", true, hover.c_str()))
-                            restore = std::pair{entry.layer, entry.shot};
+                            restore = entry.id;
                         ImGui::SameLine();
                         app::ui::weak_text("the untouched source is still here");
                     }
@@ -85,10 +86,8 @@ void App::draw_show_utility_windows() {
         }
         ImGui::End();
         if (restore) {
-            restore_original(restore->first, restore->second);
-            std::erase_if(show_file_.missing_media, [&](const app::MissingMedia& entry) {
-                return entry.layer == restore->first && entry.shot == restore->second;
-            });
+            restore_original(*restore);
+            std::erase_if(show_file_.missing_media, [&](const app::MissingMedia& entry) { return entry.id == *restore; });
         }
         if (!open) w.missing_media_open = false;
     }

@@ -40,12 +40,15 @@ struct CardText {
     std::string subtitle;
 };
 
-void card_content(const CardText& card, bool enabled) {
+// The card's words wrap at its inner edge (`inner_width` past where they start), never past it.
+void card_content(const CardText& card, bool enabled, float inner_width) {
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + inner_width);
     app::ui::text(card.icon, std::nullopt, fonts::TextStyle::Heading);
     ImGui::Dummy(ImVec2(0, 2));
     app::ui::text(card.title, std::nullopt, fonts::TextStyle::Button);
     ImGui::Dummy(ImVec2(0, 3));
     app::ui::text(card.subtitle, enabled ? rgb(0xa6adc8) : rgb(0x585b70), fonts::TextStyle::Small);
+    ImGui::PopTextWrapPos();
 }
 
 std::size_t total_shots(const app::RecoverySnapshot& snapshot) {
@@ -77,7 +80,10 @@ void App::draw_start_window() {
     bool open = true;
     StartChoices chose;
     const bool has_saved_shows = !w.listed_shows.empty();
-    const bool sample_available = !has_saved_shows && private_obs::sample_show_path().has_value();
+    const auto at = now();
+    if (!has_saved_shows && (!w.sample_seen || at - w.sample_seen->first >= std::chrono::seconds(1)))
+        w.sample_seen = std::pair{at, private_obs::sample_show_path().has_value()};
+    const bool sample_available = !has_saved_shows && w.sample_seen && w.sample_seen->second;
     const auto& recovery = show_file_.pending_recovery;
     const bool offer_recovery = recovery.has_value() && show_file_.recovery_held_back;
     // Each card keeps room for its subtitle on one line.
@@ -113,7 +119,8 @@ void App::draw_start_window() {
             if (i > 0) ImGui::SameLine();
             const auto& [text, flag] = cards[i];
             const bool enabled = flag != nullptr;
-            if (app::ui::card(text.title, enabled, ImVec2(width, 110), [&] { card_content(text, enabled); }) && flag)
+            // The card keeps 10 points inside each edge.
+            if (app::ui::card(text.title, enabled, ImVec2(width, 110), [&] { card_content(text, enabled, width - 20); }) && flag)
                 *flag = true;
         }
         ImGui::Dummy(ImVec2(0, 10));

@@ -45,7 +45,8 @@ TravelPackJob start_unpack(const std::filesystem::path& pack, TravelPackPlaces p
     job.title = fmt::format("Unpacking “{}”", pack.stem().string());
     start_worker(job, [pack, places = std::move(places)](const travel_pack::Progress& progress,
                                                          const std::atomic<bool>& cancel) -> TravelPackMessage {
-        return TravelPackUnpacked{travel_pack::import(pack, places.shows, places.media, places.cache, progress, cancel)};
+        return TravelPackUnpacked{travel_pack::import(pack, places.shows, places.media, places.cache,
+                                                       places.recording_room, progress, cancel)};
     });
     return job;
 }

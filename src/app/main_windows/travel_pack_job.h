@@ -49,6 +49,7 @@ struct TravelPackPlaces {
     std::filesystem::path shows;
     std::filesystem::path media;
     std::filesystem::path cache;
+    std::uint64_t recording_room = 0;  // the free bytes a disk keeps for recordings
 };
 
 // Starts unpacking `pack` on a worker thread.

@@ -49,7 +49,8 @@ void App::unpack_travel_pack(const std::filesystem::path& pack) {
         return;
     }
     travel_job_ = std::make_shared<app::TravelPackJob>(app::start_unpack(
-        pack, {*shows, std::string(unicode_text::trim(*media)), paths::app_cache_dir()}));
+        pack, {*shows, std::string(unicode_text::trim(*media)), paths::app_cache_dir(),
+               settings_.recording_room_bytes()}));
 }
 
 void App::unpack_travel_pack_dialog() {

@@ -84,6 +84,7 @@ struct Onboarding {
     // The Preflight window: its tab (kept while it is closed) and what it started in this opening.
     PreflightTab preflight_tab = PreflightTab::QuickStatus;
     bool render_probe_started = false;
+    bool plugin_devices_asked = false;  // the microphone list, asked once per opening of Preflight
     // The audio self-test of the Preview Audio tab (none: no test), and the OBS inputs of a test
     // that a lost connection cut short, removed once OBS is back.
     std::optional<AudioSelfTest> self_test;

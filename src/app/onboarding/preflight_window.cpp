@@ -14,6 +14,7 @@
 #include "app/ui/framed_box.h"
 #include "app/ui/widgets.h"
 #include "diagnostics/log.h"
+#include "obs/device_lists.h"
 #include "obs/obs_handle.h"
 #include "obs/obs_windows.h"
 #include "obs/plugin_commands.h"
@@ -205,6 +206,7 @@ void App::preflight_window() {
         state.busy_app_samples.clear();
         health().processes_wanted = false;
         state.forget_history_armed = false;
+        state.plugin_devices_asked = false;
         // However the window closed (its close button, a tour step), its test ends with it.
         end_audio_self_test();
         return;
@@ -223,6 +225,11 @@ void App::preflight_window() {
         kept.render_probe_result.reset();
         obs::probe_browser_rendering(*handle);
     }
+    // A microphone plugged in since connecting shows in the checks: the plugin lists them afresh.
+    if (!state.plugin_devices_asked && connected && handle) {
+        state.plugin_devices_asked = true;
+        obs::list_plugin_devices(*handle, obs::InputRole::Microphone);
+    }
     request_repaint_after(std::chrono::seconds(1));
     audio_self_test_step();
     const auto checks = quick_status_checks();
@@ -234,7 +241,7 @@ void App::preflight_window() {
     bool open = true;
     const std::string title = "🩺 Preflight Checklist";
     app::ui::note_window(title);
-    if (ImGui::Begin(title.c_str(), &open, ImGuiWindowFlags_NoCollapse)) {
+    if (ImGui::Begin(title.c_str(), &open, ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize)) {
         const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
         note_anchor("preflight_window", {at.x, at.y, at.x + size.x, at.y + size.y});
         for (std::size_t i = 0; i < app::preflight_tabs.size(); ++i) {
@@ -271,6 +278,7 @@ void App::preflight_window() {
     if (!open) {
         windows_.preflight_open = false;
         state.render_probe_started = false;
+        state.plugin_devices_asked = false;
         end_audio_self_test();
     }
 }

@@ -115,7 +115,8 @@ std::vector<app::StatusCheck> App::quick_status_checks() const {
     facts.destinations = show_destination_facts(live_, settings_);
     if (const auto& last = stream_watch_.last_stats)
         facts.stats = app::ObsStatsFact{last->cpu_usage,      last->active_fps,     last->render_skipped,
-                                        last->render_total,   last->output_skipped, last->output_total};
+                                        last->render_total,   last->output_skipped, last->output_total,
+                                        stream_watch_.lowest_recent_fps};
     if (onboarding_) {
         const auto& kept = onboarding_->check_facts;
         if (kept.recording_setup)
@@ -278,8 +279,11 @@ void App::permission_step() {
         permission_button(button, kind);
     }
     // 3. The Preflight window opens once by itself while something is still to be asked: once the
-    // Start card is answered, never over it, and never over a dialog.
-    if (state.permissions_prompted || !windows_.start_answered || app::ui::modal_dialog_up()) return;
+    // Start card and the Pre-show window are answered (the operator is choosing a show there), never
+    // over a dialog.
+    if (state.permissions_prompted || !windows_.start_answered || windows_.start_screen_open ||
+        windows_.preshow_open || app::ui::modal_dialog_up())
+        return;
     std::optional<app::AccessStatus> camera, microphone;
     bool to_ask = !settings_.local_network_asked;
     if (settings_.private_obs) {

@@ -264,18 +264,23 @@ StatusCheck performance_row(const ObsStatsFact& s, double target_fps) {
         return warning(title, std::move(detail));
     };
     const int dropping = dropping_severity(worse);
-    const int rate = frame_rate_shortfall(s.fps, target_fps);
+    const double judged_fps = std::min(s.fps, s.lowest_recent_fps.value_or(s.fps));
+    const int rate = frame_rate_shortfall(judged_fps, target_fps);
     if (dropping > 0 && dropping >= rate)
         return judged(dropping, fmt::format("{:.1f}% of frames dropped — {:.0f}% CPU · {:.0f} FPS · {} dropped ({} render of {}, "
                                             "{} output of {}). Sustained dropping is OBS's encoder or render loop struggling; "
                                             "check OBS's own Stats window.",
                                             worse * 100, s.cpu, s.fps, dropped, s.render_skipped, s.render_total,
                                             s.output_skipped, s.output_total));
-    if (rate > 0)
-        return judged(rate, fmt::format("{:.0f} of {:.0f} FPS — {:.0f}% CPU · {} dropped. OBS renders fewer frames than its "
-                                        "video settings ask for: close other programs, or lower the output size or frame "
-                                        "rate in Preflight › Video.",
-                                        s.fps, target_fps, s.cpu, dropped));
+    if (rate > 0) {
+        const std::string low = judged_fps < s.fps - 0.5
+                                    ? fmt::format(" (as low as {:.0f} in the last 30 seconds)", judged_fps)
+                                    : std::string();
+        return judged(rate, fmt::format("{:.0f} of {:.0f} FPS{} — {:.0f}% CPU · {} dropped. OBS renders fewer frames than "
+                                        "its video settings ask for: close other programs, or lower the output size or "
+                                        "frame rate in Preflight › Video.",
+                                        s.fps, target_fps, low, s.cpu, dropped));
+    }
     if (dropped != 0)
         return ok(title, fmt::format("{:.0f}% CPU · {:.0f} FPS · {} dropped — within normal range", s.cpu, s.fps, dropped));
     return ok(title, fmt::format("{:.0f}% CPU · {:.0f} FPS · 0 dropped", s.cpu, s.fps));

@@ -73,6 +73,9 @@ struct ObsStatsFact {
     double fps = 0;
     std::uint64_t render_skipped = 0, render_total = 0;
     std::uint64_t output_skipped = 0, output_total = 0;
+    // The lowest rate of the last half minute: the frame-rate verdict is judged on it, so a rate
+    // that swings around a limit gives one verdict, not a new one every few seconds.
+    std::optional<double> lowest_recent_fps;
 };
 struct DestinationFact {
     std::string name;

@@ -47,6 +47,9 @@ struct SideTabFacts {
     bool text_open = false;    // the Text tab holds a copy
     bool slides_open = false;  // a slideshow's slides are being edited
     bool style_subject = false;  // the selection is a lower third
+    // The 9:16 picture is shown with a canvas wider than high (Content is "📐 Content ▯" then).
+    bool tall_shown = false;
+    bool pip_boxes = false;  // the picture editor holds boxes
 };
 
 struct SideTabEntry {
@@ -73,6 +76,15 @@ SideTab side_tab_for_mode(SideTab tab, const SideTabFacts& facts) {
     return tab;
 }
 
+// Show's compact strip, taken up as Show begins (outside a tour on its own screens): the side
+// panel opens on Feeds unless it shows Feeds, Guests or the mixer, or the live stage's Build or
+// looks. What the operator opens in Show afterwards (the Library, a title's Text) stays open.
+SideTab side_tab_entering_show(SideTab tab, const SideTabFacts& facts) {
+    if (tab == SideTab::Feeds || tab == SideTab::Guests || tab == SideTab::Audio) return tab;
+    if ((tab == SideTab::Build || tab == SideTab::Looks) && facts.live_stage) return tab;
+    return SideTab::Feeds;
+}
+
 // The strip, left to right.
 std::vector<SideTabEntry> side_tab_entries(const SideTabFacts& facts) {
     const bool show = facts.mode == AppMode::Show;
@@ -88,13 +100,21 @@ std::vector<SideTabEntry> side_tab_entries(const SideTabFacts& facts) {
             entries.push_back({"🔨 Build", SideTab::Build, true, "The cue in Preview, to build: its picture and its audio"});
         if (facts.live_stage) entries.push_back({"👥 Live guest looks", SideTab::Looks, false, ""});
     }
-    if (facts.text_open) entries.push_back({"✏ Text", SideTab::Text, false, ""});
+    if (facts.text_open) entries.push_back({"🅰 Text", SideTab::Text, false, ""});
+    if (facts.style_subject)
+        entries.push_back({"🏷 Banner", SideTab::Style, false, "Its background, opacity, corners and words"});
     if (facts.slides_open) entries.push_back({"🖼 Slides", SideTab::Slides, false, ""});
-    if (facts.style_subject) entries.push_back({"🎨 Style", SideTab::Style, false, ""});
     if (facts.picture_staged) entries.push_back({"🖼 Prepare", SideTab::Picture, false, ""});
     if (facts.trim_open) entries.push_back({facts.trim_video ? "🎬 Trim" : "🎵 Trim", SideTab::Trim, false, ""});
     entries.push_back({"🔊 Audio", SideTab::Audio, false, ""});
     return entries;
+}
+
+// The tour's Content entry, which opens the picture editor: none outside a tour on its own
+// screens, nor while the editor holds no boxes unless the tall picture is shown.
+std::optional<std::string> content_entry(const SideTabFacts& facts) {
+    if (!facts.tour_screens || (!facts.pip_boxes && !facts.tall_shown)) return std::nullopt;
+    return facts.tall_shown ? "📐 Content ▯" : "📐 Content";
 }
 
 // The Build button in its colour, filled while its tab is shown.
@@ -189,6 +209,14 @@ void App::draw_picture_editors() {
     tab_facts.text_open = titles_ && titles_->text.target;
     tab_facts.slides_open = titles_ && titles_->slides.target;
     tab_facts.style_subject = app::style_subject(show).has_value() || side_tab_ == app::SideTab::Style;
+    {
+        const auto canvas = show.obs().canvas_size();
+        tab_facts.tall_shown = editors_.tall_monitor_open && canvas.width > canvas.height;
+        tab_facts.pip_boxes = editors_.pip.picture && !editors_.pip.picture->items.empty();
+    }
+    const bool entering_show = mode_ == app::AppMode::Show && dock_.drawn_in_build.value_or(false);
+    dock_.drawn_in_build = mode_ == app::AppMode::Build;
+    if (entering_show && !tab_facts.tour_screens) side_tab_ = app::side_tab_entering_show(side_tab_, tab_facts);
     side_tab_ = app::side_tab_for_mode(side_tab_, tab_facts);
     const bool tab_shown = library_first_ || !has_editors;
 
@@ -257,6 +285,15 @@ void App::draw_picture_editors() {
                     if (cues_->build_cue) cues_->build_cue_picks = cues_->preview_picks();
                     else cues_->build_cue_picks.reset();
                 }
+            }
+        }
+        // A tour on its own screens reaches the picture editor from the strip.
+        if (const auto content = app::content_entry(tab_facts)) {
+            const bool shown = !library_first_ && editors_.tab == Tab::PiP;
+            app::ui::same_line_if_fits(tab_label(*content, true));
+            if (app::ui::selectable(tab_label(*content, dock.properties && shown))) {
+                editors_.tab = Tab::PiP;
+                library_first_ = false;
             }
         }
         // Build makes the live guests' look in a window of its own; Show picks it in its tab.

@@ -35,11 +35,7 @@ public:
     }
     void remove_ptz_placeholders(ShotId shot) override { obs::remove_ptz_placeholders(handle_, shot.bytes); }
     void load_light_sweep(std::string page) override { obs::place_move_cover(handle_, std::move(page)); }
-    void stinger(bool in) override {
-        auto client = handle_.client();
-        if (!client) return;
-        handle_.runtime().spawn("light sweep", [client, in] { return obs::emit_stinger_command(client, in); });
-    }
+    void stinger(bool in) override { obs::emit_stinger_event(handle_, in); }
     void queue_transition_duration(std::uint64_t milliseconds) override {
         handle_.queue_transition_duration(static_cast<std::int64_t>(milliseconds));
     }

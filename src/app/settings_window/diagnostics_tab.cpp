@@ -38,7 +38,7 @@ void App::settings_diagnostics_tab() {
     if (ImGui::InputTextMultiline("##diagnostics_note", buffer.data(), buffer.size(), ImVec2(530, 60)))
         note = buffer.data();
 
-    const std::string summary = diagnostics_summary();
+    const std::string& summary = shown_diagnostics_summary();
     ImGui::BeginChild("##diagnostics_summary", ImVec2(530, 180), true);
     app::ui::text(summary);
     ImGui::EndChild();

@@ -1,6 +1,7 @@
 // New shots and new sources: a drafted shot committed to its row, a camera, feed or guest put
 // into an existing slot, and the microphone that goes with a new camera.
 #include "app/show/show_model.h"
+#include "base/unicode_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,24 +10,44 @@ namespace app {
 
 namespace {
 
-// Lower case, a trailing "(...)" left out.
-std::string loose_device_name(std::string_view name) {
-    std::string text(name);
-    if (!text.empty() && text.back() == ')')
-        if (auto open = text.rfind('('); open != std::string::npos) text.erase(open);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
+std::string lowered_device_text(std::string_view text) {
+    std::string out(text);
+    std::ranges::transform(out, out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
 }
 
 }  // namespace
 
+std::string device_key(std::string_view name) {
+    std::string key = lowered_device_text(unicode_text::trim(name));
+    if (key.ends_with(')'))
+        if (const auto open = key.rfind('('); open != std::string::npos && open > 0)
+            key = std::string(unicode_text::trim(std::string_view(key).substr(open + 1, key.size() - open - 2)));
+    for (std::string_view word : {std::string_view(" camera"), std::string_view(" microphone"), std::string_view(" mic")})
+        if (key.ends_with(word)) {
+            key.erase(key.size() - word.size());
+            break;
+        }
+    return key;
+}
+
 const NamedDevice* find_device_by_name(const std::vector<NamedDevice>& devices, std::string_view name) {
-    const auto wanted = loose_device_name(name);
+    const auto key = device_key(name);
     // A blank name names no device, not the first one listed without a name.
-    if (wanted.empty()) return nullptr;
+    if (key.empty()) return nullptr;
     for (const auto& device : devices)
-        if (loose_device_name(device.name) == wanted) return &device;
+        if (device_key(device.name) == key) return &device;
+    // A saved name may be a piece of the device's identifier ("Vendor:BRIO:1234").
+    const auto plain = lowered_device_text(unicode_text::trim(name));
+    for (const auto& device : devices) {
+        const auto id = lowered_device_text(device.id);
+        for (std::size_t from = 0; from <= id.size();) {
+            const auto to = std::min(id.find(':', from), id.size());
+            const std::string_view part = std::string_view(id).substr(from, to - from);
+            if (part == plain || part == key) return &device;
+            from = to + 1;
+        }
+    }
     return nullptr;
 }
 

@@ -1,5 +1,7 @@
 #include "app/show/mic_order.h"
 
+#include "base/unicode_text.h"
+
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -21,7 +23,7 @@ OrderedMics order_mic_devices(std::string_view camera_device_name, std::string_v
     OrderedMics ordered;
     ordered.own = find_device_by_name(devices, camera_device_name);
     if (!ordered.own) ordered.own = find_device_by_name(devices, camera_source_ref);
-    const std::string camera = lowercase_name(camera_device_name);
+    const std::string camera = lowercase_name(unicode_text::trim(camera_device_name));
     std::vector<const NamedDevice*> rest;
     for (const auto& device : devices) {
         if (&device == ordered.own) continue;

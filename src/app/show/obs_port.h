@@ -39,6 +39,10 @@ public:
 
     // `shot` is always the OBS-ready form (ShowModel::shot_for_obs).
     virtual void create_shot(const Shot& shot, std::optional<CreateOption> option) = 0;
+    // Many new shots at once (a show opened); the OBS command layer batches them.
+    virtual void create_shots(const std::vector<Shot>& shots) {
+        for (const auto& shot : shots) create_shot(shot, std::nullopt);
+    }
     virtual void update_shot_sources(const Shot& shot, std::vector<SceneSide> sides) = 0;
     virtual void apply_shot_look(const Shot& shot, std::vector<SceneSide> sides,
                                  std::optional<show::Placement> placement, bool flag) = 0;
@@ -49,6 +53,9 @@ public:
     virtual void remove_input(std::string input, std::optional<SecondInput> second) = 0;
     virtual void hide_scene_item(SceneSide side, ObsItemId item) = 0;
     virtual void set_item_transforms(const ShotId& shot, ObsItemId item_a) = 0;
+    // The shot's mask pictures (`mask_image`, `mask_line_images`) onto the sources that show it
+    // in the sides; nothing else of the shot is sent.
+    virtual void apply_masks(const Shot& shot, std::vector<SceneSide> sides) = 0;
     // `kind`: device_list_cameras or device_list_audio_inputs; the list comes back as a report.
     virtual void refresh_device_lists(std::string kind) = 0;
 };

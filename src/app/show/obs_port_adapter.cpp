@@ -2,7 +2,10 @@
 
 #include "app/show/obs_shot_form.h"
 #include "obs/device_lists.h"
+#include "obs/look_commands.h"
+#include "obs/shots/names.h"
 #include "obs/obs_handle.h"
+#include "obs/shots/shot_batch.h"
 #include "obs/shots/shot_jobs.h"
 #include "obs/shots/shot_updates.h"
 #include "obs/shots/source_size_report.h"
@@ -37,6 +40,13 @@ void ObsShotPort::create_shot(const Shot& shot, std::optional<CreateOption> opti
     std::optional<obs::ItemId> existing;
     if (option) existing = option->existing_item_a;
     obs::create_shot(*handle_, to_obs_shot(shot), existing);
+}
+
+void ObsShotPort::create_shots(const std::vector<Shot>& shots) {
+    std::vector<obs::ObsShot> ready;
+    ready.reserve(shots.size());
+    for (const auto& shot : shots) ready.push_back(to_obs_shot(shot));
+    obs::create_shots(*handle_, std::move(ready));
 }
 
 void ObsShotPort::update_shot_sources(const Shot& shot, std::vector<SceneSide> sides) {
@@ -74,6 +84,12 @@ void ObsShotPort::set_item_transforms(const ShotId& shot, ObsItemId item_a) {
 void ObsShotPort::refresh_device_lists(std::string kind) {
     if (kind == device_list_cameras) obs::refresh_device_lists(*handle_, obs::InputRole::Camera);
     else if (kind == device_list_audio_inputs) obs::refresh_device_lists(*handle_, obs::InputRole::Microphone);
+}
+
+void ObsShotPort::apply_masks(const Shot& shot, std::vector<SceneSide> sides) {
+    const auto numbers = side_numbers(sides);
+    obs::apply_masks(*handle_, obs::shot_source_names(to_obs_shot(shot), numbers), shot.mask_image,
+                     shot.mask_line_images);
 }
 
 }  // namespace app

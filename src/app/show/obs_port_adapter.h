@@ -21,6 +21,7 @@ public:
     Canvas canvas_size() const override;
 
     void create_shot(const Shot& shot, std::optional<CreateOption> option) override;
+    void create_shots(const std::vector<Shot>& shots) override;
     void update_shot_sources(const Shot& shot, std::vector<SceneSide> sides) override;
     void apply_shot_look(const Shot& shot, std::vector<SceneSide> sides, std::optional<show::Placement> placement,
                          bool flag) override;
@@ -31,6 +32,7 @@ public:
     void remove_input(std::string input, std::optional<SecondInput> second) override;
     void hide_scene_item(SceneSide side, ObsItemId item) override;
     void set_item_transforms(const ShotId& shot, ObsItemId item_a) override;
+    void apply_masks(const Shot& shot, std::vector<SceneSide> sides) override;
     void refresh_device_lists(std::string kind) override;
 
 private:

@@ -42,7 +42,10 @@ void for_each_staged(const ShowModel& model, auto visit) {
 }  // namespace
 
 const std::string& sound_input(const Shot& shot) {
-    return shot.source_type == SourceType::Camera && shot.mic_device ? shot.background_input_name : shot.input_name;
+    if (shot.source_type == SourceType::Camera && shot.mic_device) return shot.background_input_name;
+    // A web page run by Korvane's page host plays into a sink of its own, captured as its second input.
+    const bool page_sink = shot.source_type == SourceType::BrowserSource && (shot.background_item_a || shot.background_item_b);
+    return page_sink ? shot.background_input_name : shot.input_name;
 }
 
 bool audible_kind(const Shot& shot) { return show::carries_sound(shot.source_type, shot.mic_device.has_value()); }
@@ -181,17 +184,6 @@ std::vector<std::pair<std::string, float>> master_level_targets(const std::vecto
     return out;
 }
 
-std::vector<Pair> retain_preview_pairs(const ShowModel& model, const std::vector<Pair>& pairs) {
-    std::vector<Pair> out;
-    for (const auto& pair : pairs) {
-        const Shot* shot = shot_at(model, pair);
-        if (!shot) continue;
-        auto names = [&](const Staging& s) { return pair.first < s.rows.size() && s.rows[pair.first] == shot->id; };
-        if (!names(model.preview) && !names(model.program)) out.push_back(pair);
-    }
-    return out;
-}
-
 bool shot_waits_in_preview(const ShowModel& model, const ShotId& id) {
     for (std::size_t row = 0; row < model.layers.size(); ++row)
         for (const auto& shot : model.layers[row].shots) {
@@ -220,39 +212,6 @@ std::optional<SceneItemShot> shot_by_scene_item(const ShowModel& model, SceneSid
             if ((side ? shot.item_b : shot.item_a) == item) return SceneItemShot{shot.name, row, shot.id, side == reference};
         }
     return std::nullopt;
-}
-
-std::optional<std::pair<ShotId, ObsItemId>> first_staged_picture_item(
-    const ShowModel& model, const std::vector<std::pair<std::size_t, StagingSlot>>& entries,
-    const std::set<ShotId>& skip, SceneSide side) {
-    for (const auto& [row, entry] : entries) {
-        const Shot* shot = staged_shot_of_entry(model, row, entry);
-        if (!shot || skip.contains(shot->id)) continue;
-        switch (shot->source_type) {
-        case SourceType::Video:
-        case SourceType::Image:
-        case SourceType::Camera:
-        case SourceType::ScreenCapture:
-        case SourceType::NdiSource:
-        case SourceType::SlideShow: break;
-        default: continue;
-        }
-        if (auto item = side ? shot->item_b : shot->item_a) return std::pair{shot->id, *item};
-    }
-    return std::nullopt;
-}
-
-std::vector<std::size_t> rows_with_filter(const ShowModel& model, const std::vector<std::size_t>& rows,
-                                          const std::string& kind,
-                                          const std::map<std::string, std::set<std::string>>& filters) {
-    std::vector<std::size_t> out;
-    for (auto row : rows) {
-        const auto target = layer_audio_input(model, row);
-        if (!target) continue;
-        const auto found = filters.find(target->second);
-        if (found != filters.end() && found->second.contains(kind)) out.push_back(row);
-    }
-    return out;
 }
 
 std::pair<std::size_t, std::vector<std::string>> missing_microphones(const ShowModel& model,

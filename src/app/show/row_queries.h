@@ -23,8 +23,8 @@ struct Range {
 };
 inline Range all(const ShowModel& model) { return {0, model.layers.size()}; }
 
-// A camera with a paired microphone is heard through its second input; every other shot
-// through its own.
+// A camera with a paired microphone, and a web page with a sink of its own (Korvane's page host),
+// are heard through their second input; every other shot through its own.
 const std::string& sound_input(const Shot& shot);
 // Video, Audio, NDI and browser shots; cameras only with a paired microphone.
 bool audible_kind(const Shot& shot);
@@ -77,8 +77,7 @@ std::vector<std::string> staged_media_inputs(const ShowModel& model);
 std::vector<std::string> sound_input_names(const ShowModel& model, const std::vector<Pair>& pairs);
 std::vector<std::pair<std::string, float>> master_level_targets(const std::vector<Shot>& shots,
                                                                 const std::set<std::string>& excluded, float gain);
-// The pairs whose shot is in neither the row's Preview nor its Program.
-std::vector<Pair> retain_preview_pairs(const ShowModel& model, const std::vector<Pair>& pairs);
+// The shot's row has it in Preview and not on Program; a shot no row holds does not wait.
 bool shot_waits_in_preview(const ShowModel& model, const ShotId& id);
 
 // The person's name bands among picked rows: each entry whose shot (in its own row) is a band of
@@ -96,18 +95,6 @@ struct SceneItemShot {
 // over: its item is the file player that shares the row, not the sound the row stands for.
 std::optional<SceneItemShot> shot_by_scene_item(const ShowModel& model, SceneSide side, ObsItemId item,
                                                 SceneSide reference);
-
-// The first entry, in the given order, naming a picture shot outside `skip` that has an item on
-// the side: (that shot, its item).
-std::optional<std::pair<ShotId, ObsItemId>> first_staged_picture_item(
-    const ShowModel& model, const std::vector<std::pair<std::size_t, StagingSlot>>& entries,
-    const std::set<ShotId>& skip, SceneSide side);
-
-// The rows whose active sound shot carries a filter of that kind; `filters` lists the filter
-// kinds OBS reported per input.
-std::vector<std::size_t> rows_with_filter(const ShowModel& model, const std::vector<std::size_t>& rows,
-                                          const std::string& kind,
-                                          const std::map<std::string, std::set<std::string>>& filters);
 
 // (distinct live microphone inputs, names of the shots whose microphone is missing).
 std::pair<std::size_t, std::vector<std::string>> missing_microphones(const ShowModel& model,

@@ -34,6 +34,7 @@ public:
     void remove_input(std::string input, std::optional<SecondInput>) override { refuse("remove_input", input); }
     void hide_scene_item(SceneSide, ObsItemId) override { refuse("hide_scene_item", ""); }
     void set_item_transforms(const ShotId&, ObsItemId) override { refuse("set_item_transforms", ""); }
+    void apply_masks(const Shot& shot, std::vector<SceneSide>) override { refuse("apply_masks", shot.input_name); }
     void refresh_device_lists(std::string kind) override { refuse("refresh_device_lists", kind); }
 
 private:

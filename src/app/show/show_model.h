@@ -85,7 +85,13 @@ struct NamedDevice {
     bool operator==(const NamedDevice&) const = default;
 };
 
-// The device whose name matches loosely (lower case, a trailing "(...)" left out), or none.
+// The loose form of a device's name that a camera, its microphone and a saved name are matched
+// by: trimmed and lower case; a name ending in "(…)" keeps only what the brackets hold (the
+// maker's own name in "USB Audio (Logitech BRIO)"); then one trailing " camera", " microphone" or
+// " mic" goes, so that "Studio Camera" and "Studio Microphone" share the key "studio".
+std::string device_key(std::string_view name);
+// The first device whose name has the same device_key, else the first whose identifier has a
+// ":"-separated part equal to the name or its key; none for a blank name.
 const NamedDevice* find_device_by_name(const std::vector<NamedDevice>& devices, std::string_view name);
 
 // A row's stacking band (0 back .. 6 front) of the rows' OBS items.

@@ -65,9 +65,7 @@ SlideFrame time_slide_shows(const ShowModel& model, SlideTimers& timers, Clock::
     SlideFrame out;
     // 1. A roll stops once its shot left Preview, or went to Program as well.
     for (const auto& id : timers.preview_rolls) {
-        const auto at = model.find_shot(id);
-        const bool rolls = at && entry_of(model.preview, at->first) == id && entry_of(model.program, at->first) != id;
-        if (!rolls) out.ended.push_back(id);
+        if (!rows::shot_waits_in_preview(model, id)) out.ended.push_back(id);
     }
     for (const auto& id : out.ended) end_slide_timer(model, timers, id, out.batch);
 

@@ -146,9 +146,12 @@ void App::apply_show_content(show::ProjectFile document, const std::optional<fs:
     // A camera an earlier run left live on Program keeps its input: the device isn't opened twice.
     app::adopt_camera_inputs(model.layers, facts_.camera_inputs);
 
-    if (model.obs().is_connected() && !show_file_.shots_follow_resync)
+    if (model.obs().is_connected() && !show_file_.shots_follow_resync) {
+        std::vector<app::Shot> ready;
         for (const auto& layer : model.layers)
-            for (const auto& shot : layer.shots) model.obs().create_shot(model.shot_for_obs(shot), std::nullopt);
+            for (const auto& shot : layer.shots) ready.push_back(model.shot_for_obs(shot));
+        model.obs().create_shots(ready);
+    }
 
     show_file_.portrait_background = opened.content.portrait_background;
     if (document.destinations) {

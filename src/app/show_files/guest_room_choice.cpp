@@ -3,6 +3,7 @@
 // the "Guest room from another computer" prompt.
 #include "app/app.h"
 
+#include "app/keyring_jobs.h"
 #include "app/show_files/parked_room_prompt.h"
 #include "app/show_files/room_password.h"
 #include "app/ui/widgets.h"
@@ -17,7 +18,15 @@ void App::adopt_show_room(const app::ShowRoom& room) {
         settings_.vdo_ninja_room_machine = room.room_machine;
     settings_.vdo_ninja_room = room.room;
     settings_.vdo_ninja_room_base = room.room_base;
-    settings_.vdo_ninja_room_password = app::stored_room_password(settings_file_->credential_store(), room.room);
+    // The room's password comes from the keyring off the frame; until then the room has none.
+    settings_.vdo_ninja_room_password.reset();
+    auto& store = settings_file_->credential_store();
+    keyring().run([&store, name = room.room] { return app::stored_room_password(store, name); },
+                  [this, name = room.room](const std::optional<std::string>& password) {
+                      // Another room chosen while the keyring answered keeps its own.
+                      if (settings_.vdo_ninja_room != name) return;
+                      settings_.vdo_ninja_room_password = password;
+                  });
 }
 
 void App::forget_other_computers_room() {
@@ -49,13 +58,18 @@ void draw_parked_room_prompt(App& app) {
     ImGui::Begin("Guest room from another computer###parked_room", nullptr,
                  ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize);
     ui::note_window("Guest room from another computer");
-    ui::text(fmt::format("This show's guest room \"{}\" was made on another computer.", parked->room));
-    ui::text("Use it here, or make a new room on this computer and invite the guests again?");
+    ui::text("This show's guests join a room made on another computer.");
     ImGui::Spacing();
     std::optional<bool> answer;
-    if (ui::button("Use it here")) answer = true;
+    if (ui::button("Use it here", true,
+                   "Invites already sent keep working. Don't run this show on both computers at once: both would be "
+                   "in one room, each listing the other's guests."))
+        answer = true;
     ImGui::SameLine();
-    if (ui::button("New room here")) answer = false;
+    if (ui::button("New room here", true,
+                   "A room of this computer's own. Invites sent from the other computer don't reach it: invite the "
+                   "guests again from here."))
+        answer = false;
     ImGui::End();
     if (answer) app.answer_parked_room(*answer);
 }

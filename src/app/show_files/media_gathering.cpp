@@ -95,6 +95,7 @@ std::vector<MissingMedia> MissingMedia::collect(const std::vector<Layer>& layers
                 entry.made_from = shot.original_source_ref;
             entry.layer = row;
             entry.shot = i;
+            entry.id = shot.id;
             missing.push_back(std::move(entry));
         }
     }

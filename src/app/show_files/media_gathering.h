@@ -22,6 +22,7 @@ struct MissingMedia {
     std::optional<std::string> made_from;  // the file a clip was made from, when it is still there
     std::size_t layer = 0;
     std::size_t shot = 0;
+    ShotId id;  // the shot itself: it may have moved since the list was made
 
     // The shots of a media kind whose file isn't there, in layer and shot order. Only the
     // shot's own file is tested, not its slides nor the file a clip was made from.

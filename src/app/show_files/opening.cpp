@@ -2,6 +2,7 @@
 // read, the live show emptied and the show's content applied.
 #include "app/app.h"
 #include "app/cues/cue_desk.h"
+#include "app/keyring_jobs.h"
 #include "app/show/show_model.h"
 
 #include "app/onboarding/status_checks.h"
@@ -179,13 +180,24 @@ void App::open_show(const fs::path& path, show_format::ShowFileRead* read) {
     if (!record) return fail(record.error());
     if (direct) texts_cut += direct->texts_cut;
     // An older file's room password moves to the keyring, and the file is written without it.
+    // The file is written again at once; the keyring takes the password off the frame.
     if (record->room_password) {
-        if (auto moved = app::move_room_password_out_of(path, settings_file_->credential_store()); !moved)
+        auto moved_wrong = [this](const std::string& why) {
             set_status(fmt::format("The guest room's password was taken out of the show file, but {}: type it "
                                    "again when the room starts.",
-                                   moved.error()),
+                                   why),
                        true);
-        else diagnostics::log(fmt::format("{}: the guest room's password moved to the keyring", path.string()));
+        };
+        if (auto taken = app::take_room_password_out_of(path); !taken) {
+            moved_wrong(taken.error());
+        } else if (*taken) {
+            auto& store = settings_file_->credential_store();
+            keyring().run([&store, taken = **taken] { return app::keep_room_password(store, taken); },
+                          [moved_wrong, file = path.string()](const korvane::Result<void>& kept) {
+                              if (!kept) moved_wrong(kept.error());
+                              else diagnostics::log(fmt::format("{}: the guest room's password moved to the keyring", file));
+                          });
+        }
         record->room_password.reset();
     }
     std::optional<show::ProjectFile> document;
@@ -222,6 +234,9 @@ void App::open_show(const fs::path& path, show_format::ShowFileRead* read) {
         diagnostics::log(fmt::format("{}: {}", path.string(), note));
         say(note);
     }
+    // A show opened by any road (File › Open Show…, the Pre-show window) answers the Start card.
+    windows_.start_screen_open = false;
+    windows_.start_answered = true;
     settings_.last_show_path = path.string();
     save_settings();
     keep_saved_show_text();

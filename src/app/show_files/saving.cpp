@@ -204,6 +204,19 @@ bool App::show_has_unsaved_changes() const {
     return record && *record != *show_file_.record_snapshot;
 }
 
+bool App::show_unsaved_for_header() {
+    auto& f = show_file_;
+    const auto at = now();
+    const auto marked = show_->show_changed_at;
+    const auto generation = f.content_snapshot.generation();
+    auto& kept = f.header_unsaved;
+    if (kept && kept->marked == marked && kept->saved_generation == generation && at >= kept->at &&
+        at - kept->at < std::chrono::seconds(1))
+        return kept->answer;
+    kept = app::ShowFileState::HeaderUnsaved{marked, generation, at, show_has_unsaved_changes()};
+    return kept->answer;
+}
+
 bool App::explain_unsaved_changes() {
     auto& f = show_file_;
     const auto at = now();

@@ -33,6 +33,15 @@ struct ShowFileState {
     bool arrangement_changed = false;               // set by editors whose changes the texts leave out
     std::optional<Clock::time_point> unsaved_checked_at;
     bool unsaved_answer = false;
+    // The rows header's answer, asked every frame: made again when the show is marked changed or
+    // saved, else at most once a second (for the writes that mark nothing).
+    struct HeaderUnsaved {
+        Clock::time_point marked;  // the show's last mark of a change, when answered
+        std::uint64_t saved_generation = 0;
+        Clock::time_point at;
+        bool answer = false;
+    };
+    std::optional<HeaderUnsaved> header_unsaved;
     std::optional<std::pair<Clock::time_point, std::string>> last_save;  // and its local "%H:%M"
     std::uint64_t saved_shows_generation = 0;
     std::optional<std::string> save_as_prompt;  // the Save As name field; the dialog is open while set

@@ -142,6 +142,9 @@ void App::save_or_create_show(app::ShowForm form, bool unsaved_answered) {
         windows_.show_created = std::move(created);
         windows_.preshow_open = false;
         windows_.monitors_shown = true;
+        // Made from the File menu as from the Start card: the Start card is answered.
+        windows_.start_screen_open = false;
+        windows_.start_answered = true;
     } else {
         const auto shots = shots_on_screen(show_->layers);
         say(fmt::format("Saved “{}” ({} shot{})", name, shots, shots == 1 ? "" : "s"));

@@ -110,7 +110,7 @@ void StagingDesk::on_source_size(const obs::ui_event::TransformsApplied& sized) 
     // A box held on Program keeps its look there until TAKE: only Preview gets the new masks.
     std::vector<SceneSide> sides{scene_a, scene_b};
     if (model.held_program_looks.contains(id)) sides = {!obs_->program_is_b()};
-    model.obs().update_shot_sources(model.shot_for_obs(*shot), std::move(sides));
+    model.obs().apply_masks(model.shot_for_obs(*shot), std::move(sides));
 }
 
 }  // namespace app

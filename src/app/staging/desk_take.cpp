@@ -1,9 +1,11 @@
 // The TAKE: the press and its guards, the TAKE of the whole picture and of chosen rows.
+#include "app/staging/empty_box_take.h"
 #include "app/staging/group_staging.h"
 #include "app/staging/stacking.h"
 #include "app/staging/staging_desk.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace app {
 
@@ -60,6 +62,11 @@ void StagingDesk::take() {
 }
 
 void StagingDesk::take_without_unfilled(const std::vector<UnfilledPart>& parts) {
+    leave_out_of_take(parts, false);
+    take();
+}
+
+void StagingDesk::leave_out_of_take(const std::vector<UnfilledPart>& parts, bool never_carried) {
     auto& model = *model_;
     for (const auto& part : parts) {
         if (part.row >= model.preview.rows.size() || !model.preview.rows[part.row]) continue;
@@ -88,13 +95,21 @@ void StagingDesk::take_without_unfilled(const std::vector<UnfilledPart>& parts) 
             emptied = true;
         }
         if (emptied) push_staging_to_obs();
-        auto& left_out = model.parked_rows[part.group_id];
-        for (auto row : rows) left_out.insert(row);
+        if (model.group_by_id(part.group_id)) {
+            auto& left_out = model.parked_rows[part.group_id];
+            for (auto row : rows) left_out.insert(row);
+        }
         const auto& layer = model.layers[part.row];
         const bool on_air = part.row < model.program.rows.size() && model.program.rows[part.row];
-        if ((layer.role || layer.group) && on_air) take_state.rows_not_carried.insert(part.row);
+        if ((never_carried || layer.role || layer.group) && on_air) take_state.rows_not_carried.insert(part.row);
     }
-    take();
+}
+
+void StagingDesk::leave_out_empty_boxes() {
+    const auto boxes = empty_boxes_in_preview(*model_);
+    if (boxes.empty()) return;
+    leave_out_of_take(boxes, true);
+    status(empty_boxes_left_out_text(boxes));
 }
 
 void StagingDesk::start_scrolling_words(std::size_t row) {
@@ -125,6 +140,13 @@ void StagingDesk::take_now() {
         status(still_in_transition);
         return;
     }
+    // A box still showing its editing picture never goes on air: the rest of the cue does. A cue
+    // of nothing but such boxes would only blank Program: it is refused and Program stays.
+    if (const auto boxes = empty_boxes_in_preview(model); preview_holds_only(model, boxes)) {
+        status(only_empty_boxes_text(boxes));
+        return;
+    }
+    leave_out_empty_boxes();
     const auto at = now();
     const auto plan = plan_take(model, take);
     take.transition_end = at + plan.window;
@@ -183,7 +205,7 @@ void StagingDesk::take_now() {
     ++take.take_count;
 }
 
-void StagingDesk::take_rows(const std::vector<std::size_t>& rows) {
+void StagingDesk::take_rows(const std::vector<std::size_t>& chosen) {
     auto& model = *model_;
     auto& take = take_state;
     if (!obs_->is_connected()) {
@@ -194,6 +216,16 @@ void StagingDesk::take_rows(const std::vector<std::size_t>& rows) {
         status(*held);
         return;
     }
+    // A chosen row that holds an empty layout box stays in Preview.
+    auto boxes = empty_boxes_in_preview(model);
+    auto chosen_row = [&](std::size_t row) { return std::find(chosen.begin(), chosen.end(), row) != chosen.end(); };
+    std::erase_if(boxes, [&](const UnfilledPart& box) { return !chosen_row(box.row); });
+    std::vector<std::size_t> rows;
+    std::copy_if(chosen.begin(), chosen.end(), std::back_inserter(rows), [&](std::size_t row) {
+        return std::none_of(boxes.begin(), boxes.end(), [&](const UnfilledPart& box) { return box.row == row; });
+    });
+    if (!boxes.empty()) status(empty_boxes_left_out_text(boxes));
+    if (rows.empty() && !chosen.empty()) return;
     const auto camera_moves = take_ptz_placeholders();
     const auto next = staging_with_rows_from_preview(model.preview, model.program, rows);
 

@@ -21,6 +21,7 @@ public:
     void remove_input(std::string, std::optional<SecondInput>) override {}
     void hide_scene_item(SceneSide, ObsItemId) override {}
     void set_item_transforms(const ShotId&, ObsItemId) override {}
+    void apply_masks(const Shot&, std::vector<SceneSide>) override {}
     void refresh_device_lists(std::string) override {}
 };
 

@@ -151,6 +151,11 @@ public:
     void take_without_unfilled(const std::vector<UnfilledPart>& parts);
     void take_now();
     void take_rows(const std::vector<std::size_t>& rows);
+    // Empties the parts' rows of Preview and keeps them out of the TAKE that follows; a row
+    // `never_carried` doesn't keep what Program shows there either.
+    void leave_out_of_take(const std::vector<UnfilledPart>& parts, bool never_carried);
+    // The empty layout boxes in Preview left out of the TAKE, with a status line.
+    void leave_out_empty_boxes();
     // The "⚠ Not filled yet" prompt's buttons.
     void prompt_take_without(const std::vector<UnfilledPart>& shown);
     void prompt_cancel() { take_state.pending_unfilled.reset(); }

@@ -1,7 +1,10 @@
 #include "app/staging/take_plan.h"
 
+#include "app/staging/empty_box_take.h"
 #include "app/staging/group_staging.h"
 #include "app/staging/stacking.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 
@@ -113,6 +116,63 @@ std::vector<UnfilledPart> unfilled_preview_parts(const ShowModel& model, const G
         }
     }
     return parts;
+}
+
+bool is_empty_layout_box(const Shot& shot) { return shot.box_label && !shot.box_wants; }
+
+std::vector<UnfilledPart> empty_boxes_in_preview(const ShowModel& model) {
+    std::vector<UnfilledPart> boxes;
+    for (std::size_t row = 0; row < model.layers.size(); ++row) {
+        const auto staged = slot_of(model.preview, row);
+        if (!staged) continue;
+        const auto& shots = model.layers[row].shots;
+        auto shot = std::find_if(shots.begin(), shots.end(), [&](const Shot& s) { return s.id == *staged; });
+        if (shot == shots.end() || !is_empty_layout_box(*shot)) continue;
+        UnfilledPart box{shot->box_label->empty() ? shot->name : *shot->box_label, {}, row, false};
+        for (const auto& group : model.layout_groups)
+            if (std::any_of(group.parts.begin(), group.parts.end(), [&](const GroupPart& p) { return p.shot == shot->id; }))
+                box.group_id = group.id;
+        boxes.push_back(std::move(box));
+    }
+    return boxes;
+}
+
+namespace {
+
+std::string box_names(const std::vector<UnfilledPart>& boxes) {
+    std::string names;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        if (i > 0) names += i + 1 == boxes.size() ? " and " : ", ";
+        names += boxes[i].name;
+    }
+    return names;
+}
+
+}  // namespace
+
+bool preview_holds_only(const ShowModel& model, const std::vector<UnfilledPart>& boxes) {
+    if (boxes.empty()) return false;
+    for (std::size_t row = 0; row < model.preview.rows.size(); ++row) {
+        if (!model.preview.rows[row]) continue;
+        if (std::none_of(boxes.begin(), boxes.end(), [&](const UnfilledPart& box) { return box.row == row; })) return false;
+    }
+    return true;
+}
+
+std::string only_empty_boxes_text(const std::vector<UnfilledPart>& boxes) {
+    const bool one = boxes.size() == 1;
+    return fmt::format("Nothing to TAKE: {} {} still {}, and Program stays as it is. Choose what goes in {} on {} tile "
+                       "in Build.",
+                       box_names(boxes), one ? "is" : "are", one ? "an empty box" : "empty boxes", one ? "it" : "them",
+                       one ? "its" : "their");
+}
+
+std::string empty_boxes_left_out_text(const std::vector<UnfilledPart>& boxes) {
+    const std::string names = box_names(boxes);
+    const bool one = boxes.size() == 1;
+    return fmt::format("{} {} still {}: kept off air, the TAKE put up the rest. Choose what goes in {} on {} tile in Build.",
+                       names, one ? "is" : "are", one ? "an empty box" : "empty boxes", one ? "it" : "them",
+                       one ? "its" : "their");
 }
 
 std::chrono::milliseconds transition_window(const TakeState& take) {

@@ -1,9 +1,29 @@
 #include "app/titles/slide_editor.h"
 
+#include "base/unicode_text.h"
+
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace app {
+
+std::vector<show::SlideShow> named_slide_shows(const ShowModel& model) {
+    std::vector<show::SlideShow> named;
+    for (const auto& layer : model.layers)
+        for (const auto& shot : layer.shots) {
+            if (shot.source_type != show::SourceType::SlideShow || unicode_text::trim(shot.slideshow.name).empty()) continue;
+            if (std::none_of(named.begin(), named.end(), [&](const show::SlideShow& s) { return s.name == shot.slideshow.name; }))
+                named.push_back(shot.slideshow);
+        }
+    const auto lower = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+        return text;
+    };
+    std::stable_sort(named.begin(), named.end(),
+                     [&](const show::SlideShow& a, const show::SlideShow& b) { return lower(a.name) < lower(b.name); });
+    return named;
+}
 
 Shot* slide_target_shot(ShowModel& model, const SlideTarget& target) {
     if (target.kind == SlideTarget::Kind::Draft) return model.shot_draft ? &model.shot_draft->shot : nullptr;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -21,6 +22,10 @@ struct SlideEditor {
     float position = 0.0f;  // seconds from the start of a pass
     std::optional<std::size_t> dragging;  // the slide being dragged to another place
 };
+
+// The show's named slide shows, one per name, sorted by name whatever its case: what another
+// slide show shot can pick in its "Slideshow:" list.
+std::vector<show::SlideShow> named_slide_shows(const ShowModel& model);
 
 // The shot the target names now; none when it is gone.
 Shot* slide_target_shot(ShowModel& model, const SlideTarget& target);

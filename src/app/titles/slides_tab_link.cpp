@@ -10,6 +10,12 @@
 #include "app/ui/text_fit.h"
 #include "app/ui/texture_cache.h"
 
+#include "library/path_keys.h"
+#include "media/media_kind.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -26,13 +32,63 @@ void App::open_slides_editor(std::size_t row, std::size_t shot) {
     library_first_ = true;
 }
 
-void App::toggle_library_slide(const std::filesystem::path& path) {
+std::optional<app::TextTarget> App::slide_show_target() const {
+    if (titles_ && titles_->slides.target) return titles_->slides.target;
+    const auto& show = *show_;
+    if (show.shot_draft)
+        return show.shot_draft->shot.source_type == show::SourceType::SlideShow ? std::optional(app::SlideTarget::draft())
+                                                                                : std::nullopt;
+    const auto& sel = show.selection;
+    if (sel.is_shot() && sel.row < show.layers.size() && sel.shot < show.layers[sel.row].shots.size() &&
+        show.layers[sel.row].shots[sel.shot].source_type == show::SourceType::SlideShow)
+        return app::SlideTarget::shot_at(sel.row, sel.shot);
+    return std::nullopt;
+}
+
+bool App::slides_editor_on_target() {
     auto& editor = titles().slides;
-    if (!editor.target) {
-        set_status("Open a slideshow's slides first: 🖼 Edit slides… in its properties.", false);
+    if (editor.target) return true;
+    if (const auto target = slide_show_target()) app::open_slides_editor(editor, *show_, *target);
+    if (!editor.target) set_status("Open a slideshow's slides first: 🖼 Edit slides… in its properties.", false);
+    return editor.target.has_value();
+}
+
+void App::put_live_slides_edit() {
+    auto& editor = titles().slides;
+    auto& show = *show_;
+    if (!editor.target || !app::slides_changed(editor, show) ||
+        !app::slides_live(editor, show, tour_.step.has_value(), show_file_.tour_current_screens))
         return;
+    if (!slide_timers_) slide_timers_ = std::make_shared<app::SlideTimers>();
+    const auto forget = [this](const app::ShotId& id) {
+        slide_timers_->slide_states.erase(id);
+        slide_timers_->slide_jumps.erase(id);
+    };
+    const auto copy = editor.working;
+    app::apply_slideshow_edit(show, copy, *editor.target, forget);
+    show.mark_changed();
+}
+
+void App::toggle_library_slide(const std::filesystem::path& path) {
+    if (!slides_editor_on_target()) return;
+    (void)app::toggle_slide(titles().slides, path.string());
+    put_live_slides_edit();
+}
+
+void App::add_library_slides(const std::vector<std::filesystem::path>& paths) {
+    if (!slides_editor_on_target()) return;
+    auto& editor = titles().slides;
+    std::size_t added = 0;
+    for (const auto& path : paths) {
+        const bool there = std::any_of(editor.working.slides.begin(), editor.working.slides.end(),
+                                       [&](const show::Slide& slide) { return library::same_path(slide.path, path); });
+        if (!there && media::media_kind_of(path) == media::MediaKind::Picture && app::toggle_slide(editor, path.string()))
+            ++added;
     }
-    (void)app::toggle_slide(editor, path.string());
+    put_live_slides_edit();
+    set_status(fmt::format("{} picture{} added to the slide show: {} slide{} now.", added, added == 1 ? "" : "s",
+                           editor.working.slides.size(), editor.working.slides.size() == 1 ? "" : "s"),
+               false);
 }
 
 void App::slides_tab() {
@@ -66,11 +122,7 @@ void App::slides_tab() {
         slide_timers_->slide_jumps.erase(id);
     };
     const auto target = *editor.target;
-    if (facts.live && app::slides_changed(editor, show)) {
-        const auto copy = editor.working;
-        app::apply_slideshow_edit(show, copy, target, forget);
-        show.mark_changed();
-    }
+    if (facts.live) put_live_slides_edit();
     if (ask.done || ask.cancel) {
         editor = {};
         side_tab_ = app::SideTab::Library;

@@ -8,6 +8,7 @@
 #include "app/library/media_library.h"
 #include "app/onboarding/onboarding.h"
 #include "app/show/show_model.h"
+#include "app/library/library_text_files.h"
 #include "app/titles/text_files.h"
 #include "bulk_media/text_files.h"
 #include "app/titles/title_tabs.h"
@@ -103,8 +104,7 @@ void App::text_tab() {
     app::ui::TextTabFacts facts;
     facts.compact = std::exchange(tab.text_compact, false);
     if (tab.target) facts.preview_face = usable_preview_face(tab);
-    for (const auto& entry : library_->show.listing)
-        if (entry.kind == media::MediaKind::Text) facts.text_files.emplace_back(entry.path.string(), library_->display_name(entry.path));
+    facts.text_files = app::library_text_files(*library_, library_->show.listing);
     if (onboarding_ && onboarding_->check_facts.render_probe_result)
         facts.no_browser_source = onboarding_->check_facts.render_probe_result->detail == obs::no_browser_source_verdict;
     if (!fonts::preview_face_key().empty() && fonts::preview_face_key() == tab.preview_font_key && !tab.preview_font_settled)
@@ -115,13 +115,17 @@ void App::text_tab() {
     if (!tab.target) return;
 
     // Compact: the copy goes on by itself once the operator lets go, at most every 150 ms; the
-    // periodic OBS pass then follows in about 0.6 s instead of up to 3 s.
+    // periodic OBS pass then follows in about 0.6 s instead of up to 3 s. A draft sends nothing to
+    // OBS: it takes every change at once, so it joins the show with the words as typed.
     if (facts.compact) {
         const auto key = app::text_change_key(tab);
         const auto now = std::chrono::steady_clock::now();
+        const bool draft = tab.target == app::TextTarget::Kind::Draft;
         const bool held = ImGui::IsMouseDown(0) || ImGui::IsMouseDown(1) || ImGui::IsMouseDown(2);
         const bool too_soon = tab.text_auto_applied_at && now - *tab.text_auto_applied_at < auto_apply_gap;
-        if (held || too_soon) {
+        if (draft) {
+            if (key != tab.applied_key) (void)app::apply_text_tab(tab, show, ask.line_width, ask.measure);
+        } else if (held || too_soon) {
             if (key != tab.applied_key) request_repaint_after(std::chrono::milliseconds(160));
         } else if (key != tab.applied_key) {
             tab.text_auto_applied_at = now;

@@ -3,6 +3,7 @@
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
 
+#include <fmt/format.h>
 #include <imgui.h>
 
 #include <algorithm>
@@ -10,13 +11,7 @@
 namespace app::ui {
 
 void auto_advance_row(std::size_t row, const Layer& layer, bool by_groups, RowsPanelRequests& requests) {
-    const bool program = layer.auto_advance_target == show::AutoAdvanceTarget::Program;
-    int index = program ? 0 : 1;
-    if (combo("##auto_advance_target", program ? "› Program" : "› Preview", {"Program", "Preview"}, index, 110,
-              "Where the next shot goes when this row moves on",
-              {"Straight on air: each next shot replaces this row's shot on Program.",
-               "Into Preview: each next shot waits there for TAKE."}))
-        requests.set_advance_target = {{row, index == 0 ? show::AutoAdvanceTarget::Program : show::AutoAdvanceTarget::Preview}};
+    auto_advance_target_chooser(layer.auto_advance_target, row, requests.set_advance_target);
     ImGui::SameLine();
     bool loop = layer.auto_advance_loop;
     if (checkbox("Loop##auto_advance_loop", loop, "Wrap back to the first shot after the last one, instead of stopping there."))
@@ -30,3 +25,20 @@ void auto_advance_row(std::size_t row, const Layer& layer, bool by_groups, RowsP
 }
 
 }  // namespace app::ui
+
+namespace app {
+
+void auto_advance_target_chooser(show::AutoAdvanceTarget target, std::size_t row,
+                                 std::optional<std::pair<std::size_t, show::AutoAdvanceTarget>>& chosen) {
+    using show::AutoAdvanceTarget;
+    if (ui::selectable(fmt::format("› Preview##advance_target{}", row), std::nullopt, target == AutoAdvanceTarget::Preview,
+                       "Next shot loads into Preview only — TAKE is still a manual step."))
+        chosen = {{row, AutoAdvanceTarget::Preview}};
+    ImGui::SameLine();
+    if (ui::selectable(fmt::format("› Program##advance_target{}", row), std::nullopt, target == AutoAdvanceTarget::Program,
+                       "Next shot cuts straight to the live Program output automatically — a real Take per shot, same "
+                       "as clicking TAKE yourself, just without the manual click."))
+        chosen = {{row, AutoAdvanceTarget::Program}};
+}
+
+}  // namespace app

@@ -2,6 +2,7 @@
 
 #include "app/ui/draft_content_hint.h"
 #include "app/ui/group_row.h"
+#include "library/path_keys.h"
 #include "app/ui/painted.h"
 #include "app/ui/tour_anchor_sink.h"
 
@@ -225,6 +226,18 @@ void file_view_face(CueBuildPanelState& state, ShowModel& model, const CueBuildI
     target.part_of_group = target.name && row && model.layer_layout_part(*row).has_value();
     // A draft in a cue's Build takes its crop on the monitor picture, as its tool row says.
     target.crops_here = !(model.shot_draft && in.cue_parts_mode);
+    const Shot* shot = model.shot_draft ? &model.shot_draft->shot : nullptr;
+    if (!shot && model.selection.is_shot() && model.selection.row < model.layers.size() &&
+        model.selection.shot < model.layers[model.selection.row].shots.size())
+        shot = &model.layers[model.selection.row].shots[model.selection.shot];
+    if (shot && shot->source_type == show::SourceType::SlideShow && target.name) {
+        target.slide_show = true;
+        if (tab.focused) {
+            const auto& slides = shot->slideshow.slides;
+            for (std::size_t i = 0; i < slides.size() && !target.slide_position; ++i)
+                if (library::same_path(slides[i].path, *tab.focused)) target.slide_position = i + 1;
+        }
+    }
     const auto outcome =
         file_view(tab, target, state.file_action_height, state.pending_removal, reports.library_events, media,
                   &state.text_preview);
@@ -280,11 +293,12 @@ void shot_tool_strip(const Shot& shot, float slot, const ShotToolFacts& facts, C
     const bool picture = kind == K::Video || kind == K::Camera || kind == K::ScreenCapture || kind == K::NdiSource ||
                          kind == K::BrowserSource || kind == K::SlideShow ||
                          (kind == K::Image && shot.image_mode == show::ImageMode::File && !shot.source_ref.empty());
-    // The crop of a picture is made in the box editor (the PiP tab's Crop, or Crop on the picture
-    // in a cue's Build): this system has no crop window of its own.
-    const char* crop_hover = facts.crops_on_picture ? "Crop it on the picture: Crop, on the line under the monitors"
+    // The crop of a picture is made in the box editor, the PiP tab's "✂ Crop" (in a cue's Build
+    // behind its "▭ Place · Crop · Mask"; Look's "📐 Place it…" is the tall picture's place): this
+    // system has no crop window of its own.
+    const char* crop_hover = facts.crops_on_picture ? "Crop it in the PiP tab: ▭ Place · Crop · Mask, then ✂ Crop"
                              : kind == K::LowerThird ? "A lower third's graphic fills its band by itself: nothing to crop"
-                             : picture                ? "Crop it in the Content tab: Crop"
+                             : picture                ? "Crop it in the PiP tab: ✂ Crop"
                                                       : "Crop — nothing to crop on this kind of shot";
     state_chip_button("✂", "Crop", slot, unavailable, false, crop_hover);
     ImGui::SameLine();

@@ -47,6 +47,11 @@ DrawnItemsExport* DrawnItemsExport::for_process() {
     return made.get();
 }
 
+DrawnItemsExport::~DrawnItemsExport() {
+    std::error_code ec;
+    std::filesystem::remove(file_, ec);
+}
+
 void DrawnItemsExport::begin_frame() {
     added_.clear();
     last_of_id_.clear();
@@ -103,6 +108,9 @@ std::string DrawnItemsExport::text() const {
         box.clipped = !added_[found->second].visible;
         return box;
     };
+    for (const auto& area : areas_) line("area", area.window, area.window, area.box, true, true, false, {}, {});
+    if (!pointer_.empty())
+        line("pointer", {}, {}, {0, 0, display_.x, display_.y, false}, true, true, false, pointer_, {});
     const Recorder* drawn = own_recorder_ ? &recorder_ : recorder();
     if (drawn)
         for (const auto& item : drawn->items) {
@@ -120,12 +128,27 @@ void DrawnItemsExport::end_frame() {
         ::ui::item_hooks::set_sink(*context, nullptr);
         // Front to back: the windows ImGui will draw last are on top.
         depth_.clear();
+        areas_.clear();
         int depth = 0;
         for (int i = context->Windows.Size - 1; i >= 0; --i) {
             const ImGuiWindow* window = context->Windows[i];
             if (!window->Active || window->Hidden || (window->Flags & ImGuiWindowFlags_ChildWindow)) continue;
-            depth_.emplace(window_label(window->Name), depth++);
+            const std::string name = window_label(window->Name);
+            depth_.emplace(name, depth++);
+            // A tooltip lets the pointer through, and ImGui's implicit fallback window is never shown
+            // by the App: they cover nothing.
+            if ((window->Flags & ImGuiWindowFlags_NoInputs) || std::string_view(window->Name) == "Debug##Default") continue;
+            const ImRect r = window->Rect();
+            areas_.push_back({name, {r.Min.x, r.Min.y, r.Max.x, r.Max.y, false}});
         }
+        const ImGuiIO& io = context->IO;
+        display_ = io.DisplaySize;
+        std::string held;
+        for (const auto& [imgui, x] : {std::pair{0, '1'}, std::pair{2, '2'}, std::pair{1, '3'}})
+            if (io.MouseDown[imgui]) held += x;
+        pointer_ = ImGui::IsMousePosValid(&io.MousePos)
+                       ? fmt::format("{:.0f} {:.0f} {}", io.MousePos.x, io.MousePos.y, held.empty() ? "-" : held)
+                       : std::string();
     }
     std::string now = text();
     if (own_recorder_) set_recorder(nullptr);

@@ -15,6 +15,10 @@ namespace app::ui {
 class DrawnItemsExport final : public ::ui::item_hooks::Sink {
 public:
     explicit DrawnItemsExport(std::filesystem::path file) : file_(std::move(file)) {}
+    // A window that has closed draws nothing: the file goes, so a test waiting on a frame knows.
+    ~DrawnItemsExport() override;
+    DrawnItemsExport(const DrawnItemsExport&) = delete;
+    DrawnItemsExport& operator=(const DrawnItemsExport&) = delete;
     // The process's export, made on first use from KORVANE_DRAWN_ITEMS; null when it is unset.
     static DrawnItemsExport* for_process();
 
@@ -26,7 +30,12 @@ public:
     void labelled(ImGuiContext& context, ImGuiID id, const char* label) override;
 
     // The file's text for this frame's items, one line each: kind, label, window, the window's depth
-    // (0 frontmost), the box, enabled/visible/selected, value and hover text, between tabs.
+    // (0 frontmost), the box, enabled/visible/selected, value and hover text, between tabs. Each window
+    // that takes the pointer has an "area" line with its whole rectangle, so a test can tell a widget
+    // another window covers. A "pointer" line says where this frame saw the pointer and which buttons
+    // it saw held (value "X Y BUTTONS", X's numbers: 1 left, 2 middle, 3 right; "-" for none) in a box
+    // of the whole display, so a test presses only once a frame has seen the pointer arrive, and lets
+    // go only once one has seen the press.
     std::string text() const;
 
 private:
@@ -44,6 +53,13 @@ private:
     std::vector<Added> added_;
     std::unordered_map<ImGuiID, std::size_t> last_of_id_;
     std::unordered_map<std::string, int> depth_;  // each window's place front to back, 0 frontmost
+    struct Area {
+        std::string window;
+        DrawnItem::Box box;
+    };
+    std::vector<Area> areas_;
+    std::string pointer_;  // the "pointer" line's value; empty before the first frame
+    ImVec2 display_{};
     std::string written_;
 };
 

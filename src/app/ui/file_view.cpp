@@ -208,11 +208,22 @@ void file_action_row(const library_table::LibraryItem& item, const FileFor& targ
         out.use_as_is = {ImGui::GetItemRectMin(), ImGui::GetItemRectMax()};
         return;
     }
-    const std::string hover =
-        target.part_of_group ? "Puts this file in " + name + "'s place, as it is" : "Puts this file on the shot as it is.";
-    if (button((target.part_of_group ? "Replace " + name : std::string("Use as is")) + "##file_view_use", true,
-               hover.c_str(), ImVec2(width, 0)))
-        events.push_back(Use{item.path});
+    const bool slide = target.slide_show && item.kind == media::MediaKind::Picture;
+    if (slide) {
+        // A slide show's pictures are its slides: one more at the end, or this one out again.
+        const auto& at = target.slide_position;
+        const std::string label = at ? fmt::format("✔ Slide {}: take it out", *at) : std::string("✚ Add to slideshow");
+        const std::string hover = at ? fmt::format("Slide {} of this slide show. Click to take it out.", *at)
+                                     : std::string("Add to the slide show, at the end");
+        if (button(label + "##file_view_slide", true, hover.c_str(), ImVec2(width, 0)))
+            events.push_back(library_table::action::ToggleSlide{item.path});
+    } else {
+        const std::string hover =
+            target.part_of_group ? "Puts this file in " + name + "'s place, as it is" : "Puts this file on the shot as it is.";
+        if (button((target.part_of_group ? "Replace " + name : std::string("Use as is")) + "##file_view_use", true,
+                   hover.c_str(), ImVec2(width, 0)))
+            events.push_back(Use{item.path});
+    }
     out.use_as_is = {ImGui::GetItemRectMin(), ImGui::GetItemRectMax()};
     bool row_started = false;
     auto next = [&] {
@@ -224,7 +235,7 @@ void file_action_row(const library_table::LibraryItem& item, const FileFor& targ
         if (button("+ Add as a new part##file_view_add_part", true, "Beside it in the group, as it is"))
             events.push_back(AddAsPart{item.path, item.kind});
     }
-    if (item.kind == media::MediaKind::Picture && target.crops_here) {
+    if (item.kind == media::MediaKind::Picture && target.crops_here && !slide) {
         next();
         if (button("Crop…##file_view_crop", true,
                    "Choose how the picture sits in this shot. The file itself is not changed."))

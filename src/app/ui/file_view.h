@@ -48,10 +48,15 @@ struct FileFor {
     std::optional<std::string> name;
     bool part_of_group = false;
     bool crops_here = true;
+    // The target is a slide show: a picture goes among its slides (already there as the slide
+    // of this 1-based place).
+    bool slide_show = false;
+    std::optional<std::size_t> slide_position;
 };
 
-// The file's buttons for its target: "Use these words" for a text file; "Replace {}" (a part of
-// a group) or "Use as is", "+ Add as a new part" beside a part, and "Crop…" or "Trim…".
+// The file's buttons for its target: "Use these words" for a text file; a picture for a slide
+// show "✚ Add to slideshow" (or, once in, "✔ Slide {}: take it out"); else "Replace {}" (a part of
+// a group) or "Use as is"; "+ Add as a new part" beside a part, and "Crop…" or "Trim…".
 void file_action_row(const library_table::LibraryItem& item, const FileFor& target, float width,
                      LibraryEvents& events, FileViewOutcome& out);
 

@@ -1,6 +1,7 @@
 #include "app/ui/hidden_gl_window.h"
 
 #include "graphics/png_file.h"
+#include "platform/glfw_start.h"
 
 #include <GLFW/glfw3.h>
 #include <imgui.h>
@@ -16,8 +17,8 @@ struct HiddenGlWindow::Handle {
 };
 
 HiddenGlWindow::HiddenGlWindow(int width, int height) : width_(width), height_(height) {
-    if (!glfwInit()) {
-        failure_ = "no display to draw on (is an X server such as Xvfb running, and DISPLAY set?)";
+    if (auto why = glfw_start::start()) {
+        failure_ = "no display to draw on: " + *why + " (is an X server such as Xvfb running, and DISPLAY set?)";
         return;
     }
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);

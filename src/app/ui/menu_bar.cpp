@@ -5,6 +5,7 @@
 
 #include "app/going_live/stage_figures.h"
 #include "app/guests/guest_list_watch.h"
+#include "app/guests/room_health.h"
 #include "app/guests/room_life.h"
 #include "app/onboarding/preflight_rules.h"
 #include "app/onboarding/status_checks.h"
@@ -165,7 +166,8 @@ void App::menu_bar() {
         const bool pages_in_obs = room_life_ && room_life_->started_at.has_value();
         const bool room_fresh = pages_in_obs && guest_lists_ && fresh(guest_lists_->room);
         const bool waiting_fresh = pages_in_obs && guest_lists_ && fresh(guest_lists_->waiting);
-        if (auto indicator = app::guest_room_indicator(room_fresh, waiting_fresh, pages_in_obs)) {
+        const bool past_settling = pages_in_obs && now() - *room_life_->started_at >= app::room_settling_time;
+        if (auto indicator = app::guest_room_indicator(room_fresh, waiting_fresh, pages_in_obs, past_settling)) {
             bool stop = false;
             if (bar_label(*indicator)) ImGui::OpenPopup("guest_room_menu");
             if (ImGui::BeginPopup("guest_room_menu")) {

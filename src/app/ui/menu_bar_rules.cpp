@@ -46,11 +46,16 @@ std::optional<BarLabel> quality_label(std::optional<double> overall, std::option
                     "Rendering, encoder and upload, weighted into one figure. Click for the detail behind it."};
 }
 
-std::optional<BarLabel> guest_room_indicator(bool room_fresh, bool waiting_fresh, bool pages_in_obs) {
+std::optional<BarLabel> guest_room_indicator(bool room_fresh, bool waiting_fresh, bool pages_in_obs, bool past_settling) {
     if (room_fresh || waiting_fresh)
         return BarLabel{"● Guest room on", 0x5ac85a,
                         "The guest room is open: its hidden pages in OBS are connected to the guest service, and "
                         "guests can join. It closes when Korvane closes. Click to stop it now."};
+    // The Guests tab gives up waiting at the same moment and says the same.
+    if (pages_in_obs && past_settling)
+        return BarLabel{"● Guest room not answering", 0xdc5a5a,
+                        "The guest room's hidden pages in OBS haven't answered since it was started. Start it again "
+                        "on the Guests tab, or click to stop it."};
     if (pages_in_obs)
         return BarLabel{"● Guest room starting…", 0xe6a028,
                         "The guest room's hidden pages are loading in OBS. Click to stop it."};

@@ -26,8 +26,10 @@ std::optional<BarLabel> quality_label(std::optional<double> overall, std::option
                                       std::optional<double> encoder, std::optional<double> upload);
 
 // The guest room's indicator: "on" while either of its hidden pages was heard from within the
-// last 10 seconds, "starting…" while its pages are in OBS and neither was heard yet; else none.
-std::optional<BarLabel> guest_room_indicator(bool room_fresh, bool waiting_fresh, bool pages_in_obs);
+// last 10 seconds, "starting…" while its pages are in OBS and neither was heard yet, "not
+// answering" once the room's settling time (`past_settling`) passed without a word; else none.
+std::optional<BarLabel> guest_room_indicator(bool room_fresh, bool waiting_fresh, bool pages_in_obs,
+                                             bool past_settling = false);
 
 struct Area {
     float min_x = 0, min_y = 0, max_x = 0, max_y = 0;

@@ -62,9 +62,14 @@ bool draw_on_air_banner(const std::vector<BannerPiece>& pieces) {
     return !pieces.empty();
 }
 
-std::optional<MessageColour> status_message_colour(bool is_error, bool leftover_shots) {
-    if (is_error || leftover_shots) return MessageColour{220, 90, 90};
+std::optional<MessageColour> status_message_colour(bool is_error, bool leftover_shots, bool grouped) {
+    if (leftover_shots || (is_error && !grouped)) return MessageColour{220, 90, 90};
+    if (grouped) return MessageColour{250, 179, 135};
     return std::nullopt;
+}
+
+std::string placing_line(std::string_view file_name) {
+    return fmt::format("📍 {}: click an empty slot to add it, or a shot to replace its file · Esc to cancel", file_name);
 }
 
 std::string_view mode_hint(bool build_mode, bool on_air) {
@@ -77,6 +82,13 @@ std::string_view mode_hint(bool build_mode, bool on_air) {
 StatusMessageClicks draw_status_message(const StatusMessageFacts& facts) {
     StatusMessageClicks clicks;
     ImGui::PushID("status_message");
+    if (facts.placing) {
+        if (ui::button("Cancel")) clicks.cancel_placing = true;
+        ImGui::SameLine();
+        ui::text(placing_line(*facts.placing), ImVec4(137 / 255.0f, 180 / 255.0f, 250 / 255.0f, 1.0f));
+        ImGui::PopID();
+        return clicks;
+    }
     if (!facts.entry) {
         ui::text(std::string(mode_hint(facts.build_mode, facts.on_air)));
         ImGui::PopID();
@@ -92,7 +104,7 @@ StatusMessageClicks draw_status_message(const StatusMessageFacts& facts) {
         ImGui::SameLine();
     }
     std::optional<ImVec4> colour;
-    if (const auto c = status_message_colour(entry.is_error, facts.leftover_shots))
+    if (const auto c = status_message_colour(entry.is_error, facts.leftover_shots, entry.grouped))
         colour = ImVec4(c->r / 255.0f, c->g / 255.0f, c->b / 255.0f, 1.0f);
     ui::text(entry.text, colour);
     ImGui::PopID();

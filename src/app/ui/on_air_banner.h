@@ -49,11 +49,14 @@ struct StatusMessageFacts {
     bool leftover_shots = false;            // OBS still holds shots an earlier run left live
     bool build_mode = false;
     bool on_air = false;  // streaming, recording or the portrait output live
+    // The name of the library file waiting to be placed into a row, when one is.
+    std::optional<std::string> placing;
 };
 
 struct StatusMessageClicks {
     bool dismiss = false;
     bool show_log = false;
+    bool cancel_placing = false;
 };
 
 struct MessageColour {
@@ -62,8 +65,10 @@ struct MessageColour {
 };
 
 // The message's colour; none is the theme's text colour. Leftover shots in OBS make every line
-// red, so what is said about them is not missed.
-std::optional<MessageColour> status_message_colour(bool is_error, bool leftover_shots);
+// red, so what is said about them is not missed; a grouped line is orange otherwise.
+std::optional<MessageColour> status_message_colour(bool is_error, bool leftover_shots, bool grouped = false);
+// The line while a library file waits for its row.
+std::string placing_line(std::string_view file_name);
 std::string_view mode_hint(bool build_mode, bool on_air);
 
 // Drawn on the current line; the clicks are the caller's to carry out.

@@ -22,6 +22,16 @@ const char* box_content_hover =
     "What goes in this box, made as + ADD makes a part, in the box's place. A picture or a video: a click in the "
     "Library fills it too.";
 
+constexpr const char* content_combo_text = "Content…";
+
+// What the kind takes on the row: its text, or the box's "Content…" combo.
+float part_kind_width(const PartHeaderFacts& facts) {
+    if (facts.box_wants == show::SourceType::Camera) return ImGui::CalcTextSize("Camera").x;
+    if (facts.box_wants) return ImGui::CalcTextSize("Guest").x;
+    if (!facts.box_label) return ImGui::CalcTextSize(kind_label(facts.kind).c_str()).x;
+    return ImGui::CalcTextSize(content_combo_text).x + ImGui::GetFrameHeight() + 2 * ImGui::GetStyle().FramePadding.x;
+}
+
 void part_kind(const PartHeaderFacts& facts, const PartHeaderChoosers& choosers) {
     if (facts.box_wants == show::SourceType::Camera) {
         text("Camera");
@@ -35,9 +45,9 @@ void part_kind(const PartHeaderFacts& facts, const PartHeaderChoosers& choosers)
         text(kind_label(facts.kind));
         return;
     }
-    record_item({"combo", "box_content", true, box_content_hover, "Content…"});
-    ImGui::SetNextItemWidth(ImGui::CalcTextSize("Content…").x + ImGui::GetFrameHeight() + 16);
-    const bool open = ImGui::BeginCombo("##box_content", "Content…");
+    record_item({"combo", "box_content", true, box_content_hover, content_combo_text});
+    ImGui::SetNextItemWidth(part_kind_width(facts));
+    const bool open = ImGui::BeginCombo("##box_content", content_combo_text);
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", box_content_hover);
     if (!open) return;
     if (choosers.box_content) choosers.box_content();
@@ -68,9 +78,15 @@ void part_header_row(const PartHeaderFacts& facts, std::string& name, const Part
         text("● On air", ImVec4(224 / 255.0f, 108 / 255.0f, 108 / 255.0f, 1), fonts::TextStyle::Body, on_air_hover);
         ImGui::SameLine();
     }
-    text_field("This part's name", name, 140);
+    // The name gives way in a narrow panel: what the part is (a box's "Content…") stays in sight.
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    const bool changeable = facts.may_change && part_header_changeable(facts);
+    float after = part_kind_width(facts) + spacing;
+    if (changeable) after += ImGui::CalcTextSize("✏").x + ImGui::GetStyle().FramePadding.x * 2 + spacing;
+    const float name_width = std::clamp(ImGui::GetContentRegionAvail().x - after, 32.0f, 140.0f);
+    text_field("This part's name", name, name_width);
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("This part's name");
-    if (facts.may_change && part_header_changeable(facts)) {
+    if (changeable) {
         ImGui::SameLine();
         if (button("✏##part_change", true, change_hover) && choosers.change) choosers.change();
     }

@@ -1,6 +1,7 @@
 #include "app/ui/pip_tab.h"
 
 #include "app/not_available.h"
+#include "app/ui/portrait_editor.h"
 #include "app/ui/tall_parts_panel.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
@@ -42,20 +43,14 @@ void portrait_place_row(PortraitDesk& portrait, ShowModel& show, const PictureTi
         ImGui::EndPopup();
     }
     ImGui::SameLine();
-    const bool own = tile && tile->has_own_place;
-    if (button("⟲ Standard place", own,
-               own ? "Back to where a part of its kind goes in the portrait picture"
-               : tile ? "It is in its standard place."
-                      : first_click))
-        result.portrait_edit.place = PortraitPlace{tile->target, 0, {}, {}};
-    ImGui::SameLine();
-    if (button("⛶ Fill frame", tile != nullptr, tile ? "Its box becomes the whole tall frame" : first_click))
-        result.portrait_edit.place = PortraitPlace{tile->target, 1, {0, 0}, {1, 1}};
-    ImGui::SameLine();
-    const bool off_centre = tile && tile->fit == 1 && (tile->pan.x != 0 || tile->pan.y != 0);
-    if (button("Centre", off_centre,
-               off_centre ? "The picture back to the middle of its box" : tile ? "It is centred." : first_click))
-        result.portrait_edit.pan = std::pair{tile->target, Point2{0, 0}};
+    // The same menu a right-click on the box opens in the tall picture.
+    if (button("▾ This box##portrait_box", tile != nullptr,
+               tile ? "Its standard place, centring, filling its box or the whole tall frame" : first_click))
+        ImGui::OpenPopup("portrait_box_popup");
+    if (tile && ImGui::BeginPopup("portrait_box_popup")) {
+        portrait_box_menu(*tile, result.portrait_edit);
+        ImGui::EndPopup();
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "app/ui/placement_rows.h"
 #include "app/ui/value_widgets.h"
+#include "app/ui/next_frame_box.h"
 #include "app/ui/widgets.h"
 
 #include <imgui.h>
@@ -87,9 +88,9 @@ bool placement_editor(const PlacementEditorCall& call, P& placement, std::option
     label("Place:");
     same_line();
     const std::string shown(placement_kind_name(placement));
-    record_item({"combo", call.combo_id, true, "", shown});
     std::optional<PlacementChoice> chosen;
     ImGui::SetNextItemWidth(140);
+    record_item({"combo", call.combo_id, true, "", shown, false, next_frame_box()});
     if (ImGui::BeginCombo(("##" + call.combo_id).c_str(), shown.c_str())) {
         const auto index = placement.value.index();
         if (call.offer_fullscreen && kind_entry("Fullscreen", index == 0, true, nullptr)) chosen = PlacementChoice::Fullscreen;

@@ -1,11 +1,13 @@
 #include "app/ui/portrait_editor.h"
 
+#include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
 #include "ui/fonts.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace app::ui {
 namespace {
@@ -33,21 +35,9 @@ std::string area_id(const PortraitCanvas& c, const char* name, std::size_t i) {
     return fmt::format("{}/{}/{}", c.prefix, name, i);
 }
 
-// The four-arrow move glyph, centred at `at`.
-void move_glyph(ImDrawList* draw, ImVec2 at, ImU32 colour) {
-    const float r = 6;
-    draw->AddLine(ImVec2(at.x - r, at.y), ImVec2(at.x + r, at.y), colour, 1.5f);
-    draw->AddLine(ImVec2(at.x, at.y - r), ImVec2(at.x, at.y + r), colour, 1.5f);
-    for (auto [dx, dy] : {std::pair{1.0f, 0.0f}, {-1.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, -1.0f}}) {
-        const ImVec2 tip(at.x + dx * r, at.y + dy * r);
-        draw->AddTriangleFilled(tip, ImVec2(tip.x - dx * 3 - dy * 2.5f, tip.y - dy * 3 - dx * 2.5f),
-                                ImVec2(tip.x - dx * 3 + dy * 2.5f, tip.y - dy * 3 + dx * 2.5f), colour);
-    }
-}
-
 void grip(ImDrawList* draw, ImVec2 at, ImU32 fill) {
     draw->AddRectFilled(at, ImVec2(at.x + grip_side, at.y + grip_side), fill, 3);
-    move_glyph(draw, ImVec2(at.x + grip_side / 2, at.y + grip_side / 2), IM_COL32(30, 30, 46, 255));
+    paint_move_grip(draw, ImVec2(at.x + grip_side / 2, at.y + grip_side / 2));
 }
 
 void dashed_outline(ImDrawList* draw, ImVec2 min, ImVec2 max) {
@@ -191,6 +181,9 @@ void portrait_editor(const PortraitCanvas& c, PointerHold& hold, PortraitEdit& e
         const auto part = area_id(c, "portrait_part", i), size = area_id(c, "portrait_size", i),
                    move = area_id(c, "portrait_move", i);
         if (hit.clicked == part) edit.select = PortraitEdit::Select{tile.row, centre};
+        // A right-click on a box opens its menu.
+        if (c.interactive && (hit.hovered == part || hit.hovered == move) && ImGui::IsMouseClicked(ImGuiMouseButton_Right))
+            ImGui::OpenPopup(area_id(c, "portrait_menu", i).c_str());
         const bool moving = pointer.down && (d.x != 0 || d.y != 0);
         if (moving && hit.dragged == size) {
             const auto [m, M] = portrait_resize(tile.min, tile.max, d);
@@ -220,6 +213,13 @@ void portrait_editor(const PortraitCanvas& c, PointerHold& hold, PortraitEdit& e
             ImGui::SetTooltip("%s", tile.fit == 1 ? fill_hover : move_hover);
         }
     }
+    for (std::size_t i = 0; i < c.tiles.size(); ++i) {
+        if (!ImGui::BeginPopup(area_id(c, "portrait_menu", i).c_str())) continue;
+        // "Fill the screen" shows beforehand what it would cover.
+        if (portrait_box_menu(c.tiles[i], edit))
+            draw->AddRect(c.min, ImVec2(c.min.x + c.size.x, c.min.y + c.size.y), highlight, 0, 0, 2.0f);
+        ImGui::EndPopup();
+    }
     if (lit) {
         const auto box = box_of(c, c.tiles[*lit]);
         draw->AddRect(box.min, box.max, highlight, 0, 0, lit_active ? 2.0f : 1.5f);
@@ -239,3 +239,59 @@ void portrait_editor(const PortraitCanvas& c, PointerHold& hold, PortraitEdit& e
 }
 
 }  // namespace app::ui
+
+namespace app {
+
+namespace {
+
+bool within_a_thousandth(Point2 p, Point2 q) { return std::hypot(p.x - q.x, p.y - q.y) <= 0.001f; }
+
+}  // namespace
+
+bool fills_the_screen(const PictureTile& tile) {
+    return tile.gap == show::GapFill::Fill && within_a_thousandth(tile.min, {0, 0}) && within_a_thousandth(tile.max, {1, 1});
+}
+
+bool portrait_box_menu(const PictureTile& tile, PortraitEdit& edit) {
+    if (ui::button("Back to the standard place", tile.has_own_place)) {
+        edit.place = PortraitPlace{tile.target, 0, {}, {}};
+        ImGui::CloseCurrentPopup();
+    }
+    if (tile.fit == 1 && ui::button("Centre the picture", tile.pan.x != 0 || tile.pan.y != 0)) {
+        edit.pan = std::pair{tile.target, Point2{0, 0}};
+        ImGui::CloseCurrentPopup();
+    }
+    if (tile.fills_box) {
+        bool fill = tile.gap == show::GapFill::Fill;
+        if (ui::checkbox("Fill its box", fill,
+                         "Enlarged until it covers its box, and cropped to it: drag the picture to choose the part "
+                         "shown. Right for a backdrop. A camera enlarged this far can look soft.")) {
+            edit.gap = std::pair{tile.target, fill ? show::GapFill::Fill : show::GapFill::Blurred};
+            ImGui::CloseCurrentPopup();
+        }
+    }
+    const bool whole = fills_the_screen(tile);
+    if (ui::button("Fill the screen", !whole,
+                   whole ? "It already fills the 9:16 picture."
+                         : "Covers the whole 9:16 picture: its box made the size of the frame, and the picture "
+                           "enlarged to cover it, cropped. Right for a backdrop. The 16:9 picture is not changed.")) {
+        edit.place = PortraitPlace{tile.target, 1, {0, 0}, {1, 1}};
+        edit.gap = std::pair{tile.target, show::GapFill::Fill};
+        ImGui::CloseCurrentPopup();
+    }
+    return ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled);
+}
+
+void paint_move_grip(ImDrawList* draw, ImVec2 at) {
+    const ImU32 colour = IM_COL32(0x1E, 0x1E, 0x2E, 255);
+    constexpr float arm = 5.5f, head = 2.5f;
+    for (auto [dx, dy] : {std::pair{1.0f, 0.0f}, {-1.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, -1.0f}}) {
+        const ImVec2 tip(at.x + dx * arm, at.y + dy * arm);
+        const ImVec2 back(tip.x - dx * head, tip.y - dy * head);
+        draw->AddLine(at, tip, colour, 1.5f);
+        draw->AddLine(tip, ImVec2(back.x + dy * head, back.y + dx * head), colour, 1.5f);
+        draw->AddLine(tip, ImVec2(back.x - dy * head, back.y - dx * head), colour, 1.5f);
+    }
+}
+
+}  // namespace app

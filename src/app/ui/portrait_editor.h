@@ -35,3 +35,18 @@ void portrait_editor(const PortraitCanvas& canvas, PointerHold& hold, PortraitEd
 std::optional<ImVec2> portrait_drag_point(const PortraitCanvas& canvas, std::size_t index, std::string_view area);
 
 }  // namespace app::ui
+
+namespace app {
+
+// The menu of one box, drawn inside an open pop-up (a right-click on the box, or the PiP tab's
+// "▾ This box"): "Back to the standard place", "Centre the picture", "Fill its box" and "Fill the
+// screen". A choice goes into `edit` and closes the menu. Answers whether the pointer rests on
+// "Fill the screen", for the editor to light the whole frame.
+bool portrait_box_menu(const PictureTile& tile, PortraitEdit& edit);
+// Whether the box already covers the whole frame and fills it.
+bool fills_the_screen(const PictureTile& tile);
+// The move grip's glyph at `at`: four arms of 5.5 points, each with a two-stroke arrowhead,
+// twelve strokes in #1E1E2E.
+void paint_move_grip(ImDrawList* draw, ImVec2 at);
+
+}  // namespace app

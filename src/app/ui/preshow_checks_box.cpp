@@ -59,29 +59,42 @@ ChipFace preshow_chip_face(std::size_t issues, std::size_t problems, std::size_t
     return {fmt::format("This show is ready — {} checks passed", passed), 0x5ac85a, IconKind::Check, ""};
 }
 
+ChipFace preshow_verdict(const std::vector<StatusCheck>& show_rows, const std::vector<StatusCheck>& machine_issues) {
+    const auto show_counts = count_lights(show_rows);
+    const auto machine_counts = count_lights(machine_issues);
+    const std::size_t issues = issue_rows(show_rows).size() + issue_rows(machine_issues).size();
+    const auto problems = static_cast<std::size_t>(show_counts.failed + machine_counts.failed);
+    return preshow_chip_face(issues, problems, static_cast<std::size_t>(show_counts.passed));
+}
+
 std::vector<StatusCheck> issue_rows(const std::vector<StatusCheck>& rows) {
     std::vector<StatusCheck> issues;
     std::copy_if(rows.begin(), rows.end(), std::back_inserter(issues), is_issue);
     return issues;
 }
 
-PreshowChecksAsked preshow_checks_section(const std::vector<StatusCheck>& rows, bool expanded) {
+PreshowChecksAsked preshow_checks_section(const std::vector<StatusCheck>& rows,
+                                          const std::vector<StatusCheck>& machine_issues, bool expanded) {
     PreshowChecksAsked asked;
     const auto issues = issue_rows(rows);
-    const auto counts = count_lights(rows);
-    ChipFace face = preshow_chip_face(issues.size(), static_cast<std::size_t>(counts.failed),
-                                      static_cast<std::size_t>(counts.passed));
+    ChipFace face = preshow_verdict(rows, machine_issues);
     face.hover = expanded ? "Click to collapse"
-                          : "Click to see what was checked. These are this show's own — the machine's are in the header "
-                            "light and on the Start screen.";
+                          : "Click to see what was checked: this show's own checks, and the machine's that need "
+                            "seeing to (all of the machine's are in the header light and on the Start screen).";
     asked.flip_expanded = checks_chip(face);
 
     const auto& listed = expanded ? rows : issues;
-    if (!listed.empty()) {
+    if (!listed.empty() || !machine_issues.empty()) {
         ImGui::Dummy(ImVec2(0, 4));
         ui::standard_box([&] {
-            ui::text("THIS SHOW", colors::rgb(0xa6adc8), fonts::TextStyle::Small);
-            App::status_light_row(listed, false, nullptr);
+            if (!listed.empty()) {
+                ui::text("THIS SHOW", colors::rgb(0xa6adc8), fonts::TextStyle::Small);
+                App::status_light_row(listed, false, nullptr);
+            }
+            if (!machine_issues.empty()) {
+                ui::text("THIS MACHINE", colors::rgb(0xa6adc8), fonts::TextStyle::Small);
+                App::status_light_row(machine_issues, false, nullptr);
+            }
         });
     }
     const bool unlevelled =

@@ -12,6 +12,9 @@ namespace app {
 
 // Problems first (the number shown counts warnings too), then warnings, else ready.
 ChipFace preshow_chip_face(std::size_t issues, std::size_t problems, std::size_t passed);
+// The chip of the show's own rows and the machine's issue rows together: a show is not ready while
+// the header light says the machine isn't, and the chip counts what the box lists.
+ChipFace preshow_verdict(const std::vector<StatusCheck>& show_rows, const std::vector<StatusCheck>& machine_issues);
 // The rows in warning or problem, in their order.
 std::vector<StatusCheck> issue_rows(const std::vector<StatusCheck>& rows);
 
@@ -19,6 +22,9 @@ struct PreshowChecksAsked {
     bool flip_expanded = false;
     bool level_sound = false;
 };
-PreshowChecksAsked preshow_checks_section(const std::vector<StatusCheck>& rows, bool expanded);
+// `machine_issues`: the Quick Status rows in warning or problem while OBS is connected (the ones
+// the header light counts), listed under the show's own.
+PreshowChecksAsked preshow_checks_section(const std::vector<StatusCheck>& rows,
+                                          const std::vector<StatusCheck>& machine_issues, bool expanded);
 
 }  // namespace app

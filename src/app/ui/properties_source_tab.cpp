@@ -217,7 +217,8 @@ void scroll_rows(Shot& shot, const SourceTabFacts& facts, SourceTabRequests& req
     scroll_transport_row(shot, requests.scroll_commands, facts.no_browser_source ? no_browser_source_text : nullptr);
     if (scroll_speed_row(shot, requests.scroll_commands)) requests.scroll_changed = true;
     portrait_words_row(shot, facts.on_program, requests);
-    weak_text("Band, backdrop and chords: in Edit text…");
+    // A cue's Build has them in the Text tab under these rows.
+    if (!facts.cue_parts_mode) weak_text("Band, backdrop and chords: in Edit text…");
 }
 
 }  // namespace
@@ -321,7 +322,9 @@ void properties_source_tab(Shot& shot, const SourceTabFacts& facts, SourceTabReq
     if (shot.source_type != K::ScreenCapture && shot.source_type != K::Title && shot.source_type != K::ScrollText)
         source_line(shot, facts, requests);
     if (shot.source_type == K::Title && facts.cue_parts_mode) title_backing_rows(facts, requests);
-    if (shot.source_type == K::Title || shot.source_type == K::ScrollText) {
+    // In a cue's Build the words are typed in the Text tab drawn under these rows; elsewhere
+    // "🅰 Edit text…" opens them in the side panel's Text tab.
+    if ((shot.source_type == K::Title || shot.source_type == K::ScrollText) && !facts.cue_parts_mode) {
         text_preview_row(words_preview(shot.source_ref));
         if (shot.source_type == K::Title) {
             // The words measured at the title's size in the window's own face, a near stand-in
@@ -339,8 +342,8 @@ void properties_source_tab(Shot& shot, const SourceTabFacts& facts, SourceTabReq
             }
         }
         if (button("🅰 Edit text…##shot_edit_text")) requests.edit_text = true;
-        if (shot.source_type == K::ScrollText) scroll_rows(shot, facts, requests);
     }
+    if (shot.source_type == K::ScrollText) scroll_rows(shot, facts, requests);
     if (shot.source_type == K::BrowserSource) {
         label("Edit page URL:");
         text_field("Edit page URL:", shot.source_ref, ImGui::GetContentRegionAvail().x);

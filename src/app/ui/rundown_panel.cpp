@@ -55,9 +55,10 @@ bool cue_card(const CueCard& card, std::size_t number, bool build) {
     const std::string id = fmt::format("{} {}##card{}", number, card.name, card.id.to_string());
     const auto hover = card_hover(card, number, build);
     const char* badge = card.on_air ? "ON AIR" : card.edited ? "EDITED" : card.in_preview ? "PREVIEW" : nullptr;
-    record_item({"card", visible_label(id), true, hover, badge ? badge : "", card.in_preview});
     const ImVec2 at = ImGui::GetCursorScreenPos();
     bool clicked = ImGui::InvisibleButton(id.c_str(), card_size);
+    // Noted after its button, with the button's own box (a pointer clicks where it says).
+    record_drawn_item({"card", visible_label(id), true, hover, badge ? badge : "", card.in_preview});
     const bool hovered = ImGui::IsItemHovered();
     if (recorded_press(visible_label(id))) clicked = true;
     const float strength = card.done ? 0.5f : 1.0f;
@@ -135,7 +136,7 @@ void card_menu(const CueCard& card, std::size_t index, std::size_t count, const 
         if (build_proper && card.in_preview) why = "Preview holds this cue already: what you change there is saved into it by itself";
         else if (on_air) why = "This cue is on air: TAKE another first";
         if (button("Copy Preview into this cue", why == nullptr,
-                   why ? why : "This cue becomes a copy of what Preview shows now, in place of what it holds."))
+                   why ? why : "This cue becomes a copy of what Preview shows now, in place of what it holds. Edit › Undo puts it back."))
             ask(CueRequestKind::CopyPreviewInto);
     }
     if (button("Rename…")) ask(CueRequestKind::Rename);

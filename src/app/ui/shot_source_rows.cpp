@@ -232,7 +232,10 @@ void shot_source_rows(Shot& shot, const ShotSourceFacts& in, SidePanelRequests& 
     default: break;
     }
     if (button("⟳ Send to OBS again", true, "Both show scenes get this shot's settings again")) out.update_both_sides = RowShot{in.row, in.index};
-    const auto tools = shot_tools_row(shot.source_type, shot.input_name, shot.id, 96);
+    // Four chip places (Reload, Filters, a gap, Delete) across the panel, as wide as it is: a fixed
+    // width put Delete past a narrow panel's edge.
+    const float chip = std::clamp((ImGui::GetContentRegionAvail().x - 3 * ImGui::GetStyle().ItemSpacing.x) * 0.25f, 24.0f, 96.0f);
+    const auto tools = shot_tools_row(shot.source_type, shot.input_name, shot.id, chip);
     if (tools.reload && !tools.reload->empty()) out.reload_page = *tools.reload;
     if (tools.open_filters && !tools.open_filters->empty()) out.open_filters = *tools.open_filters;
     if (tools.remove && *tools.remove == shot.id) out.remove_shot = RowShot{in.row, in.index};

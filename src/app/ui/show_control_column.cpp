@@ -2,7 +2,9 @@
 
 #include "app/cues/cue_desk.h"
 #include "app/staging/take_controls.h"
+#include "app/texts.h"
 #include "app/ui/labels.h"
+#include "app/ui/next_frame_box.h"
 #include "app/ui/shared_widgets.h"
 #include "app/ui/widgets.h"
 #include "base/unicode_text.h"
@@ -35,6 +37,8 @@ void advance(float points) { ImGui::Dummy(ImVec2(0, points)); }
 void stream_button(const ShowOutputs& outputs, ShowColumnActions& actions) {
     if (outputs.streaming) {
         if (pulsing_button("⏹ Stop Stream", {150, 48, 48}, {235, 80, 80})) actions.stop_stream();
+    } else if (outputs.stream_waits_for_keys) {
+        outlined_button(texts::stream_waits_for_keys, false, texts::stream_waits_for_keys_hover);
     } else if (outputs.stream_starting) {
         outlined_button("⏳ Starting…", false, "Waiting for OBS to go live.");
     } else if (outlined_button("🔴 Start Stream", true,
@@ -50,6 +54,18 @@ void record_button(const ShowOutputs& outputs, ShowColumnActions& actions) {
     } else if (outlined_button("⏺ Start Record", true, nullptr)) {
         actions.start_recording();
     }
+}
+
+// Under the buttons that start them again: the status row beside the indicators is often too
+// narrow to say it whole.
+void outputs_cut_notice(const ShowOutputs& outputs) {
+    if (!outputs.outputs_cut) return;
+    advance(4);
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + column_button_width);
+    ui::text(outputs.outputs_cut->text, column_rgb(235, 70, 70));
+    ui::weak_text(outputs.outputs_cut->hover);
+    ImGui::PopTextWrapPos();
+    advance(2);
 }
 
 void replay_buttons(const ShowOutputs& outputs, ShowColumnActions& actions) {
@@ -119,9 +135,9 @@ void transition_row(TakeState& take, ShowColumnActions& actions) {
     const std::string current = take.current_transition.value_or("");
     const std::string shown = current.empty() ? "—" : current;
     const char* hover = "Transition: how a TAKE goes from Preview to Program";
-    ui::record_item({"combo", "transition_combo", true, hover, shown});
     std::string picked;
     ImGui::SetNextItemWidth(combo_width);
+    ui::record_item({"combo", "transition_combo", true, hover, shown, false, ui::next_frame_box()});
     if (ImGui::BeginCombo("##transition_combo", shown.c_str())) {
         for (const auto& entry : take.transition_list)
             if (ImGui::Selectable(entry.name.c_str(), entry.name == current)) picked = entry.name;
@@ -230,6 +246,7 @@ void show_control_column(Transport& transport, const ShowOutputs& outputs, ShowC
     record_button(outputs, actions);
     ImGui::EndGroup();
     actions.note_anchor("stream_buttons");
+    outputs_cut_notice(outputs);
     advance(2);
     replay_buttons(outputs, actions);
     advance(2);

@@ -1,9 +1,10 @@
 #pragma once
 // The show control column in Show mode, top to bottom: TAKE, the going-live buttons (stream,
-// record, replay buffer), the two rows of transport keys, the transition row and the NEXT block
+// record, replay buffer, and what an OBS that ended on air took with it), the two rows of transport keys, the transition row and the NEXT block
 // of the cue in Preview. Every control is drawn afresh from the desks and the outputs' state;
 // a click calls one operation of `ShowColumnActions` and changes nothing else.
 #include "app/cues/transport_keys.h"
+#include "app/going_live/outputs_cut.h"
 
 #include <cstdint>
 #include <optional>
@@ -17,8 +18,11 @@ namespace app {
 struct ShowOutputs {
     bool streaming = false;
     bool stream_starting = false;  // Start Stream pressed, OBS not live yet
+    bool stream_waits_for_keys = false;  // Start Stream pressed, the keyring hasn't given the keys yet
     bool recording = false;
     bool replay_buffer_active = false;
+    // The stream or recording OBS took with it when it ended on air, while it is still off.
+    std::optional<CutBannerText> outputs_cut;
 };
 
 // What the column's buttons ask of OBS and the rest of the window.

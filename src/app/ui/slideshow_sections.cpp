@@ -100,7 +100,8 @@ void slideshow_chooser(show::SlideShow& edited, const std::vector<show::SlideSho
         edited = saved[static_cast<std::size_t>(*typed) - 1];
         current_slide = edited.slides.empty() ? std::string() : edited.slides.front().path;
     }
-    same_line();
+    // Under the list when the panel is too narrow for both.
+    same_line_if_fits("🖼 Edit slides…");
     if (button("🖼 Edit slides…##shot_edit_slides", true, "Add pictures, reorder them, and set how long each stays up."))
         requests.open_editor = true;
 }

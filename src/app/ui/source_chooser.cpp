@@ -1,4 +1,5 @@
 #include "app/ui/source_chooser.h"
+#include "app/ui/next_frame_box.h"
 #include "app/ui/lower_third_hold.h"
 
 #include "app/status_line.h"
@@ -9,6 +10,8 @@
 #include "app/ui/placement_rows.h"
 #include "app/ui/properties_source_tab.h"
 #include "app/ui/shot_source_rows.h"
+#include "app/ui/slideshow_sections.h"
+#include "app/titles/slide_timing.h"
 #include "app/ui/combo_choice_lists.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
@@ -307,14 +310,32 @@ void source_tab(SourceChooserState& state, ShotDraft& draft, const SourceChooser
     case K::ScreenCapture: capture_rows(state, draft, in, reports); break;
     case K::Title:
     case K::ScrollText: {
+        if (in.words_editor) {
+            // The strip the words editor is drawn in, as tall as a title's or a scrolling text's needs.
+            const float height = shot.source_type == K::Title ? 138.0f : 216.0f;
+            const ImVec2 top = ImGui::GetCursorScreenPos();
+            ImGui::BeginGroup();
+            in.words_editor();
+            ImGui::EndGroup();
+            const float used = ImGui::GetItemRectMax().y - top.y;
+            if (used < height) ImGui::Dummy(ImVec2(0, height - used));
+            reports.text_area = {top, ImVec2(top.x + ImGui::GetContentRegionAvail().x, std::max(top.y + height, top.y + used))};
+            break;
+        }
         text_preview_row(words_preview(shot.source_ref));
-        if (button("🅰 Edit text…")) reports.edit_text = true;
+        if (button("🅰 Edit text…##draft_edit_text", true, "Type its words here")) reports.edit_text = true;
         break;
     }
-    case K::SlideShow:
+    case K::SlideShow: {
         if (shot.name.empty()) shot.name = "Slides";
-        weak_text("The slide show's pictures are chosen in the Library.");
+        SlideshowRequests asked;
+        slideshow_chooser(shot.slideshow, in.named_slideshows, shot.source_ref, asked);
+        if (asked.open_editor) reports.edit_slides = true;
+        ImGui::PushTextWrapPos(0);
+        weak_text(slideshow_summary_text(shot.slideshow));
+        ImGui::PopTextWrapPos();
         break;
+    }
     case K::LowerThird: {
         label("Background image:");
         same_line();
@@ -332,7 +353,7 @@ void source_tab(SourceChooserState& state, ShotDraft& draft, const SourceChooser
     case K::BrowserSource:
         label("Page URL:");
         same_line();
-        text_field("##draft_page_url", shot.source_ref, ImGui::GetContentRegionAvail().x);
+        text_field("Page URL:", shot.source_ref, ImGui::GetContentRegionAvail().x);
         if (button("📐 Set position…", true,
                    "Place and size this guest on the canvas. Opens the PIP editor; a full-screen shot is given a "
                    "corner box to start from."))
@@ -463,10 +484,10 @@ KindPick kind_picker(const KindPickerInputs& in) {
     const auto entries = kind_picker_entries(in);
     const std::string shown = in.kind_chosen ? kind_label(in.kind) : std::string("Choose…");
     const char* hover = in.kind_chosen ? "The kind of source this shot is." : "Start here — pick what kind of source this shot is.";
-    record_item({"combo", "draft_type_combo", true, hover, shown, false});
     KindPick picked;
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ImGui::SetNextItemWidth(in.width);
+    record_item({"combo", "draft_type_combo", true, hover, shown, false, next_frame_box()});
     if (ImGui::BeginCombo("##draft_type_combo", shown.c_str(), ImGuiComboFlags_HeightLarge)) {
         for (const auto& entry : entries) {
             if (!entry.enabled) ImGui::BeginDisabled();

@@ -5,8 +5,11 @@
 #include "app/show/show_model.h"
 #include "app/ui/kind_picker.h"
 
+#include <imgui.h>
+
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,6 +54,11 @@ struct SourceChooserInputs {
     // OBS's list of the devices of the Audio draft's kind (microphones or system sound); none
     // while it has not arrived.
     const std::optional<std::vector<NamedDevice>>* audio_devices = nullptr;
+    // A Title's or Scrolling Text's words editor, while it is open on the draft: drawn in the
+    // strip the chooser keeps for it in place of the preview and "🅰 Edit text…".
+    std::function<void()> words_editor;
+    // A Slide Show's named slide shows, for its "Slideshow:" list.
+    std::vector<show::SlideShow> named_slideshows;
 };
 
 struct SourceChooserReports {
@@ -61,6 +69,9 @@ struct SourceChooserReports {
     bool display_list_wanted = false;
     bool open_obs_dialog = false;
     bool edit_text = false;
+    // The strip the open words editor took, as the screen has it (its top left, its bottom right).
+    std::optional<std::pair<ImVec2, ImVec2>> text_area;
+    bool edit_slides = false;  // "🖼 Edit slides…": the Slides tab on the draft
     bool set_position = false;
     bool placement_changed = false;
     bool browse = false;  // "📂 Browse…": open the system's open-file dialog for the draft's file

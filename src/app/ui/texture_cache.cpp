@@ -67,7 +67,7 @@ void TextureCache::take(TextureHost& host, DecodeAnswer answer,
         void* texture = host.create(fmt::format("preview-{}-{}", key.path.string(), key.side), picture.width,
                                     picture.height, picture.rgba.data());
         if (!texture) {
-            reason = "no texture could be made";
+            reason = "couldn't be made into a texture";
             refused_[key] = {*reason, changed_at(key.path)};
         } else {
             if (auto old = ready_.find(key); old != ready_.end()) host.release(old->second.texture);

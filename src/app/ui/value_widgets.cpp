@@ -1,4 +1,5 @@
 #include "app/ui/value_widgets.h"
+#include "app/ui/next_frame_box.h"
 
 #include "base/saturating.h"
 
@@ -38,6 +39,11 @@ void note(const char* kind, const std::string& label, const char* hover, std::st
 
 void set_width(float width) {
     if (width > 0) ImGui::SetNextItemWidth(width);
+}
+
+// A combo is noted with the box it is about to draw (its own is gone once its list opens).
+void note_combo(const std::string& id, const char* hover, std::string shown) {
+    record_item({"combo", item_name(id), true, hover ? hover : "", std::move(shown), false, next_frame_box()});
 }
 
 }  // namespace
@@ -98,9 +104,9 @@ bool choice(const std::string& label, bool selected, const char* hover) {
 
 bool combo(const std::string& id, const std::string& shown, const std::vector<std::string>& options, int& index,
            float width, const char* hover, const std::vector<const char*>& option_hovers) {
-    note("combo", id, hover, shown);
     const int before = index;
     set_width(width);
+    note_combo(id, hover, shown);
     if (ImGui::BeginCombo(id.c_str(), shown.c_str())) {
         for (int i = 0; i < static_cast<int>(options.size()); ++i) {
             if (ImGui::Selectable(options[i].c_str(), i == index)) index = i;
@@ -117,8 +123,8 @@ bool combo(const std::string& id, const std::string& shown, const std::vector<st
 
 std::optional<int> combo_with_body(const std::string& id, const std::string& shown, float width, const char* hover,
                                    const std::function<void()>& body) {
-    note("combo", id, hover, shown);
     set_width(width);
+    note_combo(id, hover, shown);
     if (ImGui::BeginCombo(id.c_str(), shown.c_str())) {
         body();
         ImGui::EndCombo();

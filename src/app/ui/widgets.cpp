@@ -1,4 +1,5 @@
 #include "app/ui/widgets.h"
+#include "app/ui/next_frame_box.h"
 #include "app/ui/field_focus.h"
 #include "app/ui/tour_anchor_sink.h"
 
@@ -82,6 +83,12 @@ void record_drawn_item(DrawnItem item) {
     if (!current) return;
     item.box = last_item_box();
     record_item(std::move(item));
+}
+
+DrawnItem::Box next_frame_box() {
+    const ImVec2 min = ImGui::GetCursorScreenPos();
+    const ImVec2 max(min.x + ImGui::CalcItemWidth(), min.y + ImGui::GetFrameHeight());
+    return {min.x, min.y, max.x, max.y, !ImGui::IsRectVisible(min, max)};
 }
 
 bool recorded_press(std::string_view label) {

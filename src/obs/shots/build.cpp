@@ -1,6 +1,7 @@
 #include "obs/shots/build.h"
 
 #include "obs/scene_names.h"
+#include "obs/hosted_pages.h"
 #include "obs/shots/input_kinds.h"
 #include "obs/shots/input_settings.h"
 #include "obs/shots/look_filters.h"
@@ -94,10 +95,17 @@ bool has_picture(SourceType type) {
 
 bool takes_mask(const ObsShot& shot) { return show::takes_mask(shot.source_type, shot.image_mode); }
 
-bool carries_sound(const ObsShot& shot) { return show::carries_sound(shot.source_type, shot.mic_device.has_value()); }
+// A page of the page host is shown by a screen capture, which has no sound: its sound, when its
+// sink has one, is the shot's second input, as a camera's paired microphone is.
+bool carries_sound(const ObsShot& shot) {
+    if (is_hosted_page(shot)) return shot.mic_device.has_value();
+    return show::carries_sound(shot.source_type, shot.mic_device.has_value());
+}
 
 const std::string& sound_input(const ObsShot& shot) {
-    if (shot.source_type == SourceType::Camera && shot.mic_device) return shot.second_input_name;
+    // A camera's paired microphone; a hosted web page's own sink.
+    const bool second = shot.source_type == SourceType::Camera || shot.source_type == SourceType::BrowserSource;
+    if (second && shot.mic_device) return shot.second_input_name;
     return shot.input_name;
 }
 
@@ -280,7 +288,7 @@ asio::awaitable<void> settings_pass(const ObsShot& shot, obsws::Client& client, 
     }
 
     // 8. A web page reloads without its cache.
-    if (shot.source_type == SourceType::BrowserSource) {
+    if (shot.source_type == SourceType::BrowserSource && !is_hosted_page(shot)) {
         json data = {{"inputName", shot.input_name}, {"propertyName", "refreshnocache"}};
         note_step_failure(warnings, "refresh browser source",
                           build_step(co_await client.call("PressInputPropertiesButton", std::move(data))));

@@ -22,7 +22,8 @@ bool has_picture(show::SourceType type);
 bool takes_mask(const ObsShot& shot);
 // Whether the shot carries sound that the sound steps set.
 bool carries_sound(const ObsShot& shot);
-// The input whose sound the shot plays: a camera's paired microphone, else its own input.
+// The input whose sound the shot plays: a camera's paired microphone, a hosted web page's own
+// sink, else its own input.
 const std::string& sound_input(const ObsShot& shot);
 
 // The build of every shot but a lower third. The error ends it only when the shot's own items

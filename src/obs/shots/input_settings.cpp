@@ -80,6 +80,13 @@ std::optional<std::string> solo_stream_id(std::string_view address) {
     return view;
 }
 
+// A page run by Korvane's page host where OBS has no browser source: OBS's screen capture of the
+// page's own display, as the page host gave it.
+json page_display_capture_settings(const ObsShot& shot) {
+    if (!shot.capture_window || !shot.capture_window->is_object()) return json{{"show_cursor", false}};
+    return *shot.capture_window;
+}
+
 }  // namespace
 
 std::uint32_t obs_color(const show::Rgb& rgb) {
@@ -127,6 +134,7 @@ std::optional<json> shot_input_settings(const ObsShot& shot, std::string_view ki
         }
         case SourceType::Title: return title_text_settings(shot, shot.source_ref, kind);
         case SourceType::ScrollText: {
+            if (kind == "xshm_input") return page_display_capture_settings(shot);
             if (!shot.scroll_page) return std::nullopt;
             auto [w, h] = web_page_frame_size(canvas);
             return json{{"is_local_file", true}, {"local_file", *shot.scroll_page},
@@ -135,6 +143,7 @@ std::optional<json> shot_input_settings(const ObsShot& shot, std::string_view ki
                         {"shutdown", false},    {"restart_when_active", false}};
         }
         case SourceType::BrowserSource: {
+            if (kind == "xshm_input") return page_display_capture_settings(shot);
             auto [w, h] = note_guest_frame_size(shot, canvas);
             std::string url = page_blanked(shot.id) ? "about:blank" : normalise_url(shot.source_ref);
             return json{{"url", url},           {"width", w},          {"height", h},

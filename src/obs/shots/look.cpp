@@ -35,22 +35,27 @@ std::pair<float, float> band_text_centre(const show::PlacedBox& box) {
     return {x0 + 0.5f * box.w, y0 + 0.5f * box.h};
 }
 
-asio::awaitable<obsws::Reply<void>> place_band_item(ItemId item, CanvasSize canvas, obsws::Client& client,
-                                                    const ObsShot& shot, std::uint8_t side) {
+asio::awaitable<ItemPlacement> band_item_placement(ItemId item, CanvasSize canvas, obsws::Client& client,
+                                                   const ObsShot& shot, std::uint8_t side) {
     auto size = picture_size(shot.source_ref);
     if (!size) {
         PlaceArgs args;
         args.crop = shot.crop;
         args.placement = shot.placement;
-        co_return co_await place_item(client, item, side, canvas.width, canvas.height, args);
+        co_return co_await item_placement(client, item, side, canvas.width, canvas.height, args);
     }
     auto box = show::anchored_box(shot.placement, canvas.width, canvas.height);
     auto crop = shot.crop;
     if (box.crop_to_fill)
         crop = fill_crop(crop, {static_cast<float>(size->first), static_cast<float>(size->second)}, box.w, box.h);
-    ItemPlacement p{std::nullopt, box.x, box.y, box.w, box.h, box.anchor, box.crop_to_fill, item, crop, side, true,
-                    false};
-    co_return co_await set_item_transform(client, p);
+    co_return ItemPlacement{std::nullopt, box.x, box.y, box.w, box.h, box.anchor, box.crop_to_fill, item, crop, side,
+                            true, false};
+}
+
+asio::awaitable<obsws::Reply<void>> place_band_item(ItemId item, CanvasSize canvas, obsws::Client& client,
+                                                    const ObsShot& shot, std::uint8_t side) {
+    auto placement = co_await band_item_placement(item, canvas, client, shot, side);
+    co_return co_await set_item_transform(client, placement);
 }
 
 asio::awaitable<obsws::Reply<void>> apply_look(std::vector<std::uint8_t> sides, CanvasSize canvas,
@@ -84,7 +89,9 @@ asio::awaitable<obsws::Reply<void>> apply_look(std::vector<std::uint8_t> sides, 
         if (shot.source_type == SourceType::SlideShow)
             if (auto underlay = shot.second_item(side)) items.push_back(*underlay);
         for (auto item : items) {
-            auto placed = co_await place_item(client, item, side, canvas.width, canvas.height, place_args(shot, side));
+            auto args = place_args(shot, side);
+            args.size_reads = 1;  // an existing source: waiting gives a source without a picture no size
+            auto placed = co_await place_item(client, item, side, canvas.width, canvas.height, std::move(args));
             if (!placed) co_return placed;
         }
     }

@@ -17,6 +17,9 @@ namespace obs {
 // Re-places the shot's remembered items in the sides, in order; the first failure ends it.
 boost::asio::awaitable<obsws::Reply<void>> apply_look(std::vector<std::uint8_t> sides, CanvasSize canvas,
                                                       obsws::Client& client, const ObsShot& shot, bool refresh_filters);
+// Where a lower third's band item goes, from the band picture's own size (OBS's when unreadable).
+boost::asio::awaitable<ItemPlacement> band_item_placement(ItemId item, CanvasSize canvas, obsws::Client& client,
+                                                          const ObsShot& shot, std::uint8_t side);
 // Places a lower third's band item from the band picture's own size (OBS's when unreadable).
 boost::asio::awaitable<obsws::Reply<void>> place_band_item(ItemId item, CanvasSize canvas, obsws::Client& client,
                                                            const ObsShot& shot, std::uint8_t side);

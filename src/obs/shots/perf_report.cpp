@@ -6,7 +6,7 @@ void report_time(const UiEventSender& events, const char* what, const std::strin
                  std::chrono::steady_clock::time_point since) {
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since).count();
     if (ms >= 250)
-        events.send(ui_event::Status{"[perf] " + std::string(what) + " '" + name + "' took " + std::to_string(ms) + "ms"});
+        events.send(ui_event::Log{"[perf] " + std::string(what) + " '" + name + "' took " + std::to_string(ms) + "ms"});
 }
 
 }  // namespace obs

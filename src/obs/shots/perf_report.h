@@ -1,5 +1,6 @@
 #pragma once
-// The "[perf]" status line of a shot task that took 250 ms or more.
+// The "[perf]" log line of a shot task that took 250 ms or more: timings are for the log, not
+// the operator's status line.
 #include "obs/ui_event.h"
 
 #include <chrono>

@@ -126,9 +126,10 @@ asio::awaitable<obsws::Reply<void>> set_item_transform(obsws::Client& client, It
     co_return obsws::Reply<void>{};
 }
 
-asio::awaitable<std::optional<SourceSize>> item_source_size(obsws::Client& client, ItemId item, std::uint8_t side) {
+asio::awaitable<std::optional<SourceSize>> item_source_size(obsws::Client& client, ItemId item, std::uint8_t side,
+                                                            int reads) {
     asio::steady_timer timer(co_await asio::this_coro::executor);
-    for (int attempt = 1; attempt <= 8; ++attempt) {
+    for (int attempt = 1; attempt <= reads; ++attempt) {
         json data = {{"sceneName", show_scene(side != 0)}, {"sceneItemId", item}};
         auto reply = co_await client.call("GetSceneItemTransform", std::move(data));
         if (reply) {
@@ -138,39 +139,54 @@ asio::awaitable<std::optional<SourceSize>> item_source_size(obsws::Client& clien
             if (w.is_number() && h.is_number() && w.get<double>() > 0 && h.get<double>() > 0)
                 co_return SourceSize{w.get<float>(), h.get<float>()};
         }
-        if (attempt == 8) break;
+        if (attempt == reads) break;
         timer.expires_after(std::chrono::milliseconds(100));
         co_await timer.async_wait(asio::use_awaitable);
     }
     co_return std::nullopt;
 }
 
-asio::awaitable<obsws::Reply<void>> place_item(obsws::Client& client, ItemId item, std::uint8_t side, float canvas_w,
-                                               float canvas_h, PlaceArgs args) {
+asio::awaitable<ItemPlacement> item_placement(obsws::Client& client, ItemId item, std::uint8_t side, float canvas_w,
+                                              float canvas_h, PlaceArgs args) {
     auto box = show::anchored_box(args.placement, canvas_w, canvas_h);
     std::optional<float> scale;
     if (!args.has_picture) {
         box = centred_box(args.placement, canvas_w, canvas_h);
         scale = canvas_w > 0 && box.w > 0 ? std::min(box.w / canvas_w, 1.0f) : 1.0f;
     }
+    // The source's size, read once when a step needs it.
+    std::optional<std::optional<SourceSize>> read;
+    auto source_size = [&]() -> asio::awaitable<std::optional<SourceSize>> {
+        if (!read) read = args.size_answer;
+        if (!read) read = co_await item_source_size(client, item, side, args.size_reads);
+        co_return *read;
+    };
     bool crop_to_fill = box.crop_to_fill;
-    if (args.screen_capture) crop_to_fill = screen_fills_box(co_await item_source_size(client, item, side), box.w, box.h);
+    if (args.screen_capture) crop_to_fill = screen_fills_box(co_await source_size(), box.w, box.h);
     if (!args.no_fill_mode) crop_to_fill = false;
 
     auto crop = args.crop;
     bool fill_allowed = true;
     if (args.zoom > 1.001f && !args.crop_fractions) {
-        if (auto size = co_await item_source_size(client, item, side))
-            crop = zoom_crop(crop, *size, args.zoom, args.zoom_centre_x, args.zoom_centre_y);
+        if (auto size = co_await source_size()) crop = zoom_crop(crop, *size, args.zoom, args.zoom_centre_x, args.zoom_centre_y);
     } else if (args.crop_fractions) {
-        if (auto size = co_await item_source_size(client, item, side)) crop = fraction_crop(*args.crop_fractions, *size);
+        if (auto size = co_await source_size()) crop = fraction_crop(*args.crop_fractions, *size);
         fill_allowed = false;
     }
+    bool centre_in_bounds = !args.no_fill_mode;
     if (fill_allowed && args.has_picture && crop_to_fill) {
-        if (auto size = co_await item_source_size(client, item, side)) crop = fill_crop(crop, *size, box.w, box.h);
+        if (auto size = co_await source_size()) crop = fill_crop(crop, *size, box.w, box.h);
+        // Uncut (OBS doesn't know its size yet, a video before it shows) it overflows its box evenly,
+        // as the cut would have taken it: so it sits, and grows, around the box's centre.
+        else centre_in_bounds = true;
     }
-    ItemPlacement placement{scale,        box.x, box.y, box.w, box.h, box.anchor, crop_to_fill, item, crop, side,
-                            args.has_picture, !args.no_fill_mode};
+    co_return ItemPlacement{scale,        box.x, box.y, box.w, box.h, box.anchor, crop_to_fill, item, crop, side,
+                            args.has_picture, centre_in_bounds};
+}
+
+asio::awaitable<obsws::Reply<void>> place_item(obsws::Client& client, ItemId item, std::uint8_t side, float canvas_w,
+                                               float canvas_h, PlaceArgs args) {
+    auto placement = co_await item_placement(client, item, side, canvas_w, canvas_h, std::move(args));
     co_return co_await set_item_transform(client, placement);
 }
 

@@ -58,9 +58,10 @@ std::optional<show::CropFraction> screen_zoom_fractions(float zoom, float centre
 
 // Sends the transform; its result.
 boost::asio::awaitable<obsws::Reply<void>> set_item_transform(obsws::Client& client, ItemPlacement placement);
-// The item's source size as OBS reports it: up to 8 reads 100 ms apart while OBS reports none.
+// The item's source size as OBS reports it: up to `reads` reads 100 ms apart while OBS reports
+// none (a new input may take a moment to load; a video that has shown no picture yet has none).
 boost::asio::awaitable<std::optional<SourceSize>> item_source_size(obsws::Client& client, ItemId item,
-                                                                   std::uint8_t side);
+                                                                   std::uint8_t side, int reads = 8);
 
 // What place_item needs beyond the item, side and canvas.
 struct PlaceArgs {
@@ -73,7 +74,15 @@ struct PlaceArgs {
     bool has_picture = true;     // false: audio, titles, lower thirds (scaled, not bounded)
     bool screen_capture = false;
     bool no_fill_mode = true;    // false: letterboxed on a filled background
+    // Reads of the source's size while OBS reports none: a new input's few; an edit's one, since
+    // an existing source without a size (a video that has not played) gets none by waiting.
+    int size_reads = 8;
+    // OBS's answer about the source's size already at hand (its size, or none): nothing is read.
+    std::optional<std::optional<SourceSize>> size_answer;
 };
+// Where one shot item goes; the source's size is read from OBS where the crop needs it.
+boost::asio::awaitable<ItemPlacement> item_placement(obsws::Client& client, ItemId item, std::uint8_t side,
+                                                     float canvas_w, float canvas_h, PlaceArgs args);
 // Places one shot item; the only error is that of its "SetSceneItemTransform".
 boost::asio::awaitable<obsws::Reply<void>> place_item(obsws::Client& client, ItemId item, std::uint8_t side,
                                                       float canvas_w, float canvas_h, PlaceArgs args);

@@ -1,5 +1,6 @@
 #include "obs/shots/settings_push.h"
 
+#include "obs/hosted_pages.h"
 #include "obs/shots/build.h"
 #include "obs/shots/input_settings.h"
 #include "obs/shots/look.h"
@@ -96,7 +97,9 @@ asio::awaitable<obsws::Reply<LoopingCheck>> update_shot_settings(obsws::Client& 
         for (std::uint8_t side : {std::uint8_t{0}, std::uint8_t{1}})
             if (asked(sides, side) && shot.second_item(side)) items.emplace_back(side, *shot.second_item(side));
     for (auto [side, item] : items) {
-        auto placed = co_await place_item(client, item, side, canvas.width, canvas.height, place_args(shot, side));
+        auto args = place_args(shot, side);
+        args.size_reads = 1;  // an existing source: waiting gives a source without a picture no size
+        auto placed = co_await place_item(client, item, side, canvas.width, canvas.height, std::move(args));
         if (!placed) co_return obsws::failed(placed.error());
     }
 
@@ -131,7 +134,7 @@ asio::awaitable<obsws::Reply<LoopingCheck>> update_shot_settings(obsws::Client& 
     if (!reset) co_return obsws::failed(reset.error());
 
     // 9. A web page reloads without its cache.
-    if (shot.source_type == SourceType::BrowserSource) {
+    if (shot.source_type == SourceType::BrowserSource && !is_hosted_page(shot)) {
         json data = {{"inputName", shot.input_name}, {"propertyName", "refreshnocache"}};
         co_await client.call("PressInputPropertiesButton", std::move(data));
     }

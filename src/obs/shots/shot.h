@@ -26,6 +26,7 @@ struct ShotZoom {
     float factor = 1.0f;
     float centre_x = 0.5f;
     float centre_y = 0.5f;
+    bool operator==(const ShotZoom&) const = default;
 };
 
 struct ObsShot {
@@ -86,6 +87,8 @@ struct ObsShot {
 
     // Output.
     bool send_to_ndi = false;
+
+    bool operator==(const ObsShot&) const = default;
 
     const std::optional<ItemId>& own_item(std::uint8_t side) const { return side == 0 ? item_a : item_b; }
     const std::optional<ItemId>& second_item(std::uint8_t side) const { return side == 0 ? second_item_a : second_item_b; }

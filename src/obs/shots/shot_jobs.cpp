@@ -1,6 +1,6 @@
-#include "base/async_mutex.h"
 #include "obs/browser_pages.h"
 #include "obs/capture_target_poll.h"
+#include "obs/hosted_pages.h"
 #include "obs/scene_job.h"
 #include "obs/shots/shot_jobs.h"
 #include "obsws/client.h"
@@ -12,6 +12,7 @@
 #include "obs/shots/look.h"
 #include "obs/shots/perf_report.h"
 #include "obs/shots/reconcile.h"
+#include "obs/shots/shot_ledger.h"
 #include "private_obs/watchdog.h"
 
 #include <boost/asio/co_spawn.hpp>
@@ -27,12 +28,6 @@ namespace asio = boost::asio;
 using json = nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
-std::optional<std::string> audio_input_kind(const InputKinds& kinds) {
-    auto it = kinds.find(InputRole::Microphone);
-    if (it == kinds.end()) return std::nullopt;
-    return it->second;
-}
-
 // Why OBS didn't make the shot, as its tile says it: OBS without the kind gets its own plain words.
 std::string refusal_reason(const std::string& kind, const obsws::Error& error) {
     if (is_unknown_kind(error) && kind == "browser_source") return no_browser_source_refusal;
@@ -40,23 +35,56 @@ std::string refusal_reason(const std::string& kind, const obsws::Error& error) {
     return error.text();
 }
 
+std::optional<std::string> shot_kind(const ObsShot& shot, const InputKinds& kinds) {
+    if (shown_by_page_host(shot, kinds)) return hosted_page_kind;
+    return input_kind_for_shot(shot, kinds);
+}
+
 // A shot this OBS can't make is refused at once, with no status line of its own: the render check
 // says once per connection that this OBS shows no web pages.
 bool refused_before_sending(const ObsShot& shot, const InputKinds& kinds, const UiEventSender& events) {
+    if (shown_by_page_host(shot, kinds)) return false;
     auto refusal = refusal_before_sending(shot, kinds);
     if (refusal) events.send(ui_event::ShotRefused{shot.id, *refusal});
     return refusal.has_value();
 }
 
-// A lazily filled set shared by the jobs of one rebuild batch: exactly one of them asks OBS.
-struct BatchInputs {
-    korvane::AsyncMutex lock{korvane::lasting_lock_executor()};
-    std::optional<InputNames> names;
-};
-
 }  // namespace
 
-asio::awaitable<void> run_shot_build(obsws::Client& client, UiEventSender events, const ObsShot& shot,
+std::optional<std::string> audio_input_kind(const InputKinds& kinds) {
+    auto it = kinds.find(InputRole::Microphone);
+    if (it == kinds.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<std::string> creation_kind(const ObsShot& shot, const InputKinds& kinds, const UiEventSender& events) {
+    if (refused_before_sending(shot, kinds, events)) return std::nullopt;
+    auto kind = shot_kind(shot, kinds);
+    if (!kind) {
+        events.send(ui_event::Error{no_kind_text(shot.source_type)});
+        events.send(ui_event::ShotRefused{shot.id, missing_kind_refusal(shot.source_type)});
+    }
+    return kind;
+}
+
+bool opens_hosted_page(const ObsShot& shot, const std::string& kind) {
+    return kind == hosted_page_kind && needs_browser_source(shot.source_type);
+}
+
+asio::awaitable<bool> open_page_of(ObsHandle& obs, const ClientRef& client, const UiEventSender& events, ObsShot& shot,
+                                   const std::string& kind, std::optional<std::string>& sound_kind) {
+    if (!opens_hosted_page(shot, kind)) co_return true;
+    auto refusal = co_await open_hosted_page(obs, shot, client);
+    if (!refusal) {
+        if (shot.mic_device) sound_kind = hosted_sound_kind;
+        co_return true;
+    }
+    events.send(ui_event::Error{"create shot '" + shot.name + "': " + *refusal});
+    events.send(ui_event::ShotRefused{shot.id, *refusal});
+    co_return false;
+}
+
+asio::awaitable<bool> run_shot_build(obsws::Client& client, UiEventSender events, const ObsShot& shot,
                                      std::optional<ItemId> existing_item_a, std::string kind, CanvasSize canvas,
                                      std::optional<std::string> mic_kind, const InputNames& existing) {
     // (g++ 12 mishandles co_await inside a conditional expression: two statements.)
@@ -66,15 +94,32 @@ asio::awaitable<void> run_shot_build(obsws::Client& client, UiEventSender events
     else
         built = co_await apply_shot_settings(existing_item_a, client, existing, shot, kind, canvas, mic_kind);
     if (!built) {
-        auto reason = refusal_reason(kind, built.error());
-        if (reason != no_browser_source_refusal) events.send(ui_event::Error{"create shot '" + shot.name + "': " + reason});
-        events.send(ui_event::ShotRefused{shot.id, std::move(reason)});
-        co_return;
+        report_refused_build(events, shot, kind, built.error());
+        co_return false;
     }
-    events.send(ui_event::ShotCreated{shot.id, built->item_a, built->item_b, built->second_item_a,
-                                      built->second_item_b, built->warnings});
+    report_built(events, shot, *built);
     co_await client.call_vendor("korvane", "rescan_now");  // the outcome is not looked at
-    for (const auto& warning : built->warnings) events.send(ui_event::Error{"shot '" + shot.name + "': " + warning});
+    co_return built->warnings.empty();
+}
+
+void report_refused_build(const UiEventSender& events, const ObsShot& shot, const std::string& kind,
+                          const obsws::Error& error) {
+    auto reason = refusal_reason(kind, error);
+    if (reason != no_browser_source_refusal) events.send(ui_event::Error{"create shot '" + shot.name + "': " + reason});
+    events.send(ui_event::ShotRefused{shot.id, std::move(reason)});
+}
+
+void report_built(const UiEventSender& events, const ObsShot& shot, const ShotItems& built) {
+    events.send(ui_event::ShotCreated{shot.id, built.item_a, built.item_b, built.second_item_a, built.second_item_b,
+                                      built.warnings});
+    for (const auto& warning : built.warnings) events.send(ui_event::Error{"shot '" + shot.name + "': " + warning});
+}
+
+void note_build(ShotLedger& ledger, const obsws::Client& client, const ObsShot& shot, bool whole) {
+    if (whole && !shot.shares_input)
+        ledger.record(client.serial(), shot);
+    else
+        ledger.forget(shot.id);
 }
 
 void create_shot(ObsHandle& obs, ObsShot shot, std::optional<ItemId> existing_item_a) {
@@ -86,58 +131,20 @@ void create_shot(ObsHandle& obs, ObsShot shot, std::optional<ItemId> existing_it
     }
     auto canvas = obs.canvas_size();
     auto kinds = obs.input_kinds();
-    if (refused_before_sending(shot, kinds, events)) return;
-    auto kind = input_kind_for_shot(shot, kinds);
-    if (!kind) {
-        events.send(ui_event::Error{no_kind_text(shot.source_type)});
-        events.send(ui_event::ShotRefused{shot.id, missing_kind_refusal(shot.source_type)});
-        return;
-    }
-    auto mic_kind = audio_input_kind(obs.input_kinds());
-    obs.queue_scene_job({[client, events, shot = std::move(shot), existing_item_a, kind = *kind, canvas,
-                          mic_kind]() -> asio::awaitable<void> {
+    auto kind = creation_kind(shot, kinds, events);
+    if (!kind) return;
+    auto mic_kind = audio_input_kind(kinds);
+    obs.queue_scene_job({[&obs, client, events, ledger = obs.shot_ledger(), shot = std::move(shot), existing_item_a,
+                          kind = *kind, canvas, mic_kind]() mutable -> asio::awaitable<void> {
                              auto started = Clock::now();
+                             if (!co_await open_page_of(obs, client, events, shot, kind, mic_kind)) co_return;
                              auto existing = co_await existing_input_names(*client);
-                             co_await run_shot_build(*client, events, shot, existing_item_a, kind, canvas, mic_kind,
-                                                     existing);
+                             bool whole = co_await run_shot_build(*client, events, shot, existing_item_a, kind, canvas,
+                                                                  mic_kind, existing);
+                             note_build(*ledger, *client, shot, whole);
                              report_time(events, "create_shot", shot.name, started);
                          },
                          obs.options().long_scene_job_limit});
-}
-
-void rebuild_shots(ObsHandle& obs, std::vector<std::pair<ObsShot, std::optional<ItemId>>> shots) {
-    auto events = obs.events();
-    auto client = obs.client();
-    if (!client) {
-        events.send(ui_event::Error{not_connected_text});
-        return;
-    }
-    auto canvas = obs.canvas_size();
-    auto kinds = obs.input_kinds();
-    auto mic_kind = audio_input_kind(kinds);
-    auto batch = std::make_shared<BatchInputs>();
-    for (auto& [shot, existing_item_a] : shots) {
-        if (refused_before_sending(shot, kinds, events)) continue;
-        obs.queue_scene_job({[client, events, shot = std::move(shot), existing_item_a, kinds, mic_kind, canvas,
-                              batch]() -> asio::awaitable<void> {
-                                 InputNames existing;
-                                 {
-                                     auto guard = co_await batch->lock.lock();
-                                     if (!guard) co_return;
-                                     if (!batch->names) batch->names = co_await existing_input_names(*client);
-                                     existing = *batch->names;
-                                 }
-                                 auto kind = input_kind_for_shot(shot, kinds);
-                                 if (!kind) {
-                                     events.send(ui_event::Error{no_kind_text(shot.source_type, shot.name)});
-                                     events.send(ui_event::ShotRefused{shot.id, missing_kind_refusal(shot.source_type)});
-                                     co_return;
-                                 }
-                                 co_await run_shot_build(*client, events, shot, existing_item_a, *kind, canvas,
-                                                         mic_kind, existing);
-                             },
-                             obs.options().long_scene_job_limit});
-    }
 }
 
 void create_shot_input(ObsHandle& obs, ObsShot shot) {
@@ -190,13 +197,15 @@ asio::awaitable<obsws::Reply<void>> remove_input_with_items(obsws::Client& clien
 
 void remove_shot(ObsHandle& obs, std::string input, std::optional<ItemId> item_a, std::optional<ItemId> item_b,
                  std::optional<SecondInput> second) {
+    obs.shot_ledger()->forget_input(input);
     auto client = obs.client();
     if (!client) return;
-    obs.queue_scene_job({[client, events = obs.events(), input = std::move(input), item_a, item_b,
+    obs.queue_scene_job({[&obs, client, events = obs.events(), input = std::move(input), item_a, item_b,
                           second = std::move(second)]() -> asio::awaitable<void> {
                              auto started = Clock::now();
                              auto gone = co_await remove_input_with_items(*client, input, item_a, item_b);
                              if (!gone) events.send(ui_event::Error{"remove shot: " + gone.error().text()});
+                             co_await close_hosted_page(obs, input);
                              if (second) {
                                  auto bg = co_await remove_input_with_items(*client, second->name, second->item_a,
                                                                             second->item_b);
@@ -220,7 +229,7 @@ void remove_shot_inputs(ObsHandle& obs, SecondInput microphone) {
 void remove_shared_input(ObsHandle& obs, std::string input, std::optional<SecondInput> second) {
     auto client = obs.client();
     if (!client) return;
-    obs.queue_scene_job({[client, input = std::move(input), second = std::move(second)]() -> asio::awaitable<void> {
+    obs.queue_scene_job({[&obs, client, input = std::move(input), second = std::move(second)]() -> asio::awaitable<void> {
                              for (auto scene : {required_scene, scene_a, scene_b}) {
                                  json data = {{"sceneName", std::string(scene)}};
                                  auto list = co_await client->call("GetSceneItemList", std::move(data));
@@ -234,6 +243,7 @@ void remove_shared_input(ObsHandle& obs, std::string input, std::optional<Second
                              }
                              json data = {{"inputName", input}};
                              co_await client->call("RemoveInput", std::move(data));
+                             co_await close_hosted_page(obs, input);
                              if (second)
                                  co_await remove_input_with_items(*client, second->name, second->item_a, second->item_b);
                          },
@@ -248,14 +258,26 @@ void queue_look(ObsHandle& obs, ObsShot shot, std::vector<std::uint8_t> sides, s
     auto client = obs.client();
     if (!client) return;
     if (placement) shot.placement = *placement;
+    // The items are placed apart from the shot's updates (and masks refreshed): its next edit
+    // places them again (sends everything). Said when queued and again once placed, since an
+    // update may run in between.
+    auto ledger = obs.shot_ledger();
+    auto note_look = [ledger, id = shot.id, refresh_filters] {
+        if (refresh_filters)
+            ledger->forget(id);
+        else
+            ledger->look_unknown(id);
+    };
+    note_look();
     obs.queue_scene_job({[client, events = obs.events(), stamp = obs.stamp_program_side(), canvas = obs.canvas_size(),
-                          shot = std::move(shot), sides = std::move(sides), refresh_filters,
-                          report_fit]() -> asio::awaitable<void> {
+                          shot = std::move(shot), sides = std::move(sides), refresh_filters, report_fit,
+                          note_look]() -> asio::awaitable<void> {
                              if (stamp.dropped(events)) {
                                  if (report_fit) events.send(ui_event::GuestFitDropped{shot.id});
                                  co_return;
                              }
                              auto placed = co_await apply_look(sides, canvas, *client, shot, refresh_filters);
+                             note_look();
                              if (!placed)
                                  events.send(ui_event::Error{"place shot '" + shot.name + "': " + placed.error().text()});
                              else if (report_fit)

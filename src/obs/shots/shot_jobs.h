@@ -3,7 +3,9 @@
 // one scene job, so shot work runs strictly in order with every other scene change; outcomes come
 // back as UiEvent values (ShotCreated, DraftInputCreated, Error, Status).
 #include "obs/obs_handle.h"
+#include "obs/shots/inputs.h"
 #include "obs/shots/shot.h"
+#include "obs/shots/shot_ledger.h"
 #include "obsws/error.h"
 
 #include <boost/asio/awaitable.hpp>
@@ -24,8 +26,6 @@ struct SecondInput {
 
 // Creates the shot's sources (60 s); `existing_item_a` is a drafted capture's item in "Korvane A".
 void create_shot(ObsHandle& obs, ObsShot shot, std::optional<ItemId> existing_item_a = std::nullopt);
-// Rebuilds many shots, one job each (60 s per shot), asking OBS for its inputs once per batch.
-void rebuild_shots(ObsHandle& obs, std::vector<std::pair<ObsShot, std::optional<ItemId>>> shots);
 // Creates a drafted screen capture's input with a hidden item in "Korvane A" and opens OBS's
 // properties dialog for it, where the operator picks the screen or window.
 void create_shot_input(ObsHandle& obs, ObsShot shot);
@@ -46,10 +46,34 @@ void place_guest_shot(ObsHandle& obs, ObsShot shot, std::vector<std::uint8_t> si
                       std::optional<show::Placement> placement);
 
 // The create job's body: the build, then ShotCreated, the plugin's rescan and the warnings.
-boost::asio::awaitable<void> run_shot_build(obsws::Client& client, UiEventSender events, const ObsShot& shot,
+// True when OBS holds the whole shot (built without a warning).
+boost::asio::awaitable<bool> run_shot_build(obsws::Client& client, UiEventSender events, const ObsShot& shot,
                                             std::optional<ItemId> existing_item_a, std::string kind,
                                             CanvasSize canvas, std::optional<std::string> audio_input_kind,
                                             const std::set<std::string>& existing);
+// The input kind of this OBS's microphones, if it has one (a camera's paired microphone).
+std::optional<std::string> audio_input_kind(const InputKinds& kinds);
+// The input kind the shot is made with; none when it is refused before anything is sent (then
+// ShotRefused went out, with an error line when this OBS has no kind for it). A web page on an
+// OBS without them gets no line of its own: the render check says so once per connection.
+std::optional<std::string> creation_kind(const ObsShot& shot, const InputKinds& kinds, const UiEventSender& events);
+// A build OBS refused: the error line (none for a web page on an OBS without them) and ShotRefused.
+void report_refused_build(const UiEventSender& events, const ObsShot& shot, const std::string& kind,
+                          const obsws::Error& error);
+// A made shot: ShotCreated, then one error line per warning.
+void report_built(const UiEventSender& events, const ObsShot& shot, const ShotItems& built);
+// Whether making the shot first opens its page in Korvane's page host (a web page on an OBS with
+// no browser source, made with the host's capture kind).
+bool opens_hosted_page(const ObsShot& shot, const std::string& kind);
+// Opens the shot's hosted page, when it has one, before its input is made; false when it can't be
+// (then ShotRefused and an error line went out). A page with a sound sink of its own turns
+// `sound_kind` into that sink's capture, the shot's second input.
+boost::asio::awaitable<bool> open_page_of(ObsHandle& obs, const ClientRef& client, const UiEventSender& events,
+                                          ObsShot& shot, const std::string& kind,
+                                          std::optional<std::string>& sound_kind);
+// What a build leaves OBS holding, for the shot's next edit to start from: recorded when OBS holds
+// the whole shot, forgotten otherwise.
+void note_build(ShotLedger& ledger, const obsws::Client& client, const ObsShot& shot, bool whole);
 // Removes the input's present items, then the input (already gone counts as done).
 boost::asio::awaitable<obsws::Reply<void>> remove_input_with_items(obsws::Client& client, std::string input,
                                                                    std::optional<ItemId> item_a,

@@ -1,11 +1,16 @@
 #include "obs/shots/shot_updates.h"
 
+#include "obs/browser_pages.h"
+#include "obs/hosted_pages.h"
 #include "obs/obs_runtime.h"
 #include "obs/scene_job.h"
+#include "obs/shots/edit_push.h"
+#include "obs/shots/edit_scope.h"
 #include "obs/shots/input_kinds.h"
 #include "obs/shots/names.h"
 #include "obs/shots/perf_report.h"
 #include "obs/shots/settings_push.h"
+#include "obs/shots/shot_ledger.h"
 #include "obs/shots/sound.h"
 #include "obsws/client.h"
 
@@ -49,10 +54,128 @@ asio::awaitable<void> rename_if_needed(obsws::Client& client, const UiEventSende
     }
 }
 
+bool asks_both_sides(const std::vector<std::uint8_t>& sides) {
+    bool a = false, b = false;
+    for (auto side : sides) (side == 0 ? a : b) = true;
+    return a && b;
+}
+
+// A file's picture keeps its size while the shot keeps the file; a device's or a screen's may
+// change under it.
+bool keeps_its_size(const ObsShot& shot) {
+    using show::SourceType;
+    return shot.source_type == SourceType::Video || shot.source_type == SourceType::Image ||
+           shot.source_type == SourceType::SlideShow;
+}
+
+// A page run by the page host goes to the shot's address before its update, and loads again at
+// a whole push as a browser source does; the shot then carries the page's window as OBS's
+// capture is to hold it. A page that needed a display of its own again is pushed whole. False
+// (said) when the page can't show the address: its page is gone from the capture then.
+asio::awaitable<bool> bring_page_up_to_date(ObsHandle& obs, const ClientRef& client, const UiEventSender& events,
+                                            ObsShot& shot, std::optional<ShotLedger::Sent>& sent) {
+    if (sent) {
+        shot.capture_window = sent->shot.capture_window;
+        shot.mic_device = sent->shot.mic_device;
+    }
+    const bool reload = !sent || edit_scope(sent->shot, shot).everything;
+    const auto before = shot.capture_window;
+    auto refusal = co_await open_hosted_page(obs, shot, client, reload);
+    if (refusal) {
+        events.send(ui_event::Error{"update shot '" + shot.name + "': " + *refusal});
+        // OBS's screen capture keeps the last picture of a display that went: settings given
+        // again make it let go of it (its display is not there to connect to).
+        json again = {{"inputName", shot.input_name}, {"inputSettings", json::object()}, {"overlay", true}};
+        co_await client->call("SetInputSettings", std::move(again));
+        co_return false;
+    }
+    if (shot.capture_window != before) {
+        sent.reset();
+        // A page started anew may play into another sink than its sound input captures.
+        if (shot.mic_device && (shot.second_item_a || shot.second_item_b)) {
+            json sound = {{"inputName", shot.second_input_name},
+                          {"inputSettings", {{"device_id", *shot.mic_device}}},
+                          {"overlay", true}};
+            co_await client->call("SetInputSettings", std::move(sound));
+        }
+    }
+    co_return true;
+}
+
+// One update in the shot's turn: only what changed when OBS holds the rest of the shot already,
+// else the whole push. What OBS then holds is recorded for the next edit.
+asio::awaitable<void> run_one_update(ObsHandle& obs, std::shared_ptr<obsws::Client> client, UiEventSender events,
+                                     std::shared_ptr<ShotLedger> ledger, ShotUpdate update) {
+    auto& shot = update.shot;
+    const bool whole_shot = asks_both_sides(update.sides) && !shot.shares_input;
+    auto sent = whole_shot ? ledger->sent(client->serial(), shot.id) : std::nullopt;
+    if (update.kind == hosted_page_kind && needs_browser_source(shot.source_type)) {
+        // (g++ 12 mishandles co_await inside a condition: a statement of its own.)
+        const bool shown = co_await bring_page_up_to_date(obs, client, events, shot, sent);
+        if (!shown) {
+            ledger->forget(shot.id);
+            co_return;
+        }
+    }
+    auto scope = sent ? edit_scope(sent->shot, shot) : EditScope{true, true, true};
+    if (scope.everything) {
+        ledger->forget(shot.id);  // OBS holds what the push leaves, whatever it held before
+        auto held = co_await run_shot_update(client, events, shot, update.kind, update.sides, update.canvas);
+        if (held && whole_shot)
+            ledger->record(client->serial(), *held);
+        else
+            ledger->forget(shot.id);
+        co_return;
+    }
+    auto started = Clock::now();
+    EditPush push{scope, !sent->look_known, std::nullopt};
+    if (keeps_its_size(shot)) push.source_size = ledger->source_size(client->serial(), shot.id);
+    auto pushed = co_await push_shot_edit(*client, shot, sent->shot, push, update.kind, update.canvas);
+    if (pushed) {
+        ledger->record(client->serial(), shot);
+        if (push.source_size && keeps_its_size(shot)) ledger->note_source_size(client->serial(), shot.id, *push.source_size);
+        events.send(ui_event::ShotUpdated{static_cast<std::uint8_t>(LoopingCheck::NotMedia), shot.id});
+    } else {
+        ledger->forget(shot.id);
+        events.send(ui_event::Error{"update shot '" + shot.name + "': " + pushed.error().text()});
+    }
+    report_time(events, "update_shot", shot.name, started);
+}
+
+// Gives the shot's turn back when its task ends early (an exception, the runtime stopped), so
+// the shot's later updates are not held for ever; what waited is dropped then.
+struct TurnGuard {
+    std::shared_ptr<ShotLedger> ledger;
+    ShotId id;
+    bool given_back = false;
+    ~TurnGuard() {
+        if (!given_back) ledger->release(id);
+    }
+};
+
+// Runs the shot's updates while it holds the turn: the one given, then each that waited
+// meanwhile, over the connection there is when it starts.
+asio::awaitable<void> run_shot_updates(ObsHandle& obs, std::shared_ptr<obsws::Client> client, Shared<ClientRef> slot,
+                                       UiEventSender events, std::shared_ptr<ShotLedger> ledger, ShotUpdate update) {
+    TurnGuard turn{ledger, update.shot.id};
+    for (;;) {
+        if (client)
+            co_await run_one_update(obs, client, events, ledger, std::move(update));
+        else
+            events.send(ui_event::Error{not_connected_text});
+        auto next = ledger->next(turn.id);
+        if (!next) break;
+        update = std::move(*next);
+        client = slot->get();
+    }
+    turn.given_back = true;
+}
+
 }  // namespace
 
-asio::awaitable<void> run_shot_update(std::shared_ptr<obsws::Client> client, UiEventSender events, ObsShot shot,
-                                      std::string kind, std::vector<std::uint8_t> sides, CanvasSize canvas) {
+asio::awaitable<std::optional<ObsShot>> run_shot_update(std::shared_ptr<obsws::Client> client, UiEventSender events,
+                                                        ObsShot shot, std::string kind, std::vector<std::uint8_t> sides,
+                                                        CanvasSize canvas) {
     auto started = Clock::now();
     co_await rename_if_needed(*client, events, shot);
 
@@ -75,11 +198,15 @@ asio::awaitable<void> run_shot_update(std::shared_ptr<obsws::Client> client, UiE
         json data = {{"inputName", shot.input_name}, {"mediaAction", "OBS_WEBSOCKET_MEDIA_INPUT_ACTION_STOP"}};
         co_await client->call("TriggerMediaInputAction", std::move(data));
     }
-    if (pushed)
+    std::optional<ObsShot> held;
+    if (pushed) {
         events.send(ui_event::ShotUpdated{static_cast<std::uint8_t>(*pushed), shot.id});
-    else
+        held = shot;
+    } else {
         events.send(ui_event::Error{"update shot '" + shot.name + "': " + pushed.error().text()});
+    }
     report_time(events, "update_shot", shot.name, started);
+    co_return held;
 }
 
 void update_shot_sources(ObsHandle& obs, ObsShot shot, std::vector<std::uint8_t> sides) {
@@ -89,10 +216,15 @@ void update_shot_sources(ObsHandle& obs, ObsShot shot, std::vector<std::uint8_t>
         events.send(ui_event::Error{not_connected_text});
         return;
     }
-    auto kind = input_kind_for_shot(shot, obs.input_kinds()).value_or("");
-    obs.runtime().spawn("update_shot_sources", [client, events, shot = std::move(shot), kind = std::move(kind),
-                                      sides = std::move(sides), canvas = obs.canvas_size()]() {
-        return run_shot_update(client, events, shot, kind, sides, canvas);
+    const auto kinds = obs.input_kinds();
+    auto kind = shown_by_page_host(shot, kinds) ? std::string(hosted_page_kind)
+                                                : input_kind_for_shot(shot, kinds).value_or("");
+    auto ledger = obs.shot_ledger();
+    auto turn = ledger->take_turn({std::move(shot), std::move(kind), std::move(sides), obs.canvas_size()});
+    if (!turn) return;  // it runs after the shot's update that runs now
+    obs.runtime().spawn("update_shot_sources", [&obs, client, slot = obs.client_slot(), events, ledger,
+                                                 update = std::move(*turn)]() {
+        return run_shot_updates(obs, client, slot, events, ledger, update);
     });
 }
 

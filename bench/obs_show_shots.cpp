@@ -1,0 +1,157 @@
+// A show's shots made in the real OBS with the companion plugin: the OBS command layer's
+// create_shots (what opening a show calls, through the show model's OBS port) against a bare
+// client that sends the same inputs and scene items ("Korvane A" hidden, "Korvane B" hidden) in
+// request batches of the same size, in the same run; goal: within 2x. The shots are colour boxes
+// with a placement and, every other one, an opacity (the settings pass a real show makes).
+// The counters also give the resident memory of OBS with the show made, and per shot.
+//
+// Each side starts from a scene collection with no shot in it: everything is removed between
+// the two (untimed), and the side that goes first is drawn anew for each repetition.
+#include "own_home.h"
+
+#include "obs/obs_handle.h"
+#include "obs/shots/input_settings.h"
+#include "obs/shots/names.h"
+#include "obs/shots/shot_batch.h"
+#include "obsws/protocol.h"
+#include "support/connected_handle.h"
+#include "support/obs_instance.h"
+#include "support/obs_test_client.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+#include <string>
+
+using Json = nlohmann::json;
+using test_support::ObsInstance;
+using test_support::ObsTestClient;
+using clock_type = std::chrono::steady_clock;
+
+namespace {
+
+constexpr std::size_t batch_size = 25;  // create_shots' chunk
+
+struct Stage {
+    std::unique_ptr<ObsTestClient> bare;
+    std::unique_ptr<test_support::ConnectedHandle> connected;
+    std::mt19937 random{std::random_device{}()};
+
+    Stage() {
+        auto& instance = ObsInstance::shared_with_companion();
+        bare = std::make_unique<ObsTestClient>(instance.port(), instance.password());
+        // Input events reach the handle's connection, as they do in the App.
+        connected = std::make_unique<test_support::ConnectedHandle>(
+            test_support::connect_handle(instance, *bare, obsws::subscription::inputs));
+    }
+    static Stage& shared() {
+        static Stage stage;
+        return stage;
+    }
+
+    static std::vector<obs::ObsShot> show_of(std::size_t count) {
+        std::vector<obs::ObsShot> shots;
+        for (std::size_t i = 0; i < count; ++i) {
+            obs::ObsShot shot;
+            shot.id[0] = static_cast<std::uint8_t>(i);
+            shot.id[1] = static_cast<std::uint8_t>(i >> 8);
+            shot.id[2] = 0xbe;
+            shot.name = "Box " + std::to_string(i);
+            shot.source_type = show::SourceType::Image;
+            shot.image_mode = show::ImageMode::SolidColor;
+            shot.solid_color = {0, static_cast<std::uint8_t>(i), 255};
+            shot.placement = show::Placement::Corner{show::Corner::TopLeft, 0.25f, {20.0f, 20.0f}};
+            shot.opacity = i % 2 ? 0.5f : 1.0f;
+            shot.input_name = obs::shot_input_name(shot.id, shot.name);
+            shot.second_input_name = obs::shot_background_input_name(shot.id, shot.name);
+            shots.push_back(std::move(shot));
+        }
+        return shots;
+    }
+
+    void clear() {
+        test_support::remove_shot_inputs(*bare);
+        connected->events->drain();
+    }
+
+    double app_side(const std::vector<obs::ObsShot>& shots) {
+        auto start = clock_type::now();
+        obs::create_shots(*connected->handle, shots);
+        std::size_t done = 0;
+        connected->collect_until(
+            [&](const std::vector<obs::UiEvent>& seen) {
+                done = 0;
+                for (const auto& event : seen) {
+                    if (std::holds_alternative<obs::ui_event::ShotCreated>(event)) ++done;
+                    if (auto* refused = std::get_if<obs::ui_event::ShotRefused>(&event))
+                        throw std::runtime_error("refused: " + refused->reason);
+                }
+                return done == shots.size();
+            },
+            std::chrono::seconds(3600));
+        if (done != shots.size()) throw std::runtime_error("the shots were not all made");
+        return std::chrono::duration<double>(clock_type::now() - start).count();
+    }
+
+    double bare_side(const std::vector<obs::ObsShot>& shots) {
+        auto start = clock_type::now();
+        for (std::size_t from = 0; from < shots.size(); from += batch_size) {
+            Json batch = Json::array();
+            for (std::size_t i = from; i < std::min(shots.size(), from + batch_size); ++i) {
+                const auto& shot = shots[i];
+                Json input = {{"sceneName", "Korvane A"}, {"inputName", shot.input_name},
+                              {"inputKind", "color_source_v3"}, {"sceneItemEnabled", false}};
+                if (auto settings = obs::shot_input_settings(shot, "color_source_v3", {})) input["inputSettings"] = *settings;
+                batch.push_back({{"requestType", "CreateInput"}, {"requestData", input}});
+                batch.push_back({{"requestType", "CreateSceneItem"},
+                                 {"requestData", {{"sceneName", "Korvane B"}, {"sourceName", shot.input_name},
+                                                  {"sceneItemEnabled", false}}}});
+            }
+            auto reply = bare->request_batch(batch);
+            for (const auto& result : reply["results"])
+                if (!result["requestStatus"]["result"].get<bool>()) throw std::runtime_error(result.dump());
+        }
+        return std::chrono::duration<double>(clock_type::now() - start).count();
+    }
+};
+
+double resident_mb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+void BM_ShowShotsOverBareBatches(benchmark::State& state) {
+    auto& stage = Stage::shared();
+    const auto count = static_cast<std::size_t>(state.range(0));
+    auto shots = Stage::show_of(count);
+    stage.clear();
+    double app_s = 0, bare_s = 0, empty_mb = 0, made_mb = 0;
+    for (auto _ : state) {
+        bool app_first = stage.random() % 2 == 0;
+        for (int side = 0; side < 2; ++side) {
+            if ((side == 0) == app_first) {
+                empty_mb = resident_mb(ObsInstance::shared_with_companion().pid());
+                app_s += stage.app_side(shots);
+                made_mb = resident_mb(ObsInstance::shared_with_companion().pid());
+            } else {
+                bare_s += stage.bare_side(shots);
+            }
+            stage.clear();
+        }
+    }
+    const auto runs = static_cast<double>(state.iterations());
+    state.counters["app_s"] = app_s / runs;
+    state.counters["bare_s"] = bare_s / runs;
+    state.counters["ratio"] = bare_s > 0 ? app_s / bare_s : 0;
+    state.counters["obs_rss_mb"] = made_mb;
+    state.counters["obs_rss_mb_per_shot"] = (made_mb - empty_mb) / static_cast<double>(count);
+}
+BENCHMARK(BM_ShowShotsOverBareBatches)->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace

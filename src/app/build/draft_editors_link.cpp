@@ -1,0 +1,96 @@
+// The draft's own editors: a title's or scrolling text's words, typed in the strip its chooser
+// keeps for them (applied into the draft as they are typed; the draft joins the show once its
+// words are in and the operator has left them), and a slide show's slides in the Slides tab.
+// Both close with the draft, and a slide show's when the draft becomes another kind.
+#include "app/app.h"
+#include "app/build/build_area.h"
+#include "app/show/show_model.h"
+#include "app/titles/title_tabs.h"
+#include "app/ui/source_chooser.h"
+#include "app/ui/widgets.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+namespace {
+
+bool takes_words(show::SourceType kind) {
+    return kind == show::SourceType::Title || kind == show::SourceType::ScrollText;
+}
+
+}  // namespace
+
+bool App::draft_words_open() const {
+    const auto& draft = show_->shot_draft;
+    if (!draft || !build_area_ || build_area_->draft_words_for != draft->shot.id || !takes_words(draft->shot.source_type))
+        return false;
+    return titles_ && titles_->text.target == app::TextTarget::Kind::Draft;
+}
+
+void App::draft_words_editor() {
+    // Words a text file brought in wait in the Text tab beside, with its Apply.
+    if (side_tab_ == app::SideTab::Text) {
+        app::ui::weak_text("Its words are open in the Text tab beside.");
+        return;
+    }
+    titles().text.text_compact = true;
+    text_tab();
+}
+
+bool App::draft_words_being_typed() const {
+    if (!titles_ || titles_->text.target != app::TextTarget::Kind::Draft || text_words_item_ == 0) return false;
+    return ImGui::GetActiveID() == text_words_item_;
+}
+
+void App::carry_out_draft_editors(const app::ui::SourceChooserReports& reports) {
+    auto& show = *show_;
+    if (!show.shot_draft) return;
+    auto& area = *build_area_;
+    // Another kind of draft has no words of the old kind's.
+    if (reports.kind_chosen && titles_ && titles_->text.target == app::TextTarget::Kind::Draft) {
+        app::close_text_tab(titles_->text, show);
+        area.draft_words_for.reset();
+    }
+    if (reports.edit_text) area.side_requests.words_for_title = app::DraftOrShot{};
+    if (reports.text_area) {
+        const auto& [min, max] = *reports.text_area;
+        note_anchor("edit_text", {min.x, min.y, max.x, max.y});
+    }
+    if (reports.edit_slides) {
+        auto& slides = titles().slides;
+        if (!slides.target || slides.target->kind != app::SlideTarget::Kind::Draft)
+            app::open_slides_editor(slides, show, app::SlideTarget::draft());
+        side_tab_ = app::SideTab::Slides;
+        library_first_ = true;
+    }
+}
+
+void App::draft_editors_upkeep() {
+    auto& show = *show_;
+    auto& area = *build_area_;
+    const auto& draft = show.shot_draft;
+    const bool slides_on_draft = titles_ && titles_->slides.target && titles_->slides.target->kind == app::SlideTarget::Kind::Draft;
+    if (!draft) {
+        area.draft_words_for.reset();
+        area.draft_slides_for.reset();
+        if (!titles_) return;
+        if (titles_->text.target == app::TextTarget::Kind::Draft) app::close_text_tab(titles_->text, show);
+        if (slides_on_draft) close_slides_editor();
+        return;
+    }
+    if (draft->shot.source_type != show::SourceType::SlideShow) {
+        if (slides_on_draft) close_slides_editor();
+        return;
+    }
+    // A slide show draft is edited in the Slides editor from the start, so the Library's pictures
+    // go into it: its "✚" column, its ticked rows, the picked picture's "✚ Add to slideshow".
+    if (draft->kind_chosen && area.draft_slides_for != draft->shot.id) {
+        area.draft_slides_for = draft->shot.id;
+        if (!slides_on_draft) app::open_slides_editor(titles().slides, show, app::SlideTarget::draft());
+    }
+}
+
+void App::close_slides_editor() {
+    titles().slides = {};
+    if (side_tab_ == app::SideTab::Slides) side_tab_ = app::SideTab::Library;
+}

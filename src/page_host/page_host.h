@@ -1,0 +1,92 @@
+#pragma once
+// Korvane's own web pages where OBS has no browser source: one browser process per page on a
+// display of its own, each with its own profile folder under one private (0700) folder, found again by its window
+// class, ended by its process id (its whole process group) when the page closes, and started
+// again once when it ends by itself. Thread-safe; blocking (it starts and stops processes).
+#include "base/result.h"
+#include "page_host/page_display.h"
+#include "page_host/page_sound.h"
+#include "page_host/page_windows.h"
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace page_host {
+
+struct PageWanted {
+    std::string key;    // the capture input's name: one page per input
+    std::string label;  // the shot's name, as status lines say it
+    std::string address;
+    std::uint32_t width = 1280;
+    std::uint32_t height = 720;
+    bool reload = false;  // a page already on that address loads again, without its cache
+};
+
+// One look at the pages: what to say, and the pages started again (with their new windows).
+struct PageCheck {
+    std::vector<std::string> status;
+    std::vector<std::pair<std::string, PageWindow>> restarted;
+    std::vector<std::string> gone;  // ended again after their one restart: closed
+};
+
+class PageHost {
+public:
+    // `profiles`: the private folder the pages' profiles go in (none: no page can open).
+    explicit PageHost(std::optional<std::filesystem::path> profiles,
+                      std::chrono::milliseconds window_wait = std::chrono::seconds(20));
+    ~PageHost();  // ends every page
+    PageHost(const PageHost&) = delete;
+    PageHost& operator=(const PageHost&) = delete;
+
+    // Starts the page and waits for its window. A page of that key still running at that size
+    // is kept: it goes to a new address in place (a reload when asked); a page at another size
+    // gets a browser of its own again, keeping its sink. An address refused ends the page it had.
+    korvane::Result<PageWindow> open(const PageWanted& wanted);
+    // Sends the running page of that key to the address (an address refused ends the page).
+    korvane::Result<void> go_to(const std::string& key, const std::string& address);
+    // Runs the script in the page of that key until its value is true, for up to `limit`.
+    korvane::Result<void> run_until_true(const std::string& key, const std::string& script,
+                                         std::chrono::milliseconds limit);
+    // Ends the page of that key (nothing when there is none).
+    void close(const std::string& key);
+    void close_all();
+    // Looks for pages that ended by themselves: each is started once more, then given up.
+    PageCheck check();
+
+    // Hands every page the event, as OBS's browser source hands its pages one; answers a line
+    // per page that could not be reached.
+    std::vector<std::string> send_event(const std::string& name, const std::string& detail_json);
+
+    bool has_pages() const;
+    bool has_page(const std::string& key) const;
+    std::vector<pid_t> process_ids() const;
+
+private:
+    struct Page {
+        PageWanted wanted;
+        pid_t pid = -1;
+        PageWindow window;
+        std::filesystem::path profile;
+        PageDisplay display;
+        std::optional<PageSink> sink;
+        bool restarted = false;
+    };
+    korvane::Result<Page> launch(const PageWanted& wanted, std::uint64_t number, std::optional<PageSink> sink = {});
+    static void end(Page& page);
+
+    std::optional<std::filesystem::path> profiles_;
+    std::chrono::milliseconds window_wait_;
+    mutable std::mutex mutex_;
+    std::map<std::string, Page> pages_;
+    std::uint64_t launches_ = 0;
+};
+
+}  // namespace page_host

@@ -1,0 +1,73 @@
+// Compiled on its own: Xlib's macros (None, Status, Bool …) would spoil other files of a batch.
+#include "platform/x_errors.h"
+
+#include "diagnostics/log.h"
+
+#define GLFW_EXPOSE_NATIVE_X11
+#include <GLFW/glfw3.h>
+#include <GLFW/glfw3native.h>
+#include <X11/Xlib.h>
+
+#include <fmt/format.h>
+
+#include <mutex>
+#include <set>
+#include <string>
+
+namespace x_errors {
+namespace {
+
+// The handler runs on whichever thread's Xlib call met the error.
+std::mutex mutex;
+std::set<Display*> expecting;
+std::set<XID> gone;
+int logged = 0;
+constexpr int log_limit = 50;
+
+// Errors that say the resource isn't there any more; extension errors (GLX's bad drawable
+// among them) name the window they met too.
+bool says_gone(const XErrorEvent& error) {
+    return error.error_code == BadWindow || error.error_code == BadDrawable || error.error_code >= 128;
+}
+
+int on_error(Display* display, XErrorEvent* error) {
+    int count = 0;
+    {
+        std::lock_guard lock(mutex);
+        if (expecting.contains(display)) return 0;
+        if (says_gone(*error)) gone.insert(error->resourceid);
+        if (logged > log_limit) return 0;
+        count = ++logged;
+    }
+    char text[256] = {};
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    diagnostics::log(count > log_limit
+                         ? std::string("window: more X errors follow; they aren't logged")
+                         : fmt::format("window: X error {} (request {}.{}) on 0x{:x}; carrying on", text,
+                                       static_cast<int>(error->request_code), static_cast<int>(error->minor_code),
+                                       error->resourceid));
+    return 0;
+}
+
+}  // namespace
+
+void install() { XSetErrorHandler(on_error); }
+
+bool window_gone(GLFWwindow* window) {
+    const Window id = window ? glfwGetX11Window(window) : 0;
+    if (!id) return false;
+    std::lock_guard lock(mutex);
+    return gone.contains(id);
+}
+
+void expect_errors_on(void* display) {
+    std::lock_guard lock(mutex);
+    expecting.insert(static_cast<Display*>(display));
+}
+
+void forget_display(void* display) {
+    std::lock_guard lock(mutex);
+    expecting.erase(static_cast<Display*>(display));
+}
+
+}  // namespace x_errors

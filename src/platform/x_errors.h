@@ -1,0 +1,20 @@
+#pragma once
+// X errors the program lives through. Xlib's own handler ends the process at the first error,
+// and a window taken away from outside (a window manager may destroy one) makes every request on
+// it fail. The handler here logs the errors instead and remembers the windows an error said are
+// gone, so their owner can close them as closed windows.
+struct GLFWwindow;
+
+namespace x_errors {
+
+// Puts the handler in place. GLFW puts Xlib's own back after some of its calls (making a window
+// among them): called again after those, and once a frame.
+void install();
+// Whether an X error has said that this window of GLFW's no longer exists.
+bool window_gone(GLFWwindow* window);
+// Errors on this display (a Display*) are expected by its owner, which looks at windows that may
+// vanish at any time: they are neither logged nor remembered. Until forget_display.
+void expect_errors_on(void* display);
+void forget_display(void* display);
+
+}  // namespace x_errors

@@ -1,0 +1,156 @@
+// Edits of shots that a real OBS holds whole: a size or crop change moves both scenes' items
+// (with the fill crop of the picture's real size) and leaves a playing video playing where the
+// whole settings push would start it again; a title's new words and style reach its text; edits made in
+// quick succession, some of them whole pushes, leave OBS with the last one; after other work
+// placed the items, the next edit places them where the shot says.
+#include "obs/obs_runtime.h"
+#include "obsws/client.h"
+#include "shots_fixture.h"
+
+#include "obs/shots/shot_jobs.h"
+#include "obs/shots/shot_updates.h"
+#include "support/eventually.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+using shots_test::ShotsInObs;
+using test_support::eventually;
+
+class EditPushInObs : public ShotsInObs {
+protected:
+    // Waits until `count` updates of the shot have ended; the errors met on the way.
+    static std::vector<std::string> updates_end(const obs::ObsShot& shot, int count = 1) {
+        std::vector<std::string> errors;
+        int ended = 0;
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (ended < count && std::chrono::steady_clock::now() < deadline) {
+            for (auto& event : (*events)->drain()) {
+                if (auto* u = std::get_if<obs::ui_event::ShotUpdated>(&event); u && u->shot == shot.id) ++ended;
+                if (auto* e = std::get_if<obs::ui_event::Error>(&event)) errors.push_back(e->text);
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        if (ended < count) ADD_FAILURE() << "the updates did not end";
+        return errors;
+    }
+    static std::string clip(const std::string& name, int seconds) {
+        auto path = (media->path() / name).string();
+        std::string command = "ffmpeg -loglevel error -y -f lavfi -i testsrc=size=320x240:rate=10 -t " +
+                              std::to_string(seconds) + " -pix_fmt yuv420p '" + path + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        return path;
+    }
+    static show::Placement box(float w) { return show::Placement::Custom{0.3f, 0.25f, w, w}; }
+    static double media_cursor(const std::string& input) {
+        auto status = inspect->call("GetMediaInputStatus", {{"inputName", input}});
+        return status["mediaCursor"].is_number() ? status["mediaCursor"].get<double>() : -1;
+    }
+};
+
+TEST_F(EditPushInObs, ASizeClickMovesBothItemsWithTheFillCropAndLeavesThePlayingVideoPlaying) {
+    auto shot = shot_of(show::SourceType::Video, "test video", 0xa1);
+    shot.source_ref = clip("playing.mp4", 20);
+    shot.looping = true;
+    shot.placement = box(0.4f);
+    create(shot);
+    // On Program: it plays, and OBS knows its picture's size.
+    inspect->call("SetCurrentProgramScene", {{"sceneName", "Korvane A"}});
+    inspect->call("SetSceneItemEnabled", {{"sceneName", "Korvane A"}, {"sceneItemId", *shot.item_a}, {"sceneItemEnabled", true}});
+    ASSERT_TRUE(eventually([&] { return media_cursor(shot.input_name) > 1500; }, 10s)) << "the video never played on";
+
+    for (float width : {0.45f, 0.5f}) {  // the first edit learns the size, the second knows it
+        shot.placement = box(width);
+        const double before = media_cursor(shot.input_name);
+        obs::update_shot_sources_both(*obs_handle, shot);
+        auto errors = updates_end(shot);
+        ASSERT_TRUE(errors.empty()) << errors.front();
+        EXPECT_GE(media_cursor(shot.input_name), before) << "the edit started the video again";
+        EXPECT_EQ(inspect->call("GetMediaInputStatus", {{"inputName", shot.input_name}})["mediaState"],
+                  "OBS_MEDIA_STATE_PLAYING");
+        for (auto [scene, item] : {std::pair{"Korvane A", *shot.item_a}, std::pair{"Korvane B", *shot.item_b}}) {
+            auto t = transform(scene, item);
+            EXPECT_FLOAT_EQ(t["boundsWidth"].get<float>(), 1920.0f * width) << scene;
+            EXPECT_FLOAT_EQ(t["boundsHeight"].get<float>(), 1080.0f * width) << scene;
+            // 320 x 240 into a 16:9 box: cut at the top and bottom to fill it.
+            EXPECT_EQ(t["cropLeft"], 0) << scene;
+            EXPECT_EQ(t["cropTop"], 30) << scene;
+            EXPECT_EQ(t["cropBottom"], 30) << scene;
+        }
+    }
+    inspect->call("SetSceneItemEnabled", {{"sceneName", "Korvane A"}, {"sceneItemId", *shot.item_a}, {"sceneItemEnabled", false}});
+}
+
+TEST_F(EditPushInObs, ATitlesNewWordsReachItsText) {
+    auto shot = shot_of(show::SourceType::Title, "Opening", 0xa2);
+    shot.source_ref = "Good evening";
+    create(shot);
+    shot.source_ref = "Welcome back";
+    obs::update_shot_sources_both(*obs_handle, shot);
+    auto errors = updates_end(shot);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(inspect->call("GetInputSettings", {{"inputName", shot.input_name}})["inputSettings"]["text"],
+              "Welcome back");
+
+    // A new style takes the whole text settings; the words stay.
+    shot.title_style.font_size += 12;
+    obs::update_shot_sources_both(*obs_handle, shot);
+    errors = updates_end(shot);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    auto settings = inspect->call("GetInputSettings", {{"inputName", shot.input_name}})["inputSettings"];
+    EXPECT_EQ(settings["font"]["size"], shot.title_style.font_size);
+    EXPECT_EQ(settings["text"], "Welcome back");
+}
+
+TEST_F(EditPushInObs, EditsInQuickSuccessionLeaveOBSWithTheLastOne) {
+    auto shot = shot_of(show::SourceType::Image, "Logo", 0xa3);
+    shot.source_ref = write_png("logo.png", 64, 64, {255, 0, 0, 255});
+    shot.placement = box(0.1f);
+    create(shot);
+    // Size clicks, and among them whole pushes (an opacity change), sent without waiting.
+    float width = 0.1f;
+    for (int i = 1; i <= 12; ++i) {
+        width = 0.1f + 0.02f * static_cast<float>(i);
+        shot.placement = box(width);
+        if (i % 4 == 0) shot.opacity = 1.0f - 0.05f * static_cast<float>(i);
+        obs::update_shot_sources_both(*obs_handle, shot);
+    }
+    auto last_box = [&] {
+        for (auto [scene, item] : {std::pair{"Korvane A", *shot.item_a}, std::pair{"Korvane B", *shot.item_b}})
+            if (transform(scene, item)["boundsWidth"].get<float>() != 1920.0f * width) return false;
+        return true;
+    };
+    ASSERT_TRUE(eventually(last_box, 20s)) << transform("Korvane A", *shot.item_a).dump();
+    connected->settle();
+    std::this_thread::sleep_for(300ms);  // nothing older may come after it
+    EXPECT_TRUE(last_box()) << transform("Korvane A", *shot.item_a).dump();
+    EXPECT_FLOAT_EQ(filter_settings(shot.input_name, "Opacity")["opacity"].get<float>(), shot.opacity);
+}
+
+TEST_F(EditPushInObs, AfterALookPlacedTheItemsElsewhereTheNextEditPlacesThemAgain) {
+    auto shot = shot_of(show::SourceType::Title, "Held", 0xa4);
+    shot.source_ref = "Good evening";
+    shot.placement = show::Placement::Fullscreen{};
+    create(shot);
+    const auto where = transform("Korvane B", *shot.item_b);
+    // A look for Preview alone (as a box held on Program puts one there).
+    obs::apply_shot_look(*obs_handle, shot, {1}, show::Placement::Corner{show::Corner::TopLeft, 0.25f, {10.0f, 10.0f}},
+                         false);
+    connected->settle();
+    ASSERT_NE(transform("Korvane B", *shot.item_b)["positionX"], where["positionX"]);
+
+    shot.source_ref = "Welcome back";  // words alone: the box is the one OBS had before the look
+    obs::update_shot_sources_both(*obs_handle, shot);
+    auto errors = updates_end(shot);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    auto now = transform("Korvane B", *shot.item_b);
+    EXPECT_EQ(now["positionX"], where["positionX"]);
+    EXPECT_EQ(now["positionY"], where["positionY"]);
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+// The second road: a new show's Main box filled from the file chooser with a video, its size
+// changed and a title with typed words added to the layout, each seen in Korvane's own OBS.
+#include "layout_steps.h"
+#include "obs_inputs.h"
+#include "road_steps.h"
+
+#include "support/media_fixtures.h"
+
+#include <algorithm>
+#include <optional>
+
+using namespace road;
+using test_support::eventually;
+
+TEST(OperatorsRoad, MakesShotsOfEachKind) {
+    Road road;
+    const auto media = road.home() / "From the camera";
+    fs::create_directories(media);
+    const auto clip = media / "test video.mp4";
+    library_test::make_clip(clip, 640, 360, 4);
+    road.start();
+    auto& w = road.window();
+    ASSERT_NO_FATAL_FAILURE(full_screen_layout(road));
+    ROAD_STEP(road, "a video in Main", w.click(item("Video", "Popup")), w.last_error());
+
+    // The Main box: a video chosen in the desktop's file chooser.
+    ROAD_STEP(road, "browse for the video", w.click(item("📂 Browse…", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "the file chooser", w.answer_file_chooser("Choose a file", clip), w.last_error());
+    std::optional<nlohmann::json> video;
+    ROAD_STEP(road, "the video in OBS",
+              eventually([&] { return (video = input_playing(road, "test video.mp4")).has_value(); },
+                         60s),
+              "OBS has no media input playing the chosen file; its inputs:" + described_inputs(road));
+    EXPECT_EQ((*video)["kind"], "ffmpeg_source") << "the video is not played by a media input";
+    const std::string video_input = (*video)["name"];
+
+    // Its size: one click of − in Look (a full-screen box can't grow) changes where OBS draws it.
+    nlohmann::json before;
+    ROAD_STEP(road, "the video placed",
+              eventually([&] { return !(before = transforms_of(road, video_input)).empty(); }, 30s),
+              "no scene of OBS shows the video");
+    ROAD_STEP(road, "size −", w.click(of_kind("−", "button", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "the new size in OBS", eventually([&] { return transforms_of(road, video_input) != before; }, 20s),
+              "the size click left the video's place in OBS as it was");
+
+    // A title whose words are typed in Properties.
+    ROAD_STEP(road, "add a title", add_part(road, "Title"), w.last_error());
+    ROAD_STEP(road, "edit its text", w.click(item("🅰 Edit text…", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "the words field", w.click(of_kind("text_words", "field", "picture_editors")), w.last_error());
+    w.type("Good evening");
+    ROAD_STEP(road, "the words typed", eventually([&] {
+                  auto field = w.find(of_kind("text_words", "field", "picture_editors"));
+                  return field && field->value == "Good evening";
+              }, 10s),
+              "the words field does not hold the typed words");
+    ROAD_STEP(road, "leave the words", w.click(item("📚 Library", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "the title in OBS",
+              eventually([&] {
+                  for (auto& input : all_inputs(road))
+                      if (input["settings"].value("text", "") == "Good evening") return true;
+                  return false;
+              }, 30s),
+              "no input of OBS shows the typed words");
+
+    // The words left, the window's menus open again.
+    ROAD_STEP(road, "the File menu after the words", file_menu(road, "💾 Save Show As…"), w.last_error());
+    ROAD_STEP(road, "the Save As dialog", w.wait_for(item("Name", "Save Show As"), 20s).has_value(),
+              "File › Save Show As… opened no dialog");
+}

@@ -1,0 +1,172 @@
+// The third road: a show's layout filled with the other kinds of shot, each chosen as an operator
+// would and each seen in Korvane's own OBS: a picture (a video offered as one is refused), the
+// picture copied into the Library, a lower third with typed words, a slide show of four pictures
+// from the Library, a screen capture of the X screen and a web page served on this machine.
+#include "layout_steps.h"
+#include "obs_inputs.h"
+#include "road_steps.h"
+
+#include "support/media_fixtures.h"
+
+#include <httplib.h>
+
+#include <atomic>
+#include <optional>
+#include <thread>
+
+using namespace road;
+using test_support::eventually;
+
+namespace {
+
+// The input of this kind one of whose settings ends with `text`.
+std::optional<nlohmann::json> input_with(Road& road, const std::string& kind, const std::string& text) {
+    for (auto& input : inputs_of_kind(road, kind))
+        for (const auto& [key, value] : input["settings"].items())
+            if (value.is_string() && value.get<std::string>().ends_with(text)) return input;
+    return std::nullopt;
+}
+
+// A page on 127.0.0.1 that paints itself one colour, counting its visits.
+class PageServer {
+public:
+    PageServer() {
+        server_.Get("/page.html", [this](const httplib::Request&, httplib::Response& res) {
+            ++served_;
+            res.set_content("<html><body style='margin:0;background:#2a9d8f'><h1>On the road</h1></body></html>",
+                            "text/html");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+    }
+    ~PageServer() {
+        server_.stop();
+        thread_.join();
+    }
+    std::string address() const { return "http://127.0.0.1:" + std::to_string(port_) + "/page.html"; }
+    int served() const { return served_; }
+
+private:
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+    std::atomic<int> served_{0};
+};
+
+}  // namespace
+
+// Files copied into the show's Media Library folder, as an operator may, shown after 🔄 Rescan.
+fs::path library_folder(Road& road) { return road.home() / "Videos/Korvane Media/Untitled"; }
+
+TEST(OperatorsRoad, MakesStillsCapturesAndPages) {
+    Road road;
+    const auto media = road.home() / "For the show";
+    fs::create_directories(media);
+    const auto clip = media / "not a picture.mp4";
+    library_test::make_clip(clip, 320, 180, 2);
+    const auto picture = media / "station card.png";
+    library_test::make_picture(picture, 640, 360);
+    PageServer page;
+    road.start();
+    auto& w = road.window();
+    ASSERT_NO_FATAL_FAILURE(full_screen_layout(road));
+    ROAD_STEP(road, "an image in Main", w.click(item("Image or color", "Popup")), w.last_error());
+
+    // A video offered to the picture is refused, with a word on why, and OBS shows no image of it.
+    ROAD_STEP(road, "browse for a picture", w.click(item("📂 Browse…", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "the file chooser", w.answer_file_chooser("Choose a file", clip), w.last_error());
+    ROAD_STEP(road, "the video refused", w.wait_for_text("not a picture.mp4 is not a picture", 20s),
+              "no word that the video is not a picture");
+    EXPECT_FALSE(input_with(road, "image_source", "not a picture.mp4")) << described_inputs(road);
+
+    // The picture itself.
+    ROAD_STEP(road, "browse again", w.click(item("📂 Browse…", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "the file chooser again", w.answer_file_chooser("Choose a file", picture), w.last_error());
+    ROAD_STEP(road, "the picture in OBS",
+              eventually([&] { return input_with(road, "image_source", "station card.png").has_value(); }, 60s),
+              "OBS has no image input of the chosen picture; its inputs:" + described_inputs(road));
+
+    // Into the Library: 📥 copies the shot's file into the show's Media Library, which lists it.
+    ROAD_STEP(road, "the picture's Source tab", w.click(item("📂 Source", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "add it to the Library", w.click(item("📥", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "the copy in the Library folder",
+              eventually([&] { return fs::exists(library_folder(road) / "station card.png"); }, 20s),
+              "no copy of the picture in " + library_folder(road).string());
+    ROAD_STEP(road, "the Library tab", w.click(item("📚 Library", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "the picture listed", w.wait_for(of_kind("station card", "row", "picture_editors"), 20s).has_value(),
+              "the Library does not list the copied picture");
+
+    // A slide show of four pictures put into the Library's folder and ticked there.
+    for (int n = 1; n <= 4; ++n)
+        library_test::make_picture(library_folder(road) / ("slide " + std::to_string(n) + ".png"), 320 + 40 * n, 180);
+    ROAD_STEP(road, "rescan the Library", w.click(item("🔄 Rescan", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "the slides listed", w.wait_for(of_kind("slide 4", "row", "picture_editors"), 20s).has_value(),
+              "the Library does not list the pictures put into its folder");
+    ROAD_STEP(road, "add a slide show", add_part(road, "Slide show"), w.last_error());
+    ROAD_STEP(road, "back to the Library", w.click(item("📚 Library", "picture_editors")), w.last_error());
+    for (int n = 1; n <= 4; ++n) {
+        const std::string tick = "tick:slide " + std::to_string(n);
+        ROAD_STEP(road, tick, w.click(of_kind(tick, "checkbox", "picture_editors")), w.last_error());
+        ROAD_STEP(road, tick + " ticked", eventually([&] {
+                      auto box = w.find(of_kind(tick, "checkbox", "picture_editors"));
+                      return box && box->selected;
+                  }, 10s),
+                  "the tick did not take");
+    }
+    ROAD_STEP(road, "add the ticked pictures", w.click(item("✚ Add 4 ticked to the slideshow", "picture_editors")),
+              w.last_error());
+    ROAD_STEP(road, "the slides in the slide show", w.wait_for_text("4 slides now", 10s), "no word of four slides");
+    ROAD_STEP(road, "the slide show's Properties", w.click(item("⚙ Properties", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "create the slide show", w.click(item("✅ Create Shot", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "the slide show in OBS",
+              eventually([&] { return input_with(road, "image_source", "slide 1.png").has_value(); }, 60s),
+              "OBS shows no slide of the slide show; its inputs:" + described_inputs(road));
+
+    // A lower third: its words typed, then its background chosen at once (the last letters typed
+    // still reach the words, not the click).
+    ROAD_STEP(road, "add a lower third", add_part(road, "Lower third"), w.last_error());
+    ROAD_STEP(road, "its words field", w.click(of_kind("Text:", "field", "picture_editors")), w.last_error());
+    w.type("Jane Doe, presenter");
+    ROAD_STEP(road, "browse for its background", w.click(item("📂 Browse…", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "the background chosen", w.answer_file_chooser("Choose a file", picture), w.last_error());
+    ROAD_STEP(road, "the lower third in OBS", eventually([&] {
+                  for (auto& input : inputs_of_kind(road, "text_ft2_source_v2"))
+                      if (input["settings"].value("text", "") == "Jane Doe, presenter") return true;
+                  return false;
+              }, 60s),
+              "no text input of OBS holds the typed words; its inputs:" + described_inputs(road));
+
+    // A screen capture of the X screen, chosen in the display list.
+    ROAD_STEP(road, "add a screen capture", add_part(road, "Screen capture"), w.last_error());
+    ROAD_STEP(road, "the display list", w.click(of_kind("draft_capture_target", "combo", "picture_editors"), 1, 60s),
+              w.last_error());
+    WidgetQuery screen = item("Screen ", "Combo_00");
+    screen.prefix = true;
+    ROAD_STEP(road, "the screen", w.click(screen), w.last_error());
+    ROAD_STEP(road, "create the capture", w.click(item("✅ Create Shot", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "the capture in OBS", eventually([&] {
+                  for (auto& input : inputs_of_kind(road, "xshm_input"))
+                      if (input["settings"].value("screen", -1) == 0 && !input["settings"].contains("server")) return true;
+                  return false;
+              }, 60s),
+              "OBS has no capture of screen 0; its inputs:" + described_inputs(road));
+
+    // A web page served on this machine.
+    ROAD_STEP(road, "add a part for the page", add_part(road, "Image or color"), w.last_error());
+    ROAD_STEP(road, "its kind", w.click(of_kind("draft_type_combo", "combo", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "a web page", w.click(item("Guest / Web Page", "Combo_00")), w.last_error());
+    ROAD_STEP(road, "its address field", w.click(of_kind("Page URL:", "field", "picture_editors")), w.last_error());
+    w.type(page.address());
+    ROAD_STEP(road, "create the page", w.click(item("✅ Create Shot", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "the page loaded", eventually([&] { return page.served() > 0; }, 60s),
+              "nothing asked for the page; its inputs:" + described_inputs(road));
+    ROAD_STEP(road, "the page in OBS", eventually([&] {
+                  return !inputs_of_kind(road, "browser_source").empty() || std::ranges::any_of(inputs_of_kind(road, "xshm_input"), [](auto& input) {
+                      return input["settings"].contains("server");
+                  });
+              }, 60s),
+              "OBS shows no page; its inputs:" + described_inputs(road));
+    ROAD_STEP(road, "the page made", eventually([&] { return !w.find_text("Still creating"); }, 30s),
+              "a tile still says it is being made");
+    EXPECT_FALSE(w.find_text("does not support audio")) << "sound was set on an input that has none";
+}

@@ -1,0 +1,85 @@
+#pragma once
+// What Korvane's own OBS holds, looked at by the roads beside the window: its inputs with their
+// kinds and settings, and where its scenes draw them.
+#include "road_steps.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace road {
+
+// Every input of OBS, as its input list and its scenes' items name them (a shot's input may be
+// seen only in the scenes), with its kind and settings.
+inline std::vector<nlohmann::json> all_inputs(Road& road) {
+    // Each answer is kept in a variable: a range-for over a part of a temporary would read it freed.
+    std::vector<std::string> names;
+    const auto inputs = road.obs().call("GetInputList");
+    for (const auto& input : inputs["inputs"]) names.push_back(input["inputName"]);
+    const auto scenes = road.obs().call("GetSceneList");
+    for (const auto& scene : scenes["scenes"]) {
+        const auto items = road.obs().call("GetSceneItemList", {{"sceneName", scene["sceneName"]}});
+        for (const auto& item : items["sceneItems"])
+            if (item.contains("inputKind") && item["inputKind"].is_string()) names.push_back(item["sourceName"]);
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    std::vector<nlohmann::json> found;
+    for (const auto& name : names) {
+        auto reply = road.obs().request("GetInputSettings", {{"inputName", name}});
+        if (!reply["requestStatus"].value("result", false)) continue;
+        found.push_back({{"name", name},
+                         {"kind", reply["responseData"]["inputKind"]},
+                         {"settings", reply["responseData"]["inputSettings"]}});
+    }
+    return found;
+}
+
+// The input one of whose settings names `file` (a media input's file, whatever its kind).
+inline std::optional<nlohmann::json> input_playing(Road& road, const std::string& file) {
+    for (auto& input : all_inputs(road))
+        for (const auto& [key, value] : input["settings"].items())
+            if (value.is_string() && value.get<std::string>().ends_with(file)) return input;
+    return std::nullopt;
+}
+
+// Every input with its kind and settings, for a failure's message.
+inline std::string described_inputs(Road& road) {
+    std::string text;
+    for (const auto& input : all_inputs(road))
+        text += "\n  " + input["kind"].dump() + " " + input["name"].dump() + ": " + input["settings"].dump();
+    return text;
+}
+
+// The transforms of every scene item that shows `source`, scene by scene.
+inline nlohmann::json transforms_of(Road& road, const std::string& source) {
+    nlohmann::json all = nlohmann::json::array();
+    const auto scenes = road.obs().call("GetSceneList");
+    for (const auto& scene : scenes["scenes"]) {
+        const auto name = scene["sceneName"];
+        const auto items = road.obs().call("GetSceneItemList", {{"sceneName", name}});
+        for (const auto& item : items["sceneItems"])
+            if (item.value("sourceName", "") == source)
+                all.push_back(road.obs().call("GetSceneItemTransform",
+                                              {{"sceneName", name}, {"sceneItemId", item["sceneItemId"]}})["sceneItemTransform"]);
+    }
+    return all;
+}
+
+// ADD › a kind of part, in the layout's tile.
+inline bool add_part(Road& road, const std::string& kind) {
+    auto& w = road.window();
+    return w.click(of_kind("ADD", "button", "Build")) && w.click(item(kind, "Popup"));
+}
+
+
+// The inputs of this kind (image_source, ffmpeg_source, text_ft2_source_v2, xshm_input, …).
+inline std::vector<nlohmann::json> inputs_of_kind(Road& road, const std::string& kind) {
+    std::vector<nlohmann::json> found;
+    for (auto& input : all_inputs(road))
+        if (input["kind"] == kind) found.push_back(input);
+    return found;
+}
+
+}  // namespace road

@@ -1,0 +1,330 @@
+// The second road: an operator builds a rundown of three cues in the window, runs it in Show mode
+// with Cut and then Fade and both docked monitors showing OBS's pixels, finds the video's strip and
+// mute in the Audio tab with Program's meter moving, and a TAKE of the cue holding only its empty
+// "+ Main" box is refused. Then live: a Custom RTMP destination with its key typed in Preflight,
+// Start Stream to a receiver on 127.0.0.1 and Start Record, Korvane's OBS killed on air, the
+// operator told, OBS back with its pictures, and the stream and a new recording started again.
+// Korvane's real window under Xvfb, its own OBS with a PulseAudio null sink for sound, a real
+// keyring, the real pointer and keys.
+#include "going_live_steps.h"
+
+#include "base/base64.h"
+#include "support/eventually.h"
+#include "support/media_fixtures.h"
+
+#include <fstream>
+#include <regex>
+
+using namespace road;
+using test_support::eventually;
+
+namespace {
+
+const std::string show_name = "Road Show II";
+
+struct Rgb {
+    int r = -1, g = -1, b = -1;
+    bool near(const Rgb& o, int by = 48) const {
+        return r >= 0 && o.r >= 0 && std::abs(r - o.r) <= by && std::abs(g - o.g) <= by && std::abs(b - o.b) <= by;
+    }
+    std::string text() const { return fmt::format("({}, {}, {})", r, g, b); }
+};
+
+// One pixel of a picture file, through ImageMagick.
+Rgb pixel_of(const fs::path& picture, int x, int y) {
+    auto out = process::capture_output({"convert", picture.string(), "-crop", fmt::format("1x1+{}+{}", x, y), "-depth",
+                                        "8", "txt:-"});
+    if (!out) return {};
+    std::smatch m;
+    static const std::regex rgb(R"(\((\d+),(\d+),(\d+))");
+    if (!std::regex_search(*out, m, rgb)) return {};
+    return {std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3])};
+}
+
+// A sound server of the test's own with a null sink, so OBS has sound to mix and stream.
+struct PulseNullSink {
+    test_support::TempDir dir;
+    pid_t pid = -1;
+    PulseNullSink() {
+        process::SpawnOptions pulse;
+        pulse.argv = {"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disable-shm=yes",
+                      "--load=module-native-protocol-unix socket=" + socket().string() + " auth-anonymous=1",
+                      "--load=module-null-sink sink_name=road"};
+        pulse.env = {{"HOME", dir.path().string()}, {"XDG_RUNTIME_DIR", dir.path().string()}};
+        pulse.quiet = true;
+        pulse.stdin_null = true;
+        pulse.parent_death_signal = SIGKILL;
+        if (auto started = process::spawn(pulse)) pid = *started;
+        eventually([&] { return fs::exists(socket()); }, 10s);
+    }
+    ~PulseNullSink() {
+        if (pid > 0) process::stop(pid, SIGTERM, 5s);
+    }
+    fs::path socket() const { return dir.path() / "native"; }
+};
+
+// The Preflight window opens by itself once the show's checks have run; the operator closes it.
+void close_preflight_if_up(Road& road) {
+    if (road.window().find(item("close window", "Preflight Checklist"))) road.window().click(item("close window", "Preflight Checklist"));
+}
+
+// The monitor's picture as the screen shows it, at a point of it (fractions of its width and height).
+Rgb monitor_pixel(Road& road, const std::string& title, float fx = 0.5f, float fy = 0.5f) {
+    // The pane notes its place in its value, not as a box.
+    std::optional<test_support::DrawnWidget> monitor;
+    for (const auto& widget : road.window().widgets())
+        if (widget.kind == "monitor" && widget.label == title) monitor = widget;
+    if (!monitor) return {};
+    float x = 0, y = 0, w = 0, h = 0;
+    if (std::sscanf(monitor->value.c_str(), "%f %f %f %f", &x, &y, &w, &h) != 4 || w <= 0 || h <= 0) return {};
+    const fs::path shot = road.home() / "screen.png";
+    if (!road.window().screenshot(shot)) return {};
+    return pixel_of(shot, static_cast<int>(x + w * fx), static_cast<int>(y + h * fy));
+}
+
+// OBS's own picture of its Program or Preview scene, at the same point.
+Rgb obs_pixel(Road& road, bool program, float fx = 0.5f, float fy = 0.5f) {
+    try {
+        auto& obs = road.obs();
+        const auto scene = program ? obs.call("GetCurrentProgramScene")["currentProgramSceneName"].get<std::string>()
+                                   : obs.call("GetCurrentPreviewScene")["currentPreviewSceneName"].get<std::string>();
+        const auto answer = obs.call("GetSourceScreenshot",
+                                     {{"sourceName", scene}, {"imageFormat", "png"}, {"imageWidth", 160}});
+        const auto data = answer.value("imageData", std::string());
+        const auto comma = data.find(',');
+        if (comma == std::string::npos) return {};
+        const auto bytes = base64::decode(std::string_view(data).substr(comma + 1));
+        if (!bytes) return {};
+        const fs::path file = road.home() / "obs-scene.png";
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes->data()),
+                                                   static_cast<std::streamsize>(bytes->size()));
+        return pixel_of(file, static_cast<int>(160 * fx), static_cast<int>(90 * fy));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+// The docked monitor shows what OBS's scene shows, and that is `expected`.
+bool monitor_shows(Road& road, const std::string& title, bool program, const Rgb& expected, std::string& seen) {
+    const auto on_screen = monitor_pixel(road, title);
+    const auto in_obs = obs_pixel(road, program);
+    seen = fmt::format("{} shows {}, OBS's scene {}, wanted {}", title, on_screen.text(), in_obs.text(), expected.text());
+    return on_screen.near(expected) && in_obs.near(expected) && on_screen.near(in_obs);
+}
+
+const Rgb red{255, 0, 0}, green{0, 192, 0};
+
+// The TAKE button takes presses again: the last transition has ended.
+bool app_transition_running(test_support::RealWindow& w) {
+    const auto take = w.find(of_kind("⏺ TAKE", "button"));
+    return !take || !take->enabled;
+}
+
+// A cue made in Build: a new cue (all but the first), Full screen, and what goes in its Main.
+void make_cue(Road& road, int number, const std::string& kind, const std::string& media) {
+    auto& w = road.window();
+    const std::string name = fmt::format("cue {}", number);
+    close_preflight_if_up(road);
+    if (number > 1) ROAD_STEP(road, name + ": a new cue", w.click(hovering("+", "A new cue")), w.last_error());
+    // The new cue is the one Build edits, in Preview, before its layout is chosen.
+    auto card = of_kind(fmt::format("{} Cue {}", number, number), "card");
+    ROAD_STEP(road, name + ": its card", eventually([&] {
+                  const auto drawn = w.find(card);
+                  return drawn && drawn->value == "PREVIEW";
+              }, 20s),
+              "no card for the new cue in Preview");
+    ROAD_STEP(road, name + ": full screen", w.click(of_kind("Full screen", "tile")), w.last_error());
+    if (kind.empty()) {
+        // Left as its grey "+ Main" box.
+        ROAD_STEP(road, name + ": an empty box", w.wait_for(of_kind("Choose… ▾", "chip", "Build"), 30s), "no empty Main");
+        w.key("Escape");
+        return;
+    }
+    ROAD_STEP(road, name + ": " + kind, w.click(of_kind(kind, "selectable", "Popup")), w.last_error());
+    ROAD_STEP(road, name + ": " + media, w.click(of_kind(media, "row")), w.last_error());
+    auto shown_in_build = [&] {
+        for (const auto& widget : w.widgets())
+            if (widget.window.find("Build") != std::string::npos && widget.label.find(media) != std::string::npos) return true;
+        return false;
+    };
+    ROAD_STEP(road, name + ": filled", eventually(shown_in_build, 30s), "the box never showed " + media);
+    // OBS has made its input and shows it in one of the show's scenes. A new cue made before that
+    // gets the shot staged into it instead.
+    auto made_in_obs = [&] {
+        for (const char* scene : {"Korvane A", "Korvane B"}) {
+            nlohmann::json items;
+            try {
+                items = road.obs().call("GetSceneItemList", {{"sceneName", scene}})["sceneItems"];
+            } catch (const std::exception&) {
+                return false;
+            }
+            for (const auto& i : items) {
+                if (!i.value("sceneItemEnabled", false)) continue;
+                try {
+                    const auto settings = road.obs().call("GetInputSettings", {{"inputName", i["sourceName"]}});
+                    if (settings.dump().find(media) != std::string::npos) return true;
+                } catch (const std::exception&) {
+                }
+            }
+        }
+        return false;
+    };
+    ROAD_STEP(road, name + ": made in OBS", eventually(made_in_obs, 30s), "OBS never showed " + media);
+}
+
+}  // namespace
+
+TEST(OperatorsRoad, RunsAShowInShowModeAndKeepsAnEmptyBoxOffAir) {
+    PulseNullSink pulse;
+    ASSERT_TRUE(fs::exists(pulse.socket())) << "the sound server never started";
+    Road road;
+    road.set_env("PULSE_SERVER", "unix:" + pulse.socket().string());
+    road.start();
+    auto& w = road.window();
+    connect(road);
+    if (HasFatalFailure()) return;
+
+    // A named show, and its media folder holding a red card and a green video with a 440 Hz tone.
+    ROAD_STEP(road, "an empty show", w.click(item("An empty show", "Start")), w.last_error());
+    // Once the start card is answered Preflight opens by itself, once, to ask what is still unasked.
+    if (w.wait_for(item("close window", "Preflight Checklist"), 15s)) close_preflight_if_up(road);
+    ROAD_STEP(road, "save as", file_menu(road, "💾 Save Show As…"), w.last_error());
+    ROAD_STEP(road, "save-as dialog", w.wait_for(item("Name", "Save Show As"), 20s), "no Name field");
+    w.type(show_name);
+    w.key("Return");
+    ROAD_STEP(road, "saved", eventually([&] {
+                  auto file = road.open_show_file();
+                  return file && file->stem() == show_name && fs::exists(*file);
+              }, 30s),
+              "the show was never saved as " + show_name);
+    const fs::path media = fs::path(road.settings()["media_folder"].get<std::string>()) / show_name;
+    fs::create_directories(media);
+    library_test::make_with_ffmpeg({"-f", "lavfi", "-i", "color=c=red:s=640x360", "-frames:v", "1"}, media / "Red card.png");
+    library_test::make_with_ffmpeg({"-f", "lavfi", "-i", "color=c=0x00c000:s=640x360:r=30", "-f", "lavfi", "-i",
+                                    "sine=frequency=440:sample_rate=48000", "-t", "120", "-c:v", "libx264", "-pix_fmt",
+                                    "yuv420p", "-c:a", "aac"},
+                                   media / "Tone video.mp4");
+
+    // Build: three cues, the third left with its empty "+ Main" box.
+    ROAD_STEP(road, "build mode", w.click(of_kind("Build", "button", "top_panel")), w.last_error());
+    ROAD_STEP(road, "library", w.click(of_kind("📚 Library", "selectable", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "rescan", w.click(of_kind("🔄 Rescan", "button")), w.last_error());
+    make_cue(road, 1, "Image or color", "Red card");
+    make_cue(road, 2, "Video", "Tone video");
+    make_cue(road, 3, "", "");
+    if (HasFatalFailure()) return;
+
+    // Show: a cue clicked goes to Preview; Cut and Fade take it to Program. Both docked monitors
+    // show the pixels OBS's scenes hold.
+    close_preflight_if_up(road);
+    // The first click after a closed menu only takes the focus back: the operator clicks again.
+    for (int i = 0; i < 3 && !w.find(of_kind("⏺ TAKE", "button")); ++i) {
+        ROAD_STEP(road, "show mode", w.click(of_kind("Show", "button", "top_panel")), w.last_error());
+        w.wait_for(of_kind("⏺ TAKE", "button"), 5s);
+    }
+    ROAD_STEP(road, "in show mode", w.find(of_kind("⏺ TAKE", "button")).has_value(), "Show mode never came up");
+    close_preflight_if_up(road);
+    std::string seen;
+    choose_transition(road, "Cut");
+    if (HasFatalFailure()) return;
+    ROAD_STEP(road, "cue 1 to preview", w.click(of_kind("1 Cue 1", "card")), w.last_error());
+    ROAD_STEP(road, "preview shows cue 1", eventually([&] { return monitor_shows(road, "PREVIEW", false, red, seen); }, 30s), seen);
+    ROAD_STEP(road, "take cue 1", w.click(of_kind("⏺ TAKE", "button")), w.last_error());
+    ROAD_STEP(road, "program shows cue 1", eventually([&] { return monitor_shows(road, "PROGRAM", true, red, seen); }, 30s), seen);
+
+    choose_transition(road, "Fade");
+    if (HasFatalFailure()) return;
+    ROAD_STEP(road, "cue 2 to preview", w.click(of_kind("2 Cue 2", "card")), w.last_error());
+    ROAD_STEP(road, "preview shows cue 2", eventually([&] { return monitor_shows(road, "PREVIEW", false, green, seen); }, 30s), seen);
+    ROAD_STEP(road, "take cue 2", w.click(of_kind("⏺ TAKE", "button")), w.last_error());
+    ROAD_STEP(road, "program shows cue 2", eventually([&] { return monitor_shows(road, "PROGRAM", true, green, seen); }, 30s), seen);
+
+    // The video's sound: its strip in the Audio tab, Program's meter moving, and its mute.
+    ROAD_STEP(road, "audio tab", w.click(item("🔊 Audio", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "the video's strip", w.wait_for(of_kind("strip_source_1", "card"), 20s), "no strip for the video");
+    ROAD_STEP(road, "its name", w.wait_for_text("Tone video", 10s), "the strip doesn't name the video");
+    const std::regex level(R"(^-?\d+\.\d dB$)");
+    auto program_meter = [&] {
+        for (const auto& widget : w.widgets())
+            if (widget.window.find("picture_editors") != std::string::npos && std::regex_match(widget.label, level))
+                return true;
+        return false;
+    };
+    ROAD_STEP(road, "program meter", eventually(program_meter, 30s), "no bus meter reads a level with the tone on air");
+    // Its mute: the strip's 🔊 turns 🔇, and back.
+    ROAD_STEP(road, "mute", w.click(of_kind("🔊", "button", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "muted", w.wait_for(of_kind("🔇", "button", "picture_editors"), 10s), "the strip never showed it muted");
+    ROAD_STEP(road, "unmute", w.click(of_kind("🔇", "button", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "unmuted", w.wait_for(of_kind("🔊", "button", "picture_editors"), 10s), "the strip never showed it unmuted");
+
+    // The third cue holds nothing but its empty box: its TAKE is refused and said, and Program
+    // keeps the second cue.
+    ROAD_STEP(road, "cue 3 to preview", w.click(of_kind("3 Cue 3", "card")), w.last_error());
+    ROAD_STEP(road, "take cue 3", w.click(of_kind("⏺ TAKE", "button")), w.last_error());
+    ROAD_STEP(road, "the empty box is said", w.wait_for_text("Nothing to TAKE: Main is still an empty box", 10s),
+              "the TAKE said nothing of the empty box");
+    ROAD_STEP(road, "program keeps cue 2", eventually([&] { return monitor_shows(road, "PROGRAM", true, green, seen); }, 10s),
+              seen);
+
+    // Going live: a Custom RTMP destination with its key typed in the window.
+    const std::string key = "road-key-5521";
+    const auto port = test_support::free_loopback_port();
+    RtmpReceiver first(road.home(), "first-stream", port, key);
+    ROAD_STEP(road, "the receiver", first.started(), "ffmpeg didn't start");
+    add_custom_destination(road, first.server(), key);
+    if (HasFatalFailure()) return;
+    ROAD_STEP(road, "close preflight", w.click(item("close window", "Preflight Checklist")), w.last_error());
+    ROAD_STEP(road, "start stream", w.click(of_kind("🔴 Start Stream", "button")), w.last_error());
+    ROAD_STEP(road, "streaming", eventually([&] { return obs_output_active(road, "GetStreamStatus") && first.heard(); }, 60s),
+              "OBS never streamed to the receiver: " + first.log());
+    ROAD_STEP(road, "start record", w.click(of_kind("⏺ Start Record", "button")), w.last_error());
+    ROAD_STEP(road, "recording", eventually([&] { return obs_output_active(road, "GetRecordStatus"); }, 30s),
+              "OBS never recorded");
+    const fs::path recordings = road.obs().call("GetRecordDirectory").value("recordDirectory", std::string());
+    ROAD_STEP(road, "on air a while", eventually([&] { return obs_output_ms(road, "GetStreamStatus") >= 15000; }, 60s),
+              "the stream never ran 15 s");
+
+    // Korvane's own OBS dies on air: the operator is told the stream and recording stopped, Korvane
+    // starts OBS again, and Program comes back on the monitor.
+    const auto obs_pid = private_obs::running_pid();
+    ROAD_STEP(road, "OBS's process", obs_pid.has_value(), "Korvane's OBS has no process");
+    road.forget_obs();
+    ::kill(*obs_pid, SIGKILL);
+    ROAD_STEP(road, "told on air", w.wait_for_text("STREAM AND RECORDING STOPPED", 30s),
+              "the banner never said the stream and recording stopped");
+    ROAD_STEP(road, "the receiver had it", first.ended_within(30s) && has_codecs(first.file(), {"h264", "aac"}) &&
+                                               probed_seconds(first.file()) >= 10,
+              "the receiver got " + probed(first.file()) + ": " + first.log());
+    ROAD_STEP(road, "OBS back", eventually([&] {
+                  const auto again = private_obs::running_pid();
+                  return again && *again != *obs_pid && w.find_text("OBS Connected");
+              }, 120s),
+              "Korvane never started its OBS again");
+    ROAD_STEP(road, "program back", eventually([&] { return monitor_shows(road, "PROGRAM", true, green, seen); }, 30s), seen);
+    ROAD_STEP(road, "told what to press", w.wait_for_text("Click Start Stream and Start Record to go on", 30s),
+              "the window never said what to press");
+
+    // Start Stream and Start Record work again at the first click; the cut recording is kept.
+    RtmpReceiver second(road.home(), "second-stream", port, key);
+    ROAD_STEP(road, "start stream again", w.click(of_kind("🔴 Start Stream", "button")), w.last_error());
+    ROAD_STEP(road, "streaming again", eventually([&] { return obs_output_active(road, "GetStreamStatus") && second.heard(); }, 60s),
+              "OBS never streamed again: " + second.log());
+    ROAD_STEP(road, "start record again", w.click(of_kind("⏺ Start Record", "button")), w.last_error());
+    ROAD_STEP(road, "recording again", eventually([&] { return obs_output_active(road, "GetRecordStatus"); }, 30s),
+              "OBS never recorded again");
+    ROAD_STEP(road, "banner cleared", eventually([&] { return !w.find_text("STOPPED —"); }, 20s),
+              "the banner still says the outputs stopped");
+    ROAD_STEP(road, "recorded a while", eventually([&] { return obs_output_ms(road, "GetRecordStatus") >= 5000; }, 30s),
+              "the recording never ran 5 s");
+    ROAD_STEP(road, "stop record", w.click(of_kind("⏹ Stop Record", "button")), w.last_error());
+    ROAD_STEP(road, "recording saved", w.wait_for_text("Recording saved: ", 30s), "no recording was said saved");
+    ROAD_STEP(road, "stop stream", w.click(of_kind("⏹ Stop Stream", "button")), w.last_error());
+    ROAD_STEP(road, "the receiver had it again", second.ended_within(30s) && has_codecs(second.file(), {"h264", "aac"}),
+              "the receiver got " + probed(second.file()) + ": " + second.log());
+    std::vector<fs::path> recorded;
+    for (const auto& entry : fs::directory_iterator(recordings))
+        if (entry.is_regular_file() && entry.file_size() > 0) recorded.push_back(entry.path());
+    ROAD_STEP(road, "two recordings", recorded.size() == 2, fmt::format("{} files in {}", recorded.size(), recordings.string()));
+    for (const auto& file : recorded)
+        ROAD_STEP(road, "readable " + file.filename().string(), has_codecs(file, {"h264"}), probed(file));
+}
