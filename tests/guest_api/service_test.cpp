@@ -215,15 +215,25 @@ TEST(GuestService, PollerReportsListsStatsAndErrors) {
         ASSERT_FALSE(next.empty());
         if (std::holds_alternative<guest_list_msg::List>(next[0])) break;
     }
+    // The pause falls while a request is out: that cycle still reports, and it is the last.
+    fake.hold(list);
+    ASSERT_TRUE(fake.wait_until_held(list));
     {
         std::lock_guard guard(shared->lock);
         shared->active = false;
     }
-    std::this_thread::sleep_for(150ms);  // a cycle that started before the pause may still report
-    (void)channel->drain();
+    fake.answer(list, {503, ""});
+    fake.let_go(list);
+    while (true) {
+        auto next = reports(*channel, 1);
+        ASSERT_FALSE(next.empty()) << "the cycle under way never reported";
+        if (error_text(next[0]) == "guests.korvane.app returned HTTP 503 Service Unavailable") break;
+    }
     const auto stats_asked = count_of(fake.targets(), "/api" + stats);
+    const auto lists_asked = count_of(fake.targets(), "/api" + list);
     EXPECT_FALSE(channel->recv_until(std::chrono::steady_clock::now() + 300ms));
     EXPECT_EQ(count_of(fake.targets(), "/api" + stats), stats_asked);
+    EXPECT_EQ(count_of(fake.targets(), "/api" + list), lists_asked);
     {
         std::lock_guard guard(shared->lock);
         shared->active = true;

@@ -8,12 +8,17 @@ FakeGuestService::FakeGuestService() {
     server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
         Answer answer{404, "", {}};
         {
-            std::lock_guard lock(mutex_);
+            std::unique_lock lock(mutex_);
             targets_.push_back(request.target);
             const std::string prefix = "/api";
-            if (request.target.starts_with(prefix))
-                if (auto it = answers_.find(request.target.substr(prefix.size())); it != answers_.end())
-                    answer = it->second;
+            const auto path = request.target.starts_with(prefix) ? request.target.substr(prefix.size()) : std::string();
+            if (held_.contains(path)) {
+                const auto waiting = waiting_.insert(path);
+                changed_.notify_all();
+                changed_.wait(lock, [&] { return !held_.contains(path); });
+                waiting_.erase(waiting);
+            }
+            if (auto it = answers_.find(path); !path.empty() && it != answers_.end()) answer = it->second;
         }
         std::this_thread::sleep_for(answer.delay);
         response.status = answer.status;
@@ -27,6 +32,11 @@ FakeGuestService::FakeGuestService() {
 }
 
 FakeGuestService::~FakeGuestService() {
+    {
+        std::lock_guard lock(mutex_);
+        held_.clear();
+    }
+    changed_.notify_all();
     server_.stop();
     thread_.join();
 }
@@ -48,6 +58,24 @@ std::vector<std::string> FakeGuestService::wait_for(std::size_t count, std::chro
     while (targets().size() < count && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return targets();
+}
+
+void FakeGuestService::hold(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    held_.insert(path);
+}
+
+void FakeGuestService::let_go(const std::string& path) {
+    {
+        std::lock_guard lock(mutex_);
+        held_.erase(path);
+    }
+    changed_.notify_all();
+}
+
+bool FakeGuestService::wait_until_held(const std::string& path, std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, limit, [&] { return waiting_.contains(path); });
 }
 
 }  // namespace test_support
