@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <thread>
 #include <vector>
@@ -79,6 +80,26 @@ void write_sine_wav(const std::filesystem::path& file, double amplitude, int sec
         auto sample = static_cast<std::int16_t>(amplitude * 32767.0 * std::sin(2 * M_PI * 440.0 * i / rate));
         for (std::uint32_t c = 0; c < channels; ++c) u16(static_cast<std::uint16_t>(sample));
     }
+}
+
+// Rescans until a reading of `name` that `heard` takes comes with the audio levels: the plugin's
+// scene passes learn which scene carries what from OBS's UI thread, a pass or two after the
+// input came. The reading, or none once the limit has passed.
+template <class Heard>
+std::optional<json> rescan_until_heard(ObsTestClient& client, ObsTestClient& listener, const std::string& name,
+                                       Heard heard, std::chrono::seconds limit = 30s) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        vendor(client, "rescan_now");
+        // The readings of about ten emits follow each pass.
+        for (int emit = 0; emit < 10; ++emit) {
+            auto event = listener.wait_event("VendorEvent", 2s);
+            if (!event) break;
+            for (const auto& level : (*event)["eventData"]["eventData"]["levels"])
+                if (level["name"] == name && heard(level)) return level;
+        }
+    }
+    return std::nullopt;
 }
 
 std::vector<std::string> scene_names(ObsTestClient& client) {
@@ -248,13 +269,10 @@ TEST(Companion, AudioLevelsArriveAboutEveryHundredMilliseconds) {
                                 {"inputName", "Tone"},
                                 {"inputKind", "ffmpeg_source"},
                                 {"inputSettings", {{"local_file", (media / "tone.wav").string()}, {"looping", true}}}});
-    // Tap the new input now, and let two scene passes learn the Program scene's members.
-    for (int pass = 0; pass < 3; ++pass) {
-        vendor(client, "rescan_now");
-        std::this_thread::sleep_for(300ms);
-    }
-
     ObsTestClient listener(obs.port(), obs.password(), vendor_events);
+    ASSERT_TRUE(rescan_until_heard(client, listener, "Tone", [](const json& level) { return level["on_program"] == true; }))
+        << "the tone was never heard on Program";
+
     std::optional<json> tone;
     int events = 0;
     auto start = std::chrono::steady_clock::now();
@@ -296,12 +314,11 @@ TEST(Companion, APreviewOnlySourceIsMeteredAsNotOnProgram) {
                                 {"inputSettings", {{"local_file", (media / "tone.wav").string()},
                                                    {"looping", true},
                                                    {"restart_on_activate", false}}}});
-    for (int pass = 0; pass < 3; ++pass) {
-        vendor(client, "rescan_now");
-        std::this_thread::sleep_for(300ms);
-    }
-
     ObsTestClient listener(obs.port(), obs.password(), vendor_events);
+    const std::string preview_tap = "[korvane] attached real audio tap to preview scene 'Staged'";
+    ASSERT_TRUE(rescan_until_heard(client, listener, "Staged Tone", [&](const json&) {
+        return obs.log_text().find(preview_tap) != std::string::npos;
+    })) << "no preview tap on the staged tone";
     std::optional<json> tone;
     std::set<std::string> names;
     for (int i = 0; i < 20; ++i) {
@@ -315,7 +332,6 @@ TEST(Companion, APreviewOnlySourceIsMeteredAsNotOnProgram) {
     ASSERT_TRUE(tone) << "sources heard: " << json(names).dump();
     EXPECT_NEAR((*tone)["peak_db"].get<double>(), -12.04, 0.5) << tone->dump();
     EXPECT_EQ((*tone)["on_program"], false) << tone->dump();
-    EXPECT_TRUE(obs.log_text().find("[korvane] attached real audio tap to preview scene 'Staged'") != std::string::npos);
 
     client.call("RemoveInput", {{"inputName", "Staged Tone"}});
     client.call("SetStudioModeEnabled", {{"studioModeEnabled", false}});

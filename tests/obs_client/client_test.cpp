@@ -4,6 +4,7 @@
 #include "obsws/protocol.h"
 #include "support/obs_instance.h"
 #include "support/obs_test_client.h"
+#include "support/request_relay.h"
 #include "support/run_async.h"
 
 #include <boost/asio/experimental/awaitable_operators.hpp>
@@ -23,9 +24,10 @@ namespace {
 struct ObsClient : ::testing::Test {
     asio::thread_pool pool{4};
 
-    obsws::Reply<std::shared_ptr<obsws::Client>> connect(std::string password, std::uint32_t subscriptions = 0) {
+    obsws::Reply<std::shared_ptr<obsws::Client>> connect(std::string password, std::uint32_t subscriptions = 0,
+                                                         int port = ObsInstance::shared().port()) {
         obsws::ConnectOptions options;
-        options.port = static_cast<std::uint16_t>(ObsInstance::shared().port());
+        options.port = static_cast<std::uint16_t>(port);
         options.password = std::move(password);
         options.event_subscriptions = subscriptions;
         return run_async(pool, obsws::Client::connect(pool.get_executor(), options));
@@ -157,14 +159,19 @@ TEST_F(ObsClient, ABatchAnswersEachRequestInOrderAndCanHaltOnFailure) {
 }
 
 TEST_F(ObsClient, ACancelledRequestDropsItsLateReplyAndTheClientGoesOn) {
-    auto client = connected();
+    // Through a relay that notes when the batch's answer went on to the client: the next answer
+    // comes after it on the same connection, so the client meets the late one first.
+    RequestRelay relay(ObsInstance::shared().port());
+    auto connecting = connect(ObsInstance::shared().password(), 0, relay.port());
+    ASSERT_TRUE(connecting) << connecting.error().text();
+    auto client = *connecting;
     auto raced = [&]() -> asio::awaitable<bool> {
         std::vector<obsws::BatchRequest> slow = {{"Sleep", json{{"sleepMillis", 600}}}, {"GetVersion"}};
         auto winner = co_await (client->call_batch(slow) || sleep_for(50ms));
         co_return winner.index() == 1;
     };
     EXPECT_TRUE(run_async(pool, raced()));
-    std::this_thread::sleep_for(800ms);  // the batch's answer arrives now, with nobody waiting
+    ASSERT_TRUE(relay.wait_for_reply("RequestBatch", 20s)) << "OBS never answered the batch";
     auto version = call(*client, "GetVersion");
     EXPECT_TRUE(version) << version.error().text();
 }

@@ -1,6 +1,7 @@
 // The obs-websocket client against a scripted server, for what a real OBS can't be made to do:
 // answer late and out of order, close mid-request, overflow the event buffer.
 #include "obsws/client.h"
+#include "support/eventually.h"
 #include "support/fake_obs_server.h"
 #include "support/run_async.h"
 
@@ -171,13 +172,13 @@ TEST_F(ClientAgainstFake, AReplyForACallerWhoseRuntimeIsGoneIsDropped) {
         ASSERT_TRUE(obs.wait_for_requests(1, 5s, "GetRecordStatus"));
         ASSERT_TRUE(obs.wait_for_requests(1, 5s, "GetStats"));
     }
-    std::this_thread::sleep_for(500ms);  // the reply to GetStats has come and gone
+    // The reply to GetStats goes out ahead of GetVersion's, so the client meets it first.
+    ASSERT_TRUE(obs.wait_for_replies(1, 10s, "GetStats"));
 
     auto version = run_async(pool, client->call("GetVersion"));
     EXPECT_TRUE(version) << version.error().text();
     client->close();  // the request that was never answered is failed on a runtime that is gone
-    std::this_thread::sleep_for(100ms);
-    EXPECT_FALSE(client->is_open());
+    EXPECT_TRUE(test_support::eventually([&] { return !client->is_open(); }));
 }
 
 namespace {

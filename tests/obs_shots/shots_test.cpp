@@ -327,12 +327,16 @@ TEST_F(ShotsInObs, RemovingWhatIsGoneIsDoneAndOrphansAreSweptButKeptInputsStay) 
     EXPECT_TRUE(listed_now("Shot-notours"));
     inspect->request("RemoveInput", {{"inputName", "Shot-notours"}});
 
-    std::this_thread::sleep_for(500ms);
+    // Once OBS has let go of what the sweep removed, a second sweep finds nothing.
+    EXPECT_TRUE(test_support::eventually([&] {
+        for (const auto& input : inspect->call("GetInputList")["inputs"]) {
+            const auto name = input["inputName"].get<std::string>();
+            if (obs::is_shot_input_name(name) && name != kept.input_name) return false;
+        }
+        return true;
+    }, 30s)) << "OBS still lists a removed shot input";
     obs::remove_orphan_sources(*obs_handle, {kept.input_name});
-    auto second = settle();
-    ASSERT_EQ(second.statuses.size(), 1u);
-    EXPECT_TRUE(second.statuses[0] == "No residual shots found \xE2\x80\x94 both scenes are clean." ||
-                second.statuses[0].rfind("Cleared ", 0) == 0);
+    EXPECT_EQ(settle().statuses, std::vector<std::string>{"No residual shots found \xE2\x80\x94 both scenes are clean."});
 }
 
 TEST_F(ShotsInObs, LeftoversAfterTakeGoWhenOffAirAndStayWhenLive) {

@@ -111,6 +111,7 @@ struct FakeObsServer::Impl : std::enable_shared_from_this<FakeObsServer::Impl> {
     std::map<std::string, Handler> handlers;
     std::map<std::pair<std::string, std::string>, Handler> vendor_handlers;
     std::vector<ReceivedRequest> received;
+    std::vector<std::string> replied;  // the types of the requests answered (op 7), in sending order
     std::vector<std::weak_ptr<Session>> sessions;  // server thread only
     std::uint32_t last_subscriptions = 0;
 
@@ -205,7 +206,14 @@ struct FakeObsServer::Impl : std::enable_shared_from_this<FakeObsServer::Impl> {
 
     asio::awaitable<void> deliver(std::shared_ptr<Session> s, FakeReply reply, json message) {
         bool answered = co_await hold(s, reply);
-        if (answered) send(s, std::move(message));
+        if (!answered || s->closed) co_return;
+        std::string type = message["d"].value("requestType", "");
+        send(s, std::move(message));
+        {
+            std::lock_guard lock(mutex);
+            replied.push_back(std::move(type));
+        }
+        arrived.notify_all();
     }
 
     asio::awaitable<void> run_batch(std::shared_ptr<Session> s, json d) {
@@ -379,6 +387,13 @@ bool FakeObsServer::wait_for_requests(std::size_t n, std::chrono::milliseconds l
         if (type.empty()) return impl_->received.size() >= n;
         return static_cast<std::size_t>(std::count_if(impl_->received.begin(), impl_->received.end(),
                                                       [&](const ReceivedRequest& r) { return r.type == type; })) >= n;
+    });
+}
+
+bool FakeObsServer::wait_for_replies(std::size_t n, std::chrono::milliseconds limit, const std::string& type) const {
+    std::unique_lock lock(impl_->mutex);
+    return impl_->arrived.wait_for(lock, limit, [&] {
+        return static_cast<std::size_t>(std::count(impl_->replied.begin(), impl_->replied.end(), type)) >= n;
     });
 }
 

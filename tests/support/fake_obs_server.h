@@ -67,6 +67,9 @@ public:
     void clear_requests();
     // Waits until at least n requests of the type arrived (any type when empty).
     bool wait_for_requests(std::size_t n, std::chrono::milliseconds limit, const std::string& type = {}) const;
+    // Waits until at least n requests of the type were answered: their replies are queued on
+    // their connection ahead of any later reply.
+    bool wait_for_replies(std::size_t n, std::chrono::milliseconds limit, const std::string& type) const;
 
     // Sends an event to every identified session subscribed to `intent`.
     void emit_event(const std::string& type, nlohmann::json data, std::uint32_t intent);
