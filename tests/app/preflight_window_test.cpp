@@ -10,6 +10,7 @@
 #include "app/onboarding/permissions.h"
 #include "app/onboarding/preflight_rules.h"
 #include "app/ui/menu_bar_rules.h"
+#include "platform/disk_space.h"
 #include "vdo_ninja/render_probe.h"
 
 #include <gtest/gtest.h>
@@ -234,8 +235,17 @@ TEST(PreflightWindow, RowsReadObsSettingsAndTheDisks) {
                                   "and streams. Preflight › Video sets what OBS sends out.");
     EXPECT_EQ(p.row("Stream settings vs. this machine"), "✓ 1280x720 at 30 fps — no earlier stream at these settings yet");
     EXPECT_EQ(p.row("Browser sources render"), std::string("⚠ Not installed — ") + obs::no_browser_source_verdict);
+    // The lowest disk under the room kept for recordings is the one named: on a machine short of
+    // room itself, that is the startup disk, with its own reason.
     const auto disk = p.row("Disk space");
-    EXPECT_NE(disk.find(" on the disk OBS records to"), std::string::npos) << disk;
+    const auto startup_free = disk_space::free_bytes("/"), records_free = disk_space::free_bytes("/dev/shm");
+    ASSERT_TRUE(startup_free && records_free);
+    if (*startup_free < disk_space::recording_room && *startup_free <= *records_free)
+        EXPECT_TRUE(disk.starts_with("⚠ ") && disk.find(" GB free on the startup disk — screen capture can stall") !=
+                                                  std::string::npos)
+            << disk;
+    else
+        EXPECT_NE(disk.find(" on the disk OBS records to"), std::string::npos) << disk;
     EXPECT_NE(p.row("ffmpeg / ffprobe available"), "absent");
 }
 

@@ -127,6 +127,9 @@ TEST_F(VideoSwitchOnPrivateObs, AReplayBufferStartedBehindKorvanesBackKeepsAShow
     ASSERT_TRUE(eventually([&] { return !running_beside_the_feeds(*obs).empty(); }, 30s))
         << "OBS never started its replay buffer";
     EXPECT_TRUE(obs->call("GetReplayBufferStatus")["outputActive"].get<bool>());
+    // The App learns of it from its own poll of OBS's outputs, as of one started in OBS's window.
+    ASSERT_TRUE(korvane.frames_until([&] { return app.going_live().replay_buffer_running; }, 30s))
+        << "the App's output poll never saw the replay buffer";
 
     // Opening a show whose video is 1280×720: the App did not start the replay buffer, OBS's
     // list of outputs says it runs.
@@ -152,6 +155,8 @@ TEST_F(VideoSwitchOnPrivateObs, AReplayBufferStartedBehindKorvanesBackKeepsAShow
     // video a moment after its status says it stopped.)
     obs->call("StopReplayBuffer");
     ASSERT_TRUE(eventually([&] { return running_beside_the_feeds(*obs).empty(); }, 30s));
+    ASSERT_TRUE(korvane.frames_until([&] { return !app.going_live().replay_buffer_running; }, 30s))
+        << "the App's output poll never saw the replay buffer stop";
     app.open_show_checked(show);
     ASSERT_TRUE(korvane.frames_until([&] { return said(app, "Opened show \"Demo\" (3 shots)", false); }, 60s))
         << "last status: " << last_status(app);
