@@ -119,7 +119,11 @@ void init() {
 
 void on_frontend_event(obs_frontend_event event, void*) {
     metering::ffi_guard("main_window::on_frontend_event", [&] {
-        if (event == OBS_FRONTEND_EVENT_EXIT) {
+        if (event == OBS_FRONTEND_EVENT_SCRIPTING_SHUTDOWN) {
+            // OBS removes its scenes and sources next, running posted tasks in between: ours
+            // read the frontend, so none runs from here on.
+            metering::UI_THREAD_CLOSING.store(true);
+        } else if (event == OBS_FRONTEND_EVENT_EXIT) {
             // OBS's UI thread takes no more tasks from here on: a request still waiting for it
             // gives up instead of holding OBS's exit.
             metering::UI_THREAD_CLOSING.store(true);

@@ -198,7 +198,13 @@ void run_ui_call(void* param) {
     {
         std::lock_guard hold(call.lock);
         if (call.stage == UiCall::Stage::given_up) return;
-        call.stage = UiCall::Stage::running;
+        // Reached once OBS began to exit: given up here, and its caller told so.
+        if (UI_THREAD_CLOSING.load()) call.stage = UiCall::Stage::given_up;
+        else call.stage = UiCall::Stage::running;
+    }
+    if (call.stage == UiCall::Stage::given_up) {
+        call.changed.notify_all();
+        return;
     }
     ffi_guard("run_on_ui_thread", [&] { call.task(call.context); });
     {
@@ -236,6 +242,7 @@ bool run_on_ui_thread(void (*task)(void*), void* context) {
     const auto give_up_at = std::chrono::steady_clock::now() + std::chrono::milliseconds(UI_THREAD_PATIENCE_MS.load());
     std::unique_lock hold(call->lock);
     while (call->stage != UiCall::Stage::done) {
+        if (call->stage == UiCall::Stage::given_up) return fail("OBS is exiting");
         if (call->stage == UiCall::Stage::queued) {
             if (UI_THREAD_CLOSING.load()) {
                 call->stage = UiCall::Stage::given_up;
@@ -325,7 +332,8 @@ bool attach_callback_enum_proc(void* param, obs_source_t* source) {
 }
 
 void attach_scene_audio_taps() {
-    if (auto queue = host::obs_queue_task.get()) queue(OBS_TASK_UI, cache_scene_roles_on_ui_thread, nullptr, false);
+    if (auto queue = host::obs_queue_task.get(); queue && !UI_THREAD_CLOSING.load())
+        queue(OBS_TASK_UI, cache_scene_roles_on_ui_thread, nullptr, false);
     std::optional<SceneRoles> roles;
     {
         std::lock_guard hold(CACHED_SCENE_ROLES_LOCK);
@@ -339,6 +347,7 @@ void attach_scene_audio_taps() {
 
 void cache_scene_roles_on_ui_thread(void* param) {
     ffi_guard("cache_scene_roles_on_ui_thread", [] {
+        if (UI_THREAD_CLOSING.load()) return;  // OBS is tearing its scenes down
         SceneRoles roles{frontend_scene_name(host::obs_frontend_get_current_scene.get()),
                          frontend_scene_name(host::obs_frontend_get_current_preview_scene.get())};
         std::lock_guard hold(CACHED_SCENE_ROLES_LOCK);

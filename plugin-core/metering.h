@@ -54,9 +54,11 @@ void shutdown();
 // thread has begun is always waited for. Called on the UI thread, it runs the task there and then.
 bool run_on_ui_thread(void (*task)(void*), void* context);
 std::string ui_thread_failure();
-// Set once OBS's frontend says it exits (and by `shutdown`): from then on a task still waiting
-// for the UI thread is given up, since OBS's UI thread then waits for obs-websocket's request
-// threads and a request waiting for the UI thread would hold OBS's exit for ever.
+// Set once OBS's frontend begins its exit (its scripting shutdown, then its exit) and by
+// `shutdown`: from then on a task still waiting for the UI thread is given up, and one the UI
+// thread reaches is not run. OBS then removes its scenes and sources, running posted tasks in
+// between (ours would read a frontend in pieces), and later waits for obs-websocket's request
+// threads, so a request waiting for the UI thread would hold OBS's exit for ever.
 extern std::atomic<bool> UI_THREAD_CLOSING;
 // How long a call waits for the UI thread to take its task (60 s unless set).
 void set_ui_thread_patience(std::chrono::milliseconds patience);

@@ -314,8 +314,12 @@ obs_source_t* scene_ref(const std::optional<std::string>& name) {
     if (!name) return nullptr;
     return f_obs_get_source_by_name(name->c_str());
 }
-obs_source_t* f_get_current_scene() { return scene_ref(g_host->program_scene); }
+obs_source_t* f_get_current_scene() {
+    ++g_host->frontend_scene_reads;
+    return scene_ref(g_host->program_scene);
+}
 obs_source_t* f_get_current_preview_scene() {
+    ++g_host->frontend_scene_reads;
     return g_host->studio_mode ? scene_ref(g_host->preview_scene) : nullptr;
 }
 bool f_preview_program_mode_active() { return g_host->studio_mode; }

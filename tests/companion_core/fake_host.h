@@ -8,6 +8,7 @@
 #include <obs-frontend-api.h>
 #include <obs.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -86,6 +87,7 @@ struct Host {
     std::function<void()> on_get_string;  // runs inside obs_data_get_string (to make it fail)
     std::function<void()> on_get_source_by_name;  // runs inside obs_get_source_by_name
     int weak_references = 0;              // weak references handed out and not released
+    std::atomic<int> frontend_scene_reads{0};  // calls of the frontend's current-scene getters
     std::vector<std::pair<obs_task_t, void*>> pending_ui_tasks;  // queued without waiting
     std::vector<std::string> connected_signals;  // OBS's own signals the plugin follows now
     std::optional<obs_video_info> video;  // none: obs_get_video_info answers false

@@ -4,6 +4,7 @@
 #include "plugin-core/metering.h"
 #include "obs-plugin/vendor.h"
 #include "obs-plugin/video_tap.h"
+#include "support/eventually.h"
 
 #include <obs-module.h>
 
@@ -136,6 +137,28 @@ TEST_F(ModuleTest, ARequestWaitingForTheUiThreadGivesUpWhenObsExits) {
     EXPECT_EQ(waiting.get(), nlohmann::json({{"ok", false}, {"error", "OBS is exiting"}}));
     EXPECT_EQ(fake::call("get_current_scenes"), nlohmann::json({{"ok", false}, {"error", "OBS is exiting"}}));
     fake::run_pending_ui_tasks();  // the given-up task does nothing when the UI thread reaches it
+    EXPECT_TRUE(fake::log_lines_with("PANIC").empty());
+    obs_module_unload();
+}
+
+TEST_F(ModuleTest, NoUiTaskRunsOnceObsBeginsToExit) {
+    // OBS's exit begins with the scripting shutdown; it then removes its scenes and sources and
+    // runs posted tasks in between. A task queued before that is not run when the UI thread
+    // reaches it, and its request answers at once.
+    obs_module_load();
+    obs_module_post_load();
+    fake::host().hold_unwaited_ui_tasks = true;
+    auto waiting = std::async(std::launch::async, [] { return fake::call("get_current_scenes"); });
+    ASSERT_TRUE(test_support::eventually([] {
+        std::lock_guard hold(fake::host().lock);
+        return !fake::host().pending_ui_tasks.empty();
+    }));
+    const int reads_before = fake::host().frontend_scene_reads;
+    fake::send_frontend_event(OBS_FRONTEND_EVENT_SCRIPTING_SHUTDOWN);
+    fake::run_pending_ui_tasks();
+    ASSERT_EQ(waiting.wait_for(10s), std::future_status::ready);
+    EXPECT_EQ(waiting.get(), nlohmann::json({{"ok", false}, {"error", "OBS is exiting"}}));
+    EXPECT_EQ(fake::host().frontend_scene_reads, reads_before) << "the frontend was read while OBS took its scenes down";
     EXPECT_TRUE(fake::log_lines_with("PANIC").empty());
     obs_module_unload();
 }
