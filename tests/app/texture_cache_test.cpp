@@ -9,7 +9,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 
 namespace fs = std::filesystem;
 using app::TextureKey;
@@ -77,7 +76,7 @@ TEST(TextureCache, RefusedFilesAreRememberedUntilTheyChange) {
     EXPECT_FALSE(cache.image_texture(dir / "broken.png", 320));
     EXPECT_EQ(cache.pending_count(), 0u) << "a refused file isn't decoded again every frame";
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Mended: its time is set ahead, so it differs however fast this runs.
     write_picture(dir / "broken.png", 4, 4);
     fs::last_write_time(dir / "broken.png", fs::last_write_time(dir / "broken.png") + std::chrono::seconds(2));
     EXPECT_FALSE(cache.image_texture(dir / "broken.png", 320));
