@@ -70,7 +70,7 @@ static void BM_RedactMegabyteOfJsonLogLines(benchmark::State& state) {
     constexpr int rounds = 5;
     const std::string text = json_log_lines(1 << 20);
     const auto runs_per_round = state.max_iterations / rounds;
-    std::vector<double> ratios;
+    std::vector<double> ratios, scan_us, redact_us;  // each round's
     auto scanning = std::chrono::nanoseconds::max(), redacting = std::chrono::nanoseconds::max();
     std::int64_t run = 0;
     for (auto _ : state) {
@@ -82,14 +82,19 @@ static void BM_RedactMegabyteOfJsonLogLines(benchmark::State& state) {
         scanning = std::min(scanning, scanned - start);
         if (++run % runs_per_round == 0) {
             ratios.push_back(static_cast<double>(redacting.count()) / static_cast<double>(scanning.count()));
+            scan_us.push_back(static_cast<double>(scanning.count()) / 1e3);
+            redact_us.push_back(static_cast<double>(redacting.count()) / 1e3);
             scanning = redacting = std::chrono::nanoseconds::max();
         }
     }
-    const double worst = *std::max_element(ratios.begin(), ratios.end());
+    const auto worst_at = std::max_element(ratios.begin(), ratios.end()) - ratios.begin();
+    const double worst = ratios[static_cast<std::size_t>(worst_at)];
     state.counters["times_plain_scan"] = worst;
+    state.counters["scan_us"] = scan_us[static_cast<std::size_t>(worst_at)];
+    state.counters["redact_us"] = redact_us[static_cast<std::size_t>(worst_at)];
     state.counters["best_round"] = *std::min_element(ratios.begin(), ratios.end());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
     if (worst > goal)
         state.SkipWithError(("a round's redaction took " + std::to_string(worst) + " times a plain scan; the goal is 2").c_str());
 }
-BENCHMARK(BM_RedactMegabyteOfJsonLogLines)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_RedactMegabyteOfJsonLogLines)->Unit(benchmark::kMillisecond)->Iterations(1000);
