@@ -2,9 +2,10 @@
 // frame costs when nothing happens. Goals: a frame of Build mode and of Show mode with 40 rows of
 // 25 shots under 1 ms (median), and no frame over 4 ms in a 10 s run. Each case reports the
 // median (and x_empty_show, its ratio to the empty show's median in the same run) and the worst
-// frame, how many frames took over 4 ms, and the vertices drawn (more than the same rows draw
-// without shots: the shots are drawn); beside them the worst frame and the frames over 4 ms in this
-// thread's processor time, which leave out the time the shared machine gave other programs.
+// frame, how many frames took over 4 ms, and the vertices drawn (in Show mode, more than the same
+// rows draw without shots: the shots are drawn); beside them the worst frame and the frames over 4 ms in this
+// thread's processor time, which leave out the time the shared machine gave other programs, and
+// the process's resident memory with the show drawn ("rss_mb").
 #include "own_home.h"
 
 #include "quiet_app.h"
@@ -19,6 +20,8 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -47,6 +50,15 @@ struct FrameRig {
     }
 };
 
+// This process's resident memory (VmRSS), in MB.
+double resident_mb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
 // This thread's processor time so far.
 double thread_cpu_ms() {
     timespec at{};
@@ -73,7 +85,7 @@ double empty_show_median_ms = 0;
 
 void idle_frames(benchmark::State& state, Mode mode, std::size_t rows, std::size_t shots_per_row) {
     headless::create_context(1500, 900);
-    const int shotless_vertices = shots_per_row > 0 ? shotless_rows_vertices(mode, rows) : 0;
+    const int shotless_vertices = shots_per_row > 0 && mode == Mode::Show ? shotless_rows_vertices(mode, rows) : 0;
     int vertices = 0;
     {
         FrameRig rig(mode, rows, shots_per_row);
@@ -99,9 +111,12 @@ void idle_frames(benchmark::State& state, Mode mode, std::size_t rows, std::size
         state.counters["worst_cpu_ms"] = frames_cpu_ms.back();
         state.counters["over_4ms_cpu"] = over_4ms(frames_cpu_ms);
         state.counters["vertices"] = vertices;
+        // The window's memory with this show open and drawn (headless: no renderer's buffers).
+        state.counters["rss_mb"] = resident_mb();
     }
     ImGui::DestroyContext();
-    if (shots_per_row > 0 && mode != Mode::ShowLibrary && vertices <= shotless_vertices)
+    // Only Show mode's side panel lists every row's pictures; Build lists none outside the tour.
+    if (shots_per_row > 0 && mode == Mode::Show && vertices <= shotless_vertices)
         state.SkipWithError(("the show's shots are not drawn: " + std::to_string(vertices) + " vertices against " +
                              std::to_string(shotless_vertices) + " for the same rows without shots").c_str());
 }

@@ -152,7 +152,7 @@ BENCHMARK(BM_PrintValue)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The App opening a show file of about 10 MB and saving it again, through its own paths (the
 // menu's Open and Save), against nlohmann's parse and dump(2) of the same file's text, turn
-// about. "times_nlohmann" is ours / theirs; the goal is 0.8. The saved file must be byte for byte
+// about. "times_nlohmann" is ours / theirs; the goal is 0.6. The saved file must be byte for byte
 // what the show's generic value gives (how saving wrote it before it wrote the document directly).
 void BM_AppOpenAndSaveShowFile(benchmark::State& state) {
     // Each run of the benchmark (the library may run it more than once) saves into a folder of

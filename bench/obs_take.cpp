@@ -108,9 +108,19 @@ struct Stage {
     }
     bool coin() { return random() % 2 == 0; }
 
-    void program_changed() {
-        if (!watch->wait_event("CurrentProgramSceneChanged", std::chrono::seconds(10)))
-            throw std::runtime_error("OBS reported no Program change");
+    // OBS's report that Program became the scene the cut goes to. OBS may report one cut twice,
+    // so a report of the scene cut from (left over from the last cut) is passed over rather than
+    // taken for this one.
+    void program_changed(bool to_b) {
+        const std::string scene = obs::show_scene(to_b);
+        const auto deadline = clock_type::now() + std::chrono::seconds(10);
+        while (clock_type::now() < deadline) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock_type::now());
+            auto event = watch->wait_event("CurrentProgramSceneChanged", std::max(left, std::chrono::milliseconds(1)));
+            if (!event) break;
+            if ((*event)["eventData"].value("sceneName", "") == scene) return;
+        }
+        throw std::runtime_error("OBS reported no Program change to " + scene);
     }
 
     json set_enabled(bool scene_is_b, obs::ItemId item, bool enabled) {
@@ -133,9 +143,10 @@ struct Stage {
 
     // One TAKE: queued until OBS reports the new Program; then its job is let finish.
     clock_type::duration take(obs::ScenePlan presync, obs::ScenePlan after) {
+        const bool to_b = !handle->program_is_b();
         auto start = clock_type::now();
         handle->take(std::move(presync), std::move(after), std::nullopt, std::nullopt);
-        program_changed();
+        program_changed(to_b);
         auto took = clock_type::now() - start;
         auto part = bench::own_part(take_relay->since(start), start);
         if (!part) throw std::runtime_error("the TAKE sent no cut");
@@ -165,9 +176,10 @@ struct Stage {
     // assignment watch would.
     template <class Send>
     clock_type::duration bare(Send send) {
+        const bool to_b = !handle->program_is_b();
         auto start = clock_type::now();
         send();
-        program_changed();
+        program_changed(to_b);
         auto took = clock_type::now() - start;
         auto part = bench::own_part(bare_relay->since(start), start);
         if (!part) throw std::runtime_error("the bare side sent no cut");

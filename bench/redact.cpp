@@ -9,6 +9,7 @@
 #include <chrono>
 #include <ctime>
 #include <string>
+#include <vector>
 
 static void BM_RedactPlainLine(benchmark::State& state) {
     const std::string line = "obs: scene item 12 enabled in Korvane A after the take finished";
@@ -60,12 +61,18 @@ std::chrono::nanoseconds thread_time() {
 
 // Redacting a megabyte of JSON log lines (a crash report's or a bug report's log tail) stays
 // within a few times of merely reading it through: "times_plain_scan" is the ratio, and the goal is 2.
+// Both run turn about, timed by this thread's processor time; in each of five rounds the fastest
+// run of each is compared, since a busy machine only ever adds time. Every round is held to the
+// goal ("times_plain_scan" is the worst round's, "best_round" the best's), in one run of the
+// benchmark: a fixed count of runs, so that a failing round can't cut the measuring short.
 static void BM_RedactMegabyteOfJsonLogLines(benchmark::State& state) {
     constexpr double goal = 2.0;
+    constexpr int rounds = 5;
     const std::string text = json_log_lines(1 << 20);
-    // Both run turn about, timed by this thread's processor time; the fastest run of each is
-    // compared, since a busy machine only ever adds time.
+    const auto runs_per_round = state.max_iterations / rounds;
+    std::vector<double> ratios, scan_us, redact_us;  // each round's
     auto scanning = std::chrono::nanoseconds::max(), redacting = std::chrono::nanoseconds::max();
+    std::int64_t run = 0;
     for (auto _ : state) {
         auto start = thread_time();
         benchmark::DoNotOptimize(plain_scan(text));
@@ -73,12 +80,21 @@ static void BM_RedactMegabyteOfJsonLogLines(benchmark::State& state) {
         benchmark::DoNotOptimize(diagnostics::redact_secrets(text));
         redacting = std::min(redacting, thread_time() - scanned);
         scanning = std::min(scanning, scanned - start);
+        if (++run % runs_per_round == 0) {
+            ratios.push_back(static_cast<double>(redacting.count()) / static_cast<double>(scanning.count()));
+            scan_us.push_back(static_cast<double>(scanning.count()) / 1e3);
+            redact_us.push_back(static_cast<double>(redacting.count()) / 1e3);
+            scanning = redacting = std::chrono::nanoseconds::max();
+        }
     }
-    double ratio = static_cast<double>(redacting.count()) / static_cast<double>(scanning.count());
-    state.counters["times_plain_scan"] = ratio;
+    const auto worst_at = std::max_element(ratios.begin(), ratios.end()) - ratios.begin();
+    const double worst = ratios[static_cast<std::size_t>(worst_at)];
+    state.counters["times_plain_scan"] = worst;
+    state.counters["scan_us"] = scan_us[static_cast<std::size_t>(worst_at)];
+    state.counters["redact_us"] = redact_us[static_cast<std::size_t>(worst_at)];
+    state.counters["best_round"] = *std::min_element(ratios.begin(), ratios.end());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
-    if (ratio > goal)
-        state.SkipWithError(("redaction took " + std::to_string(ratio) + " times a plain scan; the goal is 2").c_str());
+    if (worst > goal)
+        state.SkipWithError(("a round's redaction took " + std::to_string(worst) + " times a plain scan; the goal is 2").c_str());
 }
-// Five repetitions, each held to the goal on its own.
-BENCHMARK(BM_RedactMegabyteOfJsonLogLines)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_RedactMegabyteOfJsonLogLines)->Unit(benchmark::kMillisecond)->Iterations(1000);

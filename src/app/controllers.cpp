@@ -141,7 +141,11 @@ public:
         auto config = private_obs::obs_config_dir();
         return config ? (*config / "plugins").string() : std::string();
     }
-    bool carries_plugin() override { return companion_install::carried_bundle_path().has_value(); }
+    // Whether Korvane carries its plugin doesn't change while it runs; the set-up gate asks every frame.
+    bool carries_plugin() override {
+        if (!carries_plugin_) carries_plugin_ = companion_install::carried_bundle_path().has_value();
+        return *carries_plugin_;
+    }
     std::optional<std::string> installed_plugin_version() override {
         std::string folder = plugins_folder();
         if (folder.empty()) return std::nullopt;
@@ -159,6 +163,7 @@ public:
     }
 
 private:
+    std::optional<bool> carries_plugin_;
     std::optional<std::string> carried_version_;
 };
 

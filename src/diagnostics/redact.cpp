@@ -6,27 +6,35 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace diagnostics {
 namespace {
 
+// Longest first: of the keys that end at one place, the longest begins first.
 constexpr std::array secret_keys{
-    std::string_view{"authorization"}, std::string_view{"access_token"},
-    std::string_view{"client_secret"}, std::string_view{"api_key"},
-    std::string_view{"password"},      std::string_view{"passwd"},
-    std::string_view{"apikey"},        std::string_view{"secret"},
-    std::string_view{"token"},         std::string_view{"auth"},
-    std::string_view{"api"},           std::string_view{"key"},
-    std::string_view{"pwd"},           std::string_view{"kvn"},
-    std::string_view{"streamkey"},
+    std::string_view{"authorization"}, std::string_view{"client_secret"},
+    std::string_view{"access_token"},  std::string_view{"streamkey"},
+    std::string_view{"password"},      std::string_view{"api_key"},
+    std::string_view{"passwd"},        std::string_view{"apikey"},
+    std::string_view{"secret"},        std::string_view{"token"},
+    std::string_view{"auth"},          std::string_view{"api"},
+    std::string_view{"key"},           std::string_view{"pwd"},
+    std::string_view{"kvn"},
 };
+static_assert(std::ranges::is_sorted(secret_keys, [](auto a, auto b) { return a.size() > b.size(); }));
 
 bool is_value_stop(char c) {
     switch (c) {
@@ -91,21 +99,6 @@ bool inside_quoted_name(std::string_view text, size_t pos, char quote) {
     return pos > 0 && text[pos - 1] == quote;
 }
 
-// Where the separator of a key occurrence at `pos` stands, when the occurrence counts: the
-// key is not glued to a letter or digit before it, and after it (past the quote that closes a
-// quoted member name holding it, then blanks) comes "=" or ":".
-std::optional<size_t> separator_after_key(std::string_view text, size_t pos, size_t key_len) {
-    if (alnum_before(text, pos)) return std::nullopt;
-    size_t i = pos + key_len;
-    if (i < text.size() && (text[i] == '"' || text[i] == '\'') && inside_quoted_name(text, pos, text[i]))
-        ++i;
-    while (i < text.size() && text[i] == ' ') ++i;
-    if (i < text.size() && (text[i] == '=' || text[i] == ':')) return i;
-    return std::nullopt;
-}
-
-
-
 // The end of a value that starts at `pos`. A quoted value runs to its closing quote (escapes
 // skipped), so JSON strings are masked whole; a bare value runs to the first stop character.
 // Returns the masked range [begin, end).
@@ -113,6 +106,22 @@ std::pair<size_t, size_t> value_range(std::string_view text, size_t pos) {
     if (pos < text.size() && (text[pos] == '"' || text[pos] == '\'')) {
         char quote = text[pos];
         size_t i = pos + 1;
+#if defined(__SSE2__)
+        // 16 places a step to the closing quote, a line's end or an escape.
+        const __m128i quotes = _mm_set1_epi8(quote), ends = _mm_set1_epi8('\n'), escapes = _mm_set1_epi8('\\');
+        while (i + 16 <= text.size()) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+            const auto stops = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, quotes), _mm_cmpeq_epi8(bytes, ends)), _mm_cmpeq_epi8(bytes, escapes))));
+            if (stops == 0) {
+                i += 16;
+                continue;
+            }
+            i += static_cast<size_t>(std::countr_zero(stops));
+            if (text[i] != '\\') return {pos + 1, i};
+            i = std::min(i + 2, text.size());
+        }
+#endif
         while (i < text.size() && text[i] != quote && text[i] != '\n') {
             if (text[i] == '\\' && i + 1 < text.size()) ++i;
             ++i;
@@ -125,14 +134,159 @@ std::pair<size_t, size_t> value_range(std::string_view text, size_t pos) {
     return {pos, end};
 }
 
-// For each lower-case final letter, the keys (bits by their place in secret_keys) that end with it.
-constexpr auto keys_by_final = [] {
-    std::array<std::uint16_t, 256> keys{};
-    for (std::size_t i = 0; i < secret_keys.size(); ++i)
-        keys[static_cast<unsigned char>(secret_keys[i].back())] |= static_cast<std::uint16_t>(1u << i);
+// The keys (bits by their place in secret_keys) by their last two bytes, each folded to five
+// bits (letters in either case alike): a place that no key ends like is passed over at once.
+// Other bytes may share a slot; a key found there is still compared in full.
+constexpr std::size_t tail_slot(char before_last, char last) {
+    return (static_cast<std::size_t>(static_cast<unsigned char>(before_last)) & 0x1F) << 5 |
+           (static_cast<std::size_t>(static_cast<unsigned char>(last)) & 0x1F);
+}
+constexpr auto keys_by_tail = [] {
+    std::array<std::uint16_t, 1024> keys{};
+    for (std::size_t i = 0; i < secret_keys.size(); ++i) {
+        const auto key = secret_keys[i];
+        keys[tail_slot(key[key.size() - 2], key.back())] |= static_cast<std::uint16_t>(1u << i);
+    }
     return keys;
 }();
 static_assert(secret_keys.size() <= 16);
+static_assert(std::ranges::all_of(secret_keys, [](std::string_view key) { return key.size() >= 3; }));
+
+// Each key's last eight bytes (all of a shorter one) as a word that ends where the key ends, with
+// 0x20 set in every byte: a text's word with the same bits set matches it wherever the key's
+// letters stand in either case. Only a key that passes is compared byte by byte.
+struct KeyTail {
+    std::uint64_t bits = 0, mask = 0;
+    bool exact = false;  // the word's match is the key's: letters only, eight at most
+};
+constexpr std::uint64_t folded = 0x2020202020202020u;
+constexpr auto key_tails = [] {
+    std::array<KeyTail, secret_keys.size()> tails{};
+    for (std::size_t k = 0; k < secret_keys.size(); ++k) {
+        const auto key = secret_keys[k];
+        const std::size_t n = std::min<std::size_t>(key.size(), 8);
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto byte = static_cast<std::uint64_t>(static_cast<unsigned char>(key[key.size() - 1 - i]) | 0x20);
+            tails[k].bits |= byte << (8 * (7 - i));
+            tails[k].mask |= std::uint64_t{0xFF} << (8 * (7 - i));
+        }
+        tails[k].exact = key.size() <= 8 && std::ranges::all_of(key, [](char c) { return c >= 'a' && c <= 'z'; });
+    }
+    return tails;
+}();
+
+// The eight bytes before `end` as a little-endian word (the byte before `end` the highest), with
+// 0x20 set in each; `end` is at least 8.
+std::uint64_t folded_word_before(std::string_view text, size_t end) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + end - 8, 8);
+    return word | folded;
+}
+
+// The final letters of the keys: a separator counts only after one of them (past blanks and a
+// closing quote), so only such separators are read back.
+constexpr std::size_t final_count = [] {
+    std::size_t n = 0;
+    for (std::size_t k = 0; k < secret_keys.size(); ++k) {
+        bool seen = false;
+        for (std::size_t j = 0; j < k; ++j) seen = seen || secret_keys[j].back() == secret_keys[k].back();
+        n += seen ? 0 : 1;
+    }
+    return n;
+}();
+constexpr auto key_finals = [] {
+    std::array<char, final_count> finals{};
+    std::size_t n = 0;
+    for (auto key : secret_keys)
+        if (std::find(finals.begin(), finals.begin() + static_cast<std::ptrdiff_t>(n), key.back()) ==
+            finals.begin() + static_cast<std::ptrdiff_t>(n))
+            finals[n++] = key.back();
+    return finals;
+}();
+
+// Whether a separator at `i` may end a key: ":" or "=" after a key's final letter (either case),
+// after a blank, or after a quote that such a letter precedes.
+bool may_end_key(std::string_view text, size_t i) {
+    auto final_letter = [&](size_t at) {
+        const char lower = ascii_lower(text[at]);
+        return std::find(key_finals.begin(), key_finals.end(), lower) != key_finals.end();
+    };
+    if ((text[i] != ':' && text[i] != '=') || i == 0) return false;
+    const char before = text[i - 1];
+    if (before == ' ' || final_letter(i - 1)) return true;
+    return (before == '"' || before == '\'') && i >= 2 && final_letter(i - 2);
+}
+
+#if defined(__SSE2__)
+// The marks of may_end_key for the 64 places from `at` (two bytes before it readable), 16
+// places a step: the separators after a final letter, a blank, or a quote that follows a final
+// letter.
+template <std::size_t... F>
+__m128i final_letters(__m128i lower, std::index_sequence<F...>) {
+    __m128i any = _mm_setzero_si128();
+    ((any = _mm_or_si128(any, _mm_cmpeq_epi8(lower, _mm_set1_epi8(key_finals[F])))), ...);
+    return any;
+}
+
+std::uint64_t block_marks(const char* at) {
+    std::uint64_t marks = 0;
+    for (size_t k = 0; k < 64; k += 16) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + k));
+        const __m128i one_back = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + k - 1));
+        const __m128i two_back = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + k - 2));
+        const __m128i fold = _mm_set1_epi8(0x20);
+        const auto finals = [&](__m128i v) {
+            return final_letters(_mm_or_si128(v, fold), std::make_index_sequence<final_count>{});
+        };
+        const __m128i separators =
+            _mm_or_si128(_mm_cmpeq_epi8(here, _mm_set1_epi8(':')), _mm_cmpeq_epi8(here, _mm_set1_epi8('=')));
+        const __m128i quotes =
+            _mm_or_si128(_mm_cmpeq_epi8(one_back, _mm_set1_epi8('"')), _mm_cmpeq_epi8(one_back, _mm_set1_epi8('\'')));
+        const __m128i ends = _mm_or_si128(_mm_or_si128(finals(one_back), _mm_cmpeq_epi8(one_back, _mm_set1_epi8(' '))),
+                                          _mm_and_si128(quotes, finals(two_back)));
+        marks |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_and_si128(separators, ends)))) << k;
+    }
+    return marks;
+}
+
+#endif
+
+// The separators that may end a key (may_end_key), one after another from left to right, judged
+// 64 places a block: most of a JSON text's ":" follow member names no key ends like.
+class KeySeparatorScan {
+public:
+    explicit KeySeparatorScan(std::string_view text) : text_(text) {}
+    // The first at or after `from`; npos when none is left.
+    size_t next(size_t from) {
+        while (from < text_.size()) {
+            const size_t block = from & ~(block_bytes - 1);
+            if (block != block_) load(block);
+            const std::uint64_t left = marks_ >> (from - block);
+            if (left != 0) return from + static_cast<size_t>(std::countr_zero(left));
+            from = block + block_bytes;
+        }
+        return std::string_view::npos;
+    }
+
+private:
+    static constexpr size_t block_bytes = 64;
+    void load(size_t block) {
+        block_ = block;
+        marks_ = 0;
+        const size_t end = std::min(text_.size(), block + block_bytes);
+#if defined(__SSE2__)
+        if (block >= 2 && end - block == block_bytes) {
+            marks_ = block_marks(text_.data() + block);
+            return;
+        }
+#endif
+        for (size_t i = block; i < end; ++i)
+            if (may_end_key(text_, i)) marks_ |= std::uint64_t{1} << (i - block);
+    }
+    std::string_view text_;
+    size_t block_ = std::string_view::npos;  // where the block whose marks are held begins
+    std::uint64_t marks_ = 0;
+};
 
 // Where the key that counts with the separator at `separator` begins, at or after `from`: a key
 // counts only with "=" or ":" after it (past blanks and the quote that closes its member name), so
@@ -141,26 +295,35 @@ static_assert(secret_keys.size() <= 16);
 std::optional<size_t> key_before(std::string_view text, size_t separator, size_t from) {
     size_t end = separator;
     while (end > from && text[end - 1] == ' ') --end;
-    if (end > from && (text[end - 1] == '"' || text[end - 1] == '\'')) --end;
-    if (end <= from) return std::nullopt;
-    std::optional<size_t> first;
-    for (unsigned keys = keys_by_final[static_cast<unsigned char>(ascii_lower(text[end - 1]))]; keys != 0;
-         keys &= keys - 1) {
-        const std::string_view key = secret_keys[static_cast<std::size_t>(std::countr_zero(keys))];
+    const bool quoted = end > from && (text[end - 1] == '"' || text[end - 1] == '\'');
+    if (quoted) --end;
+    if (end < from + 3) return std::nullopt;  // no key is shorter
+    unsigned keys = keys_by_tail[tail_slot(text[end - 2], text[end - 1])];
+    if (keys == 0) return std::nullopt;
+    const std::optional<std::uint64_t> word = end >= 8 ? std::optional(folded_word_before(text, end)) : std::nullopt;
+    // The keys by length, longest first: the first that counts begins first.
+    for (; keys != 0; keys &= keys - 1) {
+        const auto k = static_cast<std::size_t>(std::countr_zero(keys));
+        const std::string_view key = secret_keys[k];
         if (end - from < key.size()) continue;
         const size_t pos = end - key.size();
-        if (first && pos >= *first) continue;
-        if (matches_at(text, pos, key) && separator_after_key(text, pos, key.size()) == separator) first = pos;
+        if (word && (*word & key_tails[k].mask) != key_tails[k].bits) continue;
+        if (!(word && key_tails[k].exact) && !matches_at(text, pos, key)) continue;
+        // The key counts unless glued to a letter or digit before it; a quote after it must close a
+        // member name that holds it.
+        if (alnum_before(text, pos) || (quoted && !inside_quoted_name(text, pos, text[end]))) continue;
+        return pos;
     }
-    return first;
+    return std::nullopt;
 }
 
 // The text with the values of its secret keys masked, or none when no key counts (then no copy
 // is made). The masked ranges are found first and the text copied once, around them.
 std::optional<std::string> masked_key_values(std::string_view text) {
     std::vector<std::pair<size_t, size_t>> masked;
+    masked.reserve(text.size() / 256);
     size_t cursor = 0;
-    TwoByteScan separators(text, ':', '=');
+    KeySeparatorScan separators(text);
     for (size_t at = separators.next(0); at != std::string_view::npos; at = separators.next(std::max(at + 1, cursor))) {
         if (!key_before(text, at, cursor)) continue;
         size_t value = at + 1;
@@ -172,11 +335,19 @@ std::optional<std::string> masked_key_values(std::string_view text) {
     if (masked.empty()) return std::nullopt;
     size_t size = text.size();
     for (const auto& [begin, end] : masked) size = size - (end - begin) + redacted_text.size();
+    // The pieces between the masks are short: each is copied 16 bytes a step where the text
+    // goes on past it, into room kept past the end.
+    constexpr size_t step = 16;
     std::string out;
-    out.resize_and_overwrite(size, [&](char* to, size_t) {
+    out.resize_and_overwrite(size + step, [&](char* to, size_t) {
         size_t from = 0;
         for (const auto& [begin, end] : masked) {
-            to = std::copy(text.data() + from, text.data() + begin, to);
+            if (begin + step <= text.size()) {
+                for (size_t k = from; k < begin; k += step) std::memcpy(to + (k - from), text.data() + k, step);
+                to += begin - from;
+            } else {
+                to = std::copy(text.data() + from, text.data() + begin, to);
+            }
             to = std::copy(redacted_text.begin(), redacted_text.end(), to);
             from = end;
         }

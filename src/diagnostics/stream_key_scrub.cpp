@@ -3,6 +3,7 @@
 #include "diagnostics/byte_scan.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <mutex>
 #include <set>
@@ -30,10 +31,14 @@ std::set<std::string, LongestFirst>& known_keys() {
     return keys;
 }
 
-bool ends_url(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '"' || c == '\'' || c == '<' || c == '>' ||
-           c == ')' || c == ']' || c == '}' || c == ',';
-}
+// The characters that end an address, as a table: every byte of an address is looked up.
+constexpr auto url_ends = [] {
+    std::array<bool, 256> ends{};
+    for (unsigned char c : std::string_view(" \t\r\n\"'<>)]},")) ends[c] = true;
+    return ends;
+}();
+
+bool ends_url(char c) { return url_ends[static_cast<unsigned char>(c)]; }
 
 // Letters compared without regard to case, everything else as it is; no lower-cased copy.
 bool folded_equal(char c, char lower) {
@@ -70,10 +75,12 @@ std::optional<std::string> mask_rtmp_paths(std::string_view text) {
         std::size_t host = scheme_end + 3;
         std::size_t end = host;
         while (end < text.size() && !ends_url(text[end])) ++end;
-        std::size_t app = text.find('/', host);
-        if (app == std::string_view::npos || app >= end) continue;
-        std::size_t rest = text.find('/', app + 1);
-        if (rest == std::string_view::npos || rest >= end || rest + 1 >= end) continue;
+        // Looked for within the address only: the next line's address is no part of this one.
+        const std::string_view address = text.substr(0, end);
+        std::size_t app = address.find('/', host);
+        if (app == std::string_view::npos) continue;
+        std::size_t rest = address.find('/', app + 1);
+        if (rest == std::string_view::npos || rest + 1 >= end) continue;
         out.append(text, cursor, rest + 1 - cursor);
         out.append(scrubbed_key);
         cursor = end;

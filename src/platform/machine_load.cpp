@@ -52,8 +52,7 @@ std::vector<ProcessTicks> read_all_process_ticks() {
     return all;
 }
 
-float memory_percent() {
-    const auto memory = memory_use();
+float memory_percent(const MemoryUse& memory) {
     return memory.total_mib == 0 ? 0.0f : static_cast<float>(memory.used_mib) * 100.0f / static_cast<float>(memory.total_mib);
 }
 
@@ -148,7 +147,10 @@ MachineLoad machine_load(bool by_app) {
         all_ticks = second->second - first->second;
         load.cpu_pct = static_cast<float>(second->first - first->first) * 100.0f / static_cast<float>(all_ticks);
     }
-    load.mem_pct = memory_percent();
+    const auto memory = memory_use();
+    load.mem_pct = memory_percent(memory);
+    load.memory_used_mib = memory.used_mib;
+    load.memory_total_mib = memory.total_mib;
     if (!by_app) {
         load.processes = list_processes().size();
         return load;

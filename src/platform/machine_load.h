@@ -20,6 +20,7 @@ struct MachineLoad {
     std::uint64_t processes = 0;
     float cpu_pct = 0;
     float mem_pct = 0;
+    std::uint64_t memory_used_mib = 0, memory_total_mib = 0;  // as memory_use gives them
 };
 
 // One process as /proc/PID/stat gives it: its parent, its name and its processor time in ticks.

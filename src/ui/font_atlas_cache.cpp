@@ -254,4 +254,17 @@ bool restore(ImFontAtlas& atlas, std::string_view bytes, const std::string& key,
 
 std::filesystem::path default_file() { return paths::app_cache_dir() / "font-atlas.bin"; }
 
+std::optional<std::filesystem::path> shipped_file() {
+    std::error_code ec;
+    if (auto program = std::filesystem::read_symlink("/proc/self/exe", ec); !ec) {
+        auto installed = program.parent_path().parent_path() / "share" / "korvane" / "font-atlas.bin";
+        if (std::filesystem::exists(installed, ec)) return installed;
+    }
+#ifdef KORVANE_SHIPPED_FONT_ATLAS
+    std::filesystem::path built = KORVANE_SHIPPED_FONT_ATLAS;
+    if (std::filesystem::exists(built, ec)) return built;
+#endif
+    return std::nullopt;
+}
+
 }  // namespace font_atlas_cache

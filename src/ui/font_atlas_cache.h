@@ -7,6 +7,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace font_atlas_cache {
@@ -24,5 +25,10 @@ bool restore(ImFontAtlas& atlas, std::string_view bytes, const std::string& key,
 
 // The file in the cache folder.
 std::filesystem::path default_file();
+
+// The atlas baked when the program was built, shipped beside it (share/korvane/ next to the
+// program's bin/, or the build tree's): a first start on a fresh home reads it instead of
+// building the atlas, when the fonts found are those it was baked from. None when there is none.
+std::optional<std::filesystem::path> shipped_file();
 
 }  // namespace font_atlas_cache

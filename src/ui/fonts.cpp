@@ -174,9 +174,12 @@ void build_atlas(const char* text_face, const FallbackFaces& fallback_faces) {
 
 }  // namespace
 
-void install_font_definitions() { install_font_definitions(font_atlas_cache::default_file()); }
+void install_font_definitions() {
+    install_font_definitions(font_atlas_cache::default_file(), font_atlas_cache::shipped_file());
+}
 
-void install_font_definitions(const std::optional<std::filesystem::path>& cache_file) {
+void install_font_definitions(const std::optional<std::filesystem::path>& cache_file,
+                              const std::optional<std::filesystem::path>& shipped_file) {
     ImGuiIO& io = ImGui::GetIO();
     io.Fonts->Clear();
     g_preview_font = nullptr;  // its glyphs went with the old set
@@ -187,7 +190,15 @@ void install_font_definitions(const std::optional<std::filesystem::path>& cache_
     font_atlas_cache::StyleFonts styles{};
     std::optional<std::string> kept;
     if (cache_file) kept = files::read(*cache_file);
-    if (kept && font_atlas_cache::restore(*io.Fonts, *kept, key, styles)) {
+    bool restored = kept && font_atlas_cache::restore(*io.Fonts, *kept, key, styles);
+    // A first start (or fonts changed since the cache was kept): the atlas shipped with the
+    // program, when it was baked from the fonts found here. It is read as it stands at each
+    // start, so nothing is written on the way to the first frame.
+    if (!restored && shipped_file) {
+        auto shipped = files::read(*shipped_file);
+        restored = shipped && font_atlas_cache::restore(*io.Fonts, *shipped, key, styles);
+    }
+    if (restored) {
         for (auto style : all_styles) {
             const int index = styles[static_cast<int>(style)];
             g_fonts[static_cast<int>(style)] = index < 0 ? nullptr : io.Fonts->Fonts[index];

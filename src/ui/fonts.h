@@ -17,10 +17,13 @@ float style_size(TextStyle style);
 
 // Builds every text style's font into the current ImGui context's atlas. Missing font files
 // fall back to ImGui's built-in face, so the program still starts. The atlas baked at an earlier
-// start is taken from the cache file instead when it was built from the same fonts; a fresh
-// build is kept there for the next start (none: always built, nothing kept).
+// start is taken from the cache file instead when it was built from the same fonts, else the
+// one shipped with the program when it was; a fresh build is kept in the cache file for the next
+// start (none: always built, nothing kept). Without arguments: the cache folder's file and the
+// shipped atlas.
 void install_font_definitions();
-void install_font_definitions(const std::optional<std::filesystem::path>& cache_file);
+void install_font_definitions(const std::optional<std::filesystem::path>& cache_file,
+                              const std::optional<std::filesystem::path>& shipped_file = std::nullopt);
 
 // The font of a text style (the default font before install_font_definitions ran).
 ImFont* font(TextStyle style);

@@ -60,12 +60,22 @@ struct Start {
     bool built = false;  // the font files were read
 };
 
-Start start(const std::optional<fs::path>& cache) {
+Start start(const std::optional<fs::path>& cache, const std::optional<fs::path>& shipped = std::nullopt) {
     ImGui::CreateContext();
-    fonts::install_font_definitions(cache);
+    fonts::install_font_definitions(cache, shipped);
     Start s{how_fonts_draw(), font_files_loaded()};
     ImGui::DestroyContext();
     return s;
+}
+
+// An atlas as another set of fonts bakes it.
+std::string baked_for_other_fonts() {
+    ImGui::CreateContext();
+    fonts::install_font_definitions(std::nullopt);
+    font_atlas_cache::StyleFonts styles{0, 1, 1, 2, 3};
+    std::string baked = font_atlas_cache::bake(*ImGui::GetIO().Fonts, "other fonts", styles);
+    ImGui::DestroyContext();
+    return baked;
 }
 
 TEST(FontAtlasCache, TheAtlasReadBackDrawsAsTheBuiltOne) {
@@ -95,14 +105,7 @@ TEST(FontAtlasCache, ADamagedOrForeignCacheIsBuiltAgainAndReplaced) {
     changed_pixels[good.size() / 2] ^= 0x40;
     std::string changed_glyphs = good;
     std::memset(changed_glyphs.data() + 2000, 0xFF, 64);  // past the key, among the glyphs
-    std::string foreign;
-    {
-        ImGui::CreateContext();
-        fonts::install_font_definitions(std::nullopt);
-        font_atlas_cache::StyleFonts styles{0, 1, 1, 2, 3};
-        foreign = font_atlas_cache::bake(*ImGui::GetIO().Fonts, "other fonts", styles);
-        ImGui::DestroyContext();
-    }
+    const std::string foreign = baked_for_other_fonts();
     ASSERT_FALSE(foreign.empty());
     const std::pair<const char*, std::string> damaged[] = {
         {"empty", ""},
@@ -123,6 +126,38 @@ TEST(FontAtlasCache, ADamagedOrForeignCacheIsBuiltAgainAndReplaced) {
         EXPECT_EQ(again.drawn, built.drawn) << what;
         EXPECT_EQ(test_support::read_file(cache), good) << what << ": the cache is written again";
     }
+}
+
+// A first start on a fresh home reads the atlas shipped with the program when it was baked from
+// the fonts found here, and writes nothing; one baked from other fonts, or damaged, is built anew
+// and kept in the cache as before. A cache of its own comes before the shipped atlas.
+TEST(FontAtlasCache, AFreshHomeReadsTheShippedAtlasBakedFromTheSameFonts) {
+    test_support::TempDir dir;
+    const auto shipped = dir / "share" / "font-atlas.bin";
+    const auto built = start(shipped);  // baked as the build bakes it
+    ASSERT_TRUE(fs::exists(shipped));
+    const std::string good = test_support::read_file(shipped);
+    const auto cache = dir / "home" / "atlas.bin";
+    const auto fresh = start(cache, shipped);
+    EXPECT_FALSE(fresh.built) << "the shipped atlas is read, not built";
+    EXPECT_EQ(fresh.drawn, built.drawn);
+    EXPECT_FALSE(fs::exists(cache)) << "nothing is written on the way to the first frame";
+
+    const std::string foreign = baked_for_other_fonts();
+    for (const auto& [what, bytes] : {std::pair<const char*, std::string>{"baked from other fonts", foreign},
+                                      {"cut short", good.substr(0, good.size() / 2)}}) {
+        test_support::write_file(shipped, bytes);
+        fs::remove(cache);
+        const auto again = start(cache, shipped);
+        EXPECT_TRUE(again.built) << what;
+        EXPECT_EQ(again.drawn, built.drawn) << what;
+        EXPECT_EQ(test_support::read_file(cache), good) << what << ": the built atlas is kept in the cache";
+        // The cache now serves, whatever the shipped file holds.
+        EXPECT_FALSE(start(cache, shipped).built) << what;
+    }
+    const auto missing = start(dir / "home2" / "atlas.bin", dir / "no such file");
+    EXPECT_TRUE(missing.built);
+    EXPECT_EQ(missing.drawn, built.drawn);
 }
 
 TEST(FontAtlasCache, AnUnwritableCacheFolderOnlyCostsTheBuild) {

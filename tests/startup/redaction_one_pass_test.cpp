@@ -64,12 +64,13 @@ TEST(RedactionInOnePass, EveryTextGivesWhatItGaveBefore) {
 }
 
 // A long text (a log tail) is read in blocks: marks that fall on every place of a block and
-// across its edges give what they gave before.
+// across its edges (a key's last letter, its closing quote and its separator in two blocks) give
+// what they gave before.
 TEST(RedactionInOnePass, ALongTextGivesWhatItGaveBefore) {
     diagnostics::note_stream_key("sk_live_123");
     diagnostics::note_stream_key("Qz7");
     const std::set<std::string, redaction_before::LongestFirst> keys = {"sk_live_123", "Qz7"};
-    for (std::size_t shift = 0; shift < 70; shift += 7) {
+    for (std::size_t shift = 0; shift <= 64; ++shift) {
         std::string text(shift, 'x');
         for (const auto& piece : pieces) text += piece + "\n";
         EXPECT_EQ(diagnostics::redact_secrets(text), redaction_before::redact_secrets(text, keys)) << shift;

@@ -192,25 +192,31 @@ void App::stream_health_at_end() {
 
 void App::machine_load_upkeep() {
     auto& h = health();
-    const auto at = now();
-    // A new sample every 2 s on a worker; one still running when the next is due is skipped, and
-    // the frame never waits for one.
-    if ((!h.load_sampled_at || at - *h.load_sampled_at >= load_every) && !h.sampling->load()) {
-        h.load_sampled_at = at;
-        const auto memory = platform::memory_use();
-        h.memory_used_mb = memory.used_mib;
-        h.memory_total_mb = memory.total_mib;
-        h.sampling->store(true);
-        std::thread([sender = Sender<platform::MachineLoad>(h.load_samples), busy = h.sampling,
-                     by_app = h.processes_wanted]() mutable {
-            sender.send(platform::machine_load(by_app));
-            busy->store(false);
+    auto& sampler = h.load_sampler;
+    // The worker takes a sample every 2 s (each takes a fifth of a second) and looks at its flags
+    // every tenth of a second: at once when the Preflight window first wants the applications.
+    if (h.processes_wanted && !sampler.by_app->exchange(true)) sampler.now->store(true);
+    if (!h.processes_wanted) sampler.by_app->store(false);
+    if (!sampler.started) {
+        sampler.started = true;
+        std::thread([sender = Sender<platform::MachineLoad>(h.load_samples), by_app = sampler.by_app,
+                     at_once = sampler.now, stop = sampler.stop]() mutable {
+            constexpr auto look = std::chrono::milliseconds(100);
+            while (!stop->load()) {
+                sender.send(platform::machine_load(by_app->load()));
+                for (auto waited = std::chrono::milliseconds(0); waited < load_every && !stop->load(); waited += look) {
+                    if (at_once->exchange(false)) break;
+                    std::this_thread::sleep_for(look);
+                }
+            }
         }).detach();
     }
     bool arrived = false;
     while (auto load = h.load_samples->try_recv()) {
         arrived = true;
         h.load_window.push({load->cpu_pct, load->mem_pct, load->processes});
+        h.memory_used_mb = load->memory_used_mib;
+        h.memory_total_mb = load->memory_total_mib;
         if (load->top_apps && windows_.preflight_open) {
             auto& busy = onboarding().busy_app_samples;
             busy.push_back({*load->top_apps, load->browsers_cpu});

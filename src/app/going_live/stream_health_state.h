@@ -54,10 +54,20 @@ struct StreamHealthState {
     stream_health::DipTracker dips;
     std::optional<Clock::time_point> stream_started_at;
 
-    // The machine's load: one sample every 2 s on a worker, the last 15 kept.
-    std::optional<Clock::time_point> load_sampled_at;
+    // The machine's load: one sample every 2 s on a worker of its own, which the frame only reads
+    // (no system call of the frame's); the last 15 kept. The worker ends with this state.
+    struct LoadSampler {
+        std::shared_ptr<std::atomic<bool>> by_app = std::make_shared<std::atomic<bool>>(false);
+        std::shared_ptr<std::atomic<bool>> now = std::make_shared<std::atomic<bool>>(false);  // sample at once
+        std::shared_ptr<std::atomic<bool>> stop = std::make_shared<std::atomic<bool>>(false);
+        bool started = false;
+        LoadSampler() = default;
+        LoadSampler(const LoadSampler&) = delete;
+        LoadSampler& operator=(const LoadSampler&) = delete;
+        ~LoadSampler() { stop->store(true); }
+    };
+    LoadSampler load_sampler;
     std::shared_ptr<Channel<platform::MachineLoad>> load_samples = std::make_shared<Channel<platform::MachineLoad>>();
-    std::shared_ptr<std::atomic<bool>> sampling = std::make_shared<std::atomic<bool>>(false);
     bool processes_wanted = false;  // the Preflight window wants the applications broken down
     std::uint64_t memory_used_mb = 0, memory_total_mb = 0;
     stream_health::SampleWindow load_window;

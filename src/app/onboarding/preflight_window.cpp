@@ -215,7 +215,7 @@ void App::preflight_window() {
     const bool connected = services_.obs->is_connected();
     // The frame's machine-load samples carry the busiest applications while the window is open;
     // the first is taken at once.
-    if (!std::exchange(health().processes_wanted, true)) health().load_sampled_at.reset();
+    health().processes_wanted = true;
     // The browser render test runs once per opening of the window. A connection whose news the
     // event pump hasn't taken yet is left to it: its own check after connecting counts as this one.
     auto& kept = state.check_facts;
