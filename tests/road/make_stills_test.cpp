@@ -82,9 +82,11 @@ TEST(OperatorsRoad, MakesStillsCapturesAndPages) {
     // The picture itself.
     ROAD_STEP(road, "browse again", w.click(item("📂 Browse…", "picture_editors")), w.last_error());
     ROAD_STEP(road, "the file chooser again", w.answer_file_chooser("Choose a file", picture), w.last_error());
+    std::optional<nlohmann::json> shown;
     ROAD_STEP(road, "the picture in OBS",
-              eventually([&] { return input_with(road, "image_source", "station card.png").has_value(); }, 60s),
+              eventually([&] { return (shown = input_with(road, "image_source", "station card.png")).has_value(); }, 60s),
               "OBS has no image input of the chosen picture; its inputs:" + described_inputs(road));
+    const std::string picture_input = (*shown)["name"];
 
     // Into the Library: 📥 copies the shot's file into the show's Media Library, which lists it.
     ROAD_STEP(road, "the picture's Source tab", w.click(item("📂 Source", "picture_editors")), w.last_error());
@@ -92,6 +94,13 @@ TEST(OperatorsRoad, MakesStillsCapturesAndPages) {
     ROAD_STEP(road, "the copy in the Library folder",
               eventually([&] { return fs::exists(library_folder(road) / "station card.png"); }, 20s),
               "no copy of the picture in " + library_folder(road).string());
+    // The shot shows the copy now, in OBS too.
+    const auto copy = (library_folder(road) / "station card.png").string();
+    const auto shown_file = [&] {
+        return road.obs().call("GetInputSettings", {{"inputName", picture_input}})["inputSettings"].value("file", "");
+    };
+    ROAD_STEP(road, "OBS shows the copy", eventually([&] { return shown_file() == copy; }, 20s),
+              "the picture's input in OBS shows " + shown_file() + ", not the Library's copy " + copy);
     ROAD_STEP(road, "the Library tab", w.click(item("📚 Library", "picture_editors")), w.last_error());
     ROAD_STEP(road, "the picture listed", w.wait_for(of_kind("station card", "row", "picture_editors"), 20s).has_value(),
               "the Library does not list the copied picture");
