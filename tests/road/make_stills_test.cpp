@@ -53,6 +53,14 @@ private:
     std::atomic<int> served_{0};
 };
 
+// The labels of the layout's tiles, for a failure's message.
+std::string tile_labels(const test_support::RealWindow& w) {
+    std::string labels;
+    for (const auto& drawn : w.widgets())
+        if (drawn.kind == "part") labels += "\n  " + drawn.label;
+    return labels;
+}
+
 }  // namespace
 
 // Files copied into the show's Media Library folder, as an operator may, shown after 🔄 Rescan.
@@ -144,6 +152,13 @@ TEST(OperatorsRoad, MakesStillsCapturesAndPages) {
                   return false;
               }, 60s),
               "no text input of OBS holds the typed words; its inputs:" + described_inputs(road));
+    // Its tile is known by its words, not by its background's file.
+    ROAD_STEP(road, "the lower third's tile", eventually([&] {
+                  for (const auto& drawn : w.widgets())
+                      if (drawn.kind == "part" && drawn.label.ends_with(" Jane Doe, presenter")) return true;
+                  return false;
+              }, 10s),
+              "no tile is named by the lower third's words; the tiles:" + tile_labels(w));
 
     // A screen capture of the X screen, chosen in the display list.
     ROAD_STEP(road, "add a screen capture", add_part(road, "Screen capture"), w.last_error());
