@@ -168,11 +168,15 @@ struct Stage {
             timings.add(sent, start, took);
             if (std::getenv("KORVANE_BENCH_SHOW_REQUESTS")) {
                 std::fprintf(stderr, "edit: %.3f ms\n", std::chrono::duration<double, std::milli>(took).count());
-                for (const auto& x : sent)
-                    std::fprintf(stderr, "%8.3f ms %8.3f ms %s\n",
+                for (const auto& x : sent) {
+                    std::string inside;  // a batch's own requests
+                    if (x.request.contains("requests"))
+                        for (const auto& r : x.request["requests"]) inside += " " + r.value("requestType", std::string());
+                    std::fprintf(stderr, "%8.3f ms %8.3f ms %s%s\n",
                                  std::chrono::duration<double, std::milli>(x.sent - start).count(),
                                  x.replied ? std::chrono::duration<double, std::milli>(*x.replied - x.sent).count() : -1.0,
-                                 x.type.c_str());
+                                 x.type.c_str(), inside.c_str());
+                }
             }
             return;
         }
