@@ -168,11 +168,15 @@ struct Stage {
             timings.add(sent, start, took);
             if (std::getenv("KORVANE_BENCH_SHOW_REQUESTS")) {
                 std::fprintf(stderr, "edit: %.3f ms\n", std::chrono::duration<double, std::milli>(took).count());
-                for (const auto& x : sent)
-                    std::fprintf(stderr, "%8.3f ms %8.3f ms %s\n",
+                for (const auto& x : sent) {
+                    std::string inside;  // a batch's own requests
+                    if (x.request.contains("requests"))
+                        for (const auto& r : x.request["requests"]) inside += " " + r.value("requestType", std::string());
+                    std::fprintf(stderr, "%8.3f ms %8.3f ms %s%s\n",
                                  std::chrono::duration<double, std::milli>(x.sent - start).count(),
                                  x.replied ? std::chrono::duration<double, std::milli>(*x.replied - x.sent).count() : -1.0,
-                                 x.type.c_str());
+                                 x.type.c_str(), inside.c_str());
+                }
             }
             return;
         }
@@ -207,8 +211,8 @@ struct Stage {
 };
 
 // Pairs of one App edit and the same requests sent bare, in an order drawn anew for each pair; the
-// edit of each step is first made once untimed (`warm_up`, the App's edit by default) to catch
-// its requests. "ratio" compares the times to OBS's answer to the last request; "seen_ratio" the
+// edit is first made back and forth untimed, then once more of each step to catch its requests
+// (`warm_up`, the App's edit by default). "ratio" compares the times to OBS's answer to the last request; "seen_ratio" the
 // times until each side saw it.
 using AppEdit = std::function<void(Stage&, int, Timings&)>;
 
@@ -216,7 +220,9 @@ void edit_against_bare(benchmark::State& state, const AppEdit& app_edit, const A
     auto& stage = Stage::shared();
     Timings app, bare, untimed;
     std::array<std::vector<Json>, 2> requests;
-    (warm_up ? warm_up : app_edit)(stage, 1, untimed);  // the shot made in OBS first, if need be
+    // Back and forth once first: the shot made in OBS if need be, and what an edit of it learns
+    // (what OBS holds of it, its source's size or that it has none) learnt, as in a show.
+    for (int step : {1, 0, 1}) (warm_up ? warm_up : app_edit)(stage, step, untimed);
     for (int step = 0; step < 2; ++step) {
         const auto from = clock_type::now();
         (warm_up ? warm_up : app_edit)(stage, step, untimed);
@@ -293,7 +299,8 @@ AppEdit size_click(ShotOf shot_of, bool whole_push = false) {
 void BM_VideoSizeClickOverBare(benchmark::State& state) { edit_against_bare(state, size_click(video_shot)); }
 BENCHMARK(BM_VideoSizeClickOverBare)->Iterations(300)->Unit(benchmark::kMillisecond);
 
-// The same for a video that has not played: its size is asked each time (OBS may know it by now).
+// The same for a video that has not played: its size is asked each time (OBS may know it by now),
+// in the batch that places it.
 void BM_UnplayedVideoSizeClickOverBare(benchmark::State& state) { edit_against_bare(state, size_click(unplayed_video_shot)); }
 BENCHMARK(BM_UnplayedVideoSizeClickOverBare)->Iterations(100)->Unit(benchmark::kMillisecond);
 

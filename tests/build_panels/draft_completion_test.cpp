@@ -57,7 +57,7 @@ TEST(DraftCompletion, OnlyTheTurnToCompleteAddsIt) {
     EXPECT_FALSE(app::draft_turns_ready(true, false));
 }
 
-TEST(DraftBrowse, APickedFileNamesAnUnnamedDraftAndKeepsAGivenName) {
+TEST(DraftBrowse, APickedFileNamesAnUnnamedDraftButALowerThirdAndKeepsAGivenName) {
     test_support::TempDir dir;
     const auto clip = dir / "my_clip-final.mp4";
     std::ofstream(clip) << "x";
@@ -70,6 +70,16 @@ TEST(DraftBrowse, APickedFileNamesAnUnnamedDraftAndKeepsAGivenName) {
     ASSERT_TRUE(app::take_browsed_file(named, clip));
     EXPECT_EQ(named.name, "Opening");
     EXPECT_EQ(named.source_ref, clip.string());
+
+    // A lower third is known by its words: its background's file gives it no name.
+    const auto band = dir / "station_card.png";
+    std::ofstream(band) << "x";
+    auto lower_third = draft_of(K::LowerThird, "");
+    lower_third.lower_third_text = "Jane Doe, presenter";
+    ASSERT_TRUE(app::take_browsed_file(lower_third, band));
+    EXPECT_EQ(lower_third.name, "");
+    EXPECT_EQ(lower_third.source_ref, band.string());
+    EXPECT_EQ(lower_third.display_name(0), "Jane Doe, presenter");
 }
 
 TEST(DraftBrowse, WhatIsNoReadableFileIsRefusedAndTheSourceStays) {

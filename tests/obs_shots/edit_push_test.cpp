@@ -47,6 +47,20 @@ protected:
         return path;
     }
     static show::Placement box(float w) { return show::Placement::Custom{0.3f, 0.25f, w, w}; }
+    // A looping 320 x 240 video of 20 seconds in a box, made in OBS (where it does not play yet).
+    static obs::ObsShot looping_video(const std::string& name, std::uint8_t id) {
+        auto shot = shot_of(show::SourceType::Video, name, id);
+        shot.source_ref = clip(name + ".mp4", 20);
+        shot.looping = true;
+        shot.placement = box(0.4f);
+        create(shot);
+        return shot;
+    }
+    static void show_on_program(const obs::ObsShot& shot) {
+        inspect->call("SetCurrentProgramScene", {{"sceneName", "Korvane A"}});
+        inspect->call("SetSceneItemEnabled",
+                      {{"sceneName", "Korvane A"}, {"sceneItemId", *shot.item_a}, {"sceneItemEnabled", true}});
+    }
     static double media_cursor(const std::string& input) {
         auto status = inspect->call("GetMediaInputStatus", {{"inputName", input}});
         return status["mediaCursor"].is_number() ? status["mediaCursor"].get<double>() : -1;
@@ -54,14 +68,9 @@ protected:
 };
 
 TEST_F(EditPushInObs, ASizeClickMovesBothItemsWithTheFillCropAndLeavesThePlayingVideoPlaying) {
-    auto shot = shot_of(show::SourceType::Video, "test video", 0xa1);
-    shot.source_ref = clip("playing.mp4", 20);
-    shot.looping = true;
-    shot.placement = box(0.4f);
-    create(shot);
+    auto shot = looping_video("test video", 0xa1);
     // On Program: it plays, and OBS knows its picture's size.
-    inspect->call("SetCurrentProgramScene", {{"sceneName", "Korvane A"}});
-    inspect->call("SetSceneItemEnabled", {{"sceneName", "Korvane A"}, {"sceneItemId", *shot.item_a}, {"sceneItemEnabled", true}});
+    show_on_program(shot);
     ASSERT_TRUE(eventually([&] { return media_cursor(shot.input_name) > 1500; }, 10s)) << "the video never played on";
 
     for (float width : {0.45f, 0.5f}) {  // the first edit learns the size, the second knows it
@@ -81,6 +90,35 @@ TEST_F(EditPushInObs, ASizeClickMovesBothItemsWithTheFillCropAndLeavesThePlaying
             EXPECT_EQ(t["cropLeft"], 0) << scene;
             EXPECT_EQ(t["cropTop"], 30) << scene;
             EXPECT_EQ(t["cropBottom"], 30) << scene;
+        }
+    }
+    inspect->call("SetSceneItemEnabled", {{"sceneName", "Korvane A"}, {"sceneItemId", *shot.item_a}, {"sceneItemEnabled", false}});
+}
+
+// A video that has shown no picture has no size in OBS: its size clicks place it uncut (its size
+// is asked in the batch that places it). Once it plays, the next click cuts it to fill its box.
+TEST_F(EditPushInObs, AVideoThatBeginsToPlayIsCutToItsBoxAtTheNextSizeClick) {
+    auto shot = looping_video("unplayed video", 0xa5);
+    const auto crop_top = [&](const char* scene, obs::ItemId item) { return transform(scene, item)["cropTop"]; };
+    for (float width : {0.45f, 0.5f}) {  // the first edit learns it has no size, the second knows it
+        shot.placement = box(width);
+        obs::update_shot_sources_both(*obs_handle, shot);
+        auto errors = updates_end(shot);
+        ASSERT_TRUE(errors.empty()) << errors.front();
+        EXPECT_FLOAT_EQ(transform("Korvane B", *shot.item_b)["boundsWidth"].get<float>(), 1920.0f * width);
+        EXPECT_EQ(crop_top("Korvane B", *shot.item_b), 0) << "no size, nothing to cut by";
+    }
+    show_on_program(shot);
+    ASSERT_TRUE(eventually([&] { return transform("Korvane A", *shot.item_a)["sourceWidth"].get<double>() > 0; }, 10s))
+        << "the video never showed a picture";
+    for (float width : {0.55f, 0.6f}) {  // the first finds the size in its batch, the second knows it
+        shot.placement = box(width);
+        obs::update_shot_sources_both(*obs_handle, shot);
+        auto errors = updates_end(shot);
+        ASSERT_TRUE(errors.empty()) << errors.front();
+        for (auto [scene, item] : {std::pair{"Korvane A", *shot.item_a}, std::pair{"Korvane B", *shot.item_b}}) {
+            EXPECT_FLOAT_EQ(transform(scene, item)["boundsWidth"].get<float>(), 1920.0f * width) << scene;
+            EXPECT_EQ(crop_top(scene, item), 30) << scene << ": 320 x 240 cut to fill a 16:9 box";
         }
     }
     inspect->call("SetSceneItemEnabled", {{"sceneName", "Korvane A"}, {"sceneItemId", *shot.item_a}, {"sceneItemEnabled", false}});

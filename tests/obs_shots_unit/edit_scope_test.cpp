@@ -113,7 +113,7 @@ TEST(ShotLedger, WhatOneConnectionHeldSaysNothingAboutTheNext) {
     obs::ShotLedger ledger;
     const auto shot = shot_of(SourceType::Video);
     ledger.record(1, shot);
-    ledger.note_source_size(1, shot.id, {640, 360});
+    ledger.note_source_size(1, shot.id, std::pair{640.0f, 360.0f});
     ASSERT_TRUE(ledger.sent(1, shot.id));
     EXPECT_TRUE(ledger.sent(1, shot.id)->look_known);
     EXPECT_FALSE(ledger.sent(2, shot.id));
@@ -128,6 +128,12 @@ TEST(ShotLedger, WhatOneConnectionHeldSaysNothingAboutTheNext) {
     auto other = shot;
     other.source_ref = "/media/other.mp4";
     ledger.record(1, other);
+    EXPECT_FALSE(ledger.source_size(1, shot.id));
+    // An answer of no size (a video that showed no picture yet) is kept as such, and goes with its file too.
+    ledger.note_source_size(1, shot.id, std::nullopt);
+    ASSERT_TRUE(ledger.source_size(1, shot.id));
+    EXPECT_FALSE(*ledger.source_size(1, shot.id));
+    ledger.record(1, shot);
     EXPECT_FALSE(ledger.source_size(1, shot.id));
 
     ledger.record(2, shot);  // a new connection forgets the old one's shots

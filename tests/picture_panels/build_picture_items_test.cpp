@@ -84,6 +84,24 @@ TEST_F(BuildPicture, AWholeCanvasBoxFillsTheFrameOnlyInPlainBuild) {
     EXPECT_TRUE(app::may_crop(picture->items[0]));
 }
 
+// A size click leaves a layout group's shot placed by hand on its group's row, where neither the
+// free boxes nor the person rows give it a box: it gets one of its own, to be placed and cropped.
+TEST_F(BuildPicture, AShotPlacedByHandOnAGroupsRowGetsABoxOfItsOwn) {
+    model.layers[3].group = "Show Custom";
+    shot(3, "Clip", SourceType::Video, box(0.05f, 0.05f, 0.9f, 0.9f));
+    model.known_source_sizes[at(3, 0).id] = {640, 360};
+    const auto picture = open_on(3, 0);
+    ASSERT_TRUE(picture) << "the PiP editor opened nothing";
+    ASSERT_EQ(picture->items.size(), 1u);
+    const auto& item = picture->items[0];
+    EXPECT_EQ(item.name, "Clip");
+    EXPECT_EQ(picture->selected, 0u);
+    EXPECT_FALSE(item.place_locked) << "placed by hand, it moves";
+    EXPECT_FALSE(item.fills_frame) << "its box is its own place";
+    EXPECT_TRUE(app::may_crop(item));
+    EXPECT_FALSE(picture->backdrop) << "the shot is its own box, not the picture behind it";
+}
+
 TEST_F(BuildPicture, WithNothingToSelectTheDraftIsAddedOrNothingOpens) {
     app::PictureOpen open;
     EXPECT_FALSE(app::build_picture_items(model, open)) << "no shot and no draft: the old picture stays";

@@ -43,6 +43,21 @@ TEST(OperatorsRoad, MakesShotsOfEachKind) {
     ROAD_STEP(road, "the new size in OBS", eventually([&] { return transforms_of(road, video_input) != before; }, 20s),
               "the size click left the video's place in OBS as it was");
 
+    // Its crop, in the PiP tab's box editor: the crop's left edge dragged inwards reaches OBS once
+    // the tab's boxes are written back.
+    ROAD_STEP(road, "the PiP tab", w.click(item("PiP", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "place, crop and mask", w.click(item("▭ Place · Crop · Mask", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "the crop tool", w.click(item("✂ Crop", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "drag the crop's left edge", w.drag(of_kind("pip_crop/cl", "handle", "picture_editors"), 40, 0),
+              w.last_error());
+    ROAD_STEP(road, "apply the crop", w.click(item("✅ Apply All", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "the crop in OBS", eventually([&] {
+                  for (const auto& t : transforms_of(road, video_input))
+                      if (t.value("cropLeft", 0) > 0) return true;
+                  return false;
+              }, 20s),
+              "no item of the video in OBS is cropped at its left: " + transforms_of(road, video_input).dump());
+
     // A title whose words are typed in Properties.
     ROAD_STEP(road, "add a title", add_part(road, "Title"), w.last_error());
     ROAD_STEP(road, "edit its text", w.click(item("🅰 Edit text…", "picture_editors")), w.last_error());

@@ -53,6 +53,14 @@ private:
     std::atomic<int> served_{0};
 };
 
+// The labels of the layout's tiles, for a failure's message.
+std::string tile_labels(const test_support::RealWindow& w) {
+    std::string labels;
+    for (const auto& drawn : w.widgets())
+        if (drawn.kind == "part") labels += "\n  " + drawn.label;
+    return labels;
+}
+
 }  // namespace
 
 // Files copied into the show's Media Library folder, as an operator may, shown after 🔄 Rescan.
@@ -82,9 +90,11 @@ TEST(OperatorsRoad, MakesStillsCapturesAndPages) {
     // The picture itself.
     ROAD_STEP(road, "browse again", w.click(item("📂 Browse…", "picture_editors")), w.last_error());
     ROAD_STEP(road, "the file chooser again", w.answer_file_chooser("Choose a file", picture), w.last_error());
+    std::optional<nlohmann::json> shown;
     ROAD_STEP(road, "the picture in OBS",
-              eventually([&] { return input_with(road, "image_source", "station card.png").has_value(); }, 60s),
+              eventually([&] { return (shown = input_with(road, "image_source", "station card.png")).has_value(); }, 60s),
               "OBS has no image input of the chosen picture; its inputs:" + described_inputs(road));
+    const std::string picture_input = (*shown)["name"];
 
     // Into the Library: 📥 copies the shot's file into the show's Media Library, which lists it.
     ROAD_STEP(road, "the picture's Source tab", w.click(item("📂 Source", "picture_editors")), w.last_error());
@@ -92,6 +102,13 @@ TEST(OperatorsRoad, MakesStillsCapturesAndPages) {
     ROAD_STEP(road, "the copy in the Library folder",
               eventually([&] { return fs::exists(library_folder(road) / "station card.png"); }, 20s),
               "no copy of the picture in " + library_folder(road).string());
+    // The shot shows the copy now, in OBS too.
+    const auto copy = (library_folder(road) / "station card.png").string();
+    const auto shown_file = [&] {
+        return road.obs().call("GetInputSettings", {{"inputName", picture_input}})["inputSettings"].value("file", "");
+    };
+    ROAD_STEP(road, "OBS shows the copy", eventually([&] { return shown_file() == copy; }, 20s),
+              "the picture's input in OBS shows " + shown_file() + ", not the Library's copy " + copy);
     ROAD_STEP(road, "the Library tab", w.click(item("📚 Library", "picture_editors")), w.last_error());
     ROAD_STEP(road, "the picture listed", w.wait_for(of_kind("station card", "row", "picture_editors"), 20s).has_value(),
               "the Library does not list the copied picture");
@@ -135,6 +152,13 @@ TEST(OperatorsRoad, MakesStillsCapturesAndPages) {
                   return false;
               }, 60s),
               "no text input of OBS holds the typed words; its inputs:" + described_inputs(road));
+    // Its tile is known by its words, not by its background's file.
+    ROAD_STEP(road, "the lower third's tile", eventually([&] {
+                  for (const auto& drawn : w.widgets())
+                      if (drawn.kind == "part" && drawn.label.ends_with(" Jane Doe, presenter")) return true;
+                  return false;
+              }, 10s),
+              "no tile is named by the lower third's words; the tiles:" + tile_labels(w));
 
     // A screen capture of the X screen, chosen in the display list.
     ROAD_STEP(road, "add a screen capture", add_part(road, "Screen capture"), w.last_error());

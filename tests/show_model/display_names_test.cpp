@@ -22,6 +22,7 @@ TEST_F(DisplayNames, AShotsListNameIsItsNameElseItsTextElseItsKindAndPlace) {
         {"  Pulpit ", SourceType::Camera, "", 0, "  Pulpit "},
         {"", SourceType::Title, "  Welcome to the Sunday service everyone  ", 0, "Welcome to the Sunday servic…"},
         {"\u00a0", SourceType::LowerThird, "Jana Novák", 4, "Jana Novák"},
+        {"", SourceType::LowerThird, "", 1, "Lower Third 2"},
         {"", SourceType::Title, "Ünïcödé ünïcödé ünïcödé ünïcödé", 0, "Ünïcödé ünïcödé ünïcödé ünïc…"},
         {"", SourceType::Camera, "cam-1", 2, "Camera 3"},
         {"", SourceType::Title, "   ", 0, "Text/Title 1"},
@@ -30,6 +31,11 @@ TEST_F(DisplayNames, AShotsListNameIsItsNameElseItsTextElseItsKindAndPlace) {
     };
     for (const auto& c : cases) {
         auto shot = app::Shot::make(c.name, c.kind, c.text);
+        if (c.kind == SourceType::LowerThird) {
+            // A lower third's words are its own; its source is its band's picture, which names nothing.
+            shot.lower_third_text = c.text;
+            shot.source_ref = "/pictures/station card.png";
+        }
         EXPECT_EQ(shot.display_name(c.position), c.shown) << c.text;
     }
 }

@@ -209,6 +209,28 @@ void RealWindow::click_at(float x, float y, int button) {
     if (watched) wait_for_pointer([&](const Pointer& p) { return p.held.find(held) == std::string::npos; });
 }
 
+bool RealWindow::drag(const WidgetQuery& query, float dx, float dy, std::chrono::milliseconds limit) {
+    const auto w = wait_for(query, limit);
+    if (!w) {
+        last_error_ = "no " + query_text(query) + " to drag; drawn:\n" + describe_widgets(widgets());
+        return false;
+    }
+    const float x = (w->min_x + w->max_x) / 2, y = (w->min_y + w->max_y) / 2;
+    move_to(x, y);
+    xdotool({"mousedown", "1"});
+    if (!wait_for_pointer([](const Pointer& p) { return p.held.find('1') != std::string::npos; })) {
+        xdotool({"mouseup", "1"});
+        last_error_ = "no frame saw the button held over " + query_text(query);
+        return false;
+    }
+    // In steps, as a hand moves: a widget that follows the pointer sees each one.
+    constexpr int steps = 8;
+    for (int step = 1; step <= steps; ++step) move_to(x + dx * step / steps, y + dy * step / steps);
+    xdotool({"mouseup", "1"});
+    wait_for_pointer([](const Pointer& p) { return p.held.find('1') == std::string::npos; });
+    return true;
+}
+
 std::optional<DrawnWidget> RealWindow::scroll_into_view(const WidgetQuery& query) {
     // Drawn but scrolled out of its window: the wheel over that window, as an operator would.
     for (int turn = 0; turn < 40; ++turn) {

@@ -55,6 +55,9 @@ public:
     bool click(const WidgetQuery& query, int button = 1, std::chrono::milliseconds limit = std::chrono::seconds(20));
     // Each step waits for a frame that saw it: the pointer arrive, the button held, the button let go.
     void click_at(float x, float y, int button = 1);
+    // The left button held at the widget's centre and the pointer moved by (dx, dy) in steps, each
+    // seen by a frame, then let go. False, with why in last_error(), when no such widget is drawn.
+    bool drag(const WidgetQuery& query, float dx, float dy, std::chrono::milliseconds limit = std::chrono::seconds(20));
     void move_to(float x, float y);
     // Where the window's last frame saw the pointer, and which buttons held; none before a frame
     // saw it over the window.

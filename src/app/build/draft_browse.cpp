@@ -31,7 +31,8 @@ korvane::Result<void> take_browsed_file(Shot& draft, const std::filesystem::path
     if (wants_a_picture(draft) && media::media_kind_of(path) != media::MediaKind::Picture)
         return korvane::fail(fmt::format("{} is not a picture (PNG, JPEG, GIF, BMP, TIFF or WebP): the shot keeps its file.",
                                          path.filename().string()));
-    if (draft.name.empty()) draft.name = name_from_file_stem(path);
+    // A lower third is known by its words (its list name), not by its band's picture.
+    if (draft.name.empty() && draft.source_type != show::SourceType::LowerThird) draft.name = name_from_file_stem(path);
     draft.source_ref = path.string();
     return {};
 }

@@ -148,7 +148,10 @@ void BuildDesk::copy_into_media_folder(const DraftOrShot& target) {
         shot = valid_shot(target->first, target->second) ? &model.layers[target->first].shots[target->second] : nullptr;
     if (!shot) return;
     shot->source_ref = *copied;
-    if (target) model.mark_changed();
+    if (!target) return;
+    model.mark_changed();
+    // OBS plays the copy too: the shot and its input name the same file.
+    model.apply_shot_change(*shot, true);
 }
 
 void BuildDesk::microphone_action(const MicrophoneAction& action) {

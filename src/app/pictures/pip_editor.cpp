@@ -232,13 +232,18 @@ std::optional<PipPicture> build_picture_items(ShowModel& show, const PictureOpen
                     item_for(shot, {ItemTarget::Tag::OneShot, r, index}, layer.name.value_or(shot.name), show, cw, ch));
             }
         }
-    // 7. The shot to open, when no box of its own shows it.
+    // 7. The shot to open, when no box shows it: a shot placed by hand on a row of neither kind
+    // above (a layout group's row, where a size click leaves it) gets its own too, or it could
+    // never be cropped. Its box is its own place then, not the frame.
     std::optional<std::size_t> own_item;
-    if (open_shot && !custom_placed(*open_shot) && open_shot->source_type != SourceType::Audio) {
+    const auto shows_open = [&](const PictureItem& item) { return open_shot && item.shot_id == open_shot->id; };
+    const bool open_shown = std::any_of(picture.items.begin(), picture.items.end(), shows_open) ||
+                            std::any_of(bands.begin(), bands.end(), shows_open);
+    if (open_shot && !open_shown && open_shot->source_type != SourceType::Audio) {
         own_item = picture.items.size();
         auto item = item_for(*open_shot, open.shot->first, open.shot->second, show, cw, ch);
         const bool corner = std::holds_alternative<show::Placement::Corner>(open_shot->placement.value);
-        item.fills_frame = !(open.plain_build && corner) || words_kind(open_shot->source_type);
+        item.fills_frame = !custom_placed(*open_shot) && (!(open.plain_build && corner) || words_kind(open_shot->source_type));
         picture.items.push_back(std::move(item));
     }
     // 8. Name bands last.

@@ -83,7 +83,9 @@ const Shot* shot_at(std::span<const Layer> layers, show::ShotRef ref) {
 std::string Shot::display_name(std::size_t position) const {
     if (!unicode_text::is_blank(name)) return name;
     if (is_text_kind(source_type)) {
-        const auto text = unicode_text::trim(source_ref);
+        // A lower third's words are its own field: its source is the band's picture.
+        const auto text =
+            unicode_text::trim(source_type == show::SourceType::LowerThird ? lower_third_text : source_ref);
         if (!text.empty()) {
             const auto chars = utf8_chars(text);
             if (chars.size() <= 28) return std::string(text);

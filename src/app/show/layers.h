@@ -85,7 +85,7 @@ struct Shot : show::ShotSettings {
     std::optional<SecondInput> second_input() const;
     // Copies the settings that belong to the OBS input two shots share, from `from` to `to`.
     static void copy_shared_settings(const Shot& from, Shot& to);
-    // The shot's name for lists: its name, else its text cut to 28 characters, else its kind
+    // The shot's name for lists: its name, else its words cut to 28 characters, else its kind
     // and its position in its row counted from 1 ("Camera 3").
     std::string display_name(std::size_t position) const;
     // A key of the picture geometry (placement, crop, mask, mask fit, opacity): it differs

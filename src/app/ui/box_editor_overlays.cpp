@@ -1,6 +1,7 @@
 #include "app/ui/box_editor_overlays.h"
 
 #include "app/ui/mask_controls.h"
+#include "app/ui/widgets.h"
 
 #include <fmt/format.h>
 
@@ -114,6 +115,10 @@ SelectedHandles add_selected_handles(HitResolver& hits, const PipPicture& pictur
         }
         for (const auto& handle : crop_handle_areas(k)) {
             hits.add({crop_area_id(handle.handle), handle.rect, false, true});
+            // Noted where it takes the pointer, so a test drags it as an operator does.
+            DrawnItem note{"handle", crop_area_id(handle.handle)};
+            note.box = {handle.rect.x, handle.rect.y, handle.rect.x + handle.rect.w, handle.rect.y + handle.rect.h};
+            record_item(std::move(note));
             out.grab_points.emplace_back(std::string(show::crop_handle_id(handle.handle)),
                                          crop_handle_point(k, handle.handle));
         }

@@ -39,24 +39,34 @@ bool needs_size(const PlaceArgs& args, CanvasSize canvas) {
     return args.has_picture && args.no_fill_mode && show::anchored_box(args.placement, canvas.width, canvas.height).crop_to_fill;
 }
 
+// The item (and its side) whose source's size is asked inside the placing batch.
+using SizeAsk = std::pair<ItemId, std::uint8_t>;
+
 // The own source's size for both scenes' items (they show the same source): the one known, else
 // OBS's answer for the first item that needs it (none inside when OBS had none); none when no
-// item needs it.
+// item needs it. A source known to have had no size is placed uncut at once and its size is asked
+// in the batch that places it (`ask`): a video that has shown no picture yet costs no extra round
+// trip on each edit.
 asio::awaitable<std::optional<std::optional<SourceSize>>> own_size(obsws::Client& client, const ObsShot& shot,
-                                                                   CanvasSize canvas, EditPush& push) {
-    if (push.source_size) co_return std::optional<SourceSize>(push.source_size);
+                                                                   CanvasSize canvas, EditPush& push,
+                                                                   std::optional<SizeAsk>& ask) {
+    if (push.source_size && *push.source_size) co_return *push.source_size;
     for (auto side : show_scene_sides) {
         auto item = shot.own_item(side);
         if (!item || !needs_size(place_args(shot, side), canvas)) continue;
+        if (push.source_size) {
+            ask = SizeAsk{*item, side};
+            co_return std::optional<SourceSize>();
+        }
         push.source_size = co_await item_source_size(client, *item, side, 1);
-        co_return std::optional<SourceSize>(push.source_size);
+        co_return *push.source_size;
     }
     co_return std::nullopt;
 }
 
 // The shot's items in both show scenes, each where the shot puts it.
 asio::awaitable<std::vector<ItemPlacement>> placements(obsws::Client& client, const ObsShot& shot, CanvasSize canvas,
-                                                       EditPush& push) {
+                                                       EditPush& push, std::optional<SizeAsk>& ask) {
     std::vector<ItemPlacement> out;
     if (shot.source_type == SourceType::LowerThird) {
         auto box = show::anchored_box(shot.placement, canvas.width, canvas.height);
@@ -66,13 +76,32 @@ asio::awaitable<std::vector<ItemPlacement>> placements(obsws::Client& client, co
         }
         co_return out;
     }
-    const auto size = co_await own_size(client, shot, canvas, push);
+    const auto size = co_await own_size(client, shot, canvas, push, ask);
     for (auto side : show_scene_sides)
         if (auto own = shot.own_item(side)) out.push_back(co_await placed(client, *own, side, shot, canvas, size));
     if (shot.source_type == SourceType::SlideShow)
         for (auto side : show_scene_sides)
             if (auto underlay = shot.second_item(side)) out.push_back(co_await placed(client, *underlay, side, shot, canvas));
     co_return out;
+}
+
+// Sends the requests, as one request where there is only one (a batch of one costs OBS more than
+// the request itself); each answer, or the first refusal of a request from `checked_from` on.
+asio::awaitable<obsws::Reply<std::vector<obsws::BatchResult>>> send_all(obsws::Client& client,
+                                                                       std::vector<obsws::BatchRequest> batch,
+                                                                       std::size_t checked_from = 0) {
+    std::vector<obsws::BatchResult> results;
+    if (batch.size() == 1) {
+        auto reply = co_await client.call(batch.front().type, std::move(batch.front().data));
+        results.push_back({std::move(batch.front().type), std::move(reply)});
+    } else if (!batch.empty()) {
+        auto answered = co_await client.call_batch(std::move(batch));
+        if (!answered) co_return obsws::failed(answered.error());
+        results = std::move(*answered);
+    }
+    for (std::size_t n = checked_from; n < results.size(); ++n)
+        if (!results[n].reply) co_return obsws::failed(results[n].reply.error());
+    co_return results;
 }
 
 }  // namespace
@@ -94,17 +123,32 @@ asio::awaitable<Outcome> push_shot_edit(obsws::Client& client, const ObsShot& sh
     }
     // A lower third's band picture sets its item's crop: new words place both items again.
     const bool band_changed = shot.source_type == SourceType::LowerThird && shot.source_ref != sent.source_ref;
-    if (scope.look || push.place || band_changed)
-        for (const auto& placement : co_await placements(client, shot, canvas, push)) batch.push_back(transform(placement));
-    if (batch.size() == 1) {  // a batch of one costs OBS more than the request itself
-        auto reply = co_await client.call(std::move(batch.front().type), std::move(batch.front().data));
-        if (!reply) co_return obsws::failed(reply.error());
-    } else if (!batch.empty()) {
-        auto results = co_await client.call_batch(std::move(batch));
-        if (!results) co_return obsws::failed(results.error());
-        for (const auto& result : *results)
-            if (!result.reply) co_return obsws::failed(result.reply.error());
+    std::optional<SizeAsk> ask;
+    std::vector<json> placed_now;
+    if (scope.look || push.place || band_changed) {
+        for (const auto& placement : co_await placements(client, shot, canvas, push, ask)) {
+            placed_now.push_back(transform_request(placement));
+            batch.push_back(transform(placement));
+        }
+        if (ask) batch.insert(batch.begin(), {"GetSceneItemTransform", source_size_request(ask->first, ask->second)});
     }
+    // The size's answer may be a refusal (an item gone): only the placing requests must succeed.
+    auto results = co_await send_all(client, std::move(batch), ask ? 1 : 0);
+    if (!results) co_return obsws::failed(results.error());
+    // OBS had a size by now (the video began to show): the items go where that size puts them.
+    if (ask && !results->empty() && results->front().reply)
+        if (const auto size = source_size_in(*results->front().reply)) {
+            push.source_size = size;
+            std::vector<obsws::BatchRequest> again;
+            std::size_t n = 0;
+            for (const auto& placement : co_await placements(client, shot, canvas, push, ask)) {
+                auto request = transform_request(placement);
+                if (n >= placed_now.size() || request != placed_now[n]) again.push_back({"SetSceneItemTransform", request});
+                ++n;
+            }
+            auto placed_again = co_await send_all(client, std::move(again));
+            if (!placed_again) co_return obsws::failed(placed_again.error());
+        }
     if (shot.source_type == SourceType::LowerThird && scope.look) {
         auto box = show::anchored_box(shot.placement, canvas.width, canvas.height);
         auto was = show::anchored_box(sent.placement, canvas.width, canvas.height);

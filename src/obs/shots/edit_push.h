@@ -21,9 +21,12 @@ struct CanvasSize;
 struct EditPush {
     EditScope scope;
     bool place = false;  // place the items even with the look unchanged (other work placed them since)
-    // The own source's pixel size when known: the items are placed without asking OBS. When it
-    // is not, it is read once, and the push hands back what OBS said.
-    std::optional<std::pair<float, float>> source_size;
+    // OBS's last answer about the own source's pixel size, when there was one. A size: the items
+    // are placed without asking OBS. None inside (it had no picture yet): they are placed uncut and
+    // the size is asked in the same batch; when OBS has one by then, the items are placed again
+    // with it. No answer yet: the size is read once before placing. The push hands back what OBS
+    // said.
+    std::optional<std::optional<std::pair<float, float>>> source_size;
 };
 
 // `sent` is the shot as OBS holds it; `kind` the shot input's kind. The first refused request's

@@ -126,19 +126,28 @@ asio::awaitable<obsws::Reply<void>> set_item_transform(obsws::Client& client, It
     co_return obsws::Reply<void>{};
 }
 
+json source_size_request(ItemId item, std::uint8_t side) {
+    return {{"sceneName", show_scene(side != 0)}, {"sceneItemId", item}};
+}
+
+std::optional<SourceSize> source_size_in(const json& reply) {
+    if (!reply.is_object()) return std::nullopt;
+    const auto t = reply.value("sceneItemTransform", json::object());
+    if (!t.is_object()) return std::nullopt;
+    auto w = t.value("sourceWidth", json());
+    auto h = t.value("sourceHeight", json());
+    if (w.is_number() && h.is_number() && w.get<double>() > 0 && h.get<double>() > 0)
+        return SourceSize{w.get<float>(), h.get<float>()};
+    return std::nullopt;
+}
+
 asio::awaitable<std::optional<SourceSize>> item_source_size(obsws::Client& client, ItemId item, std::uint8_t side,
                                                             int reads) {
     asio::steady_timer timer(co_await asio::this_coro::executor);
     for (int attempt = 1; attempt <= reads; ++attempt) {
-        json data = {{"sceneName", show_scene(side != 0)}, {"sceneItemId", item}};
-        auto reply = co_await client.call("GetSceneItemTransform", std::move(data));
-        if (reply) {
-            const auto& t = reply->value("sceneItemTransform", json::object());
-            auto w = t.value("sourceWidth", json());
-            auto h = t.value("sourceHeight", json());
-            if (w.is_number() && h.is_number() && w.get<double>() > 0 && h.get<double>() > 0)
-                co_return SourceSize{w.get<float>(), h.get<float>()};
-        }
+        auto reply = co_await client.call("GetSceneItemTransform", source_size_request(item, side));
+        if (reply)
+            if (auto size = source_size_in(*reply)) co_return size;
         if (attempt == reads) break;
         timer.expires_after(std::chrono::milliseconds(100));
         co_await timer.async_wait(asio::use_awaitable);

@@ -58,6 +58,10 @@ std::optional<show::CropFraction> screen_zoom_fractions(float zoom, float centre
 
 // Sends the transform; its result.
 boost::asio::awaitable<obsws::Reply<void>> set_item_transform(obsws::Client& client, ItemPlacement placement);
+// The "GetSceneItemTransform" data that asks for the item's source size, and the size in its
+// answer (none while OBS reports none).
+nlohmann::json source_size_request(ItemId item, std::uint8_t side);
+std::optional<SourceSize> source_size_in(const nlohmann::json& reply);
 // The item's source size as OBS reports it: up to `reads` reads 100 ms apart while OBS reports
 // none (a new input may take a moment to load; a video that has shown no picture yet has none).
 boost::asio::awaitable<std::optional<SourceSize>> item_source_size(obsws::Client& client, ItemId item,

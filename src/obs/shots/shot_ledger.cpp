@@ -42,7 +42,8 @@ void ShotLedger::forget_input(const std::string& input) {
     });
 }
 
-std::optional<std::pair<float, float>> ShotLedger::source_size(std::uint64_t serial, const ShotId& id) const {
+std::optional<std::optional<std::pair<float, float>>> ShotLedger::source_size(std::uint64_t serial,
+                                                                             const ShotId& id) const {
     std::lock_guard lock(mutex_);
     if (serial != serial_) return std::nullopt;
     auto found = sizes_.find(id);
@@ -50,7 +51,7 @@ std::optional<std::pair<float, float>> ShotLedger::source_size(std::uint64_t ser
     return found->second;
 }
 
-void ShotLedger::note_source_size(std::uint64_t serial, const ShotId& id, std::pair<float, float> size) {
+void ShotLedger::note_source_size(std::uint64_t serial, const ShotId& id, std::optional<std::pair<float, float>> size) {
     std::lock_guard lock(mutex_);
     take_serial(serial);
     sizes_[id] = size;

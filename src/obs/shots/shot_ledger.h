@@ -43,10 +43,11 @@ public:
     // Forgets the shots whose own or second input this is (the input is being removed).
     void forget_input(const std::string& input);
     void look_unknown(const ShotId& id);
-    // The pixel size OBS last reported for the shot's own source over connection `serial`, kept
-    // while its file stays: a look edit then places the items without asking again.
-    std::optional<std::pair<float, float>> source_size(std::uint64_t serial, const ShotId& id) const;
-    void note_source_size(std::uint64_t serial, const ShotId& id, std::pair<float, float> size);
+    // OBS's last answer about the shot's own source's pixel size over connection `serial`, kept
+    // while its file stays: its size (a look edit then places the items without asking again), or
+    // none inside when it had none (a video that had shown no picture yet). None: never asked.
+    std::optional<std::optional<std::pair<float, float>>> source_size(std::uint64_t serial, const ShotId& id) const;
+    void note_source_size(std::uint64_t serial, const ShotId& id, std::optional<std::pair<float, float>> size);
 
     // The update back when it may run now (no update of its shot is running; the caller then
     // holds the shot's turn until next() answers none); none when it waits for its turn.
@@ -66,7 +67,7 @@ private:
     mutable std::mutex mutex_;
     std::uint64_t serial_ = 0;
     std::map<ShotId, Sent> sent_;
-    std::map<ShotId, std::pair<float, float>> sizes_;
+    std::map<ShotId, std::optional<std::pair<float, float>>> sizes_;
     std::map<ShotId, Lane> lanes_;
 };
 

@@ -133,7 +133,8 @@ asio::awaitable<void> run_one_update(ObsHandle& obs, std::shared_ptr<obsws::Clie
     auto pushed = co_await push_shot_edit(*client, shot, sent->shot, push, update.kind, update.canvas);
     if (pushed) {
         ledger->record(client->serial(), shot);
-        if (push.source_size && keeps_its_size(shot)) ledger->note_source_size(client->serial(), shot.id, *push.source_size);
+        if (push.source_size && keeps_its_size(shot))
+            ledger->note_source_size(client->serial(), shot.id, *push.source_size);
         events.send(ui_event::ShotUpdated{static_cast<std::uint8_t>(LoopingCheck::NotMedia), shot.id});
     } else {
         ledger->forget(shot.id);
