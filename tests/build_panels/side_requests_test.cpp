@@ -4,6 +4,7 @@
 #include "app/build/build_desk.h"
 #include "staging/scenario_fixture.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -149,6 +150,49 @@ TEST_F(SideRequests, RequestsForPlacesThatAreGoneAreDropped) {
     EXPECT_EQ(model.layers, rows);
     EXPECT_TRUE(shot_ops().empty());
     EXPECT_TRUE(statuses().empty());
+}
+
+// The App's steps run in their place in the order: the Trim tab's header before its previews
+// (which keep a header of their own target), a fader's gain as the strip gave it; requests for a
+// place that is gone, or for a draft there is none of, are dropped.
+TEST_F(SideRequests, TheAppsStepsRunInOrderAndOnlyForWhatStillExists) {
+    ASSERT_NO_FATAL_FAILURE(capture_show());
+    std::vector<std::string> calls;
+    const auto place = [](const app::DraftOrShot& at) {
+        return at ? fmt::format("{},{}", at->first, at->second) : std::string("draft");
+    };
+    app::SideAppSteps steps;
+    steps.shot_volume = [&](app::RowShot at, float gain) { calls.push_back(fmt::format("volume {} {}", place(at), gain)); };
+    steps.trim_header = [&](const app::DraftOrShot& at) { calls.push_back("header " + place(at)); };
+    steps.trim_previews = [&](const app::DraftOrShot& at) { calls.push_back("previews " + place(at)); };
+    steps.picture_items = [&](app::RowShot at) { calls.push_back("picture " + place(at)); };
+
+    app::SidePanelRequests r;
+    r.picture_items = app::RowShot{1, 0};
+    r.trim_previews_shot = app::RowShot{0, 1};
+    r.trim_header_shot = app::RowShot{0, 1};
+    r.trim_header_draft = r.trim_previews_draft = true;  // no draft
+    r.shot_volume = std::pair{app::RowShot{0, 0}, 0.5f};
+    build.carry_out_side(r, steps);
+    EXPECT_EQ(calls, (std::vector<std::string>{"volume 0,0 0.5", "header 0,1", "previews 0,1", "picture 1,0"}));
+
+    calls.clear();
+    app::SidePanelRequests gone;
+    gone.shot_volume = std::pair{app::RowShot{0, 5}, 0.5f};
+    gone.trim_header_shot = gone.trim_previews_shot = app::RowShot{3, 0};
+    build.carry_out_side(gone, steps);
+    EXPECT_TRUE(calls.empty());
+
+    // "▦ Layout group…" on the draft's row: the draft gives way to the layout chooser for it.
+    model.shot_draft = app::ShotDraft{app::Shot::make("", show::SourceType::Image, ""), 1};
+    app::SidePanelRequests layout;
+    layout.new_shot_on_row = 1;
+    layout.trim_header_draft = true;
+    build.carry_out_side(layout, steps);
+    EXPECT_FALSE(model.shot_draft);
+    EXPECT_TRUE(build.state.group_chooser.open);
+    EXPECT_EQ(build.state.group_chooser.row, 1u);
+    EXPECT_TRUE(calls.empty()) << "the draft was gone by the header's turn";
 }
 
 TEST_F(SideRequests, ATitlesBackingChosenInItsSourceTabIsMadeThenChanged) {

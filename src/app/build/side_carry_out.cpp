@@ -22,6 +22,9 @@ void BuildDesk::carry_out_side(SidePanelRequests& r, const SideAppSteps& app) {
 
     if (r.commit_draft) model.commit_draft_shot();
     if (r.drop_draft) model.shot_draft.reset();
+    // The layout chooser's pick makes the group on the row; the draft, which has no kind yet,
+    // gives way to it.
+    if (r.new_shot_on_row && *r.new_shot_on_row < model.layers.size()) plain_row_request(*r.new_shot_on_row);
     if (r.kind_chosen) kind_chosen(*r.kind_chosen);
     if (r.device_list_refresh) {
         if (!connected())
@@ -51,6 +54,8 @@ void BuildDesk::carry_out_side(SidePanelRequests& r, const SideAppSteps& app) {
     }
     if (r.copy_into_media_folder) copy_into_media_folder(*r.copy_into_media_folder);
     if (r.open_live_audio_sources) state.live_audio_sources_open = true;
+    if (r.shot_volume && held(r.shot_volume->first) && app.shot_volume)
+        app.shot_volume(r.shot_volume->first, r.shot_volume->second);
     if (r.microphone_action) {
         if (std::holds_alternative<mic_action::Measure>(*r.microphone_action)) {
             if (app.measure_level) app.measure_level(*r.microphone_action);
@@ -69,7 +74,14 @@ void BuildDesk::carry_out_side(SidePanelRequests& r, const SideAppSteps& app) {
     }
     if (r.picture_or_colour && valid_shot(r.picture_or_colour->first.first, r.picture_or_colour->first.second))
         picture_or_colour(r.picture_or_colour->first.first, r.picture_or_colour->first.second, r.picture_or_colour->second);
-    if (held(r.trim_header_shot) && app.trim_header_shot) app.trim_header_shot(*r.trim_header_shot);
+    if (app.trim_header) {
+        if (r.trim_header_draft && model.shot_draft) app.trim_header(std::nullopt);
+        if (held(r.trim_header_shot)) app.trim_header(*r.trim_header_shot);
+    }
+    if (app.trim_previews) {
+        if (r.trim_previews_draft && model.shot_draft) app.trim_previews(std::nullopt);
+        if (held(r.trim_previews_shot)) app.trim_previews(*r.trim_previews_shot);
+    }
     if (held(r.picture_items) && app.picture_items) app.picture_items(*r.picture_items);
     if (r.slide_show_step && app.slide_show_step) app.slide_show_step(*r.slide_show_step);
     if (r.slides_tab_target && app.slides_tab_target && (!*r.slides_tab_target || held(*r.slides_tab_target)))
