@@ -62,6 +62,13 @@ void ShowModel::push_layer() {
     append_staging_row();
 }
 
+std::size_t ShowModel::first_plain_layer() {
+    for (std::size_t row = 0; row < layers.size(); ++row)
+        if (layers[row].is_plain() && layers[row].shots.empty()) return row;
+    push_layer();
+    return layers.size() - 1;
+}
+
 void ShowModel::add_audio_layer() {
     const auto n = std::count_if(layers.begin(), layers.end(), [](const Layer& l) { return l.audio; });
     push_layer();
