@@ -405,6 +405,11 @@ void App::draw_cue_build_panel() {
             library_item_actions(library_table::action::Edit{shot->source_ref, media::MediaKind::Picture});
     }
     if (open_pip && sel.is_shot()) requests.picture_items = app::RowShot{sel.row, sel.shot};
+    if (reports.details_wanted) requests.media_details = reports.details_wanted;
+    // "📐 Set position…": the draft placed by hand in the Build picture; a draft moved in its
+    // Look tab moves in the picture that is open.
+    if (reports.chooser.set_position && show_->shot_draft) requests.picture_items_draft = true;
+    if (reports.chooser.placement_changed && show_->shot_draft && editors_.pip.picture) requests.picture_items_none = true;
 }
 
 // Where Build puts its panels on the main window.

@@ -122,11 +122,12 @@ void App::carry_out_side_requests() {
         side_tab_ = app::SideTab::Text;
         library_first_ = true;
     };
-    steps.picture_items = [this](app::RowShot at) {
+    steps.picture_items = [this](const std::optional<app::RowShot>& at) {
         editors_.tab = app::PictureEditors::Tab::PiP;
         editors_.pip.view = app::PipTabView::PlaceCropMask;
         build_picture_items(at);
     };
+    steps.media_details = [this](const std::filesystem::path& file) { library_->read_details(file); };
     build().carry_out_side(requests, steps);
 }
 

@@ -15,6 +15,27 @@ constexpr const char* connect_first = "Connect to OBS first.";
 
 }  // namespace
 
+// A draft placed by hand in the Build picture: its row gives it no place of its own, so a
+// full-screen draft starts from a corner box, and a corner box becomes the rectangle it covers,
+// which the picture's handles can then move and size.
+void BuildDesk::place_draft_by_hand() {
+    auto& model = *model_;
+    if (!model.shot_draft) return;
+    auto& draft = *model.shot_draft;
+    if (draft.row < model.layers.size() && model.layers[draft.row].default_placement) return;
+    const auto canvas = model.obs().canvas_size();
+    const bool known = canvas.width > 0 && canvas.height > 0;
+    const float w = known ? static_cast<float>(canvas.width) : 1920.0f;
+    const float h = known ? static_cast<float>(canvas.height) : 1080.0f;
+    auto& placement = draft.shot.placement;
+    if (std::holds_alternative<show::Placement::Fullscreen>(placement.value))
+        placement = show::Placement::Corner{show::Corner::BottomRight, 0.25f, {20.0f, 20.0f}};
+    if (std::holds_alternative<show::Placement::Corner>(placement.value)) {
+        const auto rect = show::normalised_rect(placement, w, h);
+        placement = show::Placement::Custom{rect.x, rect.y, rect.w, rect.h};
+    }
+}
+
 void BuildDesk::carry_out_side(SidePanelRequests& r, const SideAppSteps& app) {
     auto& model = *model_;
     const auto connected = [&] { return model.obs().is_connected(); };
@@ -78,11 +99,19 @@ void BuildDesk::carry_out_side(SidePanelRequests& r, const SideAppSteps& app) {
         if (r.trim_header_draft && model.shot_draft) app.trim_header(std::nullopt);
         if (held(r.trim_header_shot)) app.trim_header(*r.trim_header_shot);
     }
+    if (r.media_details && app.media_details) app.media_details(*r.media_details);
     if (app.trim_previews) {
         if (r.trim_previews_draft && model.shot_draft) app.trim_previews(std::nullopt);
         if (held(r.trim_previews_shot)) app.trim_previews(*r.trim_previews_shot);
     }
-    if (held(r.picture_items) && app.picture_items) app.picture_items(*r.picture_items);
+    if (r.picture_items_draft) {
+        place_draft_by_hand();
+        // A shot asked for in the same frame still opens; else the picture opens on the draft.
+        if (app.picture_items) app.picture_items(held(r.picture_items) ? r.picture_items : std::nullopt);
+    } else if (held(r.picture_items) && app.picture_items) {
+        app.picture_items(*r.picture_items);
+    }
+    if (r.picture_items_none && app.picture_items) app.picture_items(std::nullopt);
     if (r.slide_show_step && app.slide_show_step) app.slide_show_step(*r.slide_show_step);
     if (r.slides_tab_target && app.slides_tab_target && (!*r.slides_tab_target || held(*r.slides_tab_target)))
         app.slides_tab_target(*r.slides_tab_target);

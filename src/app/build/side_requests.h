@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -50,11 +51,13 @@ struct SideAppSteps {
     std::function<void(const BrowserEvent&)> browser_event;
     std::function<void(RowShot, float)> shot_volume;
     std::function<void(const DraftOrShot&)> trim_header;
+    std::function<void(const std::filesystem::path&)> media_details;
     std::function<void(const DraftOrShot&)> trim_previews;
     std::function<void(const SlideShowStep&)> slide_show_step;
     std::function<void(const DraftOrShot&)> slides_tab_target;
     std::function<void(const DraftOrShot&)> words_for_title;
-    std::function<void(RowShot)> picture_items;
+    // The Build picture opened on a shot, or (none) on the draft or the group being built.
+    std::function<void(const std::optional<RowShot>&)> picture_items;
 };
 
 struct SidePanelRequests {
@@ -81,9 +84,15 @@ struct SidePanelRequests {
     // target; then the previews, on the whole clip.
     bool trim_header_draft = false;
     std::optional<RowShot> trim_header_shot;
+    // A video or sound file whose details are shown before any measuring pass reached it.
+    std::optional<std::filesystem::path> media_details;
     bool trim_previews_draft = false;
     std::optional<RowShot> trim_previews_shot;
+    // "📐 Set position…" on a draft: the Build picture opened on it, a full-screen draft given a
+    // corner box to start from. Without it, a picture asked for a shot opens on that shot.
+    bool picture_items_draft = false;
     std::optional<RowShot> picture_items;     // the Build picture opened on a shot, in the PiP tab
+    bool picture_items_none = false;          // the open picture rebuilt on what is built now
     std::optional<SlideShowStep> slide_show_step;
     std::optional<DraftOrShot> slides_tab_target;  // the slide show the Slides tab edits
     // A title's backing look chosen in its Properties, and a picture chosen for that backing.
