@@ -150,8 +150,12 @@ TEST(GuestLookups, PageRecordsShareAWantedInputAndDropGuestsBeingHungUp) {
     };
     EXPECT_EQ(wanted(), (std::vector<std::pair<std::string, bool>>{{"ab", true}, {"ab", true}, {"cd", true}}))
         << "a plain web page is no guest shot; a shot sharing a staged shot's input is wanted";
+    // Either collection counts: a guest being hung up after a kick, or one the room's stop hung up.
     rig.app->guest_room().kicked_hanging_up = {{"cd", 1}};
     EXPECT_EQ(wanted().back(), (std::pair<std::string, bool>{"cd", false}));
+    rig.app->guest_room().kicked_hanging_up.clear();
+    rig.app->guest_room().hung_up = {"ab"};
+    EXPECT_EQ(wanted(), (std::vector<std::pair<std::string, bool>>{{"ab", false}, {"ab", false}, {"cd", true}}));
 }
 
 // A walk-in listed twice by the waiting room (a second device) is named by the first entry, where
