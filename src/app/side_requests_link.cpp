@@ -127,6 +127,8 @@ void App::carry_out_side_requests() {
         editors_.pip.view = app::PipTabView::PlaceCropMask;
         build_picture_items(at);
     };
+    // The tab stays: the draft is being moved in its Look tab.
+    steps.picture_items_none = [this] { build_picture_items(std::nullopt); };
     steps.media_details = [this](const std::filesystem::path& file) { library_->read_details(file); };
     build().carry_out_side(requests, steps);
 }

@@ -207,6 +207,7 @@ TEST_F(SideRequests, ADraftPlacedByHandStartsFromACornerBoxOnTheCanvas) {
         calls.push_back(at ? fmt::format("picture {},{}", at->first, at->second) : "picture none");
     };
     steps.media_details = [&](const std::filesystem::path& file) { calls.push_back("details " + file.string()); };
+    steps.picture_items_none = [&] { calls.push_back("rebuilt"); };
     const auto custom = [&] { return std::get_if<show::Placement::Custom>(&model.shot_draft->shot.placement.value); };
     struct Case {
         app::Canvas canvas;
@@ -228,7 +229,7 @@ TEST_F(SideRequests, ADraftPlacedByHandStartsFromACornerBoxOnTheCanvas) {
         EXPECT_NEAR(rect->y_pct, c.y, 1e-4);
         EXPECT_NEAR(rect->w_pct, c.w, 1e-4);
         EXPECT_NEAR(rect->h_pct, c.h, 1e-4);
-        EXPECT_EQ(calls, (std::vector<std::string>{"details /media/talk.mov", "picture none", "picture none"}));
+        EXPECT_EQ(calls, (std::vector<std::string>{"details /media/talk.mov", "picture none", "rebuilt"}));
     }
 
     // A corner chosen by hand keeps its corner; a row's own place keeps the draft as it is.

@@ -111,7 +111,7 @@ void BuildDesk::carry_out_side(SidePanelRequests& r, const SideAppSteps& app) {
     } else if (held(r.picture_items) && app.picture_items) {
         app.picture_items(*r.picture_items);
     }
-    if (r.picture_items_none && app.picture_items) app.picture_items(std::nullopt);
+    if (r.picture_items_none && app.picture_items_none) app.picture_items_none();
     if (r.slide_show_step && app.slide_show_step) app.slide_show_step(*r.slide_show_step);
     if (r.slides_tab_target && app.slides_tab_target && (!*r.slides_tab_target || held(*r.slides_tab_target)))
         app.slides_tab_target(*r.slides_tab_target);

@@ -58,6 +58,7 @@ struct SideAppSteps {
     std::function<void(const DraftOrShot&)> words_for_title;
     // The Build picture opened on a shot, or (none) on the draft or the group being built.
     std::function<void(const std::optional<RowShot>&)> picture_items;
+    std::function<void()> picture_items_none;  // the open picture rebuilt where it is shown
 };
 
 struct SidePanelRequests {
