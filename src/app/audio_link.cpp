@@ -5,6 +5,7 @@
 #include "app/staging/staging_desk.h"
 
 #include "app/audio/audio_out_tab.h"
+#include "app/build/side_requests.h"
 #include "app/audio/sound_list.h"
 #include "app/monitors/bus_meters.h"
 #include "app/monitors/monitor_feeds.h"
@@ -60,6 +61,10 @@ void App::audio_out_tab() {
         app::add_ticked_channels(facts.sound_list, *show_, ticked);
     }
     facts.decay = settings_.meter_decay_rate;
+    // The tab draws among the side areas: a fader's level is set after them.
+    facts.volume_asked = [this](std::size_t row, std::size_t shot, float gain) {
+        side_requests().shot_volume = {app::RowShot{row, shot}, gain};
+    };
     std::tie(facts.program_title, facts.preview_title) = monitor_bus_labels();
     facts.buses = app::bus_meters(*this);
     auto& speaker = monitors().monitor_audio();

@@ -367,10 +367,7 @@ void App::draw_cue_build_panel() {
     if (reports.chooser.kind_chosen) requests.kind_chosen = reports.chooser.kind_chosen;
     // "▦ Layout group…": the layout chooser for the draft's row, whose pick makes the group there;
     // the draft, which has no kind yet, gives way to it.
-    if (const auto row = reports.chooser.whole_layout; row && *row < show_->layers.size()) {
-        build.state.group_chooser = {true, *row};
-        requests.drop_draft = true;
-    }
+    if (reports.chooser.whole_layout) requests.new_shot_on_row = reports.chooser.whole_layout;
     // An Audio draft's device list: asked once per kind while it is missing, and on "🔄".
     auto device_list = [](show::AudioCaptureMode mode) -> std::uint8_t {
         return mode == show::AudioCaptureMode::SystemAudio ? 2 : 1;
@@ -389,16 +386,16 @@ void App::draw_cue_build_panel() {
     if (change_content && sel.is_shot()) app::draft_replacing_selected_shot(*show_);
     if (box_requests.box_kind) build.carry_out(box_requests);
     // "✂ Crop" and "🎵 Trim": the Picture tab on the picture, the Trim tab on the clip, for the
-    // draft or the selected shot.
+    // draft or the selected shot; a shot of the show gets its header (what its input shows in
+    // OBS now) before its previews open.
     if (reports.open_trim && reports.trim_target) {
-        library_item_actions(library_table::action::Edit{
-            reports.trim_target->first, reports.trim_target->second ? media::MediaKind::Audio : media::MediaKind::Video});
-        // A shot of the show opened in the tab gets its header: what its input shows in OBS now.
-        const auto& work = trim_work();
-        if (!show_->shot_draft && sel.is_shot() && work.open && work.open->waiting &&
-            library::same_path(work.open->previewed_clip, reports.trim_target->first) &&
-            work.target.kind == app::FileTarget::Kind::Shot)
+        if (show_->shot_draft) {
+            requests.trim_header_draft = true;
+            requests.trim_previews_draft = true;
+        } else if (sel.is_shot()) {
             requests.trim_header_shot = app::RowShot{sel.row, sel.shot};
+            requests.trim_previews_shot = app::RowShot{sel.row, sel.shot};
+        }
     }
     if (reports.open_crop) {
         const app::Shot* shot = show_->shot_draft ? &show_->shot_draft->shot : nullptr;
@@ -408,6 +405,11 @@ void App::draw_cue_build_panel() {
             library_item_actions(library_table::action::Edit{shot->source_ref, media::MediaKind::Picture});
     }
     if (open_pip && sel.is_shot()) requests.picture_items = app::RowShot{sel.row, sel.shot};
+    if (reports.details_wanted) requests.media_details = reports.details_wanted;
+    // "📐 Set position…": the draft placed by hand in the Build picture; a draft moved in its
+    // Look tab moves in the picture that is open.
+    if (reports.chooser.set_position && show_->shot_draft) requests.picture_items_draft = true;
+    if (reports.chooser.placement_changed && show_->shot_draft && editors_.pip.picture) requests.picture_items_none = true;
 }
 
 // Where Build puts its panels on the main window.

@@ -216,19 +216,25 @@ void App::rundown_sheet_upkeep() {
         const app::SceneSide side = job.cue_on_air ? program_side : !program_side;
         const auto& staging = job.cue_on_air ? show_->program : show_->preview;
         std::vector<std::pair<app::ShotId, app::ObsItemId>> expected;
-        bool ready = job.waits > 1;
         for (const auto& slot : staging.rows) {
             const app::Shot* shot = slot ? show_->shot_by_id(*slot) : nullptr;
             if (!shot || !pictured(*shot)) continue;
-            const auto item = side ? shot->item_b : shot->item_a;
-            if (item) expected.emplace_back(shot->id, *item);
-            else ready = false;
+            if (const auto item = side ? shot->item_b : shot->item_a) expected.emplace_back(shot->id, *item);
         }
+        // Waited for: the pictured shots OBS has not placed yet, but for those it never placed
+        // in an earlier cue's whole wait.
+        auto unplaced = show_->staged_shots_except(job.cue_on_air, job.never_placed, side);
+        std::erase_if(unplaced, [&](const app::ShotId& id) { return !pictured(*show_->shot_by_id(id)); });
+        bool ready = job.waits > 1 && unplaced.empty();
         // The 9:16 still must show this cue too: the side's portrait scene built to its plan.
         if (job.with_portrait && !portrait_side_ready(side, job.wait_portrait_updates)) ready = false;
         if (!ready && now() - job.step_started <= settle_limit) return;
-        // A portrait update that never ends is not waited for again.
-        if (!ready) job.wait_portrait_updates = false;
+        // What ran the wait out is not waited for again in this sheet: neither a portrait update
+        // that never ends nor a shot OBS never placed.
+        if (!ready) {
+            job.wait_portrait_updates = false;
+            job.never_placed.insert(unplaced.begin(), unplaced.end());
+        }
         job.request += 1;
         job.photographed_b = side;
         port.capture_scene_frame(job.request, side, std::move(expected));

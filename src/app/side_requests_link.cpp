@@ -4,7 +4,10 @@
 #include "app/app.h"
 #include "app/show/show_model.h"
 
+#include "app/audio/audio_desk.h"
+#include "app/audio/channels.h"
 #include "app/build/build_area.h"
+#include "app/library/trim_work.h"
 #include "app/show/scroll_words.h"
 #include "app/show/slide_shows_on_air.h"
 #include "app/titles/title_tabs.h"
@@ -81,7 +84,25 @@ void App::carry_out_side_requests() {
         else if (event.name == "pause") held.insert(event.shot);
         queue_scroll_command({event.shot.to_string(), event.name, event.data});
     };
-    steps.trim_header_shot = [this](app::RowShot at) { trim_header_shot(at.first, at.second); };
+    steps.shot_volume = [this](app::RowShot at, float gain) {
+        audio_->set_shot_volume(at.first, at.second, gain);
+        if (const auto* shot = app::checked_shot(*show_, at.first, at.second)) audio_->note_channel_level(shot->id, gain);
+    };
+    steps.trim_header = [this](const app::DraftOrShot& target) {
+        if (target) return trim_header_shot(target->first, target->second);
+        if (!show_->shot_draft) return;
+        const auto& draft = show_->shot_draft->shot;
+        trim_work().target = app::FileTarget::draft();
+        trim_panel_header(draft.original_source_ref.value_or(draft.source_ref), draft.time_in, draft.time_out, false);
+    };
+    // The whole clip: a cut copy's own in and out belong to the file it was cut from.
+    steps.trim_previews = [this](const app::DraftOrShot& target) {
+        const app::Shot* shot = target ? app::checked_shot(*show_, target->first, target->second)
+                                       : show_->shot_draft ? &show_->shot_draft->shot : nullptr;
+        if (!shot || shot->source_ref.empty()) return;
+        trim_work().target = target ? app::FileTarget::shot_at(target->first, target->second) : app::FileTarget::draft();
+        load_trim_previews(shot->source_ref, false, false, 0, 0);
+    };
     steps.slide_show_step = [this](const app::SlideShowStep& step) {
         if (step.restart) slide_timers().preview_rolls.insert(step.shot);
         else end_slide_timer(step.shot);
@@ -101,11 +122,14 @@ void App::carry_out_side_requests() {
         side_tab_ = app::SideTab::Text;
         library_first_ = true;
     };
-    steps.picture_items = [this](app::RowShot at) {
+    steps.picture_items = [this](const std::optional<app::RowShot>& at) {
         editors_.tab = app::PictureEditors::Tab::PiP;
         editors_.pip.view = app::PipTabView::PlaceCropMask;
         build_picture_items(at);
     };
+    // The tab stays: the draft is being moved in its Look tab.
+    steps.picture_items_none = [this] { build_picture_items(std::nullopt); };
+    steps.media_details = [this](const std::filesystem::path& file) { library_->read_details(file); };
     build().carry_out_side(requests, steps);
 }
 

@@ -2,7 +2,9 @@
 // which groups the guest room manages, the lists that leave them out, staged and stale guest
 // shots, and the guest-page records with shared inputs and guests being hung up.
 #include "app/guests/live_guests.h"
+#include "app/text_pairs.h"
 #include "fakes.h"
+#include "status_history.h"
 
 #include <gtest/gtest.h>
 
@@ -148,8 +150,27 @@ TEST(GuestLookups, PageRecordsShareAWantedInputAndDropGuestsBeingHungUp) {
     };
     EXPECT_EQ(wanted(), (std::vector<std::pair<std::string, bool>>{{"ab", true}, {"ab", true}, {"cd", true}}))
         << "a plain web page is no guest shot; a shot sharing a staged shot's input is wanted";
+    // Either collection counts: a guest being hung up after a kick, or one the room's stop hung up.
     rig.app->guest_room().kicked_hanging_up = {{"cd", 1}};
     EXPECT_EQ(wanted().back(), (std::pair<std::string, bool>{"cd", false}));
+    rig.app->guest_room().kicked_hanging_up.clear();
+    rig.app->guest_room().hung_up = {"ab"};
+    EXPECT_EQ(wanted(), (std::vector<std::pair<std::string, bool>>{{"ab", false}, {"ab", false}, {"cd", true}}));
+}
+
+// A walk-in listed twice by the waiting room (a second device) is named by the first entry, where
+// Admit, Live guests and Out of the lineup each took the last.
+TEST(GuestLookups, AWaitingGuestListedTwiceIsNamedByTheFirstEntry) {
+    const std::vector<std::pair<std::string, std::string>> waiting = {{"ef", "Eve"}, {"gh", "Gil"}, {"ef", "Eve (phone)"}};
+    EXPECT_EQ(app::value_for_key(waiting, "ef"), "Eve");
+    EXPECT_EQ(app::value_for_key(waiting, "gh"), "Gil");
+    EXPECT_EQ(app::value_for_key(waiting, "zz"), std::nullopt);
+    EXPECT_EQ(app::value_for_key({}, "ef"), std::nullopt);
+
+    Rig rig(room_settings());
+    rig.app->guest_room().waiting_guests = waiting;
+    rig.app->place_in_live_guests("ef");
+    EXPECT_TRUE(status_said(*rig.app, "Eve is in Live guests, place 1.")) << rig.app->status().history.back().text;
 }
 
 TEST(GuestLookups, SmallListsAndPrunes) {

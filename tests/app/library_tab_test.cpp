@@ -517,6 +517,11 @@ TEST(TrimTab, TrimOnAShotHeadsTheTabWithWhatItsInputShowsNow) {
     EXPECT_FALSE(header->still_used);
     EXPECT_EQ(header->file, media / "first.mp4");
     EXPECT_FLOAT_EQ(header->in, 0.5f);
+    // The previews open on the clip the shot plays, whole: the in point is its first file's.
+    ASSERT_TRUE(app.trim_work().open);
+    EXPECT_EQ(app.trim_work().open->clip, clip);
+    EXPECT_FLOAT_EQ(app.trim_work().open->asked_in, 0.0f);
+    EXPECT_FALSE(app.trim_work().open->asked_out_set);
     ui.frame(app);
     EXPECT_FALSE(ui.drawn.find("live picture", "picture")) << "no picture without a still";
 

@@ -206,6 +206,32 @@ TEST(RundownSheetJob, ACueHoldingALayoutGroupThatIsOnAirGetsNoStill) {
                             false));
 }
 
+// A staged shot OBS never places in the scene is waited for once, the full 10 s, and not again
+// for each later cue holding it: the sheet runs out one wait, not one per cue.
+TEST(RundownSheetJob, AShotObsNeverPlacedIsWaitedForOnce) {
+    SheetRig rig;
+    rig.app->set_sheet_writer(std::make_shared<ListWriter>());
+    const auto lost = rig.id(0, 1);
+    // Once staged, OBS loses the shot's item in Preview's scene and never reports it again.
+    const auto never_placed = [&] {
+        if (rig.app->show().preview.rows[0] == lost) rig.app->show().shot_by_id(lost)->item_b.reset();
+    };
+    auto& cues = rig.app->show().rundowns[0].cues;
+    cues[2].picks = {{app::CuePick::Kind::Shot, lost}};  // "Cue 2" and "Close" both hold it
+    rig.app->start_rundown_sheet(rig.out.path() / "s.pdf");
+    const auto started = rig.clock;
+    for (int i = 0; i < 400 && rig.app->rundown_sheet_job() && !rig.app->rundown_sheet_job()->writing(); ++i) {
+        rig.clock += 250ms;
+        rig.frame();
+        never_placed();
+    }
+    ASSERT_TRUE(rig.app->rundown_sheet_job() && rig.app->rundown_sheet_job()->writing());
+    const auto waited = rig.clock - started;
+    EXPECT_EQ(waited / 10s, 1) << "10 s waits run out: " << std::chrono::duration<double>(waited).count() << " s";
+    EXPECT_EQ(rig.stills_asked(), 3u) << "every cue is still photographed";
+    rig.run_to_end();
+}
+
 TEST(RundownSheetJob, WithoutObsTheSheetIsWrittenWithoutPictures) {
     SheetRig rig;
     rig.app->set_sheet_writer(std::make_shared<ListWriter>());

@@ -4,6 +4,7 @@
 #include "app/build/build_desk.h"
 #include "staging/scenario_fixture.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -149,6 +150,105 @@ TEST_F(SideRequests, RequestsForPlacesThatAreGoneAreDropped) {
     EXPECT_EQ(model.layers, rows);
     EXPECT_TRUE(shot_ops().empty());
     EXPECT_TRUE(statuses().empty());
+}
+
+// The App's steps run in their place in the order: the Trim tab's header before its previews
+// (which keep a header of their own target), a fader's gain as the strip gave it; requests for a
+// place that is gone, or for a draft there is none of, are dropped.
+TEST_F(SideRequests, TheAppsStepsRunInOrderAndOnlyForWhatStillExists) {
+    ASSERT_NO_FATAL_FAILURE(capture_show());
+    std::vector<std::string> calls;
+    const auto place = [](const app::DraftOrShot& at) {
+        return at ? fmt::format("{},{}", at->first, at->second) : std::string("draft");
+    };
+    app::SideAppSteps steps;
+    steps.shot_volume = [&](app::RowShot at, float gain) { calls.push_back(fmt::format("volume {} {}", place(at), gain)); };
+    steps.trim_header = [&](const app::DraftOrShot& at) { calls.push_back("header " + place(at)); };
+    steps.trim_previews = [&](const app::DraftOrShot& at) { calls.push_back("previews " + place(at)); };
+    steps.picture_items = [&](const std::optional<app::RowShot>& at) { calls.push_back("picture " + place(at)); };
+
+    app::SidePanelRequests r;
+    r.picture_items = app::RowShot{1, 0};
+    r.trim_previews_shot = app::RowShot{0, 1};
+    r.trim_header_shot = app::RowShot{0, 1};
+    r.trim_header_draft = r.trim_previews_draft = true;  // no draft
+    r.shot_volume = std::pair{app::RowShot{0, 0}, 0.5f};
+    build.carry_out_side(r, steps);
+    EXPECT_EQ(calls, (std::vector<std::string>{"volume 0,0 0.5", "header 0,1", "previews 0,1", "picture 1,0"}));
+
+    calls.clear();
+    app::SidePanelRequests gone;
+    gone.shot_volume = std::pair{app::RowShot{0, 5}, 0.5f};
+    gone.trim_header_shot = gone.trim_previews_shot = app::RowShot{3, 0};
+    build.carry_out_side(gone, steps);
+    EXPECT_TRUE(calls.empty());
+
+    // "▦ Layout group…" on the draft's row: the draft gives way to the layout chooser for it.
+    model.shot_draft = app::ShotDraft{app::Shot::make("", show::SourceType::Image, ""), 1};
+    app::SidePanelRequests layout;
+    layout.new_shot_on_row = 1;
+    layout.trim_header_draft = true;
+    build.carry_out_side(layout, steps);
+    EXPECT_FALSE(model.shot_draft);
+    EXPECT_TRUE(build.state.group_chooser.open);
+    EXPECT_EQ(build.state.group_chooser.row, 1u);
+    EXPECT_TRUE(calls.empty()) << "the draft was gone by the header's turn";
+}
+
+// "📐 Set position…" on a draft: a row without a place of its own gives a full-screen draft a
+// bottom-right corner box, turned into the rectangle it covers on OBS's canvas (1920 × 1080
+// while OBS has none), before the picture opens on the draft; a row's own place is kept. The
+// rebuild for what is built now comes after.
+TEST_F(SideRequests, ADraftPlacedByHandStartsFromACornerBoxOnTheCanvas) {
+    ASSERT_NO_FATAL_FAILURE(capture_show());
+    std::vector<std::string> calls;
+    app::SideAppSteps steps;
+    steps.picture_items = [&](const std::optional<app::RowShot>& at) {
+        calls.push_back(at ? fmt::format("picture {},{}", at->first, at->second) : "picture none");
+    };
+    steps.media_details = [&](const std::filesystem::path& file) { calls.push_back("details " + file.string()); };
+    steps.picture_items_none = [&] { calls.push_back("rebuilt"); };
+    const auto custom = [&] { return std::get_if<show::Placement::Custom>(&model.shot_draft->shot.placement.value); };
+    struct Case {
+        app::Canvas canvas;
+        float x, y, w, h;
+    };
+    for (const auto& c : {Case{{1280, 720}, 940.0f / 1280, 520.0f / 720, 0.25f, 0.25f},
+                          Case{{0, 1080}, 1420.0f / 1920, 790.0f / 1080, 0.25f, 0.25f}}) {
+        shot_obs.canvas = c.canvas;
+        model.shot_draft = app::ShotDraft{app::Shot::make("Guest", show::SourceType::BrowserSource, ""), 1};
+        calls.clear();
+        app::SidePanelRequests r;
+        r.picture_items_draft = true;
+        r.picture_items_none = true;
+        r.media_details = "/media/talk.mov";
+        build.carry_out_side(r, steps);
+        const auto* rect = custom();
+        ASSERT_TRUE(rect) << c.canvas.width;
+        EXPECT_NEAR(rect->x_pct, c.x, 1e-4);
+        EXPECT_NEAR(rect->y_pct, c.y, 1e-4);
+        EXPECT_NEAR(rect->w_pct, c.w, 1e-4);
+        EXPECT_NEAR(rect->h_pct, c.h, 1e-4);
+        EXPECT_EQ(calls, (std::vector<std::string>{"details /media/talk.mov", "picture none", "rebuilt"}));
+    }
+
+    // A corner chosen by hand keeps its corner; a row's own place keeps the draft as it is.
+    shot_obs.canvas = {1920, 1080};
+    model.shot_draft->shot.placement = show::Placement::Corner{show::Corner::TopLeft, 0.5f, {0, 0}};
+    app::SidePanelRequests corner;
+    corner.picture_items_draft = true;
+    build.carry_out_side(corner, steps);
+    ASSERT_TRUE(custom());
+    EXPECT_EQ(*custom(), (show::Placement::Custom{0, 0, 0.5f, 0.5f}));
+    model.layers[1].default_placement = show::Placement{show::Placement::Fullscreen{}};
+    model.shot_draft->shot.placement = show::Placement{show::Placement::Fullscreen{}};
+    calls.clear();
+    app::SidePanelRequests own;
+    own.picture_items_draft = true;
+    own.picture_items = app::RowShot{0, 1};  // a shot asked for in the same frame still opens
+    build.carry_out_side(own, steps);
+    EXPECT_TRUE(std::holds_alternative<show::Placement::Fullscreen>(model.shot_draft->shot.placement.value));
+    EXPECT_EQ(calls, (std::vector<std::string>{"picture 0,1"}));
 }
 
 TEST_F(SideRequests, ATitlesBackingChosenInItsSourceTabIsMadeThenChanged) {

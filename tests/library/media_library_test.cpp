@@ -42,14 +42,19 @@ void settle(app::MediaLibrary& library) {
     ASSERT_FALSE(library.busy());
 }
 
-TEST(MediaLibrary, UnchangedFilesAreMeasuredOnce) {
-    TempDir media;
+// A show folder of a half-second tone and a text file, listed and measured.
+void tone_and_notes(app::MediaLibrary& library, const TempDir& media) {
     library_test::make_sound(media / "tone.wav", 0.5);
     write_file(media / "notes.txt", "words");
-    Said said;
-    app::MediaLibrary library(said.status());
     library.rescan_show(media.path());
     settle(library);
+}
+
+TEST(MediaLibrary, UnchangedFilesAreMeasuredOnce) {
+    TempDir media;
+    Said said;
+    app::MediaLibrary library(said.status());
+    tone_and_notes(library, media);
     EXPECT_EQ(library.files_sent_to_measure, 2u);
     ASSERT_TRUE(fs::exists(media / ".korvane-media-info.json"));
 
@@ -74,6 +79,40 @@ TEST(MediaLibrary, UnchangedFilesAreMeasuredOnce) {
     again.rescan_show(media.path());
     settle(again);
     EXPECT_EQ(again.files_sent_to_measure, before);
+}
+
+// The details of one shown file, read ahead of any pass: once while it is being read, not for a
+// file the cache knows as it is, nor for a picture or a file outside both folders; the answer
+// lands in its folder's cache and is saved.
+TEST(MediaLibrary, AShownFilesDetailsAreReadOnceOnTheirOwn) {
+    TempDir media, elsewhere;
+    library_test::make_sound(elsewhere / "other.wav", 0.5);
+    Said said;
+    app::MediaLibrary library(said.status());
+    tone_and_notes(library, media);
+    ASSERT_NE(library.show.info.get(media / "tone.wav"), nullptr);
+
+    for (const auto& path : {media / "tone.wav", media / "notes.txt", elsewhere / "other.wav", media / "gone.wav"}) {
+        library.read_details(path);
+        EXPECT_FALSE(library.reading_details()) << path << ": known as it is, not a sound, or not listed";
+    }
+
+    library.show.info.remove(media / "tone.wav");
+    library.read_details(media / "tone.wav");
+    EXPECT_TRUE(library.reading_details());
+    library.read_details(media / "tone.wav");  // asked again while it is read: no second reader
+    intake_while(library, [&] { return library.reading_details(); });
+    ASSERT_FALSE(library.reading_details());
+    const auto* info = library.show.info.get(media / "tone.wav");
+    ASSERT_NE(info, nullptr);
+    EXPECT_FALSE(info->unreadable);
+    ASSERT_TRUE(info->duration);
+    EXPECT_NEAR(*info->duration, 0.5, 0.05);
+    EXPECT_EQ(library.files_sent_to_measure, 2u) << "no measuring pass ran for it";
+    app::MediaLibrary reloaded(said.status());
+    reloaded.rescan_show(media.path());
+    settle(reloaded);
+    EXPECT_EQ(reloaded.files_sent_to_measure, 0u) << "the answer was saved with the folder's cache";
 }
 
 TEST(MediaLibrary, RenamesNameTheBulkTwinOnce) {

@@ -162,6 +162,27 @@ TEST_F(GroupBuilding, SavingWithNothingPinned) {
     EXPECT_TRUE(services.statuses.empty());
 }
 
+// The new group takes the first plain row with nothing on it; a row with a role, an OBS group,
+// sound, badges or shots is passed over, and with none left a row is added at the end.
+TEST_F(GroupBuilding, ASavedGroupGoesOnTheFirstPlainEmptyRowOrANewOne) {
+    model.guest_layout.current = *app::guest_layout_index("Host + 1 Guest PIP");
+    const auto rows = model.layers.size();
+    for (std::size_t row = 0; row < rows; ++row)
+        if (model.layers[row].is_plain() && model.layers[row].shots.empty()) add_shot(row, "Filler");
+    model.add_audio_layer();
+    model.add_badge_layer();
+    const auto full = model.layers.size();
+    app::save_layout_group(model, state, false);
+    ASSERT_EQ(model.layout_groups.size(), 1u);
+    EXPECT_EQ(model.layers.size(), full + 1);
+    EXPECT_EQ(model.layout_groups[0].layer, full);
+    EXPECT_TRUE(model.layers[full].is_plain());
+
+    // That row is empty still: the next group goes there too, and nothing is added.
+    EXPECT_EQ(model.first_plain_layer(), full);
+    EXPECT_EQ(model.layers.size(), full + 1);
+}
+
 TEST_F(GroupBuilding, CreateFromTheCurrentPicture) {
     const auto host = row_of(show::LayerRole::Host{});
     const auto host_shot = add_shot(host, "Host cam");

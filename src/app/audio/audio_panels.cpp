@@ -36,13 +36,17 @@ const ImVec4 preview_green(70 / 255.0f, 160 / 255.0f, 70 / 255.0f, 1.0f);
 
 std::string strip_label(std::size_t number) { return fmt::format("Audio {}", number); }
 
-void apply_strip_events(AudioDesk& audio, std::size_t row, std::size_t index, std::optional<std::uint8_t> side,
-                        const std::vector<StripEvent>& events) {
+void apply_strip_events(AudioDesk& audio, const AudioOutFacts& facts, std::size_t row, std::size_t index,
+                        std::optional<std::uint8_t> side, const std::vector<StripEvent>& events) {
     for (const auto& e : events) {
         const Shot* shot = checked_shot(audio.model(), row, index);
         if (!shot) return;
         switch (e.action) {
             case StripAction::Volume:
+                if (facts.volume_asked) {
+                    facts.volume_asked(row, index, e.volume);
+                    break;
+                }
                 audio.set_shot_volume(row, index, e.volume);
                 audio.note_channel_level(shot->id, e.volume);
                 break;
@@ -133,7 +137,7 @@ void channel_strips(AudioDesk& audio, const AudioOutFacts& facts) {
                     in.has_filters = known->second;
                 channel_strip(id, in, events);
             });
-            apply_strip_events(audio, row, *chosen, side, events);
+            apply_strip_events(audio, facts, row, *chosen, side, events);
         } else if (auto resting = resting_audio_shot(model, audio.last_audio_shot, row)) {
             ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.55f);
             sound_choice_card(true, card(CardState::None, false), [&] {
@@ -142,7 +146,7 @@ void channel_strips(AudioDesk& audio, const AudioOutFacts& facts) {
                 channel_strip(id, in, events);
             });
             ImGui::PopStyleVar();
-            apply_strip_events(audio, row, *resting, std::nullopt, events);
+            apply_strip_events(audio, facts, row, *resting, std::nullopt, events);
         } else {
             sound_state_card(true, card(CardState::None, false), [&] {
                 const auto& shots = model.layers[row].shots;
@@ -429,7 +433,7 @@ void source_strip(AudioDesk& audio, const AudioOutFacts& facts, const AudioChann
         sound_choice_card(true, {id, header, *side ? CardState::On : CardState::Off, preferred},
                           [&] { channel_strip(id, in, events); });
     }
-    apply_strip_events(audio, row, index, side, events);
+    apply_strip_events(audio, facts, row, index, side, events);
 }
 
 void place_strip(const AudioChannel& entry, const std::string& id, const std::string& header, const std::string& cue) {

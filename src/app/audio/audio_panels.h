@@ -8,6 +8,7 @@
 #include <imgui.h>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -40,6 +41,9 @@ struct AudioOutFacts {
     std::optional<std::array<BusMeter, 2>> buses;
     // The show's sound list, which the strips follow outside layer mode.
     std::vector<AudioChannel> sound_list;
+    // A fader moved: the level is asked for here instead of set while the strips draw (row,
+    // shot, linear gain). None: the strip sets it at once.
+    std::function<void(std::size_t, std::size_t, float)> volume_asked;
 };
 
 // The head row; answers whether the monitor bus changed (the caller syncs monitoring).

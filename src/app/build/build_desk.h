@@ -263,6 +263,7 @@ private:
     // The side panel's requests that change one shot.
     void kind_chosen(show::SourceType kind);
     void copy_into_media_folder(const DraftOrShot& target);
+    void place_draft_by_hand();
     void microphone_action(const MicrophoneAction& action);
     void reset_portrait(const ShotId& id);
     void picture_or_colour(std::size_t row, std::size_t shot, bool solid);

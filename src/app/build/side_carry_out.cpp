@@ -15,6 +15,27 @@ constexpr const char* connect_first = "Connect to OBS first.";
 
 }  // namespace
 
+// A draft placed by hand in the Build picture: its row gives it no place of its own, so a
+// full-screen draft starts from a corner box, and a corner box becomes the rectangle it covers,
+// which the picture's handles can then move and size.
+void BuildDesk::place_draft_by_hand() {
+    auto& model = *model_;
+    if (!model.shot_draft) return;
+    auto& draft = *model.shot_draft;
+    if (draft.row < model.layers.size() && model.layers[draft.row].default_placement) return;
+    const auto canvas = model.obs().canvas_size();
+    const bool known = canvas.width > 0 && canvas.height > 0;
+    const float w = known ? static_cast<float>(canvas.width) : 1920.0f;
+    const float h = known ? static_cast<float>(canvas.height) : 1080.0f;
+    auto& placement = draft.shot.placement;
+    if (std::holds_alternative<show::Placement::Fullscreen>(placement.value))
+        placement = show::Placement::Corner{show::Corner::BottomRight, 0.25f, {20.0f, 20.0f}};
+    if (std::holds_alternative<show::Placement::Corner>(placement.value)) {
+        const auto rect = show::normalised_rect(placement, w, h);
+        placement = show::Placement::Custom{rect.x, rect.y, rect.w, rect.h};
+    }
+}
+
 void BuildDesk::carry_out_side(SidePanelRequests& r, const SideAppSteps& app) {
     auto& model = *model_;
     const auto connected = [&] { return model.obs().is_connected(); };
@@ -22,6 +43,9 @@ void BuildDesk::carry_out_side(SidePanelRequests& r, const SideAppSteps& app) {
 
     if (r.commit_draft) model.commit_draft_shot();
     if (r.drop_draft) model.shot_draft.reset();
+    // The layout chooser's pick makes the group on the row; the draft, which has no kind yet,
+    // gives way to it.
+    if (r.new_shot_on_row && *r.new_shot_on_row < model.layers.size()) plain_row_request(*r.new_shot_on_row);
     if (r.kind_chosen) kind_chosen(*r.kind_chosen);
     if (r.device_list_refresh) {
         if (!connected())
@@ -51,6 +75,8 @@ void BuildDesk::carry_out_side(SidePanelRequests& r, const SideAppSteps& app) {
     }
     if (r.copy_into_media_folder) copy_into_media_folder(*r.copy_into_media_folder);
     if (r.open_live_audio_sources) state.live_audio_sources_open = true;
+    if (r.shot_volume && held(r.shot_volume->first) && app.shot_volume)
+        app.shot_volume(r.shot_volume->first, r.shot_volume->second);
     if (r.microphone_action) {
         if (std::holds_alternative<mic_action::Measure>(*r.microphone_action)) {
             if (app.measure_level) app.measure_level(*r.microphone_action);
@@ -69,8 +95,23 @@ void BuildDesk::carry_out_side(SidePanelRequests& r, const SideAppSteps& app) {
     }
     if (r.picture_or_colour && valid_shot(r.picture_or_colour->first.first, r.picture_or_colour->first.second))
         picture_or_colour(r.picture_or_colour->first.first, r.picture_or_colour->first.second, r.picture_or_colour->second);
-    if (held(r.trim_header_shot) && app.trim_header_shot) app.trim_header_shot(*r.trim_header_shot);
-    if (held(r.picture_items) && app.picture_items) app.picture_items(*r.picture_items);
+    if (app.trim_header) {
+        if (r.trim_header_draft && model.shot_draft) app.trim_header(std::nullopt);
+        if (held(r.trim_header_shot)) app.trim_header(*r.trim_header_shot);
+    }
+    if (r.media_details && app.media_details) app.media_details(*r.media_details);
+    if (app.trim_previews) {
+        if (r.trim_previews_draft && model.shot_draft) app.trim_previews(std::nullopt);
+        if (held(r.trim_previews_shot)) app.trim_previews(*r.trim_previews_shot);
+    }
+    if (r.picture_items_draft) {
+        place_draft_by_hand();
+        // A shot asked for in the same frame still opens; else the picture opens on the draft.
+        if (app.picture_items) app.picture_items(held(r.picture_items) ? r.picture_items : std::nullopt);
+    } else if (held(r.picture_items) && app.picture_items) {
+        app.picture_items(*r.picture_items);
+    }
+    if (r.picture_items_none && app.picture_items_none) app.picture_items_none();
     if (r.slide_show_step && app.slide_show_step) app.slide_show_step(*r.slide_show_step);
     if (r.slides_tab_target && app.slides_tab_target && (!*r.slides_tab_target || held(*r.slides_tab_target)))
         app.slides_tab_target(*r.slides_tab_target);

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -48,17 +49,23 @@ struct SlideShowStep {
 struct SideAppSteps {
     std::function<void(const MicrophoneAction&)> measure_level;
     std::function<void(const BrowserEvent&)> browser_event;
-    std::function<void(RowShot)> trim_header_shot;
+    std::function<void(RowShot, float)> shot_volume;
+    std::function<void(const DraftOrShot&)> trim_header;
+    std::function<void(const std::filesystem::path&)> media_details;
+    std::function<void(const DraftOrShot&)> trim_previews;
     std::function<void(const SlideShowStep&)> slide_show_step;
     std::function<void(const DraftOrShot&)> slides_tab_target;
     std::function<void(const DraftOrShot&)> words_for_title;
-    std::function<void(RowShot)> picture_items;
+    // The Build picture opened on a shot, or (none) on the draft or the group being built.
+    std::function<void(const std::optional<RowShot>&)> picture_items;
+    std::function<void()> picture_items_none;  // the open picture rebuilt where it is shown
 };
 
 struct SidePanelRequests {
     // The draft and the side panel's own controls, in the order they are carried out.
     bool commit_draft = false;
     bool drop_draft = false;
+    std::optional<std::size_t> new_shot_on_row;  // "▦ Layout group…": the layout chooser for this row
     std::optional<show::SourceType> kind_chosen;
     std::optional<std::uint8_t> device_list_refresh;  // 0 nothing, 1 microphones, 2 sound outputs
     bool microphones_refresh_a = false;
@@ -67,14 +74,26 @@ struct SidePanelRequests {
     std::optional<std::pair<RowShot, NamedDevice>> camera_pick;  // another camera for a shot
     std::optional<DraftOrShot> copy_into_media_folder;
     bool open_live_audio_sources = false;
+    std::optional<std::pair<RowShot, float>> shot_volume;  // a strip's fader: the linear gain
     std::optional<MicrophoneAction> microphone_action;
     std::optional<DraftOrShot> words_for_title;  // the title whose words the Text tab edits
     std::vector<BrowserEvent> browser_events;
     std::optional<ShotId> portrait_reset;
     std::optional<RowShot> scroll_page;
     std::optional<std::pair<RowShot, bool>> picture_or_colour;  // the wanted solid-colour flag
-    std::optional<RowShot> trim_header_shot;  // the Trim tab's header for a shot of the show
+    // The Trim tab: its header first, so the previews opened after it keep a header of their own
+    // target; then the previews, on the whole clip.
+    bool trim_header_draft = false;
+    std::optional<RowShot> trim_header_shot;
+    // A video or sound file whose details are shown before any measuring pass reached it.
+    std::optional<std::filesystem::path> media_details;
+    bool trim_previews_draft = false;
+    std::optional<RowShot> trim_previews_shot;
+    // "📐 Set position…" on a draft: the Build picture opened on it, a full-screen draft given a
+    // corner box to start from. Without it, a picture asked for a shot opens on that shot.
+    bool picture_items_draft = false;
     std::optional<RowShot> picture_items;     // the Build picture opened on a shot, in the PiP tab
+    bool picture_items_none = false;          // the open picture rebuilt on what is built now
     std::optional<SlideShowStep> slide_show_step;
     std::optional<DraftOrShot> slides_tab_target;  // the slide show the Slides tab edits
     // A title's backing look chosen in its Properties, and a picture chosen for that backing.

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,7 @@ struct RundownSheetJob {
     // after the landscape still (the first two may still show the cue before).
     bool with_portrait = false;          // cleared when the ring gives nothing
     bool wait_portrait_updates = true;   // cleared after one settle timeout
+    std::set<ShotId> never_placed;       // shots a settle timeout gave up on
     bool photographed_b = false;         // the scene side the current cue is photographed on
     std::uint64_t last_ring_frame = 0;
     std::uint32_t ring_frames = 0;

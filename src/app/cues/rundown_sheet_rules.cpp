@@ -1,4 +1,5 @@
 #include "app/cues/rundown_sheet_rules.h"
+#include "app/text_pairs.h"
 
 #include "base/unicode_text.h"
 
@@ -66,9 +67,8 @@ std::string rundown_sheet_key(const ShowTitle& title) {
 
 std::optional<std::filesystem::path> rundown_sheet_path_for(
     const std::vector<std::pair<std::string, std::string>>& sheets, const std::string& key) {
-    auto found = std::find_if(sheets.begin(), sheets.end(), [&](const auto& entry) { return entry.first == key; });
-    if (found == sheets.end()) return std::nullopt;
-    return std::filesystem::path(found->second);
+    if (auto path = value_for_key(sheets, key)) return std::filesystem::path(std::move(*path));
+    return std::nullopt;
 }
 
 SheetItemState make_sheet_item(bool rundown_has_cues, bool streamed_or_recorded) {

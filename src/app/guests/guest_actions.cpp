@@ -2,6 +2,7 @@
 // the four Live guests places or take them out, kick, hang up, forget and rename them; and the
 // frame's intake of the admit and hang-up jobs' results and the saved lineup.
 #include "app/app.h"
+#include "app/text_pairs.h"
 #include "app/guests/guest_list_watch.h"
 #include "app/guests/room_life.h"
 #include "app/show/show_model.h"
@@ -61,9 +62,7 @@ void App::admit_guest(const std::string& stream_id) {
         return;
     }
     life.admitting.insert(stream_id);
-    std::string name = stream_id;
-    for (const auto& [id, label] : guest_room_.waiting_guests)
-        if (id == stream_id) name = label;
+    const std::string name = app::value_for_key(guest_room_.waiting_guests, stream_id).value_or(stream_id);
     say(fmt::format("Admitting {} to the show…", name));
     vdo_ninja::spawn_admit_guest(*settings_.vdo_ninja_waiting_api_id, stream_id, *settings_.vdo_ninja_room, name,
                                  Sender<vdo_ninja::AdmitResult>(life.admit_results));
@@ -81,8 +80,7 @@ void App::place_in_live_guests(const std::string& stream_id) {
     // A walk-in not (yet) in the known guests is named as the waiting room named them.
     std::string name = guest ? guest->label : stream_id;
     if (!guest)
-        for (const auto& [id, label] : guest_room_.waiting_guests)
-            if (id == stream_id) name = label;
+        if (auto waiting = app::value_for_key(guest_room_.waiting_guests, stream_id)) name = std::move(*waiting);
     say(fmt::format("{} is in Live guests, place {}.", name, lineup.size()));
     if (services_.obs->is_connected()) put_guest_on_stage(stream_id);
 }
@@ -136,9 +134,7 @@ void App::kick_guest(const std::string& stream_id) {
     auto& life = room_life();
     std::string name;
     if (const auto* guest = app::listed_guest(settings_, stream_id)) name = guest->label;
-    else
-        for (const auto& [id, label] : guest_room_.waiting_guests)
-            if (id == stream_id) name = label;
+    else name = app::value_for_key(guest_room_.waiting_guests, stream_id).value_or(std::string());
     if (unicode_text::is_blank(name)) name = "The guest";
 
     // The guest's name bands, before the show changes.

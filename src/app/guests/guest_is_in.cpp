@@ -1,5 +1,6 @@
 // "A guest is in": drawn by the frame while an admitted guest waits to be offered their place.
 #include "app/guests/guest_is_in.h"
+#include "app/text_pairs.h"
 
 #include "app/app.h"
 #include "app/guests/room_life.h"
@@ -40,9 +41,7 @@ void App::draw_guest_is_in() {
     const std::string stream_id = *life.guest_to_place;
     std::string name = stream_id;
     if (const auto* guest = app::listed_guest(settings_, stream_id)) name = guest->label;
-    else
-        for (const auto& [id, label] : guest_room_.waiting_guests)
-            if (id == stream_id) name = label;
+    else if (auto waiting = app::value_for_key(guest_room_.waiting_guests, stream_id)) name = std::move(*waiting);
     bool open = true;
     const auto answer = app::draw_guest_is_in_dialog(name, app::guest_places(guest_view()), open);
     if (!answer) return;

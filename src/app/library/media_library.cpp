@@ -14,6 +14,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace app {
@@ -129,6 +130,7 @@ void MediaLibrary::intake(std::chrono::steady_clock::time_point now) {
         stop_measuring(bulk);
         start_measuring(bulk);
     }
+    take_details();
     // Bulk Media first, then the show's folder.
     take_media_measurements(bulk.measuring, bulk.info, now);
     take_media_measurements(show.measuring, show.info, now);
@@ -142,27 +144,30 @@ void save_media_measurements(library::MediaInfoCache& cache) {
 
 }  // namespace
 
+bool store_measurement(library::MediaInfoCache& cache, Measurement measured) {
+    // A folder changed under a pass that was not stopped: its files are not this cache's.
+    if (!library::relative_key(cache.root, measured.path)) return false;
+    if (measured.result) {
+        cache.insert(measured.path, std::move(*measured.result));
+        return true;
+    }
+    diagnostics::log(fmt::format("Couldn't measure {}: {}", paths::display(measured.path), measured.result.error()));
+    library::FileInfo failed;
+    failed.size = measured.size.value_or(0);
+    failed.modified = measured.modified;
+    failed.measured_by = library::measuring_rules;
+    failed.unreadable = measured.result.error();
+    cache.insert(measured.path, std::move(failed));
+    return true;
+}
+
 void take_media_measurements(std::optional<MeasuringPass>& slot, library::MediaInfoCache& cache,
                              std::chrono::steady_clock::time_point now) {
     if (!slot) return;
     // Read the flag first: a pass that has finished has sent everything before it.
     const bool finished = slot->finished->load();
-    for (auto& measured : slot->results->drain()) {
-        // A folder changed under a pass that was not stopped: its files are not this cache's.
-        if (!library::relative_key(cache.root, measured.path)) continue;
-        ++slot->taken;
-        if (measured.result) {
-            cache.insert(measured.path, std::move(*measured.result));
-            continue;
-        }
-        diagnostics::log(fmt::format("Couldn't measure {}: {}", paths::display(measured.path), measured.result.error()));
-        library::FileInfo failed;
-        failed.size = measured.size.value_or(0);
-        failed.modified = measured.modified;
-        failed.measured_by = library::measuring_rules;
-        failed.unreadable = measured.result.error();
-        cache.insert(measured.path, std::move(failed));
-    }
+    for (auto& measured : slot->results->drain())
+        if (store_measurement(cache, std::move(measured))) ++slot->taken;
     if (finished || now - slot->last_save > 3s) {
         slot->last_save = now;
         save_media_measurements(cache);
@@ -200,6 +205,42 @@ void MediaLibrary::start_measuring(MediaFolder& folder) {
         finished->store(true);
     }).detach();
     folder.measuring = std::move(pass);
+}
+
+void MediaLibrary::read_details(const fs::path& path) {
+    if (details_reading_.contains(path)) return;
+    for (MediaFolder* folder : {&show, &bulk}) {
+        if (!library::relative_key(folder->info.root, path)) continue;
+        const auto entry = std::find_if(folder->listing.begin(), folder->listing.end(),
+                                        [&](const library::MediaEntry& e) { return library::same_path(e.path, path); });
+        if (entry == folder->listing.end() || !entry->size) return;
+        if (entry->kind != media::MediaKind::Video && entry->kind != media::MediaKind::Audio) return;
+        const auto modified = library::modified_seconds(*entry);
+        if (const auto* stored = folder->info.get(path); stored && library::is_current(*stored, entry->size, modified))
+            return;
+        details_reading_.insert(path);
+        if (!details_) details_ = std::make_shared<Channel<Measurement>>();
+        std::vector<ProbeItem> job{{entry->path, entry->kind, *entry->size, modified}};
+        std::thread([job = std::move(job), sender = Sender<Measurement>(details_), ffmpeg = ffmpeg_override] {
+            const std::atomic<bool> never{false};
+            run_probe_batch(job, never, sender, [&](const ProbeItem& item) {
+                return library::probe_media_file(item.path, item.kind, item.size, item.modified, ffmpeg);
+            });
+        }).detach();
+        return;
+    }
+}
+
+void MediaLibrary::take_details() {
+    if (!details_) return;
+    for (auto& measured : details_->drain()) {
+        details_reading_.erase(measured.path);
+        for (MediaFolder* folder : {&show, &bulk})
+            if (store_measurement(folder->info, measured)) {
+                save_media_measurements(folder->info);
+                break;
+            }
+    }
 }
 
 void MediaLibrary::stop_measuring(MediaFolder& folder) {

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,9 @@ struct MeasuringPass {
 // (a failure logged and stored as unreadable, a file outside the cache's folder dropped); the
 // cache is saved when the pass has finished, or 3 s after the last save; a finished pass leaves
 // the slot empty.
+// One measured file into the cache of its folder (a failure logged and stored as unreadable);
+// false for a file outside that folder.
+bool store_measurement(library::MediaInfoCache& cache, Measurement measured);
 void take_media_measurements(std::optional<MeasuringPass>& slot, library::MediaInfoCache& cache,
                              std::chrono::steady_clock::time_point now);
 
@@ -113,6 +117,12 @@ public:
     bool busy() const;
     bool bulk_busy() const;
 
+    // A video or sound file of either folder whose details are wanted now: measured on a thread
+    // of its own unless the cache knows it as it is or it is being read; the frame's intake
+    // stores the answer.
+    void read_details(const std::filesystem::path& path);
+    bool reading_details() const { return !details_reading_.empty(); }
+
     // The name to show for a file: the show folder's index, the Bulk Media index, else the
     // readable file stem.
     std::string display_name(const std::filesystem::path& path) const;
@@ -144,6 +154,9 @@ private:
     std::map<std::filesystem::path, std::optional<std::pair<std::uint32_t, std::uint32_t>>> image_sizes_;
     std::size_t header_reads_left_ = header_reads_per_frame;
     bool sizes_pending_ = false;
+    std::shared_ptr<Channel<Measurement>> details_;
+    std::set<std::filesystem::path> details_reading_;
+    void take_details();
     void start_measuring(MediaFolder& folder);
     void stop_measuring(MediaFolder& folder);
     Status status_;

@@ -81,7 +81,8 @@ void App::load_trim_previews(const fs::path& clip, bool out_set, bool attach_on_
     open.asked_out = out;
     drop_trim_thumbs();
     work.open = std::move(open);
-    work.header.reset();
+    // A header made for this same target just before (what its input shows now) stays.
+    if (work.header && !same_target(work.header->target, work.target)) work.header.reset();
     side_tab_ = app::SideTab::Trim;
     library_first_ = true;
     std::thread([clip, video, ffmpeg = settings_.ffmpeg_path, previews = Sender<app::TrimPreview>(work.previews)] {
@@ -201,6 +202,7 @@ void App::drop_trim_thumbs() {
 void App::close_trim() {
     auto& work = trim_work();
     work.open.reset();  // its frame grab stops with it
+    work.header.reset();
     stop_audition();
     drop_trim_thumbs();
     if (side_tab_ == app::SideTab::Trim) side_tab_ = app::SideTab::Library;

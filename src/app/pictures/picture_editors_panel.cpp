@@ -417,11 +417,7 @@ void App::shot_editors_body() {
             side_requests().edit_commit = app::SidePanelRequests::EditCommit{sel.row, sel.shot, true, step.commit->stack_changed};
         if (step.repaint_after) request_repaint_after(*step.repaint_after);
         if (requests.own_copy) app::give_part_own_copy(show, sel.row, sel.shot);
-        if (open_pip) {
-            editors_.tab = Tab::PiP;
-            editors_.pip.view = app::PipTabView::PlaceCropMask;
-            build_picture_items(std::pair{sel.row, sel.shot});
-        }
+        if (open_pip) side_requests().picture_items = app::RowShot{sel.row, sel.shot};
     } else if (editors_.tab == Tab::PiP) {
         app::ui::PipTabInputs inputs;
         inputs.canvas_w = canvas_w;
@@ -445,7 +441,7 @@ void App::shot_editors_body() {
         }
         apply_portrait_edit(result.portrait_edit);
         if (result.open_picture && show.selection.is_shot())
-            build_picture_items(std::pair{show.selection.row, show.selection.shot});
+            side_requests().picture_items = app::RowShot{show.selection.row, show.selection.shot};
         if (const auto& select = result.portrait_edit.select; select && select->row < show.layers.size()) {
             const auto& layer = show.layers[select->row];
             if (!layer.role && !layer.group) app::select_staged_shot_in_row(*this, select->row);

@@ -302,16 +302,7 @@ void save_layout_group(ShowModel& model, const GroupStagingState& state, bool au
     made.name = model.unique_group_name(layout.name);
     made.preset = layout.name;
     made.position = show::no_position;
-    std::optional<std::size_t> free_row;
-    for (std::size_t row = 0; row < model.layers.size() && !free_row; ++row) {
-        const auto& l = model.layers[row];
-        if (!l.role && !l.group && l.shots.empty() && !l.audio && !l.badge) free_row = row;
-    }
-    if (!free_row) {
-        model.push_layer();
-        free_row = model.layers.size() - 1;
-    }
-    made.layer = *free_row;
+    made.layer = model.first_plain_layer();
     model.pinned_group = made.id;
     model.layout_groups.push_back(std::move(made));
     ++model.added.groups;

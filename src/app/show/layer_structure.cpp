@@ -62,6 +62,13 @@ void ShowModel::push_layer() {
     append_staging_row();
 }
 
+std::size_t ShowModel::first_plain_layer() {
+    for (std::size_t row = 0; row < layers.size(); ++row)
+        if (layers[row].is_plain() && layers[row].shots.empty()) return row;
+    push_layer();
+    return layers.size() - 1;
+}
+
 void ShowModel::add_audio_layer() {
     const auto n = std::count_if(layers.begin(), layers.end(), [](const Layer& l) { return l.audio; });
     push_layer();
@@ -200,14 +207,13 @@ StackBand layer_stack_band(const Layer& row, const Shot* shot) {
 
 std::optional<std::string> ShowModel::layer_tag(std::size_t row) const {
     if (row >= layers.size()) return std::nullopt;
-    const auto kind = row_kind(row);
+    // The number counts the rows of the same kind from the first row up to this one.
+    const auto kinds = rows::row_kinds(*this, {0, row + 1});
+    const auto kind = kinds.back();
     if (kind == 0 && layers[row].name_text() == "Live guests") return std::string("Live");
     static constexpr const char* letters[] = {"G", "A", "B"};
     if (kind > 2) return std::nullopt;
-    std::size_t count = 0;
-    for (std::size_t i = 0; i <= row; ++i)
-        if (row_kind(i) == kind) ++count;
-    return letters[kind] + std::to_string(count);
+    return letters[kind] + std::to_string(std::count(kinds.begin(), kinds.end(), kind));
 }
 
 std::optional<std::size_t> ShowModel::staged_shot_index(std::size_t row) const {

@@ -61,6 +61,17 @@ std::optional<ShotId> ShowModel::shot_id_at(std::size_t row, std::size_t shot) c
     return layers[row].shots[shot].id;
 }
 
+std::vector<ShotId> ShowModel::staged_shots_except(bool program_side, const std::set<ShotId>& skip,
+                                                   SceneSide side) const {
+    std::vector<ShotId> unplaced;
+    for (const auto& slot : (program_side ? program : preview).rows) {
+        if (!slot || skip.contains(*slot)) continue;
+        const Shot* shot = shot_by_id(*slot);
+        if (shot && !(side ? shot->item_b : shot->item_a)) unplaced.push_back(*slot);
+    }
+    return unplaced;
+}
+
 std::vector<ShotId> ShowModel::all_shot_ids() const {
     std::vector<ShotId> ids;
     for (const auto& layer : layers)

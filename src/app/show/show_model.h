@@ -314,6 +314,9 @@ public:
     const LayoutGroup* group_by_id(const ShotId& id) const;
     // The id of the shot at a position (none when the position names nothing).
     std::optional<ShotId> shot_id_at(std::size_t row, std::size_t shot) const;
+    // The shots staged in Program (else Preview), in row order, that OBS has not placed in the
+    // scene of `side` yet, leaving out those in `skip`.
+    std::vector<ShotId> staged_shots_except(bool program, const std::set<ShotId>& skip, SceneSide side) const;
     // Every shot id of the show, for drawing ids whose short form is free.
     std::vector<ShotId> all_shot_ids() const;
     // Sends the shot's sources to OBS again in both show scenes; a shot OBS has not made yet is
@@ -330,6 +333,9 @@ public:
     // Replaces the rows with the given ones and makes stagings match (every entry empty).
     void set_layers(std::vector<Layer> rows);
     void push_layer();
+    // The first plain, empty row (no role, no OBS group, no shots, not the audio or badge row);
+    // with none, a new row is added at the end.
+    std::size_t first_plain_layer();
     void add_audio_layer();
     void add_badge_layer();
     std::size_t add_custom_part_layer(std::uint32_t number);

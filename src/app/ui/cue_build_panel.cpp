@@ -241,6 +241,13 @@ void file_view_face(CueBuildPanelState& state, ShowModel& model, const CueBuildI
     const auto outcome =
         file_view(tab, target, state.file_action_height, state.pending_removal, reports.library_events, media,
                   &state.text_preview);
+    if (tab.focused)
+        for (const auto& item : tab.items)
+            if (library::same_path(item.path, *tab.focused)) {
+                const bool media = item.kind == media::MediaKind::Video || item.kind == media::MediaKind::Audio;
+                if (media && !item.measured) reports.details_wanted = item.path;
+                break;
+            }
     if (std::abs(outcome.action_height - state.file_action_height) > 0.5f) {
         state.file_action_height = outcome.action_height;
         reports.redraw = true;

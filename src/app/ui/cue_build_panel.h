@@ -76,6 +76,8 @@ struct CueBuildReports {
     // The file view's Library events, in order.
     LibraryEvents library_events;
     bool redraw = false;  // the file view's actions changed height: draw again at once
+    // The file view shows a video or sound file no measuring pass has reached yet.
+    std::optional<std::filesystem::path> details_wanted;
     GuestFaceReports guest;
     PropertiesRequests properties;  // the shot face's Properties requests for the caller
     std::optional<EditCommit> commit;  // the shot face's edits are to be committed now
