@@ -5,6 +5,7 @@
 #include "app/onboarding/onboarding.h"
 #include "obs/shot_input_settings.h"
 #include "support/build_paths.h"
+#include "vdo_ninja/render_probe.h"
 #include "support/program_run.h"
 
 #include <fmt/format.h>
@@ -64,7 +65,8 @@ TEST_F(LeftoversOnObs, PlaceholdersAndTheRenderProbeGoAfterConnecting) {
 }
 
 TEST_F(AppOnObs, EachConnectionChecksBrowserRenderingOnceAndSaysSo) {
-    const std::string verdict = "✗ Browser render test: This OBS has no browser source at all";
+    // Debian's OBS has no browser source: the check's page runs in Korvane's own window.
+    const std::string verdict = std::string("✓ Browser render test: ") + obs::page_host_verdict;
     auto said = [&] {
         std::size_t count = 0;
         for (const auto& line : app->status().history) count += line.text.starts_with(verdict);
