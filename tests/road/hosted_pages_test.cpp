@@ -1,6 +1,7 @@
 // A road through the page host: scrolling words added in a layout from the window become a page
 // of Korvane's own page host (Debian's OBS has no browser source), which OBS shows with its screen
 // capture of the page's own display, not refused.
+#include "going_live_steps.h"
 #include "road_steps.h"
 #include "vdo_ninja/render_probe.h"
 
@@ -78,6 +79,8 @@ TEST(OperatorsRoad, PreflightTheStatusLineAndTheGuestsTabSayKorvanesWindowsShowT
     auto& w = road.window();
     ROAD_STEP(road, "connect", w.click(item("Connect to OBS")), w.last_error());
     ROAD_STEP(road, "connected", w.wait_for_text("OBS Connected", 120s), "the status bar never said OBS Connected");
+    // Preflight (unless the first connection opened it already).
+    if (!w.wait_for(item("close window", "Preflight Checklist"), 10s)) open_preflight(road);
     std::optional<test_support::DrawnWidget> row;
     ROAD_STEP(road, "Preflight's render row", eventually([&] {
                   row = w.find(of_kind("Browser sources render", "text", "Preflight Checklist"));
