@@ -73,11 +73,12 @@ void App::send_scroll_commands() {
 bool App::obs_lacks_browser_source() const {
     const auto* handle = services_.obs->handle();
     if (!handle || !services_.obs->is_connected()) return false;
-    // The render check's verdict once there is one: nothing here can show the pages.
-    if (onboarding_ && onboarding_->check_facts.render_probe_result)
-        return app::web_pages(onboarding_->check_facts.render_probe_result) == app::WebPages::NowhereToShow;
-    // Where Korvane's page host shows the pages, the shots are made all the same.
-    return obs::lacks_browser_source(handle->input_kinds()) && !obs::pages_hosted_here(handle->input_kinds());
+    if (!obs::lacks_browser_source(handle->input_kinds())) return false;
+    // Where Korvane's page host shows the pages, the shots are made all the same, unless the
+    // render check found it lacking what it needs (Chromium, Xvfb).
+    if (onboarding_ && app::web_pages(onboarding_->check_facts.render_probe_result) == app::WebPages::NowhereToShow)
+        return true;
+    return !obs::pages_hosted_here(handle->input_kinds());
 }
 
 void App::portrait_pages_upkeep() {

@@ -1,6 +1,7 @@
 #include "app/onboarding/web_pages_notes.h"
 
 #include "app/show/scroll_words.h"
+#include "obs/ui_event.h"
 
 namespace app {
 

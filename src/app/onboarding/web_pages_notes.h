@@ -1,10 +1,12 @@
 #pragma once
 // The render check's one verdict on web pages, as the places that speak of it say it: whether
 // OBS's browser source shows them, Korvane's own Chromium windows do (or fail to), or nothing can.
-#include "obs/ui_event.h"
-
 #include <optional>
 #include <string>
+
+namespace obs::ui_event {
+struct BrowserProbeResult;
+}
 
 namespace app {
 
