@@ -3,6 +3,8 @@
 // and the 9:16 pages of words with a size of their own, rewritten only when their text changed;
 // the pages of shots the show no longer holds swept after a show opens and at exit.
 #include "app/app.h"
+#include "app/onboarding/onboarding.h"
+#include "app/onboarding/web_pages_notes.h"
 
 #include "app/show/obs_port.h"
 #include "app/show/scroll_words.h"
@@ -71,8 +73,12 @@ void App::send_scroll_commands() {
 bool App::obs_lacks_browser_source() const {
     const auto* handle = services_.obs->handle();
     if (!handle || !services_.obs->is_connected()) return false;
-    // Where Korvane's page host shows the pages, the shots are made all the same.
-    return obs::lacks_browser_source(handle->input_kinds()) && !obs::pages_hosted_here(handle->input_kinds());
+    if (!obs::lacks_browser_source(handle->input_kinds())) return false;
+    // Where Korvane's page host shows the pages, the shots are made all the same, unless the
+    // render check found it lacking what it needs (Chromium, Xvfb).
+    if (onboarding_ && app::web_pages(onboarding_->check_facts.render_probe_result) == app::WebPages::NowhereToShow)
+        return true;
+    return !obs::pages_hosted_here(handle->input_kinds());
 }
 
 void App::portrait_pages_upkeep() {

@@ -52,11 +52,16 @@ asio::awaitable<obsws::Reply<void>> ensure_hidden_browser_input(obsws::Client& c
     co_return co_await ensure_muted_browser_source(client, std::move(name), std::move(base), 640, 360);
 }
 
-asio::awaitable<obsws::Reply<void>> create_render_probe(obsws::Client& client, std::string url) {
-    json settings = {{"url", url}, {"width", 64}, {"height", 64}, {"shutdown", false}};
+asio::awaitable<obsws::Reply<void>> create_render_probe(obsws::Client& client, std::string kind, json settings) {
     json create = {{"sceneName", std::string(required_scene)}, {"inputName", render_probe_input},
-                   {"inputKind", "browser_source"}, {"inputSettings", std::move(settings)}};
-    auto created = co_await client.call("CreateInput", std::move(create));
+                   {"inputKind", std::move(kind)}, {"inputSettings", std::move(settings)}};
+    auto created = co_await client.call("CreateInput", create);
+    // An OBS Korvane never set up (a check from the developer tool) has no "Korvane Required" yet.
+    if (!created && created.error().is_status(obsws::status::resource_not_found)) {
+        json scene = {{"sceneName", std::string(required_scene)}};
+        co_await client.call("CreateScene", std::move(scene));
+        created = co_await client.call("CreateInput", std::move(create));
+    }
     if (!created) co_return obsws::failed(created.error());
     co_return obsws::Reply<void>{};
 }

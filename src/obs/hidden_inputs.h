@@ -30,8 +30,10 @@ boost::asio::awaitable<obsws::Reply<void>> ensure_muted_browser_source(obsws::Cl
 boost::asio::awaitable<obsws::Reply<void>> ensure_hidden_browser_input(obsws::Client& client, std::string name,
                                                                        std::string address);
 
-// The render probe: a 64 × 64 page in "Korvane Required".
-boost::asio::awaitable<obsws::Reply<void>> create_render_probe(obsws::Client& client, std::string url);
+// The render probe in "Korvane Required": an input of that kind (a browser source, or the capture
+// of the page host's test page).
+boost::asio::awaitable<obsws::Reply<void>> create_render_probe(obsws::Client& client, std::string kind,
+                                                               nlohmann::json settings);
 boost::asio::awaitable<void> release_render_probe(obsws::Client& client);
 boost::asio::awaitable<void> remove_render_probe(obsws::Client& client);
 // Releases and removes the probe, then hands back the test's outcome.

@@ -117,18 +117,25 @@ void emit_browser_event(ObsHandle& handle, std::string id, std::string command, 
              });
 }
 
+namespace {
+
+// Where this OBS has no browser source, the check's page runs in the handle's page host.
+ProbePages probe_pages(ObsHandle& handle) { return {handle.hosted_pages()->host, handle.runtime().blocking_executor()}; }
+
+}  // namespace
+
 void probe_browser_rendering(ObsHandle& handle) {
     one_shot(handle, "browser render check", NotConnected::Report,
-             [](ClientRef client, UiEventSender events) -> asio::awaitable<void> {
-                 events.send(co_await probe_browser_rendering(*client));
+             [pages = probe_pages(handle)](ClientRef client, UiEventSender events) -> asio::awaitable<void> {
+                 events.send(co_await probe_browser_rendering(*client, pages));
              });
 }
 
 void clear_render_probe_then_check(ObsHandle& handle) {
     one_shot(handle, "browser render check", NotConnected::Silent,
-             [](ClientRef client, UiEventSender events) -> asio::awaitable<void> {
+             [pages = probe_pages(handle)](ClientRef client, UiEventSender events) -> asio::awaitable<void> {
                  co_await remove_render_probe(*client);
-                 events.send(co_await probe_browser_rendering(*client));
+                 events.send(co_await probe_browser_rendering(*client, pages));
              });
 }
 

@@ -9,6 +9,7 @@
 // The variants are declared in this order; the pump visits them with an exhaustive visitor.
 #include "base/channel.h"
 #include "base/secret.h"
+#include "obs/pages_shown_by.h"
 
 #include <nlohmann/json.hpp>
 
@@ -141,6 +142,7 @@ struct DeviceList {
 struct BrowserProbeResult {
     std::uint8_t verdict = 0;  // 0 rendering, 1 not rendering, 2 inconclusive
     std::string detail;
+    PagesShownBy shown_by = PagesShownBy::BrowserSource;
 };
 struct InputSettingsChanged {
     std::string input;

@@ -14,7 +14,7 @@ korvane::Result<PageDisplay> start_page_display(std::uint32_t width, std::uint32
     // Xvfb picks a free display itself and writes its number to the descriptor it is given.
     int pipe_fds[2];
     if (::pipe(pipe_fds) != 0) return korvane::fail("can't start the page's display: no pipe");
-    auto pid = process::spawn({.argv = {"Xvfb", "-displayfd", std::to_string(pipe_fds[1]), "-screen", "0",
+    auto pid = process::spawn({.argv = {display_program, "-displayfd", std::to_string(pipe_fds[1]), "-screen", "0",
                                         std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten",
                                         "tcp", "-noreset"},
                                .parent_death_signal = SIGTERM,

@@ -11,6 +11,8 @@
 
 namespace page_host {
 
+inline constexpr const char* display_program = "Xvfb";
+
 struct PageDisplay {
     pid_t pid = -1;
     std::string name;  // ":N"

@@ -3,10 +3,14 @@
 #include "obs/browser_pages.h"
 #include "obs/companion_vendor.h"
 #include "obs/hidden_inputs.h"
+#include "obs/hosted_pages.h"
+#include "obs/run_blocking.h"
 #include "obs/json_fields.h"
 #include "obs/still_decoding.h"
 #include "obs/stills.h"
 #include "obsws/client.h"
+#include "page_host/page_host.h"
+#include "page_host/page_host_needs.h"
 #include "video_feeds/shm_ring.h"
 
 #include <boost/asio/steady_timer.hpp>
@@ -32,8 +36,10 @@ using json = nlohmann::json;
 namespace {
 
 constexpr int probe_attempts = 24;
+constexpr int hosted_probe_attempts = 60;
 
-ui_event::BrowserProbeResult probe_could_not_run(const std::string& why) {
+ui_event::BrowserProbeResult probe_could_not_run(std::string_view why) {
+    while (why.ends_with('.')) why.remove_suffix(1);
     return {2, fmt::format("Couldn't run the test — {}.", why)};
 }
 
@@ -48,6 +54,83 @@ std::optional<std::string> probe_attempt_failure(const obsws::Reply<json>& reply
     std::uint8_t r = picture->rgba[at], g = picture->rgba[at + 1], b = picture->rgba[at + 2];
     if (probe_pixel_is_magenta(r, g, b)) return std::nullopt;
     return fmt::format("the test page rendered as rgb({}, {}, {}) instead of magenta", r, g, b);
+}
+
+// Asks the plugin to count the hidden probe as shown (a source out of every scene paints nothing);
+// why not, when it can't.
+asio::awaitable<std::optional<std::string>> show_render_probe(obsws::Client& client) {
+    json showing = {{"source", render_probe_input}, {"showing", true}};
+    auto shown = co_await client.call_vendor(std::string(plugin_vendor), "set_source_showing", std::move(showing));
+    if (!shown) co_return fmt::format("the Companion Plugin didn't answer ({})", shown.error().text());
+    if (!reply_ok(*shown)) co_return text_field(*shown, "error").value_or("the Companion Plugin refused");
+    co_return std::nullopt;
+}
+
+// Screenshots the probe until its centre is magenta: none then, else why the last try failed.
+asio::awaitable<std::optional<std::string>> screenshot_until_magenta(obsws::Client& client, int attempts,
+                                                                     std::chrono::milliseconds attempt_wait) {
+    std::string last_reason = "no frame came back";
+    asio::steady_timer timer(co_await asio::this_coro::executor);
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        timer.expires_after(attempt_wait);
+        co_await timer.async_wait(asio::use_awaitable);
+        json ask = {{"sourceName", render_probe_input}, {"imageFormat", "png"}, {"imageWidth", 32}, {"imageHeight", 32}};
+        auto failure = probe_attempt_failure(co_await client.call("GetSourceScreenshot", std::move(ask)));
+        if (!failure) co_return std::nullopt;
+        last_reason = std::move(*failure);
+    }
+    co_return last_reason;
+}
+
+ui_event::BrowserProbeResult hosted_result(ui_event::BrowserProbeResult result) {
+    result.shown_by = PagesShownBy::PageHost;
+    return result;
+}
+
+// Ends the page host's test page and the probe in OBS, then hands back the outcome.
+asio::awaitable<ui_event::BrowserProbeResult> finish_hosted_probe(obsws::Client& client, const ProbePages& pages,
+                                                                  ui_event::BrowserProbeResult outcome) {
+    auto host = pages.host;
+    auto close = [&host] {
+        host->close(render_probe_input);
+        return true;
+    };
+    co_await run_blocking(pages.blocking, close);
+    co_return hosted_result(co_await finish_render_probe(client, std::move(outcome)));
+}
+
+// The test page in the page host, OBS's capture of its display in the probe's place.
+asio::awaitable<ui_event::BrowserProbeResult> probe_page_host(obsws::Client& client, const ProbePages& pages,
+                                                              std::chrono::milliseconds attempt_wait) {
+    auto page = write_render_probe_page();
+    if (!page) co_return hosted_result(probe_could_not_run(fmt::format("Couldn't write the test page: {}", page.error())));
+    co_await remove_render_probe(client);
+    page_host::PageWanted wanted{render_probe_input, "render check", "file://" + page->string(), 640, 360};
+    auto host = pages.host;
+    auto open = [&host, &wanted] { return host->open(wanted); };
+    auto opened = co_await run_blocking(pages.blocking, open);
+    ui_event::BrowserProbeResult outcome;
+    if (!opened || !*opened) {
+        outcome = {1, pages_not_showing_verdict(opened ? opened->error() : "the page host failed")};
+        co_return co_await finish_hosted_probe(client, pages, std::move(outcome));
+    }
+    auto created = co_await create_render_probe(client, hosted_page_kind, hosted_capture_settings(**opened));
+    if (!created) {
+        outcome = probe_could_not_run(fmt::format("Couldn't create OBS's capture of the test page: {}", created.error().text()));
+        co_return co_await finish_hosted_probe(client, pages, std::move(outcome));
+    }
+    if (auto unshown = co_await show_render_probe(client)) {
+        outcome = probe_could_not_run(*unshown);
+        co_return co_await finish_hosted_probe(client, pages, std::move(outcome));
+    }
+    // A browser just started may take some seconds more to paint its first page.
+    if (auto failure = co_await screenshot_until_magenta(client, hosted_probe_attempts, attempt_wait)) {
+        outcome = {1, pages_not_showing_verdict(*failure)};
+    } else {
+        outcome = {0, page_host_verdict};
+        if ((*opened)->no_sound) outcome.detail += std::string(" ") + pages_play_no_sound;
+    }
+    co_return co_await finish_hosted_probe(client, pages, std::move(outcome));
 }
 
 }  // namespace
@@ -72,7 +155,24 @@ korvane::Result<std::filesystem::path> write_render_probe_page() {
     return page;
 }
 
+std::string pages_not_showing_verdict(std::string_view reason) {
+    while (reason.ends_with('.')) reason.remove_suffix(1);
+    return fmt::format("Web pages are not showing — {}.", reason);
+}
+
+std::string nowhere_to_show_verdict(const std::vector<std::string>& missing) {
+    std::string text = no_browser_source_verdict;
+    if (missing.empty()) return text;
+    text += " Korvane can't show them in Chromium windows of its own either: ";
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+        if (i > 0) text += i + 1 == missing.size() ? " and " : ", ";
+        text += missing[i];
+    }
+    return text + ".";
+}
+
 asio::awaitable<ui_event::BrowserProbeResult> probe_browser_rendering(obsws::Client& client,
+                                                                      std::optional<ProbePages> pages,
                                                                       std::chrono::milliseconds attempt_wait) {
     auto kinds = co_await client.call("GetInputKindList");
     if (!kinds) co_return probe_could_not_run(fmt::format("Couldn't ask OBS what it supports: {}", kinds.error().text()));
@@ -80,45 +180,39 @@ asio::awaitable<ui_event::BrowserProbeResult> probe_browser_rendering(obsws::Cli
     if (auto list = kinds->find("inputKinds"); list != kinds->end() && list->is_array())
         for (const auto& kind : *list)
             if (kind.is_string()) offered.push_back(kind.get<std::string>());
-    if (offered.empty() || lacks_browser_source(discover_input_kinds(offered)))
-        co_return ui_event::BrowserProbeResult{1, no_browser_source_verdict};
+    const auto roles = discover_input_kinds(offered);
+    if (offered.empty() || lacks_browser_source(roles)) {
+        auto missing = page_host::missing_programs();
+        if (!pages_hosted_here(roles)) missing.push_back(fmt::format("this OBS has no X screen capture ({})", hosted_page_kind));
+        if (!pages || !pages->host || !missing.empty())
+            co_return ui_event::BrowserProbeResult{1, nowhere_to_show_verdict(missing), PagesShownBy::Nobody};
+        co_return co_await probe_page_host(client, *pages, attempt_wait);
+    }
 
     auto page = write_render_probe_page();
     if (!page) co_return probe_could_not_run(fmt::format("Couldn't write the test page: {}", page.error()));
     co_await remove_render_probe(client);
-    auto created = co_await create_render_probe(client, "file://" + page->string());
+    json settings = {{"url", "file://" + page->string()}, {"width", 64}, {"height", 64}, {"shutdown", false}};
+    auto created = co_await create_render_probe(client, "browser_source", std::move(settings));
     if (!created) {
         co_return co_await finish_render_probe(
             client, probe_could_not_run(fmt::format("Couldn't create a test browser source: {}", created.error().text())));
     }
-    json showing = {{"source", render_probe_input}, {"showing", true}};
-    auto shown = co_await client.call_vendor(std::string(plugin_vendor), "set_source_showing", std::move(showing));
-    if (!shown || !reply_ok(*shown)) {
-        std::string why = !shown ? fmt::format("the Companion Plugin didn't answer ({})", shown.error().text())
-                                 : text_field(*shown, "error").value_or("the Companion Plugin refused");
-        co_return co_await finish_render_probe(client, probe_could_not_run(why));
-    }
+    if (auto unshown = co_await show_render_probe(client))
+        co_return co_await finish_render_probe(client, probe_could_not_run(*unshown));
 
-    std::string last_reason = "no frame came back";
-    asio::steady_timer timer(co_await asio::this_coro::executor);
-    for (int attempt = 0; attempt < probe_attempts; ++attempt) {
-        timer.expires_after(attempt_wait);
-        co_await timer.async_wait(asio::use_awaitable);
-        json ask = {{"sourceName", render_probe_input}, {"imageFormat", "png"}, {"imageWidth", 32}, {"imageHeight", 32}};
-        auto failure = probe_attempt_failure(co_await client.call("GetSourceScreenshot", std::move(ask)));
-        if (!failure) {
-            co_return co_await finish_render_probe(
-                client, {0, "Alive and painting — OBS's browser engine is up; this is the check that proves a guest, "
-                            "screen share or web overlay can appear."});
-        }
-        last_reason = std::move(*failure);
+    auto failure = co_await screenshot_until_magenta(client, probe_attempts, attempt_wait);
+    if (!failure) {
+        co_return co_await finish_render_probe(
+            client, {0, "Alive and painting — OBS's browser engine is up; this is the check that proves a guest, "
+                        "screen share or web overlay can appear."});
     }
     co_return co_await finish_render_probe(
         client, {1, fmt::format("Browser sources are not rendering — {}. Guests and screen shares will not appear until "
                                 "this is fixed. Restart OBS: this is OBS's own browser engine failing to start, so it "
                                 "affects every browser source at once, and nothing Korvane can do to an individual "
                                 "shot recovers it.",
-                                last_reason)});
+                                *failure)});
 }
 
 }  // namespace obs

@@ -227,7 +227,7 @@ TEST(PreflightWindow, RowsReadObsSettingsAndTheDisks) {
     EXPECT_EQ(p.row("Stream settings vs. this machine"), "✓ ") << "no output size yet";
     p.event(ui_event::RecordingSetup{{}, "Simple", "x264", "HQ", false});
     p.event(ui_event::VideoSettings{30, 1, 1920, 1080, 1280, 720});
-    p.event(ui_event::BrowserProbeResult{1, obs::no_browser_source_verdict});
+    p.event(ui_event::BrowserProbeResult{1, obs::no_browser_source_verdict, obs::PagesShownBy::Nobody});
     // /dev/shm is a volume of its own here, as a disk for recordings would be.
     p.event(ui_event::RecordDirectory{"/dev/shm"});
     p.frame();

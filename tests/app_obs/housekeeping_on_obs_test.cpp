@@ -64,13 +64,23 @@ TEST_F(LeftoversOnObs, PlaceholdersAndTheRenderProbeGoAfterConnecting) {
 }
 
 TEST_F(AppOnObs, EachConnectionChecksBrowserRenderingOnceAndSaysSo) {
-    const std::string verdict = "✗ Browser render test: This OBS has no browser source at all";
+    // Debian's OBS has no browser source, so the check's page runs in Korvane's own window; this
+    // OBS has no companion plugin either, which makes the hidden capture of it paint, so the
+    // check can't tell.
+    const std::string verdict = "… Browser render test: Couldn't run the test — the Companion Plugin didn't answer";
     auto said = [&] {
         std::size_t count = 0;
         for (const auto& line : app->status().history) count += line.text.starts_with(verdict);
         return count;
     };
-    EXPECT_TRUE(frames_until([&] { return said() > 0; })) << "the check's verdict never reached the status line";
+    auto render_lines = [&] {
+        std::string lines;
+        for (const auto& line : app->status().history)
+            if (line.text.find("render test") != std::string::npos) lines += line.text + "\n";
+        return lines;
+    };
+    EXPECT_TRUE(frames_until([&] { return said() > 0; }, 60s))
+        << "the check's verdict never reached the status line; it said:\n" << render_lines();
     // The Preflight window this fixture opens by itself to ask for permissions takes the
     // connection's check as its own run: one verdict, not two.
     for (int i = 0; i < 20; ++i) frame();

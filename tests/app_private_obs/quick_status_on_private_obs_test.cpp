@@ -1,7 +1,7 @@
 // Quick Status on Korvane's own OBS (Debian's OBS 29 under Xvfb): the rows whose facts come from
 // OBS's settings read what that OBS says (its renderer, what it records with, its output size,
 // its stream bitrate, the folder it records to), and the browser render test tells the truth
-// about an OBS that has no browser source at all.
+// about an OBS that has no browser source at all: Korvane's own windows show the pages.
 #include "app_on_private_obs.h"
 
 #include "app/onboarding/onboarding.h"
@@ -69,10 +69,10 @@ TEST(QuickStatusOnPrivateObs, RowsReadWhatKorvanesObsSays) {
     EXPECT_TRUE(quick_status_row(app, "Disk space").starts_with("✓ ") || quick_status_row(app, "Disk space").starts_with("⚠ "))
         << quick_status_row(app, "Disk space");
 
-    // Debian's OBS has no browser source: the render test says it isn't installed, not that a page
-    // failed to paint.
+    // Debian's OBS has no browser source: the render test's page shows in Korvane's own window,
+    // which OBS captures.
     app.windows().preflight_open = true;
-    ASSERT_TRUE(korvane.frames_until([&] { return app.onboarding().check_facts.render_probe_result.has_value(); }, 30s));
-    EXPECT_EQ(quick_status_row(app, "Browser sources render"),
-              std::string("⚠ Not installed — ") + obs::no_browser_source_verdict);
+    ASSERT_TRUE(korvane.frames_until([&] { return app.onboarding().check_facts.render_probe_result.has_value(); }, 60s));
+    const auto row = quick_status_row(app, "Browser sources render");
+    EXPECT_TRUE(row.starts_with(std::string("✓ In Korvane's windows — ") + obs::page_host_verdict)) << row;
 }

@@ -6,11 +6,16 @@
 #include "support/eventually.h"
 #include "support/obs_instance.h"
 #include "support/obs_test_client.h"
+#include "support/own_sound_server.h"
+#include "support/processes_with.h"
 #include "support/program_run.h"
+#include "support/temp_dir.h"
+#include "vdo_ninja/render_probe.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -32,13 +37,15 @@ bool wait_for_companion(const ObsInstance& obs) {
     return false;
 }
 
-ProgramRun dev(const ObsInstance& obs, std::vector<std::string> args) {
+ProgramRun dev(const ObsInstance& obs, std::vector<std::string> args,
+               std::map<std::string, std::optional<std::string>> env = {}) {
     std::vector<std::string> argv = {built_program("korvane-dev")};
     argv.insert(argv.end(), args.begin(), args.end());
     if (args[0] == "obs") {
         argv.insert(argv.end(), {"--port", std::to_string(obs.port())});
     }
-    return run_program(argv, {{"KORVANE_OBS_PASSWORD", obs.password()}});
+    env["KORVANE_OBS_PASSWORD"] = obs.password();
+    return run_program(argv, env);
 }
 
 std::map<std::string, std::string> key_values(const std::string& text) {
@@ -184,11 +191,53 @@ TEST(CompanionVideoFeeds, TheDevToolRefusesBadFeedArguments) {
     EXPECT_EQ(dev(obs, {"ring", "read"}).exit_code, 2);
 }
 
-TEST(CompanionVideoFeeds, TheBrowserCheckSaysThisObsHasNoBrowserSource) {
+// Debian's OBS has no browser source: the check runs its test page in a page host of the
+// command's own and finds it magenta in OBS's capture, saying whether the pages have sound; where
+// that page host lacks a program it needs, the verdict names what is missing.
+TEST(CompanionVideoFeeds, TheBrowserCheckShowsItsPageInKorvanesOwnWindowWhereItCan) {
     auto& obs = ObsInstance::shared_with_companion();
-    auto run = dev(obs, {"obs", "probe-browser"});
-    EXPECT_EQ(run.out,
-              "This OBS has no browser source at all, so it shows no web pages, no scrolling text and no remote "
-              "guests. Debian's obs-studio package, which Korvane runs on Linux, comes without one.\n")
-        << run.err;
+    OwnSoundServer sound;
+    // PATHs each of which lacks one program: links to the others only; and one whose Chromium
+    // ends at once, as a broken one does.
+    TempDir without_chromium, without_xvfb, broken_chromium;
+    for (const char* program : {"Xvfb", "pactl"}) {
+        fs::create_symlink(fs::path("/usr/bin") / program, without_chromium / program);
+        fs::create_symlink(fs::path("/usr/bin") / program, broken_chromium / program);
+    }
+    for (const char* program : {"chromium", "pactl"}) fs::create_symlink(fs::path("/usr/bin") / program, without_xvfb / program);
+    std::ofstream(broken_chromium / "chromium") << "#!/bin/sh\nexit 1\n";
+    fs::permissions(broken_chromium / "chromium", fs::perms::owner_all);
+    const std::string no_sound_server = "unix:" + (without_xvfb / "no-such-socket").string();
+    struct Case {
+        const char* what;
+        std::map<std::string, std::optional<std::string>> env;
+        int exit_code;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"with a sound server", {{"PULSE_SERVER", sound.address()}}, 0, std::string(obs::page_host_verdict)},
+        {"without a sound server", {{"PULSE_SERVER", no_sound_server}}, 0,
+         std::string(obs::page_host_verdict) + " " + obs::pages_play_no_sound},
+        {"without Chromium", {{"PATH", without_chromium.path().string()}}, 1,
+         obs::nowhere_to_show_verdict({"this computer has no Chromium (Debian's chromium package)"})},
+        {"without Xvfb", {{"PATH", without_xvfb.path().string()}}, 1,
+         obs::nowhere_to_show_verdict({"this computer has no Xvfb (Debian's xvfb package)"})},
+        {"with a Chromium that ends at once", {{"PATH", broken_chromium.path().string()}}, 1,
+         obs::pages_not_showing_verdict("the browser ended before it showed the page")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto env = c.env;
+        env["KORVANE_PROBE_TEST"] = c.what;  // the mark of every process the command starts
+        auto run = dev(obs, {"obs", "probe-browser"}, env);
+        EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
+        // The verdict on standard output, or, as a failure, on standard error.
+        EXPECT_EQ(c.exit_code == 0 ? run.out : run.err, c.said + "\n") << run.out << run.err;
+        // The test page's browser and display, and OBS's capture of it, end with the check.
+        EXPECT_TRUE(processes_with(std::string("KORVANE_PROBE_TEST=") + c.what).empty());
+        ObsTestClient client(obs.port(), obs.password());
+        auto inputs = client.call("GetInputList")["inputs"];
+        for (const auto& input : inputs) EXPECT_NE(input["inputName"], "__korvane_render_probe");
+    }
+    EXPECT_EQ(dev(obs, {"obs", "probe-browser", "again"}).exit_code, 2);
 }

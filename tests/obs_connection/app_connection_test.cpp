@@ -8,6 +8,7 @@
 
 #include "obs/connection_task.h"
 #include "obsws/client.h"
+#include "vdo_ninja/render_probe.h"
 #include "support/eventually.h"
 #include "support/obs_instance.h"
 #include "support/obs_test_client.h"
@@ -128,11 +129,11 @@ TEST(AppConnection, TheOperatorsOwnObsSetupIsKeptAndAnObsWithoutABrowserSourceIs
     EXPECT_EQ(saved.obs_user_profile, "Mine");
     EXPECT_EQ(saved.obs_user_scene_collection, "My scenes");
 
-    // This OBS has no browser source: the connection says so once, calmly (the render check's
-    // verdict), tries neither the engine's warm-up nor the hidden guest pages, and goes on to ask
-    // for the device lists.
-    const std::string no_pages = "✗ Browser render test: This OBS has no browser source at all, so it shows no web "
-                                 "pages, no scrolling text and no remote guests.";
+    // This OBS has no browser source: the connection says once, calmly, that Korvane's own windows
+    // show the pages (the render check's verdict, its test page seen in OBS's capture), tries
+    // neither the engine's warm-up nor the hidden guest pages, and goes on to ask for the device
+    // lists.
+    const std::string no_pages = std::string("✓ Browser render test: ") + obs::page_host_verdict;
     // (The line that sums up the input kinds names every one, the browser source among them.)
     auto browser_lines = [&] {
         std::vector<std::string> lines;

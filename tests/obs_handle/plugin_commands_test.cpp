@@ -178,7 +178,11 @@ TEST_F(PluginCommands, RenderCheckOnAnObsWithoutBrowserSources) {
     obs::probe_browser_rendering(*connected.handle);
     auto result = wait_for<ue::BrowserProbeResult>(1);
     ASSERT_EQ(result.size(), 1u);
-    EXPECT_EQ(result[0].detail, obs::no_browser_source_verdict);
+    // Nor has it OBS's X screen capture, which Korvane's own windows would be shown with.
+    EXPECT_EQ(result[0].shown_by, obs::PagesShownBy::Nobody);
+    EXPECT_TRUE(result[0].detail.starts_with(obs::no_browser_source_verdict)) << result[0].detail;
+    EXPECT_NE(result[0].detail.find("this OBS has no X screen capture (xshm_input)."), std::string::npos)
+        << result[0].detail;
     EXPECT_TRUE(obs.requests_of("CreateInput").empty());
 }
 

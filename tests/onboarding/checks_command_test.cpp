@@ -4,6 +4,7 @@
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 using namespace test_support;
@@ -63,6 +64,22 @@ TEST(ChecksCommand, PrintsTheRowsOfTheFacts) {
                                   "settings yet"))
         << obs.out;
     EXPECT_TRUE(has_line(obs.out, "⚠ Browser sources render: Not installed — No browser source.")) << obs.out;
+
+    // No browser source, and Korvane's own windows show the pages, or fail to.
+    struct Hosted {
+        int verdict;
+        const char* message;
+        const char* line;
+    };
+    for (const auto& c : {Hosted{0, "Shown.", "✓ Browser sources render: In Korvane's windows — Shown."},
+                          Hosted{1, "Web pages are not showing — no window.",
+                                 "✗ Browser sources render: Web pages are not showing — no window."}}) {
+        auto hosted = checks.run(fmt::format(R"({{"connected": true, "render_test": {{"verdict": {}, "message": "{}",
+            "browser_source": false, "page_host": true}}}})",
+                                             c.verdict, c.message));
+        ASSERT_EQ(hosted.exit_code, 0) << hosted.err;
+        EXPECT_TRUE(has_line(hosted.out, c.line)) << hosted.out;
+    }
 }
 
 TEST(ChecksCommand, ABadFileIsRefusedWithAMessage) {

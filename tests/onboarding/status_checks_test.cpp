@@ -227,9 +227,27 @@ TEST(QuickStatus, EdgeCasesOfTheFacts) {
         {"no browser source: not installed, and shows without guests go on",
          [](app::QuickStatusFacts& f) {
              f.render_test.result = std::pair{std::uint8_t{1}, std::string("This OBS has no browser source at all.")};
-             f.render_test.no_browser_source = true;
+             f.render_test.shown_by = obs::PagesShownBy::Nobody;
          },
          "Browser sources render", "⚠ Not installed — This OBS has no browser source at all."},
+        {"no browser source, and Korvane's own windows show the test page",
+         [](app::QuickStatusFacts& f) {
+             f.render_test.result = std::pair{std::uint8_t{0}, std::string("Korvane shows them itself.")};
+             f.render_test.shown_by = obs::PagesShownBy::PageHost;
+         },
+         "Browser sources render", "✓ In Korvane's windows — Korvane shows them itself."},
+        {"no browser source, and the test page never showed in Korvane's window",
+         [](app::QuickStatusFacts& f) {
+             f.render_test.result = std::pair{std::uint8_t{1}, std::string("Web pages are not showing — no window.")};
+             f.render_test.shown_by = obs::PagesShownBy::PageHost;
+         },
+         "Browser sources render", "✗ Web pages are not showing — no window."},
+        {"no browser source, and the page host's check couldn't run",
+         [](app::QuickStatusFacts& f) {
+             f.render_test.result = std::pair{std::uint8_t{2}, std::string("no plugin")};
+             f.render_test.shown_by = obs::PagesShownBy::PageHost;
+         },
+         "Browser sources render", "⚠ Couldn't tell — no plugin"},
         {"stream settings before OBS told its output size", [](app::QuickStatusFacts&) {},
          "Stream settings vs. this machine", "✓ "},
         {"stream settings with no earlier stream",

@@ -16,6 +16,7 @@
 #include "obs/shots/shot_updates.h"
 #include "page_host/page_host.h"
 #include "process/child_process.h"
+#include "support/own_sound_server.h"
 #include "support/eventually.h"
 
 #include <httplib.h>
@@ -97,36 +98,9 @@ std::string profiles_part() {
     return "--user-data-dir=" + (std::filesystem::path(std::getenv("HOME")) / ".local/share/korvane/web-pages").string();
 }
 
-// A PulseAudio server of this program's own, for OBS, the pages' sinks and `pactl` alike: started
-// before the program's OBS, which finds it through PULSE_SERVER.
-struct OwnSoundServer {
-    test_support::TempDir dir;
-    pid_t pid = -1;
-    OwnSoundServer() {
-        process::SpawnOptions pulse;
-        pulse.argv = {"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disable-shm=yes",
-                      "--load=module-native-protocol-unix socket=" + (dir / "native").string() + " auth-anonymous=1",
-                      "--load=module-null-sink sink_name=quiet"};
-        pulse.env = {{"HOME", dir.path().string()}, {"XDG_RUNTIME_DIR", dir.path().string()}};
-        pulse.quiet = true;
-        pulse.stdin_null = true;
-        if (auto started = process::spawn(pulse)) pid = *started;
-        eventually([&] { return std::filesystem::exists(dir / "native"); }, 10s);
-        ::setenv("PULSE_SERVER", ("unix:" + (dir / "native").string()).c_str(), 1);
-    }
-    ~OwnSoundServer() {
-        if (pid > 0) process::stop(pid, SIGTERM, 5s);
-    }
-    // The null sinks the server has now, by name.
-    static std::string sinks() {
-        auto listed = process::capture_output({"pactl", "list", "short", "sinks"});
-        return listed ? *listed : std::string();
-    }
-};
-
 // This program's OBS, with the sound server up before it and its pages on its display.
 ObsInstance& page_obs() {
-    static OwnSoundServer sound;
+    static test_support::OwnSoundServer sound;
     auto& instance = ObsInstance::shared();
     ::setenv("DISPLAY", instance.display().c_str(), 1);
     return instance;
@@ -345,7 +319,7 @@ TEST(PageHostEnd, EndingTheHostEndsEveryBrowserItStarted) {
     }
     EXPECT_TRUE(eventually([&] { return processes_naming("--user-data-dir=" + profiles.string()) == 0; }, 10s));
     EXPECT_TRUE(std::filesystem::is_empty(profiles));
-    EXPECT_EQ(OwnSoundServer::sinks().find("korvane-page-"), std::string::npos) << OwnSoundServer::sinks();
+    EXPECT_EQ(test_support::OwnSoundServer::sinks().find("korvane-page-"), std::string::npos) << test_support::OwnSoundServer::sinks();
 }
 
 TEST_F(WebPagesInObs, APagePlaysIntoItsOwnSinkWhoseMonitorIsTheShotsSecondInputAndGoesWithTheShot) {
@@ -358,10 +332,10 @@ TEST_F(WebPagesInObs, APagePlaysIntoItsOwnSinkWhoseMonitorIsTheShotsSecondInputA
     EXPECT_EQ(sound["inputKind"], "pulse_output_capture");
     auto device = sound["inputSettings"]["device_id"].get<std::string>();
     EXPECT_TRUE(device.starts_with("korvane-page-") && device.ends_with(".monitor")) << device;
-    EXPECT_NE(OwnSoundServer::sinks().find(device.substr(0, device.size() - 8)), std::string::npos);
+    EXPECT_NE(test_support::OwnSoundServer::sinks().find(device.substr(0, device.size() - 8)), std::string::npos);
     // The browser plays into the page's own sink (named by its index in the server's list).
     auto sink_index = [&] {
-        auto sinks = OwnSoundServer::sinks();
+        auto sinks = test_support::OwnSoundServer::sinks();
         auto at = sinks.find(device.substr(0, device.size() - 8));
         if (at == std::string::npos) return std::string("?");
         auto line = sinks.rfind('\n', at);
@@ -372,7 +346,7 @@ TEST_F(WebPagesInObs, APagePlaysIntoItsOwnSinkWhoseMonitorIsTheShotsSecondInputA
         auto inputs = process::capture_output({"pactl", "list", "sink-inputs"});
         return inputs && inputs->find("Sink: " + sink_index + "\n") != std::string::npos &&
                inputs->find("application.process.binary = \"chromium\"") != std::string::npos;
-    }, 20s)) << process::capture_output({"pactl", "list", "sink-inputs"}).value_or("") << OwnSoundServer::sinks();
+    }, 20s)) << process::capture_output({"pactl", "list", "sink-inputs"}).value_or("") << test_support::OwnSoundServer::sinks();
     // The tone reaches OBS's meters under the sound input's name, which the page's strip reads
     // (as every strip reads its shot's sound input), read as the App's connection reads them.
     ObsTestClient meters(page_obs().port(), page_obs().password(), 1 << 16);
@@ -388,7 +362,7 @@ TEST_F(WebPagesInObs, APagePlaysIntoItsOwnSinkWhoseMonitorIsTheShotsSecondInputA
     obs::remove_shot(*obs_handle, shot.input_name, shot.item_a, shot.item_b,
                      obs::SecondInput{shot.second_input_name, shot.second_item_a, shot.second_item_b});
     settle();
-    EXPECT_EQ(OwnSoundServer::sinks().find("korvane-page-"), std::string::npos) << OwnSoundServer::sinks();
+    EXPECT_EQ(test_support::OwnSoundServer::sinks().find("korvane-page-"), std::string::npos) << test_support::OwnSoundServer::sinks();
 }
 
 TEST_F(WebPagesInObs, AnEditedAddressTakesTheRunningPageThereAndARefusedOneTakesThePageOffAir) {
@@ -427,7 +401,7 @@ TEST_F(WebPagesInObs, AnEditedAddressTakesTheRunningPageThereAndARefusedOneTakes
     obs::remove_shot(*obs_handle, shot.input_name, shot.item_a, shot.item_b,
                      obs::SecondInput{shot.second_input_name, shot.second_item_a, shot.second_item_b});
     settle();
-    EXPECT_EQ(OwnSoundServer::sinks().find("korvane-page-"), std::string::npos) << OwnSoundServer::sinks();
+    EXPECT_EQ(test_support::OwnSoundServer::sinks().find("korvane-page-"), std::string::npos) << test_support::OwnSoundServer::sinks();
 }
 
 TEST_F(WebPagesInObs, AGuestShotsPageFollowsItsGuestsLinkAndParksOnABlankPage) {

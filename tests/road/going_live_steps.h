@@ -114,8 +114,8 @@ inline std::int64_t obs_output_ms(Road& road, const char* request) {
     }
 }
 
-// Monitors › Preflight Checklist, on its Streaming tab.
-inline void open_preflight_streaming(Road& road) {
+// Monitors › Preflight Checklist.
+inline void open_preflight(Road& road) {
     auto& w = road.window();
     bool open = false;
     for (int attempt = 0; attempt < 4 && !open; ++attempt) {
@@ -128,7 +128,13 @@ inline void open_preflight_streaming(Road& road) {
         }
     }
     ROAD_STEP(road, "preflight", open, "Monitors › Preflight Checklist never opened: " + w.last_error());
-    ROAD_STEP(road, "streaming tab", w.click(item("📡 Streaming", "Preflight Checklist")), w.last_error());
+}
+
+// Monitors › Preflight Checklist, on its Streaming tab.
+inline void open_preflight_streaming(Road& road) {
+    open_preflight(road);
+    ROAD_STEP(road, "streaming tab", road.window().click(item("📡 Streaming", "Preflight Checklist")),
+              road.window().last_error());
 }
 
 // A Custom RTMP destination made in Preflight: its server and landscape key typed, and selected

@@ -176,7 +176,11 @@ app::QuickStatusFacts facts_from(const nlohmann::json& state) {
         if (auto verdict = optional_fact<std::uint64_t>(*test, "verdict", p, as_count))
             f.render_test.result = std::pair{static_cast<std::uint8_t>(std::min<std::uint64_t>(*verdict, 2)),
                                              optional_fact<std::string>(*test, "message", p, as_text).value_or("")};
-        f.render_test.no_browser_source = !optional_fact<bool>(*test, "browser_source", p, as_bool).value_or(true);
+        // No browser source: Korvane's page host shows the pages, or nobody does.
+        if (!optional_fact<bool>(*test, "browser_source", p, as_bool).value_or(true))
+            f.render_test.shown_by = optional_fact<bool>(*test, "page_host", p, as_bool).value_or(false)
+                                         ? obs::PagesShownBy::PageHost
+                                         : obs::PagesShownBy::Nobody;
     }
     f.landscape_kbps = static_cast<std::uint32_t>(optional_fact<std::uint64_t>(state, "landscape_kbps", "", as_count).value_or(0));
     f.portrait_kbps = static_cast<std::uint32_t>(optional_fact<std::uint64_t>(state, "portrait_kbps", "", as_count).value_or(6000));
@@ -192,7 +196,7 @@ DevCommand checks_command(
     "server, landscape_key, portrait_key, stream_extra, max_kbps}], landscape_kbps, portrait_kbps, recording "
     "{output_mode, rec_encoder, rec_quality}, video {base_width, base_height, output_width, output_height}, "
     "stream_settings {width, height, fps_numerator, fps_denominator, comparable, verdict, bottleneck}, render_test "
-    "{running, verdict, message, browser_source}); a fact left out is not known yet",
+    "{running, verdict, message, browser_source, page_host}); a fact left out is not known yet",
     [](const std::vector<std::string>& args) -> int {
         if (args.empty() || args[0] != "quick") return std::fprintf(stderr, "checks: usage: checks quick [--state FILE]\n"), 2;
         std::optional<std::string> file;

@@ -1,8 +1,10 @@
 // obs feed start|status|stop: the companion plugin's monitor video feeds; obs probe-browser: the
-// check that OBS's browser sources paint.
+// check that this OBS shows web pages.
 #include "obs_command.h"
 
 #include "vdo_ninja/render_probe.h"
+#include "obs/hosted_pages.h"
+#include "page_host/page_host.h"
 #include "obs/companion_vendor.h"
 #include "video_feeds/feed_request.h"
 
@@ -101,17 +103,27 @@ ObsSubcommand feed_command("feed", "obs feed start [--width W] [--height H] [--p
                            feed);
 
 ObsSubcommand probe_browser_command(
-    "probe-browser", "obs probe-browser   check that OBS's browser sources paint", [](const ObsDevOptions& o) {
+    "probe-browser",
+    "obs probe-browser   check that OBS shows web pages (its browser source, else a Chromium window of this command's "
+    "own that OBS captures)",
+    [](const ObsDevOptions& o) {
         if (!o.rest.empty()) {
             std::fputs("usage: korvane-dev obs probe-browser\n", stderr);
             return 2;
         }
-        asio::thread_pool pool(2);
+        asio::thread_pool pool(3);
         auto client = connect_for_dev(pool, o.connect);
         if (!client) return 1;
-        auto result = asio::co_spawn(pool, obs::probe_browser_rendering(*client), asio::use_future).get();
+        // A page host of this command's own: its test page ends with the check, and with it.
+        auto hosted = obs::make_hosted_pages();
+        obs::ProbePages pages{hosted->host, pool.get_executor()};
+        auto result = asio::co_spawn(pool, obs::probe_browser_rendering(*client, pages), asio::use_future).get();
+        if (result.verdict != 0) {
+            std::fprintf(stderr, "%s\n", result.detail.c_str());
+            return 1;
+        }
         std::puts(result.detail.c_str());
-        return result.verdict == 0 ? 0 : 1;
+        return 0;
     });
 
 }  // namespace

@@ -4,16 +4,15 @@
 #include "app/app.h"
 #include "app/guests/guest_list_watch.h"
 #include "app/guests/issue_row.h"
-#include "app/guests/no_browser_source_note.h"
 #include "app/guests/room_health.h"
 #include "app/guests/room_life.h"
 #include "app/onboarding/onboarding.h"
+#include "app/onboarding/web_pages_notes.h"
 
 #include "app/ui/widgets.h"
 #include "base/unicode_text.h"
 #include "ui/fonts.h"
 #include "vdo_ninja/guest_api.h"
-#include "vdo_ninja/render_probe.h"
 #include "vdo_ninja/service_switch.h"
 
 #include <fmt/format.h>
@@ -29,13 +28,15 @@ const char* page_name(const char* page) {
     return std::string_view(page) == app::director_page ? "Director" : "Waiting Room";
 }
 
-void draw_no_browser_source_note(const app::Onboarding* onboarding, bool room_made) {
-    // Debian's OBS has no browser source: the room's hidden pages can't run in it.
-    if (!onboarding || !onboarding->check_facts.render_probe_result) return;
-    if (onboarding->check_facts.render_probe_result->detail != obs::no_browser_source_verdict) return;
+// What the render check says of the room's pages here: in OBS's browser source nothing, else
+// whether Korvane's own windows show them.
+void draw_web_pages_note(const app::Onboarding* onboarding, bool room_made) {
+    if (!onboarding) return;
+    auto note = app::guest_pages_note(onboarding->check_facts.render_probe_result, room_made);
+    if (!note) return;
     ImGui::PushTextWrapPos(0.0f);
-    app::ui::text("⚠ The room's pages can't be made: this OBS has no browser source", room_amber,
-                  fonts::TextStyle::Body, app::no_browser_source_note_hover(room_made).c_str());
+    app::ui::text(note->text, note->warning ? room_amber : ImGui::GetStyle().Colors[ImGuiCol_TextDisabled],
+                  fonts::TextStyle::Body, note->hover.c_str());
     ImGui::PopTextWrapPos();
 }
 
@@ -53,7 +54,7 @@ void App::guests_tab() {
         if (app::ui::selectable(sections[i], std::nullopt, life.guests_section == i, hover)) life.guests_section = i;
     }
     director_pages_row();
-    draw_no_browser_source_note(onboarding_.get(), settings_.vdo_ninja_room.has_value());
+    draw_web_pages_note(onboarding_.get(), settings_.vdo_ninja_room.has_value());
     app::ui::separator(6);
     switch (life.guests_section) {
         case 1:
@@ -72,7 +73,7 @@ void App::guests_tab() {
 
 void App::guests_tab_unfolded() {
     director_pages_row();
-    draw_no_browser_source_note(onboarding_.get(), settings_.vdo_ninja_room.has_value());
+    draw_web_pages_note(onboarding_.get(), settings_.vdo_ninja_room.has_value());
     guest_room_panel();
     guest_setup_section();
     guest_advanced_section();

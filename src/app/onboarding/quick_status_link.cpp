@@ -15,7 +15,6 @@
 #include "recording_settings/recording_summary.h"
 #include "show_records/destination.h"
 #include "ui/fonts.h"
-#include "vdo_ninja/render_probe.h"
 
 #include <fmt/format.h>
 #include <imgui.h>
@@ -138,8 +137,7 @@ std::vector<app::StatusCheck> App::quick_status_checks() const {
         if (kept.output_settings) facts.landscape_kbps = app::landscape_kbps(*kept.output_settings);
         if (kept.recording_setup)
             facts.recording_summary = recording_row_fact(*kept.recording_setup, facts_.video_settings, watch_.started_with);
-        if (kept.render_probe_result)
-            facts.render_test.no_browser_source = kept.render_probe_result->detail == obs::no_browser_source_verdict;
+        if (kept.render_probe_result) facts.render_test.shown_by = kept.render_probe_result->shown_by;
     }
     if (const auto& video = facts_.video_settings)
         facts.stream_settings = {std::nullopt, video->output_width, video->output_height, video->fps_numerator,

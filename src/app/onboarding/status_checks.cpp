@@ -212,10 +212,16 @@ StatusCheck render_test_row(const RenderTestFact& test) {
                                    "whenever this window is reopened. It is the only check that proves a vdo guest or "
                                    "screen share will actually appear, rather than that a setting looks right."}};
     const auto& [verdict, message] = *test.result;
+    // No browser source, and Korvane's own windows show the pages (or fail to: the message says why).
+    if (test.shown_by == obs::PagesShownBy::PageHost) {
+        if (verdict == 0) return ok(title, fmt::format("In Korvane's windows — {}", message));
+        if (verdict == 1) return {title, cs::Failed{message}};
+        return warning(title, fmt::format("Couldn't tell — {}", message));
+    }
     if (verdict == 0) return ok(title, message);
     // Not a page that failed to paint: nothing is there to paint it. Shows without guests,
     // screen shares or web overlays go on without it.
-    if (test.no_browser_source) return warning(title, fmt::format("Not installed — {}", message));
+    if (test.shown_by == obs::PagesShownBy::Nobody) return warning(title, fmt::format("Not installed — {}", message));
     if (verdict == 1) return {title, cs::Failed{fmt::format("Not painting — {}", message)}};
     return warning(title, fmt::format("Couldn't tell — {}", message));
 }

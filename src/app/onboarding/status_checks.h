@@ -2,6 +2,8 @@
 // Quick Status: "is this machine, and the OBS Korvane drives, ready for a show?", answered from
 // facts the rest of Korvane already holds. The rows are rebuilt from scratch on every call and
 // never wait for anything: a fact not known yet leaves its row out or shows it as Checking.
+#include "obs/pages_shown_by.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -92,7 +94,7 @@ struct DestinationFact {
 struct RenderTestFact {
     bool running = false;
     std::optional<std::pair<std::uint8_t, std::string>> result;
-    bool no_browser_source = false;  // the result says this OBS has no browser source at all
+    obs::PagesShownBy shown_by = obs::PagesShownBy::BrowserSource;  // whose pages the result speaks of
 };
 // Program and Preview as OBS last reported them, and whether that is what Korvane expects.
 struct SceneSyncFact {

@@ -16,7 +16,6 @@
 #include "app/ui/widgets.h"
 #include "base/unicode_text.h"
 #include "graphics/menu_fonts.h"
-#include "vdo_ninja/render_probe.h"
 #include "platform/files.h"
 #include "ui/fonts.h"
 
@@ -105,8 +104,7 @@ void App::text_tab() {
     facts.compact = std::exchange(tab.text_compact, false);
     if (tab.target) facts.preview_face = usable_preview_face(tab);
     facts.text_files = app::library_text_files(*library_, library_->show.listing);
-    if (onboarding_ && onboarding_->check_facts.render_probe_result)
-        facts.no_browser_source = onboarding_->check_facts.render_probe_result->detail == obs::no_browser_source_verdict;
+    if (onboarding_) facts.web_pages = app::scroll_words_note(onboarding_->check_facts.render_probe_result);
     if (!fonts::preview_face_key().empty() && fonts::preview_face_key() == tab.preview_font_key && !tab.preview_font_settled)
         request_repaint_after(std::chrono::milliseconds(16));
 

@@ -200,7 +200,12 @@ void text_body(TextTab& tab, const TextTabFacts& facts, TextTabAsk& ask) {
     if (tab.scroll) {
         scroll_window_controls(*tab.scroll);
         backdrop_and_chords_row(*tab.scroll);
-        if (facts.no_browser_source) text(no_browser_source_text, warning_colour);
+        if (const auto& note = facts.web_pages) {
+            ImGui::PushTextWrapPos(0.0f);
+            text(note->text, note->warning ? warning_colour : ImGui::GetStyle().Colors[ImGuiCol_TextDisabled],
+                 fonts::TextStyle::Body, note->hover.c_str());
+            ImGui::PopTextWrapPos();
+        }
     }
 
     // The measuring set-up, the wide-word check, then the preview or nothing.

@@ -3,6 +3,7 @@
 // side panel a scaled preview of the frame with its info line and the Apply / Cancel bar. It
 // changes only the copy; what the operator asked for beyond that is handed back.
 #include "app/onboarding/tour_anchors.h"
+#include "app/onboarding/web_pages_notes.h"
 #include "app/titles/text_tab.h"
 #include "app/ui/text_fit.h"
 
@@ -19,7 +20,7 @@ struct TextTabFacts {
     bool compact = false;
     ImFont* preview_face = nullptr;  // the shot's face when it is usable, else none
     std::vector<std::pair<std::string, std::string>> text_files;  // the Library's, path and name
-    bool no_browser_source = false;  // this OBS can't show a scrolling text
+    std::optional<WebPagesNote> web_pages;  // what the render check says of scrolling words here
 };
 
 struct TextTabAsk {
