@@ -118,17 +118,19 @@ void emit_browser_event(ObsHandle& handle, std::string id, std::string command, 
 }
 
 void probe_browser_rendering(ObsHandle& handle) {
+    HostedProbe hosted{handle.hosted_pages(), handle.runtime().blocking_executor()};
     one_shot(handle, "browser render check", NotConnected::Report,
-             [](ClientRef client, UiEventSender events) -> asio::awaitable<void> {
-                 events.send(co_await probe_browser_rendering(*client));
+             [hosted](ClientRef client, UiEventSender events) -> asio::awaitable<void> {
+                 events.send(co_await probe_browser_rendering(*client, std::chrono::milliseconds(250), hosted));
              });
 }
 
 void clear_render_probe_then_check(ObsHandle& handle) {
+    HostedProbe hosted{handle.hosted_pages(), handle.runtime().blocking_executor()};
     one_shot(handle, "browser render check", NotConnected::Silent,
-             [](ClientRef client, UiEventSender events) -> asio::awaitable<void> {
+             [hosted](ClientRef client, UiEventSender events) -> asio::awaitable<void> {
                  co_await remove_render_probe(*client);
-                 events.send(co_await probe_browser_rendering(*client));
+                 events.send(co_await probe_browser_rendering(*client, std::chrono::milliseconds(250), hosted));
              });
 }
 

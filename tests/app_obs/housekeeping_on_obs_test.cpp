@@ -6,6 +6,7 @@
 #include "obs/shot_input_settings.h"
 #include "support/build_paths.h"
 #include "support/program_run.h"
+#include "vdo_ninja/render_probe.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -64,7 +65,9 @@ TEST_F(LeftoversOnObs, PlaceholdersAndTheRenderProbeGoAfterConnecting) {
 }
 
 TEST_F(AppOnObs, EachConnectionChecksBrowserRenderingOnceAndSaysSo) {
-    const std::string verdict = "✗ Browser render test: This OBS has no browser source at all";
+    // Debian's OBS has no browser source: the test page runs in Korvane's own browser, and OBS's
+    // capture of it paints.
+    const std::string verdict = std::string("✓ Browser render test: ") + obs::hosted_pages_verdict;
     auto said = [&] {
         std::size_t count = 0;
         for (const auto& line : app->status().history) count += line.text.starts_with(verdict);

@@ -69,10 +69,10 @@ TEST(QuickStatusOnPrivateObs, RowsReadWhatKorvanesObsSays) {
     EXPECT_TRUE(quick_status_row(app, "Disk space").starts_with("✓ ") || quick_status_row(app, "Disk space").starts_with("⚠ "))
         << quick_status_row(app, "Disk space");
 
-    // Debian's OBS has no browser source: the render test says it isn't installed, not that a page
-    // failed to paint.
+    // Debian's OBS has no browser source: the render test's page runs in Korvane's own browser, and
+    // OBS's capture of it paints.
     app.windows().preflight_open = true;
     ASSERT_TRUE(korvane.frames_until([&] { return app.onboarding().check_facts.render_probe_result.has_value(); }, 30s));
     EXPECT_EQ(quick_status_row(app, "Browser sources render"),
-              std::string("⚠ Not installed — ") + obs::no_browser_source_verdict);
+              std::string("✓ ") + obs::hosted_pages_verdict);
 }

@@ -1,8 +1,8 @@
 // The App's own connection set-up on a real OBS (Debian's OBS 29 under Xvfb, the companion plugin
 // loaded), reached through its real OBS control and connection task: the operator's own profile
-// and scene collection are kept in the settings, an OBS without a browser source is said once and
-// the set-up goes on, and an OBS the connection had to start loses the shot
-// inputs an earlier run left in its scenes.
+// and scene collection are kept in the settings, an OBS without a browser source is said once (its
+// pages run in Korvane's own browser) and the set-up goes on, and an OBS the connection had to
+// start loses the shot inputs an earlier run left in its scenes.
 #include "../app/fakes.h"
 #include "../app/status_history.h"
 
@@ -11,6 +11,7 @@
 #include "support/eventually.h"
 #include "support/obs_instance.h"
 #include "support/obs_test_client.h"
+#include "vdo_ninja/render_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -128,11 +129,10 @@ TEST(AppConnection, TheOperatorsOwnObsSetupIsKeptAndAnObsWithoutABrowserSourceIs
     EXPECT_EQ(saved.obs_user_profile, "Mine");
     EXPECT_EQ(saved.obs_user_scene_collection, "My scenes");
 
-    // This OBS has no browser source: the connection says so once, calmly (the render check's
-    // verdict), tries neither the engine's warm-up nor the hidden guest pages, and goes on to ask
-    // for the device lists.
-    const std::string no_pages = "✗ Browser render test: This OBS has no browser source at all, so it shows no web "
-                                 "pages, no scrolling text and no remote guests.";
+    // This OBS has no browser source: the connection says once that Korvane's own browser paints
+    // its pages (the render check's verdict), tries neither the engine's warm-up nor the hidden
+    // guest pages, and goes on to ask for the device lists.
+    const std::string no_pages = std::string("✓ Browser render test: ") + obs::hosted_pages_verdict;
     // (The line that sums up the input kinds names every one, the browser source among them.)
     auto browser_lines = [&] {
         std::vector<std::string> lines;
