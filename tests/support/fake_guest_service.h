@@ -2,6 +2,12 @@
 // The guest service as a real HTTP server on 127.0.0.1, playing a room's director page: each
 // request path under "/api/" answers what the test set for it (status, body, delay); a path
 // with nothing set answers 404. Every request's raw target is kept, in order.
+//
+// With `serve_director_pages()` it also serves the director page itself, as the real service
+// does: a browser that loads a director link ("/?room=…&director=…&api=KEY") gets a page that
+// checks in every second, and while it does, the API answers for KEY as a director page does (an
+// empty guest list, hang-ups); without such a page, "failed". A hang-up of everyone sends the page
+// to its end page, and it no longer answers. What the test set still comes first.
 #include <httplib.h>
 
 #include <chrono>
@@ -26,7 +32,7 @@ public:
     FakeGuestService(const FakeGuestService&) = delete;
     FakeGuestService& operator=(const FakeGuestService&) = delete;
 
-    // "http://127.0.0.1:PORT": what KORVANE_GUESTS_SITE is set to.
+    // "http://127.0.0.1:PORT": what KORVANE_GUESTS_SITE or the setting guest_service_origin is set to.
     std::string site() const;
     // The answer of one path after "/api" ("/k1/getGuestList/null/null"), until set again.
     void answer(const std::string& path, Answer answer);
@@ -35,13 +41,35 @@ public:
     // Waits until `count` requests have come in or the limit has passed.
     std::vector<std::string> wait_for(std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(20));
 
+    // Serves director pages from now on, and answers for the keys of those a browser shows.
+    void serve_director_pages();
+    // The director pages a browser shows now (each checked in within 3 seconds): the room each
+    // directs, by its API key.
+    std::map<std::string, std::string> shown_pages();
+    // The User-Agent of the last check-in of each key's page.
+    std::map<std::string, std::string> page_browsers();
+
 private:
+    // The director page's answer to an API request for `key`; false when it has none (404).
+    bool answer_as_page(const std::string& path, Answer& out);
+    bool shown(const std::string& key) const;  // with mutex_ held
+
     httplib::Server server_;
     int port_ = 0;
     std::thread thread_;
     std::mutex mutex_;
     std::map<std::string, Answer> answers_;
     std::vector<std::string> targets_;
+    bool pages_ = false;
+    // The director pages that checked in, by the instance id each copy of a page gives itself.
+    struct Page {
+        std::string key;
+        std::string room;
+        std::chrono::steady_clock::time_point checked_in;
+        std::string user_agent;
+        bool leaving = false;  // hung up: its next check-in sends it to its end page
+    };
+    std::map<std::string, Page> pages_seen_;
 };
 
 }  // namespace test_support
