@@ -130,20 +130,16 @@ bool FakeGuestService::shown(const std::string& key) const {
     return false;
 }
 
-std::map<std::string, std::string> FakeGuestService::shown_pages() {
-    std::lock_guard lock(mutex_);
-    std::map<std::string, std::string> rooms;
-    for (const auto& [instance, page] : pages_seen_)
-        if (shown(page.key)) rooms[page.key] = page.room;
-    return rooms;
-}
+std::map<std::string, std::string> FakeGuestService::shown_pages() { return of_shown_pages(&Page::room); }
 
-std::map<std::string, std::string> FakeGuestService::page_browsers() {
+std::map<std::string, std::string> FakeGuestService::page_browsers() { return of_shown_pages(&Page::user_agent); }
+
+std::map<std::string, std::string> FakeGuestService::of_shown_pages(std::string Page::*field) {
     std::lock_guard lock(mutex_);
-    std::map<std::string, std::string> agents;
+    std::map<std::string, std::string> out;
     for (const auto& [instance, page] : pages_seen_)
-        if (shown(page.key)) agents[page.key] = page.user_agent;
-    return agents;
+        if (shown(page.key)) out[page.key] = page.*field;
+    return out;
 }
 
 bool FakeGuestService::answer_as_page(const std::string& path, Answer& out) {

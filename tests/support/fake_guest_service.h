@@ -70,6 +70,8 @@ private:
         bool leaving = false;  // hung up: its next check-in sends it to its end page
     };
     std::map<std::string, Page> pages_seen_;
+    // One field of each page shown, by its API key.
+    std::map<std::string, std::string> of_shown_pages(std::string Page::*field);
 };
 
 }  // namespace test_support
