@@ -173,6 +173,7 @@ App::App(std::vector<std::string> args, app::Services services)
     vdo_ninja::set_current_service(plain_vdo_ninja ? vdo_ninja::GuestService::VdoNinja
                                                    : vdo_ninja::GuestService::Korvane);
     vdo_ninja::set_own_site(settings_.vdo_ninja_own_site);
+    if (auto refused = vdo_ninja::set_guest_service_origin(settings_.guest_service_origin)) set_status(*refused, true);
     show_->new_parts_in_portrait = settings_.new_parts_in_portrait;
     load_camera_mics();
 

@@ -98,13 +98,14 @@ struct json::Record<settings::AppSettings> {
             field("image_service_origin", &S::image_service_origin, none),
             field("image_inference_origin", &S::image_inference_origin, none),
             field("image_service_credential", &S::image_service_credential, none),
-            field("recording_room_gb", &S::recording_room_gb, none));
+            field("recording_room_gb", &S::recording_room_gb, none),
+            field("guest_service_origin", &S::guest_service_origin, none));
     }
 };
 
 namespace settings {
 
-static_assert(json::detail::field_count<AppSettings> == 83);
+static_assert(json::detail::field_count<AppSettings> == 84);
 
 AppSettings AppSettings::record_default() {
     AppSettings settings;

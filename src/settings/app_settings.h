@@ -1,7 +1,7 @@
 #pragma once
 // AppSettings: everything Korvane keeps for this machine and this user from one run to the next.
 // The App owns the one value of the run; panels change its fields on the main thread and call
-// `save()` right after each change. "settings.json" holds it as indented JSON with all 83 keys
+// `save()` right after each change. "settings.json" holds it as indented JSON with all 84 keys
 // in declaration order (settings_file.h reads and writes it).
 //
 // The member initialisers are the per-key defaults (what a key missing from a file reads as);
@@ -145,6 +145,11 @@ struct AppSettings {
     // The free space, in GB, that nothing Korvane copies by itself (a travel pack's files) may
     // take a disk below, so a recording still has room; none: 20, where Preflight calls a disk low.
     std::optional<std::uint32_t> recording_room_gb;
+    // The guest service's address ("https://host" or "http://127.0.0.1:PORT"), the base of guest
+    // links and of the room's API, and the name the texts give it; none or blank: the built-in
+    // service. Like `vdo_ninja_own_site`, kept in the file only. Last, so a record of the older
+    // array form still reads by position.
+    OptionalText guest_service_origin;
 
     bool operator==(const AppSettings&) const = default;
 
@@ -187,7 +192,7 @@ struct AppSettings {
 // are cut (show_records/text_limits.h: destinations' and layouts' names as names), counted in
 // `texts_cut` when given.
 korvane::Result<AppSettings> read_app_settings(std::string_view text, std::size_t* texts_cut = nullptr);
-// The text "settings.json" holds: indented, all 83 keys, the credentials as null.
+// The text "settings.json" holds: indented, all 84 keys, the credentials as null.
 std::string write_app_settings(const AppSettings& settings);
 
 // The record with its credentials, compact (for tools and tests).

@@ -16,6 +16,8 @@ namespace {
 std::atomic<bool> own_in_use{false};
 std::shared_mutex own_site_lock;
 std::optional<std::string> own_site_value;
+std::shared_mutex origin_lock;
+std::optional<SiteOverride> origin_value;
 
 bool is_ascii_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
@@ -72,6 +74,26 @@ std::optional<SiteOverride> korvane_guest_site() {
     return site;
 }
 
+std::optional<std::string> set_guest_service_origin(const std::optional<std::string>& text) {
+    std::optional<SiteOverride> site;
+    std::optional<std::string> refusal;
+    if (text && !unicode_text::is_blank(*text)) {
+        site = guest_site_from(*text);
+        if (!site)
+            refusal = "The setting guest_service_origin (\"" + text_lines::lossy_utf8(*text) +
+                      "\") is no http or https address: guests use the built-in guest service, " +
+                      std::string(addresses::own_host) + ".";
+    }
+    std::unique_lock guard(origin_lock);
+    origin_value = std::move(site);
+    return refusal;
+}
+
+std::optional<SiteOverride> guest_service_origin() {
+    std::shared_lock guard(origin_lock);
+    return origin_value;
+}
+
 void set_own_site(const std::optional<std::string>& text) {
     auto site = [&]() -> std::optional<std::string> {
         if (!text) return std::nullopt;
@@ -105,6 +127,7 @@ std::optional<std::string> own_site() {
 std::string link_base(bool own) {
     if (own) {
         if (auto site = korvane_guest_site()) return site->link_base;
+        if (auto site = guest_service_origin()) return site->link_base;
         return std::string(addresses::own_link_base);
     }
     if (auto site = own_site()) return *site;
@@ -114,11 +137,18 @@ std::string link_base(bool own) {
 std::string api_base() {
     if (!own_service_in_use()) return std::string(addresses::public_api_base);
     if (auto site = korvane_guest_site()) return site->api_base;
+    if (auto site = guest_service_origin()) return site->api_base;
     return std::string(addresses::own_api_base);
 }
 
 std::string site_host(bool own) {
-    if (own) return std::string(addresses::own_host);
+    if (own) {
+        // The override is for one run of a developer's: texts keep the service's own name.
+        auto site = guest_service_origin();
+        if (!site) return std::string(addresses::own_host);
+        std::string rest = site->link_base.substr(site->link_base.find("://") + 3);
+        return rest.substr(0, rest.find_first_of("/?"));
+    }
     if (auto site = own_site()) {
         std::string rest = site->substr(site->find("://") + 3);
         return rest.substr(0, rest.find_first_of("/?"));

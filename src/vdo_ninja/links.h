@@ -3,7 +3,8 @@
 // API base addresses, the links handed to guests, to the room's director pages and to the OBS
 // browser sources that show one guest, the reading of such links back, room names and ids,
 // guest display names and the e-mail invite. Apart from three process-wide values (the service
-// in use, the own VDO.Ninja site, the KORVANE_GUESTS_SITE override) this is pure string work.
+// in use, the own VDO.Ninja site, the guest service's address from the settings, the
+// KORVANE_GUESTS_SITE override) this is pure string work.
 #include "guests/guest.h"
 #include "settings/guest_service.h"
 
@@ -32,6 +33,13 @@ struct SiteOverride {
 std::optional<SiteOverride> korvane_guest_site();
 // The same rule for a given value of the variable, for tests.
 std::optional<SiteOverride> guest_site_from(std::optional<std::string_view> value);
+
+// The settings' guest service address (`guest_service_origin`): links and API requests of the
+// own service go there, and texts name its host, unless KORVANE_GUESTS_SITE says otherwise for
+// this run. None or blank: the built-in service. A text that is no http or https address leaves
+// the built-in service in use and gives the reason.
+std::optional<std::string> set_guest_service_origin(const std::optional<std::string>& text);
+std::optional<SiteOverride> guest_service_origin();
 
 // The settings' own VDO.Ninja site; a text that is no usable site clears it.
 void set_own_site(const std::optional<std::string>& text);

@@ -2,6 +2,8 @@
 // reading of those links back, on both services.
 #include "vdo_ninja/links.h"
 
+#include "vdo_ninja/guest_api.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -16,6 +18,7 @@ struct ServiceInUse {
     ~ServiceInUse() {
         set_current_service(GuestService::VdoNinja);
         set_own_site(std::nullopt);
+        set_guest_service_origin(std::nullopt);
     }
 };
 
@@ -78,6 +81,36 @@ TEST(GuestLinks, GuestSiteOverrideRules) {
     for (std::optional<std::string_view> refused : {std::optional<std::string_view>{}, {"  /?"}, {"g.test"},
                                                     {"HTTP://g.test"}, {"\xff://x"}})
         EXPECT_FALSE(guest_site_from(refused)) << refused.value_or("(unset)");
+}
+
+TEST(GuestLinks, TheSettingsGuestServiceAddressTakesTheBuiltInOnesPlace) {
+    ServiceInUse own(GuestService::Korvane);
+    EXPECT_EQ(set_guest_service_origin(" http://127.0.0.1:8123/? "), std::nullopt);
+    const Guest guest{"ab", "Ann"};
+    EXPECT_EQ(guest_invite_link("R", guest, std::nullopt, false),
+              "http://127.0.0.1:8123/?room=R&push=ab&label=Ann&roombitrate=0&forcelandscape");
+    EXPECT_EQ(director_link("R", std::nullopt, "k1"), "http://127.0.0.1:8123/?room=R&director=R&api=k1&endpage=/robots.txt");
+    EXPECT_EQ(api_base(), "http://127.0.0.1:8123/api");
+    EXPECT_EQ(site_host(true), "127.0.0.1:8123");
+    EXPECT_EQ(parse_solo_link(solo_link("R", guest, std::nullopt)), (std::pair<std::string, std::string>{"R", "ab"}));
+    // The texts that name the service name this one.
+    EXPECT_EQ(guest_list_error_text({GuestListError::Kind::NoDirector, {}}).rfind("127.0.0.1:8123 has no director", 0), 0u);
+    // The public service's API stays its own.
+    set_current_service(GuestService::VdoNinja);
+    EXPECT_EQ(api_base(), "https://api.vdo.ninja");
+    set_current_service(GuestService::Korvane);
+
+    // None, blank or no http(s) address: the built-in service; only a wrong address is said.
+    for (std::optional<std::string> text : {std::optional<std::string>{}, {""}, {"  "}, {"guests.example.org"},
+                                            {"ftp://guests.example.org"}, {"https://"}}) {
+        set_guest_service_origin("https://before.example.org");
+        const auto refusal = set_guest_service_origin(text);
+        EXPECT_EQ(refusal.has_value(), text && text->find_first_not_of(' ') != std::string::npos)
+            << text.value_or("(none)");
+        if (refusal) EXPECT_NE(refusal->find("guest_service_origin"), std::string::npos) << *refusal;
+        EXPECT_EQ(api_base(), "https://guests.korvane.app/api") << text.value_or("(none)");
+        EXPECT_EQ(site_host(true), "guests.korvane.app");
+    }
 }
 
 TEST(GuestLinks, SoloLinksReadBack) {

@@ -17,11 +17,12 @@ namespace road {
 class RtmpReceiver {
 public:
     RtmpReceiver(const fs::path& folder, const std::string& name, int port, const std::string& key) :
-        file_(folder / (name + ".flv")), log_(folder / (name + ".log")), server_(fmt::format("rtmp://127.0.0.1:{}/live", port)) {
+        file_(folder / (name + ".flv")), log_(folder / (name + ".log")), progress_(folder / (name + ".progress")),
+        server_(fmt::format("rtmp://127.0.0.1:{}/live", port)) {
         int log_fd = ::open(log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         process::SpawnOptions listener;
-        listener.argv = {"ffmpeg", "-nostdin", "-hide_banner", "-y", "-listen", "1", "-i", server_ + "/" + key,
-                         "-c", "copy", "-f", "flv", file_.string()};
+        listener.argv = {"ffmpeg", "-nostdin", "-hide_banner", "-y", "-progress", progress_.string(), "-listen", "1",
+                         "-i", server_ + "/" + key, "-c", "copy", "-f", "flv", file_.string()};
         listener.stdin_null = true;
         listener.stdout_fd = log_fd;
         listener.stderr_fd = log_fd;
@@ -45,11 +46,20 @@ public:
         pid_ = -1;
         return true;
     }
+    // How much of the stream ffmpeg has written to its file, in seconds, by its own progress
+    // report (-progress: a block of key=value lines every half second).
+    double seconds_received() const {
+        const std::string report = test_support::read_file(progress_);
+        const std::string key = "out_time_us=";
+        const auto at = report.rfind(key);
+        if (at == std::string::npos) return 0;
+        return std::atof(report.c_str() + at + key.size()) / 1e6;
+    }
     std::string log() const { return test_support::read_file(log_); }
     const fs::path& file() const { return file_; }
 
 private:
-    fs::path file_, log_;
+    fs::path file_, log_, progress_;
     std::string server_;
     pid_t pid_ = -1;
 };

@@ -5,9 +5,6 @@
 #include "road_steps.h"
 #include "vdo_ninja/render_probe.h"
 
-#include <fstream>
-#include <sstream>
-
 using namespace road;
 using test_support::eventually;
 
@@ -22,19 +19,6 @@ std::optional<nlohmann::json> input_of_kind(Road& road, const std::string& kind)
         return nlohmann::json{{"name", input["inputName"]}, {"settings", reply["responseData"]["inputSettings"]}};
     }
     return std::nullopt;
-}
-
-// Browsers of Korvane's page host under this road's home.
-int page_browsers(Road& road) {
-    const auto profiles = "--user-data-dir=" + (road.home() / ".local/share/korvane/web-pages").string();
-    int count = 0;
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        if (text.str().find(profiles) != std::string::npos) ++count;
-    }
-    return count;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "road_fixture.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,44 @@ inline bool has(const std::vector<std::string>& names, const std::string& name) 
 inline void put_away_preflight(Road& road) {
     auto& w = road.window();
     if (w.wait_for(item("close window", "Preflight Checklist"), 10s)) w.click(item("close window", "Preflight Checklist"));
+}
+
+// File › Save Show As…, the name typed and Enter: the settings name the saved file.
+inline void save_show_as(Road& road, const std::string& name) {
+    auto& w = road.window();
+    ROAD_STEP(road, "save as", file_menu(road, "💾 Save Show As…"), w.last_error());
+    ROAD_STEP(road, "save-as dialog", w.wait_for(item("Name", "Save Show As"), 20s), "no Name field");
+    w.type(name);
+    w.key("Return");
+    ROAD_STEP(road, "saved", test_support::eventually([&] {
+                  auto file = road.open_show_file();
+                  return file && file->stem() == name && fs::exists(*file);
+              }, 30s),
+              "the show was never saved as " + name);
+}
+
+// Show mode, as the operator reaches it: the first click after a closed menu only takes the
+// focus back, so they click again.
+inline void show_mode(Road& road) {
+    auto& w = road.window();
+    for (int i = 0; i < 3 && !w.find(of_kind("⏺ TAKE", "button")); ++i) {
+        ROAD_STEP(road, "show mode", w.click(of_kind("Show", "button", "top_panel")), w.last_error());
+        w.wait_for(of_kind("⏺ TAKE", "button"), 5s);
+    }
+    ROAD_STEP(road, "in show mode", w.find(of_kind("⏺ TAKE", "button")).has_value(), "Show mode never came up");
+}
+
+// The browsers of Korvane's page host under this road's home (their main processes).
+inline int page_browsers(Road& road) {
+    const auto profiles = "--user-data-dir=" + (road.home() / ".local/share/korvane/web-pages").string();
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (text.str().find(profiles) != std::string::npos && text.str().find("--type=") == std::string::npos) ++count;
+    }
+    return count;
 }
 
 // Connects at the first start's card and puts away what the first connection opens by itself.

@@ -2,7 +2,7 @@
 // with Cut and then Fade and both docked monitors showing OBS's pixels, finds the video's strip and
 // mute in the Audio tab with Program's meter moving, and a TAKE of the cue holding only its empty
 // "+ Main" box is refused. Then live: a Custom RTMP destination with its key typed in Preflight,
-// Start Stream to a receiver on 127.0.0.1 and Start Record, Korvane's OBS killed on air, the
+// Start Stream to a receiver on 127.0.0.1 for 20 s and Start Record, Korvane's OBS killed on air, the
 // operator told, OBS back with its pictures, and the stream and a new recording started again.
 // Korvane's real window under Xvfb, its own OBS with a PulseAudio null sink for sound, a real
 // keyring, the real pointer and keys.
@@ -188,15 +188,8 @@ TEST(OperatorsRoad, RunsAShowInShowModeAndKeepsAnEmptyBoxOffAir) {
     ROAD_STEP(road, "an empty show", w.click(item("An empty show", "Start")), w.last_error());
     // Once the start card is answered Preflight opens by itself, once, to ask what is still unasked.
     if (w.wait_for(item("close window", "Preflight Checklist"), 15s)) close_preflight_if_up(road);
-    ROAD_STEP(road, "save as", file_menu(road, "💾 Save Show As…"), w.last_error());
-    ROAD_STEP(road, "save-as dialog", w.wait_for(item("Name", "Save Show As"), 20s), "no Name field");
-    w.type(show_name);
-    w.key("Return");
-    ROAD_STEP(road, "saved", eventually([&] {
-                  auto file = road.open_show_file();
-                  return file && file->stem() == show_name && fs::exists(*file);
-              }, 30s),
-              "the show was never saved as " + show_name);
+    save_show_as(road, show_name);
+    if (HasFatalFailure()) return;
     const fs::path media = fs::path(road.settings()["media_folder"].get<std::string>()) / show_name;
     fs::create_directories(media);
     library_test::make_with_ffmpeg({"-f", "lavfi", "-i", "color=c=red:s=640x360", "-frames:v", "1"}, media / "Red card.png");
@@ -217,12 +210,8 @@ TEST(OperatorsRoad, RunsAShowInShowModeAndKeepsAnEmptyBoxOffAir) {
     // Show: a cue clicked goes to Preview; Cut and Fade take it to Program. Both docked monitors
     // show the pixels OBS's scenes hold.
     close_preflight_if_up(road);
-    // The first click after a closed menu only takes the focus back: the operator clicks again.
-    for (int i = 0; i < 3 && !w.find(of_kind("⏺ TAKE", "button")); ++i) {
-        ROAD_STEP(road, "show mode", w.click(of_kind("Show", "button", "top_panel")), w.last_error());
-        w.wait_for(of_kind("⏺ TAKE", "button"), 5s);
-    }
-    ROAD_STEP(road, "in show mode", w.find(of_kind("⏺ TAKE", "button")).has_value(), "Show mode never came up");
+    show_mode(road);
+    if (HasFatalFailure()) return;
     close_preflight_if_up(road);
     std::string seen;
     choose_transition(road, "Cut");
@@ -281,8 +270,9 @@ TEST(OperatorsRoad, RunsAShowInShowModeAndKeepsAnEmptyBoxOffAir) {
     ROAD_STEP(road, "recording", eventually([&] { return obs_output_active(road, "GetRecordStatus"); }, 30s),
               "OBS never recorded");
     const fs::path recordings = road.obs().call("GetRecordDirectory").value("recordDirectory", std::string());
-    ROAD_STEP(road, "on air a while", eventually([&] { return obs_output_ms(road, "GetStreamStatus") >= 15000; }, 60s),
-              "the stream never ran 15 s");
+    // 20 s of it in the receiver's file, as the receiver's ffmpeg reports its progress.
+    ROAD_STEP(road, "on air a while", eventually([&] { return first.seconds_received() >= 20; }, 90s),
+              fmt::format("the receiver wrote {:.1f} s of the stream: {}", first.seconds_received(), first.log()));
 
     // Korvane's own OBS dies on air: the operator is told the stream and recording stopped, Korvane
     // starts OBS again, and Program comes back on the monitor.
@@ -293,7 +283,7 @@ TEST(OperatorsRoad, RunsAShowInShowModeAndKeepsAnEmptyBoxOffAir) {
     ROAD_STEP(road, "told on air", w.wait_for_text("STREAM AND RECORDING STOPPED", 30s),
               "the banner never said the stream and recording stopped");
     ROAD_STEP(road, "the receiver had it", first.ended_within(30s) && has_codecs(first.file(), {"h264", "aac"}) &&
-                                               probed_seconds(first.file()) >= 10,
+                                               probed_seconds(first.file()) >= 19,
               "the receiver got " + probed(first.file()) + ": " + first.log());
     ROAD_STEP(road, "OBS back", eventually([&] {
                   const auto again = private_obs::running_pid();

@@ -31,7 +31,7 @@ const std::vector<std::string> declared_keys = {
     "stream_key_in_obs", "last_destinations", "phone_app_areas", "new_parts_in_portrait", "layout_templates",
     "portrait_kbps", "telemetry_origin", "update_origin", "maker_web_site", "reachability_targets", "upload_test_url",
     "destinations_to_remove", "mark_picture", "image_service_origin", "image_inference_origin",
-    "image_service_credential", "recording_room_gb"};
+    "image_service_credential", "recording_room_gb", "guest_service_origin"};
 
 std::vector<std::string> top_level_keys(const std::string& text) {
     std::vector<std::string> keys;
@@ -145,6 +145,7 @@ AppSettings everything_set() {
     s.reachability_targets = std::vector<std::string>{"127.0.0.1:443"};
     s.upload_test_url = "http://127.0.0.1:8080/__up";
     s.recording_room_gb = 5;
+    s.guest_service_origin = "http://127.0.0.1:8123";
     return s;
 }
 
@@ -160,7 +161,7 @@ TEST(AppSettingsRecord, TheFileHoldsEveryKeyInDeclarationOrder) {
     std::string empty = write_app_settings(AppSettings{});
     for (std::string_view member : {R"(  "obs_path": null,)", R"(  "streamdeck_pages": {},)",
                                     R"(  "setup_stages_sent": [],)", R"(  "live_stage_look": "",)",
-                                    R"(  "portrait_kbps": 6000,)", R"(  "telemetry_origin": null,)", R"(  "update_origin": null,)", R"(  "upload_test_url": null,)", R"(  "destinations_to_remove": [],)", R"(  "mark_picture": null,)", R"(  "image_service_credential": null,)", R"(  "recording_room_gb": null)", R"(  "viewer_volume_db": 0.0,)",
+                                    R"(  "portrait_kbps": 6000,)", R"(  "telemetry_origin": null,)", R"(  "update_origin": null,)", R"(  "upload_test_url": null,)", R"(  "destinations_to_remove": [],)", R"(  "mark_picture": null,)", R"(  "image_service_credential": null,)", R"(  "recording_room_gb": null,)", R"(  "guest_service_origin": null)", R"(  "viewer_volume_db": 0.0,)",
                                     R"(  "meter_decay_rate": "Fast",)", R"(  "layout_set": "General",)"})
         EXPECT_NE(empty.find(std::string(member) + "\n"), std::string::npos) << member;
 }
@@ -286,10 +287,10 @@ TEST(AppSettingsRecord, TheArrayForm) {
     struct Case {
         std::string text, error;
     } cases[] = {
-        {"[null, null, false]", "invalid length 3, expected struct AppSettings with 83 elements at line 1 column 19"},
-        {"[null, null]", "invalid length 3, expected struct AppSettings with 83 elements at line 1 column 12"},
-        {"[null]", "invalid length 1, expected struct AppSettings with 83 elements at line 1 column 6"},
-        {"[]", "invalid length 0, expected struct AppSettings with 83 elements at line 1 column 2"},
+        {"[null, null, false]", "invalid length 3, expected struct AppSettings with 84 elements at line 1 column 19"},
+        {"[null, null]", "invalid length 3, expected struct AppSettings with 84 elements at line 1 column 12"},
+        {"[null]", "invalid length 1, expected struct AppSettings with 84 elements at line 1 column 6"},
+        {"[]", "invalid length 0, expected struct AppSettings with 84 elements at line 1 column 2"},
         {seventy_three, "trailing characters at line 1 column " + std::to_string(surplus_column)},
     };
     for (const auto& c : cases) EXPECT_EQ(settings_error_of(c.text), c.error) << c.text;

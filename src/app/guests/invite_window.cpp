@@ -164,7 +164,9 @@ void App::invite_window() {
     ImGui::SetNextWindowPos(ImVec2(viewport.WorkPos.x + viewport.WorkSize.x / 2, viewport.WorkPos.y + 60),
                             ImGuiCond_Appearing, ImVec2(0.5f, 0));
     app::ui::note_window(title);
-    if (ImGui::Begin((title + "###invite_window").c_str(), &open, ImGuiWindowFlags_NoCollapse))
+    // A window per title: a window whose id is only its "###" part keeps its first title as its
+    // name, so a guest's window opened after another's would go by the other's name.
+    if (ImGui::Begin((title + "##invite_window").c_str(), &open, ImGuiWindowFlags_NoCollapse))
         app::invite_window_body(desk.texture, guest ? std::optional<std::string>(guest->label) : std::nullopt, choice);
     ImGui::End();
     if (carry_out_invite_choice(link, guest ? std::optional<std::string>(guest->label) : std::nullopt, public_link,
