@@ -24,5 +24,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "korvane-bake-font-atlas: the atlas could not be written to %s\n", file.c_str());
         return 1;
     }
+    // The atlas cache in a home is the user's alone; the shipped copy is read by every user.
+    namespace fs = std::filesystem;
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read,
+                    ec);
     return 0;
 }
