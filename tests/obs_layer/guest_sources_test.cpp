@@ -55,7 +55,7 @@ TEST_F(ObsLayer, PagesInAnOBSWithoutBrowserSourcesFailClearly) {
     EXPECT_TRUE(errors[0].text.starts_with("Couldn't show a Live guests tile: ")) << errors[0].text;
 
     // The render probe: its creation fails plainly; releasing and removing a probe that isn't there is quiet.
-    auto probe = run(obs::create_render_probe(*client(), "https://example.invalid/probe.html"));
+    auto probe = run(obs::create_render_probe(*client(), "browser_source", {{"url", "https://example.invalid/probe.html"}}));
     EXPECT_FALSE(probe);
     auto outcome = run(obs::finish_render_probe(*client(), {2, "inconclusive"}));
     EXPECT_EQ(outcome.detail, "inconclusive");
