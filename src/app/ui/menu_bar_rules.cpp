@@ -19,7 +19,7 @@ BarLabel preflight_light(const CheckCounts& c) {
                 "Nothing is broken, but something isn't set up. Click for detail."};
     // Without any check rows nothing has been checked at all.
     if (c.rows == 0)
-        return {"○ Preflight: not fully checked", 0x9696a0, "The Quick Status checks are not available in this build yet."};
+        return {"○ Preflight: not fully checked", 0x9696a0, "No Quick Status check has run yet. Click to run them."};
     if (c.not_checked > 0)
         return {"○ Preflight: not fully checked", 0x9696a0,
                 fmt::format("Nothing has failed, but {} check{} haven't run — including whether browser sources "
