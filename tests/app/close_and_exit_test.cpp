@@ -1,6 +1,6 @@
 // Closing the window: the close dialog's rules and answers, and the exit step's order.
+#include "app/main_windows/close_dialog.h"
 #include "app/show/show_model.h"
-#include "app/ui/close_dialog.h"
 #include "fakes.h"
 #include "headless.h"
 

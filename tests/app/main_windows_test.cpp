@@ -7,11 +7,11 @@
 
 #include "app/build/build_entry.h"
 #include "app/going_live/stage_figures.h"
+#include "app/main_windows/preflight_chip.h"
 #include "app/main_windows/show_form.h"
 #include "app/onboarding/preflight_rules.h"
 #include "app/onboarding/status_checks.h"
 #include "app/ui/menu_bar_rules.h"
-#include "app/ui/preflight_chip.h"
 #include "platform/files.h"
 
 #include <fmt/format.h>

@@ -1,7 +1,7 @@
 // The new-group tile: its box colours cycle host then guests, its size follows the diagram and
 // the title's size, and it says what it offers and answers a click.
+#include "app/harness/panel_runner.h"
 #include "app/ui/layout_diagram.h"
-#include "app/ui/panel_runner.h"
 #include "support/app_headless.h"
 
 #include <gtest/gtest.h>

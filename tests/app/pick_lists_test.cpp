@@ -1,6 +1,6 @@
 // The small pick lists: each list's entries with the current one marked, and what a click on
 // each answers, as one table; and a drawn list that reports the entry clicked and nothing else.
-#include "app/ui/panel_runner.h"
+#include "app/harness/panel_runner.h"
 #include "app/ui/pick_lists.h"
 #include "app/ui/text_fit.h"
 #include "support/app_headless.h"

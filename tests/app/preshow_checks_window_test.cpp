@@ -4,9 +4,9 @@
 #include "fakes.h"
 #include "status_history.h"
 
+#include "app/main_windows/preshow_checks_box.h"
 #include "app/onboarding/preflight_rules.h"
 #include "app/ui/menu_bar_rules.h"
-#include "app/ui/preshow_checks_box.h"
 #include "platform/files.h"
 #include "show_format/show_format.h"
 

@@ -1,8 +1,8 @@
 // The status line, text fitting, labels and the OBS version notice.
+#include "app/main_windows/top_panel.h"
 #include "app/status_line.h"
 #include "app/ui/labels.h"
 #include "app/ui/text_fit.h"
-#include "app/ui/top_panel.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The table cells: the tick-all box's look and what a change asks for, the show list's header
 // click rule, explained headers, a greyed site's mark; and the stage mask rows, which show the
 // place and corners only while a shape is on.
+#include "app/harness/panel_runner.h"
 #include "app/ui/mask_controls.h"
-#include "app/ui/panel_runner.h"
 #include "app/ui/table_cells.h"
 #include "support/app_headless.h"
 

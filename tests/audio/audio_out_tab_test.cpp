@@ -3,7 +3,7 @@
 #include "app/audio/audio_out_tab.h"
 #include "fixture.h"
 
-#include "app/ui/panel_runner.h"
+#include "app/harness/panel_runner.h"
 #include "support/app_headless.h"
 
 #include <gmock/gmock.h>

@@ -5,7 +5,7 @@
 
 #include "app/audio/audio_panels.h"
 #include "app/audio/filter_editor.h"
-#include "app/ui/panel_runner.h"
+#include "app/harness/panel_runner.h"
 #include "support/app_headless.h"
 
 #include <gmock/gmock.h>

@@ -1,6 +1,6 @@
 // The Look tab's rows for boxes outlined together: each button answers its request, the header
 // counts the shown shot with the outlined ones, and "✕" asks to end the multi-selection.
-#include "app/ui/arrangement_rows.h"
+#include "app/build/arrangement_rows.h"
 #include "picture_panels/panel_frames.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The banner's shared editors: the backing choice and what it hands back, the picture strip's
 // thumbnail heights and pick, the font rows over a title style, and the Library's pictures.
+#include "app/harness/panel_runner.h"
 #include "app/library/banner_pictures.h"
 #include "app/ui/banner_editors.h"
-#include "app/ui/panel_runner.h"
 #include "support/app_headless.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // Headless frames of the Build panels: the group chooser, the Apply Layout window's guest
 // picker, the cue Build panel's empty face, and the source chooser's tab and content rules.
 #include "app/build/build_desk.h"
+#include "app/build/group_chooser.h"
+#include "app/build/rows_panel.h"
 #include "app/ui/cue_build_panel.h"
-#include "app/ui/group_chooser.h"
 #include "app/ui/kind_picker.h"
 #include "app/ui/rows_list.h"
-#include "app/ui/rows_panel.h"
 #include "app/ui/source_chooser.h"
 #include "picture_panels/panel_frames.h"
 #include "staging/fixture.h"

@@ -1,7 +1,7 @@
 // Small pieces around Build: the guest "Fix…" menu and the live-frame picture files handed to
 // OBS.
+#include "app/guests/guest_fix_menu.h"
 #include "app/show/live_frame_files.h"
-#include "app/ui/guest_fix_menu.h"
 #include "picture_panels/panel_frames.h"
 #include "support/temp_dir.h"
 

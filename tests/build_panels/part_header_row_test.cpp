@@ -1,6 +1,6 @@
 // Properties' part header row: on air, the part's name, "✏" for the kinds that can change, and
 // what the part is (a label, or "Content…" for an empty box).
-#include "app/ui/part_header_row.h"
+#include "app/build/part_header_row.h"
 #include "picture_panels/panel_frames.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // Headless frames of the rows header and the cue Build panel's file view and guest face: the
 // layer limit, hiding rows, the save strip, "Make it 16:9", the picture's room and renames.
-#include "app/show/row_queries.h"
 #include "app/build/build_desk.h"
+#include "app/build/rows_header.h"
 #include "app/build/rows_header_requests.h"
 #include "app/build/video_16x9.h"
-#include "app/ui/cue_build_panel.h"
 #include "app/library/media_host.h"
+#include "app/show/row_queries.h"
+#include "app/ui/cue_build_panel.h"
 #include "app/ui/file_view.h"
-#include "app/ui/rows_header.h"
 #include "picture_panels/panel_frames.h"
 #include "staging/fixture.h"
 

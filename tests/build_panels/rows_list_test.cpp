@@ -1,17 +1,17 @@
 // The rows list: which rows it lists and in which order and colour, the row header and its menu,
 // the shot tiles (picks, clicks, badges), group tiles, and picking a layout in the header.
 #include "app/build/build_desk.h"
+#include "app/build/new_group_popup.h"
 #include "app/build/rows_header_requests.h"
 #include "app/build/rows_list_rules.h"
+#include "app/build/rows_panel.h"
 #include "app/build/saved_layouts.h"
+#include "app/show/box_content.h"
 #include "app/show/group_building.h"
 #include "app/ui/rows_list.h"
-#include "app/ui/new_group_popup.h"
-#include "app/ui/rows_panel.h"
 #include "app/ui/widgets.h"
-#include "app/show/box_content.h"
-#include "settings/app_settings.h"
 #include "picture_panels/panel_frames.h"
+#include "settings/app_settings.h"
 #include "staging/fixture.h"
 
 #include <fmt/format.h>

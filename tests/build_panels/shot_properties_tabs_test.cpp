@@ -3,12 +3,12 @@
 // guest, the Play tab's loop rules, and the placement editor's kind choices with the seat; the
 // Look tab's outlined boxes, 9:16 rows and box editor strip; the Audio tab's paired microphone,
 // fader and stacked sound; a slide show's run in Preview, scrolling words and a capture's zoom.
+#include "app/build/properties_tab_bodies.h"
+#include "app/build/shot_source_rows.h"
+#include "app/titles/slide_timing.h"
 #include "app/ui/placement_editor.h"
 #include "app/ui/properties_panel.h"
 #include "app/ui/properties_source_tab.h"
-#include "app/titles/slide_timing.h"
-#include "app/ui/properties_tab_bodies.h"
-#include "app/ui/shot_source_rows.h"
 #include "picture_panels/panel_frames.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // caption, the live stage look preview's hint, name bands and banner row, its corners row, and
 // where the "▯ Parts" window opens beside the 9:16 monitor.
 #include "app/guests/stage_look_preview.h"
+#include "app/harness/panel_runner.h"
 #include "app/monitors/parts_window_place.h"
-#include "app/ui/panel_runner.h"
-#include "app/ui/slideshow_preview.h"
+#include "app/titles/slideshow_preview.h"
 #include "support/app_headless.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The slideshow editor's sections: the pass length and the fade that really runs, the saved
 // slideshows' list, the end mode, the transport and the slide rows' moves, and the strip of
 // backing pictures in rows of two.
-#include "app/ui/backing_picture_strip.h"
-#include "app/ui/panel_runner.h"
+#include "app/guests/backing_picture_strip.h"
+#include "app/harness/panel_runner.h"
 #include "app/ui/slideshow_sections.h"
 #include "support/app_headless.h"
 

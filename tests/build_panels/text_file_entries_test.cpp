@@ -1,5 +1,5 @@
 // "📄 From a file…" lists each text file by name, cut after 35 characters with "…" past 36.
-#include "app/ui/text_tab_panel.h"
+#include "app/titles/text_tab_panel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The Trim tab's bar: where a dragged handle may go, the out point's snap to the clip's end,
 // the lengths it works with, and real frames dragging the handles.
-#include "app/ui/panel_runner.h"
-#include "app/ui/trim_bar.h"
+#include "app/harness/panel_runner.h"
+#include "app/library/trim_bar.h"
 #include "support/app_headless.h"
 
 #include <gtest/gtest.h>

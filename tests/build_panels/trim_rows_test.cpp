@@ -1,8 +1,8 @@
 // The Trim tab's rows: the trim's times, what each row shows while a cut runs and for a clip
 // cut before, what Reset Trim puts back, and the external editor, which starts only for a file
 // that is there (a stand-in xdg-open on PATH records what it was given).
+#include "app/harness/panel_runner.h"
 #include "app/library/external_editor.h"
-#include "app/ui/panel_runner.h"
 #include "app/ui/trim_rows.h"
 #include "support/app_headless.h"
 #include "support/temp_dir.h"

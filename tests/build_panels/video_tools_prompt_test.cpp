@@ -1,6 +1,6 @@
 // The "Video tools needed" prompt: the spinner row alone while a download runs, and the download
 // button above the failure with its two ways to install by hand.
-#include "app/ui/video_tools_prompt.h"
+#include "app/settings_window/video_tools_prompt.h"
 #include "picture_panels/panel_frames.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // A limiting-cause row of the Stream Health Report: the word for each cause byte (never empty,
 // "OK" for anything but the three causes), drawn before the finding on one row.
 #include "app/going_live/limit_cause_row.h"
-#include "app/ui/panel_runner.h"
+#include "app/harness/panel_runner.h"
 #include "support/app_headless.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // the worst dip of a stage, the history's length in minutes, the detail lines and OBS's settings
 // line. Each window's content drawn in a headless frame says what it should.
 #include "app/going_live/stream_monitor.h"
-#include "app/ui/panel_runner.h"
+#include "app/harness/panel_runner.h"
 #include "support/app_headless.h"
 
 #include <gtest/gtest.h>

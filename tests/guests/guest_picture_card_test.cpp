@@ -1,7 +1,7 @@
 // The guest picture card: a still fitted into the 384 × 216 box whatever its shape (never cropped
 // or stretched), and without a still only the state in the box, the title always under it.
 #include "app/guests/guest_picture_card.h"
-#include "app/ui/panel_runner.h"
+#include "app/harness/panel_runner.h"
 #include "support/app_headless.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The Show Structure chart and window: the chart's size from its layers, outputs and opened layer,
 // the cutting of long texts, which layers it shows and the click that opens a layer's list; the
 // hardware rows with missing devices first; the window's tabs and notes for a saved show.
+#include "app/harness/panel_runner.h"
 #include "app/show_structure/structure_chart.h"
 #include "app/show_structure/structure_window.h"
-#include "app/ui/panel_runner.h"
 #include "support/app_headless.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The box editor over Build's Preview kept in step with Build's selection: a click beside every
 // box by more than 8 points or Escape drops the selection, a field being typed in keeps Escape,
 // a box picked over Preview becomes the selection, and the boxes follow a shot picked elsewhere.
+#include "app/harness/overlay_scenario.h"
 #include "app/pictures/picture_overlay.h"
 #include "app/staging/staging_state.h"
-#include "app/ui/overlay_scenario.h"
 #include "show_model/fixture.h"
 #include "support/app_headless.h"
 

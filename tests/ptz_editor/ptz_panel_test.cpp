@@ -1,8 +1,8 @@
 // The PTZ panel of a camera shot's Properties in the real App frame, on the simulated camera run
 // by the real "ptz" thread: the preset tiles, the editor's pad, zoom strip and focus toggle, and
 // what Save and Cancel keep; and the panel alone, driven by the pointer.
+#include "app/harness/panel_runner.h"
 #include "app/ptz/ptz_panel.h"
-#include "app/ui/panel_runner.h"
 #include "camera_rig.h"
 
 #include <gtest/gtest.h>

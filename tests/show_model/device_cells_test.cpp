@@ -3,8 +3,8 @@
 // device.
 #include "fixture.h"
 
+#include "app/harness/panel_runner.h"
 #include "app/show_structure/device_cells.h"
-#include "app/ui/panel_runner.h"
 #include "app/ui/widgets.h"
 #include "support/app_headless.h"
 

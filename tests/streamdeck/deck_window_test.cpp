@@ -2,7 +2,7 @@
 // removed, a key's action chosen only when it differs, back to standard, the chosen key kept on
 // the keys that exist, and the grid's second line cut by characters.
 #include "app/deck/deck_window.h"
-#include "app/ui/panel_runner.h"
+#include "app/harness/panel_runner.h"
 #include "settings/app_settings.h"
 #include "streamdeck/deck_layout.h"
 #include "support/app_headless.h"

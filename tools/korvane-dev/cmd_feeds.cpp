@@ -5,19 +5,19 @@
 // command sent, and at the end each camera shot's presets; --png draws the last frame into FILE
 // (needs an X display).
 #include "command.h"
-#include "input_file.h"
 #include "headless_run.h"
+#include "input_file.h"
 #include "interrupt.h"
 #include "status_printer.h"
 
 #include "app/app.h"
 #include "app/feeds/feeds_state.h"
+#include "app/harness/hidden_gl_window.h"
 #include "app/ptz/camera_moves.h"
 #include "app/ptz/ptz_panel.h"
 #include "app/show/show_model.h"
-#include "app/staging/staging_desk.h"
 #include "app/staging/scenario.h"
-#include "app/ui/hidden_gl_window.h"
+#include "app/staging/staging_desk.h"
 #include "app/ui/widgets.h"
 #include "ptz/camera_id.h"
 #include "ui/headless.h"

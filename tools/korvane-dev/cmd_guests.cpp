@@ -4,8 +4,8 @@
 // shot. --connect connects to OBS first (the settings' OBS, or Korvane's private one);
 // --scenario FILE starts from a scripted show's rows, groups and rundowns instead of an empty one.
 #include "command.h"
-#include "input_file.h"
 #include "headless_run.h"
+#include "input_file.h"
 #include "interrupt.h"
 #include "status_printer.h"
 
@@ -14,12 +14,12 @@
 #include "app/guests/invite_desk.h"
 #include "app/guests/room_life.h"
 #include "app/guests/spotlight.h"
+#include "app/harness/hidden_gl_window.h"
 #include "app/show/show_model.h"
 #include "app/staging/scenario.h"
-#include "vdo_ninja/guest_api.h"
-#include "app/ui/hidden_gl_window.h"
 #include "app/ui/widgets.h"
 #include "ui/headless.h"
+#include "vdo_ninja/guest_api.h"
 
 #include <fmt/format.h>
 #include <imgui.h>

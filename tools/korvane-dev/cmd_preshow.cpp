@@ -10,13 +10,13 @@
 #include "printing_show_model.h"
 #include "show_document_arg.h"
 
+#include "app/harness/panel_runner.h"
+#include "app/main_windows/preshow_checks_box.h"
 #include "app/onboarding/preshow_checks.h"
 #include "app/show/show_content.h"
 #include "app/show/show_model.h"
 #include "app/show_files/media_gathering.h"
 #include "app/show_files/show_tidying.h"
-#include "app/ui/panel_runner.h"
-#include "app/ui/preshow_checks_box.h"
 #include "show_format/show_format.h"
 
 #include <nlohmann/json.hpp>

@@ -6,8 +6,8 @@
 #include "panel_show.h"
 #include "ui_panels.h"
 
+#include "app/harness/panel_runner.h"
 #include "app/ui/crop_editor.h"
-#include "app/ui/panel_runner.h"
 #include "app/ui/placement_rows.h"
 
 #include <fmt/format.h>

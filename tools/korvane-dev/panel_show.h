@@ -1,14 +1,14 @@
 #pragma once
 // The show a "korvane-dev ui" panel draws over: rows and groups from a scenario file, staged by
 // its steps on the OBS stand-ins, with the clock the steps advance.
+#include "app/build/build_desk.h"
+#include "app/harness/panel_runner.h"
 #include "app/staging/recording_staging_obs.h"
 #include "app/staging/scenario.h"
 #include "app/staging/silent_shot_obs.h"
 #include "geometry_args.h"
-#include "show_layout_services.h"
-#include "app/build/build_desk.h"
-#include "app/ui/panel_runner.h"
 #include "settings/app_settings.h"
+#include "show_layout_services.h"
 
 #include <functional>
 #include <memory>

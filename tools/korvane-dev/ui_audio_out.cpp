@@ -7,7 +7,7 @@
 #include "app/audio/audio_desk.h"
 #include "app/audio/audio_out_tab.h"
 #include "app/audio/recording_audio_obs.h"
-#include "app/ui/panel_runner.h"
+#include "app/harness/panel_runner.h"
 #include "geometry_args.h"
 #include "panel_show.h"
 

@@ -2,9 +2,9 @@
 // replayed, the picture printed after each.
 #include "ui_panels.h"
 
+#include "app/harness/panel_runner.h"
 #include "app/ui/box_editor.h"
 #include "app/ui/box_editor_overlays.h"
-#include "app/ui/panel_runner.h"
 #include "geometry_args.h"
 #include "input_file.h"
 

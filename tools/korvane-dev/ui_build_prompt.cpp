@@ -3,8 +3,8 @@
 // what the window would then do (a download is shown as started, never run).
 #include "ui_panels.h"
 
-#include "app/ui/panel_runner.h"
-#include "app/ui/video_tools_prompt.h"
+#include "app/harness/panel_runner.h"
+#include "app/settings_window/video_tools_prompt.h"
 #include "geometry_args.h"
 
 #include <fmt/format.h>

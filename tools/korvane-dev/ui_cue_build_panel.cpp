@@ -5,13 +5,13 @@
 #include "ui_panels.h"
 
 #include "app/build/build_desk.h"
+#include "app/build/part_header_row.h"
+#include "app/harness/panel_runner.h"
 #include "app/ui/cue_build_panel.h"
-#include "app/ui/panel_runner.h"
-#include "app/ui/part_header_row.h"
 #include "geometry_args.h"
-#include "panel_show.h"
 #include "library/library_tab_state.h"
 #include "media/media_kind.h"
+#include "panel_show.h"
 
 #include <fmt/format.h>
 

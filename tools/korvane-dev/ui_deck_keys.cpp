@@ -8,7 +8,7 @@
 #include "ui_panels.h"
 
 #include "app/deck/deck_window.h"
-#include "app/ui/panel_runner.h"
+#include "app/harness/panel_runner.h"
 #include "geometry_args.h"
 #include "panel_show.h"
 #include "settings/app_settings.h"

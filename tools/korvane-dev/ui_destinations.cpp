@@ -8,11 +8,11 @@
 #include "ui_panels.h"
 
 #include "app/app.h"
-#include "app/ui/panel_runner.h"
+#include "app/harness/panel_runner.h"
+#include "app/keyring_jobs.h"
 #include "geometry_args.h"
 #include "input_file.h"
 #include "panel_show.h"
-#include "app/keyring_jobs.h"
 #include "platform/credentials.h"
 #include "settings/settings_file.h"
 

@@ -4,7 +4,7 @@
 #include "ui_panels.h"
 
 #include "app/guests/guest_is_in.h"
-#include "app/ui/panel_runner.h"
+#include "app/harness/panel_runner.h"
 #include "geometry_args.h"
 
 #include <fmt/format.h>

@@ -4,11 +4,11 @@
 // each row's five cells are printed, then each DeviceChange and what it did to the shots.
 #include "ui_panels.h"
 
+#include "app/harness/panel_runner.h"
 #include "app/show/row_queries.h"
 #include "app/show/show_content.h"
 #include "app/show_structure/device_cells.h"
 #include "app/show_structure/structure_window.h"
-#include "app/ui/panel_runner.h"
 #include "geometry_args.h"
 #include "panel_show.h"
 #include "show_document_arg.h"

@@ -5,8 +5,8 @@
 #include "obs_command.h"
 #include "ui_panels.h"
 
+#include "app/harness/panel_runner.h"
 #include "app/ui/kind_picker.h"
-#include "app/ui/panel_runner.h"
 
 #include <fmt/format.h>
 #include <imgui.h>

@@ -4,7 +4,7 @@
 #include "ui_panels.h"
 
 #include "app/audio/level_window.h"
-#include "app/ui/panel_runner.h"
+#include "app/harness/panel_runner.h"
 #include "geometry_args.h"
 #include "panel_show.h"
 

@@ -7,7 +7,7 @@
 #include "app/audio/audio_desk.h"
 #include "app/audio/live_audio_panel.h"
 #include "app/audio/recording_audio_obs.h"
-#include "app/ui/panel_runner.h"
+#include "app/harness/panel_runner.h"
 #include "geometry_args.h"
 #include "panel_show.h"
 

@@ -3,7 +3,7 @@
 // subdued line), then, after --click N (the entry's position), the answer its owner gets.
 #include "ui_panels.h"
 
-#include "app/ui/panel_runner.h"
+#include "app/harness/panel_runner.h"
 #include "app/ui/pick_lists.h"
 #include "app/ui/text_fit.h"
 #include "geometry_args.h"

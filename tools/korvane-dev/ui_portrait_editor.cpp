@@ -3,7 +3,7 @@
 // The edits are applied to the fixture's tiles as the App would.
 #include "ui_panels.h"
 
-#include "app/ui/panel_runner.h"
+#include "app/harness/panel_runner.h"
 #include "app/ui/portrait_editor.h"
 #include "geometry_args.h"
 #include "input_file.h"

@@ -3,10 +3,10 @@
 // its label, and the settings and the Output list are printed after each.
 #include "ui_panels.h"
 
+#include "app/harness/panel_runner.h"
 #include "app/onboarding/preflight_video_grid.h"
 #include "app/onboarding/preflight_video_rules.h"
 #include "app/ui/combo_choice_lists.h"
-#include "app/ui/panel_runner.h"
 #include "geometry_args.h"
 #include "settings/video_choices.h"
 

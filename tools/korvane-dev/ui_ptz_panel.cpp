@@ -4,8 +4,8 @@
 // row's buttons, --png draws the panel.
 #include "ui_panels.h"
 
+#include "app/harness/panel_runner.h"
 #include "app/ptz/ptz_panel.h"
-#include "app/ui/panel_runner.h"
 #include "app/ui/widgets.h"
 #include "geometry_args.h"
 #include "panel_show.h"

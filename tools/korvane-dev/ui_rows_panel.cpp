@@ -7,10 +7,10 @@
 #include "ui_panels.h"
 
 #include "app/build/build_desk.h"
+#include "app/build/new_group_popup.h"
 #include "app/build/rows_header_requests.h"
-#include "app/ui/panel_runner.h"
-#include "app/ui/new_group_popup.h"
-#include "app/ui/rows_panel.h"
+#include "app/build/rows_panel.h"
+#include "app/harness/panel_runner.h"
 #include "geometry_args.h"
 #include "panel_show.h"
 #include "settings/app_settings.h"

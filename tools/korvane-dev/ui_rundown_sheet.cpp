@@ -3,8 +3,8 @@
 // prints whether the window answered, --png draws it into a picture.
 #include "ui_panels.h"
 
-#include "app/ui/panel_runner.h"
-#include "app/ui/rundown_sheet_window.h"
+#include "app/cues/rundown_sheet_window.h"
+#include "app/harness/panel_runner.h"
 #include "geometry_args.h"
 
 #include <fmt/format.h>

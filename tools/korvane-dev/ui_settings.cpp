@@ -5,8 +5,8 @@
 #include "ui_panels.h"
 
 #include "app/app.h"
+#include "app/harness/panel_runner.h"
 #include "app/keyring_jobs.h"
-#include "app/ui/panel_runner.h"
 #include "geometry_args.h"
 #include "panel_show.h"
 

@@ -5,7 +5,7 @@
 
 #include "app/app.h"
 #include "app/audio/midi_tab.h"
-#include "app/ui/panel_runner.h"
+#include "app/harness/panel_runner.h"
 #include "geometry_args.h"
 #include "panel_show.h"
 

@@ -7,8 +7,8 @@
 
 #include "app/build/draft_browse.h"
 #include "app/build/edit_commits.h"
+#include "app/harness/panel_runner.h"
 #include "app/ui/properties_source_tab.h"
-#include "app/ui/panel_runner.h"
 #include "app/ui/source_chooser.h"
 #include "input_file.h"
 #include "show_records/source_kinds.h"

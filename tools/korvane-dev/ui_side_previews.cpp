@@ -6,11 +6,11 @@
 
 #include "app/guests/stage_look_preview.h"
 #include "app/guests/stage_name_images.h"
+#include "app/harness/panel_runner.h"
 #include "app/monitors/texture_host.h"
 #include "app/titles/slide_editor.h"
 #include "app/titles/slide_timing.h"
-#include "app/ui/panel_runner.h"
-#include "app/ui/slides_tab_panel.h"
+#include "app/titles/slides_tab_panel.h"
 #include "app/ui/texture_cache.h"
 #include "geometry_args.h"
 #include "input_file.h"

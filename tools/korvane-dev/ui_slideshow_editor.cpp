@@ -3,9 +3,9 @@
 // --press, what the editor was asked. --set changes the list being edited before drawing.
 #include "ui_panels.h"
 
+#include "app/harness/panel_runner.h"
 #include "app/titles/slide_editor.h"
-#include "app/ui/panel_runner.h"
-#include "app/ui/slides_tab_panel.h"
+#include "app/titles/slides_tab_panel.h"
 #include "app/ui/slideshow_sections.h"
 #include "geometry_args.h"
 #include "panel_show.h"

@@ -5,7 +5,7 @@
 #include "ui_panels.h"
 
 #include "app/going_live/status_bar.h"
-#include "app/ui/panel_runner.h"
+#include "app/harness/panel_runner.h"
 #include "geometry_args.h"
 #include "input_file.h"
 #include "panel_show.h"

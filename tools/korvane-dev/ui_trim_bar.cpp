@@ -3,9 +3,9 @@
 // points the bar stores, "in=S out=S|none".
 #include "ui_panels.h"
 
+#include "app/harness/panel_runner.h"
+#include "app/library/trim_bar.h"
 #include "app/monitors/texture_host.h"
-#include "app/ui/panel_runner.h"
-#include "app/ui/trim_bar.h"
 #include "geometry_args.h"
 
 #include <fmt/format.h>

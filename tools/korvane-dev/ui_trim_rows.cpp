@@ -3,8 +3,8 @@
 // external editor asked for is started (or refused) as the App does it.
 #include "ui_panels.h"
 
+#include "app/harness/panel_runner.h"
 #include "app/library/external_editor.h"
-#include "app/ui/panel_runner.h"
 #include "app/ui/trim_rows.h"
 #include "geometry_args.h"
 #include "library/probe.h"

@@ -8,16 +8,16 @@
 #include "ui_panels.h"
 
 #include "app/audio/meter_ballistics.h"
+#include "app/harness/panel_runner.h"
 #include "app/ui/layout_diagram.h"
-#include "app/ui/panel_runner.h"
 #include "app/ui/result_preview.h"
 #include "app/ui/shared_widgets.h"
 #include "app/ui/side_dock.h"
 #include "geometry_args.h"
-#include "panel_show.h"
-#include "ui_widget_cells.h"
 #include "library/media_table.h"
 #include "library/sort_columns.h"
+#include "panel_show.h"
+#include "ui_widget_cells.h"
 
 #include <fmt/format.h>
 

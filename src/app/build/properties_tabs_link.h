@@ -1,8 +1,8 @@
 #pragma once
 // The Look, Play, Audio and Output tabs of the selected shot's Properties, with what they read
 // from the App and their requests carried out after each tab drew.
+#include "app/build/properties_tab_bodies.h"
 #include "app/ui/properties_panel.h"
-#include "app/ui/properties_tab_bodies.h"
 
 class App;
 

@@ -3,8 +3,8 @@
 // confirmation, the warnings, and its properties.
 #include "app/bulk_media/bulk_window.h"
 
+#include "app/bulk_media/details_grid.h"
 #include "app/titles/text_files.h"
-#include "app/ui/details_grid.h"
 #include "app/ui/shared_widgets.h"
 #include "app/ui/text_preview.h"
 #include "app/ui/viewer_transport.h"

@@ -3,14 +3,15 @@
 // kicked guests the room still lists, and guest shots that show black with their Fix… menu.
 // Also the join checks that notice an admitted guest who never arrived.
 #include "app/app.h"
+#include "app/guests/guest_fix_menu.h"
+#include "app/guests/invite_desk.h"
 #include "app/guests/issue_row.h"
 #include "app/guests/room_health.h"
 #include "app/guests/room_issues.h"
 #include "app/guests/room_life.h"
-#include "app/ui/guest_fix_menu.h"
 #include "app/show/show_model.h"
 
-#include "app/ui/fix_menu_entries.h"
+#include "app/guests/fix_menu_entries.h"
 #include "app/ui/widgets.h"
 #include "base/unicode_text.h"
 #include "diagnostics/log.h"

@@ -3,21 +3,21 @@
 #include "app/app.h"
 #include "app/show/show_model.h"
 
-#include "app/library/media_library.h"
-#include "app/show/live_frame_files.h"
-#include "app/ui/texture_cache.h"
-#include "library/cache_folders.h"
 #include "app/library/external_editor.h"
+#include "app/library/media_library.h"
+#include "app/library/trim_bar.h"
 #include "app/library/trim_work.h"
 #include "app/monitors/texture_host.h"
+#include "app/show/live_frame_files.h"
 #include "app/ui/labels.h"
-#include "app/ui/trim_bar.h"
+#include "app/ui/texture_cache.h"
 #include "app/ui/trim_rows.h"
-#include "media_viewer/audition.h"
 #include "app/ui/widgets.h"
+#include "library/cache_folders.h"
 #include "library/ffmpeg_jobs.h"
 #include "library/ffmpeg_tools.h"
 #include "library/path_keys.h"
+#include "media_viewer/audition.h"
 
 #include <fmt/format.h>
 #include <imgui.h>

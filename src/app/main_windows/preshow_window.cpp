@@ -5,12 +5,12 @@
 #include "app/show/show_model.h"
 
 #include "app/main_windows/preshow_body.h"
+#include "app/main_windows/preshow_checks_box.h"
 #include "app/main_windows/preshow_items.h"
 #include "app/main_windows/show_form.h"
 #include "app/main_windows/window_frame.h"
 #include "app/not_available.h"
 #include "app/ui/labels.h"
-#include "app/ui/preshow_checks_box.h"
 #include "app/ui/widgets.h"
 #include "library/trash.h"
 #include "ui/colors.h"

@@ -3,16 +3,16 @@
 // stills through the tall tiles' textures.
 #include "app/app.h"
 
+#include "app/build/build_desk.h"
+#include "app/build/rows_requests.h"
 #include "app/pictures/picture_editors.h"
+#include "app/pictures/picture_overlay_frame.h"
 #include "app/pictures/pip_editor.h"
 #include "app/pictures/tile_textures.h"
 #include "app/show/group_building.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
-#include "app/ui/picture_overlay_frame.h"
 #include "app/ui/texture_cache.h"
-#include "app/build/build_desk.h"
-#include "app/build/rows_requests.h"
 
 bool App::build_picture_items(std::optional<std::pair<std::size_t, std::size_t>> shot) {
     const auto canvas = show_->obs().canvas_size();

@@ -3,9 +3,9 @@
 
 #include "app/audio/midi_controls.h"
 #include "app/audio/midi_tab.h"
-#include "app/ui/embedded_widgets.h"
-#include "app/ui/midi_controls_table.h"
 #include "app/not_available.h"
+#include "app/settings_window/midi_controls_table.h"
+#include "app/ui/embedded_widgets.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
 #include "ui/colors.h"

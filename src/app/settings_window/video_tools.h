@@ -2,7 +2,7 @@
 // The two places that offer the video tools download (the Settings window's Basic tab and the
 // "Video tools needed" window) start the same one download and show its failure the same way.
 #include "app/settings_window/settings_window_state.h"
-#include "app/ui/video_tools_prompt.h"
+#include "app/settings_window/video_tools_prompt.h"
 
 #include <string>
 

@@ -7,7 +7,7 @@
 #include "app/onboarding/open_link.h"
 #include "app/settings_window/settings_texts.h"
 #include "app/settings_window/video_tools.h"
-#include "app/ui/video_tools_prompt.h"
+#include "app/settings_window/video_tools_prompt.h"
 #include "app/ui/widgets.h"
 #include "library/ffmpeg_download.h"
 #include "library/ffmpeg_tools.h"

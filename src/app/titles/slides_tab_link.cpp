@@ -4,9 +4,9 @@
 #include "app/app.h"
 #include "app/show/show_model.h"
 #include "app/show/slide_shows_on_air.h"
-#include "app/titles/title_tabs.h"
 #include "app/status_line.h"
-#include "app/ui/slides_tab_panel.h"
+#include "app/titles/slides_tab_panel.h"
+#include "app/titles/title_tabs.h"
 #include "app/ui/text_fit.h"
 #include "app/ui/texture_cache.h"
 

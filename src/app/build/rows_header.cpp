@@ -1,0 +1,215 @@
+#include "app/build/rows_header.h"
+
+#include "app/build/group_chooser.h"
+#include "app/show/guest_layouts.h"
+#include "app/ui/value_widgets.h"
+#include "app/ui/widgets.h"
+
+#include <fmt/format.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+
+namespace app::ui {
+
+namespace {
+
+const ImVec4 saved_colour(166 / 255.0f, 173 / 255.0f, 200 / 255.0f, 1);
+
+// One row that wraps: the next element goes beside the last while it fits.
+class WrapRow {
+public:
+    WrapRow() : right_(ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x) {}
+    void next(float width) {
+        if (first_) {
+            first_ = false;
+            return;
+        }
+        ImGui::SameLine();
+        if (ImGui::GetCursorScreenPos().x + width > right_) ImGui::NewLine();
+    }
+    static float button_width(const std::string& label) {
+        return ImGui::CalcTextSize(visible_label(label).c_str()).x + ImGui::GetStyle().FramePadding.x * 2;
+    }
+
+private:
+    float right_;
+    bool first_ = true;
+};
+
+void layout_picker(const BuildDesk& build, const RowsHeaderInputs& in, WrapRow& row, RowsHeaderRequests& header) {
+    const auto& model = build.model();
+    const auto layouts = guest_layouts();
+    const auto current = model.guest_layout.current;
+    const std::string shown = current && *current < layouts.size() ? layouts[*current].name : "Layout";
+    const std::string label = fmt::format("📐 {} ▾##layout_picker", shown);
+    row.next(WrapRow::button_width(label));
+    const auto hover = current && *current < layouts.size()
+                           ? fmt::format("{}: click for every layout, as pictures", shown)
+                           : std::string("Every layout, as pictures");
+    if (button(label, in.landscape, in.landscape ? hover.c_str() : "Not available in 9:16 shows yet."))
+        ImGui::OpenPopup("layout_picker");
+    if (!ImGui::BeginPopup("layout_picker")) return;
+    const auto counts = layout_group_counts(model);
+    std::optional<std::size_t> chosen;
+    // Three sections, each its heading over a wrapping row of tiles; a layout with a screen-share
+    // box is listed under SCREEN SHARE even when it has a host box too.
+    static constexpr std::pair<const char*, LayoutFamily> sections[] = {
+        {"GUEST GRID", LayoutFamily::Guests}, {"HOST + PIP", LayoutFamily::Host}, {"SCREEN SHARE", LayoutFamily::Screen}};
+    constexpr float tile_width = 124;
+    const float right = ImGui::GetCursorScreenPos().x + 4 * tile_width + 3 * ImGui::GetStyle().ItemSpacing.x;
+    for (const auto& [title, family] : sections) {
+        text(title, std::nullopt, fonts::TextStyle::Heading);
+        bool first = true;
+        for (std::size_t i = 0; i < layouts.size(); ++i) {
+            if (layout_family(layouts[i]) != family) continue;
+            if (!first) {
+                ImGui::SameLine();
+                if (ImGui::GetCursorScreenPos().x + tile_width > right + 1) ImGui::NewLine();
+            }
+            first = false;
+            ImGui::BeginGroup();
+            layout_thumbnail(i, model.guest_layout.pip_orientation, current == i, chosen);
+            weak_text(counts[i] == 0 ? std::string("not used yet")
+                                     : fmt::format("{} group{}", counts[i], counts[i] == 1 ? "" : "s"),
+                      fonts::TextStyle::Small);
+            ImGui::EndGroup();
+        }
+        ImGui::Dummy(ImVec2(0, 4));
+    }
+    if (chosen) {
+        header.picked_layout = chosen;
+        ImGui::CloseCurrentPopup();
+    }
+    ImGui::EndPopup();
+}
+
+void add_layer_button(const BuildDesk& build, WrapRow& row, RowsHeaderRequests& header) {
+    const auto plain = plain_picture_layers(build.model());
+    const bool can_add = plain < max_plain_picture_layers;
+    const std::string label = "+ Add Layer ▾";
+    row.next(WrapRow::button_width(label));
+    const auto refusal = fmt::format("{} layers is the max — delete one to add another.", plain);
+    if (button(label, can_add, can_add ? nullptr : refusal.c_str())) ImGui::OpenPopup("add_layer_kind");
+    const float width = ImGui::GetItemRectSize().x;
+    ImGui::SetNextWindowPos(ImVec2(ImGui::GetItemRectMin().x, ImGui::GetItemRectMax().y));
+    ImGui::SetNextWindowSizeConstraints(ImVec2(width, 0), ImVec2(FLT_MAX, FLT_MAX));
+    if (!ImGui::BeginPopup("add_layer_kind")) return;
+    struct Choice {
+        const char* label;
+        const char* hover;
+        NewLayerKind kind;
+    };
+    static constexpr Choice choices[] = {
+        {"Group layer", "A row for shots and groups: it shows one of them at a time, over the rows below it",
+         NewLayerKind::Group},
+        {"Audio layer", "Music or sound that plays on its own, whichever group is up. It takes any shot, a logo too.",
+         NewLayerKind::Audio},
+        {"Badge layer",
+         "A logo or a badge that stays on top of everything, in both shapes. Its ON button puts it on air and takes "
+         "it off, with no TAKE.",
+         NewLayerKind::Badge},
+    };
+    for (const auto& choice : choices)
+        if (selectable(choice.label, std::nullopt, false, choice.hover)) {
+            header.add_layer = choice.kind;
+            ImGui::CloseCurrentPopup();
+        }
+    ImGui::EndPopup();
+}
+
+void hide_menu(const BuildDesk& build, WrapRow& row, bool& layout_row_hidden, RowsHeaderRequests& header) {
+    const auto& model = build.model();
+    const auto hidden = hidden_row_count(model, build.state);
+    const std::string label = hidden ? fmt::format("Hide ({}) ▾##hide_rows", hidden) : "Hide ▾##hide_rows";
+    row.next(WrapRow::button_width(label));
+    if (button(label, true, "The rows in play: hide the ones this show doesn't use, here and from the row tags."))
+        ImGui::OpenPopup("hide_rows");
+    if (!ImGui::BeginPopup("hide_rows")) return;
+    if (has_person_rows(model)) {
+        checkbox("Parts", layout_row_hidden, "The Layout row: the parts of the group you click. Groups still stage and take.");
+        separator(6);
+    }
+    bool badge_listed = false;
+    for (auto r : header_rows_in_play(model)) {
+        const auto& layer = model.layers[r];
+        if (layer.badge) {
+            if (badge_listed) continue;  // one entry stands for every badge row
+            badge_listed = true;
+        }
+        const auto tag = model.layer_tag(r).value_or(std::to_string(r + 1));
+        const std::string what = layer.badge ? std::string("Badges") : std::string(layer.name_text());
+        const auto hover = fmt::format("{} {}: hidden here and from the row tags. What it holds still stages and takes.",
+                                       tag, what);
+        bool folded = layer.folded;
+        if (checkbox(fmt::format("{}  {}##hide_{}", tag, what, r), folded, hover.c_str())) header.hide = {{r, folded}};
+    }
+    if (hidden) {
+        separator(6);
+        if (button("Show all")) {
+            header.show_all = true;
+            ImGui::CloseCurrentPopup();
+        }
+    }
+    ImGui::EndPopup();
+}
+
+void closing_strip(const RowsHeaderInputs& in, WrapRow& row, RowsPanelRequests& strip) {
+    if (!in.build_mode) {
+        const char* label = in.build_floats ? "Dock" : "Pull out";
+        row.next(WrapRow::button_width(label));
+        if (button(label, true,
+                   in.build_floats ? "Back into the Build tab beside the Library"
+                                   : "Float Build in a panel of its own, to move and size for more room"))
+            strip.toggle_float = true;
+        row.next(12);
+        ImGui::SeparatorEx(ImGuiSeparatorFlags_Vertical);
+    }
+    if (in.unsaved) {
+        const std::string label = "🎬 Save to show";
+        row.next(WrapRow::button_width(label));
+        const auto hover = fmt::format(
+            "Writes your changes to {}: its shots, layers, layout groups, room and cast. Until you do, they are this "
+            "session's only, which is what lets you rearrange mid-service without touching what you prepared. "
+            "Closing asks first.",
+            in.show_name.value_or("this show"));
+        if (button(label, true, hover.c_str())) strip.save_show = true;
+    } else if (in.saved_at) {
+        const auto label = fmt::format("Saved {}", *in.saved_at);
+        row.next(ImGui::CalcTextSize(label.c_str()).x);
+        text(label, saved_colour, fonts::TextStyle::Body,
+             "Everything on screen is in the show file. Changes stay this session's until you save them.");
+    }
+}
+
+}  // namespace
+
+void rows_header(const BuildDesk& build, const RowsHeaderInputs& in, bool& layout_row_hidden,
+                 RowsHeaderRequests& header, RowsPanelRequests& strip) {
+    ImGui::PushID("rows_header");
+    WrapRow row;
+    layout_picker(build, in, row, header);
+    if (!in.landscape) {
+        const char* warning = "Layouts need a 16:9 show";
+        row.next(ImGui::CalcTextSize(warning).x);
+        text(warning, std::nullopt, fonts::TextStyle::Body,
+             "A 9:16 show has the one shape. A 16:9 show has layouts, and can stream a portrait beside it: ▯ by "
+             "Monitors shows how it looks.");
+        const std::string make = "▭ Make it 16:9";
+        row.next(WrapRow::button_width(make));
+        if (button(make, true, "Sets OBS to 1920×1080 for this show, as Preflight › Video would")) header.make_16x9 = true;
+    }
+    row.next(12);
+    ImGui::SeparatorEx(ImGuiSeparatorFlags_Vertical);
+    const std::string structure = "🗺 Structure";
+    row.next(WrapRow::button_width(structure));
+    if (button(structure, true, "The flow chart: every layer, the Overlay it owns, the program scenes and what is live."))
+        header.open_structure = true;
+    add_layer_button(build, row, header);
+    hide_menu(build, row, layout_row_hidden, header);
+    closing_strip(in, row, strip);
+    ImGui::PopID();
+}
+
+}  // namespace app::ui

@@ -1,0 +1,234 @@
+#include "app/build/rows_panel.h"
+
+#include "app/build/group_chooser.h"
+#include "app/build/rows_header_requests.h"
+#include "app/build/rows_list_rules.h"
+#include "app/build/saved_layouts.h"
+#include "app/show/guest_layouts.h"
+#include "app/ui/layout_diagram.h"
+#include "app/ui/painted.h"
+#include "app/ui/rows_list.h"
+#include "app/ui/shared_widgets.h"
+#include "app/ui/value_widgets.h"
+#include "app/ui/widgets.h"
+
+#include <fmt/format.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+namespace app::ui {
+
+namespace {
+
+const ImVec2 chip_size{34, 22};
+
+// One chip at the cursor; answers (clicked, right-clicked).
+std::pair<bool, bool> row_chip(const RowChip& chip) {
+    const std::string id = fmt::format("{}##row_chip{}", chip.tag, chip.row);
+    record_item({"chip", chip.tag, true, chip.hover, "", chip.selected});
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const bool clicked = ImGui::InvisibleButton(id.c_str(), chip_size) || recorded_press(chip.tag);
+    const bool right = right_clicked(chip.tag);
+    const bool hovered = ImGui::IsItemHovered();
+    auto* draw = ImGui::GetWindowDrawList();
+    const ImVec2 end(at.x + chip_size.x, at.y + chip_size.y);
+    const auto& colours = ImGui::GetStyle().Colors;
+    const ImVec4 fill = chip.selected ? colours[ImGuiCol_Header] : hovered ? colours[ImGuiCol_FrameBgHovered] : colours[ImGuiCol_FrameBg];
+    draw->AddRectFilled(at, end, ImGui::GetColorU32(fill), 4);
+    draw->AddRect(at, end, IM_COL32(100, 100, 100, 255), 4);
+    const ImVec2 text = ImGui::CalcTextSize(chip.tag.c_str());
+    draw->AddText(ImVec2(at.x + (chip_size.x - text.x) / 2, at.y + (chip_size.y - text.y) / 2),
+                  ImGui::GetColorU32(ImGuiCol_Text), chip.tag.c_str());
+    const ImVec2 dot(end.x - 5, at.y + 5);
+    if (chip.in_preview) draw->AddCircleFilled(dot, 3, IM_COL32(110, 200, 110, 255));
+    if (chip.on_air) draw->AddCircleFilled(ImVec2(dot.x, dot.y + (chip.in_preview ? 8 : 0)), 3, IM_COL32(235, 90, 90, 255));
+    if (hovered) ImGui::SetTooltip("%s", chip.hover.c_str());
+    return {clicked, right};
+}
+
+// The chips' facts for the rows panel as it is drawn now.
+RowChipFacts row_chip_facts(const BuildDesk& build) {
+    RowChipFacts facts;
+    facts.build_mode = build.hooks().mode() == AppMode::Build;
+    facts.build_tab = build.hooks().side_tab() == SideTab::Build || build.state.build_floats;
+    facts.show_all_layers = build.state.show_all_layers;
+    return facts;
+}
+
+// The bar of row chips: "All", one chip per row in play with its Preview and Program dots,
+// "Rows", and the "Show all layers" switch; its clicks are carried out on Build's state.
+void rows_in_play_bar(BuildDesk& build) {
+    auto& model = build.model();
+    auto& open = build.state.open_rows;
+    const auto facts = row_chip_facts(build);
+    const auto all_selected = row_chips_enabled(open, facts).second;
+    ImGui::PushID("rows_in_play_bar");
+    bool leave_build_tab = false;
+    if (selectable("All##row_chips", std::nullopt, all_selected, "Every row in play (Hide ▾, in Build, chooses them)"))
+        leave_build_tab = click_all_rows(open, facts);
+    std::optional<std::size_t> clicked, hidden;
+    for (const auto& chip : row_chips(model, build.desk().groups, open, facts)) {
+        ImGui::SameLine();
+        const auto [left, right] = row_chip(chip);
+        if (left) clicked = chip.row;
+        if (right) hidden = chip.row;
+    }
+    ImGui::SameLine();
+    text("Rows");
+    ImGui::SameLine(0, 16);
+    checkbox("Show all layers", build.state.show_all_layers, "The layers this row stands for, as ordinary rows too");
+    if (clicked) leave_build_tab = click_row_chip(open, facts, *clicked) || leave_build_tab;
+    if (hidden) hide_row_chip(model, open, *hidden);
+    if (leave_build_tab && !build.state.build_floats) build.hooks().set_side_tab(SideTab::Library);
+    ImGui::PopID();
+}
+
+// The layouts used lately, the show's own one selected; another one clicked is applied.
+void recent_layouts_strip(BuildDesk& build) {
+    auto& model = build.model();
+    const auto layouts = guest_layouts();
+    std::optional<std::size_t> clicked;
+    bool first = true;
+    for (const auto index : model.guest_layout.recent) {
+        if (index >= layouts.size()) continue;
+        ImGui::SameLine();
+        if (std::exchange(first, false)) {
+            ImGui::SeparatorEx(ImGuiSeparatorFlags_Vertical);
+            ImGui::SameLine(0, 6);
+        }
+        const auto& name = layouts[index].name;
+        const bool current = model.guest_layout.current == index;
+        record_item({"choice", name, true, "", {}, current});
+        if ((ImGui::Selectable(fmt::format("{}##recent_layout", name).c_str(), current, 0,
+                               ImGui::CalcTextSize(name.c_str())) ||
+             recorded_press(fmt::format("{}##recent_layout", name))) &&
+            !current)
+            clicked = index;
+    }
+    if (clicked) model.apply_guest_layout_by_index(*clicked);
+}
+
+void view_strip(BuildDesk& build) {
+    const auto& model = build.model();
+    std::vector<std::string> names;
+    for (const auto& layer : model.layers)
+        if (layer.group) names.push_back(*layer.group);
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    if (names.empty()) return;
+    auto& filter = build.state.rows_filter;
+    text("View:");
+    ImGui::SameLine();
+    if (ImGui::Selectable("All##rows_view", !filter.has_value(), 0, ImGui::CalcTextSize("All")) || recorded_press("All"))
+        filter.reset();
+    for (const auto& name : names) {
+        ImGui::SameLine();
+        record_item({"choice", name, true, "", {}, filter == name});
+        if (ImGui::Selectable(fmt::format("{}##rows_view", name).c_str(), filter == name, 0,
+                              ImGui::CalcTextSize(name.c_str())) ||
+            recorded_press(name))
+            filter = name;
+    }
+    recent_layouts_strip(build);
+    ImGui::Dummy(ImVec2(0, 4));
+}
+
+}  // namespace
+
+RowsHeaderRequests rows_panel(BuildDesk& build, const RowsPanelInputs& inputs) {
+    RowsPanelRequests requests;
+    RowsHeaderRequests header;
+    ImGui::PushID("rows_panel");
+    ImGui::PushItemWidth(ImGui::GetContentRegionAvail().x);
+    if (!inputs.cue_building) {
+        rows_header(build, inputs.header, build.state.layout_row_hidden, header, requests);
+        // The header's own requests are carried out at once, before the rows are drawn.
+        build.carry_out_strip(requests);
+        carry_out_header(build, header);
+        separator(6);
+    }
+    rows_in_play_bar(build);
+    view_strip(build);
+    ImGui::BeginChild("##rows_scroll", ImVec2(0, std::max(64.0f, ImGui::GetContentRegionAvail().y)));
+    RowsListInputs list;
+    list.cue_building = inputs.cue_building;
+    list.first_cue = inputs.first_cue;
+    list.cue_has_picture = inputs.cue_has_picture;
+    list.cue_card = inputs.cue_card;
+    list.cue_before_group = inputs.cue_before_group;
+    list.portrait_background = inputs.portrait_background;
+    list.tall_monitor_open = inputs.tall_monitor_open;
+    list.stacked = build.desk().stacked_picture_shots();
+    list.chips = row_chip_facts(build);
+    list.no_browser_source = inputs.no_browser_source;
+    rows_list(build, list, requests);
+    ImGui::EndChild();
+    ImGui::PopItemWidth();
+    ImGui::PopID();
+    build.state.pointer_released = ImGui::IsMouseReleased(ImGuiMouseButton_Left);
+    build.carry_out(requests);
+    return header;
+}
+
+void rename_group_window(BuildDesk& build) {
+    auto& rename = build.state.group_rename;
+    if (!rename) return;
+    bool ok = false;
+    note_window("Rename layout shot");
+    ImGui::SetNextWindowSize(ImVec2(320, 0), ImGuiCond_Appearing);
+    if (ImGui::Begin("Rename layout shot##group_rename", nullptr,
+                     ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings)) {
+        text_field("Name", rename->second, 220, "Layout name");
+        const bool enter = ImGui::IsItemDeactivated() && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter));
+        ImGui::SameLine();
+        ok = button("OK") || enter;
+    }
+    ImGui::End();
+    if (!ok) return;
+    const auto [id, typed] = *std::exchange(rename, std::nullopt);
+    rename_group(build, id, typed);
+}
+
+void group_chooser_window(BuildDesk& build) {
+    auto& chooser = build.state.group_chooser;
+    if (!chooser.open) return;
+    auto& model = build.model();
+    bool open = true;
+    ImGui::SetNextWindowSize(ImVec2(440, 0), ImGuiCond_Appearing);
+    note_window("Choose a layout");
+    if (ImGui::Begin("Choose a layout##group_chooser", &open, ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings)) {
+        const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+        build.hooks().note_anchor("group_chooser", {at.x, at.y, at.x + size.x, at.y + size.y}, false);
+        const auto choice = group_chooser(
+            {model.guest_layout.pip_orientation, layout_group_counts(model), model.guest_layout.current});
+        if (choice.layout) {
+            // The same way as a pick in the header's picker, with the row it was opened for.
+            chooser.open = false;
+            if (*choice.layout < guest_layouts().size()) {
+                const auto counts = layout_group_counts(model);
+                build.state.layout_choice = {{*choice.layout, counts[*choice.layout] != 0 ? 2 : 1}};
+                build.state.layout_choice_row = chooser.row;
+            }
+        } else if (choice.more_options) {
+            chooser.open = false;
+            model.guest_layout.apply_layout_open = true;
+        } else if (choice.shot) {
+            chooser.open = false;
+            ShotDraft draft;
+            draft.shot = Shot::make("", show::SourceType::Image, "");
+            draft.row = chooser.row;
+            model.shot_draft = std::move(draft);
+        } else if (choice.empty_group) {
+            chooser.open = false;
+            make_empty_group(build, chooser.row);
+        }
+    }
+    ImGui::End();
+    if (!open) chooser.open = false;
+}
+
+}  // namespace app::ui
