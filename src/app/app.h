@@ -7,6 +7,7 @@
 #include "app/audio/mic_check.h"
 #include "app/audio/shot_audio_status.h"
 #include "app/controllers.h"
+#include "app/desk_context.h"
 #include "app/deck/deck_keys.h"
 #include "app/going_live/going_live.h"
 #include "app/going_live/obs_outputs.h"
@@ -263,7 +264,7 @@ std::unique_ptr<ShotObsPort> shot_obs_not_available();
 
 }  // namespace app
 
-class App : public window_shell::ShellApp {
+class App : public window_shell::ShellApp, public app::DeskContext {
 public:
     // `args` is the command line after the program name.
     explicit App(std::vector<std::string> args);
@@ -281,10 +282,9 @@ public:
     void set_host(window_shell::WindowHost* host) override { host_ = host; }
 
     // The status line (every panel's outcome goes here) and its plain form.
-    void set_status(std::string text, bool is_error);
+    void set_status(std::string text, bool is_error) override;
     // A slide show's timer ends (a TAKE took it off): its first slide goes back into OBS.
     void end_slide_timer(const app::ShotId& shot);
-    void say(std::string text) { set_status(std::move(text), false); }
     // Starts a connect attempt with the form's texts.
     // `operator_asked`: the operator's own Connect, which launches OBS even after a crash loop.
     void connect_obs(bool operator_asked = false);
@@ -336,9 +336,10 @@ public:
     const app::StatusLine& status() const { return status_; }
     const app::CloseState& close_state() const { return close_; }
     const app::Readiness& readiness() const { return readiness_; }
-    const settings::AppSettings& settings() const { return settings_; }
-    app::ShowModel& show() { return *show_; }
-    const app::ShowModel& show() const { return *show_; }
+    const settings::AppSettings& settings() const override { return settings_; }
+    app::ShowModel& show() override { return *show_; }
+    const app::ShowModel& show() const override { return *show_; }
+    app::ObsControl& obs_control() override { return *services_.obs; }
     // Staging and TAKE over the show.
     app::StagingDesk& staging() { return *staging_; }
     const app::StagingDesk& staging() const { return *staging_; }
@@ -372,7 +373,7 @@ public:
     app::SideTab side_tab() const { return side_tab_; }
     const app::PictureEditors& picture_editors() const { return editors_; }
     app::PictureEditors& picture_editors() { return editors_; }
-    app::Clock::time_point now() const { return services_.now(); }
+    app::Clock::time_point now() const override { return services_.now(); }
     // The canvas is wider than tall and the show makes a 9:16 picture beside it.
     bool portrait_room() const;
     const app::DockKeep& side_dock() const { return dock_; }
@@ -387,10 +388,10 @@ public:
     // The PTZ cameras: their reports, Preview placeholders and the covered TAKE.
     app::CameraMoves& camera_moves() { return *camera_moves_; }
     // Saves the settings at once, as every change to them does.
-    void save_settings();
+    void save_settings() override;
     // The settings for a panel's immediate change, followed by save_settings().
-    settings::AppSettings& edit_settings() { return settings_; }
-    app::AppMode mode() const { return mode_; }
+    settings::AppSettings& edit_settings() override { return settings_; }
+    app::AppMode mode() const override { return mode_; }
     // Every change of mode goes through here, with the clean-ups of each direction (build_mode.cpp).
     void set_build_mode(bool build);
     // The 9:16 monitor: Build opens it and leaving Build puts it back as it was.

@@ -1,0 +1,45 @@
+#pragma once
+// What every desk is handed by the App that owns it: the status line, the settings and their
+// saving, the clock, the live show model, OBS control and the window's mode. A desk takes what it
+// asks of another subsystem through a hooks interface of its own (implemented in the App's
+// `*_link.cpp` for it) or through that subsystem's desk, never through the App's internals, so a
+// desk's files include this header and the desks they use, not the App's.
+#include "app/app_state.h"
+
+#include <string>
+
+namespace settings {
+struct AppSettings;
+}
+
+namespace app {
+
+class ObsControl;
+class ShowModel;
+
+class DeskContext {
+public:
+    virtual ~DeskContext() = default;
+
+    // The status line: every outcome an operator should see goes here.
+    virtual void set_status(std::string text, bool is_error) = 0;
+    void say(std::string text) { set_status(std::move(text), false); }
+
+    virtual const settings::AppSettings& settings() const = 0;
+    // The settings for an immediate change, followed by save_settings().
+    virtual settings::AppSettings& edit_settings() = 0;
+    virtual void save_settings() = 0;
+
+    // The clock the frame reads (a test may step it).
+    virtual Clock::time_point now() const = 0;
+
+    virtual ShowModel& show() = 0;
+    virtual const ShowModel& show() const = 0;
+
+    // OBS control: the connection's handle when there is one.
+    virtual ObsControl& obs_control() = 0;
+
+    virtual AppMode mode() const = 0;
+};
+
+}  // namespace app
