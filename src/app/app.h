@@ -8,7 +8,6 @@
 #include "app/audio/shot_audio_status.h"
 #include "app/controllers.h"
 #include "app/desk_context.h"
-#include "app/deck/deck_keys.h"
 #include "app/going_live/going_live.h"
 #include "app/going_live/obs_outputs.h"
 #include "app/going_live/stream_watch.h"
@@ -113,6 +112,8 @@ class CameraMovesObs;
 struct Cue;
 class CueDesk;
 class CueHooks;
+class DeckDesk;
+class DeckLink;
 class KeyringJobs;
 class StagingDesk;
 class StagingHooks;
@@ -428,16 +429,9 @@ public:
     app::ToolsMenuFacts tools_menu_facts() const;
     void carry_out_tools_requests();
     void resync_all_shots();
-    // The Stream Deck (deck/deck_link.cpp, deck/deck_keys_window.cpp).
-    bool deck_connected() const;
-    const app::DeckState& deck() const { return deck_; }
-    void connect_deck();
-    void disconnect_deck();
-    void open_deck_keys_window();
-    app::DeckFacts deck_facts();
-    void carry_out_deck_command(const app::DeckCommand& command);
-    void deck_upkeep();
-    void deck_window();
+    // The Stream Deck (deck/, its hooks in deck_link.cpp).
+    app::DeckDesk& deck_desk();
+    friend class app::DeckLink;
     // The Start screen, Pre-show window and show form (main_windows/), and the menu bar's flags.
     app::MainWindows& windows() { return windows_; }
     const app::MainWindows& windows() const { return windows_; }
@@ -1556,7 +1550,7 @@ private:
     app::AppMode mode_ = app::AppMode::Show;
     app::MainWindows windows_;
     app::ToolsRequests tools_asked_;  // raised by the Tools menu this frame
-    app::DeckState deck_;
+    std::unique_ptr<app::DeckDesk> deck_desk_;  // after the staging and cue desks
     app::SideTab side_tab_ = app::SideTab::Library;
     bool library_first_ = false;  // the side panel shows the Library even while a shot is selected
     app::DockKeep dock_;

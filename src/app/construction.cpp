@@ -6,6 +6,8 @@
 #include "app/audio/audio_desk.h"
 #include "app/audio/audio_obs_port.h"
 #include "app/cues/cue_desk.h"
+#include "app/deck/deck_desk.h"
+#include "app/desk_links.h"
 #include "app/going_live/outside_hosts.h"
 #include "app/going_live/stream_health_state.h"
 #include "app/library/media_library.h"
@@ -156,6 +158,7 @@ App::App(std::vector<std::string> args, app::Services services)
     cues_ = std::make_unique<CueDesk>(*show_, *staging_, *services_.staging_obs, *cue_hooks_);
     if (auto* desk_services = dynamic_cast<DeskShowServices*>(show_services)) desk_services->cues = cues_.get();
     if (auto* answering = dynamic_cast<CueAnsweringHooks*>(staging_hooks_.get())) answering->cues = cues_.get();
+    deck_desk_ = std::make_unique<DeckDesk>(*this, *staging_, *cues_, deck_hooks(*this));
 
     // 4. The settings, then the changes every start makes to them (Korvane always runs its own
     // private OBS; a stored room password goes; a room on plain VDO.Ninja moves to Korvane's

@@ -11,6 +11,7 @@
 
 #include "app/build/build_area.h"
 #include "app/cues/cue_desk.h"
+#include "app/deck/deck_desk.h"
 #include "app/drawn_items_export.h"
 #include "app/library/media_library.h"
 #include "app/main_windows/main_windows.h"
@@ -102,7 +103,7 @@ void App::update() {
     // 12. A TAKE waiting for the operator to confirm it without its unfilled parts.
     draw_pending_take();
     // 13–14. The Stream Deck keys window.
-    if (deck_.keys_window_open) deck_window();
+    if (deck_desk().deck().keys_window_open) deck_desk().deck_window();
     // 15. Quit rewiring.
     quit_rewiring();
     // 16. Close requests and the close dialog.
@@ -153,7 +154,7 @@ void App::update() {
     // 23. Recovery snapshot.
     services_.show_files->write_recovery_snapshot();
     // 24. Stream Deck events, and its faces at most once a second.
-    deck_upkeep();
+    deck_desk().deck_upkeep();
     // 25. The per-frame show upkeep; of it, this build has the watchdogs over OBS, staging's
     // timers, going live and the pictures of shots made or changed in OBS.
     obs_watchdogs();

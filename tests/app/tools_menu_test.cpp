@@ -1,6 +1,7 @@
 // The Tools menu in the running App on a scripted obs-websocket server: its seven items in
 // order, the clear item greyed while disconnected, the resync of every shot off air with its
 // status line, and the Stream Deck items following the deck's own reports.
+#include "app/deck/deck_desk.h"
 #include "app/show/show_model.h"
 #include "app/tools/resync_all.h"
 #include "app/tools/tools_menu.h"
@@ -129,7 +130,7 @@ TEST(ToolsMenu, ConnectingWithoutADeckSaysSoAndKeepsOfferingConnect) {
                                                              "Stream Deck software first — it holds the device open "
                                                              "exclusively.", true); },
                                     std::chrono::seconds(5)));
-    EXPECT_FALSE(rig.a().deck_connected());
+    EXPECT_FALSE(rig.a().deck_desk().deck_connected());
     const auto items = tools_items(rig);
     EXPECT_EQ(items.back().first, "🎛 Connect Stream Deck");
 }
@@ -146,24 +147,24 @@ TEST(ToolsMenu, ADeckConnectsGetsItsFacesRunsItsKeysAndDisconnects) {
             std::make_unique<streamdeck::StreamDeckController>([deck] { return streamdeck::fake_hid_backend(deck); });
     });
     press_in_tools(rig, "🎛 Connect Stream Deck");
-    ASSERT_TRUE(rig.ui.frames_until(rig.a(), [&] { return rig.a().deck_connected(); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(rig.ui.frames_until(rig.a(), [&] { return rig.a().deck_desk().deck_connected(); }, std::chrono::seconds(5)));
     EXPECT_TRUE(app_test::status_said(rig.a(), "Stream Deck connected (15 keys).", false));
     rig.frame();
-    EXPECT_EQ(rig.a().deck().last_faces.size(), 15u);
-    EXPECT_EQ(rig.a().deck().last_faces[14].text, "TAKE");
+    EXPECT_EQ(rig.a().deck_desk().deck().last_faces.size(), 15u);
+    EXPECT_EQ(rig.a().deck_desk().deck().last_faces[14].text, "TAKE");
     ASSERT_TRUE(rig.ui.frames_until(rig.a(), [&] { return !deck->take_written().empty(); }, std::chrono::seconds(5)))
         << "the faces reach the deck";
 
     deck->press(13);
-    ASSERT_TRUE(rig.ui.frames_until(rig.a(), [&] { return rig.a().deck().page == 1; }, std::chrono::seconds(5)))
+    ASSERT_TRUE(rig.ui.frames_until(rig.a(), [&] { return rig.a().deck_desk().deck().page == 1; }, std::chrono::seconds(5)))
         << "the page key shows the second page";
     rig.clock += std::chrono::seconds(1);
-    ASSERT_TRUE(rig.ui.frames_until(rig.a(), [&] { return rig.a().deck().last_faces[13].text == "PAGE\n2 of 2"; },
+    ASSERT_TRUE(rig.ui.frames_until(rig.a(), [&] { return rig.a().deck_desk().deck().last_faces[13].text == "PAGE\n2 of 2"; },
                                     std::chrono::seconds(5)));
 
     EXPECT_EQ(tools_items(rig).back().first, "🎛 Disconnect Stream Deck");
     press_in_tools(rig, "🎛 Disconnect Stream Deck");
-    EXPECT_FALSE(rig.a().deck_connected());
+    EXPECT_FALSE(rig.a().deck_desk().deck_connected());
     EXPECT_EQ(tools_items(rig).back().first, "🎛 Connect Stream Deck") << "the next frame offers Connect";
 }
 
@@ -176,7 +177,7 @@ TEST(ToolsMenu, StreamDeckKeysOpensTheKeysWindowOnTheWindowsFifteenKeys) {
     rig.start({});
     press_in_tools(rig, "🎛 Stream Deck keys…");
     rig.frame();
-    ASSERT_TRUE(rig.a().deck().keys_window_open);
+    ASSERT_TRUE(rig.a().deck_desk().deck().keys_window_open);
     EXPECT_TRUE(rig.ui.drawn.has("Deck:")) << "no deck: the size row";
     EXPECT_TRUE(rig.ui.drawn.find("15 keys", "choice")->selected);
     EXPECT_TRUE(rig.ui.drawn.has("Key 15"));

@@ -1,5 +1,6 @@
 // The status bar in the running App: its readings gathered from the App each frame.
 #include "app/app.h"
+#include "app/deck/deck_desk.h"
 
 #include "app/audio/midi_controls.h"
 #include "app/build/build_desk.h"
@@ -33,7 +34,7 @@ app::StatusBarModel App::status_bar_model() {
     m.separate_files_stopped = stream_watch_.iso_stopped;
     m.midi_enabled = settings_.midi_enabled;
     if (midi_) m.midi_device = midi_->port;
-    if (deck_.connected) m.stream_deck_keys = deck_.keys;
+    if (deck_desk().deck().connected) m.stream_deck_keys = deck_desk().deck().keys;
     m.plugin_outdated = obs_.companion_outdated;
     m.internet_reachable = h.internet_reachable;
     m.internet_check_off = h.internet_check_off;

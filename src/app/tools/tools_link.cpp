@@ -1,6 +1,7 @@
 // The Tools menu in the App: the facts its items show, and its requests, carried out once the
 // top bar is drawn so that status lines and OBS commands never run inside the menu's drawing.
 #include "app/app.h"
+#include "app/deck/deck_desk.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
 
@@ -13,7 +14,7 @@ app::ToolsMenuFacts App::tools_menu_facts() const {
     facts.obs_connected = services_.obs->is_connected();
     for (const auto& slot : show_->program.rows) facts.layers_live += slot.has_value();
     facts.drifted = media_reports_.on_air_drift.size();
-    facts.deck_connected = deck_connected();
+    facts.deck_connected = deck_desk_->deck_connected();
     return facts;
 }
 
@@ -28,9 +29,9 @@ void App::carry_out_tools_requests() {
     if (asked.clear_to_standby) staging_->clear_to_standby();
     if (asked.level_sound) open_level_window();
     if (asked.refresh_library) rescan_media_library();
-    if (asked.deck_keys_window) open_deck_keys_window();
-    if (asked.deck_connect) connect_deck();
-    if (asked.deck_disconnect) disconnect_deck();
+    if (asked.deck_keys_window) deck_desk().open_deck_keys_window();
+    if (asked.deck_connect) deck_desk().connect_deck();
+    if (asked.deck_disconnect) deck_desk().disconnect_deck();
 }
 
 void App::resync_all_shots() {
