@@ -114,7 +114,11 @@ class CueDesk;
 class CueHooks;
 class DeckDesk;
 class DeckLink;
+class FeedsDesk;
+class FeedsLink;
 class KeyringJobs;
+class PtzDesk;
+class PtzLink;
 class StagingDesk;
 class StagingHooks;
 class StagingObsPort;
@@ -386,8 +390,10 @@ public:
     app::AudioDesk& audio() { return *audio_; }
     // The MIDI control surface: its thread, port list and last values (midi_link.cpp).
     app::MidiLink& midi();
-    // The PTZ cameras: their reports, Preview placeholders and the covered TAKE.
-    app::CameraMoves& camera_moves() { return *camera_moves_; }
+    // The PTZ cameras: their moves, reports, Preview placeholders and the covered TAKE, and
+    // their panel (ptz/, its hooks in ptz_link.cpp).
+    app::PtzDesk& ptz_desk();
+    friend class app::PtzLink;
     // Saves the settings at once, as every change to them does.
     void save_settings() override;
     // The settings for a panel's immediate change, followed by save_settings().
@@ -727,27 +733,11 @@ public:
     // The Guests tab with every section drawn one after the other, for headless runs that have
     // no side panel (korvane-dev guests).
     void guests_tab_unfolded();
-    // The Feeds tab's state and queries (feeds/feeds_tab.cpp); `use_feed` puts a listed feed
-    // into the selected place (or the shot being set up).
-    app::FeedsTabState& feeds_state();
-    void take_device_list(obs::InputRole role, std::vector<app::NamedDevice> devices);
-    const app::Shot* shot_for_device(const std::string& device) const;
-    std::optional<ptz::UsbCameraId> ptz_state_of_device(const std::string& device) const;
-    // The status chip of the device's USB camera: out of reach, live, or where it points; none
-    // for another device, before its report or without pan and tilt.
-    std::optional<app::PtzChip> ptz_chip_of(const std::string& device) const;
-    std::uint8_t ptz_slot_of_device(const std::string& device) const;
-    std::vector<feeds_table::FeedRow> feed_rows();
-    bool use_feed(const std::string& name, const std::string& value);
-    // The Feeds tab (feeds/feeds_tab.cpp, feeds_table_view.cpp): OBS's cameras and NDI sources,
-    // the chosen feed's picture or PTZ panel, and the table that puts a feed into a place.
-    void feeds_tab();
-    void choose_feed(const std::string& device);
-    // A PTZ panel's report carried out for the shot, as the panel's host does.
-    void carry_out_ptz_report(const app::PtzPanelReport& report, app::Shot& shot, const ptz::UsbCameraId& camera,
-                              bool slots_changed) {
-        apply_ptz_panel_actions(report, shot, camera, slots_changed);
-    }
+    // The Feeds tab (feeds/, its hooks in feeds_link.cpp): OBS's cameras and NDI sources, the
+    // chosen feed's picture or PTZ panel, the table that puts a feed into a place, and the guest
+    // tiles at the top of the Guests tab.
+    app::FeedsDesk& feeds_desk();
+    friend class app::FeedsLink;
     // A director page as answering or not, from its guest list's last good answer.
     app::PageState director_page_state(const char* page) const;
     // Live guests mode and featuring one guest (guests/live_guests_mode.cpp).
@@ -1164,20 +1154,6 @@ private:
     void resync_show_after_connect();
     bool take_resync_event(obs::UiEvent& event);  // true: the resync's, and handled
     void staging_upkeep();
-    void ptz_upkeep();  // the PTZ cameras' frame (ptz_link.cpp)
-    // A camera shot's PTZ panel in Build's Properties: its presets, or the slot it edits; false
-    // when the shot has no camera the PTZ thread reported with pan and tilt (ptz_section.cpp).
-    bool ptz_section(app::Shot& shot);
-    // The panel's view of the shot's camera (wide: the Feeds tab's layout), none while the camera
-    // hasn't reported pan and tilt; the panel drawn from it, its report carried out.
-    std::optional<app::PtzPanelView> ptz_panel_view(app::Shot& shot, bool wide);
-    app::PtzPanelReport ptz_panel_for(app::Shot& shot, const app::PtzPanelView& view);
-    std::array<std::optional<app::PanelPicture>, 5> ptz_slot_pictures(const app::Shot& shot);
-    std::optional<app::PanelPicture> ptz_live_picture(const app::Shot& shot);
-    // What the PTZ panel reported for the shot; `slots_changed`: its slot fields were edited.
-    void apply_ptz_panel_actions(const app::PtzPanelReport& report, app::Shot& shot, const ptz::UsbCameraId& camera,
-                                 bool slots_changed);
-    void set_ptz_zoom(app::Shot& shot, float zoom, show::Pair centre);
     // The Source tab of Properties: the PTZ section of a camera shot, and the rows to come.
     void properties_source_body(app::Shot& shot);
     void compact_text_tab(std::size_t row, std::size_t index);
@@ -1191,8 +1167,6 @@ private:
     void close_slides_editor();
     // The Source tab's rows of the selected shot, raising side panel requests (side_requests_link.cpp).
     void shot_source_body(app::Shot& shot);
-    // The input a fresh frame of a monitor ring shows alone, and which ring (ptz_section.cpp).
-    std::optional<app::MonitorBus> ring_frame_of_input(const std::string& input);
     // The Settings window while it is open (settings_window/).
     void draw_settings_window();
     void midi_settings_tab_body();
@@ -1223,7 +1197,6 @@ private:
     void draw_audio_windows();
     // The monitor output choice: a device OBS lists, by its place, or none to follow OBS.
     void apply_monitor_output(std::optional<std::size_t> device);
-    void start_camera_moves();
     // The show control column in Show mode, over OBS's outputs (show_column_link.cpp).
     void draw_show_controls();
     app::SlideTimers& slide_timers();
@@ -1320,15 +1293,6 @@ private:
     void drain_room_guest_list();
     void drain_waiting_guest_list();
     void guests_tab();
-    // The guest tiles of the cue open in Show, at the top of the Guests tab (feeds/feed_picker_tiles.cpp).
-    void feed_picker_tiles();
-    void feeds_refresh();
-    void feeds_list_view();
-    void feeds_table_view();
-    void feed_picture_status(const std::string& device, std::uint8_t slot);
-    bool feed_ptz_area(app::Shot& shot, const std::string& device, const std::string& name, std::uint8_t slot);
-    void feed_camera_row(const std::string& device, const std::string& name);
-    std::string camera_busy_text(const std::string& device, const std::string& other) const;
     // The Guests tab's sections (guests/room_panel.cpp) and the room's upkeep after a stop.
     void guest_room_panel();
     void guests_list();
@@ -1501,8 +1465,7 @@ private:
     std::unique_ptr<app::CueHooks> cue_hooks_;
     std::unique_ptr<app::CueDesk> cues_;  // after the desk
     bool staging_push_ = false;                  // an event of this frame's pump asked for a push
-    std::unique_ptr<app::CameraMovesObs> camera_moves_obs_;
-    std::unique_ptr<app::CameraMoves> camera_moves_;  // after the staging desk
+    std::unique_ptr<app::PtzDesk> ptz_desk_;  // after the staging and cue desks
     std::unique_ptr<app::AudioDesk> audio_;  // after the staging desk
     std::shared_ptr<app::MidiLink> midi_;  // the MIDI controller, running while the setting is on
     app::ObsView obs_;
@@ -1603,7 +1566,7 @@ private:
         std::optional<app::Clock::time_point> polled_at, round_started;
         std::shared_ptr<std::atomic<bool>> running;
     } input_stills_;
-    std::shared_ptr<app::FeedsTabState> feeds_;    // made at first use
+    std::unique_ptr<app::FeedsDesk> feeds_desk_;  // after the PTZ desk
     // Last: their native windows go before anything they show.
     std::unique_ptr<app::MonitorWindows> monitor_windows_;  // made at first use
 };

@@ -7,6 +7,7 @@
 #include "app/audio/audio_obs_port.h"
 #include "app/cues/cue_desk.h"
 #include "app/deck/deck_desk.h"
+#include "app/feeds/feeds_desk.h"
 #include "app/desk_links.h"
 #include "app/going_live/outside_hosts.h"
 #include "app/going_live/stream_health_state.h"
@@ -14,6 +15,7 @@
 #include "app/monitors/ndi_controller.h"
 #include "app/onboarding/default_folders.h"
 #include "app/ptz/camera_moves.h"
+#include "app/ptz/ptz_desk.h"
 #include "streamdeck/deck_controller.h"
 #include "app/show/mask_pictures.h"
 #include "app/show/obs_shot_form.h"
@@ -150,7 +152,6 @@ App::App(std::vector<std::string> args, app::Services services)
     staging_hooks_ = staging_hooks(*this);
     staging_ = std::make_unique<StagingDesk>(*show_, *services_.staging_obs, *staging_hooks_,
                                              [this] { return services_.now(); });
-    start_camera_moves();
     start_audio();
     // Services that forward staging to a desk (the App's own, or a test's) get this one.
     if (auto* desk_services = dynamic_cast<DeskShowServices*>(show_services)) desk_services->desk = staging_.get();
@@ -158,6 +159,9 @@ App::App(std::vector<std::string> args, app::Services services)
     cues_ = std::make_unique<CueDesk>(*show_, *staging_, *services_.staging_obs, *cue_hooks_);
     if (auto* desk_services = dynamic_cast<DeskShowServices*>(show_services)) desk_services->cues = cues_.get();
     if (auto* answering = dynamic_cast<CueAnsweringHooks*>(staging_hooks_.get())) answering->cues = cues_.get();
+    ptz_desk_ = std::make_unique<PtzDesk>(*this, *staging_, *cues_, ptz_hooks(*this));
+    ptz_desk().start_camera_moves();
+    feeds_desk_ = std::make_unique<FeedsDesk>(*this, *cues_, *ptz_desk_, feeds_hooks(*this));
     deck_desk_ = std::make_unique<DeckDesk>(*this, *staging_, *cues_, deck_hooks(*this));
 
     // 4. The settings, then the changes every start makes to them (Korvane always runs its own

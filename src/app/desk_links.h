@@ -9,7 +9,11 @@ class App;
 namespace app {
 
 class DeckHooks;
+class FeedsHooks;
+class PtzHooks;
 
 std::unique_ptr<DeckHooks> deck_hooks(App& app);
+std::unique_ptr<FeedsHooks> feeds_hooks(App& app);
+std::unique_ptr<PtzHooks> ptz_hooks(App& app);
 
 }  // namespace app

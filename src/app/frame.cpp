@@ -6,6 +6,7 @@
 #include "app/main_windows/folder_pick.h"
 #include "app/onboarding/onboarding.h"
 #include "app/ptz/camera_moves.h"
+#include "app/ptz/ptz_desk.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
 
@@ -173,7 +174,7 @@ void App::update() {
     upload_test_upkeep();
     levels_watch();
     // The PTZ TAKE move; then the AI image results and the show media folder check.
-    ptz_upkeep();
+    ptz_desk().ptz_upkeep();
     monitor_source_pick();
     image_generation_results();
     show_media_folder_check();
@@ -384,7 +385,7 @@ void App::apply_obs_news(app::ObsNews& news) {
                 } else if (!told_cut) {
                     set_status("OBS connection lost.", true);
                 }
-                camera_moves_->forget_obs_state();
+                ptz_desk().camera_moves().forget_obs_state();
                 onboarding().check_facts = {};
                 self_test_connection_lost();
                 if (obs_.connected_once) {

@@ -1,61 +1,40 @@
-// The PTZ cameras in the App: the "ptz" thread started with it, the staging desk's PTZ hooks
-// answered by the camera moves, and their frame.
+// The PTZ desk's hooks in the App: on-air rules, the staging desk's PTZ answers, the monitors'
+// rings and textures, and the tour's tally.
 #include "app/app.h"
+#include "app/desk_links.h"
 #include "app/ptz/camera_move_hooks.h"
 #include "app/ptz/camera_moves.h"
-#include "app/ptz/camera_moves_on_obs.h"
+#include "app/ptz/ptz_desk.h"
 
-#include "diagnostics/log.h"
-#include "ptz/ptz_thread.h"
+#include "app/monitors/monitor_feeds.h"
 
-namespace {
+app::PtzDesk& App::ptz_desk() { return *ptz_desk_; }
 
-// Without an OBS control handle nothing reaches OBS; each kind of request says so once.
-class CameraMovesWithoutObs final : public app::CameraMovesObs {
+namespace app {
+
+// A friend of the App's: it hands the staging desk's answers the moves and counts in the tour.
+class PtzLink final : public PtzHooks {
 public:
-    bool is_connected() const override { return false; }
-    bool program_is_b() const override { return false; }
-    std::pair<double, double> canvas_size() const override { return {1920, 1080}; }
-    void place_ptz_placeholder(app::ShotId, std::uint64_t, app::ObsItemId,
-                               std::shared_ptr<const std::vector<std::uint8_t>>, std::string) override {
-        refuse("PTZ placeholders in OBS");
+    explicit PtzLink(App& app) : app_(app) {}
+
+    bool on_air_rules() const override { return app_.obs_view().on_air_rules(); }
+    void request_repaint_after(std::chrono::milliseconds delay) override { app_.request_repaint_after(delay); }
+    void camera_moves_started(CameraMoves& moves) override {
+        if (auto* hooks = dynamic_cast<CameraMoveHooks*>(app_.staging_hooks_.get())) hooks->camera_moves = &moves;
     }
-    void remove_ptz_placeholders(app::ShotId) override { refuse("PTZ placeholders in OBS"); }
-    void load_light_sweep(std::string) override { refuse("The light sweep in OBS"); }
-    void stinger(bool) override {}
-    void queue_transition_duration(std::uint64_t) override { refuse("The transition duration in OBS"); }
-    void settle_still(std::string) override { refuse("Camera stills from OBS"); }
-    void aim_stand_in(std::vector<std::string>, float, float) override { refuse("The simulated camera's aim in OBS"); }
-    void camera_to_4k(std::string, std::vector<app::Shot>) override { refuse("Camera capture in 4K"); }
-    void live_move(std::string, app::SceneSide, app::ObsItemId) override { refuse("Live camera moves in OBS"); }
-    void slot_still(std::string, app::ShotId, std::uint8_t) override { refuse("Camera stills from OBS"); }
-    void focus_still(std::string) override { refuse("Camera stills from OBS"); }
-    void end_live_move(std::string, app::SceneSide, app::ObsItemId, std::optional<std::array<float, 4>>) override {
-        refuse("Live camera moves in OBS");
+    std::optional<Clock::time_point> ring_frame_at(MonitorBus bus) override {
+        auto* monitors = app_.monitors_if_made();
+        if (!monitors) return std::nullopt;
+        return monitors->reader(bus == MonitorBus::Preview ? 0 : 1).last_frame_at;
     }
+    std::optional<void*> monitor_texture(MonitorBus bus) override { return app_.monitor_feed(bus).texture; }
+    TextureHost& textures() override { return app_.monitors().textures(); }
+    void note_presets_named(std::uint8_t count) override { app_.tour_.tally.presets_named += count; }
 
 private:
-    void refuse(const std::string& what) {
-        if (said_.insert(what).second) diagnostics::log(what + " is not available in this build yet");
-    }
-    std::set<std::string> said_;
+    App& app_;
 };
 
-}  // namespace
+std::unique_ptr<PtzHooks> ptz_hooks(App& app) { return std::make_unique<PtzLink>(app); }
 
-void App::start_camera_moves() {
-    if (auto* handle = services_.obs->handle()) camera_moves_obs_ = app::camera_moves_on_handle(*handle);
-    else camera_moves_obs_ = std::make_unique<CameraMovesWithoutObs>();
-    camera_moves_ = std::make_unique<app::CameraMoves>(
-        *show_, *staging_, *camera_moves_obs_, ptz::start(ptz::system_cameras()), [this] { return services_.now(); },
-        [this] { return obs_.on_air_rules(); }, [this] { return mode_ == app::AppMode::Build; });
-    if (auto* hooks = dynamic_cast<app::CameraMoveHooks*>(staging_hooks_.get())) hooks->camera_moves = camera_moves_.get();
-    // The camera picture needs no stills while a monitor ring shows the camera alone.
-    camera_moves_->fresh_ring_frame = [this](const std::string& input) { return ring_frame_of_input(input).has_value(); };
-}
-
-void App::ptz_upkeep() {
-    camera_moves_->upkeep();
-    // A glide moves a little every frame: the next frame comes at once.
-    if (camera_moves_->gliding()) request_repaint_after(std::chrono::milliseconds(0));
-}
+}  // namespace app

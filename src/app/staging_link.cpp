@@ -2,6 +2,7 @@
 // and the frame's steps that belong to them (the "⚠ Not filled yet" prompt, the staging
 // events of the pump, the Preview clears after a transition, the TAKE button and key).
 #include "app/app.h"
+#include "app/ptz/ptz_desk.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app/monitors/monitor_ptz.h"
 #include "app/show/shot_zoom.h"
@@ -112,7 +113,7 @@ public:
     void rematch_capture_windows() override { app_.rematch_capture_windows(); }
     // The PTZ editor's preset edit ends: its focus jobs stop and the lens goes back.
     void send_pending_ptz_move() override {
-        auto& moves = app_.camera_moves();
+        auto& moves = app_.ptz_desk().camera_moves();
         if (moves.editor) moves.close_editor(moves.editor->first);
     }
     bool live_stage_active() const override { return app_.live_guests_mode_on(); }
@@ -131,30 +132,30 @@ public:
     }
     void clear_preview_reframe() override {
         if (auto* monitors = app_.monitors_if_made()) monitors->ptz.clear_reframe();
-        app_.camera_moves().clear_focus_at_take();
+        app_.ptz_desk().camera_moves().clear_focus_at_take();
     }
     void set_shot_zoom(const ShotId& shot, SceneSide side, float zoom, float x, float y) override {
         app::set_shot_zoom(app_.show(), shot, side, zoom, {x, y});
     }
     void send_ptz_move(const Shot& shot, std::uint8_t slot) override {
-        if (auto camera = ptz::usb_camera_id(shot.source_ref)) app_.camera_moves().send_ptz_move(*camera, shot, slot);
+        if (auto camera = ptz::usb_camera_id(shot.source_ref)) app_.ptz_desk().camera_moves().send_ptz_move(*camera, shot, slot);
     }
     bool stage_ptz_placeholder(const Shot& shot, std::uint8_t slot) override {
-        return app_.camera_moves().stage_placeholder(shot.id, slot);
+        return app_.ptz_desk().camera_moves().stage_placeholder(shot.id, slot);
     }
     void start_ptz_focus_search(const ShotId& shot, std::uint8_t slot) override {
-        app_.camera_moves().start_ptz_focus_search(shot, slot);
+        app_.ptz_desk().camera_moves().start_ptz_focus_search(shot, slot);
     }
     // The camera needs time to get there before its picture is the slot's.
     void ptz_still_due(const ShotId& shot, std::uint8_t slot) override {
-        app_.camera_moves().slot_still_due(shot, slot, std::chrono::milliseconds(2500));
+        app_.ptz_desk().camera_moves().slot_still_due(shot, slot, std::chrono::milliseconds(2500));
     }
 
 private:
     const ptz::PtzCameraState* camera_state(const std::string& device) const {
         auto camera = ptz::usb_camera_id(device);
         if (!camera) return nullptr;
-        const auto& states = app_.camera_moves().camera_states();
+        const auto& states = app_.ptz_desk().camera_moves().camera_states();
         auto found = states.find(*camera);
         return found == states.end() ? nullptr : std::get_if<ptz::PtzCameraState>(&found->second);
     }

@@ -3,6 +3,7 @@
 #include "app/build/build_desk.h"
 #include "app/cues/cue_desk.h"
 #include "app/ptz/camera_moves.h"
+#include "app/ptz/ptz_desk.h"
 #include "fakes.h"
 
 #include <gtest/gtest.h>
@@ -107,12 +108,12 @@ TEST(BuildEdits, OpeningAnotherCueInBuildDropsWhatTheEditorHoldsOpen) {
     app::ShotDraft draft;
     draft.shot = app::Shot::make("New", show::SourceType::Image, "");
     rig.show().shot_draft = draft;
-    rig.app->camera_moves().editor = std::pair{rig.shot(0, 0).id, std::uint8_t{2}};
+    rig.app->ptz_desk().camera_moves().editor = std::pair{rig.shot(0, 0).id, std::uint8_t{2}};
 
     rig.app->cues().open_cue(rig.talk);
     EXPECT_EQ(rig.app->cues().build_cue, rig.talk);
     EXPECT_FALSE(rig.show().shot_draft) << "the unsaved new shot is dropped";
-    EXPECT_FALSE(rig.app->camera_moves().editor) << "the preset edit ends";
+    EXPECT_FALSE(rig.app->ptz_desk().camera_moves().editor) << "the preset edit ends";
 }
 
 TEST(BuildEdits, ASecondPlaceForTheSameCameraInTheOpenCueIsRefused) {

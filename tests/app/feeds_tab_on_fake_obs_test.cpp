@@ -1,5 +1,6 @@
 // The Feeds tab on a scripted OBS: a feed a shot uses that OBS no longer lists stays as a
 // missing row and can't be picked (no input is made for it), while a listed one is taken.
+#include "app/feeds/feeds_desk.h"
 #include "app/feeds/feeds_state.h"
 #include "app/feeds/feeds_table.h"
 #include "app/show/show_model.h"
@@ -23,16 +24,16 @@ TEST(FeedsTabOnFakeObs, AMissingFeedStaysMarkedAndPickingItMakesNoInput) {
     auto& app = rig.a();
     auto& show = app.show();
     show.layers[0].shots = {app::Shot::make("Cam 1", show::SourceType::Camera, "gone-cam")};
-    app.take_device_list(obs::InputRole::Camera, {{"Desk Camera", "desk"}});
-    app.take_device_list(obs::InputRole::NdiSource, {});
+    app.feeds_desk().take_device_list(obs::InputRole::Camera, {{"Desk Camera", "desk"}});
+    app.feeds_desk().take_device_list(obs::InputRole::NdiSource, {});
 
     std::vector<std::string> lines;
-    for (const auto& row : app.feed_rows()) lines.push_back(feeds_table::row_line(row, false));
+    for (const auto& row : app.feeds_desk().feed_rows()) lines.push_back(feeds_table::row_line(row, false));
     EXPECT_EQ(lines, (std::vector<std::string>{"📷 Desk Camera | Other | — | listed",
                                                "📷 Cam 1's feed | — | Cam 1 · G1 | missing"}));
 
     show.selection = app::BuildSelection::of_shot(0, 0);
-    EXPECT_FALSE(app.use_feed("Cam 1's feed", "gone-cam"));
+    EXPECT_FALSE(app.feeds_desk().use_feed("Cam 1's feed", "gone-cam"));
     EXPECT_TRUE(app_test::status_said(app, "Cam 1's feed isn't listed by OBS now: plug it in or choose another."));
     const auto inputs_for = [&](const std::string& device) {
         std::size_t count = 0;
@@ -45,8 +46,8 @@ TEST(FeedsTabOnFakeObs, AMissingFeedStaysMarkedAndPickingItMakesNoInput) {
 
     // A listed camera goes into the place (the list again: the App's own probe of this fake OBS
     // listed none meanwhile).
-    app.take_device_list(obs::InputRole::Camera, {{"Desk Camera", "desk"}});
+    app.feeds_desk().take_device_list(obs::InputRole::Camera, {{"Desk Camera", "desk"}});
     show.selection = app::BuildSelection::of_shot(0, 0);
-    EXPECT_TRUE(app.use_feed("Desk Camera", "desk"));
+    EXPECT_TRUE(app.feeds_desk().use_feed("Desk Camera", "desk"));
     EXPECT_EQ(show.layers[0].shots.at(0).source_ref, "desk");
 }

@@ -4,6 +4,7 @@
 #include "app/fakes.h"
 #include "app/headless.h"
 #include "app/ptz/camera_moves.h"
+#include "app/ptz/ptz_desk.h"
 #include "graphics/png_file.h"
 #include "ptz/camera_id.h"
 #include "ptz/ptz_thread.h"
@@ -44,7 +45,7 @@ struct CameraRig {
         rig->app->show().selection = app::BuildSelection::of_shot(0, 0);
     }
     App& app() { return *rig->app; }
-    app::CameraMoves& moves() { return app().camera_moves(); }
+    app::CameraMoves& moves() { return app().ptz_desk().camera_moves(); }
     app::Shot& shot() { return app().show().layers.at(0).shots.at(0); }
     // The Tools menu opened with the pointer on the bar, which keeps it open, and an item pressed.
     void open_tools_and_press(const std::string& item) {

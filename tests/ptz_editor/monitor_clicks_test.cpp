@@ -51,8 +51,8 @@ struct MonitorCameraRig {
     bool camera_reported() {
         return test_support::eventually([&] {
             ui.frame(app());
-            auto entry = app().camera_moves().camera_states().find(camera);
-            return entry != app().camera_moves().camera_states().end() &&
+            auto entry = app().ptz_desk().camera_moves().camera_states().find(camera);
+            return entry != app().ptz_desk().camera_moves().camera_states().end() &&
                    std::holds_alternative<ptz::PtzCameraState>(entry->second);
         });
     }
@@ -75,8 +75,8 @@ struct MonitorCameraRig {
         io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
     }
     std::optional<std::optional<std::uint16_t>> last_lens() {
-        auto found = app().camera_moves().last_lens().find(camera);
-        if (found == app().camera_moves().last_lens().end()) return std::nullopt;
+        auto found = app().ptz_desk().camera_moves().last_lens().find(camera);
+        if (found == app().ptz_desk().camera_moves().last_lens().end()) return std::nullopt;
         return found->second;
     }
     // Frames over `seconds` of the rig's clock.
@@ -135,7 +135,7 @@ TEST(MonitorClicks, AProgramClickGlidesTheLivePictureAndShiftRacksOnlyTheFocus) 
     c.ui.frame(c.app());
     ASSERT_TRUE(c.ui.drawn.find("PROGRAM", "monitor"));
     EXPECT_FALSE(c.ui.drawn.find("preview_reframe", "click_area")) << "Preview holds no camera";
-    auto& moves = c.app().camera_moves();
+    auto& moves = c.app().ptz_desk().camera_moves();
 
     // Shift+click with "⊕ Zoom" off: the focus there (the right half: far), the view kept.
     ASSERT_NO_FATAL_FAILURE(c.click("PROGRAM", 0.8f, 0.5f, true));

@@ -22,14 +22,14 @@ TEST(PtzEditor, TheSourceTabWaitsForTheCameraPictureAndMapsAndStopsTheFocus) {
     ASSERT_TRUE(c.ui.drawn.find(map, "button"));
 
     c.ui.frame(c.app(), {map});
-    const auto& run = c.app().camera_moves().focus_maps().run();
+    const auto& run = c.app().ptz_desk().camera_moves().focus_maps().run();
     ASSERT_TRUE(run);
     EXPECT_EQ(run->start.shot, c.shot().id);
     EXPECT_EQ(run->start.slot, 0);
     c.ui.frame(c.app());
     EXPECT_TRUE(c.ui.drawn.find("Stop (0/24)", "button"));
     c.ui.frame(c.app(), {"Stop (0/24)"});
-    EXPECT_FALSE(c.app().camera_moves().focus_maps().run());
+    EXPECT_FALSE(c.app().ptz_desk().camera_moves().focus_maps().run());
     c.ui.frame(c.app());
     EXPECT_TRUE(c.ui.drawn.find(map, "button"));
 }
@@ -39,26 +39,26 @@ TEST(PtzEditor, RehearsingWithOnAirRulesKeepsTheCameraOnProgramFromMapping) {
     ASSERT_TRUE(c.camera_reported());
     c.app().show().program.rows.assign(c.app().show().layers.size(), std::nullopt);
     c.app().show().program.rows.at(0) = c.shot().id;
-    EXPECT_FALSE(c.app().camera_moves().camera_on_air(std::string(ptz::stand_in_ref))) << "nothing streams or records";
+    EXPECT_FALSE(c.app().ptz_desk().camera_moves().camera_on_air(std::string(ptz::stand_in_ref))) << "nothing streams or records";
 
     c.open_tools_and_press("Rehearse with on-air rules");
     EXPECT_TRUE(c.app().obs_view().rehearse_on_air_rules);
     EXPECT_EQ(c.app().status().history.back().text, "Rehearsing with on-air rules: Program is protected as if streaming.");
-    EXPECT_TRUE(c.app().camera_moves().camera_on_air(std::string(ptz::stand_in_ref)));
+    EXPECT_TRUE(c.app().ptz_desk().camera_moves().camera_on_air(std::string(ptz::stand_in_ref)));
 
     c.moves().editor = {c.shot().id, 0};
     c.ui.frame(c.app());
     const auto* map = c.ui.drawn.find(c.map_button(), "button");
     ASSERT_TRUE(map);
     EXPECT_FALSE(map->enabled) << "a live camera is locked";
-    c.app().camera_moves().start_focus_map(c.shot().id, 0);
+    c.app().ptz_desk().camera_moves().start_focus_map(c.shot().id, 0);
     EXPECT_EQ(c.app().status().history.back().text, "Focus map: not while the camera is live.");
-    EXPECT_FALSE(c.app().camera_moves().focus_maps().run());
+    EXPECT_FALSE(c.app().ptz_desk().camera_moves().focus_maps().run());
 
     c.open_tools_and_press("Rehearse with on-air rules");
     EXPECT_FALSE(c.app().obs_view().rehearse_on_air_rules);
     EXPECT_EQ(c.app().status().history.back().text, "On-air rules off: nothing is locked until you stream or record.");
-    EXPECT_FALSE(c.app().camera_moves().camera_on_air(std::string(ptz::stand_in_ref)));
+    EXPECT_FALSE(c.app().ptz_desk().camera_moves().camera_on_air(std::string(ptz::stand_in_ref)));
 }
 
 TEST(PtzEditor, TheRehearseStatusLines) {

@@ -11,9 +11,11 @@
 #include "status_printer.h"
 
 #include "app/app.h"
+#include "app/feeds/feeds_desk.h"
 #include "app/feeds/feeds_state.h"
 #include "app/harness/hidden_gl_window.h"
 #include "app/ptz/camera_moves.h"
+#include "app/ptz/ptz_desk.h"
 #include "app/ptz/ptz_panel.h"
 #include "app/show/show_model.h"
 #include "app/staging/scenario.h"
@@ -91,13 +93,13 @@ struct PanelTarget {
     ptz::PtzCameraState state;
 };
 std::optional<PanelTarget> panel_target(App& app, const std::string& device, std::string& why) {
-    const auto camera = app.ptz_state_of_device(device);
+    const auto camera = app.feeds_desk().ptz_state_of_device(device);
     if (!camera) return why = device + " is no PTZ camera that reported pan and tilt", std::nullopt;
-    const app::Shot* found = app.shot_for_device(device);
+    const app::Shot* found = app.feeds_desk().shot_for_device(device);
     if (!found) return why = "no shot uses " + device, std::nullopt;
     auto at = app.show().find_shot(found->id);
     auto& shot = app.show().layers[at->first].shots[at->second];
-    const auto& entry = app.camera_moves().camera_states().at(*camera);
+    const auto& entry = app.ptz_desk().camera_moves().camera_states().at(*camera);
     return PanelTarget{&shot, *camera, std::get<ptz::PtzCameraState>(entry)};
 }
 
@@ -160,7 +162,7 @@ DevCommand feeds_command(
         App app({});
         app::ui::Recorder drawn;
         app::ui::set_recorder(&drawn);
-        app.camera_moves().on_command = [](const ptz::PtzCommand& command) {
+        app.ptz_desk().camera_moves().on_command = [](const ptz::PtzCommand& command) {
             if (const auto* aim = std::get_if<ptz::command::Aim>(&command))
                 std::printf("ptz: Aim %.2f %.2f\n", aim->pan, aim->tilt);
             else if (const auto* lens = std::get_if<ptz::command::Lens>(&command))
@@ -178,13 +180,13 @@ DevCommand feeds_command(
                 ImGui::SetNextWindowPos(ImVec2(0, 0));
                 ImGui::SetNextWindowSize(ImVec2(900, 700));
                 ImGui::Begin("Feeds (korvane-dev)");
-                app.feeds_tab();
+                app.feeds_desk().feeds_tab();
                 ImGui::End();
             }
             ImGui::Render();
         };
         auto print_rows = [&] {
-            const auto& lines = app.feeds_state().lines;
+            const auto& lines = app.feeds_desk().feeds_state().lines;
             if (lines == printed) return;
             printed = lines;
             for (const auto& line : lines) std::printf("feed: %s\n", line.c_str());
@@ -234,7 +236,7 @@ DevCommand feeds_command(
             }
             else if (step.kind == "choose") {
                 device = v.get<std::string>();
-                app.choose_feed(*device);
+                app.feeds_desk().choose_feed(*device);
             } else if (step.kind == "pad_drag" || step.kind == "zoom" || step.kind == "save_preset") {
                 const auto target = device ? panel_target(app, *device, why) : std::nullopt;
                 if (!target) {
@@ -252,15 +254,15 @@ DevCommand feeds_command(
                     const float fx = 1.0f - v[0].get<float>(), fy = 1.0f - v[1].get<float>();
                     report.aim = app::ptz_clamped_aim(target->state, pan_lo + fx * (pan_hi - pan_lo),
                                                       tilt_lo + fy * (tilt_hi - tilt_lo));
-                    app.carry_out_ptz_report(report, shot, target->camera, false);
+                    app.ptz_desk().apply_ptz_panel_actions(report, shot, target->camera, false);
                 } else if (step.kind == "zoom") {
                     report.zoom = static_cast<std::uint16_t>(std::lround(v.get<double>() * 100));
-                    app.carry_out_ptz_report(report, shot, target->camera, false);
+                    app.ptz_desk().apply_ptz_panel_actions(report, shot, target->camera, false);
                 } else {
                     // What the panel's Save does: the aim, lens and zoom into the slot, which
                     // every shot of the camera then shares.
                     const auto slot = v.get<std::uint8_t>();
-                    const auto aim = app.camera_moves().last_aim(target->camera)
+                    const auto aim = app.ptz_desk().camera_moves().last_aim(target->camera)
                                          .value_or(std::pair{target->state.pan, target->state.tilt});
                     if (slot == 0) shot.ptz_home = show::Pair{aim.first, aim.second};
                     else shot.ptz_presets[slot - 1] = show::Pair{aim.first, aim.second};
@@ -271,7 +273,7 @@ DevCommand feeds_command(
                     report.keep_focus_map = slot;
                     report.use_slot_for_cue = slot;
                     report.edit_target = slot;
-                    app.carry_out_ptz_report(report, shot, target->camera, true);
+                    app.ptz_desk().apply_ptz_panel_actions(report, shot, target->camera, true);
                 }
             } else if (step.kind == "use_in_preview") {
                 const auto name = v.get<std::string>();
@@ -299,7 +301,7 @@ DevCommand feeds_command(
                 if (const auto& cameras = app.show().camera_devices)
                     for (const auto& d : *cameras)
                         if (d.id == value) device_name = d.name;
-                app.use_feed(device_name, value);
+                app.feeds_desk().use_feed(device_name, value);
             }
             frame();
             statuses.print_new(app);

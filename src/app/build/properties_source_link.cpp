@@ -2,6 +2,8 @@
 // feed, words and page rows, the PTZ panel, then the capture, picture and microphone rows. Its
 // requests go to the frame's side panel requests; the open-file dialog is the App's own.
 #include "app/app.h"
+#include "app/feeds/feeds_desk.h"
+#include "app/ptz/ptz_desk.h"
 #include "app/build/build_area.h"
 #include "app/not_available.h"
 #include "app/show/show_model.h"
@@ -49,7 +51,7 @@ void App::properties_source_body(app::Shot& shot) {
     if (shot.source_type == show::SourceType::Camera && !shot.stage_of)
         facts.camera_uses = app::camera_shots_by_device(*show_, shot.id);
     facts.ndi_sources = &show_->ndi_sources;
-    if (shot.source_type == show::SourceType::Camera) facts.ptz_chip = ptz_chip_of(shot.source_ref);
+    if (shot.source_type == show::SourceType::Camera) facts.ptz_chip = feeds_desk().ptz_chip_of(shot.source_ref);
     facts.slides_running = slide_timers().preview_rolls.contains(shot.id);
     if (shot.source_type == show::SourceType::SlideShow) facts.named_slideshows = app::named_slide_shows(*show_);
     auto& held = staging_->take_state.held_scrolling_words;
@@ -69,7 +71,7 @@ void App::properties_source_body(app::Shot& shot) {
     app::ui::SourceTabRequests requests;
     app::ui::properties_source_tab(shot, facts, requests);
     if (requests.ptz_status) note_anchor("ptz_status", *requests.ptz_status);
-    ptz_section(shot);
+    ptz_desk().ptz_section(shot);
     shot_source_body(shot);
     area.cue_panel.words_field = requests.words_field;
     // A cue's Build types the words here; elsewhere "🅰 Edit text…" opens the side panel's Text tab.

@@ -1,6 +1,8 @@
 // The guest tiles at the top of the Guests tab: the cue's guest places as small pictures, the
 // hint for the one chosen and a button per Live guest who can go there.
-#include "app/app.h"
+#include "app/feeds/feeds_desk.h"
+
+#include "app/desk_context.h"
 #include "app/cues/cue_desk.h"
 #include "app/feeds/feeds_state.h"
 #include "app/ui/painted.h"
@@ -18,13 +20,13 @@ const ImVec4 picker_green{110 / 255.0f, 200 / 255.0f, 110 / 255.0f, 1};
 
 }  // namespace
 
-void App::feed_picker_tiles() {
-    if (mode_ == app::AppMode::Build) return;
-    if (!show_file_.tour.empty() && !show_file_.tour_current_screens) return;
-    const app::Cue* cue = cues_->cue_in_view(cues_->preview_cue());
+void app::FeedsDesk::feed_picker_tiles() {
+    if (context_.mode() == app::AppMode::Build) return;
+    if (hooks_->show_has_tour() && !hooks_->tour_current_screens()) return;
+    const app::Cue* cue = cues_.cue_in_view(cues_.preview_cue());
     if (!cue) return;
     auto& feeds = feeds_state();
-    auto view = app::guest_picker_view(guest_view(), *cue, guest_room_.lineup, feeds.tile_selection);
+    auto view = app::guest_picker_view(hooks_->guest_view(), *cue, hooks_->lineup(), feeds.tile_selection);
     if (!view.drawn) return;
 
     for (auto& [input, still] : feeds.tile_stills) still.drawn = false;
@@ -53,10 +55,10 @@ void App::feed_picker_tiles() {
             auto* draw = ImGui::GetWindowDrawList();
             const ImVec2 pic_end{at.x + tile_w, at.y + picture_h};
             draw->AddRectFilled(at, pic_end, IM_COL32(20, 20, 20, 255), 4);
-            if (auto picture = show_->input_stills.find(tile.input_name); picture && picture->width && picture->height) {
+            if (auto picture = context_.show().input_stills.find(tile.input_name); picture && picture->width && picture->height) {
                 auto& still = feeds.tile_stills[tile.input_name];
                 if (still.from != picture.get() || !still.texture) {
-                    put_still(still.texture, "guest-tile", *picture);
+                    hooks_->put_still(still.texture, "guest-tile", *picture);
                     still.from = picture.get();
                 }
                 still.drawn = true;
@@ -92,7 +94,7 @@ void App::feed_picker_tiles() {
             ++it;
             continue;
         }
-        drop_still(it->second.texture);
+        hooks_->drop_still(it->second.texture);
         it = feeds.tile_stills.erase(it);
     }
 
@@ -116,7 +118,7 @@ void App::feed_picker_tiles() {
             if (next < ImGui::GetWindowPos().x + ImGui::GetContentRegionMax().x) ImGui::SameLine();
         }
         first = false;
-        if (app::ui::button(button.label, true, button.hover.c_str())) assign_guest_to_shot(tile.shot, button.stream_id);
+        if (app::ui::button(button.label, true, button.hover.c_str())) hooks_->assign_guest_to_shot(tile.shot, button.stream_id);
     }
     app::ui::separator(6);
 }

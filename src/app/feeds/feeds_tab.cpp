@@ -1,8 +1,11 @@
 // The Feeds tab: OBS's cameras and NDI sources, kept fresh every 4 s while the tab is drawn.
 // In Show (and in a tour from a show without current screens) a list beside the chosen feed's
 // picture or PTZ panel; while building, the Feeds table that puts a feed into the selected place.
-#include "app/app.h"
-#include "app/build/build_area.h"
+#include "app/feeds/feeds_desk.h"
+
+#include "app/controllers.h"
+#include "app/desk_context.h"
+#include "app/ptz/ptz_desk.h"
 #include "app/build/build_desk.h"
 #include "app/cues/cue_desk.h"
 #include "app/cues/shot_cue_badge.h"
@@ -39,34 +42,38 @@ bool feed_shot(const app::Shot& shot) {
 
 }  // namespace
 
-app::FeedsTabState& App::feeds_state() {
+app::FeedsDesk::FeedsDesk(DeskContext& context, CueDesk& cues, PtzDesk& ptz, std::unique_ptr<FeedsHooks> hooks)
+    : context_(context), cues_(cues), ptz_(ptz), hooks_(std::move(hooks)) {}
+
+app::FeedsDesk::~FeedsDesk() = default;
+
+app::FeedsTabState& app::FeedsDesk::feeds_state() {
     if (!feeds_) feeds_ = std::make_shared<app::FeedsTabState>();
     return *feeds_;
 }
 
-void App::take_device_list(obs::InputRole role, std::vector<app::NamedDevice> devices) {
+void app::FeedsDesk::take_device_list(obs::InputRole role, std::vector<app::NamedDevice> devices) {
     if (role == obs::InputRole::SystemAudio) {
-        build();
-        build_area_->system_audio_devices = std::move(devices);
+        hooks_->take_system_audio_devices(std::move(devices));
         return;
     }
     auto& feeds = feeds_state();
     // One list of each kind, the show model's: the Feeds tab and Properties read the same.
-    const bool first = role == obs::InputRole::Camera ? !show_->camera_devices : !show_->ndi_sources;
-    show_->take_device_list(role, std::move(devices));
-    const auto& listed = role == obs::InputRole::Camera ? show_->camera_devices : show_->ndi_sources;
+    const bool first = role == obs::InputRole::Camera ? !context_.show().camera_devices : !context_.show().ndi_sources;
+    context_.show().take_device_list(role, std::move(devices));
+    const auto& listed = role == obs::InputRole::Camera ? context_.show().camera_devices : context_.show().ndi_sources;
     if ((role == obs::InputRole::Camera || role == obs::InputRole::NdiSource) && listed)
-        app::note_first_seen(feeds.first_seen, *listed, first, now());
+        app::note_first_seen(feeds.first_seen, *listed, first, context_.now());
 }
 
-const app::Shot* App::shot_for_device(const std::string& device) const {
+const app::Shot* app::FeedsDesk::shot_for_device(const std::string& device) const {
     const app::Shot* first = nullptr;
     const app::Shot* on_program = nullptr;
-    for (const auto& layer : show_->layers)
+    for (const auto& layer : context_.show().layers)
         for (const auto& shot : layer.shots) {
             if (!feed_shot(shot) || shot.source_ref != device || shot.input_name.empty()) continue;
-            if (show_->preview.holds(shot.id)) return &shot;
-            if (!on_program && show_->program.holds(shot.id)) on_program = &shot;
+            if (context_.show().preview.holds(shot.id)) return &shot;
+            if (!on_program && context_.show().program.holds(shot.id)) on_program = &shot;
             if (!first) first = &shot;
         }
     return on_program ? on_program : first;
@@ -85,31 +92,31 @@ const app::PtzCameraEntry* camera_entry(const app::CameraMoves* moves, const std
 
 }  // namespace
 
-std::optional<ptz::UsbCameraId> App::ptz_state_of_device(const std::string& device) const {
+std::optional<ptz::UsbCameraId> app::FeedsDesk::ptz_state_of_device(const std::string& device) const {
     std::optional<ptz::UsbCameraId> camera;
-    const auto* entry = camera_entry(camera_moves_.get(), device, camera);
+    const auto* entry = camera_entry(&ptz_.camera_moves(), device, camera);
     const auto* state = entry ? std::get_if<ptz::PtzCameraState>(entry) : nullptr;
     if (!state || !state->pan_range || !state->tilt_range) return std::nullopt;
     return camera;
 }
 
-std::optional<app::PtzChip> App::ptz_chip_of(const std::string& device) const {
+std::optional<app::PtzChip> app::FeedsDesk::ptz_chip_of(const std::string& device) const {
     std::optional<ptz::UsbCameraId> camera;
-    const auto* entry = camera_entry(camera_moves_.get(), device, camera);
+    const auto* entry = camera_entry(&ptz_.camera_moves(), device, camera);
     if (!entry) return std::nullopt;
     std::optional<std::string> failure;
     if (const auto* failed = std::get_if<app::CameraFailed>(entry); failed && failed->shown) failure = failed->message;
     std::optional<ptz::PtzCameraState> state;
     if (const auto* reported = std::get_if<ptz::PtzCameraState>(entry)) state = *reported;
     const std::string id(unicode_text::trim(device));
-    return app::ptz_chip(failure, state, camera_moves_->camera_on_air(id), camera_moves_->unlocked_cameras.contains(id));
+    return app::ptz_chip(failure, state, ptz_.camera_moves().camera_on_air(id), ptz_.camera_moves().unlocked_cameras.contains(id));
 }
 
-std::uint8_t App::ptz_slot_of_device(const std::string& device) const {
+std::uint8_t app::FeedsDesk::ptz_slot_of_device(const std::string& device) const {
     const app::Shot* shot = shot_for_device(device);
     if (!shot) return 0;
-    if (const auto camera = ptz::usb_camera_id(device); camera && camera_moves_)
-        if (const auto aim = camera_moves_->last_aim(*camera)) {
+    if (const auto camera = ptz::usb_camera_id(device); camera)
+        if (const auto aim = ptz_.camera_moves().last_aim(*camera)) {
             const auto near = [&](const show::Pair& at) {
                 return std::abs(at[0] - aim->first) < 0.5f && std::abs(at[1] - aim->second) < 0.5f;
             };
@@ -117,68 +124,68 @@ std::uint8_t App::ptz_slot_of_device(const std::string& device) const {
             for (std::uint8_t slot = 1; slot <= 4; ++slot)
                 if (shot->ptz_presets[slot - 1] && near(*shot->ptz_presets[slot - 1])) return slot;
         }
-    if (const auto* cue = cues_->current_cue())
+    if (const auto* cue = cues_.current_cue())
         for (const auto& pick : cue->ptz)
             if (pick.shot == shot->id) return std::min<std::uint8_t>(pick.preset, 4);
     return 0;
 }
 
-std::vector<feeds_table::FeedRow> App::feed_rows() {
+std::vector<feeds_table::FeedRow> app::FeedsDesk::feed_rows() {
     std::vector<feeds_table::FeedUse> uses;
-    for (std::size_t row = 0; row < show_->layers.size(); ++row)
-        for (const auto& shot : show_->layers[row].shots) {
+    for (std::size_t row = 0; row < context_.show().layers.size(); ++row)
+        for (const auto& shot : context_.show().layers[row].shots) {
             if (!feed_shot(shot)) continue;
-            const auto& program = show_->program.rows;
-            const auto& preview = show_->preview.rows;
+            const auto& program = context_.show().program.rows;
+            const auto& preview = context_.show().preview.rows;
             const std::uint8_t state = row < program.size() && program[row] == shot.id   ? 2
                                        : row < preview.size() && preview[row] == shot.id ? 1
                                                                                          : 0;
             uses.push_back({shot.source_ref,
                             shot.source_type == show::SourceType::Camera ? feeds_table::FeedKind::Camera
                                                                          : feeds_table::FeedKind::Ndi,
-                            {shot.name, app::shot_cue_badge(*show_, row, shot.id), row, 0, state}});
+                            {shot.name, app::shot_cue_badge(context_.show(), row, shot.id), row, 0, state}});
         }
     auto& feeds = feeds_state();
-    return feeds_table::rows(show_->camera_devices, show_->ndi_sources, uses, feeds.first_seen, now());
+    return feeds_table::rows(context_.show().camera_devices, context_.show().ndi_sources, uses, feeds.first_seen, context_.now());
 }
 
 // Every 4 s while the tab is drawn: through the probes until both lists came, then the plugin.
-void App::feeds_refresh() {
+void app::FeedsDesk::feeds_refresh() {
     auto& feeds = feeds_state();
-    auto* handle = services_.obs->handle();
+    auto* handle = context_.obs_control().handle();
     if (!handle) return;
-    if (!feeds.last_refresh || now() - *feeds.last_refresh >= 4s) {
-        if (!show_->camera_devices || !show_->ndi_sources) refresh_obs_lists();
+    if (!feeds.last_refresh || context_.now() - *feeds.last_refresh >= 4s) {
+        if (!context_.show().camera_devices || !context_.show().ndi_sources) hooks_->refresh_obs_lists();
         else
             for (auto role : {obs::InputRole::Camera, obs::InputRole::NdiSource}) obs::list_plugin_devices(*handle, role);
-        feeds.last_refresh = now();
+        feeds.last_refresh = context_.now();
     }
-    request_repaint_after(4000ms);
+    hooks_->request_repaint_after(4000ms);
 }
 
-void App::feeds_tab() {
+void app::FeedsDesk::feeds_tab() {
     auto& feeds = feeds_state();
     feeds.lines.clear();
-    if (!services_.obs->is_connected()) {
+    if (!context_.obs_control().is_connected()) {
         app::ui::weak_text("Connect to OBS to see available Camera/NDI feeds.");
         return;
     }
     feeds_refresh();
-    feeds.table_view = app::feeds_table_view(mode_ == app::AppMode::Build, !show_file_.tour.empty(),
-                                             show_file_.tour_current_screens);
+    feeds.table_view = app::feeds_table_view(context_.mode() == app::AppMode::Build, hooks_->show_has_tour(),
+                                             hooks_->tour_current_screens());
     if (feeds.table_view) feeds_table_view();
     else feeds_list_view();
 }
 
-void App::feeds_list_view() {
+void app::FeedsDesk::feeds_list_view() {
     auto& feeds = feeds_state();
     std::vector<app::FeedListRow> rows;
-    if (show_->camera_devices)
-        for (const auto& d : *show_->camera_devices) rows.push_back({d.name, d.id, false});
-    if (show_->ndi_sources)
-        for (const auto& d : *show_->ndi_sources) rows.push_back({d.name, d.id, true});
+    if (context_.show().camera_devices)
+        for (const auto& d : *context_.show().camera_devices) rows.push_back({d.name, d.id, false});
+    if (context_.show().ndi_sources)
+        for (const auto& d : *context_.show().ndi_sources) rows.push_back({d.name, d.id, true});
     if (rows.empty()) {
-        app::ui::weak_text(show_->camera_devices ? "No cameras or NDI sources found." : "Asking OBS…");
+        app::ui::weak_text(context_.show().camera_devices ? "No cameras or NDI sources found." : "Asking OBS…");
         return;
     }
     std::vector<app::FeedFacts> facts;
@@ -192,8 +199,8 @@ void App::feeds_list_view() {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const app::Shot* shot = shot_for_device(rows[i].value);
         const char* state = !shot ? "not in this show"
-                            : show_->program.holds(shot->id) ? "on air"
-                            : show_->preview.holds(shot->id) ? "in Preview"
+                            : context_.show().program.holds(shot->id) ? "on air"
+                            : context_.show().preview.holds(shot->id) ? "in Preview"
                                                              : "in this show";
         feeds.lines.push_back(fmt::format("{} | {} | {} | {}", feed_text(i), rows[i].is_ndi ? "NDI" : "Camera",
                                           shot ? shot->name : "—", state));
@@ -210,8 +217,8 @@ void App::feeds_list_view() {
         ImGui::BeginChild("##feeds_scroll", ImVec2(0, std::max(40.0f, area.y - 30)));
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const app::Shot* shot = shot_for_device(rows[i].value);
-            const bool on_air = shot && show_->program.holds(shot->id);
-            const bool in_preview = shot && show_->preview.holds(shot->id);
+            const bool on_air = shot && context_.show().program.holds(shot->id);
+            const bool in_preview = shot && context_.show().preview.holds(shot->id);
             ImGui::PushID(static_cast<int>(i));
             ImGui::TextColored(on_air ? feed_on_air : in_preview ? feed_in_preview : ImVec4(0, 0, 0, 0), "●");
             ImGui::SameLine();
@@ -225,7 +232,7 @@ void App::feeds_list_view() {
         }
         ImGui::EndChild();
         if (app::ui::button("🔄 Refresh", true, "Lists them again now; this tab also does it every few seconds."))
-            refresh_obs_lists();
+            hooks_->refresh_obs_lists();
         ImGui::EndChild();
         ImGui::SameLine(0, 10);
         ImGui::BeginChild("##feeds_picture", ImVec2(0, area.y));
@@ -251,24 +258,24 @@ void App::feeds_list_view() {
     if (clicked) choose_feed(*clicked);
 }
 
-void App::choose_feed(const std::string& device) {
+void app::FeedsDesk::choose_feed(const std::string& device) {
     auto& feeds = feeds_state();
     feeds.chosen = device;
     feeds.chosen_slot = ptz_slot_of_device(device);
 }
 
 // The chosen feed's area: its PTZ panel when the show uses a PTZ camera, else its picture.
-void App::feed_picture_status(const std::string& device, std::uint8_t slot) {
+void app::FeedsDesk::feed_picture_status(const std::string& device, std::uint8_t slot) {
     auto& feeds = feeds_state();
     std::string name = device;
-    for (const auto* list : {&show_->camera_devices, &show_->ndi_sources})
+    for (const auto* list : {&context_.show().camera_devices, &context_.show().ndi_sources})
         if (*list)
             for (const auto& d : **list)
                 if (d.id == device && name == device) name = d.name;
     const app::Shot* shot = shot_for_device(device);
     if (shot) {
-        const auto at = show_->find_shot(shot->id);
-        if (at && feed_ptz_area(show_->layers[at->first].shots[at->second], device, name, slot)) return;
+        const auto at = context_.show().find_shot(shot->id);
+        if (at && feed_ptz_area(context_.show().layers[at->first].shots[at->second], device, name, slot)) return;
     }
     feed_camera_row(device, name);
     if (!shot) {
@@ -290,21 +297,21 @@ void App::feed_picture_status(const std::string& device, std::uint8_t slot) {
 
 // The PTZ panel of a camera the show uses, wide, in its editor view on the slot the tab keeps;
 // false when the camera hasn't reported pan and tilt.
-bool App::feed_ptz_area(app::Shot& shot, const std::string& device, const std::string& name, std::uint8_t slot) {
-    auto view = ptz_panel_view(shot, true);
+bool app::FeedsDesk::feed_ptz_area(app::Shot& shot, const std::string& device, const std::string& name, std::uint8_t slot) {
+    auto view = ptz_.ptz_panel_view(shot, true);
     if (!view) return false;
     view->shown_slot = std::min<std::uint8_t>(slot, 4);
     view->cue_slot = view->shown_slot;
     const auto& map = shot.ptz_focus_map[*view->shown_slot];
     view->focus_map = map ? &*map : nullptr;
     view->focus_map_exists = map.has_value();
-    view->live_picture = ptz_live_picture(shot);
+    view->live_picture = ptz_.ptz_live_picture(shot);
     feed_camera_row(device, name);
-    const auto report = ptz_panel_for(shot, *view);
-    if (tour_.step)
+    const auto report = ptz_.ptz_panel_for(shot, *view);
+    if (hooks_->tour_step())
         for (const auto& [target, anchor] : app::ptz_anchor_names())
             if (const auto& rect = report.targets[std::size_t(target)])
-                note_anchor(anchor, {rect->min.x, rect->min.y, rect->max.x, rect->max.y});
+                hooks_->note_anchor(anchor, {rect->min.x, rect->min.y, rect->max.x, rect->max.y});
     // The list column beside it is sized from the panel's body next frame.
     if (report.body_width > 0) feeds_state().picture_width = std::pair{device, report.body_width};
     if (report.edit_target) feeds_state().chosen_slot = std::min<std::uint8_t>(*report.edit_target, 4);
@@ -312,30 +319,30 @@ bool App::feed_ptz_area(app::Shot& shot, const std::string& device, const std::s
 }
 
 // The row over a feed's picture: "Use in Preview ▾" for a listed camera, its name, its PTZ chip.
-void App::feed_camera_row(const std::string& device, const std::string& name) {
-    const bool listed = show_->camera_devices &&
-                        std::any_of(show_->camera_devices->begin(), show_->camera_devices->end(),
+void app::FeedsDesk::feed_camera_row(const std::string& device, const std::string& name) {
+    const bool listed = context_.show().camera_devices &&
+                        std::any_of(context_.show().camera_devices->begin(), context_.show().camera_devices->end(),
                                     [&](const app::NamedDevice& d) { return d.id == device; });
     std::optional<app::ShotPlace> chosen;
     if (listed) {
         std::vector<std::pair<std::size_t, std::size_t>> places;
-        if (const auto& cue_id = cues_->preview_cue())
-            for (const auto& cue : cues_->active_rundown()) {
+        if (const auto& cue_id = cues_.preview_cue())
+            for (const auto& cue : cues_.active_rundown()) {
                 if (cue.id != *cue_id) continue;
                 for (const auto& pick : cue.picks) {
                     if (pick.kind == app::CuePick::Kind::Shot) {
-                        if (auto at = show_->find_shot(pick.id)) places.push_back(*at);
-                    } else if (const auto* group = show_->group_by_id(pick.id)) {
+                        if (auto at = context_.show().find_shot(pick.id)) places.push_back(*at);
+                    } else if (const auto* group = context_.show().group_by_id(pick.id)) {
                         for (const auto& part : group->parts) {
-                            const auto at = part.shot ? show_->find_shot(*part.shot) : std::nullopt;
+                            const auto at = part.shot ? context_.show().find_shot(*part.shot) : std::nullopt;
                             if (at) places.push_back(*at);
                         }
                     }
                 }
             }
-        places = app::retain_camera_places(std::move(places), show_->layers);
+        places = app::retain_camera_places(std::move(places), context_.show().layers);
         const auto waits = [&](const std::pair<std::size_t, std::size_t>& p) {
-            return show_->layers[p.first].shots[p.second].box_wants == show::SourceType::Camera;
+            return context_.show().layers[p.first].shots[p.second].box_wants == show::SourceType::Camera;
         };
         const bool waiting = std::any_of(places.begin(), places.end(), waits);
         const char* hover = places.empty() ? "The cue in Preview has no camera place"
@@ -347,7 +354,7 @@ void App::feed_camera_row(const std::string& device, const std::string& name) {
         if (waiting) ImGui::PopStyleColor();
         if (open) ImGui::OpenPopup("##feed_places_menu");
         if (ImGui::BeginPopup("##feed_places_menu")) {
-            app::use_in_preview_menu(*show_, places, device, name, chosen);
+            app::use_in_preview_menu(context_.show(), places, device, name, chosen);
             ImGui::EndPopup();
         }
         ImGui::SameLine();
@@ -355,7 +362,7 @@ void App::feed_camera_row(const std::string& device, const std::string& name) {
     app::ui::text(name);
     if (const auto chip = ptz_chip_of(device)) {
         ImGui::SameLine();
-        if (const auto rect = app::draw_ptz_chip(*chip)) note_anchor("ptz_status", *rect);
+        if (const auto rect = app::draw_ptz_chip(*chip)) hooks_->note_anchor("ptz_status", *rect);
     }
-    if (chosen) show_->set_slot_source(chosen->first, chosen->second, show::SourceType::Camera, device, name);
+    if (chosen) context_.show().set_slot_source(chosen->first, chosen->second, show::SourceType::Camera, device, name);
 }

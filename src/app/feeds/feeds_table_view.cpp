@@ -1,6 +1,8 @@
 // The Feeds tab while building: the Feeds table, the placeholder line of a camera place, and the
 // pick that puts a listed feed into the selected place.
-#include "app/app.h"
+#include "app/feeds/feeds_desk.h"
+
+#include "app/desk_context.h"
 #include "app/build/build_desk.h"
 #include "app/cues/cue_desk.h"
 #include "app/feeds/feeds_state.h"
@@ -33,12 +35,12 @@ bool feed_shot_kind(show::SourceType kind) {
 
 }  // namespace
 
-void App::feeds_table_view() {
+void app::FeedsDesk::feeds_table_view() {
     auto& feeds = feeds_state();
-    auto& show = *show_;
+    auto& show = context_.show();
     const bool asking = !show.camera_devices || !show.ndi_sources;
     if (app::ui::button("🔄 Refresh", true, "Lists them again now. This tab also does it every few seconds."))
-        refresh_obs_lists();
+        hooks_->refresh_obs_lists();
     if (asking) {
         ImGui::SameLine();
         app::ui::spinner();
@@ -70,7 +72,7 @@ void App::feeds_table_view() {
         } else {
             const auto hover = fmt::format("{} back to a placeholder, its camera chosen in Show.", shot->name);
             if (app::ui::button("Use##placeholder", true, hover.c_str())) {
-                build().add_placeholder_shot(sel.row, show::SourceType::Camera, *shot);
+                hooks_->build().add_placeholder_shot(sel.row, show::SourceType::Camera, *shot);
                 return;
             }
         }
@@ -79,7 +81,7 @@ void App::feeds_table_view() {
 
     std::map<std::string, std::string> busy;
     if (shot && kind == show::SourceType::Camera)
-        for (const auto& [device, other] : cues_->camera_conflicts(shot->id))
+        for (const auto& [device, other] : cues_.camera_conflicts(shot->id))
             busy[device] = camera_busy_text(device, other);
     std::optional<std::pair<std::string, std::string>> current;
     if (shot && feed_shot_kind(shot->source_type) && !shot->source_ref.empty()) current = std::pair{shot->source_ref, shot->name};
@@ -89,15 +91,15 @@ void App::feeds_table_view() {
     else app::ui::weak_text("No cameras or NDI sources found.");
     if (!shot && !(show.shot_draft && show.shot_draft->kind_chosen)) {
         ImGui::Dummy(ImVec2(0, 6));
-        if (settings_.show_tooltips) app::ui::weak_text("Set an empty slot's Type to Camera to pick a feed into it.");
+        if (context_.settings().show_tooltips) app::ui::weak_text("Set an empty slot's Type to Camera to pick a feed into it.");
     }
     if (pick) use_feed(pick->first, pick->second);
 }
 
-std::string App::camera_busy_text(const std::string& device, const std::string& other) const {
+std::string app::FeedsDesk::camera_busy_text(const std::string& device, const std::string& other) const {
     std::string name = "This camera";
-    if (show_->camera_devices)
-        for (const auto& d : *show_->camera_devices)
+    if (context_.show().camera_devices)
+        for (const auto& d : *context_.show().camera_devices)
             if (d.id == device) name = d.name;
     return fmt::format("{} is {} in this cue already: a camera is in one place at a time. Change {} first.", name, other,
                        other);
@@ -105,12 +107,12 @@ std::string App::camera_busy_text(const std::string& device, const std::string& 
 
 // A feed into the selected place. Only a feed OBS lists now is taken: one it no longer lists
 // would make an input that shows nothing.
-bool App::use_feed(const std::string& name, const std::string& value) {
-    auto& show = *show_;
+bool app::FeedsDesk::use_feed(const std::string& name, const std::string& value) {
+    auto& show = context_.show();
     const auto rows = feed_rows();
     const bool listed = std::any_of(rows.begin(), rows.end(), [&](const auto& r) { return r.listed && r.id == value; });
     if (!listed) {
-        say(fmt::format("{} isn't listed by OBS now: plug it in or choose another.", name));
+        context_.say(fmt::format("{} isn't listed by OBS now: plug it in or choose another.", name));
         return false;
     }
     const auto& sel = show.selection;

@@ -2,6 +2,7 @@
 // then one of three sections: "Guests" (the room panel: start the room, then its guests),
 // "Guest setup" (the show name, the room, the New Show row) and "Advanced" (the private keys).
 #include "app/app.h"
+#include "app/feeds/feeds_desk.h"
 #include "app/guests/guest_list_watch.h"
 #include "app/guests/issue_row.h"
 #include "app/guests/room_health.h"
@@ -43,7 +44,7 @@ void draw_web_pages_note(const app::Onboarding* onboarding, bool room_made) {
 }  // namespace
 
 void App::guests_tab() {
-    feed_picker_tiles();
+    feeds_desk().feed_picker_tiles();
     auto& life = room_life();
     ImGui::Dummy(ImVec2(6, 0));
     ImGui::SameLine();

@@ -15,6 +15,7 @@
 #include "app/monitors/monitor_ptz.h"
 #include "app/monitors/texture_host.h"
 #include "app/ptz/camera_moves.h"
+#include "app/ptz/ptz_desk.h"
 #include "app/show/group_building.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
@@ -303,7 +304,7 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
         auto [c0, c1] = draw_monitor_pane(draw, "PROGRAM", program_red, feed.texture, feed.status, *layout.program);
         if (app::monitor_has_ptz_camera(*this, true)) {
             const auto& p = *layout.program;
-            const bool live_moves = !camera_moves().live_windows.empty();
+            const bool live_moves = !ptz_desk().camera_moves().live_windows.empty();
             app::draw_monitor_ptz(true, {p.x + 1, p.y + 1, p.x + p.width - 1, p.y + p.picture_height - 1},
                                   {c0.x, c0.y, c1.x, c1.y}, live_moves, desk.ptz, ptz_clicks);
             // The caption's buttons, where the PTZ drawing puts them.

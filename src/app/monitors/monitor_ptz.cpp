@@ -8,6 +8,7 @@
 #include "app/cues/cue_desk.h"
 #include "app/monitors/monitor_aim.h"
 #include "app/ptz/camera_moves.h"
+#include "app/ptz/ptz_desk.h"
 #include "app/ptz/focus_math.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
@@ -33,7 +34,7 @@ struct PtzTarget {
 std::vector<PtzTarget> monitor_ptz_targets(App& app, bool program) {
     const auto& model = app.show();
     const auto& staging = program ? model.program : model.preview;
-    const auto& states = app.camera_moves().camera_states();
+    const auto& states = app.ptz_desk().camera_moves().camera_states();
     std::vector<PtzTarget> out;
     for (const auto& slot : staging.rows) {
         if (!slot) continue;
@@ -83,7 +84,7 @@ std::optional<std::uint16_t> mapped_focus(const Shot& shot, std::uint8_t slot, s
 void refresh_ptz_placeholder(App& app, const ShotId& shot) {
     for (const auto& item : app.staging().ptz_placeholders)
         if (item.camera == shot) {
-            app.camera_moves().stage_placeholder(shot, item.preset);
+            app.ptz_desk().camera_moves().stage_placeholder(shot, item.preset);
             return;
         }
 }
@@ -102,7 +103,7 @@ void preview_click(App& app, MonitorPtz& state, const MonitorClick& click, float
     }
     state.preview_reframed = true;
     state.reframed_shot = shot.id;
-    auto& moves = app.camera_moves();
+    auto& moves = app.ptz_desk().camera_moves();
     const auto focus = mapped_focus(shot, monitor_preset(app, false, shot.id), in_shot);
     if (!focus) {
         if (click.focus_mode) app.set_status(map_focus_first, false);
@@ -124,7 +125,7 @@ void program_click(App& app, const MonitorClick& click, float cw, float ch, bool
     const Shot& shot = *app.show().shot_by_id(target->shot);
     const auto item = program_is_b ? shot.item_b : shot.item_a;
     if (!item) return;
-    auto& moves = app.camera_moves();
+    auto& moves = app.ptz_desk().camera_moves();
     std::array<float, 4> view{0, 0, 1, 1};
     if (auto live = moves.live_windows.find(shot.input_name); live != moves.live_windows.end()) view = live->second;
     const std::size_t side = program_is_b ? 1 : 0;
@@ -153,7 +154,7 @@ void program_click(App& app, const MonitorClick& click, float cw, float ch, bool
 }
 
 void preview_reset(App& app, MonitorPtz& state) {
-    auto& moves = app.camera_moves();
+    auto& moves = app.ptz_desk().camera_moves();
     state.preview_reframed = false;
     moves.clear_focus_at_take();
     const Shot* found = state.reframed_shot ? app.show().shot_by_id(*state.reframed_shot) : nullptr;
@@ -176,7 +177,7 @@ void preview_reset(App& app, MonitorPtz& state) {
 }
 
 void program_reset(App& app, bool program_is_b) {
-    auto& moves = app.camera_moves();
+    auto& moves = app.ptz_desk().camera_moves();
     if (moves.live_windows.empty()) return;
     const auto [source, view] = *moves.live_windows.begin();
     const Shot* shot = nullptr;

@@ -3,6 +3,7 @@
 // keeps what it carries (the device lists and input stills to the show, OBS's video and
 // monitoring devices to the App's facts). A new or changed shot has its pictures asked for.
 #include "app/app.h"
+#include "app/feeds/feeds_desk.h"
 #include "app/audio/audio_desk.h"
 #include "app/build/build_desk.h"
 #include "app/guests/room_life.h"
@@ -11,6 +12,7 @@
 #include "app/monitors/monitor_feeds.h"
 #include "app/onboarding/onboarding.h"
 #include "app/ptz/camera_moves.h"
+#include "app/ptz/ptz_desk.h"
 #include "app/show/capture_targets.h"
 #include "app/show/show_model.h"
 #include "app/show/source_stills.h"
@@ -113,7 +115,7 @@ void App::apply_obs_event(obs::UiEvent& event) {
     }
     if (take_staging_event(event)) return;
     if (audio_->take_event(event)) return;
-    if (camera_moves_->take_event(event)) return;
+    if (ptz_desk().camera_moves().take_event(event)) return;
     if (auto e = std::get_if<ui_event::ObsLogin>(&event)) {
         remember_obs_login(e->port, e->password.reveal());
         // The connection chose this port for OBS: the set-up card says so at once.
@@ -127,7 +129,7 @@ void App::apply_obs_event(obs::UiEvent& event) {
     else if (auto e = std::get_if<ui_event::InputSettingsDrift>(&event))
         take_shot_drift(*e);
     else if (auto e = std::get_if<ui_event::DeviceList>(&event))
-        take_device_list(static_cast<obs::InputRole>(e->role), named_devices(e->devices));
+        feeds_desk().take_device_list(static_cast<obs::InputRole>(e->role), named_devices(e->devices));
     // Recording settings written into OBS's profile take effect at its next start: once per run,
     // Korvane's own OBS is restarted for them.
     else if (auto e = std::get_if<ui_event::RecordingSetup>(&event)) {

@@ -1,6 +1,7 @@
 // The side panel of the selected shot: its Properties, and the PiP tab where its box (and the
 // boxes around it) are placed, cropped and masked by hand.
 #include "app/app.h"
+#include "app/feeds/feeds_desk.h"
 #include "app/build/properties_tabs_link.h"
 #include "app/build/row_selection.h"
 #include "app/guests/room_life.h"
@@ -359,7 +360,7 @@ void App::side_tab_body() {
                 ImGui::EndChild();
             }
             return;
-        case app::SideTab::Feeds: feeds_tab(); return;
+        case app::SideTab::Feeds: feeds_desk().feeds_tab(); return;
         case app::SideTab::Audio: audio_out_tab(); return;
         case app::SideTab::Trim: trim_tab(); return;
         case app::SideTab::Picture: picture_tab(); return;

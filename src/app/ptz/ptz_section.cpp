@@ -1,13 +1,16 @@
 // A camera shot's PTZ panel in Build's Properties: the view it draws from (the camera's report,
-// its last aim and lens, the open cue's slot, the pictures), and what the App does with the
+// its last aim and lens, the open cue's slot, the pictures), and what the PTZ desk does with the
 // panel's report: the camera's moves, lens and focus map, this cue's slot, the shot's zoom.
-#include "app/app.h"
+#include "app/ptz/ptz_desk.h"
+
 #include "app/cues/cue_desk.h"
+#include "app/desk_context.h"
 #include "app/ptz/camera_moves.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
 
 #include "app/monitors/monitor_feeds.h"
+#include "app/monitors/texture_host.h"
 #include "app/not_available.h"
 #include "app/ptz/ptz_panel.h"
 #include "app/ptz/ptz_preset_label.h"
@@ -41,26 +44,26 @@ std::string app::ptz_preset_label(const std::array<std::string, 5>& names, std::
     return name.empty() ? fmt::format("Preset {}", slot) : fmt::format("{} · {}", slot, name);
 }
 
-std::optional<app::MonitorBus> App::ring_frame_of_input(const std::string& input) {
-    // A desk never made holds no ring frame.
-    if (input.empty() || !monitors_) return std::nullopt;
-    const auto now_at = now();
+std::optional<app::MonitorBus> app::PtzDesk::ring_frame_of_input(const std::string& input) {
+    if (input.empty()) return std::nullopt;
+    const auto now_at = context_.now();
     for (const auto bus : {app::MonitorBus::Preview, app::MonitorBus::Program}) {
-        const auto& reader = monitors_->reader(bus == app::MonitorBus::Preview ? 0 : 1);
-        if (!reader.last_frame_at || now_at - *reader.last_frame_at >= 200ms) continue;
-        const auto& staging = bus == app::MonitorBus::Preview ? show_->preview : show_->program;
+        // Monitors never made hold no ring frame.
+        const auto last_frame_at = hooks_->ring_frame_at(bus);
+        if (!last_frame_at || now_at - *last_frame_at >= 200ms) continue;
+        const auto& staging = bus == app::MonitorBus::Preview ? context_.show().preview : context_.show().program;
         // The ring is the camera's picture when the camera alone fills its scene.
         const app::Shot* filling = nullptr;
         int fills = 0;
         for (const auto& slot : staging.rows) {
-            const app::Shot* shot = slot ? show_->shot_by_id(*slot) : nullptr;
+            const app::Shot* shot = slot ? context_.show().shot_by_id(*slot) : nullptr;
             if (!shot || !fills_the_picture(*shot)) continue;
             ++fills;
             filling = shot;
         }
         if (fills != 1 || filling->source_type != show::SourceType::Camera || filling->input_name != input) continue;
         // Preview shows a placeholder over a camera that stays put.
-        const auto& held = staging_->ptz_placeholders;
+        const auto& held = staging_.ptz_placeholders;
         if (bus == app::MonitorBus::Preview &&
             std::any_of(held.begin(), held.end(), [&](const app::PlaceholderItem& p) { return p.camera == filling->id; }))
             continue;
@@ -97,10 +100,10 @@ std::string device_of(const app::Shot& shot) { return std::string(unicode_text::
 }  // namespace
 
 // The tiles' textures of the slot pictures kept for the shot's input.
-std::array<std::optional<app::PanelPicture>, 5> App::ptz_slot_pictures(const app::Shot& shot) {
+std::array<std::optional<app::PanelPicture>, 5> app::PtzDesk::ptz_slot_pictures(const app::Shot& shot) {
     std::array<std::optional<app::PanelPicture>, 5> pictures{};
     auto& moves = *camera_moves_;
-    auto& textures = monitors().textures();
+    auto& textures = hooks_->textures();
     for (std::uint8_t slot = 0; slot <= 4; ++slot) {
         auto kept = moves.slot_pictures.find({shot.input_name, slot});
         if (kept == moves.slot_pictures.end() || !kept->second) continue;
@@ -121,18 +124,18 @@ std::array<std::optional<app::PanelPicture>, 5> App::ptz_slot_pictures(const app
 
 // The camera's live picture: the ring's while it shows the camera alone, else the stills the
 // camera moves ask for while the editor is open.
-std::optional<app::PanelPicture> App::ptz_live_picture(const app::Shot& shot) {
+std::optional<app::PanelPicture> app::PtzDesk::ptz_live_picture(const app::Shot& shot) {
     auto& moves = *camera_moves_;
     moves.want_camera_picture(shot.id);
     if (auto bus = ring_frame_of_input(shot.input_name)) {
-        if (auto texture = monitor_feed(*bus).texture) return app::PanelPicture{*texture, 16, 9};
+        if (auto texture = hooks_->monitor_texture(*bus)) return app::PanelPicture{*texture, 16, 9};
         return std::nullopt;
     }
     if (!moves.camera_picture || moves.camera_picture->input != shot.input_name || moves.camera_picture->still.width == 0 ||
         moves.camera_picture->still.height == 0)
         return std::nullopt;
     const auto& picture = *moves.camera_picture;
-    auto& textures = monitors().textures();
+    auto& textures = hooks_->textures();
     if (!moves.picture_texture)
         moves.picture_texture = textures.create("ptz-focus-frame", picture.still.width, picture.still.height,
                                                 picture.still.rgba.data());
@@ -143,7 +146,7 @@ std::optional<app::PanelPicture> App::ptz_live_picture(const app::Shot& shot) {
     return app::PanelPicture{moves.picture_texture, picture.still.width, picture.still.height};
 }
 
-std::optional<app::PtzPanelView> App::ptz_panel_view(app::Shot& shot, bool wide) {
+std::optional<app::PtzPanelView> app::PtzDesk::ptz_panel_view(app::Shot& shot, bool wide) {
     const auto camera = ptz::usb_camera_id(shot.source_ref);
     if (!camera) return std::nullopt;
     auto& moves = *camera_moves_;
@@ -166,13 +169,13 @@ std::optional<app::PtzPanelView> App::ptz_panel_view(app::Shot& shot, bool wide)
     view.tilt = aim.second;
     if (auto lens = moves.last_lens().find(*camera); lens != moves.last_lens().end()) view.lens_focus = lens->second;
     // The panel works on the Preview side's zoom.
-    const std::size_t side = show_->obs().program_is_b() ? 0 : 1;
+    const std::size_t side = context_.show().obs().program_is_b() ? 0 : 1;
     view.zoom = static_cast<std::uint16_t>(std::clamp(std::round(shot.zoom[side] * 100.0f), 0.0f, 65535.0f));
     view.zoom_position = {shot.zoom_centre[side][0], shot.zoom_centre[side][1]};
-    if (mode_ == app::AppMode::Build && cues_->build_cue) {
+    if (context_.mode() == app::AppMode::Build && cues_.build_cue) {
         view.cue_slot = 0;
-        for (const auto& cue : cues_->active_rundown())
-            if (cue.id == *cues_->build_cue)
+        for (const auto& cue : cues_.active_rundown())
+            if (cue.id == *cues_.build_cue)
                 for (const auto& pick : cue.ptz)
                     if (pick.shot == shot.id) view.cue_slot = pick.preset;
     }
@@ -195,36 +198,36 @@ std::optional<app::PtzPanelView> App::ptz_panel_view(app::Shot& shot, bool wide)
     return view;
 }
 
-app::PtzPanelReport App::ptz_panel_for(app::Shot& shot, const app::PtzPanelView& view) {
+app::PtzPanelReport app::PtzDesk::ptz_panel_for(app::Shot& shot, const app::PtzPanelView& view) {
     const auto before = SlotSettings::of(shot);
     auto report = app::ptz_panel(view, app::PtzSlotFields::of(shot));
     apply_ptz_panel_actions(report, shot, view.camera, !(SlotSettings::of(shot) == before));
     return report;
 }
 
-bool App::ptz_section(app::Shot& shot) {
+bool app::PtzDesk::ptz_section(app::Shot& shot) {
     const auto view = ptz_panel_view(shot, false);
     if (!view) return false;
     ptz_panel_for(shot, *view);
     return true;
 }
 
-void App::apply_ptz_panel_actions(const app::PtzPanelReport& report, app::Shot& shot, const ptz::UsbCameraId& camera,
+void app::PtzDesk::apply_ptz_panel_actions(const app::PtzPanelReport& report, app::Shot& shot, const ptz::UsbCameraId& camera,
                                   bool slots_changed) {
-    tour_.tally.presets_named += report.presets_named;
+    hooks_->note_presets_named(report.presets_named);
     auto& moves = *camera_moves_;
     const std::string device = device_of(shot);
     const auto id = shot.id;
     // The slots are the camera's: every shot of it keeps what the panel changed.
     if (slots_changed) {
         const auto after = SlotSettings::of(shot);
-        for (auto& layer : show_->layers)
+        for (auto& layer : context_.show().layers)
             for (auto& other : layer.shots)
                 if (other.id != id && other.source_type == show::SourceType::Camera && device_of(other) == device)
                     after.put_into(other);
-        show_->mark_changed();
+        context_.show().mark_changed();
     }
-    if (report.saved) say(fmt::format("{}: kept as {}.", shot.name, app::ptz_preset_label(shot.ptz_names, *report.saved)));
+    if (report.saved) context_.say(fmt::format("{}: kept as {}.", shot.name, app::ptz_preset_label(shot.ptz_names, *report.saved)));
     // The shot's digital zoom as a slot keeps it.
     auto zoom_from_slot = [&](std::uint8_t slot) {
         const float zoom = slot <= 4 && shot.ptz_zoom[slot] ? float(*shot.ptz_zoom[slot]) / 100.0f : 1.0f;
@@ -233,7 +236,7 @@ void App::apply_ptz_panel_actions(const app::PtzPanelReport& report, app::Shot& 
     };
     auto preset_exists = [&](std::uint8_t slot) { return slot == 0 || (slot <= 4 && shot.ptz_presets[slot - 1]); };
 
-    if (report.status) say(*report.status);
+    if (report.status) context_.say(*report.status);
     if (report.restore_focus) moves.stop_focus_map();
     if (report.map_focus && moves.editor && moves.editor->first == id) moves.start_focus_map(id, moves.editor->second);
     if (report.stop_find_focus) moves.stop_focus_sweep();
@@ -241,12 +244,12 @@ void App::apply_ptz_panel_actions(const app::PtzPanelReport& report, app::Shot& 
     if (report.keep_focus_map) {
         const auto slot = *report.keep_focus_map;
         if (auto& pending = moves.pending_focus_map; pending && pending->shot == id && pending->slot == slot) {
-            for (auto& layer : show_->layers)
+            for (auto& layer : context_.show().layers)
                 for (auto& other : layer.shots)
                     if (other.source_type == show::SourceType::Camera && device_of(other) == device)
                         other.ptz_focus_map[slot] = pending->map;
             pending.reset();
-            show_->mark_changed();
+            context_.show().mark_changed();
         }
         moves.slot_still_due(id, slot, std::chrono::milliseconds(1500));
     }
@@ -264,13 +267,13 @@ void App::apply_ptz_panel_actions(const app::PtzPanelReport& report, app::Shot& 
     if (report.forget_picture) moves.slot_pictures.erase({shot.input_name, *report.forget_picture});
     if (report.use_slot_for_cue) {
         const auto slot = *report.use_slot_for_cue;
-        if (mode_ == app::AppMode::Build && cues_->build_cue)
-            for (auto& cue : cues_->active_rundown()) {
-                if (cue.id != *cues_->build_cue) continue;
+        if (context_.mode() == app::AppMode::Build && cues_.build_cue)
+            for (auto& cue : cues_.active_rundown()) {
+                if (cue.id != *cues_.build_cue) continue;
                 auto listed = std::find_if(cue.ptz.begin(), cue.ptz.end(), [&](const auto& p) { return p.shot == id; });
                 if (listed == cue.ptz.end()) cue.ptz.push_back({id, slot});
                 else listed->preset = slot;
-                show_->mark_changed();
+                context_.show().mark_changed();
             }
         moves.send_ptz_move(camera, shot, slot);
         moves.slot_still_due(id, slot, std::chrono::milliseconds(2500));
@@ -287,7 +290,7 @@ void App::apply_ptz_panel_actions(const app::PtzPanelReport& report, app::Shot& 
         if (last == moves.last_lens().end() || last->second != focus) moves.send_lens(camera, focus);
     }
     if (report.zoom || report.zoom_position) {
-        const std::size_t side = show_->obs().program_is_b() ? 0 : 1;
+        const std::size_t side = context_.show().obs().program_is_b() ? 0 : 1;
         const float zoom = report.zoom ? float(*report.zoom) / 100.0f : shot.zoom[side];
         set_ptz_zoom(shot, zoom, report.zoom_position ? show::Pair{report.zoom_position->first, report.zoom_position->second}
                                                       : shot.zoom_centre[side]);
@@ -295,15 +298,15 @@ void App::apply_ptz_panel_actions(const app::PtzPanelReport& report, app::Shot& 
 }
 
 // The shot's digital zoom (1× to 2×) and where its frame sits; OBS follows when it changed.
-void App::set_ptz_zoom(app::Shot& shot, float zoom, show::Pair centre) {
+void app::PtzDesk::set_ptz_zoom(app::Shot& shot, float zoom, show::Pair centre) {
     zoom = std::clamp(zoom, 1.0f, 2.0f);
     centre = {std::clamp(centre[0], 0.0f, 1.0f), std::clamp(centre[1], 0.0f, 1.0f)};
-    const std::size_t side = show_->obs().program_is_b() ? 0 : 1;
+    const std::size_t side = context_.show().obs().program_is_b() ? 0 : 1;
     if (std::abs(shot.zoom[side] - zoom) < 0.001f && std::abs(shot.zoom_centre[side][0] - centre[0]) < 0.001f &&
         std::abs(shot.zoom_centre[side][1] - centre[1]) < 0.001f)
         return;
     shot.zoom[side] = zoom;
     shot.zoom_centre[side] = centre;
-    show_->push_on_air_placement(shot, shot.placement);
+    context_.show().push_on_air_placement(shot, shot.placement);
 }
 

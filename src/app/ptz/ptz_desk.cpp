@@ -1,0 +1,70 @@
+// The PTZ desk: the camera moves it makes over OBS's handle and their frame.
+#include "app/ptz/ptz_desk.h"
+
+#include "app/controllers.h"
+#include "app/cues/cue_desk.h"
+#include "app/desk_context.h"
+#include "app/ptz/camera_moves.h"
+#include "app/ptz/camera_moves_on_obs.h"
+#include "app/staging/staging_desk.h"
+
+#include "diagnostics/log.h"
+#include "ptz/ptz_thread.h"
+
+namespace {
+
+// Without an OBS control handle nothing reaches OBS; each kind of request says so once.
+class CameraMovesWithoutObs final : public app::CameraMovesObs {
+public:
+    bool is_connected() const override { return false; }
+    bool program_is_b() const override { return false; }
+    std::pair<double, double> canvas_size() const override { return {1920, 1080}; }
+    void place_ptz_placeholder(app::ShotId, std::uint64_t, app::ObsItemId,
+                               std::shared_ptr<const std::vector<std::uint8_t>>, std::string) override {
+        refuse("PTZ placeholders in OBS");
+    }
+    void remove_ptz_placeholders(app::ShotId) override { refuse("PTZ placeholders in OBS"); }
+    void load_light_sweep(std::string) override { refuse("The light sweep in OBS"); }
+    void stinger(bool) override {}
+    void queue_transition_duration(std::uint64_t) override { refuse("The transition duration in OBS"); }
+    void settle_still(std::string) override { refuse("Camera stills from OBS"); }
+    void aim_stand_in(std::vector<std::string>, float, float) override { refuse("The simulated camera's aim in OBS"); }
+    void camera_to_4k(std::string, std::vector<app::Shot>) override { refuse("Camera capture in 4K"); }
+    void live_move(std::string, app::SceneSide, app::ObsItemId) override { refuse("Live camera moves in OBS"); }
+    void slot_still(std::string, app::ShotId, std::uint8_t) override { refuse("Camera stills from OBS"); }
+    void focus_still(std::string) override { refuse("Camera stills from OBS"); }
+    void end_live_move(std::string, app::SceneSide, app::ObsItemId, std::optional<std::array<float, 4>>) override {
+        refuse("Live camera moves in OBS");
+    }
+
+private:
+    void refuse(const std::string& what) {
+        if (said_.insert(what).second) diagnostics::log(what + " is not available in this build yet");
+    }
+    std::set<std::string> said_;
+};
+
+}  // namespace
+
+app::PtzDesk::PtzDesk(DeskContext& context, StagingDesk& staging, CueDesk& cues, std::unique_ptr<PtzHooks> hooks)
+    : context_(context), staging_(staging), cues_(cues), hooks_(std::move(hooks)) {}
+
+app::PtzDesk::~PtzDesk() = default;
+
+void app::PtzDesk::start_camera_moves() {
+    if (auto* handle = context_.obs_control().handle()) camera_moves_obs_ = app::camera_moves_on_handle(*handle);
+    else camera_moves_obs_ = std::make_unique<CameraMovesWithoutObs>();
+    camera_moves_ = std::make_unique<app::CameraMoves>(
+        context_.show(), staging_, *camera_moves_obs_, ptz::start(ptz::system_cameras()),
+        [this] { return context_.now(); }, [this] { return hooks_->on_air_rules(); },
+        [this] { return context_.mode() == app::AppMode::Build; });
+    hooks_->camera_moves_started(*camera_moves_);
+    // The camera picture needs no stills while a monitor ring shows the camera alone.
+    camera_moves_->fresh_ring_frame = [this](const std::string& input) { return ring_frame_of_input(input).has_value(); };
+}
+
+void app::PtzDesk::ptz_upkeep() {
+    camera_moves_->upkeep();
+    // A glide moves a little every frame: the next frame comes at once.
+    if (camera_moves_->gliding()) hooks_->request_repaint_after(std::chrono::milliseconds(0));
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The PTZ cameras in the window: the camera moves (the "ptz" thread, the placeholders, the
+// covered TAKE) and their frame, and a camera shot's PTZ panel in Build's Properties and the
+// Feeds tab: the view it draws from (the camera's report, its last aim and lens, the open cue's
+// slot, the pictures), and what its report does (the camera's moves, lens and focus map, this
+// cue's slot, the shot's zoom). What only the rest of the window knows (the monitors' rings and
+// textures, on-air rules, the tour's tally) it asks of PtzHooks.
+//
+//     app::PtzDesk ptz(context, staging, cues, std::move(ptz_hooks));
+//     ptz.ptz_section(shot);  // in Properties
+//     ptz.ptz_upkeep();       // every frame
+#include "app/monitors/monitor_feeds.h"
+#include "app/ptz/ptz_panel.h"
+#include "app/show/layers.h"
+#include "app/status_line.h"
+
+#include <array>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace app {
+
+class CameraMoves;
+class CameraMovesObs;
+class CueDesk;
+class DeskContext;
+class StagingDesk;
+class TextureHost;
+
+class PtzHooks {
+public:
+    virtual ~PtzHooks() = default;
+    // Streaming, recording, or rehearsing with on-air rules.
+    virtual bool on_air_rules() const = 0;
+    // The next frame comes at most this long from now.
+    virtual void request_repaint_after(std::chrono::milliseconds delay) = 0;
+    // The camera moves are made: the staging desk's PTZ answers go to them.
+    virtual void camera_moves_started(CameraMoves& moves) = 0;
+    // The monitors: when the ring of the bus last had a frame (none while the monitors were
+    // never made), the bus's texture, and the textures panels draw from.
+    virtual std::optional<Clock::time_point> ring_frame_at(MonitorBus bus) = 0;
+    virtual std::optional<void*> monitor_texture(MonitorBus bus) = 0;
+    virtual TextureHost& textures() = 0;
+    // The guided tour counts the presets the operator named.
+    virtual void note_presets_named(std::uint8_t count) = 0;
+};
+
+class PtzDesk {
+public:
+    PtzDesk(DeskContext& context, StagingDesk& staging, CueDesk& cues, std::unique_ptr<PtzHooks> hooks);
+    ~PtzDesk();
+
+    CameraMoves& camera_moves() { return *camera_moves_; }
+    // Makes the camera moves over OBS's handle (or a stand-in that says what isn't reached).
+    void start_camera_moves();
+    // The PTZ cameras' frame.
+    void ptz_upkeep();
+    // A camera shot's PTZ panel in Build's Properties: its presets, or the slot it edits; false
+    // when the shot has no camera the PTZ thread reported with pan and tilt.
+    bool ptz_section(Shot& shot);
+    // The panel's view of the shot's camera (wide: the Feeds tab's layout), none while the camera
+    // hasn't reported pan and tilt; the panel drawn from it, its report carried out.
+    std::optional<PtzPanelView> ptz_panel_view(Shot& shot, bool wide);
+    PtzPanelReport ptz_panel_for(Shot& shot, const PtzPanelView& view);
+    std::array<std::optional<PanelPicture>, 5> ptz_slot_pictures(const Shot& shot);
+    std::optional<PanelPicture> ptz_live_picture(const Shot& shot);
+    // What the PTZ panel reported for the shot; `slots_changed`: its slot fields were edited.
+    void apply_ptz_panel_actions(const PtzPanelReport& report, Shot& shot, const ptz::UsbCameraId& camera,
+                                 bool slots_changed);
+    void set_ptz_zoom(Shot& shot, float zoom, show::Pair centre);
+    // The input a fresh frame of a monitor ring shows alone, and which ring.
+    std::optional<MonitorBus> ring_frame_of_input(const std::string& input);
+
+private:
+    DeskContext& context_;
+    StagingDesk& staging_;
+    CueDesk& cues_;
+    std::unique_ptr<PtzHooks> hooks_;
+    std::unique_ptr<CameraMovesObs> camera_moves_obs_;
+    std::unique_ptr<CameraMoves> camera_moves_;  // after the OBS side it sends through
+};
+
+}  // namespace app
