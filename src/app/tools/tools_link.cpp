@@ -1,6 +1,7 @@
 // The Tools menu in the App: the facts its items show, and its requests, carried out once the
 // top bar is drawn so that status lines and OBS commands never run inside the menu's drawing.
 #include "app/app.h"
+#include "app/library/library_desk.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
 
@@ -27,7 +28,7 @@ void App::carry_out_tools_requests() {
     }
     if (asked.clear_to_standby) staging_->clear_to_standby();
     if (asked.level_sound) open_level_window();
-    if (asked.refresh_library) rescan_media_library();
+    if (asked.refresh_library) library_desk().rescan_media_library();
     if (asked.deck_keys_window) open_deck_keys_window();
     if (asked.deck_connect) connect_deck();
     if (asked.deck_disconnect) disconnect_deck();
