@@ -32,7 +32,6 @@
 #include "app/ui/guest_face.h"
 #include "app/ui/side_dock.h"
 #include "base/channel.h"
-#include "library/library_action.h"
 #include "platform/window_shell.h"
 #include "settings/app_settings.h"
 #include "stream_health/machine_window.h"
@@ -75,11 +74,7 @@ struct StageKey;
 namespace ptz {
 struct UsbCameraId;
 }  // namespace ptz
-namespace media_viewer {
-class AuditionPlayer;
-}  // namespace media_viewer
 namespace app::ui {
-struct TrimRows;
 struct SourceChooserInputs;
 struct OfferedKindGroups;
 struct SourceChooserReports;
@@ -131,7 +126,6 @@ struct GuestRoomLife;
 struct InviteDesk;
 struct InviteChoice;
 struct GuestCardRequests;
-struct BannerPictureEntry;
 struct ScreenRect;
 struct StillTexture;
 struct InputStill;
@@ -165,24 +159,21 @@ struct BuildArea;
 struct FunctionBuildHooks;
 struct SidePanelRequests;
 class BuildDesk;
-class MediaLibrary;
+class LibraryDesk;
+class LibraryHooks;
 class TextureCache;
 class TextureHost;
 class StillTextures;
 struct PictureTile;
 struct PortraitEdit;
 struct TileSources;
-struct TrimWork;
 class FileLoudness;
 struct PortraitRefresh;
 struct ScrollWords;
 struct ScrollCommand;
 struct IsoPlanState;
-class MediaImport;
-struct BulkMediaState;
-struct TrimOutcome;
-struct PictureWork;
-struct PrepareRequest;
+class BulkMediaDesk;
+class BulkMediaHooks;
 struct Onboarding;
 struct AudioSelfTest;
 struct SetupRow;
@@ -826,59 +817,19 @@ public:
     std::pair<std::string, std::string> monitor_bus_labels() const;
     app::MonitorBusLevels monitor_bus_levels();
     std::optional<std::pair<float, float>> bus_level(const std::vector<app::StagedSound>& staged, std::uint8_t side) const;
-    // The media library (library/): the show's media folder listed and measured, the Library
-    // tab, and what its panels ask for, applied in order.
-    app::MediaLibrary& media_library() { return *library_; }
-    void rescan_media_library();
-    // A recording or replay OBS saved into the show's media folder: listed now and again once
-    // OBS has finished writing it (library_link.cpp).
-    void rescan_saved_output();
-    void library_item_actions(const library_table::LibraryAction& action);
+    // The media library (library/): the show's media folder listed and measured, the Library,
+    // Trim and Picture tabs, the media viewer and posters; what its desk asks of the rest of the
+    // window (library_link.cpp).
+    app::LibraryDesk& library_desk();
+    std::unique_ptr<app::LibraryHooks> library_hooks();
+    friend class AppLibraryHooks;
     // Bulk Media (bulk_media/): the window's state for the run, its window and the actions it
     // queued, the import of dropped and picked files (one job at a time) and its report, and the
     // listing of the Bulk Media folder (made when first wanted, then kept current).
-    app::BulkMediaState& bulk_media();
-    void open_bulk_media();
-    void rescan_bulk_media();
-    void start_bulk_import(const std::vector<std::filesystem::path>& sources,
-                           const std::optional<std::filesystem::path>& show_folder);
-    void bulk_import_upkeep();
-    void draw_bulk_media_window();
-    void bulk_folder_row();  // bulk_media/folder_row.cpp
-    // The media "Preview" window of a Bulk Media file, while one is asked for.
-    void draw_media_preview_window();
-    void files_pick_upkeep();
-    // The Trim tab (library/trim_tab.cpp): a clip opened for the trim target, the cut or points
-    // its apply makes (a real cut runs on a thread and answers in the frame), and closing it.
-    app::TrimWork& trim_work();
-    void load_trim_previews(const std::filesystem::path& clip, bool out_set, bool attach_on_failure, float in, float out);
-    // The tab's header for a shot of the show: its OBS input's latest still written as a file and
-    // shown (not for pictures and lower thirds), else its file, with its in and out points.
-    void trim_header_shot(std::size_t row, std::size_t shot);
-    void trim_panel_header(const std::filesystem::path& file, float in, std::optional<float> out, bool still_used);
-    // The latest still of an OBS input written as "live-frame-….png" among the image composites;
-    // its path, or none without a still or when the write failed.
-    std::optional<std::filesystem::path> write_live_frame_still(const std::string& input);
-    void trim_header_picture();  // the header's live picture, when it shows one
-    void request_trim(float in, bool out_set, float out);
-    void apply_trim_result(const app::TrimOutcome& outcome);
-    void trim_intake();
-    void close_trim();
-    void trim_tab();
-    // What the Trim tab's rows asked, after they were drawn.
-    void carry_out_trim_rows(const app::ui::TrimRows& rows);
-    void drop_trim_thumbs();  // the strip's textures, while their GL context is current
-    // The Picture tab (library/picture_tab.cpp): a picture staged for the draft or the selected
-    // shot, its apply (a prepared picture composed on a thread, answered in the frame), closing it.
-    app::PictureWork& picture_work();
-    void open_picture_tab(const std::filesystem::path& picture);
-    void apply_prepared_picture(const app::PrepareRequest& request);
-    void picture_intake();
-    void close_picture_tab();
-    // The staged picture's texture once the cache has it; a picture the cache refused closes the tab.
-    void picture_tab_texture();
-    void crop_picture_instead();
-    void picture_tab();
+    app::BulkMediaDesk& bulk_media_desk();
+    // What the desk asks of the media library, the viewer and the folder chooser (bulk_media_link.cpp).
+    std::unique_ptr<app::BulkMediaHooks> bulk_media_hooks();
+    friend class AppBulkMediaHooks;
     // Titles, slideshows and lower thirds (titles/): the Text tab's copy of a title's words,
     // opened, applied and filled from a text file; the Slides tab's working copy of a slideshow
     // and the Library's pictures toggled in it; the Style tab's lower-third draft.
@@ -901,32 +852,6 @@ public:
     void style_tab();
     // Sends a scrolling shot's page one transport step: "play", "pause", "top" or "end".
     void scroll_step(const app::ShotId& shot, const std::string& step);
-    // The media viewer (library/viewer_link.cpp): the transport's gestures applied, its snapshot
-    // for the panels, the sound outputs it can play to, and its tick while its file is in view.
-    void media_preview(const media_viewer::ViewerAction& action);
-    std::optional<media_viewer::ViewerView> viewer_view() const;
-    std::vector<std::string> viewer_output_names(bool refresh);
-    media_viewer::MediaViewer* media_viewer() { return viewer_.get(); }
-    void viewer_upkeep();
-    // The Trim tab's audition of the stretch between its handles (library/viewer_link.cpp).
-    void audition_toggle();
-    void stop_audition();
-    bool auditioning() const;
-    // A file's poster texture for the Library's lists once it is made (asking starts it).
-    std::optional<app::PictureTexture> poster_texture(const std::filesystem::path& file, media::MediaKind kind);
-    void set_shot_media(std::size_t row, std::size_t shot, const std::string& path);
-    // The show Library's banner-shaped pictures with their thumbnails (library/banner_pictures.cpp).
-    std::vector<app::BannerPictureEntry> banner_pictures();
-    void rename_media(const std::filesystem::path& path, const std::string& name);
-    void move_to_trash(const std::vector<std::filesystem::path>& paths);
-    // A picture picked in the Library for the selected lower third (and the name bands selected
-    // with it), or for the backing of the selected title; false: the first took nothing.
-    bool use_file_in_selected_shot(const std::filesystem::path& path);
-    void use_file_in_linked_shots(const std::filesystem::path& path);
-    // The name bands (row, index) that go with the Build multi-selection, `leave_out` left out.
-    std::vector<std::pair<std::size_t, std::size_t>> name_bands_of_selection(const app::ShotId& leave_out);
-    // Why the shot at (row, index) can't take a file of this kind; none when it can.
-    std::optional<std::string> why_shot_refuses(std::size_t row, std::size_t shot, media::MediaKind kind) const;
 
     // Onboarding (onboarding/): the set-up card's rows, the companion plugin, Quick Status and
     // the permission rows with the local-network check.
@@ -1313,17 +1238,6 @@ private:
     void ask_kicked_again();
     void draw_stop_room_confirm();
     void guest_room_upkeep();  // admit results, hang-up replies, the saved lineup, the room's dialogs
-    // The Library tab and its Trash question (library/).
-    void library_upkeep();
-    // Files measured for loudness take their level correction (at most once a second unless a
-    // measurement arrived).
-    void loudness_results();
-    // The media library's rescan put off until its instant (after a recording was saved).
-    void deferred_rescan();
-    // A Library file picked for a box waits for the box; Escape drops it.
-    void pending_pick_upkeep();
-    // The card over the window while files are dragged onto it (a tutorial run's drop too).
-    void file_drop_overlay();
     // Slide shows on air (slide_shows_link.cpp): each frame times the staged slide shows
     // and sends their slide changes; a timer ends when its shot leaves Preview's roll.
     void slide_shows_upkeep();
@@ -1337,8 +1251,6 @@ private:
     void start_launch_update_check();
     void update_check_upkeep();
     bool update_banner();
-    void library_tab();
-    void draw_trash_window();
     // The rundown sheet job's frame step, its progress window, the still OBS sent for it, the
     // save dialog's answer and what Preview gets back afterwards.
     void rundown_sheet_upkeep();
@@ -1355,13 +1267,6 @@ private:
     bool sheet_takes_portrait_stills() const;
     shm_ring::RingReader* sheet_portrait_ring(const app::RundownSheetJob& job);
     void take_portrait_still(app::RundownSheetJob& job);
-    // A file newly focused in the Library goes to the draft waiting for it, else to the shots
-    // that take a picture straight away (library/use_file.cpp).
-    void library_focus_changed(const std::filesystem::path& focused);
-    // The Library's highlight follows the selected shot's file.
-    void sync_library_highlight();
-    // The selected shot of this type when a picked picture may go into it now.
-    app::Shot* shot_for_picked_picture(const std::filesystem::path& path, show::SourceType type);
     void act_on_guest_choice(const guests_table::GuestTableAction& action);
     // The selected guest's card under the guests table, and its requests carried out
     // (guests/guests_window.cpp).
@@ -1544,20 +1449,12 @@ private:
     std::optional<std::pair<app::Clock::time_point, std::string>> diagnostics_machine_cache_;
     std::optional<std::filesystem::path> latest_report_;  // "📂 Save Report & Open Logs Folder"
     bool crash_notice_shown_ = true;  // until dismissed, while there is a crash to tell of
-    std::shared_ptr<app::MediaLibrary> library_;
+    std::unique_ptr<app::LibraryDesk> library_desk_;
     std::shared_ptr<app::TextureHost> texture_host_;    // made in the frame, with the window's context
     std::shared_ptr<app::TextureCache> textures_;       // made at first use; releases through the host
     std::shared_ptr<app::StillTextures> tile_textures_;  // the tall tiles' stills, swept each frame
-    std::shared_ptr<app::TrimWork> trim_;
-    std::shared_ptr<media_viewer::MediaViewer> viewer_;
-    std::shared_ptr<media_viewer::AuditionPlayer> audition_;
     std::shared_ptr<app::FileLoudness> loudness_;  // the show's file sounds, measured once each
-    std::optional<std::vector<std::string>> viewer_outputs_;  // listed on first use and when asked
-    std::shared_ptr<app::PictureWork> picture_;
-    std::shared_ptr<app::MediaImport> media_import_;
-    std::shared_ptr<app::BulkMediaState> bulk_;  // made at first use
-    std::unique_ptr<app::TextureHost> trim_textures_;  // made by the first strip drawn
-    std::map<std::size_t, app::PictureTexture> trim_thumbs_;  // by frame index of the open trim
+    std::unique_ptr<app::BulkMediaDesk> bulk_media_desk_;
     std::shared_ptr<app::Onboarding> onboarding_;  // made at first use
     std::shared_ptr<app::PortraitRefresh> portrait_;  // made at first use
     std::shared_ptr<app::ScrollWords> scroll_words_;  // made at first use

@@ -1,6 +1,7 @@
 // Build in the App: the desk behind the rows panel and the cue Build panel, wired to the App's
 // status line, mode, side panel and settings; the windows that follow its state.
 #include "app/app.h"
+#include "app/library/library_desk.h"
 #include "app/library/media_host.h"
 #include "app/library/trim_work.h"
 #include "app/show/show_model.h"
@@ -329,7 +330,7 @@ void App::draw_cue_build_panel() {
     };
     app::properties_tab_bodies(*this, bodies);
     inputs.guest = selected_guest_face();
-    auto& tab = library_->tab;
+    auto& tab = library_desk().media_library().tab;
     if (!tab.focused) {
         area.library_pick.reset();
         area.file_view.reset();
@@ -343,7 +344,7 @@ void App::draw_cue_build_panel() {
     }
     inputs.library = &tab;
     inputs.file_view = area.file_view;
-    const auto media = app::media_host_of(*this);
+    const auto media = app::media_host_of(library_desk());
     inputs.media = media.get();
     inputs.now = now();
     app::ui::CueBuildReports reports;
@@ -354,7 +355,7 @@ void App::draw_cue_build_panel() {
         area.side_requests.band_look = std::move(reports.band_edit);
     }
     if (inputs.guest) carry_out_guest_face(inputs.guest->stream_id, reports.guest);
-    for (const auto& event : reports.library_events) library_item_actions(event);
+    for (const auto& event : reports.library_events) library_desk().library_item_actions(event);
     ask_capture_lists(reports.chooser);
     carry_out_draft_editors(reports.chooser);
     if (reports.redraw) request_repaint_after(std::chrono::milliseconds(0));
@@ -402,7 +403,7 @@ void App::draw_cue_build_panel() {
         if (!shot && sel.is_shot() && sel.row < show_->layers.size() && sel.shot < show_->layers[sel.row].shots.size())
             shot = &show_->layers[sel.row].shots[sel.shot];
         if (shot && !shot->source_ref.empty())
-            library_item_actions(library_table::action::Edit{shot->source_ref, media::MediaKind::Picture});
+            library_desk().library_item_actions(library_table::action::Edit{shot->source_ref, media::MediaKind::Picture});
     }
     if (open_pip && sel.is_shot()) requests.picture_items = app::RowShot{sel.row, sel.shot};
     if (reports.details_wanted) requests.media_details = reports.details_wanted;

@@ -5,12 +5,14 @@
 
 #include "app/audio/audio_desk.h"
 #include "app/audio/audio_obs_port.h"
+#include "app/bulk_media/bulk_media_desk.h"
 #include "app/cues/cue_desk.h"
 #include "app/deck/deck_desk.h"
 #include "app/feeds/feeds_desk.h"
 #include "app/desk_links.h"
 #include "app/going_live/outside_hosts.h"
 #include "app/going_live/stream_health_state.h"
+#include "app/library/library_desk.h"
 #include "app/library/media_library.h"
 #include "app/monitors/ndi_controller.h"
 #include "app/onboarding/default_folders.h"
@@ -100,12 +102,12 @@ public:
         return obs::shot_uses_shared_view(app::to_obs_shot(app_.show().shot_for_obs(shot)));
     }
     // Files for shots: names from the media indexes, the Library's highlight, a shot's new file.
-    std::string media_display_name(const std::string& path) override { return app_.media_library().display_name(path); }
+    std::string media_display_name(const std::string& path) override { return app_.library_desk().media_library().display_name(path); }
     void sync_library_selection(const std::optional<std::string>& path) override {
-        (void)app_.media_library().tab.sync_selection(path ? std::optional<std::filesystem::path>(*path) : std::nullopt);
+        (void)app_.library_desk().media_library().tab.sync_selection(path ? std::optional<std::filesystem::path>(*path) : std::nullopt);
     }
     void set_shot_media(std::size_t row, std::size_t shot, const std::string& path) override {
-        app_.set_shot_media(row, shot, path);
+        app_.library_desk().set_shot_media(row, shot, path);
     }
     void add_sound_or_badge_slot(std::size_t row) override { app_.add_sound_or_badge_slot(row); }
     void set_show_layout(std::size_t layout) override { restructure_for_show_layout(app_.build(), layout); }
@@ -135,7 +137,8 @@ App::App(std::vector<std::string> args, app::Services services)
     // The show's shot operations go through the OBS control handle the App holds.
     if (!services_.shot_obs) services_.shot_obs = shot_obs_port(*services_.obs);
     if (!services_.show_files) services_.show_files = show_files_of(*this);
-    library_ = std::make_shared<MediaLibrary>([this](const std::string& text, bool error) { set_status(text, error); });
+    bulk_media_desk_ = std::make_unique<BulkMediaDesk>(*this, bulk_media_hooks());
+    library_desk_ = std::make_unique<LibraryDesk>(*this, *bulk_media_desk_, library_hooks());
 
     // 1. The show: its three default rows. The OBS control handle and the controllers come
     // ready-made in `services_` (the handle first, the Stream Deck stopped).
@@ -271,8 +274,8 @@ App::App(std::vector<std::string> args, app::Services services)
     }
 
     // The show's media folder is listed from the start.
-    library_->ffmpeg_override = settings_.ffmpeg_path;
-    rescan_media_library();
+    library_desk_->media_library().ffmpeg_override = settings_.ffmpeg_path;
+    library_desk_->rescan_media_library();
 
     // 40. The start-up changes that the log must hear of.
     settings::log_startup_changes(startup_changes);

@@ -1,6 +1,8 @@
 // One frame of the main window, in its fixed order. Steps of subsystems this build does not
 // have yet are named where they belong, so the order stays visible as they arrive.
 #include "app/app.h"
+#include "app/bulk_media/bulk_media_desk.h"
+#include "app/library/library_desk.h"
 #include "app/audio/audio_desk.h"
 #include "app/library/media_library.h"
 #include "app/main_windows/folder_pick.h"
@@ -86,12 +88,12 @@ void App::update() {
     const app::ui::AnchorSinkScope anchors_of_this_frame(anchor_sink);
     first_run_ping();
     // Pictures' headers read in this frame: a few, so a folder of new ones never stalls it.
-    library_->start_frame_header_budget();
+    library_desk_->media_library().start_frame_header_budget();
     // 2–3. Tutorial run.
     tutorial_step();
     // 4. The open cue, once after a show opened with one. 5. Loudness results.
     cues_->reopen_open_cue();
-    loudness_results();
+    library_desk_->loudness_results();
     // 6. Focus: OBS's window is hidden again when Korvane comes to the front.
     focus_hook();
     // 7. Appearance: the theme is dark always; nothing reports a change here.
@@ -132,15 +134,15 @@ void App::update() {
     // 21. Background results: the media library's listings and measurements, its loudness jobs
     // and the media viewer; the guest room upkeep; a deferred rescan; file drops; the pictures
     // decoded for previews, tables and posters.
-    library_upkeep();
-    bulk_import_upkeep();
+    library_desk_->library_upkeep();
+    bulk_media_desk_->bulk_import_upkeep();
     // The guest lists and the admits' results come from the guest service, not OBS: they are
     // taken in while the set-up screen shows too.
     guest_list_upkeep();
     green_room_upkeep();
-    deferred_rescan();
-    pending_pick_upkeep();
-    file_drop_overlay();
+    library_desk_->deferred_rescan();
+    library_desk_->pending_pick_upkeep();
+    library_desk_->file_drop_overlay();
     texture_upkeep();
     pip_textures_upkeep();
     folder_pick_upkeep();
@@ -209,7 +211,7 @@ void App::update() {
     draw_monitor_windows();
     draw_audio_windows();
     draw_main_windows();
-    draw_trash_window();
+    library_desk_->draw_trash_window();
     words_window();
     preflight_window();
     stream_monitor_window();
@@ -553,7 +555,7 @@ void App::draw_central_panel() {
     message.leftover_shots = !run_.residual_shots.empty();
     message.build_mode = mode_ == app::AppMode::Build;
     message.on_air = obs_.streaming || obs_.recording || obs_.portrait_live;
-    if (show_->pending_pick) message.placing = media_library().display_name(show_->pending_pick->path);
+    if (show_->pending_pick) message.placing = library_desk_->media_library().display_name(show_->pending_pick->path);
     const auto clicks = app::draw_status_message(message);
     ImGui::EndChild();
     ImGui::SameLine(0, 12);

@@ -2,6 +2,7 @@
 // is carried out right after them; the services only the App has (OBS's dialogs and lists, the
 // settings, the show's media folder) answer Build's hooks.
 #include "app/app.h"
+#include "app/library/library_desk.h"
 #include "app/show/show_model.h"
 
 #include "app/audio/audio_desk.h"
@@ -89,19 +90,19 @@ void App::carry_out_side_requests() {
         if (const auto* shot = app::checked_shot(*show_, at.first, at.second)) audio_->note_channel_level(shot->id, gain);
     };
     steps.trim_header = [this](const app::DraftOrShot& target) {
-        if (target) return trim_header_shot(target->first, target->second);
+        if (target) return library_desk().trim_header_shot(target->first, target->second);
         if (!show_->shot_draft) return;
         const auto& draft = show_->shot_draft->shot;
-        trim_work().target = app::FileTarget::draft();
-        trim_panel_header(draft.original_source_ref.value_or(draft.source_ref), draft.time_in, draft.time_out, false);
+        library_desk().trim_work().target = app::FileTarget::draft();
+        library_desk().trim_panel_header(draft.original_source_ref.value_or(draft.source_ref), draft.time_in, draft.time_out, false);
     };
     // The whole clip: a cut copy's own in and out belong to the file it was cut from.
     steps.trim_previews = [this](const app::DraftOrShot& target) {
         const app::Shot* shot = target ? app::checked_shot(*show_, target->first, target->second)
                                        : show_->shot_draft ? &show_->shot_draft->shot : nullptr;
         if (!shot || shot->source_ref.empty()) return;
-        trim_work().target = target ? app::FileTarget::shot_at(target->first, target->second) : app::FileTarget::draft();
-        load_trim_previews(shot->source_ref, false, false, 0, 0);
+        library_desk().trim_work().target = target ? app::FileTarget::shot_at(target->first, target->second) : app::FileTarget::draft();
+        library_desk().load_trim_previews(shot->source_ref, false, false, 0, 0);
     };
     steps.slide_show_step = [this](const app::SlideShowStep& step) {
         if (step.restart) slide_timers().preview_rolls.insert(step.shot);
@@ -129,7 +130,7 @@ void App::carry_out_side_requests() {
     };
     // The tab stays: the draft is being moved in its Look tab.
     steps.picture_items_none = [this] { build_picture_items(std::nullopt); };
-    steps.media_details = [this](const std::filesystem::path& file) { library_->read_details(file); };
+    steps.media_details = [this](const std::filesystem::path& file) { library_desk().media_library().read_details(file); };
     build().carry_out_side(requests, steps);
 }
 
@@ -158,9 +159,9 @@ std::optional<std::string> App::copy_into_media_folder(const std::string& path) 
     }
     const auto copied = outcome.path.string();
     if (outcome.kind == library::CopyOutcome::Kind::Copied) {
-        ++library_->files_added;
+        ++library_desk().media_library().files_added;
         // The name the operator gave the file goes with its copy.
-        const auto& media = *library_;
+        const auto& media = library_desk().media_library();
         std::optional<std::string> name;
         for (const auto* index : {&media.show.index, &media.bulk.index})
             if (auto known = index->name_of(path); known && !name) name = std::string(*known);
@@ -171,7 +172,7 @@ std::optional<std::string> App::copy_into_media_folder(const std::string& path) 
                 set_status(fmt::format("Couldn't save the media folder's name index: {}", saved.error()), true);
         }
     }
-    rescan_media_library();
+    library_desk().rescan_media_library();
     set_status(fmt::format("Added to the Media Library: {}", copied), false);
     return copied;
 }

@@ -1,7 +1,9 @@
 // The "📦 Bulk Media" window in the App's frame: opened from the Library tab, its files listed and
 // measured, three ticked rows copied into the show (which the Library tab then lists), a file's
 // name committed when another is selected, and a file moved to the Trash in two clicks.
+#include "app/bulk_media/bulk_media_desk.h"
 #include "app/bulk_media/bulk_media_state.h"
+#include "app/library/library_desk.h"
 #include "app/library/media_library.h"
 #include "fakes.h"
 #include "headless.h"
@@ -47,9 +49,9 @@ TEST(BulkMediaWindow, OpensFromTheLibraryCopiesTickedFilesAndTrashesInTwoClicks)
     app.show_side_tab(app::SideTab::Library);
     ui.frame(app);
     ui.frame(app, {"📦 Bulk Media…"});
-    ASSERT_TRUE(app.bulk_media().open);
+    ASSERT_TRUE(app.bulk_media_desk().bulk_media().open);
     ASSERT_TRUE(ui.frames_until(app, [&] {
-        return !app.media_library().bulk_busy() && drawn_item(ui, "row", "tone") && drawn_item(ui, "row", "opening");
+        return !app.library_desk().media_library().bulk_busy() && drawn_item(ui, "row", "tone") && drawn_item(ui, "row", "opening");
     }, std::chrono::seconds(30))) << "the folder is listed and measured";
     ui.frame(app);
     EXPECT_TRUE(ui.drawn.has("📦 Bulk Media"));
@@ -62,17 +64,17 @@ TEST(BulkMediaWindow, OpensFromTheLibraryCopiesTickedFilesAndTrashesInTwoClicks)
 
     for (const char* name : {"bulk tick:opening", "bulk tick:wide", "bulk tick:square"}) ui.frame(app, {name});
     ui.frame(app, {"⬇ Copy 3 to this show's Media Library"});
-    EXPECT_EQ(app.bulk_media().notice, "Copied 3 files into the Media Library.");
-    EXPECT_TRUE(app.bulk_media().window.ticked.empty());
+    EXPECT_EQ(app.bulk_media_desk().bulk_media().notice, "Copied 3 files into the Media Library.");
+    EXPECT_TRUE(app.bulk_media_desk().bulk_media().window.ticked.empty());
     EXPECT_TRUE(fs::exists(show_folder / "opening.mp4") && fs::exists(show_folder / "wide.png") &&
                 fs::exists(show_folder / "square.png"));
     ASSERT_TRUE(ui.frames_until(app, [&] {
-        const auto& items = app.media_library().tab.items;
+        const auto& items = app.library_desk().media_library().tab.items;
         return items.size() == 3;
     }, std::chrono::seconds(30))) << "the Library tab lists the copies";
     // The rows the show now has are marked.
     ASSERT_TRUE(ui.frames_until(app, [&] {
-        const auto& w = app.bulk_media().window;
+        const auto& w = app.bulk_media_desk().bulk_media().window;
         const auto* e = w.entry_of(bulk / "Video/opening.mp4");
         return e && e->in_show;
     }, std::chrono::seconds(10)));
@@ -81,11 +83,11 @@ TEST(BulkMediaWindow, OpensFromTheLibraryCopiesTickedFilesAndTrashesInTwoClicks)
     ui.frame(app, {"bulk click:tone"});
     ui.frame(app);
     EXPECT_TRUE(ui.drawn.has("File size"));
-    app.bulk_media().window.rename = {bulk / "Audio/tone.wav", "  Test tone "};
+    app.bulk_media_desk().bulk_media().window.rename = {bulk / "Audio/tone.wav", "  Test tone "};
     ui.frame(app, {"bulk click:square"});
-    ASSERT_TRUE(ui.frames_until(app, [&] { return app.media_library().bulk.index.name_of(bulk / "Audio/tone.wav").has_value(); },
+    ASSERT_TRUE(ui.frames_until(app, [&] { return app.library_desk().media_library().bulk.index.name_of(bulk / "Audio/tone.wav").has_value(); },
                                 std::chrono::seconds(5)));
-    EXPECT_EQ(*app.media_library().bulk.index.name_of(bulk / "Audio/tone.wav"), "Test tone");
+    EXPECT_EQ(*app.library_desk().media_library().bulk.index.name_of(bulk / "Audio/tone.wav"), "Test tone");
 
     // The Trash takes two clicks.
     ui.frame(app, {"🗑 Move to Trash…"});
@@ -110,7 +112,7 @@ TEST(BulkMediaWindow, TheFolderRowScansAndTheDetailPictureOpensAPreviewWindow) {
     rig.connect_now();
     auto& app = *rig.app;
     app.edit_settings().bulk_media_folder.reset();  // the first run's default folder taken away
-    app.open_bulk_media();
+    app.bulk_media_desk().open_bulk_media();
     ui.frame(app);
     ui.frame(app);
     EXPECT_TRUE(ui.drawn.has("not set"));
@@ -125,28 +127,28 @@ TEST(BulkMediaWindow, TheFolderRowScansAndTheDetailPictureOpensAPreviewWindow) {
     s.bulk_media_folder = bulk.path().string();
     s.mask_private_info = false;
     ui.frame(app);  // the window lists the folder the setting names now
-    ASSERT_TRUE(ui.frames_until(app, [&] { return !app.media_library().bulk_busy() && drawn_item(ui, "row", "wide"); },
+    ASSERT_TRUE(ui.frames_until(app, [&] { return !app.library_desk().media_library().bulk_busy() && drawn_item(ui, "row", "wide"); },
                                 std::chrono::seconds(30)));
     EXPECT_TRUE(ui.drawn.has(bulk.path().string())) << "the folder, in full without the privacy setting";
     ASSERT_TRUE(ui.drawn.find("🔄 Scan")->enabled);
-    const auto listed = app.media_library().bulk.listing_id;
+    const auto listed = app.library_desk().media_library().bulk.listing_id;
     ui.frame(app, {"🔄 Scan"});
-    ASSERT_TRUE(ui.frames_until(app, [&] { return app.media_library().bulk.listing_id != listed && !app.media_library().bulk_busy(); },
+    ASSERT_TRUE(ui.frames_until(app, [&] { return app.library_desk().media_library().bulk.listing_id != listed && !app.library_desk().media_library().bulk_busy(); },
                                 std::chrono::seconds(30))) << "the folder is listed again";
 
     ui.frame(app, {"bulk click:wide"});
     ui.frame(app);
     ui.drawn.double_press = {"preview picture"};
     ui.frame(app);
-    ASSERT_TRUE(app.bulk_media().window.preview_path);
+    ASSERT_TRUE(app.bulk_media_desk().bulk_media().window.preview_path);
     ui.frame(app);
     EXPECT_TRUE(ui.drawn.has("Preview"));
-    app.bulk_media().open = false;  // the Preview window stays without the Bulk Media window
+    app.bulk_media_desk().bulk_media().open = false;  // the Preview window stays without the Bulk Media window
     ui.frame(app);
     EXPECT_TRUE(ui.drawn.has("Preview"));
     fs::remove(bulk / "Pictures/wide.png");
-    app.open_bulk_media();
-    app.rescan_bulk_media();
-    ASSERT_TRUE(ui.frames_until(app, [&] { return !app.bulk_media().window.preview_path.has_value(); }, std::chrono::seconds(30)))
+    app.bulk_media_desk().open_bulk_media();
+    app.bulk_media_desk().rescan_bulk_media();
+    ASSERT_TRUE(ui.frames_until(app, [&] { return !app.bulk_media_desk().bulk_media().window.preview_path.has_value(); }, std::chrono::seconds(30)))
         << "a file that left the folder closes its Preview";
 }

@@ -2,6 +2,7 @@
 // the inference service: the Library's button, the window's press, the one request at a time,
 // and the result brought into the show's Media Library; and the show media folder check.
 #include "fakes.h"
+#include "app/library/library_desk.h"
 #include "app/library/media_library.h"
 #include "graphics/png_file.h"
 #include "headless.h"
@@ -59,7 +60,7 @@ TEST(GenerateImage, TheLibrarysButtonOpensTheWindowWhosePressBringsThePictureInt
     ui.frame(app, {"✨ AI Generate"});
     ui.frame(app);
     ASSERT_TRUE(ui.drawn.has("✨ Generate Image"));
-    EXPECT_EQ(app.media_library().tab.kinds, std::vector{media::MediaKind::Picture});
+    EXPECT_EQ(app.library_desk().media_library().tab.kinds, std::vector{media::MediaKind::Picture});
 
     // Spaces are no prompt.
     ui.drawn.type = {{"Prompt:", "   "}};
@@ -110,7 +111,7 @@ TEST(GenerateImage, TheLibrarysButtonOpensTheWindowWhosePressBringsThePictureInt
     EXPECT_EQ(app.windows().generate_image.prompt, "");
     EXPECT_TRUE(test_support::eventually([&] {
         ui.frame(app);
-        for (const auto& entry : app.media_library().show.listing)
+        for (const auto& entry : app.library_desk().media_library().show.listing)
             if (entry.path == folder / saved[0].filename()) return true;
         return false;
     })) << "the copy is in the Library";

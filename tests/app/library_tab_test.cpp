@@ -1,6 +1,8 @@
 // The Library tab in the App's frame: the show's media folder listed and measured, a double-click
 // that puts a file into the selected shot, and ticked files moved to the Trash after the question.
+#include "app/bulk_media/bulk_media_desk.h"
 #include "app/bulk_media/bulk_media_state.h"
+#include "app/library/library_desk.h"
 #include "app/library/media_library.h"
 #include "app/library/picture_work.h"
 #include "app/library/poster_shelf.h"
@@ -113,19 +115,19 @@ TEST(LibraryItemActions, ActionsWithNothingToWorkOnSaySoAndAFileForAGroupWaitsFo
         {ToggleSlide{picture}, "Open a slideshow's slides first: 🖼 Edit slides… in its properties.", true, false},
     };
     for (const auto& c : cases) {
-        app.media_library().tab.focused = clip;
-        app.library_item_actions(c.action);
+        app.library_desk().media_library().tab.focused = clip;
+        app.library_desk().library_item_actions(c.action);
         ASSERT_FALSE(app.status().history.empty());
         EXPECT_EQ(app.status().history.back().text, c.status);
         EXPECT_EQ(app.status().history.back().is_error, c.error) << c.status;
-        EXPECT_EQ(app.media_library().tab.focused.has_value(), c.focus_kept)
+        EXPECT_EQ(app.library_desk().media_library().tab.focused.has_value(), c.focus_kept)
             << c.status << ": an edit takes the file out of the Library's focus";
     }
 
     // No group at hand: the file waits for a click on a row or a box; a text file makes no part.
-    app.library_item_actions(AddAsPart{words, media::MediaKind::Text});
+    app.library_desk().library_item_actions(AddAsPart{words, media::MediaKind::Text});
     EXPECT_FALSE(app.show().pending_pick);
-    app.library_item_actions(AddAsPart{clip, media::MediaKind::Video});
+    app.library_desk().library_item_actions(AddAsPart{clip, media::MediaKind::Video});
     ASSERT_TRUE(app.show().pending_pick);
     EXPECT_EQ(app.show().pending_pick->path, clip.string());
     EXPECT_EQ(app.show().pending_pick->kind, media::MediaKind::Video);
@@ -139,7 +141,7 @@ TEST(LibraryItemActions, ActionsWithNothingToWorkOnSaySoAndAFileForAGroupWaitsFo
     EXPECT_FALSE(app.show().pending_pick);
     ui.frame(app);
     EXPECT_FALSE(ui.drawn.has("📍 clip: click an empty slot to add it, or a shot to replace its file · Esc to cancel"));
-    app.library_item_actions(AddAsPart{clip, media::MediaKind::Video});
+    app.library_desk().library_item_actions(AddAsPart{clip, media::MediaKind::Video});
 
     // A group pinned for building: the file becomes a new part of it, drafted with the file.
     app.show().pending_pick.reset();
@@ -147,7 +149,7 @@ TEST(LibraryItemActions, ActionsWithNothingToWorkOnSaySoAndAFileForAGroupWaitsFo
     group.name = "Panel";
     app.show().layout_groups.push_back(group);
     app.show().pinned_group = group.id;
-    app.library_item_actions(AddAsPart{picture, media::MediaKind::Picture});
+    app.library_desk().library_item_actions(AddAsPart{picture, media::MediaKind::Picture});
     EXPECT_FALSE(app.show().pending_pick);
     ASSERT_TRUE(app.show().shot_draft);
     EXPECT_EQ(app.show().shot_draft->shot.source_type, show::SourceType::Image);
@@ -206,7 +208,7 @@ TEST(LibraryTab, ToolsRefreshMediaLibraryListsFilesAddedOutsideKorvane) {
     rig.connect_now();
     ASSERT_TRUE(test_support::eventually([&] {
         ui.frame(*rig.app);
-        return row_named(ui, "first") && !rig.app->media_library().busy();
+        return row_named(ui, "first") && !rig.app->library_desk().media_library().busy();
     }));
     library_test::make_picture(folder / "added.png", 32, 18);
     // The pointer stays over the bar, so the opened menu stays open.
@@ -235,7 +237,7 @@ TEST(TrimTab, EditOpensTheClipAndApplySetsOrCutsTheShot) {
     auto& show = app.show();
     show.layers.at(0).shots.push_back(app::Shot::make("Opener", show::SourceType::Video, clip.string()));
     show.selection = app::BuildSelection::of_shot(0, 0);
-    app.library_item_actions(library_table::action::Edit{clip, media::MediaKind::Video});
+    app.library_desk().library_item_actions(library_table::action::Edit{clip, media::MediaKind::Video});
     EXPECT_EQ(app.side_tab(), app::SideTab::Trim);
     ASSERT_TRUE(test_support::eventually(
         [&] {
@@ -250,14 +252,14 @@ TEST(TrimTab, EditOpensTheClipAndApplySetsOrCutsTheShot) {
     EXPECT_FALSE(shot.original_source_ref);
     EXPECT_EQ(app.side_tab(), app::SideTab::Library) << "an applied trim closes the tab";
 
-    app.library_item_actions(library_table::action::Edit{clip, media::MediaKind::Video});
+    app.library_desk().library_item_actions(library_table::action::Edit{clip, media::MediaKind::Video});
     ASSERT_TRUE(test_support::eventually(
         [&] {
             ui.frame(app);
             return ui.drawn.has("✅ Apply to Slot");
         },
         std::chrono::seconds(20)));
-    app.request_trim(1, false, 0);
+    app.library_desk().request_trim(1, false, 0);
     ASSERT_TRUE(test_support::eventually(
         [&] {
             ui.frame(app);
@@ -297,13 +299,13 @@ TEST(PictureTab, EditOpensThePictureAndApplyWritesTheCompositeTheShotShows) {
     // A file that is not a picture stays out of the tab and says why.
     const fs::path broken = media / "broken.png";
     test_support::write_file(broken, "not a picture");
-    app.library_item_actions(library_table::action::Edit{broken, media::MediaKind::Picture});
+    app.library_desk().library_item_actions(library_table::action::Edit{broken, media::MediaKind::Picture});
     EXPECT_NE(app.side_tab(), app::SideTab::Picture);
     ASSERT_FALSE(app.status().history.empty());
     EXPECT_TRUE(app.status().history.back().is_error);
     EXPECT_NE(app.status().history.back().text.find("broken.png"), std::string::npos);
 
-    app.library_item_actions(library_table::action::Edit{picture, media::MediaKind::Picture});
+    app.library_desk().library_item_actions(library_table::action::Edit{picture, media::MediaKind::Picture});
     EXPECT_EQ(app.side_tab(), app::SideTab::Picture);
     ui.frame(app);
     EXPECT_TRUE(ui.drawn.has("[🖼 Prepare]")) << "the side panel shows the tab while a picture is staged";
@@ -311,7 +313,7 @@ TEST(PictureTab, EditOpensThePictureAndApplyWritesTheCompositeTheShotShows) {
     ASSERT_TRUE(ui.drawn.has("✅ Save prepared image"));
 
     // The editor's region: the middle half across.
-    app.picture_work().staged->state.crop = show::Crop{100, 100, 0, 0};
+    app.library_desk().picture_work().staged->state.crop = show::Crop{100, 100, 0, 0};
     ui.frame(app, {"✅ Save prepared image"});
     EXPECT_EQ(app.side_tab(), app::SideTab::Library) << "an applied picture closes the tab";
     const auto& shot = show.layers.at(0).shots.at(0);
@@ -342,22 +344,22 @@ TEST(PictureTab, ThePictureArrivesFromTheTextureCacheAndABrokenOneClosesTheTab) 
     PictureCardRig card;
     auto& [home, media, picture, ui, rig] = card;
     auto& app = *rig.app;
-    app.library_item_actions(library_table::action::Edit{picture, media::MediaKind::Picture});
-    ASSERT_TRUE(app.picture_work().staged);
-    EXPECT_EQ(app.picture_work().staged->state.source_size.width, 400u) << "its size from the header";
+    app.library_desk().library_item_actions(library_table::action::Edit{picture, media::MediaKind::Picture});
+    ASSERT_TRUE(app.library_desk().picture_work().staged);
+    EXPECT_EQ(app.library_desk().picture_work().staged->state.source_size.width, 400u) << "its size from the header";
     ASSERT_TRUE(test_support::eventually([&] {
         ui.frame(app);
-        return app.picture_work().staged && app.picture_work().staged->state.texture;
+        return app.library_desk().picture_work().staged && app.library_desk().picture_work().staged->state.texture;
     })) << "the frame hands the tab the cache's texture";
-    EXPECT_EQ(app.picture_work().staged->state.texture->width, 400u) << "never scaled up";
+    EXPECT_EQ(app.library_desk().picture_work().staged->state.texture->width, 400u) << "never scaled up";
 
     const fs::path cut = media / "cut.png";
     test_support::write_file(cut, test_support::read_file(picture).substr(0, 40));  // the header, no pixels
-    app.library_item_actions(library_table::action::Edit{cut, media::MediaKind::Picture});
-    ASSERT_TRUE(app.picture_work().staged) << "its header reads";
+    app.library_desk().library_item_actions(library_table::action::Edit{cut, media::MediaKind::Picture});
+    ASSERT_TRUE(app.library_desk().picture_work().staged) << "its header reads";
     ASSERT_TRUE(test_support::eventually([&] {
         ui.frame(app);
-        return !app.picture_work().staged;
+        return !app.library_desk().picture_work().staged;
     })) << "the refused decode closes the tab";
     EXPECT_NE(app.side_tab(), app::SideTab::Picture);
     EXPECT_TRUE(app.status().history.back().is_error);
@@ -372,11 +374,11 @@ TEST(PictureTab, CropInsteadOpensThePipEditorOnItsCropTab) {
     auto& app = *rig.app;
     auto& show = app.show();
 
-    app.library_item_actions(library_table::action::Edit{picture, media::MediaKind::Picture});
+    app.library_desk().library_item_actions(library_table::action::Edit{picture, media::MediaKind::Picture});
     ui.frame(app);
     ui.frame(app, {"✂ Crop instead…"});
     EXPECT_NE(app.side_tab(), app::SideTab::Picture) << "the Picture tab closes";
-    EXPECT_FALSE(app.picture_work().staged);
+    EXPECT_FALSE(app.library_desk().picture_work().staged);
     EXPECT_EQ(show.layers.at(0).shots.at(0).placement, (show::Placement{show::Placement::Custom{0, 0, 1, 1}}));
     ASSERT_TRUE(app.picture_editors().pip.picture) << "the PiP editor has the shot's picture";
     EXPECT_EQ(app.picture_editors().pip.picture->mode, app::BoxEditMode::Crop);
@@ -402,26 +404,26 @@ TEST(DropIntake, ADropCopiesIntoBulkMediaAndTheShow) {
     app.on_files_dropped({(drop / "a.mp4").string()});
     EXPECT_EQ(app.status().history.back().text, "Still adding the last files. Drop these again in a moment.");
     ASSERT_TRUE(test_support::eventually([&] {
-        app.bulk_import_upkeep();
+        app.bulk_media_desk().bulk_import_upkeep();
         return !app.status().history.empty() && app.status().history.back().text.starts_with("Added");
     }, std::chrono::seconds(30)));
     EXPECT_EQ(app.status().history.back().text, "Added 2 files to this show · 2 new in Bulk Media");
     EXPECT_TRUE(fs::exists(bulk / "Video/a.mp4"));
     EXPECT_TRUE(fs::exists(bulk / "Pictures/b.png"));
     EXPECT_TRUE(fs::exists(*show_folder / "a.mp4"));
-    EXPECT_FALSE(app.bulk_media().open) << "a drop for the show leaves the window closed";
-    EXPECT_EQ(app.bulk_media().notice, "Added 2 files to this show · 2 new in Bulk Media");
-    const auto* info = app.media_library().bulk.info.get(bulk / "Video/a.mp4");
+    EXPECT_FALSE(app.bulk_media_desk().bulk_media().open) << "a drop for the show leaves the window closed";
+    EXPECT_EQ(app.bulk_media_desk().bulk_media().notice, "Added 2 files to this show · 2 new in Bulk Media");
+    const auto* info = app.library_desk().media_library().bulk.info.get(bulk / "Video/a.mp4");
     ASSERT_TRUE(info && info->added) << "the day it was added is kept";
     EXPECT_EQ(info->added->size(), 10u);
 
     // With the window open, a drop goes to Bulk Media alone.
     test_support::write_file(drop / "c.wav", "sound");
-    app.open_bulk_media();
+    app.bulk_media_desk().open_bulk_media();
     app.on_files_dropped({(drop / "c.wav").string()});
     ASSERT_TRUE(test_support::eventually([&] {
-        app.bulk_import_upkeep();
-        return !app.bulk_media().import;
+        app.bulk_media_desk().bulk_import_upkeep();
+        return !app.bulk_media_desk().bulk_media().import;
     }, std::chrono::seconds(30)));
     EXPECT_EQ(app.status().history.back().text, "Added 1 file to Bulk Media");
     EXPECT_FALSE(fs::exists(*show_folder / "c.wav"));
@@ -448,7 +450,7 @@ TEST(LibraryTab, APicturesThumbnailComesFromTheTextureCache) {
     const auto texture = rig.app->textures().image_texture(key.path, key.side);
     ASSERT_TRUE(texture);
     EXPECT_EQ(std::pair(texture->width, texture->height), std::pair(320u, 80u));
-    const auto& posters = rig.app->media_library().posters;
+    const auto& posters = rig.app->library_desk().media_library().posters;
     EXPECT_TRUE(!posters || !posters->pending()) << "no poster job for a picture";
 }
 
@@ -485,7 +487,7 @@ TEST(TrimTab, TrimOnAShotHeadsTheTabWithWhatItsInputShowsNow) {
         EXPECT_TRUE(ui.drawn.find("🎵 Trim", "button"));
         ui.frame(app, {"🎵 Trim"});
         EXPECT_EQ(app.side_tab(), app::SideTab::Trim);
-        return app.trim_work().header;
+        return app.library_desk().trim_work().header;
     };
     auto header = trim_opener();
     ASSERT_TRUE(header);
@@ -518,19 +520,19 @@ TEST(TrimTab, TrimOnAShotHeadsTheTabWithWhatItsInputShowsNow) {
     EXPECT_EQ(header->file, media / "first.mp4");
     EXPECT_FLOAT_EQ(header->in, 0.5f);
     // The previews open on the clip the shot plays, whole: the in point is its first file's.
-    ASSERT_TRUE(app.trim_work().open);
-    EXPECT_EQ(app.trim_work().open->clip, clip);
-    EXPECT_FLOAT_EQ(app.trim_work().open->asked_in, 0.0f);
-    EXPECT_FALSE(app.trim_work().open->asked_out_set);
+    ASSERT_TRUE(app.library_desk().trim_work().open);
+    EXPECT_EQ(app.library_desk().trim_work().open->clip, clip);
+    EXPECT_FLOAT_EQ(app.library_desk().trim_work().open->asked_in, 0.0f);
+    EXPECT_FALSE(app.library_desk().trim_work().open->asked_out_set);
     ui.frame(app);
     EXPECT_FALSE(ui.drawn.find("live picture", "picture")) << "no picture without a still";
 
     // A picture and a lower third stand on their own file though their inputs have stills.
     for (std::size_t index : {1u, 2u}) {
-        app.trim_header_shot(0, index);
-        ASSERT_TRUE(app.trim_work().header);
-        EXPECT_FALSE(app.trim_work().header->still_used) << layer.shots[index].name;
-        EXPECT_EQ(app.trim_work().header->file, layer.shots[index].source_ref) << layer.shots[index].name;
+        app.library_desk().trim_header_shot(0, index);
+        ASSERT_TRUE(app.library_desk().trim_work().header);
+        EXPECT_FALSE(app.library_desk().trim_work().header->still_used) << layer.shots[index].name;
+        EXPECT_EQ(app.library_desk().trim_work().header->file, layer.shots[index].source_ref) << layer.shots[index].name;
     }
 }
 
@@ -550,7 +552,7 @@ TEST(LibraryTab, ItNamesTheFolderItListsAndTheWaysFilesComeIn) {
     const auto folder = media / "Untitled";
     ASSERT_TRUE(test_support::eventually([&] {
         ui.frame(app);
-        return ui.drawn.has("No pictures, video or sound here yet.") && !app.media_library().busy();
+        return ui.drawn.has("No pictures, video or sound here yet.") && !app.library_desk().media_library().busy();
     }));
     const auto* rescan = ui.drawn.find("🔄 Rescan");
     ASSERT_NE(rescan, nullptr);
@@ -559,8 +561,8 @@ TEST(LibraryTab, ItNamesTheFolderItListsAndTheWaysFilesComeIn) {
     EXPECT_TRUE(ui.drawn.has("• In a shot, 📂 Browse… for a file, then 📥 copies it in here."));
     EXPECT_TRUE(ui.drawn.has("• Files put into " + folder.string() + " outside Korvane show after 🔄 Rescan."));
     ui.frame(app, {"📦 Open Bulk Media…"});
-    EXPECT_TRUE(app.bulk_media().open);
-    app.bulk_media().open = false;
+    EXPECT_TRUE(app.bulk_media_desk().bulk_media().open);
+    app.bulk_media_desk().bulk_media().open = false;
 
     library_test::make_picture(media / "beside the shows.png", 32, 18);
     library_test::make_picture(folder / "by hand.png", 32, 18);

@@ -2,6 +2,7 @@
 // selected lower third (with the name bands selected with it), a title's backing or the draft
 // waiting for its first file takes it; "Replace" on a shot that can't take the kind says why.
 #include "app/build/build_desk.h"
+#include "app/library/library_desk.h"
 #include "app/library/media_library.h"
 #include "app/show/show_model.h"
 #include "fakes.h"
@@ -57,7 +58,7 @@ struct PickRig {
         })) << name << " never listed";
         ui.frame(app(), {"click:" + name});
     }
-    void clear_focus() { (void)app().media_library().tab.sync_selection(std::nullopt); }
+    void clear_focus() { (void)app().library_desk().media_library().tab.sync_selection(std::nullopt); }
 };
 
 app::Shot band_for(const char* name, const std::string& picture, std::optional<app::ShotId> of) {
@@ -82,7 +83,7 @@ TEST(LibraryPick, APictureClickedGoesIntoTheSelectedBandAndTheBandsSelectedWithI
     picked = {guest, live, loose};
     r.show().program.rows.resize(r.show().layers.size());
     r.show().program.rows[1] = live;
-    EXPECT_EQ(r.app().name_bands_of_selection(selected),
+    EXPECT_EQ(r.app().library_desk().name_bands_of_selection(selected),
               (std::vector<std::pair<std::size_t, std::size_t>>{{1, 1}, {1, 3}}))
         << "Ben's band for Ben, Dee's band itself (on Program: listed, and skipped when used)";
 
@@ -95,7 +96,7 @@ TEST(LibraryPick, APictureClickedGoesIntoTheSelectedBandAndTheBandsSelectedWithI
     EXPECT_EQ(r.shot(loose).source_ref, r.file("other.png"));
     EXPECT_EQ(r.show().selection, app::BuildSelection::of_shot(1, 0)) << "the selected band stays selected";
     EXPECT_EQ(r.app().status().history.back().text, "Ben's band now plays band");
-    EXPECT_EQ(r.app().media_library().tab.focused, r.folder / "band.png");
+    EXPECT_EQ(r.app().library_desk().media_library().tab.focused, r.folder / "band.png");
 
     // The selected band on Program takes nothing.
     r.clear_focus();
@@ -149,20 +150,20 @@ TEST(LibraryPick, ADraftWithoutAFileTakesWhatItsTypeCanShow) {
         r.clear_focus();
     };
     // A video draft lists videos only; every file is listed with "👁 Show all".
-    r.app().media_library().show_all_kinds = true;
+    r.app().library_desk().media_library().show_all_kinds = true;
     // A video draft takes a picture and becomes a picture shot; the focus goes.
     start_draft(show::SourceType::Video);
     r.click("band");
     EXPECT_EQ(r.show().shot_draft->shot.source_type, show::SourceType::Image);
     EXPECT_EQ(r.show().shot_draft->shot.source_ref, r.file("band.png"));
-    EXPECT_FALSE(r.app().media_library().tab.focused);
+    EXPECT_FALSE(r.app().library_desk().media_library().tab.focused);
 
     // A sound file is no video: the draft stays as it was.
     start_draft(show::SourceType::Video);
     r.click("tune");
     EXPECT_EQ(r.show().shot_draft->shot.source_type, show::SourceType::Video);
     EXPECT_EQ(r.show().shot_draft->shot.source_ref, "");
-    EXPECT_EQ(r.app().media_library().tab.focused, r.folder / "tune.wav");
+    EXPECT_EQ(r.app().library_desk().media_library().tab.focused, r.folder / "tune.wav");
 }
 
 TEST(LibraryItemActions, UseOnAShotThatCantTakeTheKindSaysWhyAndChangesNothing) {
@@ -189,7 +190,7 @@ TEST(LibraryItemActions, UseOnAShotThatCantTakeTheKindSaysWhyAndChangesNothing) 
     for (const auto& c : cases) {
         const auto id = r.add(0, c.shot);
         r.select(id);
-        r.app().library_item_actions(library_table::action::Use{r.folder / c.file});
+        r.app().library_desk().library_item_actions(library_table::action::Use{r.folder / c.file});
         EXPECT_EQ(r.shot(id).source_ref, c.shot.source_ref) << c.said;
         EXPECT_EQ(r.app().status().history.back().text, c.said);
         EXPECT_FALSE(r.app().status().history.back().is_error) << c.said;
@@ -197,7 +198,7 @@ TEST(LibraryItemActions, UseOnAShotThatCantTakeTheKindSaysWhyAndChangesNothing) 
     // A shot that takes the kind plays it.
     const auto clip = r.add(0, app::Shot::make("Clip", show::SourceType::Video, r.file("clip.mp4")));
     r.select(clip);
-    r.app().library_item_actions(library_table::action::Use{r.folder / "clip.mp4"});
+    r.app().library_desk().library_item_actions(library_table::action::Use{r.folder / "clip.mp4"});
     EXPECT_EQ(r.app().status().history.back().text, "Clip now plays clip");
 }
 
@@ -211,7 +212,7 @@ TEST(LibraryItemActions, APictureThatCantBeDecodedForEditingSaysSoAsAnError) {
     const std::pair<const char*, const char*> cases[] = {{"broken.png", " isn't a picture Korvane can read"},
                                                          {"cut.png", " couldn't be decoded"}};
     for (const auto& [file, why] : cases) {
-        r.app().library_item_actions(library_table::action::Edit{r.folder / file, media::MediaKind::Picture});
+        r.app().library_desk().library_item_actions(library_table::action::Edit{r.folder / file, media::MediaKind::Picture});
         // The folder may be shown with the home folder masked: the file's own name is kept.
         const std::string said = std::string(file) + why;
         const app::StatusEntry* found = nullptr;

@@ -6,6 +6,7 @@
 #include "headless.h"
 #include "status_history.h"
 
+#include "app/library/library_desk.h"
 #include "app/library/trim_work.h"
 #include "app/show_files/recovery_snapshot.h"
 #include "app/show_files/room_password.h"
@@ -69,10 +70,10 @@ TEST(ShowMediaOnTheApp, SaveAsGathersTheUnnamedShowsMediaIntoItsOwnFolder) {
     add_shot(app, app::Shot::make("Intro", show::SourceType::Video, (media / "Untitled" / "intro.mov").string()));
     add_shot(app, app::Shot::make("Logo", show::SourceType::Image, (media / "logo.png").string()));
     // The Trim tab has the clip open: it follows the clip to its copy.
-    app.load_trim_previews(media / "Untitled" / "intro.mov", false, false, 0, 0);
+    app.library_desk().load_trim_previews(media / "Untitled" / "intro.mov", false, false, 0, 0);
     ASSERT_TRUE(app.save_show_as("Demo"));
-    ASSERT_TRUE(app.trim_work().open);
-    EXPECT_EQ(app.trim_work().open->clip, media / "Demo" / "intro.mov");
+    ASSERT_TRUE(app.library_desk().trim_work().open);
+    EXPECT_EQ(app.library_desk().trim_work().open->clip, media / "Demo" / "intro.mov");
     EXPECT_TRUE(status_said(app, "Copied 2 files into this show's media folder (" + (media / "Demo").string() + ").",
                             false));
     EXPECT_EQ(app.show().layers.front().shots[0].source_ref, (media / "Demo" / "intro.mov").string());

@@ -2,6 +2,7 @@
 // opens the Text tab on the selected title, the Library's ✚ toggles a picture in the slideshow
 // being edited, a picture used while the Style tab waits becomes its draft's backing, and a
 // scrolling shot's transport steps reach only that shot's page.
+#include "app/library/library_desk.h"
 #include "app/show/show_model.h"
 #include "app/titles/title_tabs.h"
 #include "fakes.h"
@@ -33,7 +34,7 @@ TEST(TitleTabsInTheApp, ATextFileOpensTheTextTabAndTheSlidesAndStyleTabsTakeTheL
 
     const auto title = add_titles_shot(app, "Title 1", show::SourceType::Title, "Old");
     app.show().selection = app::BuildSelection::of_shot(0, title);
-    app.library_item_actions(Use{notes});
+    app.library_desk().library_item_actions(Use{notes});
     EXPECT_EQ(app.status().history.back().text,
               "The words of \"run sheet notes\" are in the Text tab. Apply puts them on the shot.");
     EXPECT_EQ(app.side_tab(), app::SideTab::Text);
@@ -42,13 +43,13 @@ TEST(TitleTabsInTheApp, ATextFileOpensTheTextTabAndTheSlidesAndStyleTabsTakeTheL
 
     // The Library's ✚ without a slideshow open changes nothing; with one, it adds and takes out.
     const auto slides = add_titles_shot(app, "Slides", show::SourceType::SlideShow);
-    app.library_item_actions(ToggleSlide{"/p/one.png"});
+    app.library_desk().library_item_actions(ToggleSlide{"/p/one.png"});
     EXPECT_FALSE(app.titles().slides.target);
     app.open_slides_editor(0, slides);
     EXPECT_EQ(app.side_tab(), app::SideTab::Slides);
-    app.library_item_actions(ToggleSlide{"/p/one.png"});
-    app.library_item_actions(ToggleSlide{"/p/two.png"});
-    app.library_item_actions(ToggleSlide{"/p/one.png"});
+    app.library_desk().library_item_actions(ToggleSlide{"/p/one.png"});
+    app.library_desk().library_item_actions(ToggleSlide{"/p/two.png"});
+    app.library_desk().library_item_actions(ToggleSlide{"/p/one.png"});
     ASSERT_EQ(app.titles().slides.working.slides.size(), 1u);
     EXPECT_EQ(app.titles().slides.working.slides[0].path, "/p/two.png");
 
@@ -59,7 +60,7 @@ TEST(TitleTabsInTheApp, ATextFileOpensTheTextTabAndTheSlidesAndStyleTabsTakeTheL
     style = app::LowerThirdDraft{};
     style->shot_id = app.show().layers[0].shots[band].id;
     style->awaiting_picture = true;
-    app.library_item_actions(Use{"/p/backing.png"});
+    app.library_desk().library_item_actions(Use{"/p/backing.png"});
     EXPECT_EQ(style->picture, std::optional<std::string>("/p/backing.png"));
     EXPECT_FALSE(style->awaiting_picture);
     EXPECT_EQ(app.side_tab(), app::SideTab::Style);

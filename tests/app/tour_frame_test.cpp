@@ -5,6 +5,7 @@
 #include "app/build/saved_layouts.h"
 #include "app/cues/cue_cards.h"
 #include "app/cues/cue_desk.h"
+#include "app/library/library_desk.h"
 #include "app/library/media_library.h"
 #include "app/main_windows/main_windows.h"
 #include "app/show/show_content.h"
@@ -335,7 +336,7 @@ TEST(TourFrame, TheTallyCountsWhatTheOperatorAddsWhereItIsAdded) {
              bigger.layout_groups.insert(bigger.layout_groups.end(), 3, app::LayoutGroup{.name = "More", .layer = 0});
              bigger.rundowns = {rundown_of("One"), rundown_of("Two")};
              rig.app->apply_show_content(app::build_project_file(bigger, std::nullopt), std::nullopt);
-             rig.app->media_library().show.listing.resize(rig.app->media_library().show.listing.size() + 4);
+             rig.app->library_desk().media_library().show.listing.resize(rig.app->library_desk().media_library().show.listing.size() + 4);
          },
          {0, 0, 0, 0, 0}},
     };

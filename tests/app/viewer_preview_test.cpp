@@ -1,6 +1,7 @@
 // The media viewer through the App: the transport's gestures applied by the Library's item
 // actions, the viewer ticked by the frame while its file is the Library's focused file, and the
 // viewer's two settings kept.
+#include "app/library/library_desk.h"
 #include "app/library/media_library.h"
 #include "fakes.h"
 #include "headless.h"
@@ -38,40 +39,40 @@ TEST(ViewerPreview, TheTransportsGesturesPlayPauseAndKeepTheSettings) {
     using library_table::action::Viewer;
     const media_viewer::MediaOpen open{clip.string(), 3.0, 10.0, 160, 90, true, true};
 
-    app.media_library().tab.focused = clip;
-    app.library_item_actions(Viewer{va::Play{open}});
-    ASSERT_NE(app.media_viewer(), nullptr);
-    EXPECT_TRUE(app.media_viewer()->playing());
-    EXPECT_TRUE(ui.frames_until(app, [&] { return app.media_viewer() && app.media_viewer()->position() > 0.5; },
+    app.library_desk().media_library().tab.focused = clip;
+    app.library_desk().library_item_actions(Viewer{va::Play{open}});
+    ASSERT_NE(app.library_desk().media_viewer(), nullptr);
+    EXPECT_TRUE(app.library_desk().media_viewer()->playing());
+    EXPECT_TRUE(ui.frames_until(app, [&] { return app.library_desk().media_viewer() && app.library_desk().media_viewer()->position() > 0.5; },
                                 std::chrono::seconds(10)));
-    ASSERT_TRUE(app.viewer_view());
-    EXPECT_NE(app.viewer_view()->texture, nullptr) << "the frame put a picture on the viewer's texture";
-    EXPECT_EQ(app.viewer_view()->sound_note, "No sound output on this machine");
+    ASSERT_TRUE(app.library_desk().viewer_view());
+    EXPECT_NE(app.library_desk().viewer_view()->texture, nullptr) << "the frame put a picture on the viewer's texture";
+    EXPECT_EQ(app.library_desk().viewer_view()->sound_note, "No sound output on this machine");
 
-    app.library_item_actions(Viewer{va::Pause{}});
-    EXPECT_FALSE(app.media_viewer()->playing());
-    const double kept = app.media_viewer()->position();
+    app.library_desk().library_item_actions(Viewer{va::Pause{}});
+    EXPECT_FALSE(app.library_desk().media_viewer()->playing());
+    const double kept = app.library_desk().media_viewer()->position();
     EXPECT_GT(kept, 0.5);
 
     // The volume follows a drag at once and is saved when the drag ends.
-    app.library_item_actions(Viewer{va::SetVolume{-6.0f, false}});
+    app.library_desk().library_item_actions(Viewer{va::SetVolume{-6.0f, false}});
     EXPECT_NEAR(media_viewer::viewer_gain().load(), 0.501f, 0.001f);
     EXPECT_EQ(settings::SettingsFile(rig.folder.path() / "settings.json", rig.keyring).load().viewer_volume_db, 0.0f);
-    app.library_item_actions(Viewer{va::SetVolume{-6.0f, true}});
+    app.library_desk().library_item_actions(Viewer{va::SetVolume{-6.0f, true}});
     EXPECT_EQ(settings::SettingsFile(rig.folder.path() / "settings.json", rig.keyring).load().viewer_volume_db, -6.0f);
 
     // An output that isn't there: saved at once; the next play says so and plays the pictures.
-    app.library_item_actions(Viewer{va::SetOutput{"Gone speakers"}});
+    app.library_desk().library_item_actions(Viewer{va::SetOutput{"Gone speakers"}});
     EXPECT_EQ(settings::SettingsFile(rig.folder.path() / "settings.json", rig.keyring).load().viewer_output_name,
               "Gone speakers");
-    app.library_item_actions(Viewer{va::Play{open}});
-    EXPECT_EQ(app.viewer_view()->sound_note, "Gone speakers is not connected");
-    EXPECT_GE(app.media_viewer()->position(), kept - 0.01) << "playing again goes on from the pause";
+    app.library_desk().library_item_actions(Viewer{va::Play{open}});
+    EXPECT_EQ(app.library_desk().viewer_view()->sound_note, "Gone speakers is not connected");
+    EXPECT_GE(app.library_desk().media_viewer()->position(), kept - 0.01) << "playing again goes on from the pause";
 
     // Another file in focus: the viewer goes, and its ffmpeg with it.
-    app.media_library().tab.focused = media / "other.mp4";
+    app.library_desk().media_library().tab.focused = media / "other.mp4";
     ui.frame(app);
-    EXPECT_EQ(app.media_viewer(), nullptr);
+    EXPECT_EQ(app.library_desk().media_viewer(), nullptr);
     media_viewer::viewer_gain().store(1.0f);
     ndi::install_audio_host_for_tests(nullptr);
 }

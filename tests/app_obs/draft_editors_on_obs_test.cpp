@@ -3,6 +3,7 @@
 // the keys into its Properties, the shot made with them in OBS's text input; a box made a Slide
 // show, its pictures ticked or picked in the Library, the shot made of four, changing slides in
 // OBS while it runs in Preview.
+#include "app/library/library_desk.h"
 #include "app/library/media_library.h"
 #include "app/titles/title_tabs.h"
 #include "app_on_obs.h"
@@ -78,7 +79,7 @@ protected:
     }
     void nothing_picked() {
         show().selection = {};
-        (void)app->media_library().tab.sync_selection(std::nullopt);
+        (void)app->library_desk().media_library().tab.sync_selection(std::nullopt);
         frame();
         frame();
     }

@@ -1,5 +1,6 @@
 // A double-click in the Library puts the file into the selected shot, and OBS's media input plays
 // the new file. A program of its own, so its OBS holds no other test's shots.
+#include "app/library/library_desk.h"
 #include "app/library/media_library.h"
 #include "app_obs/app_on_obs.h"
 #include "obs/shots/settings_push.h"
@@ -33,7 +34,7 @@ TEST_F(LibraryOnObs, ADoubleClickedClipIsWhatTheSelectedShotsMediaInputPlays) {
     std::filesystem::create_directories(*media);
     library_test::make_clip(*media / "first.mp4", 160, 90, 1);
     library_test::make_clip(*media / "second-take.mp4", 160, 90, 1);
-    app->rescan_media_library();
+    app->library_desk().rescan_media_library();
 
     const auto id = commit_clip("first", *media / "first.mp4");
     ASSERT_FALSE(HasFailure()) << "OBS never reported the clip's shot made";

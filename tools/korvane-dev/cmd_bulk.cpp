@@ -6,8 +6,10 @@
 
 #include "app/app.h"
 #include "app/bulk_media/bulk_entries.h"
+#include "app/bulk_media/bulk_media_desk.h"
 #include "app/bulk_media/bulk_media_state.h"
 #include "app/harness/panel_runner.h"
+#include "app/library/library_desk.h"
 #include "app/library/library_usage.h"
 #include "app/library/media_library.h"
 #include "app/library/poster_shelf.h"
@@ -305,16 +307,16 @@ int bulk_copy_command(const BulkArgs& args) {
 
 // Frames of the App until its listings, measurements and pictures have arrived (20 s at most).
 void settle(App& app, PanelRunner* runner, const std::function<void()>& body, app::ui::Recorder& drawn) {
-    auto& library = app.media_library();
+    auto& library = app.library_desk().media_library();
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     auto waiting = [&] {
         return library.busy() || library.bulk_busy() || (library.posters && library.posters->pending()) ||
-               app.textures().pending_count() > 0 || app.bulk_media().import;
+               app.textures().pending_count() > 0 || app.bulk_media_desk().bulk_media().import;
     };
     for (int frame = 0; frame < 3 || waiting(); ++frame) {
         if (std::chrono::steady_clock::now() > until) break;
         library.intake(std::chrono::steady_clock::now());
-        app.bulk_import_upkeep();
+        app.bulk_media_desk().bulk_import_upkeep();
         if (runner) runner->frame(body, drawn);
         if (library.posters) library.posters->receive();
         app.texture_upkeep();
@@ -360,17 +362,17 @@ int bulk_window_command(const BulkArgs& args) {
                 std::fprintf(stderr, "bulk: %s\n", runner->failure()->c_str());
                 exit_code = 1;
             } else {
-                app.rescan_media_library();
-                app.open_bulk_media();
-                auto& window = app.bulk_media().window;
+                app.library_desk().rescan_media_library();
+                app.bulk_media_desk().open_bulk_media();
+                auto& window = app.bulk_media_desk().bulk_media().window;
                 window.filter.search = args.search;
                 if (args.tiles) window.view = bmw::BulkView::Tiles;
                 if (args.sort)
                     if (auto column = bulk_column_named(*args.sort)) window.sort = {args.desc, *column};
                 app::ui::Recorder drawn;
                 auto body = [&] {
-                    app.draw_bulk_media_window();
-                    app.draw_media_preview_window();
+                    app.bulk_media_desk().draw_bulk_media_window();
+                    app.bulk_media_desk().draw_media_preview_window();
                 };
                 settle(app, &*runner, body, drawn);
                 for (const auto& label : args.presses) {
@@ -388,8 +390,8 @@ int bulk_window_command(const BulkArgs& args) {
                     settle(app, &*runner, body, drawn);
                 }
                 settle(app, &*runner, body, drawn);
-                if (const auto& notice = app.bulk_media().notice) std::printf("notice: %s\n", notice->c_str());
-                auto& library = app.media_library();
+                if (const auto& notice = app.bulk_media_desk().bulk_media().notice) std::printf("notice: %s\n", notice->c_str());
+                auto& library = app.library_desk().media_library();
                 const auto usage = app::library_usage(app.show());
                 library.refresh_rows(usage, app::usage_fingerprint(usage, nullptr), nullptr);
                 for (const auto& item : library.tab.items) std::printf("library: %s\n", item.display_name.c_str());

@@ -1,6 +1,7 @@
 // probe, library: a media file measured as the Library measures it, and the Library of a media
 // folder in the App, as the open show's media folder: listed, measured, its files renamed and
 // trashed through the App's own item actions, its rows printed in table order.
+#include "app/library/library_desk.h"
 #include "app/show/show_model.h"
 #include "command.h"
 #include "run_folder.h"
@@ -171,7 +172,7 @@ struct LibraryArgs {
 
 LibraryStep item_action(library_table::LibraryAction action) {
     return [action = std::move(action)](App& app) {
-        app.library_item_actions(action);
+        app.library_desk().library_item_actions(action);
         return true;
     };
 }
@@ -206,7 +207,7 @@ std::optional<LibraryArgs> library_args(const std::vector<std::string>& args) {
             // A file clicked in the list: the selected shot that takes a picture at once.
             auto file = inside(out.folder, args[++i]);
             if (file) out.actions.push_back([file = *file](App& app) {
-                if (!app.use_file_in_selected_shot(file)) app.use_file_in_linked_shots(file);
+                if (!app.library_desk().use_file_in_selected_shot(file)) app.library_desk().use_file_in_linked_shots(file);
                 return true;
             });
             else out.refused = true;
@@ -287,11 +288,11 @@ bool draw_library_png(App& app, const LibraryArgs& parsed) {
         std::fprintf(stderr, "library: %s\n", runner.failure()->c_str());
         return false;
     }
-    auto& library = app.media_library();
+    auto& library = app.library_desk().media_library();
     app::ui::Recorder drawn;
     library_table::TableInputs inputs;
     inputs.canvas = parsed.canvas;
-    inputs.poster = [&app](const fs::path& file, media::MediaKind kind) { return app.poster_texture(file, kind); };
+    inputs.poster = [&app](const fs::path& file, media::MediaKind kind) { return app.library_desk().poster_texture(file, kind); };
     auto body = [&] { (void)library_table::show(library.tab, inputs); };
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     // Videos' posters come from the poster jobs, pictures from the texture cache.
@@ -359,8 +360,8 @@ int run_library(const LibraryArgs& parsed) {
                          named ? "" : ": ", named ? "" : named.error().c_str());
             exit_code = 1;
         } else {
-            auto& library = app.media_library();
-            app.rescan_media_library();
+            auto& library = app.library_desk().media_library();
+            app.library_desk().rescan_media_library();
             while (library.busy()) {
                 library.intake(std::chrono::steady_clock::now());
                 if (library.busy()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -435,12 +436,12 @@ int run_trim(const fs::path& file, float in, std::optional<float> out, const std
         int exit_code = 0;
         auto shot = app::Shot::make("Clip", show::SourceType::Video, file.string());
         add_shot(app, shot);
-        app.library_item_actions(library_table::action::Edit{file, media::MediaKind::Video});
-        auto& work = app.trim_work();
+        app.library_desk().library_item_actions(library_table::action::Edit{file, media::MediaKind::Video});
+        auto& work = app.library_desk().trim_work();
         auto wait = [&](const std::function<bool()>& done) {
             const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(5);
             while (!done() && std::chrono::steady_clock::now() < until) {
-                app.trim_intake();
+                app.library_desk().trim_intake();
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
             return done();
@@ -463,20 +464,20 @@ int run_trim(const fs::path& file, float in, std::optional<float> out, const std
                     return 1;
                 }
                 app::ui::Recorder drawn;
-                auto body = [&] { app.trim_tab(); };
+                auto body = [&] { app.library_desk().trim_tab(); };
                 // The frames and the sound fill in while ffmpeg reads the clip.
                 for (int frame = 0; frame < 3 || (work.open->grab && work.open->grab->running()) ||
                                     (work.open->video && work.open->peaks.empty() && frame < 300);
                      ++frame) {
-                    app.trim_intake();
+                    app.library_desk().trim_intake();
                     runner.frame(body, drawn);
                     std::this_thread::sleep_for(std::chrono::milliseconds(30));
                 }
                 runner.frame(body, drawn);
                 if (!runner.write_png()) exit_code = 1;
-                app.drop_trim_thumbs();
+                app.library_desk().drop_trim_thumbs();
             }
-            app.request_trim(in, out.has_value(), out.value_or(work.open->length));
+            app.library_desk().request_trim(in, out.has_value(), out.value_or(work.open->length));
             wait([&] { return !work.trimming; });
             statuses.print_new(app);
             const auto& row = app.show().layers.front().shots;
@@ -506,8 +507,8 @@ int run_picture(const fs::path& file, const show::Crop& crop, const std::optiona
                 return 1;
             }
         }
-        app.library_item_actions(library_table::action::Edit{file, media::MediaKind::Picture});
-        auto& work = app.picture_work();
+        app.library_desk().library_item_actions(library_table::action::Edit{file, media::MediaKind::Picture});
+        auto& work = app.library_desk().picture_work();
         if (!work.staged) {
             statuses.print_new(app);
             std::fprintf(stderr, "picture: %s couldn't be staged\n", file.c_str());
@@ -518,7 +519,7 @@ int run_picture(const fs::path& file, const show::Crop& crop, const std::optiona
             if (runner) {
                 // The tab's picture comes from the texture cache once decoded.
                 app::ui::Recorder drawn;
-                auto body = [&] { app.picture_tab(); };
+                auto body = [&] { app.library_desk().picture_tab(); };
                 const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
                 for (int frame = 0; frame < 3 || (work.staged && !work.staged->state.texture &&
                                                   std::chrono::steady_clock::now() < until);
@@ -536,10 +537,10 @@ int run_picture(const fs::path& file, const show::Crop& crop, const std::optiona
                 std::fprintf(stderr, "picture: %s couldn't be shown\n", file.c_str());
                 return 1;
             }
-            app.apply_prepared_picture(app::PrepareRequest{work.staged->state.source_path, crop, work.staged->state.fill});
+            app.library_desk().apply_prepared_picture(app::PrepareRequest{work.staged->state.source_path, crop, work.staged->state.fill});
             const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
             while (work.composer.in_flight() > 0 && std::chrono::steady_clock::now() < until) {
-                app.picture_intake();
+                app.library_desk().picture_intake();
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
             statuses.print_new(app);
@@ -615,7 +616,7 @@ int run_viewer(const fs::path& file, double seconds, std::optional<double> seek,
         std::optional<ViewedFile> second;
         if (then && !(second = viewed_file(app, *then))) return 1;
         const auto& item = first->item;
-        auto& tab = app.media_library().tab;
+        auto& tab = app.library_desk().media_library().tab;
         tab.items = {item};
         tab.focused = file;
         std::optional<PanelRunner> runner;
@@ -626,14 +627,14 @@ int run_viewer(const fs::path& file, double seconds, std::optional<double> seek,
                 return 1;
             }
         }
-        auto host = app::media_host_of(app);
+        auto host = app::media_host_of(app.library_desk());
         std::optional<fs::path> removal;
         app::ui::LibraryEvents events;
         auto body = [&] { app::ui::file_view(tab, app::ui::FileFor{"Clip"}, 120, removal, events, host.get()); };
         app::ui::Recorder drawn;
         std::string last = "none";
         auto apply = [&](const media_viewer::ViewerAction& act, const char* name) {
-            app.library_item_actions(library_table::action::Viewer{act});
+            app.library_desk().library_item_actions(library_table::action::Viewer{act});
             last = name;
         };
         // The press of "▶" in the file view itself.
@@ -643,10 +644,10 @@ int run_viewer(const fs::path& file, double seconds, std::optional<double> seek,
             PanelRunner headless(420, 420, std::nullopt, false);
             headless.frame(body, drawn);
         }
-        for (auto& event : events) app.library_item_actions(event);
+        for (auto& event : events) app.library_desk().library_item_actions(event);
         if (!events.empty()) last = "play";
         events.clear();
-        if (!app.media_viewer()) {
+        if (!app.library_desk().media_viewer()) {
             std::fprintf(stderr, "viewer: the file view's play made no viewer\n");
             return 1;
         }
@@ -673,8 +674,8 @@ int run_viewer(const fs::path& file, double seconds, std::optional<double> seek,
                 paused = ended_seen = false;
                 continue;
             }
-            app.viewer_upkeep();
-            const auto* viewer = app.media_viewer();
+            app.library_desk().viewer_upkeep();
+            const auto* viewer = app.library_desk().media_viewer();
             if (!viewer) break;
             if (!swapped)
                 for (pid_t pid : viewer->child_pids()) first_children.insert(pid);
@@ -700,7 +701,7 @@ int run_viewer(const fs::path& file, double seconds, std::optional<double> seek,
             if (!runner->write_png()) return 1;
         }
         statuses.print_new(app);
-        if (const auto* viewer = app.media_viewer()) {
+        if (const auto* viewer = app.library_desk().media_viewer()) {
             std::printf("pictures: %llu\n", static_cast<unsigned long long>(viewer->pictures_shown()));
             if (viewer->sound_note()) std::printf("sound: %s\n", viewer->sound_note()->c_str());
             if (viewer->error()) std::printf("error: %s\n", viewer->error()->c_str());

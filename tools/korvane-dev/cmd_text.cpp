@@ -12,6 +12,7 @@
 
 #include "app/app.h"
 #include "app/harness/hidden_gl_window.h"
+#include "app/library/library_desk.h"
 #include "app/show/show_model.h"
 #include "app/titles/title_tabs.h"
 #include "app/ui/widgets.h"
@@ -303,7 +304,7 @@ DevCommand text_command(
                     return std::fprintf(stderr, "text: scroll: select a scrolling text first\n"), finish(1);
                 app.scroll_step(shot->id, v.get<std::string>());
             } else if (step.kind == "use_file") {
-                app.library_item_actions(library_table::action::Use{std::filesystem::path(v.get<std::string>())});
+                app.library_desk().library_item_actions(library_table::action::Use{std::filesystem::path(v.get<std::string>())});
             } else if (step.kind == "wait_ms") {
                 run_for(std::chrono::milliseconds(v.get<std::uint64_t>()));
             }

@@ -9,6 +9,7 @@
 #include "status_printer.h"
 
 #include "app/app.h"
+#include "app/library/library_desk.h"
 #include "app/library/trim_work.h"
 #include "app/show/show_model.h"
 #include "ui/headless.h"
@@ -73,13 +74,13 @@ int run_trim_on_obs(const fs::path& file, float in, std::optional<float> out, co
         }
         if (exit_code == 0) {
             show.selection = app::BuildSelection::of_shot(0, show.layers[0].shots.size() - 1);
-            app.library_item_actions(library_table::action::Edit{file, media::MediaKind::Video});
-            auto& work = app.trim_work();
+            app.library_desk().library_item_actions(library_table::action::Edit{file, media::MediaKind::Video});
+            auto& work = app.library_desk().trim_work();
             if (!frames_until([&] { return !work.open || !work.open->waiting; }, std::chrono::seconds(60)) ||
                 !work.open)
                 exit_code = fail("the clip couldn't be opened for trim");
             else {
-                app.request_trim(in, out.has_value(), out.value_or(work.open->length));
+                app.library_desk().request_trim(in, out.has_value(), out.value_or(work.open->length));
                 frames_until([&] { return !work.trimming; }, std::chrono::seconds(300));
                 // OBS takes the new file in a few frames.
                 frames_until([] { return false; }, std::chrono::seconds(2));

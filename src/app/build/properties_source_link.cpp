@@ -5,6 +5,7 @@
 #include "app/feeds/feeds_desk.h"
 #include "app/ptz/ptz_desk.h"
 #include "app/build/build_area.h"
+#include "app/library/library_desk.h"
 #include "app/not_available.h"
 #include "app/show/show_model.h"
 #include "app/show/slide_shows_on_air.h"
@@ -60,13 +61,13 @@ void App::properties_source_body(app::Shot& shot) {
     if (const auto width = show_->obs().canvas_size().width; width > 0) facts.canvas_width = width;
     if (shot.source_type == show::SourceType::LowerThird &&
         (area.banner_editor_open || (facts.cue_parts_mode && shot.banner.bg == show::BannerBg::Graphic)))
-        facts.banner_pictures = banner_pictures();
+        facts.banner_pictures = library_desk().banner_pictures();
     if (shot.source_type == show::SourceType::Title && facts.cue_parts_mode)
         if (const auto backing = show_->backing_shot_of(shot.id)) {
             const auto& band = show_->layers[backing->first].shots[backing->second];
             facts.title_backing = band.banner;
             facts.title_backing_picture = band.source_ref;
-            if (band.banner.bg == show::BannerBg::Graphic) facts.banner_pictures = banner_pictures();
+            if (band.banner.bg == show::BannerBg::Graphic) facts.banner_pictures = library_desk().banner_pictures();
         }
     app::ui::SourceTabRequests requests;
     app::ui::properties_source_tab(shot, facts, requests);
@@ -104,7 +105,7 @@ void App::properties_source_body(app::Shot& shot) {
     if (requests.edit_text && placed) side.words_for_title = app::DraftOrShot{app::RowShot{sel.row, sel.shot}};
     if (requests.edit_slides && placed) side.slides_tab_target = app::DraftOrShot{app::RowShot{sel.row, sel.shot}};
     if (requests.banner_editor) area.banner_editor_open = !area.banner_editor_open;
-    if (requests.banner_picture && placed) set_shot_media(sel.row, sel.shot, *requests.banner_picture);
+    if (requests.banner_picture && placed) library_desk().set_shot_media(sel.row, sel.shot, *requests.banner_picture);
     if (requests.title_backing && placed) side.title_backing = std::pair{app::RowShot{sel.row, sel.shot}, *requests.title_backing};
     if (requests.title_backing_picture && placed)
         side.title_backing_picture = std::pair{app::RowShot{sel.row, sel.shot}, *requests.title_backing_picture};

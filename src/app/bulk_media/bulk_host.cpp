@@ -1,6 +1,6 @@
 #include "app/bulk_media/bulk_host.h"
 
-#include "app/app.h"
+#include "app/bulk_media/bulk_media_desk.h"
 #include "app/bulk_media/bulk_media_state.h"
 #include "app/library/media_host.h"
 
@@ -8,9 +8,9 @@ namespace bulk_media_window {
 
 namespace {
 
-class AppBulkHost final : public BulkHost {
+class DeskBulkHost final : public BulkHost {
 public:
-    explicit AppBulkHost(App& app) : app_(app), media_(app::media_host_of(app)) {}
+    explicit DeskBulkHost(app::BulkMediaDesk& desk) : desk_(desk), media_(desk.hooks().media_host()) {}
     std::optional<media_viewer::ViewerView> player() const override { return media_->viewer_view(); }
     std::pair<std::vector<std::string>, std::optional<std::string>> audio_outputs(bool refresh) override {
         return media_->output_names(refresh);
@@ -30,15 +30,15 @@ public:
         return std::pair{static_cast<float>(size->first), static_cast<float>(size->second)};
     }
     std::string display_path(const std::filesystem::path& path) const override { return media_->display_path(path); }
-    std::optional<std::string> notice() const override { return app_.bulk_media().notice; }
+    std::optional<std::string> notice() const override { return desk_.bulk_media().notice; }
 
 private:
-    App& app_;
+    app::BulkMediaDesk& desk_;
     std::unique_ptr<app::MediaHost> media_;
 };
 
 }  // namespace
 
-std::unique_ptr<BulkHost> bulk_host_of(App& app) { return std::make_unique<AppBulkHost>(app); }
+std::unique_ptr<BulkHost> bulk_host_of(app::BulkMediaDesk& desk) { return std::make_unique<DeskBulkHost>(desk); }
 
 }  // namespace bulk_media_window

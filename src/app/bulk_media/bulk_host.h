@@ -13,7 +13,9 @@
 #include <utility>
 #include <vector>
 
-class App;
+namespace app {
+class BulkMediaDesk;
+}
 
 namespace bulk_media_window {
 
@@ -34,6 +36,6 @@ public:
     virtual std::optional<std::string> notice() const = 0;
 };
 
-std::unique_ptr<BulkHost> bulk_host_of(App& app);
+std::unique_ptr<BulkHost> bulk_host_of(app::BulkMediaDesk& desk);
 
 }  // namespace bulk_media_window

@@ -1,12 +1,13 @@
-// Bulk Media in the App: the import of dropped and picked files and the report it sends back,
+// Bulk Media's desk: the import of dropped and picked files and the report it sends back,
 // and the listing of the Bulk Media folder the window is built from.
-#include "app/app.h"
+#include "app/bulk_media/bulk_media_desk.h"
 
 #include "app/bulk_media/bulk_media_state.h"
 #include "app/library/media_library.h"
 #include "bulk_media/bulk_entry.h"
 #include "diagnostics/log.h"
 #include "library/path_keys.h"
+#include "settings/app_settings.h"
 
 #include <chrono>
 
@@ -19,63 +20,70 @@ std::optional<std::filesystem::path> bulk_folder_setting(const settings::AppSett
 
 }  // namespace
 
-app::BulkMediaState& App::bulk_media() {
-    if (!bulk_) bulk_ = std::make_shared<app::BulkMediaState>();
+namespace app {
+
+BulkMediaDesk::BulkMediaDesk(DeskContext& context, std::unique_ptr<BulkMediaHooks> hooks)
+    : context_(&context), hooks_(std::move(hooks)) {}
+
+BulkMediaDesk::~BulkMediaDesk() = default;
+
+BulkMediaState& BulkMediaDesk::bulk_media() {
+    if (!bulk_) bulk_ = std::make_shared<BulkMediaState>();
     return *bulk_;
 }
 
-void App::open_bulk_media() {
+void BulkMediaDesk::open_bulk_media() {
     bulk_media().open = true;
-    const auto folder = bulk_folder_setting(settings_);
-    const auto& listed = library_->bulk_folder;
+    const auto folder = bulk_folder_setting(context_->settings());
+    const auto& listed = hooks_->media_library().bulk_folder;
     if (folder.has_value() != listed.has_value() || (folder && !library::same_path(*folder, *listed))) rescan_bulk_media();
 }
 
-void App::rescan_bulk_media() {
-    library_->ffmpeg_override = settings_.ffmpeg_path;
-    library_->rescan_bulk(bulk_folder_setting(settings_));
+void BulkMediaDesk::rescan_bulk_media() {
+    hooks_->media_library().ffmpeg_override = context_->settings().ffmpeg_path;
+    hooks_->media_library().rescan_bulk(bulk_folder_setting(context_->settings()));
     bulk_media().window.reset_working_state();
 }
 
-void App::start_bulk_import(const std::vector<std::filesystem::path>& sources,
-                            const std::optional<std::filesystem::path>& show_folder) {
+void BulkMediaDesk::start_bulk_import(const std::vector<std::filesystem::path>& sources,
+                                      const std::optional<std::filesystem::path>& show_folder) {
     if (sources.empty()) return;
-    const auto folder = bulk_folder_setting(settings_);
+    const auto folder = bulk_folder_setting(context_->settings());
     if (!folder) {
-        set_status("Choose a Bulk Media folder first.", true);
+        context_->set_status("Choose a Bulk Media folder first.", true);
         return;
     }
     auto& bulk = bulk_media();
     if (bulk.import) {
-        set_status("Still adding the last files. Drop these again in a moment.", false);
+        context_->set_status("Still adding the last files. Drop these again in a moment.", false);
         return;
     }
     bulk.import = bulk_import::start({*folder, sources, show_folder});
     if (!show_folder) open_bulk_media();
 }
 
-void App::bulk_import_upkeep() {
+void BulkMediaDesk::bulk_import_upkeep() {
     if (!bulk_) return;
     auto& bulk = *bulk_;
     // The window lists the folder the setting names now.
     if (bulk.open) {
-        const auto folder = bulk_folder_setting(settings_);
-        const auto& listed = library_->bulk_folder;
+        const auto folder = bulk_folder_setting(context_->settings());
+        const auto& listed = hooks_->media_library().bulk_folder;
         if (folder.has_value() != listed.has_value() || (folder && !library::same_path(*folder, *listed)))
             rescan_bulk_media();
     }
-    if (library_->bulk_busy()) request_repaint_after(std::chrono::milliseconds(250));
+    if (hooks_->media_library().bulk_busy()) hooks_->request_repaint_after(std::chrono::milliseconds(250));
     if (!bulk.import) return;
     auto report = bulk.import->try_recv();
     if (!report) {
-        request_repaint_after(std::chrono::milliseconds(100));
+        hooks_->request_repaint_after(std::chrono::milliseconds(100));
         return;
     }
     bulk.import.reset();
     if (!report->copied.empty()) {
         // The day Korvane added each file, kept in Bulk Media's own measurements.
-        if (const auto folder = bulk_folder_setting(settings_)) {
-            auto& info = library_->bulk.info;
+        if (const auto folder = bulk_folder_setting(context_->settings())) {
+            auto& info = hooks_->media_library().bulk.info;
             if (info.root.empty() || !library::same_path(info.root, *folder))
                 info = library::MediaInfoCache::load(*folder);
             const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -87,11 +95,13 @@ void App::bulk_import_upkeep() {
     }
     for (const auto& error : report->errors) diagnostics::log("Couldn't add to Bulk Media: " + error);
     const std::string summary = bulk_import::summary(*report);
-    set_status(summary, !report->errors.empty());
+    context_->set_status(summary, !report->errors.empty());
     bulk.notice = summary;
     if (!report->copied.empty()) rescan_bulk_media();
     if (report->show && report->show->first != 0) {
-        library_->files_added += report->show->first;
-        rescan_media_library();
+        hooks_->media_library().files_added += report->show->first;
+        hooks_->rescan_media_library();
     }
 }
+
+}  // namespace app

@@ -1,5 +1,5 @@
 #pragma once
-// The App's Bulk Media state for the whole run: the window's own state (filter, sort, ticks and
+// Bulk Media's state for the whole run: the window's own state (filter, sort, ticks and
 // selection survive closing it), whether it is open, its notice, the running import job and the
 // file picker of its "➕ Add files…".
 #include "app/main_windows/folder_pick.h"

@@ -1,6 +1,6 @@
 // The "📦 Bulk Media" window in the frame: its entries rebuilt when the library's listings
 // changed, the window drawn, and the actions its body queued carried out in order.
-#include "app/app.h"
+#include "app/bulk_media/bulk_media_desk.h"
 
 #include "app/bulk_media/bulk_entries.h"
 #include "app/bulk_media/bulk_media_state.h"
@@ -12,6 +12,7 @@
 #include "library/path_keys.h"
 #include "library/trash.h"
 #include "private_obs/discovery.h"
+#include "settings/app_settings.h"
 #include "show_format/show_list.h"
 
 #include <fmt/format.h>
@@ -28,15 +29,15 @@ const std::vector<std::string> media_extensions{"mp4", "mov", "mkv", "avi", "m4v
                                                 "mp3", "wav", "aac", "m4a", "ogg", "aif", "wma", "flac", "aiff",
                                                 "png", "jpg", "gif", "bmp", "tif", "jpeg", "webp", "tiff", "txt"};
 
-void move_bulk_file_to_trash(App& app, const std::filesystem::path& path) {
+void move_bulk_file_to_trash(app::BulkMediaDesk& desk, const std::filesystem::path& path) {
     const std::string name = path.filename().string();
     // Never a deletion: a file that can't go to the Trash stays, and nothing about it is forgotten.
     auto moved = library::move_to_trash(path);
     if (!moved) {
-        app.set_status(fmt::format("Couldn't move {} to the {}: {}", name, "Trash", moved.error()), true);
+        desk.context().set_status(fmt::format("Couldn't move {} to the {}: {}", name, "Trash", moved.error()), true);
         return;
     }
-    auto& folder = app.media_library().bulk;
+    auto& folder = desk.hooks().media_library().bulk;
     folder.info.remove(path);
     if (auto saved = folder.info.save(); !saved) diagnostics::log(fmt::format("Couldn't save Bulk Media measurements: {}", saved.error()));
     if (folder.index.set_name(path, "")) {
@@ -45,42 +46,42 @@ void move_bulk_file_to_trash(App& app, const std::filesystem::path& path) {
     std::erase_if(folder.listing, [&](const library::MediaEntry& entry) { return library::same_path(entry.path, path); });
     ++folder.listing_id;
     const std::string text = fmt::format("Moved {} to the {}", name, "Trash");
-    app.set_status(text, false);
-    app.bulk_media().notice = text;
+    desk.context().set_status(text, false);
+    desk.bulk_media().notice = text;
 }
 
-void carry_out(App& app, bmw::BulkAction requested) {
-    auto& bulk = app.bulk_media();
-    auto& library = app.media_library();
+void carry_out(app::BulkMediaDesk& desk, bmw::BulkAction requested) {
+    auto& bulk = desk.bulk_media();
+    auto& library = desk.hooks().media_library();
     std::visit(
         [&](auto& act) {
             using T = std::decay_t<decltype(act)>;
             if constexpr (std::is_same_v<T, bmw::bulk_action::Player>) {
-                app.media_preview(act.request);
+                desk.hooks().media_preview(act.request);
             } else if constexpr (std::is_same_v<T, bmw::bulk_action::AddFiles>) {
                 if (bulk.pick) return;  // one picker at a time
                 bulk.pick.emplace();
                 app::start_files_pick(*bulk.pick, "Add to Bulk Media", "Media files", media_extensions);
             } else if constexpr (std::is_same_v<T, bmw::bulk_action::Rename>) {
                 diagnostics::log(fmt::format("Bulk Media: naming {} \"{}\"", act.path.string(), act.name));
-                app.rename_media(act.path, act.name);
+                desk.hooks().rename_media(act.path, act.name);
             } else if constexpr (std::is_same_v<T, bmw::bulk_action::SetPurpose>) {
                 auto& info = library.bulk.info;
                 info.set_optional_text(act.path, act.purpose);
-                if (auto saved = info.save(); !saved) app.set_status(fmt::format("Couldn't save the Purpose: {}", saved.error()), true);
+                if (auto saved = info.save(); !saved) desk.context().set_status(fmt::format("Couldn't save the Purpose: {}", saved.error()), true);
             } else if constexpr (std::is_same_v<T, bmw::bulk_action::CopyToShow>) {
-                auto result = bmw::copy_to_show(act.paths, app.show_media_folder(), library.show.listing, library.bulk.index,
+                auto result = bmw::copy_to_show(act.paths, desk.hooks().show_media_folder(), library.show.listing, library.bulk.index,
                                                 library.show.index);
-                if (result.error) app.set_status(*result.error, true);
+                if (result.error) desk.context().set_status(*result.error, true);
                 bulk.notice = result.notice;
                 library.files_added += result.copied;
-                if (result.copied > 0) app.rescan_media_library();
+                if (result.copied > 0) desk.hooks().rescan_media_library();
             } else if constexpr (std::is_same_v<T, bmw::bulk_action::RevealInFinder>) {
                 private_obs::reveal_in_finder(act.path);
             } else if constexpr (std::is_same_v<T, bmw::bulk_action::MoveToTrash>) {
-                move_bulk_file_to_trash(app, act.path);
+                move_bulk_file_to_trash(desk, act.path);
             } else if constexpr (std::is_same_v<T, bmw::bulk_action::OpenShowsFolder>) {
-                if (auto folder = show_format::shows_folder(app.settings().bulk_media_folder)) private_obs::reveal_in_finder(*folder);
+                if (auto folder = show_format::shows_folder(desk.context().settings().bulk_media_folder)) private_obs::reveal_in_finder(*folder);
             }
         },
         requested);
@@ -88,12 +89,14 @@ void carry_out(App& app, bmw::BulkAction requested) {
 
 }  // namespace
 
-void App::draw_bulk_media_window() {
+namespace app {
+
+void BulkMediaDesk::draw_bulk_media_window() {
     if (!bulk_) return;
     auto& bulk = *bulk_;
     files_pick_upkeep();
     if (!bulk.open) return;
-    app::refresh_bulk_entries(bulk.window, *library_);
+    refresh_bulk_entries(bulk.window, hooks_->media_library());
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
     ImGui::SetNextWindowSizeConstraints(ImVec2(640, 360), ImVec2(std::max(640.0f, screen.x - 16), std::max(360.0f, screen.y - 40)));
     ImGui::SetNextWindowSize(ImVec2(std::min(screen.x - 40, 1320.0f), std::min(screen.y - 160, 720.0f)), ImGuiCond_FirstUseEver);
@@ -103,7 +106,7 @@ void App::draw_bulk_media_window() {
     if (ImGui::Begin("📦 Bulk Media", &open)) {
         app::ui::note_window("📦 Bulk Media");
         bulk_folder_row();
-        if (!settings_.bulk_media_folder || settings_.bulk_media_folder->empty()) {
+        if (!context_->settings().bulk_media_folder || context_->settings().bulk_media_folder->empty()) {
             app::ui::text("Choose a folder to keep your media in.");
         } else {
             app::ui::separator(6);
@@ -119,7 +122,7 @@ void App::draw_bulk_media_window() {
     }
 }
 
-void App::draw_media_preview_window() {
+void BulkMediaDesk::draw_media_preview_window() {
     if (!bulk_) return;
     auto& w = bulk_->window;
     if (!w.preview_path) return;
@@ -146,20 +149,21 @@ void App::draw_media_preview_window() {
     if (!open) {
         w.preview_path.reset();
         w.player_scrub.reset();
-        if (viewer_ && library::same_path(viewer_->path(), path)) viewer_.reset();
+        hooks_->drop_viewer_of(path);
     }
 }
 
-void App::files_pick_upkeep() {
+void BulkMediaDesk::files_pick_upkeep() {
     auto& bulk = *bulk_;
     if (!bulk.pick) return;
     auto answer = bulk.pick->answers->try_recv();
     if (!answer) return;
     bulk.pick.reset();
     if (!*answer) {
-        set_status(fmt::format("Couldn't open a file picker: {}.", answer->error()), true);
+        context_->set_status(fmt::format("Couldn't open a file picker: {}.", answer->error()), true);
         return;
     }
     start_bulk_import(**answer, std::nullopt);
 }
 
+}  // namespace app

@@ -1,7 +1,7 @@
 // The Bulk Media window's top row: the folder (shortened unless the operator asked for full
 // paths), Choose… and Recent ▾ through the folder setting's checks, 🔄 Scan, and what the
 // folder's background jobs are doing.
-#include "app/app.h"
+#include "app/bulk_media/bulk_media_desk.h"
 
 #include "app/bulk_media/bulk_media_state.h"
 #include "app/library/media_library.h"
@@ -9,6 +9,7 @@
 #include "app/ui/text_fit.h"
 #include "app/ui/widgets.h"
 #include "base/unicode_text.h"
+#include "settings/app_settings.h"
 
 #include <fmt/format.h>
 #include <imgui.h>
@@ -21,10 +22,11 @@ const ImVec4 truncation_amber(230 / 255.0f, 170 / 255.0f, 70 / 255.0f, 1);
 
 }  // namespace
 
-void App::bulk_folder_row() {
-    auto& w = windows_;
-    auto& library = *library_;
-    const auto& folder = settings_.bulk_media_folder;
+namespace app {
+
+void BulkMediaDesk::bulk_folder_row() {
+    auto& library = hooks_->media_library();
+    const auto& folder = context_->settings().bulk_media_folder;
     const bool has_folder = folder && !unicode_text::is_blank(*folder);
     app::ui::text("Folder");
     ImGui::SameLine();
@@ -33,17 +35,17 @@ void App::bulk_folder_row() {
         app::ui::text("not set");
     } else {
         const std::string shown = app::display_path(std::filesystem::path(*folder),
-                                                    settings_.mask_private_info && !w.paths_revealed, app::home_dir_text());
-        const char* hover = w.paths_revealed ? "Click to shorten it again."
+                                                    context_->settings().mask_private_info && !hooks_->paths_revealed(), app::home_dir_text());
+        const char* hover = hooks_->paths_revealed() ? "Click to shorten it again."
                                              : "Click to show the full path. Shortened by default so your username "
                                                "stays out of screenshots and recordings — File → ⚙ Settings… → Basic "
                                                "turns the masking off.";
         toggle_paths = app::ui::selectable(shown + "##bulk_folder_path", std::nullopt, false, hover);
     }
     ImGui::SameLine();
-    if (app::ui::button("Choose…##bulk_folder", !place_pick_open())) start_place_pick(app::FolderKind::BulkMediaFolder);
+    if (app::ui::button("Choose…##bulk_folder", !hooks_->place_pick_open())) hooks_->start_place_pick(app::FolderKind::BulkMediaFolder);
     ImGui::SameLine();
-    recent_places_menu(app::FolderKind::BulkMediaFolder);
+    hooks_->recent_places_menu(app::FolderKind::BulkMediaFolder);
     ImGui::SameLine();
     const bool scanning = library.bulk.worker.has_value();
     if (app::ui::button("🔄 Scan", !scanning && has_folder, "Lists the folder again, for files added outside Korvane."))
@@ -75,5 +77,7 @@ void App::bulk_folder_row() {
                       "The folder holds more files than Korvane lists at once. Keep what you use in subfolders, or "
                       "choose a smaller folder.");
     }
-    if (toggle_paths) w.paths_revealed = !w.paths_revealed;
+    if (toggle_paths) hooks_->toggle_paths_revealed();
 }
+
+}  // namespace app

@@ -4,6 +4,7 @@
 #include "app/guests/invite_desk.h"
 #include "app/guests/invite_window_body.h"
 #include "app/guests/live_guests.h"
+#include "app/library/library_desk.h"
 #include "app/show/join_card_place.h"
 #include "app/show/show_model.h"
 #include "app/show/shot_names.h"
@@ -88,7 +89,7 @@ std::optional<std::filesystem::path> App::save_join_card(const std::string& link
         return std::nullopt;
     }
     say("Saved the join card to this show's Library.");
-    rescan_media_library();
+    library_desk().rescan_media_library();
     return file;
 }
 

@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/guests/live_looks.h"
 #include "app/guests/room_life.h"
+#include "app/library/library_desk.h"
 #include "app/show/show_model.h"
 
 #include "app/library/media_library.h"
@@ -55,9 +56,9 @@ void App::live_guest_looks_tab(bool companion) {
     std::optional<std::filesystem::path> lower_third;
     if (auto own = show_->services().lower_third_picture_path(); !own.empty()) lower_third = frame.lower_third = own;
     std::vector<app::BandPictureFile> files;
-    for (const auto& entry : library_->show.listing) {
+    for (const auto& entry : library_desk().media_library().show.listing) {
         if (entry.kind != media::MediaKind::Picture) continue;
-        const auto* info = library_->show.info.get(entry.path);
+        const auto* info = library_desk().media_library().show.info.get(entry.path);
         app::BandPictureFile file{entry.path, entry.name, std::nullopt, std::nullopt};
         if (info && info->width > 0 && info->height > 0) file.width = info->width, file.height = info->height;
         files.push_back(std::move(file));

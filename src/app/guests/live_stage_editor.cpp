@@ -7,6 +7,7 @@
 #include "app/guests/live_looks.h"
 #include "app/guests/room_life.h"
 #include "app/guests/stage_look_preview.h"
+#include "app/library/library_desk.h"
 #include "app/show/show_model.h"
 #include "app/ui/layout_diagram.h"
 #include "app/ui/mask_controls.h"
@@ -62,7 +63,7 @@ bool App::live_stage_picture(const Frame& frame, float width, float height, bool
     };
     std::vector<app::BannerPictureEntry> banners;
     if (!portrait && in.build_mode) {
-        banners = banner_pictures();
+        banners = library_desk().banner_pictures();
         in.banners = &banners;
         if (stage.look.bg == show::BannerBg::Graphic && !stage.graphic.empty()) in.banner_chosen = stage.graphic;
     }

@@ -1,7 +1,7 @@
 // The card over the window while files are dragged onto it: where a drop goes, and that the
 // originals stay. The window toolkit here reports only the drop itself, not a drag that hovers,
 // so the card shows for a tutorial run's hovering drop.
-#include "app/app.h"
+#include "app/library/library_desk.h"
 
 #include "app/ui/widgets.h"
 #include "ui/fonts.h"
@@ -23,8 +23,10 @@ DropWords drop_words(bool into_bulk_media) {
 
 }  // namespace
 
-void App::file_drop_overlay() {
-    if (!tutorial_ || !tutorial_->hovering_drop) return;
+namespace app {
+
+void LibraryDesk::file_drop_overlay() {
+    if (!hooks_->tutorial_hovering_drop()) return;
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImDrawList* draw = ImGui::GetForegroundDrawList();
     const ImVec2 origin = viewport->Pos;
@@ -34,7 +36,7 @@ void App::file_drop_overlay() {
     const ImVec2 at(origin.x + (size.x - card.x) / 2, origin.y + (size.y - card.y) / 2);
     draw->AddRectFilled(at, ImVec2(at.x + card.x, at.y + card.y), IM_COL32(30, 30, 46, 245), 10.0f);
     draw->AddRect(at, ImVec2(at.x + card.x, at.y + card.y), IM_COL32(137, 180, 250, 255), 10.0f, 0, 2.0f);
-    const auto words = drop_words(!show_media_folder().has_value());
+    const auto words = drop_words(!hooks_->show_media_folder().has_value());
     app::ui::record_item({"text", words.title});
     app::ui::record_item({"text", words.line});
     ImFont* heading = fonts::font(fonts::TextStyle::Heading);
@@ -48,3 +50,5 @@ void App::file_drop_overlay() {
     draw->AddText(body, body->FontSize, ImVec2(at.x + (card.x - line_size.x) / 2, at.y + 34 + title_size.y + 14),
                   IM_COL32(205, 214, 244, 255), words.line, nullptr, wrap);
 }
+
+}  // namespace app

@@ -1,8 +1,11 @@
-// The media library in the App: the show's media folder listed again when it changes, the
+// The media library's desk: the show's media folder listed again when it changes, the
 // frame's intake of listings and measurements, and what the Library's panels ask for.
-#include "app/app.h"
+#include "app/library/library_desk.h"
 
 #include "app/audio/file_loudness.h"
+#include "app/bulk_media/bulk_media_desk.h"
+#include "app/library/picture_work.h"
+#include "app/monitors/texture_host.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
 
@@ -14,6 +17,7 @@
 #include "app/not_available.h"
 #include "app/show/group_building.h"
 #include "app/show/row_queries.h"
+#include "app/status_line.h"
 #include "app/titles/title_tabs.h"
 #include "app/ui/labels.h"
 #include "app/ui/text_fit.h"
@@ -23,6 +27,7 @@
 #include "obs/shots/shot_updates.h"
 #include "platform/paths.h"
 #include "private_obs/discovery.h"
+#include "settings/app_settings.h"
 
 #include <fmt/format.h>
 #include <imgui.h>
@@ -56,40 +61,50 @@ std::optional<show::SourceType> part_kind_of(media::MediaKind kind) {
 
 }  // namespace
 
-void App::rescan_media_library() {
-    library_->ffmpeg_override = settings_.ffmpeg_path;
-    library_->rescan_show(show_media_folder());
+namespace app {
+
+LibraryDesk::LibraryDesk(DeskContext& context, BulkMediaDesk& bulk, std::unique_ptr<LibraryHooks> hooks)
+    : context_(&context), bulk_(&bulk), hooks_(std::move(hooks)),
+      library_(std::make_shared<MediaLibrary>(
+          [this](const std::string& text, bool error) { context_->set_status(text, error); })) {}
+
+LibraryDesk::~LibraryDesk() = default;
+
+void LibraryDesk::rescan_media_library() {
+    library_->ffmpeg_override = context_->settings().ffmpeg_path;
+    library_->rescan_show(hooks_->show_media_folder());
 }
 
-void App::rescan_saved_output() {
+void LibraryDesk::rescan_saved_output() {
     rescan_media_library();
     library_->rescan_due = std::chrono::steady_clock::now() + std::chrono::seconds(5);
 }
 
-void App::library_upkeep() {
+void LibraryDesk::library_upkeep() {
     // A new show media folder is listed by the show media folder check (step 25).
     library_->intake(std::chrono::steady_clock::now());
     trim_intake();
     picture_intake();
     viewer_upkeep();
     // The loudness jobs: the show's files are measured once each (ffmpeg, one at a time).
-    if (!loudness_) loudness_ = std::make_shared<app::FileLoudness>();
+    auto& loudness = hooks_->file_loudness();
+    if (!loudness) loudness = std::make_shared<app::FileLoudness>();
     const auto at = std::chrono::steady_clock::now();
-    if (!loudness_->looked_at || at - *loudness_->looked_at >= std::chrono::seconds(2)) {
-        loudness_->looked_at = at;
-        loudness_->want(app::file_sounds(*show_), settings_.ffmpeg_path);
+    if (!loudness->looked_at || at - *loudness->looked_at >= std::chrono::seconds(2)) {
+        loudness->looked_at = at;
+        loudness->want(app::file_sounds(context_->show()), context_->settings().ffmpeg_path);
     }
-    if (loudness_->intake(settings_.ffmpeg_path)) request_repaint_after(std::chrono::milliseconds(250));
+    if (loudness->intake(context_->settings().ffmpeg_path)) hooks_->request_repaint_after(std::chrono::milliseconds(250));
     if (library_->posters) {
         library_->posters->receive();
-        if (library_->posters->pending()) request_repaint_after(std::chrono::milliseconds(100));
+        if (library_->posters->pending()) hooks_->request_repaint_after(std::chrono::milliseconds(100));
     }
 }
 
-void App::deferred_rescan() {
+void LibraryDesk::deferred_rescan() {
     if (!library_->rescan_due) return;
     if (std::chrono::steady_clock::now() < *library_->rescan_due) {
-        request_repaint_after(std::chrono::milliseconds(500));
+        hooks_->request_repaint_after(std::chrono::milliseconds(500));
         return;
     }
     library_->rescan_due.reset();
@@ -97,45 +112,47 @@ void App::deferred_rescan() {
 }
 
 // A measured file takes its trim on the shot and in OBS, said once per shot.
-void App::loudness_results() {
-    if (!loudness_) return;
-    send_owed_levels(std::nullopt);  // a trim whose update never came goes after 5 s all the same
-    for (const auto& [row, index] : app::level_measured_files(*show_, loudness_->heard())) {
-        const auto& shot = show_->layers[row].shots[index];
-        send_shot_level(shot);
-        say(fmt::format("Levelled \"{}\" {:+.1f} dB to the show's standard.", shot.name, shot.level->trim_db));
+void LibraryDesk::loudness_results() {
+    const auto& loudness = hooks_->file_loudness();
+    if (!loudness) return;
+    hooks_->send_owed_levels(std::nullopt);  // a trim whose update never came goes after 5 s all the same
+    for (const auto& [row, index] : app::level_measured_files(context_->show(), loudness->heard())) {
+        const auto& shot = context_->show().layers[row].shots[index];
+        hooks_->send_shot_level(shot);
+        context_->say(fmt::format("Levelled \"{}\" {:+.1f} dB to the show's standard.", shot.name, shot.level->trim_db));
     }
 }
 
-void App::pending_pick_upkeep() {
-    if (show_->pending_pick && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) show_->pending_pick.reset();
+void LibraryDesk::pending_pick_upkeep() {
+    auto& show = context_->show();
+    if (show.pending_pick && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) show.pending_pick.reset();
 }
 
-void App::on_files_dropped(std::vector<std::string> paths) {
-    if (!media_import_) media_import_ = app::bulk_media_import(*this);
+void LibraryDesk::on_files_dropped(std::vector<std::string> paths) {
+    if (!media_import_) media_import_ = app::bulk_media_import(*bulk_);
     std::vector<std::filesystem::path> files(paths.begin(), paths.end());
     media_import_->import(files);
 }
 
-std::optional<app::PictureTexture> App::poster_texture(const std::filesystem::path& file, media::MediaKind kind) {
+std::optional<app::PictureTexture> LibraryDesk::poster_texture(const std::filesystem::path& file, media::MediaKind kind) {
     // A picture is its own poster: the media tables' texture of it, decoded on the cache's few
     // threads and shared with the details pane, rather than a thread of its own per file.
     if (kind == media::MediaKind::Picture) {
-        auto picture = textures().cached_image_texture(file, app::media_table_side);
+        auto picture = hooks_->textures().cached_image_texture(file, app::media_table_side);
         if (!picture) return std::nullopt;
         return app::PictureTexture{picture->texture, picture->width, picture->height};
     }
     // Made in the frame, where the window's GL context is current.
     if (!library_->posters) library_->posters = std::make_shared<app::PosterShelf>(app::texture_host_for_this_thread());
-    return library_->posters->poster(file, kind, settings_.ffmpeg_path);
+    return library_->posters->poster(file, kind, context_->settings().ffmpeg_path);
 }
 
-void App::set_shot_media(std::size_t row, std::size_t index, const std::string& path) {
-    auto& show = *show_;
+void LibraryDesk::set_shot_media(std::size_t row, std::size_t index, const std::string& path) {
+    auto& show = context_->show();
     if (media::media_kind_of(path) == media::MediaKind::Text) {
         if (row < show.layers.size() && index < show.layers[row].shots.size())
             show.selection = app::BuildSelection::of_shot(row, index);
-        show_services_->load_words_into_text_tab(path);
+        show.services().load_words_into_text_tab(path);
         return;
     }
     if (row >= show.layers.size() || index >= show.layers[row].shots.size()) return;
@@ -152,46 +169,47 @@ void App::set_shot_media(std::size_t row, std::size_t index, const std::string& 
     if (follows) shot.name = new_name;
     show.apply_shot_change(shot, true);
     show.selection = app::BuildSelection::of_shot(row, index);
-    say(fmt::format("{} now plays {}", before, new_name));
+    context_->say(fmt::format("{} now plays {}", before, new_name));
 }
 
-void App::rename_media(const std::filesystem::path& path, const std::string& name) {
+void LibraryDesk::rename_media(const std::filesystem::path& path, const std::string& name) {
     auto renamed = library_->rename(path, name, [this](const std::filesystem::path& folder) {
-        return app::display_path(folder, settings_.mask_private_info, app::home_dir_text());
+        return app::display_path(folder, context_->settings().mask_private_info, app::home_dir_text());
     });
     if (!renamed) return;
     const std::string text = path.string();
     auto uses_file = [&](const app::Shot& shot) {
         return shot.source_ref == text || (shot.original_source_ref && *shot.original_source_ref == text);
     };
-    for (auto& layer : show_->layers)
+    for (auto& layer : context_->show().layers)
         for (auto& shot : layer.shots)
             if (uses_file(shot) && shot.name == renamed->old_name) {
                 shot.name = renamed->new_name;
-                show_->apply_shot_change(shot, false);
+                context_->show().apply_shot_change(shot, false);
             }
-    if (auto& draft = show_->shot_draft; draft && uses_file(draft->shot) &&
+    if (auto& draft = context_->show().shot_draft; draft && uses_file(draft->shot) &&
                                          (draft->shot.name.empty() || draft->shot.name == renamed->old_name))
         draft->shot.name = renamed->new_name;
 }
 
-void App::move_to_trash(const std::vector<std::filesystem::path>& paths) { library_->move_to_trash(paths); }
+void LibraryDesk::move_to_trash(const std::vector<std::filesystem::path>& paths) { library_->move_to_trash(paths); }
 
-void App::library_item_actions(const LibraryAction& requested) {
-    auto& show = *show_;
+void LibraryDesk::library_item_actions(const LibraryAction& requested) {
+    auto& show = context_->show();
     // A picture used while the Style tab waits for a backing goes into its draft, nothing else.
-    if (titles_ && titles_->style && titles_->style->awaiting_picture && !show.shot_draft) {
+    auto* titles = hooks_->title_tabs();
+    if (titles && titles->style && titles->style->awaiting_picture && !show.shot_draft) {
         const std::filesystem::path* picked = nullptr;
         if (const auto* use = std::get_if<action::Use>(&requested)) picked = &use->path;
         else if (const auto* in_shot = std::get_if<action::UseInShot>(&requested)) picked = &in_shot->path;
         const auto& sel = show.selection;
         const bool subject = sel.is_shot() && sel.row < show.layers.size() && sel.shot < show.layers[sel.row].shots.size() &&
-                             show.layers[sel.row].shots[sel.shot].id == titles_->style->shot_id;
+                             show.layers[sel.row].shots[sel.shot].id == titles->style->shot_id;
         if (picked && subject && media::media_kind_of(*picked) == media::MediaKind::Picture) {
-            titles_->style->picture = picked->string();
-            titles_->style->awaiting_picture = false;
+            titles->style->picture = picked->string();
+            titles->style->awaiting_picture = false;
             (void)library_->tab.sync_selection(*picked);
-            side_tab_ = app::SideTab::Style;
+            hooks_->side_tab() = app::SideTab::Style;
             return;
         }
     }
@@ -200,7 +218,7 @@ void App::library_item_actions(const LibraryAction& requested) {
     auto put_into_selected = [&](const std::filesystem::path& path) {
         const auto kind = media::media_kind_of(path);
         if (auto why = kind ? why_shot_refuses(show.selection.row, show.selection.shot, *kind) : std::nullopt)
-            say(std::move(*why));
+            context_->say(std::move(*why));
         else
             set_shot_media(show.selection.row, show.selection.shot, path.string());
     };
@@ -219,11 +237,11 @@ void App::library_item_actions(const LibraryAction& requested) {
                 auto& work = trim_work();
                 if (show.shot_draft) work.target = app::FileTarget::draft();
                 else if (selected_shot()) work.target = app::FileTarget::shot_at(show.selection.row, show.selection.shot);
-                else return say("Select the shot to trim this file for first.");
+                else return context_->say("Select the shot to trim this file for first.");
                 return load_trim_previews(path, false, true, 0, 0);
             }
             case media::MediaKind::Picture: return open_picture_tab(path);
-            case media::MediaKind::Text: return show_services_->load_words_into_text_tab(path.string());
+            case media::MediaKind::Text: return context_->show().services().load_words_into_text_tab(path.string());
         }
     };
     // A picture for a slide show being made goes among its slides, not in its place.
@@ -235,7 +253,7 @@ void App::library_item_actions(const LibraryAction& requested) {
         [&](const auto& act) {
             using A = std::decay_t<decltype(act)>;
             if constexpr (std::is_same_v<A, action::UseInShot> || std::is_same_v<A, action::Use>) {
-                if (slide_for_draft(act.path)) return add_library_slides({act.path});
+                if (slide_for_draft(act.path)) return hooks_->add_library_slides({act.path});
             }
             if constexpr (std::is_same_v<A, action::UseInShot>) {
                 app::Shot* shot = selected_shot();
@@ -243,9 +261,9 @@ void App::library_item_actions(const LibraryAction& requested) {
                     show.attach_file_to_shot(app::FileTarget::draft(), act.path.string());
                 } else if (!shot) {
                     show.pending_pick = app::PendingPick{act.path.string(), act.kind};
-                    say("Click a layer row or a box to place it.");
+                    context_->say("Click a layer row or a box to place it.");
                 } else if (shot->box_label) {
-                    show_services_->assign_box_content(show.selection.row, show.selection.shot, act.path.string());
+                    context_->show().services().assign_box_content(show.selection.row, show.selection.shot, act.path.string());
                     resync();
                 } else {
                     put_into_selected(act.path);
@@ -255,7 +273,7 @@ void App::library_item_actions(const LibraryAction& requested) {
                 if (show.shot_draft) {
                     show.attach_file_to_shot(app::FileTarget::draft(), act.path.string());
                 } else if (app::Shot* shot = selected_shot()) {
-                    if (shot->box_label) show_services_->assign_box_content(show.selection.row, show.selection.shot, act.path.string());
+                    if (shot->box_label) context_->show().services().assign_box_content(show.selection.row, show.selection.shot, act.path.string());
                     else put_into_selected(act.path);
                 }
                 resync();
@@ -274,17 +292,19 @@ void App::library_item_actions(const LibraryAction& requested) {
                 const auto part = part_kind_of(act.kind);
                 if (!part) return;
                 const bool group_at_hand =
-                    show.pinned_group || (!app::plain_shot_selected(show) && app::focused_layout_group(show, staging_->groups));
+                    show.pinned_group || (!app::plain_shot_selected(show) && app::focused_layout_group(show, hooks_->staging().groups));
                 if (group_at_hand) {
-                    (void)build().add_part_of_kind(*part);
+                    (void)hooks_->build().add_part_of_kind(*part);
                     if (show.shot_draft) show.attach_file_to_shot(app::FileTarget::draft(), act.path.string());
                 } else {
                     show.pending_pick = app::PendingPick{act.path.string(), act.kind};
-                    say("Click a layer row or a box to place it.");
+                    context_->say("Click a layer row or a box to place it.");
                 }
             } else if constexpr (std::is_same_v<A, action::ToggleSlide>) {
-                toggle_library_slide(act.path);
+                hooks_->toggle_library_slide(act.path);
             }
         },
         requested);
 }
+
+}  // namespace app

@@ -1,5 +1,9 @@
 // The Library tab: the show's media files, listed and measured, one click from a shot.
-#include "app/app.h"
+#include "app/library/library_desk.h"
+#include "app/bulk_media/bulk_media_desk.h"
+#include "app/status_line.h"
+#include "app/texts.h"
+#include "app/titles/generate_image.h"
 #include "app/titles/title_tabs.h"
 #include "app/titles/slide_editor.h"
 #include "app/show/show_model.h"
@@ -13,6 +17,7 @@
 #include "library/library_table_view.h"
 #include "library/path_keys.h"
 #include "media/picture_aspect.h"
+#include "settings/app_settings.h"
 #include "show_records/media_refs.h"
 
 #include <fmt/format.h>
@@ -54,14 +59,16 @@ std::optional<std::pair<media::MediaKind, const char*>> kind_restriction(const a
 
 }  // namespace
 
-void App::library_tab() {
+namespace app {
+
+void LibraryDesk::library_tab() {
     auto& library = *library_;
     // The rows follow the listing and the measuring as they arrive.
-    if (library.busy()) request_repaint_after(std::chrono::milliseconds(100));
-    const auto restriction = kind_restriction(*show_);
-    if (!settings_.media_folder || settings_.media_folder->empty()) {
+    if (library.busy()) hooks_->request_repaint_after(std::chrono::milliseconds(100));
+    const auto restriction = kind_restriction(context_->show());
+    if (!context_->settings().media_folder || context_->settings().media_folder->empty()) {
         app::ui::text("No media folder configured yet.");
-        if (app::ui::button("Open Settings…")) open_settings_window();
+        if (app::ui::button("Open Settings…")) hooks_->open_settings_window();
         return;
     }
     if (library.show.worker) {
@@ -89,16 +96,16 @@ void App::library_tab() {
                   "This show's own media: only these files are staged with it. “📦 Bulk Media…” browses the wider "
                   "archive to copy from.");
     ImGui::SameLine();
-    const auto folder = show_media_folder();
-    const std::string full = folder ? folder->string() : *settings_.media_folder;
+    const auto folder = hooks_->show_media_folder();
+    const std::string full = folder ? folder->string() : *context_->settings().media_folder;
     const std::filesystem::path shown(full);
     const std::string last = shown.has_filename() ? shown.filename().string() : full;
-    const std::string folder_shown = app::display_path(shown, settings_.mask_private_info, app::home_dir_text());
+    const std::string folder_shown = app::display_path(shown, context_->settings().mask_private_info, app::home_dir_text());
     app::ui::weak_text(last);
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", folder_shown.c_str());
     ImGui::SameLine();
     app::library_drop_hint();
-    if (settings_.bulk_media_folder && *settings_.bulk_media_folder == *settings_.media_folder) {
+    if (context_->settings().bulk_media_folder && *context_->settings().bulk_media_folder == *context_->settings().media_folder) {
         ImGui::SameLine();
         app::ui::text("⚠", amber, fonts::TextStyle::Body,
                       "This is also your Bulk Media folder, so the archive and the files your show stages are the same "
@@ -113,7 +120,7 @@ void App::library_tab() {
     if (app::ui::button(fmt::format("🗑 Delete Selected ({})", ticked), ticked != 0))
         library.pending_trash.assign(library.tab.ticked.begin(), library.tab.ticked.end());
     // Ticked pictures go into the slide show being made or edited, at its end.
-    if (slide_show_target()) {
+    if (hooks_->slide_show_target()) {
         std::vector<std::filesystem::path> pictures;
         // In the order the list shows them.
         for (const auto index : library.tab.view)
@@ -125,7 +132,7 @@ void App::library_tab() {
             const std::string add = fmt::format("✚ Add {} ticked to the slideshow", pictures.size());
             same_line_or_next(add.c_str());
             if (app::ui::button(add, true, "The ticked pictures, at the end of the slide show's slides")) {
-                add_library_slides(pictures);
+                hooks_->add_library_slides(pictures);
                 library.tab.ticked.clear();
             }
         }
@@ -134,18 +141,18 @@ void App::library_tab() {
     if (app::ui::button(library_bulk_label, true,
                         "Browse your whole media archive and copy what this production needs into its Media Library. "
                         "The archive itself is never scanned when you stage a show."))
-        open_bulk_media();
-    note_anchor("bulk_media");
-    const auto mode = app::generate_image_mode(settings_);
+        bulk_->open_bulk_media();
+    hooks_->note_anchor("bulk_media");
+    const auto mode = app::generate_image_mode(context_->settings());
     namespace gt = app::texts::generate_image;
     const char* ai_hover = mode == app::GenerateImageMode::Hosted     ? gt::hosted_tooltip
                            : mode == app::GenerateImageMode::OwnToken ? gt::own_token_tooltip
                                                                        : gt::none_tooltip;
     same_line_or_next(gt::generate);
-    if (app::ui::button(gt::generate, true, ai_hover)) open_generate_image();
+    if (app::ui::button(gt::generate, true, ai_hover)) hooks_->open_generate_image();
 
     // The kind row.
-    const auto canvas = show_->obs().canvas_size();
+    const auto canvas = context_->show().obs().canvas_size();
     if (restriction) {
         app::ui::text(restriction->second, std::nullopt, fonts::TextStyle::Body,
                       "The selected shot's type — only these can be used.");
@@ -167,18 +174,19 @@ void App::library_tab() {
     }
 
     // The rows, rebuilt only when their inputs changed.
-    const auto& usage = library.usage.get(*show_);
+    const auto& usage = library.usage.get(context_->show());
     // While a slideshow is edited, its pictures show their place and take ✚ / ✔.
     std::optional<std::vector<std::string>> slides;
-    if (titles_ && titles_->slides.target) {
+    auto* titles = hooks_->title_tabs();
+    if (titles && titles->slides.target) {
         slides.emplace();
-        for (const auto& slide : titles_->slides.working.slides) slides->push_back(slide.path);
+        for (const auto& slide : titles->slides.working.slides) slides->push_back(slide.path);
     }
     const auto* slide_paths = slides ? &*slides : nullptr;
     // The usage's own fingerprint is kept with it; the slides edited count in it only while edited.
     const auto fingerprint = slide_paths ? app::usage_fingerprint(usage, slide_paths) : library.usage.fingerprint();
     library.refresh_rows(usage, fingerprint, slide_paths);
-    if (library.picture_sizes_pending()) request_repaint_after(std::chrono::milliseconds(16));
+    if (library.picture_sizes_pending()) hooks_->request_repaint_after(std::chrono::milliseconds(16));
     const auto focused_before = library.tab.focused;
     library_table::TableInputs inputs;
     inputs.canvas = library_table::CanvasSize{canvas.width, canvas.height};
@@ -186,13 +194,13 @@ void App::library_tab() {
     inputs.slide_show_edited = slides.has_value();
     inputs.poster = [this](const std::filesystem::path& file, media::MediaKind kind) { return poster_texture(file, kind); };
     auto actions = library_table::show(library.tab, inputs);
-    if (library.tab.items.empty() && app::library_ways_in(folder_shown)) open_bulk_media();
+    if (library.tab.items.empty() && app::library_ways_in(folder_shown)) bulk_->open_bulk_media();
     if (library.tab.focused && (!focused_before || !library::same_path(*focused_before, *library.tab.focused)))
         library_focus_changed(*library.tab.focused);
     for (const auto& requested : actions) library_item_actions(requested);
 }
 
-void App::draw_trash_window() {
+void LibraryDesk::draw_trash_window() {
     auto& pending = library_->pending_trash;
     if (pending.empty()) return;
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
@@ -218,3 +226,5 @@ void App::draw_trash_window() {
     if (move) move_to_trash(std::exchange(pending, {}));
     if (cancel) pending.clear();
 }
+
+}  // namespace app

@@ -1,7 +1,7 @@
 #pragma once
-// The App as the media panels see it: pictures of files as textures (with the media tables'
+// The window as the media panels see it: pictures of files as textures (with the media tables'
 // limit per side), OBS's canvas and how a path is shown. The panels get this narrow interface
-// rather than the App.
+// rather than the library's desk.
 #include "app/ui/texture_cache.h"
 #include "media_viewer/viewer_action.h"
 
@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-class App;
-
 namespace app {
+
+class LibraryDesk;
 
 class MediaHost {
 public:
@@ -36,6 +36,6 @@ public:
     virtual float viewer_volume_db() const { return 0; }
 };
 
-std::unique_ptr<MediaHost> media_host_of(App& app);
+std::unique_ptr<MediaHost> media_host_of(LibraryDesk& desk);
 
 }  // namespace app

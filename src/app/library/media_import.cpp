@@ -1,6 +1,6 @@
 #include "app/library/media_import.h"
 
-#include "app/app.h"
+#include "app/bulk_media/bulk_media_desk.h"
 #include "app/bulk_media/bulk_media_state.h"
 
 namespace app {
@@ -9,18 +9,18 @@ namespace {
 
 class BulkMediaImport final : public MediaImport {
 public:
-    explicit BulkMediaImport(App& app) : app_(app) {}
+    explicit BulkMediaImport(BulkMediaDesk& bulk) : bulk_(bulk) {}
     void import(const std::vector<std::filesystem::path>& files) override {
-        const auto show_folder = app_.bulk_media().open ? std::nullopt : app_.show_media_folder();
-        app_.start_bulk_import(files, show_folder);
+        const auto show_folder = bulk_.bulk_media().open ? std::nullopt : bulk_.hooks().show_media_folder();
+        bulk_.start_bulk_import(files, show_folder);
     }
 
 private:
-    App& app_;
+    BulkMediaDesk& bulk_;
 };
 
 }  // namespace
 
-std::unique_ptr<MediaImport> bulk_media_import(App& app) { return std::make_unique<BulkMediaImport>(app); }
+std::unique_ptr<MediaImport> bulk_media_import(BulkMediaDesk& bulk) { return std::make_unique<BulkMediaImport>(bulk); }
 
 }  // namespace app

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-class App;
-
 namespace app {
+
+class BulkMediaDesk;
 
 class MediaImport {
 public:
@@ -15,8 +15,8 @@ public:
     virtual void import(const std::vector<std::filesystem::path>& files) = 0;
 };
 
-// The App's import: into Bulk Media, and into the open show's media folder too while the Bulk
+// Bulk Media's import: into Bulk Media, and into the open show's media folder too while the Bulk
 // Media window is closed and that folder is known.
-std::unique_ptr<MediaImport> bulk_media_import(App& app);
+std::unique_ptr<MediaImport> bulk_media_import(BulkMediaDesk& bulk);
 
 }  // namespace app

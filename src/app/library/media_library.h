@@ -1,5 +1,5 @@
 #pragma once
-// The App's media library state for the whole run, on the main thread: for the show's media
+// The media library's state for the whole run, on the main thread: for the show's media
 // folder and the Bulk Media folder each the last listing, the running listing, the name index
 // and the media information; the measuring pass of the show's folder; and the Library tab's own
 // state. Outcomes reach the status line through `status`.

@@ -1,7 +1,7 @@
 // The Picture tab: a picture the Library staged, cropped and filled to the box of the shot it is
 // meant for. Its apply writes a prepared picture the shot then shows (on the composer's thread),
 // or, for a moving picture, sets OBS's own crop.
-#include "app/app.h"
+#include "app/library/library_desk.h"
 #include "app/show/show_model.h"
 
 #include "app/library/media_library.h"
@@ -13,6 +13,7 @@
 #include "app/ui/texture_cache.h"
 #include "app/ui/widgets.h"
 #include "obs/shots/picture_size.h"
+#include "settings/app_settings.h"
 
 #include <fmt/format.h>
 #include <imgui.h>
@@ -26,24 +27,26 @@ constexpr std::uint32_t picture_tab_texels = 1024;
 
 }  // namespace
 
-app::PictureWork& App::picture_work() {
+namespace app {
+
+app::PictureWork& LibraryDesk::picture_work() {
     if (!picture_) picture_ = std::make_shared<app::PictureWork>();
     return *picture_;
 }
 
-void App::open_picture_tab(const fs::path& path) {
+void LibraryDesk::open_picture_tab(const fs::path& path) {
     // Its size from the header; its pixels from the texture cache, decoded off the frame.
     const auto size = obs::picture_size(path);
     if (!size)
-        return set_status(fmt::format("Couldn't open image for preview: {} isn't a picture Korvane can read", path.string()),
+        return context_->set_status(fmt::format("Couldn't open image for preview: {} isn't a picture Korvane can read", path.string()),
                           true);
     if (size->first > app::max_picture_side || size->second > app::max_picture_side)
-        return set_status(fmt::format("{}: the picture is {}×{}, more than {} pixels a side", path.string(), size->first,
+        return context_->set_status(fmt::format("{}: the picture is {}×{}, more than {} pixels a side", path.string(), size->first,
                                       size->second, app::max_picture_side),
                           true);
     close_picture_tab();
     auto& work = picture_work();
-    auto& show = *show_;
+    auto& show = context_->show();
     // The draft, else the selected shot; without either the tab only shows the picture.
     work.target = {};
     if (show.shot_draft) work.target = app::FileTarget::draft();
@@ -65,38 +68,38 @@ void App::open_picture_tab(const fs::path& path) {
     staged.display_name = library_->display_name(path);
     work.staged = std::move(staged);
     picture_tab_texture();
-    side_tab_ = app::SideTab::Picture;
-    library_first_ = true;
+    hooks_->side_tab() = app::SideTab::Picture;
+    hooks_->library_first() = true;
 }
 
-void App::picture_tab_texture() {
+void LibraryDesk::picture_tab_texture() {
     if (!picture_ || !picture_->staged || picture_->staged->state.texture) return;
     auto& state = picture_->staged->state;
     const fs::path path(state.source_path);
-    if (auto texture = textures().image_texture(path, picture_tab_texels)) {
+    if (auto texture = hooks_->textures().image_texture(path, picture_tab_texels)) {
         state.texture = app::PictureTexture{texture->texture, texture->width, texture->height};
-    } else if (auto why = textures().failure({path, picture_tab_texels})) {
-        set_status(fmt::format("Couldn't open image for preview: {} {}", state.source_path, *why), true);
+    } else if (auto why = hooks_->textures().failure({path, picture_tab_texels})) {
+        context_->set_status(fmt::format("Couldn't open image for preview: {} {}", state.source_path, *why), true);
         close_picture_tab();
     }
 }
 
-void App::close_picture_tab() {
+void LibraryDesk::close_picture_tab() {
     if (!picture_ || !picture_->staged) return;
     // Its texture stays in the cache, ready for the next time the picture is edited.
     picture_->staged.reset();
-    if (side_tab_ == app::SideTab::Picture) side_tab_ = app::SideTab::Library;
+    if (hooks_->side_tab() == app::SideTab::Picture) hooks_->side_tab() = app::SideTab::Library;
 }
 
-void App::picture_intake() {
+void LibraryDesk::picture_intake() {
     if (!picture_) return;
     picture_->composer.deliver();
-    if (picture_->composer.in_flight() > 0) request_repaint_after(std::chrono::milliseconds(100));
+    if (picture_->composer.in_flight() > 0) hooks_->request_repaint_after(std::chrono::milliseconds(100));
 }
 
-void App::apply_prepared_picture(const app::PrepareRequest& request) {
+void LibraryDesk::apply_prepared_picture(const app::PrepareRequest& request) {
     auto& work = picture_work();
-    auto& show = *show_;
+    auto& show = context_->show();
     if (app::picture_target_takes_file(show, work.target)) {
         const auto [box_w, box_h] = app::picture_target_box(show, work.target);
         app::compose_prepared_picture(show, work.composer, work.target, request, box_w, box_h);
@@ -114,7 +117,7 @@ void App::apply_prepared_picture(const app::PrepareRequest& request) {
     close_picture_tab();
 }
 
-void App::picture_tab() {
+void LibraryDesk::picture_tab() {
     picture_tab_texture();
     auto& work = picture_work();
     if (!work.staged) {
@@ -125,9 +128,9 @@ void App::picture_tab() {
     app::ui::text(fmt::format("🖼 {}", staged.display_name), std::nullopt, fonts::TextStyle::Body,
                   fs::path(staged.state.source_path).filename().string().c_str());
     ImGui::BeginChild("##picture_body", ImVec2(0, 0));
-    const auto [box_w, box_h] = app::picture_target_box(*show_, work.target);
+    const auto [box_w, box_h] = app::picture_target_box(context_->show(), work.target);
     app::ui::picture_fit_panel(staged.state, static_cast<float>(box_w), static_cast<float>(box_h));
-    const auto answers = app::ui::prepare_button_bar(app::picture_target_takes_file(*show_, work.target), staged.state);
+    const auto answers = app::ui::prepare_button_bar(app::picture_target_takes_file(context_->show(), work.target), staged.state);
     ImGui::EndChild();
     if (answers.request) {
         apply_prepared_picture(*answers.request);
@@ -140,20 +143,17 @@ void App::picture_tab() {
 
 // "✂ Crop instead…": the target's box becomes the whole frame, placed by hand, and the PiP editor
 // opens on its Crop tab, where the part to keep is drawn on the picture itself.
-void App::crop_picture_instead() {
+void LibraryDesk::crop_picture_instead() {
     const auto target = picture_work().target;
     close_picture_tab();
-    auto* shot = app::picture_target_shot(*show_, target);
+    auto* shot = app::picture_target_shot(context_->show(), target);
     if (!shot) return;
     shot->placement = show::Placement{show::Placement::Custom{0, 0, 1, 1}};
     if (target.kind != app::FileTarget::Kind::Shot) return;  // the draft: nothing of it is in OBS yet
-    show_->commit_shot_edit(*shot);
-    show_->mark_changed();
-    if (!build_picture_items(std::pair{target.row, target.shot})) return;
-    // A box the size of the frame is not cropped as a rule; here cropping is what was asked for.
-    if (auto* item = editors_.pip.picture->selected_item()) item->fills_frame = false;
-    editors_.pip.picture->mode = app::BoxEditMode::Crop;
-    editors_.pip.view = app::PipTabView::PlaceCropMask;
-    editors_.tab = app::PictureEditors::Tab::PiP;
-    library_first_ = false;
+    context_->show().commit_shot_edit(*shot);
+    context_->show().mark_changed();
+    if (!hooks_->crop_in_pip_editor(target.row, target.shot)) return;
+    hooks_->library_first() = false;
 }
+
+}  // namespace app

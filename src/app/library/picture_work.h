@@ -1,5 +1,5 @@
 #pragma once
-// The Picture tab's state in the App: the picture staged for it, the shot it is meant for, and
+// The Picture tab's state on its desk: the picture staged for it, the shot it is meant for, and
 // the composer whose answers the frame hands back on the main thread.
 #include "app/pictures/picture_composer.h"
 #include "app/pictures/picture_prepare.h"

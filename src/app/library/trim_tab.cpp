@@ -1,6 +1,6 @@
 // The Trim tab: a video or sound file a shot plays, cut to the part the show needs, either by in
 // and out points OBS honours or by a real cut ffmpeg makes in the background.
-#include "app/app.h"
+#include "app/library/library_desk.h"
 #include "app/show/show_model.h"
 
 #include "app/library/external_editor.h"
@@ -18,6 +18,7 @@
 #include "library/ffmpeg_tools.h"
 #include "library/path_keys.h"
 #include "media_viewer/audition.h"
+#include "settings/app_settings.h"
 
 #include <fmt/format.h>
 #include <imgui.h>
@@ -50,14 +51,16 @@ constexpr std::uint32_t header_picture_texels = 480;
 
 }  // namespace
 
-app::TrimWork& App::trim_work() {
+namespace app {
+
+app::TrimWork& LibraryDesk::trim_work() {
     if (!trim_) trim_ = std::make_shared<app::TrimWork>();
     return *trim_;
 }
 
-void App::load_trim_previews(const fs::path& clip, bool out_set, bool attach_on_failure, float in, float out) {
+void LibraryDesk::load_trim_previews(const fs::path& clip, bool out_set, bool attach_on_failure, float in, float out) {
     auto& work = trim_work();
-    auto& show = *show_;
+    auto& show = context_->show();
     bool video = false;
     if (const app::Shot* shot = trim_target_shot(show, work.target)) {
         const bool draft_without_kind =
@@ -65,9 +68,9 @@ void App::load_trim_previews(const fs::path& clip, bool out_set, bool attach_on_
         const auto kind = shot->box_wants ? *shot->box_wants : shot->source_type;
         video = !draft_without_kind && kind == show::SourceType::Video;
     }
-    if (video && !library::tools_available(settings_.ffmpeg_path)) {
-        set_status("Video trim needs ffmpeg, which isn't installed yet.", false);
-        windows_.video_tools_open = true;
+    if (video && !library::tools_available(context_->settings().ffmpeg_path)) {
+        context_->set_status("Video trim needs ffmpeg, which isn't installed yet.", false);
+        hooks_->open_video_tools();
         return;
     }
     app::OpenTrim open;
@@ -83,9 +86,9 @@ void App::load_trim_previews(const fs::path& clip, bool out_set, bool attach_on_
     work.open = std::move(open);
     // A header made for this same target just before (what its input shows now) stays.
     if (work.header && !same_target(work.header->target, work.target)) work.header.reset();
-    side_tab_ = app::SideTab::Trim;
-    library_first_ = true;
-    std::thread([clip, video, ffmpeg = settings_.ffmpeg_path, previews = Sender<app::TrimPreview>(work.previews)] {
+    hooks_->side_tab() = app::SideTab::Trim;
+    hooks_->library_first() = true;
+    std::thread([clip, video, ffmpeg = context_->settings().ffmpeg_path, previews = Sender<app::TrimPreview>(work.previews)] {
         app::TrimPreview preview;
         preview.clip = clip;
         if (video) {
@@ -116,16 +119,16 @@ void App::load_trim_previews(const fs::path& clip, bool out_set, bool attach_on_
     }).detach();
 }
 
-std::optional<fs::path> App::write_live_frame_still(const std::string& input) {
-    auto file = app::write_live_frame(show_->input_stills, input, library::image_composites_dir());
+std::optional<fs::path> LibraryDesk::write_live_frame_still(const std::string& input) {
+    auto file = app::write_live_frame(context_->show().input_stills, input, library::image_composites_dir());
     // The file keeps its name from one still to the next: a picture made of an earlier one is
     // decoded again.
-    if (file) textures().reload(*file);
+    if (file) hooks_->textures().reload(*file);
     return file;
 }
 
-void App::trim_header_shot(std::size_t row, std::size_t index) {
-    auto& show = *show_;
+void LibraryDesk::trim_header_shot(std::size_t row, std::size_t index) {
+    auto& show = context_->show();
     if (row >= show.layers.size() || index >= show.layers[row].shots.size()) return;
     auto& work = trim_work();
     work.target = app::FileTarget::shot_at(row, index);
@@ -138,15 +141,15 @@ void App::trim_header_shot(std::size_t row, std::size_t index) {
     trim_panel_header(shot.original_source_ref.value_or(shot.source_ref), shot.time_in, shot.time_out, false);
 }
 
-void App::trim_panel_header(const fs::path& file, float in, std::optional<float> out, bool still_used) {
+void LibraryDesk::trim_panel_header(const fs::path& file, float in, std::optional<float> out, bool still_used) {
     auto& work = trim_work();
     work.header = app::TrimHeader{work.target, file, in, out, still_used};
 }
 
-void App::trim_header_picture() {
+void LibraryDesk::trim_header_picture() {
     const auto& work = trim_work();
     if (!work.header || !work.header->still_used || !same_target(work.header->target, work.target)) return;
-    const auto texture = textures().image_texture(work.header->file, header_picture_texels);
+    const auto texture = hooks_->textures().image_texture(work.header->file, header_picture_texels);
     app::ui::record_item({"picture", "live picture", texture.has_value(), work.header->file.string(), {}, false});
     if (!texture || texture->width == 0 || texture->height == 0) return;
     const float width = std::min(header_picture_width, ImGui::GetContentRegionAvail().x);
@@ -154,7 +157,7 @@ void App::trim_header_picture() {
                  ImVec2(width, width * static_cast<float>(texture->height) / static_cast<float>(texture->width)));
 }
 
-void App::trim_intake() {
+void LibraryDesk::trim_intake() {
     if (!trim_) return;
     auto& work = *trim_;
     while (auto preview = work.previews->try_recv()) {
@@ -167,12 +170,12 @@ void App::trim_intake() {
         if (!open->waiting) continue;
         if (!preview->ok) {
             const bool attach = open->attach_on_failure;
-            set_status(fmt::format("Couldn't {} for trim preview: {}", open->video ? "open video preview" : "decode audio",
+            context_->set_status(fmt::format("Couldn't {} for trim preview: {}", open->video ? "open video preview" : "decode audio",
                                    open->clip.string()),
                        false);
             const auto clip = open->clip;
             close_trim();
-            if (attach) show_->attach_file_to_shot(work.target, clip.string());
+            if (attach) context_->show().attach_file_to_shot(work.target, clip.string());
             continue;
         }
         open->waiting = false;
@@ -190,25 +193,25 @@ void App::trim_intake() {
     }
     if (work.open && (work.open->waiting || (work.open->grab && work.open->grab->running())) || work.trimming ||
         auditioning())
-        request_repaint_after(std::chrono::milliseconds(100));
+        hooks_->request_repaint_after(std::chrono::milliseconds(100));
 }
 
-void App::drop_trim_thumbs() {
+void LibraryDesk::drop_trim_thumbs() {
     if (trim_textures_)
         for (const auto& [at, texture] : trim_thumbs_) trim_textures_->release(texture.id);
     trim_thumbs_.clear();
 }
 
-void App::close_trim() {
+void LibraryDesk::close_trim() {
     auto& work = trim_work();
     work.open.reset();  // its frame grab stops with it
     work.header.reset();
     stop_audition();
     drop_trim_thumbs();
-    if (side_tab_ == app::SideTab::Trim) side_tab_ = app::SideTab::Library;
+    if (hooks_->side_tab() == app::SideTab::Trim) hooks_->side_tab() = app::SideTab::Library;
 }
 
-void App::request_trim(float in, bool out_set, float out) {
+void LibraryDesk::request_trim(float in, bool out_set, float out) {
     auto& work = trim_work();
     if (!work.open || work.open->waiting || work.trimming) return;
     const auto& open = *work.open;
@@ -219,14 +222,14 @@ void App::request_trim(float in, bool out_set, float out) {
     outcome.out_set = out_set;
     outcome.out = out;
     outcome.in = in;
-    const app::Shot* shot = trim_target_shot(*show_, work.target);
+    const app::Shot* shot = trim_target_shot(context_->show(), work.target);
     if (!shot || !app::trim_needs_cut(in, out_set)) {
         apply_trim_result(outcome);
         return;
     }
     work.trimming = true;
     const float length = app::trim_cut_length(in, out_set, out, open.length);
-    std::thread([outcome, id = shot->id, length, ffmpeg = settings_.ffmpeg_path,
+    std::thread([outcome, id = shot->id, length, ffmpeg = context_->settings().ffmpeg_path,
                  outcomes = Sender<app::TrimOutcome>(work.outcomes)]() mutable {
         auto cut = library::trim_video(outcome.clip, id, ffmpeg, outcome.in, length);
         if (cut) outcome.cut = *cut;
@@ -235,21 +238,21 @@ void App::request_trim(float in, bool out_set, float out) {
     }).detach();
 }
 
-void App::apply_trim_result(const app::TrimOutcome& outcome) {
-    if (outcome.failed) set_status("ffmpeg trim failed, using metadata trim instead", false);
-    auto& show = *show_;
+void LibraryDesk::apply_trim_result(const app::TrimOutcome& outcome) {
+    if (outcome.failed) context_->set_status("ffmpeg trim failed, using metadata trim instead", false);
+    auto& show = context_->show();
     const bool draft = outcome.target.kind == app::FileTarget::Kind::Draft;
     if (app::Shot* shot = trim_target_shot(show, outcome.target)) {
         app::apply_trim_outcome(*shot, outcome, draft);
         if (!draft) show.apply_shot_change(*shot, true);
-        say(fmt::format("{} now plays {} from {}{}", shot->name.empty() ? outcome.display_name : shot->name,
+        context_->say(fmt::format("{} now plays {} from {}{}", shot->name.empty() ? outcome.display_name : shot->name,
                         fs::path(shot->source_ref).filename().string(), app::format_time(shot->time_in),
                         shot->time_out ? " to " + app::format_time(*shot->time_out) : std::string()));
     }
     close_trim();
 }
 
-void App::trim_tab() {
+void LibraryDesk::trim_tab() {
     auto& work = trim_work();
     if (!work.open) {
         app::ui::text("No audio staged for trim.");
@@ -304,11 +307,11 @@ void App::trim_tab() {
     }
     app::ui::trim_bar(rows, track);
     ImGui::EndChild();
-    if (track.repaint) request_repaint_after(std::chrono::milliseconds(0));
+    if (track.repaint) hooks_->request_repaint_after(std::chrono::milliseconds(0));
     carry_out_trim_rows(rows);
 }
 
-void App::carry_out_trim_rows(const app::ui::TrimRows& rows) {
+void LibraryDesk::carry_out_trim_rows(const app::ui::TrimRows& rows) {
     auto& work = trim_work();
     if (!work.open) return;
     auto& open = *work.open;
@@ -318,16 +321,16 @@ void App::carry_out_trim_rows(const app::ui::TrimRows& rows) {
     if (rows.play_toggle) audition_toggle();
     if (rows.open_editor) {
         if (auto opened = app::open_in_external_editor(open.clip); !opened)
-            set_status(app::external_editor_failure(opened.error()), false);
+            context_->set_status(app::external_editor_failure(opened.error()), false);
     }
     if (rows.restore) {
         const std::string original = *rows.restore;
-        if (app::Shot* shot = trim_target_shot(*show_, work.target)) {
+        if (app::Shot* shot = trim_target_shot(context_->show(), work.target)) {
             shot->source_ref = original;
             shot->time_in = 0;
             shot->time_out.reset();
             shot->original_source_ref.reset();
-            if (work.target.kind == app::FileTarget::Kind::Shot) show_->apply_shot_change(*shot, true);
+            if (work.target.kind == app::FileTarget::Kind::Shot) context_->show().apply_shot_change(*shot, true);
         }
         load_trim_previews(original, false, false, 0, 0);
         if (work.target.kind == app::FileTarget::Kind::Shot) trim_header_shot(work.target.row, work.target.shot);
@@ -336,3 +339,5 @@ void App::carry_out_trim_rows(const app::ui::TrimRows& rows) {
     if (rows.apply) request_trim(open.in, open.out_set, open.out);
     else if (rows.cancel) close_trim();
 }
+
+}  // namespace app

@@ -1,5 +1,5 @@
 #pragma once
-// The Trim tab's state in the App: which shot it trims, the clip open in it with its preview (a
+// The Trim tab's state on its desk: which shot it trims, the clip open in it with its preview (a
 // strip of frames for video, peaks for sound), and the channels its background jobs answer on.
 #include "app/pictures/picture_prepare.h"
 #include "app/show/layers.h"

@@ -1,6 +1,6 @@
 // A file picked in the Library reaching shots without a further click: the draft waiting for its
 // first file, the selected lower third with the name bands selected with it, a title's backing.
-#include "app/app.h"
+#include "app/library/library_desk.h"
 #include "app/show/show_model.h"
 
 #include "app/build/build_area.h"
@@ -35,8 +35,10 @@ bool is_name_band(const app::Shot& shot) {
 
 }  // namespace
 
-void App::sync_library_highlight() {
-    const auto& show = *show_;
+namespace app {
+
+void LibraryDesk::sync_library_highlight() {
+    const auto& show = context_->show();
     const auto& sel = show.selection;
     std::optional<std::filesystem::path> focus;
     if (sel.is_shot() && sel.row < show.layers.size() && sel.shot < show.layers[sel.row].shots.size()) {
@@ -46,14 +48,14 @@ void App::sync_library_highlight() {
     (void)library_->tab.sync_selection(focus);
 }
 
-std::optional<std::string> App::why_shot_refuses(std::size_t row, std::size_t shot, media::MediaKind kind) const {
-    return app::box_content_refusal(show_->layers, row, shot, kind);
+std::optional<std::string> LibraryDesk::why_shot_refuses(std::size_t row, std::size_t shot, media::MediaKind kind) const {
+    return app::box_content_refusal(context_->show().layers, row, shot, kind);
 }
 
-app::Shot* App::shot_for_picked_picture(const std::filesystem::path& path, SourceType type) {
-    auto& show = *show_;
+app::Shot* LibraryDesk::shot_for_picked_picture(const std::filesystem::path& path, SourceType type) {
+    auto& show = context_->show();
     // A guided tour made for other screens keeps the selection as its steps expect it.
-    if (!show_file_.tour.empty() && !show_file_.tour_current_screens) return nullptr;
+    if (hooks_->tour_keeps_selection()) return nullptr;
     if (media::media_kind_of(path) != media::MediaKind::Picture || show.shot_draft) return nullptr;
     const auto& sel = show.selection;
     if (!sel.is_shot() || sel.row >= show.layers.size() || sel.shot >= show.layers[sel.row].shots.size()) return nullptr;
@@ -62,14 +64,14 @@ app::Shot* App::shot_for_picked_picture(const std::filesystem::path& path, Sourc
     return &shot;
 }
 
-std::vector<std::pair<std::size_t, std::size_t>> App::name_bands_of_selection(const app::ShotId& leave_out) {
-    const auto& show = *show_;
+std::vector<std::pair<std::size_t, std::size_t>> LibraryDesk::name_bands_of_selection(const app::ShotId& leave_out) {
+    const auto& show = context_->show();
     std::vector<std::pair<std::size_t, std::size_t>> bands;
     auto add = [&](std::size_t row, std::size_t index) {
         if (show.layers[row].shots[index].id == leave_out) return;
         if (std::find(bands.begin(), bands.end(), std::pair{row, index}) == bands.end()) bands.emplace_back(row, index);
     };
-    for (const auto& id : build().state.multi_selection) {
+    for (const auto& id : hooks_->build().state.multi_selection) {
         if (auto at = show.find_shot(id); at && is_name_band(show.layers[at->first].shots[at->second])) {
             add(at->first, at->second);
             continue;
@@ -88,10 +90,10 @@ std::vector<std::pair<std::size_t, std::size_t>> App::name_bands_of_selection(co
     return bands;
 }
 
-bool App::use_file_in_selected_shot(const std::filesystem::path& path) {
+bool LibraryDesk::use_file_in_selected_shot(const std::filesystem::path& path) {
     app::Shot* band = shot_for_picked_picture(path, SourceType::LowerThird);
     if (!band) return false;
-    auto& show = *show_;
+    auto& show = context_->show();
     const auto place = show.selection;
     const auto id = band->id;
     set_shot_media(place.row, place.shot, path.string());
@@ -102,15 +104,15 @@ bool App::use_file_in_selected_shot(const std::filesystem::path& path) {
         set_shot_media(row, index, path.string());
     }
     show.selection = place;
-    if (build_area_) build_area_->library_pick.reset();
+    hooks_->drop_library_pick();
     sync_library_highlight();
     return true;
 }
 
-void App::use_file_in_linked_shots(const std::filesystem::path& path) {
+void LibraryDesk::use_file_in_linked_shots(const std::filesystem::path& path) {
     app::Shot* title = shot_for_picked_picture(path, SourceType::Title);
     if (!title) return;
-    auto& show = *show_;
+    auto& show = context_->show();
     const auto place = show.selection;
     const auto backing = show.backing_shot_of(title->id);
     if (!backing) return;
@@ -119,12 +121,12 @@ void App::use_file_in_linked_shots(const std::filesystem::path& path) {
     shot.banner.bg = show::BannerBg::Graphic;
     set_shot_media(backing->first, backing->second, path.string());
     show.selection = place;
-    if (build_area_) build_area_->library_pick.reset();
+    hooks_->drop_library_pick();
     sync_library_highlight();
 }
 
-void App::library_focus_changed(const std::filesystem::path& focused) {
-    auto& show = *show_;
+void LibraryDesk::library_focus_changed(const std::filesystem::path& focused) {
+    auto& show = context_->show();
     // A new shot waiting for its first file takes one its type can show, and the focus goes.
     if (auto& draft = show.shot_draft; draft && draft->shot.source_ref.empty()) {
         const auto kind = media::media_kind_of(focused);
@@ -136,3 +138,5 @@ void App::library_focus_changed(const std::filesystem::path& focused) {
     }
     if (!use_file_in_selected_shot(focused)) use_file_in_linked_shots(focused);
 }
+
+}  // namespace app

@@ -1,14 +1,17 @@
-// The media viewer in the App: the transport's gestures applied on the main thread, the viewer
-// kept while its file is the Library's focused file, and the Trim tab's audition beside it.
-#include "app/app.h"
+// The media viewer on the library's desk: the transport's gestures applied on the main thread, the
+// viewer kept while its file is the Library's focused file, and the Trim tab's audition beside it.
+#include "app/library/library_desk.h"
 
+#include "app/bulk_media/bulk_media_desk.h"
 #include "app/bulk_media/bulk_media_state.h"
 #include "app/library/media_library.h"
 #include "app/library/trim_work.h"
 #include "library/path_keys.h"
 #include "media_viewer/audition.h"
+#include "media_viewer/media_viewer.h"
 #include "media_viewer/viewer_numbers.h"
 #include "ndi/audio_output.h"
+#include "settings/app_settings.h"
 
 #include <fmt/format.h>
 
@@ -18,7 +21,9 @@ namespace va = media_viewer::viewer_action;
 
 }  // namespace
 
-void App::media_preview(const media_viewer::ViewerAction& action) {
+namespace app {
+
+void LibraryDesk::media_preview(const media_viewer::ViewerAction& action) {
     auto open_viewer = [&](const media_viewer::MediaOpen& open) -> media_viewer::MediaViewer& {
         if (!viewer_ || !library::same_path(viewer_->path(), open.path))
             viewer_ = std::make_shared<media_viewer::MediaViewer>(open);
@@ -29,35 +34,35 @@ void App::media_preview(const media_viewer::ViewerAction& action) {
             using A = std::decay_t<decltype(act)>;
             if constexpr (std::is_same_v<A, va::Play>) {
                 stop_audition();
-                media_viewer::viewer_gain().store(media_viewer::volume_gain(settings_.viewer_volume_db));
-                open_viewer(act.open).play(settings_.viewer_output_name, settings_.ffmpeg_path);
+                media_viewer::viewer_gain().store(media_viewer::volume_gain(context_->settings().viewer_volume_db));
+                open_viewer(act.open).play(context_->settings().viewer_output_name, context_->settings().ffmpeg_path);
             } else if constexpr (std::is_same_v<A, va::Pause>) {
                 if (viewer_) viewer_->pause();
             } else if constexpr (std::is_same_v<A, va::Seek>) {
-                open_viewer(act.open).seek(act.to, settings_.viewer_output_name, settings_.ffmpeg_path);
+                open_viewer(act.open).seek(act.to, context_->settings().viewer_output_name, context_->settings().ffmpeg_path);
             } else if constexpr (std::is_same_v<A, va::SetOutput>) {
-                settings_.viewer_output_name = act.name;
-                save_settings();
+                context_->edit_settings().viewer_output_name = act.name;
+                context_->save_settings();
                 // The sound goes on at the same place on the new output.
                 if (viewer_ && viewer_->playing()) {
                     viewer_->pause();
-                    viewer_->play(settings_.viewer_output_name, settings_.ffmpeg_path);
+                    viewer_->play(context_->settings().viewer_output_name, context_->settings().ffmpeg_path);
                 }
             } else if constexpr (std::is_same_v<A, va::SetVolume>) {
-                settings_.viewer_volume_db = act.db;
+                context_->edit_settings().viewer_volume_db = act.db;
                 media_viewer::viewer_gain().store(media_viewer::volume_gain(act.db));
-                if (act.save) save_settings();
+                if (act.save) context_->save_settings();
             }
         },
         action);
 }
 
-std::optional<media_viewer::ViewerView> App::viewer_view() const {
+std::optional<media_viewer::ViewerView> LibraryDesk::viewer_view() const {
     if (!viewer_) return std::nullopt;
     return media_viewer::view_of(*viewer_);
 }
 
-std::vector<std::string> App::viewer_output_names(bool refresh) {
+std::vector<std::string> LibraryDesk::viewer_output_names(bool refresh) {
     // Listing ALSA's devices costs a walk of its configuration: once, and again when asked.
     if (refresh || !viewer_outputs_) {
         viewer_outputs_.emplace();
@@ -68,7 +73,11 @@ std::vector<std::string> App::viewer_output_names(bool refresh) {
     return *viewer_outputs_;
 }
 
-void App::viewer_upkeep() {
+void LibraryDesk::drop_viewer_of(const std::filesystem::path& path) {
+    if (viewer_ && library::same_path(viewer_->path(), path)) viewer_.reset();
+}
+
+void LibraryDesk::viewer_upkeep() {
     if (!viewer_) return;
     // The viewer stays while its file is the one the Library shows, the open Bulk Media window's
     // selected file or the Preview window's; anything else stops it.
@@ -76,21 +85,22 @@ void App::viewer_upkeep() {
     auto shows = [&](const std::optional<std::filesystem::path>& path) {
         return path && library::same_path(*path, viewer_->path());
     };
-    const bool bulk_shows = bulk_ && ((bulk_->open && shows(bulk_->window.selected)) || shows(bulk_->window.preview_path));
+    const auto* bulk = bulk_->bulk_media_if_made();
+    const bool bulk_shows = bulk && ((bulk->open && shows(bulk->window.selected)) || shows(bulk->window.preview_path));
     if (!shows(focused) && !bulk_shows) {
         viewer_.reset();
         return;
     }
-    if (viewer_->tick()) request_repaint_after(std::chrono::milliseconds(10));
+    if (viewer_->tick()) hooks_->request_repaint_after(std::chrono::milliseconds(10));
 }
 
-void App::stop_audition() {
+void LibraryDesk::stop_audition() {
     if (audition_) audition_->stop();
 }
 
-bool App::auditioning() const { return audition_ && audition_->playing(); }
+bool LibraryDesk::auditioning() const { return audition_ && audition_->playing(); }
 
-void App::audition_toggle() {
+void LibraryDesk::audition_toggle() {
     auto& work = trim_work();
     if (!audition_) audition_ = std::make_shared<media_viewer::AuditionPlayer>();
     // The clip playing stops; the clip of the Trim tab plays.
@@ -99,8 +109,10 @@ void App::audition_toggle() {
     const auto& open = *work.open;
     // The viewer and the audition never play over each other.
     if (viewer_) viewer_->pause();
-    media_viewer::viewer_gain().store(media_viewer::volume_gain(settings_.viewer_volume_db));
-    if (auto failed = audition_->toggle(open.clip, open.out_set ? open.out : open.length, settings_.ffmpeg_path, open.in,
-                                        settings_.viewer_output_name))
-        say(fmt::format("Can't listen here: {}", *failed));
+    media_viewer::viewer_gain().store(media_viewer::volume_gain(context_->settings().viewer_volume_db));
+    if (auto failed = audition_->toggle(open.clip, open.out_set ? open.out : open.length, context_->settings().ffmpeg_path, open.in,
+                                        context_->settings().viewer_output_name))
+        context_->say(fmt::format("Can't listen here: {}", *failed));
 }
+
+}  // namespace app

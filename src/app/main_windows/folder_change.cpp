@@ -2,6 +2,7 @@
 // before anything changes; the old place stays in the kind's Recent list.
 #include "app/app.h"
 
+#include "app/library/library_desk.h"
 #include "app/library/media_library.h"
 #include "app/main_windows/folder_pick.h"
 #include "app/main_windows/folder_setting.h"
@@ -136,7 +137,7 @@ void App::apply_folder_change(const app::PendingFolderChange& change) {
             settings_.media_folder = change.picked;
             windows_.settings_window.pending.media_folder = change.picked;
             save_settings();
-            rescan_media_library();
+            library_desk().rescan_media_library();
             break;
         case FolderKind::BulkMediaFolder:
             settings_.bulk_media_folder = change.picked;
@@ -158,7 +159,7 @@ void App::apply_folder_change(const app::PendingFolderChange& change) {
         case FolderKind::FfmpegPath:
             settings_.ffmpeg_path = change.picked;
             obs_.ffmpeg_path_text = windows_.settings_window.pending.ffmpeg_path = change.picked;
-            library_->ffmpeg_override = settings_.ffmpeg_path;
+            library_desk().media_library().ffmpeg_override = settings_.ffmpeg_path;
             save_settings();
             break;
     }

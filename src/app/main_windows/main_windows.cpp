@@ -1,6 +1,7 @@
 // The main window's own windows, in their order (Show Structure, show form, Start, Pre-show),
 // the File menu's show items and the residual-shot sweep the Monitors menu asks for.
 #include "app/app.h"
+#include "app/bulk_media/bulk_media_desk.h"
 #include "app/show/show_model.h"
 
 #include "app/main_windows/window_frame.h"
@@ -23,8 +24,8 @@ void App::draw_main_windows() {
     draw_obs_video_window();
     draw_settings_window();
     video_tools_window();
-    draw_bulk_media_window();
-    draw_media_preview_window();
+    bulk_media_desk().draw_bulk_media_window();
+    bulk_media_desk().draw_media_preview_window();
     generate_image_window();
     folder_change_dialogs();
     draw_show_utility_windows();

@@ -8,6 +8,7 @@
 #include "app/build/build_desk.h"
 #include "app/guests/room_life.h"
 #include "app/guests/room_pages.h"
+#include "app/library/library_desk.h"
 #include "app/library/saved_file_rescan.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app/onboarding/onboarding.h"
@@ -71,7 +72,7 @@ void App::apply_obs_event(obs::UiEvent& event) {
         if (live_.outputs_cut) live_.outputs_cut->obs_crashed = true;
     }
     // A recording or replay saved into the show's own media folder shows in the Library.
-    if (app::saved_file_rescans(event, show_media_folder())) rescan_saved_output();
+    if (app::saved_file_rescans(event, show_media_folder())) library_desk().rescan_saved_output();
     // The feeds started: the monitors stop holding their rings back.
     if (auto e = std::get_if<ui_event::VideoFeedResult>(&event)) monitors().feed_answer(!e->error);
     // The badges under Program say a reconnecting stream and a paused recording; a status read

@@ -4,6 +4,7 @@
 #include "app/build/build_area.h"
 #include "app/cues/cue_desk.h"
 #include "app/going_live/destination_views.h"
+#include "app/library/library_desk.h"
 #include "app/library/media_library.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app/onboarding/onboarding.h"
@@ -23,7 +24,7 @@ app::TourTally App::tour_tally() {
     tally.groups_made = show.added.groups;
     tally.parts_filled = show.added.parts;
     tally.titles_added = show.added.titles;
-    if (library_) tally.files_added = library_->files_added;
+    tally.files_added = library_desk().media_library().files_added;
     tally.sites_picked = live_.site_selections;
     tally.build_mode = mode_ == app::AppMode::Build;
     for (std::size_t row = 0; row < show.layers.size(); ++row)

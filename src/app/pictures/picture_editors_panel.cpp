@@ -5,6 +5,7 @@
 #include "app/build/properties_tabs_link.h"
 #include "app/build/row_selection.h"
 #include "app/guests/room_life.h"
+#include "app/library/library_desk.h"
 #include "app/pictures/portrait_tiles.h"
 #include "app/pictures/portrait_edit_apply.h"
 #include "app/staging/staging_desk.h"
@@ -204,9 +205,11 @@ void App::draw_picture_editors() {
     tab_facts.mode = mode_;
     tab_facts.tour_screens = cue_hooks_->tour_screens();
     tab_facts.live_stage = live_guests_mode_on();
-    tab_facts.trim_open = trim_ && trim_->open;
-    tab_facts.trim_video = tab_facts.trim_open && trim_->open->video;
-    tab_facts.picture_staged = picture_ && picture_->staged;
+    const auto* trim = library_desk().trim_work_if_made();
+    const auto* picture = library_desk().picture_work_if_made();
+    tab_facts.trim_open = trim && trim->open;
+    tab_facts.trim_video = tab_facts.trim_open && trim->open->video;
+    tab_facts.picture_staged = picture && picture->staged;
     tab_facts.text_open = titles_ && titles_->text.target;
     tab_facts.slides_open = titles_ && titles_->slides.target;
     tab_facts.style_subject = app::style_subject(show).has_value() || side_tab_ == app::SideTab::Style;
@@ -362,13 +365,13 @@ void App::side_tab_body() {
             return;
         case app::SideTab::Feeds: feeds_desk().feeds_tab(); return;
         case app::SideTab::Audio: audio_out_tab(); return;
-        case app::SideTab::Trim: trim_tab(); return;
-        case app::SideTab::Picture: picture_tab(); return;
+        case app::SideTab::Trim: library_desk().trim_tab(); return;
+        case app::SideTab::Picture: library_desk().picture_tab(); return;
         case app::SideTab::Looks: live_guest_looks_tab(false); return;
         case app::SideTab::Text: text_tab(); return;
         case app::SideTab::Slides: slides_tab(); return;
         case app::SideTab::Style: style_tab(); return;
-        case app::SideTab::Library: library_tab(); return;
+        case app::SideTab::Library: library_desk().library_tab(); return;
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "app/audio/midi_controls.h"
 #include "app/audio/midi_tab.h"
+#include "app/library/library_desk.h"
 #include "app/not_available.h"
 #include "app/settings_window/midi_controls_table.h"
 #include "app/ui/embedded_widgets.h"
@@ -92,7 +93,7 @@ void App::draw_settings_window() {
             state.pending.commit(settings_);
             save_settings();
             reset_path_edits();
-            rescan_media_library();
+            library_desk().rescan_media_library();
             say("Settings saved.");
             // A new mark picture shows on air at the next re-take.
             if (settings_.mark_picture != mark_before) sync_mark(true);

@@ -1,6 +1,7 @@
 // The App's side of gathering media: the live shots pointed at copies in the show's own folder,
 // and what the status line says about it.
 #include "app/app.h"
+#include "app/library/library_desk.h"
 #include "app/show/show_model.h"
 
 #include "app/library/media_library.h"
@@ -36,7 +37,7 @@ namespace app {
 void carry_show_media_names(App& app, const std::vector<CopyRecord>& copies, const std::filesystem::path& old_folder,
                             const std::filesystem::path& new_folder) {
     if (auto warning = carry_media_names(copies, old_folder, new_folder)) app.set_status(*warning, true);
-    if (!copies.empty()) app.media_library().show_folder.reset();
+    if (!copies.empty()) app.library_desk().media_library().show_folder.reset();
 }
 
 }  // namespace app
@@ -49,9 +50,9 @@ void App::copy_media_into_show_folder(const std::filesystem::path& old_folder,
     auto gathered = app::gather_media(show_->layers, draft, old_folder, new_folder, *root);
     app::carry_show_media_names(*this, gathered.from_old_folder, old_folder, new_folder);
     app::carry_show_media_names(*this, gathered.from_media_root, *root, new_folder);
-    if (trim_) {
-        trim_follows_copies(*trim_, gathered.from_old_folder);
-        trim_follows_copies(*trim_, gathered.from_media_root);
+    if (auto* trim = library_desk().trim_work_if_made()) {
+        trim_follows_copies(*trim, gathered.from_old_folder);
+        trim_follows_copies(*trim, gathered.from_media_root);
     }
     if (const auto n = gathered.copied())
         say(fmt::format("Copied {} file{} into this show's media folder ({}).", n, files_s(n), new_folder.string()));

@@ -3,6 +3,7 @@
 // Media Library. Also the show media folder check that follows it in the frame.
 #include "app/app.h"
 
+#include "app/library/library_desk.h"
 #include "app/library/media_library.h"
 #include "app/main_windows/window_frame.h"
 #include "app/show/show_model.h"
@@ -57,8 +58,8 @@ void App::open_generate_image() {
     }
     window.open = true;
     window.error.reset();
-    library_->tab.kinds = {media::MediaKind::Picture};
-    library_->show_all_kinds = false;
+    library_desk().media_library().tab.kinds = {media::MediaKind::Picture};
+    library_desk().media_library().show_all_kinds = false;
 }
 
 void App::open_advanced_settings() {
@@ -148,28 +149,28 @@ void App::image_generation_results() {
                                        saved.string()),
                            true);
             } else {
-                if (copy.kind == library::CopyOutcome::Kind::Copied) ++library_->files_added;
+                if (copy.kind == library::CopyOutcome::Kind::Copied) ++library_desk().media_library().files_added;
                 say(fmt::format("Generated image saved to {} and copied into the Media Library.", saved.string()));
                 shown = copy.path;
             }
         } else {
-            if (show_folder) ++library_->files_added;  // saved in the show's own folder
+            if (show_folder) ++library_desk().media_library().files_added;  // saved in the show's own folder
             say(fmt::format("Generated image saved: {}", saved.string()));
         }
         window.open = false;
         window.prompt.clear();
         window.error.reset();
-        rescan_media_library();
+        library_desk().rescan_media_library();
         // A picture saved in Bulk Media gets its added date there.
-        auto& bulk = library_->bulk.info;
+        auto& bulk = library_desk().media_library().bulk.info;
         if (!bulk.root.empty() && library::starts_with_components(saved, bulk.root)) {
             bulk.set_text(saved, todays_local_date());
             if (auto stored = bulk.save(); !stored)
                 set_status(fmt::format("Couldn't save Bulk Media's media information: {}", stored.error()), true);
-            library_->rescan_bulk(optional_folder(settings_.bulk_media_folder));
+            library_desk().media_library().rescan_bulk(optional_folder(settings_.bulk_media_folder));
         }
-        library_->show_all_kinds = false;
-        (void)library_->tab.sync_selection(shown);
+        library_desk().media_library().show_all_kinds = false;
+        (void)library_desk().media_library().tab.sync_selection(shown);
     }
 }
 
@@ -185,7 +186,7 @@ void App::show_media_folder_check() {
             set_status(fmt::format("Couldn't create this show's media folder {} ({}).", folder->string(), error.message()),
                        true);
     }
-    rescan_media_library();
+    library_desk().rescan_media_library();
     point_recordings_to_show_folder();
 }
 

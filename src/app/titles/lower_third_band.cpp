@@ -1,3 +1,4 @@
+#include "app/library/library_desk.h"
 #include "app/titles/lower_third_band.h"
 
 #include "app/app.h"
@@ -128,7 +129,7 @@ std::filesystem::path lower_third_picture_path(App& app) {
         diagnostics::log(fmt::format("couldn't write the show's lower-third picture into {}", folder->string()));
         return {};
     }
-    app.rescan_media_library();
+    app.library_desk().rescan_media_library();
     return file;
 }
 

@@ -2,6 +2,7 @@
 // edited (live on a shot that is not on Program, else through Apply), the Library's pictures
 // toggled in and out of it, and the edit put on the shot.
 #include "app/app.h"
+#include "app/library/library_desk.h"
 #include "app/show/show_model.h"
 #include "app/show/slide_shows_on_air.h"
 #include "app/status_line.h"
@@ -105,7 +106,7 @@ void App::slides_tab() {
         if (!cached) return std::nullopt;
         return app::PictureTexture{cached->texture, cached->width, cached->height};
     };
-    facts.poster = [this](const std::string& path) { return poster_texture(path, media::MediaKind::Picture); };
+    facts.poster = [this](const std::string& path) { return library_desk().poster_texture(path, media::MediaKind::Picture); };
     facts.shown_path = [this](const std::string& path) {
         return app::display_path(path, settings_.mask_private_info, app::home_dir_text());
     };

@@ -3,7 +3,9 @@
 // operator stops editing), a text file's words brought in, the words saved as a file, and the
 // Words window.
 #include "app/app.h"
+#include "app/bulk_media/bulk_media_desk.h"
 #include "app/build/row_selection.h"
+#include "app/library/library_desk.h"
 #include "app/library/library_text_files.h"
 #include "app/library/media_library.h"
 #include "app/onboarding/onboarding.h"
@@ -47,7 +49,7 @@ void App::load_words_into_text_tab(const std::string& path) {
     if (show.shot_draft) target = app::TextTarget::draft();
     else if (show.selection.is_shot()) target = app::TextTarget::shot_at(show.selection.row, show.selection.shot);
     const auto canvas = show.obs().canvas_size();
-    const auto loaded = app::load_words_into_text_tab(titles().text, show, target, library_->display_name(path),
+    const auto loaded = app::load_words_into_text_tab(titles().text, show, target, library_desk().media_library().display_name(path),
                                                       app::read_text_file(path), canvas.width, canvas.height);
     if (loaded.lower_third_commit) show.commit_shot_edit(*loaded.lower_third_commit);
     if (loaded.opened_in_tab) {
@@ -103,7 +105,7 @@ void App::text_tab() {
     app::ui::TextTabFacts facts;
     facts.compact = std::exchange(tab.text_compact, false);
     if (tab.target) facts.preview_face = usable_preview_face(tab);
-    facts.text_files = app::library_text_files(*library_, library_->show.listing);
+    facts.text_files = app::library_text_files(library_desk().media_library(), library_desk().media_library().show.listing);
     if (onboarding_) facts.web_pages = app::scroll_words_note(onboarding_->check_facts.render_probe_result);
     if (!fonts::preview_face_key().empty() && fonts::preview_face_key() == tab.preview_font_key && !tab.preview_font_settled)
         request_repaint_after(std::chrono::milliseconds(16));
@@ -168,8 +170,8 @@ void App::text_tab() {
                 set_status(saved.error(), true);
             } else {
                 set_status(fmt::format("Saved as \"{}\" in Bulk Media › Text.", saved->filename().string()), false);
-                rescan_media_library();
-                rescan_bulk_media();
+                library_desk().rescan_media_library();
+                bulk_media_desk().rescan_bulk_media();
             }
         }
     }

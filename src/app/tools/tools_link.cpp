@@ -2,6 +2,7 @@
 // top bar is drawn so that status lines and OBS commands never run inside the menu's drawing.
 #include "app/app.h"
 #include "app/deck/deck_desk.h"
+#include "app/library/library_desk.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
 
@@ -28,7 +29,7 @@ void App::carry_out_tools_requests() {
     }
     if (asked.clear_to_standby) staging_->clear_to_standby();
     if (asked.level_sound) open_level_window();
-    if (asked.refresh_library) rescan_media_library();
+    if (asked.refresh_library) library_desk().rescan_media_library();
     if (asked.deck_keys_window) deck_desk().open_deck_keys_window();
     if (asked.deck_connect) deck_desk().connect_deck();
     if (asked.deck_disconnect) deck_desk().disconnect_deck();

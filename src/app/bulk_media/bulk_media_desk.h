@@ -1,0 +1,80 @@
+#pragma once
+// Bulk Media: the window's state for the run, its window and the actions it queued, the import
+// of dropped and picked files (one job at a time) and its report, and the listing of the Bulk
+// Media folder (made when first wanted, then kept current). The folder's listings live in the
+// media library, and the Preview window plays through the media viewer: both it asks of
+// BulkMediaHooks, with the folder chooser of its top row.
+//
+//     app::BulkMediaDesk bulk(context, std::move(hooks));
+//     bulk.start_bulk_import(files, std::nullopt);
+//     bulk.bulk_import_upkeep();  // each frame
+#include "app/desk_context.h"
+#include "app/main_windows/folder_setting.h"
+#include "media_viewer/viewer_action.h"
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+class MediaHost;
+class MediaLibrary;
+struct BulkMediaState;
+
+class BulkMediaHooks {
+public:
+    virtual ~BulkMediaHooks() = default;
+    // The media library: the Bulk Media folder's listing and the show's, and the show's rescan.
+    virtual MediaLibrary& media_library() = 0;
+    virtual void rescan_media_library() = 0;
+    virtual std::optional<std::filesystem::path> show_media_folder() const = 0;
+    virtual void rename_media(const std::filesystem::path& path, const std::string& name) = 0;
+    // The media viewer: the Preview window's transport, and the viewer of a file whose window closed.
+    virtual void media_preview(const media_viewer::ViewerAction& action) = 0;
+    virtual void drop_viewer_of(const std::filesystem::path& path) = 0;
+    // Pictures of files, the canvas and how paths are shown, for the window's panels.
+    virtual std::unique_ptr<MediaHost> media_host() = 0;
+    // The folder chooser the window's top row shares with the other folder settings, and whether
+    // the operator asked for full paths.
+    virtual bool place_pick_open() const = 0;
+    virtual void start_place_pick(FolderKind kind) = 0;
+    virtual void recent_places_menu(FolderKind kind) = 0;
+    virtual bool paths_revealed() const = 0;
+    virtual void toggle_paths_revealed() = 0;
+    // Another frame within that delay, while a job runs.
+    virtual void request_repaint_after(std::chrono::milliseconds delay) = 0;
+};
+
+class BulkMediaDesk {
+public:
+    BulkMediaDesk(DeskContext& context, std::unique_ptr<BulkMediaHooks> hooks);
+    ~BulkMediaDesk();
+
+    DeskContext& context() { return *context_; }
+    BulkMediaHooks& hooks() { return *hooks_; }
+
+    // The window's state for the run (made when first wanted).
+    BulkMediaState& bulk_media();
+    BulkMediaState* bulk_media_if_made() { return bulk_.get(); }
+    void open_bulk_media();
+    void rescan_bulk_media();
+    void start_bulk_import(const std::vector<std::filesystem::path>& sources,
+                           const std::optional<std::filesystem::path>& show_folder);
+    void bulk_import_upkeep();
+    void draw_bulk_media_window();
+    void bulk_folder_row();  // folder_row.cpp
+    // The media "Preview" window of a Bulk Media file, while one is asked for.
+    void draw_media_preview_window();
+    void files_pick_upkeep();
+
+private:
+    DeskContext* context_;
+    std::unique_ptr<BulkMediaHooks> hooks_;
+    std::shared_ptr<BulkMediaState> bulk_;  // made at first use
+};
+
+}  // namespace app

@@ -1,0 +1,223 @@
+#pragma once
+// The media library in the window: the show's media folder listed and measured, the Library tab
+// and what its panels ask for, the Trim and Picture tabs, the media viewer and the Trim tab's
+// audition, posters, and files dropped onto the window. It works on the show model; what only the
+// rest of the window knows (the side panel's tab, the title tabs, Build's selection, the picture
+// editors, the audio levels, the folder and tour state) it asks of LibraryHooks.
+//
+//     app::LibraryDesk library(context, bulk, std::move(hooks));
+//     library.rescan_media_library();
+//     library.library_upkeep();  // each frame
+#include "app/app_state.h"
+#include "app/desk_context.h"
+#include "app/pictures/picture_prepare.h"
+#include "app/show/shot_id.h"
+#include "library/library_action.h"
+#include "media/media_kind.h"
+#include "media_viewer/viewer_action.h"
+#include "show_records/source_kinds.h"
+
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace media_viewer {
+class AuditionPlayer;
+class MediaViewer;
+}  // namespace media_viewer
+
+namespace app {
+
+namespace ui {
+struct TrimRows;
+}
+
+class BuildDesk;
+class BulkMediaDesk;
+class FileLoudness;
+class MediaHost;
+class MediaImport;
+class MediaLibrary;
+class StagingDesk;
+class TextureCache;
+class TextureHost;
+struct BannerPictureEntry;
+struct PictureWork;
+struct Shot;
+struct TextTarget;
+struct TitleTabs;
+struct TrimOutcome;
+struct TrimWork;
+
+class LibraryHooks {
+public:
+    virtual ~LibraryHooks() = default;
+    // Another frame within that delay, while something is on its way.
+    virtual void request_repaint_after(std::chrono::milliseconds delay) = 0;
+    // Pictures of files, decoded off the frame.
+    virtual TextureCache& textures() = 0;
+    // OBS's canvas, none while OBS reports no size.
+    virtual std::optional<std::pair<std::uint32_t, std::uint32_t>> obs_canvas() const = 0;
+    // The side panel: its tab, and whether it shows the Library even while a shot is selected.
+    virtual SideTab& side_tab() = 0;
+    virtual bool& library_first() = 0;
+    // The show's own media folder inside the media folder; none before a show has one.
+    virtual std::optional<std::filesystem::path> show_media_folder() const = 0;
+    // Windows the Library opens: Settings, the video tools, AI image generation; whether the
+    // operator asked for full paths; a guided tour's anchor on the last item drawn.
+    virtual void open_settings_window() = 0;
+    virtual void open_video_tools() = 0;
+    virtual void open_generate_image() = 0;
+    virtual bool paths_revealed() const = 0;
+    virtual void note_anchor(const std::string& name) = 0;
+    // A guided tour made for other screens keeps the selection as its steps expect it; a
+    // tutorial run's hovering drop.
+    virtual bool tour_keeps_selection() const = 0;
+    virtual bool tutorial_hovering_drop() const = 0;
+    // The title tabs (none before they are made) and the slide show the Library's pictures go into.
+    virtual TitleTabs* title_tabs() = 0;
+    virtual std::optional<TextTarget> slide_show_target() const = 0;
+    virtual void add_library_slides(const std::vector<std::filesystem::path>& paths) = 0;
+    virtual void toggle_library_slide(const std::filesystem::path& path) = 0;
+    // Build: its desk, the staged layout groups, and the Library file a box waits for, dropped.
+    virtual BuildDesk& build() = 0;
+    virtual const StagingDesk& staging() const = 0;
+    virtual void drop_library_pick() = 0;
+    // The PiP editor opened on its Crop tab for the shot at (row, index); false when its
+    // picture items couldn't be made.
+    virtual bool crop_in_pip_editor(std::size_t row, std::size_t index) = 0;
+    // The show's file sounds measured once each (made at first use), and their level trims to OBS.
+    virtual std::shared_ptr<FileLoudness>& file_loudness() = 0;
+    virtual void send_owed_levels(const std::optional<ShotId>& updated) = 0;
+    virtual void send_shot_level(const Shot& shot) = 0;
+};
+
+class LibraryDesk {
+public:
+    LibraryDesk(DeskContext& context, BulkMediaDesk& bulk, std::unique_ptr<LibraryHooks> hooks);
+    ~LibraryDesk();
+
+    DeskContext& context() { return *context_; }
+    LibraryHooks& hooks() { return *hooks_; }
+    const LibraryHooks& hooks() const { return *hooks_; }
+
+    // ---- the media library (library_link.cpp): the show's media folder listed and measured, and
+    // what the Library's panels ask for, applied in order --------------------------------------
+    MediaLibrary& media_library() { return *library_; }
+    void rescan_media_library();
+    // A recording or replay OBS saved into the show's media folder: listed now and again once
+    // OBS has finished writing it.
+    void rescan_saved_output();
+    void library_item_actions(const library_table::LibraryAction& action);
+    void library_upkeep();
+    // Files measured for loudness take their level correction (at most once a second unless a
+    // measurement arrived).
+    void loudness_results();
+    // The media library's rescan put off until its instant (after a recording was saved).
+    void deferred_rescan();
+    // A Library file picked for a box waits for the box; Escape drops it.
+    void pending_pick_upkeep();
+    // Files dropped onto the window go to Bulk Media's import.
+    void on_files_dropped(std::vector<std::string> paths);
+    // A file's poster texture for the Library's lists once it is made (asking starts it).
+    std::optional<PictureTexture> poster_texture(const std::filesystem::path& file, media::MediaKind kind);
+    void set_shot_media(std::size_t row, std::size_t shot, const std::string& path);
+    void rename_media(const std::filesystem::path& path, const std::string& name);
+    void move_to_trash(const std::vector<std::filesystem::path>& paths);
+
+    // ---- the Library tab and its Trash question (library_tab.cpp) ----------------------------
+    void library_tab();
+    void draw_trash_window();
+    // The card over the window while files are dragged onto it (a tutorial run's drop too).
+    void file_drop_overlay();
+    // The show Library's banner-shaped pictures with their thumbnails (banner_pictures.cpp).
+    std::vector<BannerPictureEntry> banner_pictures();
+
+    // ---- files picked in the Library (use_file.cpp) -------------------------------------------
+    // A file newly focused in the Library goes to the draft waiting for it, else to the shots
+    // that take a picture straight away.
+    void library_focus_changed(const std::filesystem::path& focused);
+    // The Library's highlight follows the selected shot's file.
+    void sync_library_highlight();
+    // The selected shot of this type when a picked picture may go into it now.
+    Shot* shot_for_picked_picture(const std::filesystem::path& path, show::SourceType type);
+    // A picture picked in the Library for the selected lower third (and the name bands selected
+    // with it), or for the backing of the selected title; false: the first took nothing.
+    bool use_file_in_selected_shot(const std::filesystem::path& path);
+    void use_file_in_linked_shots(const std::filesystem::path& path);
+    // The name bands (row, index) that go with the Build multi-selection, `leave_out` left out.
+    std::vector<std::pair<std::size_t, std::size_t>> name_bands_of_selection(const ShotId& leave_out);
+    // Why the shot at (row, index) can't take a file of this kind; none when it can.
+    std::optional<std::string> why_shot_refuses(std::size_t row, std::size_t shot, media::MediaKind kind) const;
+
+    // ---- the Trim tab (trim_tab.cpp): a clip opened for the trim target, the cut or points its
+    // apply makes (a real cut runs on a thread and answers in the frame), and closing it ---------
+    TrimWork& trim_work();
+    TrimWork* trim_work_if_made() { return trim_.get(); }
+    void load_trim_previews(const std::filesystem::path& clip, bool out_set, bool attach_on_failure, float in, float out);
+    // The tab's header for a shot of the show: its OBS input's latest still written as a file and
+    // shown (not for pictures and lower thirds), else its file, with its in and out points.
+    void trim_header_shot(std::size_t row, std::size_t shot);
+    void trim_panel_header(const std::filesystem::path& file, float in, std::optional<float> out, bool still_used);
+    // The latest still of an OBS input written as "live-frame-….png" among the image composites;
+    // its path, or none without a still or when the write failed.
+    std::optional<std::filesystem::path> write_live_frame_still(const std::string& input);
+    void trim_header_picture();  // the header's live picture, when it shows one
+    void request_trim(float in, bool out_set, float out);
+    void apply_trim_result(const TrimOutcome& outcome);
+    void trim_intake();
+    void close_trim();
+    void trim_tab();
+    // What the Trim tab's rows asked, after they were drawn.
+    void carry_out_trim_rows(const ui::TrimRows& rows);
+    void drop_trim_thumbs();  // the strip's textures, while their GL context is current
+
+    // ---- the Picture tab (picture_tab.cpp): a picture staged for the draft or the selected shot,
+    // its apply (a prepared picture composed on a thread, answered in the frame), closing it ----
+    PictureWork& picture_work();
+    PictureWork* picture_work_if_made() { return picture_.get(); }
+    void open_picture_tab(const std::filesystem::path& picture);
+    void apply_prepared_picture(const PrepareRequest& request);
+    void picture_intake();
+    void close_picture_tab();
+    // The staged picture's texture once the cache has it; a picture the cache refused closes the tab.
+    void picture_tab_texture();
+    void crop_picture_instead();
+    void picture_tab();
+
+    // ---- the media viewer (viewer_link.cpp): the transport's gestures applied, its snapshot for
+    // the panels, the sound outputs it can play to, and its tick while its file is in view ------
+    void media_preview(const media_viewer::ViewerAction& action);
+    std::optional<media_viewer::ViewerView> viewer_view() const;
+    std::vector<std::string> viewer_output_names(bool refresh);
+    media_viewer::MediaViewer* media_viewer() { return viewer_.get(); }
+    // The viewer of a file whose window closed goes.
+    void drop_viewer_of(const std::filesystem::path& path);
+    void viewer_upkeep();
+    // The Trim tab's audition of the stretch between its handles.
+    void audition_toggle();
+    void stop_audition();
+    bool auditioning() const;
+
+private:
+    DeskContext* context_;
+    BulkMediaDesk* bulk_;
+    std::unique_ptr<LibraryHooks> hooks_;
+    std::shared_ptr<MediaLibrary> library_;
+    std::shared_ptr<TrimWork> trim_;
+    std::shared_ptr<media_viewer::MediaViewer> viewer_;
+    std::shared_ptr<media_viewer::AuditionPlayer> audition_;
+    std::optional<std::vector<std::string>> viewer_outputs_;  // listed on first use and when asked
+    std::shared_ptr<PictureWork> picture_;
+    std::shared_ptr<MediaImport> media_import_;
+    std::unique_ptr<TextureHost> trim_textures_;  // made by the first strip drawn
+    std::map<std::size_t, PictureTexture> trim_thumbs_;  // by frame index of the open trim
+};
+
+}  // namespace app

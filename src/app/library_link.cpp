@@ -1,0 +1,65 @@
+// The media library's desk in the App: what the desk asks of the side panel, the title tabs,
+// Build, the picture editors, the audio levels, the folder settings and the guided tour.
+#include "app/app.h"
+#include "app/build/build_area.h"
+#include "app/library/library_desk.h"
+#include "app/onboarding/tutorial_run.h"
+#include "app/pictures/picture_editors.h"
+#include "app/staging/staging_desk.h"
+#include "app/titles/text_target.h"
+
+class AppLibraryHooks final : public app::LibraryHooks {
+public:
+    explicit AppLibraryHooks(App& app) : app_(app) {}
+    void request_repaint_after(std::chrono::milliseconds delay) override { app_.request_repaint_after(delay); }
+    app::TextureCache& textures() override { return app_.textures(); }
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> obs_canvas() const override {
+        const auto& video = app_.obs_facts().video_settings;
+        if (!video || video->base_width == 0 || video->base_height == 0) return std::nullopt;
+        return std::pair{video->base_width, video->base_height};
+    }
+    app::SideTab& side_tab() override { return app_.side_tab_; }
+    bool& library_first() override { return app_.library_first_; }
+    std::optional<std::filesystem::path> show_media_folder() const override { return app_.show_media_folder(); }
+    void open_settings_window() override { app_.open_settings_window(); }
+    void open_video_tools() override { app_.windows_.video_tools_open = true; }
+    void open_generate_image() override { app_.open_generate_image(); }
+    bool paths_revealed() const override { return app_.windows_.paths_revealed; }
+    void note_anchor(const std::string& name) override { app_.note_anchor(name); }
+    bool tour_keeps_selection() const override {
+        return !app_.show_file_.tour.empty() && !app_.show_file_.tour_current_screens;
+    }
+    bool tutorial_hovering_drop() const override { return app_.tutorial_ && app_.tutorial_->hovering_drop; }
+    app::TitleTabs* title_tabs() override { return app_.titles_.get(); }
+    std::optional<app::TextTarget> slide_show_target() const override { return app_.slide_show_target(); }
+    void add_library_slides(const std::vector<std::filesystem::path>& paths) override { app_.add_library_slides(paths); }
+    void toggle_library_slide(const std::filesystem::path& path) override { app_.toggle_library_slide(path); }
+    app::BuildDesk& build() override { return app_.build(); }
+    const app::StagingDesk& staging() const override { return *app_.staging_; }
+    void drop_library_pick() override {
+        if (app_.build_area_) app_.build_area_->library_pick.reset();
+    }
+    bool crop_in_pip_editor(std::size_t row, std::size_t index) override {
+        if (!app_.build_picture_items(std::pair{row, index})) return false;
+        auto& editors = app_.editors_;
+        // A box the size of the frame is not cropped as a rule; here cropping is what was asked for.
+        if (auto* item = editors.pip.picture->selected_item()) item->fills_frame = false;
+        editors.pip.picture->mode = app::BoxEditMode::Crop;
+        editors.pip.view = app::PipTabView::PlaceCropMask;
+        editors.tab = app::PictureEditors::Tab::PiP;
+        return true;
+    }
+    std::shared_ptr<app::FileLoudness>& file_loudness() override { return app_.loudness_; }
+    void send_owed_levels(const std::optional<app::ShotId>& updated) override { app_.send_owed_levels(updated); }
+    void send_shot_level(const app::Shot& shot) override { app_.send_shot_level(shot); }
+
+private:
+    App& app_;
+};
+
+app::LibraryDesk& App::library_desk() { return *library_desk_; }
+
+std::unique_ptr<app::LibraryHooks> App::library_hooks() { return std::make_unique<AppLibraryHooks>(*this); }
+
+// The toolkit's drop: the desk takes it.
+void App::on_files_dropped(std::vector<std::string> paths) { library_desk_->on_files_dropped(std::move(paths)); }
