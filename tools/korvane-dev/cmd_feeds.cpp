@@ -11,6 +11,7 @@
 #include "status_printer.h"
 
 #include "app/app.h"
+#include "app/show_files/show_file_desk.h"
 #include "app/feeds/feeds_state.h"
 #include "app/harness/hidden_gl_window.h"
 #include "app/ptz/camera_moves.h"
@@ -204,7 +205,7 @@ DevCommand feeds_command(
         frame();
         if (scenario_rows) app.show().set_layers(std::move(*scenario_rows));
         if (show_file) {
-            app.open_show(*show_file);
+            app.show_file_desk().open_show(*show_file);
             frame();
         }
         if (connect) {

@@ -1,6 +1,7 @@
 // The "📦 Bulk Media" window in the frame: its entries rebuilt when the library's listings
 // changed, the window drawn, and the actions its body queued carried out in order.
 #include "app/app.h"
+#include "app/show_files/show_file_desk.h"
 
 #include "app/bulk_media/bulk_entries.h"
 #include "app/bulk_media/bulk_media_state.h"
@@ -69,7 +70,7 @@ void carry_out(App& app, bmw::BulkAction requested) {
                 info.set_optional_text(act.path, act.purpose);
                 if (auto saved = info.save(); !saved) app.set_status(fmt::format("Couldn't save the Purpose: {}", saved.error()), true);
             } else if constexpr (std::is_same_v<T, bmw::bulk_action::CopyToShow>) {
-                auto result = bmw::copy_to_show(act.paths, app.show_media_folder(), library.show.listing, library.bulk.index,
+                auto result = bmw::copy_to_show(act.paths, app.show_file_desk().show_media_folder(), library.show.listing, library.bulk.index,
                                                 library.show.index);
                 if (result.error) app.set_status(*result.error, true);
                 bulk.notice = result.notice;

@@ -1,6 +1,7 @@
 // The guest tiles at the top of the Guests tab: the cue's guest places as small pictures, the
 // hint for the one chosen and a button per Live guest who can go there.
 #include "app/app.h"
+#include "app/show_files/show_file_desk.h"
 #include "app/cues/cue_desk.h"
 #include "app/feeds/feeds_state.h"
 #include "app/ui/painted.h"
@@ -20,7 +21,7 @@ const ImVec4 picker_green{110 / 255.0f, 200 / 255.0f, 110 / 255.0f, 1};
 
 void App::feed_picker_tiles() {
     if (mode_ == app::AppMode::Build) return;
-    if (!show_file_.tour.empty() && !show_file_.tour_current_screens) return;
+    if (!show_file_desk().show_file().tour.empty() && !show_file_desk().show_file().tour_current_screens) return;
     const app::Cue* cue = cues_->cue_in_view(cues_->preview_cue());
     if (!cue) return;
     auto& feeds = feeds_state();

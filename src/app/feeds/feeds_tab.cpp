@@ -2,6 +2,7 @@
 // In Show (and in a tour from a show without current screens) a list beside the chosen feed's
 // picture or PTZ panel; while building, the Feeds table that puts a feed into the selected place.
 #include "app/app.h"
+#include "app/show_files/show_file_desk.h"
 #include "app/build/build_area.h"
 #include "app/build/build_desk.h"
 #include "app/cues/cue_desk.h"
@@ -164,8 +165,8 @@ void App::feeds_tab() {
         return;
     }
     feeds_refresh();
-    feeds.table_view = app::feeds_table_view(mode_ == app::AppMode::Build, !show_file_.tour.empty(),
-                                             show_file_.tour_current_screens);
+    feeds.table_view = app::feeds_table_view(mode_ == app::AppMode::Build, !show_file_desk().show_file().tour.empty(),
+                                             show_file_desk().show_file().tour_current_screens);
     if (feeds.table_view) feeds_table_view();
     else feeds_list_view();
 }

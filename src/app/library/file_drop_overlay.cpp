@@ -2,6 +2,7 @@
 // originals stay. The window toolkit here reports only the drop itself, not a drag that hovers,
 // so the card shows for a tutorial run's hovering drop.
 #include "app/app.h"
+#include "app/show_files/show_file_desk.h"
 
 #include "app/ui/widgets.h"
 #include "ui/fonts.h"
@@ -34,7 +35,7 @@ void App::file_drop_overlay() {
     const ImVec2 at(origin.x + (size.x - card.x) / 2, origin.y + (size.y - card.y) / 2);
     draw->AddRectFilled(at, ImVec2(at.x + card.x, at.y + card.y), IM_COL32(30, 30, 46, 245), 10.0f);
     draw->AddRect(at, ImVec2(at.x + card.x, at.y + card.y), IM_COL32(137, 180, 250, 255), 10.0f, 0, 2.0f);
-    const auto words = drop_words(!show_media_folder().has_value());
+    const auto words = drop_words(!show_file_desk().show_media_folder().has_value());
     app::ui::record_item({"text", words.title});
     app::ui::record_item({"text", words.line});
     ImFont* heading = fonts::font(fonts::TextStyle::Heading);

@@ -1,6 +1,7 @@
 // The media library in the App: the show's media folder listed again when it changes, the
 // frame's intake of listings and measurements, and what the Library's panels ask for.
 #include "app/app.h"
+#include "app/show_files/show_file_desk.h"
 
 #include "app/audio/file_loudness.h"
 #include "app/show/show_model.h"
@@ -58,7 +59,7 @@ std::optional<show::SourceType> part_kind_of(media::MediaKind kind) {
 
 void App::rescan_media_library() {
     library_->ffmpeg_override = settings_.ffmpeg_path;
-    library_->rescan_show(show_media_folder());
+    library_->rescan_show(show_file_desk().show_media_folder());
 }
 
 void App::rescan_saved_output() {

@@ -1,5 +1,6 @@
 // The Library tab: the show's media files, listed and measured, one click from a shot.
 #include "app/app.h"
+#include "app/show_files/show_file_desk.h"
 #include "app/titles/title_tabs.h"
 #include "app/titles/slide_editor.h"
 #include "app/show/show_model.h"
@@ -89,7 +90,7 @@ void App::library_tab() {
                   "This show's own media: only these files are staged with it. “📦 Bulk Media…” browses the wider "
                   "archive to copy from.");
     ImGui::SameLine();
-    const auto folder = show_media_folder();
+    const auto folder = show_file_desk().show_media_folder();
     const std::string full = folder ? folder->string() : *settings_.media_folder;
     const std::filesystem::path shown(full);
     const std::string last = shown.has_filename() ? shown.filename().string() : full;

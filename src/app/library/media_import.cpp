@@ -1,6 +1,7 @@
 #include "app/library/media_import.h"
 
 #include "app/app.h"
+#include "app/show_files/show_file_desk.h"
 #include "app/bulk_media/bulk_media_state.h"
 
 namespace app {
@@ -11,7 +12,7 @@ class BulkMediaImport final : public MediaImport {
 public:
     explicit BulkMediaImport(App& app) : app_(app) {}
     void import(const std::vector<std::filesystem::path>& files) override {
-        const auto show_folder = app_.bulk_media().open ? std::nullopt : app_.show_media_folder();
+        const auto show_folder = app_.bulk_media().open ? std::nullopt : app_.show_file_desk().show_media_folder();
         app_.start_bulk_import(files, show_folder);
     }
 

@@ -1,6 +1,7 @@
 // A file picked in the Library reaching shots without a further click: the draft waiting for its
 // first file, the selected lower third with the name bands selected with it, a title's backing.
 #include "app/app.h"
+#include "app/show_files/show_file_desk.h"
 #include "app/show/show_model.h"
 
 #include "app/build/build_area.h"
@@ -53,7 +54,7 @@ std::optional<std::string> App::why_shot_refuses(std::size_t row, std::size_t sh
 app::Shot* App::shot_for_picked_picture(const std::filesystem::path& path, SourceType type) {
     auto& show = *show_;
     // A guided tour made for other screens keeps the selection as its steps expect it.
-    if (!show_file_.tour.empty() && !show_file_.tour_current_screens) return nullptr;
+    if (!show_file_desk().show_file().tour.empty() && !show_file_desk().show_file().tour_current_screens) return nullptr;
     if (media::media_kind_of(path) != media::MediaKind::Picture || show.shot_draft) return nullptr;
     const auto& sel = show.selection;
     if (!sel.is_shot() || sel.row >= show.layers.size() || sel.shot >= show.layers[sel.row].shots.size()) return nullptr;

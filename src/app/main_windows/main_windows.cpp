@@ -1,6 +1,7 @@
 // The main window's own windows, in their order (Show Structure, show form, Start, Pre-show),
 // the File menu's show items and the residual-shot sweep the Monitors menu asks for.
 #include "app/app.h"
+#include "app/show_structure/show_structure_desk.h"
 #include "app/show/show_model.h"
 
 #include "app/main_windows/window_frame.h"
@@ -12,7 +13,7 @@
 #include <algorithm>
 
 void App::draw_main_windows() {
-    draw_structure_window();
+    show_structure_desk().draw_structure_window();
     draw_show_form_window();
     draw_start_window();
     draw_preshow_window();
