@@ -3,6 +3,7 @@
 // "x_nlohmann" is nlohmann's time divided by ours: above 1 means we are faster. The App's own
 // open and save of a show file are timed too, against nlohmann's parse and dump of that file.
 #include "own_home.h"
+#include "app/show_files/show_file_desk.h"
 #include "quiet_app.h"
 
 #include "platform/files.h"
@@ -171,23 +172,23 @@ void BM_AppOpenAndSaveShowFile(benchmark::State& state) {
             shot.volume = 0.3f;
         }
     app.show().set_layers(std::move(rows));
-    if (!app.save_show_as("Big")) {
+    if (!app.show_file_desk().save_show_as("Big")) {
         const std::string said = app.status().history.empty() ? std::string("nothing said") : app.status().history.back().text;
         return state.SkipWithError(("the show could not be saved: " + said).c_str());
     }
     const auto file = root / "bulk" / "Shows" / "Big.json";
     const auto written = files::read(file);
     if (!written) return state.SkipWithError("the saved show could not be read");
-    auto record = *app.show_file().record;
-    record.content = app.project_file().to_value();
+    auto record = *app.show_file_desk().show_file().record;
+    record.content = app.show_file_desk().project_file().to_value();
     if (record.to_json().value_or("") != *written)
         return state.SkipWithError("the saved bytes differ from the generic value's text");
     double ours_seconds = 0, theirs_seconds = 0, open_seconds = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
-        app.open_show_checked(file);
+        app.show_file_desk().open_show_checked(file);
         auto opened = std::chrono::steady_clock::now();
-        if (!app.save_show()) return state.SkipWithError("saving again failed");
+        if (!app.show_file_desk().save_show()) return state.SkipWithError("saving again failed");
         auto t1 = std::chrono::steady_clock::now();
         auto value = nlohmann::json::parse(*written);
         benchmark::DoNotOptimize(value.dump(2));

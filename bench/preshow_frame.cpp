@@ -8,6 +8,7 @@
 #include "quiet_app.h"
 
 #include "app/app.h"
+#include "app/show_files/show_file_desk.h"
 #include "platform/files.h"
 #include "show_format/show_list.h"
 #include "ui/headless.h"
@@ -39,7 +40,7 @@ void preshow_frames(benchmark::State& state) {
         files::write_private(*folder / (name + ".json"), "{\"name\": \"" + name + "\"}");
     }
     app.windows().preshow_open = true;
-    app.windows().listed_shows = app.saved_shows();
+    app.windows().listed_shows = app.show_file_desk().saved_shows();
     if (!app.windows().listed_shows.empty()) app.windows().preshow_selected = 0;
     auto frame = [&] {
         ImGui::GetIO().DeltaTime = 1.0f / 30.0f;

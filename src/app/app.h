@@ -53,6 +53,9 @@ class App;
 namespace settings {
 struct CredentialRead;
 }
+namespace credentials {
+class CredentialStore;
+}
 namespace streamdeck {
 class StreamDeckController;
 }
@@ -116,6 +119,16 @@ class PtzDesk;
 class PtzLink;
 class StagingDesk;
 class StagingHooks;
+class ShowFileDesk;
+class ShowFileHooks;
+class DiagnosticsDesk;
+class DiagnosticsHooks;
+class ObsReadiness;
+class ShowStructureDesk;
+class ShowStructureHooks;
+class ToolsDesk;
+class ToolsHooks;
+struct DiagnosticsFacts;
 class StagingObsPort;
 struct PanelPicture;
 struct DestinationRequests;
@@ -252,8 +265,12 @@ std::unique_ptr<StagingHooks> staging_hooks(App& app);
 // What the cue code asks of the App: its mode and side panel.
 std::unique_ptr<CueHooks> cue_hooks(App& app);
 
-// The App's own show files (show_files/): saving, unsaved changes and the recovery snapshot.
-std::unique_ptr<ShowFiles> show_files_of(App& app);
+// What the show file desk asks of the App (show_files_link.cpp).
+std::unique_ptr<ShowFileHooks> show_file_hooks(App& app);
+// What the diagnostics, Tools and Show Structure desks ask of the App (their *_link.cpp).
+std::unique_ptr<DiagnosticsHooks> diagnostics_hooks(App& app);
+std::unique_ptr<ToolsHooks> tools_hooks(App& app);
+std::unique_ptr<ShowStructureHooks> show_structure_hooks(App& app);
 
 // A port without an OBS control handle (a stand-in ObsControl): connected never, every call logged.
 std::unique_ptr<ShotObsPort> shot_obs_not_available();
@@ -313,9 +330,6 @@ public:
     const app::TourState& tour() const { return tour_; }
     // The open show's name, guest layout, rows and running outputs.
     app::ShowStructure loaded_show_structure() const;
-    // The loaded show's overlay layers that hold no shot and lie outside the applied layout's
-    // band, or repeat the name of an earlier overlay layer, highest row last.
-    std::vector<std::size_t> stranded_overlay_layers() const;
     // The tutorial run, while KORVANE_TUTORIAL names its folder.
     const std::optional<app::TutorialRun>& tutorial() const { return tutorial_; }
     // What tour steps wait for, now: the counters the operations raised and the window's flags.
@@ -423,18 +437,16 @@ public:
     void decide_cue_undo();
     void carry_out_cue_undo();
     // Tools menu: what it shows, and its requests carried out after the top bar (tools_link.cpp).
-    app::ToolsMenuFacts tools_menu_facts() const;
-    void carry_out_tools_requests();
-    void resync_all_shots();
+    app::ToolsDesk& tools_desk();
+    // What that desk changes of the App's own: the rehearse flag, the drift a resync leaves.
+    app::ObsView& edit_obs_view() { return obs_; }
+    app::MediaReports& edit_media_reports() { return media_reports_; }
     // The Stream Deck (deck/, its hooks in deck_link.cpp).
     app::DeckDesk& deck_desk();
     friend class app::DeckLink;
     // The Start screen, Pre-show window and show form (main_windows/), and the menu bar's flags.
     app::MainWindows& windows() { return windows_; }
     const app::MainWindows& windows() const { return windows_; }
-    void reset_show_schedule(bool save_mode);
-    // `unsaved_answered`: "Unsaved changes" already let the open show's changes go.
-    void save_or_create_show(app::ShowForm form, bool unsaved_answered = false);
     // A place picked for one of the folder settings: refused with a reason, or kept as the
     // change the confirmation asks about (folder_change.cpp).
     void validate_folder_setting(app::FolderKind kind, const std::string& picked);
@@ -471,7 +483,6 @@ public:
     void settings_window_frame();
     // The update checks' results and the release last offered (update_checks.cpp).
     const app::UpdateChecks& update_checks() const { return *updates_; }
-    const std::optional<std::string>& show_name() const { return show_name_; }
 
     // OBS's video and monitoring devices as last reported, and a video change under way (the
     // code that asks for one records it here).
@@ -498,37 +509,22 @@ public:
     // the copy's path, or none (the status line says why).
     std::optional<std::string> copy_into_media_folder(const std::string& path);
 
-    // Show files (show_files/): saving, opening with OBS's video, Save As, the recovery snapshot.
-    const app::ShowFileState& show_file() const { return show_file_; }
-    bool save_show();
-    bool save_show_as(const std::string& name);
+    // Show files (show_files/): saving, opening with OBS's video, Save As, the recovery snapshot,
+    // the travel pack's job and the show's name (show_files_link.cpp).
+    app::ShowFileDesk& show_file_desk();
+    const app::ShowFileDesk& show_file_desk() const;
+    // What that desk asks of the App: the tour that follows an opened show, a save counted for
+    // the tour, the keyring's store, the open Trim tab's work.
+    void tour_follows_opened_show(const std::vector<show::Step>& tour);
+    void count_show_saved();
+    credentials::CredentialStore& credential_store();
+    app::TrimWork* open_trim();
     // Travel packs: the sample show carried with the program and a pack the operator picks (both
     // unpacked on a worker), and the saved show packed into a file the save dialog names.
     void open_sample_show();
     void unpack_travel_pack(const std::filesystem::path& pack);
     void unpack_travel_pack_dialog();
     void pack_travel_dialog();
-    bool travel_pack_running() const { return travel_job_ != nullptr; }
-    void new_show();
-    korvane::Result<void> write_show(const std::filesystem::path& path, show_format::ShowFormat record);
-    bool show_has_unsaved_changes() const;
-    // The same for the rows header each frame (saving.cpp); every decision asks the one above.
-    bool show_unsaved_for_header();
-    bool explain_unsaved_changes();
-    std::optional<std::string> normalised_show_json() const;
-    std::string normalised_show_json(const show::ProjectFile& document) const;
-    app::NormalisingRules normalising_rules() const;
-    // The saved or opened show's text made from the live show, which so has no unsaved changes
-    // until an edit: the next frame need not write it again to tell. Saving gives the document
-    // it has just written, which is the live show's.
-    void keep_saved_show_text();
-    void keep_saved_show_text(show::ProjectFile document);
-    std::optional<std::string> show_format_json() const;
-    show_format::ShowFormat show_format_record(const std::string& name) const;
-    show::ProjectFile project_file() const;
-    std::optional<std::filesystem::path> show_media_folder() const;
-    std::vector<show_format::SavedShow> saved_shows();
-    void open_show_checked(const std::filesystem::path& path);
     // Every opener's way in: at once, or after "Unsaved changes" when the show has any.
     void open_show_or_ask(const std::filesystem::path& path);
     // Selects the open show (the last show's file) among the listed shows, the only one when
@@ -547,40 +543,6 @@ public:
     bool rundown_sheet_running() const { return sheet_job_ != nullptr; }
     const app::RundownSheetJob* rundown_sheet_job() const { return sheet_job_.get(); }
     void set_sheet_writer(std::shared_ptr<app::SheetWriter> writer) { sheet_writer_ = std::move(writer); }
-    korvane::Result<void> switch_obs_video(const show_format::ShowVideo& target,
-                                           std::optional<std::filesystem::path> show);
-    // The operator's output size or frame rate for OBS ("🎞 OBS video" window).
-    void ask_obs_for_video(const app::VideoChoice& choice);
-    // The outputs this run knows to be running on OBS's video (OBS's own list decides when the
-    // change is asked for).
-    std::vector<app::VideoOutput> running_outputs() const;
-    // `read`, when given, is the file as read a moment ago, so it isn't read again.
-    void open_show(const std::filesystem::path& path, show_format::ShowFileRead* read = nullptr);
-    void clear_show();
-    void apply_show_content(show::ProjectFile document, const std::optional<std::filesystem::path>& path);
-    void write_back_cleaned_show(const std::filesystem::path& path);
-    // Generated files (trims, composites) no show refers to any more leave the cache folders.
-    void sweep_generated_files(const std::optional<std::filesystem::path>& opened);
-    // The frame's: every 5 s at most, when the show changed, written on a worker.
-    void write_recovery_snapshot();
-    void write_recovery_snapshot_now();  // the exit step's last write, written before it returns
-    void delete_recovery_snapshot();     // once no write of it is under way
-    void settle_recovery_snapshot() { show_file_.recovery_writer.settle(); }  // the worker's write done
-    // Written on the worker, or `at_once` before it returns.
-    void keep_recovery_snapshot(bool at_once);
-    // Media copied into the show's own folder (save, rename); a guest room another computer
-    // made, adopted or forgotten at the operator's word; the Recover choice of the start screen.
-    void copy_media_into_show_folder(const std::filesystem::path& old_folder,
-                                     const std::filesystem::path& new_folder);
-    void adopt_show_room(const app::ShowRoom& room);
-    void forget_other_computers_room();
-    void answer_parked_room(bool use_it_here);
-    void choose_show_room(const app::ShowRoom& room);
-    void run_show_checks_after_open(const std::string& name);
-    void recover_interrupted_session();
-    // The snapshot's show put back: its name when its show file was read; the failure's text.
-    korvane::Result<std::optional<std::string>> put_back_recovery(app::RecoverySnapshot snapshot);
-    std::string reopen_last_show_at_first_connection();
     // A restart of Korvane's OBS so that it records with new recording settings, due `after`
     // from now; it waits until OBS is connected and nothing is live.
     void schedule_obs_restart(std::chrono::seconds after);
@@ -658,17 +620,12 @@ public:
     // `summary` is the report's description of the desk; the machine's own lines without one.
     void send_bug_report(std::string source, const std::string& description, std::optional<std::string> contact_email,
                          std::optional<std::string> summary = std::nullopt);
-    // The diagnostics summary as it may be shown and sent, home folder and secrets masked; `_with`
-    // reads another folder as OBS's plugin folder (diagnostics_link.cpp).
-    std::string diagnostics_summary();
-    std::string diagnostics_summary_with(const std::string& plugins_folder);
-    // The summary as a window shows it each frame: made once as the window opens, and again once
-    // OBS's version, read on a thread of its own, is known (diagnostics_link.cpp).
-    const std::string& shown_diagnostics_summary();
-    // OBS's version as the found OBS program tells it: none until its run on another thread ends.
-    std::optional<std::string> located_obs_version();
-    // "📤 Send Diagnostics to Support", its form while open and the outcome below it.
-    void send_diagnostics_button(const std::string& summary, const std::string& reason);
+    // The diagnostics summary, OBS's version read for it and the send button (diagnostics_link.cpp),
+    // and what that desk asks of the App: the window's facts, OBS's readiness check, its plugin folder.
+    app::DiagnosticsDesk& diagnostics_desk();
+    void add_diagnostics_facts(app::DiagnosticsFacts& facts);
+    app::ObsReadiness& obs_readiness();
+    std::string diagnostics_plugins_folder() const;
     const std::optional<std::string>& bug_report_reply() const { return bug_report_reply_; }
     // Remote guests in the show (guests/): the room's state and the look-ups' view of it, guests
     // put into shots, the per-frame guest-page pass and the guest lists.
@@ -953,13 +910,6 @@ private:
     void take_video_settings(const app::VideoSettings& reported);
     void take_video_switch_failure(const obs::ui_event::VideoSwitchFailed& failed);
     void take_monitoring_devices(obs::ui_event::MonitoringDevices& reported);
-    void open_show_after_video_switch(const std::filesystem::path& show);
-    void show_video_followed(const app::VideoSettings& target);  // a switch without a show
-    void load_recovery_snapshot();
-    std::string recover_at_first_connection();  // the text the connection's status line gains
-    // The OBS inputs of the show the first connection puts back, which the connection's clean-up
-    // of an earlier run's shots leaves alone (recovery.cpp).
-    std::vector<std::string> shot_inputs_to_restore() const;
     void video_switch_deadline();
     void load_camera_mics();
     void store_camera_mic(const std::string& camera, const std::optional<std::string>& microphone);
@@ -1028,8 +978,8 @@ private:
     void draw_obs_video_window();
     void mode_switch();
     void draw_main_windows();
-    // The Show Structure window (show_structure/structure_link.cpp) and what its body asks for.
-    void draw_structure_window();
+    // The Show Structure window and the show's stranded overlay layers (show_structure_link.cpp).
+    app::ShowStructureDesk& show_structure_desk();
     // The show dialogs ("✓ Show created", "Unsaved changes", "💾 Save Show As…", "Clear this
     // show's content?") and what their answers do.
     void draw_show_dialogs();
@@ -1349,13 +1299,8 @@ private:
 
     app::Services services_;
     // After the services: the version's run uses them until it ends.
-    struct ShownSummary {
-        std::optional<std::string> text;
-        int frame = -2;  // the last frame that showed it
-        bool version_known = false;
-    } shown_summary_;
-    std::shared_future<std::optional<std::string>> obs_version_reading_;
-    std::string obs_version_read_for_;
+    std::unique_ptr<app::DiagnosticsHooks> diagnostics_hooks_;
+    std::unique_ptr<app::DiagnosticsDesk> diagnostics_desk_;  // made with the App
     window_shell::WindowHost* host_ = nullptr;
     std::vector<std::string> args_;
 
@@ -1404,21 +1349,20 @@ private:
     unsigned text_words_item_ = 0;  // the Text tab's words field as last drawn
     std::shared_ptr<app::RundownPanelState> rundown_panel_;  // made at first use
     std::shared_ptr<app::FolderPick> folder_pick_;    // while a folder picker is open
-    std::shared_ptr<app::FolderPick> travel_pick_;    // while the travel pack's file picker is open
-    std::shared_ptr<app::FolderPick> pack_pick_;      // while the pack's save dialog is open
-    std::shared_ptr<app::PackOrder> pack_order_;      // the show record the save dialog's answer packs
-    std::shared_ptr<app::TravelPackJob> travel_job_;  // while a travel pack is packed or unpacked
     std::shared_ptr<app::RundownSheetJob> sheet_job_;  // while a rundown sheet is made
     std::shared_ptr<app::SheetWriter> sheet_writer_;   // made at first use
     std::shared_ptr<app::FolderPick> sheet_pick_;      // while the sheet's save dialog is open
     std::shared_ptr<app::UpdateChecks> updates_;      // made with the App
 
-    std::optional<std::string> show_name_;
-    app::ShowFileState show_file_;
+    std::unique_ptr<app::ShowFileHooks> show_file_hooks_;
+    std::unique_ptr<app::ShowFileDesk> show_file_desk_;  // the show's name and file, made with the App
     app::AppMode mode_ = app::AppMode::Show;
     app::MainWindows windows_;
-    app::ToolsRequests tools_asked_;  // raised by the Tools menu this frame
-    std::unique_ptr<app::DeckDesk> deck_desk_;  // after the staging and cue desks
+    std::unique_ptr<app::ToolsHooks> tools_hooks_;
+    std::unique_ptr<app::ToolsDesk> tools_desk_;  // made with the App
+    std::unique_ptr<app::ShowStructureHooks> show_structure_hooks_;
+    std::unique_ptr<app::ShowStructureDesk> show_structure_desk_;  // made with the App
+    app::DeckState deck_;
     app::SideTab side_tab_ = app::SideTab::Library;
     bool library_first_ = false;  // the side panel shows the Library even while a shot is selected
     app::DockKeep dock_;
@@ -1444,9 +1388,6 @@ private:
         std::make_shared<Channel<bug_report::SendResult>>();
     std::optional<std::string> bug_report_reply_;
     std::shared_ptr<app::MonitorDesk> monitors_;  // made at first use, in the window's GL context
-    app::BugReportForm bug_report_form_;  // Settings › Diagnostics and the crash notice
-    // The summary's machine part and when it was built: kept 5 seconds.
-    std::optional<std::pair<app::Clock::time_point, std::string>> diagnostics_machine_cache_;
     std::optional<std::filesystem::path> latest_report_;  // "📂 Save Report & Open Logs Folder"
     bool crash_notice_shown_ = true;  // until dismissed, while there is a crash to tell of
     std::unique_ptr<app::LibraryDesk> library_desk_;

@@ -2,6 +2,7 @@
 // status line, mode, side panel and settings; the windows that follow its state.
 #include "app/app.h"
 #include "app/library/library_desk.h"
+#include "app/show_files/show_file_desk.h"
 #include "app/library/media_host.h"
 #include "app/library/trim_work.h"
 #include "app/show/show_model.h"
@@ -71,7 +72,7 @@ app::BuildDesk& App::build() {
         };
         hooks.templates = [this] { return &settings_.layout_templates; };
         hooks.save = [this] { save_settings(); };
-        hooks.save_the_show = [this] { save_show(); };
+        hooks.save_the_show = [this] { show_file_desk().save_show(); };
         wire_side_request_hooks(hooks);
         hooks.settings_of = [this] { return &settings_; };
         hooks.save_now = [this] {
@@ -126,11 +127,11 @@ void App::draw_build_area() {
     app::settle_draft_readiness(area, *show_, draft_words_being_typed());
     // A show in Build gets its first rundown once OBS is connected; the new rundown alone is no
     // unsaved change.
-    if (mode_ == app::AppMode::Build && (!tour_.step || show_file_.tour_current_screens) && show_->rundowns.empty() &&
+    if (mode_ == app::AppMode::Build && (!tour_.step || show_file_desk().show_file().tour_current_screens) && show_->rundowns.empty() &&
         services_.obs->is_connected()) {
         const bool unsaved = has_unsaved_changes();
         cues_->new_rundown();
-        if (!unsaved) keep_saved_show_text();
+        if (!unsaved) show_file_desk().keep_saved_show_text();
     }
     // In Build the rows dock in the framed area under the monitors; Show holds them in the side
     // panel's Build tab (its own rows list comes later), or in a window once pulled out.
@@ -138,7 +139,7 @@ void App::draw_build_area() {
         app::RowsWindowFacts facts;
         facts.build_mode = true;
         facts.build_floats = build.state.build_floats;
-        facts.tour_current_screens = show_file_.tour_current_screens;
+        facts.tour_current_screens = show_file_desk().show_file().tour_current_screens;
         facts.build_dock = area.dock ? &*area.dock : nullptr;
         const auto place = app::rows_window_place(facts);
         if (place.kind == app::RowsWindowPlace::Kind::Docked) {
@@ -211,7 +212,7 @@ void App::rows_panel_body() {
     app::ui::RowsPanelInputs inputs;
     inputs.no_browser_source = obs_lacks_browser_source();
     // Cue building: Build mode, unless a guided-tour step is current on the tour's own screens.
-    inputs.cue_building = mode_ == app::AppMode::Build && (!tour_.step || show_file_.tour_current_screens);
+    inputs.cue_building = mode_ == app::AppMode::Build && (!tour_.step || show_file_desk().show_file().tour_current_screens);
     if (inputs.cue_building && cues_->build_cue)
         if (const auto at = cues_->cue_position(cues_->build_cue)) {
             inputs.first_cue = *at == 0;
@@ -230,15 +231,15 @@ void App::rows_panel_body() {
                         }
             }
         }
-    inputs.portrait_background = &show_file_.portrait_background;
+    inputs.portrait_background = &show_file_desk().show_file().portrait_background;
     inputs.tall_monitor_open = editors_.tall_monitor_open;
     const auto canvas = show_->obs().canvas_size();
     inputs.header.landscape = canvas.width >= canvas.height;
     inputs.header.build_mode = mode_ == app::AppMode::Build;
     inputs.header.build_floats = build.state.build_floats;
-    inputs.header.unsaved = show_unsaved_for_header();
-    inputs.header.show_name = show_name_;
-    if (show_file_.last_save) inputs.header.saved_at = show_file_.last_save->second;
+    inputs.header.unsaved = show_file_desk().show_unsaved_for_header();
+    inputs.header.show_name = show_file_desk().show_name();
+    if (show_file_desk().show_file().last_save) inputs.header.saved_at = show_file_desk().show_file().last_save->second;
     const auto header = app::ui::rows_panel(build, inputs);
     if (header.make_16x9) make_show_16x9();
 }
@@ -291,7 +292,7 @@ void App::draw_cue_build_panel() {
         inputs.chooser.whole_layout = layer.is_plain() && !app::is_live_guests_layer(layer) && layer.shots.empty();
         inputs.chooser.privacy = settings_.mask_private_info;
         inputs.chooser.media_folder_set = settings_.media_folder && !settings_.media_folder->empty();
-        inputs.chooser.show_media_folder = show_media_folder();
+        inputs.chooser.show_media_folder = show_file_desk().show_media_folder();
         const auto canvas = show_->obs().canvas_size();
         inputs.chooser.portrait_show = canvas.height > canvas.width;
         const auto& drafted = show_->shot_draft->shot;

@@ -1,6 +1,10 @@
 // Building the application object, in the order its parts depend on each other. Construction
 // never connects to OBS: the first frames do that when the set-up is complete.
 #include "app/app.h"
+#include "app/diagnostics/diagnostics_desk.h"
+#include "app/show_files/show_file_desk.h"
+#include "app/show_structure/show_structure_desk.h"
+#include "app/tools/tools_desk.h"
 #include "app/monitors/monitor_windows.h"
 
 #include "app/audio/audio_desk.h"
@@ -136,7 +140,15 @@ App::App(std::vector<std::string> args, app::Services services)
     if (!services_.now) services_.now = [] { return Clock::now(); };
     // The show's shot operations go through the OBS control handle the App holds.
     if (!services_.shot_obs) services_.shot_obs = shot_obs_port(*services_.obs);
-    if (!services_.show_files) services_.show_files = show_files_of(*this);
+    show_file_hooks_ = show_file_hooks(*this);
+    show_file_desk_ = std::make_unique<ShowFileDesk>(*this, *show_file_hooks_);
+    if (!services_.show_files) services_.show_files = show_files_of(*show_file_desk_);
+    diagnostics_hooks_ = diagnostics_hooks(*this);
+    diagnostics_desk_ = std::make_unique<DiagnosticsDesk>(*this, *diagnostics_hooks_);
+    tools_hooks_ = tools_hooks(*this);
+    tools_desk_ = std::make_unique<ToolsDesk>(*this, *tools_hooks_);
+    show_structure_hooks_ = show_structure_hooks(*this);
+    show_structure_desk_ = std::make_unique<ShowStructureDesk>(*this, *show_structure_hooks_);
     bulk_media_desk_ = std::make_unique<BulkMediaDesk>(*this, bulk_media_hooks());
     library_desk_ = std::make_unique<LibraryDesk>(*this, *bulk_media_desk_, library_hooks());
 
@@ -239,7 +251,7 @@ App::App(std::vector<std::string> args, app::Services services)
     live_.show_destinations = settings_.last_destinations;
 
     // The work an interrupted run left in the recovery snapshot.
-    load_recovery_snapshot();
+    show_file_desk_->load_recovery_snapshot();
 
     // A tutorial run records into the folder KORVANE_TUTORIAL names.
     tutorial_ = app::make_tutorial_run(std::getenv("KORVANE_TUTORIAL"));

@@ -3,6 +3,8 @@
 #include "app/app.h"
 #include "app/bulk_media/bulk_media_desk.h"
 #include "app/library/library_desk.h"
+#include "app/show_files/show_file_desk.h"
+#include "app/tools/tools_desk.h"
 #include "app/audio/audio_desk.h"
 #include "app/library/media_library.h"
 #include "app/main_windows/folder_pick.h"
@@ -112,7 +114,7 @@ void App::update() {
     // 16. Close requests and the close dialog.
     close_requests();
     // A guest room another computer made waits for the operator's answer.
-    app::draw_parked_room_prompt(*this);
+    app::draw_parked_room_prompt(show_file_desk());
     draw_guest_is_in();
     live_guest_looks_window();
     // 17. The Stream Health Report, then the crash notice.
@@ -127,7 +129,7 @@ void App::update() {
     // 20. The event pump. An attempt under way judges the show's shots as they are now.
     if (obs_.connecting) {
         auto names = show_input_names(*show_);
-        for (auto& name : shot_inputs_to_restore()) names.push_back(std::move(name));
+        for (auto& name : show_file_desk().shot_inputs_to_restore()) names.push_back(std::move(name));
         obs_.show_inputs_now->set(std::move(names));
     }
     pump_events();
@@ -195,7 +197,7 @@ void App::update() {
     decide_cue_undo();
     draw_top_panel();
     carry_out_cue_undo();
-    carry_out_tools_requests();
+    tools_desk().carry_out_tools_requests();
     // The tour card at the window's foot, its buttons applied at once.
     apply_tour_bar(tour_bar());
     // In Build the open cue follows what Preview holds.
@@ -249,7 +251,7 @@ void App::startup_switches() {
 void App::quit_rewiring() { close_.quit_rewired = true; }
 
 std::string App::window_title() const {
-    std::string name = show_name_.value_or(app::texts::untitled_show);
+    std::string name = show_file_desk().show_name().value_or(app::texts::untitled_show);
     return fmt::format("{} — Korvane {}", name, KORVANE_VERSION);
 }
 
@@ -344,7 +346,7 @@ void App::apply_obs_news(app::ObsNews& news) {
                     obs::read_companion_config(*handle);
                 }
                 std::string said = "Connected to OBS — Studio Mode enabled." +
-                                   app::leftover_shots_text(run_.residual_shots.size()) + recover_at_first_connection();
+                                   app::leftover_shots_text(run_.residual_shots.size()) + show_file_desk().recover_at_first_connection();
                 once_per_run_steps();
                 say(std::move(said));
                 // What went out before OBS was lost, and is off now, is said again last.
@@ -459,7 +461,7 @@ void App::connect_obs(bool operator_asked) {
     onboarding().check_facts = {};
     // Korvane's own OBS runs on this computer.
     auto names = show_input_names(*show_);
-    for (auto& name : shot_inputs_to_restore()) names.push_back(std::move(name));
+    for (auto& name : show_file_desk().shot_inputs_to_restore()) names.push_back(std::move(name));
     obs_.show_inputs_now->set(names);
     app::ConnectForm form{std::string(app::obs_connect_host), std::to_string(*port), obs_.obs_password_text,
                           settings_.obs_path, std::move(names), operator_asked, obs_.show_inputs_now};

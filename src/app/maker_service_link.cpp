@@ -3,6 +3,7 @@
 // notice's form, which says after a crash that there was one until it is dismissed.
 // The settings record what was sent before anything is queued, so a lost ping never repeats.
 #include "app/app.h"
+#include "app/diagnostics/diagnostics_desk.h"
 #include "app/ui/widgets.h"
 #include "private_obs/discovery.h"
 
@@ -104,7 +105,7 @@ void App::draw_crash_notice() {
     ImGui::SameLine();
     if (app::ui::button("✕ Dismiss")) crash_notice_shown_ = false;
 
-    send_diagnostics_button(shown_diagnostics_summary(), "crash");
+    diagnostics_desk().send_diagnostics_button(diagnostics_desk().shown_diagnostics_summary(), "crash");
     ImGui::End();
     ImGui::PopStyleColor();
 }

@@ -3,6 +3,7 @@
 // photographed on Program), a still of the show scene asked of OBS, and at the end Preview given
 // back and the sheet's data handed to the writer on a thread of its own.
 #include "app/app.h"
+#include "app/show_files/show_file_desk.h"
 #include "app/cues/cue_desk.h"
 #include "app/cues/cue_labels.h"
 #include "app/cues/rundown_sheet_job.h"
@@ -67,7 +68,7 @@ std::string today_local() {
 }  // namespace
 
 std::optional<fs::path> App::rundown_sheet_path() const {
-    return app::rundown_sheet_path_for(settings_.rundown_sheets, app::rundown_sheet_key(cues_->show_title(show_name_)));
+    return app::rundown_sheet_path_for(settings_.rundown_sheets, app::rundown_sheet_key(cues_->show_title(show_file_desk().show_name())));
 }
 
 void App::rundown_sheet_menu_items() {
@@ -98,7 +99,7 @@ void App::ask_where_rundown_sheet_goes() {
     else start = paths::home_dir();
     sheet_pick_ = std::make_shared<app::FolderPick>();
     app::start_save_pick(*sheet_pick_, "Rundown sheet", start,
-                         app::rundown_sheet_file_name(cues_->show_title(show_name_)), "PDF", "pdf");
+                         app::rundown_sheet_file_name(cues_->show_title(show_file_desk().show_name())), "PDF", "pdf");
 }
 
 void App::rundown_sheet_pick_upkeep() {
@@ -293,7 +294,7 @@ bool App::cue_shares_on_air_part(const std::vector<app::CuePick>& picks) const {
 }
 
 void App::rundown_sheet_written(app::RundownSheetJob& job) {
-    const auto title = cues_->show_title(show_name_);
+    const auto title = cues_->show_title(show_file_desk().show_name());
     if (!job.written) {
         app::SheetData data;
         data.show_title = title.title;

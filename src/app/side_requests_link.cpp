@@ -3,6 +3,7 @@
 // settings, the show's media folder) answer Build's hooks.
 #include "app/app.h"
 #include "app/library/library_desk.h"
+#include "app/show_files/show_file_desk.h"
 #include "app/show/show_model.h"
 
 #include "app/audio/audio_desk.h"
@@ -144,7 +145,7 @@ void App::refresh_obs_lists() {
 }
 
 std::optional<std::string> App::copy_into_media_folder(const std::string& path) {
-    const auto folder = show_media_folder();
+    const auto folder = show_file_desk().show_media_folder();
     if (!folder) {
         set_status("No media folder configured — add one in Settings first.", false);
         return std::nullopt;

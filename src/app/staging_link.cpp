@@ -3,6 +3,7 @@
 // events of the pump, the Preview clears after a transition, the TAKE button and key).
 #include "app/app.h"
 #include "app/ptz/ptz_desk.h"
+#include "app/show_files/show_file_desk.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app/monitors/monitor_ptz.h"
 #include "app/show/shot_zoom.h"
@@ -105,7 +106,7 @@ public:
     explicit AppCueHooks(App& app) : app_(app) {}
     AppMode mode() const override { return app_.mode(); }
     // A tour on its own screens: one that runs while its show doesn't ask for the ordinary ones.
-    bool tour_screens() const override { return app_.tour().step && !app_.show_file().tour_current_screens; }
+    bool tour_screens() const override { return app_.tour().step && !app_.show_file_desk().show_file().tour_current_screens; }
     bool on_air_rules() const override { return app_.obs_view().on_air_rules(); }
     void show_side_tab(SideTab tab) override { app_.show_side_tab(tab); }
     bool rundown_sheet_running() const override { return app_.rundown_sheet_running(); }

@@ -2,6 +2,7 @@
 // the frame its file is chosen (a camera draft never does), and a show in Build gets its first
 // rundown once OBS is connected, without counting as an unsaved change.
 #include "app/cues/cue_desk.h"
+#include "app/show_files/show_file_desk.h"
 #include "app/show_files/show_file_state.h"
 #include "fakes.h"
 
@@ -62,7 +63,7 @@ TEST(BuildPrep, TheFirstRundownComesOnceOBSIsConnectedAndIsNoUnsavedChange) {
     rig.frame();
     rig.frame();
     EXPECT_EQ(rig.show().rundowns.size(), 1u);
-    EXPECT_FALSE(rig.app->show_has_unsaved_changes());
+    EXPECT_FALSE(rig.app->show_file_desk().show_has_unsaved_changes());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The diagnostics summary of the real App reads its lines of the show, the mixer and the guest
 // room from the App's own state, not from defaults.
 #include "app/guests/room_life.h"
+#include "app/diagnostics/diagnostics_desk.h"
 #include "fakes.h"
 #include "headless.h"
 #include "support/temp_dir.h"
@@ -51,7 +52,7 @@ TEST(DiagnosticsFacts, TheShowMixerAndRoomLinesSayWhatTheAppHolds) {
     rig.app->set_portrait_monitor_open(true);
     rig.app->room_life().guest_pass = "denied";
 
-    const std::string summary = rig.app->diagnostics_summary();
+    const std::string summary = rig.app->diagnostics_desk().diagnostics_summary();
     EXPECT_EQ(line_starting(summary, "show shape:"),
               "show shape: 1 rundown(s) with 2 cue(s), 1 group(s), 4 empty place(s), 0 song run(s), 9:16 view open");
     EXPECT_TRUE(line_starting(summary, "obs monitoring device:").ends_with("mixer listens to Preview"))
@@ -76,13 +77,13 @@ TEST(DiagnosticsFacts, ThePluginLineReadsTheLinuxPluginFolder) {
     test_support::write_file(plugins / "korvane-companion/data/VERSION", "  1.4.2\n");
     std::filesystem::create_directories(plugins / "obs-shaderfilter");
 
-    const std::string summary = rig.app->diagnostics_summary_with(plugins.path().string());
+    const std::string summary = rig.app->diagnostics_desk().diagnostics_summary_with(plugins.path().string());
     EXPECT_EQ(line_starting(summary, "Companion Plugin installed:"), "Companion Plugin installed: 1.4.2");
     EXPECT_EQ(line_starting(summary, "other plugins in OBS's plugin folder:"),
               "other plugins in OBS's plugin folder: obs-shaderfilter");
 
     std::filesystem::remove_all(plugins / "korvane-companion");
-    EXPECT_EQ(line_starting(rig.app->diagnostics_summary_with(plugins.path().string()), "Companion Plugin installed:"),
+    EXPECT_EQ(line_starting(rig.app->diagnostics_desk().diagnostics_summary_with(plugins.path().string()), "Companion Plugin installed:"),
               "Companion Plugin installed: not installed");
 }
 

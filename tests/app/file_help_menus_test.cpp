@@ -1,6 +1,7 @@
 // The File and Help menus on frames of the real App: their items and when each can be used,
 // what the items open, and a travel pack unpacked on a worker while the frame goes on drawing.
 #include "fakes.h"
+#include "app/show_files/show_file_desk.h"
 #include "picker_stub.h"
 #include "status_history.h"
 
@@ -176,7 +177,7 @@ TEST(FileAndHelpMenus, HelpItemsWorkOfflineOrSayWhatTheyNeed) {
     d.frame({"🎓 Take the tour"});
     d.frame();
     EXPECT_FALSE(status_said(d.app(), "This copy of Korvane has no welcome tour.", true));
-    EXPECT_EQ(d.app().show_name(), std::optional<std::string>("Welcome to Korvane"));
+    EXPECT_EQ(d.app().show_file_desk().show_name(), std::optional<std::string>("Welcome to Korvane"));
     ASSERT_EQ(d.app().tour().steps.size(), 6u) << "the carried tour's steps";
     EXPECT_EQ(d.app().tour().step, std::optional<std::size_t>(0));
     EXPECT_EQ(d.app().tour().steps.front().id, "welcome");
@@ -231,23 +232,23 @@ TEST(FileAndHelpMenus, APackIsUnpackedOnAWorkerAndItsShowOpened) {
          {"media/intro.mov", "movie"},
          {"media/lyrics.txt", "Amazing"}});
     d.app().unpack_travel_pack(pack);
-    EXPECT_TRUE(d.app().travel_pack_running());
+    EXPECT_TRUE(d.app().show_file_desk().travel_pack_running());
 
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (d.app().travel_pack_running() && std::chrono::steady_clock::now() < until) {
+    while (d.app().show_file_desk().travel_pack_running() && std::chrono::steady_clock::now() < until) {
         d.frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    ASSERT_FALSE(d.app().travel_pack_running());
+    ASSERT_FALSE(d.app().show_file_desk().travel_pack_running());
     EXPECT_TRUE(status_said(d.app(), "Unpacked “Sunday Service”: 2 files copied, 0 already here.", false));
     EXPECT_TRUE(status_said(d.app(), "1 file weren't in the pack - they were missing on the computer it came from.",
                             true));
-    EXPECT_EQ(d.app().show_name(), std::optional<std::string>("Sunday Service"));
+    EXPECT_EQ(d.app().show_file_desk().show_name(), std::optional<std::string>("Sunday Service"));
 
     // Not a pack: said, and nothing is opened.
     test_support::write_file(d.root.path() / "text.zip", "not a zip");
     d.app().unpack_travel_pack(d.root.path() / "text.zip");
-    while (d.app().travel_pack_running() && std::chrono::steady_clock::now() < until) d.frame();
+    while (d.app().show_file_desk().travel_pack_running() && std::chrono::steady_clock::now() < until) d.frame();
     EXPECT_TRUE(status_said(d.app(), "Travel pack: That file isn't a Korvane travel pack.", true));
 }
 
@@ -274,8 +275,8 @@ TEST(FileAndHelpMenus, TheSavedShowIsPackedIntoTheFileTheSaveDialogNames) {
     record.name = "Gig";
     record.content = gig.to_value();
     ASSERT_TRUE(show_format::save(record, shows / "Gig.json"));
-    d.app().open_show_checked(shows / "Gig.json");
-    ASSERT_EQ(d.app().show_name(), std::optional<std::string>("Gig"));
+    d.app().show_file_desk().open_show_checked(shows / "Gig.json");
+    ASSERT_EQ(d.app().show_file_desk().show_name(), std::optional<std::string>("Gig"));
     d.app().windows().missing_media_open = false;  // the menu bar's popup opens over the main window
     d.frame();
 
@@ -294,7 +295,7 @@ TEST(FileAndHelpMenus, TheSavedShowIsPackedIntoTheFileTheSaveDialogNames) {
     std::string said;
     for (const auto& line : d.app().status().history) said += line.text + "\n";
     ASSERT_TRUE(status_said(d.app(), packed, false)) << said;
-    EXPECT_FALSE(d.app().travel_pack_running());
+    EXPECT_FALSE(d.app().show_file_desk().travel_pack_running());
     const auto gone = (d.root.path() / "media" / "Gig" / "gone.png").string();
     EXPECT_TRUE(status_said(d.app(), "1 file couldn't be found and aren't in the pack: " + gone, true));
     EXPECT_TRUE(fs::is_regular_file(pack));
@@ -309,7 +310,7 @@ TEST(FileAndHelpMenus, TheSavedShowIsPackedIntoTheFileTheSaveDialogNames) {
 
     // Unpacked again here, it is a show of its own with its file beside it.
     d.app().unpack_travel_pack(pack);
-    while (d.app().travel_pack_running() && std::chrono::steady_clock::now() < until) d.frame();
+    while (d.app().show_file_desk().travel_pack_running() && std::chrono::steady_clock::now() < until) d.frame();
     EXPECT_TRUE(status_said(d.app(), "Unpacked “Gig (2)”: 1 file copied, 0 already here.", false));
     EXPECT_EQ(test_support::read_file(d.root.path() / "media" / "Gig (2)" / "intro.png").size(), 1'500'000u);
 }

@@ -1,6 +1,7 @@
 // Frames of the real App with fakes: the set-up screen and its connection card, the automatic
 // connect, the top panel once connected, the title and the redraw requests.
 #include "fakes.h"
+#include "app/show_files/show_file_desk.h"
 #include "headless.h"
 
 #include "app/monitors/monitor_layout.h"
@@ -328,7 +329,7 @@ TEST(Construction, FillsTheConnectionFormAndNotesACrashStart) {
     EXPECT_TRUE(rig.app->settings().private_obs);
     EXPECT_TRUE(std::holds_alternative<private_obs::verdict::Fine>(rig.app->obs_view().obs_compat));
     EXPECT_EQ(rig.app->mode(), app::AppMode::Show);
-    EXPECT_FALSE(rig.app->show_name());
+    EXPECT_FALSE(rig.app->show_file_desk().show_name());
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "app/bulk_media/bulk_media_desk.h"
 #include "app/bulk_media/bulk_media_state.h"
 #include "app/library/library_desk.h"
+#include "app/show_files/show_file_desk.h"
 #include "app/library/media_library.h"
 #include "app/library/picture_work.h"
 #include "app/library/poster_shelf.h"
@@ -398,7 +399,7 @@ TEST(DropIntake, ADropCopiesIntoBulkMediaAndTheShow) {
     settings.bulk_media_folder = bulk.path().string();
     Rig rig(settings);
     auto& app = *rig.app;
-    const auto show_folder = app.show_media_folder();
+    const auto show_folder = app.show_file_desk().show_media_folder();
     ASSERT_TRUE(show_folder);
     app.on_files_dropped({(drop / "a.mp4").string(), (drop / "b.png").string()});
     app.on_files_dropped({(drop / "a.mp4").string()});

@@ -3,6 +3,7 @@
 // waiting for its first file takes it; "Replace" on a shot that can't take the kind says why.
 #include "app/build/build_desk.h"
 #include "app/library/library_desk.h"
+#include "app/show_files/show_file_desk.h"
 #include "app/library/media_library.h"
 #include "app/show/show_model.h"
 #include "fakes.h"
@@ -133,7 +134,7 @@ TEST(LibraryPick, ATourMadeForOtherScreensKeepsTheSelectedShotAsItIs) {
     PickRig r;
     show::ProjectFile document;
     document.tour.push_back(show::Step{});
-    r.app().apply_show_content(document, std::nullopt);
+    r.app().show_file_desk().apply_show_content(document, std::nullopt);
     const auto band = r.add(0, band_for("Band", r.file("other.png"), std::nullopt));
     r.select(band);
     r.click("band");

@@ -2,6 +2,7 @@
 // connection, the show form and its schedule editor, the Pre-show list, the menu bar and the
 // Build/Show switch.
 #include "fakes.h"
+#include "app/show_files/show_file_desk.h"
 #include "intake_rig.h"
 #include "status_history.h"
 
@@ -73,7 +74,7 @@ TEST(StartScreen, OpensOnceAtTheFirstConnectionWithOpenDisabledWithoutSavedShows
     c.frame({"An empty show"});
     EXPECT_FALSE(c.rig.app->windows().start_screen_open);
     EXPECT_TRUE(c.rig.app->windows().start_answered);
-    EXPECT_EQ(c.rig.app->show_name(), std::optional<std::string>("Untitled"));
+    EXPECT_EQ(c.rig.app->show_file_desk().show_name(), std::optional<std::string>("Untitled"));
 
     // A later connection of the same run doesn't bring it back.
     c.rig.obs->connected = false;
@@ -101,7 +102,7 @@ TEST(StartScreen, AShowOpenedFromTheFileMenuAnswersIt) {
     // The start row at the Pre-show window's foot.
     ASSERT_TRUE(c.ui.drawn.find("Open Gig", "button"));
     c.frame({"Open Gig"});
-    ASSERT_TRUE(c.rig.app->show_name() == std::optional<std::string>("Gig"));
+    ASSERT_TRUE(c.rig.app->show_file_desk().show_name() == std::optional<std::string>("Gig"));
     c.rig.app->windows().missing_media_open = false;
     c.rig.app->set_build_mode(true);
     c.frame();
@@ -157,7 +158,7 @@ TEST(ShowForm, HostileNamesAreRefusedAndNothingIsWrittenAnywhere) {
                                  std::string("nul\0byte", 8), std::string(300, 'x'), "tab\there"};
     const auto before = files_under(c.root.path());
     for (const auto& name : names) {
-        c.rig.app->reset_show_schedule(false);
+        c.rig.app->show_file_desk().reset_show_schedule(false);
         c.type("Name", name);
         c.frame();
         c.frame({"Create show"});
@@ -176,7 +177,7 @@ TEST(ShowForm, AStartEmptyShowOverUnsavedChangesIsNotSaved) {
     auto rows = c.rig.app->show().layers;
     rows.front().shots.push_back(app::Shot::make("Logo", show::SourceType::Image, "/pictures/logo.png"));
     c.rig.app->show().set_layers(std::move(rows));
-    c.rig.app->reset_show_schedule(false);
+    c.rig.app->show_file_desk().reset_show_schedule(false);
     c.type("Name", "Evening");
     c.frame();
     EXPECT_TRUE(c.ui.drawn.find("Start empty", "checkbox")) << "offered while the screen has shots";
@@ -195,7 +196,7 @@ TEST(ShowForm, AStartEmptyShowOverUnsavedChangesIsNotSaved) {
 
 TEST(ShowForm, EditingRenamesTheFileAndRewritesItsSchedule) {
     Connected c;
-    c.rig.app->reset_show_schedule(false);
+    c.rig.app->show_file_desk().reset_show_schedule(false);
     c.type("Name", "AB");
     c.frame();
     c.frame({"Create show"});
@@ -217,7 +218,7 @@ TEST(ShowForm, EditingRenamesTheFileAndRewritesItsSchedule) {
     EXPECT_EQ(record->name, "AB Live");
     ASSERT_TRUE(record->recurrence && record->recurrence->once);
     EXPECT_TRUE(status_said(*c.rig.app, "Saved changes to \"AB Live\"", false));
-    EXPECT_EQ(c.rig.app->show_name(), std::optional<std::string>("AB Live")) << "the open show follows its file";
+    EXPECT_EQ(c.rig.app->show_file_desk().show_name(), std::optional<std::string>("AB Live")) << "the open show follows its file";
 }
 
 TEST(PreshowWindow, CreatingOrOpeningAShowClosesItAndShowsTheMonitors) {
@@ -310,7 +311,7 @@ TEST(PreshowWindow, DeletingMovesTheShowToTheTrashAndTheOpenShowLosesItsName) {
     Connected c;
     const auto trash = c.root.path() / "trash-home";
     setenv("XDG_DATA_HOME", trash.c_str(), 1);
-    c.rig.app->reset_show_schedule(false);
+    c.rig.app->show_file_desk().reset_show_schedule(false);
     c.type("Name", "Gone");
     c.frame();
     c.frame({"Create show"});
@@ -325,7 +326,7 @@ TEST(PreshowWindow, DeletingMovesTheShowToTheTrashAndTheOpenShowLosesItsName) {
     ASSERT_TRUE(info);
     EXPECT_NE(info->find("Path=" + (c.shows() / "Gone.json").string()), std::string::npos) << *info;
     EXPECT_TRUE(status_said(*c.rig.app, "Deleted show \"Gone\". The media files it used are untouched.", false));
-    EXPECT_FALSE(c.rig.app->show_name());
+    EXPECT_FALSE(c.rig.app->show_file_desk().show_name());
     EXPECT_TRUE(c.rig.app->windows().listed_shows.empty());
     c.frame();
     EXPECT_TRUE(c.ui.drawn.has("Make your first show to see it here."));
@@ -679,7 +680,7 @@ TEST(PreShow, AShowFileChangedOutsideKorvaneIsFollowedOnceASecondHasPassed) {
         ASSERT_TRUE(files::write_private(file, nlohmann::json{{"name", "Evening"}, {"description", description}}.dump()));
     };
     write("First words");
-    c.rig.app->windows().listed_shows = c.rig.app->saved_shows();
+    c.rig.app->windows().listed_shows = c.rig.app->show_file_desk().saved_shows();
     c.rig.app->windows().preshow_open = true;
     c.rig.app->windows().preshow_selected = 0;
     c.frame();

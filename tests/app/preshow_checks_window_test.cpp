@@ -2,6 +2,7 @@
 // the box lists the issues until the chip opens it to every row, and opening a show reports its
 // unlevelled sound.
 #include "fakes.h"
+#include "app/show_files/show_file_desk.h"
 #include "status_history.h"
 
 #include "app/main_windows/preshow_checks_box.h"
@@ -143,7 +144,7 @@ TEST(PreshowChecksWindow, OpeningAShowSaysItsSoundIsNotLevelledAndTheWindowCount
     fs::create_directories(file.parent_path());
     ASSERT_TRUE(show_format::save(record, file));
 
-    p.app().open_show_checked(file);
+    p.app().show_file_desk().open_show_checked(file);
     EXPECT_TRUE(status_said(p.app(), "⚠ Sound: 1 not levelled · Desk. Tools › Level the show's sound.", false));
     p.app().windows().preshow_open = true;
     p.frame();

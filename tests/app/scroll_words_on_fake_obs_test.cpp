@@ -3,6 +3,7 @@
 // a speed change sends the page's pixels a second, the copy sent to OBS carries the written
 // page, and an OBS without a browser source is said above the shot's rows, which refuse.
 #include "app/show/scroll_words.h"
+#include "app/show_files/show_file_desk.h"
 #include "app/show/show_model.h"
 #include "graphics/scroll_page.h"
 #include "support/build_paths.h"
@@ -172,7 +173,7 @@ TEST(ScrollWordsOnFakeObs, PagesOfShotsTheShowNoLongerHoldsAreSwept) {
     EXPECT_TRUE(std::filesystem::exists(lyrics)) << "the page of a shot still in the show";
     EXPECT_TRUE(std::filesystem::exists(stranger)) << "a file that is no page";
 
-    app.open_show_checked(std::filesystem::path(test_support::test_data_dir()) / "show_format/fixtures/demo.json");
+    app.show_file_desk().open_show_checked(std::filesystem::path(test_support::test_data_dir()) / "show_format/fixtures/demo.json");
     bool opened = false;
     for (const auto& entry : app.status().history) opened = opened || entry.text.starts_with("Opened show \"Demo\"");
     ASSERT_TRUE(opened);

@@ -2,6 +2,7 @@
 // a new show, "💾 Save Show As…" (the welcome show's Save, the close dialog's "Save and close"),
 // "Clear this show's content?" and "✓ Show created".
 #include "fakes.h"
+#include "app/show_files/show_file_desk.h"
 #include "status_history.h"
 
 #include "app/main_windows/show_form.h"
@@ -58,14 +59,14 @@ struct Desk {
     // Writes what is on screen as another show's file; the open show stays as it is.
     void write_other_show(const std::string& name) {
         fs::create_directories(shows());
-        auto record = app().show_format_record(name);
-        record.content = app().project_file().to_value();
+        auto record = app().show_file_desk().show_format_record(name);
+        record.content = app().show_file_desk().project_file().to_value();
         ASSERT_TRUE(show_format::save(record, shows() / (name + ".json")));
     }
     bool shows_window(const std::string& title) const { return ui.drawn.find(title, "window") != nullptr; }
     // Opens the Pre-show window and presses Open on the listed show of this name.
     void open_from_preshow(const std::string& name, const std::string& button) {
-        app().windows().listed_shows = app().saved_shows();
+        app().windows().listed_shows = app().show_file_desk().saved_shows();
         app().windows().preshow_open = true;
         frame({name});
         frame({button});
@@ -105,9 +106,9 @@ TEST(UnsavedChanges, EveryOpenerAsksFirstAndTheAnswerDecides) {
         Desk d;
         d.add_shot("b1");
         d.write_other_show("B");
-        if (!c.untitled) ASSERT_TRUE(d.app().save_show_as("A"));
+        if (!c.untitled) ASSERT_TRUE(d.app().show_file_desk().save_show_as("A"));
         d.add_shot("a1");
-        ASSERT_TRUE(d.app().show_has_unsaved_changes()) << c.name;
+        ASSERT_TRUE(d.app().show_file_desk().show_has_unsaved_changes()) << c.name;
         const std::string target = c.same_show ? "A" : "B";
         d.open_from_preshow(target, c.same_show ? "Reopen A" : "Open " + target);
         d.frame();
@@ -120,7 +121,7 @@ TEST(UnsavedChanges, EveryOpenerAsksFirstAndTheAnswerDecides) {
         d.press_dialog_cancel();
         d.frame();
         EXPECT_FALSE(d.shows_window("Unsaved changes")) << c.name;
-        EXPECT_TRUE(d.app().show_has_unsaved_changes()) << c.name;
+        EXPECT_TRUE(d.app().show_file_desk().show_has_unsaved_changes()) << c.name;
         EXPECT_EQ(d.shots(), 2u) << c.name;
     }
 }
@@ -128,8 +129,8 @@ TEST(UnsavedChanges, EveryOpenerAsksFirstAndTheAnswerDecides) {
 TEST(UnsavedChanges, SaveThenContinueSavesTheOpenShowAndOpensTheOther) {
     Desk d;
     d.add_shot("b1");
-    ASSERT_TRUE(d.app().save_show_as("B"));
-    ASSERT_TRUE(d.app().save_show_as("A"));
+    ASSERT_TRUE(d.app().show_file_desk().save_show_as("B"));
+    ASSERT_TRUE(d.app().show_file_desk().save_show_as("A"));
     d.add_shot("a2");
     d.app().open_show_or_ask(d.shows() / "B.json");
     d.frame();
@@ -138,17 +139,17 @@ TEST(UnsavedChanges, SaveThenContinueSavesTheOpenShowAndOpensTheOther) {
     auto a = show_format::load(d.shows() / "A.json");
     ASSERT_TRUE(a);
     EXPECT_NE(a->content->dump().find("a2"), std::string::npos) << "A was saved with its new shot";
-    EXPECT_EQ(d.app().show_name(), std::optional<std::string>("B"));
+    EXPECT_EQ(d.app().show_file_desk().show_name(), std::optional<std::string>("B"));
     EXPECT_TRUE(status_said(d.app(), "Opened show \"B\" (1 shot)", false));
 }
 
 TEST(UnsavedChanges, SaveChangesOnTheSameShowSavesWithoutReopening) {
     Desk d;
-    ASSERT_TRUE(d.app().save_show_as("A"));
+    ASSERT_TRUE(d.app().show_file_desk().save_show_as("A"));
     d.add_shot("a1");
     d.open_from_preshow("A", "Reopen A");
     d.frame({"Save changes"});
-    EXPECT_FALSE(d.app().show_has_unsaved_changes());
+    EXPECT_FALSE(d.app().show_file_desk().show_has_unsaved_changes());
     EXPECT_FALSE(d.app().windows().preshow_open);
     EXPECT_TRUE(std::holds_alternative<std::monostate>(d.app().windows().pending_show_action));
     EXPECT_FALSE(status_said(d.app(), "Opened show \"A\" (1 shot)")) << "not reopened";
@@ -158,7 +159,7 @@ TEST(UnsavedChanges, SaveChangesOnTheSameShowSavesWithoutReopening) {
 TEST(UnsavedChanges, ANewEmptyShowWaitsAndCancelBringsTheFormBack) {
     Desk d;
     d.add_shot("Logo");
-    d.app().reset_show_schedule(false);
+    d.app().show_file_desk().reset_show_schedule(false);
     d.type("Name", "Evening");
     d.frame();
     d.frame({"Create show"});
@@ -185,14 +186,14 @@ TEST(SaveShowAs, TheWelcomeShowsSaveAsksForANameAndKeepsItInTheShowsFolder) {
     Desk d;
     d.add_shot("tour");
     // The tours' names are theirs: no show of the operator's is saved under one.
-    EXPECT_FALSE(d.app().save_show_as("Welcome to Korvane"));
-    EXPECT_FALSE(d.app().save_show_as("Korvane Tutorial Menus"));
+    EXPECT_FALSE(d.app().show_file_desk().save_show_as("Welcome to Korvane"));
+    EXPECT_FALSE(d.app().show_file_desk().save_show_as("Korvane Tutorial Menus"));
     EXPECT_FALSE(fs::exists(d.shows() / "Korvane Tutorial Menus.json"));
     d.write_other_show("Welcome to Korvane");
-    d.app().open_show_checked(d.shows() / "Welcome to Korvane.json");
-    ASSERT_EQ(d.app().show_name(), std::optional<std::string>("Welcome to Korvane"));
+    d.app().show_file_desk().open_show_checked(d.shows() / "Welcome to Korvane.json");
+    ASSERT_EQ(d.app().show_file_desk().show_name(), std::optional<std::string>("Welcome to Korvane"));
     d.add_shot("mine");
-    EXPECT_FALSE(d.app().save_show());
+    EXPECT_FALSE(d.app().show_file_desk().save_show());
     d.frame();
     ASSERT_TRUE(d.shows_window("💾 Save Show As…")) << "the welcome show's Save opens Save As";
     EXPECT_FALSE(d.ui.drawn.find("Save show", "button")->enabled) << "no name yet";
@@ -203,7 +204,7 @@ TEST(SaveShowAs, TheWelcomeShowsSaveAsksForANameAndKeepsItInTheShowsFolder) {
         d.type("Name", name);
         d.frame();
         d.frame();
-        EXPECT_EQ(d.app().show_file().save_as_prompt, std::optional<std::string>(name));
+        EXPECT_EQ(d.app().show_file_desk().show_file().save_as_prompt, std::optional<std::string>(name));
         d.frame({"Save show"});
         d.frame();
         EXPECT_TRUE(d.shows_window("💾 Save Show As…")) << name;
@@ -217,13 +218,13 @@ TEST(SaveShowAs, TheWelcomeShowsSaveAsksForANameAndKeepsItInTheShowsFolder) {
     d.frame();
     EXPECT_FALSE(d.shows_window("💾 Save Show As…"));
     EXPECT_TRUE(fs::exists(d.shows() / "Youth Night.json"));
-    EXPECT_EQ(d.app().show_name(), std::optional<std::string>("Youth Night"));
+    EXPECT_EQ(d.app().show_file_desk().show_name(), std::optional<std::string>("Youth Night"));
 }
 
 TEST(SaveShowAs, SaveAndCloseOnTheWelcomeShowClosesOnceSavedAs) {
     Desk d;
     d.write_other_show("Welcome to Korvane");
-    d.app().open_show_checked(d.shows() / "Welcome to Korvane.json");
+    d.app().show_file_desk().open_show_checked(d.shows() / "Welcome to Korvane.json");
     d.add_shot("mine");
     EXPECT_FALSE(d.app().on_close_requested());
     d.frame();
@@ -243,7 +244,7 @@ TEST(SaveShowAs, TheFileMenuOpensItEmptyAndCancelClosesIt) {
     Desk d;
     d.frame({"File"});
     d.frame({"💾 Save Show As…"});
-    EXPECT_EQ(d.app().show_file().save_as_prompt, std::optional<std::string>(""));
+    EXPECT_EQ(d.app().show_file_desk().show_file().save_as_prompt, std::optional<std::string>(""));
     d.press_dialog_cancel();
     d.frame();
     EXPECT_FALSE(d.shows_window("💾 Save Show As…"));
@@ -294,12 +295,12 @@ namespace {
 
 TEST(PreshowCalendar, TheDayPanelAndTheListOpenAShowThroughTheirMenus) {
     Desk d;
-    d.app().reset_show_schedule(false);
+    d.app().show_file_desk().reset_show_schedule(false);
     d.type("Name", "Solo");
     d.frame();
     d.frame({"Create show"});
     ASSERT_TRUE(fs::exists(d.shows() / "Solo.json"));
-    d.app().windows().listed_shows = d.app().saved_shows();
+    d.app().windows().listed_shows = d.app().show_file_desk().saved_shows();
     d.app().windows().preshow_open = true;
     d.frame();
     const auto today = app::today_local();
@@ -384,14 +385,14 @@ TEST(PreshowSelectedShow, TheOpenShowIsSelectedWithItsStartTimeAndItsFileIsPrevi
     Desk d;
     d.add_shot("Logo");
     fs::create_directories(d.shows());
-    auto record = d.app().show_format_record("Late");
-    record.content = d.app().project_file().to_value();
+    auto record = d.app().show_file_desk().show_format_record("Late");
+    record.content = d.app().show_file_desk().project_file().to_value();
     record.recurrence = show_format::Recurrence{};
     record.recurrence->start_minute = 20 * 60 + 30;
     ASSERT_TRUE(show_format::save(record, d.shows() / "Late.json"));
     auto& w = d.app().windows();
     // One listed show and no last show: that one.
-    w.listed_shows = d.app().saved_shows();
+    w.listed_shows = d.app().show_file_desk().saved_shows();
     d.app().select_listed_show();
     EXPECT_EQ(w.preshow_selected, std::optional<std::size_t>(0));
     // Two and no last show: none.
@@ -399,13 +400,13 @@ TEST(PreshowSelectedShow, TheOpenShowIsSelectedWithItsStartTimeAndItsFileIsPrevi
     bare.name = "Broken";
     bare.content.reset();
     ASSERT_TRUE(show_format::save(bare, d.shows() / "Broken.json"));
-    w.listed_shows = d.app().saved_shows();
+    w.listed_shows = d.app().show_file_desk().saved_shows();
     ASSERT_EQ(w.listed_shows.size(), 2u);
     d.app().select_listed_show();
     EXPECT_EQ(w.preshow_selected, std::nullopt);
     // The open show, found by its path, its start time loaded into the open form.
-    d.app().open_show_checked(d.shows() / "Late.json");
-    d.app().reset_show_schedule(false);
+    d.app().show_file_desk().open_show_checked(d.shows() / "Late.json");
+    d.app().show_file_desk().reset_show_schedule(false);
     ASSERT_EQ(w.show_form->hour, 10u);
     d.app().select_listed_show();
     EXPECT_EQ(w.preshow_selected, listed_index(d.app(), "Late"));
@@ -438,7 +439,7 @@ TEST(RoomDisplayName, TheShowsNameElseTheRoomBase) {
     d.app().set_room_base("   ");
     EXPECT_EQ(d.app().room_display_name(), std::nullopt) << "blank counts as none";
     d.write_other_show("Gig");
-    d.app().open_show_checked(d.shows() / "Gig.json");
+    d.app().show_file_desk().open_show_checked(d.shows() / "Gig.json");
     EXPECT_EQ(d.app().room_display_name(), std::optional<std::string>("Gig"));
 }
 

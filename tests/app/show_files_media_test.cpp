@@ -3,6 +3,7 @@
 // older file's room password moved to the keyring, another computer's room asked about, and a
 // recovery file that can't be read kept aside.
 #include "fakes.h"
+#include "app/show_files/show_file_desk.h"
 #include "headless.h"
 #include "status_history.h"
 
@@ -71,7 +72,7 @@ TEST(ShowMediaOnTheApp, SaveAsGathersTheUnnamedShowsMediaIntoItsOwnFolder) {
     add_shot(app, app::Shot::make("Logo", show::SourceType::Image, (media / "logo.png").string()));
     // The Trim tab has the clip open: it follows the clip to its copy.
     app.library_desk().load_trim_previews(media / "Untitled" / "intro.mov", false, false, 0, 0);
-    ASSERT_TRUE(app.save_show_as("Demo"));
+    ASSERT_TRUE(app.show_file_desk().save_show_as("Demo"));
     ASSERT_TRUE(app.library_desk().trim_work().open);
     EXPECT_EQ(app.library_desk().trim_work().open->clip, media / "Demo" / "intro.mov");
     EXPECT_TRUE(status_said(app, "Copied 2 files into this show's media folder (" + (media / "Demo").string() + ").",
@@ -81,7 +82,7 @@ TEST(ShowMediaOnTheApp, SaveAsGathersTheUnnamedShowsMediaIntoItsOwnFolder) {
     auto text = files::read(shows_folder(root) / "Demo.json").value();
     EXPECT_NE(text.find("\"source_ref\": \"intro.mov\""), std::string::npos) << text;
     EXPECT_NE(text.find("\"source_ref\": \"logo.png\""), std::string::npos) << text;
-    EXPECT_FALSE(app.show_has_unsaved_changes());
+    EXPECT_FALSE(app.show_file_desk().show_has_unsaved_changes());
 }
 
 TEST(ShowMediaOnTheApp, OpeningPullsLibraryFilesInAndCountsTheMissingOnes) {
@@ -98,15 +99,15 @@ TEST(ShowMediaOnTheApp, OpeningPullsLibraryFilesInAndCountsTheMissingOnes) {
                            stored_shot("Gone too", show::SourceType::Image, "/nowhere/gone.png")};
     write_show(shows_folder(root) / "Gig.json", "Gig", gig);
     rig.obs->connected = true;
-    app.open_show_checked(shows_folder(root) / "Gig.json");
+    app.show_file_desk().open_show_checked(shows_folder(root) / "Gig.json");
     EXPECT_TRUE(status_said(
         app, "Copied 1 file this show uses into its own media folder (" + (media / "Gig").string() + ").", false));
     EXPECT_TRUE(status_said(app, "2 shots point at files that aren't there — see Missing Media.", true));
-    ASSERT_EQ(app.show_file().missing_media.size(), 2u);
-    EXPECT_EQ(app.show_file().missing_media[0].shot_name, "Gone");
+    ASSERT_EQ(app.show_file_desk().show_file().missing_media.size(), 2u);
+    EXPECT_EQ(app.show_file_desk().show_file().missing_media[0].shot_name, "Gone");
     EXPECT_TRUE(fs::exists(media / "Gig" / "library" / "song.mp3"));
     EXPECT_EQ(app.show().layers.front().shots[0].source_ref, (media / "Gig" / "library" / "song.mp3").string());
-    EXPECT_FALSE(app.show_has_unsaved_changes()) << "the tidied show was written back";
+    EXPECT_FALSE(app.show_file_desk().show_has_unsaved_changes()) << "the tidied show was written back";
     auto record = show_format::load(shows_folder(root) / "Gig.json");
     ASSERT_TRUE(record);
     EXPECT_EQ((*record->content)["layers"][0]["shots"][0]["source_ref"], "library/song.mp3");
@@ -141,7 +142,7 @@ TEST(ShowMediaOnTheApp, OpeningKeepsTheGeneratedFilesEveryKnownShowUses) {
 
     Rig rig(settings);
     rig.obs->connected = true;
-    rig.app->open_show_checked(shows_folder(root) / "Gig.json");
+    rig.app->show_file_desk().open_show_checked(shows_folder(root) / "Gig.json");
     ASSERT_TRUE(status_said(*rig.app, "Opened show \"Gig\" (1 shot)", false));
     for (const char* kept : {"earlier.mp4", "home.mp4", "away.mp4", "gig.mp4"})
         EXPECT_TRUE(fs::exists(library::video_trims_dir() / kept)) << kept;
@@ -165,7 +166,7 @@ TEST(ShowMediaOnTheApp, OverLongNamesAndTextsAreCutWhereTheShowIsRead) {
     write_show(shows_folder(root) / "Long.json", long_name, document);
 
     rig.obs->connected = true;
-    rig.app->open_show_checked(shows_folder(root) / "Long.json");
+    rig.app->show_file_desk().open_show_checked(shows_folder(root) / "Long.json");
     const auto& layer = rig.app->show().layers.front();
     ASSERT_EQ(layer.shots.size(), 2u);
     EXPECT_EQ(layer.shots[0].name, std::string(255, 'n')) << "cut before the character that would cross 256 bytes";
@@ -173,7 +174,7 @@ TEST(ShowMediaOnTheApp, OverLongNamesAndTextsAreCutWhereTheShowIsRead) {
     EXPECT_EQ(layer.shots[1].name, "Plain");
     EXPECT_EQ(layer.shots[1].source_ref, "Welcome");
     EXPECT_EQ(layer.name_text(), std::string(255, 'n'));
-    EXPECT_EQ(rig.app->show_name().value_or(""), std::string(255, 'n'));
+    EXPECT_EQ(rig.app->show_file_desk().show_name().value_or(""), std::string(255, 'n'));
     EXPECT_TRUE(status_said(*rig.app, "Texts in this show that were too long were cut: names to 256 bytes, other texts to 1 MB.",
                             false));
 }
@@ -199,7 +200,7 @@ TEST(ShowMediaOnTheApp, GroupsThatHeldOneClipEachGetTheirOwnCopyAfterABackup) {
     }
     write_show(shows_folder(root) / "Panel.json", "Panel", panel);
     rig.obs->connected = true;
-    app.open_show(shows_folder(root) / "Panel.json");
+    app.show_file_desk().open_show(shows_folder(root) / "Panel.json");
     bool backed_up = false;
     for (const auto& entry : fs::directory_iterator(shows_folder(root)))
         backed_up |= entry.path().filename().string().starts_with("Panel.json.before-unshare-");
@@ -219,11 +220,11 @@ TEST(ShowRoomOnTheApp, AnOlderFilesPasswordGoesToTheKeyringAndAnotherComputersRo
         "content": {"version": 1, "layers": []}})");
     rig.obs->connected = true;
     Headless ui;
-    app.open_show(file);
+    app.show_file_desk().open_show(file);
     EXPECT_EQ(files::read(file).value().find("s3cret"), std::string::npos) << "out of the file at once";
     ui.frame(app);  // the keyring takes it off the frame
     EXPECT_EQ(app::stored_room_password(rig.keyring, "studio"), "s3cret");
-    ASSERT_TRUE(app.show_file().parked_room);
+    ASSERT_TRUE(app.show_file_desk().show_file().parked_room);
     EXPECT_FALSE(app.settings().vdo_ninja_room) << "not taken over before the operator says so";
     // The window asks, and stays until answered; the answer is the operator's click.
     ui.frame(app);
@@ -239,22 +240,22 @@ TEST(ShowRoomOnTheApp, AnOlderFilesPasswordGoesToTheKeyringAndAnotherComputersRo
     EXPECT_EQ(fresh->hover, "A room of this computer's own. Invites sent from the other computer don't reach it: "
                             "invite the guests again from here.");
     ui.frame(app, {"Use it here"});
-    EXPECT_FALSE(app.show_file().parked_room);
+    EXPECT_FALSE(app.show_file_desk().show_file().parked_room);
     ui.frame(app);  // the room's password, read from the keyring
     EXPECT_EQ(app.settings().vdo_ninja_room, "studio");
     EXPECT_EQ(app.settings().vdo_ninja_room_password, "s3cret");
     EXPECT_EQ(app.settings().room_choices.at("studio"), true);
     // The answer is remembered: opening again takes the room without asking.
-    app.open_show(file);
-    EXPECT_FALSE(app.show_file().parked_room);
+    app.show_file_desk().open_show(file);
+    EXPECT_FALSE(app.show_file_desk().show_file().parked_room);
     // "New room here" forgets it, and says so.
     auto settings = media_folders_in(root.path());
     settings.vdo_ninja_room = "mine";
     Rig second(settings);
     second.obs->connected = true;
-    second.app->open_show(file);
-    ASSERT_TRUE(second.app->show_file().parked_room);
-    second.app->answer_parked_room(false);
+    second.app->show_file_desk().open_show(file);
+    ASSERT_TRUE(second.app->show_file_desk().show_file().parked_room);
+    second.app->show_file_desk().answer_parked_room(false);
     EXPECT_FALSE(second.app->settings().vdo_ninja_room);
     EXPECT_EQ(second.app->settings().room_choices.at("studio"), false);
     EXPECT_TRUE(status_said(*second.app,
@@ -270,7 +271,7 @@ TEST(RecoveryOnTheApp, AfterACrashWithoutASnapshotTheFirstConnectionReopensTheLa
     {
         Rig first(settings);
         add_shot(*first.app, app::Shot::make("Kept", show::SourceType::Image, "/kept.png"));
-        ASSERT_TRUE(first.app->save_show_as("Demo"));
+        ASSERT_TRUE(first.app->show_file_desk().save_show_as("Demo"));
         settings = first.app->settings();
     }
     Headless ui;
@@ -278,8 +279,8 @@ TEST(RecoveryOnTheApp, AfterACrashWithoutASnapshotTheFirstConnectionReopensTheLa
     after_crash.connect_now();
     ui.frame(*after_crash.app);
     EXPECT_TRUE(status_said(*after_crash.app, "Connected to OBS — Studio Mode enabled. Reopened “Demo”.", false));
-    EXPECT_EQ(after_crash.app->show_name(), "Demo");
-    EXPECT_FALSE(after_crash.app->show_has_unsaved_changes());
+    EXPECT_EQ(after_crash.app->show_file_desk().show_name(), "Demo");
+    EXPECT_FALSE(after_crash.app->show_file_desk().show_has_unsaved_changes());
     // A normal start leaves the shows alone.
     Rig normal(settings);
     normal.connect_now();
@@ -367,7 +368,7 @@ struct MissingGig {
         for (auto& other : others) gig.layers[0].shots.push_back(std::move(other));
         write_show(shows_folder(root) / "Gig.json", "Gig", gig);
         rig.obs->connected = true;
-        app.open_show_checked(shows_folder(root) / "Gig.json");
+        app.show_file_desk().open_show_checked(shows_folder(root) / "Gig.json");
     }
 };
 
@@ -379,7 +380,7 @@ TEST(ShowMediaOnTheApp, MissingMediaPutsAShotBackOnItsOriginal) {
     auto& app = g.app;
     const auto& media = g.media;
     g.open({stored_shot("Gone", show::SourceType::Video, "gone.mov")});
-    ASSERT_EQ(app.show_file().missing_media.size(), 2u);
+    ASSERT_EQ(app.show_file_desk().show_file().missing_media.size(), 2u);
 
     Headless ui;
     app.windows().start_screen_open = false;
@@ -401,8 +402,8 @@ TEST(ShowMediaOnTheApp, MissingMediaPutsAShotBackOnItsOriginal) {
                         "restart_media " + shot.input_name + " 0"),
               rig.staging_obs->calls.end())
         << "the original plays from its start";
-    ASSERT_EQ(app.show_file().missing_media.size(), 1u);
-    EXPECT_EQ(app.show_file().missing_media[0].shot_name, "Gone");
+    ASSERT_EQ(app.show_file_desk().show_file().missing_media.size(), 1u);
+    EXPECT_EQ(app.show_file_desk().show_file().missing_media[0].shot_name, "Gone");
     ui.frame(app);
     EXPECT_FALSE(ui.drawn.find("↺ Use the original", "button"));
     EXPECT_TRUE(app.windows().missing_media_open);
@@ -416,7 +417,7 @@ TEST(ShowMediaOnTheApp, MissingMediaRestoresTheShotItListedAfterAMove) {
     const auto& media = g.media;
     put_file(media / "Gig" / "other.mov");
     g.open({});
-    ASSERT_EQ(app.show_file().missing_media.size(), 1u);
+    ASSERT_EQ(app.show_file_desk().show_file().missing_media.size(), 1u);
 
     // A trimmed shot put in front of Cut takes its old place.
     auto front = app::Shot::make("Front", show::SourceType::Video, (media / "Gig" / "other.mov").string());
@@ -433,18 +434,18 @@ TEST(ShowMediaOnTheApp, MissingMediaRestoresTheShotItListedAfterAMove) {
     EXPECT_EQ(shots[0].time_in, 5.0f) << "the shot at the old place keeps its trim";
     EXPECT_EQ(shots[0].source_ref, (media / "Gig" / "other.mov").string());
     EXPECT_EQ(shots[1].source_ref, (media / "Gig" / "source.mov").string()) << "the listed shot is restored";
-    EXPECT_TRUE(app.show_file().missing_media.empty());
+    EXPECT_TRUE(app.show_file_desk().show_file().missing_media.empty());
 
     // Listed again, then deleted: the click restores nothing, and the row goes.
     shots[1].source_ref = "gone-again.mov";
     shots[1].original_source_ref = (media / "Gig" / "source.mov").string();
     ui.frame(app, {"File"});
     ui.frame(app, {"⚠ Check Media…"});
-    ASSERT_EQ(app.show_file().missing_media.size(), 1u);
+    ASSERT_EQ(app.show_file_desk().show_file().missing_media.size(), 1u);
     shots.erase(shots.begin() + 1);
     ui.frame(app);
     ui.frame(app, {"↺ Use the original"});
     EXPECT_EQ(shots[0].time_in, 5.0f);
     EXPECT_EQ(shots[0].source_ref, (media / "Gig" / "other.mov").string());
-    EXPECT_TRUE(app.show_file().missing_media.empty());
+    EXPECT_TRUE(app.show_file_desk().show_file().missing_media.empty());
 }

@@ -1,6 +1,7 @@
 // Show files on the App: the normalised text behind unsaved changes, saving through the atomic
 // writer, opening without OBS, Save As and the recovery snapshot's writer and forms.
 #include "fakes.h"
+#include "app/show_files/show_file_desk.h"
 
 #include "app/show_files/recovery_snapshot.h"
 #include "app/show_files/recovery_writer.h"
@@ -264,16 +265,16 @@ TEST(ShowFilesOnTheApp, SaveAsThenSaveWritesTheFileAnewAndTheShowIsSaved) {
     Rig rig(folders_in(root.path()));
     auto& app = *rig.app;
     add_image_shot(app, "Title card");
-    EXPECT_TRUE(app.show_has_unsaved_changes());
-    EXPECT_FALSE(app.save_show()) << "a show without a name asks for one";
-    ASSERT_TRUE(app.save_show_as("  Demo  "));
+    EXPECT_TRUE(app.show_file_desk().show_has_unsaved_changes());
+    EXPECT_FALSE(app.show_file_desk().save_show()) << "a show without a name asks for one";
+    ASSERT_TRUE(app.show_file_desk().save_show_as("  Demo  "));
     EXPECT_TRUE(said_on(app, "\"Demo\" is now open. The show you saved it from is untouched.", false));
     const auto file = root.path() / "bulk" / "Shows" / "Demo.json";
     ASSERT_TRUE(fs::exists(file));
-    EXPECT_FALSE(app.show_has_unsaved_changes());
+    EXPECT_FALSE(app.show_file_desk().show_has_unsaved_changes());
     struct stat before {};
     ASSERT_EQ(::stat(file.c_str(), &before), 0);
-    ASSERT_TRUE(app.save_show());
+    ASSERT_TRUE(app.show_file_desk().save_show());
     EXPECT_TRUE(said_on(app, "Saved “Demo” (1 shot)", false));
     struct stat after {};
     ASSERT_EQ(::stat(file.c_str(), &after), 0);
@@ -283,11 +284,11 @@ TEST(ShowFilesOnTheApp, SaveAsThenSaveWritesTheFileAnewAndTheShowIsSaved) {
     EXPECT_NE(text.find("\"room_password\": null"), std::string::npos);
     EXPECT_NE(text.find("\"Title card\""), std::string::npos);
     // Taken names and names that can't be files are refused.
-    EXPECT_FALSE(app.save_show_as("Demo"));
+    EXPECT_FALSE(app.show_file_desk().save_show_as("Demo"));
     EXPECT_TRUE(said_on(app, "There's already a show called \"Demo\" - pick another name.", true));
-    EXPECT_FALSE(app.save_show_as("../escape"));
+    EXPECT_FALSE(app.show_file_desk().save_show_as("../escape"));
     EXPECT_TRUE(said_on(app, "That name can't be a show file's name: pick another.", true));
-    EXPECT_FALSE(app.save_show_as("   "));
+    EXPECT_FALSE(app.show_file_desk().save_show_as("   "));
     EXPECT_TRUE(said_on(app, "Give the new show a name first.", true));
 }
 
@@ -300,9 +301,9 @@ TEST(ShowFilesOnTheApp, UnsavedChangesFollowEveryEditAndMatchTheTextComparison) 
     auto& app = *rig.app;
     add_image_shot(app, "One");
     add_image_shot(app, "Two");
-    ASSERT_TRUE(app.save_show_as("Demo"));
-    const auto saved_text = app.normalised_show_json();
-    auto afresh = [&] { return app.normalised_show_json() != saved_text; };
+    ASSERT_TRUE(app.show_file_desk().save_show_as("Demo"));
+    const auto saved_text = app.show_file_desk().normalised_show_json();
+    auto afresh = [&] { return app.show_file_desk().normalised_show_json() != saved_text; };
     using Edit = std::function<void(app::ShowModel&)>;
     const std::pair<const char*, Edit> edits[] = {
         {"a shot's name", [](app::ShowModel& m) { m.layers[0].shots[0].name = "Renamed"; }},
@@ -316,25 +317,25 @@ TEST(ShowFilesOnTheApp, UnsavedChangesFollowEveryEditAndMatchTheTextComparison) 
         {"a layout group", [](app::ShowModel& m) { m.layout_groups.emplace_back().name = "Pair"; }},
     };
     for (const auto& [what, edit] : edits) {
-        EXPECT_FALSE(app.show_has_unsaved_changes()) << what;
+        EXPECT_FALSE(app.show_file_desk().show_has_unsaved_changes()) << what;
         const auto layers = app.show().layers;
         const auto groups = app.show().layout_groups;
         const auto rundowns = app.show().rundowns;
         edit(app.show());
-        EXPECT_EQ(app.show_has_unsaved_changes(), afresh()) << what;
-        EXPECT_TRUE(app.show_has_unsaved_changes()) << what;
+        EXPECT_EQ(app.show_file_desk().show_has_unsaved_changes(), afresh()) << what;
+        EXPECT_TRUE(app.show_file_desk().show_has_unsaved_changes()) << what;
         app.show().layers = layers;
         app.show().layout_groups = groups;
         app.show().rundowns = rundowns;
-        EXPECT_FALSE(app.show_has_unsaved_changes()) << what << " edited back";
+        EXPECT_FALSE(app.show_file_desk().show_has_unsaved_changes()) << what << " edited back";
     }
     // Saving again answers against the new text; an edit after it is seen.
     app.show().layers[0].shots[0].name = "Saved again";
-    EXPECT_TRUE(app.show_has_unsaved_changes());
-    ASSERT_TRUE(app.save_show());
-    EXPECT_FALSE(app.show_has_unsaved_changes());
+    EXPECT_TRUE(app.show_file_desk().show_has_unsaved_changes());
+    ASSERT_TRUE(app.show_file_desk().save_show());
+    EXPECT_FALSE(app.show_file_desk().show_has_unsaved_changes());
     app.show().layers[0].shots[0].name = "One";
-    EXPECT_TRUE(app.show_has_unsaved_changes());
+    EXPECT_TRUE(app.show_file_desk().show_has_unsaved_changes());
 }
 
 // The rows header asks every frame, so it answers from the last look until the show is marked
@@ -346,23 +347,23 @@ TEST(ShowFilesOnTheApp, TheHeadersUnsavedMarkFollowsEveryEditWithinASecond) {
     Rig rig(folders_in(root.path()));
     auto& app = *rig.app;
     add_image_shot(app, "One");
-    ASSERT_TRUE(app.save_show_as("Demo"));
-    EXPECT_FALSE(app.show_unsaved_for_header());
+    ASSERT_TRUE(app.show_file_desk().save_show_as("Demo"));
+    EXPECT_FALSE(app.show_file_desk().show_unsaved_for_header());
 
     app.show().layers[0].shots[0].name = "Unmarked";
-    EXPECT_TRUE(app.show_has_unsaved_changes()) << "a decision sees it at once";
+    EXPECT_TRUE(app.show_file_desk().show_has_unsaved_changes()) << "a decision sees it at once";
     rig.clock += std::chrono::milliseconds(1000);
-    EXPECT_TRUE(app.show_unsaved_for_header()) << "the header within a second";
+    EXPECT_TRUE(app.show_file_desk().show_unsaved_for_header()) << "the header within a second";
 
-    ASSERT_TRUE(app.save_show());
-    EXPECT_FALSE(app.show_unsaved_for_header()) << "saving is seen at once";
+    ASSERT_TRUE(app.show_file_desk().save_show());
+    EXPECT_FALSE(app.show_file_desk().show_unsaved_for_header()) << "saving is seen at once";
     app.show().layers[0].shots[0].name = "Marked";
     app.show().mark_changed();
-    EXPECT_TRUE(app.show_unsaved_for_header()) << "a marked change is seen at once";
+    EXPECT_TRUE(app.show_file_desk().show_unsaved_for_header()) << "a marked change is seen at once";
     app.show().layers[0].shots[0].name = "One";
-    EXPECT_TRUE(app.show_has_unsaved_changes());
+    EXPECT_TRUE(app.show_file_desk().show_has_unsaved_changes());
     rig.clock += std::chrono::seconds(2);
-    EXPECT_TRUE(app.show_unsaved_for_header());
+    EXPECT_TRUE(app.show_file_desk().show_unsaved_for_header());
 }
 
 // Saving and opening keep the answer with the text they made: the first frame after them does not
@@ -372,28 +373,28 @@ TEST(ShowFilesOnTheApp, SavingAndOpeningKeepTheAnswerWithTheTextTheyMade) {
     Rig rig(folders_in(root.path()));
     auto& app = *rig.app;
     auto kept_answer = [&] {
-        const auto& f = app.show_file();
+        const auto& f = app.show_file_desk().show_file();
         const app::ContentSources now{app.show().layers,    app.show().layout_groups,
                                       app.show().rundowns,  app.show().guest_layout.current,
                                       app.going_live().show_destinations, f.portrait_background,
-                                      app.show_media_folder()};
+                                      app.show_file_desk().show_media_folder()};
         return f.content_check.kept_answer(now, f.content_snapshot.generation());
     };
     add_image_shot(app, "One");
     add_image_shot(app, "Two");
-    ASSERT_TRUE(app.save_show_as("Demo"));
+    ASSERT_TRUE(app.show_file_desk().save_show_as("Demo"));
     EXPECT_EQ(kept_answer(), false) << "after saving";
     app.show().layers[0].shots[0].name = "Renamed";
-    EXPECT_TRUE(app.show_has_unsaved_changes());
-    ASSERT_TRUE(app.save_show());
+    EXPECT_TRUE(app.show_file_desk().show_has_unsaved_changes());
+    ASSERT_TRUE(app.show_file_desk().save_show());
     EXPECT_EQ(kept_answer(), false) << "after saving again";
-    app.new_show();
+    app.show_file_desk().new_show();
     rig.obs->connected = true;
-    app.open_show_checked(root.path() / "bulk" / "Shows" / "Demo.json");
+    app.show_file_desk().open_show_checked(root.path() / "bulk" / "Shows" / "Demo.json");
     EXPECT_EQ(kept_answer(), false) << "after opening";
-    EXPECT_FALSE(app.show_has_unsaved_changes());
+    EXPECT_FALSE(app.show_file_desk().show_has_unsaved_changes());
     app.show().layers[0].shots[1].name = "Edited";
-    EXPECT_TRUE(app.show_has_unsaved_changes());
+    EXPECT_TRUE(app.show_file_desk().show_has_unsaved_changes());
 }
 
 TEST(ShowFilesOnTheApp, AFailedSaveKeepsTheOldFileAndTheShowStaysChanged) {
@@ -401,18 +402,18 @@ TEST(ShowFilesOnTheApp, AFailedSaveKeepsTheOldFileAndTheShowStaysChanged) {
     Rig rig(folders_in(root.path()));
     auto& app = *rig.app;
     add_image_shot(app, "One");
-    ASSERT_TRUE(app.save_show_as("Demo"));
+    ASSERT_TRUE(app.show_file_desk().save_show_as("Demo"));
     const auto shows = root.path() / "bulk" / "Shows";
     const auto saved = files::read(shows / "Demo.json").value();
     add_image_shot(app, "Two");
     ASSERT_EQ(::chmod(shows.c_str(), 0500), 0);
-    const bool ok = app.save_show();
+    const bool ok = app.show_file_desk().save_show();
     ::chmod(shows.c_str(), 0700);
     if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
     EXPECT_FALSE(ok);
     EXPECT_TRUE(said_on(app, "Saving the show failed: Permission denied", true));
     EXPECT_EQ(files::read(shows / "Demo.json"), saved);
-    EXPECT_TRUE(app.show_has_unsaved_changes());
+    EXPECT_TRUE(app.show_file_desk().show_has_unsaved_changes());
 }
 
 TEST(ShowFilesOnTheApp, OpeningAppliesTheFileAndBadFilesLeaveTheShow) {
@@ -421,19 +422,19 @@ TEST(ShowFilesOnTheApp, OpeningAppliesTheFileAndBadFilesLeaveTheShow) {
     auto& app = *rig.app;
     add_image_shot(app, "A");
     add_image_shot(app, "B");
-    ASSERT_TRUE(app.save_show_as("Pair"));
+    ASSERT_TRUE(app.show_file_desk().save_show_as("Pair"));
     const auto file = root.path() / "bulk" / "Shows" / "Pair.json";
-    app.new_show();
+    app.show_file_desk().new_show();
     EXPECT_TRUE(said_on(app, "New show — cleared 2 shots, kept 0 marked for every show and 0 placeholders.", false));
     rig.obs->connected = true;
-    app.open_show_checked(file);
+    app.show_file_desk().open_show_checked(file);
     EXPECT_TRUE(said_on(app, "Opened show \"Pair\" (2 shots)", false));
     EXPECT_EQ(app.show().layers.front().shots.size(), 2u);
-    EXPECT_FALSE(app.show_has_unsaved_changes());
+    EXPECT_FALSE(app.show_file_desk().show_has_unsaved_changes());
     ASSERT_TRUE(files::write_private(root.path() / "bad.json", "{\"name\": 1}"));
-    app.open_show(root.path() / "bad.json");
+    app.show_file_desk().open_show(root.path() / "bad.json");
     EXPECT_TRUE(said_on(app, "Opening the show failed: invalid type: integer `1`, expected a string at line 1 column 10", true));
-    app.open_show(root.path() / "missing.json");
+    app.show_file_desk().open_show(root.path() / "missing.json");
     EXPECT_TRUE(said_on(app, "Opening the show failed: No such file or directory", true));
     EXPECT_EQ(app.show().layers.front().shots.size(), 2u) << "the open show stays";
 }
@@ -445,17 +446,17 @@ TEST(ShowFilesOnTheApp, TheRecoverySnapshotIsWrittenEveryFiveSecondsAtMostAndOnl
     auto& app = *rig.app;
     const auto file = app::RecoverySnapshot::path().value();
     rig.obs->connected = true;
-    app.write_recovery_snapshot();
-    app.settle_recovery_snapshot();
+    app.show_file_desk().write_recovery_snapshot();
+    app.show_file_desk().settle_recovery_snapshot();
     EXPECT_FALSE(fs::exists(file)) << "a show without shots writes nothing";
     add_image_shot(app, "A");
     rig.clock += 4900ms;
-    app.write_recovery_snapshot();
-    app.settle_recovery_snapshot();
+    app.show_file_desk().write_recovery_snapshot();
+    app.show_file_desk().settle_recovery_snapshot();
     EXPECT_FALSE(fs::exists(file)) << "within 5 s of the last check";
     rig.clock += 100ms;
-    app.write_recovery_snapshot();
-    app.settle_recovery_snapshot();
+    app.show_file_desk().write_recovery_snapshot();
+    app.show_file_desk().settle_recovery_snapshot();
     ASSERT_TRUE(fs::exists(file));
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
     auto snapshot = app::RecoverySnapshot::from_text(files::read(file).value());
@@ -465,13 +466,13 @@ TEST(ShowFilesOnTheApp, TheRecoverySnapshotIsWrittenEveryFiveSecondsAtMostAndOnl
     // The same text is not written again.
     fs::remove(file);
     rig.clock += 5s;
-    app.write_recovery_snapshot();
-    app.settle_recovery_snapshot();
+    app.show_file_desk().write_recovery_snapshot();
+    app.show_file_desk().settle_recovery_snapshot();
     EXPECT_FALSE(fs::exists(file));
     add_image_shot(app, "B");
     rig.clock += 5s;
-    app.write_recovery_snapshot();
-    app.settle_recovery_snapshot();
+    app.show_file_desk().write_recovery_snapshot();
+    app.show_file_desk().settle_recovery_snapshot();
     EXPECT_TRUE(fs::exists(file));
 }
 
@@ -483,12 +484,12 @@ TEST(ShowFilesOnTheApp, TheFirstConnectionRecoversTheInterruptedShow) {
     {
         Rig first(settings);
         add_image_shot(*first.app, "Kept");
-        ASSERT_TRUE(first.app->save_show_as("Demo"));
+        ASSERT_TRUE(first.app->show_file_desk().save_show_as("Demo"));
         show_file = root.path() / "bulk" / "Shows" / "Demo.json";
         add_image_shot(*first.app, "Unsaved");
         first.obs->connected = true;
-        first.app->write_recovery_snapshot();
-        first.app->settle_recovery_snapshot();
+        first.app->show_file_desk().write_recovery_snapshot();
+        first.app->show_file_desk().settle_recovery_snapshot();
         settings = first.app->settings();
     }
     const auto recovery = app::RecoverySnapshot::path().value();
@@ -499,8 +500,8 @@ TEST(ShowFilesOnTheApp, TheFirstConnectionRecoversTheInterruptedShow) {
     ui.frame(*second.app);
     EXPECT_TRUE(said_on(*second.app, "Connected to OBS — Studio Mode enabled. Recovered “Demo” from the interrupted session.", false));
     EXPECT_EQ(second.app->show().layers.front().shots.size(), 2u);
-    EXPECT_EQ(second.app->show_name(), "Demo");
-    EXPECT_TRUE(second.app->show_has_unsaved_changes());
+    EXPECT_EQ(second.app->show_file_desk().show_name(), "Demo");
+    EXPECT_TRUE(second.app->show_file_desk().show_has_unsaved_changes());
     EXPECT_FALSE(fs::exists(recovery));
 }
 

@@ -3,6 +3,7 @@
 // a camera using the input an earlier run left live, the media folder moving with a renamed
 // show, and display names following copied media.
 #include "fakes.h"
+#include "app/show_files/show_file_desk.h"
 #include "intake_rig.h"
 #include "status_history.h"
 
@@ -106,16 +107,16 @@ TEST(ShowOpeningTidy, CleanUpsRunOnlyWhenEveryGroupCameOutAsStored) {
         }
         const auto file = tidy_shows_in(root.path()) / "Tidy.json";
         write_show_file(file, "Tidy", doc);
-        app.open_show(file);
+        app.show_file_desk().open_show(file);
         EXPECT_EQ(app.show().layers.front().shots.size(), c.shots_after);
         EXPECT_EQ(has_backup(file.parent_path(), c.shared ? "Tidy.json.before-unshare-" : "Tidy.json.before-cleanup-"),
                   c.note != nullptr);
         if (c.note) {
-            ASSERT_EQ(app.show_file().check_notes.size(), 1u);
-            EXPECT_EQ(app.show_file().check_notes.front(), c.note);
-            EXPECT_TRUE(app.show_file().check_noted_at);
+            ASSERT_EQ(app.show_file_desk().show_file().check_notes.size(), 1u);
+            EXPECT_EQ(app.show_file_desk().show_file().check_notes.front(), c.note);
+            EXPECT_TRUE(app.show_file_desk().show_file().check_noted_at);
         } else {
-            EXPECT_TRUE(app.show_file().check_notes.empty());
+            EXPECT_TRUE(app.show_file_desk().show_file().check_notes.empty());
             // Nothing was tidied, so nothing is written back over the operator's file.
             EXPECT_EQ(show_format::load(file)->content, doc.to_value());
         }
@@ -134,7 +135,7 @@ TEST(ShowOpeningTidy, ACameraUsesTheInputAnEarlierRunLeftLiveOnProgram) {
                            stored_spec("Side cam", show::SourceType::Camera, "/dev/video2")};
     const auto file = tidy_shows_in(root.path()) / "Cams.json";
     write_show_file(file, "Cams", doc);
-    app.open_show(file);
+    app.show_file_desk().open_show(file);
     const auto& shots = app.show().layers.front().shots;
     EXPECT_EQ(shots[0].input_name, "shot-left-live") << "the device isn't opened a second time";
     EXPECT_NE(shots[1].input_name, "shot-left-live");
@@ -161,7 +162,7 @@ struct RenameRig {
         form.name = to;
         form.editing = shows() / (from + ".json");
         form.unscheduled = true;
-        rig.app->save_or_create_show(form);
+        rig.app->show_file_desk().save_or_create_show(form);
     }
 };
 
@@ -203,7 +204,7 @@ TEST(ShowRename, TheOpenShowKeepsItsOldFolderAndGathersItsMediaIntoTheNewOne) {
     RenameRig r;
     r.saved_show("Morning");
     put_media_file(r.media() / "Morning" / "clip.mov", "frames");
-    r.rig.app->open_show(r.shows() / "Morning.json");
+    r.rig.app->show_file_desk().open_show(r.shows() / "Morning.json");
     r.rename("Morning", "Breakfast");
     EXPECT_TRUE(status_said(*r.rig.app, "Saved changes to \"Breakfast\"", false));
     EXPECT_TRUE(fs::exists(r.media() / "Morning" / "clip.mov")) << "the live show may still play from it";
@@ -289,7 +290,7 @@ TEST(ShowMediaNames, SaveAsCarriesTheNamesIntoTheShowsOwnFolder) {
     rows.front().shots.push_back(
         app::Shot::make("Intro", show::SourceType::Video, (media / "Untitled" / "intro.mov").string()));
     rig.app->show().set_layers(std::move(rows));
-    ASSERT_TRUE(rig.app->save_show_as("Demo"));
+    ASSERT_TRUE(rig.app->show_file_desk().save_show_as("Demo"));
     const auto carried = library::MediaIndex::load(media / "Demo").index;
     EXPECT_EQ(carried.name_of(media / "Demo" / "intro.mov"), std::optional<std::string_view>("Opening titles"));
 }
@@ -311,8 +312,8 @@ TEST(ShowMediaFolder, OnlyAShowWithANameOfItsOwnHasItsOwnFolder) {
         auto settings = tidy_folders_in(root.path());
         if (!c.media_folder_set) settings.media_folder.reset();
         Rig rig(settings);
-        if (c.saved_as) ASSERT_TRUE(rig.app->save_show_as(*c.saved_as));
-        const auto folder = rig.app->show_media_folder();
+        if (c.saved_as) ASSERT_TRUE(rig.app->show_file_desk().save_show_as(*c.saved_as));
+        const auto folder = rig.app->show_file_desk().show_media_folder();
         ASSERT_EQ(folder.has_value(), c.folder.has_value());
         if (folder) EXPECT_EQ(*folder, root.path() / "media" / *c.folder);
     }
@@ -348,13 +349,13 @@ TEST(ShowOpeningTidy, AShowOpenedWhileACueWasOpenOpensItsFirstCueInTheNextFrame)
         const auto second = tidy_shows_in(root.path()) / "Second.json";
         write_show_file(first, "First", show_with_a_cue("Opening"));
         write_show_file(second, "Second", show_with_a_cue("Welcome"));
-        app.open_show(first);
+        app.show_file_desk().open_show(first);
         rig.ui.frame(app);
         if (cue_was_open) app.cues().open_cue(app.show().rundowns.at(0).cues.at(0).id);
         else app.cues().preview_cue().reset();
         ASSERT_EQ(app.cues().preview_cue().has_value(), cue_was_open);
 
-        app.open_show(second);
+        app.show_file_desk().open_show(second);
         EXPECT_FALSE(app.cues().preview_cue()) << "the closed show's cue is forgotten";
         rig.ui.frame(app);
         const auto& welcome = app.show().rundowns.at(0).cues.at(0);

@@ -4,6 +4,7 @@
 // scrolling shot's transport steps reach only that shot's page.
 #include "app/library/library_desk.h"
 #include "app/show/show_model.h"
+#include "app/show_files/show_file_desk.h"
 #include "app/titles/title_tabs.h"
 #include "fakes.h"
 #include "headless.h"
@@ -140,7 +141,7 @@ TEST(TitleTabsInTheApp, TheShowsLowerThirdPictureIsWrittenOnceIntoItsMediaFolder
     const auto picture = services.lower_third_picture_path();
     ASSERT_FALSE(picture.empty());
     EXPECT_EQ(picture.filename(), "Guest lower third.png");
-    EXPECT_EQ(picture.parent_path(), *rig.app->show_media_folder());
+    EXPECT_EQ(picture.parent_path(), *rig.app->show_file_desk().show_media_folder());
     int w = 0, h = 0, channels = 0;
     ASSERT_TRUE(stbi_info(picture.c_str(), &w, &h, &channels)) << picture;
     EXPECT_EQ(w, 1920);

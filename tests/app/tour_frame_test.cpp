@@ -2,6 +2,7 @@
 // tour's start on "rec.started", the side dock's areas as rectangles, the rows panel's counts in
 // the tally and the show structure in the Preflight window.
 #include "app/build/build_desk.h"
+#include "app/show_files/show_file_desk.h"
 #include "app/build/saved_layouts.h"
 #include "app/cues/cue_cards.h"
 #include "app/cues/cue_desk.h"
@@ -335,7 +336,7 @@ TEST(TourFrame, TheTallyCountsWhatTheOperatorAddsWhereItIsAdded) {
              bigger.layout_groups = show.layout_groups;
              bigger.layout_groups.insert(bigger.layout_groups.end(), 3, app::LayoutGroup{.name = "More", .layer = 0});
              bigger.rundowns = {rundown_of("One"), rundown_of("Two")};
-             rig.app->apply_show_content(app::build_project_file(bigger, std::nullopt), std::nullopt);
+             rig.app->show_file_desk().apply_show_content(app::build_project_file(bigger, std::nullopt), std::nullopt);
              rig.app->library_desk().media_library().show.listing.resize(rig.app->library_desk().media_library().show.listing.size() + 4);
          },
          {0, 0, 0, 0, 0}},

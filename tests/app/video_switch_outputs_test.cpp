@@ -2,6 +2,7 @@
 // list of outputs, the outputs this run knows of, OBS's own list read when the change is asked
 // for (on a scripted obs-websocket server), and the operator's size and frame-rate choice.
 #include "fakes.h"
+#include "app/show_files/show_file_desk.h"
 #include "headless.h"
 #include "intake_rig.h"
 #include "scripted_obs.h"
@@ -130,7 +131,7 @@ TEST(VideoSwitchOnTheApp, EachOutputThisRunKnowsOfRefusesTheSwitchBeforeOBSIsAsk
         IntakeRig rig;
         c.start(rig);
         auto& app = *rig.app;
-        auto switched = app.switch_obs_video(show_video(1280, 720), std::nullopt);
+        auto switched = app.show_file_desk().switch_obs_video(show_video(1280, 720), std::nullopt);
         ASSERT_FALSE(switched);
         EXPECT_EQ(switched.error(), c.refusal);
         EXPECT_FALSE(app.obs_facts().pending_video_switch);
@@ -143,7 +144,7 @@ TEST(VideoSwitchOnTheApp, EachOutputThisRunKnowsOfRefusesTheSwitchBeforeOBSIsAsk
     failed.started_at = rig.clock;
     failed.error = "refused";
     rig.app->going_live().site_outputs.push_back(failed);
-    EXPECT_EQ(rig.app->switch_obs_video(show_video(1280, 720), std::nullopt).error(), "OBS isn't connected")
+    EXPECT_EQ(rig.app->show_file_desk().switch_obs_video(show_video(1280, 720), std::nullopt).error(), "OBS isn't connected")
         << "past the outputs, to the fake's missing handle";
 }
 
@@ -156,10 +157,10 @@ TEST(VideoSwitchOnTheApp, OpeningAShowWithOtherVideoWhileStreamingNamesWhatToSto
     const auto file = root.path() / "Demo.json";
     test_support::write_file(file, test_support::read_file(std::filesystem::path(test_support::test_data_dir()) /
                                                            "show_format/fixtures/demo.json"));
-    app.open_show_checked(file);
+    app.show_file_desk().open_show_checked(file);
     EXPECT_TRUE(status_said(app, "Can't open this 1280×720, 30 fps show: stop the stream and the recording first.", true))
         << last_status(app);
-    EXPECT_FALSE(app.show_name());
+    EXPECT_FALSE(app.show_file_desk().show_name());
 }
 
 // ---- OBS's own list, read when the change is asked for ------------------------------------------
@@ -226,7 +227,7 @@ TEST(VideoSwitchOnScriptedObs, WithOnlyNDIRunningTheSwitchGoesAheadAndPausesThem
     SwitchRig rig;
     ASSERT_TRUE(rig.app->obs_facts().video_settings);
     rig.runs(Json::array({{{"name", "NDI Main Output"}, {"kind", "ndi_output"}}}));
-    rig.app->ask_obs_for_video(app::OutputSizeChoice{1280, 720});
+    rig.app->show_file_desk().ask_obs_for_video(app::OutputSizeChoice{1280, 720});
     EXPECT_TRUE(status_said(*rig.app, "Asked OBS for 1280x720 at 30 fps.", false)) << last_status(*rig.app);
     ASSERT_TRUE(rig.switch_ended());
     EXPECT_EQ(rig.server.requests_of("SetVideoSettings").size(), 1u);
@@ -240,7 +241,7 @@ TEST(VideoSwitchOnScriptedObs, AnOutputOnlyOBSKnowsOfRefusesTheSwitchWithNothing
     SwitchRig rig;
     rig.runs(Json::array({{{"name", "NDI Main Output"}, {"kind", "ndi_output"}},
                           {{"name", "Replay Buffer"}, {"kind", "replay_buffer"}}}));
-    rig.app->ask_obs_for_video(app::FrameRateChoice{25, 1});
+    rig.app->show_file_desk().ask_obs_for_video(app::FrameRateChoice{25, 1});
     ASSERT_TRUE(rig.switch_ended());
     EXPECT_TRUE(status_said(*rig.app, "Couldn't change OBS's video: stop the replay buffer first.", true))
         << last_status(*rig.app);
@@ -255,19 +256,19 @@ TEST(VideoSwitchOnScriptedObs, AnOutputOnlyOBSKnowsOfRefusesTheSwitchWithNothing
     const auto file = root.path() / "Demo.json";
     test_support::write_file(file, test_support::read_file(std::filesystem::path(test_support::test_data_dir()) /
                                                            "show_format/fixtures/demo.json"));
-    rig.app->open_show_checked(file);
+    rig.app->show_file_desk().open_show_checked(file);
     EXPECT_TRUE(status_said(*rig.app, "Switching OBS to 1280×720, 30 fps for this show…", false));
     ASSERT_TRUE(rig.switch_ended());
     EXPECT_TRUE(status_said(*rig.app, "Can't open this 1280×720, 30 fps show: stop the replay buffer first.", true))
         << last_status(*rig.app);
-    EXPECT_FALSE(rig.app->show_name());
+    EXPECT_FALSE(rig.app->show_file_desk().show_name());
 }
 
 // ---- the operator's choice ----------------------------------------------------------------------
 
 TEST(AskObsForVideo, ANewOutputSizeOrFrameRateKeepsTheOtherValues) {
     SwitchRig rig;
-    rig.app->ask_obs_for_video(app::FrameRateChoice{30000, 1001});
+    rig.app->show_file_desk().ask_obs_for_video(app::FrameRateChoice{30000, 1001});
     EXPECT_TRUE(status_said(*rig.app, "Asked OBS for 1920x1080 at 30 fps.", false)) << "29.97 rounds to whole frames";
     ASSERT_TRUE(rig.app->obs_facts().pending_video_switch);
     const auto target = rig.app->obs_facts().pending_video_switch->target;
@@ -277,7 +278,7 @@ TEST(AskObsForVideo, ANewOutputSizeOrFrameRateKeepsTheOtherValues) {
     EXPECT_EQ(target.output_height, 1080u);
 
     // A second choice while OBS still switches is refused with what it waits for.
-    rig.app->ask_obs_for_video(app::OutputSizeChoice{960, 540});
+    rig.app->show_file_desk().ask_obs_for_video(app::OutputSizeChoice{960, 540});
     EXPECT_TRUE(status_said(*rig.app, "Couldn't change OBS's video: OBS is still switching to 1920×1080, 29.97 fps.", true))
         << last_status(*rig.app);
     ASSERT_TRUE(rig.switch_ended());
@@ -286,12 +287,12 @@ TEST(AskObsForVideo, ANewOutputSizeOrFrameRateKeepsTheOtherValues) {
 
 TEST(AskObsForVideo, BeforeOBSsVideoIsReadNothingIsAsked) {
     IntakeRig rig;
-    rig.app->ask_obs_for_video(app::FrameRateChoice{25, 1});
+    rig.app->show_file_desk().ask_obs_for_video(app::FrameRateChoice{25, 1});
     EXPECT_TRUE(status_said(*rig.app, "Couldn't read OBS's current video settings, so nothing was changed.", true));
     EXPECT_FALSE(rig.app->obs_facts().pending_video_switch);
     rig.report(canvas_video(1920, 1080));
     obs_outputs(rig, true, false);
-    rig.app->ask_obs_for_video(app::FrameRateChoice{25, 1});
+    rig.app->show_file_desk().ask_obs_for_video(app::FrameRateChoice{25, 1});
     EXPECT_TRUE(status_said(*rig.app, "Couldn't change OBS's video: stop the stream first.", true)) << last_status(*rig.app);
 }
 

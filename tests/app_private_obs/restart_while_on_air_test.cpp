@@ -3,6 +3,7 @@
 // from its recovery snapshot and takes what OBS shows as its own Program and Preview, with the
 // cue on air marked, instead of calling its own shots an earlier session's leftovers.
 #include "app/cues/cue_desk.h"
+#include "app/show_files/show_file_desk.h"
 #include "app/show_files/recovery_snapshot.h"
 #include "app_on_private_obs.h"
 
@@ -40,7 +41,7 @@ TEST(RestartWhileOnAir, TheNextRunTakesWhatOBSShowsAsItsOwn) {
         green_cue.picks = {{app::CuePick::Kind::Shot, shots->green}};
         rundown.cues = {red_cue, green_cue};
         app.show().rundowns = {rundown};
-        app.write_recovery_snapshot_now();
+        app.show_file_desk().write_recovery_snapshot_now();
         ASSERT_TRUE(app::RecoverySnapshot::load()) << "no recovery snapshot";
         // Gone without a word to OBS, which keeps running.
     }

@@ -4,6 +4,7 @@
 // chosen in the "🎞 OBS video" window is taken, and the monitors' feeds, which the change
 // stops, come back although their size stays the same.
 #include "app/monitors/monitor_feeds.h"
+#include "app/show_files/show_file_desk.h"
 #include "app_on_private_obs.h"
 #include "obs/video_settings.h"
 #include "support/build_paths.h"
@@ -135,12 +136,12 @@ TEST_F(VideoSwitchOnPrivateObs, AReplayBufferStartedBehindKorvanesBackKeepsAShow
     // list of outputs says it runs.
     const auto show = home.home.path() / "Demo.json";
     write_file(show, read_file(std::filesystem::path(test_data_dir()) / "show_format/fixtures/demo.json"));
-    app.open_show_checked(show);
+    app.show_file_desk().open_show_checked(show);
     const std::string refusal = "Can't open this 1280×720, 30 fps show: stop the replay buffer first.";
     ASSERT_TRUE(korvane.frames_until([&] { return said(app, refusal, true); }, 30s))
         << "last status: " << last_status(app);
     EXPECT_FALSE(app.obs_facts().pending_video_switch);
-    EXPECT_FALSE(app.show_name()) << "the show must not open";
+    EXPECT_FALSE(app.show_file_desk().show_name()) << "the show must not open";
     EXPECT_FALSE(said(app, "Opened show \"Demo\" (3 shots)", false));
 
     // OBS was left as it was: its video, its replay buffer and the monitors' feeds.
@@ -157,7 +158,7 @@ TEST_F(VideoSwitchOnPrivateObs, AReplayBufferStartedBehindKorvanesBackKeepsAShow
     ASSERT_TRUE(eventually([&] { return running_beside_the_feeds(*obs).empty(); }, 30s));
     ASSERT_TRUE(korvane.frames_until([&] { return !app.going_live().replay_buffer_running; }, 30s))
         << "the App's output poll never saw the replay buffer stop";
-    app.open_show_checked(show);
+    app.show_file_desk().open_show_checked(show);
     ASSERT_TRUE(korvane.frames_until([&] { return said(app, "Opened show \"Demo\" (3 shots)", false); }, 60s))
         << "last status: " << last_status(app);
     EXPECT_TRUE(said(app, "Switched OBS to 1280×720, 30 fps for this show.", false));

@@ -2,6 +2,7 @@
 // the new file. A program of its own, so its OBS holds no other test's shots.
 #include "app/library/library_desk.h"
 #include "app/library/media_library.h"
+#include "app/show_files/show_file_desk.h"
 #include "app_obs/app_on_obs.h"
 #include "obs/shots/settings_push.h"
 #include "support/media_fixtures.h"
@@ -29,7 +30,7 @@ protected:
 };
 
 TEST_F(LibraryOnObs, ADoubleClickedClipIsWhatTheSelectedShotsMediaInputPlays) {
-    const auto media = app->show_media_folder();
+    const auto media = app->show_file_desk().show_media_folder();
     ASSERT_TRUE(media);
     std::filesystem::create_directories(*media);
     library_test::make_clip(*media / "first.mp4", 160, 90, 1);

@@ -9,6 +9,7 @@
 #include "status_printer.h"
 
 #include "app/app.h"
+#include "app/show_files/show_file_desk.h"
 #include "app/cues/cue_desk.h"
 #include "app/cues/rundown_names.h"
 #include "app/cues/rundown_sheet_job.h"
@@ -79,7 +80,7 @@ public:
         : steps_(std::move(steps)), drawn_(drawn), picture_(picture) {}
     bool done(App& app) const {
         return next_ >= steps_.size() && !waiting_until_ && !app.obs_facts().pending_video_switch && !ui_pending_ &&
-               !picture_file_ && !app.rundown_sheet_running() && !app.travel_pack_running() && !self_test_running(app) &&
+               !picture_file_ && !app.rundown_sheet_running() && !app.show_file_desk().travel_pack_running() && !self_test_running(app) &&
                !app.monitor_windows().monitor_source_pick_due;
     }
     // A press or a text that the last frame had no item for; the run ends with it.
@@ -127,9 +128,9 @@ public:
             if (missed_) return;
         }
         // A travel pack being unpacked, or an audio self-test, holds the next step until it ends.
-        if (app.travel_pack_running() || self_test_running(app) || app.monitor_windows().monitor_source_pick_due) return;
+        if (app.show_file_desk().travel_pack_running() || self_test_running(app) || app.monitor_windows().monitor_source_pick_due) return;
         while (next_ < steps_.size() && !waiting_until_ && !app.obs_facts().pending_video_switch && !ui_pending_ &&
-               !picture_file_ && !app.travel_pack_running()) {
+               !picture_file_ && !app.show_file_desk().travel_pack_running()) {
             // A sheet right after an open waits for OBS to have made the show's shots (30 s at
             // most), as an operator would see them there before asking for one.
             if (steps_[next_].action == "sheet" && !shots_made(app)) {
@@ -141,7 +142,7 @@ public:
             // What these ask for (a dialog, a window) is drawn in the next frame: the next step
             // comes after it.
             if (step.action == "open") app.open_show_or_ask(step.argument), ui_pending_ = true;
-            else if (step.action == "save") app.save_show(), ui_pending_ = true;
+            else if (step.action == "save") app.show_file_desk().save_show(), ui_pending_ = true;
             else if (step.action == "selftest") {
                 // Monitors › Preflight Checklist… on its Preview Audio tab, then ▶ Run Test.
                 app.windows().preflight_open = true;
@@ -151,8 +152,8 @@ public:
             }
             else if (step.action == "unpack") app.unpack_travel_pack(step.argument);
             else if (step.action == "pick-monitors") app.request_monitor_source_pick();
-            else if (step.action == "save-as") app.save_show_as(step.argument), ui_pending_ = true;
-            else if (step.action == "new-show") app.new_show(), ui_pending_ = true;
+            else if (step.action == "save-as") app.show_file_desk().save_show_as(step.argument), ui_pending_ = true;
+            else if (step.action == "new-show") app.show_file_desk().new_show(), ui_pending_ = true;
             else if (step.action == "press") {
                 drawn_.press.insert(step.argument);
                 ui_pending_ = true;
@@ -221,7 +222,7 @@ private:
         show.active_rundown = static_cast<std::size_t>(found - show.rundowns.begin());
         const char* folder = std::getenv("KORVANE_SHEET_DIR");
         app.start_rundown_sheet(std::filesystem::path(folder ? folder : "") /
-                                app::rundown_sheet_file_name(app.cues().show_title(app.show_name())));
+                                app::rundown_sheet_file_name(app.cues().show_title(app.show_file_desk().show_name())));
         if (!app.rundown_sheet_running()) {
             missed_ = "the rundown sheet did not start: the rundown has no cues, or the show is streamed or recorded";
             return false;

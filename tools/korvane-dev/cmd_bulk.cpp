@@ -5,6 +5,7 @@
 #include "command.h"
 
 #include "app/app.h"
+#include "app/show_files/show_file_desk.h"
 #include "app/bulk_media/bulk_entries.h"
 #include "app/bulk_media/bulk_media_desk.h"
 #include "app/bulk_media/bulk_media_state.h"
@@ -351,7 +352,7 @@ int bulk_window_command(const BulkArgs& args) {
     {
         App app({}, std::move(services));
         const std::string name = show_folder.filename().string();
-        auto named = app.write_show(run.path / (name + ".json"), app.show_format_record(name));
+        auto named = app.show_file_desk().write_show(run.path / (name + ".json"), app.show_file_desk().show_format_record(name));
         if (!named) {
             std::fprintf(stderr, "bulk: %s can't be a show's media folder: %s\n", show_folder.c_str(), named.error().c_str());
             exit_code = 1;

@@ -5,6 +5,8 @@
 #include "input_file.h"
 
 #include "app/app.h"
+#include "app/diagnostics/diagnostics_desk.h"
+#include "app/show_files/show_file_desk.h"
 #include "ui/headless.h"
 
 #include <imgui.h>
@@ -43,10 +45,10 @@ DevCommand diag_command(
             ImGui::NewFrame();
             app.update();
             ImGui::Render();
-            if (show_file) app.open_show(*show_file);
+            if (show_file) app.show_file_desk().open_show(*show_file);
             const std::string summary =
-                obs_config ? app.diagnostics_summary_with((std::filesystem::path(*obs_config) / "plugins").string())
-                           : app.diagnostics_summary();
+                obs_config ? app.diagnostics_desk().diagnostics_summary_with((std::filesystem::path(*obs_config) / "plugins").string())
+                           : app.diagnostics_desk().diagnostics_summary();
             std::fputs(summary.c_str(), stdout);
             if (!summary.empty() && summary.back() != '\n') std::fputc('\n', stdout);
         }

@@ -12,6 +12,7 @@
 
 #include "app/app.h"
 #include "app/feeds/feeds_desk.h"
+#include "app/show_files/show_file_desk.h"
 #include "app/feeds/feeds_state.h"
 #include "app/harness/hidden_gl_window.h"
 #include "app/ptz/camera_moves.h"
@@ -206,7 +207,7 @@ DevCommand feeds_command(
         frame();
         if (scenario_rows) app.show().set_layers(std::move(*scenario_rows));
         if (show_file) {
-            app.open_show(*show_file);
+            app.show_file_desk().open_show(*show_file);
             frame();
         }
         if (connect) {

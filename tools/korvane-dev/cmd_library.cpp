@@ -10,6 +10,7 @@
 #include "trim_on_obs.h"
 
 #include "app/app.h"
+#include "app/show_files/show_file_desk.h"
 #include "app/harness/panel_runner.h"
 #include "app/library/library_usage.h"
 #include "app/library/media_host.h"
@@ -353,8 +354,8 @@ int run_library(const LibraryArgs& parsed) {
         App app({}, std::move(services));
         StatusPrinter statuses;
         statuses.skip(app);
-        auto named = app.write_show(run.path / (show_name + ".json"), app.show_format_record(show_name));
-        const auto media_folder = app.show_media_folder();
+        auto named = app.show_file_desk().write_show(run.path / (show_name + ".json"), app.show_file_desk().show_format_record(show_name));
+        const auto media_folder = app.show_file_desk().show_media_folder();
         if (!named || !media_folder || !library::same_path(*media_folder, parsed.folder)) {
             std::fprintf(stderr, "library: %s can't be a show's media folder%s%s\n", parsed.folder.c_str(),
                          named ? "" : ": ", named ? "" : named.error().c_str());

@@ -11,6 +11,7 @@
 #include "status_printer.h"
 
 #include "app/app.h"
+#include "app/show_files/show_file_desk.h"
 #include "app/harness/hidden_gl_window.h"
 #include "app/library/library_desk.h"
 #include "app/show/show_model.h"
@@ -230,7 +231,7 @@ DevCommand text_command(
         };
         frame();
         if (show_file) {
-            app.open_show(*show_file);
+            app.show_file_desk().open_show(*show_file);
             frame();
         }
         if (connect) {

@@ -10,6 +10,7 @@
 
 #include "app/app.h"
 #include "app/library/library_desk.h"
+#include "app/show_files/show_file_desk.h"
 #include "app/library/trim_work.h"
 #include "app/show/show_model.h"
 #include "ui/headless.h"
@@ -53,7 +54,7 @@ int run_trim_on_obs(const fs::path& file, float in, std::optional<float> out, co
             return 1;
         };
         frame();
-        if (show_file) app.open_show(*show_file);
+        if (show_file) app.show_file_desk().open_show(*show_file);
         app.connect_obs(true);
         if (!frames_until([&] { return app.obs_view().connected_once; }, std::chrono::seconds(90)))
             exit_code = fail("OBS did not connect");

@@ -1,4 +1,5 @@
 #include "status_printer.h"
+#include "app/show_files/show_file_desk.h"
 
 #include <cstdio>
 
@@ -10,12 +11,12 @@ void StatusPrinter::print_new(const App& app) {
     for (std::size_t i = start; i < history.size(); ++i)
         std::printf("%s %s\n", history[i].is_error ? "status (error):" : "status:", history[i].text.c_str());
     if (!history.empty()) last_at_ = history.back().at;
-    const auto& notes = app.show_file().check_notes;
+    const auto& notes = app.show_file_desk().show_file().check_notes;
     for (; notes_ < notes.size(); ++notes_) std::printf("show-check note: %s\n", notes[notes_].c_str());
     std::fflush(stdout);
 }
 
 void StatusPrinter::skip(const App& app) {
     if (!app.status().history.empty()) last_at_ = app.status().history.back().at;
-    notes_ = app.show_file().check_notes.size();
+    notes_ = app.show_file_desk().show_file().check_notes.size();
 }

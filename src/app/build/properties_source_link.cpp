@@ -4,6 +4,7 @@
 #include "app/app.h"
 #include "app/feeds/feeds_desk.h"
 #include "app/ptz/ptz_desk.h"
+#include "app/show_files/show_file_desk.h"
 #include "app/build/build_area.h"
 #include "app/library/library_desk.h"
 #include "app/not_available.h"
@@ -44,10 +45,10 @@ void App::properties_source_body(app::Shot& shot) {
     app::ui::SourceTabFacts facts;
     facts.on_program = show_->program.holds(shot.id);
     facts.in_preview = show_->preview.holds(shot.id);
-    facts.cue_parts_mode = mode_ == app::AppMode::Build && (!tour_.step || show_file_.tour_current_screens);
+    facts.cue_parts_mode = mode_ == app::AppMode::Build && (!tour_.step || show_file_desk().show_file().tour_current_screens);
     facts.privacy = settings_.mask_private_info;
     facts.media_folder_set = settings_.media_folder && !settings_.media_folder->empty();
-    facts.show_media_folder = show_media_folder();
+    facts.show_media_folder = show_file_desk().show_media_folder();
     facts.cameras = &show_->camera_devices;
     if (shot.source_type == show::SourceType::Camera && !shot.stage_of)
         facts.camera_uses = app::camera_shots_by_device(*show_, shot.id);

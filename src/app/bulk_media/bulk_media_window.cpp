@@ -1,6 +1,7 @@
 // The "📦 Bulk Media" window in the frame: its entries rebuilt when the library's listings
 // changed, the window drawn, and the actions its body queued carried out in order.
 #include "app/bulk_media/bulk_media_desk.h"
+#include "app/show_files/show_file_desk.h"
 
 #include "app/bulk_media/bulk_entries.h"
 #include "app/bulk_media/bulk_media_state.h"

@@ -1,8 +1,8 @@
 // The guest tiles at the top of the Guests tab: the cue's guest places as small pictures, the
 // hint for the one chosen and a button per Live guest who can go there.
-#include "app/feeds/feeds_desk.h"
-
 #include "app/desk_context.h"
+#include "app/feeds/feeds_desk.h"
+#include "app/show_files/show_file_desk.h"
 #include "app/cues/cue_desk.h"
 #include "app/feeds/feeds_state.h"
 #include "app/ui/painted.h"

@@ -1,11 +1,11 @@
 // The Feeds tab: OBS's cameras and NDI sources, kept fresh every 4 s while the tab is drawn.
 // In Show (and in a tour from a show without current screens) a list beside the chosen feed's
 // picture or PTZ panel; while building, the Feeds table that puts a feed into the selected place.
-#include "app/feeds/feeds_desk.h"
-
 #include "app/controllers.h"
 #include "app/desk_context.h"
+#include "app/feeds/feeds_desk.h"
 #include "app/ptz/ptz_desk.h"
+#include "app/show_files/show_file_desk.h"
 #include "app/build/build_desk.h"
 #include "app/cues/cue_desk.h"
 #include "app/cues/shot_cue_badge.h"

@@ -2,6 +2,7 @@
 // a time. It is drawn from a snapshot of the App, records what the operator did, and the
 // requests are applied after drawing in a fixed order; the settings are saved once.
 #include "app/app.h"
+#include "app/show_files/show_file_desk.h"
 
 #include "app/going_live/destination_panel_views.h"
 #include "app/keyring_jobs.h"
@@ -283,7 +284,7 @@ void App::start_destination_test_with_keys(const korvane::Uuid& id, const app::K
         streams.push_back(std::move(stream));
     }
     if (streams.empty()) return;
-    if (auto* handle = services_.obs->handle()) handle->build_test_scenes(show_name_.value_or("this show"));
+    if (auto* handle = services_.obs->handle()) handle->build_test_scenes(show_file_desk().show_name().value_or("this show"));
     live_.destination_test = app::DestinationTest{std::move(streams), now(), std::nullopt, std::nullopt, id};
     update_test_outputs();
 }

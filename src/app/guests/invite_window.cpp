@@ -1,6 +1,7 @@
 // The invite link and QR code window: opened for a guest's own link or the room's public one,
 // drawn at its place in the frame, and the way out the operator chose carried out after drawing.
 #include "app/app.h"
+#include "app/show_files/show_file_desk.h"
 #include "app/guests/invite_desk.h"
 #include "app/guests/invite_window_body.h"
 #include "app/guests/live_guests.h"
@@ -70,7 +71,7 @@ std::optional<banner::RgbaPicture> App::invite_qr_image(const std::string& link)
 }
 
 std::optional<std::filesystem::path> App::save_join_card(const std::string& link) {
-    const auto folder = show_media_folder();
+    const auto folder = show_file_desk().show_media_folder();
     if (!folder) {
         set_status("No media folder set — can't save the join card.", true);
         return std::nullopt;

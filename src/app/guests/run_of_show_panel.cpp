@@ -3,6 +3,7 @@
 // guests is open in Show, the Spotlight seats while that panel is open and the show has a
 // Spotlight cue, else the cue strip of the active rundown.
 #include "app/app.h"
+#include "app/show_files/show_file_desk.h"
 #include "app/cues/cue_desk.h"
 #include "app/guests/room_health.h"
 #include "app/guests/room_life.h"
@@ -59,7 +60,7 @@ void row_tags_strip(const app::ShowModel& show) {
 void App::run_of_show_panel() {
     auto& life = room_life();
     const bool build = mode_ == app::AppMode::Build;
-    const bool tour_hides = !show_file_.tour.empty() && !show_file_.tour_current_screens;
+    const bool tour_hides = !show_file_desk().show_file().tour.empty() && !show_file_desk().show_file().tour_current_screens;
     const bool build_form = build && !tour_hides;
     const bool live_open = life.live_guests_mode && !build;
 

@@ -1,6 +1,7 @@
 // The media library's desk: the show's media folder listed again when it changes, the
 // frame's intake of listings and measurements, and what the Library's panels ask for.
 #include "app/library/library_desk.h"
+#include "app/show_files/show_file_desk.h"
 
 #include "app/audio/file_loudness.h"
 #include "app/bulk_media/bulk_media_desk.h"

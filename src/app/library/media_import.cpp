@@ -1,6 +1,7 @@
 #include "app/library/media_import.h"
 
 #include "app/bulk_media/bulk_media_desk.h"
+#include "app/show_files/show_file_desk.h"
 #include "app/bulk_media/bulk_media_state.h"
 
 namespace app {

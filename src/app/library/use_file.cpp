@@ -1,6 +1,7 @@
 // A file picked in the Library reaching shots without a further click: the draft waiting for its
 // first file, the selected lower third with the name bands selected with it, a title's backing.
 #include "app/library/library_desk.h"
+#include "app/show_files/show_file_desk.h"
 #include "app/show/show_model.h"
 
 #include "app/build/build_area.h"

@@ -1,6 +1,7 @@
 // The File menu: shows opened, saved, packed and checked; each item opens what another part of
 // the window draws.
 #include "app/app.h"
+#include "app/show_files/show_file_desk.h"
 
 #include "app/main_windows/menu_items.h"
 #include "app/show/show_model.h"
@@ -10,9 +11,9 @@
 
 void App::file_menu() {
     app::FileMenuFacts facts;
-    facts.show_name = show_name_;
+    facts.show_name = show_file_desk().show_name();
     facts.show_has_file = settings_.last_show_path.has_value() && !settings_.last_show_path->empty();
-    facts.travel_job_running = travel_pack_running();
+    facts.travel_job_running = show_file_desk().travel_pack_running();
     if (auto action = app::draw_menu_items(app::file_menu_items(facts))) {
         ImGui::CloseCurrentPopup();
         file_menu_action(*action);
@@ -22,17 +23,17 @@ void App::file_menu() {
 void App::file_menu_action(app::MenuAction action) {
     using app::MenuAction;
     switch (action) {
-        case MenuAction::NewShow: reset_show_schedule(false); break;
+        case MenuAction::NewShow: show_file_desk().reset_show_schedule(false); break;
         case MenuAction::OpenShow:
         case MenuAction::PreShow:
-            windows_.listed_shows = saved_shows();
+            windows_.listed_shows = show_file_desk().saved_shows();
             select_listed_show();
             windows_.preshow_open = true;
             break;
-        case MenuAction::SaveShow: save_show(); break;
+        case MenuAction::SaveShow: show_file_desk().save_show(); break;
         case MenuAction::SaveShowAs:
-            show_file_.save_as_prompt = std::string();
-            show_file_.save_as_refusal.reset();
+            show_file_desk().show_file().save_as_prompt = std::string();
+            show_file_desk().show_file().save_as_refusal.reset();
             break;
         case MenuAction::PackForTravel: pack_travel_dialog(); break;
         case MenuAction::UnpackTravelPack: unpack_travel_pack_dialog(); break;
@@ -43,7 +44,7 @@ void App::file_menu_action(app::MenuAction action) {
         case MenuAction::ClearShowContent: windows_.clear_content_open = true; break;
         case MenuAction::ShowContent: windows_.show_content_open = true; break;
         case MenuAction::CheckMedia:
-            show_file_.missing_media = app::MissingMedia::collect(show_->layers);
+            show_file_desk().show_file().missing_media = app::MissingMedia::collect(show_->layers);
             windows_.missing_media_open = true;
             break;
         case MenuAction::Settings: open_settings_window(); break;

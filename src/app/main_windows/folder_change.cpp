@@ -1,6 +1,7 @@
 // A picked place for one of the folder settings: checked, then shown beside the current one
 // before anything changes; the old place stays in the kind's Recent list.
 #include "app/app.h"
+#include "app/show_files/show_file_desk.h"
 
 #include "app/library/library_desk.h"
 #include "app/library/media_library.h"
@@ -144,7 +145,7 @@ void App::apply_folder_change(const app::PendingFolderChange& change) {
             save_settings();
             if (auto shows = show_format::shows_folder(settings_.bulk_media_folder))
                 set_status(fmt::format("Shows folder ready at {}", shows->string()), false);
-            windows_.listed_shows = saved_shows();
+            windows_.listed_shows = show_file_desk().saved_shows();
             break;
         case FolderKind::RecordDirectory:
             save_settings();

@@ -2,6 +2,7 @@
 // the File menu's show items and the residual-shot sweep the Monitors menu asks for.
 #include "app/app.h"
 #include "app/bulk_media/bulk_media_desk.h"
+#include "app/show_structure/show_structure_desk.h"
 #include "app/show/show_model.h"
 
 #include "app/main_windows/window_frame.h"
@@ -13,7 +14,7 @@
 #include <algorithm>
 
 void App::draw_main_windows() {
-    draw_structure_window();
+    show_structure_desk().draw_structure_window();
     draw_show_form_window();
     draw_start_window();
     draw_preshow_window();

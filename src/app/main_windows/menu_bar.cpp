@@ -1,6 +1,8 @@
 // The first row of the top panel: the five menus, the preflight light and the quality figure
 // while connected, the Build/Show switch, the save button and, at the right edge, "Show OBS".
 #include "app/app.h"
+#include "app/tools/tools_desk.h"
+#include "app/show_files/show_file_desk.h"
 #include "app/staging/staging_desk.h"
 
 #include "app/going_live/stage_figures.h"
@@ -98,7 +100,7 @@ void App::menu_bar() {
     static constexpr const char* menus[] = {"File", "Edit", "Monitors", "Tools", "Help"};
     bool close_menu = false;
     bool any_open = false;
-    tools_asked_ = {};
+    tools_desk().tools_asked = {};
     for (const char* title : menus) any_open = any_open || ImGui::IsPopupOpen(fmt::format("{}_menu", title).c_str());
     if (any_open) {
         const ImGuiIO& io = ImGui::GetIO();
@@ -129,7 +131,7 @@ void App::menu_bar() {
             if (std::string_view(title) == "Monitors") monitors_menu();
             else if (std::string_view(title) == "File") file_menu();
             else if (std::string_view(title) == "Edit") edit_menu();
-            else if (std::string_view(title) == "Tools") app::tools_menu_body(tools_menu_facts(), tools_asked_);
+            else if (std::string_view(title) == "Tools") app::tools_menu_body(tools_desk().tools_menu_facts(), tools_desk().tools_asked);
             else if (std::string_view(title) == "Help") help_menu();
             const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
             windows_.open_menu_area = app::Area{pos.x, pos.y, pos.x + size.x, pos.y + size.y};
@@ -188,8 +190,8 @@ void App::menu_bar() {
     mode_switch();
     ImGui::SameLine();
 
-    if (connected && explain_unsaved_changes()) {
-        if (app::ui::button("🎬 Save to show", true, "Writes your changes to the show file")) save_show();
+    if (connected && show_file_desk().explain_unsaved_changes()) {
+        if (app::ui::button("🎬 Save to show", true, "Writes your changes to the show file")) show_file_desk().save_show();
         note_anchor("save_show");
         ImGui::SameLine();
     }

@@ -2,6 +2,7 @@
 // choice that asks OBS for it at once. Its canvas stays as it is; an open show takes the
 // new video as its own.
 #include "app/app.h"
+#include "app/show_files/show_file_desk.h"
 
 #include "app/main_windows/window_frame.h"
 #include "app/ui/combo_choice_lists.h"
@@ -49,6 +50,6 @@ void App::draw_obs_video_window() {
         }
     }
     ImGui::End();
-    if (asked) ask_obs_for_video(*asked);
+    if (asked) show_file_desk().ask_obs_for_video(*asked);
     if (!open) w.obs_video_open = false;
 }

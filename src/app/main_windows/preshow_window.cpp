@@ -2,6 +2,7 @@
 // list, the selected show's panel and the start row. The page only notes what was asked; the frame carries it out
 // after the window, in a fixed order.
 #include "app/app.h"
+#include "app/show_files/show_file_desk.h"
 #include "app/show/show_model.h"
 
 #include "app/main_windows/preshow_body.h"
@@ -66,10 +67,10 @@ const app::MainWindows::ShownListing& App::preshow_listing() {
     std::shared_ptr<platform::FolderWatch> watch;
     if (auto folder = show_format::shows_folder(settings_.bulk_media_folder))
         watch = std::make_shared<platform::FolderWatch>(*folder);
-    app::MainWindows::ShownListing fresh{w.listed_shows, app::show_list_rows(w.listed_shows, show_file_.show_summaries),
+    app::MainWindows::ShownListing fresh{w.listed_shows, app::show_list_rows(w.listed_shows, show_file_desk().show_file().show_summaries),
                                          {}, {}, at, std::move(watch)};
     for (std::size_t i = 0; i < w.listed_shows.size(); ++i) {
-        fresh.summaries.push_back(show_file_.show_summaries.summary(w.listed_shows[i].path));
+        fresh.summaries.push_back(show_file_desk().show_file().show_summaries.summary(w.listed_shows[i].path));
         fresh.written.push_back(app::saved_time_of(w.listed_shows, i));
     }
     listing = std::move(fresh);
@@ -85,7 +86,7 @@ void App::draw_preshow_window() {
     bool open = true;
     app::PreshowRequests asked;
     const float max_height = ImGui::GetMainViewport()->WorkSize.y - 60;
-    const bool named = show_name_ && *show_name_ != "Untitled";
+    const bool named = show_file_desk().show_name() && *show_file_desk().show_name() != "Untitled";
     // The start row stays at the window's foot, in sight; what is above it scrolls.
     const ImGuiStyle& style = ImGui::GetStyle();
     const float start_row = ImGui::GetFrameHeight() + 3 * style.ItemSpacing.y + 8;
@@ -198,11 +199,11 @@ void App::draw_preshow_window() {
                 settings_.last_show_path.reset();
                 save_settings();
             }
-            if (show_name_ && *show_name_ == show.name) {
-                show_name_.reset();
-                show_file_.record.reset();
+            if (show_file_desk().show_name() && *show_file_desk().show_name() == show.name) {
+                show_file_desk().show_name().reset();
+                show_file_desk().show_file().record.reset();
             }
-            w.listed_shows = saved_shows();
+            w.listed_shows = show_file_desk().saved_shows();
             w.preshow_selected.reset();
             w.preshow_delete_confirm = false;
             select_listed_show();
@@ -211,10 +212,10 @@ void App::draw_preshow_window() {
     }
     if (asked.edit_show && *asked.edit_show < w.listed_shows.size()) {
         const auto& show = w.listed_shows[*asked.edit_show];
-        w.show_form = app::edit_show_form(show, show_file_.show_summaries.summary(show.path), app::today_local());
+        w.show_form = app::edit_show_form(show, show_file_desk().show_file().show_summaries.summary(show.path), app::today_local());
     }
     if (asked.open_path) open_show_or_ask(*asked.open_path);
-    if (asked.new_show) reset_show_schedule(false);
+    if (asked.new_show) show_file_desk().reset_show_schedule(false);
     if (asked.carry_on) app::log_path("carried on without a show from pre-show");
     if (asked.carry_on || !open) {
         w.preshow_open = false;

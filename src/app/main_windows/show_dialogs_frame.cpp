@@ -1,6 +1,7 @@
 // The show dialogs in the frame: each drawn while its state asks for it, its answer carried out
 // after the window. "Unsaved changes" is the one way any opener replaces a show with changes.
 #include "app/app.h"
+#include "app/show_files/show_file_desk.h"
 #include "app/show/show_model.h"
 
 #include "app/main_windows/show_form.h"
@@ -36,17 +37,17 @@ app::ui::ClearCounts clear_counts(const std::vector<app::Layer>& layers) {
 }  // namespace
 
 void App::open_show_or_ask(const fs::path& path) {
-    if (show_has_unsaved_changes()) {
+    if (show_file_desk().show_has_unsaved_changes()) {
         windows_.pending_show_action = path;
         return;
     }
-    open_show_checked(path);
+    show_file_desk().open_show_checked(path);
 }
 
 void App::draw_show_dialogs() {
     auto& w = windows_;
     namespace ui = app::ui;
-    const bool named = show_name_ && *show_name_ != "Untitled";
+    const bool named = show_file_desk().show_name() && *show_file_desk().show_name() != "Untitled";
 
     if (w.show_created) {
         const auto today = app::today_local();
@@ -60,14 +61,14 @@ void App::draw_show_dialogs() {
     if (!std::holds_alternative<std::monostate>(w.pending_show_action)) {
         const auto* opening = std::get_if<fs::path>(&w.pending_show_action);
         ui::UnsavedFacts facts;
-        facts.show_name = named ? *show_name_ : app::texts::unsaved_untitled_name;
+        facts.show_name = named ? *show_file_desk().show_name() : app::texts::unsaved_untitled_name;
         facts.has_file = named && settings_.last_show_path.has_value();
         facts.reopening = opening && facts.has_file && same_file_path(settings_.last_show_path, *opening);
         const auto decision = ui::unsaved_dialog(facts);
         auto carry_out = [&] {
             auto action = std::exchange(w.pending_show_action, std::monostate{});
-            if (auto* path = std::get_if<fs::path>(&action)) open_show_checked(*path);
-            else if (auto* form = std::get_if<app::ShowForm>(&action)) save_or_create_show(std::move(*form), true);
+            if (auto* path = std::get_if<fs::path>(&action)) show_file_desk().open_show_checked(*path);
+            else if (auto* form = std::get_if<app::ShowForm>(&action)) show_file_desk().save_or_create_show(std::move(*form), true);
         };
         switch (decision) {
         case ui::UnsavedDecision::None: break;
@@ -80,7 +81,7 @@ void App::draw_show_dialogs() {
         case ui::UnsavedDecision::Discard: carry_out(); break;
         case ui::UnsavedDecision::Save:
             // A failed save keeps the dialog: its own message says why.
-            if (!save_show()) break;
+            if (!show_file_desk().save_show()) break;
             if (facts.reopening) {
                 // What is on screen is now the saved show: nothing to reopen.
                 w.pending_show_action = std::monostate{};
@@ -92,21 +93,21 @@ void App::draw_show_dialogs() {
         }
     }
 
-    if (show_file_.save_as_prompt) {
-        std::string name = *show_file_.save_as_prompt;
-        switch (ui::save_as_dialog(name, show_file_.save_as_refusal)) {
-        case ui::SaveAsDecision::None: show_file_.save_as_prompt = std::move(name); break;
+    if (show_file_desk().show_file().save_as_prompt) {
+        std::string name = *show_file_desk().show_file().save_as_prompt;
+        switch (ui::save_as_dialog(name, show_file_desk().show_file().save_as_refusal)) {
+        case ui::SaveAsDecision::None: show_file_desk().show_file().save_as_prompt = std::move(name); break;
         case ui::SaveAsDecision::Cancel:
-            show_file_.save_as_prompt.reset();
-            show_file_.save_as_refusal.reset();
+            show_file_desk().show_file().save_as_prompt.reset();
+            show_file_desk().show_file().save_as_refusal.reset();
             break;
         case ui::SaveAsDecision::Save:
-            show_file_.save_as_prompt.reset();
-            show_file_.save_as_refusal.reset();
+            show_file_desk().show_file().save_as_prompt.reset();
+            show_file_desk().show_file().save_as_refusal.reset();
             // Nothing was written: the dialog stays with the name and says why.
-            if (!save_show_as(name)) {
-                show_file_.save_as_prompt = name;
-                if (!status_.history.empty()) show_file_.save_as_refusal = status_.history.back().text;
+            if (!show_file_desk().save_show_as(name)) {
+                show_file_desk().show_file().save_as_prompt = name;
+                if (!status_.history.empty()) show_file_desk().show_file().save_as_refusal = status_.history.back().text;
             }
             break;
         }
@@ -117,7 +118,7 @@ void App::draw_show_dialogs() {
         case ui::ClearDecision::None: break;
         case ui::ClearDecision::Cancel: w.clear_content_open = false; break;
         case ui::ClearDecision::StartNew:
-            new_show();
+            show_file_desk().new_show();
             w.clear_content_open = false;
             break;
         }

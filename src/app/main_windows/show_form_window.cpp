@@ -2,6 +2,7 @@
 // its calendar colour and, for a new show, its shape and whether it starts empty. The form only
 // collects values; its primary button hands them to the show files after the window.
 #include "app/app.h"
+#include "app/show_files/show_file_desk.h"
 #include "app/show/show_model.h"
 
 #include "app/main_windows/show_form.h"
@@ -121,7 +122,7 @@ void colour_row(app::ShowForm& form) {
 
 void App::draw_show_form_window() {
     auto& w = windows_;
-    show_file_.show_form_open = w.show_form.has_value();
+    show_file_desk().show_file().show_form_open = w.show_form.has_value();
     if (!w.show_form) return;
     auto& form = *w.show_form;
     bool open = true, save = false, cancel = false;
@@ -200,9 +201,9 @@ void App::draw_show_form_window() {
     if (save) {
         auto taken = std::move(*w.show_form);
         w.show_form.reset();
-        save_or_create_show(std::move(taken));
+        show_file_desk().save_or_create_show(std::move(taken));
     } else if (cancel || !open) {
         w.show_form.reset();
     }
-    show_file_.show_form_open = w.show_form.has_value();
+    show_file_desk().show_file().show_form_open = w.show_form.has_value();
 }

@@ -1,6 +1,7 @@
 // File › Check Media… and Show Content…: the windows that inspect the open show, and the restore
 // of a shot whose trimmed or cropped copy went missing.
 #include "app/app.h"
+#include "app/show_files/show_file_desk.h"
 
 #include "app/main_windows/window_frame.h"
 #include "app/show/box_content.h"
@@ -47,7 +48,7 @@ void App::draw_show_utility_windows() {
                 return app::display_path(std::filesystem::path(path), settings_.mask_private_info && !w.paths_revealed,
                                          app::home_dir_text());
             };
-            const auto& missing = show_file_.missing_media;
+            const auto& missing = show_file_desk().show_file().missing_media;
             if (missing.empty()) {
                 app::ui::text("Every file this show points at is on this machine.");
             } else {
@@ -87,7 +88,7 @@ void App::draw_show_utility_windows() {
         ImGui::End();
         if (restore) {
             restore_original(*restore);
-            std::erase_if(show_file_.missing_media, [&](const app::MissingMedia& entry) { return entry.id == *restore; });
+            std::erase_if(show_file_desk().show_file().missing_media, [&](const app::MissingMedia& entry) { return entry.id == *restore; });
         }
         if (!open) w.missing_media_open = false;
     }

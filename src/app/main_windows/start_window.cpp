@@ -1,6 +1,7 @@
 // The Start screen: one card per way of beginning, the Bulk Media folder under them. Nothing
 // is loaded until the operator chooses; the choices are carried out after the window.
 #include "app/app.h"
+#include "app/show_files/show_file_desk.h"
 #include "app/show/show_model.h"
 
 #include "app/main_windows/folder_pick.h"
@@ -84,8 +85,8 @@ void App::draw_start_window() {
     if (!has_saved_shows && (!w.sample_seen || at - w.sample_seen->first >= std::chrono::seconds(1)))
         w.sample_seen = std::pair{at, private_obs::sample_show_path().has_value()};
     const bool sample_available = !has_saved_shows && w.sample_seen && w.sample_seen->second;
-    const auto& recovery = show_file_.pending_recovery;
-    const bool offer_recovery = recovery.has_value() && show_file_.recovery_held_back;
+    const auto& recovery = show_file_desk().show_file().pending_recovery;
+    const bool offer_recovery = recovery.has_value() && show_file_desk().show_file().recovery_held_back;
     // Each card keeps room for its subtitle on one line.
     const int cards_shown = 4 + (sample_available ? 1 : 0) + (offer_recovery ? 1 : 0);
     if (app::begin_centred_window("Start", open, std::max(560.0f, 175.0f * static_cast<float>(cards_shown)), false)) {
@@ -95,7 +96,7 @@ void App::draw_start_window() {
         // The machine's quick status.
         const auto counts = app::bar_counts(quick_status_checks());
         app::preflight_chip(counts.failed, counts.warnings, chose.preflight,
-                            show_name_ ? app::show_structure_lines(loaded_show_structure()) : std::vector<std::string>{});
+                            show_file_desk().show_name() ? app::show_structure_lines(loaded_show_structure()) : std::vector<std::string>{});
         ImGui::Dummy(ImVec2(0, 12));
 
         std::vector<std::pair<CardText, bool*>> cards;
@@ -168,14 +169,14 @@ void App::draw_start_window() {
     if (chose.create) app::log_path("chose: create a show");
     if (chose.empty) {
         app::log_path("chose: straight to the layers — unnamed show");
-        if (!show_name_) {
-            show_name_ = "Untitled";
-            show_file_.record = show_format_record("Untitled");
+        if (!show_file_desk().show_name()) {
+            show_file_desk().show_name() = "Untitled";
+            show_file_desk().show_file().record = show_file_desk().show_format_record("Untitled");
         }
     }
     if (chose.recover) {
         w.start_answered = true;
-        recover_interrupted_session();
+        show_file_desk().recover_interrupted_session();
     }
     if (chose.toggle_paths) w.paths_revealed = !w.paths_revealed;
     if (chose.change_folder) start_place_pick(app::FolderKind::BulkMediaFolder);
@@ -184,9 +185,9 @@ void App::draw_start_window() {
         w.preflight_open = true;
     }
     if (chose.open || chose.create) {
-        w.listed_shows = saved_shows();
+        w.listed_shows = show_file_desk().saved_shows();
         w.preshow_open = true;
-        if (chose.create) reset_show_schedule(false);
+        if (chose.create) show_file_desk().reset_show_schedule(false);
     }
     if (chose.sample) {
         app::log_path("chose: the sample show");

@@ -2,6 +2,7 @@
 // show packed into a file the save dialog names, a pack unpacked, the worker's progress window
 // with Cancel, and its result on the status line.
 #include "app/app.h"
+#include "app/show_files/show_file_desk.h"
 
 #include "app/main_windows/folder_pick.h"
 #include "app/main_windows/travel_pack_job.h"
@@ -37,7 +38,7 @@ void App::open_sample_show() {
 }
 
 void App::unpack_travel_pack(const std::filesystem::path& pack) {
-    if (travel_job_) return;  // one travel pack at a time; the menu items wait for it
+    if (show_file_desk().travel_job) return;  // one travel pack at a time; the menu items wait for it
     const auto& media = settings_.media_folder;
     if (!media || unicode_text::is_blank(*media)) {
         set_status("Set a Media Library folder first (Settings).", true);
@@ -48,53 +49,53 @@ void App::unpack_travel_pack(const std::filesystem::path& pack) {
         set_status("Couldn't find the Shows folder - set the bulk media folder in Settings.", true);
         return;
     }
-    travel_job_ = std::make_shared<app::TravelPackJob>(app::start_unpack(
+    show_file_desk().travel_job = std::make_shared<app::TravelPackJob>(app::start_unpack(
         pack, {*shows, std::string(unicode_text::trim(*media)), paths::app_cache_dir(),
                settings_.recording_room_bytes()}));
 }
 
 void App::unpack_travel_pack_dialog() {
-    if (travel_job_ || travel_pick_ || pack_pick_) return;  // one travel dialog or job at a time
-    travel_pick_ = std::make_shared<app::FolderPick>();
-    app::start_open_file_pick(*travel_pick_, "Unpack a Travel Pack", desktop_or_home(), "Travel pack", "zip");
+    if (show_file_desk().travel_job || show_file_desk().travel_pick || show_file_desk().pack_pick) return;  // one travel dialog or job at a time
+    show_file_desk().travel_pick = std::make_shared<app::FolderPick>();
+    app::start_open_file_pick(*show_file_desk().travel_pick, "Unpack a Travel Pack", desktop_or_home(), "Travel pack", "zip");
 }
 
 void App::pack_travel_dialog() {
-    if (travel_job_ || travel_pick_ || pack_pick_) return;
-    if (!settings_.last_show_path || !show_name_ || show_name_->empty() || *show_name_ == "Untitled") {
+    if (show_file_desk().travel_job || show_file_desk().travel_pick || show_file_desk().pack_pick) return;
+    if (!settings_.last_show_path || !show_file_desk().show_name() || show_file_desk().show_name()->empty() || *show_file_desk().show_name() == "Untitled") {
         set_status("Save the show first - a travel pack is made from a saved show.", true);
         return;
     }
-    const auto media = show_media_folder();
+    const auto media = show_file_desk().show_media_folder();
     if (!media) {
         set_status("Set a Media Library folder first (Settings).", true);
         return;
     }
     auto order = std::make_shared<app::PackOrder>();
-    order->record = show_format_record(*show_name_);
-    order->record.content = project_file().to_value();
+    order->record = show_file_desk().show_format_record(*show_file_desk().show_name());
+    order->record.content = show_file_desk().project_file().to_value();
     order->media_folder = *media;
     order->cache_folder = paths::app_cache_dir();
     order->created_by = fmt::format("Korvane {}", build_info::version);
-    pack_order_ = std::move(order);
-    pack_pick_ = std::make_shared<app::FolderPick>();
-    app::start_save_pick(*pack_pick_, "Pack Show for Travel", desktop_or_home(), fmt::format("{} travel pack.zip", *show_name_),
+    show_file_desk().pack_order = std::move(order);
+    show_file_desk().pack_pick = std::make_shared<app::FolderPick>();
+    app::start_save_pick(*show_file_desk().pack_pick, "Pack Show for Travel", desktop_or_home(), fmt::format("{} travel pack.zip", *show_file_desk().show_name()),
                          "Travel pack", "zip");
 }
 
 void App::pack_pick_upkeep() {
-    auto answer = pack_pick_->answers->try_recv();
+    auto answer = show_file_desk().pack_pick->answers->try_recv();
     if (!answer) return;
-    pack_pick_.reset();
-    auto order = std::exchange(pack_order_, nullptr);
+    show_file_desk().pack_pick.reset();
+    auto order = std::exchange(show_file_desk().pack_order, nullptr);
     if (!*answer) {
         set_status(fmt::format("The save dialog couldn't be shown: {}", answer->error()), true);
         return;
     }
-    if (!**answer || !order || travel_job_) return;  // cancelled
+    if (!**answer || !order || show_file_desk().travel_job) return;  // cancelled
     order->destination = ***answer;
     if (order->destination.extension() != ".zip") order->destination += ".zip";
-    travel_job_ = std::make_shared<app::TravelPackJob>(app::start_pack(std::move(*order)));
+    show_file_desk().travel_job = std::make_shared<app::TravelPackJob>(app::start_pack(std::move(*order)));
 }
 
 void App::travel_pack_finished(app::TravelPackPacked packed) {
@@ -108,29 +109,29 @@ void App::travel_pack_finished(app::TravelPackPacked packed) {
 }
 
 void App::travel_pack_upkeep() {
-    if (travel_pick_) {
-        if (auto answer = travel_pick_->answers->try_recv()) {
-            travel_pick_.reset();
+    if (show_file_desk().travel_pick) {
+        if (auto answer = show_file_desk().travel_pick->answers->try_recv()) {
+            show_file_desk().travel_pick.reset();
             if (!*answer) set_status(fmt::format("Couldn't open a file picker: {}.", answer->error()), true);
             else if (**answer) unpack_travel_pack(***answer);
         }
     }
-    if (pack_pick_) pack_pick_upkeep();
-    if (!travel_job_) return;
+    if (show_file_desk().pack_pick) pack_pick_upkeep();
+    if (!show_file_desk().travel_job) return;
 
-    auto drained = app::drain_travel_pack(*travel_job_);
+    auto drained = app::drain_travel_pack(*show_file_desk().travel_job);
     if (drained.lost) {
-        travel_job_.reset();
+        show_file_desk().travel_job.reset();
         set_status("The travel pack stopped unexpectedly.", true);
         return;
     }
     if (drained.packed) {
-        travel_job_.reset();
+        show_file_desk().travel_job.reset();
         travel_pack_finished(std::move(*drained.packed));
         return;
     }
     if (drained.unpacked) {
-        travel_job_.reset();
+        show_file_desk().travel_job.reset();
         auto& result = *drained.unpacked;
         if (!result) {
             set_status(app::travel_pack_failure_text(result.error()), !app::travel_pack_cancelled(result.error()));
@@ -138,7 +139,7 @@ void App::travel_pack_upkeep() {
         }
         for (auto& line : app::unpacked_lines(*result)) say(std::move(line));
         if (!result->missing.empty()) set_status(app::missing_from_pack_text(result->missing.size()), true);
-        windows_.listed_shows = saved_shows();
+        windows_.listed_shows = show_file_desk().saved_shows();
         windows_.start_screen_open = false;
         open_show_or_ask(result->show_path);
         return;
@@ -148,16 +149,16 @@ void App::travel_pack_upkeep() {
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowSize(ImVec2(360, 0), ImGuiCond_Always);
-    const auto title = fmt::format("{}##travel_pack", travel_job_->title);
+    const auto title = fmt::format("{}##travel_pack", show_file_desk().travel_job->title);
     if (ImGui::Begin(title.c_str(), nullptr,
                      ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse)) {
-        const auto& progress = travel_job_->progress;
+        const auto& progress = show_file_desk().travel_job->progress;
         const float filled =
             progress.total == 0 ? 0.0f : static_cast<float>(progress.done) / static_cast<float>(progress.total);
         const auto count = app::travel_pack_count_text(progress);
         ImGui::ProgressBar(filled, ImVec2(-1, 0), count.c_str());
-        app::ui::weak_text(travel_job_->progress.text);
-        if (app::ui::button("Cancel")) *travel_job_->cancel = true;
+        app::ui::weak_text(show_file_desk().travel_job->progress.text);
+        if (app::ui::button("Cancel")) *show_file_desk().travel_job->cancel = true;
     }
     ImGui::End();
     request_repaint_after(std::chrono::milliseconds(100));

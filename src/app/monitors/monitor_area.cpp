@@ -2,6 +2,7 @@
 // gives, each picture with its title, status text and caption, and the on-air badges under
 // Program. The feed upkeep runs first, so the panes show this frame's pictures.
 #include "app/app.h"
+#include "app/show_files/show_file_desk.h"
 #include "app/build/row_selection.h"
 #include "app/cues/cue_desk.h"
 #include "app/pictures/portrait_edit_apply.h"
@@ -178,7 +179,7 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
     // 3. Preview with its PTZ controls and layout areas.
     app::MonitorPtzClicks ptz_clicks;
     // A tour on its own screens titles Preview in Build too and offers its layout areas in Show.
-    const bool tour_screens = tour_.step && !show_file_.tour_current_screens;
+    const bool tour_screens = tour_.step && !show_file_desk().show_file().tour_current_screens;
     const bool preview_titled = show_mode || tour_screens;
     const ImU32 preview_colour = preview_titled ? preview_green : build_mauve;
     bool areas_clicked = false;
@@ -234,7 +235,7 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
             tall.interactive = over || editors_.monitor_portrait_hold.held;
             tall.prefix = "monitor";
             tall.live_picture = texture;
-            if (show_file_.portrait_background) tall.background = *show_file_.portrait_background;
+            if (show_file_desk().show_file().portrait_background) tall.background = *show_file_desk().show_file().portrait_background;
             if (program_side) {
                 app::ui::portrait_parts_list(draw, tall);
             } else {

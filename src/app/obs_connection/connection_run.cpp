@@ -1,6 +1,7 @@
 // The steps of the first connection in a run beyond the show's recovery: the inputs no shot uses
 // removed, the start screen, and the new shot of an empty first row.
 #include "app/app.h"
+#include "app/show_files/show_file_desk.h"
 #include "app/obs_connection/connection_run.h"
 #include "app/show/show_model.h"
 
@@ -30,7 +31,7 @@ bool removes_orphans(const OrphanCheck& check) {
 }  // namespace app
 
 void App::once_per_run_steps() {
-    const auto& file = show_file_;
+    const auto& file = show_file_desk().show_file();
     const bool snapshot_present = file.pending_recovery.has_value();
     if (!std::exchange(run_.orphan_check_done, true)) {
         if (auto* handle = services_.obs->handle()) {
@@ -45,7 +46,7 @@ void App::once_per_run_steps() {
         const bool recovering = started_after_crash_ || recovered_from_crash_ ||
                                 (snapshot_present && !file.recovery_held_back);
         if (!recovering && !mock_monitors_ && !audio_expanded_) {
-            windows_.listed_shows = saved_shows();
+            windows_.listed_shows = show_file_desk().saved_shows();
             windows_.start_screen_open = true;
         }
     }

@@ -4,6 +4,7 @@
 // monitoring devices to the App's facts). A new or changed shot has its pictures asked for.
 #include "app/app.h"
 #include "app/feeds/feeds_desk.h"
+#include "app/show_files/show_file_desk.h"
 #include "app/audio/audio_desk.h"
 #include "app/build/build_desk.h"
 #include "app/guests/room_life.h"
@@ -72,7 +73,7 @@ void App::apply_obs_event(obs::UiEvent& event) {
         if (live_.outputs_cut) live_.outputs_cut->obs_crashed = true;
     }
     // A recording or replay saved into the show's own media folder shows in the Library.
-    if (app::saved_file_rescans(event, show_media_folder())) library_desk().rescan_saved_output();
+    if (app::saved_file_rescans(event, show_file_desk().show_media_folder())) library_desk().rescan_saved_output();
     // The feeds started: the monitors stop holding their rings back.
     if (auto e = std::get_if<ui_event::VideoFeedResult>(&event)) monitors().feed_answer(!e->error);
     // The badges under Program say a reconnecting stream and a paused recording; a status read
@@ -112,7 +113,7 @@ void App::apply_obs_event(obs::UiEvent& event) {
     // Cameras an earlier run left live on Program: the open show's shots of those devices use them.
     if (auto e = std::get_if<ui_event::AdoptedCameraInputs>(&event)) {
         facts_.camera_inputs = e->pairs;
-        if (show_name_) app::adopt_camera_inputs(show_->layers, facts_.camera_inputs);
+        if (show_file_desk().show_name()) app::adopt_camera_inputs(show_->layers, facts_.camera_inputs);
     }
     if (take_staging_event(event)) return;
     if (audio_->take_event(event)) return;

@@ -1,6 +1,7 @@
 // OBS's video settings and audio monitoring devices as the event pump takes them in, and the
 // end of a change of OBS's video: OBS's answer, its refusal, or no answer in time.
 #include "app/app.h"
+#include "app/show_files/show_file_desk.h"
 #include "app/show/show_model.h"
 
 #include "diagnostics/log.h"
@@ -66,7 +67,7 @@ void App::on_obs_video_switched(bool ok, std::optional<std::string> error) {
     if (pending->show_path) {
         if (ok) {
             say(fmt::format("Switched OBS to {} for this show.", target));
-            open_show_after_video_switch(*pending->show_path);
+            show_file_desk().open_show_after_video_switch(*pending->show_path);
         } else {
             if (error) diagnostics::log(fmt::format("Video change for a show open failed: {}", *error));
             set_status(fmt::format("OBS didn't switch to this show's {}.", target), true);
@@ -74,7 +75,7 @@ void App::on_obs_video_switched(bool ok, std::optional<std::string> error) {
         return;
     }
     if (ok) {
-        show_video_followed(pending->target);
+        show_file_desk().show_video_followed(pending->target);
         return;
     }
     const std::string reason = error.value_or(app::video_switch_no_answer);

@@ -3,6 +3,7 @@
 // to the OBS layer's resync. Its last message hands the levels and the scene push back to the
 // App, which then pushes the stagings again (a TAKE made meanwhile is applied then).
 #include "app/app.h"
+#include "app/show_files/show_file_desk.h"
 #include "app/show/obs_shot_form.h"
 #include "app/staging/staging_desk.h"
 #include "obs/resync.h"
@@ -33,7 +34,7 @@ void App::resync_show_after_connect() {
     const bool launched_by_us = handle->launching_obs()->load();
     // A restarted Korvane finds its show still on air in the OBS that kept running: it takes
     // what OBS shows. (An OBS it started has nothing of the show on air.)
-    const bool read_back = std::exchange(show_file_.take_on_air_at_resync, false) && !launched_by_us;
+    const bool read_back = std::exchange(show_file_desk().show_file().take_on_air_at_resync, false) && !launched_by_us;
     obs::resync_after_connect(*handle, std::move(shots), staged_ids(model.program), staged_ids(model.preview),
                               launched_by_us, read_back);
 }

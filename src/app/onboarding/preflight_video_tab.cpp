@@ -1,6 +1,7 @@
 // The Preflight Checklist's "🎞 Video" tab: what OBS's video is set to, what runs on it, and the
 // grid that edits the canvas, output size and frame rate, applied to OBS by "Apply".
 #include "app/app.h"
+#include "app/show_files/show_file_desk.h"
 
 #include "app/build/video_16x9.h"
 #include "app/going_live/obs_outputs.h"
@@ -23,14 +24,14 @@ ImVec4 video_tab_rgb(int r, int g, int b) { return ImVec4(r / 255.0f, g / 255.0f
 }  // namespace
 
 app::OutputsAtSwitch App::outputs_on_obs_video() const {
-    auto running = running_outputs();
+    auto running = show_file_desk().running_outputs();
     running.insert(running.end(), facts_.polled_outputs.begin(), facts_.polled_outputs.end());
     return app::outputs_at_switch(running);
 }
 
 void App::make_show_16x9() {
     const auto video = app::video_16x9(facts_.video_settings);
-    if (auto switched = switch_obs_video(video, std::nullopt); !switched)
+    if (auto switched = show_file_desk().switch_obs_video(video, std::nullopt); !switched)
         set_status(fmt::format("Can't make it 16:9 now: {}.", switched.error()), true);
 }
 
@@ -57,7 +58,7 @@ void App::preflight_video_tab() {
         app::ui::text(note->text, note->blocking ? video_tab_rgb(220, 80, 80) : video_tab_rgb(120, 170, 220));
         ImGui::PopTextWrapPos();
     }
-    const auto& name = show_name();
+    const auto& name = show_file_desk().show_name();
     app::ui::text(name ? fmt::format("Applies to: {}", *name) : std::string("Applies to OBS; a new show takes it when saved"),
                   std::nullopt, fonts::TextStyle::Body,
                   "A show remembers its canvas, output size and frame rate, and opening it sets OBS back to them. "
@@ -74,7 +75,7 @@ void App::preflight_video_tab() {
         facts_.video_apply_error.reset();
         const show_format::ShowVideo target{edit->base_width,   edit->base_height,   edit->output_width,
                                             edit->output_height, edit->fps_numerator, edit->fps_denominator};
-        if (auto switched = switch_obs_video(target, std::nullopt); !switched) facts_.video_apply_error = switched.error();
+        if (auto switched = show_file_desk().switch_obs_video(target, std::nullopt); !switched) facts_.video_apply_error = switched.error();
         return;
     }
     if (facts_.video_apply_error) {

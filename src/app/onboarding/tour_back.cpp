@@ -3,6 +3,7 @@
 // cue in Preview and on Program, the badges, the staged layout group) is queued and replayed one
 // action at a time, each once its pictures are made in OBS.
 #include "app/app.h"
+#include "app/show_files/show_file_desk.h"
 
 #include "app/build/build_area.h"
 #include "app/build/build_desk.h"
@@ -47,7 +48,7 @@ app::TourSnapshot App::project_file_json() const {
     app::TourSnapshot snapshot;
     snapshot.selected_group = group_index(show, show.selected_group());
     try {
-        snapshot.show_json = project_file().to_compact_json();
+        snapshot.show_json = show_file_desk().project_file().to_compact_json();
     } catch (const std::exception&) {
         snapshot.show_json.clear();
     }
@@ -114,23 +115,23 @@ void App::tour_back(show::ProjectFile document) {
     // The tour runs on: its state is kept aside while the step's show is put back, and the
     // opening's clean-ups (unused shots, shared clips) leave the restored show as it was.
     auto kept = std::exchange(tour_, app::TourState{});
-    auto kept_steps = show_file_.tour;
-    const bool kept_screens = show_file_.tour_current_screens;
+    auto kept_steps = show_file_desk().show_file().tour;
+    const bool kept_screens = show_file_desk().show_file().tour_current_screens;
     tour_.tally = kept.tally;
-    show_file_.restoring_tour_step = true;
+    show_file_desk().show_file().restoring_tour_step = true;
     std::optional<std::filesystem::path> path;
-    if (show_name_ && *show_name_ != "Untitled" && settings_.last_show_path) path = *settings_.last_show_path;
+    if (show_file_desk().show_name() && *show_file_desk().show_name() != "Untitled" && settings_.last_show_path) path = *settings_.last_show_path;
     try {
-        apply_show_content(std::move(document), path);
+        show_file_desk().apply_show_content(std::move(document), path);
     } catch (const std::exception& e) {
         set_status(fmt::format("Back couldn't put the step's show back: {}", e.what()), true);
     }
-    show_file_.restoring_tour_step = false;
+    show_file_desk().show_file().restoring_tour_step = false;
     kept.tally = tour_.tally;
     tour_ = std::move(kept);
-    show_file_.tour = std::move(kept_steps);
-    show_file_.tour_current_screens = kept_screens;
-    keep_saved_show_text();
+    show_file_desk().show_file().tour = std::move(kept_steps);
+    show_file_desk().show_file().tour_current_screens = kept_screens;
+    show_file_desk().keep_saved_show_text();
 }
 
 bool App::tour_cue_ready(const app::Cue& cue) const {

@@ -3,6 +3,7 @@
 // End tour. A recorded tutorial shows the text alone. What the buttons asked is applied the
 // same frame.
 #include "app/app.h"
+#include "app/show_files/show_file_desk.h"
 
 #include "app/build/build_area.h"
 #include "app/build/build_desk.h"
@@ -31,7 +32,7 @@ constexpr float card_height = 32;
 app::TourBarActions App::tour_bar() {
     app::TourBarActions actions;
     auto& t = tour_;
-    if (!t.step || *t.step >= t.steps.size() || (tutorial_ && show_file_.tour_current_screens)) return actions;
+    if (!t.step || *t.step >= t.steps.size() || (tutorial_ && show_file_desk().show_file().tour_current_screens)) return actions;
     const std::size_t index = *t.step;
     const auto& step = t.steps[index];
     const bool recording = tutorial_.has_value();

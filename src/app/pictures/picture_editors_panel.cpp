@@ -2,6 +2,7 @@
 // boxes around it) are placed, cropped and masked by hand.
 #include "app/app.h"
 #include "app/feeds/feeds_desk.h"
+#include "app/show_files/show_file_desk.h"
 #include "app/build/properties_tabs_link.h"
 #include "app/build/row_selection.h"
 #include "app/guests/room_life.h"
@@ -432,12 +433,12 @@ void App::shot_editors_body() {
         // The live tall picture is the side that is not on Program.
         if (const auto* handle = services_.obs->handle())
             inputs.live_portrait = portrait_monitor(handle->program_is_b() ? 0 : 1);
-        if (show_file_.portrait_background) inputs.background = *show_file_.portrait_background;
+        if (show_file_desk().show_file().portrait_background) inputs.background = *show_file_desk().show_file().portrait_background;
         app::ui::PipTabResult result;
         app::ui::pip_tab(editors_.pip, editors_.portrait, show, inputs, now(), result);
         // The tall picture's colour, under the portrait place view (the layout card comes later).
         if (!(editors_.pip.view == app::PipTabView::PlaceCropMask && editors_.pip.picture))
-            app::ui::portrait_background_row(show_file_.portrait_background, editors_.tall_monitor_open, canvas_w,
+            app::ui::portrait_background_row(show_file_desk().show_file().portrait_background, editors_.tall_monitor_open, canvas_w,
                                              canvas_h);
         if (result.settings_changed) {
             settings_.new_parts_in_portrait = show.new_parts_in_portrait;

@@ -2,6 +2,7 @@
 // and its boxes' pictures looked up every frame, image files through the texture cache and OBS
 // stills through the tall tiles' textures.
 #include "app/app.h"
+#include "app/show_files/show_file_desk.h"
 
 #include "app/build/build_desk.h"
 #include "app/build/rows_requests.h"
@@ -16,7 +17,7 @@
 
 bool App::build_picture_items(std::optional<std::pair<std::size_t, std::size_t>> shot) {
     const auto canvas = show_->obs().canvas_size();
-    const bool plain_build = mode_ == app::AppMode::Build && (show_file_.tour.empty() || show_file_.tour_current_screens);
+    const bool plain_build = mode_ == app::AppMode::Build && (show_file_desk().show_file().tour.empty() || show_file_desk().show_file().tour_current_screens);
     const auto open = app::picture_open_for(*show_, staging_->groups, shot, plain_build, static_cast<float>(canvas.width),
                                             static_cast<float>(canvas.height));
     auto picture = app::build_picture_items(*show_, open);

@@ -2,6 +2,7 @@
 // portrait picture is wanted (a destination sends it or the 9:16 monitor is open), the scenes
 // taken out of OBS when it no longer is, and whether a side shows its current plan.
 #include "app/app.h"
+#include "app/show_files/show_file_desk.h"
 
 #include "app/pictures/portrait_edit_apply.h"
 #include "app/pictures/portrait_refresh.h"
@@ -39,7 +40,7 @@ app::PortraitPlan App::portrait_picture_plan(app::PictureMode mode) const {
     const bool program_b = services_.obs->handle() ? services_.obs->handle()->program_is_b() : false;
     auto shared_view = [&](const app::Shot& shot) { return show_services_ && show_services_->shot_uses_shared_view(shot); };
     std::optional<std::string> background;
-    if (const auto& colour = show_file_.portrait_background; colour && *colour != show::Rgb{0, 0, 0})
+    if (const auto& colour = show_file_desk().show_file().portrait_background; colour && *colour != show::Rgb{0, 0, 0})
         background = banner::color_png(*colour, 255);
     return app::portrait_picture_plan(*show_, staging_->groups, portrait_sources(), mode, program_b, shared_view,
                                       background);

@@ -1,6 +1,7 @@
 // Settings › "🩺 Diagnostics": what is kept and sent, the note on what the operator was doing,
 // the summary with the send button, and the report saved beside the logs.
 #include "app/app.h"
+#include "app/diagnostics/diagnostics_desk.h"
 #include "app/ui/text_fit.h"
 #include "app/ui/widgets.h"
 
@@ -32,23 +33,23 @@ void App::settings_diagnostics_tab() {
 
     ImGui::Dummy(ImVec2(0, 8));
     app::ui::text("What were you doing? (optional)");
-    auto& note = bug_report_form_.description;
+    auto& note = diagnostics_desk().bug_report_form.description;
     std::array<char, 2048> buffer{};
     std::snprintf(buffer.data(), buffer.size(), "%s", note.c_str());
     if (ImGui::InputTextMultiline("##diagnostics_note", buffer.data(), buffer.size(), ImVec2(530, 60)))
         note = buffer.data();
 
-    const std::string& summary = shown_diagnostics_summary();
+    const std::string& summary = diagnostics_desk().shown_diagnostics_summary();
     ImGui::BeginChild("##diagnostics_summary", ImVec2(530, 180), true);
     app::ui::text(summary);
     ImGui::EndChild();
-    send_diagnostics_button(summary, "manual_app");
+    diagnostics_desk().send_diagnostics_button(summary, "manual_app");
 
     ImGui::Dummy(ImVec2(0, 12));
     ImGui::Separator();
     ImGui::Dummy(ImVec2(0, 8));
     if (app::ui::button("📂 Save Report & Open Logs Folder")) {
-        auto report = diagnostics::export_report(diagnostics_summary());
+        auto report = diagnostics::export_report(diagnostics_desk().diagnostics_summary());
         if (report) {
             say(fmt::format("Diagnostic report exported: {}", report->string()));
             private_obs::reveal_in_finder(*report);

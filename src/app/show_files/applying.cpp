@@ -1,7 +1,11 @@
 // A show document made the live show: rows, shots, layout groups, rundowns, destinations and
 // layout, the tidy-up of shots nothing uses (with a time-stamped backup of the file first), the
 // shots made again in OBS, and the tidied show written back into its file.
-#include "app/app.h"
+#include "app/show_files/show_file_desk.h"
+#include "app/show/show_model.h"
+#include "app/main_windows/main_windows.h"
+
+#include "app/going_live/going_live.h"
 
 #include "app/show/show_content.h"
 #include "app/show_files/media_gathering.h"
@@ -40,24 +44,24 @@ bool back_up_before(const fs::path& show, std::string_view what) { return static
 
 }  // namespace
 
-void App::apply_show_content(show::ProjectFile document, const std::optional<fs::path>& path) {
-    show_file_.cleaned = false;  // only this apply's tidy-ups are written back
-    show_file_.original_kept = false;
+void app::ShowFileDesk::apply_show_content(show::ProjectFile document, const std::optional<fs::path>& path) {
+    file_.cleaned = false;  // only this apply's tidy-ups are written back
+    file_.original_kept = false;
     std::optional<fs::path> media;
-    if (settings_.media_folder && !unicode_text::is_blank(*settings_.media_folder)) {
-        const fs::path root(*settings_.media_folder);
+    if (settings().media_folder && !unicode_text::is_blank(*settings().media_folder)) {
+        const fs::path root(*settings().media_folder);
         media = show::ProjectFile::media_folder_in(root, path);
         // Library files the show uses are copied into its own folder first.
         auto copies = app::relocate_library_media(document.layers, root, *media);
         if (!copies.empty()) {
-            app::carry_show_media_names(*this, copies, root, *media);
+            carry_show_media_names(copies, root, *media);
             say(fmt::format("Copied {} file{} this show uses into its own media folder ({}).", copies.size(),
                             copies.size() == 1 ? "" : "s", media->string()));
-            show_file_.cleaned = true;
+            file_.cleaned = true;
         }
     }
     auto opened = app::open_project_file(document, media);
-    auto& model = *show_;
+    auto& model = show();
     // Rows the document has replace the App's; surplus rows keep their shots.
     std::vector<app::Layer> rows = std::move(opened.content.layers);
     for (std::size_t i = 0; i < model.layers.size(); ++i) {
@@ -75,29 +79,21 @@ void App::apply_show_content(show::ProjectFile document, const std::optional<fs:
     model.shot_draft.reset();
     model.pending_pick.reset();
     model.background_level = 1.0f;
-    facts_.recount_captures = true;
-    show_file_.tour = std::move(opened.content.tour);
-    show_file_.tour_current_screens = opened.content.tour_current_screens;
+    hooks_.obs_facts().recount_captures = true;
+    file_.tour = std::move(opened.content.tour);
+    file_.tour_current_screens = opened.content.tour_current_screens;
     // A show that carries a tour starts it; any other ends the one running. Back putting a
     // step's show back leaves the running tour alone.
-    const bool restoring = show_file_.restoring_tour_step;
-    if (!restoring) {
-        tour_.step.reset();
-        if (!show_file_.tour.empty()) start_tour(show_file_.tour);
-        // A tour runs in Show, its 9:16 monitor open.
-        if (tour_.step) {
-            set_build_mode(false);
-            set_portrait_monitor_open(true);
-        }
-    }
+    const bool restoring = file_.restoring_tour_step;
+    if (!restoring) hooks_.tour_follows_opened_show(file_.tour);
     model.ensure_custom_layers();
 
     // The clean-ups below judge what the groups hold, so they run only when every group came
     // out of the file part for part as stored.
     const bool groups_as_stored = app::groups_match_stored(model.layout_groups, document.layout_shots);
     auto note = [&](std::string text) {
-        show_file_.check_notes.push_back(std::move(text));
-        show_file_.check_noted_at = now();
+        file_.check_notes.push_back(std::move(text));
+        file_.check_noted_at = now();
     };
     auto joined = [](const std::vector<std::string>& names) {
         std::string text;
@@ -116,7 +112,7 @@ void App::apply_show_content(show::ProjectFile document, const std::optional<fs:
                 auto& shots = model.layers[it->first].shots;
                 shots.erase(shots.begin() + static_cast<std::ptrdiff_t>(it->second));
             }
-            show_file_.cleaned = show_file_.original_kept = true;
+            file_.cleaned = file_.original_kept = true;
             diagnostics::log("The show as it was is kept beside it (.before-cleanup).");
             note(fmt::format("Removed {} unused shot{}: {}.", names.size(), names.size() == 1 ? "" : "s", joined(names)));
         }
@@ -137,37 +133,37 @@ void App::apply_show_content(show::ProjectFile document, const std::optional<fs:
                     model.layers[at->first].shots.push_back(std::move(copy));
                 }
             }
-            show_file_.cleaned = show_file_.original_kept = true;
+            file_.cleaned = file_.original_kept = true;
             diagnostics::log("The show as it was is kept beside it (.before-unshare).");
             note(fmt::format("Each group now has its own copy of: {}.", joined(names)));
         }
     }
     app::link_shared_inputs(model.layers);
     // A camera an earlier run left live on Program keeps its input: the device isn't opened twice.
-    app::adopt_camera_inputs(model.layers, facts_.camera_inputs);
+    app::adopt_camera_inputs(model.layers, hooks_.obs_facts().camera_inputs);
 
-    if (model.obs().is_connected() && !show_file_.shots_follow_resync) {
+    if (model.obs().is_connected() && !file_.shots_follow_resync) {
         std::vector<app::Shot> ready;
         for (const auto& layer : model.layers)
             for (const auto& shot : layer.shots) ready.push_back(model.shot_for_obs(shot));
         model.obs().create_shots(ready);
     }
 
-    show_file_.portrait_background = opened.content.portrait_background;
+    file_.portrait_background = opened.content.portrait_background;
     if (document.destinations) {
-        live_.show_destinations = *document.destinations;
-        if (!in_tutorial_run()) {
-            settings_.last_destinations = live_.show_destinations;
+        hooks_.going_live().show_destinations = *document.destinations;
+        if (!hooks_.in_tutorial_run()) {
+            settings().last_destinations = hooks_.going_live().show_destinations;
             save_settings();
         }
     }
-    show_file_.missing_media = app::MissingMedia::collect(model.layers);
-    show_file_.files_missing_now = show_file_.missing_media;
-    show_file_.files_looked_at = now();
-    if (const auto n = show_file_.missing_media.size()) {
+    file_.missing_media = app::MissingMedia::collect(model.layers);
+    file_.files_missing_now = file_.missing_media;
+    file_.files_looked_at = now();
+    if (const auto n = file_.missing_media.size()) {
         set_status(fmt::format("{} shot{} point at files that aren't there — see Missing Media.", n, n == 1 ? "" : "s"),
                    true);
-        windows_.missing_media_open = true;
+        hooks_.windows().missing_media_open = true;
     }
     model.guest_layout.current.reset();
     if (opened.content.layout) {
@@ -177,12 +173,12 @@ void App::apply_show_content(show::ProjectFile document, const std::optional<fs:
                             "are unchanged.",
                             *opened.content.layout));
     }
-    staging_->sync_audio_monitoring();
+    hooks_.staging().sync_audio_monitoring();
     sweep_generated_files(path);
 }
 
-void App::write_back_cleaned_show(const fs::path& path) {
-    if (!std::exchange(show_file_.cleaned, false)) return;
+void app::ShowFileDesk::write_back_cleaned_show(const fs::path& path) {
+    if (!std::exchange(file_.cleaned, false)) return;
     auto refused = [&](const std::string& why) {
         set_status(fmt::format("The cleaned show couldn't be written back ({}); it will be cleaned again next time.", why),
                    true);
@@ -190,12 +186,12 @@ void App::write_back_cleaned_show(const fs::path& path) {
     auto record = show_format::load(path);
     if (!record) return refused(record.error());
     // The file as the operator left it stays beside the cleaned one, unless this apply kept it already.
-    if (!std::exchange(show_file_.original_kept, false)) {
+    if (!std::exchange(file_.original_kept, false)) {
         if (auto kept = copy_before(path, "before-cleanup"); !kept) return refused(kept.error());
         diagnostics::log("The show as it was is kept beside it (.before-cleanup).");
     }
     record->content = project_file().to_value();
     if (auto saved = show_format::save(*record, path); !saved) return refused(saved.error());
     keep_saved_show_text();
-    show_file_.unsaved_checked_at.reset();
+    file_.unsaved_checked_at.reset();
 }

@@ -1,10 +1,9 @@
 // The App's side of gathering media: the live shots pointed at copies in the show's own folder,
 // and what the status line says about it.
-#include "app/app.h"
 #include "app/library/library_desk.h"
+#include "app/show_files/show_file_desk.h"
 #include "app/show/show_model.h"
 
-#include "app/library/media_library.h"
 #include "app/library/trim_work.h"
 #include "library/path_keys.h"
 #include "app/show_files/media_gathering.h"
@@ -30,27 +29,24 @@ void trim_follows_copies(app::TrimWork& work, const std::vector<app::CopyRecord>
 
 }  // namespace
 
-namespace app {
-
 // The copies keep the display names their files had; the index's own warnings go to the status
 // line, and the Library reads the show folder's index again.
-void carry_show_media_names(App& app, const std::vector<CopyRecord>& copies, const std::filesystem::path& old_folder,
-                            const std::filesystem::path& new_folder) {
-    if (auto warning = carry_media_names(copies, old_folder, new_folder)) app.set_status(*warning, true);
-    if (!copies.empty()) app.library_desk().media_library().show_folder.reset();
+void app::ShowFileDesk::carry_show_media_names(const std::vector<CopyRecord>& copies,
+                                               const std::filesystem::path& old_folder,
+                                               const std::filesystem::path& new_folder) {
+    if (auto warning = carry_media_names(copies, old_folder, new_folder)) set_status(*warning, true);
+    if (!copies.empty()) hooks_.show_folder_index_changed();
 }
 
-}  // namespace app
-
-void App::copy_media_into_show_folder(const std::filesystem::path& old_folder,
+void app::ShowFileDesk::copy_media_into_show_folder(const std::filesystem::path& old_folder,
                                       const std::filesystem::path& new_folder) {
-    const auto& root = settings_.media_folder;
+    const auto& root = settings().media_folder;
     if (!root || unicode_text::is_blank(*root)) return;
-    auto* draft = show_->shot_draft ? &show_->shot_draft->shot : nullptr;
-    auto gathered = app::gather_media(show_->layers, draft, old_folder, new_folder, *root);
-    app::carry_show_media_names(*this, gathered.from_old_folder, old_folder, new_folder);
-    app::carry_show_media_names(*this, gathered.from_media_root, *root, new_folder);
-    if (auto* trim = library_desk().trim_work_if_made()) {
+    auto* draft = show().shot_draft ? &show().shot_draft->shot : nullptr;
+    auto gathered = app::gather_media(show().layers, draft, old_folder, new_folder, *root);
+    carry_show_media_names(gathered.from_old_folder, old_folder, new_folder);
+    carry_show_media_names(gathered.from_media_root, *root, new_folder);
+    if (auto* trim = hooks_.open_trim()) {
         trim_follows_copies(*trim, gathered.from_old_folder);
         trim_follows_copies(*trim, gathered.from_media_root);
     }

@@ -1,7 +1,7 @@
 // A show's guest room on this computer: taken over when it is this computer's or nobody else's,
 // forgotten when the operator said so before, and otherwise parked until the operator answers
 // the "Guest room from another computer" prompt.
-#include "app/app.h"
+#include "app/show_files/show_file_desk.h"
 
 #include "app/keyring_jobs.h"
 #include "app/show_files/parked_room_prompt.h"
@@ -13,35 +13,35 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
-void App::adopt_show_room(const app::ShowRoom& room) {
-    if (!settings_.vdo_ninja_room || *settings_.vdo_ninja_room != room.room)
-        settings_.vdo_ninja_room_machine = room.room_machine;
-    settings_.vdo_ninja_room = room.room;
-    settings_.vdo_ninja_room_base = room.room_base;
+void app::ShowFileDesk::adopt_show_room(const app::ShowRoom& room) {
+    if (!settings().vdo_ninja_room || *settings().vdo_ninja_room != room.room)
+        settings().vdo_ninja_room_machine = room.room_machine;
+    settings().vdo_ninja_room = room.room;
+    settings().vdo_ninja_room_base = room.room_base;
     // The room's password comes from the keyring off the frame; until then the room has none.
-    settings_.vdo_ninja_room_password.reset();
-    auto& store = settings_file_->credential_store();
-    keyring().run([&store, name = room.room] { return app::stored_room_password(store, name); },
+    settings().vdo_ninja_room_password.reset();
+    auto& store = hooks_.credential_store();
+    hooks_.keyring().run([&store, name = room.room] { return app::stored_room_password(store, name); },
                   [this, name = room.room](const std::optional<std::string>& password) {
                       // Another room chosen while the keyring answered keeps its own.
-                      if (settings_.vdo_ninja_room != name) return;
-                      settings_.vdo_ninja_room_password = password;
+                      if (settings().vdo_ninja_room != name) return;
+                      settings().vdo_ninja_room_password = password;
                   });
 }
 
-void App::forget_other_computers_room() {
-    settings_.vdo_ninja_room.reset();
-    settings_.vdo_ninja_room_machine.reset();
-    settings_.vdo_ninja_room_password.reset();
+void app::ShowFileDesk::forget_other_computers_room() {
+    settings().vdo_ninja_room.reset();
+    settings().vdo_ninja_room_machine.reset();
+    settings().vdo_ninja_room_password.reset();
     say("This show's guest room is another computer's: this computer makes its own when the room starts. Invite "
         "the guests again from here.");
 }
 
-void App::answer_parked_room(bool use_it_here) {
-    auto parked = std::exchange(show_file_.parked_room, std::nullopt);
+void app::ShowFileDesk::answer_parked_room(bool use_it_here) {
+    auto parked = std::exchange(file_.parked_room, std::nullopt);
     if (!parked) return;
     diagnostics::log(fmt::format("chose: {} the guest room \"{}\"", use_it_here ? "use" : "don't use", parked->room));
-    settings_.room_choices[parked->room] = use_it_here;
+    settings().room_choices[parked->room] = use_it_here;
     if (use_it_here) adopt_show_room(*parked);
     else forget_other_computers_room();
     save_settings();
@@ -49,8 +49,8 @@ void App::answer_parked_room(bool use_it_here) {
 
 namespace app {
 
-void draw_parked_room_prompt(App& app) {
-    const auto& parked = app.show_file().parked_room;
+void draw_parked_room_prompt(ShowFileDesk& desk) {
+    const auto& parked = desk.show_file().parked_room;
     if (!parked) return;
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(ImVec2(viewport->Pos.x + viewport->Size.x / 2, viewport->Pos.y + viewport->Size.y / 2),
@@ -71,7 +71,7 @@ void draw_parked_room_prompt(App& app) {
                    "guests again from here."))
         answer = false;
     ImGui::End();
-    if (answer) app.answer_parked_room(*answer);
+    if (answer) desk.answer_parked_room(*answer);
 }
 
 }  // namespace app

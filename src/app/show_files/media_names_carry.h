@@ -17,13 +17,3 @@ std::optional<std::string> carry_media_names(const std::vector<CopyRecord>& copi
                                              const std::filesystem::path& new_folder);
 
 }  // namespace app
-
-class App;
-
-namespace app {
-
-// The same on the App: warnings go to its status line and its Library reads the index again.
-void carry_show_media_names(App& app, const std::vector<CopyRecord>& copies, const std::filesystem::path& old_folder,
-                            const std::filesystem::path& new_folder);
-
-}  // namespace app

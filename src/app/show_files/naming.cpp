@@ -1,5 +1,6 @@
 // Save As under a new name, and a new show that keeps the shots marked for every show.
-#include "app/app.h"
+#include "app/show_files/show_file_desk.h"
+#include "app/main_windows/main_windows.h"
 #include "app/show/show_model.h"
 
 #include "app/show_files/show_file_path.h"
@@ -11,13 +12,13 @@ namespace {
 const char* plural_s(std::size_t n) { return n == 1 ? "" : "s"; }
 }  // namespace
 
-bool App::save_show_as(const std::string& typed) {
+bool app::ShowFileDesk::save_show_as(const std::string& typed) {
     const std::string name(unicode_text::trim(typed));
     if (name.empty()) {
         set_status("Give the new show a name first.", true);
         return false;
     }
-    auto target = app::show_file_path_for(name, settings_.bulk_media_folder);
+    auto target = app::show_file_path_for(name, settings().bulk_media_folder);
     if (!target) {
         set_status(target.error(), true);
         return false;
@@ -33,14 +34,14 @@ bool App::save_show_as(const std::string& typed) {
         set_status(fmt::format("Couldn't save the new show: {}", written.error()), true);
         return false;
     }
-    show_file_.save_as_prompt.reset();
+    file_.save_as_prompt.reset();
     say(fmt::format("\"{}\" is now open. The show you saved it from is untouched.", name));
     return true;
 }
 
-void App::new_show() {
+void app::ShowFileDesk::new_show() {
     std::size_t cleared = 0, marked = 0, placeholders = 0;
-    auto& model = *show_;
+    auto& model = show();
     for (std::size_t row = 0; row < model.layers.size(); ++row) {
         auto& shots = model.layers[row].shots;
         std::vector<app::Shot> kept;
@@ -62,6 +63,6 @@ void App::new_show() {
                     plural_s(cleared), marked, placeholders, plural_s(placeholders)));
 }
 
-std::vector<show_format::SavedShow> App::saved_shows() {
-    return show_format::saved_shows(show_format::shows_folder(settings_.bulk_media_folder), show_file_.show_summaries);
+std::vector<show_format::SavedShow> app::ShowFileDesk::saved_shows() {
+    return show_format::saved_shows(show_format::shows_folder(settings().bulk_media_folder), file_.show_summaries);
 }

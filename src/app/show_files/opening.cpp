@@ -1,6 +1,10 @@
 // Opening a show file: OBS's video switched to the show's first when it differs, then the file
 // read, the live show emptied and the show's content applied.
-#include "app/app.h"
+#include "app/show_files/show_file_desk.h"
+#include "app/controllers.h"
+#include "app/main_windows/main_windows.h"
+
+#include "app/going_live/going_live.h"
 #include "app/cues/cue_desk.h"
 #include "app/keyring_jobs.h"
 #include "app/show/show_model.h"
@@ -55,20 +59,20 @@ std::size_t shots_in(const std::vector<app::Layer>& layers) {
 
 }  // namespace
 
-void App::open_show_checked(const fs::path& path) {
-    const auto& pending = facts_.pending_video_switch;
+void app::ShowFileDesk::open_show_checked(const fs::path& path) {
+    const auto& pending = hooks_.obs_facts().pending_video_switch;
     if (pending && pending->show_path && fs::path(*pending->show_path).lexically_normal() == path.lexically_normal()) {
         say(fmt::format("Still switching OBS to {} for this show…", app::describe_video(pending->target)));
         return;
     }
     std::optional<show_format::ShowFileRead> direct;
-    if (services_.obs->is_connected()) {
+    if (context_.obs_control().is_connected()) {
         std::optional<show_format::ShowFormat> record;
         if (auto text = files::read_text(path)) {
             if ((direct = show_format::read_with_document(*text))) record = direct->record;
             else if (auto parsed = show_format::from_json(*text)) record = std::move(*parsed);
         }
-        const auto& video = facts_.video_settings;
+        const auto& video = hooks_.obs_facts().video_settings;
         auto view = record ? active_view(*record) : std::nullopt;
         if (view && video && video->base_width != 0 && video->base_height != 0 && !same_video(*video, *view)) {
             auto switched = switch_obs_video(*view, path);
@@ -80,27 +84,27 @@ void App::open_show_checked(const fs::path& path) {
     open_show(path, direct ? &*direct : nullptr);
 }
 
-korvane::Result<void> App::switch_obs_video(const show_format::ShowVideo& target, std::optional<fs::path> show) {
-    if (facts_.pending_video_switch)
-        return korvane::fail(fmt::format("OBS is still switching to {}", app::describe_video(facts_.pending_video_switch->target)));
+korvane::Result<void> app::ShowFileDesk::switch_obs_video(const show_format::ShowVideo& target, std::optional<fs::path> show) {
+    if (hooks_.obs_facts().pending_video_switch)
+        return korvane::fail(fmt::format("OBS is still switching to {}", app::describe_video(hooks_.obs_facts().pending_video_switch->target)));
     // OBS keeps its video while an output runs on it: only NDI's pause for the change by themselves.
     auto outputs = app::outputs_at_switch(running_outputs());
     if (auto stop = app::stop_outputs_first(outputs.blocking_names)) return korvane::fail(*stop);
-    auto* handle = services_.obs->handle();
+    auto* handle = context_.obs_control().handle();
     if (!handle) return korvane::fail("OBS isn't connected");
     // The change stops the monitors' feeds; they ask again once it has ended, whatever the size.
-    monitors_restart();
+    hooks_.monitors_restart();
     handle->set_video_settings(std::move(outputs.ndi_outputs), target.base_width, target.base_height,
                                target.output_width, target.output_height, target.fps_numerator,
                                target.fps_denominator);
     if (show) say(fmt::format("Switching OBS to {} for this show…", target.describe()));
-    facts_.pending_video_switch = app::PendingVideoSwitch{std::move(show), now(), video_settings_of(target)};
+    hooks_.obs_facts().pending_video_switch = app::PendingVideoSwitch{std::move(show), now(), video_settings_of(target)};
     return {};
 }
 
 // A switch made without a show: the open show's record takes the new video as its view.
-void App::show_video_followed(const app::VideoSettings& target) {
-    auto& record = show_file_.record;
+void app::ShowFileDesk::show_video_followed(const app::VideoSettings& target) {
+    auto& record = file_.record;
     if (!record) return;
     const auto orientation = target.base_width < target.base_height ? show_format::ShowOrientation::Portrait
                                                                     : show_format::ShowOrientation::Landscape;
@@ -112,41 +116,41 @@ void App::show_video_followed(const app::VideoSettings& target) {
     say(fmt::format("“{}”: {}", record->name, record->views->describe()));
 }
 
-void App::clear_show() {
-    if (!services_.obs->is_connected()) {
+void app::ShowFileDesk::clear_show() {
+    if (!context_.obs_control().is_connected()) {
         say("Connect to OBS first.");
         return;
     }
-    for (const auto& layer : show_->layers)
-        for (const auto& shot : layer.shots) show_->remove_shot_from_obs(shot);
-    show_->layout_groups.clear();
-    show_->rundowns.clear();
-    show_->active_rundown = 0;
-    show_->selection = {};
-    show_->shot_draft.reset();
-    show_->pending_pick.reset();
-    show_->pinned_group.reset();
-    show_->background_level = 1.0f;
-    show_->set_layers(app::ShowModel::default_layers());
+    for (const auto& layer : show().layers)
+        for (const auto& shot : layer.shots) show().remove_shot_from_obs(shot);
+    show().layout_groups.clear();
+    show().rundowns.clear();
+    show().active_rundown = 0;
+    show().selection = {};
+    show().shot_draft.reset();
+    show().pending_pick.reset();
+    show().pinned_group.reset();
+    show().background_level = 1.0f;
+    show().set_layers(app::ShowModel::default_layers());
 }
 
 // The room's owner decides: this computer's own room, or one nobody else claims, is taken over;
 // the operator's remembered answer decides another computer's; without one it waits for them.
-void App::choose_show_room(const app::ShowRoom& room) {
-    const bool ours = room.room_machine && settings_.device_id && *room.room_machine == *settings_.device_id;
-    auto remembered = settings_.room_choices.find(room.room);
-    const bool known = remembered != settings_.room_choices.end();
-    if (ours || (settings_.vdo_ninja_room && *settings_.vdo_ninja_room == room.room)) return adopt_show_room(room);
+void app::ShowFileDesk::choose_show_room(const app::ShowRoom& room) {
+    const bool ours = room.room_machine && settings().device_id && *room.room_machine == *settings().device_id;
+    auto remembered = settings().room_choices.find(room.room);
+    const bool known = remembered != settings().room_choices.end();
+    if (ours || (settings().vdo_ninja_room && *settings().vdo_ninja_room == room.room)) return adopt_show_room(room);
     if (known) return remembered->second ? adopt_show_room(room) : forget_other_computers_room();
-    if (!settings_.vdo_ninja_room && !room.room_machine) return adopt_show_room(room);
-    show_file_.parked_room = room;
+    if (!settings().vdo_ninja_room && !room.room_machine) return adopt_show_room(room);
+    file_.parked_room = room;
 }
 
 // The pre-show checks of a freshly opened show, once: unlevelled sound on the status line, the
 // counts in the log. The show is chosen, so the Pre-show window has done its job.
-void App::run_show_checks_after_open(const std::string& name) {
-    windows_.preshow_open = false;
-    const auto rows = preshow_checks();
+void app::ShowFileDesk::run_show_checks_after_open(const std::string& name) {
+    hooks_.windows().preshow_open = false;
+    const auto rows = hooks_.preshow_checks();
     for (const auto& row : rows) {
         const auto* warning = std::get_if<app::check_state::Warning>(&row.state);
         if (row.title != "Sound levels" || !warning) continue;
@@ -159,7 +163,7 @@ void App::run_show_checks_after_open(const std::string& name) {
                                  counts.passed, counts.warnings, counts.warnings == 1 ? "" : "s", counts.failed));
 }
 
-void App::open_show(const fs::path& path, show_format::ShowFileRead* read) {
+void app::ShowFileDesk::open_show(const fs::path& path, show_format::ShowFileRead* read) {
     auto fail = [&](const std::string& why) { set_status(fmt::format("Opening the show failed: {}", why), true); };
     std::optional<show_format::ShowFileRead> direct;
     korvane::Result<show_format::ShowFormat> record = korvane::fail("not read");
@@ -191,8 +195,8 @@ void App::open_show(const fs::path& path, show_format::ShowFileRead* read) {
         if (auto taken = app::take_room_password_out_of(path); !taken) {
             moved_wrong(taken.error());
         } else if (*taken) {
-            auto& store = settings_file_->credential_store();
-            keyring().run([&store, taken = **taken] { return app::keep_room_password(store, taken); },
+            auto& store = hooks_.credential_store();
+            hooks_.keyring().run([&store, taken = **taken] { return app::keep_room_password(store, taken); },
                           [moved_wrong, file = path.string()](const korvane::Result<void>& kept) {
                               if (!kept) moved_wrong(kept.error());
                               else diagnostics::log(fmt::format("{}: the guest room's password moved to the keyring", file));
@@ -209,9 +213,9 @@ void App::open_show(const fs::path& path, show_format::ShowFileRead* read) {
         document = std::move(*read);
     }
     clear_show();
-    cues_->forget_closed_show_cues();
+    hooks_.cues().forget_closed_show_cues();
     if (document) apply_show_content(std::move(*document), path);
-    show_->guest_layout.pip_orientation = record->pip_orientation;
+    show().guest_layout.pip_orientation = record->pip_orientation;
     if (auto kind = record->layout_kind()) {
         if (auto* custom = std::get_if<show_format::LayoutKind::Custom>(&kind->value))
             set_status(fmt::format("This show was saved with a layout called \"{}\", which this version doesn't have — "
@@ -219,15 +223,15 @@ void App::open_show(const fs::path& path, show_format::ShowFileRead* read) {
                                    custom->name),
                        true);
     }
-    show_file_.parked_room.reset();
+    file_.parked_room.reset();
     if (record->room) choose_show_room({*record->room, record->room_base, record->room_machine});
     // The settings are written once below, with the show's path.
-    if (!record->cast.empty()) settings_.vdo_ninja_guests = settings::guests_from_cast(record->cast);
+    if (!record->cast.empty()) settings().vdo_ninja_guests = settings::guests_from_cast(record->cast);
     show_name_ = record->name;
     record->content.reset();
     record->room_password.reset();
-    show_file_.record = *record;
-    const auto shots = shots_in(show_->layers);
+    file_.record = *record;
+    const auto shots = shots_in(show().layers);
     say(fmt::format("Opened show \"{}\" ({} shot{})", record->name, shots, shots == 1 ? "" : "s"));
     if (texts_cut > 0) {
         const auto note = show::texts_cut_note("this show");
@@ -235,16 +239,16 @@ void App::open_show(const fs::path& path, show_format::ShowFileRead* read) {
         say(note);
     }
     // A show opened by any road (File › Open Show…, the Pre-show window) answers the Start card.
-    windows_.start_screen_open = false;
-    windows_.start_answered = true;
-    settings_.last_show_path = path.string();
+    hooks_.windows().start_screen_open = false;
+    hooks_.windows().start_answered = true;
+    settings().last_show_path = path.string();
     save_settings();
     keep_saved_show_text();
-    show_file_.unsaved_checked_at.reset();
+    file_.unsaved_checked_at.reset();
     write_back_cleaned_show(path);
-    show_file_.record_snapshot = show_format_json();
-    show_file_.arrangement_changed = false;
+    file_.record_snapshot = show_format_json();
+    file_.arrangement_changed = false;
     run_show_checks_after_open(record->name);
 }
 
-void App::open_show_after_video_switch(const fs::path& show) { open_show(show); }
+void app::ShowFileDesk::open_show_after_video_switch(const fs::path& show) { open_show(show); }

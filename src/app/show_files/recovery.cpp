@@ -1,6 +1,9 @@
 // The recovery snapshot in the frame: written at most every 5 seconds when the show changed,
 // read at start, and put back at the first connection to OBS unless it is held back.
-#include "app/app.h"
+#include "app/show_files/show_file_desk.h"
+#include "app/controllers.h"
+
+#include "app/going_live/going_live.h"
 #include "app/show/show_model.h"
 
 #include "diagnostics/crash_reports.h"
@@ -29,8 +32,8 @@ std::optional<std::chrono::seconds> newest_crash_age() {
 
 }  // namespace
 
-void App::load_recovery_snapshot() {
-    auto& f = show_file_;
+void app::ShowFileDesk::load_recovery_snapshot() {
+    auto& f = file_;
     f.pending_recovery = app::RecoverySnapshot::load();
     // A file that can't be read is kept aside rather than written over by this run's snapshot.
     if (!f.pending_recovery) {
@@ -46,45 +49,45 @@ void App::load_recovery_snapshot() {
     f.recovery_held_back = app::recovery_held_back(*age, newest_crash_age());
 }
 
-void App::write_recovery_snapshot() { keep_recovery_snapshot(false); }
+void app::ShowFileDesk::write_recovery_snapshot() { keep_recovery_snapshot(false); }
 
-void App::write_recovery_snapshot_now() {
-    show_file_.last_recovery_check.reset();
-    show_file_.recovery_check.forget();
+void app::ShowFileDesk::write_recovery_snapshot_now() {
+    file_.last_recovery_check.reset();
+    file_.recovery_check.forget();
     keep_recovery_snapshot(true);
 }
 
-void App::keep_recovery_snapshot(bool at_once) {
-    if (!services_.obs->is_connected() && !obs_.connected_once) return;
-    auto& f = show_file_;
+void app::ShowFileDesk::keep_recovery_snapshot(bool at_once) {
+    if (!context_.obs_control().is_connected() && !hooks_.obs_view().connected_once) return;
+    auto& f = file_;
     const auto at = now();
     if (f.last_recovery_check && at - *f.last_recovery_check < std::chrono::seconds(5)) return;
     f.last_recovery_check = at;
     // A write that failed is tried again with the next snapshot.
     if (f.recovery_writer.take_failure()) f.recovery_check.forget();
-    if (!holds_shots(show_->layers)) return;
+    if (!holds_shots(show().layers)) return;
     const auto file = app::RecoverySnapshot::path();
     if (!file) return;
     std::optional<std::string> show_path;
-    if (show_name_ && *show_name_ != "Untitled") show_path = settings_.last_show_path;
+    if (show_name_ && *show_name_ != "Untitled") show_path = settings().last_show_path;
     // The snapshot is written out only when what it is made from changed since the last one.
-    const app::ContentSources now{show_->layers,           show_->layout_groups,
-                                  show_->rundowns,         show_->guest_layout.current,
-                                  live_.show_destinations, f.portrait_background,
+    const app::ContentSources now{show().layers,           show().layout_groups,
+                                  show().rundowns,         show().guest_layout.current,
+                                  hooks_.going_live().show_destinations, f.portrait_background,
                                   show_media_folder(),     show_path};
     if (f.recovery_check.kept_answer(now, 0)) return;
     app::RecoverySnapshot snapshot;
     snapshot.show_path = show_path;
     snapshot.content = project_file();
-    snapshot.obs_inputs = app::shot_input_names(show_->layers);
+    snapshot.obs_inputs = app::shot_input_names(show().layers);
     if (!at_once) f.recovery_writer.hand_over(std::move(snapshot), *file);
     else if (!f.recovery_writer.write_now(snapshot, *file)) return;
     f.recovery_check.keep(now, 0, true);
 }
 
-void App::delete_recovery_snapshot() { show_file_.recovery_writer.remove(); }
+void app::ShowFileDesk::delete_recovery_snapshot() { file_.recovery_writer.remove(); }
 
-korvane::Result<std::optional<std::string>> App::put_back_recovery(app::RecoverySnapshot snapshot) {
+korvane::Result<std::optional<std::string>> app::ShowFileDesk::put_back_recovery(app::RecoverySnapshot snapshot) {
     std::optional<fs::path> path;
     if (snapshot.show_path) path = fs::path(*snapshot.show_path);
     try {
@@ -98,8 +101,8 @@ korvane::Result<std::optional<std::string>> App::put_back_recovery(app::Recovery
     show_name_ = record->name;
     record->content.reset();
     record->room_password.reset();
-    show_file_.record = *record;
-    settings_.last_show_path = path->string();
+    file_.record = *record;
+    settings().last_show_path = path->string();
     save_settings();
     return std::optional<std::string>(record->name);
 }
@@ -119,10 +122,10 @@ std::string recovered_text(const std::optional<std::string>& name) {
 
 }  // namespace
 
-std::string App::recover_at_first_connection() {
-    auto& f = show_file_;
+std::string app::ShowFileDesk::recover_at_first_connection() {
+    auto& f = file_;
     if (std::exchange(f.recovery_tried, true)) return {};
-    if (holds_shots(show_->layers)) return {};
+    if (holds_shots(show().layers)) return {};
     if (f.recovery_held_back || !f.pending_recovery) return reopen_last_show_at_first_connection();
     auto snapshot = std::move(*f.pending_recovery);
     f.pending_recovery.reset();
@@ -132,7 +135,7 @@ std::string App::recover_at_first_connection() {
     auto put_back = put_back_recovery(std::move(snapshot));
     f.shots_follow_resync = false;
     // What OBS still holds of the interrupted run is the shots' own.
-    if (put_back) app::take_earlier_input_names(show_->layers, earlier_inputs);
+    if (put_back) app::take_earlier_input_names(show().layers, earlier_inputs);
     if (!put_back) {
         diagnostics::log(fmt::format("the interrupted session couldn't be recovered: {}", put_back.error()));
         return fmt::format(" Couldn't recover the interrupted session ({}) — use Open Show to pick one.{}",
@@ -144,10 +147,10 @@ std::string App::recover_at_first_connection() {
     return " " + recovered_text(*put_back);
 }
 
-std::vector<std::string> App::shot_inputs_to_restore() const {
-    const auto& f = show_file_;
+std::vector<std::string> app::ShowFileDesk::shot_inputs_to_restore() const {
+    const auto& f = file_;
     std::vector<std::string> names;
-    if (f.recovery_tried || holds_shots(show_->layers) || !f.pending_recovery) return names;
+    if (f.recovery_tried || holds_shots(show().layers) || !f.pending_recovery) return names;
     for (const auto& shot : f.pending_recovery->obs_inputs) {
         names.push_back(shot.input);
         if (!shot.second_input.empty()) names.push_back(shot.second_input);
@@ -155,9 +158,9 @@ std::vector<std::string> App::shot_inputs_to_restore() const {
     return names;
 }
 
-void App::recover_interrupted_session() {
+void app::ShowFileDesk::recover_interrupted_session() {
     diagnostics::log("chose: recover the interrupted session");
-    auto& f = show_file_;
+    auto& f = file_;
     if (!f.pending_recovery) return;
     auto snapshot = std::move(*f.pending_recovery);
     f.pending_recovery.reset();
@@ -172,9 +175,9 @@ void App::recover_interrupted_session() {
 }
 
 // After a crash the show that was open comes back at the first connection.
-std::string App::reopen_last_show_at_first_connection() {
-    if (!(started_after_crash_ || recovered_from_crash_) || !settings_.last_show_path) return {};
-    const fs::path path(*settings_.last_show_path);
+std::string app::ShowFileDesk::reopen_last_show_at_first_connection() {
+    if (!hooks_.after_crash() || !settings().last_show_path) return {};
+    const fs::path path(*settings().last_show_path);
     auto fail = [](const std::string& why) {
         return fmt::format(" Couldn't reopen the last show ({}) — use Open Show to pick one.", why);
     };
@@ -183,21 +186,21 @@ std::string App::reopen_last_show_at_first_connection() {
     if (!record->content) return fail("it has no content");
     auto document = show::ProjectFile::from_value(*record->content);
     if (!document) return fail(fmt::format("its content couldn't be read ({})", document.error()));
-    show_file_.shots_follow_resync = true;
+    file_.shots_follow_resync = true;
     apply_show_content(std::move(*document), path);
-    show_file_.shots_follow_resync = false;
+    file_.shots_follow_resync = false;
     // The snapshot held back is still this show's: its shots keep the inputs OBS holds of them.
-    if (const auto& held = show_file_.pending_recovery; held && held->show_path == settings_.last_show_path)
-        app::take_earlier_input_names(show_->layers, held->obs_inputs);
+    if (const auto& held = file_.pending_recovery; held && held->show_path == settings().last_show_path)
+        app::take_earlier_input_names(show().layers, held->obs_inputs);
     show_name_ = record->name;
     record->content.reset();
     record->room_password.reset();
-    show_file_.record = *record;
+    file_.record = *record;
     keep_saved_show_text();
     write_back_cleaned_show(path);
-    show_file_.record_snapshot = show_format_json();
-    show_file_.arrangement_changed = false;
-    show_file_.unsaved_checked_at.reset();
-    show_file_.take_on_air_at_resync = true;
+    file_.record_snapshot = show_format_json();
+    file_.arrangement_changed = false;
+    file_.unsaved_checked_at.reset();
+    file_.take_on_air_at_resync = true;
     return fmt::format(" Reopened “{}”.", record->name);
 }

@@ -1,6 +1,8 @@
 // Saving the show: its record and document built from the live show, written through the one
 // atomic writer, and the as-saved snapshots against which unsaved changes are told.
-#include "app/app.h"
+#include "app/show_files/show_file_desk.h"
+
+#include "app/going_live/going_live.h"
 #include "app/show/show_model.h"
 
 #include "app/show/show_content.h"
@@ -34,13 +36,13 @@ std::size_t shot_count(const std::vector<app::Layer>& layers) {
 
 }  // namespace
 
-std::optional<fs::path> App::show_media_folder() const {
-    const auto& root = settings_.media_folder;
+std::optional<fs::path> app::ShowFileDesk::show_media_folder() const {
+    const auto& root = settings().media_folder;
     if (!root || unicode_text::is_blank(*root)) return std::nullopt;
     // A show with a name of its own has its folder in the media folder; an unnamed one uses "Untitled".
     std::optional<fs::path> show_path;
-    if (app::named_show_media_folder(settings_, show_name_) && settings_.last_show_path)
-        show_path = fs::path(*settings_.last_show_path);
+    if (app::named_show_media_folder(settings(), show_name_) && settings().last_show_path)
+        show_path = fs::path(*settings().last_show_path);
     return show::ProjectFile::media_folder_in(fs::path(*root), show_path);
 }
 
@@ -68,24 +70,24 @@ app::ShowContent live_content(const app::ShowModel& show, const std::vector<korv
 
 }  // namespace
 
-show::ProjectFile App::project_file() const {
+show::ProjectFile app::ShowFileDesk::project_file() const {
     // Built from the live show where it lies, as live_content would copy it.
-    const auto layout = layout_name(*show_);
+    const auto layout = layout_name(show());
     const std::vector<show::Step> no_tour;
-    return app::build_project_file(app::ShowContentRefs{show_->layers, layout, show_->layout_groups,
-                                                        live_.show_destinations, show_file_.portrait_background,
-                                                        show_->rundowns, no_tour},
+    return app::build_project_file(app::ShowContentRefs{show().layers, layout, show().layout_groups,
+                                                        hooks_.going_live().show_destinations, file_.portrait_background,
+                                                        show().rundowns, no_tour},
                                    show_media_folder());
 }
 
-show_format::ShowFormat App::show_format_record(const std::string& name) const {
+show_format::ShowFormat app::ShowFileDesk::show_format_record(const std::string& name) const {
     show_format::ShowFormat record;
     record.name = name;
     // The cast: each saved guest at the guest row that shows them, else the lowest free place.
     std::vector<std::uint32_t> given;
-    for (const auto& guest : settings_.vdo_ninja_guests) {
+    for (const auto& guest : settings().vdo_ninja_guests) {
         std::optional<std::uint32_t> seat;
-        for (const auto& layer : show_->layers) {
+        for (const auto& layer : show().layers) {
             auto* as_guest = layer.role ? std::get_if<show::LayerRole::Guest>(&layer.role->value) : nullptr;
             if (!as_guest || guest.stream_id.empty()) continue;
             for (const auto& shot : layer.shots)
@@ -97,13 +99,13 @@ show_format::ShowFormat App::show_format_record(const std::string& name) const {
         given.push_back(*seat);
         record.cast.push_back({guest.label, *seat, guest.stream_id});
     }
-    if (auto current = show_->guest_layout.current; current && *current < app::guest_layouts().size())
+    if (auto current = show().guest_layout.current; current && *current < app::guest_layouts().size())
         record.layout = app::guest_layouts()[*current].name;
-    record.pip_orientation = show_->guest_layout.pip_orientation;
-    record.room = settings_.vdo_ninja_room;
-    record.room_base = settings_.vdo_ninja_room_base;
-    record.room_machine = settings_.vdo_ninja_room_machine;
-    const auto& open = show_file_.record;
+    record.pip_orientation = show().guest_layout.pip_orientation;
+    record.room = settings().vdo_ninja_room;
+    record.room_base = settings().vdo_ninja_room_base;
+    record.room_machine = settings().vdo_ninja_room_machine;
+    const auto& open = file_.record;
     if (open && open->name == name) {
         record.schedule = open->schedule;
         record.recurrence = open->recurrence;
@@ -116,7 +118,7 @@ show_format::ShowFormat App::show_format_record(const std::string& name) const {
         for (unsigned char c : name) sum += c;
         record.color = static_cast<std::uint8_t>(sum % 8);
     }
-    const auto& video = facts_.video_settings;
+    const auto& video = hooks_.obs_facts().video_settings;
     if (!record.views && video && video->base_width != 0 && video->base_height != 0) {
         show_format::ShowViews views;
         views.active = video->base_width >= video->base_height ? show_format::ShowOrientation::Landscape
@@ -129,25 +131,25 @@ show_format::ShowFormat App::show_format_record(const std::string& name) const {
     return record;
 }
 
-std::optional<std::string> App::normalised_show_json() const { return normalised_show_json(project_file()); }
+std::optional<std::string> app::ShowFileDesk::normalised_show_json() const { return normalised_show_json(project_file()); }
 
-app::NormalisingRules App::normalising_rules() const {
+app::NormalisingRules app::ShowFileDesk::normalising_rules() const {
     app::NormalisingRules rules;
-    rules.has_layout_groups = !show_->layout_groups.empty();
-    for (const auto& layer : show_->layers) {
+    rules.has_layout_groups = !show().layout_groups.empty();
+    for (const auto& layer : show().layers) {
         rules.plain_rows.push_back(!layer.role && !layer.group);
         rules.placement_free_rows.push_back(layer.role.has_value() || (layer.group && *layer.group == "Overlays"));
     }
     return rules;
 }
 
-std::string App::normalised_show_json(const show::ProjectFile& document) const {
+std::string app::ShowFileDesk::normalised_show_json(const show::ProjectFile& document) const {
     return app::normalised_document_text(document, normalising_rules());
 }
 
-std::optional<std::string> App::show_format_json() const {
+std::optional<std::string> app::ShowFileDesk::show_format_json() const {
     auto record = show_format_record("");
-    if (!show_->layout_groups.empty()) record.layout.reset();
+    if (!show().layout_groups.empty()) record.layout.reset();
     auto text = record.to_json();
     if (!text) return std::nullopt;
     return std::move(*text);
@@ -166,48 +168,48 @@ app::ContentSources content_sources(const app::ShowModel& show, const std::vecto
 
 // A show just opened is kept as it is now, and its document is built from that copy only when
 // an edit asks for the text: most shows are closed again before one is.
-void App::keep_saved_show_text() {
-    auto& f = show_file_;
+void app::ShowFileDesk::keep_saved_show_text() {
+    auto& f = file_;
     auto kept = std::make_shared<const app::ShowContent>(
-        live_content(*show_, live_.show_destinations, f.portrait_background));
+        live_content(show(), hooks_.going_live().show_destinations, f.portrait_background));
     f.content_snapshot.assign_later([kept, media = show_media_folder(), rules = normalising_rules()] {
         return app::normalised_document_text(app::build_project_file(*kept, media), rules);
     });
-    f.content_check.keep(content_sources(*show_, live_.show_destinations, f, show_media_folder()),
+    f.content_check.keep(content_sources(show(), hooks_.going_live().show_destinations, f, show_media_folder()),
                          f.content_snapshot.generation(), false);
 }
 
-void App::keep_saved_show_text(show::ProjectFile document) {
-    auto& f = show_file_;
+void app::ShowFileDesk::keep_saved_show_text(show::ProjectFile document) {
+    auto& f = file_;
     // Written out only once the live show has changed and is compared with it.
     auto kept = std::make_shared<const show::ProjectFile>(std::move(document));
     f.content_snapshot.assign_later([kept, rules = normalising_rules()] { return app::normalised_document_text(*kept, rules); });
-    f.content_check.keep(content_sources(*show_, live_.show_destinations, f, show_media_folder()),
+    f.content_check.keep(content_sources(show(), hooks_.going_live().show_destinations, f, show_media_folder()),
                          f.content_snapshot.generation(), false);
 }
 
-bool App::show_has_unsaved_changes() const {
-    if (shot_count(show_->layers) > 0) {
-        const auto& saved = show_file_.content_snapshot;
-        const auto now = content_sources(*show_, live_.show_destinations, show_file_, show_media_folder());
-        auto differs = show_file_.content_check.kept_answer(now, saved.generation());
+bool app::ShowFileDesk::show_has_unsaved_changes() const {
+    if (shot_count(show().layers) > 0) {
+        const auto& saved = file_.content_snapshot;
+        const auto now = content_sources(show(), hooks_.going_live().show_destinations, file_, show_media_folder());
+        auto differs = file_.content_check.kept_answer(now, saved.generation());
         if (!differs) {
             auto now_text = normalised_show_json();
             differs = now_text && (!saved.text() || *saved.text() != *now_text);
-            show_file_.content_check.keep(now, saved.generation(), *differs);
+            file_.content_check.keep(now, saved.generation(), *differs);
         }
         if (*differs) return true;
     }
-    if (show_file_.arrangement_changed && show_name_) return true;
-    if (!show_file_.record_snapshot || !show_name_) return false;
+    if (file_.arrangement_changed && show_name_) return true;
+    if (!file_.record_snapshot || !show_name_) return false;
     auto record = show_format_json();
-    return record && *record != *show_file_.record_snapshot;
+    return record && *record != *file_.record_snapshot;
 }
 
-bool App::show_unsaved_for_header() {
-    auto& f = show_file_;
+bool app::ShowFileDesk::show_unsaved_for_header() {
+    auto& f = file_;
     const auto at = now();
-    const auto marked = show_->show_changed_at;
+    const auto marked = show().show_changed_at;
     const auto generation = f.content_snapshot.generation();
     auto& kept = f.header_unsaved;
     if (kept && kept->marked == marked && kept->saved_generation == generation && at >= kept->at &&
@@ -217,8 +219,8 @@ bool App::show_unsaved_for_header() {
     return kept->answer;
 }
 
-bool App::explain_unsaved_changes() {
-    auto& f = show_file_;
+bool app::ShowFileDesk::explain_unsaved_changes() {
+    auto& f = file_;
     const auto at = now();
     const bool had = f.unsaved_answer;
     if (f.unsaved_checked_at && at - *f.unsaved_checked_at < std::chrono::seconds(1)) return f.unsaved_answer;
@@ -227,7 +229,7 @@ bool App::explain_unsaved_changes() {
     f.unsaved_checked_at = at;
     if (!f.unsaved_answer || (!first && had)) return f.unsaved_answer;
     std::string reason = "the show's arrangement (layout, room or cast)";
-    if (shot_count(show_->layers) > 0) {
+    if (shot_count(show().layers) > 0) {
         const auto saved = f.content_snapshot.text().value_or("");
         if (auto now_text = normalised_show_json(); now_text && *now_text != saved)
             reason = app::first_difference_text(saved, *now_text);
@@ -236,50 +238,50 @@ bool App::explain_unsaved_changes() {
     return f.unsaved_answer;
 }
 
-korvane::Result<void> App::write_show(const fs::path& path, show_format::ShowFormat record) {
+korvane::Result<void> app::ShowFileDesk::write_show(const fs::path& path, show_format::ShowFormat record) {
     // The media are gathered into the show's folder before the file is written, so the file
     // names the copies; a failed write leaves the shots on copies that exist.
     const auto old_media = show_media_folder();
     std::optional<fs::path> new_media;
     if (old_media)
-        new_media = show::ProjectFile::media_folder_in(fs::path(*settings_.media_folder),
-                                                       app::named_show_media_folder(settings_, record.name) ? std::optional(path)
+        new_media = show::ProjectFile::media_folder_in(fs::path(*settings().media_folder),
+                                                       app::named_show_media_folder(settings(), record.name) ? std::optional(path)
                                                                                                   : std::nullopt);
     if (old_media && new_media && old_media->lexically_normal() != new_media->lexically_normal())
         copy_media_into_show_folder(*old_media, *new_media);
     // The document is built as the show will be, under its new name and path, so its media
     // are stored relative to the new folder; a failed write puts both back.
     auto old_name = std::exchange(show_name_, record.name);
-    auto old_path = std::exchange(settings_.last_show_path, path.string());
+    auto old_path = std::exchange(settings().last_show_path, path.string());
     auto document = project_file();
     if (auto saved = show_format::save(record, document, path); !saved) {
         show_name_ = std::move(old_name);
-        settings_.last_show_path = std::move(old_path);
+        settings().last_show_path = std::move(old_path);
         return saved;
     }
     save_settings();
-    show_file_.record = std::move(record);
+    file_.record = std::move(record);
     keep_saved_show_text(std::move(document));
-    show_file_.record_snapshot = show_format_json();
-    show_file_.arrangement_changed = false;
-    show_file_.unsaved_checked_at.reset();
-    show_file_.last_save = std::pair{now(), time_stamp::local_clock(time_stamp::Clock::now(), false)};
-    ++show_file_.saved_shows_generation;
-    ++tour_.tally.shows_saved;
+    file_.record_snapshot = show_format_json();
+    file_.arrangement_changed = false;
+    file_.unsaved_checked_at.reset();
+    file_.last_save = std::pair{now(), time_stamp::local_clock(time_stamp::Clock::now(), false)};
+    ++file_.saved_shows_generation;
+    hooks_.count_show_saved();
     return {};
 }
 
-bool App::save_show() {
-    const auto& path = settings_.last_show_path;
+bool app::ShowFileDesk::save_show() {
+    const auto& path = settings().last_show_path;
     if (!path || !named(show_name_)) {
         reset_show_schedule(true);
-        show_file_.show_form_open = true;
+        file_.show_form_open = true;
         diagnostics::log("save: the show has no name yet: the show form asks for one");
         return false;
     }
     if (fs::path(*path).stem() == "Welcome to Korvane") {
-        show_file_.save_as_prompt = std::string();
-        show_file_.save_as_refusal.reset();
+        file_.save_as_prompt = std::string();
+        file_.save_as_refusal.reset();
         return false;
     }
     auto written = write_show(*path, show_format_record(*show_name_));
@@ -287,7 +289,7 @@ bool App::save_show() {
         set_status(fmt::format("Saving the show failed: {}", written.error()), true);
         return false;
     }
-    const auto shots = shot_count(show_->layers);
+    const auto shots = shot_count(show().layers);
     say(fmt::format("Saved “{}” ({} shot{})", *show_name_, shots, shots == 1 ? "" : "s"));
     return true;
 }

@@ -1,7 +1,8 @@
 // The show form's primary button: a new show created, the untitled show named, or a saved show
 // renamed and rescheduled. A name reaches the file system only as the stem of a file directly in
 // the Shows folder, and only when it is a usable show name.
-#include "app/app.h"
+#include "app/show_files/show_file_desk.h"
+#include "app/main_windows/main_windows.h"
 #include "app/show/show_model.h"
 
 #include "app/main_windows/show_form.h"
@@ -32,17 +33,17 @@ bool same_file(const fs::path& a, const fs::path& b) {
 
 }  // namespace
 
-void App::reset_show_schedule(bool save_mode) {
-    windows_.show_form = app::new_show_form(save_mode, app::today_local());
+void app::ShowFileDesk::reset_show_schedule(bool save_mode) {
+    hooks_.windows().show_form = app::new_show_form(save_mode, app::today_local());
 }
 
-void App::save_or_create_show(app::ShowForm form, bool unsaved_answered) {
+void app::ShowFileDesk::save_or_create_show(app::ShowForm form, bool unsaved_answered) {
     const std::string name(unicode_text::trim(form.name));
     auto refuse = [&](std::string text) {
         set_status(std::move(text), true);
-        windows_.show_form = std::move(form);
+        hooks_.windows().show_form = std::move(form);
     };
-    auto target = app::show_file_path_for(name, settings_.bulk_media_folder);
+    auto target = app::show_file_path_for(name, settings().bulk_media_folder);
     if (!target) return refuse(target.error());
     const fs::path path = *target;
     std::error_code ec;
@@ -57,12 +58,12 @@ void App::save_or_create_show(app::ShowForm form, bool unsaved_answered) {
             set_status(fmt::format("Couldn't read that show: {}", record.error()), true);
             return;
         }
-        const bool is_open = settings_.last_show_path && same_file(*settings_.last_show_path, *form.editing);
+        const bool is_open = settings().last_show_path && same_file(*settings().last_show_path, *form.editing);
         // The show's media folder is named after it and moves with it; the open show's media is
         // gathered into the new folder instead, so its live shots follow.
         std::optional<std::pair<fs::path, fs::path>> media;
-        if (settings_.media_folder && !unicode_text::is_blank(*settings_.media_folder)) {
-            const fs::path root(*settings_.media_folder);
+        if (settings().media_folder && !unicode_text::is_blank(*settings().media_folder)) {
+            const fs::path root(*settings().media_folder);
             auto from = show::ProjectFile::media_folder_in(root, *form.editing);
             auto to = show::ProjectFile::media_folder_in(root, path);
             if (!library::same_path(from, to)) media.emplace(std::move(from), std::move(to));
@@ -73,7 +74,7 @@ void App::save_or_create_show(app::ShowForm form, bool unsaved_answered) {
             if (paths::dir_has_entries(to))
                 return refuse(fmt::format("There's already a media folder called \"{}\" with files in it ({}). Move or "
                                           "rename that folder first, or pick another name.",
-                                          name, app::display_path(to, settings_.mask_private_info, app::home_dir_text())));
+                                          name, app::display_path(to, settings().mask_private_info, app::home_dir_text())));
             if (!is_open && fs::is_directory(from, ec)) {
                 auto move = app::move_show_media(from, to);
                 if (!move)
@@ -103,17 +104,17 @@ void App::save_or_create_show(app::ShowForm form, bool unsaved_answered) {
             say(fmt::format("Its media folder couldn't be renamed ({}), so the files were copied to {}. The old folder is "
                             "still in the Media Library; delete it once nothing uses it.",
                             *moved->copied_because,
-                            app::display_path(moved->to, settings_.mask_private_info, app::home_dir_text())));
+                            app::display_path(moved->to, settings().mask_private_info, app::home_dir_text())));
         if (is_open) {
-            settings_.last_show_path = path.string();
+            settings().last_show_path = path.string();
             save_settings();
             show_name_ = name;
             record->content.reset();
-            show_file_.record = std::move(*record);
-            show_file_.record_snapshot = show_format_json();
+            file_.record = std::move(*record);
+            file_.record_snapshot = show_format_json();
             if (media) copy_media_into_show_folder(media->first, media->second);
         }
-        windows_.listed_shows = saved_shows();
+        hooks_.windows().listed_shows = saved_shows();
         say(fmt::format("Saved changes to \"{}\"", name));
         return;
     }
@@ -121,32 +122,32 @@ void App::save_or_create_show(app::ShowForm form, bool unsaved_answered) {
     const bool new_show = !form.save_mode;
     // Asked afresh: the once-a-second answer may predate the operator's last change.
     if (new_show && form.start_empty && !unsaved_answered && show_has_unsaved_changes()) {
-        windows_.pending_show_action = std::move(form);
+        hooks_.windows().pending_show_action = std::move(form);
         return;
     }
-    if (new_show && form.start_empty && shots_on_screen(show_->layers) > 0) clear_show();
+    if (new_show && form.start_empty && shots_on_screen(show().layers) > 0) clear_show();
     auto record = show_format_record(name);
     app::apply_show_form(record, form, new_show);
     auto written = write_show(path, std::move(record));
     if (!written) return refuse(fmt::format("Couldn't save the show: {}", written.error()));
-    windows_.listed_shows = saved_shows();
+    hooks_.windows().listed_shows = saved_shows();
     if (new_show) {
         say(fmt::format("Created show \"{}\"", name));
-        const auto& made = show_file_.record;
+        const auto& made = file_.record;
         app::ui::ShowCreated created;
         created.title = name;
         created.recurrence = made ? made->recurrence : std::nullopt;
         created.subtitle = created.recurrence ? created.recurrence->describe() : "not on the calendar";
         created.starts_with_shots = !form.start_empty;
         if (made && made->color) created.colour = app::show_colours[*made->color % 8];
-        windows_.show_created = std::move(created);
-        windows_.preshow_open = false;
-        windows_.monitors_shown = true;
+        hooks_.windows().show_created = std::move(created);
+        hooks_.windows().preshow_open = false;
+        hooks_.windows().monitors_shown = true;
         // Made from the File menu as from the Start card: the Start card is answered.
-        windows_.start_screen_open = false;
-        windows_.start_answered = true;
+        hooks_.windows().start_screen_open = false;
+        hooks_.windows().start_answered = true;
     } else {
-        const auto shots = shots_on_screen(show_->layers);
+        const auto shots = shots_on_screen(show().layers);
         say(fmt::format("Saved “{}” ({} shot{})", name, shots, shots == 1 ? "" : "s"));
     }
 }

@@ -2,7 +2,8 @@
 // cache folders: not the open show, a show in any shows folder it has used (the one in use, the
 // one without a bulk media folder, those of the earlier bulk media folders), the shows listed,
 // the last show, nor the recovery snapshot.
-#include "app/app.h"
+#include "app/show_files/show_file_desk.h"
+#include "app/main_windows/main_windows.h"
 #include "app/show/show_model.h"
 
 #include "app/main_windows/folder_setting.h"
@@ -30,17 +31,17 @@ std::vector<fs::path> known_shows_folders(const settings::AppSettings& settings)
 
 }  // namespace
 
-void App::sweep_generated_files(const std::optional<fs::path>& opened) {
+void app::ShowFileDesk::sweep_generated_files(const std::optional<fs::path>& opened) {
     app::KeepSetSources sources;
-    sources.open_layers = &show_->layers;
-    sources.shows_folders = known_shows_folders(settings_);
+    sources.open_layers = &show().layers;
+    sources.shows_folders = known_shows_folders(settings());
     if (opened) sources.more_show_files.push_back(*opened);
     // A show cleaned while it was applied still names what it dropped until it is written back.
-    if (opened && !show_file_.cleaned) sources.open_layers_file = *opened;
-    if (settings_.last_show_path) sources.more_show_files.emplace_back(*settings_.last_show_path);
-    for (const auto& listed : windows_.listed_shows) sources.more_show_files.push_back(listed.path);
+    if (opened && !file_.cleaned) sources.open_layers_file = *opened;
+    if (settings().last_show_path) sources.more_show_files.emplace_back(*settings().last_show_path);
+    for (const auto& listed : hooks_.windows().listed_shows) sources.more_show_files.push_back(listed.path);
     sources.recovery = app::RecoverySnapshot::load();
-    if (settings_.media_folder && !settings_.media_folder->empty()) sources.media_root = *settings_.media_folder;
+    if (settings().media_folder && !settings().media_folder->empty()) sources.media_root = *settings().media_folder;
     if (auto keep = app::collect_keep_set(sources)) library::sweep_generated_files(*keep);
-    sweep_scroll_pages();
+    hooks_.sweep_scroll_pages();
 }

@@ -1,23 +1,25 @@
 // The operator's own choice of OBS's output size or frame rate, and the outputs this run knows
 // to be running on OBS's video, which a change of it must wait for.
-#include "app/app.h"
+#include "app/show_files/show_file_desk.h"
+
+#include "app/going_live/going_live.h"
 
 #include <fmt/format.h>
 
-std::vector<app::VideoOutput> App::running_outputs() const {
+std::vector<app::VideoOutput> app::ShowFileDesk::running_outputs() const {
     std::vector<app::VideoOutput> running;
-    if (obs_.streaming) running.push_back({"stream", "rtmp_output"});
-    if (obs_.recording) running.push_back({"recording", "ffmpeg_muxer"});
-    if (live_.replay_buffer_running) running.push_back({"replay buffer", "replay_buffer"});
-    if (obs_.portrait_live || live_.portrait_streaming) running.push_back({"portrait output", ""});
-    for (const auto& site : live_.site_outputs)
+    if (hooks_.obs_view().streaming) running.push_back({"stream", "rtmp_output"});
+    if (hooks_.obs_view().recording) running.push_back({"recording", "ffmpeg_muxer"});
+    if (hooks_.going_live().replay_buffer_running) running.push_back({"replay buffer", "replay_buffer"});
+    if (hooks_.obs_view().portrait_live || hooks_.going_live().portrait_streaming) running.push_back({"portrait output", ""});
+    for (const auto& site : hooks_.going_live().site_outputs)
         if (site.started_at && !site.error) running.push_back({fmt::format("site output to {}", site.label), ""});
-    if (live_.destination_test) running.push_back({"destination test", ""});
+    if (hooks_.going_live().destination_test) running.push_back({"destination test", ""});
     return running;
 }
 
-void App::ask_obs_for_video(const app::VideoChoice& choice) {
-    auto wanted = facts_.video_settings.value_or(app::VideoSettings{});
+void app::ShowFileDesk::ask_obs_for_video(const app::VideoChoice& choice) {
+    auto wanted = hooks_.obs_facts().video_settings.value_or(app::VideoSettings{});
     if (const auto* size = std::get_if<app::OutputSizeChoice>(&choice)) {
         wanted.output_width = size->width;
         wanted.output_height = size->height;

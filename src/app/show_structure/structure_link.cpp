@@ -1,11 +1,13 @@
-// The Show Structure window in the App: opened from File › "🗺 Show Structure…" for the loaded
+// The Show Structure window on its desk: opened from File › "🗺 Show Structure…" for the loaded
 // show, from the Pre-show window for the show picked there (read from its file, once per file)
 // and from Build's header; the body's requests carried out after it is drawn.
-#include "app/app.h"
+#include "app/show_structure/show_structure_desk.h"
+#include "app/controllers.h"
 
-#include "app/build/build_desk.h"
+#include "app/main_windows/main_windows.h"
 #include "app/main_windows/window_frame.h"
 #include "app/show/row_groups.h"
+#include "app/show/show_model.h"
 #include "app/show_files/saved_show_structure.h"
 #include "app/show_structure/structure_window.h"
 #include "obs/device_lists.h"
@@ -24,11 +26,11 @@ constexpr auto device_refresh = std::chrono::seconds(4);
 
 }  // namespace
 
-std::vector<std::size_t> App::stranded_overlay_layers() const {
+std::vector<std::size_t> app::ShowStructureDesk::stranded_overlay_layers() const {
     std::vector<std::size_t> stranded;
     std::set<std::string> seen;
-    const auto& layers = show_->layers;
-    const auto band = show_->structure_start;
+    const auto& layers = context_.show().layers;
+    const auto band = context_.show().structure_start;
     for (std::size_t row = 0; row < layers.size(); ++row) {
         const auto& layer = layers[row];
         if (layer.group != app::row_groups::overlays) continue;
@@ -40,8 +42,8 @@ std::vector<std::size_t> App::stranded_overlay_layers() const {
     return stranded;
 }
 
-void App::draw_structure_window() {
-    auto& w = windows_;
+void app::ShowStructureDesk::draw_structure_window() {
+    auto& w = hooks_.windows();
     if (!w.structure_open) return;
     bool open = true;
     const std::string title = w.structure_show_path
@@ -55,16 +57,16 @@ void App::draw_structure_window() {
             w.saved_structure = std::make_pair(*w.structure_show_path, app::saved_show_structure(*w.structure_show_path));
         structure = &w.saved_structure->second;
     } else {
-        loaded = loaded_show_structure();
+        loaded = hooks_.loaded_show_structure();
         structure = &loaded;
     }
     const auto stranded = structure->is_loaded ? stranded_overlay_layers() : std::vector<std::size_t>{};
     app::StructureHardware hardware;
     if (structure->is_loaded) {
-        hardware.rows = hardware::show_devices(show_->layers);
-        hardware.show = show_.get();
-        hardware.cameras = &show_->camera_devices;
-        hardware.microphones = &show_->audio_inputs;
+        hardware.rows = hardware::show_devices(context_.show().layers);
+        hardware.show = &context_.show();
+        hardware.cameras = &context_.show().camera_devices;
+        hardware.microphones = &context_.show().audio_inputs;
     }
     app::StructureRequests requests;
     if (app::begin_centred_window(title + "##structure", open, 1040, true))
@@ -73,18 +75,18 @@ void App::draw_structure_window() {
     ImGui::End();
 
     if (requests.clear_stranded && !stranded.empty()) {
-        for (auto row = stranded.rbegin(); row != stranded.rend(); ++row) show_->delete_layer(*row);
-        set_status(fmt::format("Cleared {} stranded overlay layer{} — save the show to keep it.", stranded.size(),
+        for (auto row = stranded.rbegin(); row != stranded.rend(); ++row) context_.show().delete_layer(*row);
+        context_.set_status(fmt::format("Cleared {} stranded overlay layer{} — save the show to keep it.", stranded.size(),
                                stranded.size() == 1 ? "" : "s"),
                    false);
     }
     if (requests.toggle_layer)
         w.marked_layer = w.marked_layer == requests.toggle_layer ? std::nullopt : requests.toggle_layer;
     if (requests.device)
-        build().use_device_for(requests.device->device, {requests.device->name, requests.device->id});
+        hooks_.use_device_for(requests.device->device, {requests.device->name, requests.device->id});
     if (w.structure_tab && structure->is_loaded) {
         const auto at = std::chrono::steady_clock::now();
-        if (auto* handle = services_.obs->handle(); handle && at - w.devices_asked_at >= device_refresh) {
+        if (auto* handle = context_.obs_control().handle(); handle && at - w.devices_asked_at >= device_refresh) {
             w.devices_asked_at = at;
             obs::refresh_device_lists(*handle, obs::InputRole::Camera);
             obs::refresh_device_lists(*handle, obs::InputRole::Microphone);

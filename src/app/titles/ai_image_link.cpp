@@ -2,6 +2,7 @@
 // one request, and taking its result in the frame, which brings the picture into the show's
 // Media Library. Also the show media folder check that follows it in the frame.
 #include "app/app.h"
+#include "app/show_files/show_file_desk.h"
 
 #include "app/library/library_desk.h"
 #include "app/library/media_library.h"
@@ -47,7 +48,7 @@ ai_image::ServiceOrigins App::image_service_origins() const {
 }
 
 std::optional<fs::path> App::image_output_folder() const {
-    return ai_image::output_folder(optional_folder(settings_.bulk_media_folder), show_media_folder());
+    return ai_image::output_folder(optional_folder(settings_.bulk_media_folder), show_file_desk().show_media_folder());
 }
 
 void App::open_generate_image() {
@@ -138,7 +139,7 @@ void App::image_generation_results() {
         }
         const fs::path saved = std::get<ai_image::Saved>(result).path;
         fs::path shown = saved;
-        const auto show_folder = show_media_folder();
+        const auto show_folder = show_file_desk().show_media_folder();
         if (show_folder && !library::starts_with_components(saved, *show_folder)) {
             std::error_code ignored;
             fs::create_directories(*show_folder, ignored);
@@ -175,7 +176,7 @@ void App::image_generation_results() {
 }
 
 void App::show_media_folder_check() {
-    const auto folder = show_media_folder();
+    const auto folder = show_file_desk().show_media_folder();
     auto& seen = windows_.show_media_folder_seen;
     if (folder.has_value() == seen.has_value() && (!folder || library::same_path(*folder, *seen))) return;
     seen = folder;
@@ -193,7 +194,7 @@ void App::show_media_folder_check() {
 void App::point_recordings_to_show_folder() {
     if (!settings_.use_media_library_for_recordings || !services_.obs->is_connected()) return;
     auto* handle = services_.obs->handle();
-    const auto folder = show_media_folder();
+    const auto folder = show_file_desk().show_media_folder();
     if (!handle || !folder) return;
     const fs::path recordings = *folder / "Recordings";
     std::error_code error;

@@ -2,6 +2,7 @@
 #include "app/titles/lower_third_band.h"
 
 #include "app/app.h"
+#include "app/show_files/show_file_desk.h"
 #include "diagnostics/log.h"
 #include "graphics/png_file.h"
 
@@ -118,7 +119,7 @@ std::vector<std::uint8_t> built_in_lower_third(std::uint32_t width, std::uint32_
 
 std::filesystem::path lower_third_picture_path(App& app) {
     namespace fs = std::filesystem;
-    const auto folder = app.show_media_folder();
+    const auto folder = app.show_file_desk().show_media_folder();
     if (!folder) return {};
     auto file = *folder / "Guest lower third.png";
     std::error_code ec;

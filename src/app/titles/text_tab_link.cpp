@@ -4,6 +4,7 @@
 // Words window.
 #include "app/app.h"
 #include "app/bulk_media/bulk_media_desk.h"
+#include "app/show_files/show_file_desk.h"
 #include "app/build/row_selection.h"
 #include "app/library/library_desk.h"
 #include "app/library/library_text_files.h"
@@ -185,7 +186,7 @@ void App::words_window() {
     if (!tab.words_window_open) return;
     const auto target = app::text_tab_target(tab, *show_);
     const auto& sel = show_->selection;
-    const bool tour_blocks = tour_.step && !show_file_.tour_current_screens;
+    const bool tour_blocks = tour_.step && !show_file_desk().show_file().tour_current_screens;
     const bool fits = target && ((target->kind == app::TextTarget::Kind::Draft && show_->shot_draft) ||
                                  (target->kind == app::TextTarget::Kind::Shot && sel.is_shot() &&
                                   sel.row == target->row && sel.shot == target->shot));

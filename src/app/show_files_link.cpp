@@ -1,0 +1,64 @@
+// The show file desk's neighbours in the App: going live's destinations and outputs, OBS's
+// facts, the main windows, the tour, the keyring and the Library, as ShowFileHooks asks for them.
+#include "app/app.h"
+#include "app/library/media_library.h"
+#include "app/show_files/show_file_desk.h"
+#include "settings/settings_file.h"
+
+namespace app {
+
+namespace {
+
+class AppShowFileHooks final : public ShowFileHooks {
+public:
+    explicit AppShowFileHooks(App& app) : app_(app) {}
+    GoingLive& going_live() override { return app_.going_live(); }
+    const GoingLive& going_live() const override { return app_.going_live(); }
+    const ObsView& obs_view() const override { return app_.obs_view(); }
+    ObsFacts& obs_facts() override { return app_.obs_facts(); }
+    const ObsFacts& obs_facts() const override { return app_.obs_facts(); }
+    MainWindows& windows() override { return app_.windows(); }
+    const MainWindows& windows() const override { return app_.windows(); }
+    StagingDesk& staging() override { return app_.staging(); }
+    CueDesk& cues() override { return app_.cues(); }
+    void tour_follows_opened_show(const std::vector<show::Step>& tour) override { app_.tour_follows_opened_show(tour); }
+    void count_show_saved() override { app_.count_show_saved(); }
+    bool in_tutorial_run() const override { return app_.in_tutorial_run(); }
+    bool after_crash() const override { return app_.started_after_crash() || app_.recovered_from_crash(); }
+    KeyringJobs& keyring() override { return app_.keyring(); }
+    credentials::CredentialStore& credential_store() override { return app_.credential_store(); }
+    void show_folder_index_changed() override { app_.media_library().show_folder.reset(); }
+    TrimWork* open_trim() override { return app_.open_trim(); }
+    void monitors_restart() override { app_.monitors_restart(); }
+    std::vector<StatusCheck> preshow_checks() const override { return app_.preshow_checks(); }
+    void sweep_scroll_pages() override { app_.sweep_scroll_pages(); }
+
+private:
+    App& app_;
+};
+
+}  // namespace
+
+std::unique_ptr<ShowFileHooks> show_file_hooks(App& app) { return std::make_unique<AppShowFileHooks>(app); }
+
+}  // namespace app
+
+app::ShowFileDesk& App::show_file_desk() { return *show_file_desk_; }
+const app::ShowFileDesk& App::show_file_desk() const { return *show_file_desk_; }
+
+// A show that carries a tour starts it; any other ends the one running. A tour runs in Show,
+// its 9:16 monitor open.
+void App::tour_follows_opened_show(const std::vector<show::Step>& tour) {
+    tour_.step.reset();
+    if (!tour.empty()) start_tour(tour);
+    if (tour_.step) {
+        set_build_mode(false);
+        set_portrait_monitor_open(true);
+    }
+}
+
+void App::count_show_saved() { ++tour_.tally.shows_saved; }
+
+credentials::CredentialStore& App::credential_store() { return settings_file_->credential_store(); }
+
+app::TrimWork* App::open_trim() { return trim_.get(); }

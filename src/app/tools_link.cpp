@@ -1,0 +1,35 @@
+// The Tools desk's neighbours in the App: OBS as this run knows it, the media reports, the
+// staging, the level window, the media folders and the Stream Deck, as ToolsHooks asks for them.
+#include "app/app.h"
+#include "app/tools/tools_desk.h"
+
+namespace app {
+
+namespace {
+
+class AppToolsHooks final : public ToolsHooks {
+public:
+    explicit AppToolsHooks(App& app) : app_(app) {}
+    ObsView& obs_view() override { return app_.edit_obs_view(); }
+    const ObsView& obs_view() const override { return app_.obs_view(); }
+    MediaReports& media_reports() override { return app_.edit_media_reports(); }
+    const MediaReports& media_reports() const override { return app_.media_reports(); }
+    StagingDesk& staging() override { return app_.staging(); }
+    void open_level_window() override { app_.open_level_window(); }
+    void rescan_media_library() override { app_.rescan_media_library(); }
+    bool deck_connected() const override { return app_.deck_connected(); }
+    void open_deck_keys_window() override { app_.open_deck_keys_window(); }
+    void connect_deck() override { app_.connect_deck(); }
+    void disconnect_deck() override { app_.disconnect_deck(); }
+
+private:
+    App& app_;
+};
+
+}  // namespace
+
+std::unique_ptr<ToolsHooks> tools_hooks(App& app) { return std::make_unique<AppToolsHooks>(app); }
+
+}  // namespace app
+
+app::ToolsDesk& App::tools_desk() { return *tools_desk_; }
