@@ -194,6 +194,9 @@ enum class AccessKind;
 namespace app {
 
 struct MidiLink;
+class SettingsWindowDesk;
+class SettingsWindowHooks;
+class AppSettingsWindowHooks;
 
 // Everything construction hands the App; tests replace any part with a fake.
 struct Services {
@@ -255,6 +258,8 @@ std::unique_ptr<StagingObsPort> staging_obs_not_available();
 std::unique_ptr<StagingHooks> staging_hooks(App& app);
 // What the cue code asks of the App: its mode and side panel.
 std::unique_ptr<CueHooks> cue_hooks(App& app);
+// What the Settings window asks of the App: OBS, the monitors, diagnostics, the folder settings.
+std::unique_ptr<SettingsWindowHooks> settings_window_hooks(App& app);
 
 // The App's own show files (show_files/): saving, unsaved changes and the recovery snapshot.
 std::unique_ptr<ShowFiles> show_files_of(App& app);
@@ -450,8 +455,9 @@ public:
     // The picker for one of the folder settings, its pick checked as above once chosen.
     void start_place_pick(app::FolderKind kind);
     bool place_pick_open() const { return folder_pick_ != nullptr; }
-    // Opens the Settings window on the tab it showed last (File › "⚙ Settings…", the Library).
-    void open_settings_window() { windows_.settings_open = true; }
+    // The Settings window and "Video tools needed" (settings_window/).
+    app::SettingsWindowDesk& settings_window_desk();
+    friend class app::AppSettingsWindowHooks;  // settings_window_link.cpp
     // Opens the Settings window at its Advanced tab.
     void open_advanced_settings();
     // AI image generation (titles/ai_image_link.cpp): the Library's "✨ AI Generate" opens the
@@ -468,16 +474,11 @@ public:
     // listed, and becomes OBS's recording folder when recordings go there.
     void show_media_folder_check();
     void point_recordings_to_show_folder();
-    // The video tools download's answer, taken by the frame.
-    void video_tools_results();
     // The pictures of files as textures, decoded off the frame and uploaded by it.
     app::TextureCache& textures();
     void texture_upkeep();  // the frame's: finished decodes become textures
     // Lets every such texture go while the context they were made in is still current.
     void release_textures();
-    // The Settings window with the folder picker's answer and the folder change's dialogs, as
-    // the frame draws them.
-    void settings_window_frame();
     // The update checks' results and the release last offered (update_checks.cpp).
     const app::UpdateChecks& update_checks() const { return *updates_; }
     const std::optional<std::string>& show_name() const { return show_name_; }
@@ -1111,9 +1112,6 @@ private:
     // Missing Media's "↺ Use the original": the shot plays the file its missing trimmed or
     // cropped copy was made from, whole. A shot no longer in the show is left alone.
     void restore_original(const app::ShotId& shot);
-    // "Video tools needed" (settings_window/video_tools_window.cpp): the download of ffmpeg for
-    // a video trim, sharing the Settings window's download.
-    void video_tools_window();
     void clear_residual_shots();
     void draw_clear_residual_confirm();
     void draw_obs_video_window();
@@ -1199,25 +1197,9 @@ private:
     void shot_source_body(app::Shot& shot);
     // The input a fresh frame of a monitor ring shows alone, and which ring (ptz_section.cpp).
     std::optional<app::MonitorBus> ring_frame_of_input(const std::string& input);
-    // The Settings window while it is open (settings_window/).
-    void draw_settings_window();
-    void midi_settings_tab_body();
-    void ffmpeg_download_upkeep(app::SettingsWindowState& state);
-    void settings_basic_tab();
-    void settings_advanced_tab();
-    void settings_diagnostics_tab();
-    void video_tools_status();
-    void companion_plugin_status();
-    void monitor_output_choice();
-    void private_obs_row();
-    void director_browser_row();
-    void media_folder_row();
-    void ffmpeg_path_row();
-    // A path text field (home folder hidden under privacy); true when the operator left it
-    // after an edit.
-    bool path_field(const std::string& id, std::string& text);
-    // "Recent ▾" of a folder setting: an earlier place chosen goes through the same check.
-    void recent_places_menu(app::FolderKind kind);
+    // The Settings window's desk and what it asks of the App (settings_window_link.cpp).
+    std::unique_ptr<app::SettingsWindowHooks> settings_window_hooks_;
+    std::unique_ptr<app::SettingsWindowDesk> settings_window_desk_;  // after its hooks
     // The stored paths back into the Settings window's and the setup card's fields.
     void reset_path_edits();
     void start_audio();  // audio_link.cpp

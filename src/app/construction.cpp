@@ -12,6 +12,7 @@
 #include "app/monitors/ndi_controller.h"
 #include "app/onboarding/default_folders.h"
 #include "app/ptz/camera_moves.h"
+#include "app/settings_window/settings_window_desk.h"
 #include "streamdeck/deck_controller.h"
 #include "app/show/mask_pictures.h"
 #include "app/show/obs_shot_form.h"
@@ -156,6 +157,8 @@ App::App(std::vector<std::string> args, app::Services services)
     cues_ = std::make_unique<CueDesk>(*show_, *staging_, *services_.staging_obs, *cue_hooks_);
     if (auto* desk_services = dynamic_cast<DeskShowServices*>(show_services)) desk_services->cues = cues_.get();
     if (auto* answering = dynamic_cast<CueAnsweringHooks*>(staging_hooks_.get())) answering->cues = cues_.get();
+    settings_window_hooks_ = settings_window_hooks(*this);
+    settings_window_desk_ = std::make_unique<SettingsWindowDesk>(*this, *settings_window_hooks_);
 
     // 4. The settings, then the changes every start makes to them (Korvane always runs its own
     // private OBS; a stored room password goes; a room on plain VDO.Ninja moves to Korvane's

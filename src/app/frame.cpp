@@ -1,6 +1,7 @@
 // One frame of the main window, in its fixed order. Steps of subsystems this build does not
 // have yet are named where they belong, so the order stays visible as they arrive.
 #include "app/app.h"
+#include "app/settings_window/settings_window_desk.h"
 #include "app/audio/audio_desk.h"
 #include "app/library/media_library.h"
 #include "app/main_windows/folder_pick.h"
@@ -182,7 +183,7 @@ void App::update() {
     capture_upkeep();
     // The bug report, video tools download and internet reachability results.
     bug_report_results();
-    video_tools_results();
+    settings_window_desk().video_tools_results();
     reachability_upkeep();
     shot_stills_upkeep();
     sync_guest_sources();

@@ -1,6 +1,7 @@
 // The File and Help menus on frames of the real App: their items and when each can be used,
 // what the items open, and a travel pack unpacked on a worker while the frame goes on drawing.
 #include "fakes.h"
+#include "app/settings_window/settings_window_desk.h"
 #include "picker_stub.h"
 #include "status_history.h"
 
@@ -156,7 +157,7 @@ TEST(FileAndHelpMenus, TheMenuBarDrawsThemAndTheirItemsOpenTheirWindows) {
     d.frame({"Help"});
     d.frame({"📤 Report a Problem…"});
     d.frame();
-    EXPECT_TRUE(d.app().windows().settings_open);
+    EXPECT_TRUE(d.app().settings_window_desk().settings_open);
     EXPECT_TRUE(d.ui.drawn.has("What were you doing? (optional)")) << "Settings opens on 🩺 Diagnostics";
     d.frame({"📤 Send Diagnostics to Support"});
     d.frame();

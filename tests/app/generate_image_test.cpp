@@ -2,6 +2,7 @@
 // the inference service: the Library's button, the window's press, the one request at a time,
 // and the result brought into the show's Media Library; and the show media folder check.
 #include "fakes.h"
+#include "app/settings_window/settings_window_desk.h"
 #include "app/library/media_library.h"
 #include "graphics/png_file.h"
 #include "headless.h"
@@ -151,8 +152,8 @@ TEST(GenerateImage, WhatTheWindowAsksForFirst) {
     EXPECT_EQ(g.ui.drawn.find("✨ AI Generate", "button")->hover, "Set up AI image generation in Settings › Advanced first.");
     g.ui.frame(*g.rig.app, {"✨ AI Generate"});
     EXPECT_FALSE(g.rig.app->windows().generate_image.open);
-    EXPECT_TRUE(g.rig.app->windows().settings_open);
-    EXPECT_EQ(g.rig.app->windows().settings_tab, 1);
+    EXPECT_TRUE(g.rig.app->settings_window_desk().settings_open);
+    EXPECT_EQ(g.rig.app->settings_window_desk().settings_tab, 1);
 
     // A token but no media folder at all: the window says so and starts nothing.
     settings::AppSettings no_folder;

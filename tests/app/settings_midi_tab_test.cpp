@@ -2,6 +2,7 @@
 // the tab shows the controller switched off with every transport control unheard, and its check
 // box stores the setting at once and starts the search for the surface.
 #include "fakes.h"
+#include "app/settings_window/settings_window_desk.h"
 #include "headless.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ TEST(SettingsMidiTab, OpensFromTheFileMenuAndSwitchesTheSurfaceOnAndOff) {
     ui.frame(*rig.app);
     ui.frame(*rig.app, {"⚙ Settings…"});
     ImGui::GetIO().MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
-    ASSERT_TRUE(rig.app->windows().settings_open);
+    ASSERT_TRUE(rig.app->settings_window_desk().settings_open);
     ui.frame(*rig.app);
     for (const char* tab : {"Basic", "Advanced", "🩺 Diagnostics", "MIDI"}) EXPECT_TRUE(ui.drawn.find(tab, "selectable")) << tab;
     EXPECT_FALSE(ui.drawn.has("MIDI control (Korg nanoKONTROL2):"));
@@ -56,5 +57,5 @@ TEST(SettingsMidiTab, OpensFromTheFileMenuAndSwitchesTheSurfaceOnAndOff) {
     EXPECT_TRUE(ui.drawn.has("Disabled"));
 
     ui.frame(*rig.app, {"Cancel"});
-    EXPECT_FALSE(rig.app->windows().settings_open);
+    EXPECT_FALSE(rig.app->settings_window_desk().settings_open);
 }

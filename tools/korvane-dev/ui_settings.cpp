@@ -5,6 +5,7 @@
 #include "ui_panels.h"
 
 #include "app/app.h"
+#include "app/settings_window/settings_window_desk.h"
 #include "app/harness/panel_runner.h"
 #include "app/keyring_jobs.h"
 #include "geometry_args.h"
@@ -38,7 +39,7 @@ std::unique_ptr<App> settings_window_app() {
     app->keyring().settle(std::chrono::steady_clock::now() + std::chrono::seconds(30));
     app->keyring_answers();
     app->windows().start_screen_open = false;
-    app->open_settings_window();
+    app->settings_window_desk().open_settings_window();
     return app;
 }
 
@@ -64,11 +65,11 @@ int ui_settings(const std::vector<std::string>& args) {
     }
     auto app_owned = settings_window_app();
     App& app = *app_owned;
-    if (tab) app.windows().settings_tab = *tab;
+    if (tab) app.settings_window_desk().settings_tab = *tab;
     std::size_t seen = app.status().history.size();
 
     app::ui::Recorder drawn;
-    auto body = [&] { app.settings_window_frame(); };
+    auto body = [&] { app.settings_window_desk().settings_window_frame(); };
     runner.frame(body, drawn);
     for (const auto& [name, value] : opts->values) {
         if (name == "--press") {
@@ -101,7 +102,7 @@ int ui_settings(const std::vector<std::string>& args) {
     }
     runner.frame(body, drawn);
     print_new_status(app, seen);
-    if (!app.windows().settings_open) fmt::print("window closed\n");
+    if (!app.settings_window_desk().settings_open) fmt::print("window closed\n");
     if (opts->flag("--dump"))
         for (const auto& item : drawn.items)
             fmt::print("{}\t{}\t{}{}{}\n", item.kind, item.label, item.enabled ? "enabled" : "disabled",

@@ -2,6 +2,7 @@
 // paths), Choose… and Recent ▾ through the folder setting's checks, 🔄 Scan, and what the
 // folder's background jobs are doing.
 #include "app/app.h"
+#include "app/settings_window/settings_window_desk.h"
 
 #include "app/bulk_media/bulk_media_state.h"
 #include "app/library/media_library.h"
@@ -43,7 +44,7 @@ void App::bulk_folder_row() {
     ImGui::SameLine();
     if (app::ui::button("Choose…##bulk_folder", !place_pick_open())) start_place_pick(app::FolderKind::BulkMediaFolder);
     ImGui::SameLine();
-    recent_places_menu(app::FolderKind::BulkMediaFolder);
+    settings_window_desk().recent_places_menu(app::FolderKind::BulkMediaFolder);
     ImGui::SameLine();
     const bool scanning = library.bulk.worker.has_value();
     if (app::ui::button("🔄 Scan", !scanning && has_folder, "Lists the folder again, for files added outside Korvane."))

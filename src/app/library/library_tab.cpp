@@ -1,5 +1,6 @@
 // The Library tab: the show's media files, listed and measured, one click from a shot.
 #include "app/app.h"
+#include "app/settings_window/settings_window_desk.h"
 #include "app/titles/title_tabs.h"
 #include "app/titles/slide_editor.h"
 #include "app/show/show_model.h"
@@ -61,7 +62,7 @@ void App::library_tab() {
     const auto restriction = kind_restriction(*show_);
     if (!settings_.media_folder || settings_.media_folder->empty()) {
         app::ui::text("No media folder configured yet.");
-        if (app::ui::button("Open Settings…")) open_settings_window();
+        if (app::ui::button("Open Settings…")) settings_window_desk().open_settings_window();
         return;
     }
     if (library.show.worker) {

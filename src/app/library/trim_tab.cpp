@@ -1,6 +1,7 @@
 // The Trim tab: a video or sound file a shot plays, cut to the part the show needs, either by in
 // and out points OBS honours or by a real cut ffmpeg makes in the background.
 #include "app/app.h"
+#include "app/settings_window/settings_window_desk.h"
 #include "app/show/show_model.h"
 
 #include "app/library/external_editor.h"
@@ -67,7 +68,7 @@ void App::load_trim_previews(const fs::path& clip, bool out_set, bool attach_on_
     }
     if (video && !library::tools_available(settings_.ffmpeg_path)) {
         set_status("Video trim needs ffmpeg, which isn't installed yet.", false);
-        windows_.video_tools_open = true;
+        settings_window_desk().video_tools_open = true;
         return;
     }
     app::OpenTrim open;

@@ -1,6 +1,7 @@
 // The File menu: shows opened, saved, packed and checked; each item opens what another part of
 // the window draws.
 #include "app/app.h"
+#include "app/settings_window/settings_window_desk.h"
 
 #include "app/main_windows/menu_items.h"
 #include "app/show/show_model.h"
@@ -46,7 +47,7 @@ void App::file_menu_action(app::MenuAction action) {
             show_file_.missing_media = app::MissingMedia::collect(show_->layers);
             windows_.missing_media_open = true;
             break;
-        case MenuAction::Settings: open_settings_window(); break;
+        case MenuAction::Settings: settings_window_desk().open_settings_window(); break;
         default: break;
     }
 }

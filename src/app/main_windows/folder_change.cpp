@@ -1,6 +1,7 @@
 // A picked place for one of the folder settings: checked, then shown beside the current one
 // before anything changes; the old place stays in the kind's Recent list.
 #include "app/app.h"
+#include "app/settings_window/settings_window_desk.h"
 
 #include "app/library/media_library.h"
 #include "app/main_windows/folder_pick.h"
@@ -122,7 +123,7 @@ void App::folder_change_dialogs() {
 }
 
 void App::reset_path_edits() {
-    auto& pending = windows_.settings_window.pending;
+    auto& pending = settings_window_desk().settings_window.pending;
     pending.media_folder = settings_.media_folder.value_or("");
     pending.obs_path = obs_.obs_path_text = settings_.obs_path.value_or("");
     pending.ffmpeg_path = obs_.ffmpeg_path_text = settings_.ffmpeg_path.value_or("");
@@ -134,7 +135,7 @@ void App::apply_folder_change(const app::PendingFolderChange& change) {
     switch (change.kind) {
         case FolderKind::MediaFolder:
             settings_.media_folder = change.picked;
-            windows_.settings_window.pending.media_folder = change.picked;
+            settings_window_desk().settings_window.pending.media_folder = change.picked;
             save_settings();
             rescan_media_library();
             break;
@@ -152,12 +153,12 @@ void App::apply_folder_change(const app::PendingFolderChange& change) {
             break;
         case FolderKind::ObsPath:
             settings_.obs_path = change.picked;
-            obs_.obs_path_text = windows_.settings_window.pending.obs_path = change.picked;
+            obs_.obs_path_text = settings_window_desk().settings_window.pending.obs_path = change.picked;
             save_settings();
             break;
         case FolderKind::FfmpegPath:
             settings_.ffmpeg_path = change.picked;
-            obs_.ffmpeg_path_text = windows_.settings_window.pending.ffmpeg_path = change.picked;
+            obs_.ffmpeg_path_text = settings_window_desk().settings_window.pending.ffmpeg_path = change.picked;
             library_->ffmpeg_override = settings_.ffmpeg_path;
             save_settings();
             break;

@@ -1,6 +1,7 @@
 // The Help menu: the sample show, updates, the crash logs of OBS and of Korvane, the Stream
 // Health Report, the maker's pages and the diagnostics form.
 #include "app/app.h"
+#include "app/settings_window/settings_window_desk.h"
 
 #include "app/going_live/stream_health_state.h"
 #include "app/main_windows/menu_items.h"
@@ -117,8 +118,7 @@ void App::help_menu_action(app::MenuAction action) {
                            app::maker_web_site(settings_.maker_web_site) + "/");
             break;
         case MenuAction::ReportProblem:
-            windows_.settings_open = true;
-            windows_.settings_tab = static_cast<std::uint8_t>(app::SettingsTab::Diagnostics);
+            settings_window_desk().open_settings_window(app::SettingsTab::Diagnostics);
             break;
         default: break;
     }

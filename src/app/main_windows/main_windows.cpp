@@ -1,6 +1,7 @@
 // The main window's own windows, in their order (Show Structure, show form, Start, Pre-show),
 // the File menu's show items and the residual-shot sweep the Monitors menu asks for.
 #include "app/app.h"
+#include "app/settings_window/settings_window_desk.h"
 #include "app/show/show_model.h"
 
 #include "app/main_windows/window_frame.h"
@@ -21,8 +22,8 @@ void App::draw_main_windows() {
     draw_level_window();
     draw_clear_residual_confirm();
     draw_obs_video_window();
-    draw_settings_window();
-    video_tools_window();
+    settings_window_desk().draw_settings_window();
+    settings_window_desk().video_tools_window();
     draw_bulk_media_window();
     draw_media_preview_window();
     generate_image_window();

@@ -2,6 +2,7 @@
 // one request, and taking its result in the frame, which brings the picture into the show's
 // Media Library. Also the show media folder check that follows it in the frame.
 #include "app/app.h"
+#include "app/settings_window/settings_window_desk.h"
 
 #include "app/library/media_library.h"
 #include "app/main_windows/window_frame.h"
@@ -62,8 +63,7 @@ void App::open_generate_image() {
 }
 
 void App::open_advanced_settings() {
-    windows_.settings_open = true;
-    windows_.settings_tab = static_cast<std::uint8_t>(app::SettingsTab::Advanced);
+    settings_window_desk().open_settings_window(app::SettingsTab::Advanced);
 }
 
 void App::generate_image_window() {
@@ -86,7 +86,7 @@ void App::generate_image_window() {
     switch (*asked) {
         case app::GenerateImageAsk::Generate: start_image_generation(); break;
         case app::GenerateImageAsk::OpenAdvancedSettings: open_advanced_settings(); break;
-        case app::GenerateImageAsk::OpenSettings: open_settings_window(); break;
+        case app::GenerateImageAsk::OpenSettings: settings_window_desk().open_settings_window(); break;
         case app::GenerateImageAsk::Close: window.open = false; break;
     }
 }
