@@ -3,6 +3,7 @@
 // It owns the settings, the show in memory, the OBS control handle and every device
 // controller; no other thread touches it.
 #include "app/app_state.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/audio/level_reports.h"
 #include "app/audio/mic_check.h"
 #include "app/audio/shot_audio_status.h"
@@ -197,6 +198,9 @@ struct MidiLink;
 class SettingsWindowDesk;
 class SettingsWindowHooks;
 class AppSettingsWindowHooks;
+class MainWindowsDesk;
+class MainWindowsHooks;
+class AppMainWindowsHooks;
 
 // Everything construction hands the App; tests replace any part with a fake.
 struct Services {
@@ -260,6 +264,8 @@ std::unique_ptr<StagingHooks> staging_hooks(App& app);
 std::unique_ptr<CueHooks> cue_hooks(App& app);
 // What the Settings window asks of the App: OBS, the monitors, diagnostics, the folder settings.
 std::unique_ptr<SettingsWindowHooks> settings_window_hooks(App& app);
+// What the main windows ask of the App: the show's files, the guest room, OBS's reports.
+std::unique_ptr<MainWindowsHooks> main_windows_hooks(App& app);
 
 // The App's own show files (show_files/): saving, unsaved changes and the recovery snapshot.
 std::unique_ptr<ShowFiles> show_files_of(App& app);
@@ -339,7 +345,6 @@ public:
     // Read access for panels and tests.
     const app::ObsView& obs_view() const { return obs_; }
     const app::StatusLine& status() const { return status_; }
-    const app::CloseState& close_state() const { return close_; }
     const app::Readiness& readiness() const { return readiness_; }
     const settings::AppSettings& settings() const override { return settings_; }
     app::ShowModel& show() override { return *show_; }
@@ -443,18 +448,14 @@ public:
     void carry_out_deck_command(const app::DeckCommand& command);
     void deck_upkeep();
     void deck_window();
-    // The Start screen, Pre-show window and show form (main_windows/), and the menu bar's flags.
-    app::MainWindows& windows() { return windows_; }
-    const app::MainWindows& windows() const { return windows_; }
+    // The Start screen, Pre-show window and show form, the folder settings and the close dialog
+    // (main_windows/).
+    app::MainWindowsDesk& main_windows_desk();
+    const app::MainWindowsDesk& main_windows_desk() const;
+    friend class app::AppMainWindowsHooks;  // main_windows_link.cpp
     void reset_show_schedule(bool save_mode);
     // `unsaved_answered`: "Unsaved changes" already let the open show's changes go.
     void save_or_create_show(app::ShowForm form, bool unsaved_answered = false);
-    // A place picked for one of the folder settings: refused with a reason, or kept as the
-    // change the confirmation asks about (folder_change.cpp).
-    void validate_folder_setting(app::FolderKind kind, const std::string& picked);
-    // The picker for one of the folder settings, its pick checked as above once chosen.
-    void start_place_pick(app::FolderKind kind);
-    bool place_pick_open() const { return folder_pick_ != nullptr; }
     // The Settings window and "Video tools needed" (settings_window/).
     app::SettingsWindowDesk& settings_window_desk();
     friend class app::AppSettingsWindowHooks;  // settings_window_link.cpp
@@ -810,9 +811,6 @@ public:
     void rebuild_guest_stages();
     void set_live_host_pip(bool on);
     void guest_name_banners();
-    // After Preview is cleared: the leftovers of an earlier run that no shot of the show uses
-    // again go once they are off air; when shots took them all back, nothing is left over.
-    void reconcile_leftover_shots();
     std::string stage_label(const guests::StageKey& key) const;
     std::string name_band_image(const std::string& label, const show::NormRect& rect);
     // Where the room's guests show in the show; the Live guests groups re-evaluated after the
@@ -1019,7 +1017,6 @@ private:
     void focus_hook();
     void startup_switches();
     void quit_rewiring();
-    void close_requests();
     void update_window_title();
     void pump_events();
     void apply_obs_news(app::ObsNews& news);
@@ -1112,9 +1109,6 @@ private:
     // Missing Media's "↺ Use the original": the shot plays the file its missing trimmed or
     // cropped copy was made from, whole. A shot no longer in the show is left alone.
     void restore_original(const app::ShotId& shot);
-    void clear_residual_shots();
-    void draw_clear_residual_confirm();
-    void draw_obs_video_window();
     void mode_switch();
     void draw_main_windows();
     // The Show Structure window (show_structure/structure_link.cpp) and what its body asks for.
@@ -1200,8 +1194,6 @@ private:
     // The Settings window's desk and what it asks of the App (settings_window_link.cpp).
     std::unique_ptr<app::SettingsWindowHooks> settings_window_hooks_;
     std::unique_ptr<app::SettingsWindowDesk> settings_window_desk_;  // after its hooks
-    // The stored paths back into the Settings window's and the setup card's fields.
-    void reset_path_edits();
     void start_audio();  // audio_link.cpp
     void audio_upkeep();
     void midi_upkeep();  // midi_link.cpp
@@ -1351,11 +1343,9 @@ private:
     // Slide shows on air (slide_shows_link.cpp): each frame times the staged slide shows
     // and sends their slide changes; a timer ends when its shot leaves Preview's roll.
     void slide_shows_upkeep();
-    // The Start screen's folder picker, running beside the frame (main_windows/folder_pick.cpp).
-    void folder_pick_upkeep();
-    // The folder change's confirmation or refusal, every frame, and the change applied.
-    void folder_change_dialogs();
-    void apply_folder_change(const app::PendingFolderChange& change);
+    // The main windows' desk and what it asks of the App (main_windows_link.cpp).
+    std::unique_ptr<app::MainWindowsHooks> main_windows_hooks_;
+    std::unique_ptr<app::MainWindowsDesk> main_windows_desk_;  // after its hooks and the Settings window's desk
     // The update checks: the one at launch started, their results taken in each frame, and the
     // banner of a newer release; true when its "See what's new…" was pressed.
     void start_launch_update_check();
@@ -1458,12 +1448,10 @@ private:
     void connection_card_actions(const app::SetupInputs& inputs);
     // Korvane's own OBS installed on a thread of its own; the setup card connects once it is.
     void start_obs_install(bool connect_when_installed = true);
-    void draw_close_dialog();
     std::vector<std::string> guest_inputs() const;
     std::vector<std::string> room_api_ids() const;
     std::vector<std::string> guests_in_rooms() const;
     std::vector<std::string> sound_file_inputs() const;
-    void act_on_close_choice(int choice);
 
 
     app::Services services_;
@@ -1496,7 +1484,6 @@ private:
     app::ObsView obs_;
     app::StatusLine status_;
     app::Readiness readiness_;
-    app::CloseState close_;
     app::FrameState frame_;
     app::TourState tour_;
     std::optional<app::TutorialRun> tutorial_;
@@ -1523,7 +1510,6 @@ private:
     std::shared_ptr<app::TitleTabs> titles_;          // made at first use
     unsigned text_words_item_ = 0;  // the Text tab's words field as last drawn
     std::shared_ptr<app::RundownPanelState> rundown_panel_;  // made at first use
-    std::shared_ptr<app::FolderPick> folder_pick_;    // while a folder picker is open
     std::shared_ptr<app::FolderPick> travel_pick_;    // while the travel pack's file picker is open
     std::shared_ptr<app::FolderPick> pack_pick_;      // while the pack's save dialog is open
     std::shared_ptr<app::PackOrder> pack_order_;      // the show record the save dialog's answer packs
@@ -1536,7 +1522,6 @@ private:
     std::optional<std::string> show_name_;
     app::ShowFileState show_file_;
     app::AppMode mode_ = app::AppMode::Show;
-    app::MainWindows windows_;
     app::ToolsRequests tools_asked_;  // raised by the Tools menu this frame
     app::DeckState deck_;
     app::SideTab side_tab_ = app::SideTab::Library;

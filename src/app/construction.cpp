@@ -9,6 +9,7 @@
 #include "app/going_live/outside_hosts.h"
 #include "app/going_live/stream_health_state.h"
 #include "app/library/media_library.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/monitors/ndi_controller.h"
 #include "app/onboarding/default_folders.h"
 #include "app/ptz/camera_moves.h"
@@ -159,6 +160,8 @@ App::App(std::vector<std::string> args, app::Services services)
     if (auto* answering = dynamic_cast<CueAnsweringHooks*>(staging_hooks_.get())) answering->cues = cues_.get();
     settings_window_hooks_ = settings_window_hooks(*this);
     settings_window_desk_ = std::make_unique<SettingsWindowDesk>(*this, *settings_window_hooks_);
+    main_windows_hooks_ = main_windows_hooks(*this);
+    main_windows_desk_ = std::make_unique<MainWindowsDesk>(*this, *main_windows_hooks_, *settings_window_desk_);
 
     // 4. The settings, then the changes every start makes to them (Korvane always runs its own
     // private OBS; a stored room password goes; a room on plain VDO.Ninja moves to Korvane's

@@ -1,6 +1,7 @@
 // The Settings window's desk in the App: what its tabs ask of OBS, the monitors, the diagnostics
 // report and the folder settings.
 #include "app/app.h"
+#include "app/main_windows/main_windows_desk.h"
 
 #include "app/settings_window/settings_window_desk.h"
 
@@ -34,15 +35,15 @@ public:
     std::string diagnostics_summary() override { return app_.diagnostics_summary(); }
     void report_saved(const std::filesystem::path& report) override { app_.latest_report_ = report; }
 
-    bool& paths_revealed() override { return app_.windows_.paths_revealed; }
-    bool place_pick_open() const override { return app_.place_pick_open(); }
-    void start_place_pick(FolderKind kind) override { app_.start_place_pick(kind); }
+    bool& paths_revealed() override { return app_.main_windows_desk().windows().paths_revealed; }
+    bool place_pick_open() const override { return app_.main_windows_desk().place_pick_open(); }
+    void start_place_pick(FolderKind kind) override { app_.main_windows_desk().start_place_pick(kind); }
     void validate_folder_setting(FolderKind kind, const std::string& picked) override {
-        app_.validate_folder_setting(kind, picked);
+        app_.main_windows_desk().validate_folder_setting(kind, picked);
     }
-    void reset_path_edits() override { app_.reset_path_edits(); }
-    void folder_pick_upkeep() override { app_.folder_pick_upkeep(); }
-    void folder_change_dialogs() override { app_.folder_change_dialogs(); }
+    void reset_path_edits() override { app_.main_windows_desk().reset_path_edits(); }
+    void folder_pick_upkeep() override { app_.main_windows_desk().folder_pick_upkeep(); }
+    void folder_change_dialogs() override { app_.main_windows_desk().folder_change_dialogs(); }
 
     void rescan_media_library() override { app_.rescan_media_library(); }
     void sync_mark(bool retake) override { app_.sync_mark(retake); }

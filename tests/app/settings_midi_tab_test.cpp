@@ -2,6 +2,7 @@
 // the tab shows the controller switched off with every transport control unheard, and its check
 // box stores the setting at once and starts the search for the surface.
 #include "fakes.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/settings_window/settings_window_desk.h"
 #include "headless.h"
 
@@ -15,7 +16,7 @@ TEST(SettingsMidiTab, OpensFromTheFileMenuAndSwitchesTheSurfaceOnAndOff) {
     ui.frame(*rig.app);
     rig.connect_now();
     ui.frame(*rig.app);
-    rig.app->windows().start_screen_open = false;
+    rig.app->main_windows_desk().windows().start_screen_open = false;
     // The Preflight window that then asks for the local network, opened before the menu.
     ui.frame(*rig.app);
     // An open menu stays open while the pointer is on the bar.

@@ -2,6 +2,7 @@
 // "Save" stores, and the media folder's "Browse…" through the folder picker and the folder
 // change's confirmation or refusal.
 #include "app/onboarding/onboarding.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/settings_window/settings_window_desk.h"
 #include "fakes.h"
 #include "headless.h"
@@ -24,7 +25,7 @@ void open_settings(Headless& ui, Rig& rig, std::uint8_t tab) {
     ui.frame(*rig.app);
     rig.connect_now();
     ui.frame(*rig.app);
-    rig.app->windows().start_screen_open = false;
+    rig.app->main_windows_desk().windows().start_screen_open = false;
     rig.app->settings_window_desk().open_settings_window();
     rig.app->settings_window_desk().settings_tab = tab;
     ui.frame(*rig.app);
@@ -44,7 +45,7 @@ TEST(SettingsWindow, FileMenuAndTheLibraryOpenTheSameWindow) {
     ui.frame(*rig.app);
     rig.connect_now();
     ui.frame(*rig.app);
-    rig.app->windows().start_screen_open = false;
+    rig.app->main_windows_desk().windows().start_screen_open = false;
     rig.app->edit_settings().media_folder.reset();  // the first run's folders made one
     ui.frame(*rig.app);
     ASSERT_TRUE(ui.drawn.find("Open Settings…", "button")) << "the Library without a media folder";
@@ -152,7 +153,7 @@ TEST(SettingsWindow, BrowseStartsInTheNewestEarlierPlaceThatStillExists) {
     Rig rig(stored);
     open_settings(ui, rig, 1);
     ui.frame(*rig.app, {"Browse…"});
-    ASSERT_TRUE(ui.frames_until(*rig.app, [&] { return fs::exists(picker.bin / "asked") && !rig.app->place_pick_open(); },
+    ASSERT_TRUE(ui.frames_until(*rig.app, [&] { return fs::exists(picker.bin / "asked") && !rig.app->main_windows_desk().place_pick_open(); },
                                 std::chrono::seconds(20)));
     const auto asked = picker.asked();
     EXPECT_NE(asked.find("--filename=" + (root / "old").string() + "/\n"), std::string::npos) << asked;

@@ -2,6 +2,7 @@
 // without a pinned ffmpeg says so in the window and on the status line, and tools on the search
 // path that run are taken without a download.
 #include "fakes.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/settings_window/settings_window_desk.h"
 #include "status_history.h"
 #include "support/temp_dir.h"
@@ -20,7 +21,7 @@ void open_video_tools(Rig& rig, Headless& ui) {
     ui.frame(app);
     rig.connect_now();
     ui.frame(app);
-    app.windows().start_screen_open = false;
+    app.main_windows_desk().windows().start_screen_open = false;
     app.settings_window_desk().video_tools_open = true;
     ui.frame(app);
 }

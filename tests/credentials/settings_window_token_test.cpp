@@ -1,6 +1,7 @@
 // The image service's token typed into the Settings window's Advanced tab and saved: kept in the
 // real keyring, never in settings.json; Cancel leaves the keyring as it was.
 #include "app/fakes.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/settings_window/settings_window_desk.h"
 #include "platform/credentials.h"
 #include "process/child_process.h"
@@ -27,7 +28,7 @@ TEST(SettingsWindowToken, SaveKeepsTheTokenInTheKeyringAndCancelLeavesIt) {
     ui.frame(*rig.app);
     rig.connect_now();
     ui.frame(*rig.app);
-    rig.app->windows().start_screen_open = false;
+    rig.app->main_windows_desk().windows().start_screen_open = false;
     rig.app->settings_window_desk().open_settings_window();
     rig.app->settings_window_desk().settings_tab = 1;
     ui.frame(*rig.app);

@@ -5,6 +5,7 @@
 #include "ui_panels.h"
 
 #include "app/app.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/settings_window/settings_window_desk.h"
 #include "app/harness/panel_runner.h"
 #include "app/keyring_jobs.h"
@@ -38,7 +39,7 @@ std::unique_ptr<App> settings_window_app() {
     // The saved credentials come from the keyring off the frame; this window shows them once read.
     app->keyring().settle(std::chrono::steady_clock::now() + std::chrono::seconds(30));
     app->keyring_answers();
-    app->windows().start_screen_open = false;
+    app->main_windows_desk().windows().start_screen_open = false;
     app->settings_window_desk().open_settings_window();
     return app;
 }
@@ -82,7 +83,7 @@ int ui_settings(const std::vector<std::string>& args) {
             fmt::print("pressed {}\n", value);
             // A picker runs beside the frame; its answer is taken in a later frame.
             const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-            while (app.place_pick_open() && std::chrono::steady_clock::now() < until) {
+            while (app.main_windows_desk().place_pick_open() && std::chrono::steady_clock::now() < until) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
                 runner.frame(body, drawn);
             }

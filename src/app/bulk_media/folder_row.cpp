@@ -2,6 +2,7 @@
 // paths), Choose… and Recent ▾ through the folder setting's checks, 🔄 Scan, and what the
 // folder's background jobs are doing.
 #include "app/app.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/settings_window/settings_window_desk.h"
 
 #include "app/bulk_media/bulk_media_state.h"
@@ -23,7 +24,7 @@ const ImVec4 truncation_amber(230 / 255.0f, 170 / 255.0f, 70 / 255.0f, 1);
 }  // namespace
 
 void App::bulk_folder_row() {
-    auto& w = windows_;
+    auto& w = main_windows_desk().windows();
     auto& library = *library_;
     const auto& folder = settings_.bulk_media_folder;
     const bool has_folder = folder && !unicode_text::is_blank(*folder);
@@ -42,7 +43,7 @@ void App::bulk_folder_row() {
         toggle_paths = app::ui::selectable(shown + "##bulk_folder_path", std::nullopt, false, hover);
     }
     ImGui::SameLine();
-    if (app::ui::button("Choose…##bulk_folder", !place_pick_open())) start_place_pick(app::FolderKind::BulkMediaFolder);
+    if (app::ui::button("Choose…##bulk_folder", !main_windows_desk().place_pick_open())) main_windows_desk().start_place_pick(app::FolderKind::BulkMediaFolder);
     ImGui::SameLine();
     settings_window_desk().recent_places_menu(app::FolderKind::BulkMediaFolder);
     ImGui::SameLine();

@@ -1,6 +1,7 @@
 #include "app/library/media_host.h"
 
 #include "app/app.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/ui/text_fit.h"
 
 #include <cstdlib>
@@ -27,7 +28,7 @@ public:
     }
     std::string display_path(const std::filesystem::path& path) const override {
         const char* home = std::getenv("HOME");
-        return app::display_path(path, app_.settings().mask_private_info && !app_.windows().paths_revealed,
+        return app::display_path(path, app_.settings().mask_private_info && !app_.main_windows_desk().windows().paths_revealed,
                                  home ? std::optional<std::string>(home) : std::nullopt);
     }
 

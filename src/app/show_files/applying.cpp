@@ -2,6 +2,7 @@
 // layout, the tidy-up of shots nothing uses (with a time-stamped backup of the file first), the
 // shots made again in OBS, and the tidied show written back into its file.
 #include "app/app.h"
+#include "app/main_windows/main_windows_desk.h"
 
 #include "app/show/show_content.h"
 #include "app/show_files/media_gathering.h"
@@ -167,7 +168,7 @@ void App::apply_show_content(show::ProjectFile document, const std::optional<fs:
     if (const auto n = show_file_.missing_media.size()) {
         set_status(fmt::format("{} shot{} point at files that aren't there — see Missing Media.", n, n == 1 ? "" : "s"),
                    true);
-        windows_.missing_media_open = true;
+        main_windows_desk().windows().missing_media_open = true;
     }
     model.guest_layout.current.reset();
     if (opened.content.layout) {

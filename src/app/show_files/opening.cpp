@@ -1,6 +1,7 @@
 // Opening a show file: OBS's video switched to the show's first when it differs, then the file
 // read, the live show emptied and the show's content applied.
 #include "app/app.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/cues/cue_desk.h"
 #include "app/keyring_jobs.h"
 #include "app/show/show_model.h"
@@ -145,7 +146,7 @@ void App::choose_show_room(const app::ShowRoom& room) {
 // The pre-show checks of a freshly opened show, once: unlevelled sound on the status line, the
 // counts in the log. The show is chosen, so the Pre-show window has done its job.
 void App::run_show_checks_after_open(const std::string& name) {
-    windows_.preshow_open = false;
+    main_windows_desk().windows().preshow_open = false;
     const auto rows = preshow_checks();
     for (const auto& row : rows) {
         const auto* warning = std::get_if<app::check_state::Warning>(&row.state);
@@ -235,8 +236,8 @@ void App::open_show(const fs::path& path, show_format::ShowFileRead* read) {
         say(note);
     }
     // A show opened by any road (File › Open Show…, the Pre-show window) answers the Start card.
-    windows_.start_screen_open = false;
-    windows_.start_answered = true;
+    main_windows_desk().windows().start_screen_open = false;
+    main_windows_desk().windows().start_answered = true;
     settings_.last_show_path = path.string();
     save_settings();
     keep_saved_show_text();

@@ -2,6 +2,7 @@
 // renamed and rescheduled. A name reaches the file system only as the stem of a file directly in
 // the Shows folder, and only when it is a usable show name.
 #include "app/app.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/show/show_model.h"
 
 #include "app/main_windows/show_form.h"
@@ -33,14 +34,14 @@ bool same_file(const fs::path& a, const fs::path& b) {
 }  // namespace
 
 void App::reset_show_schedule(bool save_mode) {
-    windows_.show_form = app::new_show_form(save_mode, app::today_local());
+    main_windows_desk().windows().show_form = app::new_show_form(save_mode, app::today_local());
 }
 
 void App::save_or_create_show(app::ShowForm form, bool unsaved_answered) {
     const std::string name(unicode_text::trim(form.name));
     auto refuse = [&](std::string text) {
         set_status(std::move(text), true);
-        windows_.show_form = std::move(form);
+        main_windows_desk().windows().show_form = std::move(form);
     };
     auto target = app::show_file_path_for(name, settings_.bulk_media_folder);
     if (!target) return refuse(target.error());
@@ -113,7 +114,7 @@ void App::save_or_create_show(app::ShowForm form, bool unsaved_answered) {
             show_file_.record_snapshot = show_format_json();
             if (media) copy_media_into_show_folder(media->first, media->second);
         }
-        windows_.listed_shows = saved_shows();
+        main_windows_desk().windows().listed_shows = saved_shows();
         say(fmt::format("Saved changes to \"{}\"", name));
         return;
     }
@@ -121,7 +122,7 @@ void App::save_or_create_show(app::ShowForm form, bool unsaved_answered) {
     const bool new_show = !form.save_mode;
     // Asked afresh: the once-a-second answer may predate the operator's last change.
     if (new_show && form.start_empty && !unsaved_answered && show_has_unsaved_changes()) {
-        windows_.pending_show_action = std::move(form);
+        main_windows_desk().windows().pending_show_action = std::move(form);
         return;
     }
     if (new_show && form.start_empty && shots_on_screen(show_->layers) > 0) clear_show();
@@ -129,7 +130,7 @@ void App::save_or_create_show(app::ShowForm form, bool unsaved_answered) {
     app::apply_show_form(record, form, new_show);
     auto written = write_show(path, std::move(record));
     if (!written) return refuse(fmt::format("Couldn't save the show: {}", written.error()));
-    windows_.listed_shows = saved_shows();
+    main_windows_desk().windows().listed_shows = saved_shows();
     if (new_show) {
         say(fmt::format("Created show \"{}\"", name));
         const auto& made = show_file_.record;
@@ -139,12 +140,12 @@ void App::save_or_create_show(app::ShowForm form, bool unsaved_answered) {
         created.subtitle = created.recurrence ? created.recurrence->describe() : "not on the calendar";
         created.starts_with_shots = !form.start_empty;
         if (made && made->color) created.colour = app::show_colours[*made->color % 8];
-        windows_.show_created = std::move(created);
-        windows_.preshow_open = false;
-        windows_.monitors_shown = true;
+        main_windows_desk().windows().show_created = std::move(created);
+        main_windows_desk().windows().preshow_open = false;
+        main_windows_desk().windows().monitors_shown = true;
         // Made from the File menu as from the Start card: the Start card is answered.
-        windows_.start_screen_open = false;
-        windows_.start_answered = true;
+        main_windows_desk().windows().start_screen_open = false;
+        main_windows_desk().windows().start_answered = true;
     } else {
         const auto shots = shots_on_screen(show_->layers);
         say(fmt::format("Saved “{}” ({} shot{})", name, shots, shots == 1 ? "" : "s"));

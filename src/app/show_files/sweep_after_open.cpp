@@ -3,6 +3,7 @@
 // one without a bulk media folder, those of the earlier bulk media folders), the shows listed,
 // the last show, nor the recovery snapshot.
 #include "app/app.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/show/show_model.h"
 
 #include "app/main_windows/folder_setting.h"
@@ -38,7 +39,7 @@ void App::sweep_generated_files(const std::optional<fs::path>& opened) {
     // A show cleaned while it was applied still names what it dropped until it is written back.
     if (opened && !show_file_.cleaned) sources.open_layers_file = *opened;
     if (settings_.last_show_path) sources.more_show_files.emplace_back(*settings_.last_show_path);
-    for (const auto& listed : windows_.listed_shows) sources.more_show_files.push_back(listed.path);
+    for (const auto& listed : main_windows_desk().windows().listed_shows) sources.more_show_files.push_back(listed.path);
     sources.recovery = app::RecoverySnapshot::load();
     if (settings_.media_folder && !settings_.media_folder->empty()) sources.media_root = *settings_.media_folder;
     if (auto keep = app::collect_keep_set(sources)) library::sweep_generated_files(*keep);

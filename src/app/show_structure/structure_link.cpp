@@ -2,6 +2,7 @@
 // show, from the Pre-show window for the show picked there (read from its file, once per file)
 // and from Build's header; the body's requests carried out after it is drawn.
 #include "app/app.h"
+#include "app/main_windows/main_windows_desk.h"
 
 #include "app/build/build_desk.h"
 #include "app/main_windows/window_frame.h"
@@ -41,7 +42,7 @@ std::vector<std::size_t> App::stranded_overlay_layers() const {
 }
 
 void App::draw_structure_window() {
-    auto& w = windows_;
+    auto& w = main_windows_desk().windows();
     if (!w.structure_open) return;
     bool open = true;
     const std::string title = w.structure_show_path
