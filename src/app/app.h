@@ -3,6 +3,7 @@
 // It owns the settings, the show in memory, the OBS control handle and every device
 // controller; no other thread touches it.
 #include "app/app_state.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/audio/level_reports.h"
 #include "app/audio/mic_check.h"
 #include "app/audio/shot_audio_status.h"
@@ -203,6 +204,12 @@ enum class AccessKind;
 namespace app {
 
 struct MidiLink;
+class SettingsWindowDesk;
+class SettingsWindowHooks;
+class AppSettingsWindowHooks;
+class MainWindowsDesk;
+class MainWindowsHooks;
+class AppMainWindowsHooks;
 
 // Everything construction hands the App; tests replace any part with a fake.
 struct Services {
@@ -264,6 +271,10 @@ std::unique_ptr<StagingObsPort> staging_obs_not_available();
 std::unique_ptr<StagingHooks> staging_hooks(App& app);
 // What the cue code asks of the App: its mode and side panel.
 std::unique_ptr<CueHooks> cue_hooks(App& app);
+// What the Settings window asks of the App: OBS, the monitors, diagnostics, the folder settings.
+std::unique_ptr<SettingsWindowHooks> settings_window_hooks(App& app);
+// What the main windows ask of the App: the show's files, the guest room, OBS's reports.
+std::unique_ptr<MainWindowsHooks> main_windows_hooks(App& app);
 
 // What the show file desk asks of the App (show_files_link.cpp).
 std::unique_ptr<ShowFileHooks> show_file_hooks(App& app);
@@ -344,7 +355,6 @@ public:
     // Read access for panels and tests.
     const app::ObsView& obs_view() const { return obs_; }
     const app::StatusLine& status() const { return status_; }
-    const app::CloseState& close_state() const { return close_; }
     const app::Readiness& readiness() const { return readiness_; }
     const settings::AppSettings& settings() const override { return settings_; }
     app::ShowModel& show() override { return *show_; }
@@ -444,17 +454,14 @@ public:
     // The Stream Deck (deck/, its hooks in deck_link.cpp).
     app::DeckDesk& deck_desk();
     friend class app::DeckLink;
-    // The Start screen, Pre-show window and show form (main_windows/), and the menu bar's flags.
-    app::MainWindows& windows() { return windows_; }
-    const app::MainWindows& windows() const { return windows_; }
-    // A place picked for one of the folder settings: refused with a reason, or kept as the
-    // change the confirmation asks about (folder_change.cpp).
-    void validate_folder_setting(app::FolderKind kind, const std::string& picked);
-    // The picker for one of the folder settings, its pick checked as above once chosen.
-    void start_place_pick(app::FolderKind kind);
-    bool place_pick_open() const { return folder_pick_ != nullptr; }
-    // Opens the Settings window on the tab it showed last (File › "⚙ Settings…", the Library).
-    void open_settings_window() { windows_.settings_open = true; }
+    // The Start screen, Pre-show window and show form, the folder settings and the close dialog
+    // (main_windows/).
+    app::MainWindowsDesk& main_windows_desk();
+    const app::MainWindowsDesk& main_windows_desk() const;
+    friend class app::AppMainWindowsHooks;  // main_windows_link.cpp
+    // The Settings window and "Video tools needed" (settings_window/).
+    app::SettingsWindowDesk& settings_window_desk();
+    friend class app::AppSettingsWindowHooks;  // settings_window_link.cpp
     // Opens the Settings window at its Advanced tab.
     void open_advanced_settings();
     // AI image generation (titles/ai_image_link.cpp): the Library's "✨ AI Generate" opens the
@@ -471,16 +478,11 @@ public:
     // listed, and becomes OBS's recording folder when recordings go there.
     void show_media_folder_check();
     void point_recordings_to_show_folder();
-    // The video tools download's answer, taken by the frame.
-    void video_tools_results();
     // The pictures of files as textures, decoded off the frame and uploaded by it.
     app::TextureCache& textures();
     void texture_upkeep();  // the frame's: finished decodes become textures
     // Lets every such texture go while the context they were made in is still current.
     void release_textures();
-    // The Settings window with the folder picker's answer and the folder change's dialogs, as
-    // the frame draws them.
-    void settings_window_frame();
     // The update checks' results and the release last offered (update_checks.cpp).
     const app::UpdateChecks& update_checks() const { return *updates_; }
 
@@ -741,9 +743,6 @@ public:
     void rebuild_guest_stages();
     void set_live_host_pip(bool on);
     void guest_name_banners();
-    // After Preview is cleared: the leftovers of an earlier run that no shot of the show uses
-    // again go once they are off air; when shots took them all back, nothing is left over.
-    void reconcile_leftover_shots();
     std::string stage_label(const guests::StageKey& key) const;
     std::string name_band_image(const std::string& label, const show::NormRect& rect);
     // Where the room's guests show in the show; the Live guests groups re-evaluated after the
@@ -884,7 +883,6 @@ private:
     void focus_hook();
     void startup_switches();
     void quit_rewiring();
-    void close_requests();
     void update_window_title();
     void pump_events();
     void apply_obs_news(app::ObsNews& news);
@@ -970,12 +968,6 @@ private:
     // Missing Media's "↺ Use the original": the shot plays the file its missing trimmed or
     // cropped copy was made from, whole. A shot no longer in the show is left alone.
     void restore_original(const app::ShotId& shot);
-    // "Video tools needed" (settings_window/video_tools_window.cpp): the download of ffmpeg for
-    // a video trim, sharing the Settings window's download.
-    void video_tools_window();
-    void clear_residual_shots();
-    void draw_clear_residual_confirm();
-    void draw_obs_video_window();
     void mode_switch();
     void draw_main_windows();
     // The Show Structure window and the show's stranded overlay layers (show_structure_link.cpp).
@@ -1042,27 +1034,11 @@ private:
     void close_slides_editor();
     // The Source tab's rows of the selected shot, raising side panel requests (side_requests_link.cpp).
     void shot_source_body(app::Shot& shot);
-    // The Settings window while it is open (settings_window/).
-    void draw_settings_window();
-    void midi_settings_tab_body();
-    void ffmpeg_download_upkeep(app::SettingsWindowState& state);
-    void settings_basic_tab();
-    void settings_advanced_tab();
-    void settings_diagnostics_tab();
-    void video_tools_status();
-    void companion_plugin_status();
-    void monitor_output_choice();
-    void private_obs_row();
-    void director_browser_row();
-    void media_folder_row();
-    void ffmpeg_path_row();
-    // A path text field (home folder hidden under privacy); true when the operator left it
-    // after an edit.
-    bool path_field(const std::string& id, std::string& text);
-    // "Recent ▾" of a folder setting: an earlier place chosen goes through the same check.
-    void recent_places_menu(app::FolderKind kind);
-    // The stored paths back into the Settings window's and the setup card's fields.
-    void reset_path_edits();
+    // The input a fresh frame of a monitor ring shows alone, and which ring (ptz_section.cpp).
+    std::optional<app::MonitorBus> ring_frame_of_input(const std::string& input);
+    // The Settings window's desk and what it asks of the App (settings_window_link.cpp).
+    std::unique_ptr<app::SettingsWindowHooks> settings_window_hooks_;
+    std::unique_ptr<app::SettingsWindowDesk> settings_window_desk_;  // after its hooks
     void start_audio();  // audio_link.cpp
     void audio_upkeep();
     void midi_upkeep();  // midi_link.cpp
@@ -1191,11 +1167,9 @@ private:
     // Slide shows on air (slide_shows_link.cpp): each frame times the staged slide shows
     // and sends their slide changes; a timer ends when its shot leaves Preview's roll.
     void slide_shows_upkeep();
-    // The Start screen's folder picker, running beside the frame (main_windows/folder_pick.cpp).
-    void folder_pick_upkeep();
-    // The folder change's confirmation or refusal, every frame, and the change applied.
-    void folder_change_dialogs();
-    void apply_folder_change(const app::PendingFolderChange& change);
+    // The main windows' desk and what it asks of the App (main_windows_link.cpp).
+    std::unique_ptr<app::MainWindowsHooks> main_windows_hooks_;
+    std::unique_ptr<app::MainWindowsDesk> main_windows_desk_;  // after its hooks and the Settings window's desk
     // The update checks: the one at launch started, their results taken in each frame, and the
     // banner of a newer release; true when its "See what's new…" was pressed.
     void start_launch_update_check();
@@ -1289,12 +1263,10 @@ private:
     void connection_card_actions(const app::SetupInputs& inputs);
     // Korvane's own OBS installed on a thread of its own; the setup card connects once it is.
     void start_obs_install(bool connect_when_installed = true);
-    void draw_close_dialog();
     std::vector<std::string> guest_inputs() const;
     std::vector<std::string> room_api_ids() const;
     std::vector<std::string> guests_in_rooms() const;
     std::vector<std::string> sound_file_inputs() const;
-    void act_on_close_choice(int choice);
 
 
     app::Services services_;
@@ -1321,7 +1293,6 @@ private:
     app::ObsView obs_;
     app::StatusLine status_;
     app::Readiness readiness_;
-    app::CloseState close_;
     app::FrameState frame_;
     app::TourState tour_;
     std::optional<app::TutorialRun> tutorial_;
@@ -1348,7 +1319,6 @@ private:
     std::shared_ptr<app::TitleTabs> titles_;          // made at first use
     unsigned text_words_item_ = 0;  // the Text tab's words field as last drawn
     std::shared_ptr<app::RundownPanelState> rundown_panel_;  // made at first use
-    std::shared_ptr<app::FolderPick> folder_pick_;    // while a folder picker is open
     std::shared_ptr<app::RundownSheetJob> sheet_job_;  // while a rundown sheet is made
     std::shared_ptr<app::SheetWriter> sheet_writer_;   // made at first use
     std::shared_ptr<app::FolderPick> sheet_pick_;      // while the sheet's save dialog is open

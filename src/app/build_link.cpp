@@ -2,6 +2,7 @@
 // status line, mode, side panel and settings; the windows that follow its state.
 #include "app/app.h"
 #include "app/library/library_desk.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/library/media_host.h"
 #include "app/library/trim_work.h"
@@ -166,8 +167,8 @@ void App::draw_build_area() {
         if (!open) build.dock_into_build_tab();
     }
     if (std::exchange(build.state.structure_open, false)) {
-        windows_.structure_show_path.reset();
-        windows_.structure_open = true;
+        main_windows_desk().windows().structure_show_path.reset();
+        main_windows_desk().windows().structure_open = true;
     }
     app::take_layout_choice(build);
     // The pop-up windows: Live Audio Sources comes before the layer and layout dialogs.

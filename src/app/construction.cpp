@@ -18,10 +18,12 @@
 #include "app/going_live/stream_health_state.h"
 #include "app/library/library_desk.h"
 #include "app/library/media_library.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/monitors/ndi_controller.h"
 #include "app/onboarding/default_folders.h"
 #include "app/ptz/camera_moves.h"
 #include "app/ptz/ptz_desk.h"
+#include "app/settings_window/settings_window_desk.h"
 #include "streamdeck/deck_controller.h"
 #include "app/show/mask_pictures.h"
 #include "app/show/obs_shot_form.h"
@@ -174,10 +176,10 @@ App::App(std::vector<std::string> args, app::Services services)
     cues_ = std::make_unique<CueDesk>(*show_, *staging_, *services_.staging_obs, *cue_hooks_);
     if (auto* desk_services = dynamic_cast<DeskShowServices*>(show_services)) desk_services->cues = cues_.get();
     if (auto* answering = dynamic_cast<CueAnsweringHooks*>(staging_hooks_.get())) answering->cues = cues_.get();
-    ptz_desk_ = std::make_unique<PtzDesk>(*this, *staging_, *cues_, ptz_hooks(*this));
-    ptz_desk().start_camera_moves();
-    feeds_desk_ = std::make_unique<FeedsDesk>(*this, *cues_, *ptz_desk_, feeds_hooks(*this));
-    deck_desk_ = std::make_unique<DeckDesk>(*this, *staging_, *cues_, deck_hooks(*this));
+    settings_window_hooks_ = settings_window_hooks(*this);
+    settings_window_desk_ = std::make_unique<SettingsWindowDesk>(*this, *settings_window_hooks_);
+    main_windows_hooks_ = main_windows_hooks(*this);
+    main_windows_desk_ = std::make_unique<MainWindowsDesk>(*this, *main_windows_hooks_, *settings_window_desk_);
 
     // 4. The settings, then the changes every start makes to them (Korvane always runs its own
     // private OBS; a stored room password goes; a room on plain VDO.Ninja moves to Korvane's

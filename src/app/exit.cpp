@@ -3,6 +3,7 @@
 // Korvane isn't connected to what it sends out, and up to 25 more for one that has to be made
 // to quit.
 #include "app/app.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/onboarding/onboarding.h"
 #include "app/onboarding/update_checks.h"
 #include "app/show/show_model.h"
@@ -58,7 +59,7 @@ void App::on_exit() {
     // 0. Whether the show is left with unsaved work is told before the steps below change what
     // its record is made of (step 1 empties the saved guests its cast comes from): a show saved
     // as it is must not look unsaved, and be offered as an interrupted session, for that.
-    const bool unsaved_work = !close_.confirmed && has_unsaved_changes();
+    const bool unsaved_work = !main_windows_desk().close_state().confirmed && has_unsaved_changes();
 
     // 1–2. The saved guests and seats go and the settings are written; the director pages'
     // browsers end.
@@ -76,7 +77,7 @@ void App::on_exit() {
     // 4. Guests taken off, when the operator chose to close or nothing is live.
     bool connected = obs.is_connected();
     bool live = obs_.streaming || obs_.recording || obs_.portrait_live || live_.keeps_obs_live();
-    if (connected && (close_.confirmed || !live)) {
+    if (connected && (main_windows_desk().close_state().confirmed || !live)) {
         guests.hang_up_for_exit(room_api_ids(), guests_in_rooms(), 3000ms);
         std::vector<std::string> hidden = {"__korvane_director", "__korvane_waiting_director"};
         obs.remove_inputs_blocking(guest_inputs(), hidden, 2500ms);

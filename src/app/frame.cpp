@@ -3,6 +3,8 @@
 #include "app/app.h"
 #include "app/bulk_media/bulk_media_desk.h"
 #include "app/library/library_desk.h"
+#include "app/main_windows/main_windows_desk.h"
+#include "app/settings_window/settings_window_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/tools/tools_desk.h"
 #include "app/audio/audio_desk.h"
@@ -112,14 +114,14 @@ void App::update() {
     // 15. Quit rewiring.
     quit_rewiring();
     // 16. Close requests and the close dialog.
-    close_requests();
+    main_windows_desk().close_requests();
     // A guest room another computer made waits for the operator's answer.
     app::draw_parked_room_prompt(show_file_desk());
     draw_guest_is_in();
     live_guest_looks_window();
     // 17. The Stream Health Report, then the crash notice.
     stream_health_report_window();
-    if (app::quick_start_window(windows_.quick_start_open))
+    if (app::quick_start_window(main_windows_desk().windows().quick_start_open))
         open_help_page("the User Manual", app::user_manual_address(settings_.maker_web_site));
     draw_crash_notice();
     // 18. Update results.
@@ -147,7 +149,7 @@ void App::update() {
     library_desk_->file_drop_overlay();
     texture_upkeep();
     pip_textures_upkeep();
-    folder_pick_upkeep();
+    main_windows_desk().folder_pick_upkeep();
     // 22. OBS readiness: the set-up screen ends the frame early.
     if (!readiness_check()) {
         // The crash notice's report form works on the set-up screen too: its answer is shown.
@@ -188,7 +190,7 @@ void App::update() {
     capture_upkeep();
     // The bug report, video tools download and internet reachability results.
     bug_report_results();
-    video_tools_results();
+    settings_window_desk().video_tools_results();
     reachability_upkeep();
     shot_stills_upkeep();
     sync_guest_sources();
@@ -248,7 +250,7 @@ void App::startup_switches() {
 
 // No application menu holds a Quit item on Linux: Ctrl+Q and the window manager's close
 // already arrive as a close request, so there is nothing to reroute.
-void App::quit_rewiring() { close_.quit_rewired = true; }
+void App::quit_rewiring() { main_windows_desk().close_state().quit_rewired = true; }
 
 std::string App::window_title() const {
     std::string name = show_file_desk().show_name().value_or(app::texts::untitled_show);
@@ -553,7 +555,7 @@ void App::draw_central_panel() {
     const auto& log_dir = onboarding().obs_log_dir;
     if (log_dir)
         message.log_folder =
-            app::display_path(*log_dir, settings_.mask_private_info && !windows_.paths_revealed, app::home_dir_text());
+            app::display_path(*log_dir, settings_.mask_private_info && !main_windows_desk().windows().paths_revealed, app::home_dir_text());
     message.leftover_shots = !run_.residual_shots.empty();
     message.build_mode = mode_ == app::AppMode::Build;
     message.on_air = obs_.streaming || obs_.recording || obs_.portrait_live;

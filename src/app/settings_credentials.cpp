@@ -3,6 +3,7 @@
 #include "app/app.h"
 
 #include "app/keyring_jobs.h"
+#include "app/settings_window/settings_window_desk.h"
 #include "settings/settings_file.h"
 
 void App::read_settings_credentials() {
@@ -12,7 +13,7 @@ void App::read_settings_credentials() {
 
 void App::take_settings_credentials(const std::vector<settings::CredentialRead>& reads) {
     using S = settings::AppSettings;
-    auto& pending = windows_.settings_window.pending;
+    auto& pending = settings_window_desk_->settings_window.pending;
     for (auto field : settings_file_->take_credentials(reads, settings_)) {
         const std::string& value = *(settings_.*field);
         // Fields drawn before the value came show it now: saving them empty would delete it.

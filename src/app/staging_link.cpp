@@ -2,6 +2,7 @@
 // and the frame's steps that belong to them (the "⚠ Not filled yet" prompt, the staging
 // events of the pump, the Preview clears after a transition, the TAKE button and key).
 #include "app/app.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/ptz/ptz_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/monitors/monitor_feeds.h"
@@ -67,7 +68,7 @@ public:
     explicit AppStagingHooks(App& app) : app_(app) {}
     void set_status(const std::string& text, bool error) override { app_.set_status(text, error); }
     void guest_name_banners() override { app_.guest_name_banners(); }
-    void reconcile_leftover_shots() override { app_.reconcile_leftover_shots(); }
+    void reconcile_leftover_shots() override { app_.main_windows_desk().reconcile_leftover_shots(); }
     // A TAKE sent to an OBS that doesn't answer would air whenever OBS wakes, or in part.
     std::optional<std::string> take_held_back() const override {
         if (app_.obs_view().answering()) return std::nullopt;

@@ -1,5 +1,6 @@
 // Closing the window: the close dialog's rules and answers, and the exit step's order.
 #include "app/main_windows/close_dialog.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/show/show_model.h"
 #include "fakes.h"
 #include "headless.h"
@@ -33,7 +34,7 @@ TEST(Close, UnsavedChangesHoldTheCloseAndAskFirst) {
     EXPECT_FALSE(rig.app->on_close_requested());
     ui.frame(*rig.app, {"Close without saving"});
     EXPECT_EQ(rig.host.close_requests, 1);
-    EXPECT_TRUE(rig.app->close_state().confirmed);
+    EXPECT_TRUE(rig.app->main_windows_desk().close_state().confirmed);
     EXPECT_TRUE(rig.app->on_close_requested()) << "a confirmed close is not held back again";
 }
 
@@ -80,7 +81,7 @@ TEST(Close, SaveAndCloseClosesOnlyOnceNothingIsUnsaved) {
             ui.frame(*rig.app);
         }
         EXPECT_EQ(rig.host.close_requests, c.closes) << static_cast<int>(c.outcome);
-        EXPECT_FALSE(rig.app->close_state().dialog_open);
+        EXPECT_FALSE(rig.app->main_windows_desk().close_state().dialog_open);
     }
 }
 

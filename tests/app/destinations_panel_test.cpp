@@ -2,6 +2,7 @@
 // kept, the destinations section with its summary and the details panel's Setup and Show views,
 // keys saved and removed through a keyring that may refuse, and the stream health list.
 #include "fakes.h"
+#include "app/main_windows/main_windows_desk.h"
 
 #include "app/keyring_jobs.h"
 
@@ -59,11 +60,11 @@ struct StreamingTabRig {
             keys = std::make_unique<destinations::KeyStore>(stream_keyring, std::filesystem::path("/nonexistent/keys.json"));
             services.stream_keys = keys.get();
         });
-        rig->app->windows().start_screen_open = false;
+        rig->app->main_windows_desk().windows().start_screen_open = false;
         ui.frame(*rig->app);
         rig->connect_now();
         ui.frame(*rig->app);
-        rig->app->windows().preflight_open = true;
+        rig->app->main_windows_desk().windows().preflight_open = true;
         rig->app->onboarding().preflight_tab = app::PreflightTab::Streaming;
         frame();
     }

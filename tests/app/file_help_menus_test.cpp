@@ -1,6 +1,8 @@
 // The File and Help menus on frames of the real App: their items and when each can be used,
 // what the items open, and a travel pack unpacked on a worker while the frame goes on drawing.
 #include "fakes.h"
+#include "app/main_windows/main_windows_desk.h"
+#include "app/settings_window/settings_window_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "picker_stub.h"
 #include "status_history.h"
@@ -129,7 +131,7 @@ struct MenuDesk {
         ui.frame(*rig.app);
         rig.connect_now();
         ui.frame(*rig.app);
-        rig.app->windows().start_screen_open = false;
+        rig.app->main_windows_desk().windows().start_screen_open = false;
         ui.frame(*rig.app);
     }
     void frame(std::set<std::string> press = {}) { ui.frame(*rig.app, std::move(press)); }
@@ -145,19 +147,19 @@ TEST(FileAndHelpMenus, TheMenuBarDrawsThemAndTheirItemsOpenTheirWindows) {
     EXPECT_TRUE(d.ui.drawn.has("Current show: none"));
     EXPECT_FALSE(d.ui.drawn.find("Not available yet", "button"));
     d.frame();
-    EXPECT_TRUE(d.app().windows().missing_media_open);
+    EXPECT_TRUE(d.app().main_windows_desk().windows().missing_media_open);
     EXPECT_TRUE(d.ui.drawn.has("Every file this show points at is on this machine."));
 
     d.frame({"Help"});
     d.frame({"📊 Stream Health Report…"});
     ASSERT_TRUE(d.ui.drawn.find("🗒 Show Korvane Crash Report… (none)", "button"));
     EXPECT_FALSE(d.ui.drawn.find("🗒 Show Korvane Crash Report… (none)", "button")->enabled);
-    EXPECT_TRUE(d.app().windows().stream_health_report_open);
+    EXPECT_TRUE(d.app().main_windows_desk().windows().stream_health_report_open);
 
     d.frame({"Help"});
     d.frame({"📤 Report a Problem…"});
     d.frame();
-    EXPECT_TRUE(d.app().windows().settings_open);
+    EXPECT_TRUE(d.app().settings_window_desk().settings_open);
     EXPECT_TRUE(d.ui.drawn.has("What were you doing? (optional)")) << "Settings opens on 🩺 Diagnostics";
     d.frame({"📤 Send Diagnostics to Support"});
     d.frame();
@@ -186,7 +188,7 @@ TEST(FileAndHelpMenus, HelpItemsWorkOfflineOrSayWhatTheyNeed) {
     d.frame({"Help"});
     d.frame({"🚀 Quick Start Guide"});
     d.frame();
-    EXPECT_TRUE(d.app().windows().quick_start_open);
+    EXPECT_TRUE(d.app().main_windows_desk().windows().quick_start_open);
     EXPECT_TRUE(d.ui.drawn.has("1. Connect to OBS")) << "the carried guide, drawn";
     EXPECT_TRUE(d.ui.drawn.has("Switch to Show. Preview is what goes on air next; Program is what is on air now."));
     d.frame({"📖 User Manual (online)"});
@@ -198,7 +200,7 @@ TEST(FileAndHelpMenus, HelpItemsWorkOfflineOrSayWhatTheyNeed) {
                             false));
     d.frame({"Close"});
     d.frame();
-    EXPECT_FALSE(d.app().windows().quick_start_open);
+    EXPECT_FALSE(d.app().main_windows_desk().windows().quick_start_open);
 
     // OBS of this home has never run: its log folder isn't there, and the item says so.
     d.frame({"Help"});
@@ -277,7 +279,7 @@ TEST(FileAndHelpMenus, TheSavedShowIsPackedIntoTheFileTheSaveDialogNames) {
     ASSERT_TRUE(show_format::save(record, shows / "Gig.json"));
     d.app().show_file_desk().open_show_checked(shows / "Gig.json");
     ASSERT_EQ(d.app().show_file_desk().show_name(), std::optional<std::string>("Gig"));
-    d.app().windows().missing_media_open = false;  // the menu bar's popup opens over the main window
+    d.app().main_windows_desk().windows().missing_media_open = false;  // the menu bar's popup opens over the main window
     d.frame();
 
     const fs::path destination = d.root.path() / "out" / "Gig for the road";

@@ -3,6 +3,8 @@
 // and the result brought into the show's Media Library; and the show media folder check.
 #include "fakes.h"
 #include "app/library/library_desk.h"
+#include "app/main_windows/main_windows_desk.h"
+#include "app/settings_window/settings_window_desk.h"
 #include "app/library/media_library.h"
 #include "graphics/png_file.h"
 #include "headless.h"
@@ -30,7 +32,7 @@ struct GenerateRig {
     explicit GenerateRig(settings::AppSettings settings) : rig(std::move(settings)) {
         rig.connect_now();
         ui.frame(*rig.app);
-        rig.app->windows().start_screen_open = false;
+        rig.app->main_windows_desk().windows().start_screen_open = false;
         rig.app->set_build_mode(true);
         rig.app->show_side_tab(app::SideTab::Library);
         ui.frame(*rig.app);
@@ -83,7 +85,7 @@ TEST(GenerateImage, TheLibrarysButtonOpensTheWindowWhosePressBringsThePictureInt
     ui.frame(app, {"Generating…##generate_image"});
     ASSERT_TRUE(test_support::eventually([&] { return service.seen().size() == 1; }));
     service.hold = false;
-    ASSERT_TRUE(ui.frames_until(app, [&] { return !app.windows().generate_image.generating; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(ui.frames_until(app, [&] { return !app.main_windows_desk().windows().generate_image.generating; }, std::chrono::seconds(20)));
     ASSERT_EQ(service.seen().size(), 1u);
     EXPECT_EQ(service.seen()[0].authorization, "Bearer t");
 
@@ -107,8 +109,8 @@ TEST(GenerateImage, TheLibrarysButtonOpensTheWindowWhosePressBringsThePictureInt
                 said.text.ends_with(" and copied into the Media Library."))
         << said.text;
     EXPECT_FALSE(said.is_error);
-    EXPECT_FALSE(app.windows().generate_image.open);
-    EXPECT_EQ(app.windows().generate_image.prompt, "");
+    EXPECT_FALSE(app.main_windows_desk().windows().generate_image.open);
+    EXPECT_EQ(app.main_windows_desk().windows().generate_image.prompt, "");
     EXPECT_TRUE(test_support::eventually([&] {
         ui.frame(app);
         for (const auto& entry : app.library_desk().media_library().show.listing)
@@ -122,7 +124,7 @@ TEST(GenerateImage, TheLibrarysButtonOpensTheWindowWhosePressBringsThePictureInt
     ui.drawn.type = {{"Prompt:", "dawn"}};
     ui.frame(app);
     ui.frame(app, {window_button});
-    ASSERT_TRUE(ui.frames_until(app, [&] { return !app.windows().generate_image.generating; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(ui.frames_until(app, [&] { return !app.main_windows_desk().windows().generate_image.generating; }, std::chrono::seconds(20)));
     const auto inside = pngs_in(folder / "AI Images");
     ASSERT_EQ(inside.size(), 1u);
     EXPECT_EQ(app.status().history.back().text, "Generated image saved: " + inside[0].string());
@@ -134,13 +136,13 @@ TEST(GenerateImage, TheLibrarysButtonOpensTheWindowWhosePressBringsThePictureInt
     ui.drawn.type = {{"Prompt:", "storm"}};
     ui.frame(app);
     ui.frame(app, {window_button});
-    ASSERT_TRUE(ui.frames_until(app, [&] { return !app.windows().generate_image.generating; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(ui.frames_until(app, [&] { return !app.main_windows_desk().windows().generate_image.generating; }, std::chrono::seconds(20)));
     ui.frame(app);
     const std::string busy = std::string(ai_image::busy_text);
     EXPECT_EQ(app.status().history.back().text, "AI image generation failed: " + busy);
     EXPECT_TRUE(app.status().history.back().is_error);
     EXPECT_TRUE(ui.drawn.has(busy));
-    EXPECT_EQ(app.windows().generate_image.prompt, "storm");
+    EXPECT_EQ(app.main_windows_desk().windows().generate_image.prompt, "storm");
 }
 
 TEST(GenerateImage, WhatTheWindowAsksForFirst) {
@@ -151,9 +153,9 @@ TEST(GenerateImage, WhatTheWindowAsksForFirst) {
     GenerateRig g(none);
     EXPECT_EQ(g.ui.drawn.find("✨ AI Generate", "button")->hover, "Set up AI image generation in Settings › Advanced first.");
     g.ui.frame(*g.rig.app, {"✨ AI Generate"});
-    EXPECT_FALSE(g.rig.app->windows().generate_image.open);
-    EXPECT_TRUE(g.rig.app->windows().settings_open);
-    EXPECT_EQ(g.rig.app->windows().settings_tab, 1);
+    EXPECT_FALSE(g.rig.app->main_windows_desk().windows().generate_image.open);
+    EXPECT_TRUE(g.rig.app->settings_window_desk().settings_open);
+    EXPECT_EQ(g.rig.app->settings_window_desk().settings_tab, 1);
 
     // A token but no media folder at all: the window says so and starts nothing.
     settings::AppSettings no_folder;
@@ -167,7 +169,7 @@ TEST(GenerateImage, WhatTheWindowAsksForFirst) {
     h.ui.frame(*h.rig.app);
     EXPECT_TRUE(h.ui.drawn.has("No media folder configured — add one in Settings first."));
     h.rig.app->start_image_generation();
-    EXPECT_FALSE(h.rig.app->windows().generate_image.generating);
+    EXPECT_FALSE(h.rig.app->main_windows_desk().windows().generate_image.generating);
 }
 
 TEST(GenerateImage, TheShowMediaFolderIsMadeOnceForEachNewFolder) {

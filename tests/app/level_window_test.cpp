@@ -1,6 +1,7 @@
 // "Level the show's sound" in the App: the live sounds it lists, its guidance, and a Set level run
 // from the window answered by the plugin's probe events through the real event intake.
 #include "app/audio/level_window.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/audio/set_level_runs.h"
 #include "app/show/show_model.h"
 #include "fakes.h"
@@ -22,7 +23,7 @@ struct LevelRig {
         ui.frame(*rig.app);
         rig.connect_now();
         ui.frame(*rig.app);
-        rig.app->windows().start_screen_open = false;
+        rig.app->main_windows_desk().windows().start_screen_open = false;
         std::vector<app::Layer> rows(2);
         rows[0].name = "Mics";
         rows[1].name = "Cameras";

@@ -2,6 +2,7 @@
 // connection, the show form and its schedule editor, the Pre-show list, the menu bar and the
 // Build/Show switch.
 #include "fakes.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "intake_rig.h"
 #include "status_history.h"
@@ -70,10 +71,10 @@ TEST(StartScreen, OpensOnceAtTheFirstConnectionWithOpenDisabledWithoutSavedShows
     EXPECT_TRUE(c.ui.drawn.find("An empty show", "card")->enabled);
 
     c.frame({"Open a show"});
-    EXPECT_FALSE(c.rig.app->windows().preshow_open) << "a disabled card never reacts";
+    EXPECT_FALSE(c.rig.app->main_windows_desk().windows().preshow_open) << "a disabled card never reacts";
     c.frame({"An empty show"});
-    EXPECT_FALSE(c.rig.app->windows().start_screen_open);
-    EXPECT_TRUE(c.rig.app->windows().start_answered);
+    EXPECT_FALSE(c.rig.app->main_windows_desk().windows().start_screen_open);
+    EXPECT_TRUE(c.rig.app->main_windows_desk().windows().start_answered);
     EXPECT_EQ(c.rig.app->show_file_desk().show_name(), std::optional<std::string>("Untitled"));
 
     // A later connection of the same run doesn't bring it back.
@@ -103,13 +104,13 @@ TEST(StartScreen, AShowOpenedFromTheFileMenuAnswersIt) {
     ASSERT_TRUE(c.ui.drawn.find("Open Gig", "button"));
     c.frame({"Open Gig"});
     ASSERT_TRUE(c.rig.app->show_file_desk().show_name() == std::optional<std::string>("Gig"));
-    c.rig.app->windows().missing_media_open = false;
+    c.rig.app->main_windows_desk().windows().missing_media_open = false;
     c.rig.app->set_build_mode(true);
     c.frame();
     c.frame();
     EXPECT_FALSE(c.ui.drawn.find("Pre-show", "window"));
     EXPECT_FALSE(c.ui.drawn.find("Start", "window")) << "the Start card doesn't come back over Build";
-    EXPECT_TRUE(c.rig.app->windows().start_answered);
+    EXPECT_TRUE(c.rig.app->main_windows_desk().windows().start_answered);
 }
 
 TEST(ShowForm, CreateAShowFromTheStartScreenWritesItsFileWithTodaysRecurrenceAt10) {
@@ -135,10 +136,10 @@ TEST(ShowForm, CreateAShowFromTheStartScreenWritesItsFileWithTodaysRecurrenceAt1
     ASSERT_TRUE(record->views);
     EXPECT_EQ(record->views->landscape->base_width, 1920u);
     EXPECT_TRUE(status_said(*c.rig.app, "Created show \"Morning Show\"", false));
-    EXPECT_FALSE(c.rig.app->windows().show_form);
-    ASSERT_EQ(c.rig.app->windows().listed_shows.size(), 1u) << "the Pre-show list is refreshed";
-    EXPECT_FALSE(c.rig.app->windows().preshow_open) << "the new show is the chosen one";
-    c.rig.app->windows().preshow_open = true;
+    EXPECT_FALSE(c.rig.app->main_windows_desk().windows().show_form);
+    ASSERT_EQ(c.rig.app->main_windows_desk().windows().listed_shows.size(), 1u) << "the Pre-show list is refreshed";
+    EXPECT_FALSE(c.rig.app->main_windows_desk().windows().preshow_open) << "the new show is the chosen one";
+    c.rig.app->main_windows_desk().windows().preshow_open = true;
     c.frame();
     EXPECT_TRUE(c.ui.drawn.find("Morning Show", "show")) << "on the calendar's day panel";
 
@@ -148,8 +149,8 @@ TEST(ShowForm, CreateAShowFromTheStartScreenWritesItsFileWithTodaysRecurrenceAt1
     c.frame();
     c.frame({"Create show"});
     EXPECT_TRUE(status_said(*c.rig.app, "There's already a show called \"Morning Show\" - pick another name.", true));
-    ASSERT_TRUE(c.rig.app->windows().show_form);
-    EXPECT_EQ(c.rig.app->windows().show_form->name, "Morning Show");
+    ASSERT_TRUE(c.rig.app->main_windows_desk().windows().show_form);
+    EXPECT_EQ(c.rig.app->main_windows_desk().windows().show_form->name, "Morning Show");
 }
 
 TEST(ShowForm, HostileNamesAreRefusedAndNothingIsWrittenAnywhere) {
@@ -165,7 +166,7 @@ TEST(ShowForm, HostileNamesAreRefusedAndNothingIsWrittenAnywhere) {
         ASSERT_FALSE(c.rig.app->status().history.empty());
         EXPECT_EQ(c.rig.app->status().history.back().text, show_format::unusable_show_name_text) << name;
         EXPECT_TRUE(c.rig.app->status().history.back().is_error) << name;
-        EXPECT_TRUE(c.rig.app->windows().show_form) << "the form is kept: " << name;
+        EXPECT_TRUE(c.rig.app->main_windows_desk().windows().show_form) << "the form is kept: " << name;
         EXPECT_EQ(files_under(c.root.path()), before) << name;
     }
     EXPECT_FALSE(fs::exists(c.root.path() / "bulk" / "evil.json"));
@@ -186,7 +187,7 @@ TEST(ShowForm, AStartEmptyShowOverUnsavedChangesIsNotSaved) {
     EXPECT_TRUE(c.ui.drawn.find("Unsaved changes", "window")) << "asked first";
     let_media_scan_end([&] { c.frame(); }, c.ui.drawn);
     c.frame({"Cancel"});
-    EXPECT_TRUE(c.rig.app->windows().show_form);
+    EXPECT_TRUE(c.rig.app->main_windows_desk().windows().show_form);
     EXPECT_FALSE(fs::exists(c.shows() / "Evening.json"));
     // Starting from the shots on screen needs no prompt.
     c.frame({"Start empty"});
@@ -200,12 +201,12 @@ TEST(ShowForm, EditingRenamesTheFileAndRewritesItsSchedule) {
     c.type("Name", "AB");
     c.frame();
     c.frame({"Create show"});
-    c.rig.app->windows().preshow_open = true;
-    c.rig.app->windows().start_screen_open = false;
+    c.rig.app->main_windows_desk().windows().preshow_open = true;
+    c.rig.app->main_windows_desk().windows().start_screen_open = false;
     c.frame({"AB"});
     c.frame({"Edit / move…"});
-    ASSERT_TRUE(c.rig.app->windows().show_form);
-    EXPECT_EQ(c.rig.app->windows().show_form->color, 0) << "the colour the file was saved with";
+    ASSERT_TRUE(c.rig.app->main_windows_desk().windows().show_form);
+    EXPECT_EQ(c.rig.app->main_windows_desk().windows().show_form->color, 0) << "the colour the file was saved with";
     c.frame();
     EXPECT_TRUE(c.ui.drawn.find("Edit show", "window"));
     c.type("Name", "AB Live");
@@ -223,23 +224,23 @@ TEST(ShowForm, EditingRenamesTheFileAndRewritesItsSchedule) {
 
 TEST(PreshowWindow, CreatingOrOpeningAShowClosesItAndShowsTheMonitors) {
     Connected c;
-    c.rig.app->windows().start_screen_open = false;
-    c.rig.app->windows().preshow_open = true;
-    c.rig.app->windows().monitors_shown = false;
+    c.rig.app->main_windows_desk().windows().start_screen_open = false;
+    c.rig.app->main_windows_desk().windows().preshow_open = true;
+    c.rig.app->main_windows_desk().windows().monitors_shown = false;
     c.frame({"+ New show…"});
-    ASSERT_TRUE(c.rig.app->windows().show_form);
+    ASSERT_TRUE(c.rig.app->main_windows_desk().windows().show_form);
     c.type("Name", "Late");
     c.frame();
     c.frame({"Create show"});
     EXPECT_TRUE(fs::exists(c.shows() / "Late.json"));
-    EXPECT_FALSE(c.rig.app->windows().preshow_open) << "the new show is chosen";
-    EXPECT_TRUE(c.rig.app->windows().monitors_shown);
+    EXPECT_FALSE(c.rig.app->main_windows_desk().windows().preshow_open) << "the new show is chosen";
+    EXPECT_TRUE(c.rig.app->main_windows_desk().windows().monitors_shown);
     // Picking a listed show and opening it closes the window as well.
-    c.rig.app->windows().preshow_open = true;
+    c.rig.app->main_windows_desk().windows().preshow_open = true;
     c.frame({"Late"});
     c.frame({"Reopen Late"});
     EXPECT_TRUE(status_said(*c.rig.app, "Opened show \"Late\" (0 shots)", false));
-    EXPECT_FALSE(c.rig.app->windows().preshow_open);
+    EXPECT_FALSE(c.rig.app->main_windows_desk().windows().preshow_open);
     c.frame();
     EXPECT_FALSE(c.ui.drawn.find("Pre-show", "window"));
 }
@@ -254,32 +255,32 @@ TEST(ShowForm, TheDateStaysInItsMonthAndTheTwelveHourFaceKeepsTheHour) {
     for (auto [year, days] : {std::pair{2023, 28u}, std::pair{2024, 29u}}) {
         auto form = app::new_show_form(false, {year, 1, 31, 0});
         form.weekly = false;
-        c.rig.app->windows().show_form = form;
+        c.rig.app->main_windows_desk().windows().show_form = form;
         c.frame({"Feb"});
-        EXPECT_EQ(c.rig.app->windows().show_form->month, 2u);
-        EXPECT_EQ(c.rig.app->windows().show_form->day, days) << year;
+        EXPECT_EQ(c.rig.app->main_windows_desk().windows().show_form->month, 2u);
+        EXPECT_EQ(c.rig.app->main_windows_desk().windows().show_form->day, days) << year;
     }
-    auto& form = *c.rig.app->windows().show_form;
+    auto& form = *c.rig.app->main_windows_desk().windows().show_form;
     form.hour = 0;
     form.minute = 30;
     c.frame();
     EXPECT_EQ(c.ui.drawn.find("Hour", "drag")->value, "12");
     EXPECT_TRUE(c.ui.drawn.find("am", "selectable")->selected);
     c.frame({"pm"});
-    EXPECT_EQ(c.rig.app->windows().show_form->hour, 12u);
+    EXPECT_EQ(c.rig.app->main_windows_desk().windows().show_form->hour, 12u);
     c.frame({"am"});
-    EXPECT_EQ(c.rig.app->windows().show_form->hour, 0u);
-    c.rig.app->windows().show_form->hour = 23;
+    EXPECT_EQ(c.rig.app->main_windows_desk().windows().show_form->hour, 0u);
+    c.rig.app->main_windows_desk().windows().show_form->hour = 23;
     c.frame();
     EXPECT_EQ(c.ui.drawn.find("Hour", "drag")->value, "11");
     EXPECT_TRUE(c.ui.drawn.find("pm", "selectable")->selected);
     c.ui.drawn.enter["Minute"] = 5;
     c.frame();
-    EXPECT_EQ(c.rig.app->windows().show_form->hour, 23u) << "a new minute keeps the hour";
-    EXPECT_EQ(c.rig.app->windows().show_form->minute, 5u);
+    EXPECT_EQ(c.rig.app->main_windows_desk().windows().show_form->hour, 23u) << "a new minute keeps the hour";
+    EXPECT_EQ(c.rig.app->main_windows_desk().windows().show_form->minute, 5u);
     c.ui.drawn.enter["Year"] = 2150;
     c.frame();
-    EXPECT_EQ(c.rig.app->windows().show_form->year, 2099);
+    EXPECT_EQ(c.rig.app->main_windows_desk().windows().show_form->year, 2099);
 
     std::vector<std::uint8_t> days{3};
     app::toggle_weekday(days, 1);
@@ -315,7 +316,7 @@ TEST(PreshowWindow, DeletingMovesTheShowToTheTrashAndTheOpenShowLosesItsName) {
     c.type("Name", "Gone");
     c.frame();
     c.frame({"Create show"});
-    c.rig.app->windows().preshow_open = true;
+    c.rig.app->main_windows_desk().windows().preshow_open = true;
     c.frame({"Gone"});
     c.frame({"Delete…"});
     c.frame({"Move to Trash"});
@@ -327,7 +328,7 @@ TEST(PreshowWindow, DeletingMovesTheShowToTheTrashAndTheOpenShowLosesItsName) {
     EXPECT_NE(info->find("Path=" + (c.shows() / "Gone.json").string()), std::string::npos) << *info;
     EXPECT_TRUE(status_said(*c.rig.app, "Deleted show \"Gone\". The media files it used are untouched.", false));
     EXPECT_FALSE(c.rig.app->show_file_desk().show_name());
-    EXPECT_TRUE(c.rig.app->windows().listed_shows.empty());
+    EXPECT_TRUE(c.rig.app->main_windows_desk().windows().listed_shows.empty());
     c.frame();
     EXPECT_TRUE(c.ui.drawn.has("Make your first show to see it here."));
     EXPECT_TRUE(c.ui.drawn.find("Carry on without a show", "button"));
@@ -335,7 +336,7 @@ TEST(PreshowWindow, DeletingMovesTheShowToTheTrashAndTheOpenShowLosesItsName) {
 
 TEST(MenuBar, TheRowWhileDisconnectedAndConnected) {
     Connected c;
-    c.rig.app->windows().start_screen_open = false;
+    c.rig.app->main_windows_desk().windows().start_screen_open = false;
     c.frame();
     for (const char* menu : {"File", "Edit", "Monitors", "Tools", "Help", "Build", "Show", "🖥 Show OBS"})
         EXPECT_TRUE(c.ui.drawn.find(menu, "button")) << menu;
@@ -407,9 +408,9 @@ TEST(MenuBar, TheMonitorsMenuHidesThePlaceholderOptionsButKeepsThem) {
     c.frame({"🖥 Preview/Program monitors"});
     c.frame();
     EXPECT_FALSE(c.ui.drawn.find("     Pin in place", "checkbox"));
-    EXPECT_TRUE(c.rig.app->windows().mock_monitors_pinned);
+    EXPECT_TRUE(c.rig.app->main_windows_desk().windows().mock_monitors_pinned);
     c.frame({"🩺 Preflight Checklist…"});
-    EXPECT_TRUE(c.rig.app->windows().preflight_open);
+    EXPECT_TRUE(c.rig.app->main_windows_desk().windows().preflight_open);
 
     // Without a known pointer the open menu closes.
     c.frame({"Monitors"});
@@ -485,7 +486,7 @@ TEST(MenuBar, TheQualityFigureComesWithOBSsStatistics) {
     EXPECT_FALSE(recent.encoder);
 
     IntakeRig rig;
-    rig.app->windows().start_screen_open = false;
+    rig.app->main_windows_desk().windows().start_screen_open = false;
     // 25 ms of a 30 fps frame's 33 ms: a render load of 75 %, a render figure of 50.
     rig.report(obs::ui_event::ObsStatsSample{nlohmann::json{{"averageFrameRenderTime", 25.0}, {"activeFps", 30.0}}});
     rig.ui.frame(*rig.app);
@@ -493,7 +494,7 @@ TEST(MenuBar, TheQualityFigureComesWithOBSsStatistics) {
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->hover, "Rendering, encoder and upload, weighted into one figure. Click for the detail behind it.");
     rig.ui.frame(*rig.app, {"Quality 50% · rendering"});
-    EXPECT_TRUE(rig.app->windows().stream_monitor_open);
+    EXPECT_TRUE(rig.app->main_windows_desk().windows().stream_monitor_open);
 }
 
 TEST(MenuBar, TheGuestRoomIndicator) {
@@ -531,14 +532,14 @@ TEST(StartScreen, ThePreflightChipSumsUpTheMachinesChecks) {
     Connected c;
     // Rows still coming in (the disk, OBS's figures) may change the chip between frames: press
     // what the last frame drew.
-    for (int i = 0; i < 10 && !c.rig.app->windows().preflight_open; ++i) {
+    for (int i = 0; i < 10 && !c.rig.app->main_windows_desk().windows().preflight_open; ++i) {
         const auto counts = app::bar_counts(c.rig.app->quick_status_checks());
         const auto face = app::preflight_chip_face(counts.failed, counts.warnings);
         ASSERT_TRUE(c.ui.drawn.find(face.text, "text")) << face.text;
         c.frame({face.text});
     }
-    EXPECT_TRUE(c.rig.app->windows().preflight_open);
-    EXPECT_TRUE(c.rig.app->windows().start_screen_open) << "the Preflight checklist opens over the Start screen";
+    EXPECT_TRUE(c.rig.app->main_windows_desk().windows().preflight_open);
+    EXPECT_TRUE(c.rig.app->main_windows_desk().windows().start_screen_open) << "the Preflight checklist opens over the Start screen";
 }
 
 // A stand-in for the desktop's folder picker: it notes how it was asked and answers `answer`.
@@ -615,7 +616,7 @@ TEST(StartScreen, ChangeAsksBeforeThePickedFolderBecomesTheBulkMediaFolder) {
     EXPECT_TRUE(status_said(*c.rig.app, "bulk media folder set to " + picked.string() + ".", false));
     c.frame();
     EXPECT_TRUE(c.ui.drawn.find("Open a show", "card")->enabled) << "the new folder's shows are offered";
-    EXPECT_TRUE(c.rig.app->windows().start_screen_open);
+    EXPECT_TRUE(c.rig.app->main_windows_desk().windows().start_screen_open);
 
     // Picking the folder it already is asks nothing; cancelling changes nothing.
     pick_with_picker(c, picked.string());
@@ -673,16 +674,16 @@ TEST(StartScreen, EscapeKeepsTheCurrentFolder) {
 // outside Korvane (its description here) is followed once that second has passed.
 TEST(PreShow, AShowFileChangedOutsideKorvaneIsFollowedOnceASecondHasPassed) {
     Connected c;
-    c.rig.app->windows().start_screen_open = false;
+    c.rig.app->main_windows_desk().windows().start_screen_open = false;
     fs::create_directories(c.shows());
     const auto file = c.shows() / "Evening.json";
     auto write = [&](const std::string& description) {
         ASSERT_TRUE(files::write_private(file, nlohmann::json{{"name", "Evening"}, {"description", description}}.dump()));
     };
     write("First words");
-    c.rig.app->windows().listed_shows = c.rig.app->show_file_desk().saved_shows();
-    c.rig.app->windows().preshow_open = true;
-    c.rig.app->windows().preshow_selected = 0;
+    c.rig.app->main_windows_desk().windows().listed_shows = c.rig.app->show_file_desk().saved_shows();
+    c.rig.app->main_windows_desk().windows().preshow_open = true;
+    c.rig.app->main_windows_desk().windows().preshow_selected = 0;
     c.frame();
     c.frame();
     EXPECT_TRUE(c.ui.drawn.has("First words"));

@@ -2,6 +2,7 @@
 // opening: a microphone plugged in since connecting shows in its checks. A scripted
 // obs-websocket server plays OBS and its plugin.
 #include "app/show/show_model.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "support/app_on_fake_obs.h"
 #include "support/eventually.h"
 
@@ -29,13 +30,13 @@ TEST(PreflightOnFakeObs, EachOpeningAsksThePluginForTheMicrophones) {
                  request.data["requestData"].value("kind", "") == "pulse_input_capture";
         return n;
     };
-    app.windows().start_screen_open = false;
+    app.main_windows_desk().windows().start_screen_open = false;
     rig.frame();
     const auto before = microphone_asks();
 
     rig.ui.frame(app, {"Monitors"});
     rig.ui.frame(app, {"🩺 Preflight Checklist…"});
-    ASSERT_TRUE(app.windows().preflight_open);
+    ASSERT_TRUE(app.main_windows_desk().windows().preflight_open);
     ASSERT_TRUE(test_support::eventually([&] {
         rig.frame();
         return microphone_asks() == before + 1;
@@ -49,9 +50,9 @@ TEST(PreflightOnFakeObs, EachOpeningAsksThePluginForTheMicrophones) {
     EXPECT_EQ(microphone_asks(), before + 1) << "once per opening, not every frame";
 
     // Closed and opened again: asked again.
-    app.windows().preflight_open = false;
+    app.main_windows_desk().windows().preflight_open = false;
     rig.frame();
-    app.windows().preflight_open = true;
+    app.main_windows_desk().windows().preflight_open = true;
     ASSERT_TRUE(test_support::eventually([&] {
         rig.frame();
         return microphone_asks() == before + 2;

@@ -2,6 +2,7 @@
 // local network, its Quick Status tab holds the verdict, the permissions card with its buttons
 // and the machine card, and the rows read what OBS last reported (its statistics among them).
 #include "fakes.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "support/eventually.h"
 #include "support/temp_dir.h"
 
@@ -30,7 +31,7 @@ struct Preflight {
         rig.connect_now();
         ui.frame(*rig.app);
         // The Start card the first connection opens, closed: the Preflight window waits for it.
-        rig.app->windows().start_screen_open = false;
+        rig.app->main_windows_desk().windows().start_screen_open = false;
         ui.frame(*rig.app);
     }
     void frame(std::set<std::string> press = {}) { ui.frame(*rig.app, std::move(press)); }
@@ -76,12 +77,12 @@ settings::AppSettings own_obs_network_asked() {
 TEST(PreflightWindow, OpensOnceToAskForTheLocalNetworkAndItsButtonStartsTheCheck) {
     Preflight p(network_not_asked());
     // Never over the Start card: it waits for the operator's first choice there.
-    p.rig.app->windows().start_answered = false;
+    p.rig.app->main_windows_desk().windows().start_answered = false;
     p.frame();
-    EXPECT_FALSE(p.rig.app->windows().preflight_open) << "opened over the Start card";
-    p.rig.app->windows().start_answered = true;
+    EXPECT_FALSE(p.rig.app->main_windows_desk().windows().preflight_open) << "opened over the Start card";
+    p.rig.app->main_windows_desk().windows().start_answered = true;
     p.frame();
-    ASSERT_TRUE(p.rig.app->windows().preflight_open) << "something is still to be asked";
+    ASSERT_TRUE(p.rig.app->main_windows_desk().windows().preflight_open) << "something is still to be asked";
     ASSERT_TRUE(p.ui.drawn.find("🩺 Preflight Checklist", "window"));
     for (const auto* label : {"Quick Status", "🎞 Video", "🔊 Audio", "📡 Streaming", "⏺ Recording", "🔍 Preview Audio"})
         EXPECT_TRUE(p.ui.drawn.find(label, "selectable")) << label;
@@ -108,7 +109,7 @@ TEST(PreflightWindow, OpensOnceToAskForTheLocalNetworkAndItsButtonStartsTheCheck
     p.frame({"🔊 Audio"});
     p.frame();
     EXPECT_TRUE(p.ui.drawn.has("Read-only here — use the main Layer Audio Out strip to mute/solo or adjust volume."));
-    p.rig.app->windows().preflight_open = false;
+    p.rig.app->main_windows_desk().windows().preflight_open = false;
     p.frame();
     EXPECT_FALSE(p.ui.drawn.find("🩺 Preflight Checklist", "window"));
     EXPECT_EQ(p.rig.app->onboarding().preflight_tab, app::PreflightTab::Audio);
@@ -127,20 +128,20 @@ TEST(PreflightWindow, WaitsForTheStartCardAndThePreShowWindowBeforeAsking) {
     rig.connect_now();
     for (int i = 0; i < 3; ++i) ui.frame(*rig.app);
     EXPECT_TRUE(ui.drawn.find("Start", "window"));
-    EXPECT_FALSE(rig.app->windows().preflight_open);
+    EXPECT_FALSE(rig.app->main_windows_desk().windows().preflight_open);
     EXPECT_FALSE(ui.drawn.find("🩺 Preflight Checklist", "window")) << "not over the Start card";
     ui.frame(*rig.app, {"Create a show"});
     for (int i = 0; i < 3; ++i) ui.frame(*rig.app);
     EXPECT_TRUE(ui.drawn.find("Pre-show", "window"));
-    EXPECT_FALSE(rig.app->windows().preflight_open) << "nor over the Pre-show window";
-    rig.app->windows().show_form.reset();
+    EXPECT_FALSE(rig.app->main_windows_desk().windows().preflight_open) << "nor over the Pre-show window";
+    rig.app->main_windows_desk().windows().show_form.reset();
     ui.frame(*rig.app, {"Carry on without a show"});
     ui.frame(*rig.app);
-    EXPECT_TRUE(rig.app->windows().preflight_open) << "something is still to be asked";
+    EXPECT_TRUE(rig.app->main_windows_desk().windows().preflight_open) << "something is still to be asked";
     EXPECT_TRUE(ui.drawn.find("🩺 Preflight Checklist", "window"));
-    rig.app->windows().preflight_open = false;
+    rig.app->main_windows_desk().windows().preflight_open = false;
     for (int i = 0; i < 3; ++i) ui.frame(*rig.app);
-    EXPECT_FALSE(rig.app->windows().preflight_open) << "once in a run";
+    EXPECT_FALSE(rig.app->main_windows_desk().windows().preflight_open) << "once in a run";
 }
 
 // The header's "Allow all…" shows for two or more asking rows and waits while asks are queued.
@@ -258,7 +259,7 @@ TEST(PreflightWindow, TheMachineMenuMeasuresAndHasNoHistoryToForget) {
     auto settings = network_not_asked();
     settings.local_network_asked = true;
     Preflight p(settings);
-    p.rig.app->windows().preflight_open = true;
+    p.rig.app->main_windows_desk().windows().preflight_open = true;
     p.frame();
     ASSERT_TRUE(p.ui.drawn.find("Machine ▾", "button"));
     EXPECT_TRUE(p.ui.drawn.find("Machine ▾", "button")->enabled);
@@ -274,7 +275,7 @@ TEST(PreflightWindow, TheMachineMenuMeasuresAndHasNoHistoryToForget) {
             return !p.rig.app->onboarding().busy_app_samples.empty();
         },
         std::chrono::seconds(20)));
-    p.rig.app->windows().preflight_open = false;
+    p.rig.app->main_windows_desk().windows().preflight_open = false;
     p.frame();
     EXPECT_TRUE(p.rig.app->onboarding().busy_app_samples.empty());
 }
@@ -333,7 +334,7 @@ TEST(PreflightWindow, TheMenuBarLightCountsTheRows) {
     auto settings = network_not_asked();
     settings.local_network_asked = true;
     Preflight p(settings);
-    p.rig.app->windows().start_screen_open = false;
+    p.rig.app->main_windows_desk().windows().start_screen_open = false;
     p.frame();
     const auto light = app::preflight_light(app::bar_counts(p.rig.app->quick_status_checks()));
     // The plugin not detected yet and the canvas not confirmed warn, whatever this disk holds.
@@ -348,7 +349,7 @@ TEST(PreflightWindow, TheMenuBarLightCountsTheRows) {
 // waits while OBS records.
 TEST(PreflightWindow, TheStreamingAndRecordingTabsOpenWithTheirButtons) {
     Preflight p(own_obs_network_asked());
-    p.rig.app->windows().preflight_open = true;
+    p.rig.app->main_windows_desk().windows().preflight_open = true;
     p.rig.app->onboarding().preflight_tab = app::PreflightTab::Streaming;
     p.frame();
     const auto* test = p.ui.drawn.find("Test upload", "button");
@@ -411,7 +412,7 @@ TEST(PreflightWindow, RestartOBSNowShowsOnlyWhileNewRecordingSettingsWait) {
     }
 
     Preflight p(own_obs_network_asked());
-    p.rig.app->windows().preflight_open = true;
+    p.rig.app->main_windows_desk().windows().preflight_open = true;
     p.rig.app->onboarding().preflight_tab = app::PreflightTab::Recording;
     p.rig.private_obs->pid = 4100;
     p.event(ui_event::RecordingSetup{{"x264"}, "Simple", "x264", "Stream"});
@@ -447,7 +448,7 @@ TEST(PreflightWindow, TheVideoTabReadsOBSsVideo) {
     auto settings = network_not_asked();
     settings.local_network_asked = true;
     Preflight p(settings);
-    p.rig.app->windows().preflight_open = true;
+    p.rig.app->main_windows_desk().windows().preflight_open = true;
     p.rig.app->onboarding().preflight_tab = app::PreflightTab::Video;
     p.frame();
     EXPECT_TRUE(p.ui.drawn.has("Loading…"));
@@ -473,7 +474,7 @@ TEST(PreflightWindow, TheVideoTabEditsAndAppliesOBSsVideo) {
     auto settings = network_not_asked();
     settings.local_network_asked = true;
     Preflight p(settings);
-    p.rig.app->windows().preflight_open = true;
+    p.rig.app->main_windows_desk().windows().preflight_open = true;
     p.rig.app->onboarding().preflight_tab = app::PreflightTab::Video;
     p.event(ui_event::VideoSettings{30000, 1001, 1920, 1080, 1280, 720});
     p.frame();
@@ -523,7 +524,7 @@ TEST(PreflightWindow, TheAudioTabSetsTheMeterDecayRate) {
     auto settings = network_not_asked();
     settings.local_network_asked = true;
     Preflight p(settings);
-    p.rig.app->windows().preflight_open = true;
+    p.rig.app->main_windows_desk().windows().preflight_open = true;
     p.rig.app->onboarding().preflight_tab = app::PreflightTab::Audio;
     p.frame();
     EXPECT_TRUE(p.ui.drawn.has("Meters"));
@@ -545,8 +546,8 @@ TEST(PreflightWindow, TheRecordingTabReadsOBSsRecordingSettings) {
     auto settings = network_not_asked();
     settings.local_network_asked = true;
     Preflight p(settings);
-    p.rig.app->windows().start_screen_open = false;  // its own "Change…" is not the tab's
-    p.rig.app->windows().preflight_open = true;
+    p.rig.app->main_windows_desk().windows().start_screen_open = false;  // its own "Change…" is not the tab's
+    p.rig.app->main_windows_desk().windows().preflight_open = true;
     p.rig.app->onboarding().preflight_tab = app::PreflightTab::Recording;
     p.frame();
     EXPECT_TRUE(p.ui.drawn.has("(unknown)"));

@@ -2,6 +2,7 @@
 // the box lists the issues until the chip opens it to every row, and opening a show reports its
 // unlevelled sound.
 #include "fakes.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "status_history.h"
 
@@ -31,8 +32,8 @@ struct PreshowOpen {
         ui.frame(*rig.app);
         rig.connect_now();
         ui.frame(*rig.app);
-        rig.app->windows().start_screen_open = false;
-        rig.app->windows().preshow_open = true;
+        rig.app->main_windows_desk().windows().start_screen_open = false;
+        rig.app->main_windows_desk().windows().preshow_open = true;
     }
     App& app() { return *rig.app; }
     void frame(std::set<std::string> press = {}) { ui.frame(*rig.app, std::move(press)); }
@@ -87,7 +88,7 @@ TEST(PreshowChecksWindow, TheChipShowsTheIssuesAndOpensToEveryRow) {
 
     p.frame({chip_text});
     p.frame();
-    EXPECT_TRUE(p.app().windows().preshow_checks_expanded);
+    EXPECT_TRUE(p.app().main_windows_desk().windows().preshow_checks_expanded);
     EXPECT_EQ(p.row("Media files resolve").first, "1 file");
     EXPECT_EQ(p.row("Program Out and Preview Out are up").first, "Program 0 dB · Preview 0 dB");
     EXPECT_EQ(p.ui.drawn.find(chip_text, "button")->hover, "Click to collapse");
@@ -146,7 +147,7 @@ TEST(PreshowChecksWindow, OpeningAShowSaysItsSoundIsNotLevelledAndTheWindowCount
 
     p.app().show_file_desk().open_show_checked(file);
     EXPECT_TRUE(status_said(p.app(), "⚠ Sound: 1 not levelled · Desk. Tools › Level the show's sound.", false));
-    p.app().windows().preshow_open = true;
+    p.app().main_windows_desk().windows().preshow_open = true;
     p.frame();
     const auto chip_text = p.chip(2, true);
     EXPECT_TRUE(p.ui.drawn.find(chip_text, "button")) << "the failed files and the sound warning";

@@ -2,6 +2,7 @@
 // still asked of OBS, Preview given back, the writer's answer on the status line; a TAKE, the
 // window's Cancel and a lost connection stop it; the File menu's two sheet items.
 #include "app/cues/cue_desk.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/cues/rundown_sheet_job.h"
 #include "app/staging/staging_desk.h"
 #include "fakes.h"
@@ -44,7 +45,7 @@ struct SheetRig : Rig {
         ui.frame(*app);
         connect_now();
         ui.frame(*app);
-        app->windows().start_screen_open = false;
+        app->main_windows_desk().windows().start_screen_open = false;
         // The Preflight window that then asks for the local network, opened before any menu.
         ui.frame(*app);
         std::vector<app::Layer> rows(2);

@@ -2,6 +2,8 @@
 // the tab shows the controller switched off with every transport control unheard, and its check
 // box stores the setting at once and starts the search for the surface.
 #include "fakes.h"
+#include "app/main_windows/main_windows_desk.h"
+#include "app/settings_window/settings_window_desk.h"
 #include "headless.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +16,7 @@ TEST(SettingsMidiTab, OpensFromTheFileMenuAndSwitchesTheSurfaceOnAndOff) {
     ui.frame(*rig.app);
     rig.connect_now();
     ui.frame(*rig.app);
-    rig.app->windows().start_screen_open = false;
+    rig.app->main_windows_desk().windows().start_screen_open = false;
     // The Preflight window that then asks for the local network, opened before the menu.
     ui.frame(*rig.app);
     // An open menu stays open while the pointer is on the bar.
@@ -23,7 +25,7 @@ TEST(SettingsMidiTab, OpensFromTheFileMenuAndSwitchesTheSurfaceOnAndOff) {
     ui.frame(*rig.app);
     ui.frame(*rig.app, {"⚙ Settings…"});
     ImGui::GetIO().MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
-    ASSERT_TRUE(rig.app->windows().settings_open);
+    ASSERT_TRUE(rig.app->settings_window_desk().settings_open);
     ui.frame(*rig.app);
     for (const char* tab : {"Basic", "Advanced", "🩺 Diagnostics", "MIDI"}) EXPECT_TRUE(ui.drawn.find(tab, "selectable")) << tab;
     EXPECT_FALSE(ui.drawn.has("MIDI control (Korg nanoKONTROL2):"));
@@ -56,5 +58,5 @@ TEST(SettingsMidiTab, OpensFromTheFileMenuAndSwitchesTheSurfaceOnAndOff) {
     EXPECT_TRUE(ui.drawn.has("Disabled"));
 
     ui.frame(*rig.app, {"Cancel"});
-    EXPECT_FALSE(rig.app->windows().settings_open);
+    EXPECT_FALSE(rig.app->settings_window_desk().settings_open);
 }

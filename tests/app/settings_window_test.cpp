@@ -2,6 +2,8 @@
 // "Save" stores, and the media folder's "Browse…" through the folder picker and the folder
 // change's confirmation or refusal.
 #include "app/onboarding/onboarding.h"
+#include "app/main_windows/main_windows_desk.h"
+#include "app/settings_window/settings_window_desk.h"
 #include "fakes.h"
 #include "headless.h"
 #include "picker_stub.h"
@@ -23,9 +25,9 @@ void open_settings(Headless& ui, Rig& rig, std::uint8_t tab) {
     ui.frame(*rig.app);
     rig.connect_now();
     ui.frame(*rig.app);
-    rig.app->windows().start_screen_open = false;
-    rig.app->open_settings_window();
-    rig.app->windows().settings_tab = tab;
+    rig.app->main_windows_desk().windows().start_screen_open = false;
+    rig.app->settings_window_desk().open_settings_window();
+    rig.app->settings_window_desk().settings_tab = tab;
     ui.frame(*rig.app);
 }
 
@@ -43,25 +45,25 @@ TEST(SettingsWindow, FileMenuAndTheLibraryOpenTheSameWindow) {
     ui.frame(*rig.app);
     rig.connect_now();
     ui.frame(*rig.app);
-    rig.app->windows().start_screen_open = false;
+    rig.app->main_windows_desk().windows().start_screen_open = false;
     rig.app->edit_settings().media_folder.reset();  // the first run's folders made one
     ui.frame(*rig.app);
     ASSERT_TRUE(ui.drawn.find("Open Settings…", "button")) << "the Library without a media folder";
     ui.frame(*rig.app, {"Open Settings…"});
-    EXPECT_TRUE(rig.app->windows().settings_open);
+    EXPECT_TRUE(rig.app->settings_window_desk().settings_open);
     ui.frame(*rig.app);
     EXPECT_TRUE(ui.drawn.find("Settings", "window"));
     EXPECT_TRUE(ui.drawn.has("Video tools (ffmpeg):")) << "the Basic tab is drawn";
     let_media_scan_end([&] { ui.frame(*rig.app); }, ui.drawn);
     ui.frame(*rig.app, {"Cancel"});
-    EXPECT_FALSE(rig.app->windows().settings_open);
+    EXPECT_FALSE(rig.app->settings_window_desk().settings_open);
 
     ImGui::GetIO().MousePos = ImVec2(60, 8);
     ui.frame(*rig.app, {"File"});
     ui.frame(*rig.app);
     ui.frame(*rig.app, {"⚙ Settings…"});
     ImGui::GetIO().MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
-    EXPECT_TRUE(rig.app->windows().settings_open);
+    EXPECT_TRUE(rig.app->settings_window_desk().settings_open);
     ui.frame(*rig.app);
     EXPECT_TRUE(ui.drawn.find("Settings", "window"));
     EXPECT_FALSE(any_status_says(*rig.app, "not available"));
@@ -93,8 +95,8 @@ TEST(SettingsWindow, PendingValuesReachTheSettingsOnlyThroughSave) {
     EXPECT_FALSE(rig.app->settings().use_media_library_for_recordings);
 
     // Opened again, the fields show the stored values; Save stores the trimmed texts.
-    rig.app->open_settings_window();
-    rig.app->windows().settings_tab = 1;
+    rig.app->settings_window_desk().open_settings_window();
+    rig.app->settings_window_desk().settings_tab = 1;
     ui.frame(*rig.app);
     EXPECT_EQ(ui.drawn.find("ffmpeg-path", "field")->value, "/usr/bin/ffmpeg");
     ui.drawn.type = {{"ffmpeg-path", "  /opt/ff/ffmpeg  "}};
@@ -102,7 +104,7 @@ TEST(SettingsWindow, PendingValuesReachTheSettingsOnlyThroughSave) {
     ui.drawn.type = {{"api-token", "hf_secret"}};
     ui.frame(*rig.app);
     ui.frame(*rig.app, {"Save"});
-    EXPECT_FALSE(rig.app->windows().settings_open);
+    EXPECT_FALSE(rig.app->settings_window_desk().settings_open);
     EXPECT_EQ(rig.app->settings().ffmpeg_path, "/opt/ff/ffmpeg");
     EXPECT_EQ(rig.app->settings().hf_api_token, "hf_secret");
     EXPECT_EQ(rig.keyring.items["hf_api_token"], "hf_secret");
@@ -151,7 +153,7 @@ TEST(SettingsWindow, BrowseStartsInTheNewestEarlierPlaceThatStillExists) {
     Rig rig(stored);
     open_settings(ui, rig, 1);
     ui.frame(*rig.app, {"Browse…"});
-    ASSERT_TRUE(ui.frames_until(*rig.app, [&] { return fs::exists(picker.bin / "asked") && !rig.app->place_pick_open(); },
+    ASSERT_TRUE(ui.frames_until(*rig.app, [&] { return fs::exists(picker.bin / "asked") && !rig.app->main_windows_desk().place_pick_open(); },
                                 std::chrono::seconds(20)));
     const auto asked = picker.asked();
     EXPECT_NE(asked.find("--filename=" + (root / "old").string() + "/\n"), std::string::npos) << asked;

@@ -2,6 +2,7 @@
 // a new show, "💾 Save Show As…" (the welcome show's Save, the close dialog's "Save and close"),
 // "Clear this show's content?" and "✓ Show created".
 #include "fakes.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "status_history.h"
 
@@ -35,7 +36,7 @@ struct Desk {
         ui.frame(*rig.app);
         rig.connect_now();
         ui.frame(*rig.app);
-        rig.app->windows().start_screen_open = false;
+        rig.app->main_windows_desk().windows().start_screen_open = false;
     }
     App& app() { return *rig.app; }
     void frame(std::set<std::string> press = {}) { ui.frame(*rig.app, std::move(press)); }
@@ -66,8 +67,8 @@ struct Desk {
     bool shows_window(const std::string& title) const { return ui.drawn.find(title, "window") != nullptr; }
     // Opens the Pre-show window and presses Open on the listed show of this name.
     void open_from_preshow(const std::string& name, const std::string& button) {
-        app().windows().listed_shows = app().show_file_desk().saved_shows();
-        app().windows().preshow_open = true;
+        app().main_windows_desk().windows().listed_shows = app().show_file_desk().saved_shows();
+        app().main_windows_desk().windows().preshow_open = true;
         frame({name});
         frame({button});
     }
@@ -150,8 +151,8 @@ TEST(UnsavedChanges, SaveChangesOnTheSameShowSavesWithoutReopening) {
     d.open_from_preshow("A", "Reopen A");
     d.frame({"Save changes"});
     EXPECT_FALSE(d.app().show_file_desk().show_has_unsaved_changes());
-    EXPECT_FALSE(d.app().windows().preshow_open);
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(d.app().windows().pending_show_action));
+    EXPECT_FALSE(d.app().main_windows_desk().windows().preshow_open);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(d.app().main_windows_desk().windows().pending_show_action));
     EXPECT_FALSE(status_said(d.app(), "Opened show \"A\" (1 shot)")) << "not reopened";
     EXPECT_EQ(d.shots(), 1u);
 }
@@ -165,11 +166,11 @@ TEST(UnsavedChanges, ANewEmptyShowWaitsAndCancelBringsTheFormBack) {
     d.frame({"Create show"});
     d.frame();
     ASSERT_TRUE(d.shows_window("Unsaved changes"));
-    EXPECT_FALSE(d.app().windows().show_form);
+    EXPECT_FALSE(d.app().main_windows_desk().windows().show_form);
     EXPECT_FALSE(fs::exists(d.shows() / "Evening.json"));
     d.press_dialog_cancel();
-    ASSERT_TRUE(d.app().windows().show_form);
-    EXPECT_EQ(d.app().windows().show_form->name, "Evening") << "everything typed comes back";
+    ASSERT_TRUE(d.app().main_windows_desk().windows().show_form);
+    EXPECT_EQ(d.app().main_windows_desk().windows().show_form->name, "Evening") << "everything typed comes back";
     // "Don't save" creates it, empty.
     d.frame({"Create show"});
     d.frame({"Don't save"});
@@ -179,7 +180,7 @@ TEST(UnsavedChanges, ANewEmptyShowWaitsAndCancelBringsTheFormBack) {
     EXPECT_TRUE(d.shows_window("✓ Show created"));
     EXPECT_TRUE(d.ui.drawn.find("Starts empty.", "text"));
     d.frame({"🔨 Build the rundown"});
-    EXPECT_FALSE(d.app().windows().show_created);
+    EXPECT_FALSE(d.app().main_windows_desk().windows().show_created);
 }
 
 TEST(SaveShowAs, TheWelcomeShowsSaveAsksForANameAndKeepsItInTheShowsFolder) {
@@ -286,7 +287,7 @@ TEST(ClearContent, CountsAndPluralsAndStartNewShow) {
     ASSERT_TRUE(d.shows_window("Clear this show's content?"));
     d.frame({"Start New Show"});
     EXPECT_EQ(d.shots(), 0u);
-    EXPECT_FALSE(d.app().windows().clear_content_open);
+    EXPECT_FALSE(d.app().main_windows_desk().windows().clear_content_open);
 }
 
 }  // namespace
@@ -300,8 +301,8 @@ TEST(PreshowCalendar, TheDayPanelAndTheListOpenAShowThroughTheirMenus) {
     d.frame();
     d.frame({"Create show"});
     ASSERT_TRUE(fs::exists(d.shows() / "Solo.json"));
-    d.app().windows().listed_shows = d.app().show_file_desk().saved_shows();
-    d.app().windows().preshow_open = true;
+    d.app().main_windows_desk().windows().listed_shows = d.app().show_file_desk().saved_shows();
+    d.app().main_windows_desk().windows().preshow_open = true;
     d.frame();
     const auto today = app::today_local();
     const auto* cell = d.ui.drawn.find(std::to_string(today.day), "day");
@@ -321,7 +322,7 @@ TEST(PreshowCalendar, TheDayPanelAndTheListOpenAShowThroughTheirMenus) {
     EXPECT_TRUE(status_said(d.app(), "Opened show \"Solo\" (0 shots)", false));
 
     // In the list a double click opens it too; a search that matches nothing says so.
-    d.app().windows().preshow_open = true;
+    d.app().main_windows_desk().windows().preshow_open = true;
     d.frame({"☰ List"});
     d.frame({"All"});
     d.frame();
@@ -340,8 +341,8 @@ TEST(PreshowCalendar, TheDayPanelAndTheListOpenAShowThroughTheirMenus) {
     d.frame();
     d.ui.drawn.double_press.insert("Solo");
     d.frame();
-    EXPECT_EQ(d.app().windows().preshow_selected, std::optional<std::size_t>(0));
-    EXPECT_FALSE(d.app().windows().preshow_open) << "opened, so the window closed";
+    EXPECT_EQ(d.app().main_windows_desk().windows().preshow_selected, std::optional<std::size_t>(0));
+    EXPECT_FALSE(d.app().main_windows_desk().windows().preshow_open) << "opened, so the window closed";
 }
 
 }  // namespace
@@ -350,20 +351,20 @@ namespace {
 
 TEST(PreshowCalendar, MonthArrowsTodayAndAPickedDay) {
     Desk d;
-    d.app().windows().preshow_open = true;
+    d.app().main_windows_desk().windows().preshow_open = true;
     d.frame();
     EXPECT_FALSE(d.ui.drawn.find("Today", "button")) << "the current month needs no way back";
     d.frame({"▶"});
     d.frame();
     ASSERT_TRUE(d.ui.drawn.find("Today", "button"));
-    EXPECT_EQ(d.app().windows().preshow_month_offset, 1);
+    EXPECT_EQ(d.app().main_windows_desk().windows().preshow_month_offset, 1);
     EXPECT_TRUE(d.ui.drawn.find("1", "day")->selected) << "a month without shows looks at its 1st";
     d.frame({"15"});
     d.frame();
     EXPECT_TRUE(d.ui.drawn.find("15", "day")->selected) << "a picked day";
     d.frame({"Today"});
     d.frame();
-    EXPECT_EQ(d.app().windows().preshow_month_offset, 0);
+    EXPECT_EQ(d.app().main_windows_desk().windows().preshow_month_offset, 0);
     EXPECT_FALSE(d.ui.drawn.find("Today", "button"));
     EXPECT_TRUE(d.ui.drawn.find("Nothing scheduled yet. A show is one broadcast — its shots, its layout, its guest "
                                 "room and its regulars, saved together.",
@@ -375,7 +376,7 @@ TEST(PreshowCalendar, MonthArrowsTodayAndAPickedDay) {
 namespace {
 
 std::optional<std::size_t> listed_index(App& app, const std::string& name) {
-    const auto& listed = app.windows().listed_shows;
+    const auto& listed = app.main_windows_desk().windows().listed_shows;
     for (std::size_t i = 0; i < listed.size(); ++i)
         if (listed[i].name == name) return i;
     return std::nullopt;
@@ -390,7 +391,7 @@ TEST(PreshowSelectedShow, TheOpenShowIsSelectedWithItsStartTimeAndItsFileIsPrevi
     record.recurrence = show_format::Recurrence{};
     record.recurrence->start_minute = 20 * 60 + 30;
     ASSERT_TRUE(show_format::save(record, d.shows() / "Late.json"));
-    auto& w = d.app().windows();
+    auto& w = d.app().main_windows_desk().windows();
     // One listed show and no last show: that one.
     w.listed_shows = d.app().show_file_desk().saved_shows();
     d.app().select_listed_show();

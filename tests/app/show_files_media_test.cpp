@@ -3,6 +3,7 @@
 // older file's room password moved to the keyring, another computer's room asked about, and a
 // recovery file that can't be read kept aside.
 #include "fakes.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "headless.h"
 #include "status_history.h"
@@ -383,9 +384,9 @@ TEST(ShowMediaOnTheApp, MissingMediaPutsAShotBackOnItsOriginal) {
     ASSERT_EQ(app.show_file_desk().show_file().missing_media.size(), 2u);
 
     Headless ui;
-    app.windows().start_screen_open = false;
+    app.main_windows_desk().windows().start_screen_open = false;
     ui.frame(app);
-    ASSERT_TRUE(app.windows().missing_media_open) << "a show opened with missing files shows them";
+    ASSERT_TRUE(app.main_windows_desk().windows().missing_media_open) << "a show opened with missing files shows them";
     EXPECT_TRUE(ui.drawn.has(std::string(app.show().layers.front().name_text()) + " — Cut"));
     EXPECT_TRUE(ui.drawn.has("No original to fall back on — repoint or re-add this shot from the Library."));
     const auto* restore = ui.drawn.find("↺ Use the original", "button");
@@ -406,7 +407,7 @@ TEST(ShowMediaOnTheApp, MissingMediaPutsAShotBackOnItsOriginal) {
     EXPECT_EQ(app.show_file_desk().show_file().missing_media[0].shot_name, "Gone");
     ui.frame(app);
     EXPECT_FALSE(ui.drawn.find("↺ Use the original", "button"));
-    EXPECT_TRUE(app.windows().missing_media_open);
+    EXPECT_TRUE(app.main_windows_desk().windows().missing_media_open);
 }
 
 // The list names its shots: a shot moved since the list was made is still the one restored, and
@@ -427,7 +428,7 @@ TEST(ShowMediaOnTheApp, MissingMediaRestoresTheShotItListedAfterAMove) {
     shots.insert(shots.begin(), front);
 
     Headless ui;
-    app.windows().start_screen_open = false;
+    app.main_windows_desk().windows().start_screen_open = false;
     ui.frame(app);
     ui.frame(app, {"↺ Use the original"});
     EXPECT_EQ(shots[0].name, "Front");

@@ -2,6 +2,7 @@
 // a cue on air and the next in Preview, the rundown menu's new rundown, and a cue's properties
 // row whose Background audio "Off" lets its TAKE silence the song on air.
 #include "app/cues/cue_desk.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/staging/staging_desk.h"
 #include "fakes.h"
 
@@ -23,7 +24,7 @@ struct ShowRig : Rig {
         ui.frame(*app);
         connect_now();
         ui.frame(*app);
-        app->windows().start_screen_open = false;
+        app->main_windows_desk().windows().start_screen_open = false;
         std::vector<app::Layer> rows(2);
         rows[0].name = "Camera";
         rows[1].name = "AUDIO";

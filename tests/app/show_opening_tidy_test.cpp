@@ -3,6 +3,7 @@
 // a camera using the input an earlier run left live, the media folder moving with a renamed
 // show, and display names following copied media.
 #include "fakes.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "intake_rig.h"
 #include "status_history.h"
@@ -178,7 +179,7 @@ TEST(ShowRename, TheMediaFolderOfAShowThatIsntOpenMovesWithIt) {
     EXPECT_FALSE(fs::exists(r.media() / "Morning"));
     EXPECT_EQ(files::read(r.media() / "Breakfast" / "clip.mov").value(), "frames");
     EXPECT_EQ(files::read(r.media() / "Breakfast" / "sub" / "logo.png").value(), "pixels");
-    EXPECT_FALSE(r.rig.app->windows().show_form);
+    EXPECT_FALSE(r.rig.app->main_windows_desk().windows().show_form);
 }
 
 TEST(ShowRename, AMediaFolderWithFilesUnderTheNewNameRefusesTheRename) {
@@ -192,8 +193,8 @@ TEST(ShowRename, AMediaFolderWithFilesUnderTheNewNameRefusesTheRename) {
                                 (r.media() / "Breakfast").string() +
                                 "). Move or rename that folder first, or pick another name.",
                             true));
-    ASSERT_TRUE(r.rig.app->windows().show_form) << "the form stays open with its values";
-    EXPECT_EQ(r.rig.app->windows().show_form->name, "Breakfast");
+    ASSERT_TRUE(r.rig.app->main_windows_desk().windows().show_form) << "the form stays open with its values";
+    EXPECT_EQ(r.rig.app->main_windows_desk().windows().show_form->name, "Breakfast");
     EXPECT_TRUE(fs::exists(r.shows() / "Morning.json"));
     EXPECT_FALSE(fs::exists(r.shows() / "Breakfast.json"));
     EXPECT_EQ(files::read(r.media() / "Morning" / "clip.mov").value(), "frames");

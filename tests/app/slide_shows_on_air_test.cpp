@@ -1,6 +1,7 @@
 // Slide shows on air in the running App: a show that ends in standby clears its row once its
 // last slide's time is up, or holds the slide while something else waits in Preview.
 #include "intake_rig.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "status_history.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ struct SlidesOnAir : IntakeRig {
     app::ShotId slides;
     app::ShotId other;
     SlidesOnAir() {
-        app->windows().start_screen_open = false;
+        app->main_windows_desk().windows().start_screen_open = false;
         std::vector<app::Layer> rows(1);
         rows[0].name = "Pictures";
         set_rows_with_shots(std::move(rows));

@@ -2,6 +2,7 @@
 // back by Quick Status and the Machine menu; the encode figure is measured over the statistics'
 // window; the plugin's steadiness is taken in; an unreadable history is kept aside at start.
 #include "fakes.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "intake_rig.h"
 #include "status_history.h"
 
@@ -207,7 +208,7 @@ TEST(StreamHealthIntake, TestUploadMeasuresAgainstTheEndpointItIsGiven) {
     Rig rig(settings);
     ui.frame(*rig.app);
     rig.connect_now();
-    rig.app->windows().preflight_open = true;
+    rig.app->main_windows_desk().windows().preflight_open = true;
     rig.app->onboarding().preflight_tab = app::PreflightTab::Streaming;
     ui.frame(*rig.app);
     ui.frame(*rig.app, {"Test upload"});
@@ -249,7 +250,7 @@ TEST(StreamHealthIntake, TheMachineCardAdvisesAndLeavesAStreamOut) {
     ui.frame(*rig.app);
     rig.connect_now();
     rig.obs->news.push_back(app::obs_news::Event{obs::UiEvent{ui_event::VideoSettings{60, 1, 1920, 1080, 1920, 1080}}});
-    rig.app->windows().preflight_open = true;
+    rig.app->main_windows_desk().windows().preflight_open = true;
     rig.app->onboarding().preflight_tab = app::PreflightTab::QuickStatus;
     ui.frame(*rig.app);
     ui.frame(*rig.app);

@@ -2,6 +2,7 @@
 // tour's start on "rec.started", the side dock's areas as rectangles, the rows panel's counts in
 // the tally and the show structure in the Preflight window.
 #include "app/build/build_desk.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/build/saved_layouts.h"
 #include "app/cues/cue_cards.h"
@@ -72,7 +73,7 @@ TEST(TourFrame, TutorialConnectsThenStartsTheTourOnItsMarker) {
 
     rig.connect_now();
     ui.frame(*rig.app);
-    ASSERT_TRUE(rig.app->windows().start_screen_open);
+    ASSERT_TRUE(rig.app->main_windows_desk().windows().start_screen_open);
     ui.frame(*rig.app);
     ui.frame(*rig.app);
     const auto events = events_of(log);
@@ -226,7 +227,7 @@ TEST(TourFrame, ATourOnItsOwnScreensOffersPreviewsLayoutAreasInShow) {
     Headless ui;
     Rig rig;
     connect(ui, rig);
-    rig.app->windows().start_screen_open = false;  // nothing over Preview
+    rig.app->main_windows_desk().windows().start_screen_open = false;  // nothing over Preview
     auto& show = rig.app->show();
     auto shot = app::Shot::make("Slide", show::SourceType::Title, "");
     shot.box_label = "SLIDE";
@@ -400,7 +401,7 @@ TEST(TourFrame, PreflightShowsTheShowStructure) {
     rig.connect_now();
     ui.frame(*rig.app);
     rig.app->show().layers.at(0).shots.push_back(app::Shot::make("Host cam", show::SourceType::Camera, "cam"));
-    rig.app->windows().preflight_open = true;
+    rig.app->main_windows_desk().windows().preflight_open = true;
     ui.frame(*rig.app);
     EXPECT_TRUE(ui.drawn.has("SHOW STRUCTURE"));
     EXPECT_TRUE(ui.drawn.has("No show open · no guest layout applied"));

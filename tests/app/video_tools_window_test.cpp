@@ -2,6 +2,8 @@
 // without a pinned ffmpeg says so in the window and on the status line, and tools on the search
 // path that run are taken without a download.
 #include "fakes.h"
+#include "app/main_windows/main_windows_desk.h"
+#include "app/settings_window/settings_window_desk.h"
 #include "status_history.h"
 #include "support/temp_dir.h"
 
@@ -19,8 +21,8 @@ void open_video_tools(Rig& rig, Headless& ui) {
     ui.frame(app);
     rig.connect_now();
     ui.frame(app);
-    app.windows().start_screen_open = false;
-    app.windows().video_tools_open = true;
+    app.main_windows_desk().windows().start_screen_open = false;
+    app.settings_window_desk().video_tools_open = true;
     ui.frame(app);
 }
 
@@ -41,9 +43,9 @@ TEST(VideoToolsWindow, ABuildWithoutAPinnedDownloadSaysSoAndOffersTheManualWays)
     EXPECT_TRUE(ui.drawn.find("Open manual install page", "button"));
     EXPECT_TRUE(ui.drawn.find("Show me where to put it", "button"));
     EXPECT_TRUE(ui.drawn.find("Download Video Tools", "button")) << "offered again";
-    EXPECT_TRUE(app.windows().video_tools_open) << "a failure leaves the window open";
+    EXPECT_TRUE(app.settings_window_desk().video_tools_open) << "a failure leaves the window open";
     // The Settings window's Basic tab shows the same failure.
-    EXPECT_EQ(app.windows().settings_window.ffmpeg_download_failure, failure);
+    EXPECT_EQ(app.settings_window_desk().settings_window.ffmpeg_download_failure, failure);
 }
 
 TEST(VideoToolsWindow, ToolsOnTheSearchPathThatRunAreTakenAndTheWindowCloses) {
@@ -58,9 +60,9 @@ TEST(VideoToolsWindow, ToolsOnTheSearchPathThatRunAreTakenAndTheWindowCloses) {
     }
     test_support::ScopedEnv path("PATH", tools.path().string() + ":/usr/bin:/bin");
     ui.frame(app, {"Download Video Tools"});
-    ASSERT_TRUE(ui.frames_until(app, [&] { return !app.windows().video_tools_open; }, std::chrono::seconds(30)));
+    ASSERT_TRUE(ui.frames_until(app, [&] { return !app.settings_window_desk().video_tools_open; }, std::chrono::seconds(30)));
     EXPECT_TRUE(status_said(app, "Video tools downloaded successfully.", false));
-    EXPECT_FALSE(app.windows().settings_window.ffmpeg_download_failure);
+    EXPECT_FALSE(app.settings_window_desk().settings_window.ffmpeg_download_failure);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // OBS while it runs in Preview.
 #include "app/library/library_desk.h"
 #include "app/library/media_library.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/titles/title_tabs.h"
 #include "app_on_obs.h"
 #include "support/eventually.h"
@@ -35,7 +36,7 @@ protected:
         settings_file.save(settings);
         AppOnObs::SetUp();
         if (HasFatalFailure()) return;
-        app->windows().start_screen_open = false;
+        app->main_windows_desk().windows().start_screen_open = false;
         app->set_build_mode(true);
         ASSERT_TRUE(frames_until([&] { return ui.drawn.has("Full screen"); })) << "the cue's picture chooser";
     }

@@ -2,6 +2,7 @@
 // companion plugin: OBS can't make the filter, so the failure is said once and asked again; a
 // picture that is no absolute path to a file is refused before anything is sent.
 #include "app_on_obs.h"
+#include "app/settings_window/settings_window_desk.h"
 #include "support/build_paths.h"
 
 namespace app_obs_test {
@@ -17,8 +18,8 @@ std::size_t statuses_saying(const App& app, std::string_view words) {
 class MarkOnObs : public AppOnObs {
 protected:
     void save_mark_picture(const std::string& typed) {
-        app->open_settings_window();
-        app->windows().settings_tab = 1;  // Advanced
+        app->settings_window_desk().open_settings_window();
+        app->settings_window_desk().settings_tab = 1;  // Advanced
         frame();
         ui.drawn.type = {{"mark-picture", typed}};
         frame();

@@ -3,6 +3,7 @@
 // its stream bitrate, the folder it records to), and the browser render test tells the truth
 // about an OBS that has no browser source at all: Korvane's own windows show the pages.
 #include "app_on_private_obs.h"
+#include "app/main_windows/main_windows_desk.h"
 
 #include "app/onboarding/onboarding.h"
 #include "vdo_ninja/render_probe.h"
@@ -71,7 +72,7 @@ TEST(QuickStatusOnPrivateObs, RowsReadWhatKorvanesObsSays) {
 
     // Debian's OBS has no browser source: the render test's page shows in Korvane's own window,
     // which OBS captures.
-    app.windows().preflight_open = true;
+    app.main_windows_desk().windows().preflight_open = true;
     ASSERT_TRUE(korvane.frames_until([&] { return app.onboarding().check_facts.render_probe_result.has_value(); }, 60s));
     const auto row = quick_status_row(app, "Browser sources render");
     EXPECT_TRUE(row.starts_with(std::string("✓ In Korvane's windows — ") + obs::page_host_verdict)) << row;

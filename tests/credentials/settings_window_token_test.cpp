@@ -1,6 +1,8 @@
 // The image service's token typed into the Settings window's Advanced tab and saved: kept in the
 // real keyring, never in settings.json; Cancel leaves the keyring as it was.
 #include "app/fakes.h"
+#include "app/main_windows/main_windows_desk.h"
+#include "app/settings_window/settings_window_desk.h"
 #include "platform/credentials.h"
 #include "process/child_process.h"
 #include "settings/settings_file.h"
@@ -26,9 +28,9 @@ TEST(SettingsWindowToken, SaveKeepsTheTokenInTheKeyringAndCancelLeavesIt) {
     ui.frame(*rig.app);
     rig.connect_now();
     ui.frame(*rig.app);
-    rig.app->windows().start_screen_open = false;
-    rig.app->open_settings_window();
-    rig.app->windows().settings_tab = 1;
+    rig.app->main_windows_desk().windows().start_screen_open = false;
+    rig.app->settings_window_desk().open_settings_window();
+    rig.app->settings_window_desk().settings_tab = 1;
     ui.frame(*rig.app);
 
     ui.drawn.type = {{"api-token", "hf_window_token"}};
@@ -36,7 +38,7 @@ TEST(SettingsWindowToken, SaveKeepsTheTokenInTheKeyringAndCancelLeavesIt) {
     ui.frame(*rig.app, {"Cancel"});
     EXPECT_EQ(keyring_token(), "");
 
-    rig.app->open_settings_window();
+    rig.app->settings_window_desk().open_settings_window();
     ui.frame(*rig.app);
     ui.drawn.type = {{"api-token", "  hf_window_token "}};
     ui.frame(*rig.app);

@@ -4,6 +4,7 @@
 // dismisses each prompt, and the App tells what became of the key and streams with it. The settings'
 // credentials are saved beside the caller on the same keyring.
 #include "../app_obs/app_on_obs.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/keyring_jobs.h"
 #include "app/onboarding/onboarding.h"
 #include "app/texts.h"
@@ -249,7 +250,7 @@ TEST_F(KeyringThatPrompts, TheWindowKeepsDrawingWhileASaveAndAStartStreamWaitFor
     const std::string key = "typed-key-5d2e";
     // A key typed and saved in Preflight's streaming tab: a locked keyring has to prompt before it
     // takes a new item, and waits.
-    app->windows().preflight_open = true;
+    app->main_windows_desk().windows().preflight_open = true;
     app->onboarding().preflight_tab = app::PreflightTab::Streaming;
     timed_frame();
     timed_frame({"Local"});

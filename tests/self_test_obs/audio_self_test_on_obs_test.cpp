@@ -3,6 +3,7 @@
 // Program, hears it through the plugin's meters and removes both again; closing the window
 // during a test removes them too, and a layer the operator filled is not taken away.
 #include "app_obs/app_on_obs.h"
+#include "app/main_windows/main_windows_desk.h"
 
 #include "app/onboarding/audio_self_test.h"
 #include "app/onboarding/onboarding.h"
@@ -26,7 +27,7 @@ protected:
     void open_preview_audio_tab() {
         // The plugin's first level report (its heartbeat comes every second) tells it meters.
         ASSERT_TRUE(frames_until([&] { return app->level_reports().companion_answered; }));
-        app->windows().preflight_open = true;
+        app->main_windows_desk().windows().preflight_open = true;
         app->onboarding().preflight_tab = app::PreflightTab::PreviewAudio;
         frame();
     }
@@ -92,7 +93,7 @@ TEST_F(SelfTestOnObs, ClosingTheWindowEndsTheTestAndRemovesItsLayer) {
     ASSERT_TRUE(test());
     const std::string input = test()->test_input;
     ASSERT_TRUE(frames_until([&] { return test()->phase >= app::SelfTestPhase::WaitLevel; }));
-    app->windows().preflight_open = false;
+    app->main_windows_desk().windows().preflight_open = false;
     frame();
     EXPECT_FALSE(test());
     EXPECT_FALSE(test_row());

@@ -9,6 +9,7 @@
 #include "status_printer.h"
 
 #include "app/app.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/cues/cue_desk.h"
 #include "app/cues/rundown_names.h"
@@ -145,7 +146,7 @@ public:
             else if (step.action == "save") app.show_file_desk().save_show(), ui_pending_ = true;
             else if (step.action == "selftest") {
                 // Monitors › Preflight Checklist… on its Preview Audio tab, then ▶ Run Test.
-                app.windows().preflight_open = true;
+                app.main_windows_desk().windows().preflight_open = true;
                 app.onboarding().preflight_tab = app::PreflightTab::PreviewAudio;
                 drawn_.press.insert(app::self_test_texts::run_test);
                 ui_pending_ = true;
@@ -532,7 +533,7 @@ DevCommand app_command(
                 std::printf("close dialog: press %s\n", close);
                 drawn.press.insert(close);
                 frame();
-                if (!app.close_state().confirmed) {
+                if (!app.main_windows_desk().close_state().confirmed) {
                     std::fprintf(stderr, "app: the close dialog didn't close the App\n");
                     failed = true;
                 }

@@ -8,6 +8,7 @@
 #include "ui_panels.h"
 
 #include "app/app.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/harness/panel_runner.h"
 #include "app/keyring_jobs.h"
 #include "geometry_args.h"
@@ -79,7 +80,7 @@ int ui_destinations(const std::vector<std::string>& args) {
     services.reachability_targets.clear();
     if (fixture.file) services.settings_file = fixture.file.get();
     App app({}, std::move(services));
-    app.windows().start_screen_open = false;
+    app.main_windows_desk().windows().start_screen_open = false;
     if (opts->flag("--live")) app.going_live().stream_active = true;
     std::size_t seen = app.status().history.size();
     auto print_status = [&] {

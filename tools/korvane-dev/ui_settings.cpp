@@ -5,6 +5,8 @@
 #include "ui_panels.h"
 
 #include "app/app.h"
+#include "app/main_windows/main_windows_desk.h"
+#include "app/settings_window/settings_window_desk.h"
 #include "app/harness/panel_runner.h"
 #include "app/keyring_jobs.h"
 #include "geometry_args.h"
@@ -37,8 +39,8 @@ std::unique_ptr<App> settings_window_app() {
     // The saved credentials come from the keyring off the frame; this window shows them once read.
     app->keyring().settle(std::chrono::steady_clock::now() + std::chrono::seconds(30));
     app->keyring_answers();
-    app->windows().start_screen_open = false;
-    app->open_settings_window();
+    app->main_windows_desk().windows().start_screen_open = false;
+    app->settings_window_desk().open_settings_window();
     return app;
 }
 
@@ -64,11 +66,11 @@ int ui_settings(const std::vector<std::string>& args) {
     }
     auto app_owned = settings_window_app();
     App& app = *app_owned;
-    if (tab) app.windows().settings_tab = *tab;
+    if (tab) app.settings_window_desk().settings_tab = *tab;
     std::size_t seen = app.status().history.size();
 
     app::ui::Recorder drawn;
-    auto body = [&] { app.settings_window_frame(); };
+    auto body = [&] { app.settings_window_desk().settings_window_frame(); };
     runner.frame(body, drawn);
     for (const auto& [name, value] : opts->values) {
         if (name == "--press") {
@@ -81,7 +83,7 @@ int ui_settings(const std::vector<std::string>& args) {
             fmt::print("pressed {}\n", value);
             // A picker runs beside the frame; its answer is taken in a later frame.
             const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-            while (app.place_pick_open() && std::chrono::steady_clock::now() < until) {
+            while (app.main_windows_desk().place_pick_open() && std::chrono::steady_clock::now() < until) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
                 runner.frame(body, drawn);
             }
@@ -101,7 +103,7 @@ int ui_settings(const std::vector<std::string>& args) {
     }
     runner.frame(body, drawn);
     print_new_status(app, seen);
-    if (!app.windows().settings_open) fmt::print("window closed\n");
+    if (!app.settings_window_desk().settings_open) fmt::print("window closed\n");
     if (opts->flag("--dump"))
         for (const auto& item : drawn.items)
             fmt::print("{}\t{}\t{}{}{}\n", item.kind, item.label, item.enabled ? "enabled" : "disabled",

@@ -4,6 +4,7 @@
 #include "ui_panels.h"
 
 #include "app/app.h"
+#include "app/settings_window/settings_window_desk.h"
 #include "app/audio/midi_tab.h"
 #include "app/harness/panel_runner.h"
 #include "geometry_args.h"
@@ -52,10 +53,10 @@ int ui_settings_midi(const std::vector<std::string>& args) {
     if (runner.failure()) return std::fprintf(stderr, "ui: %s\n", runner.failure()->c_str()), 1;
     auto app_owned = settings_window_app();
     App& app = *app_owned;
-    app.windows().settings_tab = 3;  // MIDI, without the port listing a click on the tab makes
+    app.settings_window_desk().settings_tab = 3;  // MIDI, without the port listing a click on the tab makes
 
     app::ui::Recorder drawn;
-    auto body = [&] { app.settings_window_frame(); };
+    auto body = [&] { app.settings_window_desk().settings_window_frame(); };
     runner.frame(body, drawn);
     auto& link = app.midi();
     link.input_ports = ports;

@@ -2,6 +2,7 @@
 // made sense while editing; entering it opens the operator's cue for editing unless that would
 // disturb what is on air.
 #include "app/app.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/cues/cue_desk.h"
 
 #include "app/build/build_area.h"
@@ -58,13 +59,13 @@ void App::set_build_mode(bool build) {
         model.selection = {};
         mode_ = app::AppMode::Show;
         this->build().state.build_floats = false;
-        editors_.tall_monitor_open = windows_.portrait_monitor_before_build;
+        editors_.tall_monitor_open = main_windows_desk().windows().portrait_monitor_before_build;
         return;
     }
     model.selection = {};
     app::end_group_edits_for_build(*staging_);
     mode_ = app::AppMode::Build;
-    windows_.portrait_monitor_before_build = editors_.tall_monitor_open;
+    main_windows_desk().windows().portrait_monitor_before_build = editors_.tall_monitor_open;
     editors_.tall_monitor_open = true;
     editors_.preview_shape = app::PreviewShape::Both;
     if (side_tab_ == app::SideTab::Looks) side_tab_ = app::SideTab::Library;

@@ -2,6 +2,7 @@
 // end, OBS's statistics folded into the live statistics and the stream's dips, the plugin's
 // steadiness, the machine load sampled every 2 s on a worker, and the reachability answers.
 #include "app/app.h"
+#include "app/main_windows/main_windows_desk.h"
 
 #include "app/going_live/stream_health_state.h"
 #include "app/onboarding/onboarding.h"
@@ -217,7 +218,7 @@ void App::machine_load_upkeep() {
         h.load_window.push({load->cpu_pct, load->mem_pct, load->processes});
         h.memory_used_mb = load->memory_used_mib;
         h.memory_total_mb = load->memory_total_mib;
-        if (load->top_apps && windows_.preflight_open) {
+        if (load->top_apps && main_windows_desk().windows().preflight_open) {
             auto& busy = onboarding().busy_app_samples;
             busy.push_back({*load->top_apps, load->browsers_cpu});
             while (busy.size() > stream_health::kept_load_samples) busy.pop_front();

@@ -1,6 +1,7 @@
 // The Stream Monitor and the Stream Health Report in the window: their models taken from the
 // App's live statistics and what OBS last reported, drawn while their flags are set.
 #include "app/app.h"
+#include "app/main_windows/main_windows_desk.h"
 
 #include "app/going_live/stream_health_state.h"
 #include "app/going_live/stream_monitor.h"
@@ -11,7 +12,7 @@
 #include <imgui.h>
 
 void App::stream_monitor_window() {
-    if (!windows_.stream_monitor_open) return;
+    if (!main_windows_desk().windows().stream_monitor_open) return;
     auto& h = health();
     app::StreamMonitorModel model;
     model.figures = app::recent_figure(stream_watch_.stage_figures);
@@ -29,15 +30,15 @@ void App::stream_monitor_window() {
     const std::string title = "📡 Stream Monitor";
     app::ui::note_window(title);
     if (ImGui::Begin(title.c_str(), &open)) {
-        if (app::stream_monitor_content(model)) windows_.stream_health_report_open = true;
+        if (app::stream_monitor_content(model)) main_windows_desk().windows().stream_health_report_open = true;
     }
     ImGui::End();
-    if (!open) windows_.stream_monitor_open = false;
+    if (!open) main_windows_desk().windows().stream_monitor_open = false;
     request_repaint_after(std::chrono::seconds(1));
 }
 
 void App::stream_health_report_window() {
-    if (!windows_.stream_health_report_open) return;
+    if (!main_windows_desk().windows().stream_health_report_open) return;
     auto& h = health();
     app::StreamHealthReportModel model;
     model.stats = &h.stats;
@@ -57,5 +58,5 @@ void App::stream_health_report_window() {
     app::ui::note_window(title);
     if (ImGui::Begin(title.c_str(), &open)) app::stream_health_report_content(model);
     ImGui::End();
-    if (!open) windows_.stream_health_report_open = false;
+    if (!open) main_windows_desk().windows().stream_health_report_open = false;
 }

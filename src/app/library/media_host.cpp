@@ -1,6 +1,7 @@
 #include "app/library/media_host.h"
 
 #include "app/library/library_desk.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/ui/text_fit.h"
 #include "settings/app_settings.h"
 

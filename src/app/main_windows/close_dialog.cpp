@@ -3,7 +3,8 @@
 #include "app/main_windows/close_dialog.h"
 #include "app/ui/shared_widgets.h"
 
-#include "app/app.h"
+#include "app/main_windows/main_windows_desk.h"
+#include "app/controllers.h"
 #include "app/texts.h"
 #include "app/ui/modal_dialog.h"
 #include "app/ui/show_dialogs.h"
@@ -29,32 +30,32 @@ void close_dialog_buttons(CloseChoice& choice, bool unsaved) {
 
 }  // namespace app
 
-bool App::on_close_requested() {
+bool app::MainWindowsDesk::on_close_requested() {
     if (close_.confirmed) return true;
-    if (has_unsaved_changes() || guest_room_running()) {
+    if (hooks_.has_unsaved_changes() || hooks_.guest_room_running()) {
         close_.dialog_open = true;
         return false;
     }
     return true;
 }
 
-void App::close_requests() {
+void app::MainWindowsDesk::close_requests() {
     // The close request itself arrives through on_close_requested, before the frame.
-    if (close_.after_save && !services_.show_files->save_in_progress()) {
+    if (close_.after_save && !hooks_.save_in_progress()) {
         close_.after_save = false;
-        if (!has_unsaved_changes()) {
+        if (!hooks_.has_unsaved_changes()) {
             close_.confirmed = true;
-            if (host_) host_->request_close();
+            hooks_.request_close();
         }
     }
     if (close_.dialog_open) draw_close_dialog();
 }
 
-void App::draw_close_dialog() {
+void app::MainWindowsDesk::draw_close_dialog() {
     namespace t = app::texts;
-    bool unsaved = has_unsaved_changes();
-    bool room = guest_room_running();
-    bool live = obs_.streaming || obs_.recording || obs_.portrait_live || live_.keeps_obs_live();
+    bool unsaved = hooks_.has_unsaved_changes();
+    bool room = hooks_.guest_room_running();
+    bool live = hooks_.keeps_obs_live();
 
     std::string title = std::string(unsaved ? t::close_title_unsaved : t::close_title_plain) + "###close_dialog";
     bool open = true;
@@ -78,21 +79,21 @@ void App::draw_close_dialog() {
     act_on_close_choice(static_cast<int>(choice));
 }
 
-void App::act_on_close_choice(int choice) {
+void app::MainWindowsDesk::act_on_close_choice(int choice) {
     switch (static_cast<app::CloseChoice>(choice)) {
     case app::CloseChoice::None: return;
     case app::CloseChoice::Cancel: close_.dialog_open = false; return;
     case app::CloseChoice::Close:
         close_.dialog_open = false;
         close_.confirmed = true;
-        if (host_) host_->request_close();
+        hooks_.request_close();
         return;
     case app::CloseChoice::SaveThenClose:
         close_.dialog_open = false;
-        switch (services_.show_files->save_show()) {
+        switch (hooks_.save_show()) {
         case app::SaveOutcome::Saved:
             close_.confirmed = true;
-            if (host_) host_->request_close();
+            hooks_.request_close();
             break;
         case app::SaveOutcome::Pending: close_.after_save = true; break;
         case app::SaveOutcome::Failed: break;  // the save's own message says why; the window stays

@@ -1,6 +1,8 @@
 // The File menu: shows opened, saved, packed and checked; each item opens what another part of
 // the window draws.
 #include "app/app.h"
+#include "app/main_windows/main_windows_desk.h"
+#include "app/settings_window/settings_window_desk.h"
 #include "app/show_files/show_file_desk.h"
 
 #include "app/main_windows/menu_items.h"
@@ -26,9 +28,9 @@ void App::file_menu_action(app::MenuAction action) {
         case MenuAction::NewShow: show_file_desk().reset_show_schedule(false); break;
         case MenuAction::OpenShow:
         case MenuAction::PreShow:
-            windows_.listed_shows = show_file_desk().saved_shows();
+            main_windows_desk().windows().listed_shows = show_file_desk().saved_shows();
             select_listed_show();
-            windows_.preshow_open = true;
+            main_windows_desk().windows().preshow_open = true;
             break;
         case MenuAction::SaveShow: show_file_desk().save_show(); break;
         case MenuAction::SaveShowAs:
@@ -38,16 +40,16 @@ void App::file_menu_action(app::MenuAction action) {
         case MenuAction::PackForTravel: pack_travel_dialog(); break;
         case MenuAction::UnpackTravelPack: unpack_travel_pack_dialog(); break;
         case MenuAction::ShowStructure:
-            windows_.structure_show_path.reset();
-            windows_.structure_open = true;
+            main_windows_desk().windows().structure_show_path.reset();
+            main_windows_desk().windows().structure_open = true;
             break;
-        case MenuAction::ClearShowContent: windows_.clear_content_open = true; break;
-        case MenuAction::ShowContent: windows_.show_content_open = true; break;
+        case MenuAction::ClearShowContent: main_windows_desk().windows().clear_content_open = true; break;
+        case MenuAction::ShowContent: main_windows_desk().windows().show_content_open = true; break;
         case MenuAction::CheckMedia:
             show_file_desk().show_file().missing_media = app::MissingMedia::collect(show_->layers);
-            windows_.missing_media_open = true;
+            main_windows_desk().windows().missing_media_open = true;
             break;
-        case MenuAction::Settings: open_settings_window(); break;
+        case MenuAction::Settings: settings_window_desk().open_settings_window(); break;
         default: break;
     }
 }

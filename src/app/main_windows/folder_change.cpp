@@ -1,10 +1,11 @@
 // A picked place for one of the folder settings: checked, then shown beside the current one
 // before anything changes; the old place stays in the kind's Recent list.
-#include "app/app.h"
+#include "app/desk_context.h"
+#include "app/main_windows/main_windows_desk.h"
+#include "app/settings_window/settings_window_desk.h"
 #include "app/show_files/show_file_desk.h"
 
 #include "app/library/library_desk.h"
-#include "app/library/media_library.h"
 #include "app/main_windows/folder_pick.h"
 #include "app/main_windows/folder_setting.h"
 #include "app/main_windows/window_frame.h"
@@ -40,31 +41,33 @@ bool escape_pressed() { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_E
 
 }  // namespace
 
-void App::start_place_pick(app::FolderKind kind) {
+void app::MainWindowsDesk::start_place_pick(app::FolderKind kind) {
     if (folder_pick_) return;  // one picker at a time
-    const auto start = app::PathHistory::first_existing(folder_setting_value(settings_, kind), settings_.path_history, kind);
+    const auto& settings = ctx_.settings();
+    const auto start = app::PathHistory::first_existing(folder_setting_value(settings, kind), settings.path_history, kind);
     folder_pick_ = std::make_shared<app::FolderPick>();
     folder_pick_->kind = kind;
     app::start_folder_pick(*folder_pick_, picker_title(kind), start);
 }
 
-void App::validate_folder_setting(app::FolderKind kind, const std::string& picked) {
-    const std::string current = folder_setting_value(settings_, kind);
+void app::MainWindowsDesk::validate_folder_setting(app::FolderKind kind, const std::string& picked) {
+    const auto& settings = ctx_.settings();
+    const std::string current = folder_setting_value(settings, kind);
     if (unicode_text::trim(current) == unicode_text::trim(picked)) return;
     auto& w = windows_;
-    if (auto refusal = app::folder_pick_refusal(kind, picked, settings_.media_folder, settings_.bulk_media_folder)) {
+    if (auto refusal = app::folder_pick_refusal(kind, picked, settings.media_folder, settings.bulk_media_folder)) {
         w.folder_rejection = app::FolderRejection{kind, std::move(*refusal)};
-        set_status(fmt::format("{} unchanged — {} can't be used.", app::folder_kind_label(kind), picked), false);
+        ctx_.set_status(fmt::format("{} unchanged — {} can't be used.", app::folder_kind_label(kind), picked), false);
         return;
     }
     w.pending_folder_change = app::PendingFolderChange{kind, current, std::string(unicode_text::trim(picked))};
 }
 
-void App::folder_change_dialogs() {
+void app::MainWindowsDesk::folder_change_dialogs() {
     auto& w = windows_;
     const char* home = std::getenv("HOME");
     const auto shown = [&](const std::string& place) {
-        return app::display_path(std::filesystem::path(place), settings_.mask_private_info && !w.paths_revealed,
+        return app::display_path(std::filesystem::path(place), ctx_.settings().mask_private_info && !w.paths_revealed,
                                  home ? std::optional<std::string>(home) : std::nullopt);
     };
     if (w.folder_rejection) {
@@ -123,46 +126,49 @@ void App::folder_change_dialogs() {
     }
 }
 
-void App::reset_path_edits() {
-    auto& pending = windows_.settings_window.pending;
-    pending.media_folder = settings_.media_folder.value_or("");
-    pending.obs_path = obs_.obs_path_text = settings_.obs_path.value_or("");
-    pending.ffmpeg_path = obs_.ffmpeg_path_text = settings_.ffmpeg_path.value_or("");
+void app::MainWindowsDesk::reset_path_edits() {
+    const auto& settings = ctx_.settings();
+    auto& obs = hooks_.obs_view();
+    auto& pending = settings_window_.settings_window.pending;
+    pending.media_folder = settings.media_folder.value_or("");
+    pending.obs_path = obs.obs_path_text = settings.obs_path.value_or("");
+    pending.ffmpeg_path = obs.ffmpeg_path_text = settings.ffmpeg_path.value_or("");
 }
 
-void App::apply_folder_change(const app::PendingFolderChange& change) {
+void app::MainWindowsDesk::apply_folder_change(const app::PendingFolderChange& change) {
     using app::FolderKind;
-    app::PathHistory::remember(settings_.path_history, change.kind, change.current);
+    auto& settings = ctx_.edit_settings();
+    app::PathHistory::remember(settings.path_history, change.kind, change.current);
     switch (change.kind) {
         case FolderKind::MediaFolder:
-            settings_.media_folder = change.picked;
-            windows_.settings_window.pending.media_folder = change.picked;
-            save_settings();
-            library_desk().rescan_media_library();
+            settings.media_folder = change.picked;
+            settings_window_.settings_window.pending.media_folder = change.picked;
+            ctx_.save_settings();
+            hooks_.rescan_media_library();
             break;
         case FolderKind::BulkMediaFolder:
-            settings_.bulk_media_folder = change.picked;
-            save_settings();
-            if (auto shows = show_format::shows_folder(settings_.bulk_media_folder))
-                set_status(fmt::format("Shows folder ready at {}", shows->string()), false);
-            windows_.listed_shows = show_file_desk().saved_shows();
+            settings.bulk_media_folder = change.picked;
+            ctx_.save_settings();
+            if (auto shows = show_format::shows_folder(settings.bulk_media_folder))
+                ctx_.set_status(fmt::format("Shows folder ready at {}", shows->string()), false);
+            windows_.listed_shows = hooks_.saved_shows();
             break;
         case FolderKind::RecordDirectory:
-            save_settings();
-            if (auto* handle = services_.obs->handle()) handle->set_record_directory(change.picked);
-            else set_status("Not connected to OBS", true);
+            ctx_.save_settings();
+            if (auto* handle = ctx_.obs_control().handle()) handle->set_record_directory(change.picked);
+            else ctx_.set_status("Not connected to OBS", true);
             break;
         case FolderKind::ObsPath:
-            settings_.obs_path = change.picked;
-            obs_.obs_path_text = windows_.settings_window.pending.obs_path = change.picked;
-            save_settings();
+            settings.obs_path = change.picked;
+            hooks_.obs_view().obs_path_text = settings_window_.settings_window.pending.obs_path = change.picked;
+            ctx_.save_settings();
             break;
         case FolderKind::FfmpegPath:
-            settings_.ffmpeg_path = change.picked;
-            obs_.ffmpeg_path_text = windows_.settings_window.pending.ffmpeg_path = change.picked;
-            library_desk().media_library().ffmpeg_override = settings_.ffmpeg_path;
-            save_settings();
+            settings.ffmpeg_path = change.picked;
+            hooks_.obs_view().ffmpeg_path_text = settings_window_.settings_window.pending.ffmpeg_path = change.picked;
+            hooks_.set_ffmpeg_override(settings.ffmpeg_path);
+            ctx_.save_settings();
             break;
     }
-    set_status(fmt::format("{} set to {}.", app::folder_kind_label(change.kind), change.picked), false);
+    ctx_.set_status(fmt::format("{} set to {}.", app::folder_kind_label(change.kind), change.picked), false);
 }

@@ -1,6 +1,8 @@
 // The Help menu: the sample show, updates, the crash logs of OBS and of Korvane, the Stream
 // Health Report, the maker's pages and the diagnostics form.
 #include "app/app.h"
+#include "app/main_windows/main_windows_desk.h"
+#include "app/settings_window/settings_window_desk.h"
 
 #include "app/going_live/stream_health_state.h"
 #include "app/main_windows/menu_items.h"
@@ -101,14 +103,14 @@ void App::help_menu_action(app::MenuAction action) {
             }
             break;
         case MenuAction::StreamHealthReport:
-            windows_.stream_health_report_open = true;
+            main_windows_desk().windows().stream_health_report_open = true;
             // The report compares against OBS's settings as they are now.
             if (auto* handle = services_.obs->handle()) {
                 handle->refresh_output_settings();
                 handle->refresh_video_settings();
             }
             break;
-        case MenuAction::QuickStartGuide: windows_.quick_start_open = true; break;
+        case MenuAction::QuickStartGuide: main_windows_desk().windows().quick_start_open = true; break;
         case MenuAction::UserManual:
             open_help_page("the User Manual", app::user_manual_address(settings_.maker_web_site));
             break;
@@ -117,8 +119,7 @@ void App::help_menu_action(app::MenuAction action) {
                            app::maker_web_site(settings_.maker_web_site) + "/");
             break;
         case MenuAction::ReportProblem:
-            windows_.settings_open = true;
-            windows_.settings_tab = static_cast<std::uint8_t>(app::SettingsTab::Diagnostics);
+            settings_window_desk().open_settings_window(app::SettingsTab::Diagnostics);
             break;
         default: break;
     }

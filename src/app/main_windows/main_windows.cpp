@@ -2,6 +2,8 @@
 // the File menu's show items and the residual-shot sweep the Monitors menu asks for.
 #include "app/app.h"
 #include "app/bulk_media/bulk_media_desk.h"
+#include "app/main_windows/main_windows_desk.h"
+#include "app/settings_window/settings_window_desk.h"
 #include "app/show_structure/show_structure_desk.h"
 #include "app/show/show_model.h"
 
@@ -21,42 +23,43 @@ void App::draw_main_windows() {
     draw_show_dialogs();
     draw_rundown_sheet_window();
     draw_level_window();
-    draw_clear_residual_confirm();
-    draw_obs_video_window();
-    draw_settings_window();
-    video_tools_window();
+    main_windows_desk().draw_clear_residual_confirm();
+    main_windows_desk().draw_obs_video_window();
+    settings_window_desk().draw_settings_window();
+    settings_window_desk().video_tools_window();
     bulk_media_desk().draw_bulk_media_window();
     bulk_media_desk().draw_media_preview_window();
     generate_image_window();
-    folder_change_dialogs();
+    main_windows_desk().folder_change_dialogs();
     draw_show_utility_windows();
     travel_pack_upkeep();
 }
 
-void App::clear_residual_shots() {
-    auto* handle = services_.obs->handle();
+void app::MainWindowsDesk::clear_residual_shots() {
+    auto* handle = ctx_.obs_control().handle();
     if (!handle) {
-        set_status("Not connected to OBS", true);
+        ctx_.set_status("Not connected to OBS", true);
         return;
     }
     // Every OBS input a shot of the show uses is kept; every other shot input goes.
-    obs::remove_orphan_sources(*handle, show_->inputs_in_obs());
+    obs::remove_orphan_sources(*handle, ctx_.show().inputs_in_obs());
 }
 
-void App::reconcile_leftover_shots() {
-    if (run_.residual_shots.empty()) return;
-    const auto known = show_->inputs_in_obs();
+void app::MainWindowsDesk::reconcile_leftover_shots() {
+    auto& residual = hooks_.residual_shots();
+    if (residual.empty()) return;
+    const auto known = ctx_.show().inputs_in_obs();
     std::vector<std::string> left;
-    for (const auto& name : run_.residual_shots)
+    for (const auto& name : residual)
         if (std::find(known.begin(), known.end(), name) == known.end()) left.push_back(name);
     if (left.empty()) {
-        run_.residual_shots.clear();
+        residual.clear();
         return;
     }
-    if (auto* handle = services_.obs->handle()) obs::reconcile_scene_items(*handle, std::move(left), known);
+    if (auto* handle = ctx_.obs_control().handle()) obs::reconcile_scene_items(*handle, std::move(left), known);
 }
 
-void App::draw_clear_residual_confirm() {
+void app::MainWindowsDesk::draw_clear_residual_confirm() {
     auto& w = windows_;
     if (!w.confirm_clear_residual) return;
     bool open = true;

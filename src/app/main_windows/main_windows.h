@@ -3,7 +3,6 @@
 // the show form and the flags the menu bar sets. The windows draw from it; the frame acts on
 // what they report after each one is drawn.
 #include "app/main_windows/folder_setting.h"
-#include "app/settings_window/settings_window_state.h"
 #include "app/titles/generate_image.h"
 #include "app/ui/menu_bar_rules.h"
 #include "app/onboarding/show_structure.h"
@@ -109,8 +108,6 @@ struct MainWindows {
     // File › Show Content… and Check Media…
     bool show_content_open = false;
     bool missing_media_open = false;
-    // "Video tools needed": a video trim found no ffmpeg.
-    bool video_tools_open = false;
     // "✨ Generate Image" and its request.
     GenerateImageWindow generate_image;
     // The show's media folder as the frame last saw it.
@@ -118,10 +115,6 @@ struct MainWindows {
 
     // Set by the menu bar; their windows come with their own subsystems.
     bool preflight_open = false;
-    // The Settings window and its tab (0 Basic, 1 Advanced, 2 Diagnostics, 3 MIDI).
-    bool settings_open = false;
-    std::uint8_t settings_tab = 0;
-    SettingsWindowState settings_window;
     bool stream_monitor_open = false;
     bool stream_health_report_open = false;
     bool quick_start_open = false;  // Help › Quick Start Guide

@@ -1,8 +1,9 @@
 // The first row of the top panel: the five menus, the preflight light and the quality figure
 // while connected, the Build/Show switch, the save button and, at the right edge, "Show OBS".
 #include "app/app.h"
-#include "app/tools/tools_desk.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
+#include "app/tools/tools_desk.h"
 #include "app/staging/staging_desk.h"
 
 #include "app/going_live/stage_figures.h"
@@ -106,13 +107,13 @@ void App::menu_bar() {
         const ImGuiIO& io = ImGui::GetIO();
         std::optional<std::pair<float, float>> pointer;
         if (ImGui::IsMousePosValid(&io.MousePos)) pointer = std::pair{io.MousePos.x, io.MousePos.y};
-        if (!app::menu_stays_open(frame_.focused, pointer, bar, windows_.open_menu_area)) {
+        if (!app::menu_stays_open(frame_.focused, pointer, bar, main_windows_desk().windows().open_menu_area)) {
             close_menu = true;
             request_repaint_after(std::chrono::milliseconds(0));
-            if (!frame_.focused) windows_.open_menu_area.reset();
+            if (!frame_.focused) main_windows_desk().windows().open_menu_area.reset();
         }
     } else {
-        windows_.open_menu_area.reset();
+        main_windows_desk().windows().open_menu_area.reset();
     }
 
     for (const char* title : menus) {
@@ -134,7 +135,7 @@ void App::menu_bar() {
             else if (std::string_view(title) == "Tools") app::tools_menu_body(tools_desk().tools_menu_facts(), tools_desk().tools_asked);
             else if (std::string_view(title) == "Help") help_menu();
             const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
-            windows_.open_menu_area = app::Area{pos.x, pos.y, pos.x + size.x, pos.y + size.y};
+            main_windows_desk().windows().open_menu_area = app::Area{pos.x, pos.y, pos.x + size.x, pos.y + size.y};
             ImGui::EndPopup();
         }
         ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(2, 0));
@@ -145,14 +146,14 @@ void App::menu_bar() {
 
     const bool connected = services_.obs->is_connected();
     if (connected) {
-        if (bar_label(app::preflight_light(app::bar_counts(quick_status_checks())))) windows_.preflight_open = true;
+        if (bar_label(app::preflight_light(app::bar_counts(quick_status_checks())))) main_windows_desk().windows().preflight_open = true;
         note_anchor("preflight");
         ImGui::SameLine();
         // No figure while the readings give none (nothing streams or records, or no sample yet).
         const auto figures = app::recent_figure(stream_watch_.stage_figures);
         if (auto quality =
                 app::quality_label(app::overall_figure(figures), figures.render, figures.encoder, figures.upload)) {
-            if (bar_label(*quality)) windows_.stream_monitor_open = true;
+            if (bar_label(*quality)) main_windows_desk().windows().stream_monitor_open = true;
             ImGui::SameLine();
         }
     }
@@ -233,7 +234,7 @@ void App::monitors_menu() {
     if (app::ui::button("🩺 Preflight Checklist…", true,
                         "At-a-glance Korvane + OBS pipeline health, plus a deeper audio signal test that runs a known "
                         "test tone through the real audio path — a sanity check before a show, not a simulation.")) {
-        windows_.preflight_open = true;
+        main_windows_desk().windows().preflight_open = true;
         ImGui::CloseCurrentPopup();
     }
     app::ui::checkbox("🖥 Preview/Program monitors", mock_monitors_,
@@ -241,7 +242,7 @@ void App::monitors_menu() {
                       "by screenshot.");
     if (mock_monitors_) {
         app::ui::checkbox("     Side by side", mock_monitors_side_by_side_);
-        app::ui::checkbox("     Pin in place", windows_.mock_monitors_pinned);
+        app::ui::checkbox("     Pin in place", main_windows_desk().windows().mock_monitors_pinned);
         if (app::ui::checkbox("     ▯ Phone apps' area", settings_.phone_app_areas,
                               "In the tall (▯) monitors: where Shorts, TikTok and Reels put their buttons and captions "
                               "over the picture. Never sent to air."))
@@ -249,7 +250,7 @@ void App::monitors_menu() {
     }
     if (app::ui::button("🎞 OBS video…", true,
                         "OBS's output size and frame rate. A show that is open takes them as its own.")) {
-        windows_.obs_video_open = true;
+        main_windows_desk().windows().obs_video_open = true;
         if (auto* handle = services_.obs->handle()) handle->refresh_video_settings();
         ImGui::CloseCurrentPopup();
     }
@@ -265,8 +266,8 @@ void App::monitors_menu() {
                         "regardless of whether it looks live in either scene right now. A fresh sweep each click — not "
                         "limited to whatever this session happened to notice at connect.")) {
         // While live the sweep also takes what is on air: it asks first.
-        if (obs_.streaming || obs_.recording) windows_.confirm_clear_residual = true;
-        else clear_residual_shots();
+        if (obs_.streaming || obs_.recording) main_windows_desk().windows().confirm_clear_residual = true;
+        else main_windows_desk().clear_residual_shots();
         ImGui::CloseCurrentPopup();
     }
 }

@@ -1,7 +1,7 @@
 // The "🎞 OBS video" window of the Monitors menu: OBS's output size and frame rate, each a
 // choice that asks OBS for it at once. Its canvas stays as it is; an open show takes the
 // new video as its own.
-#include "app/app.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
 
 #include "app/main_windows/window_frame.h"
@@ -14,18 +14,19 @@
 
 #include <algorithm>
 
-void App::draw_obs_video_window() {
+void app::MainWindowsDesk::draw_obs_video_window() {
     auto& w = windows_;
     if (!w.obs_video_open) return;
     bool open = true;
     std::optional<app::VideoChoice> asked;
     if (app::begin_centred_window("🎞 OBS video", open, 360, false)) {
-        const auto& video = facts_.video_settings;
+        const auto& facts = hooks_.obs_facts();
+        const auto& video = facts.video_settings;
         if (!video) {
             app::ui::weak_text("Loading…");
         } else {
             app::ui::text(fmt::format("Canvas {}×{}", video->base_width, video->base_height));
-            if (const auto& pending = facts_.pending_video_switch)
+            if (const auto& pending = facts.pending_video_switch)
                 app::ui::weak_text(fmt::format("Switching OBS to {}…", app::describe_video(pending->target)));
         }
         app::ui::separator(6);
@@ -50,6 +51,6 @@ void App::draw_obs_video_window() {
         }
     }
     ImGui::End();
-    if (asked) show_file_desk().ask_obs_for_video(*asked);
+    if (asked) hooks_.ask_obs_for_video(*asked);
     if (!open) w.obs_video_open = false;
 }

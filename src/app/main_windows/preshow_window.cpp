@@ -2,6 +2,7 @@
 // list, the selected show's panel and the start row. The page only notes what was asked; the frame carries it out
 // after the window, in a fixed order.
 #include "app/app.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/show/show_model.h"
 
@@ -48,14 +49,14 @@ void show_preview_lines(const app::ShowPreview& preview) {
 }  // namespace
 
 std::optional<std::filesystem::file_time_type> App::recorded_time_of(std::size_t index) const {
-    const auto& listing = windows_.preshow_listing;
-    if (listing && listing->shows == windows_.listed_shows)
+    const auto& listing = main_windows_desk().windows().preshow_listing;
+    if (listing && listing->shows == main_windows_desk().windows().listed_shows)
         return index < listing->written.size() ? listing->written[index] : std::nullopt;
-    return app::saved_time_of(windows_.listed_shows, index);
+    return app::saved_time_of(main_windows_desk().windows().listed_shows, index);
 }
 
 const app::MainWindows::ShownListing& App::preshow_listing() {
-    auto& w = windows_;
+    auto& w = main_windows_desk().windows();
     const auto at = now();
     auto& listing = w.preshow_listing;
     if (listing && listing->shows == w.listed_shows) {
@@ -78,7 +79,7 @@ const app::MainWindows::ShownListing& App::preshow_listing() {
 }
 
 void App::draw_preshow_window() {
-    auto& w = windows_;
+    auto& w = main_windows_desk().windows();
     if (!w.preshow_open) return;
     // Looked for here, not with the frame's upkeep: the window's first frame, whichever menu or
     // card opened it, shows the files as they are.
@@ -226,7 +227,7 @@ void App::draw_preshow_window() {
 }
 
 void App::select_listed_show() {
-    auto& w = windows_;
+    auto& w = main_windows_desk().windows();
     w.preshow_selected.reset();
     if (settings_.last_show_path)
         for (std::size_t i = 0; i < w.listed_shows.size() && !w.preshow_selected; ++i)

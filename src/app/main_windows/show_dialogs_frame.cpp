@@ -1,6 +1,7 @@
 // The show dialogs in the frame: each drawn while its state asks for it, its answer carried out
 // after the window. "Unsaved changes" is the one way any opener replaces a show with changes.
 #include "app/app.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/show/show_model.h"
 
@@ -38,14 +39,14 @@ app::ui::ClearCounts clear_counts(const std::vector<app::Layer>& layers) {
 
 void App::open_show_or_ask(const fs::path& path) {
     if (show_file_desk().show_has_unsaved_changes()) {
-        windows_.pending_show_action = path;
+        main_windows_desk().windows().pending_show_action = path;
         return;
     }
     show_file_desk().open_show_checked(path);
 }
 
 void App::draw_show_dialogs() {
-    auto& w = windows_;
+    auto& w = main_windows_desk().windows();
     namespace ui = app::ui;
     const bool named = show_file_desk().show_name() && *show_file_desk().show_name() != "Untitled";
 

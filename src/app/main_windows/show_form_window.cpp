@@ -2,6 +2,7 @@
 // its calendar colour and, for a new show, its shape and whether it starts empty. The form only
 // collects values; its primary button hands them to the show files after the window.
 #include "app/app.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/show/show_model.h"
 
@@ -121,7 +122,7 @@ void colour_row(app::ShowForm& form) {
 }  // namespace
 
 void App::draw_show_form_window() {
-    auto& w = windows_;
+    auto& w = main_windows_desk().windows();
     show_file_desk().show_file().show_form_open = w.show_form.has_value();
     if (!w.show_form) return;
     auto& form = *w.show_form;

@@ -1,6 +1,7 @@
 // File › Check Media… and Show Content…: the windows that inspect the open show, and the restore
 // of a shot whose trimmed or cropped copy went missing.
 #include "app/app.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
 
 #include "app/main_windows/window_frame.h"
@@ -39,7 +40,7 @@ void App::restore_original(const app::ShotId& id) {
 }
 
 void App::draw_show_utility_windows() {
-    auto& w = windows_;
+    auto& w = main_windows_desk().windows();
     if (w.missing_media_open) {
         bool open = true;
         std::optional<app::ShotId> restore;

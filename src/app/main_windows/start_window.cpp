@@ -1,6 +1,8 @@
 // The Start screen: one card per way of beginning, the Bulk Media folder under them. Nothing
 // is loaded until the operator chooses; the choices are carried out after the window.
 #include "app/app.h"
+#include "app/desk_context.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/show/show_model.h"
 
@@ -60,14 +62,14 @@ std::size_t total_shots(const app::RecoverySnapshot& snapshot) {
 
 }  // namespace
 
-void App::folder_pick_upkeep() {
+void app::MainWindowsDesk::folder_pick_upkeep() {
     if (!folder_pick_) return;
     auto answer = folder_pick_->answers->try_recv();
     if (!answer) return;
     const auto kind = folder_pick_->kind;
     folder_pick_.reset();
     if (!*answer) {
-        set_status(fmt::format("Couldn't open a folder picker: {}.", answer->error()), true);
+        ctx_.set_status(fmt::format("Couldn't open a folder picker: {}.", answer->error()), true);
         return;
     }
     if (!**answer) return;  // cancelled
@@ -76,7 +78,7 @@ void App::folder_pick_upkeep() {
 }
 
 void App::draw_start_window() {
-    auto& w = windows_;
+    auto& w = main_windows_desk().windows();
     if (!w.start_screen_open) return;
     bool open = true;
     StartChoices chose;
@@ -152,7 +154,7 @@ void App::draw_start_window() {
             app::ui::text("not set yet", rgb(0xfab387));
         }
         ImGui::SameLine();
-        if (app::ui::button("Change…", !folder_pick_,
+        if (app::ui::button("Change…", !main_windows_desk().place_pick_open(),
                             "Pick your Bulk Media folder: your media archive, with your shows in its Shows folder. "
                             "Changing it asks first, and the previous one is kept in the Recent list."))
             chose.change_folder = true;
@@ -179,7 +181,7 @@ void App::draw_start_window() {
         show_file_desk().recover_interrupted_session();
     }
     if (chose.toggle_paths) w.paths_revealed = !w.paths_revealed;
-    if (chose.change_folder) start_place_pick(app::FolderKind::BulkMediaFolder);
+    if (chose.change_folder) main_windows_desk().start_place_pick(app::FolderKind::BulkMediaFolder);
     if (chose.preflight) {
         app::log_path("opened the Preflight checklist from the start screen");
         w.preflight_open = true;

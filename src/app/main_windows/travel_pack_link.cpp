@@ -2,6 +2,7 @@
 // show packed into a file the save dialog names, a pack unpacked, the worker's progress window
 // with Cancel, and its result on the status line.
 #include "app/app.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
 
 #include "app/main_windows/folder_pick.h"
@@ -139,8 +140,8 @@ void App::travel_pack_upkeep() {
         }
         for (auto& line : app::unpacked_lines(*result)) say(std::move(line));
         if (!result->missing.empty()) set_status(app::missing_from_pack_text(result->missing.size()), true);
-        windows_.listed_shows = show_file_desk().saved_shows();
-        windows_.start_screen_open = false;
+        main_windows_desk().windows().listed_shows = show_file_desk().saved_shows();
+        main_windows_desk().windows().start_screen_open = false;
         open_show_or_ask(result->show_path);
         return;
     }

@@ -1,6 +1,7 @@
 // The steps of the first connection in a run beyond the show's recovery: the inputs no shot uses
 // removed, the start screen, and the new shot of an empty first row.
 #include "app/app.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/obs_connection/connection_run.h"
 #include "app/show/show_model.h"
@@ -46,14 +47,14 @@ void App::once_per_run_steps() {
         const bool recovering = started_after_crash_ || recovered_from_crash_ ||
                                 (snapshot_present && !file.recovery_held_back);
         if (!recovering && !mock_monitors_ && !audio_expanded_) {
-            windows_.listed_shows = show_file_desk().saved_shows();
-            windows_.start_screen_open = true;
+            main_windows_desk().windows().listed_shows = show_file_desk().saved_shows();
+            main_windows_desk().windows().start_screen_open = true;
         }
     }
     // An empty first row opens its new shot; the start screen holds it back while the operator
     // is choosing a show.
     if (!std::exchange(run_.sound_slot_checked, true)) {
-        if (!windows_.start_screen_open && !show_->shot_draft && !show_->selection.is_shot() && !show_->layers.empty() &&
+        if (!main_windows_desk().windows().start_screen_open && !show_->shot_draft && !show_->selection.is_shot() && !show_->layers.empty() &&
             show_->layers.front().shots.empty())
             add_sound_or_badge_slot(0);
     }

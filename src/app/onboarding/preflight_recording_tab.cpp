@@ -2,6 +2,7 @@
 // camera, and in Simple output mode what OBS records with, written to OBS's profile as picked,
 // the restart of Korvane's OBS that makes it take them, and the one-line summary.
 #include "app/app.h"
+#include "app/main_windows/main_windows_desk.h"
 
 #include "app/main_windows/folder_setting.h"
 #include "app/onboarding/onboarding.h"
@@ -70,13 +71,13 @@ void App::preflight_recording_tab(const std::vector<app::StatusCheck>& checks) {
 
     app::ui::text("Recording Directory", std::nullopt, fonts::TextStyle::Heading);
     ImGui::SameLine();
-    if (app::ui::button("Change…", !recording && !folder_pick_, recording ? "Editing disabled while recording." : nullptr))
-        start_place_pick(app::FolderKind::RecordDirectory);
+    if (app::ui::button("Change…", !recording && !main_windows_desk().place_pick_open(), recording ? "Editing disabled while recording." : nullptr))
+        main_windows_desk().start_place_pick(app::FolderKind::RecordDirectory);
     const char* home = std::getenv("HOME");
     const std::string folder =
         state.record_directory && !state.record_directory->empty()
             ? app::display_path(std::filesystem::path(*state.record_directory),
-                                settings_.mask_private_info && !windows_.paths_revealed,
+                                settings_.mask_private_info && !main_windows_desk().windows().paths_revealed,
                                 home ? std::optional<std::string>(home) : std::nullopt)
             : std::string("(unknown)");
     app::ui::text(folder, std::nullopt, fonts::TextStyle::Body, folder.c_str());

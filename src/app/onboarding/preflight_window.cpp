@@ -3,6 +3,7 @@
 // tabs are drawn by preflight_video_tab.cpp, preflight_audio_tab.cpp, preflight_output_tabs.cpp,
 // preflight_recording_tab.cpp and audio_self_test_link.cpp (Preview Audio).
 #include "app/app.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/onboarding/show_structure.h"
 
 #include "app/going_live/stream_health_state.h"
@@ -200,7 +201,7 @@ void permission_row_extras(PermissionRowContext& context, const StatusCheck& row
 
 void App::preflight_window() {
     auto& state = onboarding();
-    if (!windows_.preflight_open) {
+    if (!main_windows_desk().windows().preflight_open) {
         // The busy-application samples start afresh at each opening; a sample still under way
         // has nobody to go to.
         state.busy_app_samples.clear();
@@ -276,7 +277,7 @@ void App::preflight_window() {
     }
     ImGui::End();
     if (!open) {
-        windows_.preflight_open = false;
+        main_windows_desk().windows().preflight_open = false;
         state.render_probe_started = false;
         state.plugin_devices_asked = false;
         end_audio_self_test();

@@ -1,6 +1,7 @@
 // Quick Status from the App's own state, the light rows, and the permission rows with their
 // buttons, the "Allow all…" queue and the local-network check.
 #include "app/app.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/ui/modal_dialog.h"
 
 #include "app/going_live/stream_health_state.h"
@@ -279,8 +280,8 @@ void App::permission_step() {
     // 3. The Preflight window opens once by itself while something is still to be asked: once the
     // Start card and the Pre-show window are answered (the operator is choosing a show there), never
     // over a dialog.
-    if (state.permissions_prompted || !windows_.start_answered || windows_.start_screen_open ||
-        windows_.preshow_open || app::ui::modal_dialog_up())
+    if (state.permissions_prompted || !main_windows_desk().windows().start_answered || main_windows_desk().windows().start_screen_open ||
+        main_windows_desk().windows().preshow_open || app::ui::modal_dialog_up())
         return;
     std::optional<app::AccessStatus> camera, microphone;
     bool to_ask = !settings_.local_network_asked;
@@ -296,5 +297,5 @@ void App::permission_step() {
                                  settings_.local_network_asked));
     state.permissions_prompted = true;
     state.preflight_tab = app::PreflightTab::QuickStatus;
-    windows_.preflight_open = true;
+    main_windows_desk().windows().preflight_open = true;
 }

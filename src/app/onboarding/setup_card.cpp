@@ -1,6 +1,7 @@
 // The set-up card's three rows and what their buttons do: OBS Studio (and the install of
 // Korvane's own OBS where a pinned build exists), the companion plugin and OBS's WebSocket server.
 #include "app/app.h"
+#include "app/main_windows/main_windows_desk.h"
 
 #include "app/main_windows/folder_setting.h"
 #include "app/onboarding/onboarding.h"
@@ -70,7 +71,7 @@ void App::obs_status_row() {
     else if (*clicked == t::locate_obs) card.locate_obs_clicked = true;
     else if (clicked->starts_with("Get OBS ")) app::open_https_link(app::obs_release_page(clicked->substr(8)));
     // The picker opens after the row, outside the card's drawing.
-    if (std::exchange(card.locate_obs_clicked, false)) start_place_pick(app::FolderKind::ObsPath);
+    if (std::exchange(card.locate_obs_clicked, false)) main_windows_desk().start_place_pick(app::FolderKind::ObsPath);
 }
 
 app::PluginRowFacts App::plugin_row_facts() const {

@@ -3,6 +3,7 @@
 // End tour. A recorded tutorial shows the text alone. What the buttons asked is applied the
 // same frame.
 #include "app/app.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
 
 #include "app/build/build_area.h"
@@ -109,7 +110,7 @@ void App::apply_tour_bar(const app::TourBarActions& actions) {
         t.voice.reset();
         show_->shot_draft.reset();
         if (build_area_ && build_area_->desk) build_area_->desk->state.group_chooser.open = false;
-        windows_.preflight_open = false;
+        main_windows_desk().windows().preflight_open = false;
         auto document = show::ProjectFile::from_text(first.show_json);
         if (!document)
             return set_status(fmt::format("Start over couldn't read the tour's first step: {}", document.error()), true);

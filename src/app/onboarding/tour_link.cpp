@@ -1,6 +1,7 @@
 // The window's side of the tour's tally: the counters the desks, the show and the library keep
 // for their own operations, and the window's flags, read from the desks that keep them.
 #include "app/app.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/build/build_area.h"
 #include "app/cues/cue_desk.h"
 #include "app/going_live/destination_views.h"
@@ -39,7 +40,7 @@ app::TourTally App::tour_tally() {
     // The Add menu's entries are anchors of this frame only while it is open.
     tally.add_opened =
         std::ranges::any_of(t.anchors.all(), [](const auto& entry) { return entry.first.starts_with("add:"); });
-    tally.preflight_open = windows_.preflight_open;
+    tally.preflight_open = main_windows_desk().windows().preflight_open;
     tally.preflight_outputs = onboarding_ && onboarding_->preflight_tab == app::PreflightTab::Streaming;
     tally.in_front = frame_.focused;
     tally.portrait_program = monitors_ && monitors_->portrait_bus == 1 && mode_ != app::AppMode::Build;

@@ -3,6 +3,7 @@
 // step's cue, its event and the waits before moving on, and in a tutorial recording the timed
 // events and the move on after each voice; then the ring over the lit area.
 #include "app/app.h"
+#include "app/main_windows/main_windows_desk.h"
 
 #include "app/cues/cue_desk.h"
 #include "app/onboarding/tour_cues.h"
@@ -79,7 +80,7 @@ void App::enter_tour_step(std::size_t index) {
     }
     t.stage_pending = step.stage.has_value();
     t.scroll_pending = true;
-    if (step.close == "preflight") windows_.preflight_open = false;
+    if (step.close == "preflight") main_windows_desk().windows().preflight_open = false;
 }
 
 void App::tour_frame() {

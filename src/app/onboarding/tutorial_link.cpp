@@ -2,6 +2,7 @@
 // files, the run's own connect, the tour's start and the timed close; and a tour's start from its
 // folder, copying its show and media into the operator's folders.
 #include "app/app.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/main_windows/main_windows.h"
 #include "app/onboarding/tour_copy.h"
 #include "app/onboarding/welcome_tour.h"
@@ -72,7 +73,7 @@ void App::tutorial_step() {
         return;
     }
     std::error_code error;
-    if (!run.tour_started && connected && windows_.start_screen_open &&
+    if (!run.tour_started && connected && main_windows_desk().windows().start_screen_open &&
         std::filesystem::exists(run.rec_started, error)) {
         run.tour_started = true;
         app::write_event_now(run, {{"event", "open"}});
@@ -81,7 +82,7 @@ void App::tutorial_step() {
     }
     if (run.close_deadline && now >= *run.close_deadline) {
         run.close_deadline.reset();
-        close_.confirmed = true;
+        main_windows_desk().close_state().confirmed = true;
         if (host_) host_->request_close();
     }
 }
@@ -115,8 +116,8 @@ void App::start_tour(const std::filesystem::path& folder, const std::filesystem:
     }
     diagnostics::log(fmt::format("Tour: \"{}\" from {}", read->name, folder.string()));
     tour_.folder = folder;
-    windows_.start_screen_open = false;
-    windows_.preshow_open = false;
+    main_windows_desk().windows().start_screen_open = false;
+    main_windows_desk().windows().preshow_open = false;
     open_show_or_ask(copied->show);
     // A file of the operator's that couldn't be kept aside stays as it is, and they hear of it.
     if (!not_replaced.empty())

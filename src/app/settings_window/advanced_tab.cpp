@@ -1,6 +1,8 @@
 // The Settings window's Advanced tab: Korvane's own OBS with its install button, the ffmpeg
 // override, the image model and token, the Korvane mark picture, the browser of the room pages and the NDI notice.
-#include "app/app.h"
+#include "app/settings_window/settings_window_desk.h"
+
+#include "app/desk_context.h"
 
 #include "app/onboarding/onboarding.h"
 #include "app/onboarding/open_link.h"
@@ -32,8 +34,8 @@ void wrapped_line(const std::string& line) {
 
 }  // namespace
 
-void App::settings_advanced_tab() {
-    poll_obs_install();
+void app::SettingsWindowDesk::settings_advanced_tab() {
+    hooks_.poll_obs_install();
     app::ui::text("Korvane's OBS:", std::nullopt, fonts::TextStyle::Heading);
     private_obs_row();
     ImGui::Dummy(ImVec2(0, 15));
@@ -45,7 +47,7 @@ void App::settings_advanced_tab() {
     ffmpeg_path_row();
     ImGui::Separator();
 
-    auto& pending = windows_.settings_window.pending;
+    auto& pending = settings_window.pending;
     app::ui::text(t::ai_heading, std::nullopt, fonts::TextStyle::Heading);
     wrapped_line(t::ai_token_line);
     ImGui::Dummy(ImVec2(0, 6));
@@ -78,32 +80,33 @@ void App::settings_advanced_tab() {
         app::open_https_link(t::ndi_site);
 }
 
-void App::private_obs_row() {
-    auto& card = onboarding();
+void app::SettingsWindowDesk::private_obs_row() {
+    auto& card = hooks_.onboarding();
     const bool running = card.obs_install_job != nullptr;
-    const bool busy = services_.obs->is_connected() || obs_.connecting;
+    const auto& obs = hooks_.obs_view();
+    const bool busy = ctx_.obs_control().is_connected() || obs.connecting;
     const auto program = private_obs::app_path();
     // Without a build of Korvane's own, the row names the OBS it runs.
     std::optional<private_obs::SystemObs> system_obs;
-    if (const auto& found = readiness_.located_app) {
+    if (const auto& found = hooks_.readiness().located_app) {
         if (!card.obs_package || card.obs_package->first != *found)
             card.obs_package = std::pair{*found, private_obs::debian_package_of(*found)};
         system_obs = private_obs::SystemObs{
-            *found, obs_.obs_version ? std::optional(app::release_version(*obs_.obs_version)) : std::nullopt,
+            *found, obs.obs_version ? std::optional(app::release_version(*obs.obs_version)) : std::nullopt,
             card.obs_package->second};
     }
-    const auto row = private_obs::install_row(card.obs_install_progress, running, readiness_.obs_install_error,
+    const auto row = private_obs::install_row(card.obs_install_progress, running, hooks_.readiness().obs_install_error,
                                               card.private_obs_state, busy, program.value_or(std::filesystem::path()),
                                               system_obs);
     if (row.button) {
-        if (app::ui::button(*row.button, row.button_enabled, row.button_hover.c_str())) start_obs_install(false);
+        if (app::ui::button(*row.button, row.button_enabled, row.button_hover.c_str())) hooks_.start_obs_install();
         ImGui::SameLine();
     }
     app::ui::text(row.label, std::nullopt, fonts::TextStyle::Body,
                   row.label_hover.empty() ? nullptr : row.label_hover.c_str());
 }
 
-void App::director_browser_row() {
+void app::SettingsWindowDesk::director_browser_row() {
     app::ui::text("Room pages open in:");
     ImGui::SameLine();
     std::vector<app::ui::PickChoice> browsers;
@@ -111,17 +114,18 @@ void App::director_browser_row() {
         browsers.push_back({name, text_lines::lossy_utf8(path.string())});
     std::string shown;
     std::error_code ec;
-    const auto& stored = settings_.director_browser;
+    auto& settings = ctx_.edit_settings();
+    const auto& stored = settings.director_browser;
     if (stored && std::filesystem::is_regular_file(*stored, ec)) shown = vdo_ninja::browser_display_name(*stored);
     else if (!browsers.empty()) shown = fmt::format("Automatic ({})", browsers.front().label);
     else shown = "Your default browser";
     if (auto clicked = app::ui::pick_combo("##director_browser", shown,
-                                           app::ui::director_browser_entries(settings_.director_browser, browsers), 190,
+                                           app::ui::director_browser_entries(settings.director_browser, browsers), 190,
                                            t::browser_hover)) {
-        auto choice = settings_.director_browser;
+        auto choice = settings.director_browser;
         app::ui::answer_director_browser(browsers, *clicked, choice);
-        if (choice == settings_.director_browser) return;
-        settings_.director_browser = choice;
-        save_settings();
+        if (choice == settings.director_browser) return;
+        settings.director_browser = choice;
+        ctx_.save_settings();
     }
 }

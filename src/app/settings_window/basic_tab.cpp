@@ -1,6 +1,8 @@
 // The Settings window's Basic tab: the video tools, the switches that save at once, the media
 // folder, recording into the library, the companion plugin and the monitor output.
-#include "app/app.h"
+#include "app/settings_window/settings_window_desk.h"
+
+#include "app/desk_context.h"
 
 #include "app/audio/audio_desk.h"
 #include "app/monitors/monitor_feeds.h"
@@ -38,9 +40,10 @@ void wrapped(const std::string& line) {
 
 }  // namespace
 
-void App::video_tools_status() {
-    auto& state = windows_.settings_window;
-    if (library::tools_available(settings_.ffmpeg_path)) {
+void app::SettingsWindowDesk::video_tools_status() {
+    const auto& settings = ctx_.settings();
+    auto& state = settings_window;
+    if (library::tools_available(settings.ffmpeg_path)) {
         app::ui::text("✓", rgb(0xa6e3a1));
         ImGui::SameLine();
         app::ui::text(t::tools_ready);
@@ -55,25 +58,26 @@ void App::video_tools_status() {
     }
 }
 
-void App::settings_basic_tab() {
-    auto& state = windows_.settings_window;
+void app::SettingsWindowDesk::settings_basic_tab() {
+    auto& settings = ctx_.edit_settings();
+    auto& state = settings_window;
     app::ui::text("Video tools (ffmpeg):", std::nullopt, fonts::TextStyle::Heading);
     video_tools_status();
-    if (state.ffmpeg_download_failure) app::video_tools_failure(*this, state, *state.ffmpeg_download_failure);
+    if (state.ffmpeg_download_failure) app::video_tools_failure(ctx_, state, *state.ffmpeg_download_failure);
     wrapped(t::see_advanced);
     section_break();
 
     // The switches save at once; Cancel doesn't undo them.
-    if (app::ui::checkbox("Show help", settings_.show_tooltips, t::show_help_hover)) save_settings();
-    if (app::ui::checkbox("Hide my email and paths on screen", settings_.mask_private_info, t::hide_paths_hover)) {
-        windows_.paths_revealed = false;
-        save_settings();
+    if (app::ui::checkbox("Show help", settings.show_tooltips, t::show_help_hover)) ctx_.save_settings();
+    if (app::ui::checkbox("Hide my email and paths on screen", settings.mask_private_info, t::hide_paths_hover)) {
+        hooks_.paths_revealed() = false;
+        ctx_.save_settings();
     }
-    if (app::ui::checkbox("Count this install (no name or email)", settings_.send_install_ping, t::count_install_hover))
-        save_settings();
-    if (app::ui::checkbox("Check for updates when Korvane starts", settings_.check_updates_at_launch,
+    if (app::ui::checkbox("Count this install (no name or email)", settings.send_install_ping, t::count_install_hover))
+        ctx_.save_settings();
+    if (app::ui::checkbox("Check for updates when Korvane starts", settings.check_updates_at_launch,
                           t::check_updates_hover))
-        save_settings();
+        ctx_.save_settings();
     section_break();
 
     app::ui::text("Media Library folder:", std::nullopt, fonts::TextStyle::Heading);
@@ -89,12 +93,12 @@ void App::settings_basic_tab() {
     monitor_output_choice();
 }
 
-void App::companion_plugin_status() {
+void app::SettingsWindowDesk::companion_plugin_status() {
     app::ui::text("Companion Plugin:", std::nullopt, fonts::TextStyle::Heading);
-    const bool installed = obs_.companion_installed;
-    const bool update = installed && obs_.companion_outdated;
+    const bool installed = hooks_.obs_view().companion_installed;
+    const bool update = installed && hooks_.obs_view().companion_outdated;
     // On disk, yet the OBS Korvane talks to answered that it has no such plugin.
-    const bool inactive = installed && reports_.plugin_missing && services_.obs->is_connected();
+    const bool inactive = installed && hooks_.plugin_missing() && ctx_.obs_control().is_connected();
     if (inactive) {
         app::ui::text("⚠ Not active in OBS right now", rgb(0xf38ba8));
         wrapped(t::plugin_not_active_line);
@@ -102,56 +106,57 @@ void App::companion_plugin_status() {
     else if (installed) app::ui::text("✓ Installed", rgb(0xa6e3a1));
     else app::ui::text("⚠ Not found", rgb(0xf9e2af));
     ImGui::Dummy(ImVec2(0, 4));
-    auto& readiness = *services_.readiness;
-    if (!obs_plugins_folder_trimmed().empty()) {
-        const auto& version = readiness_.installed_plugin_version;
-        const std::string carried = readiness.carried_plugin_version();
+    auto& probe = hooks_.readiness_probe();
+    if (!hooks_.obs_plugins_folder_trimmed().empty()) {
+        const auto& version = hooks_.readiness().installed_plugin_version;
+        const std::string carried = probe.carried_plugin_version();
         if (version && (carried.empty() || *version == carried)) app::ui::text(fmt::format("Version: {}", *version));
         else if (version) app::ui::text(fmt::format("Installed: {}   ·   This build expects: {}", *version, carried));
         else if (installed) app::ui::text("Version: unknown (predates version tracking)");
     }
-    if (readiness.carries_plugin() && (!installed || update)) {
+    if (probe.carries_plugin() && (!installed || update)) {
         ImGui::Dummy(ImVec2(0, 8));
         wrapped(t::plugin_replace_line);
         ImGui::Dummy(ImVec2(0, 6));
         if (app::ui::button(installed ? "Update plugin now" : "Install plugin now")) {
-            readiness_.plugin_install_error.reset();
-            install_companion_plugin();
+            hooks_.readiness().plugin_install_error.reset();
+            hooks_.install_companion_plugin();
         }
-        if (readiness_.plugin_install_error) {
+        if (hooks_.readiness().plugin_install_error) {
             ImGui::Dummy(ImVec2(0, 4));
-            app::ui::text(*readiness_.plugin_install_error, rgb(0xdc5a5a));
+            app::ui::text(*hooks_.readiness().plugin_install_error, rgb(0xdc5a5a));
         }
     }
 }
 
-void App::monitor_output_choice() {
+void app::SettingsWindowDesk::monitor_output_choice() {
     app::ui::text("Monitor output:", std::nullopt, fonts::TextStyle::Heading);
     wrapped(t::monitor_output_line);
-    const auto& devices = facts_.monitoring_devices;
+    const auto& settings = ctx_.settings();
+    const auto& devices = hooks_.obs_facts().monitoring_devices;
     std::vector<app::ui::PickChoice> choices;
     for (const auto& device : devices) choices.push_back({device.name, device.name});
     if (auto clicked = app::ui::pick_combo(
-            "##monitor_output", settings_.monitor_speaker_device.value_or(t::whatever_obs_is_set_to),
-            app::ui::monitor_output_entries(settings_.monitor_speaker_device, choices, app::ui::MonitorListOwner::Settings),
+            "##monitor_output", settings.monitor_speaker_device.value_or(t::whatever_obs_is_set_to),
+            app::ui::monitor_output_entries(settings.monitor_speaker_device, choices, app::ui::MonitorListOwner::Settings),
             280)) {
         const auto device = app::ui::monitor_output_click(choices, app::ui::MonitorListOwner::Settings, *clicked);
-        const bool same = device && (*device ? settings_.monitor_speaker_device == choices[**device].label
-                                             : !settings_.monitor_speaker_device);
-        if (device && !same) apply_monitor_output(*device);
+        const bool same = device && (*device ? settings.monitor_speaker_device == choices[**device].label
+                                             : !settings.monitor_speaker_device);
+        if (device && !same) hooks_.apply_monitor_output(*device);
     }
     // Opening the list asks the plugin for the devices again.
-    if (ImGui::IsItemClicked() && services_.obs->is_connected()) {
-        watch_.monitor_devices_read_at = now();
-        if (auto* handle = services_.obs->handle()) handle->set_monitoring_device(std::nullopt);
+    if (ImGui::IsItemClicked() && ctx_.obs_control().is_connected()) {
+        hooks_.monitor_devices_asked(ctx_.now());
+        if (auto* handle = ctx_.obs_control().handle()) handle->set_monitoring_device(std::nullopt);
     }
     if (devices.empty()) wrapped(t::no_devices_yet);
-    if (facts_.monitoring_device_current)
-        app::ui::text(fmt::format("OBS is monitoring through: {}", facts_.monitoring_device_current->name));
+    if (hooks_.obs_facts().monitoring_device_current)
+        app::ui::text(fmt::format("OBS is monitoring through: {}", hooks_.obs_facts().monitoring_device_current->name));
     // The local monitor audio, once the monitors have started it.
-    if (!monitors_) return;
-    const auto& player = monitors_->monitor_audio();
-    const char* source = audio_->solo_monitor[1] ? "the soloed layer" : "the Preview Out mix";
+    if (!hooks_.monitors()) return;
+    const auto& player = hooks_.monitors()->monitor_audio();
+    const char* source = hooks_.audio().solo_monitor[1] ? "the soloed layer" : "the Preview Out mix";
     if (player.is_playing(std::chrono::steady_clock::now()))
         app::ui::text(fmt::format("✓ Live — playing {}.", source), rgb(0xa6e3a1));
     else if (auto error = player.last_error())

@@ -1,7 +1,8 @@
 // Settings › "🩺 Diagnostics": what is kept and sent, the note on what the operator was doing,
 // the summary with the send button, and the report saved beside the logs.
-#include "app/app.h"
+#include "app/desk_context.h"
 #include "app/diagnostics/diagnostics_desk.h"
+#include "app/settings_window/settings_window_desk.h"
 #include "app/ui/text_fit.h"
 #include "app/ui/widgets.h"
 
@@ -18,7 +19,7 @@
 #include <array>
 #include <cstdio>
 
-void App::settings_diagnostics_tab() {
+void app::SettingsWindowDesk::settings_diagnostics_tab() {
     app::ui::text("Diagnostics:", std::nullopt, fonts::TextStyle::Heading);
     ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 530);
     app::ui::text(fmt::format("Korvane keeps a small local activity log, and saves a crash report if it ever closes "
@@ -33,29 +34,29 @@ void App::settings_diagnostics_tab() {
 
     ImGui::Dummy(ImVec2(0, 8));
     app::ui::text("What were you doing? (optional)");
-    auto& note = diagnostics_desk().bug_report_form.description;
+    auto& note = hooks_.bug_report_form().description;
     std::array<char, 2048> buffer{};
     std::snprintf(buffer.data(), buffer.size(), "%s", note.c_str());
     if (ImGui::InputTextMultiline("##diagnostics_note", buffer.data(), buffer.size(), ImVec2(530, 60)))
         note = buffer.data();
 
-    const std::string& summary = diagnostics_desk().shown_diagnostics_summary();
+    const std::string& summary = hooks_.shown_diagnostics_summary();
     ImGui::BeginChild("##diagnostics_summary", ImVec2(530, 180), true);
     app::ui::text(summary);
     ImGui::EndChild();
-    diagnostics_desk().send_diagnostics_button(summary, "manual_app");
+    hooks_.send_diagnostics_button(summary, "manual_app");
 
     ImGui::Dummy(ImVec2(0, 12));
     ImGui::Separator();
     ImGui::Dummy(ImVec2(0, 8));
     if (app::ui::button("📂 Save Report & Open Logs Folder")) {
-        auto report = diagnostics::export_report(diagnostics_desk().diagnostics_summary());
+        auto report = diagnostics::export_report(hooks_.diagnostics_summary());
         if (report) {
-            say(fmt::format("Diagnostic report exported: {}", report->string()));
+            ctx_.say(fmt::format("Diagnostic report exported: {}", report->string()));
             private_obs::reveal_in_finder(*report);
-            latest_report_ = *report;
+            hooks_.report_saved(*report);
         } else {
-            set_status(fmt::format("Diagnostic report export failed: {}", report.error()), true);
+            ctx_.set_status(fmt::format("Diagnostic report export failed: {}", report.error()), true);
             if (auto logs = diagnostics::log_dir()) private_obs::reveal_in_finder(*logs);
         }
     }

@@ -1,6 +1,8 @@
 // The path rows of the Settings window: a field that hides the home folder while the privacy
 // setting is on, "Browse…" and "Recent ▾", every pick going through the folder-change check.
-#include "app/app.h"
+#include "app/settings_window/settings_window_desk.h"
+
+#include "app/desk_context.h"
 
 #include "app/main_windows/folder_setting.h"
 #include "app/settings_window/settings_texts.h"
@@ -27,10 +29,11 @@ std::optional<std::string> home_folder() {
 
 }  // namespace
 
-bool App::path_field(const std::string& id, std::string& text) {
+bool app::SettingsWindowDesk::path_field(const std::string& id, std::string& text) {
     const auto* recorder = app::ui::recorder();
     const bool typed = recorder && recorder->type.contains(id);
-    const bool masked = settings_.mask_private_info && !windows_.paths_revealed;
+    const auto& settings = ctx_.settings();
+    const bool masked = settings.mask_private_info && !hooks_.paths_revealed();
     bool changed = false;
     if (!masked) {
         changed = app::ui::text_field(id, text, 280);
@@ -45,31 +48,32 @@ bool App::path_field(const std::string& id, std::string& text) {
     return (changed && typed) || ImGui::IsItemDeactivatedAfterEdit();
 }
 
-void App::recent_places_menu(app::FolderKind kind) {
+void app::SettingsWindowDesk::recent_places_menu(app::FolderKind kind) {
     const std::string key(app::folder_history_key(kind));
-    const auto places = app::PathHistory::list(settings_.path_history, kind);
+    const auto& settings = ctx_.settings();
+    const auto places = app::PathHistory::list(settings.path_history, kind);
     const bool any = !places.empty();
     const std::string popup = "recent_" + key;
     if (app::ui::button("Recent ▾##" + key, any, any ? "Previously used locations" : "No previous locations yet"))
         ImGui::OpenPopup(popup.c_str());
     if (!ImGui::BeginPopup(popup.c_str())) return;
     const auto home = home_folder();
-    const bool masked = settings_.mask_private_info && !windows_.paths_revealed;
+    const bool masked = settings.mask_private_info && !hooks_.paths_revealed();
     std::optional<std::string> chosen;
     const auto entries = app::ui::recent_location_entries(
         places, [&](const std::string& place) { return app::display_path(std::filesystem::path(place), masked, home); });
     if (auto clicked = app::ui::recent_locations_menu(entries)) chosen = places[*clicked];
     if (chosen) ImGui::CloseCurrentPopup();
     ImGui::EndPopup();
-    if (chosen) validate_folder_setting(kind, *chosen);
+    if (chosen) hooks_.validate_folder_setting(kind, *chosen);
 }
 
-void App::media_folder_row() {
-    auto& pending = windows_.settings_window.pending;
+void app::SettingsWindowDesk::media_folder_row() {
+    auto& pending = settings_window.pending;
     if (path_field("media-folder-path", pending.media_folder) && !unicode_text::is_blank(pending.media_folder))
-        validate_folder_setting(app::FolderKind::MediaFolder, std::string(unicode_text::trim(pending.media_folder)));
+        hooks_.validate_folder_setting(app::FolderKind::MediaFolder, std::string(unicode_text::trim(pending.media_folder)));
     ImGui::SameLine();
-    if (app::ui::button("Browse…##media", !place_pick_open())) start_place_pick(app::FolderKind::MediaFolder);
+    if (app::ui::button("Browse…##media", !hooks_.place_pick_open())) hooks_.start_place_pick(app::FolderKind::MediaFolder);
     ImGui::SameLine();
     recent_places_menu(app::FolderKind::MediaFolder);
     ImGui::SameLine();
@@ -77,12 +81,12 @@ void App::media_folder_row() {
         private_obs::reveal_in_finder(std::filesystem::path(std::string(unicode_text::trim(pending.media_folder))));
 }
 
-void App::ffmpeg_path_row() {
-    auto& pending = windows_.settings_window.pending;
+void app::SettingsWindowDesk::ffmpeg_path_row() {
+    auto& pending = settings_window.pending;
     // A typed location goes through no check: Save stores it.
     path_field("ffmpeg-path", pending.ffmpeg_path);
     ImGui::SameLine();
-    if (app::ui::button("Browse…##ffmpeg", !place_pick_open())) start_place_pick(app::FolderKind::FfmpegPath);
+    if (app::ui::button("Browse…##ffmpeg", !hooks_.place_pick_open())) hooks_.start_place_pick(app::FolderKind::FfmpegPath);
     ImGui::SameLine();
     recent_places_menu(app::FolderKind::FfmpegPath);
 }

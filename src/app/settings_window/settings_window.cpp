@@ -1,5 +1,7 @@
 // The Settings window: its tab row, the open tab and the Save / Cancel row.
-#include "app/app.h"
+#include "app/settings_window/settings_window_desk.h"
+
+#include "app/desk_context.h"
 
 #include "app/audio/midi_controls.h"
 #include "app/audio/midi_tab.h"
@@ -48,22 +50,22 @@ std::optional<app::MidiPortEntry> midi_device_picker(const std::vector<app::Midi
 
 }  // namespace
 
-void App::settings_window_frame() {
-    folder_pick_upkeep();
+void app::SettingsWindowDesk::settings_window_frame() {
+    hooks_.folder_pick_upkeep();
     video_tools_results();
     draw_settings_window();
-    folder_change_dialogs();
+    hooks_.folder_change_dialogs();
 }
 
-void App::draw_settings_window() {
-    auto& w = windows_;
-    auto& state = w.settings_window;
-    if (!w.settings_open) {
+void app::SettingsWindowDesk::draw_settings_window() {
+    auto& settings = ctx_.edit_settings();
+    auto& state = settings_window;
+    if (!settings_open) {
         state.drawn = false;
         return;
     }
     // An opening shows the stored values, whatever was typed and thrown away before.
-    if (!std::exchange(state.drawn, true)) state.pending.reset(settings_);
+    if (!std::exchange(state.drawn, true)) state.pending.reset(settings);
     bool open = true;
     bool close = false;
     ImGui::SetNextWindowSize(ImVec2(560, 0), ImGuiCond_Appearing);
@@ -73,15 +75,15 @@ void App::draw_settings_window() {
         // The tab row; choosing MIDI lists the ports anew every time.
         for (std::uint8_t i = 0; i < 4; ++i) {
             if (i > 0) ImGui::SameLine();
-            if (app::ui::selectable(settings_tabs[i], std::nullopt, w.settings_tab == i)) {
-                w.settings_tab = i;
-                if (i == midi_settings_tab) app::refresh_midi_ports(midi());
+            if (app::ui::selectable(settings_tabs[i], std::nullopt, settings_tab == i)) {
+                settings_tab = i;
+                if (i == midi_settings_tab) app::refresh_midi_ports(hooks_.midi());
             }
         }
         ImGui::Dummy(ImVec2(0, 6));
         ImGui::Separator();
         ImGui::Dummy(ImVec2(0, 10));
-        switch (static_cast<app::SettingsTab>(w.settings_tab)) {
+        switch (static_cast<app::SettingsTab>(settings_tab)) {
             case app::SettingsTab::Advanced: settings_advanced_tab(); break;
             case app::SettingsTab::Diagnostics: settings_diagnostics_tab(); break;
             case app::SettingsTab::Midi: midi_settings_tab_body(); break;
@@ -89,54 +91,55 @@ void App::draw_settings_window() {
         }
         ImGui::Dummy(ImVec2(0, 10));
         if (app::ui::button("Save")) {
-            const auto mark_before = settings_.mark_picture;
-            state.pending.commit(settings_);
-            save_settings();
-            reset_path_edits();
-            library_desk().rescan_media_library();
-            say("Settings saved.");
+            const auto mark_before = settings.mark_picture;
+            state.pending.commit(settings);
+            ctx_.save_settings();
+            hooks_.reset_path_edits();
+            hooks_.rescan_media_library();
+            ctx_.say("Settings saved.");
             // A new mark picture shows on air at the next re-take.
-            if (settings_.mark_picture != mark_before) sync_mark(true);
+            if (settings.mark_picture != mark_before) hooks_.sync_mark(true);
             close = true;
         }
         ImGui::SameLine();
         if (app::ui::button("Cancel")) {
-            state.pending.reset(settings_);
+            state.pending.reset(settings);
             close = true;
         }
     }
     ImGui::End();
     // The close button throws the pending values away like Cancel.
-    if (!open) state.pending.reset(settings_);
-    if (close || !open) w.settings_open = false;
+    if (!open) state.pending.reset(settings);
+    if (close || !open) settings_open = false;
 }
 
-void App::midi_settings_tab_body() {
-    auto& link = midi();
+void app::SettingsWindowDesk::midi_settings_tab_body() {
+    auto& link = hooks_.midi();
+    auto& settings = ctx_.edit_settings();
     app::ui::text("MIDI control (Korg nanoKONTROL2):");
     ImGui::Dummy(ImVec2(0, 4));
-    bool enabled = settings_.midi_enabled;
+    bool enabled = settings.midi_enabled;
     if (app::ui::checkbox("Enable MIDI control", enabled)) {
-        settings_.midi_enabled = enabled;
-        save_settings();
+        settings.midi_enabled = enabled;
+        ctx_.save_settings();
         // The controller starts with the stored port, or stops and forgets its port.
-        app::follow_midi_settings(link, enabled, settings_.midi_device_name);
+        app::follow_midi_settings(link, enabled, settings.midi_device_name);
     }
 
     app::ui::text("Device:");
     ImGui::SameLine();
-    const auto entries = app::midi_port_entries(link.input_ports, settings_.midi_device_name);
-    if (auto chosen = midi_device_picker(entries, settings_.midi_device_name.value_or(app::midi_auto_detect))) {
-        settings_.midi_device_name = chosen->port;
-        save_settings();
+    const auto entries = app::midi_port_entries(link.input_ports, settings.midi_device_name);
+    if (auto chosen = midi_device_picker(entries, settings.midi_device_name.value_or(app::midi_auto_detect))) {
+        settings.midi_device_name = chosen->port;
+        ctx_.save_settings();
         // While MIDI is on the controller restarts on the new choice.
-        app::follow_midi_settings(link, settings_.midi_enabled, settings_.midi_device_name);
+        app::follow_midi_settings(link, settings.midi_enabled, settings.midi_device_name);
     }
     ImGui::SameLine();
     if (app::ui::button("Refresh ports")) app::refresh_midi_ports(link);
 
     ImGui::Dummy(ImVec2(0, 4));
-    const auto line = app::midi_connection_line(link, settings_.midi_enabled);
+    const auto line = app::midi_connection_line(link, settings.midi_enabled);
     app::ui::text(line.text, colors::rgb(line.connected ? 0xa6e3a1 : 0xf9e2af));
     if (line.problem) app::ui::text(*line.problem);
 
@@ -144,7 +147,7 @@ void App::midi_settings_tab_body() {
     ImGui::Separator();
     ImGui::Dummy(ImVec2(0, 6));
     app::ui::text("Live status (last CC seen per control) — verify against your hardware's Kontrol Editor scene:");
-    const auto now = services_.now();
+    const auto now = ctx_.now();
     ImGui::BeginChild("##midi_live_status", ImVec2(0, 220), false);
     app::ui::midi_controls_table(link, now);
     ImGui::EndChild();

@@ -6,16 +6,17 @@
 
 #include <string>
 
-class App;
 
 namespace app {
+
+class DeskContext;
 
 // Clears the last failure and starts the pinned ffmpeg download into its folder.
 void start_video_tools_download(SettingsWindowState& state);
 // What the prompt's buttons asked: the download, the manual install page in the browser, or the
 // download folder made and opened in the file manager.
-void carry_out_video_tools_ask(App& app, SettingsWindowState& state, const ui::VideoToolsPromptAsk& ask);
+void carry_out_video_tools_ask(DeskContext& context, SettingsWindowState& state, const ui::VideoToolsPromptAsk& ask);
 // "Download failed: {}" in red, then "Open manual install page" and "Show me where to put it".
-void video_tools_failure(App& app, SettingsWindowState& state, const std::string& failure);
+void video_tools_failure(DeskContext& context, SettingsWindowState& state, const std::string& failure);
 
 }  // namespace app

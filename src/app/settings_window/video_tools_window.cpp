@@ -1,7 +1,9 @@
 // "Video tools needed": the window a video trim opens when ffmpeg isn't there, offering the
 // one-time download the Settings window's Basic tab also offers; the two share one download,
 // whose result the frame takes every frame.
-#include "app/app.h"
+#include "app/settings_window/settings_window_desk.h"
+
+#include "app/desk_context.h"
 
 #include "app/main_windows/window_frame.h"
 #include "app/onboarding/open_link.h"
@@ -29,10 +31,10 @@ void start_video_tools_download(SettingsWindowState& state) {
                                    library::ffmpeg_download_dir());
 }
 
-void carry_out_video_tools_ask(App& app, SettingsWindowState& state, const ui::VideoToolsPromptAsk& ask) {
+void carry_out_video_tools_ask(DeskContext& context, SettingsWindowState& state, const ui::VideoToolsPromptAsk& ask) {
     if (ask.download) start_video_tools_download(state);
     if (ask.open_manual_page && !open_https_link(t::manual_install_page))
-        app.set_status("Couldn't open the manual install page.", true);
+        context.set_status("Couldn't open the manual install page.", true);
     if (ask.show_folder) {
         // Made first, so the file manager has a folder to open; a failure here shows as nothing.
         const auto folder = library::ffmpeg_download_dir();
@@ -42,40 +44,39 @@ void carry_out_video_tools_ask(App& app, SettingsWindowState& state, const ui::V
     }
 }
 
-void video_tools_failure(App& app, SettingsWindowState& state, const std::string& failure) {
-    carry_out_video_tools_ask(app, state, ui::video_tools_failure_rows(failure));
+void video_tools_failure(DeskContext& context, SettingsWindowState& state, const std::string& failure) {
+    carry_out_video_tools_ask(context, state, ui::video_tools_failure_rows(failure));
 }
 
 }  // namespace app
 
-void App::video_tools_results() { ffmpeg_download_upkeep(windows_.settings_window); }
+void app::SettingsWindowDesk::video_tools_results() { ffmpeg_download_upkeep(settings_window); }
 
-void App::ffmpeg_download_upkeep(app::SettingsWindowState& state) {
+void app::SettingsWindowDesk::ffmpeg_download_upkeep(app::SettingsWindowState& state) {
     if (!state.ffmpeg_download) return;
     auto answer = state.ffmpeg_download->try_recv();
     if (!answer) {
-        request_repaint_after(std::chrono::milliseconds(200));
+        hooks_.request_repaint_after(std::chrono::milliseconds(200));
         return;
     }
     state.ffmpeg_download.reset();
     state.ffmpeg_download_failure = *answer;
     if (*answer) {
-        set_status(fmt::format("Video tools download failed: {}", **answer), true);
+        ctx_.set_status(fmt::format("Video tools download failed: {}", **answer), true);
         return;
     }
-    set_status("Video tools downloaded successfully.", false);
-    windows_.video_tools_open = false;
+    ctx_.set_status("Video tools downloaded successfully.", false);
+    video_tools_open = false;
 }
 
-void App::video_tools_window() {
-    auto& w = windows_;
-    if (!w.video_tools_open) return;
-    auto& state = w.settings_window;
+void app::SettingsWindowDesk::video_tools_window() {
+    if (!video_tools_open) return;
+    auto& state = settings_window;
     bool open = true;
     if (app::begin_centred_window("Video tools needed", open, 460, false))
-        app::carry_out_video_tools_ask(*this, state,
+        app::carry_out_video_tools_ask(ctx_, state,
                                        app::ui::video_tools_prompt(state.ffmpeg_download != nullptr,
                                                                    state.ffmpeg_download_failure));
     ImGui::End();
-    if (!open) w.video_tools_open = false;
+    if (!open) video_tools_open = false;
 }

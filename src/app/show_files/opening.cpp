@@ -1,10 +1,10 @@
 // Opening a show file: OBS's video switched to the show's first when it differs, then the file
 // read, the live show emptied and the show's content applied.
-#include "app/show_files/show_file_desk.h"
 #include "app/controllers.h"
-#include "app/main_windows/main_windows.h"
-
 #include "app/going_live/going_live.h"
+#include "app/main_windows/main_windows.h"
+#include "app/main_windows/main_windows_desk.h"
+#include "app/show_files/show_file_desk.h"
 #include "app/cues/cue_desk.h"
 #include "app/keyring_jobs.h"
 #include "app/show/show_model.h"

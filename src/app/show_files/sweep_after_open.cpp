@@ -2,8 +2,9 @@
 // cache folders: not the open show, a show in any shows folder it has used (the one in use, the
 // one without a bulk media folder, those of the earlier bulk media folders), the shows listed,
 // the last show, nor the recovery snapshot.
-#include "app/show_files/show_file_desk.h"
 #include "app/main_windows/main_windows.h"
+#include "app/main_windows/main_windows_desk.h"
+#include "app/show_files/show_file_desk.h"
 #include "app/show/show_model.h"
 
 #include "app/main_windows/folder_setting.h"

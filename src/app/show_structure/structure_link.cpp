@@ -1,8 +1,9 @@
 // The Show Structure window on its desk: opened from File › "🗺 Show Structure…" for the loaded
 // show, from the Pre-show window for the show picked there (read from its file, once per file)
 // and from Build's header; the body's requests carried out after it is drawn.
-#include "app/show_structure/show_structure_desk.h"
 #include "app/controllers.h"
+#include "app/main_windows/main_windows_desk.h"
+#include "app/show_structure/show_structure_desk.h"
 
 #include "app/main_windows/main_windows.h"
 #include "app/main_windows/window_frame.h"

@@ -2,6 +2,8 @@
 // one request, and taking its result in the frame, which brings the picture into the show's
 // Media Library. Also the show media folder check that follows it in the frame.
 #include "app/app.h"
+#include "app/main_windows/main_windows_desk.h"
+#include "app/settings_window/settings_window_desk.h"
 #include "app/show_files/show_file_desk.h"
 
 #include "app/library/library_desk.h"
@@ -52,7 +54,7 @@ std::optional<fs::path> App::image_output_folder() const {
 }
 
 void App::open_generate_image() {
-    auto& window = windows_.generate_image;
+    auto& window = main_windows_desk().windows().generate_image;
     if (app::generate_image_mode(settings_) == app::GenerateImageMode::None) {
         open_advanced_settings();
         return;
@@ -64,12 +66,11 @@ void App::open_generate_image() {
 }
 
 void App::open_advanced_settings() {
-    windows_.settings_open = true;
-    windows_.settings_tab = static_cast<std::uint8_t>(app::SettingsTab::Advanced);
+    settings_window_desk().open_settings_window(app::SettingsTab::Advanced);
 }
 
 void App::generate_image_window() {
-    auto& window = windows_.generate_image;
+    auto& window = main_windows_desk().windows().generate_image;
     if (!window.open) return;
     app::GenerateImageFacts facts;
     facts.mode = app::generate_image_mode(settings_);
@@ -88,13 +89,13 @@ void App::generate_image_window() {
     switch (*asked) {
         case app::GenerateImageAsk::Generate: start_image_generation(); break;
         case app::GenerateImageAsk::OpenAdvancedSettings: open_advanced_settings(); break;
-        case app::GenerateImageAsk::OpenSettings: open_settings_window(); break;
+        case app::GenerateImageAsk::OpenSettings: settings_window_desk().open_settings_window(); break;
         case app::GenerateImageAsk::Close: window.open = false; break;
     }
 }
 
 void App::start_image_generation() {
-    auto& window = windows_.generate_image;
+    auto& window = main_windows_desk().windows().generate_image;
     // One request at a time: the button waits while one runs.
     if (window.generating) return;
     const auto folder = image_output_folder();
@@ -121,7 +122,7 @@ void App::start_image_generation() {
 }
 
 void App::image_generation_results() {
-    auto& window = windows_.generate_image;
+    auto& window = main_windows_desk().windows().generate_image;
     if (window.request_sent) request_repaint_after(std::chrono::milliseconds(250));
     for (auto& result : window.results->drain()) {
         window.request_sent = false;
@@ -177,7 +178,7 @@ void App::image_generation_results() {
 
 void App::show_media_folder_check() {
     const auto folder = show_file_desk().show_media_folder();
-    auto& seen = windows_.show_media_folder_seen;
+    auto& seen = main_windows_desk().windows().show_media_folder_seen;
     if (folder.has_value() == seen.has_value() && (!folder || library::same_path(*folder, *seen))) return;
     seen = folder;
     if (folder) {

@@ -1,0 +1,64 @@
+// The Settings window's desk in the App: what its tabs ask of OBS, the monitors, the diagnostics
+// report and the folder settings.
+#include "app/app.h"
+#include "app/main_windows/main_windows_desk.h"
+
+#include "app/settings_window/settings_window_desk.h"
+
+namespace app {
+
+class AppSettingsWindowHooks final : public SettingsWindowHooks {
+public:
+    explicit AppSettingsWindowHooks(App& app) : app_(app) {}
+
+    void poll_obs_install() override { app_.poll_obs_install(); }
+    void start_obs_install() override { app_.start_obs_install(false); }
+    Onboarding& onboarding() override { return app_.onboarding(); }
+    const ObsView& obs_view() const override { return app_.obs_; }
+    Readiness& readiness() override { return app_.readiness_; }
+    ObsReadiness& readiness_probe() override { return *app_.services_.readiness; }
+    bool plugin_missing() const override { return app_.reports_.plugin_missing; }
+    std::string obs_plugins_folder_trimmed() const override { return app_.obs_plugins_folder_trimmed(); }
+    void install_companion_plugin() override { app_.install_companion_plugin(); }
+
+    const ObsFacts& obs_facts() const override { return app_.facts_; }
+    void apply_monitor_output(std::optional<std::size_t> device) override { app_.apply_monitor_output(device); }
+    void monitor_devices_asked(Clock::time_point at) override { app_.watch_.monitor_devices_read_at = at; }
+    MonitorDesk* monitors() override { return app_.monitors_.get(); }
+    const AudioDesk& audio() const override { return *app_.audio_; }
+
+    BugReportForm& bug_report_form() override { return app_.bug_report_form_; }
+    const std::string& shown_diagnostics_summary() override { return app_.shown_diagnostics_summary(); }
+    void send_diagnostics_button(const std::string& summary, const std::string& reason) override {
+        app_.send_diagnostics_button(summary, reason);
+    }
+    std::string diagnostics_summary() override { return app_.diagnostics_summary(); }
+    void report_saved(const std::filesystem::path& report) override { app_.latest_report_ = report; }
+
+    bool& paths_revealed() override { return app_.main_windows_desk().windows().paths_revealed; }
+    bool place_pick_open() const override { return app_.main_windows_desk().place_pick_open(); }
+    void start_place_pick(FolderKind kind) override { app_.main_windows_desk().start_place_pick(kind); }
+    void validate_folder_setting(FolderKind kind, const std::string& picked) override {
+        app_.main_windows_desk().validate_folder_setting(kind, picked);
+    }
+    void reset_path_edits() override { app_.main_windows_desk().reset_path_edits(); }
+    void folder_pick_upkeep() override { app_.main_windows_desk().folder_pick_upkeep(); }
+    void folder_change_dialogs() override { app_.main_windows_desk().folder_change_dialogs(); }
+
+    void rescan_media_library() override { app_.rescan_media_library(); }
+    void sync_mark(bool retake) override { app_.sync_mark(retake); }
+
+    MidiLink& midi() override { return app_.midi(); }
+    void request_repaint_after(std::chrono::milliseconds delay) override { app_.request_repaint_after(delay); }
+
+private:
+    App& app_;
+};
+
+std::unique_ptr<SettingsWindowHooks> settings_window_hooks(App& app) {
+    return std::make_unique<AppSettingsWindowHooks>(app);
+}
+
+}  // namespace app
+
+app::SettingsWindowDesk& App::settings_window_desk() { return *settings_window_desk_; }
