@@ -8,6 +8,7 @@
 #include "quiet_app.h"
 
 #include "app/app.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "platform/files.h"
 #include "show_format/show_list.h"
@@ -39,9 +40,9 @@ void preshow_frames(benchmark::State& state) {
         const auto name = "Show " + std::to_string(i);
         files::write_private(*folder / (name + ".json"), "{\"name\": \"" + name + "\"}");
     }
-    app.windows().preshow_open = true;
-    app.windows().listed_shows = app.show_file_desk().saved_shows();
-    if (!app.windows().listed_shows.empty()) app.windows().preshow_selected = 0;
+    app.main_windows_desk().windows().preshow_open = true;
+    app.main_windows_desk().windows().listed_shows = app.show_file_desk().saved_shows();
+    if (!app.main_windows_desk().windows().listed_shows.empty()) app.main_windows_desk().windows().preshow_selected = 0;
     auto frame = [&] {
         ImGui::GetIO().DeltaTime = 1.0f / 30.0f;
         ImGui::NewFrame();
@@ -67,8 +68,8 @@ void preshow_frames(benchmark::State& state) {
     state.counters["median_ms"] = median;
     state.counters["frames"] = static_cast<double>(frames_ms.size());
     // The window stayed open over the listed shows throughout.
-    state.counters["open"] = app.windows().preshow_open ? 1 : 0;
-    state.counters["listed"] = static_cast<double>(app.windows().listed_shows.size());
+    state.counters["open"] = app.main_windows_desk().windows().preshow_open ? 1 : 0;
+    state.counters["listed"] = static_cast<double>(app.main_windows_desk().windows().listed_shows.size());
     if (shows > 0 && empty_median > 0) state.counters["x_no_shows"] = median / empty_median;
 }
 BENCHMARK(preshow_frames)->Arg(0)->Arg(300)->Iterations(1)->Unit(benchmark::kMillisecond);

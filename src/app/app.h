@@ -144,6 +144,7 @@ struct ScreenRect;
 struct StillTexture;
 struct InputStill;
 struct TileSources;
+struct TrimWork;
 struct PictureTile;
 struct BandPictureChoices;
 struct StageEditorFrame;
@@ -516,11 +517,10 @@ public:
     app::ShowFileDesk& show_file_desk();
     const app::ShowFileDesk& show_file_desk() const;
     // What that desk asks of the App: the tour that follows an opened show, a save counted for
-    // the tour, the keyring's store, the open Trim tab's work.
+    // the tour, the keyring's store.
     void tour_follows_opened_show(const std::vector<show::Step>& tour);
     void count_show_saved();
     credentials::CredentialStore& credential_store();
-    app::TrimWork* open_trim();
     // Travel packs: the sample show carried with the program and a pack the operator picks (both
     // unpacked on a worker), and the saved show packed into a file the save dialog names.
     void open_sample_show();
@@ -1034,8 +1034,6 @@ private:
     void close_slides_editor();
     // The Source tab's rows of the selected shot, raising side panel requests (side_requests_link.cpp).
     void shot_source_body(app::Shot& shot);
-    // The input a fresh frame of a monitor ring shows alone, and which ring (ptz_section.cpp).
-    std::optional<app::MonitorBus> ring_frame_of_input(const std::string& input);
     // The Settings window's desk and what it asks of the App (settings_window_link.cpp).
     std::unique_ptr<app::SettingsWindowHooks> settings_window_hooks_;
     std::unique_ptr<app::SettingsWindowDesk> settings_window_desk_;  // after its hooks
@@ -1327,12 +1325,11 @@ private:
     std::unique_ptr<app::ShowFileHooks> show_file_hooks_;
     std::unique_ptr<app::ShowFileDesk> show_file_desk_;  // the show's name and file, made with the App
     app::AppMode mode_ = app::AppMode::Show;
-    app::MainWindows windows_;
     std::unique_ptr<app::ToolsHooks> tools_hooks_;
     std::unique_ptr<app::ToolsDesk> tools_desk_;  // made with the App
     std::unique_ptr<app::ShowStructureHooks> show_structure_hooks_;
     std::unique_ptr<app::ShowStructureDesk> show_structure_desk_;  // made with the App
-    app::DeckState deck_;
+    std::unique_ptr<app::DeckDesk> deck_desk_;  // after the staging and cue desks
     app::SideTab side_tab_ = app::SideTab::Library;
     bool library_first_ = false;  // the side panel shows the Library even while a shot is selected
     app::DockKeep dock_;

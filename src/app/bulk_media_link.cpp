@@ -1,6 +1,9 @@
 // Bulk Media's desk in the App: what the desk asks of the media library's desk, the media viewer
 // and the folder chooser of the other folder settings.
 #include "app/app.h"
+#include "app/main_windows/main_windows_desk.h"
+#include "app/show_files/show_file_desk.h"
+#include "app/settings_window/settings_window_desk.h"
 #include "app/bulk_media/bulk_media_desk.h"
 #include "app/library/library_desk.h"
 #include "app/library/media_host.h"
@@ -10,18 +13,18 @@ public:
     explicit AppBulkMediaHooks(App& app) : app_(app) {}
     app::MediaLibrary& media_library() override { return app_.library_desk().media_library(); }
     void rescan_media_library() override { app_.library_desk().rescan_media_library(); }
-    std::optional<std::filesystem::path> show_media_folder() const override { return app_.show_media_folder(); }
+    std::optional<std::filesystem::path> show_media_folder() const override { return app_.show_file_desk().show_media_folder(); }
     void rename_media(const std::filesystem::path& path, const std::string& name) override {
         app_.library_desk().rename_media(path, name);
     }
     void media_preview(const media_viewer::ViewerAction& action) override { app_.library_desk().media_preview(action); }
     void drop_viewer_of(const std::filesystem::path& path) override { app_.library_desk().drop_viewer_of(path); }
     std::unique_ptr<app::MediaHost> media_host() override { return app::media_host_of(app_.library_desk()); }
-    bool place_pick_open() const override { return app_.place_pick_open(); }
-    void start_place_pick(app::FolderKind kind) override { app_.start_place_pick(kind); }
-    void recent_places_menu(app::FolderKind kind) override { app_.recent_places_menu(kind); }
-    bool paths_revealed() const override { return app_.windows().paths_revealed; }
-    void toggle_paths_revealed() override { app_.windows().paths_revealed = !app_.windows().paths_revealed; }
+    bool place_pick_open() const override { return app_.main_windows_desk().place_pick_open(); }
+    void start_place_pick(app::FolderKind kind) override { app_.main_windows_desk().start_place_pick(kind); }
+    void recent_places_menu(app::FolderKind kind) override { app_.settings_window_desk().recent_places_menu(kind); }
+    bool paths_revealed() const override { return app_.main_windows_desk().windows().paths_revealed; }
+    void toggle_paths_revealed() override { app_.main_windows_desk().windows().paths_revealed = !app_.main_windows_desk().windows().paths_revealed; }
     void request_repaint_after(std::chrono::milliseconds delay) override { app_.request_repaint_after(delay); }
 
 private:

@@ -5,6 +5,7 @@
 #include "app/build/build_desk.h"
 #include "app/desk_links.h"
 #include "app/feeds/feeds_desk.h"
+#include "app/show_files/show_file_desk.h"
 
 app::FeedsDesk& App::feeds_desk() { return *feeds_desk_; }
 
@@ -22,8 +23,8 @@ public:
         app_.build();
         app_.build_area_->system_audio_devices = std::move(devices);
     }
-    bool show_has_tour() const override { return !app_.show_file_.tour.empty(); }
-    bool tour_current_screens() const override { return app_.show_file_.tour_current_screens; }
+    bool show_has_tour() const override { return !app_.show_file_desk().show_file().tour.empty(); }
+    bool tour_current_screens() const override { return app_.show_file_desk().show_file().tour_current_screens; }
     bool tour_step() const override { return app_.tour_.step.has_value(); }
     void note_anchor(const std::string& name, AnchorRect rect) override { app_.note_anchor(name, rect); }
     GuestView guest_view() const override { return app_.guest_view(); }

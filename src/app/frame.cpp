@@ -45,6 +45,7 @@
 #include "settings/settings_file.h"
 #include "ui/fonts.h"
 #include "web_services/telemetry.h"
+#include "app/feeds/feeds_desk.h"
 
 #include <fmt/format.h>
 #include <imgui.h>

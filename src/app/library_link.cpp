@@ -1,12 +1,15 @@
 // The media library's desk in the App: what the desk asks of the side panel, the title tabs,
 // Build, the picture editors, the audio levels, the folder settings and the guided tour.
 #include "app/app.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/build/build_area.h"
 #include "app/library/library_desk.h"
 #include "app/onboarding/tutorial_run.h"
 #include "app/pictures/picture_editors.h"
 #include "app/staging/staging_desk.h"
 #include "app/titles/text_target.h"
+#include "app/settings_window/settings_window_desk.h"
+#include "app/show_files/show_file_desk.h"
 
 class AppLibraryHooks final : public app::LibraryHooks {
 public:
@@ -20,14 +23,14 @@ public:
     }
     app::SideTab& side_tab() override { return app_.side_tab_; }
     bool& library_first() override { return app_.library_first_; }
-    std::optional<std::filesystem::path> show_media_folder() const override { return app_.show_media_folder(); }
-    void open_settings_window() override { app_.open_settings_window(); }
-    void open_video_tools() override { app_.windows_.video_tools_open = true; }
+    std::optional<std::filesystem::path> show_media_folder() const override { return app_.show_file_desk().show_media_folder(); }
+    void open_settings_window() override { app_.settings_window_desk().open_settings_window(); }
+    void open_video_tools() override { app_.settings_window_desk().video_tools_open = true; }
     void open_generate_image() override { app_.open_generate_image(); }
-    bool paths_revealed() const override { return app_.windows_.paths_revealed; }
+    bool paths_revealed() const override { return app_.main_windows_desk().windows().paths_revealed; }
     void note_anchor(const std::string& name) override { app_.note_anchor(name); }
     bool tour_keeps_selection() const override {
-        return !app_.show_file_.tour.empty() && !app_.show_file_.tour_current_screens;
+        return !app_.show_file_desk().show_file().tour.empty() && !app_.show_file_desk().show_file().tour_current_screens;
     }
     bool tutorial_hovering_drop() const override { return app_.tutorial_ && app_.tutorial_->hovering_drop; }
     app::TitleTabs* title_tabs() override { return app_.titles_.get(); }

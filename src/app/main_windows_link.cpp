@@ -5,6 +5,8 @@
 #include "app/going_live/going_live.h"
 #include "app/library/media_library.h"
 #include "app/main_windows/main_windows_desk.h"
+#include "app/library/library_desk.h"
+#include "app/show_files/show_file_desk.h"
 
 namespace app {
 
@@ -24,13 +26,13 @@ public:
         if (app_.host_) app_.host_->request_close();
     }
 
-    void rescan_media_library() override { app_.rescan_media_library(); }
-    std::vector<show_format::SavedShow> saved_shows() override { return app_.saved_shows(); }
+    void rescan_media_library() override { app_.library_desk().rescan_media_library(); }
+    std::vector<show_format::SavedShow> saved_shows() override { return app_.show_file_desk().saved_shows(); }
     ObsView& obs_view() override { return app_.obs_; }
-    void set_ffmpeg_override(const std::optional<std::string>& path) override { app_.library_->ffmpeg_override = path; }
+    void set_ffmpeg_override(const std::optional<std::string>& path) override { app_.library_desk().media_library().ffmpeg_override = path; }
 
     const ObsFacts& obs_facts() const override { return app_.facts_; }
-    void ask_obs_for_video(const VideoChoice& choice) override { app_.ask_obs_for_video(choice); }
+    void ask_obs_for_video(const VideoChoice& choice) override { app_.show_file_desk().ask_obs_for_video(choice); }
     std::vector<std::string>& residual_shots() override { return app_.run_.residual_shots; }
 
 private:

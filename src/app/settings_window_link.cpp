@@ -4,6 +4,8 @@
 #include "app/main_windows/main_windows_desk.h"
 
 #include "app/settings_window/settings_window_desk.h"
+#include "app/library/library_desk.h"
+#include "app/diagnostics/diagnostics_desk.h"
 
 namespace app {
 
@@ -27,12 +29,12 @@ public:
     MonitorDesk* monitors() override { return app_.monitors_.get(); }
     const AudioDesk& audio() const override { return *app_.audio_; }
 
-    BugReportForm& bug_report_form() override { return app_.bug_report_form_; }
-    const std::string& shown_diagnostics_summary() override { return app_.shown_diagnostics_summary(); }
+    BugReportForm& bug_report_form() override { return app_.diagnostics_desk().bug_report_form; }
+    const std::string& shown_diagnostics_summary() override { return app_.diagnostics_desk().shown_diagnostics_summary(); }
     void send_diagnostics_button(const std::string& summary, const std::string& reason) override {
-        app_.send_diagnostics_button(summary, reason);
+        app_.diagnostics_desk().send_diagnostics_button(summary, reason);
     }
-    std::string diagnostics_summary() override { return app_.diagnostics_summary(); }
+    std::string diagnostics_summary() override { return app_.diagnostics_desk().diagnostics_summary(); }
     void report_saved(const std::filesystem::path& report) override { app_.latest_report_ = report; }
 
     bool& paths_revealed() override { return app_.main_windows_desk().windows().paths_revealed; }
@@ -45,7 +47,7 @@ public:
     void folder_pick_upkeep() override { app_.main_windows_desk().folder_pick_upkeep(); }
     void folder_change_dialogs() override { app_.main_windows_desk().folder_change_dialogs(); }
 
-    void rescan_media_library() override { app_.rescan_media_library(); }
+    void rescan_media_library() override { app_.library_desk().rescan_media_library(); }
     void sync_mark(bool retake) override { app_.sync_mark(retake); }
 
     MidiLink& midi() override { return app_.midi(); }

@@ -1,9 +1,12 @@
 // The show file desk's neighbours in the App: going live's destinations and outputs, OBS's
 // facts, the main windows, the tour, the keyring and the Library, as ShowFileHooks asks for them.
 #include "app/app.h"
+#include "app/onboarding/status_checks.h"
 #include "app/library/media_library.h"
 #include "app/show_files/show_file_desk.h"
 #include "settings/settings_file.h"
+#include "app/library/library_desk.h"
+#include "app/main_windows/main_windows_desk.h"
 
 namespace app {
 
@@ -17,8 +20,8 @@ public:
     const ObsView& obs_view() const override { return app_.obs_view(); }
     ObsFacts& obs_facts() override { return app_.obs_facts(); }
     const ObsFacts& obs_facts() const override { return app_.obs_facts(); }
-    MainWindows& windows() override { return app_.windows(); }
-    const MainWindows& windows() const override { return app_.windows(); }
+    MainWindows& windows() override { return app_.main_windows_desk().windows(); }
+    const MainWindows& windows() const override { return app_.main_windows_desk().windows(); }
     StagingDesk& staging() override { return app_.staging(); }
     CueDesk& cues() override { return app_.cues(); }
     void tour_follows_opened_show(const std::vector<show::Step>& tour) override { app_.tour_follows_opened_show(tour); }
@@ -27,8 +30,8 @@ public:
     bool after_crash() const override { return app_.started_after_crash() || app_.recovered_from_crash(); }
     KeyringJobs& keyring() override { return app_.keyring(); }
     credentials::CredentialStore& credential_store() override { return app_.credential_store(); }
-    void show_folder_index_changed() override { app_.media_library().show_folder.reset(); }
-    TrimWork* open_trim() override { return app_.open_trim(); }
+    void show_folder_index_changed() override { app_.library_desk().media_library().show_folder.reset(); }
+    TrimWork* open_trim() override { return app_.library_desk().trim_work_if_made(); }
     void monitors_restart() override { app_.monitors_restart(); }
     std::vector<StatusCheck> preshow_checks() const override { return app_.preshow_checks(); }
     void sweep_scroll_pages() override { app_.sweep_scroll_pages(); }
@@ -61,4 +64,3 @@ void App::count_show_saved() { ++tour_.tally.shows_saved; }
 
 credentials::CredentialStore& App::credential_store() { return settings_file_->credential_store(); }
 
-app::TrimWork* App::open_trim() { return trim_.get(); }

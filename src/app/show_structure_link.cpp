@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/build/build_desk.h"
 #include "app/show_structure/show_structure_desk.h"
+#include "app/main_windows/main_windows_desk.h"
 
 namespace app {
 
@@ -11,7 +12,7 @@ namespace {
 class AppShowStructureHooks final : public ShowStructureHooks {
 public:
     explicit AppShowStructureHooks(App& app) : app_(app) {}
-    MainWindows& windows() override { return app_.windows(); }
+    MainWindows& windows() override { return app_.main_windows_desk().windows(); }
     ShowStructure loaded_show_structure() const override { return app_.loaded_show_structure(); }
     void use_device_for(const hardware::ShowDevice& device, const NamedDevice& chosen) override {
         app_.build().use_device_for(device, chosen);

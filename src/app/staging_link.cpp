@@ -17,6 +17,7 @@
 
 #include "diagnostics/log.h"
 #include "web_services/telemetry.h"
+#include "app/feeds/feeds_desk.h"
 
 #include <fmt/format.h>
 

@@ -2,6 +2,8 @@
 // staging, the level window, the media folders and the Stream Deck, as ToolsHooks asks for them.
 #include "app/app.h"
 #include "app/tools/tools_desk.h"
+#include "app/library/library_desk.h"
+#include "app/deck/deck_desk.h"
 
 namespace app {
 
@@ -16,11 +18,11 @@ public:
     const MediaReports& media_reports() const override { return app_.media_reports(); }
     StagingDesk& staging() override { return app_.staging(); }
     void open_level_window() override { app_.open_level_window(); }
-    void rescan_media_library() override { app_.rescan_media_library(); }
-    bool deck_connected() const override { return app_.deck_connected(); }
-    void open_deck_keys_window() override { app_.open_deck_keys_window(); }
-    void connect_deck() override { app_.connect_deck(); }
-    void disconnect_deck() override { app_.disconnect_deck(); }
+    void rescan_media_library() override { app_.library_desk().rescan_media_library(); }
+    bool deck_connected() const override { return app_.deck_desk().deck_connected(); }
+    void open_deck_keys_window() override { app_.deck_desk().open_deck_keys_window(); }
+    void connect_deck() override { app_.deck_desk().connect_deck(); }
+    void disconnect_deck() override { app_.deck_desk().disconnect_deck(); }
 
 private:
     App& app_;

@@ -5,6 +5,7 @@
 #include "app/ptz/camera_moves.h"
 #include "app/ptz/ptz_desk.h"
 #include "fakes.h"
+#include "app/feeds/feeds_desk.h"
 
 #include <gtest/gtest.h>
 #include <imgui.h>

@@ -6,6 +6,7 @@
 #include "camera_rig.h"
 
 #include "app/monitors/monitor_feeds.h"
+#include "app/feeds/feeds_desk.h"
 
 #include <gtest/gtest.h>
 

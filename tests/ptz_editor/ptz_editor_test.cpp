@@ -5,6 +5,7 @@
 #include "app/ptz/ptz_preset_label.h"
 #include "app/tools/tools_menu.h"
 #include "camera_rig.h"
+#include "app/feeds/feeds_desk.h"
 
 #include <gtest/gtest.h>
 
