@@ -100,7 +100,7 @@ TEST_F(ModuleTest, ARefusedRequestIsLoggedAndTheOthersStillRegister) {
     obs_module_load();
     obs_module_post_load();
     EXPECT_EQ(fake::log_lines_with("[korvane] failed to register vendor request \"mono\"").size(), 1u);
-    EXPECT_EQ(fake::host().requests.size(), 36u);
+    EXPECT_EQ(fake::host().requests.size(), 37u);
     EXPECT_EQ(fake::host().requests.count("main_window"), 1u);
     obs_module_unload();
 }
