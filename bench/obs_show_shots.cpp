@@ -2,16 +2,22 @@
 // create_shots (what opening a show calls, through the show model's OBS port) against a bare
 // client that sends the same inputs and scene items ("Korvane A" hidden, "Korvane B" hidden) in
 // request batches of the same size, in the same run; goal: within 2x. The shots are colour boxes
-// with a placement and, every other one, an opacity (the settings pass a real show makes).
+// with a placement and, every other one, an opacity (the settings pass a real show makes), and
+// the bare client sends those too (both items' transforms, the "Opacity" filter), so both sides
+// leave OBS with the same show ("ratio"). "ratio_items_only" is against a bare client that makes
+// only the inputs and items.
 // The counters also give the resident memory of OBS with the show made, and per shot.
 //
 // Each side starts from a scene collection with no shot in it: everything is removed between
-// the two (untimed), and the side that goes first is drawn anew for each repetition.
+// the sides (untimed), and their order is drawn anew for each repetition.
 #include "own_home.h"
 
 #include "obs/obs_handle.h"
+#include "obs/shots/build.h"
 #include "obs/shots/input_settings.h"
+#include "obs/shots/look_filters.h"
 #include "obs/shots/names.h"
+#include "obs/shots/placement.h"
 #include "obs/shots/shot_batch.h"
 #include "obsws/protocol.h"
 #include "support/connected_handle.h"
@@ -20,6 +26,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <random>
@@ -96,19 +103,39 @@ struct Stage {
         return std::chrono::duration<double>(clock_type::now() - start).count();
     }
 
-    double bare_side(const std::vector<obs::ObsShot>& shots) {
+    // With `settings`, each shot's batch also places both items (their ids from the batch's
+    // variables) and gives it its "Opacity" filter, as the settings pass does.
+    double bare_side(const std::vector<obs::ObsShot>& shots, bool settings) {
+        const auto canvas = connected->handle->canvas_size();
         auto start = clock_type::now();
         for (std::size_t from = 0; from < shots.size(); from += batch_size) {
             Json batch = Json::array();
             for (std::size_t i = from; i < std::min(shots.size(), from + batch_size); ++i) {
                 const auto& shot = shots[i];
+                const std::string a = "a" + std::to_string(i), b = "b" + std::to_string(i);
                 Json input = {{"sceneName", "Korvane A"}, {"inputName", shot.input_name},
                               {"inputKind", "color_source_v3"}, {"sceneItemEnabled", false}};
-                if (auto settings = obs::shot_input_settings(shot, "color_source_v3", {})) input["inputSettings"] = *settings;
-                batch.push_back({{"requestType", "CreateInput"}, {"requestData", input}});
+                if (auto input_settings = obs::shot_input_settings(shot, "color_source_v3", canvas))
+                    input["inputSettings"] = *input_settings;
+                batch.push_back({{"requestType", "CreateInput"}, {"requestData", input},
+                                 {"outputVariables", {{a, "sceneItemId"}}}});
                 batch.push_back({{"requestType", "CreateSceneItem"},
                                  {"requestData", {{"sceneName", "Korvane B"}, {"sourceName", shot.input_name},
-                                                  {"sceneItemEnabled", false}}}});
+                                                  {"sceneItemEnabled", false}}},
+                                 {"outputVariables", {{b, "sceneItemId"}}}});
+                if (!settings) continue;
+                for (std::uint8_t side : {std::uint8_t{0}, std::uint8_t{1}}) {
+                    auto placement = obs::placement_at_hand(0, side, canvas.width, canvas.height, obs::place_args(shot, side));
+                    if (!placement) throw std::runtime_error("a placement that needs the source's size");
+                    auto data = obs::transform_request(*placement);
+                    data.erase("sceneItemId");
+                    batch.push_back({{"requestType", "SetSceneItemTransform"}, {"requestData", data},
+                                     {"inputVariables", {{"sceneItemId", side == 0 ? a : b}}}});
+                }
+                if (auto opacity = obs::opacity_filter_settings(shot.opacity))
+                    batch.push_back({{"requestType", "CreateSourceFilter"},
+                                     {"requestData", obs::create_filter_request(shot.input_name, "Opacity",
+                                                                                "color_filter_v2", *opacity)}});
             }
             auto reply = bare->request_batch(batch);
             for (const auto& result : reply["results"])
@@ -131,16 +158,20 @@ void BM_ShowShotsOverBareBatches(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
     auto shots = Stage::show_of(count);
     stage.clear();
-    double app_s = 0, bare_s = 0, empty_mb = 0, made_mb = 0;
+    double app_s = 0, bare_s = 0, items_only_s = 0, empty_mb = 0, made_mb = 0;
     for (auto _ : state) {
-        bool app_first = stage.random() % 2 == 0;
-        for (int side = 0; side < 2; ++side) {
-            if ((side == 0) == app_first) {
+        // The three sides in an order drawn anew.
+        int order[] = {0, 1, 2};
+        std::shuffle(std::begin(order), std::end(order), stage.random);
+        for (int side : order) {
+            if (side == 0) {
                 empty_mb = resident_mb(ObsInstance::shared_with_companion().pid());
                 app_s += stage.app_side(shots);
                 made_mb = resident_mb(ObsInstance::shared_with_companion().pid());
+            } else if (side == 1) {
+                bare_s += stage.bare_side(shots, true);
             } else {
-                bare_s += stage.bare_side(shots);
+                items_only_s += stage.bare_side(shots, false);
             }
             stage.clear();
         }
@@ -148,7 +179,9 @@ void BM_ShowShotsOverBareBatches(benchmark::State& state) {
     const auto runs = static_cast<double>(state.iterations());
     state.counters["app_s"] = app_s / runs;
     state.counters["bare_s"] = bare_s / runs;
+    state.counters["bare_items_only_s"] = items_only_s / runs;
     state.counters["ratio"] = bare_s > 0 ? app_s / bare_s : 0;
+    state.counters["ratio_items_only"] = items_only_s > 0 ? app_s / items_only_s : 0;
     state.counters["obs_rss_mb"] = made_mb;
     state.counters["obs_rss_mb_per_shot"] = (made_mb - empty_mb) / static_cast<double>(count);
 }

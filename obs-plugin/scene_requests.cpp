@@ -88,6 +88,91 @@ void handle_get_current_scenes_impl(obs_data_t* request, obs_data_t* reply) {
     if (state.preview) obsdata::set_string(reply, "preview", *state.preview);
 }
 
+// ---- stage_and_cut ---------------------------------------------------------------------------
+
+// A TAKE in one request: only while OBS is in studio mode with `program` on Program and `preview`
+// in Preview, the Preview scene's items are shown or hidden as listed and Preview is cut to, as
+// TriggerStudioModeTransition cuts. The check, the staging and the cut run together on the UI
+// thread, so nothing the operator does in OBS comes between them. When an item is missing nothing
+// is changed: the caller's own requests then say which one.
+struct StageAndCut {
+    std::string program;
+    std::string preview;
+    std::vector<std::pair<std::int64_t, bool>> items;  // sceneItemId, enabled; in order
+    CurrentScenes seen;
+    std::optional<std::int64_t> missing;
+    std::optional<std::string> error;
+    bool cut = false;
+};
+
+void stage_and_cut_on_ui_thread(void* param) {
+    metering::ffi_guard("stage_and_cut_on_ui_thread", [&] {
+        auto* state = static_cast<StageAndCut*>(param);
+        if (!state) return;
+        read_current_scenes_on_ui_thread(&state->seen);
+        if (!state->seen.studio_mode || state->seen.program != state->program || state->seen.preview != state->preview)
+            return;
+        auto get_preview = host::obs_frontend_get_current_preview_scene.get();
+        auto set_scene = host::obs_frontend_set_current_scene.get();
+        auto scene_of = host::obs_scene_from_source.get();
+        auto find = host::obs_scene_find_sceneitem_by_id.get();
+        auto addref = host::obs_sceneitem_addref.get();
+        auto release_item = host::obs_sceneitem_release.get();
+        auto set_visible = host::obs_sceneitem_set_visible.get();
+        auto release = host::obs_source_release.get();
+        if (!get_preview || !set_scene || !scene_of || !find || !addref || !release_item || !set_visible || !release) {
+            state->error = "required libobs symbols unavailable";
+            return;
+        }
+        obs_source_t* preview = get_preview();
+        if (!preview) return;
+        obs_scene_t* scene = scene_of(preview);
+        std::vector<std::pair<obs_sceneitem_t*, bool>> found;
+        found.reserve(state->items.size());
+        for (auto [id, enabled] : state->items) {
+            obs_sceneitem_t* item = scene ? find(scene, id) : nullptr;
+            if (!item) {
+                state->missing = id;
+                break;
+            }
+            addref(item);
+            found.emplace_back(item, enabled);
+        }
+        if (!state->missing) {
+            for (auto [item, enabled] : found) set_visible(item, enabled);
+            set_scene(preview);
+            state->cut = true;
+        }
+        for (auto& entry : found) release_item(entry.first);
+        release(preview);
+    });
+}
+
+void handle_stage_and_cut_impl(obs_data_t* request, obs_data_t* reply) {
+    StageAndCut state;
+    state.program = obsdata::get_string(request, "program").value_or("");
+    state.preview = obsdata::get_string(request, "preview").value_or("");
+    if (state.program.empty() || state.preview.empty()) return obsdata::reply_error(reply, "missing scene name");
+    bool complete = true;
+    bool read = obsdata::for_each_object(request, "items", [&](obs_data_t* item) {
+        auto id = obsdata::get_optional_int(item, "sceneItemId");
+        auto enabled = obsdata::get_optional_bool(item, "sceneItemEnabled");
+        if (!id || !enabled) complete = false;
+        else state.items.emplace_back(*id, *enabled);
+    });
+    if (!read) return obsdata::reply_error(reply, "obs_data array symbols unavailable");
+    if (!complete) return obsdata::reply_error(reply, "an item without sceneItemId or sceneItemEnabled");
+    if (!metering::run_on_ui_thread(stage_and_cut_on_ui_thread, &state))
+        return obsdata::reply_error(reply, metering::ui_thread_failure());
+    if (state.error) return obsdata::reply_error(reply, *state.error);
+    reply_ok(reply);
+    obsdata::set_bool(reply, "cut", state.cut);
+    obsdata::set_bool(reply, "studio_mode", state.seen.studio_mode);
+    if (state.seen.program) obsdata::set_string(reply, "program", *state.seen.program);
+    if (state.seen.preview) obsdata::set_string(reply, "preview", *state.seen.preview);
+    if (state.missing) obsdata::set_int(reply, "missing_item", *state.missing);
+}
+
 // ---- ensure_profile -------------------------------------------------------------------------
 
 struct EnsureProfile {
@@ -266,6 +351,9 @@ void handle_create_scene(obs_data_t* request, obs_data_t* reply, void*) {
 }
 void handle_get_current_scenes(obs_data_t* request, obs_data_t* reply, void*) {
     metering::ffi_guard("handle_get_current_scenes", [&] { handle_get_current_scenes_impl(request, reply); });
+}
+void handle_stage_and_cut(obs_data_t* request, obs_data_t* reply, void*) {
+    metering::ffi_guard("handle_stage_and_cut", [&] { handle_stage_and_cut_impl(request, reply); });
 }
 void handle_ensure_profile(obs_data_t* request, obs_data_t* reply, void*) {
     metering::ffi_guard("handle_ensure_profile", [&] { handle_ensure_profile_impl(request, reply); });

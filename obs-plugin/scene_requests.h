@@ -1,6 +1,6 @@
 #pragma once
 // Vendor requests on scenes, profiles and outputs: "create_scene", "get_current_scenes",
-// "ensure_profile", "list_video_outputs" and "set_source_showing".
+// "stage_and_cut", "ensure_profile", "list_video_outputs" and "set_source_showing".
 #include <obs.h>
 
 #include <optional>
@@ -10,6 +10,7 @@ namespace scene_requests {
 
 void handle_create_scene(obs_data_t* request, obs_data_t* reply, void* priv);
 void handle_get_current_scenes(obs_data_t* request, obs_data_t* reply, void* priv);
+void handle_stage_and_cut(obs_data_t* request, obs_data_t* reply, void* priv);
 void handle_ensure_profile(obs_data_t* request, obs_data_t* reply, void* priv);
 void handle_list_video_outputs(obs_data_t* request, obs_data_t* reply, void* priv);
 void handle_set_source_showing(obs_data_t* request, obs_data_t* reply, void* priv);

@@ -28,6 +28,7 @@ constexpr Request REQUESTS[] = {
     {"stop_audio_tap", audio_tap::handle_stop_audio_tap},
     {"create_scene", scene_requests::handle_create_scene},
     {"get_current_scenes", scene_requests::handle_get_current_scenes},
+    {"stage_and_cut", scene_requests::handle_stage_and_cut},
     {"list_video_outputs", scene_requests::handle_list_video_outputs},
     {"projector_on_top", config_requests::handle_projector_on_top},
     {"ensure_profile", scene_requests::handle_ensure_profile},
@@ -62,7 +63,7 @@ constexpr Request REQUESTS[] = {
     {"stream_keyframes", keyframes::handle_stream_keyframes},
     {"set_scale_filters", scale_filter::handle_set_scale_filters},
 };
-static_assert(std::size(REQUESTS) == 37);
+static_assert(std::size(REQUESTS) == 38);
 
 }  // namespace
 

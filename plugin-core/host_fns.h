@@ -36,6 +36,9 @@ KORVANE_HOST_FN(obs_data_array_push_back);
 KORVANE_HOST_FN(obs_data_array_release);
 KORVANE_HOST_FN(obs_data_create);
 KORVANE_HOST_FN(obs_data_create_from_json);
+KORVANE_HOST_FN(obs_data_array_count);
+KORVANE_HOST_FN(obs_data_array_item);
+KORVANE_HOST_FN(obs_data_get_array);
 KORVANE_HOST_FN(obs_data_get_bool);
 KORVANE_HOST_FN(obs_data_get_int);
 KORVANE_HOST_FN(obs_data_get_string);
@@ -68,8 +71,10 @@ KORVANE_HOST_FN(obs_scene_from_source);
 KORVANE_HOST_FN(obs_scene_release);
 KORVANE_HOST_FN(obs_sceneitem_addref);
 KORVANE_HOST_FN(obs_sceneitem_get_source);
+KORVANE_HOST_FN(obs_scene_find_sceneitem_by_id);
 KORVANE_HOST_FN(obs_sceneitem_release);
 KORVANE_HOST_FN(obs_sceneitem_remove);
+KORVANE_HOST_FN(obs_sceneitem_set_visible);
 KORVANE_HOST_FN(obs_source_add_audio_capture_callback);
 KORVANE_HOST_FN(obs_source_dec_showing);
 KORVANE_HOST_FN(obs_source_enum_active_sources);
@@ -94,5 +99,6 @@ KORVANE_HOST_FN(obs_frontend_get_current_profile);
 KORVANE_HOST_FN(obs_frontend_get_current_scene);
 KORVANE_HOST_FN(obs_frontend_preview_program_mode_active);
 KORVANE_HOST_FN(obs_frontend_set_current_profile);
+KORVANE_HOST_FN(obs_frontend_set_current_scene);
 
 }  // namespace host

@@ -135,6 +135,26 @@ bool set_pair_array(obs_data_t* object, std::string_view key, std::string_view s
     return true;
 }
 
+bool for_each_object(obs_data_t* object, std::string_view key, const std::function<void(obs_data_t*)>& each) {
+    auto get_array = host::obs_data_get_array.get();
+    auto count = host::obs_data_array_count.get();
+    auto item_at = host::obs_data_array_item.get();
+    auto array_release = host::obs_data_array_release.get();
+    auto release_object = host::obs_data_release.get();
+    if (!get_array || !count || !item_at || !array_release || !release_object) return false;
+    if (!object) return true;
+    obs_data_array_t* array = get_array(object, cstr(key).c_str());
+    if (!array) return true;
+    for (std::size_t i = 0, n = count(array); i < n; ++i) {
+        obs_data_t* item = item_at(array, i);
+        if (!item) continue;
+        each(item);
+        release_object(item);
+    }
+    array_release(array);
+    return true;
+}
+
 void release(obs_data_t* object) {
     auto release_object = host::obs_data_release.get();
     if (release_object && object) release_object(object);

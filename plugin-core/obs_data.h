@@ -5,6 +5,7 @@
 #include <obs-data.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,9 @@ std::optional<bool> get_optional_bool(obs_data_t* object, std::string_view key);
 // (nothing done) when a data-object function is absent.
 bool set_pair_array(obs_data_t* object, std::string_view key, std::string_view second_key,
                     const std::vector<std::pair<std::string, std::string>>& pairs);
+// Calls `each` with every object of the array under `key` (no call when the key is missing).
+// False (nothing done) when an array function is absent.
+bool for_each_object(obs_data_t* object, std::string_view key, const std::function<void(obs_data_t*)>& each);
 void release(obs_data_t* object);
 
 // One entry of the "audio_levels" event.

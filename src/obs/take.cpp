@@ -1,4 +1,6 @@
 // The TAKE as a scene job, and the transition duration queued in order with the scene jobs.
+#include "obs/companion_vendor.h"
+#include "obs/json_fields.h"
 #include "obs/obs_handle.h"
 #include "obs/scene_assignment.h"
 #include "obs/scene_job.h"
@@ -59,6 +61,36 @@ asio::awaitable<std::expected<void, CutFailed>> presync_and_cut(obsws::Client& c
     co_return std::expected<void, CutFailed>{};
 }
 
+// What the companion plugin's one-request TAKE came to.
+struct FoldedCut {
+    bool cut = false;       // staged and cut
+    bool assigned = false;  // OBS showed the expected scenes (so the scene check is done)
+};
+
+// The scene check, the staging and the cut in one request to the companion plugin, so the TAKE
+// waits for no reply before its cut. The plugin cuts only while OBS shows `program` and
+// `preview` as expected and every item is there; otherwise it changes nothing and the TAKE takes
+// its own steps. A failure other than a refusal (the connection lost) ends the TAKE: the plugin
+// may have cut.
+asio::awaitable<obsws::Reply<FoldedCut>> stage_and_cut(obsws::Client& client, const std::string& program,
+                                                        const std::string& preview, const ScenePlan& presync) {
+    json items = json::array();
+    for (auto item : presync.hide) items.push_back({{"sceneItemId", item}, {"sceneItemEnabled", false}});
+    for (auto item : presync.show) items.push_back({{"sceneItemId", item}, {"sceneItemEnabled", true}});
+    json data = {{"program", program}, {"preview", preview}, {"items", std::move(items)}};
+    auto reply = co_await client.call_vendor(std::string(plugin_vendor), "stage_and_cut", std::move(data));
+    // An OBS without the plugin (or an older one) refuses it.
+    if (!reply) {
+        if (reply.error().kind == obsws::Error::Kind::Status) co_return FoldedCut{};
+        co_return obsws::failed(reply.error());
+    }
+    if (!reply_ok(*reply)) co_return FoldedCut{};
+    FoldedCut folded;
+    folded.cut = bool_field(*reply, "cut").value_or(false);
+    folded.assigned = folded.cut || (text_field(*reply, "program") == program && text_field(*reply, "preview") == preview);
+    co_return folded;
+}
+
 asio::awaitable<void> run_take(ClientRef client, UiEventSender events, ProgramSideStamp stamp, TakeArgs args) {
     if (stamp.dropped(events)) co_return;
     const bool b = stamp.queued_value;
@@ -66,14 +98,26 @@ asio::awaitable<void> run_take(ClientRef client, UiEventSender events, ProgramSi
     const std::string preview = show_scene(!b);
     auto started = std::chrono::steady_clock::now();
 
-    auto check = co_await ensure_scene_assignment(*client, b);
-    if (!check) {
-        events.send(ui_event::Error{fmt::format("take (scene check): {}", check.error().text())});
-        co_return;
+    FoldedCut folded;
+    if (!args.next_preview && args.presync.order.empty()) {
+        auto answer = co_await stage_and_cut(*client, program, preview, args.presync);
+        if (!answer) {
+            events.send(ui_event::Error{fmt::format("take: {}", answer.error().text())});
+            report_if_slow(events, "take", started);
+            co_return;
+        }
+        folded = *answer;
     }
-    if (!*check) {
-        events.send(ui_event::Error{assignment_stuck_text});
-        co_return;
+    if (!folded.assigned) {
+        auto check = co_await ensure_scene_assignment(*client, b);
+        if (!check) {
+            events.send(ui_event::Error{fmt::format("take (scene check): {}", check.error().text())});
+            co_return;
+        }
+        if (!*check) {
+            events.send(ui_event::Error{assignment_stuck_text});
+            co_return;
+        }
     }
     if (args.next_preview) {
         auto applied = co_await apply_scene_plan(*client, program, std::move(*args.next_preview));
@@ -82,11 +126,13 @@ asio::awaitable<void> run_take(ClientRef client, UiEventSender events, ProgramSi
             co_return;
         }
     }
-    auto cut = co_await presync_and_cut(*client, preview, std::move(args.presync));
-    if (!cut) {
-        events.send(ui_event::Error{cut.error().text});
-        if (cut.error().at_cut) report_if_slow(events, "take", started);
-        co_return;
+    if (!folded.cut) {
+        auto cut = co_await presync_and_cut(*client, preview, std::move(args.presync));
+        if (!cut) {
+            events.send(ui_event::Error{cut.error().text});
+            if (cut.error().at_cut) report_if_slow(events, "take", started);
+            co_return;
+        }
     }
     // Jobs queued before this TAKE that have not run yet are now dropped; later ones address
     // the new roles.

@@ -569,6 +569,8 @@ asio::awaitable<Reply<std::vector<BatchResult>>> Client::call_batch(std::vector<
         json r = {{"requestType", requests[i].type}, {"requestId", std::to_string(i)}};
         tap_request(requests[i].type, requests[i].data);
         if (!is_empty_data(requests[i].data)) r["requestData"] = std::move(requests[i].data);
+        if (!is_empty_data(requests[i].input_variables)) r["inputVariables"] = std::move(requests[i].input_variables);
+        if (!is_empty_data(requests[i].output_variables)) r["outputVariables"] = std::move(requests[i].output_variables);
         list.push_back(std::move(r));
     }
     json d = {{"requestId", id},

@@ -70,6 +70,11 @@ public:
 struct BatchRequest {
     std::string type;
     nlohmann::json data = nullptr;  // left out of the message when null or an empty object
+    // The batch's variables: fields of `data` taken from variables an earlier request of the
+    // batch set ({"field": "variable"}), and variables set from this one's reply ({"variable":
+    // "field"}). A field whose variable was never set stays as `data` has it.
+    nlohmann::json input_variables = nullptr;
+    nlohmann::json output_variables = nullptr;
 };
 
 struct BatchResult {

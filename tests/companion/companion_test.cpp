@@ -33,7 +33,7 @@ constexpr int vendor_events = 1 << 9;
 
 // The order in which post-load registers the vendor requests.
 const std::vector<std::string> request_names = {
-    "start_audio_tap", "stop_audio_tap", "create_scene", "get_current_scenes", "list_video_outputs",
+    "start_audio_tap", "stop_audio_tap", "create_scene", "get_current_scenes", "stage_and_cut", "list_video_outputs",
     "projector_on_top", "ensure_profile", "ndi_outputs", "list_devices", "monitoring_device", "rescan_now",
     "pause_rescan", "resume_rescan", "set_source_showing", "warm_browser_engine", "renderer", "tap_status",
     "set_mix_sources", "stop_mix_bus", "mix_status", "stream_quality", "start_video_feed", "stop_video_feed",
@@ -184,6 +184,59 @@ TEST(Companion, GetCurrentScenesFollowsStudioMode) {
 
     client.call("SetStudioModeEnabled", {{"studioModeEnabled", false}});
     client.call("RemoveScene", {{"sceneName", "Staged"}});
+}
+
+// The TAKE in one request: it stages and cuts only while OBS shows the scenes the caller expects
+// and every listed item is there; otherwise it changes nothing and says what OBS shows.
+TEST(Companion, StageAndCutCutsOnlyWhenTheScenesAreAsExpected) {
+    auto& obs = companion_obs();
+    ObsTestClient client(obs.port(), obs.password());
+    std::string original = client.call("GetCurrentProgramScene")["currentProgramSceneName"];
+    for (const char* scene : {"Cut From", "Cut To"}) client.call("CreateScene", {{"sceneName", scene}});
+    auto item = [&](const char* name, bool enabled) {
+        return client.call("CreateInput", {{"sceneName", "Cut To"}, {"inputName", name}, {"inputKind", "color_source_v3"},
+                                           {"sceneItemEnabled", enabled}})["sceneItemId"].get<std::int64_t>();
+    };
+    const auto shown = item("Cut shown", false), hidden = item("Cut hidden", true);
+    auto enabled = [&](std::int64_t id) {
+        return client.call("GetSceneItemEnabled", {{"sceneName", "Cut To"}, {"sceneItemId", id}})["sceneItemEnabled"].get<bool>();
+    };
+    auto program = [&] { return client.call("GetCurrentProgramScene")["currentProgramSceneName"].get<std::string>(); };
+    auto stage_and_cut = [&](const std::string& from, const std::string& to, std::int64_t missing = 0) {
+        json items = json::array({{{"sceneItemId", hidden}, {"sceneItemEnabled", false}},
+                                  {{"sceneItemId", shown}, {"sceneItemEnabled", true}}});
+        if (missing) items.push_back({{"sceneItemId", missing}, {"sceneItemEnabled", true}});
+        return vendor(client, "stage_and_cut", {{"program", from}, {"preview", to}, {"items", items}});
+    };
+    client.call("SetCurrentSceneTransition", {{"transitionName", "Cut"}});
+    client.call("SetCurrentProgramScene", {{"sceneName", "Cut From"}});
+    client.call("SetStudioModeEnabled", {{"studioModeEnabled", true}});
+    client.call("SetCurrentPreviewScene", {{"sceneName", "Cut To"}});
+
+    // Not the scenes OBS shows; without studio mode; an item Preview lacks: nothing changes.
+    EXPECT_EQ(stage_and_cut("Cut To", "Cut From"),
+              json({{"ok", true}, {"cut", false}, {"studio_mode", true}, {"program", "Cut From"}, {"preview", "Cut To"}}));
+    EXPECT_EQ(stage_and_cut("Cut From", "Cut To", 999999),
+              json({{"ok", true}, {"cut", false}, {"studio_mode", true}, {"program", "Cut From"}, {"preview", "Cut To"},
+                    {"missing_item", 999999}}));
+    EXPECT_EQ(program(), "Cut From");
+    EXPECT_FALSE(enabled(shown));
+    EXPECT_TRUE(enabled(hidden));
+
+    EXPECT_EQ(stage_and_cut("Cut From", "Cut To"),
+              json({{"ok", true}, {"cut", true}, {"studio_mode", true}, {"program", "Cut From"}, {"preview", "Cut To"}}));
+    EXPECT_TRUE(eventually([&] { return program() == "Cut To"; }, 5s));
+    EXPECT_TRUE(enabled(shown));
+    EXPECT_FALSE(enabled(hidden));
+
+    client.call("SetStudioModeEnabled", {{"studioModeEnabled", false}});
+    EXPECT_EQ(stage_and_cut("Cut To", "Cut From").value("cut", true), false);
+    EXPECT_EQ(vendor(client, "stage_and_cut", {{"program", "Cut To"}}),
+              json({{"ok", false}, {"error", "missing scene name"}}));
+
+    client.call("SetCurrentProgramScene", {{"sceneName", original}});
+    for (const char* name : {"Cut shown", "Cut hidden"}) client.call("RemoveInput", {{"inputName", name}});
+    for (const char* scene : {"Cut From", "Cut To"}) client.call("RemoveScene", {{"sceneName", scene}});
 }
 
 TEST(Companion, EnsureProfileSwitchesAndCreatesWhenMissing) {

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 using json = nlohmann::json;
@@ -130,7 +131,8 @@ TEST_F(RequestsTest, ListVideoOutputsListsActiveVideoOutputsOnly) {
     fake::take_away({"obs_data_array_push_back"});
     EXPECT_EQ(fake::call("list_video_outputs"), json({{"ok", false}, {"error", "obs_data array symbols unavailable"}}));
     fake::reset();
-    fake::host().requests["list_video_outputs"] = vendor::requests()[4].handler;
+    for (const auto& request : vendor::requests())
+        if (std::string_view(request.name) == "list_video_outputs") fake::host().requests[request.name] = request.handler;
     fake::host().absent = {"obs_enum_outputs"};
     EXPECT_EQ(fake::call("list_video_outputs"), json({{"ok", false}, {"error", "obs_enum_outputs unavailable"}}));
 }

@@ -156,6 +156,57 @@ TEST_F(TakeSequence, ACompleteTakePreparesPreviewTransitionsAndPreparesTheOldPro
     EXPECT_TRUE(texts().empty()) << texts().front();
 }
 
+// With the companion plugin the scene check, the staging and the cut are its one request
+// "stage_and_cut", which (as the plugin does) cuts only while OBS shows the expected scenes.
+TEST_F(TakeSequence, WithThePluginTheCheckStagingAndCutAreOneRequestAndAnUnexpectedSceneIsPutRight) {
+    auto s = studio;
+    std::vector<Json> asked;
+    obs.on_vendor("korvane", "stage_and_cut", [s, &asked](const Json& d) {
+        std::lock_guard lock(s->mutex);
+        asked.push_back(d);
+        Json reply = {{"ok", true}, {"cut", false}, {"studio_mode", true}, {"program", s->program}, {"preview", s->preview}};
+        if (d.value("program", "") == s->program && d.value("preview", "") == s->preview) {
+            std::swap(s->program, s->preview);
+            reply["cut"] = true;
+        }
+        return FakeReply::ok(reply);
+    });
+    obs.on("SetCurrentProgramScene", [s](const Json& d) {
+        std::lock_guard lock(s->mutex);
+        s->program = d.value("sceneName", "");
+        return FakeReply::ok();
+    });
+
+    handle->take({.show = {5}, .hide = {6}}, {.hide = {7}}, std::nullopt, std::nullopt);
+    settle();
+    EXPECT_EQ(sent(), (Lines{"SetCurrentPreviewScene Korvane A", "SetSceneItemEnabled Korvane A 7 off"}));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], Json({{"program", "Korvane A"},
+                              {"preview", "Korvane B"},
+                              {"items", {{{"sceneItemId", 6}, {"sceneItemEnabled", false}},
+                                         {{"sceneItemId", 5}, {"sceneItemEnabled", true}}}}}));
+    EXPECT_TRUE(handle->program_is_b());
+    EXPECT_EQ(events_of<obs::ui_event::TakeDone>().size(), 1u);
+    EXPECT_TRUE(texts().empty()) << texts().front();
+
+    // OBS swapped the scenes meanwhile: the plugin changes nothing, the TAKE puts them back and
+    // then stages and cuts with its own requests.
+    {
+        std::lock_guard lock(s->mutex);
+        std::swap(s->program, s->preview);
+    }
+    obs.clear_requests();
+    handle->take({.show = {8}}, {}, std::nullopt, std::nullopt);
+    settle();
+    EXPECT_EQ(sent(), (Lines{"GetCurrentSceneTransitionCursor", "SetCurrentProgramScene Korvane B",
+                             "SetCurrentPreviewScene Korvane A", "SetSceneItemEnabled Korvane A 8 on",
+                             "TriggerStudioModeTransition", "SetCurrentPreviewScene Korvane B"}));
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_FALSE(handle->program_is_b());
+    EXPECT_EQ(events_of<obs::ui_event::TakeDone>().size(), 2u);
+    EXPECT_TRUE(texts().empty()) << texts().front();
+}
+
 TEST_F(TakeSequence, ANextPreviewGoesToProgramBeforeTheTransitionAndReplacesAfter) {
     handle->take({.show = {5}}, {.hide = {7}}, std::nullopt, obs::ScenePlan{.show = {8}});
     settle();

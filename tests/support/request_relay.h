@@ -31,7 +31,7 @@ public:
         std::string id;
         std::string type;                              // its requestType; "RequestBatch" for a batch
         nlohmann::json request;                        // the message's "d"
-        bool cuts = false;                             // it holds TriggerStudioModeTransition
+        bool cuts = false;  // it holds TriggerStudioModeTransition or the companion plugin's stage_and_cut
         clock_type::time_point sent;                   // the request went by towards OBS
         std::optional<clock_type::time_point> replied;  // its reply came back
     };
@@ -157,6 +157,11 @@ private:
         });
     }
 
+    static bool makes_cut(const std::string& text) {
+        return text.find("TriggerStudioModeTransition") != std::string::npos ||
+               text.find("\"stage_and_cut\"") != std::string::npos;
+    }
+
     void note(const std::string& text, clock_type::time_point at, bool towards_obs) {
         auto message = nlohmann::json::parse(text, nullptr, false);
         if (!message.is_object() || !message.contains("op") || !message.contains("d")) return;
@@ -167,7 +172,7 @@ private:
         std::lock_guard lock(mutex_);
         if (towards_obs && (op == 6 || op == 8)) {
             const std::string type = op == 8 ? std::string("RequestBatch") : d.value("requestType", std::string());
-            exchanges_.push_back({id, type, d, text.find("TriggerStudioModeTransition") != std::string::npos, at, std::nullopt});
+            exchanges_.push_back({id, type, d, makes_cut(text), at, std::nullopt});
         } else if (!towards_obs && (op == 7 || op == 9)) {
             for (auto it = exchanges_.rbegin(); it != exchanges_.rend(); ++it)
                 if (it->id == id && !it->replied) {

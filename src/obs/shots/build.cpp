@@ -219,7 +219,8 @@ asio::awaitable<obsws::Reply<ShotItems>> apply_shot_settings(std::optional<ItemI
     co_return items;
 }
 
-asio::awaitable<void> settings_pass(const ObsShot& shot, obsws::Client& client, CanvasSize canvas, ShotItems& items) {
+asio::awaitable<void> settings_pass(const ObsShot& shot, obsws::Client& client, CanvasSize canvas, ShotItems& items,
+                                    DoneInBatch done) {
     auto& warnings = items.warnings;
     std::optional<std::string> mono_failure;
 
@@ -241,6 +242,7 @@ asio::awaitable<void> settings_pass(const ObsShot& shot, obsws::Client& client, 
 
     // 3. Placement; 4. a slide show's underlay placed alike.
     for (std::uint8_t side : {std::uint8_t{0}, std::uint8_t{1}}) {
+        if (done.placement[side]) continue;
         auto item = side == 0 ? items.item_a : items.item_b;
         note_step_failure(warnings, "placement",
                           co_await place_item(client, item, side, canvas.width, canvas.height, place_args(shot, side)));
@@ -257,7 +259,7 @@ asio::awaitable<void> settings_pass(const ObsShot& shot, obsws::Client& client, 
     // 5. Opacity; 6. masks, on every source that shows the shot.
     std::uint8_t both[] = {0, 1};
     auto names = shot_source_names(shot, both);
-    if (shot.source_type != SourceType::Audio) {
+    if (shot.source_type != SourceType::Audio && !done.look_filters) {
         Outcome first{};
         for (const auto& name : names) {
             auto outcome = co_await sync_opacity_filter(client, name, shot.opacity);
@@ -265,7 +267,7 @@ asio::awaitable<void> settings_pass(const ObsShot& shot, obsws::Client& client, 
         }
         note_step_failure(warnings, "opacity", first);
     }
-    if (takes_mask(shot)) {
+    if (takes_mask(shot) && !done.look_filters) {
         for (const auto& name : names) {
             note_step_failure(warnings, "mask", co_await sync_mask_filter(client, name, shot.mask_picture));
             note_step_failure(warnings, "mask line",

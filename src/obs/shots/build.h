@@ -34,8 +34,14 @@ boost::asio::awaitable<obsws::Reply<ShotItems>> apply_shot_settings(std::optiona
                                                                     CanvasSize canvas,
                                                                     std::optional<std::string> audio_input_kind);
 
+// The steps of the settings pass that the request batch making the shot carried already.
+struct DoneInBatch {
+    bool placement[2] = {false, false};  // per side
+    bool look_filters = false;           // opacity and masks, on an input just made (no filters yet)
+};
+
 // The settings pass, the build's tail: appends one warning per failed step.
 boost::asio::awaitable<void> settings_pass(const ObsShot& shot, obsws::Client& client, CanvasSize canvas,
-                                           ShotItems& items);
+                                           ShotItems& items, DoneInBatch done = {});
 
 }  // namespace obs

@@ -46,11 +46,20 @@ json mask_filter_settings(std::string_view effect, const std::string& path) {
     return json{{"type", effect}, {"image_path", path}, {"stretch", true}};
 }
 
+json create_filter_request(const std::string& source, const std::string& filter, const std::string& kind,
+                           const json& settings) {
+    return {{"sourceName", source}, {"filterName", filter}, {"filterKind", kind}, {"filterSettings", settings}};
+}
+
+std::optional<json> opacity_filter_settings(float opacity) {
+    if (opacity >= 0.999f) return std::nullopt;
+    return json{{"opacity", std::isnan(opacity) ? 0.0f : std::clamp(opacity, 0.0f, 1.0f)}};
+}
+
 asio::awaitable<Outcome> upsert_filter(json settings, std::string source, std::string filter, std::string kind,
                                        obsws::Client& client, bool exists) {
     if (exists) co_return co_await set_filter_settings(client, source, filter, settings);
-    json data = {{"sourceName", source}, {"filterName", filter}, {"filterKind", kind}, {"filterSettings", settings}};
-    auto reply = co_await client.call("CreateSourceFilter", std::move(data));
+    auto reply = co_await client.call("CreateSourceFilter", create_filter_request(source, filter, kind, settings));
     if (!reply && reply.error().is_status(obsws::status::resource_already_exists))
         co_return co_await set_filter_settings(client, source, filter, settings);
     co_return filter_step(reply);
@@ -74,13 +83,12 @@ asio::awaitable<Outcome> sync_opacity_filter(obsws::Client& client, std::string 
     auto filters = co_await filter_list(client, source);
     if (!filters) co_return obsws::failed(filters.error());
     bool exists = has_filter(*filters, "Opacity");
-    if (opacity >= 0.999f) {
+    auto settings = opacity_filter_settings(opacity);
+    if (!settings) {
         if (exists) co_return co_await remove_filter(client, source, "Opacity");
         co_return Outcome{};
     }
-    float value = std::isnan(opacity) ? 0.0f : std::clamp(opacity, 0.0f, 1.0f);
-    json settings = {{"opacity", value}};
-    co_return co_await upsert_filter(std::move(settings), source, "Opacity", "color_filter_v2", client, exists);
+    co_return co_await upsert_filter(std::move(*settings), source, "Opacity", "color_filter_v2", client, exists);
 }
 
 asio::awaitable<Outcome> sync_mask_filter(obsws::Client& client, std::string source, std::optional<std::string> picture) {

@@ -18,6 +18,12 @@ using Outcome = obsws::Reply<void>;
 
 nlohmann::json mask_filter_settings(std::string_view effect, const std::string& path);
 
+// The "CreateSourceFilter" data of a filter.
+nlohmann::json create_filter_request(const std::string& source, const std::string& filter, const std::string& kind,
+                                     const nlohmann::json& settings);
+// The "Opacity" filter's settings for an opacity; none when the shot is opaque (no filter).
+std::optional<nlohmann::json> opacity_filter_settings(float opacity);
+
 // Updates the filter (overlay) when known to exist, else creates it (601: updates it instead).
 boost::asio::awaitable<Outcome> upsert_filter(nlohmann::json settings, std::string source, std::string filter,
                                               std::string kind, obsws::Client& client, bool exists);

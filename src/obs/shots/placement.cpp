@@ -155,42 +155,63 @@ asio::awaitable<std::optional<SourceSize>> item_source_size(obsws::Client& clien
     co_return std::nullopt;
 }
 
-asio::awaitable<ItemPlacement> item_placement(obsws::Client& client, ItemId item, std::uint8_t side, float canvas_w,
-                                              float canvas_h, PlaceArgs args) {
-    auto box = show::anchored_box(args.placement, canvas_w, canvas_h);
-    std::optional<float> scale;
-    if (!args.has_picture) {
-        box = centred_box(args.placement, canvas_w, canvas_h);
-        scale = canvas_w > 0 && box.w > 0 ? std::min(box.w / canvas_w, 1.0f) : 1.0f;
-    }
-    // The source's size, read once when a step needs it.
-    std::optional<std::optional<SourceSize>> read;
-    auto source_size = [&]() -> asio::awaitable<std::optional<SourceSize>> {
-        if (!read) read = args.size_answer;
-        if (!read) read = co_await item_source_size(client, item, side, args.size_reads);
-        co_return *read;
-    };
+namespace {
+
+// The box and, for a shot without a picture, its scale.
+std::pair<show::PlacedBox, std::optional<float>> placed_box(const PlaceArgs& args, float canvas_w, float canvas_h) {
+    if (args.has_picture) return {show::anchored_box(args.placement, canvas_w, canvas_h), std::nullopt};
+    auto box = centred_box(args.placement, canvas_w, canvas_h);
+    return {box, canvas_w > 0 && box.w > 0 ? std::min(box.w / canvas_w, 1.0f) : 1.0f};
+}
+
+// Whether a step of the placement needs the source's size.
+bool reads_source_size(const PlaceArgs& args, const show::PlacedBox& box) {
+    if (args.screen_capture || args.zoom > 1.001f || args.crop_fractions) return true;
+    return args.has_picture && box.crop_to_fill && args.no_fill_mode;
+}
+
+ItemPlacement placement_with(ItemId item, std::uint8_t side, const PlaceArgs& args, const show::PlacedBox& box,
+                             std::optional<float> scale, std::optional<SourceSize> size) {
     bool crop_to_fill = box.crop_to_fill;
-    if (args.screen_capture) crop_to_fill = screen_fills_box(co_await source_size(), box.w, box.h);
+    if (args.screen_capture) crop_to_fill = screen_fills_box(size, box.w, box.h);
     if (!args.no_fill_mode) crop_to_fill = false;
 
     auto crop = args.crop;
     bool fill_allowed = true;
     if (args.zoom > 1.001f && !args.crop_fractions) {
-        if (auto size = co_await source_size()) crop = zoom_crop(crop, *size, args.zoom, args.zoom_centre_x, args.zoom_centre_y);
+        if (size) crop = zoom_crop(crop, *size, args.zoom, args.zoom_centre_x, args.zoom_centre_y);
     } else if (args.crop_fractions) {
-        if (auto size = co_await source_size()) crop = fraction_crop(*args.crop_fractions, *size);
+        if (size) crop = fraction_crop(*args.crop_fractions, *size);
         fill_allowed = false;
     }
     bool centre_in_bounds = !args.no_fill_mode;
     if (fill_allowed && args.has_picture && crop_to_fill) {
-        if (auto size = co_await source_size()) crop = fill_crop(crop, *size, box.w, box.h);
+        if (size) crop = fill_crop(crop, *size, box.w, box.h);
         // Uncut (OBS doesn't know its size yet, a video before it shows) it overflows its box evenly,
         // as the cut would have taken it: so it sits, and grows, around the box's centre.
         else centre_in_bounds = true;
     }
-    co_return ItemPlacement{scale,        box.x, box.y, box.w, box.h, box.anchor, crop_to_fill, item, crop, side,
-                            args.has_picture, centre_in_bounds};
+    return ItemPlacement{scale,        box.x, box.y, box.w, box.h, box.anchor, crop_to_fill, item, crop, side,
+                         args.has_picture, centre_in_bounds};
+}
+
+}  // namespace
+
+asio::awaitable<ItemPlacement> item_placement(obsws::Client& client, ItemId item, std::uint8_t side, float canvas_w,
+                                              float canvas_h, PlaceArgs args) {
+    auto [box, scale] = placed_box(args, canvas_w, canvas_h);
+    // The source's size, read once when a step needs it.
+    std::optional<SourceSize> size;
+    if (reads_source_size(args, box))
+        size = args.size_answer ? *args.size_answer : co_await item_source_size(client, item, side, args.size_reads);
+    co_return placement_with(item, side, args, box, scale, size);
+}
+
+std::optional<ItemPlacement> placement_at_hand(ItemId item, std::uint8_t side, float canvas_w, float canvas_h,
+                                               const PlaceArgs& args) {
+    auto [box, scale] = placed_box(args, canvas_w, canvas_h);
+    if (reads_source_size(args, box) && !args.size_answer) return std::nullopt;
+    return placement_with(item, side, args, box, scale, args.size_answer.value_or(std::nullopt));
 }
 
 asio::awaitable<obsws::Reply<void>> place_item(obsws::Client& client, ItemId item, std::uint8_t side, float canvas_w,

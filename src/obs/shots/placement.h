@@ -87,6 +87,10 @@ struct PlaceArgs {
 // Where one shot item goes; the source's size is read from OBS where the crop needs it.
 boost::asio::awaitable<ItemPlacement> item_placement(obsws::Client& client, ItemId item, std::uint8_t side,
                                                      float canvas_w, float canvas_h, PlaceArgs args);
+// Where one shot item goes, known without asking OBS: none when a step needs the source's size
+// and no answer about it is at hand.
+std::optional<ItemPlacement> placement_at_hand(ItemId item, std::uint8_t side, float canvas_w, float canvas_h,
+                                               const PlaceArgs& args);
 // Places one shot item; the only error is that of its "SetSceneItemTransform".
 boost::asio::awaitable<obsws::Reply<void>> place_item(obsws::Client& client, ItemId item, std::uint8_t side,
                                                       float canvas_w, float canvas_h, PlaceArgs args);

@@ -6,6 +6,8 @@
 #include "obs/shots/build.h"
 #include "obs/shots/input_kinds.h"
 #include "obs/shots/input_settings.h"
+#include "obs/shots/look_filters.h"
+#include "obs/shots/placement.h"
 #include "obs/shots/names.h"
 #include "obs/shots/perf_report.h"
 #include "obs/shots/shot_jobs.h"
@@ -81,43 +83,103 @@ std::optional<ItemId> item_of(const obsws::Reply<json>& reply) {
     return id.get<ItemId>();
 }
 
-// The batched shots' inputs with their hidden items in "Korvane A", and their items in "Korvane
-// B". A shot OBS refused is reported; one whose input turned out to exist, or the whole chunk
-// when the batch itself failed, is left in `alone` for the one-shot build.
-asio::awaitable<std::vector<std::pair<Planned*, ShotItems>>> make_inputs(obsws::Client& client,
-                                                                         const UiEventSender& events,
-                                                                         std::vector<Planned*> batched,
-                                                                         CanvasSize canvas,
-                                                                         std::vector<Planned*>& alone) {
-    std::vector<std::pair<Planned*, ShotItems>> made;
+// One batched shot's place in the batch: its input and items, then the settings-pass steps the
+// batch carries for it (its transforms take the items' ids from the batch's variables).
+struct InBatch {
+    Planned* planned = nullptr;
+    std::size_t input = 0;  // its CreateInput; its CreateSceneItem follows
+    std::optional<std::size_t> transform[2];
+    std::vector<std::pair<std::size_t, const char*>> filters;  // request, the step's warning label
+    DoneInBatch done;
+};
+
+// What the batch can carry of a shot's settings pass: the placements known without OBS's answer
+// about the source's size and, on a shot whose input gets no sound or NDI filter before them,
+// its opacity and mask.
+void add_settings_steps(std::vector<obsws::BatchRequest>& requests, InBatch& entry, CanvasSize canvas) {
+    const auto& shot = entry.planned->shot;
+    const std::string variable[2] = {"a" + std::to_string(entry.input), "b" + std::to_string(entry.input)};
+    for (std::uint8_t side : {std::uint8_t{0}, std::uint8_t{1}}) {
+        auto placement = placement_at_hand(0, side, canvas.width, canvas.height, place_args(shot, side));
+        if (!placement) continue;
+        auto data = transform_request(*placement);
+        data.erase("sceneItemId");  // from the variable; without it the request fails alone
+        entry.transform[side] = requests.size();
+        entry.done.placement[side] = true;
+        requests.push_back({"SetSceneItemTransform", std::move(data), {{"sceneItemId", variable[side]}}});
+    }
+    if (shot.source_type == show::SourceType::Audio || carries_sound(shot) || shot.send_to_ndi ||
+        (takes_mask(shot) && shot.mask_line_pictures))
+        return;
+    entry.done.look_filters = true;
+    if (auto opacity = opacity_filter_settings(shot.opacity)) {
+        entry.filters.emplace_back(requests.size(), "opacity");
+        requests.push_back({"CreateSourceFilter",
+                            create_filter_request(shot.input_name, "Opacity", "color_filter_v2", *opacity)});
+    }
+    if (takes_mask(shot) && shot.mask_picture) {
+        entry.filters.emplace_back(requests.size(), "mask");
+        requests.push_back({"CreateSourceFilter",
+                            create_filter_request(shot.input_name, "Mask", "mask_filter_v2",
+                                                  mask_filter_settings("mask_alpha_filter.effect", *shot.mask_picture))});
+    }
+}
+
+obsws::Reply<void> step_of(const obsws::Reply<json>& reply) {
+    if (!reply) return obsws::failed(reply.error());
+    return {};
+}
+
+// The batched shots' inputs with their hidden items in "Korvane A", their items in "Korvane B"
+// and what the batch can carry of their settings passes, then the plugin's rescan. A shot OBS
+// refused is reported; one whose input turned out to exist, or the whole chunk when the batch
+// itself failed, is left in `alone` for the one-shot build.
+asio::awaitable<std::vector<std::pair<InBatch, ShotItems>>> make_inputs(obsws::Client& client,
+                                                                        const UiEventSender& events,
+                                                                        std::vector<Planned*> batched,
+                                                                        CanvasSize canvas,
+                                                                        std::vector<Planned*>& alone) {
+    std::vector<std::pair<InBatch, ShotItems>> made;
     std::vector<obsws::BatchRequest> requests;
-    requests.reserve(batched.size() * 2);
+    std::vector<InBatch> entries;
+    requests.reserve(batched.size() * 5 + 1);
+    entries.reserve(batched.size());
     for (auto* planned : batched) {
         const auto& shot = planned->shot;
+        InBatch entry;
+        entry.planned = planned;
+        entry.input = requests.size();
+        const auto at = std::to_string(entry.input);
         json input = {{"sceneName", std::string(scene_a)},
                       {"inputName", shot.input_name},
                       {"inputKind", planned->kind},
                       {"sceneItemEnabled", false}};
         if (auto settings = shot_input_settings(shot, planned->kind, canvas)) input["inputSettings"] = *settings;
-        requests.push_back({"CreateInput", std::move(input)});
+        requests.push_back({"CreateInput", std::move(input), nullptr, {{"a" + at, "sceneItemId"}}});
         requests.push_back({"CreateSceneItem",
-                            {{"sceneName", std::string(scene_b)}, {"sourceName", shot.input_name}, {"sceneItemEnabled", false}}});
+                            {{"sceneName", std::string(scene_b)}, {"sourceName", shot.input_name}, {"sceneItemEnabled", false}},
+                            nullptr,
+                            {{"b" + at, "sceneItemId"}}});
+        add_settings_steps(requests, entry, canvas);
+        entries.push_back(std::move(entry));
     }
+    const std::size_t expected = requests.size();
+    requests.push_back({"CallVendorRequest", {{"vendorName", "korvane"}, {"requestType", "rescan_now"}}});  // not looked at
     auto guard = co_await connection_locks(client).input_creation.lock();
     if (!guard) {
         alone.insert(alone.end(), batched.begin(), batched.end());
         co_return made;
     }
     auto results = co_await client.call_batch(std::move(requests));
-    if (!results || results->size() != batched.size() * 2) {
+    if (!results || results->size() < expected) {
         // Built alone, each shot finds what the batch made and gets its own error.
         alone.insert(alone.end(), batched.begin(), batched.end());
         co_return made;
     }
-    for (std::size_t i = 0; i < batched.size(); ++i) {
-        auto* planned = batched[i];
-        const auto& input = (*results)[2 * i].reply;
-        const auto& item_b = (*results)[2 * i + 1].reply;
+    for (auto& entry : entries) {
+        auto* planned = entry.planned;
+        const auto& input = (*results)[entry.input].reply;
+        const auto& item_b = (*results)[entry.input + 1].reply;
         if (!input) {
             if (input.error().is_status(obsws::status::resource_already_exists)) alone.push_back(planned);
             else report_refused_build(events, planned->shot, planned->kind, input.error());
@@ -141,26 +203,30 @@ asio::awaitable<std::vector<std::pair<Planned*, ShotItems>>> make_inputs(obsws::
         ShotItems items;
         items.item_a = *a;
         items.item_b = *b;
-        made.emplace_back(planned, std::move(items));
+        for (std::uint8_t side : {std::uint8_t{0}, std::uint8_t{1}})
+            if (entry.transform[side])
+                note_step_failure(items.warnings, "placement", step_of((*results)[*entry.transform[side]].reply));
+        for (const auto& [at, label] : entry.filters) note_step_failure(items.warnings, label, step_of((*results)[at].reply));
+        made.emplace_back(std::move(entry), std::move(items));
     }
     co_return made;
 }
 
-asio::awaitable<void> settings_pass_of(obsws::Client& client, const ObsShot* shot, ShotItems* items, CanvasSize canvas) {
-    co_await settings_pass(*shot, client, canvas, *items);
+asio::awaitable<void> settings_pass_of(obsws::Client& client, const InBatch* entry, ShotItems* items, CanvasSize canvas) {
+    co_await settings_pass(entry->planned->shot, client, canvas, *items, entry->done);
 }
 
 // The made shots' settings passes side by side (many requests in flight, not one round trip after
 // another): each touches only its own shot's input, items and filters.
-asio::awaitable<void> settings_passes(obsws::Client& client, std::vector<std::pair<Planned*, ShotItems>>& made,
+asio::awaitable<void> settings_passes(obsws::Client& client, std::vector<std::pair<InBatch, ShotItems>>& made,
                                       CanvasSize canvas) {
     if (made.empty()) co_return;
     auto executor = co_await asio::this_coro::executor;
     using Operation = decltype(asio::co_spawn(executor, settings_pass_of(client, nullptr, nullptr, canvas), asio::deferred));
     std::vector<Operation> operations;
     operations.reserve(made.size());
-    for (auto& [planned, items] : made)
-        operations.push_back(asio::co_spawn(executor, settings_pass_of(client, &planned->shot, &items, canvas), asio::deferred));
+    for (auto& [entry, items] : made)
+        operations.push_back(asio::co_spawn(executor, settings_pass_of(client, &entry, &items, canvas), asio::deferred));
     co_await asio::experimental::make_parallel_group(std::move(operations))
         .async_wait(asio::experimental::wait_for_all(), asio::use_awaitable);
 }
@@ -186,16 +252,15 @@ asio::awaitable<void> make_chunk(ObsHandle& obs, ClientRef client, UiEventSender
         bool batch = !opens_hosted_page(planned.shot, planned.kind) && made_in_batch(planned.shot, names);
         (batch ? batched : alone).push_back(&planned);
     }
-    std::vector<std::pair<Planned*, ShotItems>> made;
+    std::vector<std::pair<InBatch, ShotItems>> made;
     if (!batched.empty()) made = co_await make_inputs(*client, events, std::move(batched), canvas, alone);
     // Known at once, whether or not this connection hears of input events.
-    for (auto& [planned, items] : made) known.names->insert(planned->shot.input_name);
+    for (auto& [entry, items] : made) known.names->insert(entry.planned->shot.input_name);
     co_await settings_passes(*client, made, canvas);
-    for (auto& [planned, items] : made) {
-        report_built(events, planned->shot, items);
-        note_build(ledger, *client, planned->shot, items.warnings.empty());
+    for (auto& [entry, items] : made) {
+        report_built(events, entry.planned->shot, items);
+        note_build(ledger, *client, entry.planned->shot, items.warnings.empty());
     }
-    if (!made.empty()) co_await client->call_vendor("korvane", "rescan_now");  // the outcome is not looked at
     for (auto* planned : alone) co_await build_alone(obs, client, events, ledger, *planned, known, canvas, mic_kind);
     report_time(events, "create_shots", std::to_string(chunk.size()) + " shots", started);
 }

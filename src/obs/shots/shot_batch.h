@@ -1,6 +1,7 @@
 #pragma once
-// Making many shots at once (a show opened): each scene job takes a chunk of shots, sends their
-// inputs and both show-scene items to OBS in one request batch, then runs the shots' settings
+// Making many shots at once (a show opened): each scene job takes a chunk of shots and sends their
+// inputs, both show-scene items and what a batch can carry of their settings passes (placements,
+// and on a new input its opacity and mask) to OBS in one request batch, then runs the rest of the
 // passes side by side. The input names are read once and kept current from OBS's input events;
 // a shot the batch can't make in one go (a shared input, a second input, an input already there)
 // is built alone.
