@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -28,6 +29,21 @@ struct Studio {
     std::string program = "Korvane A";
     std::string preview = "Korvane B";
     bool refuse_transition = false;
+    // While set, the cut's answer waits: calls queued meanwhile are queued behind a TAKE under way.
+    bool hold_transition = false;
+    std::condition_variable let_go;
+
+    void hold() {
+        std::lock_guard lock(mutex);
+        hold_transition = true;
+    }
+    void release() {
+        {
+            std::lock_guard lock(mutex);
+            hold_transition = false;
+        }
+        let_go.notify_all();
+    }
 };
 
 struct TakeSequence : ::testing::Test {
@@ -63,7 +79,8 @@ struct TakeSequence : ::testing::Test {
             return FakeReply::ok();
         });
         obs.on("TriggerStudioModeTransition", [s](const Json&) {
-            std::lock_guard lock(s->mutex);
+            std::unique_lock lock(s->mutex);
+            s->let_go.wait(lock, [&] { return !s->hold_transition; });
             if (s->refuse_transition) return FakeReply::refused(506, "Studio mode is not active.");
             std::swap(s->program, s->preview);
             return FakeReply::ok();
@@ -239,9 +256,13 @@ TEST_F(TakeSequence, APresyncFailureEndsTheTakeBeforeTheTransition) {
 }
 
 TEST_F(TakeSequence, TwoTakesQueuedBackToBackTransitionOnce) {
+    // The first cut waits until all three are queued: a loaded machine could otherwise finish the
+    // first TAKE before the next call is made, and nothing would be queued behind it.
+    studio->hold();
     handle->take({}, {}, std::nullopt, std::nullopt);
     handle->stage_preview(5, std::nullopt, std::nullopt, std::nullopt, {}, std::nullopt);
     handle->take({}, {}, std::nullopt, std::nullopt);
+    studio->release();
     settle();
     EXPECT_EQ(sent(), (Lines{"TriggerStudioModeTransition", "SetCurrentPreviewScene Korvane A"}));
     EXPECT_EQ(texts(), (Lines{"Log: A scene change sent during a TAKE was dropped: the TAKE came first.",
