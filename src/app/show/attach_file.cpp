@@ -56,7 +56,7 @@ bool ShowModel::attach_file_to_shot(FileTarget target, const std::string& path) 
         shot = &shot_draft->shot;
     } else if (target.kind == FileTarget::Kind::Shot && target.row < layers.size() &&
                target.shot < layers[target.row].shots.size()) {
-        shot = &layers[target.row].shots[target.shot];
+        shot = &edit_layers()[target.row].shots[target.shot];
     }
     if (!shot) return false;
 

@@ -66,9 +66,10 @@ void assign_box_content(ShowModel& model, std::optional<ShotId> focused, std::si
         return;
     }
     if (*kind == media::MediaKind::Picture) {
-        auto& shot = model.layers[row].shots[index];
+        Shot shot = old;
         shot.box_label.reset();
         shot.name.clear();
+        model.update_shot(row, index, std::move(shot));
         model.services().set_shot_media(row, index, path.string());
         ++model.added.parts;  // a picture: the box's own shot now shows it
     } else {
@@ -81,14 +82,10 @@ void assign_box_content(ShowModel& model, std::optional<ShotId> focused, std::si
         video.refresh_input_names();
         model.obs().create_shot(model.shot_for_obs(video), std::nullopt);
         const auto id = video.id;
-        for (auto& layer : model.layers)
-            for (auto& other : layer.shots)
-                if (other.band_of == old.id) other.band_of = id;
+        model.point_bands_at(old.id, id);
         model.count_part_filled(video);
-        model.layers[row].shots.push_back(std::move(video));
-        for (auto& group : model.layout_groups)
-            for (auto& part : group.parts)
-                if (part.shot == old.id) part.shot = id;
+        model.add_shot(row, std::move(video));
+        model.point_group_parts_at(old.id, id);
         if (auto at = model.find_shot(old.id)) model.remove_shot(at->first, at->second);
         model.mark_changed();
         if (model.pinned_group)
@@ -154,7 +151,7 @@ void add_part_with_shot(ShowModel& model, std::size_t row, std::size_t index, co
 
     model.obs().create_shot(model.shot_for_obs(band), std::nullopt);
     const auto id = band.id;
-    model.layers[*target].shots.push_back(std::move(band));
+    model.add_shot(*target, std::move(band));
     model.set_group_part_shot(*target, id);
     model.stage_when_created.insert(id);
     model.selection = BuildSelection::of_shot(*target, model.layers[*target].shots.size() - 1);
@@ -175,7 +172,7 @@ void add_placeholder_title(ShowModel& model, std::size_t row, const std::string&
     model.obs().create_shot(model.shot_for_obs(title), std::nullopt);
     const auto name = title.name;
     ++model.added.titles;
-    model.layers[row].shots.push_back(std::move(title));
+    model.add_shot(row, std::move(title));
     model.mark_changed();
     model.services().set_status(
         "Placeholder added to " + std::string(model.layers[row].name_text()) + ": " + name, false);

@@ -102,7 +102,7 @@ void ShowModel::commit_draft_shot() {
     const auto id = shot.id;
     if (draft.replaces && draft.custom_order) shot.custom_order = *draft.custom_order;
     count_part_filled(shot);
-    layers[row].shots.push_back(std::move(shot));
+    edit_layers()[row].shots.push_back(std::move(shot));
     set_group_part_shot(row, id);
     if (pinned_group && layer_layout_part(row)) restage_when_created.insert(id);
     selection = BuildSelection::of_shot(row, layers[row].shots.size() - 1);
@@ -115,9 +115,7 @@ void ShowModel::commit_draft_shot() {
                 remove_shot(at->first, at->second);
                 if (auto now = find_shot(id)) selection = BuildSelection::of_shot(now->first, now->second);
             }
-        for (auto& layer : layers)
-            for (auto& other : layer.shots)
-                if (other.band_of == old) other.band_of = id;
+        point_bands_at(old, id);
     }
     mark_changed();
 }
@@ -162,15 +160,11 @@ std::pair<bool, std::optional<ShotId>> ShowModel::set_slot_source(std::size_t ro
     obs_->create_shot(shot_for_obs(shot), std::nullopt);
 
     const auto id = shot.id;
-    for (auto& layer : layers)
-        for (auto& other : layer.shots)
-            if (other.band_of == old.id) other.band_of = id;
+    point_bands_at(old.id, id);
     count_part_filled(shot);
-    layers[row].shots.push_back(std::move(shot));
-    for (auto& group : layout_groups)
-        for (auto& part : group.parts)
-            if (part.shot == old.id) part.shot = id;
-    for (auto& rundown : rundowns)
+    edit_layers()[row].shots.push_back(std::move(shot));
+    point_group_parts_at(old.id, id);
+    for (auto& rundown : edit_rundowns())
         for (auto& cue : rundown.cues)
             for (auto& pick : cue.picks)
                 if (pick.kind == CuePick::Kind::Shot && pick.id == old.id) pick.id = id;

@@ -23,7 +23,7 @@ void ShowModel::take_device_list(obs::InputRole role, std::vector<NamedDevice> d
     if (role == obs::InputRole::Camera) {
         // The simulated PTZ camera stands in for every camera while it is configured.
         if (ptz::stand_in()) devices = {NamedDevice{"PTZ Webcam", std::string(ptz::stand_in_ref)}};
-        for (auto& layer : layers)
+        for (auto& layer : edit_layers())
             for (auto& shot : layer.shots)
                 if (shot.source_type == show::SourceType::Camera)
                     if (const auto* device = device_with_id(devices, shot.source_ref)) shot.device_name = device->name;
@@ -35,7 +35,7 @@ void ShowModel::take_device_list(obs::InputRole role, std::vector<NamedDevice> d
         return;
     }
     if (role != obs::InputRole::Microphone) return;
-    for (auto& layer : layers)
+    for (auto& layer : edit_layers())
         for (auto& shot : layer.shots) {
             if (shot.source_type == show::SourceType::Audio && shot.audio_capture_mode == show::AudioCaptureMode::MicInput)
                 if (const auto* device = device_with_id(devices, shot.source_ref)) shot.device_name = device->name;
@@ -47,7 +47,7 @@ void ShowModel::take_device_list(obs::InputRole role, std::vector<NamedDevice> d
     // The cameras whose remembered microphone was not listed yet: the one now listed under the
     // remembered name, or else under the camera's own name.
     for (const auto& [id, camera_name] : std::exchange(pending_mic_pairings, {})) {
-        Shot* shot = shot_by_id(id);
+        Shot* shot = edit_shot_by_id(id);
         if (!shot || shot->source_type != show::SourceType::Camera) continue;
         const NamedDevice* match = nullptr;
         if (auto remembered = camera_microphones.find(shot->source_ref);
@@ -67,8 +67,8 @@ void ShowModel::take_device_list(obs::InputRole role, std::vector<NamedDevice> d
 void ShowModel::share_camera_mic(const Shot& camera) {
     const Shot shot = camera;
     for (const auto& [row, index] : shots_sharing_input(shot)) {
-        layers[row].shots[index].mic_device = shot.mic_device;
-        layers[row].shots[index].mic_device_name = shot.mic_device_name;
+        edit_layers()[row].shots[index].mic_device = shot.mic_device;
+        edit_layers()[row].shots[index].mic_device_name = shot.mic_device_name;
     }
     mark_changed();
     if (obs_->is_connected() && shot.item_a) obs_->update_shot_sources(shot_for_obs(shot), {scene_a, scene_b});

@@ -225,7 +225,7 @@ ShotId create_layout_group(ShowModel& model, const GroupStagingState& state, con
     group.layer = layer;
     group.position = show::no_position;
     const auto id = group.id;
-    model.layout_groups.push_back(std::move(group));
+    model.add_group(std::move(group));
     ++model.added.groups;
     model.mark_changed();
     model.services().stage_layout_group(id);
@@ -248,13 +248,13 @@ void save_layout_group(ShowModel& model, const GroupStagingState& state, bool au
     }
     const auto before = layout_shot::shot_ids_in_use(model.layout_groups);
 
-    LayoutGroup* group = model.pinned_group ? model.group_by_id(*model.pinned_group) : nullptr;
-    if (group) {
-        const LayoutGroup pre_save = *group;
+    if (const LayoutGroup* pinned = model.pinned_group ? model.group_by_id(*model.pinned_group) : nullptr) {
+        const LayoutGroup pre_save = *pinned;
+        LayoutGroup group = *pinned;
         for (const auto& box : held) {
-            auto part = std::find_if(group->parts.begin(), group->parts.end(),
+            auto part = std::find_if(group.parts.begin(), group.parts.end(),
                                      [&](const GroupPart& p) { return p.part == box.part; });
-            if (part != group->parts.end()) {
+            if (part != group.parts.end()) {
                 if (box.shot) part->shot = box.shot;
                 if (box.band) part->banner = box.band;
             } else if (box.shot || box.band) {
@@ -262,10 +262,11 @@ void save_layout_group(ShowModel& model, const GroupStagingState& state, bool au
                 made.part = box.part;
                 made.shot = box.shot;
                 made.banner = box.band;
-                group->parts.push_back(std::move(made));
+                group.parts.push_back(std::move(made));
             }
         }
-        const auto name = group->name;
+        const auto name = group.name;
+        model.update_group(std::move(group));
         model.mark_changed();
         const auto after = layout_shot::shot_ids_in_use(model.layout_groups);
         std::vector<ShotId> released;
@@ -304,7 +305,7 @@ void save_layout_group(ShowModel& model, const GroupStagingState& state, bool au
     made.position = show::no_position;
     made.layer = model.first_plain_layer();
     model.pinned_group = made.id;
-    model.layout_groups.push_back(std::move(made));
+    model.add_group(std::move(made));
     ++model.added.groups;
     model.mark_changed();
 }
@@ -319,12 +320,14 @@ void give_part_own_copy(ShowModel& model, std::size_t row, std::size_t index) {
         return;
     const auto copy_index = model.duplicate_shot(row, index);
     if (!copy_index) return;
-    const auto& copy = model.layers[row].shots[*copy_index];
-    group = model.group_by_id(*model.pinned_group);
-    for (auto& part : group->parts) {
-        if (part.shot == old) part.shot = copy.id;
-        if (part.banner == old) part.banner = copy.id;
+    const auto copy_id = model.layers[row].shots[*copy_index].id;
+    LayoutGroup edited = *model.group_by_id(*model.pinned_group);
+    for (auto& part : edited.parts) {
+        if (part.shot == old) part.shot = copy_id;
+        if (part.banner == old) part.banner = copy_id;
     }
+    model.update_group(std::move(edited));
+    const auto& copy = model.layers[row].shots[*copy_index];
     if (row < model.preview.rows.size() && model.preview.rows[row] == old) model.stage_when_created.insert(copy.id);
     model.shot_draft.reset();
     model.selection = BuildSelection::of_shot(row, *copy_index);

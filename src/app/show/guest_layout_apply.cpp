@@ -50,7 +50,7 @@ void ShowModel::ensure_layer_count(std::size_t count) {
     while (layers.size() < count) {
         push_layer();
         const auto row = layers.size() - 1;
-        if (structure_start && row >= *structure_start && row < *structure_start + 6) layers.back().group = overlays;
+        if (structure_start && row >= *structure_start && row < *structure_start + 6) edit_layers().back().group = overlays;
     }
 }
 
@@ -60,8 +60,8 @@ std::optional<std::pair<std::size_t, bool>> ShowModel::find_or_add_role_layer(co
         if (layers[row].role == role) return std::pair{row, false};
     if (structure_start) ensure_layer_count(*structure_start + 6);
     push_layer();
-    layers.back().role = role;
-    layers.back().group = role_group(role);
+    edit_layers().back().role = role;
+    edit_layers().back().group = role_group(role);
     return std::pair{layers.size() - 1, true};
 }
 
@@ -78,8 +78,8 @@ std::optional<std::size_t> ShowModel::ensure_name_band_row(const show::LayerRole
     auto& names = guest_layout.overlay_row_names;
     auto entry = std::find_if(names.begin(), names.end(), [&](const auto& e) { return e.first == row; });
     const bool own_name = entry != names.end() && entry->second != layers[row].name_text();
-    if (!own_name) layers[row].name = automatic;
-    layers[row].group = overlays;
+    if (!own_name) edit_layers()[row].name = automatic;
+    edit_layers()[row].group = overlays;
     if (entry != names.end())
         entry->second = automatic;
     else
@@ -104,7 +104,7 @@ void ShowModel::apply_guest_layout(const GuestLayout& layout, std::optional<std:
     for (const auto& role : people) {
         const auto found = find_or_add_role_layer(role);
         if (!found) continue;
-        if (found->second) layers[found->first].name = role_row_name(role);
+        if (found->second) edit_layers()[found->first].name = role_row_name(role);
         ensure_name_band_row(role, found->first);
     }
 
@@ -128,8 +128,8 @@ void ShowModel::apply_guest_layout(const GuestLayout& layout, std::optional<std:
     if (!missing.empty() && structure_start) ensure_layer_count(*structure_start + 6);
     for (const auto& row : missing) {
         push_layer();
-        layers.back().name = row.name;
-        layers.back().group = row.group;
+        edit_layers().back().name = row.name;
+        edit_layers().back().group = row.group;
     }
 
     // 6. Guest numbers: the caller's, else the existing guests in order. Numbers outside 1..4
@@ -176,13 +176,13 @@ void ShowModel::apply_guest_layout(const GuestLayout& layout, std::optional<std:
         const auto found = find_or_add_role_layer(role);
         if (!found) continue;
         const auto row = found->first;
-        if (found->second) layers[row].name = role_row_name(role);
+        if (found->second) edit_layers()[row].name = role_row_name(role);
 
-        if (std::holds_alternative<show::LayerRole::Guest>(role.value)) layers[row].priority = next_priority(layers);
+        if (std::holds_alternative<show::LayerRole::Guest>(role.value)) edit_layers()[row].priority = next_priority(layers);
 
-        layers[row].default_placement = placement;
+        edit_layers()[row].default_placement = placement;
         std::vector<std::pair<ShotId, show::Placement>> previous;
-        for (auto& shot : layers[row].shots) {
+        for (auto& shot : edit_layers()[row].shots) {
             previous.emplace_back(shot.id, shot.placement);
             shot.placement = placement;
         }
@@ -196,7 +196,7 @@ void ShowModel::apply_guest_layout(const GuestLayout& layout, std::optional<std:
         if (const auto band_row = ensure_name_band_row(role, row)) {
             place_person_name_bands(row, placement, false);
             if (may_stage(*band_row)) stage_current(*band_row);
-            layers[*band_row].priority = next_priority(layers);
+            edit_layers()[*band_row].priority = next_priority(layers);
         }
     }
 
@@ -229,7 +229,7 @@ void ShowModel::apply_guest_layout(const GuestLayout& layout, std::optional<std:
             return remembered[a].value_or(0) < remembered[b].value_or(0);
         });
         if (by_now == by_before)
-            for (std::size_t i = 0; i < layers.size(); ++i) layers[i].priority = remembered[i];
+            for (std::size_t i = 0; i < layers.size(); ++i) edit_layers()[i].priority = remembered[i];
     }
 
     // 12.

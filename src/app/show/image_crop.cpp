@@ -29,8 +29,9 @@ void apply_image_crop(ShowModel& model, const FileTarget& target, const std::str
     std::optional<std::string> error;
     if (target.kind == FileTarget::Kind::Shot && target.row < model.layers.size() &&
         target.shot < model.layers[target.row].shots.size()) {
-        Shot& shot = model.layers[target.row].shots[target.shot];
+        Shot shot = model.layers[target.row].shots[target.shot];
         apply_composite_result(shot, crop, result, source_path, error);
+        model.update_shot(target.row, target.shot, shot);
         model.mark_changed();
         auto sides = model.sides_for_shot_update(shot, false);
         model.obs().update_shot_sources(model.shot_for_obs(shot), std::move(sides));

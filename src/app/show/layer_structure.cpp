@@ -58,7 +58,7 @@ void ShowModel::push_layer() {
         // The lowest possible value stays the lowest possible value.
         priority = lowest == std::numeric_limits<std::int64_t>::min() ? lowest : lowest - 1;
     }
-    layers.push_back(named_row("Layer " + std::to_string(layers.size() + 1), priority));
+    edit_layers().push_back(named_row("Layer " + std::to_string(layers.size() + 1), priority));
     append_staging_row();
 }
 
@@ -72,15 +72,15 @@ std::size_t ShowModel::first_plain_layer() {
 void ShowModel::add_audio_layer() {
     const auto n = std::count_if(layers.begin(), layers.end(), [](const Layer& l) { return l.audio; });
     push_layer();
-    layers.back().audio = true;
-    layers.back().name = n == 0 ? std::string("Audio") : "Audio " + std::to_string(n + 1);
+    edit_layers().back().audio = true;
+    edit_layers().back().name = n == 0 ? std::string("Audio") : "Audio " + std::to_string(n + 1);
 }
 
 void ShowModel::add_badge_layer() {
     const auto n = std::count_if(layers.begin(), layers.end(), [](const Layer& l) { return l.badge; });
     push_layer();
-    layers.back().badge = true;
-    layers.back().name = n == 0 ? std::string("Badge") : "Badge " + std::to_string(n + 1);
+    edit_layers().back().badge = true;
+    edit_layers().back().name = n == 0 ? std::string("Badge") : "Badge " + std::to_string(n + 1);
 }
 
 std::vector<std::size_t> ShowModel::custom_part_layers(std::uint32_t number) const {
@@ -90,9 +90,9 @@ std::vector<std::size_t> ShowModel::custom_part_layers(std::uint32_t number) con
 std::size_t ShowModel::add_custom_part_layer(std::uint32_t number) {
     const auto n = custom_part_layers(number).size();
     push_layer();
-    layers.back().name = "Part " + std::to_string(n + 1);
-    layers.back().group = show_custom;
-    layers.back().row = number;
+    edit_layers().back().name = "Part " + std::to_string(n + 1);
+    edit_layers().back().group = show_custom;
+    edit_layers().back().row = number;
     return layers.size() - 1;
 }
 
@@ -138,8 +138,8 @@ void ShowModel::ensure_custom_layers(std::optional<ShotId> focused_group) {
             add_custom_part_layer(number);
         } else {
             push_layer();
-            layers.back().name = "Custom " + std::to_string(have + 1);
-            layers.back().group = show_custom;
+            edit_layers().back().name = "Custom " + std::to_string(have + 1);
+            edit_layers().back().group = show_custom;
         }
     }
 }
@@ -237,9 +237,9 @@ void ShowModel::empty_layer(std::size_t row) {
     if (row >= layers.size()) return;
     services_->detach_row_from_layout_groups(row);
     auto shots = std::move(layers[row].shots);
-    layers[row].shots.clear();
+    edit_layers()[row].shots.clear();
     for (const auto& shot : shots) {
-        layout_shot::release_shot(layout_groups, shot.id);
+        layout_shot::release_shot(edit_groups(), shot.id);
         remove_shot_from_obs(shot);
     }
     if (row < preview.rows.size()) preview.rows[row].reset();
@@ -250,7 +250,7 @@ void ShowModel::empty_layer(std::size_t row) {
 
 void ShowModel::delete_layer(std::size_t row) {
     if (layers.size() < 2 || row >= layers.size()) return;
-    auto& layer = layers[row];
+    auto& layer = edit_layers()[row];
 
     // Deletes the given rows, last first, and returns where `row` stands afterwards.
     auto delete_rows_before = [&](const std::vector<std::size_t>& rows, std::size_t kept) {
@@ -266,7 +266,7 @@ void ShowModel::delete_layer(std::size_t row) {
         // Deleting one badge row deletes them all.
         layer.badge = false;
         const auto others = badge_rows();
-        for (auto other : others) layers[other].badge = false;
+        for (auto other : others) edit_layers()[other].badge = false;
         return delete_layer(delete_rows_before(others, row));
     }
 
@@ -286,11 +286,11 @@ void ShowModel::delete_layer(std::size_t row) {
     const auto part = layer_layout_part(row);
     empty_layer(row);
     if (part)
-        if (auto number = layout_shot::custom_number(part->part)) layout_shot::remove_custom_part(layout_groups, *number);
+        if (auto number = layout_shot::custom_number(part->part)) layout_shot::remove_custom_part(edit_groups(), *number);
 
-    layers.erase(layers.begin() + static_cast<std::ptrdiff_t>(row));
+    edit_layers().erase(layers_.begin() + static_cast<std::ptrdiff_t>(row));
     erase_staging_row(row);
-    for (auto& group : layout_groups)
+    for (auto& group : edit_groups())
         if (group.layer > row) --group.layer;
     if (structure_start && row < *structure_start) --*structure_start;
     for (auto& [group, rows] : parked_rows) {
@@ -301,7 +301,7 @@ void ShowModel::delete_layer(std::size_t row) {
     }
 
     for (std::size_t i = 0; i < layers.size(); ++i)
-        if (layers[i].name && is_numbered_layer_name(*layers[i].name)) layers[i].name = "Layer " + std::to_string(i + 1);
+        if (layers[i].name && is_numbered_layer_name(*layers[i].name)) edit_layers()[i].name = "Layer " + std::to_string(i + 1);
 
     if (selection.is_shot() && selection.row > row) --selection.row;
     if (shot_draft) {

@@ -143,7 +143,7 @@ void ShowModel::set_group_part_shot(std::size_t row, const ShotId& shot_id) {
     if (staging_in_progress || !pinned_group) return;
     const auto row_part = layer_layout_part(row);
     if (!row_part) return;
-    auto* group = group_by_id(*pinned_group);
+    auto* group = edit_group_by_id(*pinned_group);
     if (!group) return;
 
     // A row group records only its own custom rows; a whole-layout group everything but the
@@ -164,7 +164,7 @@ void ShowModel::set_group_part_shot(std::size_t row, const ShotId& shot_id) {
         same_shot = current && layers[row].shots[*current].id == shot_id;
         if (!same_shot) {
             Shot* shot = nullptr;
-            for (auto& s : layers[row].shots)
+            for (auto& s : edit_layers()[row].shots)
                 if (s.id == shot_id) shot = &s;
             if (shot) {
                 std::optional<std::int32_t> highest;
@@ -208,14 +208,14 @@ void ShowModel::make_layer_a_group(std::size_t row) {
     if (layers[row].row == 0) {
         std::uint32_t highest = 0;
         for (const auto& layer : layers) highest = std::max(highest, layer.row);
-        layers[row].row = highest + 1;
+        edit_layers()[row].row = highest + 1;
     }
     LayoutGroup group;
     group.id = new_shot_id();
     group.name = unique_group_name("Group");
     group.layer = row;
     group.position = show::no_position;
-    layout_groups.push_back(group);
+    edit_groups().push_back(group);
     ++added.groups;
     ensure_custom_layers();
     mark_changed();
@@ -259,7 +259,7 @@ void ShowModel::duplicate_layout_group(const ShotId& group_id, std::size_t row) 
     }
     const auto copy_id = copy.id;
     const auto copy_name = copy.name;
-    layout_groups.push_back(std::move(copy));
+    edit_groups().push_back(std::move(copy));
     ++added.groups;
     if (!duplicated.empty())
         group_to_stage_when_created = copy_id;

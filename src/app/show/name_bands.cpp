@@ -49,10 +49,10 @@ void ShowModel::place_person_name_bands(std::size_t row, const show::Placement& 
     const float bh = box.h;
     auto custom = [](const show::NormRect& r) -> show::Placement { return show::Placement::Custom{r.x, r.y, r.w, r.h}; };
     const auto bottom_fifth = show::frame_fraction(x, y + bh - 0.2f * bh, bw, 0.2f * bh, W, H);
-    layers[*band_row].default_placement = custom(bottom_fifth);
+    edit_layers()[*band_row].default_placement = custom(bottom_fifth);
 
     std::vector<std::pair<ShotId, show::Placement>> previous;
-    for (auto& shot : layers[*band_row].shots) {
+    for (auto& shot : edit_layers()[*band_row].shots) {
         previous.emplace_back(shot.id, shot.placement);
         if (shot.banner_band) {
             const auto& b = *shot.banner_band;
@@ -131,7 +131,7 @@ void ShowModel::sync_following_name_bands(const Shot& person) {
         const double most = std::max(static_cast<double>(h1) * canvas.height * 0.8, 8.0);
         size = saturating::round_clamped<std::uint32_t>(std::min(static_cast<double>(size), most), 8, 400);
         moved_band.title_style.font_size = size;
-        if (Shot* in_row = shot_by_id(id)) {
+        if (Shot* in_row = edit_shot_by_id(id)) {
             in_row->placement = *placement;
             in_row->title_style.font_size = size;
         }

@@ -33,7 +33,7 @@ bool ShowModel::route_on_air_edit(const Shot& edited) {
 
     if (auto copy_entry = on_air_copies.find(edited.id); copy_entry != on_air_copies.end()) {
         if (auto copy_at = find_shot(copy_entry->second)) {
-            Shot& copy = layers[copy_at->first].shots[copy_at->second];
+            Shot& copy = edit_layers()[copy_at->first].shots[copy_at->second];
             Shot updated = edited;
             updated.id = copy.id;
             updated.name = copy.name;
@@ -95,11 +95,11 @@ bool ShowModel::route_on_air_edit(const Shot& edited) {
     share_input_with_same_source(copy);
 
     // The row keeps what is on air.
-    if (snapshot_counts) layers[row].shots[index] = *edit_snapshot;
-    layers[row].shots[index].band_of.reset();
+    if (snapshot_counts) edit_layers()[row].shots[index] = *edit_snapshot;
+    edit_layers()[row].shots[index].band_of.reset();
 
     obs_->create_shot(shot_for_obs(copy), std::nullopt);
-    layers[row].shots.push_back(copy);
+    edit_layers()[row].shots.push_back(copy);
     const auto copy_index = layers[row].shots.size() - 1;
 
     point_at(live_id, copy.id);
@@ -185,7 +185,7 @@ void ShowModel::apply_shot_change(const Shot& edited, bool sync) {
         const auto font = saturating::round_clamped<std::uint32_t>(size, 8, 400);
         shot.placement = *candidate;
         shot.title_style.font_size = font;
-        if (Shot* in_row = shot_by_id(shot.id)) {
+        if (Shot* in_row = edit_shot_by_id(shot.id)) {
             in_row->placement = *candidate;
             in_row->title_style.font_size = font;
         }
@@ -214,7 +214,7 @@ bool ShowModel::guard_camera_change_on_air(const ShotId& id) {
         return false;
 
     if (row < program.rows.size() && program.rows[row] == id) {
-        layers[row].shots[index].source_ref = layers[others.front().first].shots[others.front().second].source_ref;
+        edit_layers()[row].shots[index].source_ref = layers[others.front().first].shots[others.front().second].source_ref;
         status("This camera is on air: take another shot first, then give it another camera.");
         return true;
     }
@@ -226,7 +226,7 @@ bool ShowModel::guard_camera_change_on_air(const ShotId& id) {
     shot.shares_input = false;
     share_input_with_same_source(shot);
     obs_->create_shot(shot_for_obs(shot), std::nullopt);
-    layers[row].shots[index] = shot;
+    edit_layers()[row].shots[index] = shot;
     if (in_preview) restage_when_created.insert(shot.id);
     return true;
 }

@@ -236,7 +236,7 @@ std::vector<Pair> assign_device(ShowModel& model, const std::vector<DeviceRef>& 
     std::vector<Pair> changed;
     for (const auto& ref : refs) {
         if (ref.row >= model.layers.size() || ref.shot >= model.layers[ref.row].shots.size()) continue;
-        Shot& shot = model.layers[ref.row].shots[ref.shot];
+        Shot shot = model.layers[ref.row].shots[ref.shot];
         if (ref.microphone) {
             shot.mic_device = device.id;
             shot.mic_device_name = device.name;
@@ -244,6 +244,7 @@ std::vector<Pair> assign_device(ShowModel& model, const std::vector<DeviceRef>& 
             shot.source_ref = device.id;
             shot.device_name = device.name;
         }
+        model.update_shot(ref.row, ref.shot, std::move(shot));
         changed.emplace_back(ref.row, ref.shot);
     }
     return changed;

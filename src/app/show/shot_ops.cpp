@@ -38,7 +38,7 @@ bool ShowModel::share_input_with_same_source(Shot& shot) {
     if (!other) return false;
     const auto input = other->input_name;
     const auto background = other->background_input_name;
-    for (auto& layer : layers)
+    for (auto& layer : edit_layers())
         for (auto& candidate : layer.shots)
             if (candidate.input_name == input) candidate.shares_input = true;
     Shot::copy_shared_settings(*other, shot);
@@ -53,7 +53,7 @@ std::optional<std::size_t> ShowModel::duplicate_shot(std::size_t row, std::size_
     auto copy = copy_shot(layers[row].shots[index]);
     share_input_with_same_source(copy);
     obs_->create_shot(shot_for_obs(copy), std::nullopt);
-    layers[row].shots.push_back(std::move(copy));
+    edit_layers()[row].shots.push_back(std::move(copy));
     return layers[row].shots.size() - 1;
 }
 
@@ -71,7 +71,7 @@ std::vector<std::pair<std::size_t, std::size_t>> ShowModel::shots_sharing_input(
 
 void ShowModel::sync_shared_input_shots(const Shot& shot) {
     if (!shot.shares_input) return;
-    for (auto [row, i] : shots_sharing_input(shot)) Shot::copy_shared_settings(shot, layers[row].shots[i]);
+    for (auto [row, i] : shots_sharing_input(shot)) Shot::copy_shared_settings(shot, edit_layers()[row].shots[i]);
 }
 
 void ShowModel::remove_shot_from_obs(const Shot& shot) {
@@ -107,7 +107,7 @@ std::vector<std::string> ShowModel::inputs_in_obs() {
 
 std::vector<std::string> ShowModel::remove_shot(std::size_t row, std::size_t index) {
     if (row >= layers.size() || index >= layers[row].shots.size()) return {};
-    auto& shots = layers[row].shots;
+    auto& shots = edit_layers()[row].shots;
     Shot shot = std::move(shots[index]);
     shots.erase(shots.begin() + static_cast<std::ptrdiff_t>(index));
     remove_shot_from_obs(shot);
@@ -117,14 +117,14 @@ std::vector<std::string> ShowModel::remove_shot(std::size_t row, std::size_t ind
         services_->sync_audio_monitoring();
     }
     selection = {};
-    auto changed = layout_shot::release_shot(layout_groups, shot.id);
+    auto changed = layout_shot::release_shot(edit_groups(), shot.id);
     if (!changed.empty()) mark_changed();
     return changed;
 }
 
 void ShowModel::move_shot_to_layer(std::size_t from_row, std::size_t index, std::size_t to_row, std::size_t position) {
     if (from_row >= layers.size() || to_row >= layers.size() || index >= layers[from_row].shots.size()) return;
-    auto& source = layers[from_row].shots;
+    auto& source = edit_layers()[from_row].shots;
     Shot shot = std::move(source[index]);
     source.erase(source.begin() + static_cast<std::ptrdiff_t>(index));
 
@@ -137,8 +137,8 @@ void ShowModel::move_shot_to_layer(std::size_t from_row, std::size_t index, std:
     }
 
     if (layers[from_row].role || layers[from_row].group)
-        if (!layout_shot::release_shot(layout_groups, shot.id).empty()) mark_changed();
-    auto& target = layers[to_row].shots;
+        if (!layout_shot::release_shot(edit_groups(), shot.id).empty()) mark_changed();
+    auto& target = edit_layers()[to_row].shots;
     position = std::min(position, target.size());
     const auto id = shot.id;
     const auto name = shot.name;

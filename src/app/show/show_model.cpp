@@ -34,9 +34,9 @@ std::optional<std::pair<std::size_t, std::size_t>> ShowModel::find_shot(const Sh
     return std::nullopt;
 }
 
-Shot* ShowModel::shot_by_id(const ShotId& id) {
+Shot* ShowModel::edit_shot_by_id(const ShotId& id) {
     auto at = find_shot(id);
-    return at ? &layers[at->first].shots[at->second] : nullptr;
+    return at ? &edit_layers()[at->first].shots[at->second] : nullptr;
 }
 
 const Shot* ShowModel::shot_by_id(const ShotId& id) const {
@@ -44,9 +44,9 @@ const Shot* ShowModel::shot_by_id(const ShotId& id) const {
     return at ? &layers[at->first].shots[at->second] : nullptr;
 }
 
-LayoutGroup* ShowModel::group_by_id(const ShotId& id) {
-    for (auto& group : layout_groups)
-        if (group.id == id) return &group;
+LayoutGroup* ShowModel::edit_group_by_id(const ShotId& id) {
+    for (std::size_t i = 0; i < layout_groups.size(); ++i)
+        if (layout_groups[i].id == id) return &edit_groups()[i];
     return nullptr;
 }
 
@@ -96,25 +96,38 @@ void ShowModel::erase_staging_row(std::size_t row) {
 }
 
 void ShowModel::set_layers(std::vector<Layer> rows) {
-    layers = std::move(rows);
+    edit_layers() = std::move(rows);
     preview.rows.assign(layers.size(), std::nullopt);
     program.rows.assign(layers.size(), std::nullopt);
 }
 
 // Every reference to one shot (group parts, cue picks, name bands) now names another.
 void ShowModel::point_at(const ShotId& from, const ShotId& to) {
-    for (auto& group : layout_groups)
-        for (auto& part : group.parts) {
-            if (part.shot == from) part.shot = to;
-            if (part.banner == from) part.banner = to;
+    for (std::size_t g = 0; g < layout_groups_.size(); ++g)
+        for (std::size_t p = 0; p < layout_groups_[g].parts.size(); ++p) {
+            const auto& part = layout_groups_[g].parts[p];
+            if (part.banner == from) edit_groups()[g].parts[p].banner = to;
         }
-    for (auto& rundown : rundowns)
-        for (auto& cue : rundown.cues)
-            for (auto& pick : cue.picks)
-                if (pick.kind == CuePick::Kind::Shot && pick.id == from) pick.id = to;
-    for (auto& layer : layers)
-        for (auto& other : layer.shots)
-            if (other.band_of == from) other.band_of = to;
+    point_group_parts_at(from, to);
+    for (std::size_t r = 0; r < rundowns_.size(); ++r)
+        for (std::size_t c = 0; c < rundowns_[r].cues.size(); ++c)
+            for (std::size_t p = 0; p < rundowns_[r].cues[c].picks.size(); ++p) {
+                const auto& pick = rundowns_[r].cues[c].picks[p];
+                if (pick.kind == CuePick::Kind::Shot && pick.id == from) edit_rundowns()[r].cues[c].picks[p].id = to;
+            }
+    point_bands_at(from, to);
+}
+
+void ShowModel::point_bands_at(const ShotId& from, const ShotId& to) {
+    for (std::size_t row = 0; row < layers_.size(); ++row)
+        for (std::size_t i = 0; i < layers_[row].shots.size(); ++i)
+            if (layers_[row].shots[i].band_of == from) edit_layers()[row].shots[i].band_of = to;
+}
+
+void ShowModel::point_group_parts_at(const ShotId& from, const ShotId& to) {
+    for (std::size_t g = 0; g < layout_groups_.size(); ++g)
+        for (std::size_t p = 0; p < layout_groups_[g].parts.size(); ++p)
+            if (layout_groups_[g].parts[p].shot == from) edit_groups()[g].parts[p].shot = to;
 }
 
 // ---- unique names ---------------------------------------------------------------------------

@@ -237,13 +237,29 @@ protected:
 };
 
 class ShowModel {
+    // The show's content: changed only by the operations below, each of which moves the revision.
+    std::vector<Layer> layers_;
+    std::vector<LayoutGroup> layout_groups_;
+    std::vector<Rundown> rundowns_;
+    std::uint64_t revision_ = 0;
+
 public:
     ShowModel(ShotObsPort& obs, ShowServices& services);
+    // The read-only views below refer to this object's own storage: a copy would read another's.
+    ShowModel(const ShowModel&) = delete;
+    ShowModel& operator=(const ShowModel&) = delete;
+
+    // ---- the show's content, read-only: the rows with their shots, the groups, the cues --
+    // Views under the names every reader uses; a write goes through an operation of the model,
+    // so revision() knows of every change.
+    const std::vector<Layer>& layers = layers_;
+    const std::vector<LayoutGroup>& layout_groups = layout_groups_;
+    const std::vector<Rundown>& rundowns = rundowns_;
+    // Moves on every change of the rows, shots, groups or cues (never on a read or a no-op):
+    // whoever keeps something made from the content knows from it when to look again.
+    std::uint64_t revision() const { return revision_; }
 
     // ---- state (public: the application and the staging code read and change it) -------
-    std::vector<Layer> layers;
-    std::vector<LayoutGroup> layout_groups;
-    std::vector<Rundown> rundowns;
     std::size_t active_rundown = 0;  // the rundown shown
     Staging preview;
     Staging program;
@@ -304,13 +320,27 @@ public:
     // One shot the operator put into a part: a part filled, and a title added when it is one.
     void count_part_filled(const Shot& shot);
 
+    // ---- changing the content (each moves the revision, unless it changes nothing) ------
+    // A shot or a row replaced by an edited copy; a position that names nothing is left alone.
+    void update_shot(std::size_t row, std::size_t index, Shot shot);
+    void update_layer(std::size_t row, Layer layer);
+    // A shot added at the end of a row (which must exist); its index.
+    std::size_t add_shot(std::size_t row, Shot shot);
+    // A group replaced by an edited copy of the same id (none with that id: nothing).
+    void update_group(LayoutGroup group);
+    void add_group(LayoutGroup group);
+    void set_layout_groups(std::vector<LayoutGroup> groups);
+    // A rundown (its cues) replaced by an edited copy; added; removed.
+    void update_rundown(std::size_t index, Rundown rundown);
+    void add_rundown(Rundown rundown);
+    void remove_rundown(std::size_t index);
+    void set_rundowns(std::vector<Rundown> rundowns);
+
     // ---- lookups ------------------------------------------------------------------------
     std::optional<std::pair<std::size_t, std::size_t>> find_shot(const ShotId& id) const;
-    Shot* shot_by_id(const ShotId& id);
     const Shot* shot_by_id(const ShotId& id) const;
     bool is_on_air(const ShotId& id) const { return program.holds(id); }
     bool is_in_preview(const ShotId& id) const { return preview.holds(id); }
-    LayoutGroup* group_by_id(const ShotId& id);
     const LayoutGroup* group_by_id(const ShotId& id) const;
     // The id of the shot at a position (none when the position names nothing).
     std::optional<ShotId> shot_id_at(std::size_t row, std::size_t shot) const;
@@ -449,12 +479,22 @@ public:
 
     // Everything that named `from` (group parts and bands, cue picks, following bands) names `to`.
     void point_at(const ShotId& from, const ShotId& to);
+    // Only the name bands that follow `from`; only the group parts that show it.
+    void point_bands_at(const ShotId& from, const ShotId& to);
+    void point_group_parts_at(const ShotId& from, const ShotId& to);
 
     ShotObsPort& obs() { return *obs_; }
     const ShotObsPort& obs() const { return *obs_; }
     ShowServices& services() { return *services_; }
 
 private:
+    // The content for the model's own operations to change: asking for it counts as a change.
+    std::vector<Layer>& edit_layers() { ++revision_; return layers_; }
+    std::vector<LayoutGroup>& edit_groups() { ++revision_; return layout_groups_; }
+    std::vector<Rundown>& edit_rundowns() { ++revision_; return rundowns_; }
+    Shot* edit_shot_by_id(const ShotId& id);
+    LayoutGroup* edit_group_by_id(const ShotId& id);
+
     void status(const std::string& text, bool error = false) { services_->set_status(text, error); }
     void append_staging_row();
     void erase_staging_row(std::size_t row);

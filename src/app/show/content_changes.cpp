@@ -1,0 +1,52 @@
+// The general changes of the show's content: an edited copy handed back, an addition, a
+// replacement. A change that leaves everything as it was keeps the revision.
+#include "app/show/show_model.h"
+
+namespace app {
+
+void ShowModel::update_shot(std::size_t row, std::size_t index, Shot shot) {
+    if (row >= layers_.size() || index >= layers_[row].shots.size() || layers_[row].shots[index] == shot) return;
+    edit_layers()[row].shots[index] = std::move(shot);
+}
+
+void ShowModel::update_layer(std::size_t row, Layer layer) {
+    if (row >= layers_.size() || layers_[row] == layer) return;
+    edit_layers()[row] = std::move(layer);
+}
+
+std::size_t ShowModel::add_shot(std::size_t row, Shot shot) {
+    auto& shots = edit_layers().at(row).shots;
+    shots.push_back(std::move(shot));
+    return shots.size() - 1;
+}
+
+void ShowModel::update_group(LayoutGroup group) {
+    for (std::size_t i = 0; i < layout_groups_.size(); ++i)
+        if (layout_groups_[i].id == group.id) {
+            if (layout_groups_[i] != group) edit_groups()[i] = std::move(group);
+            return;
+        }
+}
+
+void ShowModel::add_group(LayoutGroup group) { edit_groups().push_back(std::move(group)); }
+
+void ShowModel::set_layout_groups(std::vector<LayoutGroup> groups) {
+    if (groups != layout_groups_) edit_groups() = std::move(groups);
+}
+
+void ShowModel::update_rundown(std::size_t index, Rundown rundown) {
+    if (index >= rundowns_.size() || rundowns_[index] == rundown) return;
+    edit_rundowns()[index] = std::move(rundown);
+}
+
+void ShowModel::add_rundown(Rundown rundown) { edit_rundowns().push_back(std::move(rundown)); }
+
+void ShowModel::remove_rundown(std::size_t index) {
+    if (index < rundowns_.size()) edit_rundowns().erase(rundowns_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void ShowModel::set_rundowns(std::vector<Rundown> rundowns) {
+    if (rundowns != rundowns_) edit_rundowns() = std::move(rundowns);
+}
+
+}  // namespace app
