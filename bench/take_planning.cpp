@@ -52,7 +52,7 @@ struct Show {
             group.parts.push_back(part);
         }
         model.pinned_group = group.id;
-        model.layout_groups.push_back(group);
+        model.add_group(group);
         for (std::size_t r = 0; r < 40; ++r) {
             if (r % 2 == 0 || r < 5) model.preview.rows[r] = model.layers[r].shots[r % 3].id;
             if (r % 3 == 0) model.program.rows[r] = model.layers[r].shots[(r + 1) % 3].id;

@@ -1,6 +1,7 @@
 // Build's edits in the running App: leaving Build, opening another cue while editing, a camera
 // shown in one place per cue, the open cue following Preview and Edit › Undo.
 #include "app/build/build_desk.h"
+#include "app/show/edited_copies.h"
 #include "app/cues/cue_desk.h"
 #include "app/ptz/camera_moves.h"
 #include "app/ptz/ptz_desk.h"
@@ -38,7 +39,7 @@ struct BuildRig : Rig {
         rundown.cues[1].picks = {pick(0, 1), pick(1, 0)};
         intro = rundown.cues[0].id;
         talk = rundown.cues[1].id;
-        show().rundowns = {rundown};
+        show().set_rundowns({rundown});
     }
     app::ShowModel& show() { return app->show(); }
     app::Shot& shot(std::size_t row, std::size_t i) { return show().layers[row].shots[i]; }
@@ -60,7 +61,7 @@ struct BuildRig : Rig {
     }
     // Build, with Talk open and showing a third pick: the Pictures row's first shot.
     void build_talk() {
-        show().rundowns[0].cues[1].picks.push_back(pick(2, 0));
+        app::edit_rundown_copy(show(), 0, [&](app::Rundown& rundown_copy) { rundown_copy.cues[1].picks.push_back(pick(2, 0)); });
         app->set_build_mode(true);
         frame();
         app->cues().open_cue(talk);
@@ -193,7 +194,7 @@ TEST(CueUndo, CtrlZWorksInBuildOnlyAndAStepOfADeletedCueIsDroppedSilently) {
     EXPECT_EQ(rig.cue(rig.talk).picks.size(), 3u);
 
     rig.app->cues().set_cue_undo(rig.intro, std::nullopt, "", "a test");
-    rig.show().rundowns[0].cues.erase(rig.show().rundowns[0].cues.begin());
+    app::edit_rundown_copy(rig.show(), 0, [&](app::Rundown& rundown_copy) { rundown_copy.cues.erase(rig.show().rundowns[0].cues.begin()); });
     const auto said = rig.app->status().history.size();
     EXPECT_FALSE(rig.undo_enabled());
     rig.ctrl_z();
@@ -278,8 +279,8 @@ TEST(CueUndo, AGroupOnAirUnderOnAirRulesIsRefusedAndTheStepKept) {
         group.parts.push_back(p);
         group.order.push_back(part);
     }
-    rig.show().layout_groups.push_back(group);
-    rig.show().rundowns[0].cues[1].picks = {{app::CuePick::Kind::Group, group.id}};
+    rig.show().add_group(group);
+    app::edit_rundown_copy(rig.show(), 0, [&](app::Rundown& rundown_copy) { rundown_copy.cues[1].picks = {{app::CuePick::Kind::Group, group.id}}; });
     rig.app->set_build_mode(true);
     rig.frame();
     rig.app->cues().open_cue(rig.talk);

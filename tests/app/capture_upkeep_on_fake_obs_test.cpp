@@ -3,6 +3,7 @@
 // OBS for its window list once and finds its window in it; a title lost again is filled in from
 // that list.
 #include "support/app_on_fake_obs.h"
+#include "app/show/edited_copies.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ TEST(CaptureUpkeepOnFakeObs, AWindowKnownByTitleIsLookedUpOnceAndFound) {
     auto capture = app::Shot::make("Slides", show::SourceType::ScreenCapture, "");
     capture.capture_mode = show::CaptureMode::Window;
     capture.capture_window_name = "Slides - Viewer";
-    show.layers[0].shots = {capture};
+    app::edit_layer_copy(show, 0, [&](app::Layer& layer_copy) { layer_copy.shots = {capture}; });
     const auto* shot = &show.layers[0].shots[0];
     ASSERT_TRUE(rig.ui.frames_until(app, [&] { return shot->capture_window.has_value(); }, std::chrono::seconds(10)));
     EXPECT_EQ(*shot->capture_window, Json("0x2a"));
@@ -38,8 +39,8 @@ TEST(CaptureUpkeepOnFakeObs, AWindowKnownByTitleIsLookedUpOnceAndFound) {
 
     // The title goes missing (the shot was picked in OBS's own dialog): the last list gives it
     // back in the same frame, and OBS is asked once more for a fresh list.
-    show.layers[0].shots[0].capture_window = Json("0x2b");
-    show.layers[0].shots[0].capture_window_name.clear();
+    app::edit_shot_copy(show, 0, 0, [&](app::Shot& shot_copy) { shot_copy.capture_window = Json("0x2b"); });
+    app::edit_shot_copy(show, 0, 0, [&](app::Shot& shot_copy) { shot_copy.capture_window_name.clear(); });
     rig.frame();
     EXPECT_EQ(show.layers[0].shots[0].capture_window_name, "Notes");
     ASSERT_TRUE(rig.ui.frames_until(app, [&] { return listings() == 2u; }, std::chrono::seconds(10)));

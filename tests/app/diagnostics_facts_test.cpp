@@ -40,14 +40,14 @@ TEST(DiagnosticsFacts, TheShowMixerAndRoomLinesSayWhatTheAppHolds) {
     group.parts = {{.part = show::LayoutPart::Host{}, .shot = show.layers[0].shots[0].id},
                    {.part = show::LayoutPart::Guest{1}, .shot = waiting.id},
                    {.part = show::LayoutPart::Guest{2}}};
-    show.layout_groups.push_back(group);
+    show.add_group(group);
     app::Rundown rundown{app::ShotId::new_v4(), "Rundown 1", {}};
     for (int i = 0; i < 2; ++i) {
         app::Cue cue;
         cue.picks = {{app::CuePick::Kind::Group, group.id}};
         rundown.cues.push_back(cue);
     }
-    show.rundowns = {rundown};
+    show.set_rundowns({rundown});
     show.monitoring_off = true;  // the mixer listens to Preview
     rig.app->set_portrait_monitor_open(true);
     rig.app->room_life().guest_pass = "denied";

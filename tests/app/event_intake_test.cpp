@@ -15,7 +15,7 @@ TEST(EventIntake, ACreatedShotGetsItsItemsAndAShotRemadeWhileInPreviewGoesBackTh
     IntakeRig rig;
     auto& show = rig.app->show();
     auto shot = app::Shot::make("Wide", show::SourceType::Image, "");
-    show.layers[0].shots.push_back(shot);
+    show.add_shot(0, shot);
     show.restage_when_created.insert(shot.id);
     rig.staging_obs->add_item(app::scene_a, 31, "Wide");
     rig.staging_obs->add_item(app::scene_b, 32, "Wide");
@@ -70,7 +70,7 @@ TEST(EventIntake, AGuestRefitATakeOvertookQueuesTheGuestForAnotherRefit) {
     for (const auto& [name, source] : {std::pair{"Ana", guest_link}, std::pair{"Page", std::string("https://example.com/")}}) {
         auto shot = app::Shot::make(name, show::SourceType::BrowserSource, source);
         shot.input_name = std::string("shot-") + name;
-        show.layers[0].shots.push_back(shot);
+        show.add_shot(0, shot);
         show.pending_shot_updates[shot.id] = std::chrono::steady_clock::now();
         obs::ui_event::GuestFitDropped skipped;
         skipped.shot = shot.id.bytes;

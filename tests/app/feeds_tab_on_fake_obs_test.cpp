@@ -1,6 +1,7 @@
 // The Feeds tab on a scripted OBS: a feed a shot uses that OBS no longer lists stays as a
 // missing row and can't be picked (no input is made for it), while a listed one is taken.
 #include "app/feeds/feeds_desk.h"
+#include "app/show/edited_copies.h"
 #include "app/feeds/feeds_state.h"
 #include "app/feeds/feeds_table.h"
 #include "app/show/show_model.h"
@@ -23,7 +24,7 @@ TEST(FeedsTabOnFakeObs, AMissingFeedStaysMarkedAndPickingItMakesNoInput) {
     rig.start({});
     auto& app = rig.a();
     auto& show = app.show();
-    show.layers[0].shots = {app::Shot::make("Cam 1", show::SourceType::Camera, "gone-cam")};
+    app::edit_layer_copy(show, 0, [&](app::Layer& layer_copy) { layer_copy.shots = {app::Shot::make("Cam 1", show::SourceType::Camera, "gone-cam")}; });
     app.feeds_desk().take_device_list(obs::InputRole::Camera, {{"Desk Camera", "desk"}});
     app.feeds_desk().take_device_list(obs::InputRole::NdiSource, {});
 

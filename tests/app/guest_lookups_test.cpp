@@ -2,6 +2,7 @@
 // which groups the guest room manages, the lists that leave them out, staged and stale guest
 // shots, and the guest-page records with shared inputs and guests being hung up.
 #include "app/guests/live_guests.h"
+#include "app/show/edited_copies.h"
 #include "app/text_pairs.h"
 #include "fakes.h"
 #include "status_history.h"
@@ -75,7 +76,7 @@ TEST(LiveGuestsLayer, GroupsOnItAreLeftOutOfNamedListsUnlessItIsABadgeRow) {
     auto on_cameras = group_on(0, "Panel", std::nullopt);
     auto live = group_on(1, "Panel", ab.id);
     auto second_row = group_on(2, "Panel", ab_again.id);
-    show.layout_groups = {on_cameras, live, second_row};
+    show.set_layout_groups({on_cameras, live, second_row});
 
     EXPECT_EQ(app::live_guests_places(show, ab.source_ref), std::vector{live.id});
     EXPECT_TRUE(app::live_guests_places(show, "https://example.com/").empty());
@@ -90,7 +91,7 @@ TEST(LiveGuestsLayer, GroupsOnItAreLeftOutOfNamedListsUnlessItIsABadgeRow) {
     EXPECT_EQ(picks, (std::vector<app::CuePick>{{app::CuePick::Kind::Shot, ab.id}, {app::CuePick::Kind::Group, on_cameras.id}}));
     EXPECT_EQ(app::rows_in_play_filter(show, 0, 9, std::nullopt, false), std::vector<std::size_t>{0});
 
-    show.layers[1].badge = true;
+    app::edit_layer_copy(show, 1, [&](app::Layer& layer_copy) { layer_copy.badge = true; });
     EXPECT_EQ(app::count_groups_named(show, {"Panel"}), std::vector<std::size_t>{2});
     EXPECT_EQ(app::live_guests_places(show, ab.source_ref), std::vector{live.id}) << "places include badge rows";
     EXPECT_EQ(app::rows_in_play_filter(show, 0, 9, std::nullopt, false), std::vector<std::size_t>{0});
@@ -123,8 +124,8 @@ TEST(GuestLookups, StagedAndStaleGuestShots) {
     auto places = app::guest_places(view);
     ASSERT_EQ(places.size(), 1u);
     EXPECT_EQ(places[0].label, "Gone") << "a vacant guest shot of this room is a place";
-    show.rundowns = {app::Rundown{app::ShotId::new_v4(), "R", {app::Cue{}, app::Cue{}}}};
-    show.rundowns[0].cues[1].picks.push_back({app::CuePick::Kind::Shot, places[0].shot});
+    show.set_rundowns({app::Rundown{app::ShotId::new_v4(), "R", {app::Cue{}, app::Cue{}}}});
+    app::edit_rundown_copy(show, 0, [&](app::Rundown& rundown_copy) { rundown_copy.cues[1].picks.push_back({app::CuePick::Kind::Shot, places[0].shot}); });
     EXPECT_EQ(app::guest_places(view)[0].label, "Gone · cue 2");
     EXPECT_EQ(app::shots_of_guest(view, "ab").size(), 1u) << "the old room's shot is not this room's guest";
 }

@@ -27,7 +27,7 @@ TEST(GuestPagesOnFakeObs, AGuestPageOffScreenIsParkedAfterTheGraceAndRestoredWhe
     auto& show = app.show();
     auto box = app::Shot::make("Guest box", show::SourceType::Image, "");
     box.box_wants = show::SourceType::BrowserSource;
-    show.layers[0].shots.push_back(box);
+    show.add_shot(0, box);
     app.assign_guest_to_shot(box.id, "ab");
     const app::Shot guest = show.layers[0].shots.back();
     ASSERT_EQ(guest.source_type, show::SourceType::BrowserSource);

@@ -2,6 +2,7 @@
 // companion plugin: "Separate file for each camera" arms the camera on Program, and OBS falling
 // behind during the recording stops the files and says so.
 #include "support/app_on_fake_obs.h"
+#include "app/show/edited_copies.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ TEST(SeparateFilesOnFakeObs, ARecordingArmsTheProgramCameraAndFallingBehindStops
     auto& app = rig.a();
     auto& show = app.show();
     auto camera = app::Shot::make("a/b:c", show::SourceType::Camera, "/dev/video0");
-    show.layers[0].shots = {camera};
+    app::edit_layer_copy(show, 0, [&](app::Layer& layer_copy) { layer_copy.shots = {camera}; });
     show.program.rows.resize(show.layers.size());
     show.program.rows[0] = camera.id;
 

@@ -1,6 +1,7 @@
 // The Library tab in the App's frame: the show's media folder listed and measured, a double-click
 // that puts a file into the selected shot, and ticked files moved to the Trash after the question.
 #include "app/bulk_media/bulk_media_desk.h"
+#include "app/show/edited_copies.h"
 #include "app/bulk_media/bulk_media_state.h"
 #include "app/library/library_desk.h"
 #include "app/show_files/show_file_desk.h"
@@ -148,7 +149,7 @@ TEST(LibraryItemActions, ActionsWithNothingToWorkOnSaySoAndAFileForAGroupWaitsFo
     app.show().pending_pick.reset();
     app::LayoutGroup group;
     group.name = "Panel";
-    app.show().layout_groups.push_back(group);
+    app.show().add_group(group);
     app.show().pinned_group = group.id;
     app.library_desk().library_item_actions(AddAsPart{picture, media::MediaKind::Picture});
     EXPECT_FALSE(app.show().pending_pick);
@@ -180,7 +181,7 @@ TEST(LibraryTab, TheInUseCellNamesTheFirstCueThatShowsTheShotElseItsRow) {
     app::Cue cue;
     cue.picks.push_back(app::CuePick{app::CuePick::Kind::Shot, card_off_air});
     show.rundowns.resize(1);
-    show.rundowns[0].cues = {app::Cue{}, cue};
+    app::edit_rundown_copy(show, 0, [&](app::Rundown& rundown_copy) { rundown_copy.cues = {app::Cue{}, cue}; });
     show.active_rundown = 0;
     ASSERT_TRUE(test_support::eventually([&] {
         ui.frame(*rig.app);

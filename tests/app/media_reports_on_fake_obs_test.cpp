@@ -3,6 +3,7 @@
 // the Screen Capture draft's display list asked once per opening, and the camera shots shown
 // through the plugin's shared view, whose view inputs removal takes and the residual sweep keeps.
 #include "app/build/build_area.h"
+#include "app/show/edited_copies.h"
 #include "app/show/obs_shot_form.h"
 #include "obs/obs_runtime.h"
 #include "obs/output_poll.h"
@@ -29,8 +30,8 @@ app::Shot media_shot(const std::string& name) {
 
 // "Intro" in the first row off air, "Walk-in" in the second on Program: their input names.
 std::pair<std::string, std::string> intro_and_walk_in_on_air(app::ShowModel& show) {
-    show.layers[0].shots = {media_shot("Intro")};
-    show.layers[1].shots = {media_shot("Walk-in")};
+    app::edit_layer_copy(show, 0, [&](app::Layer& layer_copy) { layer_copy.shots = {media_shot("Intro")}; });
+    app::edit_layer_copy(show, 1, [&](app::Layer& layer_copy) { layer_copy.shots = {media_shot("Walk-in")}; });
     show.program.rows.resize(show.layers.size());
     show.program.rows[1] = show.layers[1].shots[0].id;
     return {show.layers[0].shots[0].input_name, show.layers[1].shots[0].input_name};
@@ -176,7 +177,7 @@ TEST(MediaReportsOnFakeObs, ACameraShotShownThroughTheSharedViewTakesItsViewInpu
     rig.start({}, own_show_services);
     auto& show = rig.a().show();
     const auto shot = camera();
-    show.layers[0].shots = {shot};
+    app::edit_layer_copy(show, 0, [&](app::Layer& layer_copy) { layer_copy.shots = {shot}; });
     (void)show.remove_shot(0, 0);
     EXPECT_TRUE(test_support::eventually([&] { return removed(rig.server, view_input(shot, 0)); }));
     EXPECT_TRUE(test_support::eventually([&] { return removed(rig.server, view_input(shot, 1)); }));
@@ -204,7 +205,7 @@ TEST(MediaReportsOnFakeObs, ClearResidualShotsKeepsTheViewInputsOfAStagedCamera)
     // alone could hand the sweep the shot's inputs.
     ASSERT_TRUE(test_support::eventually([&] { return answered->load() >= 1; }));
     auto& show = rig.a().show();
-    show.layers[0].shots = {shot};
+    app::edit_layer_copy(show, 0, [&](app::Layer& layer_copy) { layer_copy.shots = {shot}; });
     show.preview.rows.resize(show.layers.size());
     show.preview.rows[0] = shot.id;
     made->store(true);
@@ -265,9 +266,9 @@ TEST(MediaReportsOnFakeObs, AClipIsPausedOnceAtItsTrimEndAndAgainAfterItIsStaged
     auto before_end = media_shot("Bumper");
     before_end.time_out = 3.0f;
     auto whole = media_shot("Walk-in");
-    show.layers[0].shots = {trimmed};
-    show.layers[1].shots = {before_end};
-    show.layers[2].shots = {whole};
+    app::edit_layer_copy(show, 0, [&](app::Layer& layer_copy) { layer_copy.shots = {trimmed}; });
+    app::edit_layer_copy(show, 1, [&](app::Layer& layer_copy) { layer_copy.shots = {before_end}; });
+    app::edit_layer_copy(show, 2, [&](app::Layer& layer_copy) { layer_copy.shots = {whole}; });
     show.preview.rows.resize(show.layers.size());
     for (std::size_t row = 0; row < 3; ++row) show.preview.rows[row] = show.layers[row].shots[0].id;
 

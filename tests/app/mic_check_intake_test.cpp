@@ -29,7 +29,7 @@ TEST(MicCheckIntake, TheVerdictOfThePendingCheckIsSaidAndAStaleResultChangesNoth
     IntakeRig rig;
     auto shot = app::Shot::make("Mic", show::SourceType::Audio, "alsa_input.usb");
     shot.audio_capture_mode = show::AudioCaptureMode::MicInput;
-    rig.app->show().layers[0].shots.push_back(shot);
+    rig.app->show().add_shot(0, shot);
 
     EXPECT_FALSE(rig.app->feed_probe("Mic", heard));
     rig.ui.frame(*rig.app);
@@ -55,7 +55,7 @@ TEST(MicCheckIntake, TheMonoFlagThePluginReportsDecidesTheOneEarVerdict) {
     IntakeRig rig;
     auto shot = app::Shot::make("Mic", show::SourceType::Audio, "alsa_input.usb");
     shot.audio_capture_mode = show::AudioCaptureMode::MicInput;
-    rig.app->show().layers[0].shots.push_back(shot);
+    rig.app->show().add_shot(0, shot);
     const std::string input = app::rows::sound_input(shot);
     Json right_only = heard;
     right_only["channels"][0] = Json::parse(R"({"peak_db": -100, "rms_db": -100, "zero_fraction": 1.0})");
@@ -82,7 +82,7 @@ TEST(MicCheckIntake, SetLevelReplaysTheCheckAndTheLevelRowSaysWhatItDid) {
     IntakeRig rig;
     auto shot = app::Shot::make("Mic", show::SourceType::Audio, "alsa_input.usb");
     shot.audio_capture_mode = show::AudioCaptureMode::MicInput;
-    rig.app->show().layers[0].shots.push_back(shot);
+    rig.app->show().add_shot(0, shot);
 
     auto status = rig.app->shot_audio_status(0, rig.app->show().layers[0].shots.size() - 1);
     ASSERT_TRUE(status);
@@ -154,7 +154,7 @@ TEST(MicCheckIntake, AStagedMicrophoneIsCheckedWhenOBSHasMadeIt) {
     auto shot = app::Shot::make("Mic", show::SourceType::Audio, "alsa_input.usb");
     shot.audio_capture_mode = show::AudioCaptureMode::MicInput;
     auto& show = rig.app->show();
-    show.layers[0].shots.push_back(shot);
+    show.add_shot(0, shot);
     show.preview.rows.resize(std::max<std::size_t>(show.preview.rows.size(), 1));
     show.preview.rows[0] = shot.id;
 

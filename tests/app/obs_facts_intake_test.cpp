@@ -1,6 +1,7 @@
 // The event pump's intake of OBS's stills, video settings and monitoring devices, and the
 // microphone each camera keeps in the settings: real encoded pictures, the real settings file.
 #include "intake_rig.h"
+#include "app/show/edited_copies.h"
 
 #include "app/build/side_requests.h"
 
@@ -77,7 +78,7 @@ TEST(SourceStills, BlankOrBrokenStillsKeepThePictureThereWasButALowerThirdsBlank
     auto band = app::Shot::make("Name band", show::SourceType::LowerThird, "");
     band.refresh_input_names();
     ASSERT_FALSE(band.background_input_name.empty());
-    show.layers[0].shots.push_back(band);
+    show.add_shot(0, band);
 
     const auto clear = encoded(32, 8, {255, 255, 255, 0});
     struct Case {
@@ -187,7 +188,7 @@ TEST(CameraMics, AShotMadeWithAMicrophoneTeachesItsCameraOnlyTheFirstTime) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        show.layers[0].shots.push_back(c.shot);
+        show.add_shot(0, c.shot);
         rig.report(created_event(c.shot));
         EXPECT_EQ(show.layers[0].shots.back().item_a, 71) << "staging still takes the shot's items";
         const auto in_file = rig.settings_file.load().camera_mics;
@@ -207,7 +208,7 @@ TEST(CameraMics, RememberingAPlaceSharesItsMicrophoneAndKeepsItOrNone) {
     auto second = camera_shot("/dev/video0", std::nullopt);
     second.input_name = first.input_name;
     second.shares_input = first.shares_input = true;
-    show.layers[0].shots = {first, second};
+    app::edit_layer_copy(show, 0, [&](app::Layer& layer_copy) { layer_copy.shots = {first, second}; });
     // The Source tab's "remember" as the frame carries it out.
     const auto remember = [&](std::size_t row, std::size_t index) {
         rig.app->side_requests().camera_mic_remember = app::RowShot{row, index};
@@ -218,7 +219,7 @@ TEST(CameraMics, RememberingAPlaceSharesItsMicrophoneAndKeepsItOrNone) {
     EXPECT_EQ(show.layers[0].shots[1].mic_device, "mic-a");
     EXPECT_EQ(rig.settings_file.load().camera_mics.at("/dev/video0"), "mic-a");
 
-    show.layers[0].shots[0].mic_device.reset();
+    app::edit_shot_copy(show, 0, 0, [&](app::Shot& shot_copy) { shot_copy.mic_device.reset(); });
     remember(0, 0);
     EXPECT_EQ(show.layers[0].shots[1].mic_device, std::nullopt);
     ASSERT_TRUE(rig.settings_file.load().camera_mics.contains("/dev/video0"));

@@ -2,6 +2,7 @@
 // opening the 9:16 monitor sends each side's plan once, an unchanged show sends nothing more,
 // and closing it while nothing streams takes both portrait scenes out of OBS.
 #include "app/staging/staging_desk.h"
+#include "app/show/edited_copies.h"
 #include "obs/portrait_scenes.h"
 #include "support/app_on_fake_obs.h"
 
@@ -176,7 +177,7 @@ TEST(PortraitOnFakeObs, AnOlderBuildsAnswerLeavesTheSideWaitingForTheNewestPlan)
 
     // The second build is answered long after the first, so the side can be looked at between.
     b_delay_ms = 8000;
-    show.layers[0].shots[0].placement = show::Placement::Custom{0.5f, 0.5f, 0.25f, 0.25f};
+    app::edit_shot_copy(show, 0, 0, [&](app::Shot& shot_copy) { shot_copy.placement = show::Placement::Custom{0.5f, 0.5f, 0.25f, 0.25f}; });
     const auto newest = app.portrait_picture_plan(app::PictureMode::Preview);
     ASSERT_NE(newest, first);
     rig.clock += std::chrono::milliseconds(600);
@@ -219,7 +220,7 @@ TEST(PortraitOnFakeObs, TheRundownSheetWaitsForThePortraitSceneOfTheCueBeforeIts
     cue.name = "Card";
     cue.picks = {{app::CuePick::Kind::Shot, card.id}};
     rundown.cues.push_back(cue);
-    show.rundowns = {rundown};
+    show.set_rundowns({rundown});
     b_delay_ms = 1500;
     server.clear_requests();
 

@@ -2,6 +2,7 @@
 // still asked of OBS, Preview given back, the writer's answer on the status line; a TAKE, the
 // window's Cancel and a lost connection stop it; the File menu's two sheet items.
 #include "app/cues/cue_desk.h"
+#include "app/show/edited_copies.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/cues/rundown_sheet_job.h"
 #include "app/staging/staging_desk.h"
@@ -61,7 +62,7 @@ struct SheetRig : Rig {
             cue.picks = {{app::CuePick::Kind::Shot, id(row, i)}};
             rundown.cues.push_back(cue);
         }
-        app->show().rundowns = {rundown};
+        app->show().set_rundowns({rundown});
         app->staging().stage_shot(1, 1);
         run_staging_obs();
     }
@@ -160,7 +161,7 @@ TEST(RundownSheetJob, AWrittenSheetIsKeptForItsRundownAndOpenable) {
     SheetRig rig;
     auto writer = std::make_shared<ListWriter>();
     rig.app->set_sheet_writer(writer);
-    rig.app->show().layers[1].shots[0].is_placeholder = true;
+    app::edit_shot_copy(rig.app->show(), 1, 0, [&](app::Shot& shot_copy) { shot_copy.is_placeholder = true; });
     const fs::path sheet = rig.out.path() / "Untitled show - Rundown 1.pdf";
     rig.app->start_rundown_sheet(sheet);
     rig.run_to_end();
@@ -191,9 +192,9 @@ TEST(RundownSheetJob, ACueHoldingALayoutGroupThatIsOnAirGetsNoStill) {
     app::LayoutGroup group;
     group.name = "Panel";
     group.preset = "Side by side";
-    rig.app->show().layout_groups.push_back(group);
+    rig.app->show().add_group(group);
     rig.app->staging().groups.program_layout_group = group.id;
-    rig.app->show().rundowns[0].cues[1].picks = {{app::CuePick::Kind::Group, group.id}};
+    app::edit_rundown_copy(rig.app->show(), 0, [&](app::Rundown& rundown_copy) { rundown_copy.cues[1].picks = {{app::CuePick::Kind::Group, group.id}}; });
     const fs::path sheet = rig.out.path() / "s.pdf";
     rig.app->start_rundown_sheet(sheet);
     rig.run_to_end();
@@ -290,7 +291,7 @@ TEST(RundownSheetJob, TheRundownMenuItemsSayWhyTheyCantBeUsed) {
     EXPECT_FALSE(open->enabled);
     EXPECT_EQ(open->hover, "No sheet has been made for this rundown on this computer yet.");
 
-    rig.app->show().rundowns[0].cues.clear();
+    app::edit_rundown_copy(rig.app->show(), 0, [&](app::Rundown& rundown_copy) { rundown_copy.cues.clear(); });
     rig.frame({"Rundown 1 ▾"});
     rig.frame();
     make = rig.ui.drawn.find("Make rundown sheet (PDF)…", "button");

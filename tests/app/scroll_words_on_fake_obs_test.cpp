@@ -3,6 +3,7 @@
 // a speed change sends the page's pixels a second, the copy sent to OBS carries the written
 // page, and an OBS without a browser source is said above the shot's rows, which refuse.
 #include "app/show/scroll_words.h"
+#include "app/show/edited_copies.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/show/show_model.h"
 #include "graphics/scroll_page.h"
@@ -40,7 +41,7 @@ struct ScrollRig {
         auto& app = rig.a();
         app.set_build_mode(true);
         lyrics.title_style.font_size = 60;
-        app.show().layers[0].shots = {lyrics, credits};
+        app::edit_layer_copy(app.show(), 0, [&](app::Layer& layer_copy) { layer_copy.shots = {lyrics, credits}; });
         app.show().selection = app::BuildSelection::of_shot(0, 0);
         for (int i = 0; i < 3; ++i) rig.frame();
     }
@@ -114,7 +115,7 @@ TEST(ScrollWordsOnFakeObs, WordsOfTheirOwnIn916GetATallPageThatFollowsTheirText)
     auto& show = app.show();
     auto words = app::Shot::make("Lyrics", show::SourceType::ScrollText, "Amazing grace\nhow sweet");
     words.tall_words = show::TallWords{48, 84};
-    show.layers[0].shots = {words};
+    app::edit_layer_copy(show, 0, [&](app::Layer& layer_copy) { layer_copy.shots = {words}; });
     show.preview.rows.assign(show.layers.size(), std::nullopt);
     show.preview.rows[0] = words.id;
     app.set_portrait_monitor_open(true);
@@ -138,13 +139,13 @@ TEST(ScrollWordsOnFakeObs, WordsOfTheirOwnIn916GetATallPageThatFollowsTheirText)
     EXPECT_EQ(pages.at(words.id).hash, first.hash);
     EXPECT_EQ(std::filesystem::last_write_time(page), written) << "an unchanged page is not written again";
 
-    show.layers[0].shots[0].source_ref = "Other words";
+    app::edit_shot_copy(show, 0, 0, [&](app::Shot& shot_copy) { shot_copy.source_ref = "Other words"; });
     rig.clock += std::chrono::milliseconds(600);
     ASSERT_TRUE(rig.ui.frames_until(app, [&] { return pages.at(words.id).path != first.path; }, std::chrono::seconds(10)));
     EXPECT_FALSE(std::filesystem::exists(page)) << "the shot's older tall page is swept";
 
     show.preview.rows[0].reset();
-    show.layers[0].shots.clear();
+    app::edit_layer_copy(show, 0, [&](app::Layer& layer_copy) { layer_copy.shots.clear(); });
     rig.clock += std::chrono::milliseconds(600);
     EXPECT_TRUE(rig.ui.frames_until(app, [&] { return pages.empty(); }, std::chrono::seconds(10)));
 }

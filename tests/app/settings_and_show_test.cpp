@@ -1,6 +1,7 @@
 // The App with its real settings file and show model: what construction does to the settings,
 // what the status line hears from the file, what a connect and the exit step take from the show.
 #include "app/keyring_jobs.h"
+#include "app/show/edited_copies.h"
 #include "app/show/show_model.h"
 #include "fakes.h"
 #include "headless.h"
@@ -118,7 +119,7 @@ TEST(AppShow, AConnectCarriesTheShowsInputsAndTheObsSetting) {
     with_path.obs_path = "/opt/obs/bin/obs";
     Rig rig(with_path);
     auto& show = rig.app->show();
-    show.layers[0].shots.push_back(app::Shot::make("Cam", show::SourceType::Camera, "cam0"));
+    show.add_shot(0, app::Shot::make("Cam", show::SourceType::Camera, "cam0"));
     show.layers[0].shots.back().background_input_name = "Cam mic";
     ui.frame(*rig.app);
     rig.app->connect_obs();
@@ -139,8 +140,8 @@ TEST(AppShow, ExitTakesGuestPagesBlankAndStopsSoundFiles) {
     auto mic = app::Shot::make("Mic", show::SourceType::Audio, "mic0");
     mic.audio_capture_mode = show::AudioCaptureMode::MicInput;
     auto song_off_audio_rows = app::Shot::make("Jingle", show::SourceType::Audio, "/music/j.mp3");
-    show.layers[0].shots = {guest, page, song_off_audio_rows};
-    show.layers[2].shots = {song, mic};
+    app::edit_layer_copy(show, 0, [&](app::Layer& layer_copy) { layer_copy.shots = {guest, page, song_off_audio_rows}; });
+    app::edit_layer_copy(show, 2, [&](app::Layer& layer_copy) { layer_copy.shots = {song, mic}; });
     rig.connect_now();
     ui.frame(*rig.app);
     rig.calls->clear();

@@ -1,6 +1,7 @@
 // A shot renamed in the window renames its OBS input once: the App takes the name OBS now uses
 // from the report, so the next update of the same shot asks for no rename.
 #include "app/show/obs_shot_form.h"
+#include "app/show/edited_copies.h"
 #include "obs/shots/names.h"
 #include "support/app_on_fake_obs.h"
 
@@ -23,7 +24,7 @@ TEST(ShotRenameOnFakeObs, TheRenamedInputNameIsTakenSoTheNextUpdateRenamesNothin
     auto shot = app::Shot::make("Intro", show::SourceType::Image, "/media/intro.png");
     shot.item_a = 21;
     shot.item_b = 22;
-    show.layers[0].shots = {shot};
+    app::edit_layer_copy(show, 0, [&](app::Layer& layer_copy) { layer_copy.shots = {shot}; });
     const auto old_name = shot.input_name;
     const auto new_name = obs::shot_input_name(app::obs_shot_id(shot.id), "Opening");
     ASSERT_NE(old_name, new_name);

@@ -1,6 +1,7 @@
 // Show files on the App: the normalised text behind unsaved changes, saving through the atomic
 // writer, opening without OBS, Save As and the recovery snapshot's writer and forms.
 #include "fakes.h"
+#include "app/show/edited_copies.h"
 #include "app/show_files/show_file_desk.h"
 
 #include "app/show_files/recovery_snapshot.h"
@@ -324,17 +325,17 @@ TEST(ShowFilesOnTheApp, UnsavedChangesFollowEveryEditAndMatchTheTextComparison) 
         edit(app.show());
         EXPECT_EQ(app.show_file_desk().show_has_unsaved_changes(), afresh()) << what;
         EXPECT_TRUE(app.show_file_desk().show_has_unsaved_changes()) << what;
-        app.show().layers = layers;
-        app.show().layout_groups = groups;
-        app.show().rundowns = rundowns;
+        app.show().set_layers(layers);
+        app.show().set_layout_groups(groups);
+        app.show().set_rundowns(rundowns);
         EXPECT_FALSE(app.show_file_desk().show_has_unsaved_changes()) << what << " edited back";
     }
     // Saving again answers against the new text; an edit after it is seen.
-    app.show().layers[0].shots[0].name = "Saved again";
+    app::edit_shot_copy(app.show(), 0, 0, [&](app::Shot& shot_copy) { shot_copy.name = "Saved again"; });
     EXPECT_TRUE(app.show_file_desk().show_has_unsaved_changes());
     ASSERT_TRUE(app.show_file_desk().save_show());
     EXPECT_FALSE(app.show_file_desk().show_has_unsaved_changes());
-    app.show().layers[0].shots[0].name = "One";
+    app::edit_shot_copy(app.show(), 0, 0, [&](app::Shot& shot_copy) { shot_copy.name = "One"; });
     EXPECT_TRUE(app.show_file_desk().show_has_unsaved_changes());
 }
 
@@ -350,17 +351,17 @@ TEST(ShowFilesOnTheApp, TheHeadersUnsavedMarkFollowsEveryEditWithinASecond) {
     ASSERT_TRUE(app.show_file_desk().save_show_as("Demo"));
     EXPECT_FALSE(app.show_file_desk().show_unsaved_for_header());
 
-    app.show().layers[0].shots[0].name = "Unmarked";
+    app::edit_shot_copy(app.show(), 0, 0, [&](app::Shot& shot_copy) { shot_copy.name = "Unmarked"; });
     EXPECT_TRUE(app.show_file_desk().show_has_unsaved_changes()) << "a decision sees it at once";
     rig.clock += std::chrono::milliseconds(1000);
     EXPECT_TRUE(app.show_file_desk().show_unsaved_for_header()) << "the header within a second";
 
     ASSERT_TRUE(app.show_file_desk().save_show());
     EXPECT_FALSE(app.show_file_desk().show_unsaved_for_header()) << "saving is seen at once";
-    app.show().layers[0].shots[0].name = "Marked";
+    app::edit_shot_copy(app.show(), 0, 0, [&](app::Shot& shot_copy) { shot_copy.name = "Marked"; });
     app.show().mark_changed();
     EXPECT_TRUE(app.show_file_desk().show_unsaved_for_header()) << "a marked change is seen at once";
-    app.show().layers[0].shots[0].name = "One";
+    app::edit_shot_copy(app.show(), 0, 0, [&](app::Shot& shot_copy) { shot_copy.name = "One"; });
     EXPECT_TRUE(app.show_file_desk().show_has_unsaved_changes());
     rig.clock += std::chrono::seconds(2);
     EXPECT_TRUE(app.show_file_desk().show_unsaved_for_header());
@@ -374,8 +375,7 @@ TEST(ShowFilesOnTheApp, SavingAndOpeningKeepTheAnswerWithTheTextTheyMade) {
     auto& app = *rig.app;
     auto kept_answer = [&] {
         const auto& f = app.show_file_desk().show_file();
-        const app::ContentSources now{app.show().layers,    app.show().layout_groups,
-                                      app.show().rundowns,  app.show().guest_layout.current,
+        const app::ContentSources now{app.show(), app.show().guest_layout.current,
                                       app.going_live().show_destinations, f.portrait_background,
                                       app.show_file_desk().show_media_folder()};
         return f.content_check.kept_answer(now, f.content_snapshot.generation());
@@ -384,7 +384,7 @@ TEST(ShowFilesOnTheApp, SavingAndOpeningKeepTheAnswerWithTheTextTheyMade) {
     add_image_shot(app, "Two");
     ASSERT_TRUE(app.show_file_desk().save_show_as("Demo"));
     EXPECT_EQ(kept_answer(), false) << "after saving";
-    app.show().layers[0].shots[0].name = "Renamed";
+    app::edit_shot_copy(app.show(), 0, 0, [&](app::Shot& shot_copy) { shot_copy.name = "Renamed"; });
     EXPECT_TRUE(app.show_file_desk().show_has_unsaved_changes());
     ASSERT_TRUE(app.show_file_desk().save_show());
     EXPECT_EQ(kept_answer(), false) << "after saving again";
@@ -393,7 +393,7 @@ TEST(ShowFilesOnTheApp, SavingAndOpeningKeepTheAnswerWithTheTextTheyMade) {
     app.show_file_desk().open_show_checked(root.path() / "bulk" / "Shows" / "Demo.json");
     EXPECT_EQ(kept_answer(), false) << "after opening";
     EXPECT_FALSE(app.show_file_desk().show_has_unsaved_changes());
-    app.show().layers[0].shots[1].name = "Edited";
+    app::edit_shot_copy(app.show(), 0, 1, [&](app::Shot& shot_copy) { shot_copy.name = "Edited"; });
     EXPECT_TRUE(app.show_file_desk().show_has_unsaved_changes());
 }
 

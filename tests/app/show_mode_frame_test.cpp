@@ -52,7 +52,7 @@ struct ShowRig : Rig {
         rundown.cues[1].picks = {{app::CuePick::Kind::Shot, layers[0].shots[1].id}};
         intro = rundown.cues[0].id;
         talk = rundown.cues[1].id;
-        app->show().rundowns = {rundown};
+        app->show().set_rundowns({rundown});
 
         app->set_build_mode(false);
         frame();

@@ -29,7 +29,7 @@ struct SlidesOnAir : IntakeRig {
         staging_obs->add_item(app::scene_b, 41, shot.name);
         slides = shot.id;
         other = app->show().layers[0].shots[0].id;
-        app->show().layers[0].shots.push_back(std::move(shot));
+        app->show().add_shot(0, std::move(shot));
         app->show().program.rows.at(0) = slides;
     }
     void frames_until(std::chrono::seconds at) {

@@ -38,7 +38,7 @@ struct GroupRig : Rig {
             group.order.push_back(part);
         }
         panel = group.id;
-        app->show().layout_groups.push_back(group);
+        app->show().add_group(group);
     }
     app::ShotId id(std::size_t row, std::size_t i) { return app->show().layers[row].shots[i].id; }
     void frame() {

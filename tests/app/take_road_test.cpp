@@ -3,6 +3,7 @@
 // box beside it; what an OBS that ended on air took with it, said under Start Stream and Start
 // Record (the status row beside the indicators is too narrow for it on a 1280-point window).
 #include "app/going_live/outputs_cut.h"
+#include "app/show/edited_copies.h"
 #include "app/staging/staging_desk.h"
 #include "app/ui/show_control_column.h"
 #include "fakes.h"
@@ -75,8 +76,8 @@ TEST(TakeRoad, ATakeDuringTheTransitionIsRefused) {
 TEST(TakeRoad, UnfilledPlaceholdersOpenThePromptAndASecondPressGoesOn) {
     TakeRig rig;
     auto& show = rig.app->show();
-    show.layers[0].role = show::LayerRole{show::LayerRole::Host{}};
-    show.layers[0].shots[0].box_wants = show::SourceType::Camera;
+    app::edit_layer_copy(show, 0, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::Host{}}; });
+    app::edit_shot_copy(show, 0, 0, [&](app::Shot& shot_copy) { shot_copy.box_wants = show::SourceType::Camera; });
     app::LayoutGroup group;
     group.preset = "Solo";
     app::GroupPart part;
@@ -85,7 +86,7 @@ TEST(TakeRoad, UnfilledPlaceholdersOpenThePromptAndASecondPressGoesOn) {
     group.parts.push_back(part);
     group.order.push_back(part.part);
     show.pinned_group = group.id;
-    show.layout_groups.push_back(group);
+    show.add_group(group);
     rig.app->staging().stage_shot(0, 0);
     rig.app->staging().stage_shot(1, 1);
 

@@ -2,6 +2,7 @@
 // order, the clear item greyed while disconnected, the resync of every shot off air with its
 // status line, and the Stream Deck items following the deck's own reports.
 #include "app/deck/deck_desk.h"
+#include "app/show/edited_copies.h"
 #include "app/show/show_model.h"
 #include "app/tools/resync_all.h"
 #include "app/tools/tools_menu.h"
@@ -50,8 +51,8 @@ TEST(ToolsMenu, SevenItemsInOrderWithTheLiveCount) {
     test_support::AppOnFakeObs rig;
     rig.start({});
     auto& show = rig.a().show();
-    show.layers[0].shots = {clip("Intro")};
-    show.layers[1].shots = {clip("Walk-in")};
+    app::edit_layer_copy(show, 0, [&](app::Layer& layer_copy) { layer_copy.shots = {clip("Intro")}; });
+    app::edit_layer_copy(show, 1, [&](app::Layer& layer_copy) { layer_copy.shots = {clip("Walk-in")}; });
     show.program.rows.resize(show.layers.size());
     show.program.rows[0] = show.layers[0].shots[0].id;
     show.program.rows[1] = show.layers[1].shots[0].id;
@@ -85,8 +86,8 @@ TEST(ToolsMenu, ResyncPushesEveryMediaShotOffAirAndKeepsTheOnAirDrift) {
     // title on Program too, which counts as skipped but is no media shot.
     auto song = app::Shot::make("Song", show::SourceType::Audio, "/media/song.mp3");
     song.audio_capture_mode = show::AudioCaptureMode::File;
-    show.layers[0].shots = {clip("Intro"), clip("Outro")};
-    show.layers[1].shots = {clip("Walk-in"), song};
+    app::edit_layer_copy(show, 0, [&](app::Layer& layer_copy) { layer_copy.shots = {clip("Intro"), clip("Outro")}; });
+    app::edit_layer_copy(show, 1, [&](app::Layer& layer_copy) { layer_copy.shots = {clip("Walk-in"), song}; });
     show.program.rows.resize(show.layers.size());
     show.program.rows[0] = show.layers[0].shots[0].id;
     const std::string on_air = show.layers[0].shots[0].input_name;

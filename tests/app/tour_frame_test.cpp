@@ -173,7 +173,7 @@ TEST(TourFrame, TheRundownsCardsAndButtonsAreAnchors) {
     Headless ui;
     Rig rig;
     connect(ui, rig);
-    rig.app->show().rundowns = {rundown_of("Opening")};
+    rig.app->show().set_rundowns({rundown_of("Opening")});
     ui.frame(*rig.app);
     const auto& anchors = rig.app->tour().anchors;
     const auto* card = anchors.find("cue:Opening");
@@ -259,7 +259,7 @@ TEST(TourFrame, TheTallyCountsGroupsStagedAndSavedFromTheRows) {
     rig.connect_now();
     ui.frame(*rig.app);
     auto& show = rig.app->show();
-    show.layout_groups.push_back(app::LayoutGroup{.name = "Interview", .layer = 0});
+    show.add_group(app::LayoutGroup{.name = "Interview", .layer = 0});
     const auto start = rig.app->tour_tally();
     // As the rows panel hands them over, one request a frame.
     app::RowsPanelRequests stage;
@@ -357,7 +357,7 @@ TEST(TourFrame, TheTallyCountsWhatTheOperatorAddsWhereItIsAdded) {
 TEST(TourFrame, TheTallyCountsCueRenamesThatChangeTheName) {
     Rig rig;
     auto& show = rig.app->show();
-    show.rundowns = {rundown_of("Cue 1")};
+    show.set_rundowns({rundown_of("Cue 1")});
     const auto cue = show.rundowns[0].cues[0].id;
     app::RundownPanelState panel;
     const auto start = rig.app->tour_tally();

@@ -293,7 +293,7 @@ TEST(TourRun, BackReplaysTheStepsCueAndPutsItsShowBack) {
     app::Rundown rundown{app::ShotId::new_v4(), "Rundown 1", {}};
     rundown.cues.push_back(app::Cue{});
     rundown.cues.back().name = "Open";
-    show.rundowns = {rundown};
+    show.set_rundowns({rundown});
     rig.app->cues().preview_cue() = rundown.cues.back().id;
     ui.frame(*rig.app, {"Next ▶"});
     ui.frame(*rig.app);
@@ -336,7 +336,7 @@ TEST(TourRun, AStepOpensItsCueAndAMissingVoiceIsSaidOnce) {
     app::Rundown rundown{app::ShotId::new_v4(), "Rundown 1", {}};
     rundown.cues.push_back(app::Cue{});
     rundown.cues.back().name = "Open";
-    rig.app->show().rundowns = {rundown};
+    rig.app->show().set_rundowns({rundown});
     const auto opens = rig.app->cues().cue_opens;
     ui.frame(*rig.app, {"Next ▶"});
     ui.frame(*rig.app);

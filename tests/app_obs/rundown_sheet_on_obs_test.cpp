@@ -19,7 +19,7 @@ TEST_F(AppOnObs, ARundownSheetPhotographsEachCueAndGivesBothScenesBack) {
         cue.picks = {{app::CuePick::Kind::Shot, commit_colour(name, colour)}};
         rundown.cues.push_back(cue);
     }
-    show().rundowns = {rundown};
+    show().set_rundowns({rundown});
     // Green on air first: its cue is photographed on Program, not opened again.
     show().active_rundown = 0;
     app->cues().open_cue(rundown.cues[1].id);

@@ -40,7 +40,7 @@ TEST(RestartWhileOnAir, TheNextRunTakesWhatOBSShowsAsItsOwn) {
         red_cue.picks = {{app::CuePick::Kind::Shot, shots->red}};
         green_cue.picks = {{app::CuePick::Kind::Shot, shots->green}};
         rundown.cues = {red_cue, green_cue};
-        app.show().rundowns = {rundown};
+        app.show().set_rundowns({rundown});
         app.show_file_desk().write_recovery_snapshot_now();
         ASSERT_TRUE(app::RecoverySnapshot::load()) << "no recovery snapshot";
         // Gone without a word to OBS, which keeps running.

@@ -1,6 +1,7 @@
 // The Audio Out tab in the headless ImGui harness: its two layouts, the width sharing of the
 // full one, the monitor output row's status and what its choices answer.
 #include "app/audio/audio_out_tab.h"
+#include "app/show/edited_copies.h"
 #include "fixture.h"
 
 #include "app/harness/panel_runner.h"
@@ -117,7 +118,7 @@ TEST_F(AudioOutTab, ShowsStripsFollowTheSoundListAndAnEmptyPlaceIsMarkedMissing)
     auto& first = model.rundowns.emplace_back().cues.emplace_back();
     first.picks.push_back({app::CuePick::Kind::Shot, shot(0, 0).id});
     first.picks.push_back({app::CuePick::Kind::Shot, shot(1, 0).id});
-    model.rundowns[0].cues.emplace_back().picks.push_back({app::CuePick::Kind::Shot, shot(1, 0).id});
+    app::edit_rundown_copy(model, 0, [&](app::Rundown& rundown_copy) { rundown_copy.cues.emplace_back().picks.push_back({app::CuePick::Kind::Shot, shot(1, 0).id}); });
     on_program(0, 0);
     frame(false);
     tab(false);

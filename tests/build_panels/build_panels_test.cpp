@@ -1,6 +1,7 @@
 // Headless frames of the Build panels: the group chooser, the Apply Layout window's guest
 // picker, the cue Build panel's empty face, and the source chooser's tab and content rules.
 #include "app/build/build_desk.h"
+#include "app/show/edited_copies.h"
 #include "app/build/group_chooser.h"
 #include "app/build/rows_panel.h"
 #include "app/ui/cue_build_panel.h"
@@ -130,7 +131,7 @@ TEST_F(CueBuildPanel, ASelectionPastItsRowsShotsIsClearedAndEditsAreNoticed) {
     frame_at(500);
     EXPECT_EQ(reports.face, app::ui::CueBuildFace::Shot);
     EXPECT_FALSE(state.edited);
-    model.layers[0].shots[0].opacity = std::numeric_limits<float>::quiet_NaN();
+    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.opacity = std::numeric_limits<float>::quiet_NaN(); });
     frame_at(500);
     EXPECT_TRUE(state.edited) << "a NaN always counts as changed";
     model.selection = app::BuildSelection::of_shot(0, 4);

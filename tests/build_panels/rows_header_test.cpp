@@ -1,6 +1,7 @@
 // Headless frames of the rows header and the cue Build panel's file view and guest face: the
 // layer limit, hiding rows, the save strip, "Make it 16:9", the picture's room and renames.
 #include "app/build/build_desk.h"
+#include "app/show/edited_copies.h"
 #include "app/build/rows_header.h"
 #include "app/build/rows_header_requests.h"
 #include "app/build/video_16x9.h"
@@ -88,7 +89,7 @@ TEST_F(RowsHeader, HidingFollowsBadgeRowsAndTheShowView) {
 
 TEST_F(RowsHeader, ThePartsCheckboxComesWithPersonRowsAndCounts) {
     plain_rows(2);
-    model.layers[0].role = show::LayerRole{show::LayerRole::Host{}};
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::Host{}}; });
     frames.frame({"Hide ▾"});
     ASSERT_TRUE(frames.drawn.has("Parts"));
     frames.frame({"Parts"});

@@ -1,6 +1,7 @@
 // The rows list: which rows it lists and in which order and colour, the row header and its menu,
 // the shot tiles (picks, clicks, badges), group tiles, and picking a layout in the header.
 #include "app/build/build_desk.h"
+#include "app/show/edited_copies.h"
 #include "app/build/new_group_popup.h"
 #include "app/build/rows_header_requests.h"
 #include "app/build/rows_list_rules.h"
@@ -116,7 +117,7 @@ TEST_F(RowsListPanel, BadgeRowFirstPlainRowsInPaletteOrderSoundRowLast) {
     EXPECT_EQ(app::row_colour(model.layers, 6), (app::RowColour{K::Palette, app::row_palette[2].rgb}))
         << "Live guests is a plain row and takes its place in the palette";
     EXPECT_EQ(app::row_colour(model.layers, 0).kind, K::None);
-    model.layers[3].color = show::Rgb{1, 2, 3};
+    app::edit_layer_copy(model, 3, [&](app::Layer& layer_copy) { layer_copy.color = show::Rgb{1, 2, 3}; });
     EXPECT_EQ(app::row_colour(model.layers, 3), (app::RowColour{K::Explicit, {1, 2, 3}}));
     EXPECT_EQ(app::row_colour(model.layers, 4), (app::RowColour{K::Palette, peach}))
         << "the next plain row keeps the colour of its place";
@@ -151,13 +152,13 @@ TEST_F(RowsListPanel, CueBuildingListsTheSoundRowAndOnTheFirstCueTheBadgeRow) {
 
 TEST_F(RowsListPanel, HeaderShowsANameOnlyWhenGivenAndTheGroupLabel) {
     plain_rows(3);
-    model.layers[1].name = "Desk";
-    model.layers[2].group = "Show Lower Third";
+    app::edit_layer_copy(model, 1, [&](app::Layer& layer_copy) { layer_copy.name = "Desk"; });
+    app::edit_layer_copy(model, 2, [&](app::Layer& layer_copy) { layer_copy.group = "Show Lower Third"; });
     frames.frame();
     EXPECT_TRUE(frames.drawn.has("Desk"));
     EXPECT_FALSE(frames.drawn.has("Layer 1")) << "an automatic name shows only its chip";
     EXPECT_TRUE(frames.drawn.has("🏷 Show"));
-    model.layers[2].group = "Panel";
+    app::edit_layer_copy(model, 2, [&](app::Layer& layer_copy) { layer_copy.group = "Panel"; });
     frames.frame();
     EXPECT_TRUE(frames.drawn.has("🏷 Panel"));
     build.state.rows_filter = "Panel";
@@ -167,7 +168,7 @@ TEST_F(RowsListPanel, HeaderShowsANameOnlyWhenGivenAndTheGroupLabel) {
 
 TEST_F(RowsListPanel, RowMenuNameAndGroupFieldsLeaveAChangeOnlyWhenTyped) {
     plain_rows(1);
-    model.layers[0].group = "Panel";
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.group = "Panel"; });
     frames.frame();
     frames.frame({"⚙"});
     EXPECT_FALSE(requests.rename_layer) << "an untouched field changes nothing";
@@ -201,7 +202,7 @@ TEST_F(RowsListPanel, RowMenuOfAPlainRowHasNoColoursAndASingleLayerCannotBeDelet
     frames.frame({"✕ Delete Layer"});
     EXPECT_EQ(requests.delete_layer, 0u);
     plain_rows(1);
-    model.layers[0].audio = true;
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.audio = true; });
     frames.frame({"⚙"});
     EXPECT_FALSE(frames.drawn.has("✕ Delete Layer"));
     EXPECT_TRUE(frames.drawn.has("⬆ Bring to Front"));
@@ -840,13 +841,13 @@ TEST_F(RowsListPanel, APartChangesWhatItIsInTheSamePlace) {
     for (const auto& c : {Case{show::SourceType::Video, true}, Case{show::SourceType::Title, true},
                           Case{show::SourceType::Audio, false}, Case{show::SourceType::LowerThird, false},
                           Case{show::SourceType::BrowserSource, false}}) {
-        model.layers[0].shots.clear();
+        app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.shots.clear(); });
         add(0, "Thing", c.kind);
         model.selection = app::BuildSelection::of_shot(0, 0);
         frames.frame();
         EXPECT_EQ(frames.drawn.has("✏ Thing"), c.changeable) << static_cast<int>(c.kind);
     }
-    model.layers[0].shots.clear();
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.shots.clear(); });
     add(0, "Clip", show::SourceType::Video);
     model.selection = app::BuildSelection::of_shot(0, 0);
     frames.frame({"✏ Clip"});
@@ -1106,7 +1107,7 @@ TEST_F(RowsListPanel, ALayoutMadeTheShowsLeadsTheRecentListAndGetsAGroupUnlessOn
 
 TEST_F(RowsListPanel, TheViewStripOffersTheRecentLayoutsAndAppliesAnotherOne) {
     plain_rows(2);
-    model.layers[1].group = "Band";
+    app::edit_layer_copy(model, 1, [&](app::Layer& layer_copy) { layer_copy.group = "Band"; });
     const auto solo = *app::guest_layout_index("Solo");
     const auto pip = *app::guest_layout_index("Host + 1 Guest PIP");
     model.apply_guest_layout_by_index(solo);

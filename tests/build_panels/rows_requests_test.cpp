@@ -1,6 +1,7 @@
 // The rows panel's requests carried out over the staging desk and the recording OBS stand-in:
 // what reaches Program, what is refused and what is ignored.
 #include "app/build/build_desk.h"
+#include "app/show/edited_copies.h"
 #include "app/build/build_scenario.h"
 #include "app/build/part_order.h"
 #include "staging/scenario_fixture.h"
@@ -176,7 +177,7 @@ TEST_F(RowsRequests, ATitleGetsOneBackingJustBehindItInThePinnedGroup) {
     load(script_file("titled_group.json"));
     step(R"({"stage_group": "Panel"})");
     const auto title_id = id(1, 0);
-    model.layers[1].shots[0].custom_order = 3;
+    app::edit_shot_copy(model, 1, 0, [&](app::Shot& shot_copy) { shot_copy.custom_order = 3; });
     statuses();
     build.add_title_backing(1, 0, show::BannerBg::Color);
     const auto at = model.backing_shot_of(title_id);
@@ -214,7 +215,7 @@ TEST_F(RowsRequests, ATitleGetsOneBackingJustBehindItInThePinnedGroup) {
     EXPECT_TRUE(statuses().empty());
 
     // A title without a name gets a "Title backing".
-    model.layers[1].shots.push_back(app::Shot::make("  ", show::SourceType::Title, "Hello"));
+    model.add_shot(1, app::Shot::make("  ", show::SourceType::Title, "Hello"));
     build.set_title_backing(1, 1, show::BannerLook{show::BannerBg::Graphic});
     const auto second = model.backing_shot_of(model.layers[1].shots[1].id);
     ASSERT_TRUE(second);
@@ -241,7 +242,7 @@ TEST_F(RowsRequests, StandbyMarksLeaveWithTheRowsThatLeaveTheGroup) {
         EXPECT_FALSE(model.parked_rows.contains(panel) && model.parked_rows[panel].contains(1));
 
         // The part gets its logo back and is staged for its row: nothing keeps it on standby.
-        model.layout_groups[0].parts[0].shot = logo;
+        app::edit_group_copy(model, model.layout_groups[0].id, [&](app::LayoutGroup& group_copy) { group_copy.parts[0].shot = logo; });
         step(R"({"rows": {"stage_group_row": 1}})");
         EXPECT_FALSE(model.parked_rows.contains(panel) && model.parked_rows[panel].contains(1));
     }

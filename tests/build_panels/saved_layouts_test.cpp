@@ -2,6 +2,7 @@
 // replacing by name, nothing for a blank name or no boxes, a failed save changing nothing),
 // deleting one, and making row groups from a chosen layout or a large template.
 #include "app/build/build_desk.h"
+#include "app/show/edited_copies.h"
 #include "app/build/saved_layouts.h"
 #include "app/show/group_building.h"
 #include "app/staging/stacking.h"
@@ -143,7 +144,7 @@ TEST_F(SavedLayouts, AFailedSaveOrAnIndexPastTheEndChangesNothing) {
 
 TEST_F(SavedLayouts, ALargeTemplateGetsTwentyPartsAndPeopleBoxesKeepTheirNames) {
     plain_rows(1);
-    model.layers[0].name = "Live guests";
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.name = "Live guests"; });
     settings::SavedLayout big{"Wall", {}};
     for (int i = 0; i < 25; ++i) {
         settings::SavedBox box;

@@ -2,6 +2,7 @@
 // the switches that rebuild a shot in OBS (refused on Program, Preview emptied first, the shot's
 // identity kept), device lists, deleting with its report and the stale requests dropped.
 #include "app/build/build_desk.h"
+#include "app/show/edited_copies.h"
 #include "staging/scenario_fixture.h"
 
 #include <fmt/format.h>
@@ -66,8 +67,8 @@ TEST_F(SideRequests, ACaptureSwitchInPreviewEmptiesPreviewAndRebuildsTheSameShot
     step(R"({"stage": [0, 0]})");
     auto before = at(0, 0);
     before.capture_window = nlohmann::json("old-window");
-    model.layers[0].shots[0].capture_window = before.capture_window;
-    model.layers[0].shots[0].capture_window_name = "Slides.pdf";
+    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.capture_window = before.capture_window; });
+    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.capture_window_name = "Slides.pdf"; });
     build.state.capture_target_text = "Slides.pdf";
     obs.calls.clear();
     shot_ops();
@@ -119,7 +120,7 @@ TEST_F(SideRequests, RebuildingSwitchesAreRefusedOnProgram) {
 
 TEST_F(SideRequests, APictureInPreviewBecomesAColourUnderTheSameIdentity) {
     ASSERT_NO_FATAL_FAILURE(capture_show());
-    model.layers[1].shots[0].time_in = 2.0f;
+    app::edit_shot_copy(model, 1, 0, [&](app::Shot& shot_copy) { shot_copy.time_in = 2.0f; });
     step(R"({"stage": [1, 0]})");
     shot_ops();
     const auto before = at(1, 0);
@@ -240,7 +241,7 @@ TEST_F(SideRequests, ADraftPlacedByHandStartsFromACornerBoxOnTheCanvas) {
     build.carry_out_side(corner, steps);
     ASSERT_TRUE(custom());
     EXPECT_EQ(*custom(), (show::Placement::Custom{0, 0, 0.5f, 0.5f}));
-    model.layers[1].default_placement = show::Placement{show::Placement::Fullscreen{}};
+    app::edit_layer_copy(model, 1, [&](app::Layer& layer_copy) { layer_copy.default_placement = show::Placement{show::Placement::Fullscreen{}}; });
     model.shot_draft->shot.placement = show::Placement{show::Placement::Fullscreen{}};
     calls.clear();
     app::SidePanelRequests own;
@@ -332,8 +333,8 @@ TEST_F(SideRequests, MonoReachesTheShotAndObs) {
 TEST_F(SideRequests, APortraitResetClearsTheShotAndEveryPartHoldingIt) {
     ASSERT_NO_FATAL_FAILURE(capture_show());
     const show::Placement tall{};
-    model.layers[0].shots[0].portrait = tall;
-    model.layout_groups[0].parts[0].portrait = tall;
+    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.portrait = tall; });
+    app::edit_group_copy(model, model.layout_groups[0].id, [&](app::LayoutGroup& group_copy) { group_copy.parts[0].portrait = tall; });
     step(R"({"rows": {"portrait_reset": [0, 0]}})");
     EXPECT_FALSE(at(0, 0).portrait.has_value());
     EXPECT_FALSE(model.layout_groups[0].parts[0].portrait.has_value());

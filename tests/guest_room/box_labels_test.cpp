@@ -14,7 +14,7 @@ TEST(GuestBoxLabels, BandsOfThePlaceTakeTheGuestsNameUnlessTheOperatorWroteTheir
     auto& show = rig.a().show();
     auto place = app::Shot::make("Guest 1", show::SourceType::BrowserSource, "");
     place.box_wants = show::SourceType::BrowserSource;
-    show.layers[0].shots.push_back(place);
+    show.add_shot(0, place);
     struct Case {
         const char* text;
         const char* after;
@@ -27,18 +27,18 @@ TEST(GuestBoxLabels, BandsOfThePlaceTakeTheGuestsNameUnlessTheOperatorWroteTheir
         band.band_of = place.id;
         band.lower_third_text = c.text;
         bands.push_back(band.id);
-        show.layers[0].shots.push_back(band);
+        show.add_shot(0, band);
     }
     auto backing = app::Shot::make("backing", show::SourceType::LowerThird, "");
     backing.band_of = place.id;
     backing.backing = true;
     backing.lower_third_text = "Name";
-    show.layers[0].shots.push_back(backing);
+    show.add_shot(0, backing);
     auto held = app::Shot::make("held", show::SourceType::LowerThird, "");
     held.band_of = place.id;
     held.band_hold = true;
     held.lower_third_text = "Name";
-    show.layers[0].shots.push_back(held);
+    show.add_shot(0, held);
 
     rig.a().assign_guest_to_shot(place.id, "g1");
     for (std::size_t i = 0; i < bands.size(); ++i) {

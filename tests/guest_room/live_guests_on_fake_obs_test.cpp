@@ -378,7 +378,7 @@ TEST(LiveGuestsRow, TheSpotlightSeatsTakeTheCueStripsPlaceAndAClickFeaturesAPlay
     table.picks = {{app::CuePick::Kind::Shot, ann.id}};
     spotlight.name = "Spotlight";
     spotlight.picks = {{app::CuePick::Kind::Shot, seat.id}};
-    show.rundowns = {app::Rundown{app::ShotId::new_v4(), "R", {table, spotlight}}};
+    show.set_rundowns({app::Rundown{app::ShotId::new_v4(), "R", {table, spotlight}}});
     show.active_rundown = 0;
 
     rig.frame();

@@ -140,8 +140,8 @@ TEST(LiveStageOnFakeObs, AGuestsStageIsBuiltOnceAndRebuiltForHostPip) {
     auto desk = app::Shot::make("Desk", show::SourceType::BrowserSource, solo);
     auto elsewhere = app::Shot::make("Old room", show::SourceType::BrowserSource,
                                      vdo_ninja::solo_link("Old_0101_abcdef", {"g1", "Ann"}, std::nullopt));
-    app.show().layers[0].shots.push_back(desk);
-    app.show().layers[0].shots.push_back(elsewhere);
+    app.show().add_shot(0, desk);
+    app.show().add_shot(0, elsewhere);
     app.show().preview.rows[0] = desk.id;
     EXPECT_EQ(entries(), (std::vector<std::string>{"Desk G1 row 0 1", "Bea Live 1 stage 0", "Bea 2 Live 1 stage 0"}));
 }

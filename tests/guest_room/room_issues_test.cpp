@@ -1,6 +1,7 @@
 // The room panel's rows above the guests: admitted guests checked for arrival, guests invited by
 // name and seated, black guest shots with their fixes, and the Spotlight cue's seats.
 #include "room_rig.h"
+#include "app/show/edited_copies.h"
 
 #include "app/cues/cue_desk.h"
 #include "app/guests/room_issues.h"
@@ -152,14 +153,14 @@ TEST(Spotlight, TheSpotlightCueAndTheSeatedPlayersComeFromTheActiveRundown) {
     app::GroupPart part;
     part.shot = cy.id;
     table.parts.push_back(part);
-    show.layout_groups.push_back(table);
+    show.add_group(table);
     app::Cue live, spotlight, at_table, again;
     live.live_guests = true;
     live.picks = {{app::CuePick::Kind::Shot, seat.id}};
     at_table.picks = {{app::CuePick::Kind::Shot, cy_large.id}, {app::CuePick::Kind::Shot, ann.id},
                       {app::CuePick::Kind::Group, table.id}};
     spotlight.picks = {{app::CuePick::Kind::Shot, ann_again.id}, {app::CuePick::Kind::Shot, seat.id}};
-    show.rundowns = {app::Rundown{app::ShotId::new_v4(), "R", {live, at_table, spotlight}}};
+    show.set_rundowns({app::Rundown{app::ShotId::new_v4(), "R", {live, at_table, spotlight}}});
 
     const auto found = app::find_spotlight_cue(show);
     ASSERT_TRUE(found) << "the Live guests cue is passed over";
@@ -175,7 +176,7 @@ TEST(Spotlight, TheSpotlightCueAndTheSeatedPlayersComeFromTheActiveRundown) {
     EXPECT_TRUE(app::cue_seats_guest(view, spotlight, "ab"));
 
     // The only Spotlight shot in a Live guests cue: no Spotlight cue.
-    show.rundowns[0].cues = {live};
+    app::edit_rundown_copy(show, 0, [&](app::Rundown& rundown_copy) { rundown_copy.cues = {live}; });
     EXPECT_FALSE(app::find_spotlight_cue(show));
     show.rundowns.clear();
     EXPECT_FALSE(app::find_spotlight_cue(show));
@@ -210,7 +211,7 @@ struct TableShowRig : RoomRig {
         cc.picks = {{app::CuePick::Kind::Shot, cy.id}};
         s.picks = {{app::CuePick::Kind::Shot, place.id}};
         wide = w.id, ann_close = ac.id, cy_close = cc.id, spot = s.id;
-        a().show().rundowns = {app::Rundown{app::ShotId::new_v4(), "R", {w, ac, cc, s}}};
+        a().show().set_rundowns({app::Rundown{app::ShotId::new_v4(), "R", {w, ac, cc, s}}});
         connect_now();
     }
     // The seat is a new shot each time it changes hands: found through the cue.

@@ -116,7 +116,7 @@ TEST(RoomPages, AGuestIsInOffersThePlacesWaitingForAGuest) {
     for (const char* name : {"Left box", "Right box"}) {
         auto box = app::Shot::make(name, show::SourceType::Image, "");
         box.box_wants = show::SourceType::BrowserSource;
-        show.layers[0].shots.push_back(box);
+        show.add_shot(0, box);
     }
     auto guest_in = [&](const std::string& name) {
         for (const auto& shot : show.layers[0].shots)

@@ -92,7 +92,7 @@ TEST(GuestRoomStop, GuestsOnScreenMakeTheStopAskFirst) {
     for (const char* id : {"g2", "g1"}) {
         auto shot = app::Shot::make(id, show::SourceType::BrowserSource,
                                     vdo_ninja::solo_link(rig.room(), {id, ""}, std::nullopt));
-        show.layers[0].shots.push_back(shot);
+        show.add_shot(0, shot);
         (std::string(id) == "g1" ? show.preview.rows : show.program.rows)[0] = shot.id;
     }
     rig.a().request_stop_guest_room();

@@ -1,6 +1,7 @@
 // The layout areas over Preview: which boxes there are, where chips and boxes sit on screen, and
 // which one the pointer is over.
 #include "app/monitors/layout_areas.h"
+#include "app/show/edited_copies.h"
 #include "show_model/fixture.h"
 
 #include <gtest/gtest.h>
@@ -46,11 +47,11 @@ TEST_F(LayoutAreas, PlainRowsInPreviewComeInRowOrderBadgesLastThenByPriority) {
     staged(0, "A", show::Placement{});
     staged(1, "B", show::Placement{});
     staged(2, "C", show::Placement{});
-    model.layers[0].badge = true;
-    model.layers[1].priority = 5;
-    model.layers[2].priority = 1;
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.badge = true; });
+    app::edit_layer_copy(model, 1, [&](app::Layer& layer_copy) { layer_copy.priority = 5; });
+    app::edit_layer_copy(model, 2, [&](app::Layer& layer_copy) { layer_copy.priority = 1; });
     EXPECT_EQ(app::plain_layers_in_preview(model), (std::vector<std::size_t>{2, 1, 0}));
-    model.layers[2].group = "Interview";
+    app::edit_layer_copy(model, 2, [&](app::Layer& layer_copy) { layer_copy.group = "Interview"; });
     model.preview.rows[1].reset();
     EXPECT_EQ(app::plain_layers_in_preview(model), (std::vector<std::size_t>{0})) << "grouped and unstaged rows give none";
 }

@@ -2,6 +2,7 @@
 // levels, Monitor Only on Program and in Preview, the buses at the floor, guest layers and the
 // guest room rows.
 #include "app/onboarding/preshow_checks.h"
+#include "app/show/edited_copies.h"
 
 #include "app/show/show_model.h"
 #include "show_format/show_format.h"
@@ -225,10 +226,10 @@ TEST(PreshowChecks, RowsOfSmallShows) {
              s.format.layout = "2-Guest Side-by-Side";
              s.use_format();
              for (std::uint32_t n : {1u, 3u}) {
-                 s.model.layers[3 + n - 1].role = show::LayerRole{show::LayerRole::Guest{n}};
+                 app::edit_layer_copy(s.model, 3 + n - 1, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::Guest{n}}; });
                  s.add(3 + n - 1, "Guest " + std::to_string(n), SourceType::BrowserSource, "https://example.org/");
              }
-             s.model.layers[4].role = show::LayerRole{show::LayerRole::Guest{2}};
+             app::edit_layer_copy(s.model, 4, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::Guest{2}}; });
          },
          {{layers, "⚠ Extra guest layers kept — this show uses 2 guest layers; Guest 3 also hold content and were "
                    "left alone."}}},
@@ -237,7 +238,7 @@ TEST(PreshowChecks, RowsOfSmallShows) {
              s.format.layout = "2-Guest Side-by-Side";
              s.format.cast = {{"Ana", 3, "ana"}};
              s.use_format();
-             s.model.layers[5].role = show::LayerRole{show::LayerRole::Guest{3}};
+             app::edit_layer_copy(s.model, 5, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::Guest{3}}; });
              s.add(5, "Ana", SourceType::BrowserSource, "https://example.org/");
          },
          {{layers, "✓ 3 guests"}}},
@@ -262,9 +263,9 @@ TEST(PreshowChecks, RowsOfSmallShows) {
          {{room, "✓ Studio"}, {director, "✓ "}}},
         {"live guests in a cue, a room that stopped answering",
          [](SmallShow& s) {
-             s.model.rundowns = {app::Rundown{}};
-             s.model.rundowns[0].cues = {app::Cue{}, app::Cue{}};
-             s.model.rundowns[0].cues[1].live_guests = true;
+             s.model.set_rundowns({app::Rundown{}});
+             app::edit_rundown_copy(s.model, 0, [&](app::Rundown& rundown_copy) { rundown_copy.cues = {app::Cue{}, app::Cue{}}; });
+             app::edit_rundown_copy(s.model, 0, [&](app::Rundown& rundown_copy) { rundown_copy.cues[1].live_guests = true; });
              s.facts.room = "Studio";
              s.facts.director = app::RoomPoll::Stale;
          },

@@ -1,6 +1,7 @@
 // The Build picture the PiP editor opens: which boxes it holds, which is selected, what fills the
 // frame, the backdrop and the words over it, masks by kind, and the size asks (once per shot).
 #include "app/pictures/pip_editor.h"
+#include "app/show/edited_copies.h"
 #include "show_model/fixture.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ TEST_F(BuildPicture, AShotWithoutABoxOfItsOwnIsAddedLastAndMayFillTheFrame) {
         {"a picture in a corner, in a tour on other screens", SourceType::Video, corner, false, true},
     };
     for (const auto& c : cases) {
-        model.layers[0].shots.clear();
+        app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.shots.clear(); });
         shot(0, "It", c.kind, c.placement);
         const auto picture = open_on(0, 0, c.plain_build);
         ASSERT_TRUE(picture) << c.what;
@@ -87,7 +88,7 @@ TEST_F(BuildPicture, AWholeCanvasBoxFillsTheFrameOnlyInPlainBuild) {
 // A size click leaves a layout group's shot placed by hand on its group's row, where neither the
 // free boxes nor the person rows give it a box: it gets one of its own, to be placed and cropped.
 TEST_F(BuildPicture, AShotPlacedByHandOnAGroupsRowGetsABoxOfItsOwn) {
-    model.layers[3].group = "Show Custom";
+    app::edit_layer_copy(model, 3, [&](app::Layer& layer_copy) { layer_copy.group = "Show Custom"; });
     shot(3, "Clip", SourceType::Video, box(0.05f, 0.05f, 0.9f, 0.9f));
     model.known_source_sizes[at(3, 0).id] = {640, 360};
     const auto picture = open_on(3, 0);
@@ -146,7 +147,7 @@ TEST_F(BuildPicture, MasksAreForPicturesOfTheirOwn) {
                           {SourceType::Title, show::ImageMode::File, false},
                           {SourceType::SlideShow, show::ImageMode::File, false}};
     for (const auto& c : cases) {
-        model.layers[0].shots.clear();
+        app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.shots.clear(); });
         shot(0, "It", c.kind, box(0.1f, 0.1f, 0.5f, 0.5f)).image_mode = c.image;
         const auto picture = open_on(0, 0);
         ASSERT_TRUE(picture);

@@ -1,5 +1,6 @@
 // What a prepared picture, or its failure, does to a shot or the draft.
 #include "app/pictures/picture_composer.h"
+#include "app/show/edited_copies.h"
 #include "app/show/image_crop.h"
 #include "app/ui/picture_texts.h"
 #include "support/recording_shot_obs.h"
@@ -38,7 +39,7 @@ protected:
 
     void SetUp() override {
         model.set_layers(app::ShowModel::default_layers());
-        model.layers[0].shots.push_back(app::Shot::make("Beach", show::SourceType::Image, "/pictures/beach.png"));
+        model.add_shot(0, app::Shot::make("Beach", show::SourceType::Image, "/pictures/beach.png"));
     }
     app::Shot& shot() { return model.layers[0].shots[0]; }
 };
@@ -111,7 +112,7 @@ TEST_F(ImageCrop, TheAnswerFindsItsShotWhereverItIsThen) {
     EXPECT_EQ(composer.jobs[0].output.parent_path().filename(), "image_composites");
     // Another shot goes in front before the answer comes.
     const auto id = shot().id;
-    model.layers[0].shots.insert(model.layers[0].shots.begin(), app::Shot::make("Other", show::SourceType::Image, "x"));
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.shots.insert(model.layers[0].shots.begin(), app::Shot::make("Other", show::SourceType::Image, "x")); });
     composer.answers[0](std::filesystem::path("/cache/beach.png"));
     EXPECT_EQ(model.shot_by_id(id)->source_ref, "/cache/beach.png");
     EXPECT_EQ(model.layers[0].shots[0].source_ref, "x");

@@ -2,6 +2,7 @@
 // Preview monitor a drag pushes its shot at most every 100 ms and everything is written once
 // on release; a title's box sizes its words.
 #include "app/pictures/pip_editor.h"
+#include "app/show/edited_copies.h"
 #include "show_model/fixture.h"
 
 #include <gtest/gtest.h>
@@ -95,7 +96,7 @@ TEST_F(PipCommit, ATitlesBoxSizesItsWordsAndBecomesFrameSizedAboutItsCentre) {
     };
     const Case cases[] = {{64, 0.5f, 32}, {10, 0.5f, 8}, {64, 1.0f, 64}, {0, 0.5f, 8}};
     for (const auto& c : cases) {
-        model.layers[0].shots.clear();
+        app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.shots.clear(); });
         auto shot = add(0, "Title", show::SourceType::Title, "Hello");
         at(0, 0).title_style.font_size = c.font;
         desk.picture = app::build_picture_items(model, 1920, 1080, 0, 0);

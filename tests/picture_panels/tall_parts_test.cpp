@@ -20,7 +20,7 @@ protected:
             part.part = p;
             group.parts.push_back(part);
         }
-        model.layout_groups.push_back(group);
+        model.add_group(group);
         model.pinned_group = model.layout_groups.back().id;
         return model.layout_groups.back();
     }

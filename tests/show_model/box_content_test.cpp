@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "app/show/edited_copies.h"
 
 #include "app/show/box_content.h"
 
@@ -11,7 +12,7 @@ using K = show::SourceType;
 class BoxContent : public ShowFixture {
 protected:
     app::Shot& put(show::SourceType kind, const std::string& name = "Shot") {
-        model.layers[0].shots.push_back(app::Shot::make(name, kind, ""));
+        model.add_shot(0, app::Shot::make(name, kind, ""));
         return model.layers[0].shots.back();
     }
     std::optional<std::string> refusal(MediaKind kind) {
@@ -74,7 +75,7 @@ TEST_F(BoxContent, AVideoReplacesTheBoxShot) {
     const auto placement = box.placement;
     auto& band = put(K::LowerThird, "Band");
     band.band_of = old;
-    model.layout_groups.push_back(app::LayoutGroup{.name = "G", .parts = {app::GroupPart{.shot = old}}});
+    model.add_group(app::LayoutGroup{.name = "G", .parts = {app::GroupPart{.shot = old}}});
 
     app::assign_box_content(model, std::nullopt, 0, 0, "/media/Trailer cut.mp4");
     ASSERT_FALSE(model.find_shot(old));
@@ -109,7 +110,7 @@ TEST_F(BoxContent, APictureGoesIntoTheShotItself) {
 }
 
 TEST_F(BoxContent, PlaceholderTitles) {
-    model.layers[0].default_placement = show::Placement::LowerThird{};
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.default_placement = show::Placement::LowerThird{}; });
     app::add_placeholder_title(model, 0, "  Opening words \u00a0");
     ASSERT_EQ(model.layers[0].shots.size(), 1u);
     EXPECT_TRUE(at(0, 0).is_placeholder);

@@ -1,6 +1,7 @@
 // Which cues hold each camera, the conflict that keeps one camera to one place per cue, and the
 // camera list of a part's camera menus built from them.
 #include "fixture.h"
+#include "app/show/edited_copies.h"
 
 #include "app/feeds/part_camera_picker.h"
 #include "app/feeds/use_in_preview_menu.h"
@@ -20,7 +21,7 @@ protected:
         for (const auto& shots : shows) {
             app::Cue cue;
             for (const auto& id : shots) cue.picks.push_back({app::CuePick::Kind::Shot, id});
-            model.rundowns[0].cues.push_back(cue);
+            app::edit_rundown_copy(model, 0, [&](app::Rundown& rundown_copy) { rundown_copy.cues.push_back(cue); });
         }
     }
 };
@@ -41,7 +42,7 @@ TEST_F(CameraCueUses, ConflictOnlyWithinACueThatShowsThePlace) {
     EXPECT_FALSE(uses.contains("cam-a")) << "only the place itself uses it";
 
     // The other shot only in a later cue: shared, no conflict.
-    model.rundowns[0].cues.clear();
+    app::edit_rundown_copy(model, 0, [&](app::Rundown& rundown_copy) { rundown_copy.cues.clear(); });
     cues({{place}, {close}});
     uses = app::camera_shots_by_device(model, place);
     EXPECT_EQ(uses["cam-x"].cues, (std::vector<std::uint64_t>{2}));
@@ -53,8 +54,8 @@ TEST_F(CameraCueUses, PlaceholdersAndStagePicturesNeverCount) {
     const auto place = camera("Host", "cam-a");
     const auto waiting = camera("Camera 1", "cam-x");
     const auto stage = camera("Stage", "cam-x");
-    model.layers[0].shots[1].box_wants = show::SourceType::Camera;
-    model.layers[0].shots[2].stage_of = "guest-1";
+    app::edit_shot_copy(model, 0, 1, [&](app::Shot& shot_copy) { shot_copy.box_wants = show::SourceType::Camera; });
+    app::edit_shot_copy(model, 0, 2, [&](app::Shot& shot_copy) { shot_copy.stage_of = "guest-1"; });
     cues({{place, waiting, stage}});
     EXPECT_TRUE(app::camera_shots_by_device(model, place).empty());
 }
@@ -109,7 +110,7 @@ TEST_F(CameraCueUses, TheUseInPreviewMenuMarksTheCameraAndTheBoxesAndShutsAConfl
     EXPECT_FALSE(lines[2].enabled) << "Host holds the camera in this cue";
 
     // A cue without another shot of the camera: the box can take it.
-    model.rundowns[0].cues.clear();
+    app::edit_rundown_copy(model, 0, [&](app::Rundown& rundown_copy) { rundown_copy.cues.clear(); });
     cues({{guest, box.id}});
     const auto free = app::use_in_preview_lines(model, {{0, 2}}, "cam-x", "PTZ Webcam");
     EXPECT_TRUE(free[0].enabled);

@@ -20,7 +20,7 @@ TEST_F(ShowFixture, CapturesAreCountedByWhatTheyLack) {
     window(std::nullopt, "");                  // nothing chosen yet: nothing to look for
     auto& display = model.layers[0].shots.emplace_back(app::Shot::make("D", show::SourceType::ScreenCapture, ""));
     display.capture_display = nlohmann::json(1);
-    model.layers[0].shots.emplace_back(app::Shot::make("D2", show::SourceType::ScreenCapture, ""));
+    model.add_shot(0, app::Shot::make("D2", show::SourceType::ScreenCapture, ""));
 
     EXPECT_EQ(app::count_captures(model.layers, true, false), (app::CaptureCounts{true, 1, 2, 1}));
     EXPECT_EQ(app::count_captures(model.layers, false, true), (app::CaptureCounts{false, 1, 2, 0}))

@@ -1,6 +1,7 @@
 // The shots a cue shows: shot picks and its groups' parts in order, with their places; what no
 // longer exists gives nothing.
 #include "fixture.h"
+#include "app/show/edited_copies.h"
 
 #include "app/cues/cue_shot_ids.h"
 #include "app/show/find_box.h"
@@ -20,7 +21,7 @@ TEST_F(CueShots, PicksInOrderGroupsExpandedAndGoneOnesLeftOut) {
     group.parts.emplace_back().shot = box.id;
     group.parts.emplace_back();  // a part without a shot
     group.parts.emplace_back().shot = logo;
-    model.layout_groups.push_back(group);
+    model.add_group(group);
     app::LayoutGroup gone;  // never added: a pick of a group that no longer exists
 
     app::Cue cue;
@@ -53,7 +54,7 @@ TEST_F(CueShots, ABoxIsFoundByItsIdAtItsFirstPlace) {
     EXPECT_FALSE(app::find_box_by_id(model.layers, logo)) << "an ordinary shot is no box";
     EXPECT_EQ(app::find_box_by_id(model.layers, box_id),
               (app::FoundBox{"Host cam", 1, 0, show::SourceType::Camera}));
-    model.layers[1].shots[0].box_wants.reset();
+    app::edit_shot_copy(model, 1, 0, [&](app::Shot& shot_copy) { shot_copy.box_wants.reset(); });
     EXPECT_FALSE(app::find_box_by_id(model.layers, box_id)) << "the first match decides, even when it wants nothing";
 }
 

@@ -2,6 +2,7 @@
 // from the cues, and the "hardware_role" drop-down that leaves a DeviceChange only for another
 // device.
 #include "fixture.h"
+#include "app/show/edited_copies.h"
 
 #include "app/harness/panel_runner.h"
 #include "app/show_structure/device_cells.h"
@@ -23,7 +24,7 @@ protected:
         app::Cue c;
         c.name = name;
         for (const auto& id : shots) c.picks.push_back({app::CuePick::Kind::Shot, id});
-        model.rundowns[0].cues.push_back(c);
+        app::edit_rundown_copy(model, 0, [&](app::Rundown& rundown_copy) { rundown_copy.cues.push_back(c); });
     }
     hardware::ShowDevice first_device() { return hardware::show_devices(model.layers).at(0); }
 };
@@ -44,7 +45,7 @@ TEST_F(DeviceCells, HoverAndChooserTextsFollowTheUsesAndTheState) {
     EXPECT_EQ(app::device_chooser_hover(device, {}), "Waiting for OBS to list this computer's devices.");
 
     model.layers[0].shots.resize(1);
-    model.layers[0].shots[0].device_name = "FaceTime HD";
+    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.device_name = "FaceTime HD"; });
     device = first_device();
     EXPECT_EQ(app::device_in_show_hover(device), "Host\nUsed by 1 shot: Host\nDevice it last used: FaceTime HD");
 }

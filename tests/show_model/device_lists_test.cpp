@@ -1,6 +1,7 @@
 // Device lists OBS reported, taken into the show: the shots' device names and the microphones
 // waiting to be paired with a camera.
 #include "fixture.h"
+#include "app/show/edited_copies.h"
 
 namespace {
 
@@ -76,8 +77,8 @@ TEST_F(DeviceListsTest, AWaitingCameraGetsItsMicrophoneOnceTheListArrives) {
         twin.id = app::ShotId{};
         twin.id.bytes[0] = 7;
         twin.shares_input = true;
-        model.layers[0].shots[0].shares_input = true;
-        model.layers[0].shots.push_back(twin);
+        app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.shares_input = true; });
+        model.add_shot(0, twin);
 
         const auto pushes = obs.calls_of("update_shot_sources").size();
         model.take_device_list(InputRole::Microphone, microphones);
@@ -94,7 +95,7 @@ TEST_F(DeviceListsTest, AWaitingPairingForAShotThatIsGoneIsDropped) {
     model.camera_microphones = {{"/dev/video0", "gone-mic"}};
     auto& cam = camera(0, "Wide", "/dev/video0");
     model.pair_camera_microphone(cam, "Desk Mic");
-    model.layers[0].shots.clear();
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.shots.clear(); });
     model.take_device_list(InputRole::Microphone, microphones);
     EXPECT_TRUE(model.pending_mic_pairings.empty());
     EXPECT_TRUE(obs.calls_of("update_shot_sources").empty());

@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "app/show/edited_copies.h"
 
 #include "app/show/group_building.h"
 #include "app/show/guest_layouts.h"
@@ -55,7 +56,7 @@ protected:
         group.preset = "Solo";
         group.parts = std::move(parts);
         group.layer = 0;
-        model.layout_groups.push_back(group);
+        model.add_group(group);
         return model.layout_groups.back();
     }
 };
@@ -150,7 +151,7 @@ TEST_F(GroupBuilding, SavingWithNothingPinned) {
 
     model.guest_layout.current = *app::guest_layout_index("Host + 1 Guest PIP");
     add_group("Host + 1 Guest PIP");
-    model.layers[0].shots.clear();
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.shots.clear(); });
     app::save_layout_group(model, state, false);
     ASSERT_EQ(model.layout_groups.size(), 2u);
     const auto& made = model.layout_groups.back();
@@ -231,7 +232,7 @@ TEST_F(GroupBuilding, SharedInputTakesTheSharedSettings) {
     EXPECT_EQ(second.input_name, model.shot_by_id(first)->input_name);
     EXPECT_EQ(second.volume, 0.25f);
     auto page = app::Shot::make("Page", show::SourceType::BrowserSource, "https://example.org");
-    model.layers[0].shots.push_back(page);
+    model.add_shot(0, page);
     auto page_again = app::Shot::make("Page 2", show::SourceType::BrowserSource, "https://example.org");
     EXPECT_FALSE(model.share_input_with_same_source(page_again));
 }

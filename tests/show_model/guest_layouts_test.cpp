@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "app/show/edited_copies.h"
 
 #include "app/show/guest_layouts.h"
 
@@ -213,13 +214,13 @@ TEST_F(GuestLayouts, FreeGuestNumber) {
 
 TEST_F(GuestLayouts, OwnNameOfABandRowIsKept) {
     model.apply_guest_layout(layout("Solo"));
-    model.layers[5].name = "Ana's band";
-    model.layers[5].group = "Mine";
+    app::edit_layer_copy(model, 5, [&](app::Layer& layer_copy) { layer_copy.name = "Ana's band"; });
+    app::edit_layer_copy(model, 5, [&](app::Layer& layer_copy) { layer_copy.group = "Mine"; });
     model.apply_guest_layout(layout("Solo"));
     EXPECT_EQ(model.layers[5].name_text(), "Ana's band");
     EXPECT_EQ(model.layers[5].group, std::optional<std::string>("Overlays"));
     // An automatic name follows its person's row name.
-    model.layers[3].name = "Presenter";
+    app::edit_layer_copy(model, 3, [&](app::Layer& layer_copy) { layer_copy.name = "Presenter"; });
     model.apply_guest_layout(layout("Solo"));
     EXPECT_EQ(model.layers[4].name_text(), "Presenter Overlay");
 }
@@ -231,7 +232,7 @@ TEST_F(GuestLayouts, StagesWhatIsMissingAndParksTheRest) {
     const auto guest2 = row_of(LayerRole::Guest{2});
     add_shot(host);
     const auto second = add_shot(host).id;
-    model.layers[host].last_staged = second;
+    app::edit_layer_copy(model, host, [&](app::Layer& layer_copy) { layer_copy.last_staged = second; });
     const auto g1 = add_shot(guest1).id;
     const auto g2 = add_shot(guest2).id;
     model.preview.rows[guest1] = g1;
@@ -305,7 +306,7 @@ TEST_F(GuestLayouts, ChoosingByIndex) {
     EXPECT_FALSE(model.guest_layout.pending);
 
     // With exactly two guests holding shots it applies at once.
-    model.layers[row_of(LayerRole::Guest{4})].shots.clear();
+    app::edit_layer_copy(model, row_of(LayerRole::Guest{4}), [&](app::Layer& layer_copy) { layer_copy.shots.clear(); });
     model.apply_guest_layout_by_index(stacked);
     EXPECT_EQ(model.guest_layout.current, stacked);
     EXPECT_EQ(model.guest_layout_for_count(), app::guest_layout_index("3-Guest Grid"));

@@ -28,7 +28,7 @@ protected:
                                   : app::Shot::make(name, show::SourceType::BrowserSource,
                                                     vdo_ninja::solo_link("R", {guest, ""}, std::nullopt));
         shot.box_wants = wants;
-        model.layers[0].shots.push_back(shot);
+        model.add_shot(0, shot);
         cue.picks.push_back({app::CuePick::Kind::Shot, shot.id});
         return model.layers[0].shots.size() - 1;
     }
@@ -120,7 +120,7 @@ TEST_F(GuestTiles, AGuestOnProgramIsChangedThroughPreview) {
 TEST_F(GuestTiles, AnotherRoomsPageIsNoTile) {
     auto shot = app::Shot::make("Guest 1", show::SourceType::BrowserSource,
                                 vdo_ninja::solo_link("Other", {"ab", ""}, std::nullopt));
-    model.layers[0].shots.push_back(shot);
+    model.add_shot(0, shot);
     cue.picks.push_back({app::CuePick::Kind::Shot, shot.id});
     EXPECT_FALSE(view().drawn);
 }

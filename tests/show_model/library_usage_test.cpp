@@ -2,6 +2,7 @@
 // usage reads (a shot added or removed, a file changed, a cue, a take into Preview or Program),
 // and not made again on a frame where nothing changed.
 #include "fixture.h"
+#include "app/show/edited_copies.h"
 
 #include "app/library/library_usage.h"
 #include "app/library/media_library.h"
@@ -61,7 +62,7 @@ TEST_F(UsageCache, TheKeptUsageFollowsCuesAndStaging) {
     EXPECT_EQ(usage().state, 1);
     put_on_air(0, shot.id);
     EXPECT_EQ(usage().state, 2);
-    model.layers[0].shots.clear();
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.shots.clear(); });
     EXPECT_TRUE(cache.get(model).empty());
 }
 

@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "app/show/edited_copies.h"
 
 namespace show_model_test {
 namespace {
@@ -28,7 +29,7 @@ TEST_F(Names, UniqueShotNames) {
         {{}, "   ", ""},
     };
     for (const auto& c : cases) {
-        model.layers[0].shots.clear();
+        app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.shots.clear(); });
         for (const auto& name : c.taken) add(0, "  " + name);
         EXPECT_EQ(model.unique_shot_name(c.base), c.expected) << c.base;
     }
@@ -51,7 +52,7 @@ TEST_F(Names, UniqueGroupNames) {
     };
     for (const auto& c : cases) {
         model.layout_groups.clear();
-        for (const auto& name : c.taken) model.layout_groups.push_back(app::LayoutGroup{.name = name});
+        for (const auto& name : c.taken) model.add_group(app::LayoutGroup{.name = name});
         EXPECT_EQ(model.unique_group_name(c.base), c.expected) << c.base;
     }
 }

@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "app/show/edited_copies.h"
 
 #include <functional>
 
@@ -67,7 +68,7 @@ TEST_F(Routing, Decisions) {
         obs.calls.clear();
         services.statuses.clear();
         services.solo_links = {"solo-link"};
-        model.layers[c.row].shots.clear();
+        app::edit_layer_copy(model, c.row, [&](app::Layer& layer_copy) { layer_copy.shots.clear(); });
         auto shot = add(c.row, "Subject", c.kind, c.source);
         if (c.on_air) put_on_air(c.row, shot.id);
         if (c.in_preview) put_in_preview(c.row, shot.id);
@@ -99,8 +100,8 @@ TEST_F(Routing, ACopyTakesTheEditAndEverythingThatNamedTheLiveShot) {
     at(0, 0).band_of = band.id;  // the live shot itself follows someone
     put_on_air(0, title.id);
     put_in_preview(0, title.id);
-    model.layout_groups.push_back(app::LayoutGroup{.name = "G", .parts = {app::GroupPart{.shot = title.id}}});
-    model.rundowns.push_back(app::Rundown{.name = "R", .cues = {app::Cue{.picks = {app::CuePick{app::CuePick::Kind::Shot, title.id}}}}});
+    model.add_group(app::LayoutGroup{.name = "G", .parts = {app::GroupPart{.shot = title.id}}});
+    model.add_rundown(app::Rundown{.name = "R", .cues = {app::Cue{.picks = {app::CuePick{app::CuePick::Kind::Shot, title.id}}}}});
     model.selection = app::BuildSelection::of_shot(0, 0);
     model.text_tab_target = std::pair{std::size_t{0}, std::size_t{0}};
     open_properties(0);

@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "app/show/edited_copies.h"
 
 #include "app/show/row_queries.h"
 #include "guests/guest.h"
@@ -14,7 +15,7 @@ class RowQueries : public ShowFixture {
 protected:
     app::Shot& add(std::size_t row, const std::string& name, SourceType kind, std::string source = "") {
         auto shot = app::Shot::make(name, kind, std::move(source));
-        model.layers[row].shots.push_back(shot);
+        model.add_shot(row, shot);
         return model.layers[row].shots.back();
     }
     void stage(app::Staging& staging, std::size_t row, const app::Shot& shot) { staging.rows[row] = shot.id; }
@@ -22,13 +23,13 @@ protected:
 
 TEST_F(RowQueries, RowKindsAndRowListsFollowTheFlagsAndExactGroupNames) {
     model.ensure_layer_count(5);
-    model.layers[0].audio = model.layers[0].badge = true;
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.audio = model.layers[0].badge = true; });
     for (std::size_t r = 1; r < 5; ++r) model.layers[r] = app::Layer{};
-    model.layers[2].group = "Show Custom";
-    model.layers[2].row = 4;
-    model.layers[3].group = "show custom";
-    model.layers[3].row = 4;
-    model.layers[4].audio = true;
+    app::edit_layer_copy(model, 2, [&](app::Layer& layer_copy) { layer_copy.group = "Show Custom"; });
+    app::edit_layer_copy(model, 2, [&](app::Layer& layer_copy) { layer_copy.row = 4; });
+    app::edit_layer_copy(model, 3, [&](app::Layer& layer_copy) { layer_copy.group = "show custom"; });
+    app::edit_layer_copy(model, 3, [&](app::Layer& layer_copy) { layer_copy.row = 4; });
+    app::edit_layer_copy(model, 4, [&](app::Layer& layer_copy) { layer_copy.audio = true; });
     const auto all = app::rows::all(model);
     EXPECT_EQ(app::rows::row_kinds(model, all)[0], 2) << "badge wins over audio";
     EXPECT_EQ(app::rows::row_kinds(model, all)[1], 0);
@@ -45,11 +46,11 @@ TEST_F(RowQueries, RowKindsAndRowListsFollowTheFlagsAndExactGroupNames) {
 TEST_F(RowQueries, TheModelsRowKindIsTheQuerysAndTheFlagsWinOverARoleOrGroup) {
     model.ensure_layer_count(4);
     for (auto& layer : model.layers) layer = app::Layer{};
-    model.layers[0].audio = true;
-    model.layers[0].role = show::LayerRole{show::LayerRole::Host{}};
-    model.layers[1].badge = true;
-    model.layers[1].group = "Overlays";
-    model.layers[2].group = "Overlays";
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.audio = true; });
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::Host{}}; });
+    app::edit_layer_copy(model, 1, [&](app::Layer& layer_copy) { layer_copy.badge = true; });
+    app::edit_layer_copy(model, 1, [&](app::Layer& layer_copy) { layer_copy.group = "Overlays"; });
+    app::edit_layer_copy(model, 2, [&](app::Layer& layer_copy) { layer_copy.group = "Overlays"; });
     const std::vector<std::uint8_t> expected{1, 2, 3, 0};
     EXPECT_EQ(app::rows::row_kinds(model, app::rows::all(model)), expected);
     for (std::size_t r = 0; r < expected.size(); ++r) EXPECT_EQ(model.row_kind(r), expected[r]) << "row " << r;
@@ -163,7 +164,7 @@ TEST_F(RowQueries, NameBandsOfAPersonLeaveOutTheBackingPictureAndOtherPeople) {
 
 TEST_F(RowQueries, SceneItemsFindTheirShotButNotAnAudioRowsFilePlayer) {
     model.ensure_layer_count(2);
-    model.layers[0].audio = true;
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.audio = true; });
     auto& song = add(0, "Song", SourceType::Audio, "/music/song.mp3");
     song.item_a = 7;
     auto& voice = add(0, "Voice", SourceType::Audio, "mic");
@@ -223,7 +224,7 @@ TEST_F(RowQueries, LiveSoundInputsTakeEachInputOnceAndCamerasOnlyOncePlaced) {
     std::set<std::string> seen;
     EXPECT_EQ(app::rows::live_sound_input_shots(model, seen), (std::vector<Pair>{{0, 0}}))
         << "the camera's microphone item is not placed yet";
-    model.layers[1].shots[0].background_item_a = 7;
+    app::edit_shot_copy(model, 1, 0, [&](app::Shot& shot_copy) { shot_copy.background_item_a = 7; });
     EXPECT_EQ(app::rows::live_sound_input_shots(model, seen), (std::vector<Pair>{{1, 0}}))
         << "inputs seen in an earlier walk are skipped";
     EXPECT_EQ(seen, (std::set<std::string>{"mic-in", "cam-mic"}));

@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "app/show/edited_copies.h"
 
 namespace show_model_test {
 namespace {
@@ -26,7 +27,7 @@ TEST_F(Rows, ANewShowHasThreeRowsAndNewRowsStackBehind) {
     EXPECT_EQ(model.layers[3].priority, 0);
     expect_stagings_aligned();
 
-    model.layers[0].priority = std::numeric_limits<std::int64_t>::min();
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.priority = std::numeric_limits<std::int64_t>::min(); });
     model.push_layer();
     EXPECT_EQ(model.layers.back().priority, std::numeric_limits<std::int64_t>::min());
 }
@@ -96,7 +97,7 @@ TEST_F(Rows, DeletingARowDropsItsShotsFromGroupsAndOBS) {
     at(0, 0).item_a = 7;
     at(0, 0).item_b = 8;
     put_on_air(0, title.id);
-    model.layout_groups.push_back(app::LayoutGroup{.name = "G", .parts = {app::GroupPart{.shot = title.id}}, .layer = 2});
+    model.add_group(app::LayoutGroup{.name = "G", .parts = {app::GroupPart{.shot = title.id}}, .layer = 2});
     model.selection = app::BuildSelection::of_shot(2, 0);
     model.delete_layer(0);
     EXPECT_FALSE(model.layout_groups[0].parts[0].shot);
@@ -108,7 +109,7 @@ TEST_F(Rows, DeletingARowDropsItsShotsFromGroupsAndOBS) {
 }
 
 TEST_F(Rows, AGroupRowTakesItsCustomPartRowsAlong) {
-    model.layers[0].row = 1;
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.row = 1; });
     model.add_custom_part_layer(1);
     model.add_custom_part_layer(1);
     model.add_custom_part_layer(2);
@@ -161,7 +162,7 @@ TEST_F(Rows, Tags) {
         model.push_layer();
         model.layers.back().name = name;
     }
-    model.layers[3].audio = true;
+    app::edit_layer_copy(model, 3, [&](app::Layer& layer_copy) { layer_copy.audio = true; });
     model.push_layer();
     model.layers.back().group = "Show Title";
     EXPECT_EQ(model.layer_tag(0), "G1");
@@ -207,7 +208,7 @@ TEST_F(Rows, TheCurrentShotPrefersPreviewThenProgramThenTheFirst) {
 }
 
 TEST_F(Rows, EnsureCustomLayersSettlesOneAboveTheFilledParts) {
-    model.layers[0].row = 1;
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.row = 1; });
     auto s1 = app::ShotId::new_v4();
     auto s2 = app::ShotId::new_v4();
     model.layout_groups.push_back(app::LayoutGroup{

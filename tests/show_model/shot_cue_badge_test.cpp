@@ -3,6 +3,7 @@
 // and the rows in play with their chips: which rows a show with person rows lists, the chips'
 // Preview and Program marks, and what a click or a right-click on a chip opens or hides.
 #include "fixture.h"
+#include "app/show/edited_copies.h"
 
 #include "app/cues/rows_in_play.h"
 #include "app/cues/shot_cue_badge.h"
@@ -20,19 +21,19 @@ TEST_F(CueBadge, RowsCountUnderTheRowTheyPlayOn) {
     // 5 a host row, 6 the Live guests row, 7 an overlay row that no group holds.
     model.layers.resize(8);
     model.layers[2] = app::Layer{};
-    model.layers[2].badge = true;
-    model.layers[3].group = "Show Custom";
-    model.layers[3].row = 4;
-    model.layers[4].row = 4;
-    model.layers[5].role = show::LayerRole{show::LayerRole::Host{}};
-    model.layers[6].name = "Live guests";
-    model.layers[7].group = "Overlays";
+    app::edit_layer_copy(model, 2, [&](app::Layer& layer_copy) { layer_copy.badge = true; });
+    app::edit_layer_copy(model, 3, [&](app::Layer& layer_copy) { layer_copy.group = "Show Custom"; });
+    app::edit_layer_copy(model, 3, [&](app::Layer& layer_copy) { layer_copy.row = 4; });
+    app::edit_layer_copy(model, 4, [&](app::Layer& layer_copy) { layer_copy.row = 4; });
+    app::edit_layer_copy(model, 5, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::Host{}}; });
+    app::edit_layer_copy(model, 6, [&](app::Layer& layer_copy) { layer_copy.name = "Live guests"; });
+    app::edit_layer_copy(model, 7, [&](app::Layer& layer_copy) { layer_copy.group = "Overlays"; });
     std::vector<app::ShotId> ids;
     for (std::size_t r = 0; r < 8; ++r) ids.push_back(put(r));
     app::LayoutGroup group;
     group.layer = 0;
     group.parts.emplace_back().shot = ids[5];
-    model.layout_groups.push_back(group);
+    model.add_group(group);
 
     const std::optional<std::string> expected[] = {"G1", "B1", "B1", "G2", "G2", "G1", "Live", std::nullopt};
     for (std::size_t r = 0; r < 8; ++r) EXPECT_EQ(app::shot_cue_badge(model, r, ids[r]), expected[r]) << "row " << r;
@@ -43,7 +44,7 @@ TEST_F(CueBadge, TheFirstCueThatShowsTheShotNumberedAmongAllCues) {
     const auto other = put(0);
     app::LayoutGroup group;
     group.parts.emplace_back().banner = shot;
-    model.layout_groups.push_back(group);
+    model.add_group(group);
     app::Cue live_guests;
     live_guests.live_guests = true;
     live_guests.picks = {{app::CuePick::Kind::Shot, shot}};
@@ -52,7 +53,7 @@ TEST_F(CueBadge, TheFirstCueThatShowsTheShotNumberedAmongAllCues) {
     app::Cue by_shot;
     by_shot.picks = {{app::CuePick::Kind::Shot, shot}};
     model.rundowns.resize(2);
-    model.rundowns[1].cues = {live_guests, app::Cue{}, by_group, by_shot};
+    app::edit_rundown_copy(model, 1, [&](app::Rundown& rundown_copy) { rundown_copy.cues = {live_guests, app::Cue{}, by_group, by_shot}; });
     model.active_rundown = 1;
 
     EXPECT_EQ(app::rundown_cues_showing(model, shot), (std::vector<std::uint64_t>{3, 4}));
@@ -99,8 +100,8 @@ TEST_F(RowsInPlay, PersonRowsLeaveOnlyThePlainRowsUnlessEveryLayerIsAsked) {
     EXPECT_EQ(app::rows_in_play(model, false), (std::vector<std::size_t>{3, 1, 4, 0}));
     EXPECT_EQ(app::rows_in_play(model, true), (std::vector<std::size_t>{3, 1, 4, 0, 2, 7}));
     // Without a person row or a numbered custom row nothing is structured: every row is in play.
-    model.layers[2].role.reset();
-    model.layers[7].row = 0;
+    app::edit_layer_copy(model, 2, [&](app::Layer& layer_copy) { layer_copy.role.reset(); });
+    app::edit_layer_copy(model, 7, [&](app::Layer& layer_copy) { layer_copy.row = 0; });
     EXPECT_EQ(app::rows_in_play(model, false), (std::vector<std::size_t>{3, 1, 2, 4, 0, 7}));
     EXPECT_EQ(app::row_groups_on(model, 4), (std::vector<std::size_t>{4})) << "row 7 no longer plays part 2";
 }

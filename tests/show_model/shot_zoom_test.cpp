@@ -13,7 +13,7 @@ struct ZoomRig {
     app::ShowModel model{obs, services};
     ZoomRig() {
         model.set_layers(app::ShowModel::default_layers());
-        model.layers[0].shots.push_back(app::Shot::make("Wide", show::SourceType::Camera, "/dev/video0"));
+        model.add_shot(0, app::Shot::make("Wide", show::SourceType::Camera, "/dev/video0"));
     }
     const app::Shot& shot() const { return model.layers[0].shots[0]; }
     std::size_t looks() const {

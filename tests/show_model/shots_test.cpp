@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "app/show/edited_copies.h"
 
 namespace show_model_test {
 namespace {
@@ -43,7 +44,7 @@ TEST_F(Moves, RemovingOneOfTwoSharingShotsKeepsTheInput) {
     at(0, 1).input_name = at(0, 0).input_name;
     at(0, 1).item_a = 3;
     at(0, 1).item_b = 4;
-    model.layout_groups.push_back(app::LayoutGroup{.name = "G", .parts = {app::GroupPart{.shot = b.id}}});
+    model.add_group(app::LayoutGroup{.name = "G", .parts = {app::GroupPart{.shot = b.id}}});
     EXPECT_EQ(model.remove_shot(0, 1), (std::vector<std::string>{"G"}));
     EXPECT_TRUE(obs.calls_of("remove_shot").empty());
     ASSERT_EQ(obs.calls_of("remove_scene_item").size(), 1u);
@@ -167,7 +168,7 @@ class Groups : public ShowFixture {};
 
 TEST_F(Groups, StagingOnAHostRowFillsTheHostPartAndItsBand) {
     model.push_layer();
-    model.layers[3].role = show::LayerRole::Host{};
+    app::edit_layer_copy(model, 3, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole::Host{}; });
     for (int i = 0; i < 6; ++i) {
         model.push_layer();
         model.layers.back().group = "Overlays";
@@ -175,7 +176,7 @@ TEST_F(Groups, StagingOnAHostRowFillsTheHostPartAndItsBand) {
     model.structure_start = 4;
     auto host = add(3, "Host", show::SourceType::Camera, "dev0");
     auto band = add(4, "Band");
-    model.layout_groups.push_back(app::LayoutGroup{.name = "Main", .preset = "Solo"});
+    model.add_group(app::LayoutGroup{.name = "Main", .preset = "Solo"});
     model.pinned_group = model.layout_groups[0].id;
     model.set_group_part_shot(4, band.id);  // no Host part yet: a band adds none
     EXPECT_TRUE(model.layout_groups[0].parts.empty());
@@ -187,15 +188,15 @@ TEST_F(Groups, StagingOnAHostRowFillsTheHostPartAndItsBand) {
 }
 
 TEST_F(Groups, ARowGroupLeavesOtherGroupsCustomRowsAlone) {
-    model.layers[0].row = 1;
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.row = 1; });
     model.push_layer();
-    model.layers[3].row = 2;
+    app::edit_layer_copy(model, 3, [&](app::Layer& layer_copy) { layer_copy.row = 2; });
     const auto mine = model.add_custom_part_layer(1);
     const auto theirs = model.add_custom_part_layer(2);
     auto s = add(theirs, "Logo");
     auto t = add(mine, "Sticker");
-    model.layout_groups.push_back(app::LayoutGroup{.name = "Group", .layer = 0});
-    model.layout_groups.push_back(app::LayoutGroup{.name = "Group 2", .layer = 3});
+    model.add_group(app::LayoutGroup{.name = "Group", .layer = 0});
+    model.add_group(app::LayoutGroup{.name = "Group 2", .layer = 3});
     model.pinned_group = model.layout_groups[0].id;
     model.set_group_part_shot(theirs, s.id);
     EXPECT_TRUE(model.layout_groups[0].parts.empty());
@@ -208,10 +209,10 @@ TEST_F(Groups, ARowGroupLeavesOtherGroupsCustomRowsAlone) {
 TEST_F(Groups, UnusedShotsListOnlyHostScreenAndShowRows) {
     model.set_layers({});
     for (int i = 0; i < 5; ++i) model.push_layer();
-    model.layers[0].role = show::LayerRole::Host{};
-    model.layers[1].role = show::LayerRole::Guest{1};
-    model.layers[2].group = "Show Title";
-    model.layers[4].role = show::LayerRole::ScreenShare{};
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole::Host{}; });
+    app::edit_layer_copy(model, 1, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole::Guest{1}; });
+    app::edit_layer_copy(model, 2, [&](app::Layer& layer_copy) { layer_copy.group = "Show Title"; });
+    app::edit_layer_copy(model, 4, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole::ScreenShare{}; });
     auto host = add(0, "Host");
     add(0, "Spare");
     add(1, "Guest");
@@ -220,14 +221,14 @@ TEST_F(Groups, UnusedShotsListOnlyHostScreenAndShowRows) {
     at(2, 1).is_placeholder = true;
     add(3, "Plain");
     add(4, "Screen");
-    model.layout_groups.push_back(app::LayoutGroup{.name = "G", .parts = {app::GroupPart{.shot = host.id}}});
+    model.add_group(app::LayoutGroup{.name = "G", .parts = {app::GroupPart{.shot = host.id}}});
     using P = std::pair<std::size_t, std::size_t>;
     EXPECT_EQ(app::layout_shot::unused_shots(model.layers, model.layout_groups),
               (std::vector<P>{{0, 1}, {2, 0}, {4, 0}}));
 }
 
 TEST_F(Groups, MakingARowAGroupKeepsItsNumber) {
-    model.layers[0].row = 4;
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.row = 4; });
     model.make_layer_a_group(0);
     ASSERT_EQ(model.layout_groups.size(), 1u);
     EXPECT_EQ(model.layers[0].row, 4u);
@@ -239,7 +240,7 @@ TEST_F(Groups, MakingARowAGroupKeepsItsNumber) {
     model.make_layer_a_group(fresh);
     EXPECT_EQ(model.layers[fresh].row, 5u);
     EXPECT_EQ(model.layout_groups[1].name, "Group 2");
-    model.layers[2].group = "Show Title";
+    app::edit_layer_copy(model, 2, [&](app::Layer& layer_copy) { layer_copy.group = "Show Title"; });
     const auto before = model.layout_groups.size();
     model.make_layer_a_group(2);
     EXPECT_EQ(model.layout_groups.size(), before);

@@ -2,6 +2,7 @@
 // group names, the boxes the Build monitor draws for the selection's rows, the first row that
 // can carry sound and the shots heard on the monitor only.
 #include "app/show/show_queries.h"
+#include "app/show/edited_copies.h"
 #include "show_model/fixture.h"
 
 #include <gtest/gtest.h>
@@ -33,8 +34,8 @@ protected:
                            std::optional<show::Placement> row_default = std::nullopt,
                            SourceType kind = SourceType::Title) {
         model.set_layers(std::vector<app::Layer>(1));
-        model.layers[0].group = std::move(group);
-        model.layers[0].default_placement = row_default;
+        app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.group = std::move(group); });
+        app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.default_placement = row_default; });
         if (shot_place) {
             auto& shot = model.layers[0].shots.emplace_back(app::Shot::make("s", kind, ""));
             shot.placement = *shot_place;
@@ -93,7 +94,7 @@ TEST_F(OverlayBoxes, EachRowKindGetsItsBox) {
 TEST_F(OverlayBoxes, AShotWithGeneratedPicturesTakesTheirUnionNotItsPlacement) {
     // A lower third whose band picture is wider than its box: the band, centred on the box.
     model.input_stills.set("band-input", obs::StillPicture{1920, 100, std::vector<std::uint8_t>(1920 * 100 * 4)});
-    model.layers[0].group = "Show Lower Third";
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.group = "Show Lower Third"; });
     auto& shot = model.layers[0].shots.emplace_back(app::Shot::make("n", SourceType::LowerThird, ""));
     shot.placement = custom(0.25f, 0.8f, 0.5f, 0.1f);
     shot.input_name = "band-input";
@@ -130,15 +131,15 @@ protected:
 };
 
 TEST_F(SoundLayer, OverlayRowsNeverCountAndACameraNeedsItsMicrophone) {
-    model.layers[0].group = "Overlays";
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.group = "Overlays"; });
     add(0, "clip on the band row", SourceType::Video);
-    model.layers[1].group = "Show Title";
+    app::edit_layer_copy(model, 1, [&](app::Layer& layer_copy) { layer_copy.group = "Show Title"; });
     add(1, "clip on the title row", SourceType::Video);
     add(2, "camera", SourceType::Camera, "cam-1");
     EXPECT_EQ(app::first_sound_layer(model), std::nullopt) << "a camera without a microphone is silent";
     at(2, 0).mic_device = "mic-1";
     EXPECT_EQ(app::first_sound_layer(model), 2u);
-    model.layers[1].group = "Show Background";
+    app::edit_layer_copy(model, 1, [&](app::Layer& layer_copy) { layer_copy.group = "Show Background"; });
     EXPECT_EQ(app::first_sound_layer(model), 1u) << "the background and custom rows may carry sound";
 }
 

@@ -2,6 +2,7 @@
 // keeps the preview's line breaks, a scrolling text its own speed), words from a text file into
 // a title, a lower third or a draft, saving words as a new file, and the lower third's draft.
 #include "app/titles/style_draft.h"
+#include "app/show/edited_copies.h"
 #include "app/titles/text_files.h"
 #include "app/titles/text_tab.h"
 #include "app/ui/line_fitting.h"
@@ -82,7 +83,7 @@ TEST_F(TextTab, ApplyStoresATitleWithThePreviewsBreaksAndKeepsAScrollingTextsSpe
     EXPECT_FLOAT_EQ(at(0, 1).scroll.speed, 42);
 
     // A shot that went meanwhile takes nothing; closing drops the copy.
-    model.layers[0].shots.clear();
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.shots.clear(); });
     EXPECT_FALSE(app::apply_text_tab(tab, model, 100, measure));
     app::close_text_tab(tab, model);
     EXPECT_FALSE(tab.target);

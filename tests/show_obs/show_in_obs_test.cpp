@@ -205,7 +205,7 @@ TEST_F(ShowInObs, ATitlesBackingIsMadeInBothScenesAsAPartOfItsGroup) {
     holds.part = model.layer_layout_part(1)->part;
     holds.shot = title;
     group.parts.push_back(holds);
-    model.layout_groups.push_back(group);
+    model.add_group(group);
     model.pinned_group = group.id;
 
     app::StagingHooks staging_hooks;

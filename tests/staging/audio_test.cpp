@@ -1,5 +1,6 @@
 // Levels and fades around a TAKE, and clearing rows back to standby, on the recording OBS.
 #include "fixture.h"
+#include "app/show/edited_copies.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ protected:
         add(0, "Slide");
         add(1, "Clip", show::SourceType::Video);
         add(1, "Camera", show::SourceType::Camera);
-        model.layers[2].audio = true;
+        app::edit_layer_copy(model, 2, [&](app::Layer& layer_copy) { layer_copy.audio = true; });
         add(2, "Intro", show::SourceType::Audio);
         add(2, "Outro", show::SourceType::Audio);
         desk.take_state.transition_duration_ms = 300;
@@ -81,8 +82,8 @@ TEST_F(AudioTest, ProgramLevelsGoToAudibleShotsOnlyAndSkipFadingSongs) {
 }
 
 TEST_F(AudioTest, PreviewLevelLeavesInputsThatSoundOnProgram) {
-    model.layers[0].shots[0].source_type = show::SourceType::BrowserSource;
-    model.layers[1].shots[0].volume = 0.8f;
+    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.source_type = show::SourceType::BrowserSource; });
+    app::edit_shot_copy(model, 1, 0, [&](app::Shot& shot_copy) { shot_copy.volume = 0.8f; });
     model.preview_level_db = -6.0f;
     model.program.rows = {std::nullopt, id(1, 0), std::nullopt};
     model.preview.rows = {id(0, 0), id(1, 0), std::nullopt};
@@ -151,7 +152,7 @@ TEST_F(AudioTest, TakeFadeFallsThenLeavesTheAirAndGivesTheLevelBack) {
 }
 
 TEST_F(AudioTest, PlayKeyFadesASongOnAirAndPlaysItAgainFromTheTop) {
-    model.layers[2].shots[0].volume = 0.5f;
+    app::edit_shot_copy(model, 2, 0, [&](app::Shot& shot_copy) { shot_copy.volume = 0.5f; });
     play_on_air(0);
     volumes();
     desk.play_or_fade_song(2, 0);
@@ -175,7 +176,7 @@ TEST_F(AudioTest, PlayKeyFadesASongOnAirAndPlaysItAgainFromTheTop) {
 }
 
 TEST_F(AudioTest, PlayKeyRefusals) {
-    model.layers[2].shots[1].item_a.reset();
+    app::edit_shot_copy(model, 2, 1, [&](app::Shot& shot_copy) { shot_copy.item_a.reset(); });
     desk.play_or_fade_song(2, 1);
     EXPECT_EQ(hooks.last(), "That sound is still being made in OBS. Try again in a moment.");
     obs.connected = false;
@@ -189,7 +190,7 @@ TEST_F(AudioTest, BackgroundGlidesToTheProgramCuesLevel) {
     app::Cue cue;
     cue.background = show::Background::lower(12.0f);
     rundown.cues.push_back(cue);
-    model.rundowns.push_back(rundown);
+    model.add_rundown(rundown);
     play_on_air(0);
     volumes();
 

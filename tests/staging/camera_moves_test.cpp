@@ -1,6 +1,7 @@
 // PTZ cameras around a TAKE: the Preview placeholder, the moves at the TAKE and the light-sweep
 // cover on a clock the test steps, with OBS and the "ptz" thread recorded.
 #include "camera_moves_fixture.h"
+#include "app/show/edited_copies.h"
 #include "app/ptz/settle_check.h"
 
 #include <fstream>
@@ -108,7 +109,7 @@ TEST_F(CameraMovesTest, TheCoverOpensOnItsReason) {
         moves.forget_obs_state();
         moves.set_light_sweep_ready(clock - 2s);
         ASSERT_TRUE(moves.stage_placeholder(id(1), 1)) << c.what;
-        if (!c.placeholder) model.layers[0].shots[1].input_name.clear();
+        if (!c.placeholder) app::edit_shot_copy(model, 0, 1, [&](app::Shot& shot_copy) { shot_copy.input_name.clear(); });
         desk.take_pressed();
         advance(920ms);
         ASSERT_TRUE(moves.cover() && moves.cover()->cut_at) << c.what;
@@ -164,7 +165,7 @@ TEST_F(CameraMovesTest, ACutOBSNeverReportsOpensAtTheLimit) {
 // when OBS never reports it.
 TEST_F(CameraMovesTest, ACutWithNoCameraToMoveOpensAfterAMomentWhateverOBSReports) {
     ASSERT_TRUE(moves.stage_placeholder(id(1), 1));
-    model.layers[0].shots[1].input_name.clear();
+    app::edit_shot_copy(model, 0, 1, [&](app::Shot& shot_copy) { shot_copy.input_name.clear(); });
     desk.take_pressed();
     advance(920ms);
     ASSERT_TRUE(moves.cover() && moves.cover()->cut_at);

@@ -3,6 +3,7 @@
 // focus a TAKE carries to a live camera, live cameras locked again off Program, and a camera that
 // gains pan and tilt announced and sent Home.
 #include "camera_moves_fixture.h"
+#include "app/show/edited_copies.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ public:
         state.step = 1;
         state.focus = ptz::UvcRange{0, 1023, 250};
         reports->send(ptz::event::State{camera, state});
-        model.layers[0].shots[1].ptz_focus_box[1] = show::Quad{0.25f, 0.25f, 0.5f, 0.5f};
+        app::edit_shot_copy(model, 0, 1, [&](app::Shot& shot_copy) { shot_copy.ptz_focus_box[1] = show::Quad{0.25f, 0.25f, 0.5f, 0.5f}; });
         moves.upkeep();
         calls();
         sent.clear();

@@ -2,6 +2,7 @@
 // take the preset's still in Build); a camera on air stays where it is. And a click on a cue
 // selects its first shot.
 #include "fixture.h"
+#include "app/show/edited_copies.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ protected:
         cue.picks = {{app::CuePick::Kind::Shot, id(0, 0)}};
         cue.ptz = {{id(0, 0), 2}};
         rundown.cues.push_back(cue);
-        model.rundowns.push_back(rundown);
+        model.add_rundown(rundown);
     }
     const app::ShotId& song() const { return model.rundowns[0].cues[0].id; }
 };
@@ -75,7 +76,7 @@ TEST_F(CueCamerasTest, ACameraOffAirMovesToTheCuesPresetAndGetsItsZoom) {
 
     // Without an entry in the cue the camera goes home, at the home zoom or none.
     camera_hooks.calls.clear();
-    model.rundowns[0].cues[0].ptz.clear();
+    app::edit_rundown_copy(model, 0, [&](app::Rundown& rundown_copy) { rundown_copy.cues[0].ptz.clear(); });
     camera_cues.open_cue(song());
     EXPECT_EQ(camera_hooks.calls, (std::vector<std::string>{"zoom B 1 0.5 0.5", "move Stage cam 0", "still 0"}));
 }

@@ -64,7 +64,7 @@ TEST_F(RundownsTest, TheRundownInViewIsMadeAndPulledBackIntoTheList) {
     ASSERT_EQ(model.rundowns.size(), 1u);
     EXPECT_EQ(model.rundowns[0].name, "Rundown 1");
 
-    model.rundowns.push_back({app::ShotId::new_v4(), "Show 2", {}});
+    model.add_rundown({app::ShotId::new_v4(), "Show 2", {}});
     model.active_rundown = 5;  // the rundown in view was deleted
     EXPECT_EQ(cues.show_title(std::string("Gala")), (app::ShowTitle{"Gala", ""}));
     cues.active_rundown();

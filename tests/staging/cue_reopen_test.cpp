@@ -25,7 +25,7 @@ protected:
         second.name = "Sermon";
         second.picks = {{app::CuePick::Kind::Shot, id(1, 0)}};
         rundown.cues = {guests, first, second};
-        model.rundowns.push_back(rundown);
+        model.add_rundown(rundown);
     }
     const app::ShotId& cue_id(std::size_t at) const { return model.rundowns[0].cues[at].id; }
 };

@@ -1,6 +1,7 @@
 // Opening cues, Swap, standby and the next cue: scripted shows run against the staging and cue
 // desks on the recording OBS stand-in.
 #include "scenario_fixture.h"
+#include "app/show/edited_copies.h"
 
 #include <gtest/gtest.h>
 
@@ -135,7 +136,7 @@ TEST_F(CuesTest, ClearingToStandbyInBuildBringsTheCueBeingBuiltBack) {
 
 TEST_F(CuesTest, ALiveGuestsCueIsNeverBuiltAndNeverStagedByAPicture) {
     ASSERT_NO_FATAL_FAILURE(load_file("cues_swap.json"));
-    model.rundowns[0].cues[1].live_guests = true;
+    app::edit_rundown_copy(model, 0, [&](app::Rundown& rundown_copy) { rundown_copy.cues[1].live_guests = true; });
     ASSERT_NO_FATAL_FAILURE(run(R"([{"mode": "Build"}, {"open_cue": "Talk"}])"_json));
     EXPECT_TRUE(said("A Live guests cue opens in Show: its guests are put up live, not built."));
     ASSERT_NO_FATAL_FAILURE(run(R"([{"mode": "Show"}, {"open_cue": "Talk"}])"_json));

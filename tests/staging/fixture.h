@@ -101,7 +101,7 @@ protected:
             group.parts.push_back(p);
             group.order.push_back(part);
         }
-        model.layout_groups.push_back(group);
+        model.add_group(group);
         return model.layout_groups.back();
     }
     app::ShotId id(std::size_t row, std::size_t index) const { return model.layers.at(row).shots.at(index).id; }

@@ -1,6 +1,7 @@
 // Staging, deleting, detaching and settling layout groups on the desk, and the PTZ placeholders
 // a TAKE takes out of the scenes.
 #include "app/staging/build_entry_edits.h"
+#include "app/show/edited_copies.h"
 #include "app/staging/group_staging.h"
 #include "fixture.h"
 
@@ -16,13 +17,13 @@ class GroupOps : public StagingFixture {
 protected:
     GroupOps() {
         plain_rows(6);
-        model.layers[0].role = show::LayerRole{show::LayerRole::Host{}};
-        model.layers[1].role = show::LayerRole{show::LayerRole::Guest{1}};
-        model.layers[2].group = "Show Title";
-        model.layers[3].row = 1;
+        app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::Host{}}; });
+        app::edit_layer_copy(model, 1, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::Guest{1}}; });
+        app::edit_layer_copy(model, 2, [&](app::Layer& layer_copy) { layer_copy.group = "Show Title"; });
+        app::edit_layer_copy(model, 3, [&](app::Layer& layer_copy) { layer_copy.row = 1; });
         for (std::size_t row : {4u, 5u}) {
-            model.layers[row].group = "Show Custom";
-            model.layers[row].row = 1;
+            app::edit_layer_copy(model, row, [&](app::Layer& layer_copy) { layer_copy.group = "Show Custom"; });
+            app::edit_layer_copy(model, row, [&](app::Layer& layer_copy) { layer_copy.row = 1; });
         }
         for (std::size_t row = 0; row < 6; ++row)
             for (int i = 0; i < 2; ++i) add(row, "Shot " + std::to_string(row) + "." + std::to_string(i));

@@ -31,7 +31,7 @@ protected:
         part.banner = id(1, 0);
         group.parts.push_back(part);
         group.order.push_back(part.part);
-        model.layout_groups.push_back(group);
+        model.add_group(group);
         group_id = group.id;
     }
 };

@@ -1,4 +1,5 @@
 #include "app/staging/preview_picks.h"
+#include "app/show/edited_copies.h"
 #include "fixture.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,8 @@ protected:
     void SetUp() override {
         // 0 Host, 1 Guest 1, 2 plain, 3 audio (songs), 4 badge.
         plain_rows(3);
-        model.layers[0].role = show::LayerRole{show::LayerRole::Host{}};
-        model.layers[1].role = show::LayerRole{show::LayerRole::Guest{1}};
+        app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::Host{}}; });
+        app::edit_layer_copy(model, 1, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::Guest{1}}; });
         model.add_audio_layer();
         model.add_badge_layer();
         add(0, "Host");
@@ -74,20 +75,20 @@ TEST_F(PicksTest, BadgeKeyPutsBadgesOnAirThenTakesThemOff) {
     EXPECT_FALSE(model.program.rows[4]);
     EXPECT_FALSE(model.preview.rows[4]);
 
-    model.layers[4].shots.clear();
+    app::edit_layer_copy(model, 4, [&](app::Layer& layer_copy) { layer_copy.shots.clear(); });
     desk.restart_badge_layers();
     EXPECT_EQ(hooks.last(), "No badge yet: click the badge row's + and choose a picture.");
 }
 
 TEST_F(PicksTest, TwoSoundsOnOneBusAreReported) {
-    model.layers[2].shots[0].source_type = show::SourceType::Video;
-    model.layers[1].shots[0].source_type = show::SourceType::Video;
+    app::edit_shot_copy(model, 2, 0, [&](app::Shot& shot_copy) { shot_copy.source_type = show::SourceType::Video; });
+    app::edit_shot_copy(model, 1, 0, [&](app::Shot& shot_copy) { shot_copy.source_type = show::SourceType::Video; });
     model.preview.rows = {std::nullopt, id(1, 0), id(2, 0), std::nullopt, std::nullopt};
     model.program.rows = {std::nullopt, std::nullopt, id(2, 0), id(3, 0), std::nullopt};
     const auto stacked = desk.stacked_picture_shots();
     // Preview has two; Program one (the song row does not count).
     EXPECT_EQ(stacked, (std::vector<app::StagingDesk::StackedShot>{{1, 0, false}, {2, 0, false}}));
-    model.layers[1].shots[0].muted = true;
+    app::edit_shot_copy(model, 1, 0, [&](app::Shot& shot_copy) { shot_copy.muted = true; });
     EXPECT_TRUE(desk.stacked_picture_shots().empty());
 }
 

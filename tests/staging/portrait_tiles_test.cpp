@@ -2,6 +2,7 @@
 // wide camera covers a tall box (limited, with a backing, unless its gap is filled), empty boxes,
 // a scrolling text's 9:16 copy, and the order of plain rows in the stack.
 #include "fixture.h"
+#include "app/show/edited_copies.h"
 
 #include "app/pictures/portrait_tiles.h"
 #include "app/show/shot_names.h"
@@ -122,7 +123,7 @@ TEST_F(PortraitStackTest, PlainRowsStackByPriorityWithBadgesLastAndSoundsGiveNoT
     auto& logo = add(0, "Logo");
     auto& card = add(1, "Card");
     auto& song = add(2, "Song", show::SourceType::Audio);
-    model.layers[0].badge = true;
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.badge = true; });
     TileRig rig;
     for (const auto* shot : {&logo, &card, &song}) rig.stills.set(shot->input_name, obs::StillPicture{640, 360, {}});
     model.preview.rows = {logo.id, card.id, song.id};
@@ -143,8 +144,8 @@ TEST_F(PortraitStackTest, PlainRowsStackByPriorityWithBadgesLastAndSoundsGiveNoT
 // A name band's tile sits on its person and takes the gap fill of the part its row plays.
 TEST_F(PortraitStackTest, ANameBandTakesTheGapFillOfItsRowsPart) {
     plain_rows(2);
-    model.layers[0].role = show::LayerRole{show::LayerRole::Host{}};
-    model.layers[1].role = show::LayerRole{show::LayerRole::Guest{1}};
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::Host{}}; });
+    app::edit_layer_copy(model, 1, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::Guest{1}}; });
     auto& camera = add(0, "Cam", show::SourceType::Camera);
     auto& band = add(1, "Ana", show::SourceType::Title);
     band.band_of = camera.id;

@@ -1,6 +1,7 @@
 // Rows that move on by themselves: images on auto-advance rows, clips that play to their end,
 // and lower thirds that fade out after their hide time and come back when they leave.
 #include "fixture.h"
+#include "app/show/edited_copies.h"
 
 #include "app/staging/group_staging.h"
 
@@ -82,7 +83,7 @@ TEST_F(RowTimersTest, HideTimesThatNeverFireOrThatAreSwitchedOffBringTheLowerThi
     ASSERT_FALSE(hidden.empty()) << "Later hides; Never never does";
     for (const auto& call : hidden) EXPECT_EQ(call, "set_lower_third_opacity " + shot(1, 0).input_name + " 0");
 
-    model.layers[1].shots[0].lower_third_hide_after_secs = 0;
+    app::edit_shot_copy(model, 1, 0, [&](app::Shot& shot_copy) { shot_copy.lower_third_hide_after_secs = 0; });
     frame_after(33ms);
     const auto back = opacities();
     ASSERT_FALSE(back.empty());
@@ -90,9 +91,9 @@ TEST_F(RowTimersTest, HideTimesThatNeverFireOrThatAreSwitchedOffBringTheLowerThi
 }
 
 TEST_F(RowTimersTest, AnImageOnAnAutoAdvanceRowStepsOnAfterItsTimeInPreviewOnly) {
-    model.layers[0].auto_advance = true;
-    model.layers[0].auto_advance_target = show::AutoAdvanceTarget::Preview;
-    model.layers[0].auto_advance_loop = false;
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.auto_advance = true; });
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.auto_advance_target = show::AutoAdvanceTarget::Preview; });
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.auto_advance_loop = false; });
     add(0, "One").auto_advance_seconds = 4.5f;
     add(0, "Two").auto_advance_seconds = 4.5f;
     desk.stage_shot(0, 0);
@@ -107,8 +108,8 @@ TEST_F(RowTimersTest, AnImageOnAnAutoAdvanceRowStepsOnAfterItsTimeInPreviewOnly)
 }
 
 TEST_F(RowTimersTest, AClipPlayedToItsEndPutsTheNextClipOnAirAndAVideoNeverAdvancesByTime) {
-    model.layers[0].auto_advance = true;
-    model.layers[0].auto_advance_target = show::AutoAdvanceTarget::Program;
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.auto_advance = true; });
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.auto_advance_target = show::AutoAdvanceTarget::Program; });
     add(0, "First", show::SourceType::Video);
     add(0, "Second", show::SourceType::Video);
     on_program(0, 0);
@@ -124,7 +125,7 @@ TEST_F(RowTimersTest, AClipPlayedToItsEndPutsTheNextClipOnAirAndAVideoNeverAdvan
 }
 
 TEST_F(RowTimersTest, ASongThatPlayedToItsEndLeavesTheAir) {
-    model.layers[1].audio = true;
+    app::edit_layer_copy(model, 1, [&](app::Layer& layer_copy) { layer_copy.audio = true; });
     add(1, "Song", show::SourceType::Audio);
     model.program.rows = {std::nullopt, id(1, 0)};
     channel->send(obs::ui_event::MediaEnded{shot(1, 0).input_name});
@@ -162,7 +163,7 @@ protected:
 };
 
 TEST_F(GroupRotationTest, ARowOfGroupsStepsThroughThemAtItsDwellTimeAndStaysOnTheLastWithoutTheWrap) {
-    model.layers[0].auto_advance_loop = false;
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.auto_advance_loop = false; });
     desk.stage_layout_group(model.layout_groups[0].id);
     settle();
     ASSERT_EQ(shown_group(), "Group 1");
@@ -179,7 +180,7 @@ TEST_F(GroupRotationTest, ARowOfGroupsStepsThroughThemAtItsDwellTimeAndStaysOnTh
 }
 
 TEST_F(GroupRotationTest, WithTheWrapTheFirstGroupComesBackAndARowWithShotsNeverRotates) {
-    model.layers[0].auto_advance_loop = true;
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.auto_advance_loop = true; });
     desk.stage_layout_group(model.layout_groups[2].id);
     settle();
     frame_after(1ms);

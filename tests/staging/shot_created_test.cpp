@@ -2,6 +2,7 @@
 // for them (staging again, a slot change's layout groups, a mask's source size), and the source
 // sizes OBS reports.
 #include "app/staging/group_staging.h"
+#include "app/show/edited_copies.h"
 #include "fixture.h"
 
 namespace {
@@ -210,12 +211,12 @@ TEST_F(NameBandRows, OnlyTheFourGuestsHaveThem) {
     model.set_layers(std::vector<app::Layer>(12));
     model.structure_start = 0;
     for (std::uint32_t n : {1u, 4u, 5u, 6u}) {
-        model.layers[7].role = show::LayerRole{show::LayerRole::Guest{n}};
+        app::edit_layer_copy(model, 7, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::Guest{n}}; });
         const auto band = app::name_band_row(model, 7);
         if (n <= 4) EXPECT_EQ(band, std::optional<std::size_t>(n)) << "Guest " << n;
         else EXPECT_FALSE(band) << "Guest " << n << " has no band row in the structure";
     }
-    model.layers[7].role = show::LayerRole{show::LayerRole::ScreenShare{}};
+    app::edit_layer_copy(model, 7, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::ScreenShare{}}; });
     EXPECT_EQ(app::name_band_row(model, 7), std::optional<std::size_t>(5));
 }
 
@@ -343,7 +344,7 @@ TEST_F(ShotWaitsTest, AGroupWaitingToBeStagedAgainIsOnceAllItsShotsAreMade) {
 }
 
 TEST_F(ShotWaitsTest, ANewSoundFileOnAnAudioRowRetakesProgramAfterAMoment) {
-    model.layers[1].audio = true;
+    app::edit_layer_copy(model, 1, [&](app::Layer& layer_copy) { layer_copy.audio = true; });
     auto& song = fresh(1, "Song", show::SourceType::Audio);
     song.audio_capture_mode = show::AudioCaptureMode::File;
     created(song.id);

@@ -1,4 +1,5 @@
 #include "app/show/show_model.h"
+#include "app/show/edited_copies.h"
 #include "app/staging/scene_items.h"
 #include "app/staging/stacking.h"
 #include "fixture.h"
@@ -98,8 +99,8 @@ TEST_F(SceneListTest, AudioRowStacksItsFirstSongAlways) {
 
 TEST_F(SceneListTest, EqualKeysKeepRowOrder) {
     plain_rows(2);
-    model.layers[0].priority = 4;
-    model.layers[1].priority = 4;
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.priority = 4; });
+    app::edit_layer_copy(model, 1, [&](app::Layer& layer_copy) { layer_copy.priority = 4; });
     auto& a = add(0, "A");
     auto& b = add(1, "B");
     model.program.rows = {a.id, b.id};

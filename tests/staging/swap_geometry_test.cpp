@@ -1,5 +1,6 @@
 // Where a group part's box lies, and which parts Swap may trade.
 #include "app/staging/swap_geometry.h"
+#include "app/show/edited_copies.h"
 #include "fixture.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ protected:
         group.layer = 0;
         for (const auto& p : parts) group.order.push_back(p.part);
         group.parts = std::move(parts);
-        model.layout_groups.push_back(group);
+        model.add_group(group);
         return model.layout_groups.back();
     }
     static Placement corner() { return Placement::Corner{show::Corner::BottomRight, 0.25f}; }
@@ -143,9 +144,9 @@ TEST_F(SwapGeometryTest, OnlyTwoSwappablePartsInDifferentPlacesMakeAPair) {
     EXPECT_EQ(pair->second.shot, id(2, 0));
 
     // Two boxes in the same place cannot be swapped.
-    model.layers[2].shots[0].placement = Placement{};
+    app::edit_shot_copy(model, 2, 0, [&](app::Shot& shot_copy) { shot_copy.placement = Placement{}; });
     EXPECT_FALSE(app::swap_parts(model, group));
-    model.layers[2].shots[0].placement = corner();
+    app::edit_shot_copy(model, 2, 0, [&](app::Shot& shot_copy) { shot_copy.placement = corner(); });
     // A third filled part: no pair.
     group.parts.push_back(part(LayoutPart::CustomN{3}, 3, show::SourceType::Image, corner()));
     EXPECT_FALSE(app::swap_parts(model, group));
@@ -179,9 +180,9 @@ TEST_F(SwapGeometryTest, TheSwapLeavesOffTheSwappedPeoplesNameBandsButNotABackin
                              part(LayoutPart::CustomN{2}, 2, show::SourceType::Camera, corner()),
                              part(LayoutPart::CustomN{3}, 3, show::SourceType::LowerThird, Placement{}),
                              part(LayoutPart::CustomN{4}, 4, show::SourceType::Image, Placement{})});
-    model.layers[3].shots[0].band_of = id(2, 0);
-    model.layers[4].shots[0].band_of = id(2, 0);
-    model.layers[4].shots[0].backing = true;
+    app::edit_shot_copy(model, 3, 0, [&](app::Shot& shot_copy) { shot_copy.band_of = id(2, 0); });
+    app::edit_shot_copy(model, 4, 0, [&](app::Shot& shot_copy) { shot_copy.band_of = id(2, 0); });
+    app::edit_shot_copy(model, 4, 0, [&](app::Shot& shot_copy) { shot_copy.backing = true; });
     const auto pair = app::swap_parts(model, group);
     ASSERT_TRUE(pair);
     const auto edit = app::swapped_group_edit(model, group, *pair);
@@ -197,10 +198,10 @@ TEST_F(SwapGeometryTest, AHeldNameBandStaysOnDuringTheSwap) {
                              part(LayoutPart::CustomN{3}, 3, show::SourceType::LowerThird, Placement{}),
                              part(LayoutPart::CustomN{4}, 4, show::SourceType::LowerThird, Placement{}),
                              part(LayoutPart::CustomN{5}, 5, show::SourceType::LowerThird, Placement{})});
-    model.layers[3].shots[0].band_of = id(2, 0);
-    model.layers[4].shots[0].band_of = id(2, 0);
-    model.layers[4].shots[0].band_hold = true;
-    model.layers[5].shots[0].band_of = id(1, 0);
+    app::edit_shot_copy(model, 3, 0, [&](app::Shot& shot_copy) { shot_copy.band_of = id(2, 0); });
+    app::edit_shot_copy(model, 4, 0, [&](app::Shot& shot_copy) { shot_copy.band_of = id(2, 0); });
+    app::edit_shot_copy(model, 4, 0, [&](app::Shot& shot_copy) { shot_copy.band_hold = true; });
+    app::edit_shot_copy(model, 5, 0, [&](app::Shot& shot_copy) { shot_copy.band_of = id(1, 0); });
     const auto pair = app::swap_parts(model, group);
     ASSERT_TRUE(pair) << "held bands are no parts to swap, so two remain";
     const auto edit = app::swapped_group_edit(model, group, *pair);

@@ -1,4 +1,5 @@
 #include "app/staging/take_controls.h"
+#include "app/show/edited_copies.h"
 #include "app/ui/widgets.h"
 #include "fixture.h"
 #include "ui/fonts.h"
@@ -30,8 +31,8 @@ protected:
         plain_rows(2);
         add(0, "Camera 1").box_wants = show::SourceType::Camera;
         add(1, "Guest 1").box_wants = show::SourceType::BrowserSource;
-        model.layers[0].role = show::LayerRole{show::LayerRole::Host{}};
-        model.layers[1].role = show::LayerRole{show::LayerRole::Guest{1}};
+        app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::Host{}}; });
+        app::edit_layer_copy(model, 1, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::Guest{1}}; });
         model.pinned_group =
             add_group("Two", 0, {{show::LayoutPart::Host{}, 0}, {show::LayoutPart::Guest{1}, 1}}).id;
         desk.stage_shot(0, 0);

@@ -1,4 +1,5 @@
 #include "app/staging/desk_show_services.h"
+#include "app/show/edited_copies.h"
 #include "app/staging/take_plan.h"
 #include "fixture.h"
 
@@ -113,7 +114,7 @@ TEST_F(TakeTest, NotConnected) {
 }
 
 TEST_F(TakeTest, ShotStillBeingCreated) {
-    model.layers[1].shots[0].item_b.reset();
+    app::edit_shot_copy(model, 1, 0, [&](app::Shot& shot_copy) { shot_copy.item_b.reset(); });
     desk.stage_shot(1, 0);
     EXPECT_EQ(hooks.last(), "That shot is still being created in OBS — try again in a moment.");
     EXPECT_FALSE(model.preview.rows[1]);
@@ -255,10 +256,10 @@ protected:
     app::ShotId group_id;
     void SetUp() override {
         TakeTest::SetUp();
-        model.layers[1].role = show::LayerRole{show::LayerRole::Host{}};
-        model.layers[2].role = show::LayerRole{show::LayerRole::Guest{1}};
-        model.layers[1].shots[0].box_wants = show::SourceType::Camera;
-        model.layers[2].shots[0].box_wants = show::SourceType::BrowserSource;
+        app::edit_layer_copy(model, 1, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::Host{}}; });
+        app::edit_layer_copy(model, 2, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::Guest{1}}; });
+        app::edit_shot_copy(model, 1, 0, [&](app::Shot& shot_copy) { shot_copy.box_wants = show::SourceType::Camera; });
+        app::edit_shot_copy(model, 2, 0, [&](app::Shot& shot_copy) { shot_copy.box_wants = show::SourceType::BrowserSource; });
         group_id = add_group("Two", 1, {{show::LayoutPart::Host{}, 1}, {show::LayoutPart::Guest{1}, 2}}).id;
         model.pinned_group = group_id;
         desk.stage_shot(0, 0);
@@ -364,7 +365,7 @@ TEST(DeskShowServices, TheModelsStagingRequestsReachTheDesk) {
     auto shot = app::Shot::make("A", show::SourceType::Image, "");
     shot.item_a = 1;
     shot.item_b = 2;
-    model.layers[0].shots.push_back(shot);
+    model.add_shot(0, shot);
     model.services().stage_shot(0, 0);
     EXPECT_EQ(model.preview.rows[0], shot.id);
     EXPECT_TRUE(model.services().unstage_preview_row(0));
@@ -384,7 +385,7 @@ TEST_F(TakeTest, PreviewClearedAfterATakeRedrawsTheGuestsNameBandsOnlyWithAStage
     settle();
     EXPECT_EQ(hooks.name_bands_rebuilt, 0);
 
-    model.layers[1].shots[0].stage_of = "guest-band:ab";
+    app::edit_shot_copy(model, 1, 0, [&](app::Shot& shot_copy) { shot_copy.stage_of = "guest-band:ab"; });
     clock += 10s;
     desk.stage_shot(1, 0);
     desk.take_pressed();

@@ -1,5 +1,6 @@
 // Items switched on or off in OBS itself: the staging follows them, except while a TAKE settles.
 #include "app/staging/visibility_adoption.h"
+#include "app/show/edited_copies.h"
 #include "fixture.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +13,11 @@ class VisibilityAdoption : public StagingFixture {
 protected:
     VisibilityAdoption() {
         plain_rows(2);
-        model.layers[1].audio = true;
+        app::edit_layer_copy(model, 1, [&](app::Layer& layer_copy) { layer_copy.audio = true; });
         add(0, "Logo").item_a = 11;
-        model.layers[0].shots[0].item_b = 21;
+        app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.item_b = 21; });
         add(0, "Clock").item_a = 12;
-        model.layers[0].shots[1].item_b = 22;
+        app::edit_shot_copy(model, 0, 1, [&](app::Shot& shot_copy) { shot_copy.item_b = 22; });
         auto& song = add(1, "Song", show::SourceType::Audio);
         song.source_ref = "/music/song.mp3";
         song.item_a = 13;
@@ -110,14 +111,14 @@ TEST_F(VisibilityAdoption, AShotWhoseItemsArentKnownIsFoundByItsInputsName) {
 
 TEST_F(VisibilityAdoption, TheCueAStagingShowsWholeIsFound) {
     add(1, "Talk");
-    model.layers[1].audio = false;
+    app::edit_layer_copy(model, 1, [&](app::Layer& layer_copy) { layer_copy.audio = false; });
     app::Rundown rundown;
     app::Cue logo_only{.name = "Logo"}, logo_and_talk{.name = "Logo and talk"}, clock_only{.name = "Clock"};
     logo_only.picks = {{app::CuePick::Kind::Shot, id(0, 0)}};
     logo_and_talk.picks = {{app::CuePick::Kind::Shot, id(0, 0)}, {app::CuePick::Kind::Shot, id(1, 1)}};
     clock_only.picks = {{app::CuePick::Kind::Shot, id(0, 1)}};
     rundown.cues = {logo_only, logo_and_talk, clock_only};
-    model.rundowns = {rundown};
+    model.set_rundowns({rundown});
     app::Staging staging;
     staging.rows = {id(0, 0), id(1, 1)};
     EXPECT_EQ(app::cue_shown_by(model, staging), logo_and_talk.id) << "the cue with the most shots shown";

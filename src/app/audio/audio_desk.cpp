@@ -29,11 +29,10 @@ void AudioDesk::log_dropped(std::string_view what, std::size_t row, std::size_t 
 // ---- channels ------------------------------------------------------------------------------
 
 void AudioDesk::move_audio_channel(std::size_t row, bool up) {
-    auto& layers = model_->layers;
     std::vector<std::uint64_t> ranks;
-    for (const auto& layer : layers) ranks.push_back(layer.audio_rank);
+    for (const auto& layer : model_->layers) ranks.push_back(layer.audio_rank);
     audio_stack::neighbour(ranks, row, up);
-    for (std::size_t i = 0; i < layers.size(); ++i) layers[i].audio_rank = ranks[i];
+    model_->set_audio_ranks(ranks);
 }
 
 std::optional<ChannelSlot> AudioDesk::channel_shot(std::size_t row) const {
@@ -64,24 +63,28 @@ show::AudioMonitor AudioDesk::monitor_type(const Shot& shot) const {
 }
 
 void AudioDesk::set_shot_volume(std::size_t row, std::size_t index, float volume) {
-    Shot* shot = checked_shot(*model_, row, index);
-    if (!shot) return log_dropped("volume", row, index);
-    shot->volume = volume;
-    model_->sync_shared_input_shots(*shot);
+    const Shot* found = checked_shot(*model_, row, index);
+    if (!found) return log_dropped("volume", row, index);
+    Shot shot = *found;
+    shot.volume = volume;
+    model_->update_shot(row, index, shot);
+    model_->sync_shared_input_shots(shot);
     // A running fade drives the input's volume itself.
-    if (desk_->fades.names(shot->id)) return;
-    obs_->set_volume(rows::sound_input(*shot), effective_gain(*shot));
+    if (desk_->fades.names(shot.id)) return;
+    obs_->set_volume(rows::sound_input(shot), effective_gain(shot));
 }
 
 void AudioDesk::toggle_shot_mute(std::size_t row, std::size_t index) {
-    Shot* shot = checked_shot(*model_, row, index);
-    if (!shot) return log_dropped("mute", row, index);
-    shot->muted = !shot->muted;
-    model_->sync_shared_input_shots(*shot);
-    const auto& input = rows::sound_input(*shot);
+    const Shot* found = checked_shot(*model_, row, index);
+    if (!found) return log_dropped("mute", row, index);
+    Shot shot = *found;
+    shot.muted = !shot.muted;
+    model_->update_shot(row, index, shot);
+    model_->sync_shared_input_shots(shot);
+    const auto& input = rows::sound_input(shot);
     mutes_sent_at_[input] = now_();
-    obs_->set_muted(input, shot->muted);
-    obs_->set_audio_monitor(input, monitor_type(*shot));
+    obs_->set_muted(input, shot.muted);
+    obs_->set_audio_monitor(input, monitor_type(shot));
     resolve_audio_channels();
 }
 
@@ -131,11 +134,13 @@ void AudioDesk::set_shot_audio_monitor(std::size_t row, std::size_t index, std::
 
     if (side == 0) {
         for (const auto& [shot_id, monitor] : apply) {
-            Shot* shot = model_->shot_by_id(shot_id);
-            if (!shot) continue;
-            shot->audio_monitor = monitor;
-            const bool silent = model_->monitoring_off || shot->muted;
-            obs_->set_audio_monitor(rows::sound_input(*shot), silent ? show::AudioMonitor::Off : monitor);
+            const Shot* found = model_->shot_by_id(shot_id);
+            if (!found) continue;
+            Shot shot = *found;
+            shot.audio_monitor = monitor;
+            model_->update_shot(shot);
+            const bool silent = model_->monitoring_off || shot.muted;
+            obs_->set_audio_monitor(rows::sound_input(shot), silent ? show::AudioMonitor::Off : monitor);
         }
     } else {
         preview_solo = std::pair{!switching_off, id};

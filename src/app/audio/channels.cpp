@@ -48,11 +48,6 @@ const Shot* checked_shot(const ShowModel& model, std::size_t row, std::size_t in
     return &model.layers[row].shots[index];
 }
 
-Shot* checked_shot(ShowModel& model, std::size_t row, std::size_t index) {
-    if (row >= model.layers.size() || index >= model.layers[row].shots.size()) return nullptr;
-    return &model.layers[row].shots[index];
-}
-
 LayerAudioShot layer_audio_shot(const ShowModel& model, std::size_t row) {
     LayerAudioShot answer;
     if (row >= model.layers.size()) return answer;
@@ -100,15 +95,19 @@ std::optional<ChannelSlot> channel_shot(const ShowModel& model, const LastAudioS
 }
 
 void number_audio_channels(ShowModel& model, LastAudioShots& last) {
-    auto& layers = model.layers;
+    const auto& layers = model.layers;
     std::uint64_t next = 1;
     for (const auto& layer : layers) next = std::max(next, layer.audio_rank + 1);
-    for (auto& layer : layers) {
+    std::vector<std::uint64_t> ranks;
+    for (const auto& layer : layers) {
         if (!can_carry_sound(layer))
-            layer.audio_rank = 0;
+            ranks.push_back(0);
         else if (layer.audio_rank == 0)
-            layer.audio_rank = next++;
+            ranks.push_back(next++);
+        else
+            ranks.push_back(layer.audio_rank);
     }
+    model.set_audio_ranks(ranks);
     last.resize(layers.size());
     for (std::size_t row = 0; row < layers.size(); ++row)
         if (auto chosen = layer_audio_shot(model, row).chosen()) last[row] = layers[row].shots[*chosen].id;

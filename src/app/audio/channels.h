@@ -60,6 +60,5 @@ void number_audio_channels(ShowModel& model, LastAudioShots& last);
 
 // The shot at a position, checked.
 const Shot* checked_shot(const ShowModel& model, std::size_t row, std::size_t index);
-Shot* checked_shot(ShowModel& model, std::size_t row, std::size_t index);
 
 }  // namespace app

@@ -36,14 +36,16 @@ std::vector<std::pair<std::size_t, std::size_t>> level_measured_files(ShowModel&
     if (heard.empty()) return levelled;
     for (std::size_t row = 0; row < model.layers.size(); ++row)
         for (std::size_t index = 0; index < model.layers[row].shots.size(); ++index) {
-            auto& shot = model.layers[row].shots[index];
+            const auto& shot = model.layers[row].shots[index];
             if (!file_sound_shot(shot) || shot.source_ref.empty()) continue;
             if (shot.level && shot.level->measured_for == shot.source_ref) continue;
             const auto found = heard.find(shot.source_ref);
             if (found == heard.end()) continue;
             auto fix = show::level_fix_for(shot.source_ref, found->second);
             if (!fix) continue;
-            shot.level = std::move(*fix);
+            Shot levelled_shot = shot;
+            levelled_shot.level = std::move(*fix);
+            model.update_shot(row, index, std::move(levelled_shot));
             levelled.emplace_back(row, index);
         }
     return levelled;

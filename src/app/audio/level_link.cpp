@@ -53,8 +53,9 @@ bool App::take_set_level_result(const obs::InputProbeResult& result) {
     if (!answer->level) return true;  // the run keeps its outcome for the Level row and the window
     const auto at = show_->find_shot(answer->shot);
     if (!at) return true;
-    auto& shot = show_->layers[at->first].shots[at->second];
+    app::Shot shot = show_->layers[at->first].shots[at->second];
     shot.level = *answer->level;
+    show_->update_shot(at->first, at->second, shot);
     send_shot_level(shot);
     if (from_window) {
         audio_->set_shot_volume(at->first, at->second, 1.0f);

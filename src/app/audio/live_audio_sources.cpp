@@ -14,10 +14,6 @@ const Shot* live_source_shot(const ShowModel& model, const LiveAudioSource& entr
     return entry.shot < shots.size() ? &shots[entry.shot] : nullptr;
 }
 
-Shot* live_source_shot(ShowModel& model, const LiveAudioSource& entry) {
-    return const_cast<Shot*>(live_source_shot(std::as_const(model), entry));
-}
-
 bool side_holds_solo_mute(const ShowModel& model, const std::vector<rows::Pair>& staged, const LiveAudioHold& hold) {
     return std::any_of(staged.begin(), staged.end(), [&](const rows::Pair& p) {
         const Shot& shot = model.layers[p.first].shots[p.second];
@@ -28,8 +24,9 @@ bool side_holds_solo_mute(const ShowModel& model, const std::vector<rows::Pair>&
 // Two listed shots on one OBS input are one source to OBS: they are muted and cued together.
 bool same_source(const Shot& a, const Shot& b) { return rows::sound_input(a) == rows::sound_input(b); }
 
-void set_solo_mute(ShowModel& model, AudioObsPort& obs, Shot& shot, bool muted, LiveAudioHold& hold) {
+void set_solo_mute(ShowModel& model, AudioObsPort& obs, Shot shot, bool muted, LiveAudioHold& hold) {
     shot.muted = muted;
+    model.update_shot(shot);
     model.sync_shared_input_shots(shot);
     obs.set_muted(rows::sound_input(shot), muted);
     if (muted) {
@@ -63,7 +60,7 @@ void apply_live_audio_requests(ShowModel& model, AudioObsPort& obs, const std::v
             const Shot kept = *soloed;
             for (const auto& entry : list)
                 if (entry.side == requests.solo->side)
-                    if (Shot* shot = live_source_shot(model, entry))
+                    if (const Shot* shot = live_source_shot(model, entry))
                         set_solo_mute(model, obs, *shot, !same_source(*shot, kept), hold);
         }
     if (requests.cue && !list.empty())
@@ -72,27 +69,30 @@ void apply_live_audio_requests(ShowModel& model, AudioObsPort& obs, const std::v
             const bool program = requests.cue->side == live_audio_program;
             for (const auto& entry : list) {
                 if (entry.side != requests.cue->side) continue;
-                Shot* shot = live_source_shot(model, entry);
-                if (!shot) continue;
-                shot->audio_monitor = same_source(*shot, heard) ? show::AudioMonitor::MonitorAndOutput : show::AudioMonitor::Off;
-                model.sync_shared_input_shots(*shot);
-                const bool audible_here = program && !shot->muted && !model.monitoring_off;
-                obs.set_audio_monitor(rows::sound_input(*shot), audible_here ? shot->audio_monitor : show::AudioMonitor::Off);
+                const Shot* found = live_source_shot(model, entry);
+                if (!found) continue;
+                Shot shot = *found;
+                shot.audio_monitor = same_source(shot, heard) ? show::AudioMonitor::MonitorAndOutput : show::AudioMonitor::Off;
+                model.update_shot(shot);
+                model.sync_shared_input_shots(shot);
+                const bool audible_here = program && !shot.muted && !model.monitoring_off;
+                obs.set_audio_monitor(rows::sound_input(shot), audible_here ? shot.audio_monitor : show::AudioMonitor::Off);
             }
         }
     if (requests.restore_all) {
         for (const auto& entry : list) {
-            Shot* shot = live_source_shot(model, entry);
-            if (!shot) continue;
-            shot->audio_monitor = show::AudioMonitor::MonitorAndOutput;
-            set_solo_mute(model, obs, *shot, false, hold);
+            const Shot* found = live_source_shot(model, entry);
+            if (!found) continue;
+            Shot shot = *found;
+            shot.audio_monitor = show::AudioMonitor::MonitorAndOutput;
+            set_solo_mute(model, obs, shot, false, hold);
             const bool monitored = entry.side == live_audio_program && !model.monitoring_off;
-            obs.set_audio_monitor(rows::sound_input(*shot),
+            obs.set_audio_monitor(rows::sound_input(shot),
                                   monitored ? show::AudioMonitor::MonitorAndOutput : show::AudioMonitor::Off);
         }
         // "Unmute everything": a soloed-away shot that left its scene since is not left muted.
         for (const auto& id : std::vector<ShotId>(hold.solo_muted.begin(), hold.solo_muted.end()))
-            if (Shot* shot = model.shot_by_id(id); shot && shot->muted) set_solo_mute(model, obs, *shot, false, hold);
+            if (const Shot* shot = model.shot_by_id(id); shot && shot->muted) set_solo_mute(model, obs, *shot, false, hold);
         hold = {};
     }
 }

@@ -30,11 +30,13 @@ void AudioDesk::take_input_mute(const obs::ui_event::InputMuted& report) {
     // Korvane changed the mute after this report was asked for: the button keeps the new state.
     if (auto sent = mutes_sent_at_.find(report.input); sent != mutes_sent_at_.end() && sent->second >= input_mutes_polled_at)
         return;
-    for (auto& layer : model_->layers)
-        for (auto& shot : layer.shots)
+    for (const auto& layer : model_->layers)
+        for (const auto& shot : layer.shots)
             if (rows::sound_input(shot) == report.input) {
                 if (shot.muted == report.muted) return;
-                shot.muted = report.muted;
+                Shot reported = shot;
+                reported.muted = report.muted;
+                model_->update_shot(std::move(reported));
                 resolve_audio_channels();
                 return;
             }

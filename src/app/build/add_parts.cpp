@@ -1,6 +1,7 @@
 // ADD in Build: a new part of the group being built, a lone plain shot turned into a group of
 // its own first, placeholders for a camera or a guest, and a new shot in a layout box's place.
 #include "app/build/build_desk.h"
+#include "app/show/edited_copies.h"
 #include "app/show/band_picture.h"
 #include "app/show/box_content.h"
 #include "app/show/shot_names.h"
@@ -95,7 +96,7 @@ SideTab BuildDesk::add_part_of_kind(show::SourceType kind) {
         if (model.layers[r].row == 0) {
             std::uint32_t top = 0;
             for (const auto& layer : model.layers) top = std::max(top, layer.row);
-            model.layers[r].row = top + 1;
+            app::edit_layer_copy(model, r, [&](app::Layer& layer_copy) { layer_copy.row = top + 1; });
         }
         const auto m = model.layers[r].row;
         const auto customs = model.custom_part_layers(m);
@@ -122,7 +123,7 @@ SideTab BuildDesk::add_part_of_kind(show::SourceType kind) {
         group.parts.push_back(part);
         const auto id = group.id;
         const auto name = group.name;
-        model.layout_groups.push_back(std::move(group));
+        model.add_group(std::move(group));
         ++model.added.groups;
         if (in_preview) desk_->groups.preview_row_groups[m] = id;
         if (on_program) {
@@ -230,7 +231,7 @@ void BuildDesk::set_box_wants(std::size_t row, std::size_t index, show::SourceTy
         draft_for_box(row, shot, kind);
         return;
     }
-    model.layers[row].shots[index].box_wants = kind;
+    app::edit_shot_copy(model, row, index, [&](app::Shot& shot_copy) { shot_copy.box_wants = kind; });
     model.mark_changed();
     if (kind == show::SourceType::Camera) {
         hooks_->set_side_tab(SideTab::Feeds);
@@ -288,7 +289,7 @@ void BuildDesk::add_title_backing(std::size_t row, std::size_t index, show::Bann
     // when it changed.
     model.band_sources[backing.id] = ready.source_ref;
     const auto id = backing.id;
-    model.layers[*target].shots.push_back(std::move(backing));
+    model.add_shot(*target, std::move(backing));
     model.set_group_part_shot(*target, id);
     if (model.pinned_group && model.layer_layout_part(*target)) model.restage_when_created.insert(id);
     // The backing goes just behind the title: they trade places in the stack.

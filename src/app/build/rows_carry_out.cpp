@@ -1,6 +1,7 @@
 // The rows panel's second phase: each request of the frame carried out, in a fixed order, after
 // the whole panel has been drawn. A request naming a row or shot that no longer exists is ignored.
 #include "app/audio/audio_desk.h"
+#include "app/show/edited_copies.h"
 #include "app/build/build_desk.h"
 #include "app/show/box_content.h"
 #include "app/show/group_building.h"
@@ -69,17 +70,17 @@ void BuildDesk::carry_out(RowsPanelRequests& r) {
     if (r.delete_layer && *r.delete_layer < rows()) delete_layer(*r.delete_layer);
     if (r.rename_layer && r.rename_layer->first < rows()) rename_layer(r.rename_layer->first, r.rename_layer->second);
     if (r.set_layer_group && r.set_layer_group->first < rows()) {
-        model.layers[r.set_layer_group->first].group = r.set_layer_group->second;
+        app::edit_layer_copy(model, r.set_layer_group->first, [&](app::Layer& layer_copy) { layer_copy.group = r.set_layer_group->second; });
         model.mark_changed();
     }
     if (r.set_layer_color && r.set_layer_color->first < rows()) {
-        model.layers[r.set_layer_color->first].color = r.set_layer_color->second;
+        app::edit_layer_copy(model, r.set_layer_color->first, [&](app::Layer& layer_copy) { layer_copy.color = r.set_layer_color->second; });
         model.mark_changed();
     }
     if (r.raise_layer && *r.raise_layer < rows()) {
         std::int64_t top = 0;
         for (const auto& layer : model.layers) top = std::max(top, layer.priority.value_or(0));
-        model.layers[*r.raise_layer].priority = top + 1;
+        app::edit_layer_copy(model, *r.raise_layer, [&](app::Layer& layer_copy) { layer_copy.priority = top + 1; });
         model.mark_changed();
     }
     if (r.remove_shot && valid_shot(r.remove_shot->first, r.remove_shot->second))
@@ -99,16 +100,16 @@ void BuildDesk::carry_out(RowsPanelRequests& r) {
     if (r.set_auto_advance && r.set_auto_advance->first < rows())
         set_auto_advance(r.set_auto_advance->first, r.set_auto_advance->second);
     if (r.set_advance_target && r.set_advance_target->first < rows()) {
-        model.layers[r.set_advance_target->first].auto_advance_target = r.set_advance_target->second;
+        app::edit_layer_copy(model, r.set_advance_target->first, [&](app::Layer& layer_copy) { layer_copy.auto_advance_target = r.set_advance_target->second; });
         restart_row_timer(r.set_advance_target->first);
         model.mark_changed();
     }
     if (r.set_advance_loop && r.set_advance_loop->first < rows()) {
-        model.layers[r.set_advance_loop->first].auto_advance_loop = r.set_advance_loop->second;
+        app::edit_layer_copy(model, r.set_advance_loop->first, [&](app::Layer& layer_copy) { layer_copy.auto_advance_loop = r.set_advance_loop->second; });
         model.mark_changed();
     }
     if (r.set_group_advance && r.set_group_advance->first < rows()) {
-        model.layers[r.set_group_advance->first].group_advance_secs = r.set_group_advance->second;
+        app::edit_layer_copy(model, r.set_group_advance->first, [&](app::Layer& layer_copy) { layer_copy.group_advance_secs = r.set_group_advance->second; });
         model.mark_changed();
     }
     if (r.add_name_band && valid_shot(r.add_name_band->first, r.add_name_band->second))
@@ -282,7 +283,7 @@ void BuildDesk::rename_layer(std::size_t row, const std::string& name) {
         status("A row on air keeps its name: type the new one over it.");
         return;
     }
-    model.layers[row].name = name;
+    app::edit_layer_copy(model, row, [&](app::Layer& layer_copy) { layer_copy.name = name; });
     model.mark_changed();
     if (!model.structure_start) return;
     const auto band = name_band_row(model, row);
@@ -291,7 +292,7 @@ void BuildDesk::rename_layer(std::size_t row, const std::string& name) {
         if (band_row != *band) continue;
         if (model.layers[*band].name_text() != recorded) return;
         recorded = name + " Overlay";
-        model.layers[*band].name = recorded;
+        app::edit_layer_copy(model, *band, [&](app::Layer& layer_copy) { layer_copy.name = recorded; });
         return;
     }
 }
@@ -318,7 +319,7 @@ void BuildDesk::badge_switch(std::size_t row, std::size_t index) {
 
 void BuildDesk::set_auto_advance(std::size_t row, bool on) {
     auto& model = *model_;
-    model.layers[row].auto_advance = on;
+    app::edit_layer_copy(model, row, [&](app::Layer& layer_copy) { layer_copy.auto_advance = on; });
     model.mark_changed();
     if (on) {
         for (auto& shot : model.layers[row].shots) {
@@ -334,7 +335,7 @@ void BuildDesk::set_auto_advance(std::size_t row, bool on) {
     }
     if (!model.structure_start) return;
     if (const auto band = name_band_row(model, row); band && *band < model.layers.size()) {
-        model.layers[*band].auto_advance = on;
+        app::edit_layer_copy(model, *band, [&](app::Layer& layer_copy) { layer_copy.auto_advance = on; });
         restart_row_timer(*band);
     }
 }

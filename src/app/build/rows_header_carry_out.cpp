@@ -1,5 +1,6 @@
 // The rows header's requests: a new layer, rows hidden and shown, the layout picked.
 #include "app/build/rows_header_requests.h"
+#include "app/show/edited_copies.h"
 
 #include "app/build/rows_list_rules.h"
 #include "app/guests/live_guests.h"
@@ -62,9 +63,9 @@ void hide_row(BuildDesk& build, std::size_t row, bool hidden) {
     model.mark_changed();
     if (row >= model.layers.size()) return;
     if (model.layers[row].badge) {
-        for (auto badge : model.badge_rows()) model.layers[badge].folded = hidden;
+        for (auto badge : model.badge_rows()) app::edit_layer_copy(model, badge, [&](app::Layer& layer_copy) { layer_copy.folded = hidden; });
     } else {
-        model.layers[row].folded = hidden;
+        app::edit_layer_copy(model, row, [&](app::Layer& layer_copy) { layer_copy.folded = hidden; });
     }
     if (!hidden) return;
     std::erase(state.open_rows.rows, row);

@@ -1,4 +1,5 @@
 #include "app/build/saved_layouts.h"
+#include "app/show/edited_copies.h"
 
 #include "app/build/rows_list_rules.h"
 #include "app/show/band_picture.h"
@@ -82,7 +83,7 @@ void new_group_from_layout(BuildDesk& build, const layout_shot::LayoutChoice& la
     if (model.layers[row].row == 0) {
         std::uint32_t top = 0;
         for (const auto& l : model.layers) top = std::max(top, l.row);
-        model.layers[row].row = top + 1;
+        app::edit_layer_copy(model, row, [&](app::Layer& layer_copy) { layer_copy.row = top + 1; });
     }
     const auto number = model.layers[row].row;
     const std::size_t count = std::min(layout.boxes.size(), max_group_parts);
@@ -118,7 +119,7 @@ void new_group_from_layout(BuildDesk& build, const layout_shot::LayoutChoice& la
         part.part = played->part;
         part.shot = shot.id;
         parts.push_back(part);
-        model.layers[part_row].shots.push_back(std::move(shot));
+        model.add_shot(part_row, std::move(shot));
         ++box;
     }
     const auto name = model.unique_group_name(layout.name);
@@ -134,7 +135,7 @@ void new_group_from_layout(BuildDesk& build, const layout_shot::LayoutChoice& la
         group.parts = std::move(parts);
         group.layer = row;
         id = group.id;
-        model.layout_groups.push_back(std::move(group));
+        model.add_group(std::move(group));
         ++model.added.groups;
     }
     model.ensure_custom_layers();
@@ -180,14 +181,14 @@ void make_empty_group(BuildDesk& build, std::size_t row) {
     if (model.layers[row].row == 0) {
         std::uint32_t top = 0;
         for (const auto& l : model.layers) top = std::max(top, l.row);
-        model.layers[row].row = top + 1;
+        app::edit_layer_copy(model, row, [&](app::Layer& layer_copy) { layer_copy.row = top + 1; });
     }
     LayoutGroup group;
     group.name = model.unique_group_name("Group");
     group.layer = row;
     const auto id = group.id;
     const auto name = group.name;
-    model.layout_groups.push_back(std::move(group));
+    model.add_group(std::move(group));
     ++model.added.groups;
     model.ensure_custom_layers();
     model.mark_changed();

@@ -1,4 +1,5 @@
 #include "app/cues/cue_labels.h"
+#include "app/show/edited_copies.h"
 #include "app/cues/rows_in_play.h"
 
 #include "app/guests/live_guests.h"
@@ -199,9 +200,9 @@ bool click_row_chip(OpenRows& open, const RowChipFacts& facts, std::size_t row) 
 void hide_row_chip(ShowModel& model, OpenRows& open, std::size_t row) {
     if (row >= model.layers.size()) return;
     if (model.layers[row].badge) {
-        for (auto r : badge_row_groups(model)) model.layers[r].folded = true;
+        for (auto r : badge_row_groups(model)) app::edit_layer_copy(model, r, [&](app::Layer& layer_copy) { layer_copy.folded = true; });
     } else {
-        model.layers[row].folded = true;
+        app::edit_layer_copy(model, row, [&](app::Layer& layer_copy) { layer_copy.folded = true; });
     }
     std::erase(open.rows, row);
     if (open.rows.empty()) open.all_open = true;

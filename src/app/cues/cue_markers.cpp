@@ -37,7 +37,7 @@ CueDesk::CueDesk(ShowModel& model, StagingDesk& desk, StagingObsPort& obs, CueHo
 
 std::vector<Cue>& CueDesk::active_rundown() {
     auto& model = *model_;
-    if (model.rundowns.empty()) model.rundowns.push_back(Rundown{ShotId::new_v4(), "Rundown 1", {}});
+    if (model.rundowns.empty()) model.add_rundown(Rundown{ShotId::new_v4(), "Rundown 1", {}});
     model.active_rundown = std::min(model.active_rundown, model.rundowns.size() - 1);
     return model.rundowns[model.active_rundown].cues;
 }
@@ -65,7 +65,7 @@ Cue CueDesk::empty_cue(const std::vector<Cue>& cues) const {
 void CueDesk::new_rundown() {
     auto& model = *model_;
     const bool had_rundowns = !model.rundowns.empty();
-    model.rundowns.push_back(Rundown{ShotId::new_v4(), next_rundown_name(model.rundowns), {}});
+    model.add_rundown(Rundown{ShotId::new_v4(), next_rundown_name(model.rundowns), {}});
     model.active_rundown = model.rundowns.size() - 1;
     next_cue.reset();
     if (hooks_->mode() == AppMode::Show) {

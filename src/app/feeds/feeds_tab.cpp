@@ -275,7 +275,13 @@ void app::FeedsDesk::feed_picture_status(const std::string& device, std::uint8_t
     const app::Shot* shot = shot_for_device(device);
     if (shot) {
         const auto at = context_.show().find_shot(shot->id);
-        if (at && feed_ptz_area(context_.show().layers[at->first].shots[at->second], device, name, slot)) return;
+        if (at) {
+            // The panel edits a copy of the shot, which the show takes back afterwards.
+            app::Shot edited = context_.show().layers[at->first].shots[at->second];
+            const bool shown = feed_ptz_area(edited, device, name, slot);
+            context_.show().update_shot(std::move(edited));
+            if (shown) return;
+        }
     }
     feed_camera_row(device, name);
     if (!shot) {

@@ -1,6 +1,7 @@
 // The Feeds tab while building: the Feeds table, the placeholder line of a camera place, and the
 // pick that puts a listed feed into the selected place.
 #include "app/feeds/feeds_desk.h"
+#include "app/show/edited_copies.h"
 
 #include "app/desk_context.h"
 #include "app/build/build_desk.h"
@@ -50,7 +51,7 @@ void app::FeedsDesk::feeds_table_view() {
     app::ui::separator(6);
 
     const auto& sel = show.selection;
-    app::Shot* shot = nullptr;
+    const app::Shot* shot = nullptr;
     if (sel.is_shot() && sel.row < show.layers.size() && sel.shot < show.layers[sel.row].shots.size())
         shot = &show.layers[sel.row].shots[sel.shot];
     std::optional<show::SourceType> kind;
@@ -117,12 +118,14 @@ bool app::FeedsDesk::use_feed(const std::string& name, const std::string& value)
     }
     const auto& sel = show.selection;
     if (sel.is_shot() && sel.row < show.layers.size() && sel.shot < show.layers[sel.row].shots.size()) {
-        auto& shot = show.layers[sel.row].shots[sel.shot];
+        const auto& shot = show.layers[sel.row].shots[sel.shot];
         if (shot.box_wants == show::SourceType::Camera ||
             (!shot.box_wants && shot.source_type == show::SourceType::Camera && !shot.stage_of))
             return show.set_slot_source(sel.row, sel.shot, show::SourceType::Camera, value, name).first;
-        shot.source_ref = value;
-        shot.name = name;
+        app::edit_shot_copy(show, sel.row, sel.shot, [&](app::Shot& edited) {
+            edited.source_ref = value;
+            edited.name = name;
+        });
         show.mark_changed();
         return true;
     }

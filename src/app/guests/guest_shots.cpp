@@ -113,7 +113,7 @@ void App::empty_guest_boxes(const std::string& stream_id) {
         show.obs().create_shot(show.shot_for_obs(box), std::nullopt);
         show.point_at(old.id, box.id);
         const auto box_id = box.id;
-        show.layers[at->first].shots.push_back(std::move(box));
+        show.add_shot(at->first, std::move(box));
 
         const bool in_preview = show.is_in_preview(old.id);
         if (show.is_on_air(old.id)) {

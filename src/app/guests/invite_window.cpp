@@ -125,7 +125,7 @@ bool App::put_join_card_on_screen(const std::string& link) {
     card.refresh_input_names();
     model.obs().create_shot(model.shot_for_obs(card), std::nullopt);
     const auto id = card.id;
-    model.layers[row].shots.push_back(std::move(card));
+    model.add_shot(row, std::move(card));
     model.stage_when_created.insert(id);
     model.selection = app::BuildSelection::of_shot(row, model.layers[row].shots.size() - 1);
     model.mark_changed();

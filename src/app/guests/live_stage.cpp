@@ -162,7 +162,7 @@ std::optional<app::ShotId> App::put_guest_on_stage(const std::string& stream_id)
         show.share_input_with_same_source(shot);
         show.obs().create_shot(show.shot_for_obs(shot), std::nullopt);
         slots[slot] = shot.id;
-        show.layers[row].shots.push_back(std::move(shot));
+        show.add_shot(row, std::move(shot));
         show.mark_changed();
     }
 
@@ -191,7 +191,7 @@ std::optional<app::ShotId> App::put_guest_on_stage(const std::string& stream_id)
         group.name = show.unique_group_name(guest.label);
         group.layer = stage_row;
         chosen = group.id;
-        show.layout_groups.push_back(std::move(group));
+        show.add_group(std::move(group));
         show.mark_changed();
     }
 

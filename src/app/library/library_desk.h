@@ -146,7 +146,7 @@ public:
     // The Library's highlight follows the selected shot's file.
     void sync_library_highlight();
     // The selected shot of this type when a picked picture may go into it now.
-    Shot* shot_for_picked_picture(const std::filesystem::path& path, show::SourceType type);
+    const Shot* shot_for_picked_picture(const std::filesystem::path& path, show::SourceType type);
     // A picture picked in the Library for the selected lower third (and the name bands selected
     // with it), or for the backing of the selected title; false: the first took nothing.
     bool use_file_in_selected_shot(const std::filesystem::path& path);

@@ -157,7 +157,7 @@ void LibraryDesk::set_shot_media(std::size_t row, std::size_t index, const std::
         return;
     }
     if (row >= show.layers.size() || index >= show.layers[row].shots.size()) return;
-    app::Shot& shot = show.layers[row].shots[index];
+    app::Shot shot = show.layers[row].shots[index];
     const std::string before = shot.name;
     const bool follows = name_follows_file(shot, *library_);
     const std::string new_name = library_->display_name(path);
@@ -168,6 +168,7 @@ void LibraryDesk::set_shot_media(std::size_t row, std::size_t index, const std::
     shot.crop = {};
     shot.crop_selection = {};
     if (follows) shot.name = new_name;
+    show.update_shot(row, index, shot);
     show.apply_shot_change(shot, true);
     show.selection = app::BuildSelection::of_shot(row, index);
     context_->say(fmt::format("{} now plays {}", before, new_name));
@@ -182,11 +183,14 @@ void LibraryDesk::rename_media(const std::filesystem::path& path, const std::str
     auto uses_file = [&](const app::Shot& shot) {
         return shot.source_ref == text || (shot.original_source_ref && *shot.original_source_ref == text);
     };
-    for (auto& layer : context_->show().layers)
-        for (auto& shot : layer.shots)
-            if (uses_file(shot) && shot.name == renamed->old_name) {
+    auto& show = context_->show();
+    for (std::size_t row = 0; row < show.layers.size(); ++row)
+        for (std::size_t index = 0; index < show.layers[row].shots.size(); ++index)
+            if (const auto& found = show.layers[row].shots[index]; uses_file(found) && found.name == renamed->old_name) {
+                app::Shot shot = found;
                 shot.name = renamed->new_name;
-                context_->show().apply_shot_change(shot, false);
+                show.update_shot(row, index, shot);
+                show.apply_shot_change(shot, false);
             }
     if (auto& draft = context_->show().shot_draft; draft && uses_file(draft->shot) &&
                                          (draft->shot.name.empty() || draft->shot.name == renamed->old_name))
@@ -223,7 +227,7 @@ void LibraryDesk::library_item_actions(const LibraryAction& requested) {
         else
             set_shot_media(show.selection.row, show.selection.shot, path.string());
     };
-    auto selected_shot = [&]() -> app::Shot* {
+    auto selected_shot = [&]() -> const app::Shot* {
         const auto& sel = show.selection;
         if (!sel.is_shot() || sel.row >= show.layers.size() || sel.shot >= show.layers[sel.row].shots.size()) return nullptr;
         return &show.layers[sel.row].shots[sel.shot];
@@ -257,7 +261,7 @@ void LibraryDesk::library_item_actions(const LibraryAction& requested) {
                 if (slide_for_draft(act.path)) return hooks_->add_library_slides({act.path});
             }
             if constexpr (std::is_same_v<A, action::UseInShot>) {
-                app::Shot* shot = selected_shot();
+                const app::Shot* shot = selected_shot();
                 if (show.shot_draft) {
                     show.attach_file_to_shot(app::FileTarget::draft(), act.path.string());
                 } else if (!shot) {
@@ -273,7 +277,7 @@ void LibraryDesk::library_item_actions(const LibraryAction& requested) {
             } else if constexpr (std::is_same_v<A, action::Use>) {
                 if (show.shot_draft) {
                     show.attach_file_to_shot(app::FileTarget::draft(), act.path.string());
-                } else if (app::Shot* shot = selected_shot()) {
+                } else if (const app::Shot* shot = selected_shot()) {
                     if (shot->box_label) context_->show().services().assign_box_content(show.selection.row, show.selection.shot, act.path.string());
                     else put_into_selected(act.path);
                 }

@@ -41,20 +41,25 @@ std::map<std::filesystem::path, Usage> library_usage(const ShowModel& show) {
     return usage;
 }
 
-bool LibraryUsageCache::inputs_match(const ShowModel& show) const {
+bool LibraryUsageCache::inputs_match(const ShowModel& show) {
     if (!inputs_) return false;
-    const Inputs& kept = *inputs_;
-    // The small parts first; the rows last, as they hold nearly all of the show.
-    return kept.active_rundown == show.active_rundown && kept.program == show.program.rows &&
-           kept.preview == show.preview.rows && kept.layout_groups == show.layout_groups &&
-           kept.rundowns == show.rundowns && kept.layers == show.layers;
+    Inputs& kept = *inputs_;
+    if (kept.active_rundown != show.active_rundown || kept.program != show.program.rows ||
+        kept.preview != show.preview.rows)
+        return false;
+    // The rows hold nearly all of the show: compared only when the model says they changed.
+    if (kept.revision == show.revision()) return true;
+    if (kept.layout_groups != show.layout_groups || kept.rundowns != show.rundowns || kept.layers != show.layers)
+        return false;
+    kept.revision = show.revision();
+    return true;
 }
 
 const LibraryUsageCache::Usage& LibraryUsageCache::get(const ShowModel& show) {
     if (inputs_match(show)) return usage_;
     usage_ = library_usage(show);
     fingerprint_ = usage_fingerprint(usage_, nullptr);
-    inputs_ = Inputs{show.layers,         show.layout_groups, show.rundowns,
+    inputs_ = Inputs{show.layers,         show.layout_groups, show.rundowns,    show.revision(),
                      show.active_rundown, show.program.rows,  show.preview.rows};
     ++made_;
     return usage_;

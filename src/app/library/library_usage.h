@@ -22,7 +22,8 @@ std::map<std::filesystem::path, library_table::Usage> library_usage(const ShowMo
 // The usage kept between frames with a copy of everything it is made from (the rows and their
 // shots, the groups, the rundowns and the one in view, what Preview and Program hold), and made
 // again only when the show no longer equals that copy. An edit, a cue change or a take all change
-// the usage without having to say so, so what is drawn is never out of date.
+// the usage without having to say so, so what is drawn is never out of date. The rows, groups and
+// rundowns are compared with the copy only when the model's revision moved since.
 class LibraryUsageCache {
 public:
     using Usage = std::map<std::filesystem::path, library_table::Usage>;
@@ -37,11 +38,12 @@ private:
         std::vector<Layer> layers;
         std::vector<LayoutGroup> layout_groups;
         std::vector<Rundown> rundowns;
+        std::uint64_t revision = 0;  // the model's revision the three above were last seen equal at
         std::size_t active_rundown = 0;
         std::vector<std::optional<ShotId>> program;  // what each row holds on Program
         std::vector<std::optional<ShotId>> preview;
     };
-    bool inputs_match(const ShowModel& show) const;
+    bool inputs_match(const ShowModel& show);
     std::optional<Inputs> inputs_;
     Usage usage_;
     std::uint64_t fingerprint_ = 0;

@@ -34,7 +34,7 @@ namespace fs = std::filesystem;
 // time's frame, which is not decoded yet.
 constexpr float frame_reach = 0.25f;
 
-app::Shot* trim_target_shot(app::ShowModel& show, const app::FileTarget& target) {
+const app::Shot* trim_target_shot(const app::ShowModel& show, const app::FileTarget& target) {
     if (target.kind == app::FileTarget::Kind::Draft && show.shot_draft) return &show.shot_draft->shot;
     if (target.kind == app::FileTarget::Kind::Shot && target.row < show.layers.size() &&
         target.shot < show.layers[target.row].shots.size())
@@ -243,8 +243,12 @@ void LibraryDesk::apply_trim_result(const app::TrimOutcome& outcome) {
     if (outcome.failed) context_->set_status("ffmpeg trim failed, using metadata trim instead", false);
     auto& show = context_->show();
     const bool draft = outcome.target.kind == app::FileTarget::Kind::Draft;
-    if (app::Shot* shot = trim_target_shot(show, outcome.target)) {
-        app::apply_trim_outcome(*shot, outcome, draft);
+    if (const app::Shot* target = trim_target_shot(show, outcome.target)) {
+        app::Shot trimmed = *target;
+        app::apply_trim_outcome(trimmed, outcome, draft);
+        if (draft) show.shot_draft->shot = trimmed;
+        else show.update_shot(outcome.target.row, outcome.target.shot, trimmed);
+        const app::Shot* shot = &trimmed;
         if (!draft) show.apply_shot_change(*shot, true);
         context_->say(fmt::format("{} now plays {} from {}{}", shot->name.empty() ? outcome.display_name : shot->name,
                         fs::path(shot->source_ref).filename().string(), app::format_time(shot->time_in),

@@ -1,6 +1,7 @@
 // A file picked in the Library reaching shots without a further click: the draft waiting for its
 // first file, the selected lower third with the name bands selected with it, a title's backing.
 #include "app/library/library_desk.h"
+#include "app/show/edited_copies.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/show/show_model.h"
 
@@ -53,14 +54,14 @@ std::optional<std::string> LibraryDesk::why_shot_refuses(std::size_t row, std::s
     return app::box_content_refusal(context_->show().layers, row, shot, kind);
 }
 
-app::Shot* LibraryDesk::shot_for_picked_picture(const std::filesystem::path& path, SourceType type) {
+const app::Shot* LibraryDesk::shot_for_picked_picture(const std::filesystem::path& path, SourceType type) {
     auto& show = context_->show();
     // A guided tour made for other screens keeps the selection as its steps expect it.
     if (hooks_->tour_keeps_selection()) return nullptr;
     if (media::media_kind_of(path) != media::MediaKind::Picture || show.shot_draft) return nullptr;
     const auto& sel = show.selection;
     if (!sel.is_shot() || sel.row >= show.layers.size() || sel.shot >= show.layers[sel.row].shots.size()) return nullptr;
-    app::Shot& shot = show.layers[sel.row].shots[sel.shot];
+    const app::Shot& shot = show.layers[sel.row].shots[sel.shot];
     if (shot.source_type != type || show.program.holds(shot.id)) return nullptr;
     return &shot;
 }
@@ -92,16 +93,15 @@ std::vector<std::pair<std::size_t, std::size_t>> LibraryDesk::name_bands_of_sele
 }
 
 bool LibraryDesk::use_file_in_selected_shot(const std::filesystem::path& path) {
-    app::Shot* band = shot_for_picked_picture(path, SourceType::LowerThird);
+    const app::Shot* band = shot_for_picked_picture(path, SourceType::LowerThird);
     if (!band) return false;
     auto& show = context_->show();
     const auto place = show.selection;
     const auto id = band->id;
     set_shot_media(place.row, place.shot, path.string());
     for (auto [row, index] : name_bands_of_selection(id)) {
-        auto& other = show.layers[row].shots[index];
-        if (show.program.holds(other.id)) continue;
-        other.banner.bg = show::BannerBg::Graphic;
+        if (show.program.holds(show.layers[row].shots[index].id)) continue;
+        app::edit_shot_copy(show, row, index, [](app::Shot& other) { other.banner.bg = show::BannerBg::Graphic; });
         set_shot_media(row, index, path.string());
     }
     show.selection = place;
@@ -111,15 +111,14 @@ bool LibraryDesk::use_file_in_selected_shot(const std::filesystem::path& path) {
 }
 
 void LibraryDesk::use_file_in_linked_shots(const std::filesystem::path& path) {
-    app::Shot* title = shot_for_picked_picture(path, SourceType::Title);
+    const app::Shot* title = shot_for_picked_picture(path, SourceType::Title);
     if (!title) return;
     auto& show = context_->show();
     const auto place = show.selection;
     const auto backing = show.backing_shot_of(title->id);
     if (!backing) return;
-    auto& shot = show.layers[backing->first].shots[backing->second];
-    if (show.program.holds(shot.id)) return;
-    shot.banner.bg = show::BannerBg::Graphic;
+    if (show.program.holds(show.layers[backing->first].shots[backing->second].id)) return;
+    app::edit_shot_copy(show, backing->first, backing->second, [](app::Shot& shot) { shot.banner.bg = show::BannerBg::Graphic; });
     set_shot_media(backing->first, backing->second, path.string());
     show.selection = place;
     hooks_->drop_library_pick();

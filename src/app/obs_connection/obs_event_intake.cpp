@@ -113,7 +113,11 @@ void App::apply_obs_event(obs::UiEvent& event) {
     // Cameras an earlier run left live on Program: the open show's shots of those devices use them.
     if (auto e = std::get_if<ui_event::AdoptedCameraInputs>(&event)) {
         facts_.camera_inputs = e->pairs;
-        if (show_file_desk().show_name()) app::adopt_camera_inputs(show_->layers, facts_.camera_inputs);
+        if (show_file_desk().show_name()) {
+            auto rows = show_->layers;
+            app::adopt_camera_inputs(rows, facts_.camera_inputs);
+            show_->update_layers(std::move(rows));
+        }
     }
     if (take_staging_event(event)) return;
     if (audio_->take_event(event)) return;

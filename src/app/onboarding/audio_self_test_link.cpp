@@ -4,6 +4,7 @@
 // again, found by its shot's identity: at its end, when the window closes, and after a lost
 // connection once OBS is back. The "🔍 Preview Audio" tab draws it.
 #include "app/app.h"
+#include "app/show/edited_copies.h"
 
 #include "app/monitors/monitor_feeds.h"
 #include "app/onboarding/audio_self_test.h"
@@ -43,7 +44,7 @@ void App::start_audio_self_test() {
     auto& model = *show_;
     model.push_layer();
     const std::size_t row = model.layers.size() - 1;
-    model.layers[row].name = app::self_test_texts::layer_name;
+    app::edit_layer_copy(model, row, [&](app::Layer& layer_copy) { layer_copy.name = app::self_test_texts::layer_name; });
     auto shot = app::Shot::make(app::self_test_texts::shot_name, show::SourceType::Audio, tone->string());
     shot.id = shot::fresh_id(model.all_shot_ids());
     shot.refresh_input_names();
@@ -54,7 +55,7 @@ void App::start_audio_self_test() {
     test.test_layer = row;
     test.test_shot = shot.id;
     test.test_input = app::rows::sound_input(shot);
-    model.layers[row].shots.push_back(std::move(shot));
+    model.add_shot(row, std::move(shot));
     model.mark_changed();
     diagnostics::log(fmt::format("Audio self-test started on layer {} with the input '{}'", row + 1, test.test_input));
     state.self_test = std::move(test);

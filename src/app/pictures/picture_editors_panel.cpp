@@ -1,6 +1,7 @@
 // The side panel of the selected shot: its Properties, and the PiP tab where its box (and the
 // boxes around it) are placed, cropped and masked by hand.
 #include "app/app.h"
+#include "app/show/edited_copies.h"
 #include "app/feeds/feeds_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/build/properties_tabs_link.h"
@@ -195,7 +196,7 @@ void App::draw_picture_editors() {
         }
     }
     const auto& sel = show.selection;
-    app::Shot* shot = nullptr;
+    const app::Shot* shot = nullptr;
     if (sel.is_shot() && sel.row < show.layers.size() && sel.shot < show.layers[sel.row].shots.size())
         shot = &show.layers[sel.row].shots[sel.shot];
     const bool cue_build_panel = mode_ == app::AppMode::Build;
@@ -380,9 +381,12 @@ void App::side_tab_body() {
 void App::shot_editors_body() {
     auto& show = *show_;
     const auto& sel = show.selection;
-    app::Shot* shot = nullptr;
+    // The panel edits a copy of the selected shot, handed back to the show once it is drawn.
+    std::optional<app::Shot> edited;
     if (sel.is_shot() && sel.row < show.layers.size() && sel.shot < show.layers[sel.row].shots.size())
-        shot = &show.layers[sel.row].shots[sel.shot];
+        edited = show.layers[sel.row].shots[sel.shot];
+    const std::optional<app::Shot> copied = edited;
+    app::Shot* shot = edited ? &*edited : nullptr;
     const bool cue_build_panel = mode_ == app::AppMode::Build;
     using Tab = app::PictureEditors::Tab;
     const auto canvas = show.obs().canvas_size();
@@ -410,6 +414,7 @@ void App::shot_editors_body() {
         auto& words = build_area_->cue_panel.words_field;
         words = 0;
         app::ui::shot_properties_panel(editors_.properties, *shot, facts, requests, bodies);
+        app::hand_back_shot(show, sel.row, sel.shot, *copied, *shot);
         // The same commit rule as Build's: once no pointer is held and no other field has the focus.
         if (app::ui::shot_changed_since_snapshot(*shot, before)) editors_.commits.dirty = true;
         const ImGuiID active = ImGui::GetActiveID();

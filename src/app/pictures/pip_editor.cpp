@@ -1,4 +1,5 @@
 #include "app/pictures/pip_editor.h"
+#include "app/show/edited_copies.h"
 
 #include "app/show/group_building.h"
 #include "app/show/row_queries.h"
@@ -59,9 +60,9 @@ bool keeps_own_place(const PictureItem& item, const Shot& shot) {
     return item.place_locked || item.keeps_placement || shot.band_of.has_value();
 }
 
-Shot* target_shot(ShowModel& show, const ItemTarget& target) {
+const Shot* target_shot(const ShowModel& show, const ItemTarget& target) {
     if (target.tag != ItemTarget::Tag::OneShot || target.layer >= show.layers.size()) return nullptr;
-    auto& shots = show.layers[target.layer].shots;
+    const auto& shots = show.layers[target.layer].shots;
     return target.shot < shots.size() ? &shots[target.shot] : nullptr;
 }
 
@@ -377,10 +378,13 @@ bool pip_overlay_rules(PipDesk& desk, ShowModel& show, const PipPointer& pointer
     // Live push of the dragged shot.
     if (pointer.down && picture.pressed_in_editor && selected &&
         (!desk.last_live_push || now - *desk.last_live_push >= 100ms))
-        if (Shot* shot = target_shot(show, selected->target)) {
+        if (const Shot* found = target_shot(show, selected->target)) {
+            Shot edited = *found;
+            Shot* shot = &edited;
             const auto before = shot->geometry_key();
             if (!keeps_own_place(*selected, *shot)) shot->placement = placed_by_hand(selected->rect);
             write_look(*selected, *shot);
+            show.update_shot(selected->target.layer, selected->target.shot, edited);
             if (shot->geometry_key() != before) {
                 show.apply_shot_change(*shot, true);
                 desk.last_live_push = now;
@@ -411,8 +415,9 @@ void commit_pip_picture(PipDesk& desk, ShowModel& show, bool overlay) {
     desk.picture.reset();
     for (const auto& item : picture.items)
         if (item.keeps_placement && item.band_rect_changed && item.shot_id)
-            if (Shot* band = show.shot_by_id(*item.shot_id))
-                band->banner_band = show::Quad{item.band_rect.x, item.band_rect.y, item.band_rect.w, item.band_rect.h};
+            edit_shot_copy(show, *item.shot_id, [&](Shot& band) {
+                band.banner_band = show::Quad{item.band_rect.x, item.band_rect.y, item.band_rect.w, item.band_rect.h};
+            });
 
     struct QueuedTitle {
         std::size_t item;
@@ -424,8 +429,10 @@ void commit_pip_picture(PipDesk& desk, ShowModel& show, bool overlay) {
         const auto& r = item.rect;
         switch (item.target.tag) {
             case ItemTarget::Tag::OneShot: {
-                Shot* shot = target_shot(show, item.target);
-                if (!shot) break;
+                const Shot* found = target_shot(show, item.target);
+                if (!found) break;
+                Shot edited = *found;
+                Shot* shot = &edited;
                 if (!keeps_own_place(item, *shot)) shot->placement = placed_by_hand(r);
                 if (item.own_size && !item.place_locked && shot->source_type == show::SourceType::Title) {
                     const float w = std::clamp(r.w, 0.01f, 1.0f);
@@ -439,6 +446,7 @@ void commit_pip_picture(PipDesk& desk, ShowModel& show, bool overlay) {
                     shot->placement = show::Placement::Custom{r.x + r.w / 2 - 0.5f, r.y + r.h / 2 - 0.5f, 1, 1};
                 }
                 write_look(item, *shot);
+                show.update_shot(item.target.layer, item.target.shot, edited);
                 show.apply_shot_change(*shot, true);
                 break;
             }
@@ -455,7 +463,7 @@ void commit_pip_picture(PipDesk& desk, ShowModel& show, bool overlay) {
             }
             case ItemTarget::Tag::WholeLayer: {
                 if (item.target.layer >= show.layers.size()) break;
-                auto& layer = show.layers[item.target.layer];
+                Layer layer = show.layers[item.target.layer];
                 layer.default_placement = placed_by_hand(r);
                 for (auto& shot : layer.shots) {
                     shot.placement = placed_by_hand(r);
@@ -464,6 +472,7 @@ void commit_pip_picture(PipDesk& desk, ShowModel& show, bool overlay) {
                         shot.mask_fit = item.mask_fit;
                     }
                 }
+                show.update_layer(item.target.layer, layer);
                 for (const auto& shot : layer.shots) show.apply_shot_change(shot, true);
                 show.place_person_name_bands(item.target.layer, placed_by_hand(r), true);
                 break;

@@ -1,23 +1,18 @@
 #include "app/pictures/portrait_edit_apply.h"
+#include "app/show/edited_copies.h"
 
 namespace app {
 namespace {
-
-Shot* shot_with(ShowModel& show, const ShotId& id) {
-    for (auto& layer : show.layers)
-        for (auto& shot : layer.shots)
-            if (shot.id == id) return &shot;
-    return nullptr;
-}
 
 // Calls `change` with the target's portrait fields, shot or part, when it is found.
 template <typename Change>
 void with_target(ShowModel& show, const std::optional<ShotId>& group, const PortraitTarget& target, Change change) {
     if (target.tag == PortraitTarget::Tag::Shot) {
-        if (auto* shot = shot_with(show, target.shot)) change(shot->portrait, shot->portrait_gap, shot->portrait_pan);
-    } else if (target.tag == PortraitTarget::Tag::Part) {
-        if (auto* part = build_group_part(show, group, target.part))
-            change(part->portrait, part->portrait_gap, part->portrait_pan);
+        edit_shot_copy(show, target.shot, [&](Shot& shot) { change(shot.portrait, shot.portrait_gap, shot.portrait_pan); });
+    } else if (target.tag == PortraitTarget::Tag::Part && group) {
+        edit_group_copy(show, *group, [&](LayoutGroup& edited) {
+            if (auto* part = build_group_part(edited, target.part)) change(part->portrait, part->portrait_gap, part->portrait_pan);
+        });
     }
 }
 
@@ -29,14 +24,9 @@ std::optional<ShotId> build_layout_group(const ShowModel& show, const GroupStagi
     return focused_layout_group(show, groups);
 }
 
-GroupPart* build_group_part(ShowModel& show, const std::optional<ShotId>& group, const show::LayoutPart& part) {
-    if (!group) return nullptr;
-    for (auto& g : show.layout_groups) {
-        if (g.id != *group) continue;
-        for (auto& p : g.parts)
-            if (p.part == part) return &p;
-        return nullptr;
-    }
+GroupPart* build_group_part(LayoutGroup& group, const show::LayoutPart& part) {
+    for (auto& p : group.parts)
+        if (p.part == part) return &p;
     return nullptr;
 }
 

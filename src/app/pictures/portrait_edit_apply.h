@@ -12,8 +12,8 @@ namespace app {
 // The Build's layout group: the pinned one, none for a lone shot on a plain row, else the focused one.
 std::optional<ShotId> build_layout_group(const ShowModel& show, const GroupStagingState& groups);
 
-// The part of the group `group` of the kind (and number) asked; none without the group or part.
-GroupPart* build_group_part(ShowModel& show, const std::optional<ShotId>& group, const show::LayoutPart& part);
+// The group's part of the kind (and number) asked; none when the group has no such part.
+GroupPart* build_group_part(LayoutGroup& group, const show::LayoutPart& part);
 
 // Applies the place, then the gap, then the pan, each finding its target anew; a target that is
 // not found is left alone. Answers whether the edit held any of the three.

@@ -1,6 +1,7 @@
 // The portrait refresh of a frame: when each side's plan is made and sent, when the portrait
 // scenes go, and each side's plan from the show's tiles.
 #include "app/pictures/portrait_refresh.h"
+#include "app/show/edited_copies.h"
 
 #include "app/show/obs_port.h"
 #include "app/show/show_model.h"
@@ -60,16 +61,16 @@ void portrait_synced(PortraitRefresh& refresh, bool side, std::uint64_t build, b
 // Guest or numbered Custom part by its number too) and its order of parts.
 void apply_placements(ShowModel& model, const ShotId& group_id, const GroupGeometry& geometry) {
     for (const auto& [id, placement] : geometry.placements)
-        if (Shot* shot = model.shot_by_id(id)) shot->placement = placement;
-    auto* group = model.group_by_id(group_id);
-    if (!group) return;
-    for (const auto& [part, box] : geometry.boxes)
-        for (auto& held : group->parts)
-            if (held.part == part) {
-                held.placement = box;
-                break;
-            }
-    group->order = geometry.order;
+        edit_shot_copy(model, id, [&](Shot& shot) { shot.placement = placement; });
+    edit_group_copy(model, group_id, [&](LayoutGroup& group) {
+        for (const auto& [part, box] : geometry.boxes)
+            for (auto& held : group.parts)
+                if (held.part == part) {
+                    held.placement = box;
+                    break;
+                }
+        group.order = geometry.order;
+    });
 }
 
 PortraitPlan portrait_picture_plan(ShowModel& model, const GroupStagingState& groups, const TileSources& sources,

@@ -71,8 +71,11 @@ std::string cut_part_name(const std::string& name) {
 
 bool edit_selected_parts(ShowModel& show, std::optional<PickedPart>& picked, const TallPartEdit& edit) {
     const auto id = show.selected_group();
-    LayoutGroup* group = id ? show.group_by_id(*id) : nullptr;
-    return std::visit(
+    // The edits go to a copy of the group, handed back to the show afterwards.
+    std::optional<LayoutGroup> edited;
+    if (const LayoutGroup* found = id ? show.group_by_id(*id) : nullptr) edited = *found;
+    LayoutGroup* group = edited ? &*edited : nullptr;
+    const bool result = std::visit(
         [&](const auto& e) -> bool {
             using T = std::decay_t<decltype(e)>;
             if constexpr (std::is_same_v<T, TallPartEdit::SetNewPartsInPortrait>) {
@@ -99,6 +102,8 @@ bool edit_selected_parts(ShowModel& show, std::optional<PickedPart>& picked, con
             return false;
         },
         edit.value);
+    if (edited) show.update_group(std::move(*edited));
+    return result;
 }
 
 }  // namespace app

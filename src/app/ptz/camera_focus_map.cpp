@@ -2,6 +2,7 @@
 // kept with the slot (or, in Build, until the slot's next Save), and the JPEG stills of the
 // camera a panel shows.
 #include "app/ptz/camera_moves.h"
+#include "app/show/edited_copies.h"
 
 #include "base/unicode_text.h"
 #include "ptz/camera_id.h"
@@ -81,10 +82,12 @@ void CameraMoves::focus_map_done(FocusMapResult result) {
     if (const Shot* shot = model_->shot_by_id(result.shot)) {
         // The map is the camera's: every shot of the same camera keeps it for the slot.
         const std::string device(unicode_text::trim(shot->source_ref));
-        for (auto& layer : model_->layers)
-            for (auto& other : layer.shots)
+        for (std::size_t r = 0; r < model_->layers.size(); ++r)
+            for (std::size_t i = 0; i < model_->layers[r].shots.size(); ++i) {
+                const Shot& other = model_->layers[r].shots[i];
                 if (other.source_type == show::SourceType::Camera && unicode_text::trim(other.source_ref) == device)
-                    other.ptz_focus_map[result.slot] = result.map;
+                    edit_shot_copy(*model_, r, i, [&](Shot& copy) { copy.ptz_focus_map[result.slot] = result.map; });
+            }
         model_->mark_changed();
     }
     status(fmt::format("Focus map for {}: {}. Kept with it.", label, result.summary));

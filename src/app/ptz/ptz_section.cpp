@@ -2,6 +2,7 @@
 // its last aim and lens, the open cue's slot, the pictures), and what the PTZ desk does with the
 // panel's report: the camera's moves, lens and focus map, this cue's slot, the shot's zoom.
 #include "app/ptz/ptz_desk.h"
+#include "app/show/edited_copies.h"
 
 #include "app/cues/cue_desk.h"
 #include "app/desk_context.h"
@@ -221,10 +222,12 @@ void app::PtzDesk::apply_ptz_panel_actions(const app::PtzPanelReport& report, ap
     // The slots are the camera's: every shot of it keeps what the panel changed.
     if (slots_changed) {
         const auto after = SlotSettings::of(shot);
-        for (auto& layer : context_.show().layers)
-            for (auto& other : layer.shots)
+        for (std::size_t r = 0; r < context_.show().layers.size(); ++r)
+            for (std::size_t i = 0; i < context_.show().layers[r].shots.size(); ++i) {
+                const auto& other = context_.show().layers[r].shots[i];
                 if (other.id != id && other.source_type == show::SourceType::Camera && device_of(other) == device)
-                    after.put_into(other);
+                    app::edit_shot_copy(context_.show(), r, i, [&](app::Shot& copy) { after.put_into(copy); });
+            }
         context_.show().mark_changed();
     }
     if (report.saved) context_.say(fmt::format("{}: kept as {}.", shot.name, app::ptz_preset_label(shot.ptz_names, *report.saved)));
@@ -244,10 +247,16 @@ void app::PtzDesk::apply_ptz_panel_actions(const app::PtzPanelReport& report, ap
     if (report.keep_focus_map) {
         const auto slot = *report.keep_focus_map;
         if (auto& pending = moves.pending_focus_map; pending && pending->shot == id && pending->slot == slot) {
-            for (auto& layer : context_.show().layers)
-                for (auto& other : layer.shots)
+            for (std::size_t r = 0; r < context_.show().layers.size(); ++r)
+                for (std::size_t i = 0; i < context_.show().layers[r].shots.size(); ++i) {
+                    const auto& other = context_.show().layers[r].shots[i];
                     if (other.source_type == show::SourceType::Camera && device_of(other) == device)
-                        other.ptz_focus_map[slot] = pending->map;
+                        app::edit_shot_copy(context_.show(), r, i,
+                                            [&](app::Shot& copy) { copy.ptz_focus_map[slot] = pending->map; });
+                }
+            // The panel's own copy of the shot too, which its caller hands back to the show.
+            if (shot.source_type == show::SourceType::Camera && device_of(shot) == device)
+                shot.ptz_focus_map[slot] = pending->map;
             pending.reset();
             context_.show().mark_changed();
         }

@@ -2,16 +2,37 @@
 // replacement. A change that leaves everything as it was keeps the revision.
 #include "app/show/show_model.h"
 
+#include <atomic>
+
 namespace app {
+
+std::uint64_t ShowModel::next_revision() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
 
 void ShowModel::update_shot(std::size_t row, std::size_t index, Shot shot) {
     if (row >= layers_.size() || index >= layers_[row].shots.size() || layers_[row].shots[index] == shot) return;
     edit_layers()[row].shots[index] = std::move(shot);
 }
 
+void ShowModel::update_shot(Shot shot) {
+    if (const auto at = find_shot(shot.id)) update_shot(at->first, at->second, std::move(shot));
+}
+
+void ShowModel::set_audio_ranks(const std::vector<std::uint64_t>& ranks) {
+    for (std::size_t row = 0; row < layers_.size() && row < ranks.size(); ++row)
+        if (layers_[row].audio_rank != ranks[row]) edit_layers()[row].audio_rank = ranks[row];
+}
+
 void ShowModel::update_layer(std::size_t row, Layer layer) {
     if (row >= layers_.size() || layers_[row] == layer) return;
     edit_layers()[row] = std::move(layer);
+}
+
+void ShowModel::update_layers(std::vector<Layer> rows) {
+    if (rows.size() != layers_.size() || rows == layers_) return;
+    edit_layers() = std::move(rows);
 }
 
 std::size_t ShowModel::add_shot(std::size_t row, Shot shot) {

@@ -241,7 +241,9 @@ class ShowModel {
     std::vector<Layer> layers_;
     std::vector<LayoutGroup> layout_groups_;
     std::vector<Rundown> rundowns_;
-    std::uint64_t revision_ = 0;
+    // Drawn from one count for all models, so equal revisions mean the same model unchanged.
+    std::uint64_t revision_ = next_revision();
+    static std::uint64_t next_revision();
 
 public:
     ShowModel(ShotObsPort& obs, ShowServices& services);
@@ -323,7 +325,13 @@ public:
     // ---- changing the content (each moves the revision, unless it changes nothing) ------
     // A shot or a row replaced by an edited copy; a position that names nothing is left alone.
     void update_shot(std::size_t row, std::size_t index, Shot shot);
+    // The same by the shot's id (no shot with it: nothing).
+    void update_shot(Shot shot);
     void update_layer(std::size_t row, Layer layer);
+    // Every row replaced by an edited copy of the rows, as many as there are: the staging stays.
+    void update_layers(std::vector<Layer> rows);
+    // Each row's place among the sound channels, index-aligned with the rows.
+    void set_audio_ranks(const std::vector<std::uint64_t>& ranks);
     // A shot added at the end of a row (which must exist); its index.
     std::size_t add_shot(std::size_t row, Shot shot);
     // A group replaced by an edited copy of the same id (none with that id: nothing).
@@ -489,9 +497,9 @@ public:
 
 private:
     // The content for the model's own operations to change: asking for it counts as a change.
-    std::vector<Layer>& edit_layers() { ++revision_; return layers_; }
-    std::vector<LayoutGroup>& edit_groups() { ++revision_; return layout_groups_; }
-    std::vector<Rundown>& edit_rundowns() { ++revision_; return rundowns_; }
+    std::vector<Layer>& edit_layers() { revision_ = next_revision(); return layers_; }
+    std::vector<LayoutGroup>& edit_groups() { revision_ = next_revision(); return layout_groups_; }
+    std::vector<Rundown>& edit_rundowns() { revision_ = next_revision(); return rundowns_; }
     Shot* edit_shot_by_id(const ShotId& id);
     LayoutGroup* edit_group_by_id(const ShotId& id);
 

@@ -68,12 +68,12 @@ void app::ShowFileDesk::apply_show_content(show::ProjectFile document, const std
         if (i < rows.size()) {
             for (const auto& shot : model.layers[i].shots) model.remove_shot_from_obs(shot);
         } else {
-            rows.push_back(std::move(model.layers[i]));
+            rows.push_back(model.layers[i]);
         }
     }
     model.set_layers(std::move(rows));
-    model.layout_groups = std::move(opened.content.layout_groups);
-    model.rundowns = std::move(opened.content.rundowns);
+    model.set_layout_groups(std::move(opened.content.layout_groups));
+    model.set_rundowns(std::move(opened.content.rundowns));
     model.active_rundown = 0;
     model.selection = {};
     model.shot_draft.reset();
@@ -108,10 +108,12 @@ void app::ShowFileDesk::apply_show_content(show::ProjectFile document, const std
         if (!unused.empty() && back_up_before(*path, "before-cleanup")) {
             std::vector<std::string> names;
             for (const auto& [row, index] : unused) names.push_back(model.layers[row].shots[index].display_name(index));
+            auto rows = model.layers;
             for (auto it = unused.rbegin(); it != unused.rend(); ++it) {
-                auto& shots = model.layers[it->first].shots;
+                auto& shots = rows[it->first].shots;
                 shots.erase(shots.begin() + static_cast<std::ptrdiff_t>(it->second));
             }
+            model.update_layers(std::move(rows));
             file_.cleaned = file_.original_kept = true;
             diagnostics::log("The show as it was is kept beside it (.before-cleanup).");
             note(fmt::format("Removed {} unused shot{}: {}.", names.size(), names.size() == 1 ? "" : "s", joined(names)));
@@ -129,8 +131,10 @@ void app::ShowFileDesk::apply_show_content(show::ProjectFile document, const std
                 names.push_back(model.layers[at->first].shots[at->second].display_name(at->second));
                 for (auto g : entry.later_groups) {
                     auto copy = model.copy_shot(model.layers[at->first].shots[at->second]);
-                    app::repoint_group(model.layout_groups[g], entry.shot, copy.id);
-                    model.layers[at->first].shots.push_back(std::move(copy));
+                    auto group = model.layout_groups[g];
+                    app::repoint_group(group, entry.shot, copy.id);
+                    model.update_group(std::move(group));
+                    model.add_shot(at->first, std::move(copy));
                 }
             }
             file_.cleaned = file_.original_kept = true;
@@ -138,9 +142,11 @@ void app::ShowFileDesk::apply_show_content(show::ProjectFile document, const std
             note(fmt::format("Each group now has its own copy of: {}.", joined(names)));
         }
     }
-    app::link_shared_inputs(model.layers);
+    auto linked = model.layers;
+    app::link_shared_inputs(linked);
     // A camera an earlier run left live on Program keeps its input: the device isn't opened twice.
-    app::adopt_camera_inputs(model.layers, hooks_.obs_facts().camera_inputs);
+    app::adopt_camera_inputs(linked, hooks_.obs_facts().camera_inputs);
+    model.update_layers(std::move(linked));
 
     if (model.obs().is_connected() && !file_.shots_follow_resync) {
         std::vector<app::Shot> ready;

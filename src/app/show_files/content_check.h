@@ -2,7 +2,8 @@
 // Whether the show's content differs from its saved text, told without writing the show out each
 // frame: the answer is kept with a copy of what the text is made from, and made again (the text
 // written and compared) only when the live show no longer equals that copy or the saved text was
-// replaced. A show edited back to its saved form so still counts as unchanged.
+// replaced. A show edited back to its saved form so still counts as unchanged. The show's rows,
+// groups and cues are compared with the copy only when the model's revision moved since.
 #include "app/cues/rundown.h"
 #include "app/show/layers.h"
 #include "app/show/layout_group.h"
@@ -19,11 +20,11 @@
 
 namespace app {
 
+class ShowModel;
+
 // What the show's normalised text is made from, as references into the live App.
 struct ContentSources {
-    const std::vector<Layer>& layers;
-    const std::vector<LayoutGroup>& layout_groups;
-    const std::vector<Rundown>& rundowns;
+    const ShowModel& show;  // its rows, groups and cues, at its revision
     const std::optional<std::size_t>& layout;
     const std::vector<korvane::Uuid>& destinations;
     const std::optional<show::Rgb>& portrait_background;
@@ -72,6 +73,8 @@ private:
         std::vector<Layer> layers;
         std::vector<LayoutGroup> layout_groups;
         std::vector<Rundown> rundowns;
+        // The show's revision the three above were last seen equal at.
+        mutable std::uint64_t revision = 0;
         std::optional<std::size_t> layout;
         std::vector<korvane::Uuid> destinations;
         std::optional<show::Rgb> portrait_background;

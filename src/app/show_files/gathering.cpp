@@ -43,7 +43,9 @@ void app::ShowFileDesk::copy_media_into_show_folder(const std::filesystem::path&
     const auto& root = settings().media_folder;
     if (!root || unicode_text::is_blank(*root)) return;
     auto* draft = show().shot_draft ? &show().shot_draft->shot : nullptr;
-    auto gathered = app::gather_media(show().layers, draft, old_folder, new_folder, *root);
+    auto rows = show().layers;
+    auto gathered = app::gather_media(rows, draft, old_folder, new_folder, *root);
+    show().update_layers(std::move(rows));
     carry_show_media_names(gathered.from_old_folder, old_folder, new_folder);
     carry_show_media_names(gathered.from_media_root, *root, new_folder);
     if (auto* trim = hooks_.open_trim()) {

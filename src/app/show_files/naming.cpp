@@ -1,5 +1,6 @@
 // Save As under a new name, and a new show that keeps the shots marked for every show.
 #include "app/show_files/show_file_desk.h"
+#include "app/show/edited_copies.h"
 #include "app/main_windows/main_windows.h"
 #include "app/show/show_model.h"
 
@@ -43,19 +44,18 @@ void app::ShowFileDesk::new_show() {
     std::size_t cleared = 0, marked = 0, placeholders = 0;
     auto& model = show();
     for (std::size_t row = 0; row < model.layers.size(); ++row) {
-        auto& shots = model.layers[row].shots;
         std::vector<app::Shot> kept;
-        for (auto& shot : shots) {
+        for (const auto& shot : model.layers[row].shots) {
             if (shot.recurring || shot.is_placeholder) {
                 if (shot.is_placeholder) ++placeholders;
                 else ++marked;
-                kept.push_back(std::move(shot));
+                kept.push_back(shot);
             } else {
                 model.remove_shot_from_obs(shot);
                 ++cleared;
             }
         }
-        shots = std::move(kept);
+        app::edit_layer_copy(model, row, [&](app::Layer& layer) { layer.shots = std::move(kept); });
         model.preview.rows[row].reset();
         model.program.rows[row].reset();
     }

@@ -123,8 +123,8 @@ void app::ShowFileDesk::clear_show() {
     }
     for (const auto& layer : show().layers)
         for (const auto& shot : layer.shots) show().remove_shot_from_obs(shot);
-    show().layout_groups.clear();
-    show().rundowns.clear();
+    show().set_layout_groups({});
+    show().set_rundowns({});
     show().active_rundown = 0;
     show().selection = {};
     show().shot_draft.reset();

@@ -160,8 +160,7 @@ namespace {
 // What the show's text is made from, in the live App.
 app::ContentSources content_sources(const app::ShowModel& show, const std::vector<korvane::Uuid>& destinations,
                                     const app::ShowFileState& file, std::optional<fs::path> media_folder) {
-    return {show.layers,  show.layout_groups,       show.rundowns, show.guest_layout.current,
-            destinations, file.portrait_background, std::move(media_folder)};
+    return {show, show.guest_layout.current, destinations, file.portrait_background, std::move(media_folder)};
 }
 
 }  // namespace

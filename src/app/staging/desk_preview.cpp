@@ -1,6 +1,7 @@
 // Staging single shots in Preview, emptying Preview rows, the scene push and the monitoring
 // that follows what is on air.
 #include "app/show/row_queries.h"
+#include "app/show/edited_copies.h"
 #include "app/staging/group_staging.h"
 #include "app/staging/stacking.h"
 #include "app/staging/staging_desk.h"
@@ -165,7 +166,7 @@ void StagingDesk::stage_shot(std::size_t row, std::size_t index) {
     apply_master_level();
     take_state.preview_mix_requested = true;
     sync_audio_monitoring();
-    model.layers[row].last_staged = id;
+    app::edit_layer_copy(model, row, [&](app::Layer& layer_copy) { layer_copy.last_staged = id; });
     hooks_->check_shot_microphone(shot);
 }
 

@@ -1,5 +1,6 @@
 // The TAKE: the press and its guards, the TAKE of the whole picture and of chosen rows.
 #include "app/staging/empty_box_take.h"
+#include "app/show/edited_copies.h"
 #include "app/staging/group_staging.h"
 #include "app/staging/stacking.h"
 #include "app/staging/staging_desk.h"
@@ -160,7 +161,7 @@ void StagingDesk::take_now() {
     take.input_handovers.clear();
     take.rows_not_carried.clear();
     model.preview = plan.merged;
-    for (auto row : plan.auto_advance_to_program) model.layers[row].auto_advance_target = show::AutoAdvanceTarget::Program;
+    for (auto row : plan.auto_advance_to_program) app::edit_layer_copy(model, row, [&](app::Layer& layer_copy) { layer_copy.auto_advance_target = show::AutoAdvanceTarget::Program; });
 
     const bool p = obs_->program_is_b();
     auto going_on_air = lists_for(model.preview, !p);

@@ -222,7 +222,7 @@ korvane::Result<void> read_groups(ShowModel& model, const nlohmann::json& groups
             group.order.push_back(*part);
         }
         if (spec.value("pinned", false)) model.pinned_group = group.id;
-        model.layout_groups.push_back(std::move(group));
+        model.add_group(std::move(group));
     }
     return {};
 }
@@ -274,7 +274,7 @@ korvane::Result<void> read_rundowns(ShowModel& model, const nlohmann::json& rund
                 rundown.cues[i].runs.push_back(
                     {model.layers[at->first].shots[at->second].id, target->id, run_spec.value("fade_secs", 0.0f)});
             }
-        model.rundowns.push_back(std::move(rundown));
+        model.add_rundown(std::move(rundown));
     }
     return {};
 }

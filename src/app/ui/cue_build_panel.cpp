@@ -1,4 +1,5 @@
 #include "app/ui/cue_build_panel.h"
+#include "app/show/edited_copies.h"
 
 #include "app/ui/draft_content_hint.h"
 #include "app/ui/group_row.h"
@@ -112,7 +113,9 @@ void shot_face(CueBuildPanelState& state, BuildDesk& build, const CueBuildInputs
         model.selection = {};
         return;
     }
-    Shot& shot = model.layers[sel.row].shots[sel.shot];
+    // The panel and the tool strip edit a copy of the shot, handed back to the show after each.
+    const Shot copied = model.layers[sel.row].shots[sel.shot];
+    Shot shot = copied;
     if (!state.snapshot || state.snapshot->id != shot.id) state.snapshot = shot;
     if (state.commits_for != shot.id) {
         state.commits = {};
@@ -143,6 +146,8 @@ void shot_face(CueBuildPanelState& state, BuildDesk& build, const CueBuildInputs
     shot_properties_panel(state.properties, shot, facts, requests, bodies);
     ImGui::EndChild();
     ImGui::PopStyleVar(2);
+    hand_back_shot(model, sel.row, sel.shot, copied, shot);
+    const Shot handed = shot;
     // The commit rule: a change is committed once no pointer is held and no other field has the focus.
     if (shot_changed_since_snapshot(shot, before)) state.commits.dirty = true;
     const ImGuiID active = ImGui::GetActiveID();
@@ -174,13 +179,14 @@ void shot_face(CueBuildPanelState& state, BuildDesk& build, const CueBuildInputs
     tools.crops_on_picture = in.build_mode && in.cue_parts_mode;
     const float width = ImGui::GetContentRegionAvail().x;
     shot_tool_strip(shot, std::max(24.0f, (width - 3 * ImGui::GetStyle().ItemSpacing.x) / 4), tools, reports);
+    hand_back_shot(model, sel.row, sel.shot, handed, shot);
 
     // The body's requests, after it has been drawn.
     if (requests.own_copy) give_part_own_copy(model, sel.row, sel.shot);
     reports.properties = requests;
     if (move) build.move_part_in_order(sel.row, *move);
     if (group && *group != model.layers[sel.row].group) {
-        model.layers[sel.row].group = *group;
+        edit_layer_copy(model, sel.row, [&](Layer& layer) { layer.group = *group; });
         model.mark_changed();
     }
 }

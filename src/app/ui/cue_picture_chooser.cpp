@@ -3,6 +3,7 @@
 // a new row group) or one of the show's groups, staged as it is. Its left column carries the
 // show's 9:16 background colour.
 #include "app/ui/rows_list.h"
+#include "app/show/edited_copies.h"
 
 #include "app/build/rows_list_rules.h"
 #include "app/build/saved_layouts.h"
@@ -85,7 +86,7 @@ void cue_picture_chooser(BuildDesk& build, const RowsListInputs& in) {
         if (found == model.layers.end()) {
             model.push_layer();
             row = model.layers.size() - 1;
-            model.layers[row].name = "Live guests";
+            edit_layer_copy(model, row, [](Layer& layer) { layer.name = "Live guests"; });
         }
         model.make_layer_a_group(row);
     }

@@ -1,4 +1,5 @@
 #include "app/ui/rundown_panel.h"
+#include "app/show/edited_copies.h"
 
 #include "app/cues/rundown_names.h"
 #include "app/ui/cue_properties_row.h"
@@ -306,13 +307,16 @@ void cue_row_under_strip(CueDesk& cues, RundownPanelState& panel, const RundownP
         panel.cue_row.reset();
         return;
     }
-    Cue& cue = model.rundowns[model.active_rundown].cues[*at];
+    // The row edits a copy of the cue, handed back to the show afterwards.
+    Cue cue = model.rundowns[model.active_rundown].cues[*at];
     if (panel.cue_row->cue != cue.id) panel.cue_row = cue_row_buffers(cue);
     const bool audio_row_filled = std::ranges::any_of(
         model.layers, [](const Layer& layer) { return layer.audio && !layer.shots.empty(); });
     const std::string name_before = cue.name;
     cue_properties_row(cue, *panel.cue_row, audio_row_filled);
     if (cue.name != name_before) ++cues.cue_renames;
+    if (cue != model.rundowns[model.active_rundown].cues[*at])
+        edit_rundown_copy(model, model.active_rundown, [&](Rundown& rundown) { rundown.cues[*at] = std::move(cue); });
 }
 
 }  // namespace

@@ -1,0 +1,62 @@
+#pragma once
+// Changing a part of the show by editing a copy and handing it back to the model, which moves its
+// revision only when the copy differs. The copy is the model's only once `change` returns: what
+// `change` asks of the model still sees the part as it was.
+#include "app/show/show_model.h"
+
+#include <cstddef>
+#include <utility>
+
+namespace app {
+
+// A shot at a position (none there: nothing happens).
+template <class Change>
+void edit_shot_copy(ShowModel& model, std::size_t row, std::size_t index, Change&& change) {
+    if (row >= model.layers.size() || index >= model.layers[row].shots.size()) return;
+    Shot copy = model.layers[row].shots[index];
+    std::forward<Change>(change)(copy);
+    model.update_shot(row, index, std::move(copy));
+}
+
+// A panel's edited copy of a shot, taken back only while the shot is still as it was copied
+// (something the panel asked for meanwhile, a new source, say, wins over the panel's edit).
+inline void hand_back_shot(ShowModel& model, std::size_t row, std::size_t index, const Shot& copied, Shot edited) {
+    if (row < model.layers.size() && index < model.layers[row].shots.size() && model.layers[row].shots[index] == copied)
+        model.update_shot(row, index, std::move(edited));
+}
+
+// A shot by its id.
+template <class Change>
+void edit_shot_copy(ShowModel& model, const ShotId& id, Change&& change) {
+    if (const auto at = model.find_shot(id)) edit_shot_copy(model, at->first, at->second, std::forward<Change>(change));
+}
+
+// A row, with its shots.
+template <class Change>
+void edit_layer_copy(ShowModel& model, std::size_t row, Change&& change) {
+    if (row >= model.layers.size()) return;
+    Layer copy = model.layers[row];
+    std::forward<Change>(change)(copy);
+    model.update_layer(row, std::move(copy));
+}
+
+// A layout group by its id.
+template <class Change>
+void edit_group_copy(ShowModel& model, const ShotId& id, Change&& change) {
+    const LayoutGroup* group = model.group_by_id(id);
+    if (!group) return;
+    LayoutGroup copy = *group;
+    std::forward<Change>(change)(copy);
+    model.update_group(std::move(copy));
+}
+
+// A rundown, with its cues.
+template <class Change>
+void edit_rundown_copy(ShowModel& model, std::size_t index, Change&& change) {
+    if (index >= model.rundowns.size()) return;
+    Rundown copy = model.rundowns[index];
+    std::forward<Change>(change)(copy);
+    model.update_rundown(index, std::move(copy));
+}
+
+}  // namespace app
