@@ -1,6 +1,7 @@
 // Build in the App: the desk behind the rows panel and the cue Build panel, wired to the App's
 // status line, mode, side panel and settings; the windows that follow its state.
 #include "app/app.h"
+#include "app/show/edited_copies.h"
 #include "app/library/library_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
@@ -248,7 +249,8 @@ void App::rows_panel_body() {
 void App::cue_properties_card() {
     const auto at = cues_->cue_position(cues_->build_cue);
     if (!at || show_->active_rundown >= show_->rundowns.size()) return;
-    auto& cue = show_->rundowns[show_->active_rundown].cues[*at];
+    // The row edits a copy of the cue, handed back to the show afterwards.
+    app::Cue cue = show_->rundowns[show_->active_rundown].cues[*at];
     auto& buffers = build_area_->cue_card_row;
     // An edit left unfinished on another cue is dropped.
     if (!buffers || buffers->cue != cue.id) buffers = app::ui::cue_row_buffers(cue);
@@ -257,6 +259,8 @@ void App::cue_properties_card() {
     const std::string name_before = cue.name;
     app::ui::cue_properties_row(cue, *buffers, audio_row_filled);
     if (cue.name != name_before) ++cues_->cue_renames;
+    if (cue != show_->rundowns[show_->active_rundown].cues[*at])
+        app::edit_rundown_copy(*show_, show_->active_rundown, [&](app::Rundown& rundown) { rundown.cues[*at] = std::move(cue); });
 }
 
 void App::draw_cue_build_panel() {

@@ -42,7 +42,7 @@ struct BuildRig : Rig {
         show().set_rundowns({rundown});
     }
     app::ShowModel& show() { return app->show(); }
-    app::Shot& shot(std::size_t row, std::size_t i) { return show().layers[row].shots[i]; }
+    const app::Shot& shot(std::size_t row, std::size_t i) { return show().layers[row].shots[i]; }
     app::CuePick pick(std::size_t row, std::size_t i) { return {app::CuePick::Kind::Shot, shot(row, i).id}; }
     void frame(std::set<std::string> press = {}) {
         ui.frame(*app, std::move(press));

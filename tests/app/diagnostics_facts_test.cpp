@@ -33,8 +33,9 @@ TEST(DiagnosticsFacts, TheShowMixerAndRoomLinesSayWhatTheAppHolds) {
     auto& show = rig.app->show();
     // A group of three places: one holds a shot, one a placeholder, one nothing. Two cues show
     // it, so its two empty places count twice.
-    app::Shot& waiting = show.layers[0].shots[1];
+    app::Shot waiting = show.layers[0].shots[1];
     waiting.box_wants = show::SourceType::Camera;
+    show.update_shot(0, 1, waiting);
     app::LayoutGroup group;
     group.name = "Panel";
     group.parts = {{.part = show::LayoutPart::Host{}, .shot = show.layers[0].shots[0].id},

@@ -44,7 +44,7 @@ struct LevelRig {
             if (adjust) adjust(shot);
         });
     }
-    app::Shot& shot(const app::ShotId& id) { return *rig.app->show().shot_by_id(id); }
+    const app::Shot& shot(const app::ShotId& id) { return *rig.app->show().shot_by_id(id); }
     std::vector<app::LevelRow> rows() {
         return app::level_rows(rig.app->show(), rig.app->set_levels(), rig.clock);
     }

@@ -123,9 +123,9 @@ TEST(FileLevels, AMeasuredFileLevelsItselfAndOneTooQuietPlaysAsItIs) {
     library_test::make_sound(song, 2);
     library_test::make_with_ffmpeg({"-f", "lavfi", "-i", "sine=frequency=440:duration=2", "-af", "volume=-40dB"},
                                    whisper);
-    auto& shots = rig.app->show().layers[0].shots;
-    shots.push_back(app::Shot::make("Song", show::SourceType::Audio, song.string()));
-    shots.push_back(app::Shot::make("Whisper", show::SourceType::Audio, whisper.string()));
+    rig.app->show().add_shot(0, app::Shot::make("Song", show::SourceType::Audio, song.string()));
+    rig.app->show().add_shot(0, app::Shot::make("Whisper", show::SourceType::Audio, whisper.string()));
+    const auto& shots = rig.app->show().layers[0].shots;
     const auto song_id = shots[shots.size() - 2].id, whisper_id = shots.back().id;
     const auto& show = rig.app->show();
     ASSERT_TRUE(rig.ui.frames_until(*rig.app, [&] { return show.shot_by_id(song_id)->level.has_value(); }, 60s));

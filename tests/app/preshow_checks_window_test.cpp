@@ -37,7 +37,7 @@ struct PreshowOpen {
     }
     App& app() { return *rig.app; }
     void frame(std::set<std::string> press = {}) { ui.frame(*rig.app, std::move(press)); }
-    app::Shot& add(const std::string& name, show::SourceType kind, const std::string& source) {
+    const app::Shot& add(const std::string& name, show::SourceType kind, const std::string& source) {
         auto& shots = app().show().layers.front().shots;
         shots.push_back(app::Shot::make(name, kind, source));
         return shots.back();

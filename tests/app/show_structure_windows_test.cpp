@@ -3,6 +3,7 @@
 // layer, a show picked in the Pre-show window drawn from its file (or the reason it can't be),
 // and stranded overlay layers cleared.
 #include "app/show/row_groups.h"
+#include "app/show/edited_copies.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "fakes.h"
 #include "support/build_paths.h"
@@ -87,7 +88,8 @@ TEST(ShowContentWindow, TicksAndPlaceholdersAreAppliedAfterTheWindow) {
 
 TEST(ShowContentWindow, AShowWithoutShotsSaysSoAndNothingElse) {
     ContentRig rig;
-    for (auto& layer : rig.app->show().layers) layer.shots.clear();
+    for (std::size_t row = 0; row < rig.app->show().layers.size(); ++row)
+        app::edit_layer_copy(rig.app->show(), row, [](app::Layer& layer) { layer.shots.clear(); });
     rig.frame({"File"});
     rig.frame({"🗂 Show Content…"});
     rig.frame();

@@ -29,7 +29,7 @@ struct SideRig : Rig {
         frame();
     }
     app::ShowModel& show() { return app->show(); }
-    app::Shot& shot(std::size_t i) { return show().layers[0].shots[i]; }
+    const app::Shot& shot(std::size_t i) { return show().layers[0].shots[i]; }
     void frame(std::set<std::string> press = {}) {
         ui.frame(*app, std::move(press));
         run_staging_obs();

@@ -111,10 +111,12 @@ TEST_F(AudioOutTab, BuildIsCompactWithAtMostThreeStripsAndShowIsFullWithTheFilte
 
 TEST_F(AudioOutTab, ShowsStripsFollowTheSoundListAndAnEmptyPlaceIsMarkedMissing) {
     rows({"Mics", "Guests"});
-    auto& mic = add(0, "Mic", SourceType::Audio);
+    app::Shot mic = add(0, "Mic", SourceType::Audio);
     mic.input_name = "mic input";
-    auto& place = add(1, "Guest 1", SourceType::Image);
+    model.update_shot(mic);
+    app::Shot place = add(1, "Guest 1", SourceType::Image);
     place.box_wants = SourceType::BrowserSource;
+    model.update_shot(place);
     auto& first = model.rundowns.emplace_back().cues.emplace_back();
     first.picks.push_back({app::CuePick::Kind::Shot, shot(0, 0).id});
     first.picks.push_back({app::CuePick::Kind::Shot, shot(1, 0).id});

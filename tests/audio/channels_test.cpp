@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "app/show/edited_copies.h"
 
 #include "app/audio/channels.h"
 
@@ -24,23 +25,23 @@ TEST_F(ChannelNumbering, LayersJoinWhenTheyCanSoundAndLeaveWhenTheyCannot) {
 
     // Two layers gaining sound in one frame: the upper row comes first.
     add(2, "Song", SourceType::Audio);
-    add(0, "Cam", SourceType::Camera).mic_device = "mic-1";
+    app::edit_shot_copy(model, add(0, "Cam", SourceType::Camera).id, [&](app::Shot& edited) { edited.mic_device = "mic-1"; });
     frame();
     EXPECT_EQ(ranks(model), (std::vector<std::uint64_t>{1, 0, 2, 0}));
     EXPECT_EQ(audio.channel_line(), "channels: Audio 1 = Layer 1/Cam, Audio 2 = Audio/Song");
 
     // The camera loses its microphone: the layer leaves; with it back it rejoins at the end.
-    shot(0, 0).mic_device.reset();
+    app::edit_shot_copy(model, shot(0, 0).id, [&](app::Shot& edited) { edited.mic_device.reset(); });
     frame();
     EXPECT_EQ(ranks(model), (std::vector<std::uint64_t>{0, 0, 2, 0}));
-    shot(0, 0).mic_device = "mic-1";
+    app::edit_shot_copy(model, shot(0, 0).id, [&](app::Shot& edited) { edited.mic_device = "mic-1"; });
     frame();
     EXPECT_EQ(audio.channel_line(), "channels: Audio 1 = Audio/Song, Audio 2 = Layer 1/Cam");
 }
 
 TEST_F(ChannelNumbering, APlaceWaitingForACameraOrGuestIsAChannel) {
     rows({"Guests"});
-    add(0, "Guest 1", SourceType::Image).box_wants = SourceType::BrowserSource;
+    app::edit_shot_copy(model, add(0, "Guest 1", SourceType::Image).id, [&](app::Shot& edited) { edited.box_wants = SourceType::BrowserSource; });
     frame();
     EXPECT_EQ(ranks(model), (std::vector<std::uint64_t>{1}));
     // A place has no shot that can sound.
@@ -89,7 +90,8 @@ TEST_F(AudioShotChoice, TheBusTheSpeakerPlaysIsPreferred) {
 
 TEST_F(AudioShotChoice, ACameraSoundsThroughItsMicrophone) {
     rows({"Cams"});
-    auto& cam = add(0, "Cam", SourceType::Camera);
+    app::Shot cam = add(0, "Cam", SourceType::Camera);
+    model.update_shot(cam);
     on_program(0, 0);
     EXPECT_FALSE(app::layer_audio_input(model, 0));
     cam.mic_device = "mic-1";

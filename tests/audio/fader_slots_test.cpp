@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "app/show/edited_copies.h"
 
 #include "app/audio/fader_slots.h"
 
@@ -41,7 +42,7 @@ TEST_F(FaderSlots, TheFirstEightChannelsInLayerModeWithTheirLights) {
     EXPECT_FALSE(audio.fader_slots[0]);
     EXPECT_TRUE(sent.empty());
 
-    shot(1, 0).volume = 0.5f;
+    app::edit_shot_copy(model, shot(1, 0).id, [&](app::Shot& edited) { edited.volume = 0.5f; });
     frame(true, true);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(audio.fader_slots[1]->shot, shot(1, 0).id);
@@ -57,7 +58,7 @@ TEST_F(FaderSlots, TheFirstEightChannelsInLayerModeWithTheirLights) {
     EXPECT_TRUE(audio.fader_pickup[0].caught);
     frame(true, true);
     EXPECT_EQ(sent.size(), 1u);
-    shot(2, 0).volume = 0.25f;
+    app::edit_shot_copy(model, shot(2, 0).id, [&](app::Shot& edited) { edited.volume = 0.25f; });
     audio.move_audio_channel(2, true);
     frame(true, true);
     EXPECT_EQ(sent.size(), 2u);

@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "app/show/edited_copies.h"
 
 #include <gmock/gmock.h>
 
@@ -84,8 +85,8 @@ TEST_F(GlobalFilters, TheStackReachesStagedSoundsEveryTwoSeconds) {
     // Not connected: no sync, and the clock of the last sync stays.
     obs.connected = false;
     in_preview(2, 0);
-    shot(2, 0).mic_device = "mic";
-    shot(2, 0).background_input_name = "Cam mic";
+    app::edit_shot_copy(model, shot(2, 0).id, [&](app::Shot& edited) { edited.mic_device = "mic"; });
+    app::edit_shot_copy(model, shot(2, 0).id, [&](app::Shot& edited) { edited.background_input_name = "Cam mic"; });
     clock += std::chrono::seconds(3);
     frame();
     EXPECT_TRUE(take_calls("add filter").empty());
@@ -105,8 +106,8 @@ TEST_F(GlobalFilters, TheStackReachesStagedSoundsEveryTwoSeconds) {
 TEST_F(GlobalFilters, EachStagedSoundGetsTheStackOnceMutedOrSilentAndStagingItAgainAddsNothing) {
     rows({"Clips", "Feeds"});
     add(0, "Clip", SourceType::Video);
-    add(1, "Feed", SourceType::NdiSource).muted = true;
-    shot(1, 0).volume = 0;
+    app::edit_shot_copy(model, add(1, "Feed", SourceType::NdiSource).id, [&](app::Shot& edited) { edited.muted = true; });
+    app::edit_shot_copy(model, shot(1, 0).id, [&](app::Shot& edited) { edited.volume = 0; });
     in_preview(0, 0);
     on_program(0, 0);  // in both scenes
     on_program(1, 0);

@@ -47,11 +47,11 @@ protected:
         }
         model.set_layers(std::move(layers));
     }
-    app::Shot& add(std::size_t row, const std::string& name, show::SourceType kind) {
+    const app::Shot& add(std::size_t row, const std::string& name, show::SourceType kind) {
         model.layers.at(row).shots.push_back(app::Shot::make(name, kind, ""));
         return model.layers.at(row).shots.back();
     }
-    app::Shot& shot(std::size_t row, std::size_t index) { return model.layers.at(row).shots.at(index); }
+    const app::Shot& shot(std::size_t row, std::size_t index) { return model.layers.at(row).shots.at(index); }
     void on_program(std::size_t row, std::size_t index) { model.program.rows.at(row) = shot(row, index).id; }
     void in_preview(std::size_t row, std::size_t index) { model.preview.rows.at(row) = shot(row, index).id; }
     void frame(bool layer_mode = true, bool midi = false) { audio.frame({layer_mode, midi}); }

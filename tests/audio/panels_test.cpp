@@ -1,6 +1,7 @@
 // The mixer strips, the channels window and the filter editor in the headless ImGui harness:
 // what a frame draws, and what its clicks and slider entries do to the audio desk.
 #include "app/audio/audio_desk.h"
+#include "app/show/edited_copies.h"
 #include "fixture.h"
 
 #include "app/audio/audio_panels.h"
@@ -65,7 +66,7 @@ TEST_F(AudioPanels, CompactLayerModeShowsTickedAndSoundingChannelsThenAFiller) {
 
 TEST_F(AudioPanels, AnActiveStripDrivesVolumeMuteSoloAndFilters) {
     rows({"Clips"});
-    add(0, "Opener", SourceType::Video).volume = 1.5f;
+    app::edit_shot_copy(model, add(0, "Opener", SourceType::Video).id, [&](app::Shot& edited) { edited.volume = 1.5f; });
     on_program(0, 0);
     frame();
     panel(facts_of(false));
@@ -87,7 +88,7 @@ TEST_F(AudioPanels, AnActiveStripDrivesVolumeMuteSoloAndFilters) {
     EXPECT_EQ(audio.layer_filters_row, 0u);
     EXPECT_FALSE(audio.global_filters_open);
     // A strip at volume 0 shows the fader's bottom.
-    shot(0, 0).volume = 0.0f;
+    app::edit_shot_copy(model, shot(0, 0).id, [&](app::Shot& edited) { edited.volume = 0.0f; });
     panel(facts_of(false));
     EXPECT_EQ(item("Audio 1 fader", "slider").value, "-60.0 dB");
 }
@@ -110,11 +111,12 @@ TEST_F(AudioPanels, StripsAndBusesSitInLevelCardsBorderedByTheirState) {
 
 TEST_F(AudioPanels, ALayerCardShowsTheShotHeardWithItsMicrophonesLevelElseNoAudio) {
     rows({"Cameras", "Clips"});
-    auto& cam = add(0, "Host", SourceType::Camera);
+    app::Shot cam = add(0, "Host", SourceType::Camera);
     cam.mic_device = "mic-1";
     cam.input_name = "Host video";
     cam.background_input_name = "Host mic";
-    add(1, "Opener", SourceType::Video).input_name = "Opener input";
+    model.update_shot(cam);
+    app::edit_shot_copy(model, add(1, "Opener", SourceType::Video).id, [&](app::Shot& edited) { edited.input_name = "Opener input"; });
     in_preview(0, 0);
     frame();
     audio.input_levels["Host video"] = -3.0f;
@@ -133,10 +135,11 @@ TEST_F(AudioPanels, ALayerCardShowsTheShotHeardWithItsMicrophonesLevelElseNoAudi
 
 TEST_F(AudioPanels, AStripIsNamedByTheNameBandThatFollowsItsShot) {
     rows({"Cameras", "Bands"});
-    add(0, "Cam 1", SourceType::Camera).mic_device = "mic";
-    auto& band = add(1, "Band", SourceType::LowerThird);
+    app::edit_shot_copy(model, add(0, "Cam 1", SourceType::Camera).id, [&](app::Shot& edited) { edited.mic_device = "mic"; });
+    app::Shot band = add(1, "Band", SourceType::LowerThird);
     band.source_ref = "Jana Novák · Host\nSecond line";
     band.band_of = shot(0, 0).id;
+    model.update_shot(band);
     on_program(0, 0);
     frame();
     panel(facts_of(false));
@@ -152,7 +155,7 @@ TEST_F(AudioPanels, AStripIsNamedByTheNameBandThatFollowsItsShot) {
 
 TEST_F(AudioPanels, AStripsFilterButtonShowsWhetherItsInputCarriesFilters) {
     rows({"Clips"});
-    add(0, "Opener", SourceType::Video).input_name = "opener input";
+    app::edit_shot_copy(model, add(0, "Opener", SourceType::Video).id, [&](app::Shot& edited) { edited.input_name = "opener input"; });
     on_program(0, 0);
     frame();
     panel(facts_of(false));
@@ -186,7 +189,7 @@ TEST_F(AudioPanels, ARestingStripHasNoSoloAndTheTrimResets) {
 TEST_F(AudioPanels, TheChannelsWindowTicksUpToThreeAndMovesChannels) {
     rows({"A", "B", "C", "D"});
     for (std::size_t r = 0; r < 4; ++r) add(r, "clip", SourceType::Video);
-    shot(3, 0).name = "A name of thirty characters!!!";
+    app::edit_shot_copy(model, shot(3, 0).id, [&](app::Shot& edited) { edited.name = "A name of thirty characters!!!"; });
     frame();
     std::optional<std::pair<std::size_t, bool>> move;
     auto window = [&] { move = app::ui::audio_channels_window(audio); };

@@ -1,5 +1,6 @@
 // The show's sound list and the faders that follow it outside layer mode.
 #include "fixture.h"
+#include "app/show/edited_copies.h"
 
 #include "app/audio/sound_list.h"
 #include "guests/stage.h"
@@ -15,7 +16,7 @@ class SoundList : public audio_test::AudioFixture {
 protected:
     app::SoundListGuests no_guests;
 
-    app::Cue& cue(std::vector<app::ShotId> picks) {
+    const app::Cue& cue(std::vector<app::ShotId> picks) {
         if (model.rundowns.empty()) model.rundowns.emplace_back();
         auto& cue = model.rundowns[0].cues.emplace_back();
         for (const auto& id : picks) cue.picks.push_back({app::CuePick::Kind::Shot, id});
@@ -37,20 +38,27 @@ protected:
 
 TEST_F(SoundList, CuesMergeBySourceAndPlacesMeetTheirSources) {
     rows({"Mics", "Cams", "Guests", "audio:Songs"});
-    auto& mic_a = add(0, "Mic", SourceType::Audio);
+    app::Shot mic_a = add(0, "Mic", SourceType::Audio);
     mic_a.input_name = "mic input";
-    auto& mic_b = add(0, "Mic again", SourceType::Audio);
+    model.update_shot(mic_a);
+    app::Shot mic_b = add(0, "Mic again", SourceType::Audio);
     mic_b.input_name = "mic input";
-    auto& place = add(1, "Cam", SourceType::Image);
+    model.update_shot(mic_b);
+    app::Shot place = add(1, "Cam", SourceType::Image);
     place.box_wants = SourceType::Camera;
-    auto& camera = add(1, "Cam", SourceType::Camera);
+    model.update_shot(place);
+    app::Shot camera = add(1, "Cam", SourceType::Camera);
     camera.mic_device = "usb mic";
     camera.background_input_name = "cam mic";
-    auto& spotlight = add(2, "Spotlight", SourceType::Image);
+    model.update_shot(camera);
+    app::Shot spotlight = add(2, "Spotlight", SourceType::Image);
     spotlight.box_wants = SourceType::BrowserSource;
-    auto& song = add(3, "Song", SourceType::Audio);
+    model.update_shot(spotlight);
+    app::Shot song = add(3, "Song", SourceType::Audio);
     song.input_name = "song input";
-    auto& silent = add(0, "Picture", SourceType::Image);
+    model.update_shot(song);
+    app::Shot silent = add(0, "Picture", SourceType::Image);
+    model.update_shot(silent);
 
     cue({shot(0, 0).id, shot(1, 0).id, shot(2, 0).id, shot(0, 2).id});
     cue({shot(0, 1).id, shot(1, 1).id});
@@ -68,14 +76,17 @@ TEST_F(SoundList, CuesMergeBySourceAndPlacesMeetTheirSources) {
 
 TEST_F(SoundList, StagedShotsRepresentTheirEntryAndNewOnesComeLast) {
     rows({"Mics", "Clips"});
-    auto& mic_a = add(0, "Mic", SourceType::Audio);
+    app::Shot mic_a = add(0, "Mic", SourceType::Audio);
     mic_a.input_name = "mic input";
-    auto& mic_b = add(0, "Mic close", SourceType::Audio);
+    model.update_shot(mic_a);
+    app::Shot mic_b = add(0, "Mic close", SourceType::Audio);
     mic_b.input_name = "mic input";
-    add(1, "Clip", SourceType::Video).input_name = "clip input";
-    add(1, "Other clip", SourceType::Video).input_name = "other input";
-    auto& place = add(1, "Guest seat", SourceType::Image);
+    model.update_shot(mic_b);
+    app::edit_shot_copy(model, add(1, "Clip", SourceType::Video).id, [&](app::Shot& edited) { edited.input_name = "clip input"; });
+    app::edit_shot_copy(model, add(1, "Other clip", SourceType::Video).id, [&](app::Shot& edited) { edited.input_name = "other input"; });
+    app::Shot place = add(1, "Guest seat", SourceType::Image);
     place.box_wants = SourceType::BrowserSource;
+    model.update_shot(place);
     cue({shot(0, 0).id, shot(1, 2).id});
     cue({shot(0, 1).id});
     on_program(0, 1);
@@ -98,10 +109,12 @@ TEST_F(SoundList, StagedShotsRepresentTheirEntryAndNewOnesComeLast) {
 
 TEST_F(SoundList, AGuestOfTheRoomIsOneSourceWhateverShotShowsIt) {
     rows({"Guests"});
-    auto& a = add(0, "Ann", SourceType::BrowserSource);
+    app::Shot a = add(0, "Ann", SourceType::BrowserSource);
     a.input_name = "ann page";
-    auto& b = add(0, "Ann close", SourceType::BrowserSource);
+    model.update_shot(a);
+    app::Shot b = add(0, "Ann close", SourceType::BrowserSource);
     b.input_name = "ann close page";
+    model.update_shot(b);
     cue({shot(0, 0).id});
     cue({shot(0, 1).id});
     no_guests.guest_of = [](const app::Shot&) { return std::optional<std::string>("ann-stream"); };
@@ -111,10 +124,12 @@ TEST_F(SoundList, AGuestOfTheRoomIsOneSourceWhateverShotShowsIt) {
 
 TEST_F(SoundList, TheLiveGuestsEntryStandsForTheGuestPictureOnProgramElseInPreview) {
     rows({"Stage", "Stage PiP"});
-    auto& full = add(0, "Ann", SourceType::BrowserSource);
+    app::Shot full = add(0, "Ann", SourceType::BrowserSource);
     full.stage_of = guests::stage_key_text({guests::StageKind::GuestFull, "ann"});
-    auto& pip = add(1, "Bob", SourceType::BrowserSource);
+    model.update_shot(full);
+    app::Shot pip = add(1, "Bob", SourceType::BrowserSource);
     pip.stage_of = guests::stage_key_text({guests::StageKind::GuestPip, "bob"});
+    model.update_shot(pip);
     cue({}).live_guests = true;
     in_preview(0, 0);
     auto channels = app::audio_channels(model, no_guests);
@@ -139,10 +154,12 @@ class TickedChannels : public audio_test::AudioFixture {};
 // the list's end; one the list already holds (by its input) is not listed twice.
 TEST_F(TickedChannels, ATickedSoundNoCueUsesJoinsTheListOnce) {
     rows({"Videos", "Pictures"});
-    auto& clip = add(0, "Test video", SourceType::Video);
+    app::Shot clip = add(0, "Test video", SourceType::Video);
     clip.input_name = "clip input";
-    auto& other = add(0, "Staged video", SourceType::Video);
+    model.update_shot(clip);
+    app::Shot other = add(0, "Staged video", SourceType::Video);
     other.input_name = "other input";
+    model.update_shot(other);
     add(1, "Card", SourceType::Image);
     on_program(0, 1);
     auto list = app::audio_channels(model, {});

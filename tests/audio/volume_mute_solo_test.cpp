@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "app/show/edited_copies.h"
 
 #include <gmock/gmock.h>
 
@@ -66,7 +67,7 @@ using Solo = AudioFixture;
 TEST_F(Solo, ProgramSoloSavesAndRestoresTheMonitorTypes) {
     rows({"A", "B", "C"});
     add(0, "a", SourceType::Video);
-    add(1, "b", SourceType::Video).audio_monitor = AudioMonitor::MonitorOnly;
+    app::edit_shot_copy(model, add(1, "b", SourceType::Video).id, [&](app::Shot& edited) { edited.audio_monitor = AudioMonitor::MonitorOnly; });
     add(2, "c", SourceType::Video);
     for (std::size_t r = 0; r < 3; ++r) on_program(r, 0);
     auto monitors = [&] {
@@ -91,7 +92,7 @@ TEST_F(Solo, ProgramSoloSavesAndRestoresTheMonitorTypes) {
 
 TEST_F(Solo, WhileTheSpeakerPlaysPreviewOrTheShotIsMutedOBSHearsNothing) {
     rows({"A", "B"});
-    add(0, "a", SourceType::Video).muted = true;
+    app::edit_shot_copy(model, add(0, "a", SourceType::Video).id, [&](app::Shot& edited) { edited.muted = true; });
     add(1, "b", SourceType::Video);
     on_program(0, 0);
     on_program(1, 0);

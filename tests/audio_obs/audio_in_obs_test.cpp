@@ -55,7 +55,7 @@ protected:
         auto rows = app::scenario_rows(Json::parse(show_rows));
         ASSERT_TRUE(rows) << rows.error();
         model.set_layers(std::move(*rows));
-        auto ready = app::prepare_scenario_obs(*connected.handle, model.layers, Json::parse(R"({"name": "Cut", "duration_ms": 0})"));
+        auto ready = app::prepare_scenario_obs(*connected.handle, model, Json::parse(R"({"name": "Cut", "duration_ms": 0})"));
         ASSERT_TRUE(ready) << ready.error();
         port = app::staging_obs_on_handle(*connected.handle);
         desk = std::make_unique<app::StagingDesk>(model, *port, hooks, [this] { return clock; });

@@ -54,7 +54,7 @@ TEST(BuildEditsInObs, RowsPanelEditsLeaveProgramAsItWas) {
     ASSERT_TRUE(rows) << rows.error();
     model.set_layers(std::move(*rows));
     ASSERT_TRUE(app::add_scenario_groups(model, script["groups"]));
-    auto ready = app::prepare_scenario_obs(*handle, model.layers, script["transition"]);
+    auto ready = app::prepare_scenario_obs(*handle, model, script["transition"]);
     ASSERT_TRUE(ready) << ready.error();
 
     auto port = app::staging_obs_on_handle(*handle);

@@ -54,7 +54,7 @@ protected:
     }
     // "Host + 2 Guest PIP" applied, a camera on each row that plays one of its parts (Guests 3
     // and 4 have no box in it), and the whole-layout group of them.
-    app::LayoutGroup& host_and_two_guests() {
+    const app::LayoutGroup& host_and_two_guests() {
         model.set_layers(app::ShowModel::default_layers());
         model.apply_guest_layout_by_index(*app::guest_layout_index("Host + 2 Guest PIP"));
         std::vector<std::pair<show::LayoutPart, std::size_t>> parts;
@@ -258,15 +258,18 @@ TEST_F(RowsListPanel, AShotOBSDidntMakeSaysWhyOnItsTile) {
     plain_rows(1);
     add(0, "Page", show::SourceType::BrowserSource);
     add(0, "Logo", show::SourceType::Image);
-    auto& page = model.layers[0].shots[0];
+    app::Shot page = model.layers[0].shots[0];
     page.item_a.reset();
     page.item_b.reset();
+    model.update_shot(0, 0, page);
     frames.frame();
     EXPECT_TRUE(marks().empty()) << "still being made";
     page.obs_refusal = "this OBS has no browser source";
+    model.update_shot(0, 0, page);
     frames.frame();
     EXPECT_EQ(marks(), (std::vector<std::string>{said}));
     page.item_a = 4;
+    model.update_shot(0, 0, page);
     frames.frame();
     EXPECT_TRUE(marks().empty()) << "made after all";
 
@@ -274,9 +277,10 @@ TEST_F(RowsListPanel, AShotOBSDidntMakeSaysWhyOnItsTile) {
     const auto& group = host_and_two_guests();
     model.pinned_group = group.id;
     ASSERT_TRUE(group.parts[1].shot);
-    auto* guest = model.shot_by_id(*group.parts[1].shot);
-    guest->item_a.reset();
-    guest->obs_refusal = "this OBS has no browser source";
+    app::edit_shot_copy(model, *group.parts[1].shot, [](app::Shot& guest) {
+        guest.item_a.reset();
+        guest.obs_refusal = "this OBS has no browser source";
+    });
     frames.frame();
     EXPECT_EQ(marks(), (std::vector<std::string>{said}));
 }

@@ -95,8 +95,9 @@ TEST_F(SavedLayouts, BoxesComeInCustomOrderAndBlankOrEmptySavesNothing) {
     // "3" first; "1" and "2" keep their part order.
     for (const auto& part : group.parts) {
         const auto at = app::find_shot(model.layers, *part.shot);
-        auto& shot = model.layers[at->row].shots[at->index];
+        app::Shot shot = model.layers[at->row].shots[at->index];
         shot.custom_order = shot.box_label == "3" ? -1 : 5;
+        model.update_shot(at->row, at->index, shot);
     }
     app::save_group_as_layout(build, group.id, "Across");
     ASSERT_EQ(hooks.settings.my_layouts.size(), 1u);

@@ -47,7 +47,7 @@ TEST(CueInObs, OpeningACueLeavesTheProgramSceneAsItWas) {
     model.set_layers(std::move(*rows));
     ASSERT_TRUE(app::add_scenario_groups(model, script["groups"]));
     ASSERT_TRUE(app::add_scenario_rundowns(model, script["rundowns"]));
-    auto ready = app::prepare_scenario_obs(*handle, model.layers, script["transition"]);
+    auto ready = app::prepare_scenario_obs(*handle, model, script["transition"]);
     ASSERT_TRUE(ready) << ready.error();
 
     auto port = app::staging_obs_on_handle(*handle);

@@ -118,9 +118,10 @@ TEST_F(IsoPlanTest, StoppedFilesAndSwitchingOffEmptyTheListOnce) {
 
 TEST_F(IsoPlanTest, AnInputWhoseSoundGoesWithACameraFeedsItsTrackToo) {
     cameras({{"Wide", full()}});
-    auto& cam = model.layers[0].shots[0];
+    app::Shot cam = model.layers[0].shots[0];
     cam.mic_device = "mic";
     cam.background_input_name = "Wide mic";
+    model.update_shot(0, 0, cam);
     app::Layer music;
     auto song = app::Shot::make("Song", show::SourceType::Audio, "/music/song.mp3");
     music.shots.push_back(song);

@@ -2,6 +2,7 @@
 // obs-websocket server playing OBS: the mode enters in the rundown's place and leaves with the
 // next cue in Preview; the guests' box sizes and bitrate rung go out as browser events.
 #include "support/app_on_fake_obs.h"
+#include "app/show/edited_copies.h"
 #include "support/eventually.h"
 #include "app/cues/cue_desk.h"
 #include "app/guests/guest_picture_fit.h"
@@ -205,11 +206,12 @@ TEST(LiveGuestsOnFakeObs, AGuestTurningTheirPhoneUprightGetsAnUprightPageAndNoCr
         return false;
     }, 20s));
     std::vector<app::ShotId> guest_shots;
-    for (auto& row : app.show().layers)
-        for (auto& shot : row.shots)
-            if (shot.source_type == show::SourceType::BrowserSource && !shot.input_name.empty()) {
-                shot.crop.left = 40;
+    for (std::size_t r = 0; r < app.show().layers.size(); ++r)
+        for (std::size_t i = 0; i < app.show().layers[r].shots.size(); ++i)
+            if (const auto& shot = app.show().layers[r].shots[i];
+                shot.source_type == show::SourceType::BrowserSource && !shot.input_name.empty()) {
                 guest_shots.push_back(shot.id);
+                app::edit_shot_copy(app.show(), r, i, [](app::Shot& guest) { guest.crop.left = 40; });
             }
 
     // A first landscape report is how pages start: nothing to refit, nothing said.

@@ -60,7 +60,7 @@ struct LiveAudioRig {
         for (auto r : program) show().program.rows[r] = shot(r).id;
         for (auto r : preview) show().preview.rows[r] = shot(r).id;
     }
-    app::Shot& shot(std::size_t row) { return show().layers[row].shots[0]; }
+    const app::Shot& shot(std::size_t row) { return show().layers[row].shots[0]; }
 
     void open_and_draw(std::set<std::string> press = {}) {
         app().build().state.live_audio_sources_open = true;

@@ -16,11 +16,12 @@ class LayoutAreas : public ShowFixture {
 protected:
     void SetUp() override { model.set_layers(std::vector<app::Layer>(3)); }
     // A shot on `row`, staged in Preview.
-    app::Shot& staged(std::size_t row, const std::string& label, show::Placement placement) {
+    const app::Shot& staged(std::size_t row, const std::string& label, show::Placement placement) {
         auto shot = add(row, label);
-        auto& kept = model.layers[row].shots.back();
+        app::Shot kept = model.layers[row].shots.back();
         kept.box_label = label;
         kept.placement = placement;
+        model.update_shot(row, model.layers[row].shots.size() - 1, kept);
         put_in_preview(row, shot.id);
         return kept;
     }

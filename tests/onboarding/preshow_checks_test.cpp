@@ -30,19 +30,21 @@ struct SmallShow {
         model.set_layers(app::ShowModel::default_layers());
         model.ensure_layer_count(6);
     }
-    app::Shot& add(std::size_t row, const std::string& name, SourceType kind, const std::string& source = "") {
+    const app::Shot& add(std::size_t row, const std::string& name, SourceType kind, const std::string& source = "") {
         model.layers.at(row).shots.push_back(app::Shot::make(name, kind, source));
         return model.layers.at(row).shots.back();
     }
-    app::Shot& mic(std::size_t row, const std::string& name, const std::string& device) {
-        auto& shot = add(row, name, SourceType::Audio, device);
+    const app::Shot& mic(std::size_t row, const std::string& name, const std::string& device) {
+        app::Shot shot = add(row, name, SourceType::Audio, device);
         shot.audio_capture_mode = show::AudioCaptureMode::MicInput;
+        model.update_shot(shot);
         return shot;
     }
-    app::Shot& camera_with_mic(std::size_t row, const std::string& name, const std::string& device) {
-        auto& shot = add(row, name, SourceType::Camera, "video-" + name);
+    const app::Shot& camera_with_mic(std::size_t row, const std::string& name, const std::string& device) {
+        app::Shot shot = add(row, name, SourceType::Camera, "video-" + name);
         shot.mic_device = device;
         shot.background_input_name = name + " mic";
+        model.update_shot(shot);
         return shot;
     }
     void on_program(std::size_t row, const app::Shot& shot) { model.program.rows.at(row) = shot.id; }

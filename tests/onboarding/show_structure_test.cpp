@@ -1,6 +1,7 @@
 // The open show's structure: names staged on Program and in Preview looked up in their own row,
 // the outputs cut to four, the fallbacks without a show or a guest layout.
 #include "app/onboarding/show_structure.h"
+#include "app/show/edited_copies.h"
 
 #include "app/show/show_model.h"
 #include "show_model/fixture.h"
@@ -19,10 +20,11 @@ struct StructureShow {
     StructureShow() {
         model.set_layers(app::ShowModel::default_layers());
         model.ensure_layer_count(3);
-        for (auto& layer : model.layers) layer.shots.clear();
+        for (std::size_t row = 0; row < model.layers.size(); ++row)
+            app::edit_layer_copy(model, row, [](app::Layer& layer) { layer.shots.clear(); });
     }
-    app::Shot& add(std::size_t row, const std::string& name) {
-        model.layers.at(row).shots.push_back(app::Shot::make(name, SourceType::Image, "/pictures/" + name + ".png"));
+    const app::Shot& add(std::size_t row, const std::string& name) {
+        model.add_shot(row, app::Shot::make(name, SourceType::Image, "/pictures/" + name + ".png"));
         return model.layers.at(row).shots.back();
     }
 };

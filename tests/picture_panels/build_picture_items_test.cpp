@@ -16,10 +16,11 @@ protected:
         ShowFixture::SetUp();
         model.push_layer();  // row 3: a second plain picture row
     }
-    app::Shot& shot(std::size_t row, const std::string& name, SourceType kind, show::Placement placement) {
+    const app::Shot& shot(std::size_t row, const std::string& name, SourceType kind, show::Placement placement) {
         add(row, name, kind, "/media/" + name);
-        auto& s = model.layers[row].shots.back();
+        app::Shot s = model.layers[row].shots.back();
         s.placement = placement;
+        model.update_shot(row, model.layers[row].shots.size() - 1, s);
         return s;
     }
     static show::Placement box(float x, float y, float w, float h) { return show::Placement::Custom{x, y, w, h}; }

@@ -41,7 +41,7 @@ protected:
         model.set_layers(app::ShowModel::default_layers());
         model.add_shot(0, app::Shot::make("Beach", show::SourceType::Image, "/pictures/beach.png"));
     }
-    app::Shot& shot() { return model.layers[0].shots[0]; }
+    const app::Shot& shot() { return model.layers[0].shots[0]; }
 };
 
 TEST_F(ImageCrop, AWrittenPictureReplacesTheFileAndKeepsTheFirstSource) {

@@ -23,11 +23,12 @@ protected:
         model.push_layer();  // row 3: a second plain picture row
     }
 
-    app::Shot& boxed(std::size_t row, const std::string& name, float x, float y, float w, float h,
+    const app::Shot& boxed(std::size_t row, const std::string& name, float x, float y, float w, float h,
                      SourceType kind = SourceType::Video) {
         add(row, name, kind, "/media/" + name);
-        auto& s = model.layers[row].shots.back();
+        app::Shot s = model.layers[row].shots.back();
         s.placement = show::Placement::Custom{x, y, w, h};
+        model.update_shot(row, model.layers[row].shots.size() - 1, s);
         return s;
     }
     // Runs one step; the selection's line it leaves.

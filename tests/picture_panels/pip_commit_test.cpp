@@ -15,7 +15,7 @@ class PipCommit : public show_model_test::ShowFixture {
 protected:
     app::PipDesk desk;
 
-    app::Shot& video(std::size_t row, const std::string& name, show::NormRect rect) {
+    const app::Shot& video(std::size_t row, const std::string& name, show::NormRect rect) {
         auto shot = add(row, name, show::SourceType::Video, "/media/" + name + ".mp4");
         model.layers[row].shots.back().placement = show::Placement::Custom{rect.x, rect.y, rect.w, rect.h};
         return model.layers[row].shots.back();

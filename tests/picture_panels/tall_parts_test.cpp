@@ -12,7 +12,7 @@ using show::LayoutPart;
 
 class TallParts : public show_model_test::ShowFixture {
 protected:
-    app::LayoutGroup& group_with(std::vector<LayoutPart> parts) {
+    const app::LayoutGroup& group_with(std::vector<LayoutPart> parts) {
         app::LayoutGroup group;
         group.name = "Interview";
         for (auto& p : parts) {
@@ -28,7 +28,8 @@ protected:
 };
 
 TEST_F(TallParts, EditsOfTheSelectedGroup) {
-    auto& group = group_with({LayoutPart{LayoutPart::Host{}}, LayoutPart{LayoutPart::Guest{2}}});
+    app::LayoutGroup group = group_with({LayoutPart{LayoutPart::Host{}}, LayoutPart{LayoutPart::Guest{2}}});
+    model.update_group(group);
     std::optional<app::PickedPart> picked;
     model.show_changed = false;
     app::edit_selected_parts(model, picked, {app::TallPartEdit::Pick{LayoutPart{LayoutPart::Guest{2}}}});

@@ -46,7 +46,7 @@ struct CameraRig {
     }
     App& app() { return *rig->app; }
     app::CameraMoves& moves() { return app().ptz_desk().camera_moves(); }
-    app::Shot& shot() { return app().show().layers.at(0).shots.at(0); }
+    const app::Shot& shot() { return app().show().layers.at(0).shots.at(0); }
     // The Tools menu opened with the pointer on the bar, which keeps it open, and an item pressed.
     void open_tools_and_press(const std::string& item) {
         ImGui::GetIO().MousePos = ImVec2(60, 8);

@@ -45,7 +45,7 @@ struct MonitorCameraRig {
         app().show().layers.at(0).shots.push_back(shot);
     }
     App& app() { return *rig->app; }
-    app::Shot& shot() { return app().show().layers.at(0).shots.at(0); }
+    const app::Shot& shot() { return app().show().layers.at(0).shots.at(0); }
     void stage(app::Staging& staging) {
         staging.rows.assign(app().show().layers.size(), std::nullopt);
         staging.rows.at(0) = shot().id;

@@ -75,7 +75,7 @@ TEST(PtzPlaceholderInObs, ACameraOnAirStaysPutBehindItsPlaceholderUntilTheTakeMo
     auto rows = app::scenario_rows(script["rows"]);
     ASSERT_TRUE(rows) << rows.error();
     model.set_layers(std::move(*rows));
-    auto ready = app::prepare_scenario_obs(*handle, model.layers, script["transition"]);
+    auto ready = app::prepare_scenario_obs(*handle, model, script["transition"]);
     ASSERT_TRUE(ready) << ready.error();
     // The stand-in's shots show its picture through the aim crop, as the shot build puts it.
     auto client = handle->client();

@@ -1,6 +1,7 @@
 // The Look tab's arrangement buttons on the boxes outlined together: the shown shot is the
 // reference, the outlined ones follow in their order, and only the shots that move reach OBS.
 #include "app/build/arrange_selection.h"
+#include "app/show/edited_copies.h"
 #include "fixture.h"
 
 #include <gtest/gtest.h>
@@ -68,9 +69,10 @@ TEST_F(ArrangeSelection, TheOutlinedBoxesAreArrangedAgainstTheShownOne) {
 TEST_F(ArrangeSelection, TheShownBoxSharesItsMaskAndItsCropAsAShareOfEachPicture) {
     model.set_layers(app::ShowModel::default_layers());
     for (int i = 0; i < 3; ++i) add(0, "Box", SourceType::Image);
-    auto& first = model.layers[0].shots[0];
+    app::Shot first = model.layers[0].shots[0];
     first.mask = show::MaskShape::Circle;
     first.crop = show::Crop{100, 100, 0, 0};  // a tenth off the left and right of a 1000-wide picture
+    model.update_shot(0, 0, first);
     model.selection = app::BuildSelection::of_shot(0, 0);
     std::vector<app::ShotId> outlined{at(0, 1).id, at(0, 2).id};
 
@@ -106,8 +108,8 @@ TEST_F(ArrangeSelection, TheirBandsAreSelectedInsteadOrTheOperatorIsToldThereAre
     // Bands that follow each person: the first band becomes the selection, the other the outline.
     add(1, "Band 0", SourceType::LowerThird);
     add(1, "Band 1", SourceType::LowerThird);
-    at(1, 0).band_of = at(0, 0).id;
-    at(1, 1).band_of = at(0, 1).id;
+    app::edit_shot_copy(model, 1, 0, [&](app::Shot& shot_copy) { shot_copy.band_of = at(0, 0).id; });
+    app::edit_shot_copy(model, 1, 1, [&](app::Shot& shot_copy) { shot_copy.band_of = at(0, 1).id; });
     app::arrange_selection(model, outlined, {13});
     EXPECT_EQ(model.selection, app::BuildSelection::of_shot(1, 0));
     EXPECT_EQ(outlined, std::vector<app::ShotId>{at(1, 1).id});

@@ -2,6 +2,7 @@
 // changed, never the words; a band on Program keeps its look there and gets the change in
 // Preview through the on-air routing.
 #include "app/build/band_look_carry.h"
+#include "app/show/edited_copies.h"
 #include "app/build/edit_commits.h"
 #include "fixture.h"
 
@@ -16,11 +17,11 @@ TEST_F(BandLookCarry, TheChangedLookFieldsGoToTheOutlinedBandsAndNothingElse) {
     for (int i = 0; i < 3; ++i) add(0, "Person", SourceType::Camera);
     for (int i = 0; i < 3; ++i) {
         add(1, "Band", SourceType::LowerThird);
-        at(1, i).band_of = at(0, i).id;
-        at(1, i).lower_third_text = "Name " + std::to_string(i);
+        app::edit_shot_copy(model, 1, i, [&](app::Shot& shot_copy) { shot_copy.band_of = at(0, i).id; });
+        app::edit_shot_copy(model, 1, i, [&](app::Shot& shot_copy) { shot_copy.lower_third_text = "Name " + std::to_string(i); });
     }
-    at(1, 1).title_style.face = "Own Face";
-    at(1, 2).title_style.face = "Own Face";
+    app::edit_shot_copy(model, 1, 1, [&](app::Shot& shot_copy) { shot_copy.title_style.face = "Own Face"; });
+    app::edit_shot_copy(model, 1, 2, [&](app::Shot& shot_copy) { shot_copy.title_style.face = "Own Face"; });
     const std::vector<app::ShotId> outlined{at(1, 1).id, at(1, 2).id, at(0, 0).id};
     put_on_air(1, at(1, 2).id);
     const auto on_air_before = at(1, 2);

@@ -11,7 +11,7 @@ using K = show::SourceType;
 
 class BoxContent : public ShowFixture {
 protected:
-    app::Shot& put(show::SourceType kind, const std::string& name = "Shot") {
+    const app::Shot& put(show::SourceType kind, const std::string& name = "Shot") {
         model.add_shot(0, app::Shot::make(name, kind, ""));
         return model.layers[0].shots.back();
     }
@@ -66,15 +66,17 @@ TEST_F(BoxContent, ContentRules) {
 }
 
 TEST_F(BoxContent, AVideoReplacesTheBoxShot) {
-    auto& box = put(K::Image, "Box");
+    app::Shot box = put(K::Image, "Box");
     box.box_label = "Sponsor";
     box.placement = show::Placement::Custom{0.1f, 0.2f, 0.3f, 0.4f};
     box.custom_order = 3;
+    model.update_shot(box);
     // Copied: the box's place in its row goes with the next shot added and with the replacement.
     const auto old = box.id;
     const auto placement = box.placement;
-    auto& band = put(K::LowerThird, "Band");
+    app::Shot band = put(K::LowerThird, "Band");
     band.band_of = old;
+    model.update_shot(band);
     model.add_group(app::LayoutGroup{.name = "G", .parts = {app::GroupPart{.shot = old}}});
 
     app::assign_box_content(model, std::nullopt, 0, 0, "/media/Trailer cut.mp4");
@@ -92,7 +94,7 @@ TEST_F(BoxContent, AVideoReplacesTheBoxShot) {
 }
 
 TEST_F(BoxContent, SoundAndWordsAreRefusedAndUnknownFilesIgnored) {
-    put(K::Image).box_label = "Sponsor";
+    app::edit_shot_copy(model, put(K::Image).id, [&](app::Shot& edited) { edited.box_label = "Sponsor"; });
     app::assign_box_content(model, std::nullopt, 0, 0, "/media/song.mp3");
     EXPECT_EQ(services.last_status(), "A box is for a picture: sound goes in the cue's AUDIO.");
     services.statuses.clear();
@@ -102,7 +104,7 @@ TEST_F(BoxContent, SoundAndWordsAreRefusedAndUnknownFilesIgnored) {
 }
 
 TEST_F(BoxContent, APictureGoesIntoTheShotItself) {
-    put(K::Image, "Box").box_label = "Sponsor";
+    app::edit_shot_copy(model, put(K::Image, "Box").id, [&](app::Shot& edited) { edited.box_label = "Sponsor"; });
     app::assign_box_content(model, std::nullopt, 0, 0, "/media/logo.png");
     EXPECT_FALSE(at(0, 0).box_label);
     EXPECT_EQ(at(0, 0).name, "");
@@ -125,8 +127,9 @@ TEST_F(BoxContent, NameBandForAPerson) {
     model.push_layer();
     model.layers.back().group = "Show Custom";
     const auto custom_row = model.layers.size() - 1;
-    auto& person = put(K::Camera, "Ana");
+    app::Shot person = put(K::Camera, "Ana");
     person.placement = show::Placement::Custom{0.25f, 0.25f, 0.5f, 0.5f};
+    model.update_shot(person);
     const auto person_id = person.id;
     app::add_part_with_shot(model, 0, 0, std::nullopt);
     const auto band_at = [&]() -> const app::Shot* {
@@ -156,7 +159,8 @@ TEST_F(BoxContent, NameBandForAPerson) {
     EXPECT_EQ(model.shot_id_at(model.selection.row, model.selection.shot), band.id);
 
     // Every custom part row filled: refused.
-    auto& other = put(K::Camera, "Ben");
+    app::Shot other = put(K::Camera, "Ben");
+    model.update_shot(other);
     (void)other;
     app::add_part_with_shot(model, 0, model.layers[0].shots.size() - 1, std::nullopt);
     EXPECT_EQ(services.last_status(), "A group holds up to 20 parts of its own. Remove one first.");

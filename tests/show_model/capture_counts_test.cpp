@@ -8,18 +8,20 @@ namespace {
 
 TEST_F(ShowFixture, CapturesAreCountedByWhatTheyLack) {
     auto window = [&](std::optional<nlohmann::json> value, std::string title) {
-        auto& shot = model.layers[0].shots.emplace_back(app::Shot::make("W", show::SourceType::ScreenCapture, ""));
+        app::Shot shot = app::Shot::make("W", show::SourceType::ScreenCapture, "");
         shot.capture_mode = show::CaptureMode::Window;
         shot.capture_window = std::move(value);
         shot.capture_window_name = std::move(title);
+        model.add_shot(0, shot);
     };
     window(nlohmann::json("0x2a"), "");        // known here, title missing: a rematch
     window(std::nullopt, "Slides - Viewer");   // known by title only: the window list
     window(std::nullopt, "Notes");             // the same
     window(nlohmann::json("0x2b"), "Editor");  // both known: nothing to do
     window(std::nullopt, "");                  // nothing chosen yet: nothing to look for
-    auto& display = model.layers[0].shots.emplace_back(app::Shot::make("D", show::SourceType::ScreenCapture, ""));
+    app::Shot display = app::Shot::make("D", show::SourceType::ScreenCapture, "");
     display.capture_display = nlohmann::json(1);
+    model.add_shot(0, display);
     model.add_shot(0, app::Shot::make("D2", show::SourceType::ScreenCapture, ""));
 
     EXPECT_EQ(app::count_captures(model.layers, true, false), (app::CaptureCounts{true, 1, 2, 1}));

@@ -46,11 +46,11 @@ TEST_F(CueShots, ABoxIsFoundByItsIdAtItsFirstPlace) {
     model.push_layer();
     const auto logo = add(0, "Logo", show::SourceType::Image, "/m/logo.png").id;
     const auto box_id = add(1, "Host cam", show::SourceType::Image, "").id;
-    at(1, 0).box_wants = show::SourceType::Camera;
+    app::edit_shot_copy(model, 1, 0, [&](app::Shot& shot_copy) { shot_copy.box_wants = show::SourceType::Camera; });
     // A later copy with the same id is never the one found.
     add(1, "Copy", show::SourceType::Image, "");
-    at(1, 1).id = box_id;
-    at(1, 1).box_wants = show::SourceType::BrowserSource;
+    app::edit_shot_copy(model, 1, 1, [&](app::Shot& shot_copy) { shot_copy.id = box_id; });
+    app::edit_shot_copy(model, 1, 1, [&](app::Shot& shot_copy) { shot_copy.box_wants = show::SourceType::BrowserSource; });
     EXPECT_FALSE(app::find_box_by_id(model.layers, logo)) << "an ordinary shot is no box";
     EXPECT_EQ(app::find_box_by_id(model.layers, box_id),
               (app::FoundBox{"Host cam", 1, 0, show::SourceType::Camera}));

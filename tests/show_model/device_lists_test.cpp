@@ -16,18 +16,21 @@ protected:
         {"Desk Mic", "alsa_input.usb-desk-mic.mono"},
     };
 
-    app::Shot& camera(std::size_t row, const std::string& name, const std::string& device) {
+    const app::Shot& camera(std::size_t row, const std::string& name, const std::string& device) {
         add(row, name, show::SourceType::Camera, device);
         return model.layers[row].shots.back();
     }
 };
 
 TEST_F(DeviceListsTest, CamerasAndMicrophonesGiveTheirShotsTheDeviceNames) {
-    auto& cam = camera(0, "Wide", "/dev/video0");
+    app::Shot cam = camera(0, "Wide", "/dev/video0");
     cam.mic_device = "alsa_input.usb-desk-mic.mono";
-    auto& mic = model.layers[0].shots.emplace_back(app::Shot::make("Voice", show::SourceType::Audio, "alsa_input.usb-desk-mic.mono"));
+    model.update_shot(cam);
+    app::Shot mic = app::Shot::make("Voice", show::SourceType::Audio, "alsa_input.usb-desk-mic.mono");
     mic.audio_capture_mode = show::AudioCaptureMode::MicInput;
-    auto& song = model.layers[0].shots.emplace_back(app::Shot::make("Song", show::SourceType::Audio, "alsa_input.usb-desk-mic.mono"));
+    model.add_shot(0, mic);
+    app::Shot song = app::Shot::make("Song", show::SourceType::Audio, "alsa_input.usb-desk-mic.mono");
+    model.add_shot(0, song);
 
     model.take_device_list(InputRole::Camera, {{"Studio Cam", "/dev/video0"}, {"Other", "/dev/video2"}});
     EXPECT_EQ(model.layers[0].shots[0].device_name, "Studio Cam");
@@ -67,9 +70,10 @@ TEST_F(DeviceListsTest, AWaitingCameraGetsItsMicrophoneOnceTheListArrives) {
         model.audio_inputs.reset();
         model.pending_mic_pairings.clear();
         model.camera_microphones = {{"/dev/video0", c.remembered}};
-        auto& cam = camera(0, "Wide", "/dev/video0");
+        app::Shot cam = camera(0, "Wide", "/dev/video0");
         cam.item_a = 11;
         cam.item_b = 12;
+        model.update_shot(cam);
         model.pair_camera_microphone(cam, c.camera_name);
         ASSERT_EQ(model.pending_mic_pairings.size(), 1u) << "the remembered microphone is not listed yet";
         // Another shot of the same camera input.
@@ -93,7 +97,8 @@ TEST_F(DeviceListsTest, AWaitingCameraGetsItsMicrophoneOnceTheListArrives) {
 TEST_F(DeviceListsTest, AWaitingPairingForAShotThatIsGoneIsDropped) {
     model.audio_inputs.reset();
     model.camera_microphones = {{"/dev/video0", "gone-mic"}};
-    auto& cam = camera(0, "Wide", "/dev/video0");
+    app::Shot cam = camera(0, "Wide", "/dev/video0");
+    model.update_shot(cam);
     model.pair_camera_microphone(cam, "Desk Mic");
     app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.shots.clear(); });
     model.take_device_list(InputRole::Microphone, microphones);

@@ -1,6 +1,7 @@
 // Files reaching shots (chosen, dropped or picked in the Library), the layout group the rows
 // panel may change, where a group's next part of its own goes, and the source sizes asked of OBS.
 #include "show_model/fixture.h"
+#include "app/show/edited_copies.h"
 #include "support/temp_dir.h"
 
 #include <stb_image_write.h>
@@ -38,8 +39,9 @@ TEST_F(AttachFile, ATextFileGoesToTheTextTabAndNothingElseChanges) {
 }
 
 TEST_F(AttachFile, ASolidColourRefusesAPicture) {
-    auto& shot = model.layers[0].shots.emplace_back(app::Shot::make("Back", SourceType::Image, ""));
+    app::Shot shot = app::Shot::make("Back", SourceType::Image, "");
     shot.image_mode = show::ImageMode::SolidColor;
+    model.add_shot(0, shot);
     const auto before = shot;
     model.attach_file_to_shot(app::FileTarget::shot_at(0, 0), "/media/logo.png");
     EXPECT_EQ(services.last_status(), "That shot is a solid color, so a picture has nothing to attach to. Switch it "
@@ -108,8 +110,9 @@ protected:
 
 TEST_F(PendingPick, ABoxTakesThePickAsContentAndAPlainShotAsItsMedia) {
     add(0, "Plain", SourceType::Video);
-    auto& box = model.layers[0].shots.emplace_back(app::Shot::make("Box", SourceType::Image, ""));
+    app::Shot box = app::Shot::make("Box", SourceType::Image, "");
     box.box_label = "Guest 1";
+    model.add_shot(0, box);
 
     pick("/media/a.png", MediaKind::Picture);
     model.place_pending_pick(0, 1, 1);
@@ -223,7 +226,7 @@ TEST_F(SourceSizes, StagedShotsWithAnItemAreAskedOnce) {
     model.push_group_transforms();
     EXPECT_TRUE(obs.calls_of("set_item_transforms").empty());  // no item in "Korvane A" yet
 
-    at(0, 0).item_a = 41;
+    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.item_a = 41; });
     model.push_group_transforms();
     model.push_group_transforms();
     auto asked = obs.calls_of("set_item_transforms");
@@ -232,7 +235,7 @@ TEST_F(SourceSizes, StagedShotsWithAnItemAreAskedOnce) {
 
     // A shot whose size is known is not asked again, nor is anything asked without OBS.
     auto second = add(0, "Two", SourceType::Video);
-    at(0, 1).item_a = 42;
+    app::edit_shot_copy(model, 0, 1, [&](app::Shot& shot_copy) { shot_copy.item_a = 42; });
     model.program.rows[0] = second.id;
     obs.connected = false;
     model.push_group_transforms();
@@ -247,7 +250,7 @@ TEST_F(SourceSizes, TheWalkOverTheRowsEndsAtTheFirstEmptyPreview) {
     model.push_layer();
     const auto last = model.layers.size() - 1;
     auto on_last = add(last, "Later", SourceType::Video);
-    at(last, 0).item_a = 7;
+    app::edit_shot_copy(model, last, 0, [&](app::Shot& shot_copy) { shot_copy.item_a = 7; });
     model.preview.rows[last] = on_last.id;
     model.push_group_transforms();  // row 0 is plain with nothing in Preview
     EXPECT_TRUE(obs.calls_of("set_item_transforms").empty());
@@ -259,7 +262,7 @@ TEST_F(SourceSizes, APlainShotSelectedStillAsksForThePinnedGroupOnly) {
     model.push_layer();
     const auto plain = model.layers.size() - 1;
     auto held = add(plain, "Held", SourceType::Video);
-    at(plain, 0).item_a = 9;
+    app::edit_shot_copy(model, plain, 0, [&](app::Shot& shot_copy) { shot_copy.item_a = 9; });
     app::GroupPart part;
     part.part = show::LayoutPart::Custom{};
     part.shot = held.id;

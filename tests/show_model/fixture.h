@@ -66,10 +66,10 @@ protected:
     app::Shot add(std::size_t row, const std::string& name, show::SourceType kind = show::SourceType::Title,
                   const std::string& source = "") {
         auto shot = app::Shot::make(name, kind, source);
-        model.layers.at(row).shots.push_back(shot);
+        model.add_shot(row, shot);
         return shot;
     }
-    app::Shot& at(std::size_t row, std::size_t index) { return model.layers.at(row).shots.at(index); }
+    const app::Shot& at(std::size_t row, std::size_t index) const { return model.layers.at(row).shots.at(index); }
     void put_on_air(std::size_t row, const app::ShotId& id) { model.program.rows.at(row) = id; }
     void put_in_preview(std::size_t row, const app::ShotId& id) { model.preview.rows.at(row) = id; }
 };

@@ -50,7 +50,7 @@ protected:
         for (const auto& box : boxes) texts.push_back(box.label);
         return texts;
     }
-    app::LayoutGroup& add_group(std::string name, std::vector<app::GroupPart> parts = {}) {
+    const app::LayoutGroup& add_group(std::string name, std::vector<app::GroupPart> parts = {}) {
         app::LayoutGroup group;
         group.name = std::move(name);
         group.preset = "Solo";
@@ -75,13 +75,15 @@ TEST_F(GroupBuilding, WholeLayoutBoxes) {
 }
 
 TEST_F(GroupBuilding, NoPeopleNoWholeLayoutBoxes) {
-    for (auto& layer : model.layers) layer.role.reset();
+    for (std::size_t row = 0; row < model.layers.size(); ++row)
+        app::edit_layer_copy(model, row, [](app::Layer& layer) { layer.role.reset(); });
     EXPECT_TRUE(app::box_labels(model, std::nullopt, std::nullopt).empty());
 }
 
 TEST_F(GroupBuilding, OperatorsPartOrder) {
-    auto& group = add_group("G");
+    app::LayoutGroup group = add_group("G");
     group.order = {LayoutPart::Title{}, LayoutPart::Host{}};
+    model.update_group(group);
     model.layers.erase(model.layers.begin() + static_cast<std::ptrdiff_t>(row_in("Show Lower Third")));
     EXPECT_EQ(labels(app::box_labels(model, group.id, std::nullopt)),
               (std::vector<std::string>{"BACKGROUND", "TITLE", "GUEST 1", "HOST"}));
@@ -89,10 +91,12 @@ TEST_F(GroupBuilding, OperatorsPartOrder) {
 
 TEST_F(GroupBuilding, FocusedGroup) {
     EXPECT_FALSE(app::focused_layout_group(model, state));
-    auto& on_air = add_group("On air");
+    app::LayoutGroup on_air = add_group("On air");
     on_air.layer = 0;
-    auto& building = add_group("Building");
+    model.update_group(on_air);
+    app::LayoutGroup building = add_group("Building");
     building.layer = 5;
+    model.update_group(building);
     state.program_layout_group = model.layout_groups[0].id;
     state.base_layout_group = model.layout_groups[1].id;
     // Both pictures are complete (no parts): the one only Preview is meant to show wins.
@@ -130,7 +134,8 @@ TEST_F(GroupBuilding, AutomaticSaveKeepsAnUndoStepOnlyWhenItReleasesShots) {
     const auto host = row_of(show::LayerRole::Host{});
     const auto old_host = add_shot(host, "Old host");
     const auto new_host = add_shot(host, "New host");
-    auto& group = add_group("Show", {app::GroupPart{.part = LayoutPart::Host{}, .shot = old_host}});
+    app::LayoutGroup group = add_group("Show", {app::GroupPart{.part = LayoutPart::Host{}, .shot = old_host}});
+    model.update_group(group);
     model.pinned_group = group.id;
     model.preview.rows[host] = old_host;
     app::save_layout_group(model, state, true);
@@ -187,7 +192,8 @@ TEST_F(GroupBuilding, ASavedGroupGoesOnTheFirstPlainEmptyRowOrANewOne) {
 TEST_F(GroupBuilding, CreateFromTheCurrentPicture) {
     const auto host = row_of(show::LayerRole::Host{});
     const auto host_shot = add_shot(host, "Host cam");
-    auto& base = add_group("Base", {app::GroupPart{.part = LayoutPart::Host{}, .shot = host_shot}});
+    app::LayoutGroup base = add_group("Base", {app::GroupPart{.part = LayoutPart::Host{}, .shot = host_shot}});
+    model.update_group(base);
     state.base_layout_group = base.id;
     model.preview.rows[host] = host_shot;
     const auto id = app::create_layout_group(model, state, "Solo", 0);
@@ -205,7 +211,8 @@ TEST_F(GroupBuilding, CreateFromTheCurrentPicture) {
 TEST_F(GroupBuilding, OwnCopyOfAShot) {
     const auto title_row = row_in("Show Title");
     const auto title = add_shot(title_row, "Welcome", show::SourceType::Title);
-    auto& group = add_group("Show", {app::GroupPart{.part = LayoutPart::Title{}, .shot = title}});
+    app::LayoutGroup group = add_group("Show", {app::GroupPart{.part = LayoutPart::Title{}, .shot = title}});
+    model.update_group(group);
     model.pinned_group = group.id;
     model.preview.rows[title_row] = title;
     app::give_part_own_copy(model, title_row, 0);

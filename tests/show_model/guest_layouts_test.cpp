@@ -55,7 +55,7 @@ protected:
         ADD_FAILURE() << "no such row";
         return 0;
     }
-    app::Shot& add_shot(std::size_t row, show::SourceType kind = show::SourceType::Camera) {
+    const app::Shot& add_shot(std::size_t row, show::SourceType kind = show::SourceType::Camera) {
         model.layers.at(row).shots.push_back(app::Shot::make("s", kind, "dev"));
         return model.layers.at(row).shots.back();
     }

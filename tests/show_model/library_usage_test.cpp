@@ -22,20 +22,28 @@ TEST_F(UsageCache, EachKindOfChangeMakesTheUsageAgainAndAQuietFrameDoesNot) {
     const auto second = add(1, "Second", show::SourceType::Image, "/m/b.png");
     const std::pair<const char*, std::function<void()>> changes[] = {
         {"a shot added", [&] { add(1, "Third", show::SourceType::Image, "/m/c.png"); }},
-        {"a shot removed", [&] { model.layers[1].shots.pop_back(); }},
-        {"a shot's file changed", [&] { at(0, 0).source_ref = "/m/other.png"; }},
-        {"a shot renamed", [&] { at(0, 0).name = "Renamed"; }},
+        {"a shot removed", [&] { app::edit_layer_copy(model, 1, [](app::Layer& row) { row.shots.pop_back(); }); }},
+        {"a shot's file changed",
+         [&] { app::edit_shot_copy(model, 0, 0, [](app::Shot& shot) { shot.source_ref = "/m/other.png"; }); }},
+        {"a shot renamed", [&] { app::edit_shot_copy(model, 0, 0, [](app::Shot& shot) { shot.name = "Renamed"; }); }},
         {"a cue showing a shot",
          [&] {
-             model.rundowns.resize(1);
-             model.rundowns[0].cues.emplace_back().picks = {{app::CuePick::Kind::Shot, second.id}};
+             auto rundowns = model.rundowns;
+             rundowns.resize(1);
+             rundowns[0].cues.emplace_back().picks = {{app::CuePick::Kind::Shot, second.id}};
+             model.set_rundowns(std::move(rundowns));
          }},
         {"the rundown in view", [&] { model.active_rundown = 1; }},
-        {"a group holding a shot", [&] { model.layout_groups.emplace_back().parts.emplace_back().shot = first.id; }},
+        {"a group holding a shot",
+         [&] {
+             app::LayoutGroup group;
+             group.parts.emplace_back().shot = first.id;
+             model.add_group(std::move(group));
+         }},
         {"a shot into Preview", [&] { put_in_preview(0, first.id); }},
         {"a shot on Program", [&] { put_on_air(1, second.id); }},
         {"Program cleared", [&] { model.program.rows.at(1).reset(); }},
-        {"a row's kind", [&] { model.layers[0].badge = true; }},
+        {"a row's kind", [&] { app::edit_layer_copy(model, 0, [](app::Layer& row) { row.badge = true; }); }},
     };
     EXPECT_EQ(cache.get(model), app::library_usage(model));
     auto made = cache.made();
@@ -48,6 +56,18 @@ TEST_F(UsageCache, EachKindOfChangeMakesTheUsageAgainAndAQuietFrameDoesNot) {
         EXPECT_EQ(cache.made(), ++made) << what << " did not make the usage again";
         EXPECT_EQ(cache.fingerprint(), app::usage_fingerprint(app::library_usage(model), nullptr)) << what;
     }
+}
+
+// The show is compared with the kept copy only when the model's revision moved; a change undone
+// by hand moves it twice and still equals the copy, so the usage is not made again.
+TEST_F(UsageCache, AChangeUndoneByHandKeepsTheUsage) {
+    add(0, "First", show::SourceType::Image, "/m/a.png");
+    (void)cache.get(model);
+    const auto made = cache.made();
+    app::edit_shot_copy(model, 0, 0, [](app::Shot& shot) { shot.name = "Renamed"; });
+    app::edit_shot_copy(model, 0, 0, [](app::Shot& shot) { shot.name = "First"; });
+    EXPECT_EQ(cache.get(model), app::library_usage(model));
+    EXPECT_EQ(cache.made(), made);
 }
 
 TEST_F(UsageCache, TheKeptUsageFollowsCuesAndStaging) {

@@ -26,7 +26,7 @@ protected:
         host = 3;
         band_row = *model.structure_start;
     }
-    app::Shot& band_shot(std::size_t row, const std::string& name) {
+    const app::Shot& band_shot(std::size_t row, const std::string& name) {
         model.layers.at(row).shots.push_back(app::Shot::make(name, show::SourceType::Title, name));
         return model.layers.at(row).shots.back();
     }
@@ -35,8 +35,9 @@ protected:
 TEST_F(NameBands, StructureBandsTakeTheBottomFifthOfTheBox) {
     structure();
     band_shot(band_row, "Ana");
-    auto& framed = band_shot(band_row, "Whole box");
+    app::Shot framed = band_shot(band_row, "Whole box");
     framed.banner_band = std::array<float, 4>{0, 0, 1, 1};
+    model.update_shot(framed);
     obs.calls.clear();
     model.place_person_name_bands(host, Placement::Custom{0.1f, 0.1f, 0.4f, 0.5f}, false);
     expect_custom(*model.layers[band_row].default_placement, 0.1f, 0.5f, 0.4f, 0.1f);
@@ -56,7 +57,8 @@ TEST_F(NameBands, ForcedPlacementSendsBothScenesAndDropsTheHeldLook) {
 }
 
 TEST_F(NameBands, NothingWithoutStructureOrCanvas) {
-    auto& shot = band_shot(0, "x");
+    app::Shot shot = band_shot(0, "x");
+    model.update_shot(shot);
     const auto before = shot.placement;
     model.place_person_name_bands(0, Placement::Fullscreen{}, true);
     EXPECT_EQ(at(0, 0).placement, before);
@@ -71,8 +73,9 @@ TEST_F(NameBands, NothingWithoutStructureOrCanvas) {
 
 TEST_F(NameBands, FollowingBandUnderAFullFramePerson) {
     const auto person = add(0, "Cam", show::SourceType::Camera, "dev0");
-    auto& band = band_shot(0, "Ana");
+    app::Shot band = band_shot(0, "Ana");
     band.band_of = person.id;
+    model.update_shot(band);
     const auto placement = model.name_band_placement(band);
     ASSERT_TRUE(placement);
     expect_custom(*placement, 0.29f, 0.91f, 0.42f, 0.09f);
@@ -91,10 +94,11 @@ TEST_F(NameBands, VisibleRectangleOfACircleMask) {
 
 TEST_F(NameBands, FollowersMoveWithTheirPersonAndTheirTextShrinks) {
     const auto person_id = add(0, "Cam", show::SourceType::Camera, "dev0").id;
-    auto& band = band_shot(0, "Ana");
+    app::Shot band = band_shot(0, "Ana");
     band.band_of = person_id;
     band.placement = Placement::Custom{0.29f, 0.91f, 0.42f, 0.09f};
     band.title_style.font_size = 64;
+    model.update_shot(band);
     const auto band_id = band.id;
     model.band_sources[band_id] = model.shot_for_obs(band).source_ref;
 
@@ -117,11 +121,12 @@ TEST_F(NameBands, FollowersMoveWithTheirPersonAndTheirTextShrinks) {
 TEST_F(NameBands, FontSizeFollowsTheBandHeight) {
     // On a 1080-high canvas: 0.1 -> 0.05 halves 64 to 32; a band 0.02 high allows at most 17.
     const auto person_id = add(0, "Cam", show::SourceType::Camera, "dev0").id;
-    auto& band = band_shot(0, "Ana");
+    app::Shot band = band_shot(0, "Ana");
     band.band_of = person_id;
     band.banner_band = std::array<float, 4>{0, 0.95f, 1, 0.05f};
     band.placement = Placement::Custom{0.29f, 0.9f, 0.42f, 0.1f};
     band.title_style.font_size = 64;
+    model.update_shot(band);
     const auto band_id = band.id;
     model.sync_following_name_bands(*model.shot_by_id(person_id));
     EXPECT_EQ(model.shot_by_id(band_id)->title_style.font_size, 32u);

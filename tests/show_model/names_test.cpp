@@ -59,8 +59,8 @@ TEST_F(Names, UniqueGroupNames) {
 
 TEST_F(Names, CopiesGetAFreeNameAFreshIdAndNoItems) {
     auto original = add(0, " Cam ", show::SourceType::Camera, "dev0");
-    at(0, 0).item_a = 4;
-    at(0, 0).shares_input = true;
+    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.item_a = 4; });
+    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.shares_input = true; });
     auto copy = model.copy_shot(at(0, 0));
     EXPECT_NE(copy.id, original.id);
     EXPECT_EQ(copy.name, "Cam 2");

@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "app/show/edited_copies.h"
 
 #include <cmath>
 
@@ -9,7 +10,7 @@ class ObsReady : public ShowFixture {};
 
 TEST_F(ObsReady, VolumeFollowsProgramPreviewAndBackgroundLevels) {
     auto song = add(2, "Song", show::SourceType::Audio, "song.mp3");
-    at(2, 0).volume = 0.8f;
+    app::edit_shot_copy(model, 2, 0, [&](app::Shot& shot_copy) { shot_copy.volume = 0.8f; });
     model.program_level_db = -6.0f;
     model.preview_level_db = 0.0f;
     model.background_level = 0.5f;
@@ -36,9 +37,9 @@ TEST_F(ObsReady, MonitoringIsOffUnlessOnAirAndAudible) {
     EXPECT_EQ(model.shot_for_obs(at(0, 0)).audio_monitor, show::AudioMonitor::Off);
     put_on_air(0, cam.id);
     EXPECT_EQ(model.shot_for_obs(at(0, 0)).audio_monitor, show::AudioMonitor::MonitorAndOutput);
-    at(0, 0).muted = true;
+    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.muted = true; });
     EXPECT_EQ(model.shot_for_obs(at(0, 0)).audio_monitor, show::AudioMonitor::Off);
-    at(0, 0).muted = false;
+    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.muted = false; });
     model.monitoring_off = true;
     EXPECT_EQ(model.shot_for_obs(at(0, 0)).audio_monitor, show::AudioMonitor::Off);
 }
@@ -46,7 +47,7 @@ TEST_F(ObsReady, MonitoringIsOffUnlessOnAirAndAudible) {
 TEST_F(ObsReady, OnlyFileSoundsOnAudioRowsAreMarked) {
     add(2, "Song", show::SourceType::Audio, "song.mp3");
     add(2, "Mic", show::SourceType::Audio, "mic0");
-    at(2, 1).audio_capture_mode = show::AudioCaptureMode::MicInput;
+    app::edit_shot_copy(model, 2, 1, [&](app::Shot& shot_copy) { shot_copy.audio_capture_mode = show::AudioCaptureMode::MicInput; });
     add(0, "Song elsewhere", show::SourceType::Audio, "song.mp3");
     EXPECT_TRUE(model.shot_for_obs(at(2, 0)).on_audio_row);
     EXPECT_FALSE(model.shot_for_obs(at(2, 1)).on_audio_row);
@@ -74,16 +75,16 @@ TEST_F(HeldLooks, TheFirstHeldBoxStaysUntilTheBoxComesBack) {
     const show::Placement first = show::Placement::Custom{0.1f, 0.1f, 0.5f, 0.5f};
     const show::Placement second = show::Placement::Custom{0.2f, 0.2f, 0.5f, 0.5f};
 
-    at(0, 0).placement = first;
+    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.placement = first; });
     model.push_on_air_placement(at(0, 0), original);
-    at(0, 0).placement = second;
+    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.placement = second; });
     model.push_on_air_placement(at(0, 0), first);
     EXPECT_EQ(model.held_program_looks.at(cam.id), original);
     const auto looks = obs.calls_of("apply_shot_look");
     ASSERT_EQ(looks.size(), 2u);
     for (auto* call : looks) EXPECT_EQ(call->sides, (std::vector<app::SceneSide>{app::scene_b}));
 
-    at(0, 0).placement = original;
+    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.placement = original; });
     model.push_on_air_placement(at(0, 0), second);
     EXPECT_FALSE(model.held_program_looks.contains(cam.id));
 

@@ -96,7 +96,7 @@ TEST_F(Routing, Decisions) {
 TEST_F(Routing, ACopyTakesTheEditAndEverythingThatNamedTheLiveShot) {
     auto title = add(0, "Title", show::SourceType::Title, "Old words");
     auto band = add(0, "Band");
-    at(0, 1).band_of = title.id;
+    app::edit_shot_copy(model, 0, 1, [&](app::Shot& shot_copy) { shot_copy.band_of = title.id; });
     at(0, 0).band_of = band.id;  // the live shot itself follows someone
     put_on_air(0, title.id);
     put_in_preview(0, title.id);
@@ -105,7 +105,7 @@ TEST_F(Routing, ACopyTakesTheEditAndEverythingThatNamedTheLiveShot) {
     model.selection = app::BuildSelection::of_shot(0, 0);
     model.text_tab_target = std::pair{std::size_t{0}, std::size_t{0}};
     open_properties(0);
-    at(0, 0).source_ref = "New words";
+    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.source_ref = "New words"; });
 
     ASSERT_TRUE(model.route_on_air_edit(at(0, 0)));
     const auto& copy = at(0, 2);
@@ -145,10 +145,10 @@ TEST_F(Routing, ACopyTakesTheEditAndEverythingThatNamedTheLiveShot) {
 
 TEST_F(Routing, AShotOfTheLiveGuestStageIsNeverRouted) {
     auto cam = add(0, "Stage", show::SourceType::Camera, "dev0");
-    at(0, 0).stage_of = "host-pip:1";
+    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.stage_of = "host-pip:1"; });
     put_on_air(0, cam.id);
     open_properties(0);
-    at(0, 0).placement = moved_box;
+    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.placement = moved_box; });
     EXPECT_FALSE(model.route_on_air_edit(at(0, 0)));
 }
 
@@ -156,13 +156,13 @@ TEST_F(Routing, DraggingAnOnAirBoxTwiceKeepsTheFirstHeldBox) {
     auto cam = add(0, "Cam", show::SourceType::Camera, "dev0");
     put_on_air(0, cam.id);
     open_properties(0);
-    at(0, 0).placement = show::Placement::Custom{0.1f, 0.1f, 0.4f, 0.4f};
+    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.placement = show::Placement::Custom{0.1f, 0.1f, 0.4f, 0.4f}; });
     ASSERT_TRUE(model.route_on_air_edit(at(0, 0)));
-    at(0, 0).placement = moved_box;
+    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.placement = moved_box; });
     ASSERT_TRUE(model.route_on_air_edit(at(0, 0)));
     EXPECT_EQ(model.held_program_looks.at(cam.id), show::Placement());
     EXPECT_EQ(services.statuses.size(), 2u);
-    at(0, 0).placement = show::Placement::Fullscreen{};
+    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.placement = show::Placement::Fullscreen{}; });
     ASSERT_TRUE(model.route_on_air_edit(at(0, 0)));
     EXPECT_FALSE(model.held_program_looks.contains(cam.id));
 }
@@ -183,7 +183,7 @@ TEST_F(Routing, ProgramKeepsShowingTheLiveShotUntilTake) {
     put_on_air(0, title.id);
     put_in_preview(0, title.id);
     open_properties(0);
-    at(0, 0).source_ref = "New words";
+    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.source_ref = "New words"; });
     model.commit_shot_edit(at(0, 0));
     obs.run_queue();
     ASSERT_TRUE(obs.input_settings(title.input_name));
@@ -198,12 +198,12 @@ TEST_F(Routing, ProgramKeepsShowingTheLiveShotUntilTake) {
     put_on_air(0, cam.id);
     model.edit_snapshot = at(0, cam_index);
     model.edit_snapshot_of = cam.id;
-    at(0, cam_index).placement = moved_box;
+    app::edit_shot_copy(model, 0, cam_index, [&](app::Shot& shot_copy) { shot_copy.placement = moved_box; });
     model.commit_shot_edit(at(0, cam_index));
     obs.run_queue();
     EXPECT_FALSE(obs.program_look(cam.input_name));
     EXPECT_EQ(obs.preview_look(cam.input_name), moved_box);
-    at(0, cam_index).placement = show::Placement::Custom{0.3f, 0.3f, 0.3f, 0.3f};
+    app::edit_shot_copy(model, 0, cam_index, [&](app::Shot& shot_copy) { shot_copy.placement = show::Placement::Custom{0.3f, 0.3f, 0.3f, 0.3f}; });
     model.commit_shot_edit(at(0, cam_index));
     obs.take();
     obs.run_queue();

@@ -13,7 +13,7 @@ using show::SourceType;
 
 class RowQueries : public ShowFixture {
 protected:
-    app::Shot& add(std::size_t row, const std::string& name, SourceType kind, std::string source = "") {
+    const app::Shot& add(std::size_t row, const std::string& name, SourceType kind, std::string source = "") {
         auto shot = app::Shot::make(name, kind, std::move(source));
         model.add_shot(row, shot);
         return model.layers[row].shots.back();
@@ -45,7 +45,7 @@ TEST_F(RowQueries, RowKindsAndRowListsFollowTheFlagsAndExactGroupNames) {
 // whatever role or group they also carry.
 TEST_F(RowQueries, TheModelsRowKindIsTheQuerysAndTheFlagsWinOverARoleOrGroup) {
     model.ensure_layer_count(4);
-    for (auto& layer : model.layers) layer = app::Layer{};
+    model.update_layers(std::vector<app::Layer>(model.layers.size()));
     app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.audio = true; });
     app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::Host{}}; });
     app::edit_layer_copy(model, 1, [&](app::Layer& layer_copy) { layer_copy.badge = true; });
@@ -58,14 +58,18 @@ TEST_F(RowQueries, TheModelsRowKindIsTheQuerysAndTheFlagsWinOverARoleOrGroup) {
 
 TEST_F(RowQueries, AudibleStagedShotsAndTheirSoundInputs) {
     model.ensure_layer_count(4);
-    auto& video = add(0, "Clip", SourceType::Video);
+    app::Shot video = add(0, "Clip", SourceType::Video);
     video.volume = 0;
-    auto& ndi = add(1, "Feed", SourceType::NdiSource);
+    model.update_shot(video);
+    app::Shot ndi = add(1, "Feed", SourceType::NdiSource);
     ndi.muted = true;
-    auto& camera = add(2, "Cam", SourceType::Camera, "video0");
-    auto& mic_camera = add(3, "Cam mic", SourceType::Camera, "video1");
+    model.update_shot(ndi);
+    app::Shot camera = add(2, "Cam", SourceType::Camera, "video0");
+    model.update_shot(camera);
+    app::Shot mic_camera = add(3, "Cam mic", SourceType::Camera, "video1");
     mic_camera.mic_device = "mic1";
     mic_camera.background_input_name = "shot-cam-mic";
+    model.update_shot(mic_camera);
     for (std::size_t r = 0; r < 4; ++r) stage(model.preview, r, model.layers[r].shots.back());
     (void)camera;
 
@@ -100,7 +104,8 @@ TEST_F(RowQueries, EachShotIsHeardThroughTheInputThatCarriesItsSound) {
     };
     model.ensure_layer_count(1);
     for (const auto& c : cases) {
-        auto& shot = add(0, "Shot", c.kind);
+        app::Shot shot = add(0, "Shot", c.kind);
+        model.update_shot(shot);
         if (c.mic) shot.mic_device = "mic1";
         shot.background_item_b = c.second_item;
         EXPECT_EQ(app::rows::sound_input(shot), c.second ? shot.background_input_name : shot.input_name) << c.why;
@@ -109,9 +114,11 @@ TEST_F(RowQueries, EachShotIsHeardThroughTheInputThatCarriesItsSound) {
 
 TEST_F(RowQueries, AMicrophoneFedAudioShotIsAudibleButNoMediaInput) {
     model.ensure_layer_count(2);
-    auto& mic = add(0, "Voice", SourceType::Audio, "alsa_input.usb");
+    app::Shot mic = add(0, "Voice", SourceType::Audio, "alsa_input.usb");
     mic.audio_capture_mode = show::AudioCaptureMode::MicInput;
-    auto& song = add(1, "Song", SourceType::Audio, "/music/song.mp3");
+    model.update_shot(mic);
+    app::Shot song = add(1, "Song", SourceType::Audio, "/music/song.mp3");
+    model.update_shot(song);
     stage(model.program, 0, mic);
     stage(model.program, 1, song);
     EXPECT_EQ(app::rows::staged_media_inputs(model), std::vector<std::string>{song.input_name});
@@ -120,15 +127,18 @@ TEST_F(RowQueries, AMicrophoneFedAudioShotIsAudibleButNoMediaInput) {
 
 TEST_F(RowQueries, MissingMicrophonesCountEachInputOnce) {
     model.ensure_layer_count(2);
-    auto& first = add(0, "Host mic", SourceType::Audio, "mic-a");
+    app::Shot first = add(0, "Host mic", SourceType::Audio, "mic-a");
     first.audio_capture_mode = show::AudioCaptureMode::MicInput;
-    auto& second = add(0, "Host mic again", SourceType::Audio, "mic-a");
+    model.update_shot(first);
+    app::Shot second = add(0, "Host mic again", SourceType::Audio, "mic-a");
     second.audio_capture_mode = show::AudioCaptureMode::MicInput;
     second.input_name = model.layers[0].shots[0].input_name;  // one live input shared
-    auto& camera = add(1, "Cam", SourceType::Camera, "video0");
+    model.update_shot(second);
+    app::Shot camera = add(1, "Cam", SourceType::Camera, "video0");
     camera.mic_device = "mic-b";
     camera.mic_device_name = "USB Mic";
     camera.background_input_name = "shot-cam-mic";
+    model.update_shot(camera);
 
     auto [count, missing] = app::rows::missing_microphones(model, {{"Mic B", "mic-b"}});
     EXPECT_EQ(count, 2u);
@@ -147,14 +157,18 @@ TEST_F(RowQueries, MissingMicrophonesCountEachInputOnce) {
 
 TEST_F(RowQueries, NameBandsOfAPersonLeaveOutTheBackingPictureAndOtherPeople) {
     model.ensure_layer_count(4);
-    auto& person = add(0, "Ana", SourceType::Camera, "video0");
-    auto& band = add(1, "Ana name", SourceType::LowerThird);
+    app::Shot person = add(0, "Ana", SourceType::Camera, "video0");
+    model.update_shot(person);
+    app::Shot band = add(1, "Ana name", SourceType::LowerThird);
     band.band_of = person.id;
-    auto& backing = add(2, "Ana backing", SourceType::Image);
+    model.update_shot(band);
+    app::Shot backing = add(2, "Ana backing", SourceType::Image);
     backing.band_of = person.id;
     backing.backing = true;
-    auto& other = add(3, "Ben name", SourceType::LowerThird);
+    model.update_shot(backing);
+    app::Shot other = add(3, "Ben name", SourceType::LowerThird);
     other.band_of = app::ShotId::new_v4();
+    model.update_shot(other);
     const std::vector<std::pair<std::size_t, app::StagingSlot>> picks{
         {1, band.id}, {2, backing.id}, {3, other.id}, {0, std::nullopt}, {0, band.id} /* not a shot of row 0 */};
     EXPECT_EQ(app::rows::resolve_row_shots(model, picks, person.id),
@@ -165,14 +179,17 @@ TEST_F(RowQueries, NameBandsOfAPersonLeaveOutTheBackingPictureAndOtherPeople) {
 TEST_F(RowQueries, SceneItemsFindTheirShotButNotAnAudioRowsFilePlayer) {
     model.ensure_layer_count(2);
     app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.audio = true; });
-    auto& song = add(0, "Song", SourceType::Audio, "/music/song.mp3");
+    app::Shot song = add(0, "Song", SourceType::Audio, "/music/song.mp3");
     song.item_a = 7;
-    auto& voice = add(0, "Voice", SourceType::Audio, "mic");
+    model.update_shot(song);
+    app::Shot voice = add(0, "Voice", SourceType::Audio, "mic");
     voice.audio_capture_mode = show::AudioCaptureMode::MicInput;
     voice.item_b = 7;
-    auto& clip = add(1, "Clip", SourceType::Video);
+    model.update_shot(voice);
+    app::Shot clip = add(1, "Clip", SourceType::Video);
     clip.item_a = 7;
     clip.item_b = 9;
+    model.update_shot(clip);
 
     auto a = app::rows::shot_by_scene_item(model, false, 7, true);
     ASSERT_TRUE(a);
@@ -197,30 +214,34 @@ TEST_F(RowQueries, GuestStreamsByInputMapEachWebPageInputToItsLatestSoloGuest) {
     model.ensure_layer_count(2);
     const auto ana = vdo_ninja::solo_link("room1", guests::Guest{"ana1", "Ana"}, std::nullopt);
     const auto bo = vdo_ninja::solo_link("room1", guests::Guest{"bo22", "Bo"}, std::nullopt);
-    add(0, "Ana", SourceType::BrowserSource, ana).input_name = "page";
+    app::edit_shot_copy(model, add(0, "Ana", SourceType::BrowserSource, ana).id, [&](app::Shot& edited) { edited.input_name = "page"; });
     add(1, "Bo", SourceType::BrowserSource, bo).input_name = "page";                 // same input, met later
     add(1, "Site", SourceType::BrowserSource, "https://example.org/").input_name = "site";  // not a solo view
-    add(1, "No input", SourceType::BrowserSource, ana).input_name = "";
+    app::edit_shot_copy(model, add(1, "No input", SourceType::BrowserSource, ana).id, [&](app::Shot& edited) { edited.input_name = ""; });
     add(0, "Clip", SourceType::Video, ana).input_name = "clip";                      // not a web page
     EXPECT_EQ(app::rows::guest_streams_by_input(model), (std::map<std::string, std::string>{{"page", "bo22"}}));
 }
 
 TEST_F(RowQueries, LiveSoundInputsTakeEachInputOnceAndCamerasOnlyOncePlaced) {
     model.ensure_layer_count(2);
-    auto& mic = add(0, "Mic", SourceType::Audio, "alsa:mic");
+    app::Shot mic = add(0, "Mic", SourceType::Audio, "alsa:mic");
     mic.audio_capture_mode = show::AudioCaptureMode::MicInput;
     mic.input_name = "mic-in";
-    auto& desk = add(0, "Desk", SourceType::Audio, "");
+    model.update_shot(mic);
+    app::Shot desk = add(0, "Desk", SourceType::Audio, "");
     desk.audio_capture_mode = show::AudioCaptureMode::SystemAudio;  // no device: skipped
     desk.input_name = "desk-in";
+    model.update_shot(desk);
     add(0, "Song", SourceType::Audio, "/m/song.mp3").input_name = "song";  // a file, never live
-    add(0, "Clip", SourceType::Video, "/m/clip.mp4").input_name = "clip";
-    auto& cam = add(1, "Cam", SourceType::Camera, "/dev/video0");
+    app::edit_shot_copy(model, add(0, "Clip", SourceType::Video, "/m/clip.mp4").id, [&](app::Shot& edited) { edited.input_name = "clip"; });
+    app::Shot cam = add(1, "Cam", SourceType::Camera, "/dev/video0");
     cam.mic_device = "alsa:cam";
     cam.background_input_name = "cam-mic";
-    auto& twin = add(1, "Same mic", SourceType::Audio, "alsa:mic");
+    model.update_shot(cam);
+    app::Shot twin = add(1, "Same mic", SourceType::Audio, "alsa:mic");
     twin.audio_capture_mode = show::AudioCaptureMode::MicInput;
     twin.input_name = "mic-in";  // the Mic shot stands for this input
+    model.update_shot(twin);
     std::set<std::string> seen;
     EXPECT_EQ(app::rows::live_sound_input_shots(model, seen), (std::vector<Pair>{{0, 0}}))
         << "the camera's microphone item is not placed yet";
@@ -253,10 +274,10 @@ TEST_F(RowQueries, StagedGuestLinkNeedsTheShotOnItsOwnRowAndAGuestOfTheRoom) {
 
 TEST_F(RowQueries, CoverCandidatesAreNamedCamerasOutsideTheSetAskedTheCameraTestLast) {
     model.ensure_layer_count(1);
-    add(0, "A", SourceType::Camera, "/dev/video0").input_name = "cam-a";
-    add(0, "B", SourceType::Camera, "/dev/video1").input_name = "cam-b";
-    add(0, "Nameless", SourceType::Camera, "/dev/video2").input_name = "";
-    add(0, "Still", SourceType::Image, "/p.png").input_name = "pic";
+    app::edit_shot_copy(model, add(0, "A", SourceType::Camera, "/dev/video0").id, [&](app::Shot& edited) { edited.input_name = "cam-a"; });
+    app::edit_shot_copy(model, add(0, "B", SourceType::Camera, "/dev/video1").id, [&](app::Shot& edited) { edited.input_name = "cam-b"; });
+    app::edit_shot_copy(model, add(0, "Nameless", SourceType::Camera, "/dev/video2").id, [&](app::Shot& edited) { edited.input_name = ""; });
+    app::edit_shot_copy(model, add(0, "Still", SourceType::Image, "/p.png").id, [&](app::Shot& edited) { edited.input_name = "pic"; });
     std::vector<std::string> asked;
     const auto test = [&](const app::Shot& shot) {
         asked.push_back(shot.name);
@@ -272,7 +293,7 @@ TEST_F(RowQueries, CoverCandidatesAreNamedCamerasOutsideTheSetAskedTheCameraTest
 TEST_F(RowQueries, FullScreenTextPictureFollowsTheOpenShotThenTheSetElseTheStaging) {
     model.ensure_layer_count(1);
     add(0, "Title", SourceType::Title, "Hello");
-    add(0, "Corner", SourceType::ScrollText, "Words").placement.value = show::Placement::Corner{};
+    app::edit_shot_copy(model, add(0, "Corner", SourceType::ScrollText, "Words").id, [&](app::Shot& edited) { edited.placement.value = show::Placement::Corner{}; });
     add(0, "Clip", SourceType::Video, "/c.mp4");
     const auto& title = model.layers[0].shots[0];
     const auto& corner = model.layers[0].shots[1];

@@ -94,8 +94,8 @@ TEST_F(Rows, NameBandRowsAreRefusedWithAnError) {
 
 TEST_F(Rows, DeletingARowDropsItsShotsFromGroupsAndOBS) {
     auto title = add(0, "Title");
-    at(0, 0).item_a = 7;
-    at(0, 0).item_b = 8;
+    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.item_a = 7; });
+    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.item_b = 8; });
     put_on_air(0, title.id);
     model.add_group(app::LayoutGroup{.name = "G", .parts = {app::GroupPart{.shot = title.id}}, .layer = 2});
     model.selection = app::BuildSelection::of_shot(2, 0);

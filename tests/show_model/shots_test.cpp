@@ -21,8 +21,8 @@ TEST_F(Moves, AnOnAirShotStaysOnAirInItsNewRowAndDisplacesTheOther) {
     model.push_layer();
     auto moved = add(0, "Intro");
     auto other = add(3, "Outro");
-    at(3, 0).item_a = 11;
-    at(3, 0).item_b = 12;
+    app::edit_shot_copy(model, 3, 0, [&](app::Shot& shot_copy) { shot_copy.item_a = 11; });
+    app::edit_shot_copy(model, 3, 0, [&](app::Shot& shot_copy) { shot_copy.item_b = 12; });
     put_on_air(0, moved.id);
     put_on_air(3, other.id);
     model.move_shot_to_layer(0, 0, 3, 9);
@@ -40,10 +40,10 @@ TEST_F(Moves, AnOnAirShotStaysOnAirInItsNewRowAndDisplacesTheOther) {
 TEST_F(Moves, RemovingOneOfTwoSharingShotsKeepsTheInput) {
     auto a = add(0, "Cam A", show::SourceType::Camera, "dev0");
     auto b = add(0, "Cam B", show::SourceType::Camera, "dev0");
-    at(0, 0).shares_input = at(0, 1).shares_input = true;
-    at(0, 1).input_name = at(0, 0).input_name;
-    at(0, 1).item_a = 3;
-    at(0, 1).item_b = 4;
+    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.shares_input = at(0, 1).shares_input = true; });
+    app::edit_shot_copy(model, 0, 1, [&](app::Shot& shot_copy) { shot_copy.input_name = at(0, 0).input_name; });
+    app::edit_shot_copy(model, 0, 1, [&](app::Shot& shot_copy) { shot_copy.item_a = 3; });
+    app::edit_shot_copy(model, 0, 1, [&](app::Shot& shot_copy) { shot_copy.item_b = 4; });
     model.add_group(app::LayoutGroup{.name = "G", .parts = {app::GroupPart{.shot = b.id}}});
     EXPECT_EQ(model.remove_shot(0, 1), (std::vector<std::string>{"G"}));
     EXPECT_TRUE(obs.calls_of("remove_shot").empty());
@@ -125,7 +125,7 @@ TEST_F(Commit, SlotSourceRefusals) {
 TEST_F(Commit, ChangingAnOnAirSlotKeepsTheOldShotOnProgram) {
     auto old = add(0, "Desk cam", show::SourceType::Camera, "dev0");
     model.camera_devices = std::vector<app::NamedDevice>{{"Desk cam", "dev0"}, {"Side cam", "dev1"}};
-    at(0, 0).placement = show::Placement::LowerThird{};
+    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.placement = show::Placement::LowerThird{}; });
     put_on_air(0, old.id);
     auto [changed, id] = model.set_slot_source(0, 0, show::SourceType::Camera, "dev1", "Side cam");
     ASSERT_TRUE(changed);
@@ -218,7 +218,7 @@ TEST_F(Groups, UnusedShotsListOnlyHostScreenAndShowRows) {
     add(1, "Guest");
     add(2, "Title");
     add(2, "Wait");
-    at(2, 1).is_placeholder = true;
+    app::edit_shot_copy(model, 2, 1, [&](app::Shot& shot_copy) { shot_copy.is_placeholder = true; });
     add(3, "Plain");
     add(4, "Screen");
     model.add_group(app::LayoutGroup{.name = "G", .parts = {app::GroupPart{.shot = host.id}}});
@@ -274,10 +274,10 @@ TEST_F(Groups, ATemplateArrangesPartsAndKeepsTheirShots) {
 TEST_F(Moves, TheBackingOfABandIsFoundByItsPerson) {
     auto person = add(0, "Ann", show::SourceType::Camera, "dev0");
     add(0, "Band");
-    at(0, 1).band_of = person.id;
+    app::edit_shot_copy(model, 0, 1, [&](app::Shot& shot_copy) { shot_copy.band_of = person.id; });
     add(0, "Backing");
-    at(0, 2).band_of = person.id;
-    at(0, 2).backing = true;
+    app::edit_shot_copy(model, 0, 2, [&](app::Shot& shot_copy) { shot_copy.band_of = person.id; });
+    app::edit_shot_copy(model, 0, 2, [&](app::Shot& shot_copy) { shot_copy.backing = true; });
     EXPECT_EQ(model.backing_shot_of(person.id), (std::pair<std::size_t, std::size_t>{0, 2}));
     EXPECT_FALSE(model.backing_shot_of(at(0, 1).id));
 }

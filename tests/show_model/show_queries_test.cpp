@@ -37,8 +37,9 @@ protected:
         app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.group = std::move(group); });
         app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.default_placement = row_default; });
         if (shot_place) {
-            auto& shot = model.layers[0].shots.emplace_back(app::Shot::make("s", kind, ""));
+            app::Shot shot = app::Shot::make("s", kind, "");
             shot.placement = *shot_place;
+            model.add_shot(0, shot);
             put_in_preview(0, shot.id);
         }
         const auto boxes = app::overlay_boxes(model, {app::BoxLabel{std::nullopt, "LABEL", 0, true}}, std::nullopt,
@@ -95,9 +96,10 @@ TEST_F(OverlayBoxes, AShotWithGeneratedPicturesTakesTheirUnionNotItsPlacement) {
     // A lower third whose band picture is wider than its box: the band, centred on the box.
     model.input_stills.set("band-input", obs::StillPicture{1920, 100, std::vector<std::uint8_t>(1920 * 100 * 4)});
     app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.group = "Show Lower Third"; });
-    auto& shot = model.layers[0].shots.emplace_back(app::Shot::make("n", SourceType::LowerThird, ""));
+    app::Shot shot = app::Shot::make("n", SourceType::LowerThird, "");
     shot.placement = custom(0.25f, 0.8f, 0.5f, 0.1f);
     shot.input_name = "band-input";
+    model.add_shot(0, shot);
     put_in_preview(0, shot.id);
     const auto box = app::overlay_boxes(model, {app::BoxLabel{std::nullopt, "LOWER THIRD", 0, true}}, std::nullopt,
                                         1920, 1080).at(0);
@@ -111,9 +113,9 @@ TEST_F(OverlayBoxes, AShotWithGeneratedPicturesTakesTheirUnionNotItsPlacement) {
 TEST_F(OverlayBoxes, TheSelectedShotOfAPlainRowIsTheRowsShot) {
     model.set_layers(std::vector<app::Layer>(1));
     add(0, "first", SourceType::Image);
-    at(0, 0).placement = custom(0, 0, 0.1f, 0.1f);
+    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.placement = custom(0, 0, 0.1f, 0.1f); });
     add(0, "second", SourceType::Image);
-    at(0, 1).placement = custom(0.5f, 0.5f, 0.2f, 0.2f);
+    app::edit_shot_copy(model, 0, 1, [&](app::Shot& shot_copy) { shot_copy.placement = custom(0.5f, 0.5f, 0.2f, 0.2f); });
     put_in_preview(0, at(0, 0).id);
     model.selection = app::BuildSelection::of_shot(0, 1);
     const auto box = app::overlay_boxes(model, {app::BoxLabel{std::nullopt, "IMAGE", 0, true}}, std::nullopt, 1920,
@@ -137,7 +139,7 @@ TEST_F(SoundLayer, OverlayRowsNeverCountAndACameraNeedsItsMicrophone) {
     add(1, "clip on the title row", SourceType::Video);
     add(2, "camera", SourceType::Camera, "cam-1");
     EXPECT_EQ(app::first_sound_layer(model), std::nullopt) << "a camera without a microphone is silent";
-    at(2, 0).mic_device = "mic-1";
+    app::edit_shot_copy(model, 2, 0, [&](app::Shot& shot_copy) { shot_copy.mic_device = "mic-1"; });
     EXPECT_EQ(app::first_sound_layer(model), 2u);
     app::edit_layer_copy(model, 1, [&](app::Layer& layer_copy) { layer_copy.group = "Show Background"; });
     EXPECT_EQ(app::first_sound_layer(model), 1u) << "the background and custom rows may carry sound";
@@ -150,7 +152,7 @@ TEST_F(SoundLayer, APlaceholderForACameraOrAWebPageCounts) {
     for (const auto& [wants, expected] : cases) {
         model.set_layers(std::vector<app::Layer>(1));
         add(0, "place", SourceType::Image);
-        at(0, 0).box_wants = wants;
+        app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.box_wants = wants; });
         EXPECT_EQ(app::first_sound_layer(model), expected);
     }
 }
@@ -159,9 +161,9 @@ TEST_F(SoundLayer, MonitorOnlyNamesKeepTheGivenOrderAndSkipPlacesWithoutAShot) {
     add(0, "quiet", SourceType::Video);
     add(1, "cue", SourceType::Video);
     add(1, "talk", SourceType::Audio);
-    at(0, 0).audio_monitor = show::AudioMonitor::MonitorOnly;
-    at(1, 1).audio_monitor = show::AudioMonitor::MonitorOnly;
-    at(1, 0).audio_monitor = show::AudioMonitor::MonitorAndOutput;
+    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.audio_monitor = show::AudioMonitor::MonitorOnly; });
+    app::edit_shot_copy(model, 1, 1, [&](app::Shot& shot_copy) { shot_copy.audio_monitor = show::AudioMonitor::MonitorOnly; });
+    app::edit_shot_copy(model, 1, 0, [&](app::Shot& shot_copy) { shot_copy.audio_monitor = show::AudioMonitor::MonitorAndOutput; });
     EXPECT_EQ(app::monitor_only_shot_names(model, {{1, 1}, {1, 0}, {5, 0}, {0, 3}, {0, 0}}),
               (std::vector<std::string>{"talk", "quiet"}));
 }

@@ -2,6 +2,7 @@
 // finite counts 5 s, the rest is held to 1 … 600 s), the three end modes, the preview's place
 // after a move, a removal or a pick, whether edits go live, and the edit put on its shot.
 #include "app/titles/slide_editor.h"
+#include "app/show/edited_copies.h"
 #include "fixture.h"
 
 #include <cmath>
@@ -89,7 +90,7 @@ class SlidesTab : public ShowFixture {};
 
 TEST_F(SlidesTab, EditsGoLiveUnlessTheShotIsOnProgramAndApplyPutsTheListOnTheShot) {
     auto shot = add(0, "Slides", show::SourceType::SlideShow, "/p/old.png");
-    at(0, 0).slideshow = deck({5});
+    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.slideshow = deck({5}); });
     app::SlideEditor editor;
     app::open_slides_editor(editor, model, app::SlideTarget::shot_at(0, 0));
     ASSERT_TRUE(editor.target);

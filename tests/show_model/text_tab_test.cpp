@@ -163,7 +163,7 @@ TEST_F(StyleDraft, TheDraftFollowsTheSelectedLowerThirdAndApplyNeedsTheSameShot)
     model.selection = app::BuildSelection::of_shot(0, 1);
     ASSERT_EQ(app::style_subject(model), (std::pair{std::size_t{0}, std::size_t{1}}));
 
-    at(0, 1).lower_third_text = "Ada Lovelace";
+    app::edit_shot_copy(model, 0, 1, [&](app::Shot& shot_copy) { shot_copy.lower_third_text = "Ada Lovelace"; });
     std::optional<app::LowerThirdDraft> draft;
     auto& made = app::draft_for(draft, at(0, 1));
     EXPECT_EQ(made.words, "Ada Lovelace");
@@ -172,14 +172,14 @@ TEST_F(StyleDraft, TheDraftFollowsTheSelectedLowerThirdAndApplyNeedsTheSameShot)
     EXPECT_EQ(app::draft_for(draft, at(0, 1)).words, "Ada L.");  // kept for the same shot
     EXPECT_EQ(app::shown_style_picture(*draft, at(0, 1)), "/p/new.png");
 
-    at(0, 1).crop.left = 12;
+    app::edit_shot_copy(model, 0, 1, [&](app::Shot& shot_copy) { shot_copy.crop.left = 12; });
     const auto applied = app::apply_style_draft(model, *draft);
     ASSERT_TRUE(applied);
     EXPECT_EQ(applied->lower_third_text, "Ada L.");
     EXPECT_EQ(applied->source_ref, "/p/new.png");
     EXPECT_EQ(applied->crop, show::Crop{});
     // The selection now names another shot in that place: nothing is written.
-    at(0, 1).id = app::ShotId::new_v4();
+    app::edit_shot_copy(model, 0, 1, [&](app::Shot& shot_copy) { shot_copy.id = app::ShotId::new_v4(); });
     EXPECT_FALSE(app::apply_style_draft(model, *draft));
     EXPECT_EQ(app::draft_for(draft, at(0, 1)).words, "Ada Lovelace");  // a new draft for the new shot
 }

@@ -2,6 +2,7 @@
 // show scenes, edits of shots off air reach OBS, and edits of shots on air leave Program alone
 // until TAKE. Checked with an independent client.
 #include "app/build/build_desk.h"
+#include "app/show/edited_copies.h"
 #include "app/show/obs_port_adapter.h"
 #include "app/show/obs_shot_form.h"
 #include "app/show/show_model.h"
@@ -33,12 +34,12 @@ protected:
     std::vector<obs::UiEvent> settle() {
         auto events = obs->settle();
         for (const auto& created : events_of<obs::ui_event::ShotCreated>(events))
-            if (app::Shot* shot = model.shot_by_id(app::show_shot_id(created.shot))) {
-                shot->item_a = created.item_a;
-                shot->item_b = created.item_b;
-                shot->background_item_a = created.second_item_a;
-                shot->background_item_b = created.second_item_b;
-            }
+            app::edit_shot_copy(model, app::show_shot_id(created.shot), [&](app::Shot& shot) {
+                shot.item_a = created.item_a;
+                shot.item_b = created.item_b;
+                shot.background_item_a = created.second_item_a;
+                shot.background_item_b = created.second_item_b;
+            });
         for (const auto& error : events_of<obs::ui_event::Error>(events)) ADD_FAILURE() << error.text;
         return events;
     }
@@ -149,10 +150,11 @@ TEST_F(ShowInObs, AnEditOnAirGoesToACopyAndProgramKeepsTheShotUntilTake) {
 TEST_F(ShowInObs, ABoxHeldOnProgramMovesOnlyInPreview) {
     const auto id = commit_colour("Red box");
     model.program.rows[0] = id;
-    app::Shot& shot = *model.shot_by_id(id);
+    app::Shot shot = *model.shot_by_id(id);
     const auto held = shot.placement;
     const auto program_before = transform("Korvane A", *shot.item_a);
     shot.placement = show::Placement::Custom{0.25f, 0.25f, 0.5f, 0.5f};
+    model.update_shot(shot);
     model.push_on_air_placement(shot, held);
     settle();
     EXPECT_TRUE(model.held_program_looks.contains(id));

@@ -69,7 +69,7 @@ public:
         row.shots[1].ptz_presets[0] = show::Pair{12, 3};
         row.shots[1].ptz_focus[1] = 300;
         model.set_layers({row});
-        obs.hold_items_of(model.layers, 100);
+        obs.hold_items_of(model, 100);
         desk.take_state.transition_duration_ms = 300;
         ptz::PtzCameraState state;
         state.pan_range = {-170, 170};

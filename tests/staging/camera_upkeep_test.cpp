@@ -53,7 +53,7 @@ TEST_F(CameraUpkeepTest, CameraInputsAreMadeReadyOnceAndAgainAfterOBSStartsOver)
     model.set_layers(layers);
     moves.upkeep();
     EXPECT_TRUE(calls().empty()) << "no scene items yet";
-    obs.hold_items_of(model.layers, 300);
+    obs.hold_items_of(model, 300);
     moves.upkeep();
     EXPECT_EQ(calls(), (std::vector<std::string>{"camera to 4K desk input (1 shots)"}));
 }

@@ -73,7 +73,7 @@ protected:
     }
 
     // A shot on a row that OBS has created: items in both scenes, hidden.
-    app::Shot& add(std::size_t row, const std::string& name, show::SourceType kind = show::SourceType::Image) {
+    const app::Shot& add(std::size_t row, const std::string& name, show::SourceType kind = show::SourceType::Image) {
         auto shot = app::Shot::make(name, kind, "");
         shot.item_a = next_item++;
         shot.item_b = next_item++;
@@ -88,7 +88,7 @@ protected:
         obs.add_item(app::scene_b, 2, "divider");
     }
     // A whole-layout group on a row whose parts play the first shot of the given rows, in order.
-    app::LayoutGroup& add_group(std::string preset, std::size_t layer,
+    const app::LayoutGroup& add_group(std::string preset, std::size_t layer,
                                 const std::vector<std::pair<show::LayoutPart, std::size_t>>& parts) {
         app::LayoutGroup group;
         group.name = preset;

@@ -110,10 +110,11 @@ TEST_F(GroupOps, AGroupCompleteInPreviewButNotPinnedIsOnlyPinned) {
 }
 
 TEST_F(GroupOps, APickStagedAlreadyButNotOnAirStartsAgainUnlessMediaKeepsRunning) {
-    auto& video = model.layers[0].shots[0];
+    app::Shot video = model.layers[0].shots[0];
     video.source_type = show::SourceType::Video;
     video.input_name = "host clip";
     video.time_in = 2.5f;
+    model.update_shot(0, 0, video);
     const auto panel = whole_layout();
     desk.stage_shot(0, 0);
     obs.calls.clear();

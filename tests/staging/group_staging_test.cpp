@@ -37,7 +37,7 @@ TEST(PictureComplete, Table) {
 class GroupTest : public StagingFixture {
 protected:
     // Rows 0..5; rows 2, 3 and 5 carry Host, Guest 1 and Guest 2; priorities follow the rows.
-    app::LayoutGroup& people_group() {
+    const app::LayoutGroup& people_group() {
         plain_rows(6);
         for (std::size_t i = 0; i < 6; ++i) app::edit_layer_copy(model, i, [&](app::Layer& layer_copy) { layer_copy.priority = static_cast<std::int64_t>(i); });
         app::edit_layer_copy(model, 2, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::Host{}}; });
@@ -62,7 +62,8 @@ TEST_F(GroupTest, PicksFollowPartOrder) {
 
 TEST_F(GroupTest, GroupRowsKeepTheGroupsOrderAmongTheirPlaces) {
     auto& group = people_group();
-    auto& plain = add(4, "Plain");
+    app::Shot plain = add(4, "Plain");
+    model.update_shot(plain);
     model.pinned_group = group.id;
     model.preview.rows = {std::nullopt, std::nullopt, id(2, 0), id(3, 0), plain.id, id(5, 0)};
 
@@ -100,7 +101,8 @@ TEST_F(GroupTest, AnEditedGroupStaysOnProgramWhileProgramShowsTheOriginals) {
     desk.groups.program_layout_group = group.id;
     model.program.rows = {std::nullopt, std::nullopt, id(2, 0), id(3, 0), std::nullopt, id(5, 0)};
     // The Host part now holds the Preview copy of the on-air host.
-    auto& copy = add(2, "Host copy");
+    app::Shot copy = add(2, "Host copy");
+    model.update_shot(copy);
     model.on_air_copies[id(2, 0)] = copy.id;
     app::edit_group_copy(model, model.layout_groups[0].id, [&](app::LayoutGroup& group_copy) { group_copy.parts[0].shot = copy.id; });
     EXPECT_TRUE(app::layout_group_staging(model, desk.groups, model.layout_groups[0]).second);
@@ -114,7 +116,8 @@ TEST_F(GroupTest, NameBandRowsStackRightAboveTheirPerson) {
         model.layers.back().group = "Overlays";
     }
     model.structure_start = 6;  // Host's name band is row 6, Guest 1's row 7, Guest 2's row 8
-    auto& host_band = add(6, "Host band");
+    app::Shot host_band = add(6, "Host band");
+    model.update_shot(host_band);
     app::edit_group_copy(model, model.layout_groups[0].id, [&](app::LayoutGroup& group_copy) { group_copy.parts[0].banner = host_band.id; });
     const auto picks = app::layout_group_picks(model, model.layout_groups[0]);
     EXPECT_NE(std::find(picks.begin(), picks.end(), app::GroupPick{6, host_band.id}), picks.end());

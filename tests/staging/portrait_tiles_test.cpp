@@ -120,9 +120,12 @@ class PortraitStackTest : public StagingFixture {};
 
 TEST_F(PortraitStackTest, PlainRowsStackByPriorityWithBadgesLastAndSoundsGiveNoTile) {
     plain_rows(3);  // priorities 3, 2, 1
-    auto& logo = add(0, "Logo");
-    auto& card = add(1, "Card");
-    auto& song = add(2, "Song", show::SourceType::Audio);
+    app::Shot logo = add(0, "Logo");
+    model.update_shot(logo);
+    app::Shot card = add(1, "Card");
+    model.update_shot(card);
+    app::Shot song = add(2, "Song", show::SourceType::Audio);
+    model.update_shot(song);
     app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.badge = true; });
     TileRig rig;
     for (const auto* shot : {&logo, &card, &song}) rig.stills.set(shot->input_name, obs::StillPicture{640, 360, {}});
@@ -146,9 +149,11 @@ TEST_F(PortraitStackTest, ANameBandTakesTheGapFillOfItsRowsPart) {
     plain_rows(2);
     app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::Host{}}; });
     app::edit_layer_copy(model, 1, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::Guest{1}}; });
-    auto& camera = add(0, "Cam", show::SourceType::Camera);
-    auto& band = add(1, "Ana", show::SourceType::Title);
+    app::Shot camera = add(0, "Cam", show::SourceType::Camera);
+    model.update_shot(camera);
+    app::Shot band = add(1, "Ana", show::SourceType::Title);
     band.band_of = camera.id;
+    model.update_shot(band);
     TileRig rig;
     for (const auto* shot : {&camera, &band}) rig.stills.set(shot->input_name, obs::StillPicture{640, 360, {}});
     model.preview.rows = {camera.id, band.id};

@@ -42,9 +42,10 @@ protected:
 };
 
 TEST_F(RowTimersTest, ALowerThirdFadesOutAfterItsHideTimeAndComesBackWhenItLeavesProgram) {
-    auto& band = add(0, "Name", show::SourceType::LowerThird);
+    app::Shot band = add(0, "Name", show::SourceType::LowerThird);
     band.lower_third_hide_after_secs = 5;
     band.opacity = 0.8f;
+    model.update_shot(band);
     const auto input = band.input_name;
     on_program(0, 0);
     frame_after(4900ms);
@@ -67,11 +68,13 @@ TEST_F(RowTimersTest, ALowerThirdFadesOutAfterItsHideTimeAndComesBackWhenItLeave
 }
 
 TEST_F(RowTimersTest, HideTimesThatNeverFireOrThatAreSwitchedOffBringTheLowerThirdBack) {
-    auto& never = add(0, "Never", show::SourceType::LowerThird);
+    app::Shot never = add(0, "Never", show::SourceType::LowerThird);
     never.lower_third_hide_after_secs = 0;
-    auto& later = add(1, "Later", show::SourceType::LowerThird);
+    model.update_shot(never);
+    app::Shot later = add(1, "Later", show::SourceType::LowerThird);
     later.lower_third_hide_after_secs = 2;
     later.opacity = 1.0f;
+    model.update_shot(later);
     desk.stage_shot(0, 0);
     desk.stage_shot(1, 0);
     desk.take();
@@ -94,8 +97,8 @@ TEST_F(RowTimersTest, AnImageOnAnAutoAdvanceRowStepsOnAfterItsTimeInPreviewOnly)
     app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.auto_advance = true; });
     app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.auto_advance_target = show::AutoAdvanceTarget::Preview; });
     app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.auto_advance_loop = false; });
-    add(0, "One").auto_advance_seconds = 4.5f;
-    add(0, "Two").auto_advance_seconds = 4.5f;
+    app::edit_shot_copy(model, add(0, "One").id, [&](app::Shot& edited) { edited.auto_advance_seconds = 4.5f; });
+    app::edit_shot_copy(model, add(0, "Two").id, [&](app::Shot& edited) { edited.auto_advance_seconds = 4.5f; });
     desk.stage_shot(0, 0);
     settle();
     frame_after(1ms);
@@ -198,8 +201,9 @@ TEST_F(GroupRotationTest, WithTheWrapTheFirstGroupComesBackAndARowWithShotsNever
 namespace {
 
 TEST_F(RowTimersTest, AMaskedCameraWithoutItsSizeHasItsTransformsSentEveryTwoSecondsUntilOBSTellsIt) {
-    auto& cam = add(0, "Cam", show::SourceType::Camera);
+    app::Shot cam = add(0, "Cam", show::SourceType::Camera);
     cam.mask = show::MaskShape::Circle;
+    model.update_shot(cam);
     const auto id = cam.id;
     auto sends = [&] {
         return std::count_if(shot_obs.calls.begin(), shot_obs.calls.end(),

@@ -34,7 +34,7 @@ protected:
         auto rows = app::scenario_rows(script["rows"]);
         ASSERT_TRUE(rows) << rows.error();
         model.set_layers(std::move(*rows));
-        obs.hold_items_of(model.layers);
+        obs.hold_items_of(model);
         ASSERT_TRUE(app::add_scenario_groups(model, script.value("groups", nlohmann::json::array())));
         auto rundowns = app::add_scenario_rundowns(model, script.value("rundowns", nlohmann::json::array()));
         ASSERT_TRUE(rundowns) << rundowns.error();

@@ -32,10 +32,11 @@ protected:
     }
 
     // A shot on the row that OBS has not made yet.
-    app::Shot& fresh(std::size_t row, const std::string& name, show::SourceType kind = show::SourceType::Image) {
-        auto& shot = add(row, name, kind);
+    const app::Shot& fresh(std::size_t row, const std::string& name, show::SourceType kind = show::SourceType::Image) {
+        app::Shot shot = add(row, name, kind);
         shot.item_a.reset();
         shot.item_b.reset();
+        model.update_shot(shot);
         return shot;
     }
 
@@ -174,8 +175,9 @@ TEST_F(ShotCreatedTest, ReportedSourceSizesAreKeptAndEmptyOnesDropped) {
 }
 
 TEST_F(ShotCreatedTest, ANewSourceSizeSendsAMaskedPictureAgain) {
-    auto& video = add(1, "Clip", show::SourceType::Video);
+    app::Shot video = add(1, "Clip", show::SourceType::Video);
     video.mask = show::MaskShape::Circle;
+    model.update_shot(video);
     const auto id = video.id;
     auto report = [&](std::uint32_t w, std::uint32_t h) {
         obs::ui_event::TransformsApplied sized;
@@ -244,10 +246,11 @@ protected:
         add(0, "Camera 1");
         add(1, "Backdrop");
     }
-    app::Shot& fresh(std::size_t row, const std::string& name, show::SourceType kind = show::SourceType::Image) {
-        auto& shot = add(row, name, kind);
+    const app::Shot& fresh(std::size_t row, const std::string& name, show::SourceType kind = show::SourceType::Image) {
+        app::Shot shot = add(row, name, kind);
         shot.item_a.reset();
         shot.item_b.reset();
+        model.update_shot(shot);
         return shot;
     }
     template <class Event>

@@ -26,15 +26,16 @@ protected:
     }
     app::GroupPart part(LayoutPart kind, std::size_t row, show::SourceType type, Placement placement,
                         std::optional<Placement> box = std::nullopt) {
-        auto& shot = add(row, "Shot " + std::to_string(row), type);
+        app::Shot shot = add(row, "Shot " + std::to_string(row), type);
         shot.placement = placement;
+        model.update_shot(shot);
         app::GroupPart p;
         p.part = kind;
         p.shot = shot.id;
         p.placement = box;
         return p;
     }
-    app::LayoutGroup& row_group(std::vector<app::GroupPart> parts) {
+    const app::LayoutGroup& row_group(std::vector<app::GroupPart> parts) {
         app::LayoutGroup group;
         group.name = "Main + PiP";
         group.layer = 0;
@@ -88,7 +89,8 @@ TEST_F(SwapGeometryTest, AStackedTileStaysInsideTheCanvasAndAPartsOwnBoxWins) {
     for (std::uint32_t i = 1; i <= 9; ++i)
         parts.push_back(part(i == 1 ? LayoutPart{LayoutPart::Custom{}} : LayoutPart{LayoutPart::CustomN{i}}, i,
                              show::SourceType::Title, Placement{}));
-    auto& group = row_group(parts);
+    app::LayoutGroup group = row_group(parts);
+    model.update_group(group);
     // The ninth top band would start at 0.05 + 8 × 0.13: it is pulled back to end at the bottom.
     expect_near(app::part_rect(model, group.parts, LayoutPart::CustomN{9}), {0.06f, 0.88f, 0.86f, 1.0f}, "ninth");
 

@@ -104,15 +104,15 @@ SideTab BuildDesk::add_part_of_kind(show::SourceType kind) {
         const bool in_preview = r < model.preview.rows.size() && model.preview.rows[r] == shot_id;
         const bool on_program = r < model.program.rows.size() && model.program.rows[r] == shot_id;
         model.move_shot_to_layer(r, old_index, c, model.layers[c].shots.size());
-        for (auto& group : model.layout_groups)
-            if (group.layer == r && group.position != show::no_position && group.position > old_index) --group.position;
+        for (const auto& group : model.layout_groups)
+            if (group.layer == r && group.position != show::no_position && group.position > old_index)
+                edit_group_copy(model, group.id, [](LayoutGroup& edited) { --edited.position; });
         model.selection = {};
         const auto played = model.layer_layout_part(c);
         if (!played) return hooks_->side_tab();
-        auto* moved = model.shot_by_id(shot_id);
-        if (!moved) return hooks_->side_tab();
-        moved->custom_stack = show::CustomStack::InFrontOfTitles;
-        const auto base = trimmed_name(moved->name);
+        if (!model.shot_by_id(shot_id)) return hooks_->side_tab();
+        edit_shot_copy(model, shot_id, [](Shot& moved) { moved.custom_stack = show::CustomStack::InFrontOfTitles; });
+        const auto base = trimmed_name(model.shot_by_id(shot_id)->name);
         LayoutGroup group;
         group.name = model.unique_group_name(base.empty() ? "Group" : base);
         group.layer = r;
@@ -293,9 +293,14 @@ void BuildDesk::add_title_backing(std::size_t row, std::size_t index, show::Bann
     model.set_group_part_shot(*target, id);
     if (model.pinned_group && model.layer_layout_part(*target)) model.restage_when_created.insert(id);
     // The backing goes just behind the title: they trade places in the stack.
-    Shot* added = model.shot_by_id(id);
-    Shot* words = model.shot_by_id(title.id);
-    if (added && words) std::swap(added->custom_order, words->custom_order);
+    const Shot* added = model.shot_by_id(id);
+    const Shot* words = model.shot_by_id(title.id);
+    if (added && words) {
+        const auto added_order = added->custom_order;
+        const auto words_order = words->custom_order;
+        edit_shot_copy(model, id, [&](Shot& shot) { shot.custom_order = words_order; });
+        edit_shot_copy(model, title.id, [&](Shot& shot) { shot.custom_order = added_order; });
+    }
     if (const auto at = model.find_shot(title.id)) model.selection = BuildSelection::of_shot(at->first, at->second);
     model.mark_changed();
     desk_->push_staging_to_obs();
@@ -309,9 +314,10 @@ void BuildDesk::set_title_backing(std::size_t row, std::size_t index, const show
         if (look.bg != show::BannerBg::None) add_title_backing(row, index, look.bg);
         return;
     }
-    auto& shot = model.layers[backing->first].shots[backing->second];
+    Shot shot = model.layers[backing->first].shots[backing->second];
     if (shot.banner == look) return;
     shot.banner = look;
+    model.update_shot(backing->first, backing->second, shot);
     model.mark_changed();
     model.apply_shot_change(shot, true);
 }

@@ -55,9 +55,10 @@ std::size_t arrange_selection(ShowModel& model, std::vector<ShotId>& multi_selec
     std::size_t changed = 0;
     for (std::size_t i = 0; i < members.size() && i < wanted.size(); ++i) {
         if (!wanted[i]) continue;
-        auto& shot = model.layers[members[i].first].shots[members[i].second];
+        Shot shot = model.layers[members[i].first].shots[members[i].second];
         shot.placement = *wanted[i];
-        model.apply_shot_change(Shot(shot), true);
+        model.update_shot(members[i].first, members[i].second, shot);
+        model.apply_shot_change(shot, true);
         ++changed;
     }
     if (changed) model.mark_changed();

@@ -40,11 +40,10 @@ std::size_t carry_band_look(ShowModel& model, const std::vector<ShotId>& multi_s
     std::size_t changed = 0;
     for (const auto& [row, index] : selected_band_peers(model, multi_selection, edit.after.id)) {
         if (row >= model.layers.size() || index >= model.layers[row].shots.size()) continue;
-        Shot& in_row = model.layers[row].shots[index];
-        Shot peer = in_row;
+        Shot peer = model.layers[row].shots[index];
         if (!take_band_look(peer, edit)) continue;
         // What is on air stays as it is: the routing puts the new look in Preview, to TAKE.
-        if (!model.is_on_air(peer.id)) in_row = peer;
+        if (!model.is_on_air(peer.id)) model.update_shot(row, index, peer);
         model.apply_shot_change(peer, false);
         ++changed;
     }

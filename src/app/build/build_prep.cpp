@@ -36,10 +36,9 @@ std::optional<std::string> take_shot_browse_answer(BuildArea& area, ShowModel& s
     if (!**answer || !id) return std::nullopt;
     const auto at = show.find_shot(*id);
     if (!at) return std::nullopt;  // the shot went while the dialog was open
-    auto& shot = show.layers[at->first].shots[at->second];
-    auto edited = shot;
+    auto edited = show.layers[at->first].shots[at->second];
     if (auto taken = take_browsed_file(edited, ***answer); !taken) return taken.error();
-    shot = edited;
+    show.update_shot(at->first, at->second, edited);
     show.commit_shot_edit(edited);
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 // The layout group actions of the rows panel: stage, save, guest layouts and PiP side, moving a
 // group, templates, the part order, ADD, renaming, deleting, resetting and clearing a group.
 #include "app/build/build_desk.h"
+#include "app/show/edited_copies.h"
 #include "app/show/group_building.h"
 #include "app/staging/group_staging.h"
 #include "settings/layout_templates.h"
@@ -47,10 +48,10 @@ void BuildDesk::group_action(const GroupAction& action) {
                 status(fmt::format("Saved the arrangement \"{}\" as a template.", group->name));
             } else if constexpr (std::is_same_v<T, ga::ApplyTemplate>) {
                 auto* templates = hooks_->layout_templates();
-                auto* group = model.group_by_id(a.group);
-                if (!templates || !group || a.template_index >= templates->size()) return;
+                if (!templates || !model.group_by_id(a.group) || a.template_index >= templates->size()) return;
                 const auto& chosen = (*templates)[a.template_index];
-                layout_shot::apply_template(chosen, *group);
+                edit_group_copy(model, a.group, [&](LayoutGroup& edited) { layout_shot::apply_template(chosen, edited); });
+                const auto* group = model.group_by_id(a.group);
                 model.mark_changed();
                 if (model.pinned_group == group->id) desk_->arrange_group_by_preset(*group);
                 status(fmt::format("\"{}\" now uses the template \"{}\".", group->name, chosen.name));
@@ -80,15 +81,17 @@ void BuildDesk::group_action(const GroupAction& action) {
 
 void BuildDesk::move_group_to_row(const ShotId& id, std::size_t row) {
     auto& model = *model_;
-    auto* group = model.group_by_id(id);
+    const auto* group = model.group_by_id(id);
     if (!group || row >= model.layers.size()) return;
     if (row != group->layer && is_row_group(model, *group)) {
         status(fmt::format("\"{}\" stays on its row: its parts are that row's.", group->name));
         return;
     }
     if (group->layer == row) return;
-    group->layer = row;
-    group->position = show::no_position;
+    edit_group_copy(model, id, [&](LayoutGroup& edited) {
+        edited.layer = row;
+        edited.position = show::no_position;
+    });
     model.mark_changed();
 }
 
@@ -114,9 +117,11 @@ void BuildDesk::reset_layout() {
     auto& model = *model_;
     const auto copy = model.pinned_group_for_change();
     if (!copy) return;
-    auto* group = model.group_by_id(copy->id);
-    if (!group) return;
-    for (auto& part : group->parts) part.placement.reset();
+    if (!model.group_by_id(copy->id)) return;
+    edit_group_copy(model, copy->id, [](LayoutGroup& edited) {
+        for (auto& part : edited.parts) part.placement.reset();
+    });
+    const auto* group = model.group_by_id(copy->id);
     const auto picks = layout_group_picks(model, *group);
     for (const auto& pick : picks) model.parked_rows[group->id].insert(pick.row);
     for (const auto& pick : picks) desk_->unstage_shot_rows(group->id, pick.row);
@@ -128,13 +133,15 @@ void BuildDesk::clear_group() {
     auto& model = *model_;
     const auto copy = model.pinned_group_for_change();
     if (!copy) return;
-    auto* group = model.group_by_id(copy->id);
-    if (!group) return;
+    if (!model.group_by_id(copy->id)) return;
     const auto held_before = layout_shot::shot_ids_in_use(model.layout_groups);
-    for (auto& part : group->parts) {
-        part.shot.reset();
-        part.banner.reset();
-    }
+    edit_group_copy(model, copy->id, [](LayoutGroup& edited) {
+        for (auto& part : edited.parts) {
+            part.shot.reset();
+            part.banner.reset();
+        }
+    });
+    const auto* group = model.group_by_id(copy->id);
     const auto id = group->id;
     const auto name = group->name;
     // Empty parts have nothing on standby; an old mark would keep a refilled part dark.

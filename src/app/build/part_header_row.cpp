@@ -1,4 +1,5 @@
 #include "app/build/part_header_row.h"
+#include "app/show/edited_copies.h"
 
 #include "app/ui/cue_build_panel.h"
 #include "app/ui/kind_picker.h"
@@ -100,7 +101,7 @@ void part_header_row(const PartHeaderFacts& facts, std::string& name, const Part
 bool part_header_control(ShowModel& show, bool guests, bool& change, RowsPanelRequests& requests) {
     const auto& sel = show.selection;
     if (!sel.is_shot() || sel.row >= show.layers.size() || sel.shot >= show.layers[sel.row].shots.size()) return false;
-    auto& shot = show.layers[sel.row].shots[sel.shot];
+    const auto& shot = show.layers[sel.row].shots[sel.shot];
     const bool part = std::any_of(show.layout_groups.begin(), show.layout_groups.end(), [&](const LayoutGroup& group) {
         return group_holds_shot(show.layout_groups, shot.id, group.id);
     });
@@ -116,7 +117,11 @@ bool part_header_control(ShowModel& show, bool guests, bool& change, RowsPanelRe
     const auto row = sel.row, index = sel.shot;
     const auto heading = fmt::format("In {}:", shot.box_label ? *shot.box_label : std::string("the box"));
     choosers.box_content = [&, row, index, heading] { box_kind_menu(heading, guests, row, index, requests); };
-    part_header_row(facts, shot.name, choosers);
+    // The row edits a copy of the name, handed back to the show when it changed.
+    std::string name = shot.name;
+    part_header_row(facts, name, choosers);
+    if (row < show.layers.size() && index < show.layers[row].shots.size() && show.layers[row].shots[index].name != name)
+        edit_shot_copy(show, row, index, [&](Shot& named) { named.name = std::move(name); });
     return true;
 }
 

@@ -1,6 +1,7 @@
 // The part order of the selected layout group: back to front, one part moved a place toward
 // the front or the back, and the on-air picture restacked at once.
 #include "app/build/build_desk.h"
+#include "app/show/edited_copies.h"
 #include "app/build/part_order.h"
 #include "app/show/group_building.h"
 
@@ -50,9 +51,8 @@ void BuildDesk::move_part_in_order(std::size_t row, bool toward_front) {
     if (!selected) return;
     auto order = layout_shot::swap_in_order(selection_part_order(), played->part, toward_front);
     if (!order) return;
-    auto* group = model.group_by_id(*selected);
-    if (!group) return;
-    group->order = std::move(*order);
+    if (!model.group_by_id(*selected)) return;
+    edit_group_copy(model, *selected, [&](LayoutGroup& group) { group.order = std::move(*order); });
     model.mark_changed();
     desk_->push_staging_to_obs();
     if (row < model.program.rows.size() && model.program.rows[row])

@@ -164,17 +164,18 @@ void BuildDesk::drop_row_from_group(std::size_t row) {
     auto& model = *model_;
     const auto played = model.layer_layout_part(row);
     if (!played || !model.pinned_group) return;
-    auto* group = model.group_by_id(*model.pinned_group);
-    if (!group) return;
+    if (!model.group_by_id(*model.pinned_group)) return;
     const auto held_before = layout_shot::shot_ids_in_use(model.layout_groups);
-    for (auto& part : group->parts) {
-        if (part.part != played->part) continue;
-        if (played->name_band)
-            part.banner.reset();
-        else
-            part.shot.reset();
-        break;
-    }
+    edit_group_copy(model, *model.pinned_group, [&](LayoutGroup& group) {
+        for (auto& part : group.parts) {
+            if (part.part != played->part) continue;
+            if (played->name_band)
+                part.banner.reset();
+            else
+                part.shot.reset();
+            break;
+        }
+    });
     if (desk_->unstage_preview_row(row)) desk_->push_staging_to_obs();
     // The row no longer stands for a part of the group: its standby mark goes with it, or a part
     // filled again later would stay dark.
@@ -322,13 +323,15 @@ void BuildDesk::set_auto_advance(std::size_t row, bool on) {
     app::edit_layer_copy(model, row, [&](app::Layer& layer_copy) { layer_copy.auto_advance = on; });
     model.mark_changed();
     if (on) {
-        for (auto& shot : model.layers[row].shots) {
+        for (std::size_t index = 0; index < model.layers[row].shots.size(); ++index) {
+            const auto& shot = model.layers[row].shots[index];
             const bool plays_file = shot.source_type == show::SourceType::Video ||
                                     (shot.source_type == show::SourceType::Audio &&
                                      shot.audio_capture_mode == show::AudioCaptureMode::File);
             if (!shot.looping || !plays_file || shot.is_compiled_loop) continue;
-            shot.looping = false;
-            model.refresh_shot_in_obs(shot.id);
+            const auto id = shot.id;
+            edit_shot_copy(model, row, index, [](Shot& looped) { looped.looping = false; });
+            model.refresh_shot_in_obs(id);
         }
     } else {
         restart_row_timer(row);

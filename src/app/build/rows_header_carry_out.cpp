@@ -119,7 +119,8 @@ void carry_out_header(BuildDesk& build, const RowsHeaderRequests& r) {
     if (r.hide) hide_row(build, r.hide->first, r.hide->second);
     if (r.show_all) {
         state.layout_row_hidden = false;
-        for (auto& layer : model.layers) layer.folded = false;
+        for (std::size_t row = 0; row < model.layers.size(); ++row)
+            app::edit_layer_copy(model, row, [](app::Layer& layer) { layer.folded = false; });
         model.mark_changed();
     }
 }

@@ -72,9 +72,9 @@ void new_group_from_layout(BuildDesk& build, const layout_shot::LayoutChoice& la
                            std::optional<ShotId> group_id, std::optional<std::size_t> asked_row) {
     auto& model = build.model();
     // A group whose parts all hold nothing is refilled where it stands.
-    LayoutGroup* refill = nullptr;
+    const LayoutGroup* refill = nullptr;
     if (reuse && group_id)
-        if (auto* g = model.group_by_id(*group_id);
+        if (const auto* g = model.group_by_id(*group_id);
             g && std::none_of(g->parts.begin(), g->parts.end(), [](const GroupPart& p) { return p.shot.has_value(); }))
             refill = g;
     const std::size_t row = refill ? static_cast<std::size_t>(refill->layer) : row_for_group(model, asked_row);
@@ -125,10 +125,12 @@ void new_group_from_layout(BuildDesk& build, const layout_shot::LayoutChoice& la
     const auto name = model.unique_group_name(layout.name);
     ShotId id;
     if (refill) {
-        refill->name = name;
-        refill->parts = std::move(parts);
-        refill->order.clear();
         id = refill->id;
+        edit_group_copy(model, id, [&](LayoutGroup& group) {
+            group.name = name;
+            group.parts = std::move(parts);
+            group.order.clear();
+        });
     } else {
         LayoutGroup group;
         group.name = name;
@@ -303,9 +305,8 @@ std::optional<show::Placement> layout_place_of_shot(const ShowModel& model, std:
 
 void rename_group(BuildDesk& build, const ShotId& group_id, const std::string& typed) {
     const auto name = std::string(unicode_text::trim(typed));
-    auto* group = build.model().group_by_id(group_id);
-    if (name.empty() || !group) return;
-    group->name = name;
+    if (name.empty() || !build.model().group_by_id(group_id)) return;
+    edit_group_copy(build.model(), group_id, [&](LayoutGroup& group) { group.name = name; });
     build.model().mark_changed();
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 using Places = std::vector<std::pair<std::size_t, std::size_t>>;
 
-Shot& at(ShowModel& model, const std::pair<std::size_t, std::size_t>& place) {
+const Shot& at(const ShowModel& model, const std::pair<std::size_t, std::size_t>& place) {
     return model.layers[place.first].shots[place.second];
 }
 
@@ -22,11 +22,12 @@ std::size_t share_mask(ShowModel& model, const Places& members) {
     const auto fit = first.mask_fit;
     std::size_t changed = 0;
     for (std::size_t i = 1; i < members.size(); ++i) {
-        Shot& shot = at(model, members[i]);
+        Shot shot = at(model, members[i]);
         if (shot.mask == mask && shot.mask_fit == fit) continue;
         shot.mask = mask;
         shot.mask_fit = fit;
-        model.apply_shot_change(Shot(shot), true);
+        model.update_shot(members[i].first, members[i].second, shot);
+        model.apply_shot_change(shot, true);
         model.sync_following_name_bands(at(model, members[i]));
         ++changed;
     }
@@ -46,13 +47,14 @@ std::size_t share_crop(ShowModel& model, const Places& members) {
     if (!fraction) return 0;
     std::size_t changed = 0;
     for (std::size_t i = 1; i < members.size(); ++i) {
-        Shot& shot = at(model, members[i]);
+        Shot shot = at(model, members[i]);
         const auto own = model.known_source_sizes.find(shot.id);
         if (own == model.known_source_sizes.end()) continue;  // its crop stays until its size is known
         const auto crop = fraction->to_pixels(own->second.first, own->second.second);
         if (shot.crop == crop) continue;
         shot.crop = crop;
-        model.apply_shot_change(Shot(shot), true);
+        model.update_shot(members[i].first, members[i].second, shot);
+        model.apply_shot_change(shot, true);
         model.sync_following_name_bands(at(model, members[i]));
         ++changed;
     }

@@ -50,7 +50,7 @@ bool BuildDesk::clear_for_rebuild(std::size_t row, std::size_t index, const char
 
 void BuildDesk::rebuild_in_obs(std::size_t row, std::size_t index, const std::function<void(Shot&)>& change) {
     auto& model = *model_;
-    Shot& shot = model.layers[row].shots[index];
+    Shot shot = model.layers[row].shots[index];
     model.remove_shot_from_obs(shot);
     change(shot);
     // Its items went with the old inputs; the new ones arrive when OBS reports the shot made.
@@ -58,6 +58,7 @@ void BuildDesk::rebuild_in_obs(std::size_t row, std::size_t index, const std::fu
     shot.item_b.reset();
     shot.background_item_a.reset();
     shot.background_item_b.reset();
+    model.update_shot(row, index, shot);
     model.mark_changed();
     model.obs().create_shot(model.shot_for_obs(shot), std::nullopt);
 }
@@ -79,13 +80,14 @@ void BuildDesk::switch_capture_mode(std::size_t row, std::size_t index, show::Ca
 }
 
 void BuildDesk::change_camera_mic(const SidePanelRequests::MicChange& change) {
-    Shot& shot = model_->layers[change.row].shots[change.shot];
+    Shot shot = model_->layers[change.row].shots[change.shot];
     if (shot.source_type != show::SourceType::Camera || shot.mic_device == change.before) return;
     const auto mic = shot.mic_device;
     const auto name = shot.mic_device_name;
     // The old microphone's input goes out of OBS with the shot; it is found by the old pairing.
     shot.mic_device = change.before;
     shot.mic_device_name = change.before_name;
+    model_->update_shot(change.row, change.shot, shot);
     if (!clear_for_rebuild(change.row, change.shot,
                            "That camera is on air. Take it off Program first — pairing a microphone makes its "
                            "inputs again in OBS."))

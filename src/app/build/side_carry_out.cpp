@@ -2,6 +2,7 @@
 // fixed order, each once. A request naming a row or shot that no longer exists is dropped
 // quietly; each refusal ends only its own request.
 #include "app/build/band_look_carry.h"
+#include "app/show/edited_copies.h"
 #include "app/build/build_desk.h"
 #include "app/show/shot_zoom.h"
 
@@ -90,8 +91,9 @@ void BuildDesk::carry_out_side(SidePanelRequests& r, const SideAppSteps& app) {
         for (const auto& event : r.browser_events) app.browser_event(event);
     if (r.portrait_reset) reset_portrait(*r.portrait_reset);
     if (held(r.scroll_page)) {
-        auto& shot = model.layers[r.scroll_page->first].shots[r.scroll_page->second];
-        shot.scroll_page = model.services().scroll_page_for(shot);
+        const auto [row, index] = *r.scroll_page;
+        auto page = model.services().scroll_page_for(model.layers[row].shots[index]);
+        edit_shot_copy(model, row, index, [&](Shot& shot) { shot.scroll_page = std::move(page); });
     }
     if (r.picture_or_colour && valid_shot(r.picture_or_colour->first.first, r.picture_or_colour->first.second))
         picture_or_colour(r.picture_or_colour->first.first, r.picture_or_colour->first.second, r.picture_or_colour->second);
@@ -174,7 +176,7 @@ void BuildDesk::kind_chosen(show::SourceType kind) {
 
 void BuildDesk::copy_into_media_folder(const DraftOrShot& target) {
     auto& model = *model_;
-    Shot* shot = nullptr;
+    const Shot* shot = nullptr;
     if (!target)
         shot = model.shot_draft ? &model.shot_draft->shot : nullptr;
     else if (valid_shot(target->first, target->second))
@@ -183,16 +185,17 @@ void BuildDesk::copy_into_media_folder(const DraftOrShot& target) {
     const auto copied = hooks_->copy_into_media_folder(shot ? shot->source_ref : std::string());
     if (!copied) return;
     // The hook may have changed the show (a rescan): find the shot again.
-    if (!target)
-        shot = model.shot_draft ? &model.shot_draft->shot : nullptr;
-    else
-        shot = valid_shot(target->first, target->second) ? &model.layers[target->first].shots[target->second] : nullptr;
-    if (!shot) return;
-    shot->source_ref = *copied;
-    if (!target) return;
+    if (!target) {
+        if (model.shot_draft) model.shot_draft->shot.source_ref = *copied;
+        return;
+    }
+    if (!valid_shot(target->first, target->second)) return;
+    Shot copy = model.layers[target->first].shots[target->second];
+    copy.source_ref = *copied;
+    model.update_shot(target->first, target->second, copy);
     model.mark_changed();
     // OBS plays the copy too: the shot and its input name the same file.
-    model.apply_shot_change(*shot, true);
+    model.apply_shot_change(copy, true);
 }
 
 void BuildDesk::microphone_action(const MicrophoneAction& action) {
@@ -202,8 +205,8 @@ void BuildDesk::microphone_action(const MicrophoneAction& action) {
         return;
     }
     const auto& mono = std::get<mic_action::Mono>(action);
-    if (Shot* shot = model.shot_by_id(mono.shot)) {
-        shot->mono = mono.on;
+    if (model.shot_by_id(mono.shot)) {
+        edit_shot_copy(model, mono.shot, [&](Shot& shot) { shot.mono = mono.on; });
         model.mark_changed();
     }
     hooks_->set_mono(mono.input, mono.on);
@@ -212,14 +215,18 @@ void BuildDesk::microphone_action(const MicrophoneAction& action) {
 void BuildDesk::reset_portrait(const ShotId& id) {
     auto& model = *model_;
     bool changed = false;
-    for (auto& group : model.layout_groups)
-        for (auto& part : group.parts)
+    for (const auto& group : model.layout_groups)
+        for (const auto& part : group.parts)
             if (part.shot == id && part.portrait) {
-                part.portrait.reset();
+                edit_group_copy(model, group.id, [&](LayoutGroup& edited) {
+                    for (auto& held : edited.parts)
+                        if (held.shot == id) held.portrait.reset();
+                });
                 changed = true;
+                break;
             }
-    if (Shot* shot = model.shot_by_id(id); shot && shot->portrait) {
-        shot->portrait.reset();
+    if (const Shot* shot = model.shot_by_id(id); shot && shot->portrait) {
+        edit_shot_copy(model, id, [](Shot& edited) { edited.portrait.reset(); });
         changed = true;
     }
     if (changed) model.mark_changed();

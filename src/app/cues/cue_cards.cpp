@@ -1,4 +1,5 @@
 #include "app/cues/cue_cards.h"
+#include "app/show/edited_copies.h"
 
 #include "app/cues/cue_labels.h"
 #include "app/cues/cue_shot_ids.h"
@@ -37,7 +38,7 @@ std::vector<std::string> boxes_to_connect(const ShowModel& model, const Cue& cue
     return names;
 }
 
-Rundown* viewed_rundown(ShowModel& model) {
+const Rundown* viewed_rundown(const ShowModel& model) {
     return model.active_rundown < model.rundowns.size() ? &model.rundowns[model.active_rundown] : nullptr;
 }
 
@@ -106,11 +107,15 @@ void apply_cue_request(CueDesk& cues, RundownPanelState& panel, const CueRequest
         cues.new_cue_from_preview();
         return;
     }
-    Rundown* rundown = viewed_rundown(model);
+    const Rundown* rundown = viewed_rundown(model);
     const auto at = cues.cue_position(request.cue);
     if (!rundown || !at) return;
-    auto& list = rundown->cues;
-    Cue& cue = list[*at];
+    // The cue stands in the model's list until the list is changed, through a copy of the rundown.
+    const auto index = model.active_rundown;
+    const Cue& cue = rundown->cues[*at];
+    auto change_list = [&](auto&& change) {
+        edit_rundown_copy(model, index, [&](Rundown& edited) { change(edited.cues); });
+    };
     switch (request.kind) {
         case CueRequestKind::Open: cues.open_cue_and_select(cue.id); return;
         case CueRequestKind::CopyPreviewInto: {
@@ -127,11 +132,14 @@ void apply_cue_request(CueDesk& cues, RundownPanelState& panel, const CueRequest
             const auto before = cue_summary(model, desk.groups, cue);
             cues.set_cue_undo(cue.id, std::nullopt, std::string(),
                               fmt::format("{} replaced by a copy of Preview", before));
-            cue.picks = std::move(picks);
-            cue.dropped_picks = 0;
+            change_list([&](std::vector<Cue>& list) {
+                list[*at].picks = std::move(picks);
+                list[*at].dropped_picks = 0;
+            });
+            const Cue& copied = model.rundowns[index].cues[*at];
             cues.say(fmt::format("Edit › Undo puts \"{}\" back: it is a copy of Preview now ({}), in place of {}.",
-                                 cue.name, cue_summary(model, desk.groups, cue), before));
-            cues.preview_cue() = cue.id;
+                                 copied.name, cue_summary(model, desk.groups, copied), before));
+            cues.preview_cue() = copied.id;
             return;
         }
         case CueRequestKind::Rename:
@@ -139,14 +147,15 @@ void apply_cue_request(CueDesk& cues, RundownPanelState& panel, const CueRequest
             panel.cue_rename_focus = true;
             return;
         case CueRequestKind::MoveEarlier:
-            if (*at > 0) std::swap(list[*at], list[*at - 1]);
+            if (*at > 0) change_list([&](std::vector<Cue>& list) { std::swap(list[*at], list[*at - 1]); });
             return;
         case CueRequestKind::MoveLater:
-            if (*at + 1 < list.size()) std::swap(list[*at], list[*at + 1]);
+            if (*at + 1 < rundown->cues.size())
+                change_list([&](std::vector<Cue>& list) { std::swap(list[*at], list[*at + 1]); });
             return;
         case CueRequestKind::Delete: {
             const ShotId id = cue.id;
-            list.erase(list.begin() + static_cast<std::ptrdiff_t>(*at));
+            change_list([&](std::vector<Cue>& list) { list.erase(list.begin() + static_cast<std::ptrdiff_t>(*at)); });
             if (cues.cue_undo && cues.cue_undo->cue_id == id) cues.cue_undo.reset();
             clear_marker(cues.preview_cue(), id);
             clear_marker(cues.program_cue(), id);
@@ -161,10 +170,10 @@ void apply_cue_request(CueDesk& cues, RundownPanelState& panel, const CueRequest
 void apply_cue_rename(CueDesk& cues, RundownPanelState& panel, const ShotId& id, const std::string& text) {
     panel.cue_rename.reset();
     const std::string name{unicode_text::trim(text)};
-    Rundown* rundown = viewed_rundown(cues.model());
+    const Rundown* rundown = viewed_rundown(cues.model());
     const auto at = cues.cue_position(id);
     if (name.empty() || !rundown || !at || rundown->cues[*at].name == name) return;
-    rundown->cues[*at].name = name;
+    edit_rundown_copy(cues.model(), cues.model().active_rundown, [&](Rundown& edited) { edited.cues[*at].name = name; });
     ++cues.cue_renames;
 }
 
@@ -182,7 +191,7 @@ void apply_rundown_requests(CueDesk& cues, RundownPanelState& panel, const Rundo
         }
     }
     if (requests.back_to_cue_1) {
-        if (Rundown* rundown = viewed_rundown(model); rundown && !rundown->cues.empty()) {
+        if (const Rundown* rundown = viewed_rundown(model); rundown && !rundown->cues.empty()) {
             cues.open_cue(rundown->cues.front().id);
             cues.program_cue().reset();
             cues.next_cue.reset();
@@ -197,7 +206,7 @@ void apply_rundown_requests(CueDesk& cues, RundownPanelState& panel, const Rundo
     }
     if (requests.delete_confirmed && viewed_rundown(model)) {
         const auto gone = model.rundowns[model.active_rundown];
-        model.rundowns.erase(model.rundowns.begin() + static_cast<std::ptrdiff_t>(model.active_rundown));
+        model.remove_rundown(model.active_rundown);
         model.active_rundown = model.rundowns.empty() ? 0 : std::min(model.active_rundown, model.rundowns.size() - 1);
         cues.next_cue.reset();
         cues.say(fmt::format("Rundown \"{}\" deleted, {} cues with it.", rundown_display_name(gone.name),
@@ -209,7 +218,8 @@ void commit_rundown_rename(CueDesk& cues, RundownPanelState& panel, bool cancell
     auto typed = std::exchange(panel.rundown_rename, std::nullopt);
     if (cancelled || !typed) return;
     const std::string name{unicode_text::trim(*typed)};
-    if (Rundown* rundown = viewed_rundown(cues.model()); rundown && !name.empty()) rundown->name = name;
+    if (viewed_rundown(cues.model()) && !name.empty())
+        edit_rundown_copy(cues.model(), cues.model().active_rundown, [&](Rundown& rundown) { rundown.name = name; });
 }
 
 }  // namespace app

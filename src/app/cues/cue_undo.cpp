@@ -1,5 +1,6 @@
 // Edit › Undo of a cue, and the open Build cue following what the operator changes in Preview.
 #include "app/cues/cue_desk.h"
+#include "app/show/edited_copies.h"
 
 #include "app/staging/group_staging.h"
 #include "base/unicode_text.h"
@@ -12,9 +13,9 @@ namespace app {
 
 namespace {
 
-Cue* find_cue_in(std::vector<Rundown>& rundowns, const ShotId& id) {
-    for (auto& rundown : rundowns)
-        for (auto& cue : rundown.cues)
+const Cue* find_cue_in(const std::vector<Rundown>& rundowns, const ShotId& id) {
+    for (const auto& rundown : rundowns)
+        for (const auto& cue : rundown.cues)
             if (cue.id == id) return &cue;
     return nullptr;
 }
@@ -58,10 +59,10 @@ void CueDesk::carry_out_cue_undo() {
     auto step = std::exchange(cue_undo, std::nullopt);
     if (!step) return;
     auto& model = *model_;
-    Cue* cue = find_cue_in(model.rundowns, step->cue_id);
+    const Cue* cue = find_cue_in(model.rundowns, step->cue_id);
     if (!cue) return;  // the cue went since: the step goes with it
     const std::string name = cue->name;
-    LayoutGroup* group = step->group ? model.group_by_id(step->group->id) : nullptr;
+    const LayoutGroup* group = step->group ? model.group_by_id(step->group->id) : nullptr;
     // Putting back a group that is on air would change the picture on air.
     if (group && layout_group_staging(model, desk_->groups, *group).second && hooks_->on_air_rules()) {
         status(fmt::format("\"{}\" is on air: Edit › Undo once another cue is up.", name));
@@ -69,12 +70,15 @@ void CueDesk::carry_out_cue_undo() {
         return;
     }
     const auto held_before = layout_shot::shot_ids_in_use(model.layout_groups);
-    if (group) {
-        group->name = step->group->name;
-        group->parts = step->group->parts;
-    }
-    cue->picks = step->picks;
-    cue->dropped_picks = 0;
+    if (group)
+        edit_group_copy(model, step->group->id, [&](LayoutGroup& edited) {
+            edited.name = step->group->name;
+            edited.parts = step->group->parts;
+        });
+    edit_cue_copy(model, step->cue_id, [&](Cue& edited) {
+        edited.picks = step->picks;
+        edited.dropped_picks = 0;
+    });
     model.mark_changed();
     desk_->note_released_shots(held_before, "cue undo");
     const auto id = step->cue_id;
@@ -95,7 +99,7 @@ void CueDesk::follow_preview_in_build() {
     if (!build_proper() || !build_cue || !build_cue_picks || reopen_after_clear) return;
     const auto at = cue_position(build_cue);
     if (!at) return;
-    auto& cue = model_->rundowns[model_->active_rundown].cues[*at];
+    const auto& cue = model_->rundowns[model_->active_rundown].cues[*at];
     auto picks = preview_picks();
     if (*build_cue_picks == picks) return;
     const auto taken_out = static_cast<std::size_t>(std::count_if(cue.picks.begin(), cue.picks.end(), [&](const CuePick& p) {
@@ -106,8 +110,10 @@ void CueDesk::follow_preview_in_build() {
         set_cue_undo(cue.id, std::nullopt, std::string(), note);
         status(fmt::format("Edit › Undo puts \"{}\" back: {}.", cue.name, note));
     }
-    cue.picks = picks;
-    cue.dropped_picks = 0;
+    edit_rundown_copy(*model_, model_->active_rundown, [&](Rundown& rundown) {
+        rundown.cues[*at].picks = picks;
+        rundown.cues[*at].dropped_picks = 0;
+    });
     build_cue_picks = std::move(picks);
     model_->mark_changed();
 }

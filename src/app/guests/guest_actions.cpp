@@ -2,6 +2,7 @@
 // the four Live guests places or take them out, kick, hang up, forget and rename them; and the
 // frame's intake of the admit and hang-up jobs' results and the saved lineup.
 #include "app/app.h"
+#include "app/show/edited_copies.h"
 #include "app/text_pairs.h"
 #include "app/guests/guest_list_watch.h"
 #include "app/guests/room_life.h"
@@ -188,8 +189,9 @@ void App::rename_guest(const std::string& stream_id, const std::string& new_name
     if (unicode_text::is_blank(name)) return;
     // Shots named after the guest (their pictures and bands) follow the new name; a band whose
     // words the operator typed keeps them. The bands' pictures follow at the stage pass.
-    for (auto& row : show_->layers)
-        for (auto& shot : row.shots) {
+    for (std::size_t r = 0; r < show_->layers.size(); ++r)
+        for (std::size_t i = 0; i < show_->layers[r].shots.size(); ++i) {
+            const auto& shot = show_->layers[r].shots[i];
             if (!shot.stage_of) continue;
             auto key = guests::parse_stage_key(*shot.stage_of);
             if (!key || guests::is_host_key(*key) || key->payload != stream_id) continue;
@@ -197,7 +199,9 @@ void App::rename_guest(const std::string& stream_id, const std::string& new_name
             const std::string suffix = band ? " name" : "";
             if (shot.name == "Name" || named_after(shot.name, old_name + suffix) ||
                 named_after(shot.name, old_label + suffix))
-                shot.name = show_->unique_shot_name(name + suffix);
+                app::edit_shot_copy(*show_, r, i, [renamed = show_->unique_shot_name(name + suffix)](app::Shot& edited) {
+                    edited.name = renamed;
+                });
         }
     show_->mark_changed();
     guest_name_banners();

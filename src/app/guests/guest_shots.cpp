@@ -2,6 +2,7 @@
 // Live guests places are staged, a guest's shots turned back into empty boxes, pictures cut at
 // once, and the per-frame pass that parks the pages of guests off screen.
 #include "app/app.h"
+#include "app/show/edited_copies.h"
 #include "app/guests/guest_page_pass.h"
 #include "app/show/band_picture.h"
 #include "app/show/show_model.h"
@@ -67,12 +68,13 @@ void App::update_guest_box_labels(const app::ShotId& place, const std::string& o
                            [&](const guests::Guest& g) { return trimmed_band_text(g.label) == text; });
     };
     std::vector<app::Shot> changed;
-    for (auto& row : show_->layers)
-        for (auto& shot : row.shots) {
+    for (std::size_t r = 0; r < show_->layers.size(); ++r)
+        for (std::size_t i = 0; i < show_->layers[r].shots.size(); ++i) {
+            const auto& shot = show_->layers[r].shots[i];
             if (shot.band_of != place || shot.backing || shot.band_hold) continue;
             const std::string text = trimmed_band_text(shot.lower_third_text);
             if (text == name || !replaceable(text)) continue;
-            shot.lower_third_text = name;
+            app::edit_shot_copy(*show_, r, i, [&](app::Shot& edited) { edited.lower_third_text = name; });
             changed.push_back(shot);
         }
     for (const auto& shot : changed) show_->apply_shot_change(shot, true);

@@ -1,6 +1,7 @@
 // The invite link and QR code window: opened for a guest's own link or the room's public one,
 // drawn at its place in the frame, and the way out the operator chose carried out after drawing.
 #include "app/app.h"
+#include "app/show/edited_copies.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/guests/invite_desk.h"
 #include "app/guests/invite_window_body.h"
@@ -102,10 +103,13 @@ bool App::put_join_card_on_screen(const std::string& link) {
                                    obs::picture_size(*file).value_or(std::pair<std::uint32_t, std::uint32_t>{1, 1}));
     for (std::size_t row = 0; row < model.layers.size(); ++row)
         for (std::size_t i = 0; i < model.layers[row].shots.size(); ++i) {
-            auto& shot = model.layers[row].shots[i];
-            if (shot.source_type != show::SourceType::Image || std::filesystem::path(shot.source_ref) != *file) continue;
+            if (model.layers[row].shots[i].source_type != show::SourceType::Image ||
+                std::filesystem::path(model.layers[row].shots[i].source_ref) != *file)
+                continue;
+            app::Shot shot = model.layers[row].shots[i];
             shot.placement = box;
             shot.crop = {};
+            model.update_shot(row, i, shot);
             model.push_shot(shot);
             model.mark_changed();
             model.selection = app::BuildSelection::of_shot(row, i);

@@ -3,6 +3,7 @@
 // guest, and the pass that keeps every stage shot in step with the stage look and the canvas.
 // Building twice finds what the first build made and changes only what differs.
 #include "app/app.h"
+#include "app/show/edited_copies.h"
 #include "app/guests/pip_chooser.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
@@ -264,11 +265,12 @@ void App::guest_name_banners() {
                 auto rect = guests::stage_rect(tall, *key);
                 portrait_of[shot.id] = landscape && rect ? std::optional(custom_placement_of(*rect)) : std::nullopt;
             }
-    for (auto& group : show.layout_groups)
-        for (auto& part : group.parts)
-            if (part.shot)
+    for (std::size_t g = 0; g < show.layout_groups.size(); ++g)
+        for (std::size_t p = 0; p < show.layout_groups[g].parts.size(); ++p)
+            if (const auto& part = show.layout_groups[g].parts[p]; part.shot)
                 if (auto it = portrait_of.find(*part.shot); it != portrait_of.end() && part.portrait != it->second) {
-                    part.portrait = it->second;
+                    app::edit_group_copy(show, show.layout_groups[g].id,
+                                         [&](app::LayoutGroup& group) { group.parts[p].portrait = it->second; });
                     show.mark_changed();
                 }
 
@@ -332,20 +334,19 @@ void App::guest_name_banners() {
             changed.mask_fit = mask->fit;
             masked.insert(shot.input_name);
         }
-        app::Shot* live = show.shot_by_id(shot.id);
         if (picture || mask) {
             if (!record.on_program || !moved) {
-                *live = changed;
+                show.update_shot(changed);
                 show.apply_shot_change(changed, true);
             } else {
                 app::Shot before = changed;
                 before.placement = held;
-                *live = changed;
+                show.update_shot(changed);
                 show.apply_shot_change(before, true);
                 show.push_on_air_placement(changed, held);
             }
         } else {
-            live->placement = placement;
+            app::edit_shot_copy(show, shot.id, [&](app::Shot& live) { live.placement = placement; });
             show.push_on_air_placement(changed, held);
         }
         show.mark_changed();

@@ -1,6 +1,7 @@
 // File › Check Media… and Show Content…: the windows that inspect the open show, and the restore
 // of a shot whose trimmed or cropped copy went missing.
 #include "app/app.h"
+#include "app/show/edited_copies.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
 
@@ -22,15 +23,16 @@
 #include <utility>
 
 void App::restore_original(const app::ShotId& id) {
-    app::Shot* found = show_->shot_by_id(id);
+    const app::Shot* found = show_->shot_by_id(id);
     if (!found) return;
-    app::Shot& shot = *found;
+    app::Shot shot = *found;
     if (!shot.original_source_ref || shot.original_source_ref->empty()) return;
     const std::string original = *shot.original_source_ref;
     shot.source_ref = original;
     shot.time_in = 0;
     shot.time_out.reset();
     shot.original_source_ref.reset();
+    show_->update_shot(shot);
     // On air the edit waits for the shot to leave Program, as every on-air edit does; elsewhere
     // the input plays the original from its start at once.
     show_->apply_shot_change(shot, true);
@@ -105,6 +107,9 @@ void App::draw_show_utility_windows() {
         if (!results.keep_changes.empty()) show_->mark_changed();
         app::apply_show_content(
             show_->layers, w.new_placeholder, results,
+            [&](std::size_t layer, std::size_t shot, bool keep) {
+                app::edit_shot_copy(*show_, layer, shot, [&](app::Shot& marked) { marked.recurring = keep; });
+            },
             [&](std::size_t layer, const std::string& label) { app::add_placeholder_title(*show_, layer, label); },
             [&](std::size_t layer, std::size_t shot) { show_->remove_shot(layer, shot); });
         if (!open) {

@@ -59,4 +59,13 @@ void edit_rundown_copy(ShowModel& model, std::size_t index, Change&& change) {
     model.update_rundown(index, std::move(copy));
 }
 
+// A cue by its id, in whichever rundown holds it.
+template <class Change>
+void edit_cue_copy(ShowModel& model, const ShotId& id, Change&& change) {
+    for (std::size_t r = 0; r < model.rundowns.size(); ++r)
+        for (std::size_t c = 0; c < model.rundowns[r].cues.size(); ++c)
+            if (model.rundowns[r].cues[c].id == id)
+                return edit_rundown_copy(model, r, [&](Rundown& rundown) { std::forward<Change>(change)(rundown.cues[c]); });
+}
+
 }  // namespace app

@@ -181,12 +181,13 @@ void show_content_page(std::span<const Layer> layers, std::optional<std::pair<st
     ui::text(show_content_count_line(layers));
 }
 
-void apply_show_content(std::vector<Layer>& layers, std::optional<std::pair<std::size_t, std::string>>& new_placeholder,
+void apply_show_content(std::span<const Layer> layers, std::optional<std::pair<std::size_t, std::string>>& new_placeholder,
                         const ShowContentResults& results,
+                        const std::function<void(std::size_t, std::size_t, bool)>& keep,
                         const std::function<void(std::size_t, const std::string&)>& add,
                         const std::function<void(std::size_t, std::size_t)>& remove) {
-    for (const auto& [layer, shot, keep] : results.keep_changes)
-        if (layer < layers.size() && shot < layers[layer].shots.size()) layers[layer].shots[shot].recurring = keep;
+    for (const auto& [layer, shot, kept] : results.keep_changes)
+        if (layer < layers.size() && shot < layers[layer].shots.size()) keep(layer, shot, kept);
     if (results.start_placeholder) new_placeholder = {{*results.start_placeholder, std::string()}};
     if (results.commit_placeholder && new_placeholder) {
         const auto [layer, label] = *std::exchange(new_placeholder, std::nullopt);

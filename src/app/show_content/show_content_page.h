@@ -32,11 +32,12 @@ std::string show_content_count_line(std::span<const Layer> layers);
 // The layers the window lists: those holding shots, and every layer with a role.
 bool listed_in_show_content(const Layer& layer);
 
-// After the window: the ticks in click order, then the add row opened, the placeholder added
-// (through `add`, given the layer and the label), the one removed (through `remove`). Indices
-// out of range are skipped.
-void apply_show_content(std::vector<Layer>& layers, std::optional<std::pair<std::size_t, std::string>>& new_placeholder,
+// After the window: the ticks in click order (through `keep`, given the layer, the shot and the
+// tick), then the add row opened, the placeholder added (through `add`, given the layer and the
+// label), the one removed (through `remove`). Indices out of range are skipped.
+void apply_show_content(std::span<const Layer> layers, std::optional<std::pair<std::size_t, std::string>>& new_placeholder,
                         const ShowContentResults& results,
+                        const std::function<void(std::size_t, std::size_t, bool)>& keep,
                         const std::function<void(std::size_t, const std::string&)>& add,
                         const std::function<void(std::size_t, std::size_t)>& remove);
 

@@ -1,6 +1,7 @@
 // After a TAKE: clearing Preview once the transition has ended, removing the shots that on-air
 // edits released, and the events that carry OBS's answers back into the stagings.
 #include "app/staging/group_staging.h"
+#include "app/show/edited_copies.h"
 #include "app/staging/stacking.h"
 #include "app/staging/staging_desk.h"
 #include "app/staging/visibility_adoption.h"
@@ -228,13 +229,13 @@ void StagingDesk::on_shot_refused(const obs::ui_event::ShotRefused& refused) {
     auto& model = *model_;
     const ShotId id = shot_id_from_event(refused.shot);
     // Items an earlier OBS gave it are not in this one.
-    if (Shot* shot = model.shot_by_id(id)) {
-        shot->item_a.reset();
-        shot->item_b.reset();
-        shot->background_item_a.reset();
-        shot->background_item_b.reset();
-        shot->obs_refusal = refused.reason;
-    }
+    edit_shot_copy(model, id, [&](Shot& shot) {
+        shot.item_a.reset();
+        shot.item_b.reset();
+        shot.background_item_a.reset();
+        shot.background_item_b.reset();
+        shot.obs_refusal = refused.reason;
+    });
     model.stage_when_created.erase(id);
     model.restage_when_created.erase(id);
     model.refresh_when_created.erase(id);
@@ -259,10 +260,10 @@ bool StagingDesk::handle_event(obs::UiEvent& event, bool& push) {
         return false;  // the media reports see it too
     }
     if (auto* names = std::get_if<obs::ui_event::ShotRenamed>(&event)) {
-        if (Shot* shot = model_->shot_by_id(shot_id_from_event(names->shot))) {
-            shot->input_name = names->input;
-            if (names->second_input) shot->background_input_name = *names->second_input;
-        }
+        edit_shot_copy(*model_, shot_id_from_event(names->shot), [&](Shot& shot) {
+            shot.input_name = names->input;
+            if (names->second_input) shot.background_input_name = *names->second_input;
+        });
         return true;
     }
     // Answers to placements and updates sent for shots on air.

@@ -2,6 +2,7 @@
 // takes back from a group, arranging a group by its guest-layout preset, deleting and detaching
 // groups, and the edits made to a group for air.
 #include "app/show/guest_layouts.h"
+#include "app/show/edited_copies.h"
 #include "app/show/row_groups.h"
 #include "app/staging/group_staging.h"
 #include "app/staging/staging_desk.h"
@@ -345,16 +346,16 @@ void StagingDesk::restore_layout_group_copy(const ShotId& id, bool version) {
         if (const Shot* shot = model.shot_by_id(shot_id)) before.emplace_back(shot_id, shot->placement);
 
     for (const auto& [shot_id, placement] : geometry.placements)
-        if (Shot* shot = model.shot_by_id(shot_id)) shot->placement = placement;
-    if (auto* group = model.group_by_id(id)) {
+        edit_shot_copy(model, shot_id, [&](Shot& shot) { shot.placement = placement; });
+    edit_group_copy(model, id, [&](LayoutGroup& group) {
         for (const auto& [part, box] : geometry.boxes)
-            for (auto& p : group->parts)
+            for (auto& p : group.parts)
                 if (p.part == part) {
                     p.placement = box;
                     break;
                 }
-        group->order = geometry.order;
-    }
+        group.order = geometry.order;
+    });
     entry->second.applied_version = version;
 
     for (const auto& [shot_id, placement] : before)

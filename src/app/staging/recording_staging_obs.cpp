@@ -1,5 +1,7 @@
 #include "app/staging/recording_staging_obs.h"
 
+#include "app/show/show_model.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -30,6 +32,13 @@ ObsItemId RecordingStagingObs::hold_items_of(std::vector<Layer>& layers, ObsItem
             add_item(scene_a, *shot.item_a, shot.name);
             add_item(scene_b, *shot.item_b, shot.name);
         }
+    return first;
+}
+
+ObsItemId RecordingStagingObs::hold_items_of(ShowModel& show, ObsItemId first) {
+    auto rows = show.layers;
+    first = hold_items_of(rows, first);
+    show.update_layers(std::move(rows));
     return first;
 }
 

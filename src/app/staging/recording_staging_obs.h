@@ -17,6 +17,8 @@
 
 namespace app {
 
+class ShowModel;
+
 class RecordingStagingObs : public StagingObsPort {
 public:
     struct SceneItem {
@@ -40,6 +42,7 @@ public:
     // Gives every shot of the rows items in both scenes (hidden, from `first` on) and each scene
     // a Sources divider, as OBS holds them after connecting; answers the next free id.
     ObsItemId hold_items_of(std::vector<Layer>& layers, ObsItemId first = 1);
+    ObsItemId hold_items_of(ShowModel& show, ObsItemId first = 1);
     // Adds an item at the top of a scene (hidden, as a new shot's items are outside Preview).
     void add_item(SceneSide side, ObsItemId id, std::string name, bool enabled = false);
     // Runs every queued job in order.

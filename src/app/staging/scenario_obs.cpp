@@ -1,6 +1,7 @@
 #include "app/staging/scenario_obs.h"
 
 #include "app/show/row_queries.h"
+#include "app/show/show_model.h"
 #include "app/staging/stacking.h"
 #include "obs/obs_handle.h"
 #include "obs/obs_runtime.h"
@@ -113,6 +114,13 @@ korvane::Result<void> prepare_scenario_obs(obs::ObsHandle& handle, std::vector<L
             shot.item_b = items->second;
         }
     return {};
+}
+
+korvane::Result<void> prepare_scenario_obs(obs::ObsHandle& handle, ShowModel& show, const Json& transition) {
+    auto rows = show.layers;
+    auto ready = prepare_scenario_obs(handle, rows, transition);
+    show.update_layers(std::move(rows));
+    return ready;
 }
 
 bool wait_for_scene_jobs(obs::ObsHandle& handle, std::chrono::milliseconds limit) {

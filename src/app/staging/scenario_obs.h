@@ -22,10 +22,14 @@ class ObsHandle;
 
 namespace app {
 
+class ShowModel;
+
 // `transition`: the scenario's "name" and "duration_ms" (null: a cut). Fills every shot's items
 // and input name.
 korvane::Result<void> prepare_scenario_obs(obs::ObsHandle& handle, std::vector<Layer>& layers,
                                            const nlohmann::json& transition);
+// The same for the rows of a show model.
+korvane::Result<void> prepare_scenario_obs(obs::ObsHandle& handle, ShowModel& show, const nlohmann::json& transition);
 // Waits until the scene jobs queued so far have run; false when they did not within `limit`.
 bool wait_for_scene_jobs(obs::ObsHandle& handle, std::chrono::milliseconds limit);
 // One line per show scene: its shown sources, bottom first, and which scene is on Program.

@@ -1,4 +1,5 @@
 #include "app/staging/visibility_adoption.h"
+#include "app/show/edited_copies.h"
 
 #include "app/cues/cue_shot_ids.h"
 #include "app/show/row_queries.h"
@@ -36,10 +37,10 @@ namespace {
 
 // The row and shot that own an item of one side: by the item when the shot knows it, else by
 // the name of the item's source, the shot then keeping that item.
-Shot* owner_of(ShowModel& model, const obs::ui_event::ItemVisibility& item, std::size_t& row) {
+const Shot* owner_of(ShowModel& model, const obs::ui_event::ItemVisibility& item, std::size_t& row) {
     const SceneSide side = item.scene_is_b;
     for (std::size_t r = 0; r < model.layers.size(); ++r)
-        for (auto& shot : model.layers[r].shots) {
+        for (const auto& shot : model.layers[r].shots) {
             // On audio rows a file-fed Audio shot's item is the file player that shares the row.
             if (model.layers[r].audio && shot.source_type == show::SourceType::Audio && !rows::live_input(shot)) continue;
             if ((side ? shot.item_b : shot.item_a) == item.item) {
@@ -49,15 +50,18 @@ Shot* owner_of(ShowModel& model, const obs::ui_event::ItemVisibility& item, std:
         }
     if (item.source.empty()) return nullptr;
     for (std::size_t r = 0; r < model.layers.size(); ++r)
-        for (auto& shot : model.layers[r].shots) {
-            auto& main = side ? shot.item_b : shot.item_a;
-            if (!main && shot.input_name == item.source) {
-                main = item.item;
+        for (std::size_t i = 0; i < model.layers[r].shots.size(); ++i) {
+            const Shot& shot = model.layers[r].shots[i];
+            if (!(side ? shot.item_b : shot.item_a) && shot.input_name == item.source) {
+                edit_shot_copy(model, r, i, [&](Shot& owner) { (side ? owner.item_b : owner.item_a) = item.item; });
                 row = r;
                 return &shot;
             }
-            auto& second = side ? shot.background_item_b : shot.background_item_a;
-            if (!second && shot.has_second_input() && shot.background_input_name == item.source) second = item.item;
+            if (!(side ? shot.background_item_b : shot.background_item_a) && shot.has_second_input() &&
+                shot.background_input_name == item.source)
+                edit_shot_copy(model, r, i, [&](Shot& owner) {
+                    (side ? owner.background_item_b : owner.background_item_a) = item.item;
+                });
         }
     return nullptr;
 }
@@ -70,7 +74,7 @@ std::vector<std::string> adopt_scenes(ShowModel& model, SceneSide program_side,
     std::vector<StagingSlot> program(rows), preview(rows);
     for (const auto& item : items) {
         std::size_t row = 0;
-        Shot* shot = owner_of(model, item, row);
+        const Shot* shot = owner_of(model, item, row);
         if (!shot || !item.enabled) continue;
         auto& slot = (item.scene_is_b == program_side ? program : preview)[row];
         // Two shown in one row: the one Korvane had there stays.

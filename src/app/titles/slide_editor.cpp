@@ -25,7 +25,7 @@ std::vector<show::SlideShow> named_slide_shows(const ShowModel& model) {
     return named;
 }
 
-Shot* slide_target_shot(ShowModel& model, const SlideTarget& target) {
+const Shot* slide_target_shot(const ShowModel& model, const SlideTarget& target) {
     if (target.kind == SlideTarget::Kind::Draft) return model.shot_draft ? &model.shot_draft->shot : nullptr;
     if (target.row >= model.layers.size() || target.shot >= model.layers[target.row].shots.size()) return nullptr;
     return &model.layers[target.row].shots[target.shot];
@@ -84,13 +84,17 @@ bool toggle_slide(SlideEditor& editor, const std::string& path, float secs) {
 
 void apply_slideshow_edit(ShowModel& model, const show::SlideShow& slides, const SlideTarget& target,
                           const std::function<void(const ShotId&)>& forget_running) {
-    Shot* shot = slide_target_shot(model, target);
+    const Shot* shot = slide_target_shot(model, target);
     if (!shot) return;
-    shot->slideshow = slides;
-    shot->source_ref = slides.slides.empty() ? std::string() : slides.slides.front().path;
-    if (target.kind == SlideTarget::Kind::Draft) return;
-    if (forget_running) forget_running(shot->id);
-    const Shot edited = *shot;
+    Shot edited = *shot;
+    edited.slideshow = slides;
+    edited.source_ref = slides.slides.empty() ? std::string() : slides.slides.front().path;
+    if (target.kind == SlideTarget::Kind::Draft) {
+        model.shot_draft->shot = std::move(edited);
+        return;
+    }
+    model.update_shot(target.row, target.shot, edited);
+    if (forget_running) forget_running(edited.id);
     if (!model.route_on_air_edit(edited)) model.push_shot(edited);
 }
 

@@ -28,7 +28,7 @@ struct SlideEditor {
 std::vector<show::SlideShow> named_slide_shows(const ShowModel& model);
 
 // The shot the target names now; none when it is gone.
-Shot* slide_target_shot(ShowModel& model, const SlideTarget& target);
+const Shot* slide_target_shot(const ShowModel& model, const SlideTarget& target);
 
 // Opens the editor on the shot with a copy of its slideshow.
 void open_slides_editor(SlideEditor& editor, ShowModel& model, const SlideTarget& target);

@@ -17,7 +17,7 @@ std::optional<TextTarget> text_tab_target(const TextTab& tab, const ShowModel& m
     return TextTarget::shot_at(model.text_tab_target->first, model.text_tab_target->second);
 }
 
-Shot* text_target_shot(ShowModel& model, const TextTarget& target) {
+const Shot* text_target_shot(const ShowModel& model, const TextTarget& target) {
     if (target.kind == TextTarget::Kind::Draft) return model.shot_draft ? &model.shot_draft->shot : nullptr;
     if (target.row >= model.layers.size() || target.shot >= model.layers[target.row].shots.size()) return nullptr;
     return &model.layers[target.row].shots[target.shot];
@@ -68,8 +68,10 @@ std::string measured_text(const TextTab& tab) {
 std::optional<Shot> apply_text_tab(TextTab& tab, ShowModel& model, float line_width, const TextMeasure& measure) {
     const auto target = text_tab_target(tab, model);
     if (!target) return std::nullopt;
-    Shot* shot = text_target_shot(model, *target);
-    if (!shot) return std::nullopt;
+    const Shot* found = text_target_shot(model, *target);
+    if (!found) return std::nullopt;
+    Shot edited = *found;
+    Shot* shot = &edited;
     shot->source_ref = tab.scroll ? tab.words : wrap_words(tab.words, line_width, measure);
     shot->title_style = tab.style;
     if (tab.scroll) {
@@ -83,8 +85,12 @@ std::optional<Shot> apply_text_tab(TextTab& tab, ShowModel& model, float line_wi
         into.show_chords = tab.scroll->show_chords;
     }
     tab.applied_key = text_change_key(tab);
-    if (target->kind == TextTarget::Kind::Draft) return std::nullopt;
-    return *shot;
+    if (target->kind == TextTarget::Kind::Draft) {
+        model.shot_draft->shot = std::move(edited);
+        return std::nullopt;
+    }
+    model.update_shot(target->row, target->shot, edited);
+    return edited;
 }
 
 void close_text_tab(TextTab& tab, ShowModel& model) {
@@ -120,20 +126,20 @@ WordsLoaded load_words_into_text_tab(TextTab& tab, ShowModel& model, const std::
         return out;
     }
     if (!target) return out;
-    Shot* shot = text_target_shot(model, *target);
+    const Shot* shot = text_target_shot(model, *target);
     if (!shot) {
         out.status = refusal;
         return out;
     }
     if (target->kind == TextTarget::Kind::Draft) {
         auto& draft = *model.shot_draft;
-        const bool words_kind = shot->source_type == K::Title || shot->source_type == K::ScrollText ||
-                                shot->source_type == K::LowerThird;
+        const bool words_kind = draft.shot.source_type == K::Title || draft.shot.source_type == K::ScrollText ||
+                                draft.shot.source_type == K::LowerThird;
         if (!words_kind || !draft.kind_chosen) {
-            shot->source_type = K::Title;
+            draft.shot.source_type = K::Title;
             draft.kind_chosen = true;
         }
-        if (shot->name.empty()) shot->name = display_name;
+        if (draft.shot.name.empty()) draft.shot.name = display_name;
     }
     switch (shot->source_type) {
         case K::Title:
@@ -149,8 +155,11 @@ WordsLoaded load_words_into_text_tab(TextTab& tab, ShowModel& model, const std::
             return out;
         }
         case K::LowerThird: {
-            shot->lower_third_text = first_non_blank_line(*read);
-            if (target->kind == TextTarget::Kind::Shot) out.lower_third_commit = *shot;
+            Shot edited = *shot;
+            edited.lower_third_text = first_non_blank_line(*read);
+            if (target->kind == TextTarget::Kind::Draft) model.shot_draft->shot = edited;
+            else model.update_shot(target->row, target->shot, edited);
+            if (target->kind == TextTarget::Kind::Shot) out.lower_third_commit = edited;
             out.status = "The lower third reads the first line of \"" + display_name + "\".";
             return out;
         }

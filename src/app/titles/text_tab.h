@@ -38,7 +38,7 @@ struct TextTab {
 // The tab's target as it stands now (its shot places read from the model), or none.
 std::optional<TextTarget> text_tab_target(const TextTab& tab, const ShowModel& model);
 // The shot a target names: the draft's, or the one at those places; none when it is gone.
-Shot* text_target_shot(ShowModel& model, const TextTarget& target);
+const Shot* text_target_shot(const ShowModel& model, const TextTarget& target);
 
 // The words, the whole style and the whole scroll settings in one text, "|" between them.
 std::string text_change_key(const TextTab& tab);

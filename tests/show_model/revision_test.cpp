@@ -1,0 +1,136 @@
+// The model's revision: every change of the rows, shots, groups or cues moves it, so whoever keeps
+// something made from the show (the unsaved-changes check, the Library's usage) can trust an
+// unmoved revision; a read, a selection or a change to what is already there leaves it put.
+#include "fixture.h"
+#include "app/show/edited_copies.h"
+
+#include <functional>
+
+namespace show_model_test {
+namespace {
+
+struct Step {
+    const char* what;
+    std::function<void(app::ShowModel&)> run;
+};
+
+class Revision : public ShowFixture {
+protected:
+    app::ShotId group_id;
+    void SetUp() override {
+        ShowFixture::SetUp();
+        add(0, "Host");
+        add(0, "Guest");
+        app::LayoutGroup group;
+        group.id = app::ShotId::new_v4();
+        group.name = "Interview";
+        group_id = group.id;
+        model.add_group(group);
+        model.add_rundown(app::Rundown{app::ShotId::new_v4(), "Rundown 1", {app::Cue{}}});
+    }
+};
+
+TEST_F(Revision, EveryChangeOfTheContentMovesIt) {
+    const std::vector<Step> changes = {
+        {"a shot's copy handed back", [](app::ShowModel& m) {
+             app::edit_shot_copy(m, 0, 1, [](app::Shot& shot) { shot.name = "Renamed"; });
+         }},
+        {"a shot by its id", [](app::ShowModel& m) {
+             auto shot = m.layers[0].shots[0];
+             shot.volume = 0.5f;
+             m.update_shot(shot);
+         }},
+        {"a row's copy handed back", [](app::ShowModel& m) {
+             app::edit_layer_copy(m, 1, [](app::Layer& row) { row.folded = !row.folded; });
+         }},
+        {"a shot added", [](app::ShowModel& m) { m.add_shot(2, app::Shot::make("Song", show::SourceType::Audio, "a.mp3")); }},
+        {"a shot removed", [](app::ShowModel& m) { m.remove_shot(0, 1); }},
+        {"a shot moved", [](app::ShowModel& m) { m.move_shot_to_layer(0, 0, 1, 0); }},
+        {"a shot duplicated", [](app::ShowModel& m) { m.duplicate_shot(0, 0); }},
+        {"a row added", [](app::ShowModel& m) { m.push_layer(); }},
+        {"a row deleted", [](app::ShowModel& m) { m.delete_layer(0); }},
+        {"a row emptied", [](app::ShowModel& m) { m.empty_layer(0); }},
+        {"the rows replaced", [](app::ShowModel& m) { m.set_layers(app::ShowModel::default_layers()); }},
+        {"the rows' sound order", [](app::ShowModel& m) { m.set_audio_ranks({7, 8, 9}); }},
+        {"a group's copy handed back", [this](app::ShowModel& m) {
+             app::edit_group_copy(m, group_id, [](app::LayoutGroup& group) { group.name = "Panel"; });
+         }},
+        {"a group added", [](app::ShowModel& m) { m.add_group(app::LayoutGroup{.name = "Solo"}); }},
+        {"the groups replaced", [](app::ShowModel& m) { m.set_layout_groups({}); }},
+        {"a cue's rundown handed back", [](app::ShowModel& m) {
+             app::edit_rundown_copy(m, 0, [](app::Rundown& rundown) { rundown.cues.front().name = "Opening"; });
+         }},
+        {"a rundown added", [](app::ShowModel& m) { m.add_rundown(app::Rundown{app::ShotId::new_v4(), "Rundown 2", {}}); }},
+        {"a rundown removed", [](app::ShowModel& m) { m.remove_rundown(0); }},
+        {"the rundowns replaced", [](app::ShowModel& m) { m.set_rundowns({}); }},
+        {"one shot renamed everywhere it is named", [this](app::ShowModel& m) {
+             m.point_at(at(0, 0).id, app::ShotId::new_v4());
+         }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        // Each change starts from the same show, in a model of its own.
+        testing_support::RecordingShotObs own_obs;
+        RecordingServices own_services;
+        app::ShowModel fresh{own_obs, own_services};
+        fresh.set_layers(model.layers);
+        fresh.set_layout_groups(model.layout_groups);
+        fresh.set_rundowns(model.rundowns);
+        const auto before = fresh.revision();
+        change.run(fresh);
+        EXPECT_NE(fresh.revision(), before);
+    }
+}
+
+TEST_F(Revision, AReadASelectionOrAChangeToWhatIsThereLeavesItPut) {
+    const std::vector<Step> keeps = {
+        {"lookups", [](app::ShowModel& m) {
+             (void)m.find_shot(m.layers[0].shots[0].id);
+             (void)m.shot_by_id(m.layers[0].shots[0].id);
+             (void)m.all_shot_ids();
+             (void)m.unique_shot_name("Host");
+         }},
+        {"a selection", [](app::ShowModel& m) { m.selection = app::BuildSelection::of_shot(0, 1); }},
+        {"a change marked", [](app::ShowModel& m) { m.mark_changed(); }},
+        {"staging", [](app::ShowModel& m) { m.preview.rows[0] = m.layers[0].shots[0].id; }},
+        {"a shot's copy handed back unchanged", [](app::ShowModel& m) {
+             app::edit_shot_copy(m, 0, 0, [](app::Shot&) {});
+         }},
+        {"a row handed back as it is", [](app::ShowModel& m) { m.update_layer(0, m.layers[0]); }},
+        {"a position that names nothing", [](app::ShowModel& m) {
+             m.update_shot(9, 9, app::Shot::make("Nowhere", show::SourceType::Title, ""));
+         }},
+        {"a shot no row holds", [](app::ShowModel& m) { m.update_shot(app::Shot::make("Stray", show::SourceType::Title, "")); }},
+        {"the groups and rundowns as they are", [](app::ShowModel& m) {
+             m.set_layout_groups(m.layout_groups);
+             m.set_rundowns(m.rundowns);
+         }},
+        {"the sound order as it is", [](app::ShowModel& m) {
+             std::vector<std::uint64_t> ranks;
+             for (const auto& row : m.layers) ranks.push_back(row.audio_rank);
+             m.set_audio_ranks(ranks);
+         }},
+        {"a name nothing uses pointed elsewhere", [](app::ShowModel& m) {
+             m.point_at(app::ShotId::new_v4(), app::ShotId::new_v4());
+         }},
+    };
+    for (const auto& keep : keeps) {
+        SCOPED_TRACE(keep.what);
+        const auto before = model.revision();
+        keep.run(model);
+        EXPECT_EQ(model.revision(), before);
+    }
+}
+
+// Two models never share a revision, so a keeper that sees an equal one knows it is the same show.
+TEST_F(Revision, NoTwoModelsShareARevision) {
+    testing_support::RecordingShotObs other_obs;
+    RecordingServices other_services;
+    app::ShowModel other{other_obs, other_services};
+    EXPECT_NE(other.revision(), model.revision());
+    other.set_layers(model.layers);
+    EXPECT_NE(other.revision(), model.revision());
+}
+
+}  // namespace
+}  // namespace show_model_test
