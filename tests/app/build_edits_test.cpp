@@ -287,7 +287,7 @@ TEST(CueUndo, AGroupOnAirUnderOnAirRulesIsRefusedAndTheStepKept) {
     rig.frame();
     const auto before = group;
     rig.show().services().set_cue_undo(before, {}, "Guest 0 replaced by what Preview holds");
-    rig.show().group_by_id(group.id)->parts[1].shot = rig.shot(1, 1).id;
+    app::edit_group_copy(rig.show(), group.id, [&](app::LayoutGroup& edited) { edited.parts[1].shot = rig.shot(1, 1).id; });
     rig.app->staging().take_pressed();
     rig.frame();
     rig.frame();

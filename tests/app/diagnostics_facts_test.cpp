@@ -33,9 +33,8 @@ TEST(DiagnosticsFacts, TheShowMixerAndRoomLinesSayWhatTheAppHolds) {
     auto& show = rig.app->show();
     // A group of three places: one holds a shot, one a placeholder, one nothing. Two cues show
     // it, so its two empty places count twice.
-    app::Shot waiting = show.layers[0].shots[1];
-    waiting.box_wants = show::SourceType::Camera;
-    show.update_shot(0, 1, waiting);
+    const app::Shot& waiting = show.layers[0].shots[1];
+    app::edit_shot_copy(show, waiting.id, [&](app::Shot& edited) { edited.box_wants = show::SourceType::Camera; });
     app::LayoutGroup group;
     group.name = "Panel";
     group.parts = {{.part = show::LayoutPart::Host{}, .shot = show.layers[0].shots[0].id},

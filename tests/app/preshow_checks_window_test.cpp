@@ -38,9 +38,8 @@ struct PreshowOpen {
     App& app() { return *rig.app; }
     void frame(std::set<std::string> press = {}) { ui.frame(*rig.app, std::move(press)); }
     const app::Shot& add(const std::string& name, show::SourceType kind, const std::string& source) {
-        auto& shots = app().show().layers.front().shots;
-        shots.push_back(app::Shot::make(name, kind, source));
-        return shots.back();
+        app().show().add_shot(0, app::Shot::make(name, kind, source));
+        return app().show().layers.front().shots.back();
     }
     // The chip over the show's own issues: the fake OBS's machine warns of a few things too, and
     // the chip counts those as the header light does.

@@ -216,7 +216,7 @@ TEST(RundownSheetJob, AShotObsNeverPlacedIsWaitedForOnce) {
     const auto lost = rig.id(0, 1);
     // Once staged, OBS loses the shot's item in Preview's scene and never reports it again.
     const auto never_placed = [&] {
-        if (rig.app->show().preview.rows[0] == lost) rig.app->show().shot_by_id(lost)->item_b.reset();
+        if (rig.app->show().preview.rows[0] == lost) app::edit_shot_copy(rig.app->show(), lost, [&](app::Shot& edited) { edited.item_b.reset(); });
     };
     auto& cues = rig.app->show().rundowns[0].cues;
     cues[2].picks = {{app::CuePick::Kind::Shot, lost}};  // "Cue 2" and "Close" both hold it

@@ -111,12 +111,10 @@ TEST_F(AudioOutTab, BuildIsCompactWithAtMostThreeStripsAndShowIsFullWithTheFilte
 
 TEST_F(AudioOutTab, ShowsStripsFollowTheSoundListAndAnEmptyPlaceIsMarkedMissing) {
     rows({"Mics", "Guests"});
-    app::Shot mic = add(0, "Mic", SourceType::Audio);
-    mic.input_name = "mic input";
-    model.update_shot(mic);
-    app::Shot place = add(1, "Guest 1", SourceType::Image);
-    place.box_wants = SourceType::BrowserSource;
-    model.update_shot(place);
+    const app::Shot& mic = add(0, "Mic", SourceType::Audio);
+    app::edit_shot_copy(model, mic.id, [&](app::Shot& edited) { edited.input_name = "mic input"; });
+    const app::Shot& place = add(1, "Guest 1", SourceType::Image);
+    app::edit_shot_copy(model, place.id, [&](app::Shot& edited) { edited.box_wants = SourceType::BrowserSource; });
     auto& first = model.rundowns.emplace_back().cues.emplace_back();
     first.picks.push_back({app::CuePick::Kind::Shot, shot(0, 0).id});
     first.picks.push_back({app::CuePick::Kind::Shot, shot(1, 0).id});

@@ -90,12 +90,11 @@ TEST_F(AudioShotChoice, TheBusTheSpeakerPlaysIsPreferred) {
 
 TEST_F(AudioShotChoice, ACameraSoundsThroughItsMicrophone) {
     rows({"Cams"});
-    app::Shot cam = add(0, "Cam", SourceType::Camera);
-    model.update_shot(cam);
+    const app::Shot& cam = add(0, "Cam", SourceType::Camera);
     on_program(0, 0);
     EXPECT_FALSE(app::layer_audio_input(model, 0));
-    cam.mic_device = "mic-1";
-    cam.background_input_name = "Cam mic";
+    app::edit_shot_copy(model, cam.id, [&](app::Shot& edited) { edited.mic_device = "mic-1"; });
+    app::edit_shot_copy(model, cam.id, [&](app::Shot& edited) { edited.background_input_name = "Cam mic"; });
     EXPECT_EQ(app::layer_audio_input(model, 0)->second, "Cam mic");
 }
 

@@ -111,11 +111,10 @@ TEST_F(AudioPanels, StripsAndBusesSitInLevelCardsBorderedByTheirState) {
 
 TEST_F(AudioPanels, ALayerCardShowsTheShotHeardWithItsMicrophonesLevelElseNoAudio) {
     rows({"Cameras", "Clips"});
-    app::Shot cam = add(0, "Host", SourceType::Camera);
-    cam.mic_device = "mic-1";
-    cam.input_name = "Host video";
-    cam.background_input_name = "Host mic";
-    model.update_shot(cam);
+    const app::Shot& cam = add(0, "Host", SourceType::Camera);
+    app::edit_shot_copy(model, cam.id, [&](app::Shot& edited) { edited.mic_device = "mic-1"; });
+    app::edit_shot_copy(model, cam.id, [&](app::Shot& edited) { edited.input_name = "Host video"; });
+    app::edit_shot_copy(model, cam.id, [&](app::Shot& edited) { edited.background_input_name = "Host mic"; });
     app::edit_shot_copy(model, add(1, "Opener", SourceType::Video).id, [&](app::Shot& edited) { edited.input_name = "Opener input"; });
     in_preview(0, 0);
     frame();
@@ -136,17 +135,16 @@ TEST_F(AudioPanels, ALayerCardShowsTheShotHeardWithItsMicrophonesLevelElseNoAudi
 TEST_F(AudioPanels, AStripIsNamedByTheNameBandThatFollowsItsShot) {
     rows({"Cameras", "Bands"});
     app::edit_shot_copy(model, add(0, "Cam 1", SourceType::Camera).id, [&](app::Shot& edited) { edited.mic_device = "mic"; });
-    app::Shot band = add(1, "Band", SourceType::LowerThird);
-    band.source_ref = "Jana Novák · Host\nSecond line";
-    band.band_of = shot(0, 0).id;
-    model.update_shot(band);
+    const app::Shot& band = add(1, "Band", SourceType::LowerThird);
+    app::edit_shot_copy(model, band.id, [&](app::Shot& edited) { edited.source_ref = "Jana Novák · Host\nSecond line"; });
+    app::edit_shot_copy(model, band.id, [&](app::Shot& edited) { edited.band_of = shot(0, 0).id; });
     on_program(0, 0);
     frame();
     panel(facts_of(false));
     EXPECT_TRUE(drawn.has("Jana Novák")) << "the person's name, not the camera's";
     EXPECT_FALSE(drawn.has("Cam 1"));
     // Without a band the strip keeps the shot's own name; a resting strip is named alike.
-    band.source_ref.clear();
+    app::edit_shot_copy(model, band.id, [&](app::Shot& edited) { edited.source_ref.clear(); });
     model.program.rows.at(0).reset();
     frame();
     panel(facts_of(false));

@@ -17,10 +17,11 @@ protected:
     app::SoundListGuests no_guests;
 
     const app::Cue& cue(std::vector<app::ShotId> picks) {
-        if (model.rundowns.empty()) model.rundowns.emplace_back();
-        auto& cue = model.rundowns[0].cues.emplace_back();
+        if (model.rundowns.empty()) model.add_rundown({});
+        app::Cue cue;
         for (const auto& id : picks) cue.picks.push_back({app::CuePick::Kind::Shot, id});
-        return cue;
+        app::edit_rundown_copy(model, 0, [&](app::Rundown& rundown) { rundown.cues.push_back(cue); });
+        return model.rundowns[0].cues.back();
     }
     // "name cues kind state" for every entry.
     std::vector<std::string> lines() {
@@ -38,31 +39,24 @@ protected:
 
 TEST_F(SoundList, CuesMergeBySourceAndPlacesMeetTheirSources) {
     rows({"Mics", "Cams", "Guests", "audio:Songs"});
-    app::Shot mic_a = add(0, "Mic", SourceType::Audio);
-    mic_a.input_name = "mic input";
-    model.update_shot(mic_a);
-    app::Shot mic_b = add(0, "Mic again", SourceType::Audio);
-    mic_b.input_name = "mic input";
-    model.update_shot(mic_b);
-    app::Shot place = add(1, "Cam", SourceType::Image);
-    place.box_wants = SourceType::Camera;
-    model.update_shot(place);
-    app::Shot camera = add(1, "Cam", SourceType::Camera);
-    camera.mic_device = "usb mic";
-    camera.background_input_name = "cam mic";
-    model.update_shot(camera);
-    app::Shot spotlight = add(2, "Spotlight", SourceType::Image);
-    spotlight.box_wants = SourceType::BrowserSource;
-    model.update_shot(spotlight);
-    app::Shot song = add(3, "Song", SourceType::Audio);
-    song.input_name = "song input";
-    model.update_shot(song);
-    app::Shot silent = add(0, "Picture", SourceType::Image);
-    model.update_shot(silent);
+    const app::Shot& mic_a = add(0, "Mic", SourceType::Audio);
+    app::edit_shot_copy(model, mic_a.id, [&](app::Shot& edited) { edited.input_name = "mic input"; });
+    const app::Shot& mic_b = add(0, "Mic again", SourceType::Audio);
+    app::edit_shot_copy(model, mic_b.id, [&](app::Shot& edited) { edited.input_name = "mic input"; });
+    const app::Shot& place = add(1, "Cam", SourceType::Image);
+    app::edit_shot_copy(model, place.id, [&](app::Shot& edited) { edited.box_wants = SourceType::Camera; });
+    const app::Shot& camera = add(1, "Cam", SourceType::Camera);
+    app::edit_shot_copy(model, camera.id, [&](app::Shot& edited) { edited.mic_device = "usb mic"; });
+    app::edit_shot_copy(model, camera.id, [&](app::Shot& edited) { edited.background_input_name = "cam mic"; });
+    const app::Shot& spotlight = add(2, "Spotlight", SourceType::Image);
+    app::edit_shot_copy(model, spotlight.id, [&](app::Shot& edited) { edited.box_wants = SourceType::BrowserSource; });
+    const app::Shot& song = add(3, "Song", SourceType::Audio);
+    app::edit_shot_copy(model, song.id, [&](app::Shot& edited) { edited.input_name = "song input"; });
+    const app::Shot& silent = add(0, "Picture", SourceType::Image);
 
     cue({shot(0, 0).id, shot(1, 0).id, shot(2, 0).id, shot(0, 2).id});
     cue({shot(0, 1).id, shot(1, 1).id});
-    cue({}).live_guests = true;
+    app::edit_cue_copy(model, cue({}).id, [&](app::Cue& edited) { edited.live_guests = true; });
     (void)silent;
     EXPECT_EQ(lines(), (std::vector<std::string>{
                            "Mic [1,2] source Idle",  // two shots of one input
@@ -76,17 +70,14 @@ TEST_F(SoundList, CuesMergeBySourceAndPlacesMeetTheirSources) {
 
 TEST_F(SoundList, StagedShotsRepresentTheirEntryAndNewOnesComeLast) {
     rows({"Mics", "Clips"});
-    app::Shot mic_a = add(0, "Mic", SourceType::Audio);
-    mic_a.input_name = "mic input";
-    model.update_shot(mic_a);
-    app::Shot mic_b = add(0, "Mic close", SourceType::Audio);
-    mic_b.input_name = "mic input";
-    model.update_shot(mic_b);
+    const app::Shot& mic_a = add(0, "Mic", SourceType::Audio);
+    app::edit_shot_copy(model, mic_a.id, [&](app::Shot& edited) { edited.input_name = "mic input"; });
+    const app::Shot& mic_b = add(0, "Mic close", SourceType::Audio);
+    app::edit_shot_copy(model, mic_b.id, [&](app::Shot& edited) { edited.input_name = "mic input"; });
     app::edit_shot_copy(model, add(1, "Clip", SourceType::Video).id, [&](app::Shot& edited) { edited.input_name = "clip input"; });
     app::edit_shot_copy(model, add(1, "Other clip", SourceType::Video).id, [&](app::Shot& edited) { edited.input_name = "other input"; });
-    app::Shot place = add(1, "Guest seat", SourceType::Image);
-    place.box_wants = SourceType::BrowserSource;
-    model.update_shot(place);
+    const app::Shot& place = add(1, "Guest seat", SourceType::Image);
+    app::edit_shot_copy(model, place.id, [&](app::Shot& edited) { edited.box_wants = SourceType::BrowserSource; });
     cue({shot(0, 0).id, shot(1, 2).id});
     cue({shot(0, 1).id});
     on_program(0, 1);
@@ -109,12 +100,10 @@ TEST_F(SoundList, StagedShotsRepresentTheirEntryAndNewOnesComeLast) {
 
 TEST_F(SoundList, AGuestOfTheRoomIsOneSourceWhateverShotShowsIt) {
     rows({"Guests"});
-    app::Shot a = add(0, "Ann", SourceType::BrowserSource);
-    a.input_name = "ann page";
-    model.update_shot(a);
-    app::Shot b = add(0, "Ann close", SourceType::BrowserSource);
-    b.input_name = "ann close page";
-    model.update_shot(b);
+    const app::Shot& a = add(0, "Ann", SourceType::BrowserSource);
+    app::edit_shot_copy(model, a.id, [&](app::Shot& edited) { edited.input_name = "ann page"; });
+    const app::Shot& b = add(0, "Ann close", SourceType::BrowserSource);
+    app::edit_shot_copy(model, b.id, [&](app::Shot& edited) { edited.input_name = "ann close page"; });
     cue({shot(0, 0).id});
     cue({shot(0, 1).id});
     no_guests.guest_of = [](const app::Shot&) { return std::optional<std::string>("ann-stream"); };
@@ -124,13 +113,11 @@ TEST_F(SoundList, AGuestOfTheRoomIsOneSourceWhateverShotShowsIt) {
 
 TEST_F(SoundList, TheLiveGuestsEntryStandsForTheGuestPictureOnProgramElseInPreview) {
     rows({"Stage", "Stage PiP"});
-    app::Shot full = add(0, "Ann", SourceType::BrowserSource);
-    full.stage_of = guests::stage_key_text({guests::StageKind::GuestFull, "ann"});
-    model.update_shot(full);
-    app::Shot pip = add(1, "Bob", SourceType::BrowserSource);
-    pip.stage_of = guests::stage_key_text({guests::StageKind::GuestPip, "bob"});
-    model.update_shot(pip);
-    cue({}).live_guests = true;
+    const app::Shot& full = add(0, "Ann", SourceType::BrowserSource);
+    app::edit_shot_copy(model, full.id, [&](app::Shot& edited) { edited.stage_of = guests::stage_key_text({guests::StageKind::GuestFull, "ann"}); });
+    const app::Shot& pip = add(1, "Bob", SourceType::BrowserSource);
+    app::edit_shot_copy(model, pip.id, [&](app::Shot& edited) { edited.stage_of = guests::stage_key_text({guests::StageKind::GuestPip, "bob"}); });
+    app::edit_cue_copy(model, cue({}).id, [&](app::Cue& edited) { edited.live_guests = true; });
     in_preview(0, 0);
     auto channels = app::audio_channels(model, no_guests);
     ASSERT_EQ(channels.size(), 1u);
@@ -154,12 +141,10 @@ class TickedChannels : public audio_test::AudioFixture {};
 // the list's end; one the list already holds (by its input) is not listed twice.
 TEST_F(TickedChannels, ATickedSoundNoCueUsesJoinsTheListOnce) {
     rows({"Videos", "Pictures"});
-    app::Shot clip = add(0, "Test video", SourceType::Video);
-    clip.input_name = "clip input";
-    model.update_shot(clip);
-    app::Shot other = add(0, "Staged video", SourceType::Video);
-    other.input_name = "other input";
-    model.update_shot(other);
+    const app::Shot& clip = add(0, "Test video", SourceType::Video);
+    app::edit_shot_copy(model, clip.id, [&](app::Shot& edited) { edited.input_name = "clip input"; });
+    const app::Shot& other = add(0, "Staged video", SourceType::Video);
+    app::edit_shot_copy(model, other.id, [&](app::Shot& edited) { edited.input_name = "other input"; });
     add(1, "Card", SourceType::Image);
     on_program(0, 1);
     auto list = app::audio_channels(model, {});

@@ -44,12 +44,12 @@ protected:
         app::ui::rows_list(build, inputs, requests);
     }};
 
-    app::Layer& layer(std::string name) {
+    const app::Layer& layer(std::string name) {
+        model.push_layer();
+        const auto row = model.layers.size() - 1;
         app::Layer l;
         l.name = std::move(name);
-        model.layers.push_back(l);
-        model.preview.rows.resize(model.layers.size());
-        model.program.rows.resize(model.layers.size());
+        model.update_layer(row, l);
         return model.layers.back();
     }
     // "Host + 2 Guest PIP" applied, a camera on each row that plays one of its parts (Guests 3
@@ -258,17 +258,16 @@ TEST_F(RowsListPanel, AShotOBSDidntMakeSaysWhyOnItsTile) {
     plain_rows(1);
     add(0, "Page", show::SourceType::BrowserSource);
     add(0, "Logo", show::SourceType::Image);
-    app::Shot page = model.layers[0].shots[0];
-    page.item_a.reset();
-    page.item_b.reset();
-    model.update_shot(0, 0, page);
+    const app::Shot& page = model.layers[0].shots[0];
+    app::edit_shot_copy(model, page.id, [&](app::Shot& edited) { edited.item_a.reset(); });
+    app::edit_shot_copy(model, page.id, [&](app::Shot& edited) { edited.item_b.reset(); });
     frames.frame();
     EXPECT_TRUE(marks().empty()) << "still being made";
-    page.obs_refusal = "this OBS has no browser source";
+    app::edit_shot_copy(model, page.id, [&](app::Shot& edited) { edited.obs_refusal = "this OBS has no browser source"; });
     model.update_shot(0, 0, page);
     frames.frame();
     EXPECT_EQ(marks(), (std::vector<std::string>{said}));
-    page.item_a = 4;
+    app::edit_shot_copy(model, page.id, [&](app::Shot& edited) { edited.item_a = 4; });
     model.update_shot(0, 0, page);
     frames.frame();
     EXPECT_TRUE(marks().empty()) << "made after all";
@@ -1059,7 +1058,7 @@ TEST_F(RowsListPanel, APartsLevelIsKnownOnlyWhileItsSoundingInputIsStaged) {
 namespace {
 
 TEST_F(RowsListPanel, APartIsRedOnlyWhileTheGroupTheCardShowsIsOnProgram) {
-    auto& group = host_and_two_guests();
+    const app::LayoutGroup& group = host_and_two_guests();
     model.pinned_group = group.id;
     const auto row = app::find_shot(model.layers, *group.parts[0].shot)->row;
     const auto name = model.layers[row].shots[0].name;
@@ -1132,7 +1131,7 @@ TEST_F(RowsListPanel, TheViewStripOffersTheRecentLayoutsAndAppliesAnotherOne) {
 }
 
 TEST_F(RowsListPanel, APartClickWithNothingPinnedStagesTheGroupInFocusFirst) {
-    auto& group = host_and_two_guests();
+    const app::LayoutGroup& group = host_and_two_guests();
     for (const auto& part : group.parts)
         if (part.shot) model.program.rows[app::find_shot(model.layers, *part.shot)->row] = part.shot;
     desk.groups.program_layout_group = group.id;

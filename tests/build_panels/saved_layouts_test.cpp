@@ -95,9 +95,8 @@ TEST_F(SavedLayouts, BoxesComeInCustomOrderAndBlankOrEmptySavesNothing) {
     // "3" first; "1" and "2" keep their part order.
     for (const auto& part : group.parts) {
         const auto at = app::find_shot(model.layers, *part.shot);
-        app::Shot shot = model.layers[at->row].shots[at->index];
-        shot.custom_order = shot.box_label == "3" ? -1 : 5;
-        model.update_shot(at->row, at->index, shot);
+        const app::Shot& shot = model.layers[at->row].shots[at->index];
+        app::edit_shot_copy(model, shot.id, [&](app::Shot& edited) { edited.custom_order = shot.box_label == "3" ? -1 : 5; });
     }
     app::save_group_as_layout(build, group.id, "Across");
     ASSERT_EQ(hooks.settings.my_layouts.size(), 1u);
@@ -292,7 +291,7 @@ TEST_F(SavedLayouts, AFullScreenBoxFindsItsPlaceInTheLayoutItsGroupIsNamedAfter)
         ASSERT_TRUE(at);
         const auto kept = model.layers[at->row].shots[at->index];
         c.change(model.layers[at->row].shots[at->index]);
-        model.group_by_id(group_id)->name = c.group_name;
+        app::edit_group_copy(model, group_id, [&](app::LayoutGroup& edited) { edited.name = c.group_name; });
         EXPECT_EQ(app::layout_place_of_shot(model, at->row, at->index, hooks.settings.my_layouts), c.place) << c.what;
         model.layers[at->row].shots[at->index] = kept;
     }

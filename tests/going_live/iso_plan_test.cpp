@@ -118,10 +118,9 @@ TEST_F(IsoPlanTest, StoppedFilesAndSwitchingOffEmptyTheListOnce) {
 
 TEST_F(IsoPlanTest, AnInputWhoseSoundGoesWithACameraFeedsItsTrackToo) {
     cameras({{"Wide", full()}});
-    app::Shot cam = model.layers[0].shots[0];
-    cam.mic_device = "mic";
-    cam.background_input_name = "Wide mic";
-    model.update_shot(0, 0, cam);
+    const app::Shot& cam = model.layers[0].shots[0];
+    app::edit_shot_copy(model, cam.id, [&](app::Shot& edited) { edited.mic_device = "mic"; });
+    app::edit_shot_copy(model, cam.id, [&](app::Shot& edited) { edited.background_input_name = "Wide mic"; });
     app::Layer music;
     auto song = app::Shot::make("Song", show::SourceType::Audio, "/music/song.mp3");
     music.shots.push_back(song);

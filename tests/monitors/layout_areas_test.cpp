@@ -18,12 +18,11 @@ protected:
     // A shot on `row`, staged in Preview.
     const app::Shot& staged(std::size_t row, const std::string& label, show::Placement placement) {
         auto shot = add(row, label);
-        app::Shot kept = model.layers[row].shots.back();
-        kept.box_label = label;
-        kept.placement = placement;
-        model.update_shot(row, model.layers[row].shots.size() - 1, kept);
+        const app::Shot& kept = model.layers[row].shots.back();
+        app::edit_shot_copy(model, kept.id, [&](app::Shot& edited) { edited.box_label = label; });
+        app::edit_shot_copy(model, kept.id, [&](app::Shot& edited) { edited.placement = placement; });
         put_in_preview(row, shot.id);
-        return kept;
+        return model.layers[row].shots.back();
     }
     std::vector<std::string> labels() {
         std::vector<std::string> out;

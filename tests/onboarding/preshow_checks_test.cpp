@@ -31,21 +31,19 @@ struct SmallShow {
         model.ensure_layer_count(6);
     }
     const app::Shot& add(std::size_t row, const std::string& name, SourceType kind, const std::string& source = "") {
-        model.layers.at(row).shots.push_back(app::Shot::make(name, kind, source));
+        model.add_shot(row, app::Shot::make(name, kind, source));
         return model.layers.at(row).shots.back();
     }
     const app::Shot& mic(std::size_t row, const std::string& name, const std::string& device) {
-        app::Shot shot = add(row, name, SourceType::Audio, device);
-        shot.audio_capture_mode = show::AudioCaptureMode::MicInput;
-        model.update_shot(shot);
-        return shot;
+        const app::Shot& shot = add(row, name, SourceType::Audio, device);
+        app::edit_shot_copy(model, shot.id, [&](app::Shot& edited) { edited.audio_capture_mode = show::AudioCaptureMode::MicInput; });
+        return *model.shot_by_id(shot.id);
     }
     const app::Shot& camera_with_mic(std::size_t row, const std::string& name, const std::string& device) {
-        app::Shot shot = add(row, name, SourceType::Camera, "video-" + name);
-        shot.mic_device = device;
-        shot.background_input_name = name + " mic";
-        model.update_shot(shot);
-        return shot;
+        const app::Shot& shot = add(row, name, SourceType::Camera, "video-" + name);
+        app::edit_shot_copy(model, shot.id, [&](app::Shot& edited) { edited.mic_device = device; });
+        app::edit_shot_copy(model, shot.id, [&](app::Shot& edited) { edited.background_input_name = name + " mic"; });
+        return *model.shot_by_id(shot.id);
     }
     void on_program(std::size_t row, const app::Shot& shot) { model.program.rows.at(row) = shot.id; }
     void in_preview(std::size_t row, const app::Shot& shot) { model.preview.rows.at(row) = shot.id; }

@@ -18,10 +18,9 @@ protected:
     }
     const app::Shot& shot(std::size_t row, const std::string& name, SourceType kind, show::Placement placement) {
         add(row, name, kind, "/media/" + name);
-        app::Shot s = model.layers[row].shots.back();
-        s.placement = placement;
-        model.update_shot(row, model.layers[row].shots.size() - 1, s);
-        return s;
+        const app::Shot& s = model.layers[row].shots.back();
+        app::edit_shot_copy(model, s.id, [&](app::Shot& edited) { edited.placement = placement; });
+        return model.layers[row].shots.back();
     }
     static show::Placement box(float x, float y, float w, float h) { return show::Placement::Custom{x, y, w, h}; }
     std::optional<app::PipPicture> open_on(std::size_t row, std::size_t index, bool plain_build = true) {
@@ -149,7 +148,7 @@ TEST_F(BuildPicture, MasksAreForPicturesOfTheirOwn) {
                           {SourceType::SlideShow, show::ImageMode::File, false}};
     for (const auto& c : cases) {
         app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.shots.clear(); });
-        shot(0, "It", c.kind, box(0.1f, 0.1f, 0.5f, 0.5f)).image_mode = c.image;
+        app::edit_shot_copy(model, shot(0, "It", c.kind, box(0.1f, 0.1f, 0.5f, 0.5f)).id, [&](app::Shot& edited) { edited.image_mode = c.image; });
         const auto picture = open_on(0, 0);
         ASSERT_TRUE(picture);
         EXPECT_EQ(picture->items[0].can_mask, c.can_mask) << static_cast<int>(c.kind);
@@ -157,10 +156,10 @@ TEST_F(BuildPicture, MasksAreForPicturesOfTheirOwn) {
 }
 
 TEST_F(BuildPicture, EachUnknownSourceSizeIsAskedOnceAndNotAgain) {
-    auto& known = shot(0, "Known", SourceType::Video, box(0.1f, 0.1f, 0.3f, 0.3f));
-    known.item_a = app::ObsItemId{11};
+    const app::Shot& known = shot(0, "Known", SourceType::Video, box(0.1f, 0.1f, 0.3f, 0.3f));
+    app::edit_shot_copy(model, known.id, [&](app::Shot& edited) { edited.item_a = app::ObsItemId{11}; });
     model.known_source_sizes[known.id] = {1280, 720};
-    shot(3, "Unknown", SourceType::Camera, box(0.5f, 0.5f, 0.3f, 0.3f)).item_a = app::ObsItemId{12};
+    app::edit_shot_copy(model, shot(3, "Unknown", SourceType::Camera, box(0.5f, 0.5f, 0.3f, 0.3f)).id, [&](app::Shot& edited) { edited.item_a = app::ObsItemId{12}; });
     shot(3, "Not in OBS", SourceType::Camera, box(0.5f, 0.5f, 0.3f, 0.3f));
     open_on(0, 0);
     open_on(0, 0);
@@ -170,9 +169,9 @@ TEST_F(BuildPicture, EachUnknownSourceSizeIsAskedOnceAndNotAgain) {
 }
 
 TEST_F(BuildPicture, PicturesComeFromImageFilesElseFromStills) {
-    auto& image = shot(0, "Logo", SourceType::Image, box(0.1f, 0.1f, 0.3f, 0.3f));
-    auto& solid = shot(3, "Colour", SourceType::Image, box(0.1f, 0.1f, 0.3f, 0.3f));
-    solid.image_mode = show::ImageMode::SolidColor;
+    const app::Shot& image = shot(0, "Logo", SourceType::Image, box(0.1f, 0.1f, 0.3f, 0.3f));
+    const app::Shot& solid = shot(3, "Colour", SourceType::Image, box(0.1f, 0.1f, 0.3f, 0.3f));
+    app::edit_shot_copy(model, solid.id, [&](app::Shot& edited) { edited.image_mode = show::ImageMode::SolidColor; });
     auto key = app::picture_key(model, image.id, std::nullopt);
     EXPECT_EQ(key.image_path, image.source_ref);
     key = app::picture_key(model, solid.id, std::nullopt);

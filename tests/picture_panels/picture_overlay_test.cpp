@@ -26,10 +26,9 @@ protected:
     const app::Shot& boxed(std::size_t row, const std::string& name, float x, float y, float w, float h,
                      SourceType kind = SourceType::Video) {
         add(row, name, kind, "/media/" + name);
-        app::Shot s = model.layers[row].shots.back();
-        s.placement = show::Placement::Custom{x, y, w, h};
-        model.update_shot(row, model.layers[row].shots.size() - 1, s);
-        return s;
+        const app::Shot& s = model.layers[row].shots.back();
+        app::edit_shot_copy(model, s.id, [&](app::Shot& edited) { edited.placement = show::Placement::Custom{x, y, w, h}; });
+        return model.layers[row].shots.back();
     }
     // Runs one step; the selection's line it leaves.
     std::string step(app::ui::OverlayScenario& overlay, const std::string& name, nlohmann::json value) {

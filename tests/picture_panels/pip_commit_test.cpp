@@ -17,7 +17,9 @@ protected:
 
     const app::Shot& video(std::size_t row, const std::string& name, show::NormRect rect) {
         auto shot = add(row, name, show::SourceType::Video, "/media/" + name + ".mp4");
-        model.layers[row].shots.back().placement = show::Placement::Custom{rect.x, rect.y, rect.w, rect.h};
+        app::edit_shot_copy(model, shot.id, [&](app::Shot& placed) {
+            placed.placement = show::Placement::Custom{rect.x, rect.y, rect.w, rect.h};
+        });
         return model.layers[row].shots.back();
     }
     std::size_t pushes() const { return obs.calls_of("update_shot_sources").size(); }

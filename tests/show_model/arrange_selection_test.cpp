@@ -69,10 +69,9 @@ TEST_F(ArrangeSelection, TheOutlinedBoxesAreArrangedAgainstTheShownOne) {
 TEST_F(ArrangeSelection, TheShownBoxSharesItsMaskAndItsCropAsAShareOfEachPicture) {
     model.set_layers(app::ShowModel::default_layers());
     for (int i = 0; i < 3; ++i) add(0, "Box", SourceType::Image);
-    app::Shot first = model.layers[0].shots[0];
-    first.mask = show::MaskShape::Circle;
-    first.crop = show::Crop{100, 100, 0, 0};  // a tenth off the left and right of a 1000-wide picture
-    model.update_shot(0, 0, first);
+    const app::Shot& first = model.layers[0].shots[0];
+    app::edit_shot_copy(model, first.id, [&](app::Shot& edited) { edited.mask = show::MaskShape::Circle; });
+    app::edit_shot_copy(model, first.id, [&](app::Shot& edited) { edited.crop = show::Crop{100, 100, 0, 0}; }); // a tenth off the left and right of a 1000-wide picture
     model.selection = app::BuildSelection::of_shot(0, 0);
     std::vector<app::ShotId> outlined{at(0, 1).id, at(0, 2).id};
 

@@ -66,17 +66,15 @@ TEST_F(BoxContent, ContentRules) {
 }
 
 TEST_F(BoxContent, AVideoReplacesTheBoxShot) {
-    app::Shot box = put(K::Image, "Box");
-    box.box_label = "Sponsor";
-    box.placement = show::Placement::Custom{0.1f, 0.2f, 0.3f, 0.4f};
-    box.custom_order = 3;
-    model.update_shot(box);
+    const app::Shot& box = put(K::Image, "Box");
+    app::edit_shot_copy(model, box.id, [&](app::Shot& edited) { edited.box_label = "Sponsor"; });
+    app::edit_shot_copy(model, box.id, [&](app::Shot& edited) { edited.placement = show::Placement::Custom{0.1f, 0.2f, 0.3f, 0.4f}; });
+    app::edit_shot_copy(model, box.id, [&](app::Shot& edited) { edited.custom_order = 3; });
     // Copied: the box's place in its row goes with the next shot added and with the replacement.
     const auto old = box.id;
     const auto placement = box.placement;
-    app::Shot band = put(K::LowerThird, "Band");
-    band.band_of = old;
-    model.update_shot(band);
+    const app::Shot& band = put(K::LowerThird, "Band");
+    app::edit_shot_copy(model, band.id, [&](app::Shot& edited) { edited.band_of = old; });
     model.add_group(app::LayoutGroup{.name = "G", .parts = {app::GroupPart{.shot = old}}});
 
     app::assign_box_content(model, std::nullopt, 0, 0, "/media/Trailer cut.mp4");
@@ -127,9 +125,8 @@ TEST_F(BoxContent, NameBandForAPerson) {
     model.push_layer();
     model.layers.back().group = "Show Custom";
     const auto custom_row = model.layers.size() - 1;
-    app::Shot person = put(K::Camera, "Ana");
-    person.placement = show::Placement::Custom{0.25f, 0.25f, 0.5f, 0.5f};
-    model.update_shot(person);
+    const app::Shot& person = put(K::Camera, "Ana");
+    app::edit_shot_copy(model, person.id, [&](app::Shot& edited) { edited.placement = show::Placement::Custom{0.25f, 0.25f, 0.5f, 0.5f}; });
     const auto person_id = person.id;
     app::add_part_with_shot(model, 0, 0, std::nullopt);
     const auto band_at = [&]() -> const app::Shot* {
@@ -159,8 +156,7 @@ TEST_F(BoxContent, NameBandForAPerson) {
     EXPECT_EQ(model.shot_id_at(model.selection.row, model.selection.shot), band.id);
 
     // Every custom part row filled: refused.
-    app::Shot other = put(K::Camera, "Ben");
-    model.update_shot(other);
+    const app::Shot& other = put(K::Camera, "Ben");
     (void)other;
     app::add_part_with_shot(model, 0, model.layers[0].shots.size() - 1, std::nullopt);
     EXPECT_EQ(services.last_status(), "A group holds up to 20 parts of its own. Remove one first.");

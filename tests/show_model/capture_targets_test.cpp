@@ -13,10 +13,9 @@ protected:
     // A screen capture made in OBS; its place on the first row.
     std::size_t capture(const std::string& name) {
         add(0, name, show::SourceType::ScreenCapture);
-        app::Shot shot = model.layers[0].shots.back();
-        shot.item_a = 11;
-        shot.item_b = 12;
-        model.update_shot(0, model.layers[0].shots.size() - 1, shot);
+        const app::Shot& shot = model.layers[0].shots.back();
+        app::edit_shot_copy(model, shot.id, [&](app::Shot& edited) { edited.item_a = 11; });
+        app::edit_shot_copy(model, shot.id, [&](app::Shot& edited) { edited.item_b = 12; });
         return model.layers[0].shots.size() - 1;
     }
 };

@@ -23,14 +23,13 @@ protected:
 };
 
 TEST_F(DeviceListsTest, CamerasAndMicrophonesGiveTheirShotsTheDeviceNames) {
-    app::Shot cam = camera(0, "Wide", "/dev/video0");
-    cam.mic_device = "alsa_input.usb-desk-mic.mono";
-    model.update_shot(cam);
-    app::Shot mic = app::Shot::make("Voice", show::SourceType::Audio, "alsa_input.usb-desk-mic.mono");
-    mic.audio_capture_mode = show::AudioCaptureMode::MicInput;
-    model.add_shot(0, mic);
-    app::Shot song = app::Shot::make("Song", show::SourceType::Audio, "alsa_input.usb-desk-mic.mono");
-    model.add_shot(0, song);
+    const app::Shot& cam = camera(0, "Wide", "/dev/video0");
+    app::edit_shot_copy(model, cam.id, [&](app::Shot& edited) { edited.mic_device = "alsa_input.usb-desk-mic.mono"; });
+    model.add_shot(0, app::Shot::make("Voice", show::SourceType::Audio, "alsa_input.usb-desk-mic.mono"));
+    const app::Shot& mic = model.layers[0].shots.back();
+    app::edit_shot_copy(model, mic.id, [&](app::Shot& edited) { edited.audio_capture_mode = show::AudioCaptureMode::MicInput; });
+    model.add_shot(0, app::Shot::make("Song", show::SourceType::Audio, "alsa_input.usb-desk-mic.mono"));
+    const app::Shot& song = model.layers[0].shots.back();
 
     model.take_device_list(InputRole::Camera, {{"Studio Cam", "/dev/video0"}, {"Other", "/dev/video2"}});
     EXPECT_EQ(model.layers[0].shots[0].device_name, "Studio Cam");
@@ -70,10 +69,9 @@ TEST_F(DeviceListsTest, AWaitingCameraGetsItsMicrophoneOnceTheListArrives) {
         model.audio_inputs.reset();
         model.pending_mic_pairings.clear();
         model.camera_microphones = {{"/dev/video0", c.remembered}};
-        app::Shot cam = camera(0, "Wide", "/dev/video0");
-        cam.item_a = 11;
-        cam.item_b = 12;
-        model.update_shot(cam);
+        const app::Shot& cam = camera(0, "Wide", "/dev/video0");
+        app::edit_shot_copy(model, cam.id, [&](app::Shot& edited) { edited.item_a = 11; });
+        app::edit_shot_copy(model, cam.id, [&](app::Shot& edited) { edited.item_b = 12; });
         model.pair_camera_microphone(cam, c.camera_name);
         ASSERT_EQ(model.pending_mic_pairings.size(), 1u) << "the remembered microphone is not listed yet";
         // Another shot of the same camera input.
@@ -97,8 +95,7 @@ TEST_F(DeviceListsTest, AWaitingCameraGetsItsMicrophoneOnceTheListArrives) {
 TEST_F(DeviceListsTest, AWaitingPairingForAShotThatIsGoneIsDropped) {
     model.audio_inputs.reset();
     model.camera_microphones = {{"/dev/video0", "gone-mic"}};
-    app::Shot cam = camera(0, "Wide", "/dev/video0");
-    model.update_shot(cam);
+    const app::Shot& cam = camera(0, "Wide", "/dev/video0");
     model.pair_camera_microphone(cam, "Desk Mic");
     app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.shots.clear(); });
     model.take_device_list(InputRole::Microphone, microphones);

@@ -39,9 +39,9 @@ TEST_F(AttachFile, ATextFileGoesToTheTextTabAndNothingElseChanges) {
 }
 
 TEST_F(AttachFile, ASolidColourRefusesAPicture) {
-    app::Shot shot = app::Shot::make("Back", SourceType::Image, "");
-    shot.image_mode = show::ImageMode::SolidColor;
-    model.add_shot(0, shot);
+    model.add_shot(0, app::Shot::make("Back", SourceType::Image, ""));
+    const app::Shot& shot = model.layers[0].shots.back();
+    app::edit_shot_copy(model, shot.id, [&](app::Shot& edited) { edited.image_mode = show::ImageMode::SolidColor; });
     const auto before = shot;
     model.attach_file_to_shot(app::FileTarget::shot_at(0, 0), "/media/logo.png");
     EXPECT_EQ(services.last_status(), "That shot is a solid color, so a picture has nothing to attach to. Switch it "
@@ -110,9 +110,9 @@ protected:
 
 TEST_F(PendingPick, ABoxTakesThePickAsContentAndAPlainShotAsItsMedia) {
     add(0, "Plain", SourceType::Video);
-    app::Shot box = app::Shot::make("Box", SourceType::Image, "");
-    box.box_label = "Guest 1";
-    model.add_shot(0, box);
+    model.add_shot(0, app::Shot::make("Box", SourceType::Image, ""));
+    const app::Shot& box = model.layers[0].shots.back();
+    app::edit_shot_copy(model, box.id, [&](app::Shot& edited) { edited.box_label = "Guest 1"; });
 
     pick("/media/a.png", MediaKind::Picture);
     model.place_pending_pick(0, 1, 1);

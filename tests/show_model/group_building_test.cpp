@@ -81,9 +81,8 @@ TEST_F(GroupBuilding, NoPeopleNoWholeLayoutBoxes) {
 }
 
 TEST_F(GroupBuilding, OperatorsPartOrder) {
-    app::LayoutGroup group = add_group("G");
-    group.order = {LayoutPart::Title{}, LayoutPart::Host{}};
-    model.update_group(group);
+    const app::LayoutGroup& group = add_group("G");
+    app::edit_group_copy(model, group.id, [&](app::LayoutGroup& edited) { edited.order = {LayoutPart::Title{}, LayoutPart::Host{}}; });
     model.layers.erase(model.layers.begin() + static_cast<std::ptrdiff_t>(row_in("Show Lower Third")));
     EXPECT_EQ(labels(app::box_labels(model, group.id, std::nullopt)),
               (std::vector<std::string>{"BACKGROUND", "TITLE", "GUEST 1", "HOST"}));
@@ -91,12 +90,10 @@ TEST_F(GroupBuilding, OperatorsPartOrder) {
 
 TEST_F(GroupBuilding, FocusedGroup) {
     EXPECT_FALSE(app::focused_layout_group(model, state));
-    app::LayoutGroup on_air = add_group("On air");
-    on_air.layer = 0;
-    model.update_group(on_air);
-    app::LayoutGroup building = add_group("Building");
-    building.layer = 5;
-    model.update_group(building);
+    const app::LayoutGroup& on_air = add_group("On air");
+    app::edit_group_copy(model, on_air.id, [&](app::LayoutGroup& edited) { edited.layer = 0; });
+    const app::LayoutGroup& building = add_group("Building");
+    app::edit_group_copy(model, building.id, [&](app::LayoutGroup& edited) { edited.layer = 5; });
     state.program_layout_group = model.layout_groups[0].id;
     state.base_layout_group = model.layout_groups[1].id;
     // Both pictures are complete (no parts): the one only Preview is meant to show wins.
@@ -134,8 +131,7 @@ TEST_F(GroupBuilding, AutomaticSaveKeepsAnUndoStepOnlyWhenItReleasesShots) {
     const auto host = row_of(show::LayerRole::Host{});
     const auto old_host = add_shot(host, "Old host");
     const auto new_host = add_shot(host, "New host");
-    app::LayoutGroup group = add_group("Show", {app::GroupPart{.part = LayoutPart::Host{}, .shot = old_host}});
-    model.update_group(group);
+    const app::LayoutGroup& group = add_group("Show", {app::GroupPart{.part = LayoutPart::Host{}, .shot = old_host}});
     model.pinned_group = group.id;
     model.preview.rows[host] = old_host;
     app::save_layout_group(model, state, true);
@@ -192,8 +188,7 @@ TEST_F(GroupBuilding, ASavedGroupGoesOnTheFirstPlainEmptyRowOrANewOne) {
 TEST_F(GroupBuilding, CreateFromTheCurrentPicture) {
     const auto host = row_of(show::LayerRole::Host{});
     const auto host_shot = add_shot(host, "Host cam");
-    app::LayoutGroup base = add_group("Base", {app::GroupPart{.part = LayoutPart::Host{}, .shot = host_shot}});
-    model.update_group(base);
+    const app::LayoutGroup& base = add_group("Base", {app::GroupPart{.part = LayoutPart::Host{}, .shot = host_shot}});
     state.base_layout_group = base.id;
     model.preview.rows[host] = host_shot;
     const auto id = app::create_layout_group(model, state, "Solo", 0);
@@ -211,8 +206,7 @@ TEST_F(GroupBuilding, CreateFromTheCurrentPicture) {
 TEST_F(GroupBuilding, OwnCopyOfAShot) {
     const auto title_row = row_in("Show Title");
     const auto title = add_shot(title_row, "Welcome", show::SourceType::Title);
-    app::LayoutGroup group = add_group("Show", {app::GroupPart{.part = LayoutPart::Title{}, .shot = title}});
-    model.update_group(group);
+    const app::LayoutGroup& group = add_group("Show", {app::GroupPart{.part = LayoutPart::Title{}, .shot = title}});
     model.pinned_group = group.id;
     model.preview.rows[title_row] = title;
     app::give_part_own_copy(model, title_row, 0);
@@ -232,7 +226,7 @@ TEST_F(GroupBuilding, OwnCopyOfAShot) {
 
 TEST_F(GroupBuilding, SharedInputTakesTheSharedSettings) {
     const auto first = add_shot(0, "Cam");
-    model.shot_by_id(first)->volume = 0.25f;
+    app::edit_shot_copy(model, first, [&](app::Shot& edited) { edited.volume = 0.25f; });
     auto second = app::Shot::make("Cam too", show::SourceType::Camera, "Cam");
     EXPECT_TRUE(model.share_input_with_same_source(second));
     EXPECT_TRUE(second.shares_input);

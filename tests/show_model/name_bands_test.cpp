@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "app/show/edited_copies.h"
 
 #include "app/show/guest_layouts.h"
 
@@ -35,9 +36,8 @@ protected:
 TEST_F(NameBands, StructureBandsTakeTheBottomFifthOfTheBox) {
     structure();
     band_shot(band_row, "Ana");
-    app::Shot framed = band_shot(band_row, "Whole box");
-    framed.banner_band = std::array<float, 4>{0, 0, 1, 1};
-    model.update_shot(framed);
+    const app::Shot& framed = band_shot(band_row, "Whole box");
+    app::edit_shot_copy(model, framed.id, [&](app::Shot& edited) { edited.banner_band = std::array<float, 4>{0, 0, 1, 1}; });
     obs.calls.clear();
     model.place_person_name_bands(host, Placement::Custom{0.1f, 0.1f, 0.4f, 0.5f}, false);
     expect_custom(*model.layers[band_row].default_placement, 0.1f, 0.5f, 0.4f, 0.1f);
@@ -57,8 +57,7 @@ TEST_F(NameBands, ForcedPlacementSendsBothScenesAndDropsTheHeldLook) {
 }
 
 TEST_F(NameBands, NothingWithoutStructureOrCanvas) {
-    app::Shot shot = band_shot(0, "x");
-    model.update_shot(shot);
+    const app::Shot& shot = band_shot(0, "x");
     const auto before = shot.placement;
     model.place_person_name_bands(0, Placement::Fullscreen{}, true);
     EXPECT_EQ(at(0, 0).placement, before);
@@ -73,9 +72,8 @@ TEST_F(NameBands, NothingWithoutStructureOrCanvas) {
 
 TEST_F(NameBands, FollowingBandUnderAFullFramePerson) {
     const auto person = add(0, "Cam", show::SourceType::Camera, "dev0");
-    app::Shot band = band_shot(0, "Ana");
-    band.band_of = person.id;
-    model.update_shot(band);
+    const app::Shot& band = band_shot(0, "Ana");
+    app::edit_shot_copy(model, band.id, [&](app::Shot& edited) { edited.band_of = person.id; });
     const auto placement = model.name_band_placement(band);
     ASSERT_TRUE(placement);
     expect_custom(*placement, 0.29f, 0.91f, 0.42f, 0.09f);
@@ -94,11 +92,10 @@ TEST_F(NameBands, VisibleRectangleOfACircleMask) {
 
 TEST_F(NameBands, FollowersMoveWithTheirPersonAndTheirTextShrinks) {
     const auto person_id = add(0, "Cam", show::SourceType::Camera, "dev0").id;
-    app::Shot band = band_shot(0, "Ana");
-    band.band_of = person_id;
-    band.placement = Placement::Custom{0.29f, 0.91f, 0.42f, 0.09f};
-    band.title_style.font_size = 64;
-    model.update_shot(band);
+    const app::Shot& band = band_shot(0, "Ana");
+    app::edit_shot_copy(model, band.id, [&](app::Shot& edited) { edited.band_of = person_id; });
+    app::edit_shot_copy(model, band.id, [&](app::Shot& edited) { edited.placement = Placement::Custom{0.29f, 0.91f, 0.42f, 0.09f}; });
+    app::edit_shot_copy(model, band.id, [&](app::Shot& edited) { edited.title_style.font_size = 64; });
     const auto band_id = band.id;
     model.band_sources[band_id] = model.shot_for_obs(band).source_ref;
 
@@ -108,7 +105,7 @@ TEST_F(NameBands, FollowersMoveWithTheirPersonAndTheirTextShrinks) {
     EXPECT_TRUE(obs.calls.empty());
 
     // The person becomes a small PiP: the band follows, uncapped, and its text fits its height.
-    model.shot_by_id(person_id)->placement = Placement::Custom{0.7f, 0.1f, 0.2f, 0.2f};
+    app::edit_shot_copy(model, person_id, [&](app::Shot& edited) { edited.placement = Placement::Custom{0.7f, 0.1f, 0.2f, 0.2f}; });
     model.sync_following_name_bands(*model.shot_by_id(person_id));
     const auto* moved = model.shot_by_id(band_id);
     expect_custom(moved->placement, 0.7f, 0.256f, 0.2f, 0.044f);
@@ -121,19 +118,18 @@ TEST_F(NameBands, FollowersMoveWithTheirPersonAndTheirTextShrinks) {
 TEST_F(NameBands, FontSizeFollowsTheBandHeight) {
     // On a 1080-high canvas: 0.1 -> 0.05 halves 64 to 32; a band 0.02 high allows at most 17.
     const auto person_id = add(0, "Cam", show::SourceType::Camera, "dev0").id;
-    app::Shot band = band_shot(0, "Ana");
-    band.band_of = person_id;
-    band.banner_band = std::array<float, 4>{0, 0.95f, 1, 0.05f};
-    band.placement = Placement::Custom{0.29f, 0.9f, 0.42f, 0.1f};
-    band.title_style.font_size = 64;
-    model.update_shot(band);
+    const app::Shot& band = band_shot(0, "Ana");
+    app::edit_shot_copy(model, band.id, [&](app::Shot& edited) { edited.band_of = person_id; });
+    app::edit_shot_copy(model, band.id, [&](app::Shot& edited) { edited.banner_band = std::array<float, 4>{0, 0.95f, 1, 0.05f}; });
+    app::edit_shot_copy(model, band.id, [&](app::Shot& edited) { edited.placement = Placement::Custom{0.29f, 0.9f, 0.42f, 0.1f}; });
+    app::edit_shot_copy(model, band.id, [&](app::Shot& edited) { edited.title_style.font_size = 64; });
     const auto band_id = band.id;
     model.sync_following_name_bands(*model.shot_by_id(person_id));
     EXPECT_EQ(model.shot_by_id(band_id)->title_style.font_size, 32u);
 
-    model.shot_by_id(band_id)->banner_band = std::array<float, 4>{0, 0.98f, 1, 0.02f};
-    model.shot_by_id(band_id)->title_style.font_size = 400;
-    model.shot_by_id(band_id)->placement = Placement::Custom{0.29f, 0.9f, 0.42f, 0.02f};
+    app::edit_shot_copy(model, band_id, [&](app::Shot& edited) { edited.banner_band = std::array<float, 4>{0, 0.98f, 1, 0.02f}; });
+    app::edit_shot_copy(model, band_id, [&](app::Shot& edited) { edited.title_style.font_size = 400; });
+    app::edit_shot_copy(model, band_id, [&](app::Shot& edited) { edited.placement = Placement::Custom{0.29f, 0.9f, 0.42f, 0.02f}; });
     model.sync_following_name_bands(*model.shot_by_id(person_id));
     EXPECT_EQ(model.shot_by_id(band_id)->title_style.font_size, 17u);
 }

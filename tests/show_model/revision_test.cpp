@@ -50,12 +50,19 @@ TEST_F(Revision, EveryChangeOfTheContentMovesIt) {
         {"a row added", [](app::ShowModel& m) { m.push_layer(); }},
         {"a row deleted", [](app::ShowModel& m) { m.delete_layer(0); }},
         {"a row emptied", [](app::ShowModel& m) { m.empty_layer(0); }},
+        {"the last rows dropped", [](app::ShowModel& m) { m.truncate_layers(1); }},
         {"the rows replaced", [](app::ShowModel& m) { m.set_layers(app::ShowModel::default_layers()); }},
+        {"the rows' edited copies handed back", [](app::ShowModel& m) {
+             auto rows = m.layers;
+             rows[2].name = "Music";
+             m.update_layers(std::move(rows));
+         }},
         {"the rows' sound order", [](app::ShowModel& m) { m.set_audio_ranks({7, 8, 9}); }},
         {"a group's copy handed back", [this](app::ShowModel& m) {
              app::edit_group_copy(m, group_id, [](app::LayoutGroup& group) { group.name = "Panel"; });
          }},
         {"a group added", [](app::ShowModel& m) { m.add_group(app::LayoutGroup{.name = "Solo"}); }},
+        {"a group removed", [this](app::ShowModel& m) { m.remove_group(group_id); }},
         {"the groups replaced", [](app::ShowModel& m) { m.set_layout_groups({}); }},
         {"a cue's rundown handed back", [](app::ShowModel& m) {
              app::edit_rundown_copy(m, 0, [](app::Rundown& rundown) { rundown.cues.front().name = "Opening"; });
@@ -101,6 +108,8 @@ TEST_F(Revision, AReadASelectionOrAChangeToWhatIsThereLeavesItPut) {
              m.update_shot(9, 9, app::Shot::make("Nowhere", show::SourceType::Title, ""));
          }},
         {"a shot no row holds", [](app::ShowModel& m) { m.update_shot(app::Shot::make("Stray", show::SourceType::Title, "")); }},
+        {"the rows as they are", [](app::ShowModel& m) { m.update_layers(m.layers); }},
+        {"a group no one has", [](app::ShowModel& m) { m.remove_group(app::ShotId::new_v4()); }},
         {"the groups and rundowns as they are", [](app::ShowModel& m) {
              m.set_layout_groups(m.layout_groups);
              m.set_rundowns(m.rundowns);

@@ -58,18 +58,14 @@ TEST_F(RowQueries, TheModelsRowKindIsTheQuerysAndTheFlagsWinOverARoleOrGroup) {
 
 TEST_F(RowQueries, AudibleStagedShotsAndTheirSoundInputs) {
     model.ensure_layer_count(4);
-    app::Shot video = add(0, "Clip", SourceType::Video);
-    video.volume = 0;
-    model.update_shot(video);
-    app::Shot ndi = add(1, "Feed", SourceType::NdiSource);
-    ndi.muted = true;
-    model.update_shot(ndi);
-    app::Shot camera = add(2, "Cam", SourceType::Camera, "video0");
-    model.update_shot(camera);
-    app::Shot mic_camera = add(3, "Cam mic", SourceType::Camera, "video1");
-    mic_camera.mic_device = "mic1";
-    mic_camera.background_input_name = "shot-cam-mic";
-    model.update_shot(mic_camera);
+    const app::Shot& video = add(0, "Clip", SourceType::Video);
+    app::edit_shot_copy(model, video.id, [&](app::Shot& edited) { edited.volume = 0; });
+    const app::Shot& ndi = add(1, "Feed", SourceType::NdiSource);
+    app::edit_shot_copy(model, ndi.id, [&](app::Shot& edited) { edited.muted = true; });
+    const app::Shot& camera = add(2, "Cam", SourceType::Camera, "video0");
+    const app::Shot& mic_camera = add(3, "Cam mic", SourceType::Camera, "video1");
+    app::edit_shot_copy(model, mic_camera.id, [&](app::Shot& edited) { edited.mic_device = "mic1"; });
+    app::edit_shot_copy(model, mic_camera.id, [&](app::Shot& edited) { edited.background_input_name = "shot-cam-mic"; });
     for (std::size_t r = 0; r < 4; ++r) stage(model.preview, r, model.layers[r].shots.back());
     (void)camera;
 
@@ -104,21 +100,18 @@ TEST_F(RowQueries, EachShotIsHeardThroughTheInputThatCarriesItsSound) {
     };
     model.ensure_layer_count(1);
     for (const auto& c : cases) {
-        app::Shot shot = add(0, "Shot", c.kind);
-        model.update_shot(shot);
-        if (c.mic) shot.mic_device = "mic1";
-        shot.background_item_b = c.second_item;
+        const app::Shot& shot = add(0, "Shot", c.kind);
+        if (c.mic) app::edit_shot_copy(model, shot.id, [&](app::Shot& edited) { edited.mic_device = "mic1"; });
+        app::edit_shot_copy(model, shot.id, [&](app::Shot& edited) { edited.background_item_b = c.second_item; });
         EXPECT_EQ(app::rows::sound_input(shot), c.second ? shot.background_input_name : shot.input_name) << c.why;
     }
 }
 
 TEST_F(RowQueries, AMicrophoneFedAudioShotIsAudibleButNoMediaInput) {
     model.ensure_layer_count(2);
-    app::Shot mic = add(0, "Voice", SourceType::Audio, "alsa_input.usb");
-    mic.audio_capture_mode = show::AudioCaptureMode::MicInput;
-    model.update_shot(mic);
-    app::Shot song = add(1, "Song", SourceType::Audio, "/music/song.mp3");
-    model.update_shot(song);
+    const app::Shot& mic = add(0, "Voice", SourceType::Audio, "alsa_input.usb");
+    app::edit_shot_copy(model, mic.id, [&](app::Shot& edited) { edited.audio_capture_mode = show::AudioCaptureMode::MicInput; });
+    const app::Shot& song = add(1, "Song", SourceType::Audio, "/music/song.mp3");
     stage(model.program, 0, mic);
     stage(model.program, 1, song);
     EXPECT_EQ(app::rows::staged_media_inputs(model), std::vector<std::string>{song.input_name});
@@ -127,18 +120,15 @@ TEST_F(RowQueries, AMicrophoneFedAudioShotIsAudibleButNoMediaInput) {
 
 TEST_F(RowQueries, MissingMicrophonesCountEachInputOnce) {
     model.ensure_layer_count(2);
-    app::Shot first = add(0, "Host mic", SourceType::Audio, "mic-a");
-    first.audio_capture_mode = show::AudioCaptureMode::MicInput;
-    model.update_shot(first);
-    app::Shot second = add(0, "Host mic again", SourceType::Audio, "mic-a");
-    second.audio_capture_mode = show::AudioCaptureMode::MicInput;
-    second.input_name = model.layers[0].shots[0].input_name;  // one live input shared
-    model.update_shot(second);
-    app::Shot camera = add(1, "Cam", SourceType::Camera, "video0");
-    camera.mic_device = "mic-b";
-    camera.mic_device_name = "USB Mic";
-    camera.background_input_name = "shot-cam-mic";
-    model.update_shot(camera);
+    const app::Shot& first = add(0, "Host mic", SourceType::Audio, "mic-a");
+    app::edit_shot_copy(model, first.id, [&](app::Shot& edited) { edited.audio_capture_mode = show::AudioCaptureMode::MicInput; });
+    const app::Shot& second = add(0, "Host mic again", SourceType::Audio, "mic-a");
+    app::edit_shot_copy(model, second.id, [&](app::Shot& edited) { edited.audio_capture_mode = show::AudioCaptureMode::MicInput; });
+    app::edit_shot_copy(model, second.id, [&](app::Shot& edited) { edited.input_name = model.layers[0].shots[0].input_name; }); // one live input shared
+    const app::Shot& camera = add(1, "Cam", SourceType::Camera, "video0");
+    app::edit_shot_copy(model, camera.id, [&](app::Shot& edited) { edited.mic_device = "mic-b"; });
+    app::edit_shot_copy(model, camera.id, [&](app::Shot& edited) { edited.mic_device_name = "USB Mic"; });
+    app::edit_shot_copy(model, camera.id, [&](app::Shot& edited) { edited.background_input_name = "shot-cam-mic"; });
 
     auto [count, missing] = app::rows::missing_microphones(model, {{"Mic B", "mic-b"}});
     EXPECT_EQ(count, 2u);
@@ -157,18 +147,14 @@ TEST_F(RowQueries, MissingMicrophonesCountEachInputOnce) {
 
 TEST_F(RowQueries, NameBandsOfAPersonLeaveOutTheBackingPictureAndOtherPeople) {
     model.ensure_layer_count(4);
-    app::Shot person = add(0, "Ana", SourceType::Camera, "video0");
-    model.update_shot(person);
-    app::Shot band = add(1, "Ana name", SourceType::LowerThird);
-    band.band_of = person.id;
-    model.update_shot(band);
-    app::Shot backing = add(2, "Ana backing", SourceType::Image);
-    backing.band_of = person.id;
-    backing.backing = true;
-    model.update_shot(backing);
-    app::Shot other = add(3, "Ben name", SourceType::LowerThird);
-    other.band_of = app::ShotId::new_v4();
-    model.update_shot(other);
+    const app::Shot& person = add(0, "Ana", SourceType::Camera, "video0");
+    const app::Shot& band = add(1, "Ana name", SourceType::LowerThird);
+    app::edit_shot_copy(model, band.id, [&](app::Shot& edited) { edited.band_of = person.id; });
+    const app::Shot& backing = add(2, "Ana backing", SourceType::Image);
+    app::edit_shot_copy(model, backing.id, [&](app::Shot& edited) { edited.band_of = person.id; });
+    app::edit_shot_copy(model, backing.id, [&](app::Shot& edited) { edited.backing = true; });
+    const app::Shot& other = add(3, "Ben name", SourceType::LowerThird);
+    app::edit_shot_copy(model, other.id, [&](app::Shot& edited) { edited.band_of = app::ShotId::new_v4(); });
     const std::vector<std::pair<std::size_t, app::StagingSlot>> picks{
         {1, band.id}, {2, backing.id}, {3, other.id}, {0, std::nullopt}, {0, band.id} /* not a shot of row 0 */};
     EXPECT_EQ(app::rows::resolve_row_shots(model, picks, person.id),
@@ -179,17 +165,14 @@ TEST_F(RowQueries, NameBandsOfAPersonLeaveOutTheBackingPictureAndOtherPeople) {
 TEST_F(RowQueries, SceneItemsFindTheirShotButNotAnAudioRowsFilePlayer) {
     model.ensure_layer_count(2);
     app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.audio = true; });
-    app::Shot song = add(0, "Song", SourceType::Audio, "/music/song.mp3");
-    song.item_a = 7;
-    model.update_shot(song);
-    app::Shot voice = add(0, "Voice", SourceType::Audio, "mic");
-    voice.audio_capture_mode = show::AudioCaptureMode::MicInput;
-    voice.item_b = 7;
-    model.update_shot(voice);
-    app::Shot clip = add(1, "Clip", SourceType::Video);
-    clip.item_a = 7;
-    clip.item_b = 9;
-    model.update_shot(clip);
+    const app::Shot& song = add(0, "Song", SourceType::Audio, "/music/song.mp3");
+    app::edit_shot_copy(model, song.id, [&](app::Shot& edited) { edited.item_a = 7; });
+    const app::Shot& voice = add(0, "Voice", SourceType::Audio, "mic");
+    app::edit_shot_copy(model, voice.id, [&](app::Shot& edited) { edited.audio_capture_mode = show::AudioCaptureMode::MicInput; });
+    app::edit_shot_copy(model, voice.id, [&](app::Shot& edited) { edited.item_b = 7; });
+    const app::Shot& clip = add(1, "Clip", SourceType::Video);
+    app::edit_shot_copy(model, clip.id, [&](app::Shot& edited) { edited.item_a = 7; });
+    app::edit_shot_copy(model, clip.id, [&](app::Shot& edited) { edited.item_b = 9; });
 
     auto a = app::rows::shot_by_scene_item(model, false, 7, true);
     ASSERT_TRUE(a);
@@ -224,24 +207,20 @@ TEST_F(RowQueries, GuestStreamsByInputMapEachWebPageInputToItsLatestSoloGuest) {
 
 TEST_F(RowQueries, LiveSoundInputsTakeEachInputOnceAndCamerasOnlyOncePlaced) {
     model.ensure_layer_count(2);
-    app::Shot mic = add(0, "Mic", SourceType::Audio, "alsa:mic");
-    mic.audio_capture_mode = show::AudioCaptureMode::MicInput;
-    mic.input_name = "mic-in";
-    model.update_shot(mic);
-    app::Shot desk = add(0, "Desk", SourceType::Audio, "");
-    desk.audio_capture_mode = show::AudioCaptureMode::SystemAudio;  // no device: skipped
-    desk.input_name = "desk-in";
-    model.update_shot(desk);
+    const app::Shot& mic = add(0, "Mic", SourceType::Audio, "alsa:mic");
+    app::edit_shot_copy(model, mic.id, [&](app::Shot& edited) { edited.audio_capture_mode = show::AudioCaptureMode::MicInput; });
+    app::edit_shot_copy(model, mic.id, [&](app::Shot& edited) { edited.input_name = "mic-in"; });
+    const app::Shot& desk = add(0, "Desk", SourceType::Audio, "");
+    app::edit_shot_copy(model, desk.id, [&](app::Shot& edited) { edited.audio_capture_mode = show::AudioCaptureMode::SystemAudio; }); // no device: skipped
+    app::edit_shot_copy(model, desk.id, [&](app::Shot& edited) { edited.input_name = "desk-in"; });
     add(0, "Song", SourceType::Audio, "/m/song.mp3").input_name = "song";  // a file, never live
     app::edit_shot_copy(model, add(0, "Clip", SourceType::Video, "/m/clip.mp4").id, [&](app::Shot& edited) { edited.input_name = "clip"; });
-    app::Shot cam = add(1, "Cam", SourceType::Camera, "/dev/video0");
-    cam.mic_device = "alsa:cam";
-    cam.background_input_name = "cam-mic";
-    model.update_shot(cam);
-    app::Shot twin = add(1, "Same mic", SourceType::Audio, "alsa:mic");
-    twin.audio_capture_mode = show::AudioCaptureMode::MicInput;
-    twin.input_name = "mic-in";  // the Mic shot stands for this input
-    model.update_shot(twin);
+    const app::Shot& cam = add(1, "Cam", SourceType::Camera, "/dev/video0");
+    app::edit_shot_copy(model, cam.id, [&](app::Shot& edited) { edited.mic_device = "alsa:cam"; });
+    app::edit_shot_copy(model, cam.id, [&](app::Shot& edited) { edited.background_input_name = "cam-mic"; });
+    const app::Shot& twin = add(1, "Same mic", SourceType::Audio, "alsa:mic");
+    app::edit_shot_copy(model, twin.id, [&](app::Shot& edited) { edited.audio_capture_mode = show::AudioCaptureMode::MicInput; });
+    app::edit_shot_copy(model, twin.id, [&](app::Shot& edited) { edited.input_name = "mic-in"; }); // the Mic shot stands for this input
     std::set<std::string> seen;
     EXPECT_EQ(app::rows::live_sound_input_shots(model, seen), (std::vector<Pair>{{0, 0}}))
         << "the camera's microphone item is not placed yet";

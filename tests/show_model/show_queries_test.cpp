@@ -37,9 +37,9 @@ protected:
         app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.group = std::move(group); });
         app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.default_placement = row_default; });
         if (shot_place) {
-            app::Shot shot = app::Shot::make("s", kind, "");
-            shot.placement = *shot_place;
-            model.add_shot(0, shot);
+            model.add_shot(0, app::Shot::make("s", kind, ""));
+            const app::Shot& shot = model.layers[0].shots.back();
+            app::edit_shot_copy(model, shot.id, [&](app::Shot& edited) { edited.placement = *shot_place; });
             put_in_preview(0, shot.id);
         }
         const auto boxes = app::overlay_boxes(model, {app::BoxLabel{std::nullopt, "LABEL", 0, true}}, std::nullopt,
@@ -96,10 +96,10 @@ TEST_F(OverlayBoxes, AShotWithGeneratedPicturesTakesTheirUnionNotItsPlacement) {
     // A lower third whose band picture is wider than its box: the band, centred on the box.
     model.input_stills.set("band-input", obs::StillPicture{1920, 100, std::vector<std::uint8_t>(1920 * 100 * 4)});
     app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.group = "Show Lower Third"; });
-    app::Shot shot = app::Shot::make("n", SourceType::LowerThird, "");
-    shot.placement = custom(0.25f, 0.8f, 0.5f, 0.1f);
-    shot.input_name = "band-input";
-    model.add_shot(0, shot);
+    model.add_shot(0, app::Shot::make("n", SourceType::LowerThird, ""));
+    const app::Shot& shot = model.layers[0].shots.back();
+    app::edit_shot_copy(model, shot.id, [&](app::Shot& edited) { edited.placement = custom(0.25f, 0.8f, 0.5f, 0.1f); });
+    app::edit_shot_copy(model, shot.id, [&](app::Shot& edited) { edited.input_name = "band-input"; });
     put_in_preview(0, shot.id);
     const auto box = app::overlay_boxes(model, {app::BoxLabel{std::nullopt, "LOWER THIRD", 0, true}}, std::nullopt,
                                         1920, 1080).at(0);

@@ -66,9 +66,8 @@ TEST_F(AudioTest, LevelFollowsTheBusAShotIsStagedOn) {
 }
 
 TEST_F(AudioTest, ProgramLevelsGoToAudibleShotsOnlyAndSkipFadingSongs) {
-    app::Shot camera = model.layers[1].shots[1];
-    camera.mic_device = "usb-mic";
-    model.update_shot(1, 1, camera);
+    const app::Shot& camera = model.layers[1].shots[1];
+    app::edit_shot_copy(model, camera.id, [&](app::Shot& edited) { edited.mic_device = "usb-mic"; });
     model.program_level_db = -6.0f;
     model.program.rows = {id(0, 0), id(1, 1), id(2, 0)};
 
@@ -76,7 +75,7 @@ TEST_F(AudioTest, ProgramLevelsGoToAudibleShotsOnlyAndSkipFadingSongs) {
     desk.restore_program_levels();
     EXPECT_EQ(volumes(), (std::vector<std::string>{"set_volume " + shot(2, 0).input_name + " 0.501"}));
 
-    camera.background_item_a = 900;
+    app::edit_shot_copy(model, camera.id, [&](app::Shot& edited) { edited.background_item_a = 900; });
     model.update_shot(1, 1, camera);
     desk.fades.songs.push_back({shot(2, 0).input_name, clock, clock, std::nullopt, 2, id(2, 0), 1.0f, 2.0f, false});
     desk.restore_program_levels();

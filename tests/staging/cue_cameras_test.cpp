@@ -47,13 +47,12 @@ protected:
     CueCamerasTest() {
         hooks.cues = &camera_cues;
         plain_rows(2);
-        app::Shot cam = add(0, "Stage cam", show::SourceType::Camera);
-        cam.source_ref = "usb:046d:0853";
-        cam.ptz_presets[1] = show::Pair{10.0f, -5.0f};
-        cam.ptz_names[2] = "Piano";
-        cam.ptz_zoom[2] = 150;
-        cam.ptz_zoom_at[2] = show::Pair{0.25f, 0.75f};
-        model.update_shot(cam);
+        const app::Shot& cam = add(0, "Stage cam", show::SourceType::Camera);
+        app::edit_shot_copy(model, cam.id, [&](app::Shot& edited) { edited.source_ref = "usb:046d:0853"; });
+        app::edit_shot_copy(model, cam.id, [&](app::Shot& edited) { edited.ptz_presets[1] = show::Pair{10.0f, -5.0f}; });
+        app::edit_shot_copy(model, cam.id, [&](app::Shot& edited) { edited.ptz_names[2] = "Piano"; });
+        app::edit_shot_copy(model, cam.id, [&](app::Shot& edited) { edited.ptz_zoom[2] = 150; });
+        app::edit_shot_copy(model, cam.id, [&](app::Shot& edited) { edited.ptz_zoom_at[2] = show::Pair{0.25f, 0.75f}; });
         add(1, "Logo");
         app::Rundown rundown{app::ShotId::new_v4(), "Rundown 1", {}};
         app::Cue cue;
@@ -124,9 +123,8 @@ TEST_F(CueCamerasTest, AClickOnACueSelectsItsFirstShotInShowOnly) {
 }
 
 TEST_F(CueCamerasTest, PicksShowTheirUsbCamerasOnceInPickOrder) {
-    app::Shot other = add(1, "Desk cam", show::SourceType::Camera);
-    other.source_ref = "v4l2:/dev/video4";  // not a USB camera the PTZ code drives
-    model.update_shot(other);
+    const app::Shot& other = add(1, "Desk cam", show::SourceType::Camera);
+    app::edit_shot_copy(model, other.id, [&](app::Shot& edited) { edited.source_ref = "v4l2:/dev/video4"; }); // not a USB camera the PTZ code drives
     const std::vector<app::CuePick> picks = {{app::CuePick::Kind::Shot, id(1, 1)},
                                              {app::CuePick::Kind::Shot, id(0, 0)},
                                              {app::CuePick::Kind::Shot, id(1, 0)},

@@ -79,7 +79,7 @@ protected:
         shot.item_b = next_item++;
         obs.add_item(app::scene_a, *shot.item_a, name);
         obs.add_item(app::scene_b, *shot.item_b, name);
-        model.layers.at(row).shots.push_back(shot);
+        model.add_shot(row, shot);
         return model.layers.at(row).shots.back();
     }
     void add_dividers() {

@@ -31,16 +31,16 @@ protected:
     }
     // A whole layout of Host and Guest 1 showing shot `index` of each, on the Host row.
     app::ShotId whole_layout(std::size_t index = 0, std::string preset = "") {
-        auto& group = add_group("Panel", 0, {{show::LayoutPart::Host{}, 0}, {show::LayoutPart::Guest{1}, 1}});
-        group.preset = std::move(preset);
-        group.parts[0].shot = id(0, index);
-        group.parts[1].shot = id(1, index);
+        const app::LayoutGroup& group = add_group("Panel", 0, {{show::LayoutPart::Host{}, 0}, {show::LayoutPart::Guest{1}, 1}});
+        app::edit_group_copy(model, group.id, [&](app::LayoutGroup& edited) { edited.preset = std::move(preset); });
+        app::edit_group_copy(model, group.id, [&](app::LayoutGroup& edited) { edited.parts[0].shot = id(0, index); });
+        app::edit_group_copy(model, group.id, [&](app::LayoutGroup& edited) { edited.parts[1].shot = id(1, index); });
         return group.id;
     }
     // The row group on row 3: its custom rows show the first shot of rows 4 and 5.
     app::ShotId row_group() {
-        auto& group = add_group("", 3, {{show::LayoutPart::Custom{}, 4}, {show::LayoutPart::CustomN{2}, 5}});
-        group.name = "Corner";
+        const app::LayoutGroup& group = add_group("", 3, {{show::LayoutPart::Custom{}, 4}, {show::LayoutPart::CustomN{2}, 5}});
+        app::edit_group_copy(model, group.id, [&](app::LayoutGroup& edited) { edited.name = "Corner"; });
         return group.id;
     }
     std::size_t stage_calls() const {
@@ -110,11 +110,10 @@ TEST_F(GroupOps, AGroupCompleteInPreviewButNotPinnedIsOnlyPinned) {
 }
 
 TEST_F(GroupOps, APickStagedAlreadyButNotOnAirStartsAgainUnlessMediaKeepsRunning) {
-    app::Shot video = model.layers[0].shots[0];
-    video.source_type = show::SourceType::Video;
-    video.input_name = "host clip";
-    video.time_in = 2.5f;
-    model.update_shot(0, 0, video);
+    const app::Shot& video = model.layers[0].shots[0];
+    app::edit_shot_copy(model, video.id, [&](app::Shot& edited) { edited.source_type = show::SourceType::Video; });
+    app::edit_shot_copy(model, video.id, [&](app::Shot& edited) { edited.input_name = "host clip"; });
+    app::edit_shot_copy(model, video.id, [&](app::Shot& edited) { edited.time_in = 2.5f; });
     const auto panel = whole_layout();
     desk.stage_shot(0, 0);
     obs.calls.clear();

@@ -61,9 +61,8 @@ TEST_F(GroupTest, PicksFollowPartOrder) {
 }
 
 TEST_F(GroupTest, GroupRowsKeepTheGroupsOrderAmongTheirPlaces) {
-    auto& group = people_group();
-    app::Shot plain = add(4, "Plain");
-    model.update_shot(plain);
+    const app::LayoutGroup& group = people_group();
+    const app::Shot& plain = add(4, "Plain");
     model.pinned_group = group.id;
     model.preview.rows = {std::nullopt, std::nullopt, id(2, 0), id(3, 0), plain.id, id(5, 0)};
 
@@ -80,7 +79,7 @@ TEST_F(GroupTest, GroupRowsKeepTheGroupsOrderAmongTheirPlaces) {
 }
 
 TEST_F(GroupTest, StagingStateAndTheTakeHandOver) {
-    auto& group = people_group();
+    const app::LayoutGroup& group = people_group();
     model.pinned_group = group.id;
     model.preview.rows = {std::nullopt, std::nullopt, id(2, 0), id(3, 0), std::nullopt, id(5, 0)};
     EXPECT_EQ(app::layout_group_staging(model, desk.groups, group), (std::pair{true, false}));
@@ -97,27 +96,25 @@ TEST_F(GroupTest, StagingStateAndTheTakeHandOver) {
 }
 
 TEST_F(GroupTest, AnEditedGroupStaysOnProgramWhileProgramShowsTheOriginals) {
-    auto& group = people_group();
+    const app::LayoutGroup& group = people_group();
     desk.groups.program_layout_group = group.id;
     model.program.rows = {std::nullopt, std::nullopt, id(2, 0), id(3, 0), std::nullopt, id(5, 0)};
     // The Host part now holds the Preview copy of the on-air host.
-    app::Shot copy = add(2, "Host copy");
-    model.update_shot(copy);
+    const app::Shot& copy = add(2, "Host copy");
     model.on_air_copies[id(2, 0)] = copy.id;
     app::edit_group_copy(model, model.layout_groups[0].id, [&](app::LayoutGroup& group_copy) { group_copy.parts[0].shot = copy.id; });
     EXPECT_TRUE(app::layout_group_staging(model, desk.groups, model.layout_groups[0]).second);
 }
 
 TEST_F(GroupTest, NameBandRowsStackRightAboveTheirPerson) {
-    auto& group = people_group();
+    const app::LayoutGroup& group = people_group();
     const auto group_id = group.id;
     for (int i = 0; i < 6; ++i) {
         model.push_layer();
         model.layers.back().group = "Overlays";
     }
     model.structure_start = 6;  // Host's name band is row 6, Guest 1's row 7, Guest 2's row 8
-    app::Shot host_band = add(6, "Host band");
-    model.update_shot(host_band);
+    const app::Shot& host_band = add(6, "Host band");
     app::edit_group_copy(model, model.layout_groups[0].id, [&](app::LayoutGroup& group_copy) { group_copy.parts[0].banner = host_band.id; });
     const auto picks = app::layout_group_picks(model, model.layout_groups[0]);
     EXPECT_NE(std::find(picks.begin(), picks.end(), app::GroupPick{6, host_band.id}), picks.end());

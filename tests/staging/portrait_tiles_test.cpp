@@ -120,12 +120,9 @@ class PortraitStackTest : public StagingFixture {};
 
 TEST_F(PortraitStackTest, PlainRowsStackByPriorityWithBadgesLastAndSoundsGiveNoTile) {
     plain_rows(3);  // priorities 3, 2, 1
-    app::Shot logo = add(0, "Logo");
-    model.update_shot(logo);
-    app::Shot card = add(1, "Card");
-    model.update_shot(card);
-    app::Shot song = add(2, "Song", show::SourceType::Audio);
-    model.update_shot(song);
+    const app::Shot& logo = add(0, "Logo");
+    const app::Shot& card = add(1, "Card");
+    const app::Shot& song = add(2, "Song", show::SourceType::Audio);
     app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.badge = true; });
     TileRig rig;
     for (const auto* shot : {&logo, &card, &song}) rig.stills.set(shot->input_name, obs::StillPicture{640, 360, {}});
@@ -149,15 +146,13 @@ TEST_F(PortraitStackTest, ANameBandTakesTheGapFillOfItsRowsPart) {
     plain_rows(2);
     app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::Host{}}; });
     app::edit_layer_copy(model, 1, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::Guest{1}}; });
-    app::Shot camera = add(0, "Cam", show::SourceType::Camera);
-    model.update_shot(camera);
-    app::Shot band = add(1, "Ana", show::SourceType::Title);
-    band.band_of = camera.id;
-    model.update_shot(band);
+    const app::Shot& camera = add(0, "Cam", show::SourceType::Camera);
+    const app::Shot& band = add(1, "Ana", show::SourceType::Title);
+    app::edit_shot_copy(model, band.id, [&](app::Shot& edited) { edited.band_of = camera.id; });
     TileRig rig;
     for (const auto* shot : {&camera, &band}) rig.stills.set(shot->input_name, obs::StillPicture{640, 360, {}});
     model.preview.rows = {camera.id, band.id};
-    auto& group = add_group("Interview", 0, {{show::LayoutPart::Host{}, 0}, {show::LayoutPart::Guest{1}, 1}});
+    const app::LayoutGroup& group = add_group("Interview", 0, {{show::LayoutPart::Host{}, 0}, {show::LayoutPart::Guest{1}, 1}});
     desk.groups.program_layout_group = group.id;
 
     auto band_tile = [&]() -> std::optional<app::PortraitTile> {

@@ -42,10 +42,9 @@ protected:
 };
 
 TEST_F(RowTimersTest, ALowerThirdFadesOutAfterItsHideTimeAndComesBackWhenItLeavesProgram) {
-    app::Shot band = add(0, "Name", show::SourceType::LowerThird);
-    band.lower_third_hide_after_secs = 5;
-    band.opacity = 0.8f;
-    model.update_shot(band);
+    const app::Shot& band = add(0, "Name", show::SourceType::LowerThird);
+    app::edit_shot_copy(model, band.id, [&](app::Shot& edited) { edited.lower_third_hide_after_secs = 5; });
+    app::edit_shot_copy(model, band.id, [&](app::Shot& edited) { edited.opacity = 0.8f; });
     const auto input = band.input_name;
     on_program(0, 0);
     frame_after(4900ms);
@@ -68,13 +67,11 @@ TEST_F(RowTimersTest, ALowerThirdFadesOutAfterItsHideTimeAndComesBackWhenItLeave
 }
 
 TEST_F(RowTimersTest, HideTimesThatNeverFireOrThatAreSwitchedOffBringTheLowerThirdBack) {
-    app::Shot never = add(0, "Never", show::SourceType::LowerThird);
-    never.lower_third_hide_after_secs = 0;
-    model.update_shot(never);
-    app::Shot later = add(1, "Later", show::SourceType::LowerThird);
-    later.lower_third_hide_after_secs = 2;
-    later.opacity = 1.0f;
-    model.update_shot(later);
+    const app::Shot& never = add(0, "Never", show::SourceType::LowerThird);
+    app::edit_shot_copy(model, never.id, [&](app::Shot& edited) { edited.lower_third_hide_after_secs = 0; });
+    const app::Shot& later = add(1, "Later", show::SourceType::LowerThird);
+    app::edit_shot_copy(model, later.id, [&](app::Shot& edited) { edited.lower_third_hide_after_secs = 2; });
+    app::edit_shot_copy(model, later.id, [&](app::Shot& edited) { edited.opacity = 1.0f; });
     desk.stage_shot(0, 0);
     desk.stage_shot(1, 0);
     desk.take();
@@ -149,9 +146,9 @@ protected:
         plain_rows(4);
         add_dividers();
         for (std::size_t i = 1; i <= 3; ++i) {
-            auto& group = add_group("", 0, {});
-            group.name = "Group " + std::to_string(i);
-            group.position = i;
+            const app::LayoutGroup& group = add_group("", 0, {});
+            app::edit_group_copy(model, group.id, [&](app::LayoutGroup& edited) { edited.name = "Group " + std::to_string(i); });
+            app::edit_group_copy(model, group.id, [&](app::LayoutGroup& edited) { edited.position = i; });
         }
         auto& layer = model.layers[0];
         layer.auto_advance = true;
@@ -201,9 +198,8 @@ TEST_F(GroupRotationTest, WithTheWrapTheFirstGroupComesBackAndARowWithShotsNever
 namespace {
 
 TEST_F(RowTimersTest, AMaskedCameraWithoutItsSizeHasItsTransformsSentEveryTwoSecondsUntilOBSTellsIt) {
-    app::Shot cam = add(0, "Cam", show::SourceType::Camera);
-    cam.mask = show::MaskShape::Circle;
-    model.update_shot(cam);
+    const app::Shot& cam = add(0, "Cam", show::SourceType::Camera);
+    app::edit_shot_copy(model, cam.id, [&](app::Shot& edited) { edited.mask = show::MaskShape::Circle; });
     const auto id = cam.id;
     auto sends = [&] {
         return std::count_if(shot_obs.calls.begin(), shot_obs.calls.end(),

@@ -33,11 +33,10 @@ protected:
 
     // A shot on the row that OBS has not made yet.
     const app::Shot& fresh(std::size_t row, const std::string& name, show::SourceType kind = show::SourceType::Image) {
-        app::Shot shot = add(row, name, kind);
-        shot.item_a.reset();
-        shot.item_b.reset();
-        model.update_shot(shot);
-        return shot;
+        const app::Shot& shot = add(row, name, kind);
+        app::edit_shot_copy(model, shot.id, [&](app::Shot& edited) { edited.item_a.reset(); });
+        app::edit_shot_copy(model, shot.id, [&](app::Shot& edited) { edited.item_b.reset(); });
+        return *model.shot_by_id(shot.id);
     }
 
     // OBS reports the shot created with the items it had given it.
@@ -95,9 +94,9 @@ TEST_F(ShotCreatedTest, ASlotChangeBringsTheRightLayoutGroupUpToDate) {
         group_hooks.cue_asked.clear();
         model.group_or_cue_staged = false;
         model.layout_groups.clear();
-        auto& pinned = add_group("Solo", 0, {{show::LayoutPart::Host{}, 0}});
+        const app::LayoutGroup& pinned = add_group("Solo", 0, {{show::LayoutPart::Host{}, 0}});
         const auto pinned_id = pinned.id;
-        auto& focused = add_group("Split", 1, {{show::LayoutPart::Host{}, 1}});
+        const app::LayoutGroup& focused = add_group("Split", 1, {{show::LayoutPart::Host{}, 1}});
         const auto focused_id = focused.id;
         group_desk.groups.program_layout_group = focused_id;
         model.pinned_group = c.pinned ? std::optional(pinned_id) : std::nullopt;
@@ -137,9 +136,9 @@ TEST_F(ShotCreatedTest, AMaskedPictureAsksForItsSourceSizeOnceItExists) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto& shot = fresh(1, c.name, c.kind);
-        shot.image_mode = c.image_mode;
-        shot.mask = c.mask;
+        const app::Shot& shot = fresh(1, c.name, c.kind);
+        app::edit_shot_copy(model, shot.id, [&](app::Shot& edited) { edited.image_mode = c.image_mode; });
+        app::edit_shot_copy(model, shot.id, [&](app::Shot& edited) { edited.mask = c.mask; });
         const auto id = shot.id;
         if (c.size_known) model.known_source_sizes[id] = {1280, 720};
         const auto before = shot_obs.calls_of("set_item_transforms").size();
@@ -175,9 +174,8 @@ TEST_F(ShotCreatedTest, ReportedSourceSizesAreKeptAndEmptyOnesDropped) {
 }
 
 TEST_F(ShotCreatedTest, ANewSourceSizeSendsAMaskedPictureAgain) {
-    app::Shot video = add(1, "Clip", show::SourceType::Video);
-    video.mask = show::MaskShape::Circle;
-    model.update_shot(video);
+    const app::Shot& video = add(1, "Clip", show::SourceType::Video);
+    app::edit_shot_copy(model, video.id, [&](app::Shot& edited) { edited.mask = show::MaskShape::Circle; });
     const auto id = video.id;
     auto report = [&](std::uint32_t w, std::uint32_t h) {
         obs::ui_event::TransformsApplied sized;
@@ -201,7 +199,7 @@ TEST_F(ShotCreatedTest, ANewSourceSizeSendsAMaskedPictureAgain) {
     ASSERT_EQ(sent().size(), 2u);
     EXPECT_EQ(sent().back()->sides, std::vector<app::SceneSide>{!program_side()}) << "Program keeps its held box";
 
-    model.shot_by_id(id)->mask = show::MaskShape::None;
+    app::edit_shot_copy(model, id, [&](app::Shot& edited) { edited.mask = show::MaskShape::None; });
     report(640, 360);
     EXPECT_EQ(sent().size(), 2u) << "no mask, nothing to make";
     EXPECT_EQ(model.known_source_sizes.at(id), (std::pair<std::uint32_t, std::uint32_t>{640, 360}));
@@ -247,11 +245,10 @@ protected:
         add(1, "Backdrop");
     }
     const app::Shot& fresh(std::size_t row, const std::string& name, show::SourceType kind = show::SourceType::Image) {
-        app::Shot shot = add(row, name, kind);
-        shot.item_a.reset();
-        shot.item_b.reset();
-        model.update_shot(shot);
-        return shot;
+        const app::Shot& shot = add(row, name, kind);
+        app::edit_shot_copy(model, shot.id, [&](app::Shot& edited) { edited.item_a.reset(); });
+        app::edit_shot_copy(model, shot.id, [&](app::Shot& edited) { edited.item_b.reset(); });
+        return *model.shot_by_id(shot.id);
     }
     template <class Event>
     void report(Event event) {
@@ -304,10 +301,10 @@ TEST_F(ShotWaitsTest, AStagedShotsMicrophoneIsCheckedOncePerDevice) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         mic_hooks.checked.clear();
-        auto& shot = fresh(1, c.name, c.kind);
-        shot.source_ref = "device-1";
-        shot.mic_device = "mic-1";
-        shot.audio_capture_mode = c.mode;
+        const app::Shot& shot = fresh(1, c.name, c.kind);
+        app::edit_shot_copy(model, shot.id, [&](app::Shot& edited) { edited.source_ref = "device-1"; });
+        app::edit_shot_copy(model, shot.id, [&](app::Shot& edited) { edited.mic_device = "mic-1"; });
+        app::edit_shot_copy(model, shot.id, [&](app::Shot& edited) { edited.audio_capture_mode = c.mode; });
         const auto id = shot.id;
         model.preview.rows[1] = c.staged ? std::optional(id) : std::nullopt;
         created(id);
@@ -331,12 +328,12 @@ TEST_F(ShotWaitsTest, TheShotTheBuildPictureShowsAsksForItsSize) {
 }
 
 TEST_F(ShotWaitsTest, AGroupWaitingToBeStagedAgainIsOnceAllItsShotsAreMade) {
-    auto& group = add_group("Split", 0, {{show::LayoutPart::Host{}, 0}, {show::LayoutPart::Guest{0}, 1}});
+    const app::LayoutGroup& group = add_group("Split", 0, {{show::LayoutPart::Host{}, 0}, {show::LayoutPart::Guest{0}, 1}});
     const auto group_id = group.id;
     const auto first = fresh(0, "New host").id;
     const auto second = fresh(1, "New guest").id;
-    model.group_by_id(group_id)->parts[0].shot = first;
-    model.group_by_id(group_id)->parts[1].shot = second;
+    app::edit_group_copy(model, group_id, [&](app::LayoutGroup& edited) { edited.parts[0].shot = first; });
+    app::edit_group_copy(model, group_id, [&](app::LayoutGroup& edited) { edited.parts[1].shot = second; });
     model.group_to_restage_when_created = group_id;
     created(first);
     EXPECT_EQ(model.group_to_restage_when_created, group_id) << "one of its shots is still being made";
@@ -348,8 +345,8 @@ TEST_F(ShotWaitsTest, AGroupWaitingToBeStagedAgainIsOnceAllItsShotsAreMade) {
 
 TEST_F(ShotWaitsTest, ANewSoundFileOnAnAudioRowRetakesProgramAfterAMoment) {
     app::edit_layer_copy(model, 1, [&](app::Layer& layer_copy) { layer_copy.audio = true; });
-    auto& song = fresh(1, "Song", show::SourceType::Audio);
-    song.audio_capture_mode = show::AudioCaptureMode::File;
+    const app::Shot& song = fresh(1, "Song", show::SourceType::Audio);
+    app::edit_shot_copy(model, song.id, [&](app::Shot& edited) { edited.audio_capture_mode = show::AudioCaptureMode::File; });
     created(song.id);
     mic_desk.frame_tick();
     EXPECT_EQ(takes(), 0u);
@@ -360,8 +357,8 @@ TEST_F(ShotWaitsTest, ANewSoundFileOnAnAudioRowRetakesProgramAfterAMoment) {
     mic_desk.frame_tick();
     EXPECT_EQ(takes(), 1u) << "once";
 
-    auto& mic = fresh(1, "Mic", show::SourceType::Audio);
-    mic.audio_capture_mode = show::AudioCaptureMode::MicInput;
+    const app::Shot& mic = fresh(1, "Mic", show::SourceType::Audio);
+    app::edit_shot_copy(model, mic.id, [&](app::Shot& edited) { edited.audio_capture_mode = show::AudioCaptureMode::MicInput; });
     created(mic.id);
     clock += std::chrono::seconds(1);
     mic_desk.frame_tick();

@@ -61,15 +61,11 @@ class SceneListTest : public StagingFixture {};
 TEST_F(SceneListTest, HiddenItemsDividerThenStagedInStackingOrder) {
     plain_rows(3);
     add_dividers();
-    app::Shot a = add(0, "A");
-    model.update_shot(a);
-    app::Shot b = add(1, "B");
-    b.background_item_a = 50;
-    model.update_shot(b);
-    app::Shot c = add(2, "C");
-    model.update_shot(c);
-    app::Shot c2 = add(2, "C2");
-    model.update_shot(c2);
+    const app::Shot& a = add(0, "A");
+    const app::Shot& b = add(1, "B");
+    app::edit_shot_copy(model, b.id, [&](app::Shot& edited) { edited.background_item_a = 50; });
+    const app::Shot& c = add(2, "C");
+    const app::Shot& c2 = add(2, "C2");
     model.preview.rows = {a.id, b.id, std::nullopt};
 
     const auto list = app::scene_items_for_staging(model, desk.groups, model.preview, app::scene_a, false,
@@ -82,10 +78,8 @@ TEST_F(SceneListTest, HiddenItemsDividerThenStagedInStackingOrder) {
 
 TEST_F(SceneListTest, SlotNamingAForeignShotAddsNothing) {
     plain_rows(2);
-    app::Shot a = add(0, "A");
-    model.update_shot(a);
-    app::Shot b = add(1, "B");
-    model.update_shot(b);
+    const app::Shot& a = add(0, "A");
+    const app::Shot& b = add(1, "B");
     model.preview.rows = {b.id, std::nullopt};  // row 0 names a shot of row 1
     const auto list = app::scene_items_for_staging(model, desk.groups, model.preview, app::scene_b, false, {});
     EXPECT_EQ(list, (std::vector<app::ObsItemId>{*a.item_b, *b.item_b}));
@@ -95,10 +89,8 @@ TEST_F(SceneListTest, SlotNamingAForeignShotAddsNothing) {
 TEST_F(SceneListTest, AudioRowStacksItsFirstSongAlways) {
     plain_rows(1);
     model.add_audio_layer();
-    app::Shot song1 = add(1, "Song 1", show::SourceType::Audio);
-    model.update_shot(song1);
-    app::Shot song2 = add(1, "Song 2", show::SourceType::Audio);
-    model.update_shot(song2);
+    const app::Shot& song1 = add(1, "Song 1", show::SourceType::Audio);
+    const app::Shot& song2 = add(1, "Song 2", show::SourceType::Audio);
     const auto list = app::scene_items_for_staging(model, desk.groups, model.preview, app::scene_a, false, {});
     // The first song above (staged or not); the second in neither part.
     EXPECT_EQ(list, (std::vector<app::ObsItemId>{*song1.item_a}));
@@ -109,10 +101,8 @@ TEST_F(SceneListTest, EqualKeysKeepRowOrder) {
     plain_rows(2);
     app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.priority = 4; });
     app::edit_layer_copy(model, 1, [&](app::Layer& layer_copy) { layer_copy.priority = 4; });
-    app::Shot a = add(0, "A");
-    model.update_shot(a);
-    app::Shot b = add(1, "B");
-    model.update_shot(b);
+    const app::Shot& a = add(0, "A");
+    const app::Shot& b = add(1, "B");
     model.program.rows = {a.id, b.id};
     EXPECT_EQ(app::staged_scene_items(model, desk.groups, model.program, app::scene_a, true),
               (std::vector<app::ObsItemId>{*a.item_a, *b.item_a}));
@@ -120,10 +110,8 @@ TEST_F(SceneListTest, EqualKeysKeepRowOrder) {
 
 TEST_F(SceneListTest, PlaceholderGoesDirectlyAboveTheItemItCovers) {
     plain_rows(2);
-    app::Shot a = add(0, "A");
-    model.update_shot(a);
-    app::Shot b = add(1, "B");
-    model.update_shot(b);
+    const app::Shot& a = add(0, "A");
+    const app::Shot& b = add(1, "B");
     model.preview.rows = {a.id, b.id};
     const std::vector<app::PlaceholderItem> placeholders{{app::scene_a, *b.item_a, 999}, {app::scene_b, *b.item_b, 998}};
     const auto list = app::scene_items_for_staging(model, desk.groups, model.preview, app::scene_a, false,

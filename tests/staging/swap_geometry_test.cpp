@@ -26,9 +26,8 @@ protected:
     }
     app::GroupPart part(LayoutPart kind, std::size_t row, show::SourceType type, Placement placement,
                         std::optional<Placement> box = std::nullopt) {
-        app::Shot shot = add(row, "Shot " + std::to_string(row), type);
-        shot.placement = placement;
-        model.update_shot(shot);
+        const app::Shot& shot = add(row, "Shot " + std::to_string(row), type);
+        app::edit_shot_copy(model, shot.id, [&](app::Shot& edited) { edited.placement = placement; });
         app::GroupPart p;
         p.part = kind;
         p.shot = shot.id;
@@ -89,12 +88,11 @@ TEST_F(SwapGeometryTest, AStackedTileStaysInsideTheCanvasAndAPartsOwnBoxWins) {
     for (std::uint32_t i = 1; i <= 9; ++i)
         parts.push_back(part(i == 1 ? LayoutPart{LayoutPart::Custom{}} : LayoutPart{LayoutPart::CustomN{i}}, i,
                              show::SourceType::Title, Placement{}));
-    app::LayoutGroup group = row_group(parts);
-    model.update_group(group);
+    const app::LayoutGroup& group = row_group(parts);
     // The ninth top band would start at 0.05 + 8 × 0.13: it is pulled back to end at the bottom.
     expect_near(app::part_rect(model, group.parts, LayoutPart::CustomN{9}), {0.06f, 0.88f, 0.86f, 1.0f}, "ninth");
 
-    group.parts[0].placement = custom(0.1f, 0.2f, 0.3f, 0.4f);
+    app::edit_group_copy(model, group.id, [&](app::LayoutGroup& edited) { edited.parts[0].placement = custom(0.1f, 0.2f, 0.3f, 0.4f); });
     expect_near(app::part_rect(model, group.parts, LayoutPart::Custom{}), {0.1f, 0.2f, 0.4f, 0.6f}, "own box");
     // A part with a box of its own does not push the others down.
     expect_near(app::part_rect(model, group.parts, LayoutPart::CustomN{2}), {0.06f, 0.05f, 0.86f, 0.17f}, "second");

@@ -170,13 +170,14 @@ TEST_F(TakeTest, RowTakeCarriesOnlyTheChosenRows) {
 
 TEST_F(TakeTest, SharedInputOnAirGoesDarkAtTheNextTake) {
     // Rows 0 and 1 show the same camera input.
-    app::Shot on_air = model.layers[0].shots[0];
-    app::Shot other = model.layers[1].shots[0];
-    on_air.source_type = other.source_type = show::SourceType::Camera;
-    on_air.input_name = other.input_name = "shot-cam Camera";
-    on_air.shares_input = other.shares_input = true;
-    model.update_shot(0, 0, on_air);
-    model.update_shot(1, 0, other);
+    const app::Shot& on_air = model.layers[0].shots[0];
+    const app::Shot& other = model.layers[1].shots[0];
+    for (const auto& id : {on_air.id, other.id})
+        app::edit_shot_copy(model, id, [](app::Shot& shared) {
+            shared.source_type = show::SourceType::Camera;
+            shared.input_name = "shot-cam Camera";
+            shared.shares_input = true;
+        });
     model.program.rows = {on_air.id, std::nullopt, std::nullopt};
     desk.stage_shot(1, 0);
     EXPECT_EQ(desk.take_state.input_handovers, (std::map<std::size_t, std::size_t>{{0, 0}}));
@@ -331,10 +332,9 @@ TEST_F(TakeTest, PumpPushesOnceAfterShotsAreCreated) {
 }
 
 TEST_F(TakeTest, ShotCreatedStagesAShotThatWaitedForIt) {
-    app::Shot fresh = model.layers[1].shots[1];
-    fresh.item_a.reset();
-    fresh.item_b.reset();
-    model.update_shot(1, 1, fresh);
+    const app::Shot& fresh = model.layers[1].shots[1];
+    app::edit_shot_copy(model, fresh.id, [&](app::Shot& edited) { edited.item_a.reset(); });
+    app::edit_shot_copy(model, fresh.id, [&](app::Shot& edited) { edited.item_b.reset(); });
     model.stage_when_created.insert(fresh.id);
     obs::ui_event::ShotCreated created;
     created.shot = fresh.id.bytes;

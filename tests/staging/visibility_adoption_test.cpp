@@ -18,10 +18,9 @@ protected:
         app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.item_b = 21; });
         app::edit_shot_copy(model, add(0, "Clock").id, [&](app::Shot& edited) { edited.item_a = 12; });
         app::edit_shot_copy(model, 0, 1, [&](app::Shot& shot_copy) { shot_copy.item_b = 22; });
-        app::Shot song = add(1, "Song", show::SourceType::Audio);
-        song.source_ref = "/music/song.mp3";
-        song.item_a = 13;
-        model.update_shot(song);
+        const app::Shot& song = add(1, "Song", show::SourceType::Audio);
+        app::edit_shot_copy(model, song.id, [&](app::Shot& edited) { edited.source_ref = "/music/song.mp3"; });
+        app::edit_shot_copy(model, song.id, [&](app::Shot& edited) { edited.item_a = 13; });
     }
     bool read(std::vector<obs::ui_event::ItemVisibility> items, std::uint64_t jobs_queued = 0, bool jobs_idle = true) {
         obs::UiEvent event = obs::ui_event::SceneVisibility{std::move(items), jobs_queued, jobs_idle};
@@ -99,10 +98,9 @@ TEST_F(VisibilityAdoption, BothScenesReadBackWholeReplaceTheStagings) {
 }
 
 TEST_F(VisibilityAdoption, AShotWhoseItemsArentKnownIsFoundByItsInputsName) {
-    app::Shot shot = model.layers[0].shots[0];
-    shot.item_a.reset();
-    shot.item_b.reset();
-    model.update_shot(0, 0, shot);
+    const app::Shot& shot = model.layers[0].shots[0];
+    app::edit_shot_copy(model, shot.id, [&](app::Shot& edited) { edited.item_a.reset(); });
+    app::edit_shot_copy(model, shot.id, [&](app::Shot& edited) { edited.item_b.reset(); });
     const auto logo = shot.id;
     auto notes = app::adopt_scenes(model, false, {{false, 41, shot.input_name, true}, {true, 42, shot.input_name, false}});
     EXPECT_EQ(model.program.rows[0], logo);

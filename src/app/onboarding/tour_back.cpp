@@ -106,12 +106,9 @@ void App::tour_restore_step(const app::TourSnapshot& snapshot) {
 void App::tour_back(show::ProjectFile document) {
     auto& show = *show_;
     // Rows the step's show lacks go, their shots out of OBS with them.
-    while (show.layers.size() > document.layers.size()) {
-        for (const auto& shot : show.layers.back().shots) show.remove_shot_from_obs(shot);
-        show.layers.pop_back();
-        if (show.preview.rows.size() > show.layers.size()) show.preview.rows.resize(show.layers.size());
-        if (show.program.rows.size() > show.layers.size()) show.program.rows.resize(show.layers.size());
-    }
+    for (std::size_t row = document.layers.size(); row < show.layers.size(); ++row)
+        for (const auto& shot : show.layers[row].shots) show.remove_shot_from_obs(shot);
+    show.truncate_layers(document.layers.size());
     // The tour runs on: its state is kept aside while the step's show is put back, and the
     // opening's clean-ups (unused shots, shared clips) leave the restored show as it was.
     auto kept = std::exchange(tour_, app::TourState{});

@@ -35,6 +35,13 @@ void ShowModel::update_layers(std::vector<Layer> rows) {
     edit_layers() = std::move(rows);
 }
 
+void ShowModel::truncate_layers(std::size_t count) {
+    if (layers_.size() <= count) return;
+    edit_layers().resize(count);
+    if (preview.rows.size() > count) preview.rows.resize(count);
+    if (program.rows.size() > count) program.rows.resize(count);
+}
+
 std::size_t ShowModel::add_shot(std::size_t row, Shot shot) {
     auto& shots = edit_layers().at(row).shots;
     shots.push_back(std::move(shot));
@@ -50,6 +57,14 @@ void ShowModel::update_group(LayoutGroup group) {
 }
 
 void ShowModel::add_group(LayoutGroup group) { edit_groups().push_back(std::move(group)); }
+
+void ShowModel::remove_group(const ShotId& id) {
+    for (std::size_t i = 0; i < layout_groups_.size(); ++i)
+        if (layout_groups_[i].id == id) {
+            edit_groups().erase(layout_groups_.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+}
 
 void ShowModel::set_layout_groups(std::vector<LayoutGroup> groups) {
     if (groups != layout_groups_) edit_groups() = std::move(groups);

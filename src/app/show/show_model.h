@@ -330,6 +330,8 @@ public:
     void update_layer(std::size_t row, Layer layer);
     // Every row replaced by an edited copy of the rows, as many as there are: the staging stays.
     void update_layers(std::vector<Layer> rows);
+    // The rows past the first `count` go, with their staging entries; nothing else changes.
+    void truncate_layers(std::size_t count);
     // Each row's place among the sound channels, index-aligned with the rows.
     void set_audio_ranks(const std::vector<std::uint64_t>& ranks);
     // A shot added at the end of a row (which must exist); its index.
@@ -337,6 +339,7 @@ public:
     // A group replaced by an edited copy of the same id (none with that id: nothing).
     void update_group(LayoutGroup group);
     void add_group(LayoutGroup group);
+    void remove_group(const ShotId& id);
     void set_layout_groups(std::vector<LayoutGroup> groups);
     // A rundown (its cues) replaced by an edited copy; added; removed.
     void update_rundown(std::size_t index, Rundown rundown);

@@ -133,7 +133,11 @@ std::string app::ShowFileDesk::recover_at_first_connection() {
     auto put_back = put_back_recovery(std::move(snapshot));
     f.shots_follow_resync = false;
     // What OBS still holds of the interrupted run is the shots' own.
-    if (put_back) app::take_earlier_input_names(show().layers, earlier_inputs);
+    if (put_back) {
+        auto rows = show().layers;
+        app::take_earlier_input_names(rows, earlier_inputs);
+        show().update_layers(std::move(rows));
+    }
     if (!put_back) {
         diagnostics::log(fmt::format("the interrupted session couldn't be recovered: {}", put_back.error()));
         return fmt::format(" Couldn't recover the interrupted session ({}) — use Open Show to pick one.{}",
@@ -188,8 +192,11 @@ std::string app::ShowFileDesk::reopen_last_show_at_first_connection() {
     apply_show_content(std::move(*document), path);
     file_.shots_follow_resync = false;
     // The snapshot held back is still this show's: its shots keep the inputs OBS holds of them.
-    if (const auto& held = file_.pending_recovery; held && held->show_path == settings().last_show_path)
-        app::take_earlier_input_names(show().layers, held->obs_inputs);
+    if (const auto& held = file_.pending_recovery; held && held->show_path == settings().last_show_path) {
+        auto rows = show().layers;
+        app::take_earlier_input_names(rows, held->obs_inputs);
+        show().update_layers(std::move(rows));
+    }
     show_name_ = record->name;
     record->content.reset();
     record->room_password.reset();

@@ -189,13 +189,15 @@ void StagingDesk::on_shot_created(const obs::ui_event::ShotCreated& created) {
     auto& model = *model_;
     const ShotId id = shot_id_from_event(created.shot);
     const auto at = model.find_shot(id);
-    Shot* shot = at ? &model.layers[at->first].shots[at->second] : nullptr;
+    const Shot* shot = at ? &model.layers[at->first].shots[at->second] : nullptr;
     if (shot) {
-        shot->obs_refusal.reset();
-        shot->item_a = created.item_a;
-        shot->item_b = created.item_b;
-        shot->background_item_a = created.second_item_a;
-        shot->background_item_b = created.second_item_b;
+        edit_shot_copy(model, at->first, at->second, [&](Shot& made) {
+            made.obs_refusal.reset();
+            made.item_a = created.item_a;
+            made.item_b = created.item_b;
+            made.background_item_a = created.second_item_a;
+            made.background_item_b = created.second_item_b;
+        });
         // A new sound file on an AUDIO row plays once Program is taken again.
         if (model.layers[at->first].audio && shot->source_type == show::SourceType::Audio &&
             shot->audio_capture_mode == show::AudioCaptureMode::File)

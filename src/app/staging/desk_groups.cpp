@@ -261,7 +261,7 @@ void StagingDesk::delete_layout_group(const ShotId& id) {
     }
     const auto held_before = layout_shot::shot_ids_in_use(model.layout_groups);
     forget_group(model, groups, id);
-    std::erase_if(model.layout_groups, [&](const LayoutGroup& g) { return g.id == id; });
+    model.remove_group(id);
     model.parked_rows.erase(id);
     model.mark_changed();
     note_released_shots(held_before, "delete_layout_group");
@@ -304,7 +304,9 @@ void StagingDesk::detach_row_from_layout_groups(std::size_t row) {
         forget_group(model, groups, id);
     }
     const auto held_before = layout_shot::shot_ids_in_use(model.layout_groups);
-    remove_groups_on_layer(model.layout_groups, row);
+    auto kept = model.layout_groups;
+    remove_groups_on_layer(kept, row);
+    model.set_layout_groups(std::move(kept));
     note_released_shots(held_before, "detach_row_from_layout_groups");
 }
 
