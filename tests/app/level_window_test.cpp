@@ -34,7 +34,7 @@ struct LevelRig {
                     const std::function<void(app::Shot&)>& adjust = {}) {
         auto shot = app::Shot::make(std::move(name), kind, std::move(ref));
         if (adjust) adjust(shot);
-        rig.app->show().layers.at(row).shots.push_back(shot);
+        rig.app->show().add_shot(row, shot);
         return shot.id;
     }
     app::ShotId mic(std::size_t row, std::string name, std::string device,

@@ -68,7 +68,7 @@ TEST(LibraryTab, ListsMeasuresUsesAndTrashesTheShowsMedia) {
 
     // A double-click on a file puts it into the selected shot.
     auto& show = rig.app->show();
-    show.layers.at(0).shots.push_back(app::Shot::make("old clip", show::SourceType::Video, (folder / "old-clip.mp4").string()));
+    show.add_shot(0, app::Shot::make("old clip", show::SourceType::Video, (folder / "old-clip.mp4").string()));
     show.selection = app::BuildSelection::of_shot(0, 0);
     rig.app->show_side_tab(app::SideTab::Library);
     ui.frame(*rig.app, {"📚 Library"});
@@ -172,7 +172,7 @@ TEST(LibraryTab, TheInUseCellNamesTheFirstCueThatShowsTheShotElseItsRow) {
     rig.connect_now();
     auto& show = rig.app->show();
     auto add = [&](std::size_t row, const char* name, const char* file) {
-        show.layers.at(row).shots.push_back(app::Shot::make(name, show::SourceType::Image, (folder / file).string()));
+        show.add_shot(row, app::Shot::make(name, show::SourceType::Image, (folder / file).string()));
         return show.layers.at(row).shots.back().id;
     };
     add(0, "Logo", "logo.png");
@@ -237,7 +237,7 @@ TEST(TrimTab, EditOpensTheClipAndApplySetsOrCutsTheShot) {
     rig.connect_now();
     auto& app = *rig.app;
     auto& show = app.show();
-    show.layers.at(0).shots.push_back(app::Shot::make("Opener", show::SourceType::Video, clip.string()));
+    show.add_shot(0, app::Shot::make("Opener", show::SourceType::Video, clip.string()));
     show.selection = app::BuildSelection::of_shot(0, 0);
     app.library_desk().library_item_actions(library_table::action::Edit{clip, media::MediaKind::Video});
     EXPECT_EQ(app.side_tab(), app::SideTab::Trim);
@@ -286,7 +286,7 @@ struct PictureCardRig {
         library_test::make_picture(picture, 400, 100);
         rig.connect_now();
         auto& show = rig.app->show();
-        show.layers.at(0).shots.push_back(app::Shot::make("Card", show::SourceType::Image, picture.string()));
+        show.add_shot(0, app::Shot::make("Card", show::SourceType::Image, picture.string()));
         show.selection = app::BuildSelection::of_shot(0, 0);
     }
 };

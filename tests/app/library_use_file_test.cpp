@@ -43,7 +43,7 @@ struct PickRig {
     app::ShowModel& show() { return rig->app->show(); }
     std::string file(const char* name) const { return (folder / name).string(); }
     app::ShotId add(std::size_t row, app::Shot shot) {
-        show().layers.at(row).shots.push_back(std::move(shot));
+        show().add_shot(row, std::move(shot));
         return show().layers.at(row).shots.back().id;
     }
     const app::Shot& shot(const app::ShotId& id) { return *show().shot_by_id(id); }

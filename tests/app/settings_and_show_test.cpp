@@ -120,7 +120,7 @@ TEST(AppShow, AConnectCarriesTheShowsInputsAndTheObsSetting) {
     Rig rig(with_path);
     auto& show = rig.app->show();
     show.add_shot(0, app::Shot::make("Cam", show::SourceType::Camera, "cam0"));
-    show.layers[0].shots.back().background_input_name = "Cam mic";
+    app::edit_shot_copy(show, 0, show.layers[0].shots.size() - 1, [&](app::Shot& shot_copy) { shot_copy.background_input_name = "Cam mic"; });
     ui.frame(*rig.app);
     rig.app->connect_obs();
     ASSERT_EQ(rig.obs->connects.size(), 1u);

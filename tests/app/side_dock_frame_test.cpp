@@ -28,7 +28,7 @@ TEST(SideDockFrame, ShowHoldsOnePaneAndBuildTheCuePanelBesideTheLibrary) {
 
     // A selected shot in Show's narrow dock: its properties take the one pane.
     auto& show = rig.app->show();
-    show.layers.at(0).shots.push_back(app::Shot::make("Clip", show::SourceType::Video, "/media/clip.mp4"));
+    show.add_shot(0, app::Shot::make("Clip", show::SourceType::Video, "/media/clip.mp4"));
     show.selection = app::BuildSelection::of_shot(0, 0);
     ui.frame(*rig.app);
     EXPECT_EQ(panes(ui.drawn), (std::vector<std::string>{"properties"}));

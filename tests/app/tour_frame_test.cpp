@@ -231,7 +231,7 @@ TEST(TourFrame, ATourOnItsOwnScreensOffersPreviewsLayoutAreasInShow) {
     auto& show = rig.app->show();
     auto shot = app::Shot::make("Slide", show::SourceType::Title, "");
     shot.box_label = "SLIDE";
-    show.layers.at(0).shots.push_back(shot);
+    show.add_shot(0, shot);
     show.preview.rows.at(0) = shot.id;
     ui.frame(*rig.app);
     const app::AnchorRect* preview = rig.app->tour().anchors.find("preview");
@@ -400,7 +400,7 @@ TEST(TourFrame, PreflightShowsTheShowStructure) {
     ui.frame(*rig.app);
     rig.connect_now();
     ui.frame(*rig.app);
-    rig.app->show().layers.at(0).shots.push_back(app::Shot::make("Host cam", show::SourceType::Camera, "cam"));
+    rig.app->show().add_shot(0, app::Shot::make("Host cam", show::SourceType::Camera, "cam"));
     rig.app->main_windows_desk().windows().preflight_open = true;
     ui.frame(*rig.app);
     EXPECT_TRUE(ui.drawn.has("SHOW STRUCTURE"));

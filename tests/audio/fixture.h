@@ -48,7 +48,7 @@ protected:
         model.set_layers(std::move(layers));
     }
     const app::Shot& add(std::size_t row, const std::string& name, show::SourceType kind) {
-        model.layers.at(row).shots.push_back(app::Shot::make(name, kind, ""));
+        model.add_shot(row, app::Shot::make(name, kind, ""));
         return model.layers.at(row).shots.back();
     }
     const app::Shot& shot(std::size_t row, std::size_t index) { return model.layers.at(row).shots.at(index); }

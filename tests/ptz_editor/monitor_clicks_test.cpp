@@ -42,7 +42,7 @@ struct MonitorCameraRig {
         std::vector<std::uint16_t> map(40);
         for (std::size_t i = 0; i < map.size(); ++i) map[i] = i % 8 < 4 ? 300 : 700;
         shot.ptz_focus_map[0] = map;
-        app().show().layers.at(0).shots.push_back(shot);
+        app().show().add_shot(0, shot);
     }
     App& app() { return *rig->app; }
     const app::Shot& shot() { return app().show().layers.at(0).shots.at(0); }

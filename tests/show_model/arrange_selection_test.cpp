@@ -43,7 +43,7 @@ TEST_F(ArrangeSelection, TheOutlinedBoxesAreArrangedAgainstTheShownOne) {
         obs.calls.clear();
         for (const auto& placement : {ref, b, c}) {
             add(0, "Box", SourceType::Image);
-            model.layers[0].shots.back().placement = placement;
+            app::edit_shot_copy(model, 0, model.layers[0].shots.size() - 1, [&](app::Shot& shot_copy) { shot_copy.placement = placement; });
         }
         model.selection = app::BuildSelection::of_shot(0, 0);
         std::vector<app::ShotId> outlined{at(0, 1).id, at(0, 2).id};

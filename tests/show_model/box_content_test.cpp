@@ -123,7 +123,7 @@ TEST_F(BoxContent, PlaceholderTitles) {
 
 TEST_F(BoxContent, NameBandForAPerson) {
     model.push_layer();
-    model.layers.back().group = "Show Custom";
+    app::edit_layer_copy(model, model.layers.size() - 1, [&](app::Layer& layer_copy) { layer_copy.group = "Show Custom"; });
     const auto custom_row = model.layers.size() - 1;
     const app::Shot& person = put(K::Camera, "Ana");
     app::edit_shot_copy(model, person.id, [&](app::Shot& edited) { edited.placement = show::Placement::Custom{0.25f, 0.25f, 0.5f, 0.5f}; });

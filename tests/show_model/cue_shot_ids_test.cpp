@@ -16,7 +16,7 @@ TEST_F(CueShots, PicksInOrderGroupsExpandedAndGoneOnesLeftOut) {
     const auto intro = add(0, "Intro", show::SourceType::Video, "/m/intro.mp4").id;
     const auto logo = add(1, "Logo", show::SourceType::Image, "/m/logo.png").id;
     auto box = add(1, "Box", show::SourceType::Image, "");
-    model.layers[1].shots.back().box_wants = show::SourceType::Camera;
+    app::edit_shot_copy(model, 1, model.layers[1].shots.size() - 1, [&](app::Shot& shot_copy) { shot_copy.box_wants = show::SourceType::Camera; });
     app::LayoutGroup group;
     group.parts.emplace_back().shot = box.id;
     group.parts.emplace_back();  // a part without a shot

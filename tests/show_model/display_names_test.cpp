@@ -1,6 +1,7 @@
 // The names and keys the panels take from shots: a shot's name for lists, the name a name band
 // gives it, its geometry key, the rectangles of selected parts, and a named show's media folder.
 #include "app/ui/labels.h"
+#include "app/show/edited_copies.h"
 #include "fixture.h"
 #include "settings/app_settings.h"
 
@@ -51,9 +52,9 @@ TEST_F(DisplayNames, AFollowedShotIsNamedByItsFirstNameBand) {
     later.band_of = person.id;
     EXPECT_EQ(model.linked_shot_names(person), "Jana Novák") << "the first band's first line, without the role";
 
-    model.layers.at(1).shots.front().source_ref = " · Host\n\nPetr";
+    app::edit_shot_copy(model, 1, 0, [&](app::Shot& shot_copy) { shot_copy.source_ref = " · Host\n\nPetr"; });
     EXPECT_EQ(model.linked_shot_names(person), "Petr");
-    model.layers.at(1).shots.front().source_ref = "";
+    app::edit_shot_copy(model, 1, 0, [&](app::Shot& shot_copy) { shot_copy.source_ref = ""; });
     EXPECT_EQ(model.linked_shot_names(person), "Camera 2") << "an empty band gives the shot's own name";
 }
 
@@ -78,7 +79,7 @@ TEST_F(DisplayNames, TheGeometryKeyChangesWithEachPartOfThePicture) {
 TEST_F(DisplayNames, SelectionRectsFollowThePartsInOrder) {
     auto& a = model.layers.at(0).shots.emplace_back(app::Shot::make("A", SourceType::Image, ""));
     a.placement = show::Placement::Custom{50, 25, 25, 50};
-    model.layers.at(1).shots.emplace_back(app::Shot::make("B", SourceType::Image, ""));
+    model.add_shot(1, app::Shot::make("B", SourceType::Image, ""));
     const auto rects = model.selection_rects({{1, 0}, {0, 0}}, 1920.0f, 1080.0f);
     ASSERT_EQ(rects.size(), 2u);
     EXPECT_EQ(rects[0], show::normalised_rect(model.layers[1].shots[0].placement, 1920.0f, 1080.0f));

@@ -42,7 +42,7 @@ protected:
         return 0;
     }
     app::ShotId add_shot(std::size_t row, const std::string& name, show::SourceType kind = show::SourceType::Camera) {
-        model.layers.at(row).shots.push_back(app::Shot::make(name, kind, name));
+        model.add_shot(row, app::Shot::make(name, kind, name));
         return model.layers.at(row).shots.back().id;
     }
     std::vector<std::string> labels(const std::vector<app::BoxLabel>& boxes) {
@@ -64,7 +64,7 @@ protected:
 TEST_F(GroupBuilding, WholeLayoutBoxes) {
     const auto custom = row_in("Show Custom");
     auto behind = add_shot(custom, "Backdrop", show::SourceType::Image);
-    model.layers[custom].shots.back().custom_stack = show::CustomStack::BehindPeople;
+    app::edit_shot_copy(model, custom, model.layers[custom].shots.size() - 1, [&](app::Shot& shot_copy) { shot_copy.custom_stack = show::CustomStack::BehindPeople; });
     model.preview.rows[custom] = behind;
     const auto boxes = app::box_labels(model, std::nullopt, std::nullopt);
     EXPECT_EQ(labels(boxes), (std::vector<std::string>{"BACKGROUND", "IMAGE", "HOST", "GUEST 1", "TITLE", "LOWER THIRD"}));

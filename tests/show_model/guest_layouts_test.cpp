@@ -56,7 +56,7 @@ protected:
         return 0;
     }
     const app::Shot& add_shot(std::size_t row, show::SourceType kind = show::SourceType::Camera) {
-        model.layers.at(row).shots.push_back(app::Shot::make("s", kind, "dev"));
+        model.add_shot(row, app::Shot::make("s", kind, "dev"));
         return model.layers.at(row).shots.back();
     }
     std::vector<std::string> labels() {

@@ -28,7 +28,7 @@ protected:
         band_row = *model.structure_start;
     }
     const app::Shot& band_shot(std::size_t row, const std::string& name) {
-        model.layers.at(row).shots.push_back(app::Shot::make(name, show::SourceType::Title, name));
+        model.add_shot(row, app::Shot::make(name, show::SourceType::Title, name));
         return model.layers.at(row).shots.back();
     }
 };

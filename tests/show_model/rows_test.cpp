@@ -49,7 +49,7 @@ TEST_F(Rows, DeletingRenumbersOnlyPlainLayerNames) {
     model.set_layers({});
     for (auto name : {"Layer 1", "Layer 2", "Layer 3", "Intro", "Layer 2b", "Layer "}) {
         model.push_layer();
-        model.layers.back().name = name;
+        app::edit_layer_copy(model, model.layers.size() - 1, [&](app::Layer& layer_copy) { layer_copy.name = name; });
     }
     model.delete_layer(1);
     EXPECT_EQ(names(), (std::vector<std::string>{"Layer 1", "Layer 2", "Intro", "Layer 2b", "Layer "}));
@@ -77,7 +77,7 @@ TEST_F(Rows, DeletingOneBadgeRowDeletesThemAll) {
 TEST_F(Rows, NameBandRowsAreRefusedWithAnError) {
     for (int i = 0; i < 6; ++i) {
         model.push_layer();
-        model.layers.back().group = "Overlays";
+        app::edit_layer_copy(model, model.layers.size() - 1, [&](app::Layer& layer_copy) { layer_copy.group = "Overlays"; });
     }
     model.structure_start = 3;
     const auto before = model.layers.size();
@@ -122,7 +122,7 @@ TEST_F(Rows, AGroupRowTakesItsCustomPartRowsAlong) {
 TEST_F(Rows, CustomRowsPlayCustomPartsInRowOrder) {
     for (int i = 0; i < 3; ++i) {
         model.push_layer();
-        model.layers.back().group = "Show Custom";
+        app::edit_layer_copy(model, model.layers.size() - 1, [&](app::Layer& layer_copy) { layer_copy.group = "Show Custom"; });
     }
     EXPECT_EQ(model.layer_layout_part(3), (app::RowPart{show::LayoutPart::Custom{}, false}));
     EXPECT_EQ(model.layer_layout_part(4), (app::RowPart{show::LayoutPart::CustomN{2}, false}));
@@ -146,7 +146,7 @@ TEST_F(Rows, CustomRowsPlayCustomPartsInRowOrder) {
 TEST_F(Rows, NameBandRowsPlayTheirPersonsPart) {
     for (int i = 0; i < 7; ++i) {
         model.push_layer();
-        model.layers.back().group = "Overlays";
+        app::edit_layer_copy(model, model.layers.size() - 1, [&](app::Layer& layer_copy) { layer_copy.group = "Overlays"; });
     }
     EXPECT_FALSE(model.layer_layout_part(3));  // no structure yet
     model.structure_start = 3;
@@ -160,11 +160,11 @@ TEST_F(Rows, Tags) {
     model.set_layers({});
     for (auto name : {"Layer 1", "Live guests", "Layer 2", "Live guests"}) {
         model.push_layer();
-        model.layers.back().name = name;
+        app::edit_layer_copy(model, model.layers.size() - 1, [&](app::Layer& layer_copy) { layer_copy.name = name; });
     }
     app::edit_layer_copy(model, 3, [&](app::Layer& layer_copy) { layer_copy.audio = true; });
     model.push_layer();
-    model.layers.back().group = "Show Title";
+    app::edit_layer_copy(model, model.layers.size() - 1, [&](app::Layer& layer_copy) { layer_copy.group = "Show Title"; });
     EXPECT_EQ(model.layer_tag(0), "G1");
     EXPECT_EQ(model.layer_tag(1), "Live");
     EXPECT_EQ(model.layer_tag(2), "G3");

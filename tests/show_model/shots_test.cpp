@@ -171,7 +171,7 @@ TEST_F(Groups, StagingOnAHostRowFillsTheHostPartAndItsBand) {
     app::edit_layer_copy(model, 3, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole::Host{}; });
     for (int i = 0; i < 6; ++i) {
         model.push_layer();
-        model.layers.back().group = "Overlays";
+        app::edit_layer_copy(model, model.layers.size() - 1, [&](app::Layer& layer_copy) { layer_copy.group = "Overlays"; });
     }
     model.structure_start = 4;
     auto host = add(3, "Host", show::SourceType::Camera, "dev0");

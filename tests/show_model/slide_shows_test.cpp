@@ -41,7 +41,7 @@ protected:
         shot.slideshow.standby_at_end = standby;
         shot.slideshow.transition = transition;
         shot.slideshow.transition_ms = 1000;
-        model.layers.at(row).shots.push_back(shot);
+        model.add_shot(row, shot);
         return shot.id;
     }
     std::vector<std::string> tick(std::chrono::milliseconds at) {

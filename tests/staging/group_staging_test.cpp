@@ -111,7 +111,7 @@ TEST_F(GroupTest, NameBandRowsStackRightAboveTheirPerson) {
     const auto group_id = group.id;
     for (int i = 0; i < 6; ++i) {
         model.push_layer();
-        model.layers.back().group = "Overlays";
+        app::edit_layer_copy(model, model.layers.size() - 1, [&](app::Layer& layer_copy) { layer_copy.group = "Overlays"; });
     }
     model.structure_start = 6;  // Host's name band is row 6, Guest 1's row 7, Guest 2's row 8
     const app::Shot& host_band = add(6, "Host band");

@@ -126,11 +126,11 @@ TEST_F(SwapGeometryTest, ThinStripsAndNameBandsAreNeverSwapped) {
     }
     custom_rows(1);
     auto band = part(LayoutPart::Custom{}, 1, show::SourceType::Image, corner());
-    model.layers[1].shots.back().band_of = app::ShotId::new_v4();
+    app::edit_shot_copy(model, 1, model.layers[1].shots.size() - 1, [&](app::Shot& shot_copy) { shot_copy.band_of = app::ShotId::new_v4(); });
     EXPECT_FALSE(app::swappable_part(model, band));
     // A held shot stays where it is even once its link to a person is gone.
-    model.layers[1].shots.back().band_of.reset();
-    model.layers[1].shots.back().band_hold = true;
+    app::edit_shot_copy(model, 1, model.layers[1].shots.size() - 1, [&](app::Shot& shot_copy) { shot_copy.band_of.reset(); });
+    app::edit_shot_copy(model, 1, model.layers[1].shots.size() - 1, [&](app::Shot& shot_copy) { shot_copy.band_hold = true; });
     EXPECT_FALSE(app::swappable_part(model, band));
 }
 

@@ -1,7 +1,6 @@
 // The invite link and QR code window: opened for a guest's own link or the room's public one,
 // drawn at its place in the frame, and the way out the operator chose carried out after drawing.
 #include "app/app.h"
-#include "app/show/edited_copies.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/guests/invite_desk.h"
 #include "app/guests/invite_window_body.h"

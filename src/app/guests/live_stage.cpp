@@ -52,8 +52,8 @@ std::size_t App::live_guests_layer() {
     std::uint32_t highest = 0;
     for (const auto& layer : show.layers) highest = std::max(highest, layer.row);
     show.push_layer();
-    show.layers.back().name = std::string(app::live_guests_row_name);
-    show.layers.back().row = highest + 1;
+    app::edit_layer_copy(show, show.layers.size() - 1, [&](app::Layer& layer_copy) { layer_copy.name = std::string(app::live_guests_row_name); });
+    app::edit_layer_copy(show, show.layers.size() - 1, [&](app::Layer& layer_copy) { layer_copy.row = highest + 1; });
     show.mark_changed();
     return show.layers.size() - 1;
 }
