@@ -180,7 +180,11 @@ TEST(LibraryTab, TheInUseCellNamesTheFirstCueThatShowsTheShotElseItsRow) {
     const auto card_live = add(1, "Card again", "card.png");
     app::Cue cue;
     cue.picks.push_back(app::CuePick{app::CuePick::Kind::Shot, card_off_air});
-    show.rundowns.resize(1);
+    {
+        auto rundowns = show.rundowns;
+        rundowns.resize(1);
+        show.set_rundowns(std::move(rundowns));
+    }
     app::edit_rundown_copy(show, 0, [&](app::Rundown& rundown_copy) { rundown_copy.cues = {app::Cue{}, cue}; });
     show.active_rundown = 0;
     ASSERT_TRUE(test_support::eventually([&] {

@@ -115,9 +115,10 @@ TEST_F(AudioOutTab, ShowsStripsFollowTheSoundListAndAnEmptyPlaceIsMarkedMissing)
     app::edit_shot_copy(model, mic.id, [&](app::Shot& edited) { edited.input_name = "mic input"; });
     const app::Shot& place = add(1, "Guest 1", SourceType::Image);
     app::edit_shot_copy(model, place.id, [&](app::Shot& edited) { edited.box_wants = SourceType::BrowserSource; });
-    auto& first = model.rundowns.emplace_back().cues.emplace_back();
+    app::Cue first;
     first.picks.push_back({app::CuePick::Kind::Shot, shot(0, 0).id});
     first.picks.push_back({app::CuePick::Kind::Shot, shot(1, 0).id});
+    model.add_rundown(app::Rundown{app::ShotId::new_v4(), "", {first}});
     app::edit_rundown_copy(model, 0, [&](app::Rundown& rundown_copy) { rundown_copy.cues.emplace_back().picks.push_back({app::CuePick::Kind::Shot, shot(1, 0).id}); });
     on_program(0, 0);
     frame(false);

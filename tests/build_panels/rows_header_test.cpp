@@ -42,7 +42,7 @@ protected:
             app::Layer layer;
             layer.name = "Badges";
             layer.badge = true;
-            model.layers.push_back(layer);
+            model.add_layer(layer);
         }
     }
 };

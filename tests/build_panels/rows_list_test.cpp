@@ -738,7 +738,7 @@ TEST_F(RowsListPanel, TheRowsPanelRecordsItsTourPlaces) {
     EXPECT_TRUE(has("add:Video")) << "the Add menu's entries, while it is open";
 
     // An empty group's chooser, while a cue is built: each layout is a place.
-    model.layout_groups.clear();
+    model.set_layout_groups({});
     model.pinned_group.reset();
     plain_rows(1);
     app::make_empty_group(build, 0);

@@ -344,8 +344,8 @@ TEST_F(SideRequests, DeletingAShotReportsOnlyWhenTwoOrMorePartsHeldIt) {
     ASSERT_NO_FATAL_FAILURE(capture_show());
     step(R"({"rows": {"delete_shot": [0, 0]}})");
     EXPECT_TRUE(statuses().empty());
-    model.layout_groups.clear();
-    model.rundowns.clear();
+    model.set_layout_groups({});
+    model.set_rundowns({});
     ASSERT_NO_FATAL_FAILURE(load(nlohmann::json::parse(R"({
       "rows": [{"name": "Screens", "shots": [{"name": "Slides", "kind": "ScreenCapture"}]}],
       "groups": [{"name": "Panel", "row": 0, "parts": [{"part": "Custom", "shot": [0, 0]}]},

@@ -124,7 +124,7 @@ TEST_F(IsoPlanTest, AnInputWhoseSoundGoesWithACameraFeedsItsTrackToo) {
     app::Layer music;
     auto song = app::Shot::make("Song", show::SourceType::Audio, "/music/song.mp3");
     music.shots.push_back(song);
-    model.layers.push_back(music);
+    model.add_layer(music);
     auto send = pass({true, false, false});
     ASSERT_TRUE(send);
     std::map<std::string, int> masks;

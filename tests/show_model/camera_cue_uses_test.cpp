@@ -16,7 +16,11 @@ protected:
     }
     // Cues 1..n of the active rundown, each showing the given shots.
     void cues(const std::vector<std::vector<app::ShotId>>& shows) {
-        model.rundowns.resize(1);
+        {
+            auto rundowns = model.rundowns;
+            rundowns.resize(1);
+            model.set_rundowns(std::move(rundowns));
+        }
         model.active_rundown = 0;
         for (const auto& shots : shows) {
             app::Cue cue;

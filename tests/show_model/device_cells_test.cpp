@@ -20,7 +20,11 @@ protected:
         return shot.id;
     }
     void cue(const std::string& name, const std::vector<app::ShotId>& shots) {
-        model.rundowns.resize(1);
+        {
+            auto rundowns = model.rundowns;
+            rundowns.resize(1);
+            model.set_rundowns(std::move(rundowns));
+        }
         app::Cue c;
         c.name = name;
         for (const auto& id : shots) c.picks.push_back({app::CuePick::Kind::Shot, id});
@@ -44,7 +48,7 @@ TEST_F(DeviceCells, HoverAndChooserTextsFollowTheUsesAndTheState) {
               "Studio Cam. Choose another to use it for every shot of Host.");
     EXPECT_EQ(app::device_chooser_hover(device, {}), "Waiting for OBS to list this computer's devices.");
 
-    model.layers[0].shots.resize(1);
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.shots.resize(1); });
     app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.device_name = "FaceTime HD"; });
     device = first_device();
     EXPECT_EQ(app::device_in_show_hover(device), "Host\nUsed by 1 shot: Host\nDevice it last used: FaceTime HD");

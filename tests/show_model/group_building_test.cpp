@@ -83,7 +83,9 @@ TEST_F(GroupBuilding, NoPeopleNoWholeLayoutBoxes) {
 TEST_F(GroupBuilding, OperatorsPartOrder) {
     const app::LayoutGroup& group = add_group("G");
     app::edit_group_copy(model, group.id, [&](app::LayoutGroup& edited) { edited.order = {LayoutPart::Title{}, LayoutPart::Host{}}; });
-    model.layers.erase(model.layers.begin() + static_cast<std::ptrdiff_t>(row_in("Show Lower Third")));
+    auto rows = model.layers;
+    rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(row_in("Show Lower Third")));
+    model.set_layers(std::move(rows));
     EXPECT_EQ(labels(app::box_labels(model, group.id, std::nullopt)),
               (std::vector<std::string>{"BACKGROUND", "TITLE", "GUEST 1", "HOST"}));
 }

@@ -75,8 +75,12 @@ TEST_F(UsageCache, TheKeptUsageFollowsCuesAndStaging) {
     const auto& usage = [&]() -> const library_table::Usage& { return cache.get(model).at("/m/logo.png"); };
     EXPECT_EQ(usage().cue_badge, "G1");
     EXPECT_EQ(usage().state, 0);
-    model.rundowns.resize(1);
-    model.rundowns[0].cues.emplace_back().picks = {{app::CuePick::Kind::Shot, shot.id}};
+    {
+        auto rundowns = model.rundowns;
+        rundowns.resize(1);
+        model.set_rundowns(std::move(rundowns));
+    }
+    app::edit_rundown_copy(model, 0, [&](app::Rundown& rundown_copy) { rundown_copy.cues.emplace_back().picks = {{app::CuePick::Kind::Shot, shot.id}}; });
     EXPECT_EQ(usage().cue_badge, "Cue 1");
     put_in_preview(0, shot.id);
     EXPECT_EQ(usage().state, 1);

@@ -51,7 +51,7 @@ TEST_F(Names, UniqueGroupNames) {
         {{"G 4294967295"}, "G 4294967295", "G 4294967295 2"},
     };
     for (const auto& c : cases) {
-        model.layout_groups.clear();
+        model.set_layout_groups({});
         for (const auto& name : c.taken) model.add_group(app::LayoutGroup{.name = name});
         EXPECT_EQ(model.unique_group_name(c.base), c.expected) << c.base;
     }

@@ -48,6 +48,7 @@ TEST_F(Revision, EveryChangeOfTheContentMovesIt) {
         {"a shot moved", [](app::ShowModel& m) { m.move_shot_to_layer(0, 0, 1, 0); }},
         {"a shot duplicated", [](app::ShowModel& m) { m.duplicate_shot(0, 0); }},
         {"a row added", [](app::ShowModel& m) { m.push_layer(); }},
+        {"a row added as given", [](app::ShowModel& m) { m.add_layer(app::Layer{}); }},
         {"a row deleted", [](app::ShowModel& m) { m.delete_layer(0); }},
         {"a row emptied", [](app::ShowModel& m) { m.empty_layer(0); }},
         {"the last rows dropped", [](app::ShowModel& m) { m.truncate_layers(1); }},

@@ -62,7 +62,7 @@ TEST_F(Routing, Decisions) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ShowFixture::SetUp();
-        model.layout_groups.clear();
+        model.set_layout_groups({});
         model.on_air_copies.clear();
         model.held_program_looks.clear();
         obs.calls.clear();

@@ -131,7 +131,7 @@ TEST_F(Rows, CustomRowsPlayCustomPartsInRowOrder) {
     EXPECT_FALSE(model.layer_layout_part(99));
 
     // Deleting the first custom row renumbers the groups' custom parts.
-    model.layout_groups.push_back(app::LayoutGroup{
+    model.add_group(app::LayoutGroup{
         .name = "G",
         .parts = {app::GroupPart{.part = show::LayoutPart::Custom{}}, app::GroupPart{.part = show::LayoutPart::CustomN{2}},
                   app::GroupPart{.part = show::LayoutPart::CustomN{3}}, app::GroupPart{.part = show::LayoutPart::Title{}}}});
@@ -211,7 +211,7 @@ TEST_F(Rows, EnsureCustomLayersSettlesOneAboveTheFilledParts) {
     app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.row = 1; });
     auto s1 = app::ShotId::new_v4();
     auto s2 = app::ShotId::new_v4();
-    model.layout_groups.push_back(app::LayoutGroup{
+    model.add_group(app::LayoutGroup{
         .name = "Group",
         .parts = {app::GroupPart{.part = show::LayoutPart::Custom{}, .shot = s1},
                   app::GroupPart{.part = show::LayoutPart::CustomN{2}, .shot = s2}},

@@ -19,7 +19,11 @@ protected:
 TEST_F(CueBadge, RowsCountUnderTheRowTheyPlayOn) {
     // 0 "Layer 1", 1 and 2 badge rows, 3 a "Show Custom" row playing on the plain row 4,
     // 5 a host row, 6 the Live guests row, 7 an overlay row that no group holds.
-    model.layers.resize(8);
+    {
+        auto rows = model.layers;
+        rows.resize(8);
+        model.set_layers(std::move(rows));
+    }
     model.layers[2] = app::Layer{};
     app::edit_layer_copy(model, 2, [&](app::Layer& layer_copy) { layer_copy.badge = true; });
     app::edit_layer_copy(model, 3, [&](app::Layer& layer_copy) { layer_copy.group = "Show Custom"; });
@@ -52,7 +56,11 @@ TEST_F(CueBadge, TheFirstCueThatShowsTheShotNumberedAmongAllCues) {
     by_group.picks = {{app::CuePick::Kind::Group, group.id}};
     app::Cue by_shot;
     by_shot.picks = {{app::CuePick::Kind::Shot, shot}};
-    model.rundowns.resize(2);
+    {
+        auto rundowns = model.rundowns;
+        rundowns.resize(2);
+        model.set_rundowns(std::move(rundowns));
+    }
     app::edit_rundown_copy(model, 1, [&](app::Rundown& rundown_copy) { rundown_copy.cues = {live_guests, app::Cue{}, by_group, by_shot}; });
     model.active_rundown = 1;
 

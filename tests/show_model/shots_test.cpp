@@ -292,7 +292,7 @@ TEST_F(Groups, DuplicatingAGroupKeepsPeopleAndCamerasAndCopiesPictures) {
     auto cam = add(0, "Cam", show::SourceType::Camera, "dev0");
     auto title = add(0, "Title");
     auto guest = add(0, "Guest page", show::SourceType::BrowserSource, "https://x");
-    model.layout_groups.push_back(app::LayoutGroup{
+    model.add_group(app::LayoutGroup{
         .name = "Main + PiP",
         .parts = {app::GroupPart{.part = show::LayoutPart::Host{}, .shot = cam.id, .banner = title.id},
                   app::GroupPart{.part = show::LayoutPart::Guest{1}, .shot = guest.id},

@@ -76,10 +76,12 @@ TEST_F(CuesTest, SwapWithoutAPictureInPictureOnAirSaysSo) {
 
 TEST_F(CuesTest, ACueWhosePicksAreGoneStagesTheRestAndSaysHowManyAreGone) {
     ASSERT_NO_FATAL_FAILURE(load_file("cues_swap.json"));
-    auto& talk = model.rundowns[0].cues[1];
-    talk.picks.push_back({app::CuePick::Kind::Shot, app::ShotId::new_v4()});
-    talk.picks.push_back({app::CuePick::Kind::Group, app::ShotId::new_v4()});
-    talk.dropped_picks = 1;
+    app::edit_rundown_copy(model, 0, [](app::Rundown& rundown) {
+        auto& talk = rundown.cues[1];
+        talk.picks.push_back({app::CuePick::Kind::Shot, app::ShotId::new_v4()});
+        talk.picks.push_back({app::CuePick::Kind::Group, app::ShotId::new_v4()});
+        talk.dropped_picks = 1;
+    });
     ASSERT_NO_FATAL_FAILURE(run(R"([{"open_cue": "Talk"}])"_json));
     EXPECT_TRUE(said("Cue \"Talk\": 3 of its picks are gone; the rest are in Preview."));
     EXPECT_EQ(model.preview.rows[3], id(3, 1));

@@ -93,7 +93,7 @@ TEST_F(ShotCreatedTest, ASlotChangeBringsTheRightLayoutGroupUpToDate) {
         SCOPED_TRACE(c.name);
         group_hooks.cue_asked.clear();
         model.group_or_cue_staged = false;
-        model.layout_groups.clear();
+        model.set_layout_groups({});
         const app::LayoutGroup& pinned = add_group("Solo", 0, {{show::LayoutPart::Host{}, 0}});
         const auto pinned_id = pinned.id;
         const app::LayoutGroup& focused = add_group("Split", 1, {{show::LayoutPart::Host{}, 1}});

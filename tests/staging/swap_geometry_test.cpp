@@ -74,7 +74,7 @@ TEST_F(SwapGeometryTest, PartsWithoutABoxGetTheirTileStackedBelowEarlierOnes) {
     };
     for (const auto& c : cases) {
         custom_rows(2);
-        model.layout_groups.clear();
+        model.set_layout_groups({});
         auto& group = row_group({part(LayoutPart::Custom{}, 1, c.first, c.first_placement),
                                  part(LayoutPart::CustomN{2}, 2, c.second, c.second_placement)});
         expect_near(app::part_rect(model, group.parts, LayoutPart::Custom{}), c.first_rect, c.what + " (first)");

@@ -35,6 +35,12 @@ void ShowModel::update_layers(std::vector<Layer> rows) {
     edit_layers() = std::move(rows);
 }
 
+void ShowModel::add_layer(Layer row) {
+    edit_layers().push_back(std::move(row));
+    preview.rows.resize(layers_.size());
+    program.rows.resize(layers_.size());
+}
+
 void ShowModel::truncate_layers(std::size_t count) {
     if (layers_.size() <= count) return;
     edit_layers().resize(count);

@@ -374,6 +374,8 @@ public:
     // Replaces the rows with the given ones and makes stagings match (every entry empty).
     void set_layers(std::vector<Layer> rows);
     void push_layer();
+    // A row added at the end as given, with its staging entries.
+    void add_layer(Layer row);
     // The first plain, empty row (no role, no OBS group, no shots, not the audio or badge row);
     // with none, a new row is added at the end.
     std::size_t first_plain_layer();
