@@ -61,7 +61,9 @@ struct BuildRig : Rig {
     }
     // Build, with Talk open and showing a third pick: the Pictures row's first shot.
     void build_talk() {
-        app::edit_rundown_copy(show(), 0, [&](app::Rundown& rundown_copy) { rundown_copy.cues[1].picks.push_back(pick(2, 0)); });
+        app::edit_rundown_copy(show(), 0, [&](app::Rundown& rundown_copy) {
+            rundown_copy.cues[1].picks.push_back(pick(2, 0));
+        });
         app->set_build_mode(true);
         frame();
         app->cues().open_cue(talk);
@@ -194,7 +196,9 @@ TEST(CueUndo, CtrlZWorksInBuildOnlyAndAStepOfADeletedCueIsDroppedSilently) {
     EXPECT_EQ(rig.cue(rig.talk).picks.size(), 3u);
 
     rig.app->cues().set_cue_undo(rig.intro, std::nullopt, "", "a test");
-    app::edit_rundown_copy(rig.show(), 0, [&](app::Rundown& rundown_copy) { rundown_copy.cues.erase(rig.show().rundowns[0].cues.begin()); });
+    app::edit_rundown_copy(rig.show(), 0, [&](app::Rundown& rundown_copy) {
+        rundown_copy.cues.erase(rig.show().rundowns[0].cues.begin());
+    });
     const auto said = rig.app->status().history.size();
     EXPECT_FALSE(rig.undo_enabled());
     rig.ctrl_z();
@@ -280,14 +284,18 @@ TEST(CueUndo, AGroupOnAirUnderOnAirRulesIsRefusedAndTheStepKept) {
         group.order.push_back(part);
     }
     rig.show().add_group(group);
-    app::edit_rundown_copy(rig.show(), 0, [&](app::Rundown& rundown_copy) { rundown_copy.cues[1].picks = {{app::CuePick::Kind::Group, group.id}}; });
+    app::edit_rundown_copy(rig.show(), 0, [&](app::Rundown& rundown_copy) {
+        rundown_copy.cues[1].picks = {{app::CuePick::Kind::Group, group.id}};
+    });
     rig.app->set_build_mode(true);
     rig.frame();
     rig.app->cues().open_cue(rig.talk);
     rig.frame();
     const auto before = group;
     rig.show().services().set_cue_undo(before, {}, "Guest 0 replaced by what Preview holds");
-    app::edit_group_copy(rig.show(), group.id, [&](app::LayoutGroup& edited) { edited.parts[1].shot = rig.shot(1, 1).id; });
+    app::edit_group_copy(rig.show(), group.id, [&](app::LayoutGroup& edited) {
+        edited.parts[1].shot = rig.shot(1, 1).id;
+    });
     rig.app->staging().take_pressed();
     rig.frame();
     rig.frame();

@@ -24,7 +24,9 @@ TEST(FeedsTabOnFakeObs, AMissingFeedStaysMarkedAndPickingItMakesNoInput) {
     rig.start({});
     auto& app = rig.a();
     auto& show = app.show();
-    app::edit_layer_copy(show, 0, [&](app::Layer& layer_copy) { layer_copy.shots = {app::Shot::make("Cam 1", show::SourceType::Camera, "gone-cam")}; });
+    app::edit_layer_copy(show, 0, [&](app::Layer& layer_copy) {
+        layer_copy.shots = {app::Shot::make("Cam 1", show::SourceType::Camera, "gone-cam")};
+    });
     app.feeds_desk().take_device_list(obs::InputRole::Camera, {{"Desk Camera", "desk"}});
     app.feeds_desk().take_device_list(obs::InputRole::NdiSource, {});
 

@@ -125,7 +125,9 @@ TEST(GuestLookups, StagedAndStaleGuestShots) {
     ASSERT_EQ(places.size(), 1u);
     EXPECT_EQ(places[0].label, "Gone") << "a vacant guest shot of this room is a place";
     show.set_rundowns({app::Rundown{app::ShotId::new_v4(), "R", {app::Cue{}, app::Cue{}}}});
-    app::edit_rundown_copy(show, 0, [&](app::Rundown& rundown_copy) { rundown_copy.cues[1].picks.push_back({app::CuePick::Kind::Shot, places[0].shot}); });
+    app::edit_rundown_copy(show, 0, [&](app::Rundown& rundown_copy) {
+        rundown_copy.cues[1].picks.push_back({app::CuePick::Kind::Shot, places[0].shot});
+    });
     EXPECT_EQ(app::guest_places(view)[0].label, "Gone · cue 2");
     EXPECT_EQ(app::shots_of_guest(view, "ab").size(), 1u) << "the old room's shot is not this room's guest";
 }

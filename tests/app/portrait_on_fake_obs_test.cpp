@@ -177,7 +177,9 @@ TEST(PortraitOnFakeObs, AnOlderBuildsAnswerLeavesTheSideWaitingForTheNewestPlan)
 
     // The second build is answered long after the first, so the side can be looked at between.
     b_delay_ms = 8000;
-    app::edit_shot_copy(show, 0, 0, [&](app::Shot& shot_copy) { shot_copy.placement = show::Placement::Custom{0.5f, 0.5f, 0.25f, 0.25f}; });
+    app::edit_shot_copy(show, 0, 0, [&](app::Shot& shot_copy) {
+        shot_copy.placement = show::Placement::Custom{0.5f, 0.5f, 0.25f, 0.25f};
+    });
     const auto newest = app.portrait_picture_plan(app::PictureMode::Preview);
     ASSERT_NE(newest, first);
     rig.clock += std::chrono::milliseconds(600);

@@ -21,7 +21,9 @@ TEST(PreviewOverlay, BuildsSelectionBringsItsBoxUpAndEscapeDropsIt) {
     rows[0].name = "Pictures";
     rig.set_rows_with_shots(std::move(rows));
     auto& show = rig.app->show();
-    app::edit_shot_copy(show, 0, 0, [&](app::Shot& shot_copy) { shot_copy.placement = show::Placement::Custom{0.1f, 0.1f, 0.3f, 0.3f}; });
+    app::edit_shot_copy(show, 0, 0, [&](app::Shot& shot_copy) {
+        shot_copy.placement = show::Placement::Custom{0.1f, 0.1f, 0.3f, 0.3f};
+    });
     rig.app->set_build_mode(true);
     ui.frame(*rig.app);
     show.selection = app::BuildSelection::of_shot(0, 0);

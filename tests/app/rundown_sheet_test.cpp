@@ -194,7 +194,9 @@ TEST(RundownSheetJob, ACueHoldingALayoutGroupThatIsOnAirGetsNoStill) {
     group.preset = "Side by side";
     rig.app->show().add_group(group);
     rig.app->staging().groups.program_layout_group = group.id;
-    app::edit_rundown_copy(rig.app->show(), 0, [&](app::Rundown& rundown_copy) { rundown_copy.cues[1].picks = {{app::CuePick::Kind::Group, group.id}}; });
+    app::edit_rundown_copy(rig.app->show(), 0, [&](app::Rundown& rundown_copy) {
+        rundown_copy.cues[1].picks = {{app::CuePick::Kind::Group, group.id}};
+    });
     const fs::path sheet = rig.out.path() / "s.pdf";
     rig.app->start_rundown_sheet(sheet);
     rig.run_to_end();
@@ -216,7 +218,10 @@ TEST(RundownSheetJob, AShotObsNeverPlacedIsWaitedForOnce) {
     const auto lost = rig.id(0, 1);
     // Once staged, OBS loses the shot's item in Preview's scene and never reports it again.
     const auto never_placed = [&] {
-        if (rig.app->show().preview.rows[0] == lost) app::edit_shot_copy(rig.app->show(), lost, [&](app::Shot& edited) { edited.item_b.reset(); });
+        if (rig.app->show().preview.rows[0] == lost)
+            app::edit_shot_copy(rig.app->show(), lost, [&](app::Shot& edited) {
+                edited.item_b.reset();
+            });
     };
     auto& cues = rig.app->show().rundowns[0].cues;
     cues[2].picks = {{app::CuePick::Kind::Shot, lost}};  // "Cue 2" and "Close" both hold it

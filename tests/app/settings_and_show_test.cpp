@@ -120,7 +120,9 @@ TEST(AppShow, AConnectCarriesTheShowsInputsAndTheObsSetting) {
     Rig rig(with_path);
     auto& show = rig.app->show();
     show.add_shot(0, app::Shot::make("Cam", show::SourceType::Camera, "cam0"));
-    app::edit_shot_copy(show, 0, show.layers[0].shots.size() - 1, [&](app::Shot& shot_copy) { shot_copy.background_input_name = "Cam mic"; });
+    app::edit_shot_copy(show, 0, show.layers[0].shots.size() - 1, [&](app::Shot& shot_copy) {
+        shot_copy.background_input_name = "Cam mic";
+    });
     ui.frame(*rig.app);
     rig.app->connect_obs();
     ASSERT_EQ(rig.obs->connects.size(), 1u);
@@ -140,7 +142,9 @@ TEST(AppShow, ExitTakesGuestPagesBlankAndStopsSoundFiles) {
     auto mic = app::Shot::make("Mic", show::SourceType::Audio, "mic0");
     mic.audio_capture_mode = show::AudioCaptureMode::MicInput;
     auto song_off_audio_rows = app::Shot::make("Jingle", show::SourceType::Audio, "/music/j.mp3");
-    app::edit_layer_copy(show, 0, [&](app::Layer& layer_copy) { layer_copy.shots = {guest, page, song_off_audio_rows}; });
+    app::edit_layer_copy(show, 0, [&](app::Layer& layer_copy) {
+        layer_copy.shots = {guest, page, song_off_audio_rows};
+    });
     app::edit_layer_copy(show, 2, [&](app::Layer& layer_copy) { layer_copy.shots = {song, mic}; });
     rig.connect_now();
     ui.frame(*rig.app);

@@ -307,15 +307,25 @@ TEST(ShowFilesOnTheApp, UnsavedChangesFollowEveryEditAndMatchTheTextComparison) 
     auto afresh = [&] { return app.show_file_desk().normalised_show_json() != saved_text; };
     using Edit = std::function<void(app::ShowModel&)>;
     const std::pair<const char*, Edit> edits[] = {
-        {"a shot's name", [](app::ShowModel& m) { m.layers[0].shots[0].name = "Renamed"; }},
-        {"a shot's volume", [](app::ShowModel& m) { m.layers[0].shots[1].volume = 0.25f; }},
+        {"a shot's name", [](app::ShowModel& m) { app::edit_shot_copy(m, 0, 0, [](app::Shot& s) { s.name = "Renamed"; }); }},
+        {"a shot's volume", [](app::ShowModel& m) { app::edit_shot_copy(m, 0, 1, [](app::Shot& s) { s.volume = 0.25f; }); }},
         {"a shot's placement", [](app::ShowModel& m) {
-             m.layers[0].shots[0].placement = show::Placement{show::Placement::Custom{10, 10, 50, 50}}; }},
-        {"a row's name", [](app::ShowModel& m) { m.layers[0].name = "Pictures"; }},
+             app::edit_shot_copy(m, 0, 0, [](app::Shot& s) {
+                 s.placement = show::Placement{show::Placement::Custom{10, 10, 50, 50}};
+             });
+         }},
+        {"a row's name", [](app::ShowModel& m) { app::edit_layer_copy(m, 0, [](app::Layer& row) { row.name = "Pictures"; }); }},
         {"a row added", [](app::ShowModel& m) { m.push_layer(); }},
-        {"a shot's order", [](app::ShowModel& m) { std::swap(m.layers[0].shots[0], m.layers[0].shots[1]); }},
-        {"a rundown", [](app::ShowModel& m) { m.rundowns.emplace_back().name = "Morning"; }},
-        {"a layout group", [](app::ShowModel& m) { m.layout_groups.emplace_back().name = "Pair"; }},
+        {"a shot's order", [](app::ShowModel& m) {
+             app::edit_layer_copy(m, 0, [](app::Layer& row) { std::swap(row.shots[0], row.shots[1]); });
+         }},
+        {"a rundown", [](app::ShowModel& m) { m.add_rundown(app::Rundown{app::ShotId::new_v4(), "Morning", {}}); }},
+        {"a layout group", [](app::ShowModel& m) { m.add_group(app::LayoutGroup{.name = "Pair"}); }},
+        {"a show opened over it", [](app::ShowModel& m) {
+             auto rows = m.layers;
+             rows[0].shots[0].name = "From another file";
+             m.set_layers(std::move(rows));
+         }},
     };
     for (const auto& [what, edit] : edits) {
         EXPECT_FALSE(app.show_file_desk().show_has_unsaved_changes()) << what;

@@ -101,8 +101,12 @@ TEST(ShowStructureWindow, TheLoadedShowsChartOpensALayerAndClearsStrandedOverlay
     ContentRig rig;
     // An empty overlay layer outside any applied layout's band: stranded.
     rig.app->show().push_layer();
-    app::edit_layer_copy(rig.app->show(), rig.app->show().layers.size() - 1, [&](app::Layer& layer_copy) { layer_copy.name = "Old Overlay"; });
-    app::edit_layer_copy(rig.app->show(), rig.app->show().layers.size() - 1, [&](app::Layer& layer_copy) { layer_copy.group = app::row_groups::overlays; });
+    app::edit_layer_copy(rig.app->show(), rig.app->show().layers.size() - 1, [&](app::Layer& layer_copy) {
+        layer_copy.name = "Old Overlay";
+    });
+    app::edit_layer_copy(rig.app->show(), rig.app->show().layers.size() - 1, [&](app::Layer& layer_copy) {
+        layer_copy.group = app::row_groups::overlays;
+    });
     rig.frame({"File"});
     rig.frame({"🗺 Show Structure…"});
     rig.frame();

@@ -76,7 +76,9 @@ TEST(TakeRoad, ATakeDuringTheTransitionIsRefused) {
 TEST(TakeRoad, UnfilledPlaceholdersOpenThePromptAndASecondPressGoesOn) {
     TakeRig rig;
     auto& show = rig.app->show();
-    app::edit_layer_copy(show, 0, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::Host{}}; });
+    app::edit_layer_copy(show, 0, [&](app::Layer& layer_copy) {
+        layer_copy.role = show::LayerRole{show::LayerRole::Host{}};
+    });
     app::edit_shot_copy(show, 0, 0, [&](app::Shot& shot_copy) { shot_copy.box_wants = show::SourceType::Camera; });
     app::LayoutGroup group;
     group.preset = "Solo";

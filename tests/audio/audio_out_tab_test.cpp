@@ -119,7 +119,9 @@ TEST_F(AudioOutTab, ShowsStripsFollowTheSoundListAndAnEmptyPlaceIsMarkedMissing)
     first.picks.push_back({app::CuePick::Kind::Shot, shot(0, 0).id});
     first.picks.push_back({app::CuePick::Kind::Shot, shot(1, 0).id});
     model.add_rundown(app::Rundown{app::ShotId::new_v4(), "", {first}});
-    app::edit_rundown_copy(model, 0, [&](app::Rundown& rundown_copy) { rundown_copy.cues.emplace_back().picks.push_back({app::CuePick::Kind::Shot, shot(1, 0).id}); });
+    app::edit_rundown_copy(model, 0, [&](app::Rundown& rundown_copy) {
+        rundown_copy.cues.emplace_back().picks.push_back({app::CuePick::Kind::Shot, shot(1, 0).id});
+    });
     on_program(0, 0);
     frame(false);
     tab(false);

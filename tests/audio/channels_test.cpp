@@ -25,7 +25,9 @@ TEST_F(ChannelNumbering, LayersJoinWhenTheyCanSoundAndLeaveWhenTheyCannot) {
 
     // Two layers gaining sound in one frame: the upper row comes first.
     add(2, "Song", SourceType::Audio);
-    app::edit_shot_copy(model, add(0, "Cam", SourceType::Camera).id, [&](app::Shot& edited) { edited.mic_device = "mic-1"; });
+    app::edit_shot_copy(model, add(0, "Cam", SourceType::Camera).id, [&](app::Shot& edited) {
+        edited.mic_device = "mic-1";
+    });
     frame();
     EXPECT_EQ(ranks(model), (std::vector<std::uint64_t>{1, 0, 2, 0}));
     EXPECT_EQ(audio.channel_line(), "channels: Audio 1 = Layer 1/Cam, Audio 2 = Audio/Song");
@@ -41,7 +43,9 @@ TEST_F(ChannelNumbering, LayersJoinWhenTheyCanSoundAndLeaveWhenTheyCannot) {
 
 TEST_F(ChannelNumbering, APlaceWaitingForACameraOrGuestIsAChannel) {
     rows({"Guests"});
-    app::edit_shot_copy(model, add(0, "Guest 1", SourceType::Image).id, [&](app::Shot& edited) { edited.box_wants = SourceType::BrowserSource; });
+    app::edit_shot_copy(model, add(0, "Guest 1", SourceType::Image).id, [&](app::Shot& edited) {
+        edited.box_wants = SourceType::BrowserSource;
+    });
     frame();
     EXPECT_EQ(ranks(model), (std::vector<std::uint64_t>{1}));
     // A place has no shot that can sound.

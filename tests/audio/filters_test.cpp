@@ -106,7 +106,9 @@ TEST_F(GlobalFilters, TheStackReachesStagedSoundsEveryTwoSeconds) {
 TEST_F(GlobalFilters, EachStagedSoundGetsTheStackOnceMutedOrSilentAndStagingItAgainAddsNothing) {
     rows({"Clips", "Feeds"});
     add(0, "Clip", SourceType::Video);
-    app::edit_shot_copy(model, add(1, "Feed", SourceType::NdiSource).id, [&](app::Shot& edited) { edited.muted = true; });
+    app::edit_shot_copy(model, add(1, "Feed", SourceType::NdiSource).id, [&](app::Shot& edited) {
+        edited.muted = true;
+    });
     app::edit_shot_copy(model, shot(1, 0).id, [&](app::Shot& edited) { edited.volume = 0; });
     in_preview(0, 0);
     on_program(0, 0);  // in both scenes

@@ -18,7 +18,9 @@ TEST_F(InputMutes, TheStagedSoundsAreAskedForEveryTwoWholeSecondsWhileConnected)
     rows({"Clips", "Cams", "Pictures"});
     add(0, "Clip", SourceType::Video);
     add(1, "Cam", SourceType::Camera);  // no microphone: no sound
-    app::edit_shot_copy(model, add(1, "Cam with mic", SourceType::Camera).id, [&](app::Shot& edited) { edited.mic_device = "mic"; });
+    app::edit_shot_copy(model, add(1, "Cam with mic", SourceType::Camera).id, [&](app::Shot& edited) {
+        edited.mic_device = "mic";
+    });
     app::edit_shot_copy(model, shot(1, 1).id, [&](app::Shot& edited) { edited.background_input_name = "Cam mic"; });
     add(2, "Logo", SourceType::Image);
     on_program(2, 0);
@@ -57,9 +59,13 @@ TEST_F(InputMutes, TheStagedSoundsAreAskedForEveryTwoWholeSecondsWhileConnected)
 TEST_F(InputMutes, OBSsAnswerIsKeptOnTheFirstShotOfThatSound) {
     rows({"Clips", "Cams", "More clips"});
     add(0, "Clip", SourceType::Video);
-    app::edit_shot_copy(model, add(1, "Cam", SourceType::Camera).id, [&](app::Shot& edited) { edited.mic_device = "mic"; });
+    app::edit_shot_copy(model, add(1, "Cam", SourceType::Camera).id, [&](app::Shot& edited) {
+        edited.mic_device = "mic";
+    });
     app::edit_shot_copy(model, shot(1, 0).id, [&](app::Shot& edited) { edited.background_input_name = "Cam mic"; });
-    app::edit_shot_copy(model, add(2, "Same clip", SourceType::Video).id, [&](app::Shot& edited) { edited.input_name = shot(0, 0).input_name; });
+    app::edit_shot_copy(model, add(2, "Same clip", SourceType::Video).id, [&](app::Shot& edited) {
+        edited.input_name = shot(0, 0).input_name;
+    });
     const auto clip = shot(0, 0).input_name;
     on_program(0, 0);
     in_preview(1, 0);

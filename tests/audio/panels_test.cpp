@@ -66,7 +66,9 @@ TEST_F(AudioPanels, CompactLayerModeShowsTickedAndSoundingChannelsThenAFiller) {
 
 TEST_F(AudioPanels, AnActiveStripDrivesVolumeMuteSoloAndFilters) {
     rows({"Clips"});
-    app::edit_shot_copy(model, add(0, "Opener", SourceType::Video).id, [&](app::Shot& edited) { edited.volume = 1.5f; });
+    app::edit_shot_copy(model, add(0, "Opener", SourceType::Video).id, [&](app::Shot& edited) {
+        edited.volume = 1.5f;
+    });
     on_program(0, 0);
     frame();
     panel(facts_of(false));
@@ -115,7 +117,9 @@ TEST_F(AudioPanels, ALayerCardShowsTheShotHeardWithItsMicrophonesLevelElseNoAudi
     app::edit_shot_copy(model, cam.id, [&](app::Shot& edited) { edited.mic_device = "mic-1"; });
     app::edit_shot_copy(model, cam.id, [&](app::Shot& edited) { edited.input_name = "Host video"; });
     app::edit_shot_copy(model, cam.id, [&](app::Shot& edited) { edited.background_input_name = "Host mic"; });
-    app::edit_shot_copy(model, add(1, "Opener", SourceType::Video).id, [&](app::Shot& edited) { edited.input_name = "Opener input"; });
+    app::edit_shot_copy(model, add(1, "Opener", SourceType::Video).id, [&](app::Shot& edited) {
+        edited.input_name = "Opener input";
+    });
     in_preview(0, 0);
     frame();
     audio.input_levels["Host video"] = -3.0f;
@@ -134,9 +138,13 @@ TEST_F(AudioPanels, ALayerCardShowsTheShotHeardWithItsMicrophonesLevelElseNoAudi
 
 TEST_F(AudioPanels, AStripIsNamedByTheNameBandThatFollowsItsShot) {
     rows({"Cameras", "Bands"});
-    app::edit_shot_copy(model, add(0, "Cam 1", SourceType::Camera).id, [&](app::Shot& edited) { edited.mic_device = "mic"; });
+    app::edit_shot_copy(model, add(0, "Cam 1", SourceType::Camera).id, [&](app::Shot& edited) {
+        edited.mic_device = "mic";
+    });
     const app::Shot& band = add(1, "Band", SourceType::LowerThird);
-    app::edit_shot_copy(model, band.id, [&](app::Shot& edited) { edited.source_ref = "Jana Novák · Host\nSecond line"; });
+    app::edit_shot_copy(model, band.id, [&](app::Shot& edited) {
+        edited.source_ref = "Jana Novák · Host\nSecond line";
+    });
     app::edit_shot_copy(model, band.id, [&](app::Shot& edited) { edited.band_of = shot(0, 0).id; });
     on_program(0, 0);
     frame();
@@ -153,7 +161,9 @@ TEST_F(AudioPanels, AStripIsNamedByTheNameBandThatFollowsItsShot) {
 
 TEST_F(AudioPanels, AStripsFilterButtonShowsWhetherItsInputCarriesFilters) {
     rows({"Clips"});
-    app::edit_shot_copy(model, add(0, "Opener", SourceType::Video).id, [&](app::Shot& edited) { edited.input_name = "opener input"; });
+    app::edit_shot_copy(model, add(0, "Opener", SourceType::Video).id, [&](app::Shot& edited) {
+        edited.input_name = "opener input";
+    });
     on_program(0, 0);
     frame();
     panel(facts_of(false));
@@ -187,7 +197,9 @@ TEST_F(AudioPanels, ARestingStripHasNoSoloAndTheTrimResets) {
 TEST_F(AudioPanels, TheChannelsWindowTicksUpToThreeAndMovesChannels) {
     rows({"A", "B", "C", "D"});
     for (std::size_t r = 0; r < 4; ++r) add(r, "clip", SourceType::Video);
-    app::edit_shot_copy(model, shot(3, 0).id, [&](app::Shot& edited) { edited.name = "A name of thirty characters!!!"; });
+    app::edit_shot_copy(model, shot(3, 0).id, [&](app::Shot& edited) {
+        edited.name = "A name of thirty characters!!!";
+    });
     frame();
     std::optional<std::pair<std::size_t, bool>> move;
     auto window = [&] { move = app::ui::audio_channels_window(audio); };

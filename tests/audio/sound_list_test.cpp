@@ -74,8 +74,12 @@ TEST_F(SoundList, StagedShotsRepresentTheirEntryAndNewOnesComeLast) {
     app::edit_shot_copy(model, mic_a.id, [&](app::Shot& edited) { edited.input_name = "mic input"; });
     const app::Shot& mic_b = add(0, "Mic close", SourceType::Audio);
     app::edit_shot_copy(model, mic_b.id, [&](app::Shot& edited) { edited.input_name = "mic input"; });
-    app::edit_shot_copy(model, add(1, "Clip", SourceType::Video).id, [&](app::Shot& edited) { edited.input_name = "clip input"; });
-    app::edit_shot_copy(model, add(1, "Other clip", SourceType::Video).id, [&](app::Shot& edited) { edited.input_name = "other input"; });
+    app::edit_shot_copy(model, add(1, "Clip", SourceType::Video).id, [&](app::Shot& edited) {
+        edited.input_name = "clip input";
+    });
+    app::edit_shot_copy(model, add(1, "Other clip", SourceType::Video).id, [&](app::Shot& edited) {
+        edited.input_name = "other input";
+    });
     const app::Shot& place = add(1, "Guest seat", SourceType::Image);
     app::edit_shot_copy(model, place.id, [&](app::Shot& edited) { edited.box_wants = SourceType::BrowserSource; });
     cue({shot(0, 0).id, shot(1, 2).id});
@@ -114,9 +118,13 @@ TEST_F(SoundList, AGuestOfTheRoomIsOneSourceWhateverShotShowsIt) {
 TEST_F(SoundList, TheLiveGuestsEntryStandsForTheGuestPictureOnProgramElseInPreview) {
     rows({"Stage", "Stage PiP"});
     const app::Shot& full = add(0, "Ann", SourceType::BrowserSource);
-    app::edit_shot_copy(model, full.id, [&](app::Shot& edited) { edited.stage_of = guests::stage_key_text({guests::StageKind::GuestFull, "ann"}); });
+    app::edit_shot_copy(model, full.id, [&](app::Shot& edited) {
+        edited.stage_of = guests::stage_key_text({guests::StageKind::GuestFull, "ann"});
+    });
     const app::Shot& pip = add(1, "Bob", SourceType::BrowserSource);
-    app::edit_shot_copy(model, pip.id, [&](app::Shot& edited) { edited.stage_of = guests::stage_key_text({guests::StageKind::GuestPip, "bob"}); });
+    app::edit_shot_copy(model, pip.id, [&](app::Shot& edited) {
+        edited.stage_of = guests::stage_key_text({guests::StageKind::GuestPip, "bob"});
+    });
     app::edit_cue_copy(model, cue({}).id, [&](app::Cue& edited) { edited.live_guests = true; });
     in_preview(0, 0);
     auto channels = app::audio_channels(model, no_guests);

@@ -67,7 +67,9 @@ using Solo = AudioFixture;
 TEST_F(Solo, ProgramSoloSavesAndRestoresTheMonitorTypes) {
     rows({"A", "B", "C"});
     add(0, "a", SourceType::Video);
-    app::edit_shot_copy(model, add(1, "b", SourceType::Video).id, [&](app::Shot& edited) { edited.audio_monitor = AudioMonitor::MonitorOnly; });
+    app::edit_shot_copy(model, add(1, "b", SourceType::Video).id, [&](app::Shot& edited) {
+        edited.audio_monitor = AudioMonitor::MonitorOnly;
+    });
     add(2, "c", SourceType::Video);
     for (std::size_t r = 0; r < 3; ++r) on_program(r, 0);
     auto monitors = [&] {

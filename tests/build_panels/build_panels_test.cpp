@@ -131,7 +131,9 @@ TEST_F(CueBuildPanel, ASelectionPastItsRowsShotsIsClearedAndEditsAreNoticed) {
     frame_at(500);
     EXPECT_EQ(reports.face, app::ui::CueBuildFace::Shot);
     EXPECT_FALSE(state.edited);
-    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.opacity = std::numeric_limits<float>::quiet_NaN(); });
+    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) {
+        shot_copy.opacity = std::numeric_limits<float>::quiet_NaN();
+    });
     frame_at(500);
     EXPECT_TRUE(state.edited) << "a NaN always counts as changed";
     model.selection = app::BuildSelection::of_shot(0, 4);

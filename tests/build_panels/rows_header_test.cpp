@@ -89,7 +89,9 @@ TEST_F(RowsHeader, HidingFollowsBadgeRowsAndTheShowView) {
 
 TEST_F(RowsHeader, ThePartsCheckboxComesWithPersonRowsAndCounts) {
     plain_rows(2);
-    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::Host{}}; });
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) {
+        layer_copy.role = show::LayerRole{show::LayerRole::Host{}};
+    });
     frames.frame({"Hide ▾"});
     ASSERT_TRUE(frames.drawn.has("Parts"));
     frames.frame({"Parts"});

@@ -263,7 +263,9 @@ TEST_F(RowsListPanel, AShotOBSDidntMakeSaysWhyOnItsTile) {
     app::edit_shot_copy(model, page.id, [&](app::Shot& edited) { edited.item_b.reset(); });
     frames.frame();
     EXPECT_TRUE(marks().empty()) << "still being made";
-    app::edit_shot_copy(model, page.id, [&](app::Shot& edited) { edited.obs_refusal = "this OBS has no browser source"; });
+    app::edit_shot_copy(model, page.id, [&](app::Shot& edited) {
+        edited.obs_refusal = "this OBS has no browser source";
+    });
     model.update_shot(0, 0, page);
     frames.frame();
     EXPECT_EQ(marks(), (std::vector<std::string>{said}));

@@ -242,7 +242,9 @@ TEST_F(RowsRequests, StandbyMarksLeaveWithTheRowsThatLeaveTheGroup) {
         EXPECT_FALSE(model.parked_rows.contains(panel) && model.parked_rows[panel].contains(1));
 
         // The part gets its logo back and is staged for its row: nothing keeps it on standby.
-        app::edit_group_copy(model, model.layout_groups[0].id, [&](app::LayoutGroup& group_copy) { group_copy.parts[0].shot = logo; });
+        app::edit_group_copy(model, model.layout_groups[0].id, [&](app::LayoutGroup& group_copy) {
+            group_copy.parts[0].shot = logo;
+        });
         step(R"({"rows": {"stage_group_row": 1}})");
         EXPECT_FALSE(model.parked_rows.contains(panel) && model.parked_rows[panel].contains(1));
     }

@@ -96,7 +96,9 @@ TEST_F(SavedLayouts, BoxesComeInCustomOrderAndBlankOrEmptySavesNothing) {
     for (const auto& part : group.parts) {
         const auto at = app::find_shot(model.layers, *part.shot);
         const app::Shot& shot = model.layers[at->row].shots[at->index];
-        app::edit_shot_copy(model, shot.id, [&](app::Shot& edited) { edited.custom_order = shot.box_label == "3" ? -1 : 5; });
+        app::edit_shot_copy(model, shot.id, [&](app::Shot& edited) {
+            edited.custom_order = shot.box_label == "3" ? -1 : 5;
+        });
     }
     app::save_group_as_layout(build, group.id, "Across");
     ASSERT_EQ(hooks.settings.my_layouts.size(), 1u);
@@ -293,7 +295,7 @@ TEST_F(SavedLayouts, AFullScreenBoxFindsItsPlaceInTheLayoutItsGroupIsNamedAfter)
         c.change(model.layers[at->row].shots[at->index]);
         app::edit_group_copy(model, group_id, [&](app::LayoutGroup& edited) { edited.name = c.group_name; });
         EXPECT_EQ(app::layout_place_of_shot(model, at->row, at->index, hooks.settings.my_layouts), c.place) << c.what;
-        model.layers[at->row].shots[at->index] = kept;
+        model.update_shot(at->row, at->index, kept);
     }
     EXPECT_FALSE(app::layout_place_of_shot(model, 0, 99, hooks.settings.my_layouts)) << "no such shot";
 }

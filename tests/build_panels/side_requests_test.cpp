@@ -241,7 +241,9 @@ TEST_F(SideRequests, ADraftPlacedByHandStartsFromACornerBoxOnTheCanvas) {
     build.carry_out_side(corner, steps);
     ASSERT_TRUE(custom());
     EXPECT_EQ(*custom(), (show::Placement::Custom{0, 0, 0.5f, 0.5f}));
-    app::edit_layer_copy(model, 1, [&](app::Layer& layer_copy) { layer_copy.default_placement = show::Placement{show::Placement::Fullscreen{}}; });
+    app::edit_layer_copy(model, 1, [&](app::Layer& layer_copy) {
+        layer_copy.default_placement = show::Placement{show::Placement::Fullscreen{}};
+    });
     model.shot_draft->shot.placement = show::Placement{show::Placement::Fullscreen{}};
     calls.clear();
     app::SidePanelRequests own;
@@ -334,7 +336,9 @@ TEST_F(SideRequests, APortraitResetClearsTheShotAndEveryPartHoldingIt) {
     ASSERT_NO_FATAL_FAILURE(capture_show());
     const show::Placement tall{};
     app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.portrait = tall; });
-    app::edit_group_copy(model, model.layout_groups[0].id, [&](app::LayoutGroup& group_copy) { group_copy.parts[0].portrait = tall; });
+    app::edit_group_copy(model, model.layout_groups[0].id, [&](app::LayoutGroup& group_copy) {
+        group_copy.parts[0].portrait = tall;
+    });
     step(R"({"rows": {"portrait_reset": [0, 0]}})");
     EXPECT_FALSE(at(0, 0).portrait.has_value());
     EXPECT_FALSE(model.layout_groups[0].parts[0].portrait.has_value());

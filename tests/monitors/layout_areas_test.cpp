@@ -35,7 +35,9 @@ TEST_F(LayoutAreas, ABoxCoveringTheCanvasHidesTheBackgroundsBox) {
     staged(0, "BACKGROUND", show::Placement{});
     staged(1, "SLIDE", custom_area(0.005f, 0.005f, 0.99f, 0.99f));
     EXPECT_EQ(labels(), (std::vector<std::string>{"SLIDE"}));
-    app::edit_shot_copy(model, 1, model.layers[1].shots.size() - 1, [&](app::Shot& shot_copy) { shot_copy.placement = custom_area(0, 0, 0.97f, 1); });
+    app::edit_shot_copy(model, 1, model.layers[1].shots.size() - 1, [&](app::Shot& shot_copy) {
+        shot_copy.placement = custom_area(0, 0, 0.97f, 1);
+    });
     EXPECT_EQ(labels(), (std::vector<std::string>{"BACKGROUND", "SLIDE"}));
     const auto boxes = app::layout_area_boxes(model, std::nullopt, 1920, 1080);
     ASSERT_TRUE(boxes[1].rect);

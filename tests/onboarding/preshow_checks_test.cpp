@@ -36,7 +36,9 @@ struct SmallShow {
     }
     const app::Shot& mic(std::size_t row, const std::string& name, const std::string& device) {
         const app::Shot& shot = add(row, name, SourceType::Audio, device);
-        app::edit_shot_copy(model, shot.id, [&](app::Shot& edited) { edited.audio_capture_mode = show::AudioCaptureMode::MicInput; });
+        app::edit_shot_copy(model, shot.id, [&](app::Shot& edited) {
+            edited.audio_capture_mode = show::AudioCaptureMode::MicInput;
+        });
         return *model.shot_by_id(shot.id);
     }
     const app::Shot& camera_with_mic(std::size_t row, const std::string& name, const std::string& device) {
@@ -226,10 +228,14 @@ TEST(PreshowChecks, RowsOfSmallShows) {
              s.format.layout = "2-Guest Side-by-Side";
              s.use_format();
              for (std::uint32_t n : {1u, 3u}) {
-                 app::edit_layer_copy(s.model, 3 + n - 1, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::Guest{n}}; });
+                 app::edit_layer_copy(s.model, 3 + n - 1, [&](app::Layer& layer_copy) {
+                     layer_copy.role = show::LayerRole{show::LayerRole::Guest{n}};
+                 });
                  s.add(3 + n - 1, "Guest " + std::to_string(n), SourceType::BrowserSource, "https://example.org/");
              }
-             app::edit_layer_copy(s.model, 4, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::Guest{2}}; });
+             app::edit_layer_copy(s.model, 4, [&](app::Layer& layer_copy) {
+                 layer_copy.role = show::LayerRole{show::LayerRole::Guest{2}};
+             });
          },
          {{layers, "⚠ Extra guest layers kept — this show uses 2 guest layers; Guest 3 also hold content and were "
                    "left alone."}}},
@@ -238,7 +244,9 @@ TEST(PreshowChecks, RowsOfSmallShows) {
              s.format.layout = "2-Guest Side-by-Side";
              s.format.cast = {{"Ana", 3, "ana"}};
              s.use_format();
-             app::edit_layer_copy(s.model, 5, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::Guest{3}}; });
+             app::edit_layer_copy(s.model, 5, [&](app::Layer& layer_copy) {
+                 layer_copy.role = show::LayerRole{show::LayerRole::Guest{3}};
+             });
              s.add(5, "Ana", SourceType::BrowserSource, "https://example.org/");
          },
          {{layers, "✓ 3 guests"}}},
@@ -264,8 +272,12 @@ TEST(PreshowChecks, RowsOfSmallShows) {
         {"live guests in a cue, a room that stopped answering",
          [](SmallShow& s) {
              s.model.set_rundowns({app::Rundown{}});
-             app::edit_rundown_copy(s.model, 0, [&](app::Rundown& rundown_copy) { rundown_copy.cues = {app::Cue{}, app::Cue{}}; });
-             app::edit_rundown_copy(s.model, 0, [&](app::Rundown& rundown_copy) { rundown_copy.cues[1].live_guests = true; });
+             app::edit_rundown_copy(s.model, 0, [&](app::Rundown& rundown_copy) {
+                 rundown_copy.cues = {app::Cue{}, app::Cue{}};
+             });
+             app::edit_rundown_copy(s.model, 0, [&](app::Rundown& rundown_copy) {
+                 rundown_copy.cues[1].live_guests = true;
+             });
              s.facts.room = "Studio";
              s.facts.director = app::RoomPoll::Stale;
          },

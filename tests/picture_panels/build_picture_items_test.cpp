@@ -148,7 +148,9 @@ TEST_F(BuildPicture, MasksAreForPicturesOfTheirOwn) {
                           {SourceType::SlideShow, show::ImageMode::File, false}};
     for (const auto& c : cases) {
         app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.shots.clear(); });
-        app::edit_shot_copy(model, shot(0, "It", c.kind, box(0.1f, 0.1f, 0.5f, 0.5f)).id, [&](app::Shot& edited) { edited.image_mode = c.image; });
+        app::edit_shot_copy(model, shot(0, "It", c.kind, box(0.1f, 0.1f, 0.5f, 0.5f)).id, [&](app::Shot& edited) {
+            edited.image_mode = c.image;
+        });
         const auto picture = open_on(0, 0);
         ASSERT_TRUE(picture);
         EXPECT_EQ(picture->items[0].can_mask, c.can_mask) << static_cast<int>(c.kind);
@@ -159,7 +161,9 @@ TEST_F(BuildPicture, EachUnknownSourceSizeIsAskedOnceAndNotAgain) {
     const app::Shot& known = shot(0, "Known", SourceType::Video, box(0.1f, 0.1f, 0.3f, 0.3f));
     app::edit_shot_copy(model, known.id, [&](app::Shot& edited) { edited.item_a = app::ObsItemId{11}; });
     model.known_source_sizes[known.id] = {1280, 720};
-    app::edit_shot_copy(model, shot(3, "Unknown", SourceType::Camera, box(0.5f, 0.5f, 0.3f, 0.3f)).id, [&](app::Shot& edited) { edited.item_a = app::ObsItemId{12}; });
+    app::edit_shot_copy(model, shot(3, "Unknown", SourceType::Camera, box(0.5f, 0.5f, 0.3f, 0.3f)).id, [&](app::Shot& edited) {
+        edited.item_a = app::ObsItemId{12};
+    });
     shot(3, "Not in OBS", SourceType::Camera, box(0.5f, 0.5f, 0.3f, 0.3f));
     open_on(0, 0);
     open_on(0, 0);

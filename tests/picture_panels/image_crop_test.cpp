@@ -112,7 +112,9 @@ TEST_F(ImageCrop, TheAnswerFindsItsShotWhereverItIsThen) {
     EXPECT_EQ(composer.jobs[0].output.parent_path().filename(), "image_composites");
     // Another shot goes in front before the answer comes.
     const auto id = shot().id;
-    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.shots.insert(model.layers[0].shots.begin(), app::Shot::make("Other", show::SourceType::Image, "x")); });
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) {
+        layer_copy.shots.insert(model.layers[0].shots.begin(), app::Shot::make("Other", show::SourceType::Image, "x"));
+    });
     composer.answers[0](std::filesystem::path("/cache/beach.png"));
     EXPECT_EQ(model.shot_by_id(id)->source_ref, "/cache/beach.png");
     EXPECT_EQ(model.layers[0].shots[0].source_ref, "x");

@@ -27,7 +27,9 @@ protected:
                      SourceType kind = SourceType::Video) {
         add(row, name, kind, "/media/" + name);
         const app::Shot& s = model.layers[row].shots.back();
-        app::edit_shot_copy(model, s.id, [&](app::Shot& edited) { edited.placement = show::Placement::Custom{x, y, w, h}; });
+        app::edit_shot_copy(model, s.id, [&](app::Shot& edited) {
+            edited.placement = show::Placement::Custom{x, y, w, h};
+        });
         return model.layers[row].shots.back();
     }
     // Runs one step; the selection's line it leaves.

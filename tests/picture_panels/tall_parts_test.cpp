@@ -48,7 +48,9 @@ TEST_F(TallParts, EditsOfTheSelectedGroup) {
     EXPECT_FALSE(picked);
     for (const auto& p : group.parts) EXPECT_FALSE(p.in_portrait);
     // Standard place drops the part's own place; the setting is the caller's to save.
-    app::edit_group_copy(model, group.id, [&](app::LayoutGroup& edited) { edited.parts[0].portrait = show::Placement::Custom{0, 0, 1, 1}; });
+    app::edit_group_copy(model, group.id, [&](app::LayoutGroup& edited) {
+        edited.parts[0].portrait = show::Placement::Custom{0, 0, 1, 1};
+    });
     app::edit_selected_parts(model, picked, {app::TallPartEdit::StandardPlace{LayoutPart{LayoutPart::Host{}}}});
     EXPECT_FALSE(group.parts[0].portrait);
     EXPECT_TRUE(app::edit_selected_parts(model, picked, {app::TallPartEdit::SetNewPartsInPortrait{false}}));

@@ -43,11 +43,16 @@ TEST_F(ArrangeSelection, TheOutlinedBoxesAreArrangedAgainstTheShownOne) {
         obs.calls.clear();
         for (const auto& placement : {ref, b, c}) {
             add(0, "Box", SourceType::Image);
-            app::edit_shot_copy(model, 0, model.layers[0].shots.size() - 1, [&](app::Shot& shot_copy) { shot_copy.placement = placement; });
+            app::edit_shot_copy(model, 0, model.layers[0].shots.size() - 1, [&](app::Shot& shot_copy) {
+                shot_copy.placement = placement;
+            });
         }
         model.selection = app::BuildSelection::of_shot(0, 0);
         std::vector<app::ShotId> outlined{at(0, 1).id, at(0, 2).id};
-        if (k.drop_outlined) app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.shots.resize(1); });
+        if (k.drop_outlined)
+            app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) {
+                layer_copy.shots.resize(1);
+            });
         const auto changed = app::arrange_selection(model, outlined, k.action);
         ASSERT_EQ(model.layers[0].shots.size(), k.after.size());
         for (std::size_t i = 0; i < k.after.size(); ++i) {

@@ -18,7 +18,9 @@ TEST_F(BandLookCarry, TheChangedLookFieldsGoToTheOutlinedBandsAndNothingElse) {
     for (int i = 0; i < 3; ++i) {
         add(1, "Band", SourceType::LowerThird);
         app::edit_shot_copy(model, 1, i, [&](app::Shot& shot_copy) { shot_copy.band_of = at(0, i).id; });
-        app::edit_shot_copy(model, 1, i, [&](app::Shot& shot_copy) { shot_copy.lower_third_text = "Name " + std::to_string(i); });
+        app::edit_shot_copy(model, 1, i, [&](app::Shot& shot_copy) {
+            shot_copy.lower_third_text = "Name " + std::to_string(i);
+        });
     }
     app::edit_shot_copy(model, 1, 1, [&](app::Shot& shot_copy) { shot_copy.title_style.face = "Own Face"; });
     app::edit_shot_copy(model, 1, 2, [&](app::Shot& shot_copy) { shot_copy.title_style.face = "Own Face"; });

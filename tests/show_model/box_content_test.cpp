@@ -68,7 +68,9 @@ TEST_F(BoxContent, ContentRules) {
 TEST_F(BoxContent, AVideoReplacesTheBoxShot) {
     const app::Shot& box = put(K::Image, "Box");
     app::edit_shot_copy(model, box.id, [&](app::Shot& edited) { edited.box_label = "Sponsor"; });
-    app::edit_shot_copy(model, box.id, [&](app::Shot& edited) { edited.placement = show::Placement::Custom{0.1f, 0.2f, 0.3f, 0.4f}; });
+    app::edit_shot_copy(model, box.id, [&](app::Shot& edited) {
+        edited.placement = show::Placement::Custom{0.1f, 0.2f, 0.3f, 0.4f};
+    });
     app::edit_shot_copy(model, box.id, [&](app::Shot& edited) { edited.custom_order = 3; });
     // Copied: the box's place in its row goes with the next shot added and with the replacement.
     const auto old = box.id;
@@ -110,7 +112,9 @@ TEST_F(BoxContent, APictureGoesIntoTheShotItself) {
 }
 
 TEST_F(BoxContent, PlaceholderTitles) {
-    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.default_placement = show::Placement::LowerThird{}; });
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) {
+        layer_copy.default_placement = show::Placement::LowerThird{};
+    });
     app::add_placeholder_title(model, 0, "  Opening words \u00a0");
     ASSERT_EQ(model.layers[0].shots.size(), 1u);
     EXPECT_TRUE(at(0, 0).is_placeholder);
@@ -123,10 +127,14 @@ TEST_F(BoxContent, PlaceholderTitles) {
 
 TEST_F(BoxContent, NameBandForAPerson) {
     model.push_layer();
-    app::edit_layer_copy(model, model.layers.size() - 1, [&](app::Layer& layer_copy) { layer_copy.group = "Show Custom"; });
+    app::edit_layer_copy(model, model.layers.size() - 1, [&](app::Layer& layer_copy) {
+        layer_copy.group = "Show Custom";
+    });
     const auto custom_row = model.layers.size() - 1;
     const app::Shot& person = put(K::Camera, "Ana");
-    app::edit_shot_copy(model, person.id, [&](app::Shot& edited) { edited.placement = show::Placement::Custom{0.25f, 0.25f, 0.5f, 0.5f}; });
+    app::edit_shot_copy(model, person.id, [&](app::Shot& edited) {
+        edited.placement = show::Placement::Custom{0.25f, 0.25f, 0.5f, 0.5f};
+    });
     const auto person_id = person.id;
     app::add_part_with_shot(model, 0, 0, std::nullopt);
     const auto band_at = [&]() -> const app::Shot* {

@@ -98,7 +98,9 @@ TEST_F(CameraCueUses, TheUseInPreviewMenuMarksTheCameraAndTheBoxesAndShutsAConfl
     const auto host = camera("Host", "cam-x");
     const auto guest = camera("Guest", "cam-y");
     auto box = add(0, "Box", show::SourceType::Camera, "");
-    app::edit_shot_copy(model, 0, model.layers[0].shots.size() - 1, [&](app::Shot& shot_copy) { shot_copy.box_wants = show::SourceType::Camera; });
+    app::edit_shot_copy(model, 0, model.layers[0].shots.size() - 1, [&](app::Shot& shot_copy) {
+        shot_copy.box_wants = show::SourceType::Camera;
+    });
     cues({{host, guest, box.id}});
     const std::vector<app::ShotPlace> offered{{0, 0}, {0, 1}, {0, 2}};
     const auto lines = app::use_in_preview_lines(model, offered, "cam-x", "PTZ Webcam");

@@ -10,7 +10,9 @@ TEST_F(ShowFixture, CapturesAreCountedByWhatTheyLack) {
     auto window = [&](std::optional<nlohmann::json> value, std::string title) {
         model.add_shot(0, app::Shot::make("W", show::SourceType::ScreenCapture, ""));
         const app::Shot& shot = model.layers[0].shots.back();
-        app::edit_shot_copy(model, shot.id, [&](app::Shot& edited) { edited.capture_mode = show::CaptureMode::Window; });
+        app::edit_shot_copy(model, shot.id, [&](app::Shot& edited) {
+            edited.capture_mode = show::CaptureMode::Window;
+        });
         app::edit_shot_copy(model, shot.id, [&](app::Shot& edited) { edited.capture_window = std::move(value); });
         app::edit_shot_copy(model, shot.id, [&](app::Shot& edited) { edited.capture_window_name = std::move(title); });
     };

@@ -16,7 +16,9 @@ TEST_F(CueShots, PicksInOrderGroupsExpandedAndGoneOnesLeftOut) {
     const auto intro = add(0, "Intro", show::SourceType::Video, "/m/intro.mp4").id;
     const auto logo = add(1, "Logo", show::SourceType::Image, "/m/logo.png").id;
     auto box = add(1, "Box", show::SourceType::Image, "");
-    app::edit_shot_copy(model, 1, model.layers[1].shots.size() - 1, [&](app::Shot& shot_copy) { shot_copy.box_wants = show::SourceType::Camera; });
+    app::edit_shot_copy(model, 1, model.layers[1].shots.size() - 1, [&](app::Shot& shot_copy) {
+        shot_copy.box_wants = show::SourceType::Camera;
+    });
     app::LayoutGroup group;
     group.parts.emplace_back().shot = box.id;
     group.parts.emplace_back();  // a part without a shot
@@ -50,7 +52,9 @@ TEST_F(CueShots, ABoxIsFoundByItsIdAtItsFirstPlace) {
     // A later copy with the same id is never the one found.
     add(1, "Copy", show::SourceType::Image, "");
     app::edit_shot_copy(model, 1, 1, [&](app::Shot& shot_copy) { shot_copy.id = box_id; });
-    app::edit_shot_copy(model, 1, 1, [&](app::Shot& shot_copy) { shot_copy.box_wants = show::SourceType::BrowserSource; });
+    app::edit_shot_copy(model, 1, 1, [&](app::Shot& shot_copy) {
+        shot_copy.box_wants = show::SourceType::BrowserSource;
+    });
     EXPECT_FALSE(app::find_box_by_id(model.layers, logo)) << "an ordinary shot is no box";
     EXPECT_EQ(app::find_box_by_id(model.layers, box_id),
               (app::FoundBox{"Host cam", 1, 0, show::SourceType::Camera}));

@@ -16,7 +16,9 @@ class DeviceCells : public ShowFixture {
 protected:
     app::ShotId camera(const std::string& name, const std::string& id, const std::string& device = {}) {
         auto shot = add(0, name, show::SourceType::Camera, id);
-        at(0, model.layers[0].shots.size() - 1).device_name = device;
+        app::edit_shot_copy(model, 0, model.layers[0].shots.size() - 1, [&](app::Shot& shot) {
+            shot.device_name = device;
+        });
         return shot.id;
     }
     void cue(const std::string& name, const std::vector<app::ShotId>& shots) {

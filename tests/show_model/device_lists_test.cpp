@@ -27,7 +27,9 @@ TEST_F(DeviceListsTest, CamerasAndMicrophonesGiveTheirShotsTheDeviceNames) {
     app::edit_shot_copy(model, cam.id, [&](app::Shot& edited) { edited.mic_device = "alsa_input.usb-desk-mic.mono"; });
     model.add_shot(0, app::Shot::make("Voice", show::SourceType::Audio, "alsa_input.usb-desk-mic.mono"));
     const app::Shot& mic = model.layers[0].shots.back();
-    app::edit_shot_copy(model, mic.id, [&](app::Shot& edited) { edited.audio_capture_mode = show::AudioCaptureMode::MicInput; });
+    app::edit_shot_copy(model, mic.id, [&](app::Shot& edited) {
+        edited.audio_capture_mode = show::AudioCaptureMode::MicInput;
+    });
     model.add_shot(0, app::Shot::make("Song", show::SourceType::Audio, "alsa_input.usb-desk-mic.mono"));
     const app::Shot& song = model.layers[0].shots.back();
 

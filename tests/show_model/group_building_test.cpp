@@ -64,7 +64,9 @@ protected:
 TEST_F(GroupBuilding, WholeLayoutBoxes) {
     const auto custom = row_in("Show Custom");
     auto behind = add_shot(custom, "Backdrop", show::SourceType::Image);
-    app::edit_shot_copy(model, custom, model.layers[custom].shots.size() - 1, [&](app::Shot& shot_copy) { shot_copy.custom_stack = show::CustomStack::BehindPeople; });
+    app::edit_shot_copy(model, custom, model.layers[custom].shots.size() - 1, [&](app::Shot& shot_copy) {
+        shot_copy.custom_stack = show::CustomStack::BehindPeople;
+    });
     model.preview.rows[custom] = behind;
     const auto boxes = app::box_labels(model, std::nullopt, std::nullopt);
     EXPECT_EQ(labels(boxes), (std::vector<std::string>{"BACKGROUND", "IMAGE", "HOST", "GUEST 1", "TITLE", "LOWER THIRD"}));
@@ -82,7 +84,9 @@ TEST_F(GroupBuilding, NoPeopleNoWholeLayoutBoxes) {
 
 TEST_F(GroupBuilding, OperatorsPartOrder) {
     const app::LayoutGroup& group = add_group("G");
-    app::edit_group_copy(model, group.id, [&](app::LayoutGroup& edited) { edited.order = {LayoutPart::Title{}, LayoutPart::Host{}}; });
+    app::edit_group_copy(model, group.id, [&](app::LayoutGroup& edited) {
+        edited.order = {LayoutPart::Title{}, LayoutPart::Host{}};
+    });
     auto rows = model.layers;
     rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(row_in("Show Lower Third")));
     model.set_layers(std::move(rows));

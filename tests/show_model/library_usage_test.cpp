@@ -80,7 +80,9 @@ TEST_F(UsageCache, TheKeptUsageFollowsCuesAndStaging) {
         rundowns.resize(1);
         model.set_rundowns(std::move(rundowns));
     }
-    app::edit_rundown_copy(model, 0, [&](app::Rundown& rundown_copy) { rundown_copy.cues.emplace_back().picks = {{app::CuePick::Kind::Shot, shot.id}}; });
+    app::edit_rundown_copy(model, 0, [&](app::Rundown& rundown_copy) {
+        rundown_copy.cues.emplace_back().picks = {{app::CuePick::Kind::Shot, shot.id}};
+    });
     EXPECT_EQ(usage().cue_badge, "Cue 1");
     put_in_preview(0, shot.id);
     EXPECT_EQ(usage().state, 1);

@@ -37,7 +37,9 @@ TEST_F(NameBands, StructureBandsTakeTheBottomFifthOfTheBox) {
     structure();
     band_shot(band_row, "Ana");
     const app::Shot& framed = band_shot(band_row, "Whole box");
-    app::edit_shot_copy(model, framed.id, [&](app::Shot& edited) { edited.banner_band = std::array<float, 4>{0, 0, 1, 1}; });
+    app::edit_shot_copy(model, framed.id, [&](app::Shot& edited) {
+        edited.banner_band = std::array<float, 4>{0, 0, 1, 1};
+    });
     obs.calls.clear();
     model.place_person_name_bands(host, Placement::Custom{0.1f, 0.1f, 0.4f, 0.5f}, false);
     expect_custom(*model.layers[band_row].default_placement, 0.1f, 0.5f, 0.4f, 0.1f);
@@ -94,7 +96,9 @@ TEST_F(NameBands, FollowersMoveWithTheirPersonAndTheirTextShrinks) {
     const auto person_id = add(0, "Cam", show::SourceType::Camera, "dev0").id;
     const app::Shot& band = band_shot(0, "Ana");
     app::edit_shot_copy(model, band.id, [&](app::Shot& edited) { edited.band_of = person_id; });
-    app::edit_shot_copy(model, band.id, [&](app::Shot& edited) { edited.placement = Placement::Custom{0.29f, 0.91f, 0.42f, 0.09f}; });
+    app::edit_shot_copy(model, band.id, [&](app::Shot& edited) {
+        edited.placement = Placement::Custom{0.29f, 0.91f, 0.42f, 0.09f};
+    });
     app::edit_shot_copy(model, band.id, [&](app::Shot& edited) { edited.title_style.font_size = 64; });
     const auto band_id = band.id;
     model.band_sources[band_id] = model.shot_for_obs(band).source_ref;
@@ -105,7 +109,9 @@ TEST_F(NameBands, FollowersMoveWithTheirPersonAndTheirTextShrinks) {
     EXPECT_TRUE(obs.calls.empty());
 
     // The person becomes a small PiP: the band follows, uncapped, and its text fits its height.
-    app::edit_shot_copy(model, person_id, [&](app::Shot& edited) { edited.placement = Placement::Custom{0.7f, 0.1f, 0.2f, 0.2f}; });
+    app::edit_shot_copy(model, person_id, [&](app::Shot& edited) {
+        edited.placement = Placement::Custom{0.7f, 0.1f, 0.2f, 0.2f};
+    });
     model.sync_following_name_bands(*model.shot_by_id(person_id));
     const auto* moved = model.shot_by_id(band_id);
     expect_custom(moved->placement, 0.7f, 0.256f, 0.2f, 0.044f);
@@ -120,16 +126,24 @@ TEST_F(NameBands, FontSizeFollowsTheBandHeight) {
     const auto person_id = add(0, "Cam", show::SourceType::Camera, "dev0").id;
     const app::Shot& band = band_shot(0, "Ana");
     app::edit_shot_copy(model, band.id, [&](app::Shot& edited) { edited.band_of = person_id; });
-    app::edit_shot_copy(model, band.id, [&](app::Shot& edited) { edited.banner_band = std::array<float, 4>{0, 0.95f, 1, 0.05f}; });
-    app::edit_shot_copy(model, band.id, [&](app::Shot& edited) { edited.placement = Placement::Custom{0.29f, 0.9f, 0.42f, 0.1f}; });
+    app::edit_shot_copy(model, band.id, [&](app::Shot& edited) {
+        edited.banner_band = std::array<float, 4>{0, 0.95f, 1, 0.05f};
+    });
+    app::edit_shot_copy(model, band.id, [&](app::Shot& edited) {
+        edited.placement = Placement::Custom{0.29f, 0.9f, 0.42f, 0.1f};
+    });
     app::edit_shot_copy(model, band.id, [&](app::Shot& edited) { edited.title_style.font_size = 64; });
     const auto band_id = band.id;
     model.sync_following_name_bands(*model.shot_by_id(person_id));
     EXPECT_EQ(model.shot_by_id(band_id)->title_style.font_size, 32u);
 
-    app::edit_shot_copy(model, band_id, [&](app::Shot& edited) { edited.banner_band = std::array<float, 4>{0, 0.98f, 1, 0.02f}; });
+    app::edit_shot_copy(model, band_id, [&](app::Shot& edited) {
+        edited.banner_band = std::array<float, 4>{0, 0.98f, 1, 0.02f};
+    });
     app::edit_shot_copy(model, band_id, [&](app::Shot& edited) { edited.title_style.font_size = 400; });
-    app::edit_shot_copy(model, band_id, [&](app::Shot& edited) { edited.placement = Placement::Custom{0.29f, 0.9f, 0.42f, 0.02f}; });
+    app::edit_shot_copy(model, band_id, [&](app::Shot& edited) {
+        edited.placement = Placement::Custom{0.29f, 0.9f, 0.42f, 0.02f};
+    });
     model.sync_following_name_bands(*model.shot_by_id(person_id));
     EXPECT_EQ(model.shot_by_id(band_id)->title_style.font_size, 17u);
 }

@@ -47,7 +47,9 @@ TEST_F(ObsReady, MonitoringIsOffUnlessOnAirAndAudible) {
 TEST_F(ObsReady, OnlyFileSoundsOnAudioRowsAreMarked) {
     add(2, "Song", show::SourceType::Audio, "song.mp3");
     add(2, "Mic", show::SourceType::Audio, "mic0");
-    app::edit_shot_copy(model, 2, 1, [&](app::Shot& shot_copy) { shot_copy.audio_capture_mode = show::AudioCaptureMode::MicInput; });
+    app::edit_shot_copy(model, 2, 1, [&](app::Shot& shot_copy) {
+        shot_copy.audio_capture_mode = show::AudioCaptureMode::MicInput;
+    });
     add(0, "Song elsewhere", show::SourceType::Audio, "song.mp3");
     EXPECT_TRUE(model.shot_for_obs(at(2, 0)).on_audio_row);
     EXPECT_FALSE(model.shot_for_obs(at(2, 1)).on_audio_row);

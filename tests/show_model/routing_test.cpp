@@ -156,13 +156,17 @@ TEST_F(Routing, DraggingAnOnAirBoxTwiceKeepsTheFirstHeldBox) {
     auto cam = add(0, "Cam", show::SourceType::Camera, "dev0");
     put_on_air(0, cam.id);
     open_properties(0);
-    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.placement = show::Placement::Custom{0.1f, 0.1f, 0.4f, 0.4f}; });
+    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) {
+        shot_copy.placement = show::Placement::Custom{0.1f, 0.1f, 0.4f, 0.4f};
+    });
     ASSERT_TRUE(model.route_on_air_edit(at(0, 0)));
     app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.placement = moved_box; });
     ASSERT_TRUE(model.route_on_air_edit(at(0, 0)));
     EXPECT_EQ(model.held_program_looks.at(cam.id), show::Placement());
     EXPECT_EQ(services.statuses.size(), 2u);
-    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.placement = show::Placement::Fullscreen{}; });
+    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) {
+        shot_copy.placement = show::Placement::Fullscreen{};
+    });
     ASSERT_TRUE(model.route_on_air_edit(at(0, 0)));
     EXPECT_FALSE(model.held_program_looks.contains(cam.id));
 }
@@ -203,7 +207,9 @@ TEST_F(Routing, ProgramKeepsShowingTheLiveShotUntilTake) {
     obs.run_queue();
     EXPECT_FALSE(obs.program_look(cam.input_name));
     EXPECT_EQ(obs.preview_look(cam.input_name), moved_box);
-    app::edit_shot_copy(model, 0, cam_index, [&](app::Shot& shot_copy) { shot_copy.placement = show::Placement::Custom{0.3f, 0.3f, 0.3f, 0.3f}; });
+    app::edit_shot_copy(model, 0, cam_index, [&](app::Shot& shot_copy) {
+        shot_copy.placement = show::Placement::Custom{0.3f, 0.3f, 0.3f, 0.3f};
+    });
     model.commit_shot_edit(at(0, cam_index));
     obs.take();
     obs.run_queue();

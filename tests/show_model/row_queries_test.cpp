@@ -23,7 +23,7 @@ protected:
 
 TEST_F(RowQueries, RowKindsAndRowListsFollowTheFlagsAndExactGroupNames) {
     model.ensure_layer_count(5);
-    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.audio = model.layers[0].badge = true; });
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.audio = layer_copy.badge = true; });
     for (std::size_t r = 1; r < 5; ++r) model.layers[r] = app::Layer{};
     app::edit_layer_copy(model, 2, [&](app::Layer& layer_copy) { layer_copy.group = "Show Custom"; });
     app::edit_layer_copy(model, 2, [&](app::Layer& layer_copy) { layer_copy.row = 4; });
@@ -47,7 +47,9 @@ TEST_F(RowQueries, TheModelsRowKindIsTheQuerysAndTheFlagsWinOverARoleOrGroup) {
     model.ensure_layer_count(4);
     model.update_layers(std::vector<app::Layer>(model.layers.size()));
     app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.audio = true; });
-    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::Host{}}; });
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) {
+        layer_copy.role = show::LayerRole{show::LayerRole::Host{}};
+    });
     app::edit_layer_copy(model, 1, [&](app::Layer& layer_copy) { layer_copy.badge = true; });
     app::edit_layer_copy(model, 1, [&](app::Layer& layer_copy) { layer_copy.group = "Overlays"; });
     app::edit_layer_copy(model, 2, [&](app::Layer& layer_copy) { layer_copy.group = "Overlays"; });
@@ -65,7 +67,9 @@ TEST_F(RowQueries, AudibleStagedShotsAndTheirSoundInputs) {
     const app::Shot& camera = add(2, "Cam", SourceType::Camera, "video0");
     const app::Shot& mic_camera = add(3, "Cam mic", SourceType::Camera, "video1");
     app::edit_shot_copy(model, mic_camera.id, [&](app::Shot& edited) { edited.mic_device = "mic1"; });
-    app::edit_shot_copy(model, mic_camera.id, [&](app::Shot& edited) { edited.background_input_name = "shot-cam-mic"; });
+    app::edit_shot_copy(model, mic_camera.id, [&](app::Shot& edited) {
+        edited.background_input_name = "shot-cam-mic";
+    });
     for (std::size_t r = 0; r < 4; ++r) stage(model.preview, r, model.layers[r].shots.back());
     (void)camera;
 
@@ -110,7 +114,9 @@ TEST_F(RowQueries, EachShotIsHeardThroughTheInputThatCarriesItsSound) {
 TEST_F(RowQueries, AMicrophoneFedAudioShotIsAudibleButNoMediaInput) {
     model.ensure_layer_count(2);
     const app::Shot& mic = add(0, "Voice", SourceType::Audio, "alsa_input.usb");
-    app::edit_shot_copy(model, mic.id, [&](app::Shot& edited) { edited.audio_capture_mode = show::AudioCaptureMode::MicInput; });
+    app::edit_shot_copy(model, mic.id, [&](app::Shot& edited) {
+        edited.audio_capture_mode = show::AudioCaptureMode::MicInput;
+    });
     const app::Shot& song = add(1, "Song", SourceType::Audio, "/music/song.mp3");
     stage(model.program, 0, mic);
     stage(model.program, 1, song);
@@ -121,9 +127,13 @@ TEST_F(RowQueries, AMicrophoneFedAudioShotIsAudibleButNoMediaInput) {
 TEST_F(RowQueries, MissingMicrophonesCountEachInputOnce) {
     model.ensure_layer_count(2);
     const app::Shot& first = add(0, "Host mic", SourceType::Audio, "mic-a");
-    app::edit_shot_copy(model, first.id, [&](app::Shot& edited) { edited.audio_capture_mode = show::AudioCaptureMode::MicInput; });
+    app::edit_shot_copy(model, first.id, [&](app::Shot& edited) {
+        edited.audio_capture_mode = show::AudioCaptureMode::MicInput;
+    });
     const app::Shot& second = add(0, "Host mic again", SourceType::Audio, "mic-a");
-    app::edit_shot_copy(model, second.id, [&](app::Shot& edited) { edited.audio_capture_mode = show::AudioCaptureMode::MicInput; });
+    app::edit_shot_copy(model, second.id, [&](app::Shot& edited) {
+        edited.audio_capture_mode = show::AudioCaptureMode::MicInput;
+    });
     app::edit_shot_copy(model, second.id, [&](app::Shot& edited) { edited.input_name = model.layers[0].shots[0].input_name; }); // one live input shared
     const app::Shot& camera = add(1, "Cam", SourceType::Camera, "video0");
     app::edit_shot_copy(model, camera.id, [&](app::Shot& edited) { edited.mic_device = "mic-b"; });
@@ -168,7 +178,9 @@ TEST_F(RowQueries, SceneItemsFindTheirShotButNotAnAudioRowsFilePlayer) {
     const app::Shot& song = add(0, "Song", SourceType::Audio, "/music/song.mp3");
     app::edit_shot_copy(model, song.id, [&](app::Shot& edited) { edited.item_a = 7; });
     const app::Shot& voice = add(0, "Voice", SourceType::Audio, "mic");
-    app::edit_shot_copy(model, voice.id, [&](app::Shot& edited) { edited.audio_capture_mode = show::AudioCaptureMode::MicInput; });
+    app::edit_shot_copy(model, voice.id, [&](app::Shot& edited) {
+        edited.audio_capture_mode = show::AudioCaptureMode::MicInput;
+    });
     app::edit_shot_copy(model, voice.id, [&](app::Shot& edited) { edited.item_b = 7; });
     const app::Shot& clip = add(1, "Clip", SourceType::Video);
     app::edit_shot_copy(model, clip.id, [&](app::Shot& edited) { edited.item_a = 7; });
@@ -197,10 +209,14 @@ TEST_F(RowQueries, GuestStreamsByInputMapEachWebPageInputToItsLatestSoloGuest) {
     model.ensure_layer_count(2);
     const auto ana = vdo_ninja::solo_link("room1", guests::Guest{"ana1", "Ana"}, std::nullopt);
     const auto bo = vdo_ninja::solo_link("room1", guests::Guest{"bo22", "Bo"}, std::nullopt);
-    app::edit_shot_copy(model, add(0, "Ana", SourceType::BrowserSource, ana).id, [&](app::Shot& edited) { edited.input_name = "page"; });
+    app::edit_shot_copy(model, add(0, "Ana", SourceType::BrowserSource, ana).id, [&](app::Shot& edited) {
+        edited.input_name = "page";
+    });
     add(1, "Bo", SourceType::BrowserSource, bo).input_name = "page";                 // same input, met later
     add(1, "Site", SourceType::BrowserSource, "https://example.org/").input_name = "site";  // not a solo view
-    app::edit_shot_copy(model, add(1, "No input", SourceType::BrowserSource, ana).id, [&](app::Shot& edited) { edited.input_name = ""; });
+    app::edit_shot_copy(model, add(1, "No input", SourceType::BrowserSource, ana).id, [&](app::Shot& edited) {
+        edited.input_name = "";
+    });
     add(0, "Clip", SourceType::Video, ana).input_name = "clip";                      // not a web page
     EXPECT_EQ(app::rows::guest_streams_by_input(model), (std::map<std::string, std::string>{{"page", "bo22"}}));
 }
@@ -208,18 +224,24 @@ TEST_F(RowQueries, GuestStreamsByInputMapEachWebPageInputToItsLatestSoloGuest) {
 TEST_F(RowQueries, LiveSoundInputsTakeEachInputOnceAndCamerasOnlyOncePlaced) {
     model.ensure_layer_count(2);
     const app::Shot& mic = add(0, "Mic", SourceType::Audio, "alsa:mic");
-    app::edit_shot_copy(model, mic.id, [&](app::Shot& edited) { edited.audio_capture_mode = show::AudioCaptureMode::MicInput; });
+    app::edit_shot_copy(model, mic.id, [&](app::Shot& edited) {
+        edited.audio_capture_mode = show::AudioCaptureMode::MicInput;
+    });
     app::edit_shot_copy(model, mic.id, [&](app::Shot& edited) { edited.input_name = "mic-in"; });
     const app::Shot& desk = add(0, "Desk", SourceType::Audio, "");
     app::edit_shot_copy(model, desk.id, [&](app::Shot& edited) { edited.audio_capture_mode = show::AudioCaptureMode::SystemAudio; }); // no device: skipped
     app::edit_shot_copy(model, desk.id, [&](app::Shot& edited) { edited.input_name = "desk-in"; });
     add(0, "Song", SourceType::Audio, "/m/song.mp3").input_name = "song";  // a file, never live
-    app::edit_shot_copy(model, add(0, "Clip", SourceType::Video, "/m/clip.mp4").id, [&](app::Shot& edited) { edited.input_name = "clip"; });
+    app::edit_shot_copy(model, add(0, "Clip", SourceType::Video, "/m/clip.mp4").id, [&](app::Shot& edited) {
+        edited.input_name = "clip";
+    });
     const app::Shot& cam = add(1, "Cam", SourceType::Camera, "/dev/video0");
     app::edit_shot_copy(model, cam.id, [&](app::Shot& edited) { edited.mic_device = "alsa:cam"; });
     app::edit_shot_copy(model, cam.id, [&](app::Shot& edited) { edited.background_input_name = "cam-mic"; });
     const app::Shot& twin = add(1, "Same mic", SourceType::Audio, "alsa:mic");
-    app::edit_shot_copy(model, twin.id, [&](app::Shot& edited) { edited.audio_capture_mode = show::AudioCaptureMode::MicInput; });
+    app::edit_shot_copy(model, twin.id, [&](app::Shot& edited) {
+        edited.audio_capture_mode = show::AudioCaptureMode::MicInput;
+    });
     app::edit_shot_copy(model, twin.id, [&](app::Shot& edited) { edited.input_name = "mic-in"; }); // the Mic shot stands for this input
     std::set<std::string> seen;
     EXPECT_EQ(app::rows::live_sound_input_shots(model, seen), (std::vector<Pair>{{0, 0}}))
@@ -253,10 +275,18 @@ TEST_F(RowQueries, StagedGuestLinkNeedsTheShotOnItsOwnRowAndAGuestOfTheRoom) {
 
 TEST_F(RowQueries, CoverCandidatesAreNamedCamerasOutsideTheSetAskedTheCameraTestLast) {
     model.ensure_layer_count(1);
-    app::edit_shot_copy(model, add(0, "A", SourceType::Camera, "/dev/video0").id, [&](app::Shot& edited) { edited.input_name = "cam-a"; });
-    app::edit_shot_copy(model, add(0, "B", SourceType::Camera, "/dev/video1").id, [&](app::Shot& edited) { edited.input_name = "cam-b"; });
-    app::edit_shot_copy(model, add(0, "Nameless", SourceType::Camera, "/dev/video2").id, [&](app::Shot& edited) { edited.input_name = ""; });
-    app::edit_shot_copy(model, add(0, "Still", SourceType::Image, "/p.png").id, [&](app::Shot& edited) { edited.input_name = "pic"; });
+    app::edit_shot_copy(model, add(0, "A", SourceType::Camera, "/dev/video0").id, [&](app::Shot& edited) {
+        edited.input_name = "cam-a";
+    });
+    app::edit_shot_copy(model, add(0, "B", SourceType::Camera, "/dev/video1").id, [&](app::Shot& edited) {
+        edited.input_name = "cam-b";
+    });
+    app::edit_shot_copy(model, add(0, "Nameless", SourceType::Camera, "/dev/video2").id, [&](app::Shot& edited) {
+        edited.input_name = "";
+    });
+    app::edit_shot_copy(model, add(0, "Still", SourceType::Image, "/p.png").id, [&](app::Shot& edited) {
+        edited.input_name = "pic";
+    });
     std::vector<std::string> asked;
     const auto test = [&](const app::Shot& shot) {
         asked.push_back(shot.name);
@@ -272,7 +302,9 @@ TEST_F(RowQueries, CoverCandidatesAreNamedCamerasOutsideTheSetAskedTheCameraTest
 TEST_F(RowQueries, FullScreenTextPictureFollowsTheOpenShotThenTheSetElseTheStaging) {
     model.ensure_layer_count(1);
     add(0, "Title", SourceType::Title, "Hello");
-    app::edit_shot_copy(model, add(0, "Corner", SourceType::ScrollText, "Words").id, [&](app::Shot& edited) { edited.placement.value = show::Placement::Corner{}; });
+    app::edit_shot_copy(model, add(0, "Corner", SourceType::ScrollText, "Words").id, [&](app::Shot& edited) {
+        edited.placement.value = show::Placement::Corner{};
+    });
     add(0, "Clip", SourceType::Video, "/c.mp4");
     const auto& title = model.layers[0].shots[0];
     const auto& corner = model.layers[0].shots[1];

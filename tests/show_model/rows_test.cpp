@@ -27,7 +27,9 @@ TEST_F(Rows, ANewShowHasThreeRowsAndNewRowsStackBehind) {
     EXPECT_EQ(model.layers[3].priority, 0);
     expect_stagings_aligned();
 
-    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.priority = std::numeric_limits<std::int64_t>::min(); });
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) {
+        layer_copy.priority = std::numeric_limits<std::int64_t>::min();
+    });
     model.push_layer();
     EXPECT_EQ(model.layers.back().priority, std::numeric_limits<std::int64_t>::min());
 }
@@ -77,7 +79,9 @@ TEST_F(Rows, DeletingOneBadgeRowDeletesThemAll) {
 TEST_F(Rows, NameBandRowsAreRefusedWithAnError) {
     for (int i = 0; i < 6; ++i) {
         model.push_layer();
-        app::edit_layer_copy(model, model.layers.size() - 1, [&](app::Layer& layer_copy) { layer_copy.group = "Overlays"; });
+        app::edit_layer_copy(model, model.layers.size() - 1, [&](app::Layer& layer_copy) {
+            layer_copy.group = "Overlays";
+        });
     }
     model.structure_start = 3;
     const auto before = model.layers.size();
@@ -122,7 +126,9 @@ TEST_F(Rows, AGroupRowTakesItsCustomPartRowsAlong) {
 TEST_F(Rows, CustomRowsPlayCustomPartsInRowOrder) {
     for (int i = 0; i < 3; ++i) {
         model.push_layer();
-        app::edit_layer_copy(model, model.layers.size() - 1, [&](app::Layer& layer_copy) { layer_copy.group = "Show Custom"; });
+        app::edit_layer_copy(model, model.layers.size() - 1, [&](app::Layer& layer_copy) {
+            layer_copy.group = "Show Custom";
+        });
     }
     EXPECT_EQ(model.layer_layout_part(3), (app::RowPart{show::LayoutPart::Custom{}, false}));
     EXPECT_EQ(model.layer_layout_part(4), (app::RowPart{show::LayoutPart::CustomN{2}, false}));
@@ -146,7 +152,9 @@ TEST_F(Rows, CustomRowsPlayCustomPartsInRowOrder) {
 TEST_F(Rows, NameBandRowsPlayTheirPersonsPart) {
     for (int i = 0; i < 7; ++i) {
         model.push_layer();
-        app::edit_layer_copy(model, model.layers.size() - 1, [&](app::Layer& layer_copy) { layer_copy.group = "Overlays"; });
+        app::edit_layer_copy(model, model.layers.size() - 1, [&](app::Layer& layer_copy) {
+            layer_copy.group = "Overlays";
+        });
     }
     EXPECT_FALSE(model.layer_layout_part(3));  // no structure yet
     model.structure_start = 3;
@@ -164,7 +172,9 @@ TEST_F(Rows, Tags) {
     }
     app::edit_layer_copy(model, 3, [&](app::Layer& layer_copy) { layer_copy.audio = true; });
     model.push_layer();
-    app::edit_layer_copy(model, model.layers.size() - 1, [&](app::Layer& layer_copy) { layer_copy.group = "Show Title"; });
+    app::edit_layer_copy(model, model.layers.size() - 1, [&](app::Layer& layer_copy) {
+        layer_copy.group = "Show Title";
+    });
     EXPECT_EQ(model.layer_tag(0), "G1");
     EXPECT_EQ(model.layer_tag(1), "Live");
     EXPECT_EQ(model.layer_tag(2), "G3");

@@ -24,12 +24,14 @@ TEST_F(CueBadge, RowsCountUnderTheRowTheyPlayOn) {
         rows.resize(8);
         model.set_layers(std::move(rows));
     }
-    model.layers[2] = app::Layer{};
+    model.update_layer(2, app::Layer{});
     app::edit_layer_copy(model, 2, [&](app::Layer& layer_copy) { layer_copy.badge = true; });
     app::edit_layer_copy(model, 3, [&](app::Layer& layer_copy) { layer_copy.group = "Show Custom"; });
     app::edit_layer_copy(model, 3, [&](app::Layer& layer_copy) { layer_copy.row = 4; });
     app::edit_layer_copy(model, 4, [&](app::Layer& layer_copy) { layer_copy.row = 4; });
-    app::edit_layer_copy(model, 5, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::Host{}}; });
+    app::edit_layer_copy(model, 5, [&](app::Layer& layer_copy) {
+        layer_copy.role = show::LayerRole{show::LayerRole::Host{}};
+    });
     app::edit_layer_copy(model, 6, [&](app::Layer& layer_copy) { layer_copy.name = "Live guests"; });
     app::edit_layer_copy(model, 7, [&](app::Layer& layer_copy) { layer_copy.group = "Overlays"; });
     std::vector<app::ShotId> ids;
@@ -61,7 +63,9 @@ TEST_F(CueBadge, TheFirstCueThatShowsTheShotNumberedAmongAllCues) {
         rundowns.resize(2);
         model.set_rundowns(std::move(rundowns));
     }
-    app::edit_rundown_copy(model, 1, [&](app::Rundown& rundown_copy) { rundown_copy.cues = {live_guests, app::Cue{}, by_group, by_shot}; });
+    app::edit_rundown_copy(model, 1, [&](app::Rundown& rundown_copy) {
+        rundown_copy.cues = {live_guests, app::Cue{}, by_group, by_shot};
+    });
     model.active_rundown = 1;
 
     EXPECT_EQ(app::rundown_cues_showing(model, shot), (std::vector<std::uint64_t>{3, 4}));

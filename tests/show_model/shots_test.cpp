@@ -40,7 +40,9 @@ TEST_F(Moves, AnOnAirShotStaysOnAirInItsNewRowAndDisplacesTheOther) {
 TEST_F(Moves, RemovingOneOfTwoSharingShotsKeepsTheInput) {
     auto a = add(0, "Cam A", show::SourceType::Camera, "dev0");
     auto b = add(0, "Cam B", show::SourceType::Camera, "dev0");
-    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.shares_input = at(0, 1).shares_input = true; });
+    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) {
+        shot_copy.shares_input = at(0, 1).shares_input = true;
+    });
     app::edit_shot_copy(model, 0, 1, [&](app::Shot& shot_copy) { shot_copy.input_name = at(0, 0).input_name; });
     app::edit_shot_copy(model, 0, 1, [&](app::Shot& shot_copy) { shot_copy.item_a = 3; });
     app::edit_shot_copy(model, 0, 1, [&](app::Shot& shot_copy) { shot_copy.item_b = 4; });
@@ -125,7 +127,9 @@ TEST_F(Commit, SlotSourceRefusals) {
 TEST_F(Commit, ChangingAnOnAirSlotKeepsTheOldShotOnProgram) {
     auto old = add(0, "Desk cam", show::SourceType::Camera, "dev0");
     model.camera_devices = std::vector<app::NamedDevice>{{"Desk cam", "dev0"}, {"Side cam", "dev1"}};
-    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.placement = show::Placement::LowerThird{}; });
+    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) {
+        shot_copy.placement = show::Placement::LowerThird{};
+    });
     put_on_air(0, old.id);
     auto [changed, id] = model.set_slot_source(0, 0, show::SourceType::Camera, "dev1", "Side cam");
     ASSERT_TRUE(changed);
@@ -171,7 +175,9 @@ TEST_F(Groups, StagingOnAHostRowFillsTheHostPartAndItsBand) {
     app::edit_layer_copy(model, 3, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole::Host{}; });
     for (int i = 0; i < 6; ++i) {
         model.push_layer();
-        app::edit_layer_copy(model, model.layers.size() - 1, [&](app::Layer& layer_copy) { layer_copy.group = "Overlays"; });
+        app::edit_layer_copy(model, model.layers.size() - 1, [&](app::Layer& layer_copy) {
+            layer_copy.group = "Overlays";
+        });
     }
     model.structure_start = 4;
     auto host = add(3, "Host", show::SourceType::Camera, "dev0");

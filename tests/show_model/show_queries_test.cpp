@@ -115,13 +115,15 @@ TEST_F(OverlayBoxes, TheSelectedShotOfAPlainRowIsTheRowsShot) {
     add(0, "first", SourceType::Image);
     app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.placement = custom(0, 0, 0.1f, 0.1f); });
     add(0, "second", SourceType::Image);
-    app::edit_shot_copy(model, 0, 1, [&](app::Shot& shot_copy) { shot_copy.placement = custom(0.5f, 0.5f, 0.2f, 0.2f); });
+    app::edit_shot_copy(model, 0, 1, [&](app::Shot& shot_copy) {
+        shot_copy.placement = custom(0.5f, 0.5f, 0.2f, 0.2f);
+    });
     put_in_preview(0, at(0, 0).id);
     model.selection = app::BuildSelection::of_shot(0, 1);
     const auto box = app::overlay_boxes(model, {app::BoxLabel{std::nullopt, "IMAGE", 0, true}}, std::nullopt, 1920,
                                         1080).at(0);
     EXPECT_NEAR(box.rect[0], 0.5f, 1e-6f);
-    model.layers[0].group = "Interview";  // no longer a plain row: Preview's shot
+    app::edit_layer_copy(model, 0, [](app::Layer& row) { row.group = "Interview"; });  // no longer a plain row: Preview's shot
     const auto grouped = app::overlay_boxes(model, {app::BoxLabel{std::nullopt, "IMAGE", 0, true}}, std::nullopt,
                                             1920, 1080).at(0);
     EXPECT_NEAR(grouped.rect[0], 0.0f, 1e-6f);
@@ -161,9 +163,15 @@ TEST_F(SoundLayer, MonitorOnlyNamesKeepTheGivenOrderAndSkipPlacesWithoutAShot) {
     add(0, "quiet", SourceType::Video);
     add(1, "cue", SourceType::Video);
     add(1, "talk", SourceType::Audio);
-    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.audio_monitor = show::AudioMonitor::MonitorOnly; });
-    app::edit_shot_copy(model, 1, 1, [&](app::Shot& shot_copy) { shot_copy.audio_monitor = show::AudioMonitor::MonitorOnly; });
-    app::edit_shot_copy(model, 1, 0, [&](app::Shot& shot_copy) { shot_copy.audio_monitor = show::AudioMonitor::MonitorAndOutput; });
+    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) {
+        shot_copy.audio_monitor = show::AudioMonitor::MonitorOnly;
+    });
+    app::edit_shot_copy(model, 1, 1, [&](app::Shot& shot_copy) {
+        shot_copy.audio_monitor = show::AudioMonitor::MonitorOnly;
+    });
+    app::edit_shot_copy(model, 1, 0, [&](app::Shot& shot_copy) {
+        shot_copy.audio_monitor = show::AudioMonitor::MonitorAndOutput;
+    });
     EXPECT_EQ(app::monitor_only_shot_names(model, {{1, 1}, {1, 0}, {5, 0}, {0, 3}, {0, 0}}),
               (std::vector<std::string>{"talk", "quiet"}));
 }

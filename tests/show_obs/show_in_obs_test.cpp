@@ -153,7 +153,9 @@ TEST_F(ShowInObs, ABoxHeldOnProgramMovesOnlyInPreview) {
     const app::Shot& shot = *model.shot_by_id(id);
     const auto held = shot.placement;
     const auto program_before = transform("Korvane A", *shot.item_a);
-    app::edit_shot_copy(model, shot.id, [&](app::Shot& edited) { edited.placement = show::Placement::Custom{0.25f, 0.25f, 0.5f, 0.5f}; });
+    app::edit_shot_copy(model, shot.id, [&](app::Shot& edited) {
+        edited.placement = show::Placement::Custom{0.25f, 0.25f, 0.5f, 0.5f};
+    });
     model.push_on_air_placement(shot, held);
     settle();
     EXPECT_TRUE(model.held_program_looks.contains(id));

@@ -83,7 +83,9 @@ TEST_F(AudioTest, ProgramLevelsGoToAudibleShotsOnlyAndSkipFadingSongs) {
 }
 
 TEST_F(AudioTest, PreviewLevelLeavesInputsThatSoundOnProgram) {
-    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.source_type = show::SourceType::BrowserSource; });
+    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) {
+        shot_copy.source_type = show::SourceType::BrowserSource;
+    });
     app::edit_shot_copy(model, 1, 0, [&](app::Shot& shot_copy) { shot_copy.volume = 0.8f; });
     model.preview_level_db = -6.0f;
     model.program.rows = {std::nullopt, id(1, 0), std::nullopt};

@@ -109,7 +109,10 @@ TEST_F(CameraMovesTest, TheCoverOpensOnItsReason) {
         moves.forget_obs_state();
         moves.set_light_sweep_ready(clock - 2s);
         ASSERT_TRUE(moves.stage_placeholder(id(1), 1)) << c.what;
-        if (!c.placeholder) app::edit_shot_copy(model, 0, 1, [&](app::Shot& shot_copy) { shot_copy.input_name.clear(); });
+        if (!c.placeholder)
+            app::edit_shot_copy(model, 0, 1, [&](app::Shot& shot_copy) {
+                shot_copy.input_name.clear();
+            });
         desk.take_pressed();
         advance(920ms);
         ASSERT_TRUE(moves.cover() && moves.cover()->cut_at) << c.what;

@@ -19,7 +19,9 @@ public:
         state.step = 1;
         state.focus = ptz::UvcRange{0, 1023, 250};
         reports->send(ptz::event::State{camera, state});
-        app::edit_shot_copy(model, 0, 1, [&](app::Shot& shot_copy) { shot_copy.ptz_focus_box[1] = show::Quad{0.25f, 0.25f, 0.5f, 0.5f}; });
+        app::edit_shot_copy(model, 0, 1, [&](app::Shot& shot_copy) {
+            shot_copy.ptz_focus_box[1] = show::Quad{0.25f, 0.25f, 0.5f, 0.5f};
+        });
         moves.upkeep();
         calls();
         sent.clear();

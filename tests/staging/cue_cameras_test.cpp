@@ -49,10 +49,14 @@ protected:
         plain_rows(2);
         const app::Shot& cam = add(0, "Stage cam", show::SourceType::Camera);
         app::edit_shot_copy(model, cam.id, [&](app::Shot& edited) { edited.source_ref = "usb:046d:0853"; });
-        app::edit_shot_copy(model, cam.id, [&](app::Shot& edited) { edited.ptz_presets[1] = show::Pair{10.0f, -5.0f}; });
+        app::edit_shot_copy(model, cam.id, [&](app::Shot& edited) {
+            edited.ptz_presets[1] = show::Pair{10.0f, -5.0f};
+        });
         app::edit_shot_copy(model, cam.id, [&](app::Shot& edited) { edited.ptz_names[2] = "Piano"; });
         app::edit_shot_copy(model, cam.id, [&](app::Shot& edited) { edited.ptz_zoom[2] = 150; });
-        app::edit_shot_copy(model, cam.id, [&](app::Shot& edited) { edited.ptz_zoom_at[2] = show::Pair{0.25f, 0.75f}; });
+        app::edit_shot_copy(model, cam.id, [&](app::Shot& edited) {
+            edited.ptz_zoom_at[2] = show::Pair{0.25f, 0.75f};
+        });
         add(1, "Logo");
         app::Rundown rundown{app::ShotId::new_v4(), "Rundown 1", {}};
         app::Cue cue;

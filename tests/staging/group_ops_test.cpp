@@ -17,8 +17,12 @@ class GroupOps : public StagingFixture {
 protected:
     GroupOps() {
         plain_rows(6);
-        app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::Host{}}; });
-        app::edit_layer_copy(model, 1, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::Guest{1}}; });
+        app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) {
+            layer_copy.role = show::LayerRole{show::LayerRole::Host{}};
+        });
+        app::edit_layer_copy(model, 1, [&](app::Layer& layer_copy) {
+            layer_copy.role = show::LayerRole{show::LayerRole::Guest{1}};
+        });
         app::edit_layer_copy(model, 2, [&](app::Layer& layer_copy) { layer_copy.group = "Show Title"; });
         app::edit_layer_copy(model, 3, [&](app::Layer& layer_copy) { layer_copy.row = 1; });
         for (std::size_t row : {4u, 5u}) {

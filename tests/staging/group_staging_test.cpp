@@ -39,10 +39,19 @@ protected:
     // Rows 0..5; rows 2, 3 and 5 carry Host, Guest 1 and Guest 2; priorities follow the rows.
     const app::LayoutGroup& people_group() {
         plain_rows(6);
-        for (std::size_t i = 0; i < 6; ++i) app::edit_layer_copy(model, i, [&](app::Layer& layer_copy) { layer_copy.priority = static_cast<std::int64_t>(i); });
-        app::edit_layer_copy(model, 2, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::Host{}}; });
-        app::edit_layer_copy(model, 3, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::Guest{1}}; });
-        app::edit_layer_copy(model, 5, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::Guest{2}}; });
+        for (std::size_t i = 0; i < 6; ++i)
+            app::edit_layer_copy(model, i, [&](app::Layer& layer_copy) {
+                layer_copy.priority = static_cast<std::int64_t>(i);
+            });
+        app::edit_layer_copy(model, 2, [&](app::Layer& layer_copy) {
+            layer_copy.role = show::LayerRole{show::LayerRole::Host{}};
+        });
+        app::edit_layer_copy(model, 3, [&](app::Layer& layer_copy) {
+            layer_copy.role = show::LayerRole{show::LayerRole::Guest{1}};
+        });
+        app::edit_layer_copy(model, 5, [&](app::Layer& layer_copy) {
+            layer_copy.role = show::LayerRole{show::LayerRole::Guest{2}};
+        });
         add(2, "Host");
         add(3, "Guest 1");
         add(5, "Guest 2");
@@ -102,7 +111,9 @@ TEST_F(GroupTest, AnEditedGroupStaysOnProgramWhileProgramShowsTheOriginals) {
     // The Host part now holds the Preview copy of the on-air host.
     const app::Shot& copy = add(2, "Host copy");
     model.on_air_copies[id(2, 0)] = copy.id;
-    app::edit_group_copy(model, model.layout_groups[0].id, [&](app::LayoutGroup& group_copy) { group_copy.parts[0].shot = copy.id; });
+    app::edit_group_copy(model, model.layout_groups[0].id, [&](app::LayoutGroup& group_copy) {
+        group_copy.parts[0].shot = copy.id;
+    });
     EXPECT_TRUE(app::layout_group_staging(model, desk.groups, model.layout_groups[0]).second);
 }
 
@@ -111,11 +122,15 @@ TEST_F(GroupTest, NameBandRowsStackRightAboveTheirPerson) {
     const auto group_id = group.id;
     for (int i = 0; i < 6; ++i) {
         model.push_layer();
-        app::edit_layer_copy(model, model.layers.size() - 1, [&](app::Layer& layer_copy) { layer_copy.group = "Overlays"; });
+        app::edit_layer_copy(model, model.layers.size() - 1, [&](app::Layer& layer_copy) {
+            layer_copy.group = "Overlays";
+        });
     }
     model.structure_start = 6;  // Host's name band is row 6, Guest 1's row 7, Guest 2's row 8
     const app::Shot& host_band = add(6, "Host band");
-    app::edit_group_copy(model, model.layout_groups[0].id, [&](app::LayoutGroup& group_copy) { group_copy.parts[0].banner = host_band.id; });
+    app::edit_group_copy(model, model.layout_groups[0].id, [&](app::LayoutGroup& group_copy) {
+        group_copy.parts[0].banner = host_band.id;
+    });
     const auto picks = app::layout_group_picks(model, model.layout_groups[0]);
     EXPECT_NE(std::find(picks.begin(), picks.end(), app::GroupPick{6, host_band.id}), picks.end());
 

@@ -13,8 +13,12 @@ protected:
     void SetUp() override {
         // 0 Host, 1 Guest 1, 2 plain, 3 audio (songs), 4 badge.
         plain_rows(3);
-        app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::Host{}}; });
-        app::edit_layer_copy(model, 1, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::Guest{1}}; });
+        app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) {
+            layer_copy.role = show::LayerRole{show::LayerRole::Host{}};
+        });
+        app::edit_layer_copy(model, 1, [&](app::Layer& layer_copy) {
+            layer_copy.role = show::LayerRole{show::LayerRole::Guest{1}};
+        });
         model.add_audio_layer();
         model.add_badge_layer();
         add(0, "Host");

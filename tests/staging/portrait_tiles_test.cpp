@@ -144,8 +144,12 @@ TEST_F(PortraitStackTest, PlainRowsStackByPriorityWithBadgesLastAndSoundsGiveNoT
 // A name band's tile sits on its person and takes the gap fill of the part its row plays.
 TEST_F(PortraitStackTest, ANameBandTakesTheGapFillOfItsRowsPart) {
     plain_rows(2);
-    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::Host{}}; });
-    app::edit_layer_copy(model, 1, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::Guest{1}}; });
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) {
+        layer_copy.role = show::LayerRole{show::LayerRole::Host{}};
+    });
+    app::edit_layer_copy(model, 1, [&](app::Layer& layer_copy) {
+        layer_copy.role = show::LayerRole{show::LayerRole::Guest{1}};
+    });
     const app::Shot& camera = add(0, "Cam", show::SourceType::Camera);
     const app::Shot& band = add(1, "Ana", show::SourceType::Title);
     app::edit_shot_copy(model, band.id, [&](app::Shot& edited) { edited.band_of = camera.id; });
@@ -163,7 +167,9 @@ TEST_F(PortraitStackTest, ANameBandTakesTheGapFillOfItsRowsPart) {
     auto tile = band_tile();
     ASSERT_TRUE(tile) << "the band has its person's tile to sit on";
     EXPECT_EQ(tile->gap, show::GapFill::Blurred) << "the part's own default";
-    model.layout_groups.back().parts[1].portrait_gap = show::GapFill::Black;
+    app::edit_group_copy(model, model.layout_groups.back().id, [](app::LayoutGroup& group) {
+        group.parts[1].portrait_gap = show::GapFill::Black;
+    });
     tile = band_tile();
     ASSERT_TRUE(tile);
     EXPECT_EQ(tile->gap, show::GapFill::Black);

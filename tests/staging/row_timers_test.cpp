@@ -92,7 +92,9 @@ TEST_F(RowTimersTest, HideTimesThatNeverFireOrThatAreSwitchedOffBringTheLowerThi
 
 TEST_F(RowTimersTest, AnImageOnAnAutoAdvanceRowStepsOnAfterItsTimeInPreviewOnly) {
     app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.auto_advance = true; });
-    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.auto_advance_target = show::AutoAdvanceTarget::Preview; });
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) {
+        layer_copy.auto_advance_target = show::AutoAdvanceTarget::Preview;
+    });
     app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.auto_advance_loop = false; });
     app::edit_shot_copy(model, add(0, "One").id, [&](app::Shot& edited) { edited.auto_advance_seconds = 4.5f; });
     app::edit_shot_copy(model, add(0, "Two").id, [&](app::Shot& edited) { edited.auto_advance_seconds = 4.5f; });
@@ -109,7 +111,9 @@ TEST_F(RowTimersTest, AnImageOnAnAutoAdvanceRowStepsOnAfterItsTimeInPreviewOnly)
 
 TEST_F(RowTimersTest, AClipPlayedToItsEndPutsTheNextClipOnAirAndAVideoNeverAdvancesByTime) {
     app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.auto_advance = true; });
-    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.auto_advance_target = show::AutoAdvanceTarget::Program; });
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) {
+        layer_copy.auto_advance_target = show::AutoAdvanceTarget::Program;
+    });
     add(0, "First", show::SourceType::Video);
     add(0, "Second", show::SourceType::Video);
     on_program(0, 0);
@@ -147,7 +151,9 @@ protected:
         add_dividers();
         for (std::size_t i = 1; i <= 3; ++i) {
             const app::LayoutGroup& group = add_group("", 0, {});
-            app::edit_group_copy(model, group.id, [&](app::LayoutGroup& edited) { edited.name = "Group " + std::to_string(i); });
+            app::edit_group_copy(model, group.id, [&](app::LayoutGroup& edited) {
+                edited.name = "Group " + std::to_string(i);
+            });
             app::edit_group_copy(model, group.id, [&](app::LayoutGroup& edited) { edited.position = i; });
         }
         auto& layer = model.layers[0];

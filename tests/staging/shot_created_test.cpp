@@ -211,12 +211,16 @@ TEST_F(NameBandRows, OnlyTheFourGuestsHaveThem) {
     model.set_layers(std::vector<app::Layer>(12));
     model.structure_start = 0;
     for (std::uint32_t n : {1u, 4u, 5u, 6u}) {
-        app::edit_layer_copy(model, 7, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::Guest{n}}; });
+        app::edit_layer_copy(model, 7, [&](app::Layer& layer_copy) {
+            layer_copy.role = show::LayerRole{show::LayerRole::Guest{n}};
+        });
         const auto band = app::name_band_row(model, 7);
         if (n <= 4) EXPECT_EQ(band, std::optional<std::size_t>(n)) << "Guest " << n;
         else EXPECT_FALSE(band) << "Guest " << n << " has no band row in the structure";
     }
-    app::edit_layer_copy(model, 7, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::ScreenShare{}}; });
+    app::edit_layer_copy(model, 7, [&](app::Layer& layer_copy) {
+        layer_copy.role = show::LayerRole{show::LayerRole::ScreenShare{}};
+    });
     EXPECT_EQ(app::name_band_row(model, 7), std::optional<std::size_t>(5));
 }
 
@@ -346,7 +350,9 @@ TEST_F(ShotWaitsTest, AGroupWaitingToBeStagedAgainIsOnceAllItsShotsAreMade) {
 TEST_F(ShotWaitsTest, ANewSoundFileOnAnAudioRowRetakesProgramAfterAMoment) {
     app::edit_layer_copy(model, 1, [&](app::Layer& layer_copy) { layer_copy.audio = true; });
     const app::Shot& song = fresh(1, "Song", show::SourceType::Audio);
-    app::edit_shot_copy(model, song.id, [&](app::Shot& edited) { edited.audio_capture_mode = show::AudioCaptureMode::File; });
+    app::edit_shot_copy(model, song.id, [&](app::Shot& edited) {
+        edited.audio_capture_mode = show::AudioCaptureMode::File;
+    });
     created(song.id);
     mic_desk.frame_tick();
     EXPECT_EQ(takes(), 0u);
@@ -358,7 +364,9 @@ TEST_F(ShotWaitsTest, ANewSoundFileOnAnAudioRowRetakesProgramAfterAMoment) {
     EXPECT_EQ(takes(), 1u) << "once";
 
     const app::Shot& mic = fresh(1, "Mic", show::SourceType::Audio);
-    app::edit_shot_copy(model, mic.id, [&](app::Shot& edited) { edited.audio_capture_mode = show::AudioCaptureMode::MicInput; });
+    app::edit_shot_copy(model, mic.id, [&](app::Shot& edited) {
+        edited.audio_capture_mode = show::AudioCaptureMode::MicInput;
+    });
     created(mic.id);
     clock += std::chrono::seconds(1);
     mic_desk.frame_tick();

@@ -92,7 +92,9 @@ TEST_F(SwapGeometryTest, AStackedTileStaysInsideTheCanvasAndAPartsOwnBoxWins) {
     // The ninth top band would start at 0.05 + 8 × 0.13: it is pulled back to end at the bottom.
     expect_near(app::part_rect(model, group.parts, LayoutPart::CustomN{9}), {0.06f, 0.88f, 0.86f, 1.0f}, "ninth");
 
-    app::edit_group_copy(model, group.id, [&](app::LayoutGroup& edited) { edited.parts[0].placement = custom(0.1f, 0.2f, 0.3f, 0.4f); });
+    app::edit_group_copy(model, group.id, [&](app::LayoutGroup& edited) {
+        edited.parts[0].placement = custom(0.1f, 0.2f, 0.3f, 0.4f);
+    });
     expect_near(app::part_rect(model, group.parts, LayoutPart::Custom{}), {0.1f, 0.2f, 0.4f, 0.6f}, "own box");
     // A part with a box of its own does not push the others down.
     expect_near(app::part_rect(model, group.parts, LayoutPart::CustomN{2}), {0.06f, 0.05f, 0.86f, 0.17f}, "second");
@@ -126,11 +128,17 @@ TEST_F(SwapGeometryTest, ThinStripsAndNameBandsAreNeverSwapped) {
     }
     custom_rows(1);
     auto band = part(LayoutPart::Custom{}, 1, show::SourceType::Image, corner());
-    app::edit_shot_copy(model, 1, model.layers[1].shots.size() - 1, [&](app::Shot& shot_copy) { shot_copy.band_of = app::ShotId::new_v4(); });
+    app::edit_shot_copy(model, 1, model.layers[1].shots.size() - 1, [&](app::Shot& shot_copy) {
+        shot_copy.band_of = app::ShotId::new_v4();
+    });
     EXPECT_FALSE(app::swappable_part(model, band));
     // A held shot stays where it is even once its link to a person is gone.
-    app::edit_shot_copy(model, 1, model.layers[1].shots.size() - 1, [&](app::Shot& shot_copy) { shot_copy.band_of.reset(); });
-    app::edit_shot_copy(model, 1, model.layers[1].shots.size() - 1, [&](app::Shot& shot_copy) { shot_copy.band_hold = true; });
+    app::edit_shot_copy(model, 1, model.layers[1].shots.size() - 1, [&](app::Shot& shot_copy) {
+        shot_copy.band_of.reset();
+    });
+    app::edit_shot_copy(model, 1, model.layers[1].shots.size() - 1, [&](app::Shot& shot_copy) {
+        shot_copy.band_hold = true;
+    });
     EXPECT_FALSE(app::swappable_part(model, band));
 }
 

@@ -29,10 +29,18 @@ protected:
         }();
         (void)made;
         plain_rows(2);
-        app::edit_shot_copy(model, add(0, "Camera 1").id, [&](app::Shot& edited) { edited.box_wants = show::SourceType::Camera; });
-        app::edit_shot_copy(model, add(1, "Guest 1").id, [&](app::Shot& edited) { edited.box_wants = show::SourceType::BrowserSource; });
-        app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::Host{}}; });
-        app::edit_layer_copy(model, 1, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::Guest{1}}; });
+        app::edit_shot_copy(model, add(0, "Camera 1").id, [&](app::Shot& edited) {
+            edited.box_wants = show::SourceType::Camera;
+        });
+        app::edit_shot_copy(model, add(1, "Guest 1").id, [&](app::Shot& edited) {
+            edited.box_wants = show::SourceType::BrowserSource;
+        });
+        app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) {
+            layer_copy.role = show::LayerRole{show::LayerRole::Host{}};
+        });
+        app::edit_layer_copy(model, 1, [&](app::Layer& layer_copy) {
+            layer_copy.role = show::LayerRole{show::LayerRole::Guest{1}};
+        });
         model.pinned_group =
             add_group("Two", 0, {{show::LayoutPart::Host{}, 0}, {show::LayoutPart::Guest{1}, 1}}).id;
         desk.stage_shot(0, 0);

@@ -259,10 +259,16 @@ protected:
     app::ShotId group_id;
     void SetUp() override {
         TakeTest::SetUp();
-        app::edit_layer_copy(model, 1, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::Host{}}; });
-        app::edit_layer_copy(model, 2, [&](app::Layer& layer_copy) { layer_copy.role = show::LayerRole{show::LayerRole::Guest{1}}; });
+        app::edit_layer_copy(model, 1, [&](app::Layer& layer_copy) {
+            layer_copy.role = show::LayerRole{show::LayerRole::Host{}};
+        });
+        app::edit_layer_copy(model, 2, [&](app::Layer& layer_copy) {
+            layer_copy.role = show::LayerRole{show::LayerRole::Guest{1}};
+        });
         app::edit_shot_copy(model, 1, 0, [&](app::Shot& shot_copy) { shot_copy.box_wants = show::SourceType::Camera; });
-        app::edit_shot_copy(model, 2, 0, [&](app::Shot& shot_copy) { shot_copy.box_wants = show::SourceType::BrowserSource; });
+        app::edit_shot_copy(model, 2, 0, [&](app::Shot& shot_copy) {
+            shot_copy.box_wants = show::SourceType::BrowserSource;
+        });
         group_id = add_group("Two", 1, {{show::LayoutPart::Host{}, 1}, {show::LayoutPart::Guest{1}, 2}}).id;
         model.pinned_group = group_id;
         desk.stage_shot(0, 0);
