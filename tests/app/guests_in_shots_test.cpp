@@ -2,6 +2,7 @@
 // the guest-page pass parks the pages of guest shots off screen after the transition plus 5
 // seconds (at once for guests being hung up or never on screen) and restores them when staged.
 #include "app/cues/cue_desk.h"
+#include "app/show/edited_copies.h"
 #include "app/guests/guest_page_pass.h"
 #include "app/staging/staging_desk.h"
 #include "fakes.h"
@@ -180,7 +181,8 @@ TEST(GuestsInShots, TheGuestTilesPutALiveGuestIntoTheCuesBox) {
     rig.app->set_build_mode(false);
     app::Cue cue;
     cue.picks.push_back({app::CuePick::Kind::Shot, rig.box});
-    rig.app->cues().active_rundown() = {cue};
+    (void)rig.app->cues().active_rundown();
+    app::edit_rundown_copy(rig.app->show(), rig.app->show().active_rundown, [&](app::Rundown& rundown) { rundown.cues = {cue}; });
     rig.app->cues().preview_cue() = cue.id;
     rig.app->guest_room().lineup = {"ab"};
     rig.app->show_side_tab(app::SideTab::Guests);

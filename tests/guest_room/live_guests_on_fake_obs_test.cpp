@@ -58,12 +58,15 @@ TEST(LiveGuestsOnFakeObs, EntersInTheRundownsPlaceAndLeavesWithTheNextCueInPrevi
     GuestsOnFakeObs rig;
     auto& app = rig.a();
     app.set_build_mode(false);
-    auto& cues = app.cues().active_rundown();
-    for (const char* name : {"Open", "Chat", "Close"}) {
-        app::Cue cue;
-        cue.name = name;
-        cues.push_back(cue);
-    }
+    (void)app.cues().active_rundown();
+    app::edit_rundown_copy(app.show(), app.show().active_rundown, [](app::Rundown& rundown) {
+        for (const char* name : {"Open", "Chat", "Close"}) {
+            app::Cue cue;
+            cue.name = name;
+            rundown.cues.push_back(cue);
+        }
+    });
+    const auto& cues = app.cues().active_rundown();
     app.cues().program_cue() = cues[0].id;
     app.cues().preview_cue() = cues[1].id;
     const auto chat = cues[1].id;

@@ -102,7 +102,7 @@ public:
 
     // ---- rundowns and cues -----------------------------------------------------------------
     // The cues of the rundown in view; makes "Rundown 1" when the show has none.
-    std::vector<Cue>& active_rundown();
+    const std::vector<Cue>& active_rundown();
     // A cue of the rundown in view by id (a marker naming another rundown's cue names none).
     const Cue* cue_in_view(const std::optional<ShotId>& id) const;
     std::optional<std::size_t> cue_position(const std::optional<ShotId>& id) const;

@@ -1,6 +1,7 @@
 // Rundowns and cues: the rundown in view, new rundowns and cues, the show's title, and the cue
 // markers around the staging desk's TAKE, Preview clears and standby.
 #include "app/cues/cue_desk.h"
+#include "app/show/edited_copies.h"
 
 #include "app/cues/cue_labels.h"
 #include "app/cues/rundown_names.h"
@@ -35,7 +36,7 @@ bool cue_picks_shot(const ShowModel& model, const Cue& cue, const ShotId& shot) 
 CueDesk::CueDesk(ShowModel& model, StagingDesk& desk, StagingObsPort& obs, CueHooks& hooks)
     : model_(&model), desk_(&desk), obs_(&obs), hooks_(&hooks) {}
 
-std::vector<Cue>& CueDesk::active_rundown() {
+const std::vector<Cue>& CueDesk::active_rundown() {
     auto& model = *model_;
     if (model.rundowns.empty()) model.add_rundown(Rundown{ShotId::new_v4(), "Rundown 1", {}});
     model.active_rundown = std::min(model.active_rundown, model.rundowns.size() - 1);
@@ -77,7 +78,7 @@ void CueDesk::new_rundown() {
         Cue cue = empty_cue(model.rundowns.back().cues);
         status(fmt::format("\"{}\": a new rundown, its first cue empty. Pick its layout.", cue.name));
         const ShotId id = cue.id;
-        model.rundowns.back().cues.push_back(std::move(cue));
+        edit_rundown_copy(model, model.rundowns.size() - 1, [&](Rundown& rundown) { rundown.cues.push_back(std::move(cue)); });
         ++cues_added;
         open_cue(id);
         return;
@@ -90,11 +91,10 @@ void CueDesk::new_cue_from_preview() {
     const bool build = hooks_->mode() == AppMode::Build;
     const bool in_view = model.active_rundown < model.rundowns.size();
     if (build && !hooks_->tour_screens() && in_view && !model.rundowns[model.active_rundown].cues.empty()) {
-        auto& cues = active_rundown();
-        Cue cue = empty_cue(cues);
+        Cue cue = empty_cue(active_rundown());
         status(fmt::format("\"{}\": a new cue, empty. Pick its layout.", cue.name));
         const ShotId id = cue.id;
-        cues.push_back(std::move(cue));
+        edit_rundown_copy(model, model.active_rundown, [&](Rundown& rundown) { rundown.cues.push_back(std::move(cue)); });
         ++cues_added;
         open_cue(id);
         return;
@@ -107,7 +107,8 @@ void CueDesk::new_cue_from_preview() {
         build_cue = cue.id;
         build_cue_picks = cue.picks;
     }
-    active_rundown().push_back(std::move(cue));
+    (void)active_rundown();  // made when the show has none
+    edit_rundown_copy(model, model.active_rundown, [&](Rundown& rundown) { rundown.cues.push_back(std::move(cue)); });
     ++cues_added;
 }
 

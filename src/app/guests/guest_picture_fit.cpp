@@ -4,6 +4,7 @@
 // gives the guest's browser sources a page of the new shape, clears their crops and places them
 // again; a TAKE that overtakes the new look queues the guest to be refitted on the next frame.
 #include "app/app.h"
+#include "app/show/edited_copies.h"
 #include "app/guests/guest_picture_fit.h"
 #include "app/guests/live_guests.h"
 #include "app/show/obs_shot_form.h"
@@ -63,10 +64,10 @@ void App::fit_guest_picture(const std::string& stream_id, bool portrait) {
         // No crop: the old one cut a picture of the other shape.
         shot.crop = {};
         shot.crop_fraction.reset();
-        if (auto* in_row = show_->shot_by_id(shot.id)) {
-            in_row->crop = {};
-            in_row->crop_fraction.reset();
-        }
+        app::edit_shot_copy(*show_, shot.id, [](app::Shot& in_row) {
+            in_row.crop = {};
+            in_row.crop_fraction.reset();
+        });
         const auto ready = app::to_obs_shot(show_->shot_for_obs(shot));
         const auto [width, height] = obs::note_guest_frame_size(ready, {canvas.width, canvas.height});
         show_->known_source_sizes[shot.id] = {width, height};

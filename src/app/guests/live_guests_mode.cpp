@@ -3,6 +3,7 @@
 // leaving takes the Live guests pictures out of Preview (off air at the next TAKE) and opens
 // that cue. Featuring one guest puts their Live guests picture in Preview.
 #include "app/app.h"
+#include "app/show/edited_copies.h"
 #include "app/cues/cue_desk.h"
 #include "app/guests/room_life.h"
 #include "app/show/show_model.h"
@@ -58,7 +59,9 @@ void App::set_live_guests_mode(bool on) {
             else if (preview_at) insert_at = *preview_at;
             if (insert_at < cues.size() && cues[insert_at].live_guests) at = insert_at;
             else {
-                cues.insert(cues.begin() + static_cast<std::ptrdiff_t>(insert_at), std::move(cue));
+                app::edit_rundown_copy(*show_, show_->active_rundown, [&](app::Rundown& rundown) {
+                    rundown.cues.insert(rundown.cues.begin() + static_cast<std::ptrdiff_t>(insert_at), std::move(cue));
+                });
                 at = insert_at;
                 show_->mark_changed();
             }

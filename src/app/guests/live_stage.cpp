@@ -219,7 +219,7 @@ std::optional<app::ShotId> App::put_guest_on_stage(const std::string& stream_id)
         return true;
     };
     if (group && !same_parts(group->parts, parts)) {
-        group->parts = std::move(parts);
+        app::edit_group_copy(show, group->id, [&](app::LayoutGroup& edited) { edited.parts = std::move(parts); });
         show.mark_changed();
     }
     show.services().note_released_shots(held_before);

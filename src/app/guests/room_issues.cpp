@@ -143,9 +143,12 @@ void App::invite_row() {
 
 void App::relink_black_shot(const app::ShotId& shot_id, const std::string& stream_id) {
     const auto link = app::guest_solo_link(settings_, stream_id);
-    auto* shot = show_->shot_by_id(shot_id);
-    if (!link || !shot) return;
-    shot->source_ref = *link;
+    const auto* found = show_->shot_by_id(shot_id);
+    if (!link || !found) return;
+    app::Shot relinked = *found;
+    relinked.source_ref = *link;
+    show_->update_shot(relinked);
+    const auto* shot = &relinked;
     show_->mark_changed();
     show_->push_shot(*shot);
     show_->sync_shared_input_shots(*shot);

@@ -330,12 +330,19 @@ void LibraryDesk::carry_out_trim_rows(const app::ui::TrimRows& rows) {
     }
     if (rows.restore) {
         const std::string original = *rows.restore;
-        if (app::Shot* shot = trim_target_shot(context_->show(), work.target)) {
-            shot->source_ref = original;
-            shot->time_in = 0;
-            shot->time_out.reset();
-            shot->original_source_ref.reset();
-            if (work.target.kind == app::FileTarget::Kind::Shot) context_->show().apply_shot_change(*shot, true);
+        auto& show = context_->show();
+        if (const app::Shot* target = trim_target_shot(show, work.target)) {
+            app::Shot shot = *target;
+            shot.source_ref = original;
+            shot.time_in = 0;
+            shot.time_out.reset();
+            shot.original_source_ref.reset();
+            if (work.target.kind == app::FileTarget::Kind::Shot) {
+                show.update_shot(work.target.row, work.target.shot, shot);
+                show.apply_shot_change(shot, true);
+            } else {
+                show.shot_draft->shot = std::move(shot);
+            }
         }
         load_trim_previews(original, false, false, 0, 0);
         if (work.target.kind == app::FileTarget::Kind::Shot) trim_header_shot(work.target.row, work.target.shot);

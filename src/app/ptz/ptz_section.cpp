@@ -277,11 +277,13 @@ void app::PtzDesk::apply_ptz_panel_actions(const app::PtzPanelReport& report, ap
     if (report.use_slot_for_cue) {
         const auto slot = *report.use_slot_for_cue;
         if (context_.mode() == app::AppMode::Build && cues_.build_cue)
-            for (auto& cue : cues_.active_rundown()) {
+            for (const auto& cue : cues_.active_rundown()) {
                 if (cue.id != *cues_.build_cue) continue;
-                auto listed = std::find_if(cue.ptz.begin(), cue.ptz.end(), [&](const auto& p) { return p.shot == id; });
-                if (listed == cue.ptz.end()) cue.ptz.push_back({id, slot});
-                else listed->preset = slot;
+                app::edit_cue_copy(context_.show(), cue.id, [&](app::Cue& edited) {
+                    auto listed = std::find_if(edited.ptz.begin(), edited.ptz.end(), [&](const auto& p) { return p.shot == id; });
+                    if (listed == edited.ptz.end()) edited.ptz.push_back({id, slot});
+                    else listed->preset = slot;
+                });
                 context_.show().mark_changed();
             }
         moves.send_ptz_move(camera, shot, slot);
