@@ -275,7 +275,7 @@ void App::draw_cue_build_panel() {
             area.usb_cameras.clear();
             area.usb_cameras_for = id;
         }
-        app::inherit_ptz_settings(show_->layers, id, [&area](std::string_view device) {
+        app::inherit_ptz_settings(*show_, id, [&area](std::string_view device) {
             const std::string key(device);
             auto found = area.usb_cameras.find(key);
             if (found == area.usb_cameras.end()) found = area.usb_cameras.emplace(key, ptz::usb_camera_id(device)).first;

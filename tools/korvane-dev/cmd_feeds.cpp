@@ -89,7 +89,7 @@ std::string presets_text(const app::Shot& shot) {
 
 // The shot of the device that the Feeds tab's PTZ panel works on, with its camera.
 struct PanelTarget {
-    app::Shot* shot = nullptr;
+    app::Shot shot;  // a copy, handed back to the show after the step
     ptz::UsbCameraId camera;
     ptz::PtzCameraState state;
 };
@@ -99,9 +99,8 @@ std::optional<PanelTarget> panel_target(App& app, const std::string& device, std
     const app::Shot* found = app.feeds_desk().shot_for_device(device);
     if (!found) return why = "no shot uses " + device, std::nullopt;
     auto at = app.show().find_shot(found->id);
-    auto& shot = app.show().layers[at->first].shots[at->second];
     const auto& entry = app.ptz_desk().camera_moves().camera_states().at(*camera);
-    return PanelTarget{&shot, *camera, std::get<ptz::PtzCameraState>(entry)};
+    return PanelTarget{app.show().layers[at->first].shots[at->second], *camera, std::get<ptz::PtzCameraState>(entry)};
 }
 
 DevCommand feeds_command(
@@ -245,7 +244,7 @@ DevCommand feeds_command(
                     return finish(1);
                 }
                 app::PtzPanelReport report;
-                auto& shot = *target->shot;
+                auto shot = target->shot;
                 if (step.kind == "pad_drag") {
                     // The pad runs from the pan range's high end on the left to its low end on
                     // the right, and from the tilt range's high end down.
@@ -276,6 +275,7 @@ DevCommand feeds_command(
                     report.edit_target = slot;
                     app.ptz_desk().apply_ptz_panel_actions(report, shot, target->camera, true);
                 }
+                app.show().update_shot(shot);
             } else if (step.kind == "use_in_preview") {
                 const auto name = v.get<std::string>();
                 bool found = false;
@@ -289,7 +289,7 @@ DevCommand feeds_command(
             } else if (step.kind == "pick") {
                 const auto row = v[0].get<std::size_t>();
                 const auto name = v[1].get<std::string>();
-                auto& layers = app.show().layers;
+                const auto& layers = app.show().layers;
                 if (row == 0 || row > layers.size())
                     return std::fprintf(stderr, "feeds: no row %zu\n", row), finish(1);
                 const auto& shots = layers[row - 1].shots;

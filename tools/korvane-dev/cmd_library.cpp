@@ -150,9 +150,8 @@ void add_shot(App& app, app::Shot shot) {
             for (const auto& other : layer.shots)
                 if (other.source_type == show::SourceType::Title) shot.band_of = other.id;
     }
-    auto& row = show.layers.front().shots;
-    row.push_back(std::move(shot));
-    show.selection = app::BuildSelection::of_shot(0, row.size() - 1);
+    const auto index = show.add_shot(0, std::move(shot));
+    show.selection = app::BuildSelection::of_shot(0, index);
 }
 
 // One step of the run, in order; false: a bad argument, found only when it runs.

@@ -121,7 +121,7 @@ DevCommand preshow_command(
         // As opening does: shots of one source share its OBS input.
         app::link_shared_inputs(opened.content.layers);
         model.set_layers(std::move(opened.content.layers));
-        model.rundowns = std::move(opened.content.rundowns);
+        model.set_rundowns(std::move(opened.content.rundowns));
         model.audio_inputs = std::move(audio_inputs);
         facts.missing_media = app::MissingMedia::collect(model.layers);
         const auto rows = app::preshow_rows(model, facts);

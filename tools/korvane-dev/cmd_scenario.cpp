@@ -147,8 +147,8 @@ bool load_show(const std::string& file, const nlohmann::json& script, app::ShowM
         if (!document) return false;
         auto opened = app::open_project_file(*document, std::nullopt);
         model.set_layers(std::move(opened.content.layers));
-        model.layout_groups = std::move(opened.content.layout_groups);
-        model.rundowns = std::move(opened.content.rundowns);
+        model.set_layout_groups(std::move(opened.content.layout_groups));
+        model.set_rundowns(std::move(opened.content.rundowns));
     } else {
         auto rows = app::scenario_rows(script.value("rows", nlohmann::json()));
         if (!rows) {
@@ -321,7 +321,7 @@ int with_stand_in(const std::string& file, const nlohmann::json& script, std::op
     };
     // The stand-in OBS holds every shot's items in both show scenes, hidden below the divider.
     auto prepare = [&](app::ShowModel& model) {
-        obs.hold_items_of(model.layers);
+        obs.hold_items_of(model);
         return true;
     };
     app::RecordingCameraMovesObs camera_obs(obs);
@@ -357,7 +357,7 @@ int with_real_obs(const std::string& file, const nlohmann::json& script, const O
     NoShotObs shot_obs;
     shot_obs.program_b = [h = handle.get()] { return h->program_is_b(); };
     auto prepare = [&](app::ShowModel& model) {
-        auto ready = app::prepare_scenario_obs(*handle, model.layers, script.value("transition", nlohmann::json()));
+        auto ready = app::prepare_scenario_obs(*handle, model, script.value("transition", nlohmann::json()));
         if (!ready) std::fprintf(stderr, "%s\n", ready.error().c_str());
         return ready.has_value();
     };

@@ -149,10 +149,11 @@ bool positions_exist(const app::ShowModel& model, const Arguments& arguments) {
 // Edits the shot's source as Build does.
 void edit(app::ShowModel& model, const Position& at, const std::string& text) {
     std::printf("edit %zu:%zu:\n", at.first, at.second);
-    auto& shot = model.layers[at.first].shots[at.second];
+    app::Shot shot = model.layers[at.first].shots[at.second];
     model.edit_snapshot = shot;
     model.edit_snapshot_of = shot.id;
     shot.source_ref = text;  // Build edits the row's shot, then commits a copy of it
+    model.update_shot(at.first, at.second, shot);
     const app::Shot edited = shot;
     model.commit_shot_edit(edited);
 }
@@ -223,8 +224,8 @@ int show_model(const std::vector<std::string>& args) {
         ShowModelObs obs;
         app::ShowModel model(obs.shot_port(), obs.services());
         model.set_layers(std::move(opened.content.layers));
-        model.layout_groups = std::move(opened.content.layout_groups);
-        model.rundowns = std::move(opened.content.rundowns);
+        model.set_layout_groups(std::move(opened.content.layout_groups));
+        model.set_rundowns(std::move(opened.content.rundowns));
         if (!positions_exist(model, *arguments)) return 1;
         if (!obs.connect(*arguments->obs, input_names(model))) return 1;
         return show_model_in_obs(model, obs, *arguments);
@@ -233,8 +234,8 @@ int show_model(const std::vector<std::string>& args) {
     PrintingServices services;
     app::ShowModel model(obs, services);
     model.set_layers(std::move(opened.content.layers));
-    model.layout_groups = std::move(opened.content.layout_groups);
-    model.rundowns = std::move(opened.content.rundowns);
+    model.set_layout_groups(std::move(opened.content.layout_groups));
+    model.set_rundowns(std::move(opened.content.rundowns));
     if (!positions_exist(model, *arguments)) return 1;
     return show_model_printed(model, *arguments);
 }

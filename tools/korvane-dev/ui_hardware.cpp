@@ -84,8 +84,8 @@ int ui_hardware(const std::vector<std::string>& args) {
     PanelShow show;
     auto opened = app::open_project_file(*document, std::nullopt);
     show.model.set_layers(std::move(opened.content.layers));
-    show.model.layout_groups = std::move(opened.content.layout_groups);
-    show.model.rundowns = std::move(opened.content.rundowns);
+    show.model.set_layout_groups(std::move(opened.content.layout_groups));
+    show.model.set_rundowns(std::move(opened.content.rundowns));
     auto& model = show.model;
 
     auto runner = open_panel_runner(*opts, 1040, 420);

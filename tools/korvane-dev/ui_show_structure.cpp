@@ -47,7 +47,7 @@ bool load_show_rows(const std::string& file, PanelShow& show) {
     if (!document) return false;
     auto opened = app::open_project_file(*document, std::nullopt);
     show.model.set_layers(std::move(opened.content.layers));
-    show.model.layout_groups = std::move(opened.content.layout_groups);
+    show.model.set_layout_groups(std::move(opened.content.layout_groups));
     return true;
 }
 

@@ -179,7 +179,8 @@ void BuildDesk::drop_row_from_group(std::size_t row) {
     if (desk_->unstage_preview_row(row)) desk_->push_staging_to_obs();
     // The row no longer stands for a part of the group: its standby mark goes with it, or a part
     // filled again later would stay dark.
-    if (auto parked = model.parked_rows.find(group->id); parked != model.parked_rows.end()) parked->second.erase(row);
+    if (auto parked = model.parked_rows.find(*model.pinned_group); parked != model.parked_rows.end())
+        parked->second.erase(row);
     if (model.row_kind(row) != 0 && row < model.program.rows.size() && model.program.rows[row])
         desk_->take_state.rows_not_carried.insert(row);
     if (model.selection.is_shot() && model.selection.row == row) model.selection = {};

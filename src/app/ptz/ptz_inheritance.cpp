@@ -1,5 +1,7 @@
 #include "app/ptz/ptz_inheritance.h"
 
+#include "app/show/edited_copies.h"
+
 namespace app {
 namespace {
 
@@ -25,31 +27,48 @@ void fill_from(Shot& shot, const Shot& other) {
     }
 }
 
+// The shot of the id, when it is a camera shot.
+const Shot* camera_shot_with_id(const std::vector<Layer>& layers, const ShotId& id) {
+    for (const auto& layer : layers)
+        for (const auto& shot : layer.shots)
+            if (shot.id == id) return shot.source_type == show::SourceType::Camera ? &shot : nullptr;
+    return nullptr;
+}
+
+// The other shots of the same USB camera, which lend the shot what it lacks.
+std::vector<const Shot*> same_camera_shots(const std::vector<Layer>& layers, const Shot& shot,
+                                           const UsbCameraOf& usb_camera_of) {
+    const auto camera = usb_camera_of(shot.source_ref);
+    if (!camera) return {};
+    std::vector<const Shot*> others;
+    for (const auto& layer : layers)
+        for (const auto& other : layer.shots)
+            if (other.id != shot.id && other.source_type == show::SourceType::Camera &&
+                usb_camera_of(other.source_ref) == camera)
+                others.push_back(&other);
+    return others;
+}
+
 }  // namespace
 
 void inherit_ptz_settings(std::vector<Layer>& layers, const ShotId& id, const UsbCameraOf& usb_camera_of) {
-    const Shot* found = nullptr;
-    for (const auto& layer : layers) {
-        for (const auto& shot : layer.shots)
-            if (shot.id == id) {
-                found = &shot;
-                break;
-            }
-        if (found) break;
-    }
-    if (!found || found->source_type != show::SourceType::Camera) return;
-    const auto camera = usb_camera_of(found->source_ref);
-    if (!camera) return;
-    std::vector<const Shot*> others;
-    for (const auto& layer : layers)
-        for (const auto& shot : layer.shots)
-            if (shot.id != id && shot.source_type == show::SourceType::Camera && usb_camera_of(shot.source_ref) == camera)
-                others.push_back(&shot);
-    if (others.empty()) return;
+    const Shot* found = camera_shot_with_id(layers, id);
+    if (!found) return;
+    const auto others = same_camera_shots(layers, *found, usb_camera_of);
     for (auto& layer : layers)
         for (auto& shot : layer.shots)
             if (shot.id == id)
                 for (const auto* other : others) fill_from(shot, *other);
+}
+
+void inherit_ptz_settings(ShowModel& show, const ShotId& id, const UsbCameraOf& usb_camera_of) {
+    const Shot* found = camera_shot_with_id(show.layers, id);
+    if (!found) return;
+    const auto others = same_camera_shots(show.layers, *found, usb_camera_of);
+    if (others.empty()) return;
+    edit_shot_copy(show, id, [&](Shot& shot) {
+        for (const auto* other : others) fill_from(shot, *other);
+    });
 }
 
 }  // namespace app

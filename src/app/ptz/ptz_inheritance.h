@@ -13,10 +13,14 @@
 
 namespace app {
 
+class ShowModel;
+
 using UsbCameraOf = std::function<std::optional<ptz::UsbCameraId>(std::string_view device)>;
 
 // For the shot with `id`: when it is a camera shot of a USB camera, fills its unset PTZ values
 // (and those of every shot with that id) from the other shots of that camera.
 void inherit_ptz_settings(std::vector<Layer>& layers, const ShotId& id, const UsbCameraOf& usb_camera_of);
+// The same for the live show, through its model.
+void inherit_ptz_settings(ShowModel& show, const ShotId& id, const UsbCameraOf& usb_camera_of);
 
 }  // namespace app
