@@ -44,7 +44,7 @@ bool load_panel_scenario(const std::string& file, app::ShowModel& model, nlohman
 bool PanelShow::run_scenario(const std::string& file, const std::function<void(app::ScenarioContext&)>& more) {
     nlohmann::json script;
     if (!load_panel_scenario(file, model, script)) return false;
-    obs.hold_items_of(model.layers);
+    obs.hold_items_of(model);
     if (script.contains("transition")) app::set_scenario_transition(desk.take_state, script["transition"]);
     app::ScenarioContext context;
     context.model = &model;
