@@ -4,6 +4,7 @@
 // prints the last frame's items (show-content and new-group first print the rows' shots and
 // groups), --png draws it.
 #include "ui_panels.h"
+#include "app/show/edited_copies.h"
 
 #include "app/build/build_desk.h"
 #include "app/build/new_group_popup.h"
@@ -113,6 +114,9 @@ int ui_show_content(const std::vector<std::string>& args) {
         app::show_content_page(model.layers, new_placeholder, [](const std::string& ref) { return ref; }, results);
         app::apply_show_content(
             model.layers, new_placeholder, results,
+            [&](std::size_t layer, std::size_t shot, bool keep) {
+                app::edit_shot_copy(model, layer, shot, [&](app::Shot& marked) { marked.recurring = keep; });
+            },
             [&](std::size_t layer, const std::string& label) { app::add_placeholder_title(model, layer, label); },
             [&](std::size_t layer, std::size_t shot) { model.remove_shot(layer, shot); });
     };
