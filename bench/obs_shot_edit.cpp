@@ -20,6 +20,7 @@
 #include "request_relay.h"
 
 #include "app/show/obs_port_adapter.h"
+#include "app/show/edited_copies.h"
 #include "app/show/obs_shot_form.h"
 #include "app/show/show_model.h"
 #include "obs/obs_handle.h"
@@ -129,10 +130,8 @@ struct Stage {
 
     // Makes the shot in OBS as the App does, and gives it the items OBS made; its place in the row.
     std::size_t create(app::Shot shot) {
-        auto& row = model->layers.front().shots;
-        row.push_back(std::move(shot));
-        const std::size_t index = row.size() - 1;
-        auto& made = row.back();
+        const std::size_t index = model->add_shot(0, std::move(shot));
+        const auto& made = model->layers.front().shots[index];
         port->create_shot(model->shot_for_obs(made), std::nullopt);
         auto seen = connected.collect_until([&](const auto& events) {
             return std::any_of(events.begin(), events.end(), [](const auto& e) {
@@ -143,14 +142,16 @@ struct Stage {
         for (const auto& e : seen) {
             if (const auto* error = std::get_if<obs::ui_event::Error>(&e)) throw std::runtime_error(error->text);
             if (const auto* created = std::get_if<obs::ui_event::ShotCreated>(&e)) {
-                made.item_a = created->item_a;
-                made.item_b = created->item_b;
+                app::edit_shot_copy(*model, 0, index, [&](app::Shot& edited) {
+                    edited.item_a = created->item_a;
+                    edited.item_b = created->item_b;
+                });
             }
         }
         if (!made.item_a || !made.item_b) throw std::runtime_error("OBS made no items for " + made.name);
         return index;
     }
-    app::Shot& shot_at(std::size_t index) { return model->layers.front().shots.at(index); }
+    const app::Shot& shot_at(std::size_t index) { return model->layers.front().shots.at(index); }
 
     // The edit through the App's path, seen when its ShotUpdated comes (waited for as the bare
     // side waits for its reply: blocked until it comes).
@@ -261,7 +262,7 @@ std::size_t make_video(Stage& stage, const std::string& name) {
 }
 
 // A video that plays: shown on Program ("Korvane A"), so OBS knows its picture's size.
-app::Shot& video_shot(Stage& stage) {
+const app::Shot& video_shot(Stage& stage) {
     static std::optional<std::size_t> index;
     if (index) return stage.shot_at(*index);
     index = make_video(stage, "test video");
@@ -277,20 +278,20 @@ app::Shot& video_shot(Stage& stage) {
 }
 
 // A video that has not played yet: OBS has no picture of it, so it tells no size.
-app::Shot& unplayed_video_shot(Stage& stage) {
+const app::Shot& unplayed_video_shot(Stage& stage) {
     static std::optional<std::size_t> index;
     if (!index) index = make_video(stage, "unplayed video");
     return stage.shot_at(*index);
 }
 
-using ShotOf = app::Shot& (*)(Stage&);
+using ShotOf = const app::Shot& (*)(Stage&);
 
 // A size click on the shot: its box one step bigger or smaller.
 AppEdit size_click(ShotOf shot_of, bool whole_push = false) {
     return [shot_of, whole_push](Stage& s, int step, Timings& timings) {
         app::Shot edited = shot_of(s);
         edited.placement = box_of(step % 2 ? small_w : large_w);
-        shot_of(s) = edited;
+        s.model->update_shot(edited);
         if (whole_push) s.connected.handle->shot_ledger()->forget(app::obs_shot_id(edited.id));
         s.app_edit(edited, timings);
     };
@@ -317,13 +318,13 @@ void BM_VideoCropOverBare(benchmark::State& state) {
         app::Shot edited = video_shot(s);
         edited.placement = box_of(small_w);
         edited.crop.left = step % 2 ? 0 : 64;
-        video_shot(s) = edited;
+        s.model->update_shot(edited);
         s.app_edit(edited, timings);
     });
 }
 BENCHMARK(BM_VideoCropOverBare)->Iterations(300)->Unit(benchmark::kMillisecond);
 
-app::Shot& title_shot(Stage& stage) {
+const app::Shot& title_shot(Stage& stage) {
     static std::optional<std::size_t> index;
     if (!index) index = stage.create(app::Shot::make("Opening", show::SourceType::Title, "Good evening"));
     return stage.shot_at(*index);
@@ -333,7 +334,7 @@ void BM_TitleWordsOverBare(benchmark::State& state) {
     edit_against_bare(state, [](Stage& s, int step, Timings& timings) {
         app::Shot edited = title_shot(s);
         edited.source_ref = step % 2 ? "Good evening" : "Welcome back, everyone";
-        title_shot(s) = edited;
+        s.model->update_shot(edited);
         s.app_edit(edited, timings);
     });
 }

@@ -122,10 +122,11 @@ TEST(BuildEdits, OpeningAnotherCueInBuildDropsWhatTheEditorHoldsOpen) {
 
 TEST(BuildEdits, ASecondPlaceForTheSameCameraInTheOpenCueIsRefused) {
     BuildRig rig;
-    auto& host = rig.shot(0, 1);
-    host.source_type = show::SourceType::Camera;
-    host.source_ref = "/dev/video0";
-    host.name = "Desk camera";
+    app::edit_shot_copy(rig.show(), 0, 1, [](app::Shot& host) {
+        host.source_type = show::SourceType::Camera;
+        host.source_ref = "/dev/video0";
+        host.name = "Desk camera";
+    });
     rig.app->set_build_mode(true);
     rig.frame();
     rig.app->cues().open_cue(rig.talk);

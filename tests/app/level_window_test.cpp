@@ -1,5 +1,6 @@
 // "Level the show's sound" in the App: the live sounds it lists, its guidance, and a Set level run
 // from the window answered by the plugin's probe events through the real event intake.
+#include "app/show/edited_copies.h"
 #include "app/audio/level_window.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/audio/set_level_runs.h"
@@ -115,7 +116,7 @@ TEST(LevelWindow, GuidanceFollowsWhatIsLeftToLevel) {
     l.ui.frame(*l.rig.app);
     EXPECT_TRUE(l.ui.drawn.has("The rest are skipped: level each once someone can talk into it."));
     EXPECT_FALSE(l.ui.drawn.find("Skip", "button")) << "a skipped row offers no Skip";
-    l.shot(pastor).level = show::Level{1.0f, -17.0f, "usb-mic-1"};
+    app::edit_shot_copy(l.rig.app->show(), pastor, [](app::Shot& s) { s.level = show::Level{1.0f, -17.0f, "usb-mic-1"}; });
     l.ui.frame(*l.rig.app);
     EXPECT_TRUE(l.ui.drawn.has("✓ Every sound is levelled."));
 }

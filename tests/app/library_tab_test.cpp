@@ -474,10 +474,10 @@ TEST(TrimTab, TrimOnAShotHeadsTheTabWithWhatItsInputShowsNow) {
     rig.connect_now();
     auto& app = *rig.app;
     auto& show = app.show();
-    auto& layer = show.layers.at(0);
-    layer.shots.push_back(app::Shot::make("Opener", show::SourceType::Video, clip.string()));
-    layer.shots.push_back(app::Shot::make("Card", show::SourceType::Image, (media / "card.png").string()));
-    layer.shots.push_back(app::Shot::make("Band", show::SourceType::LowerThird, ""));
+    const auto& layer = show.layers.at(0);
+    show.add_shot(0, app::Shot::make("Opener", show::SourceType::Video, clip.string()));
+    show.add_shot(0, app::Shot::make("Card", show::SourceType::Image, (media / "card.png").string()));
+    show.add_shot(0, app::Shot::make("Band", show::SourceType::LowerThird, ""));
     for (const auto& shot : layer.shots) {
         const auto red = still_pictures::filled(64, 36, 220, 0, 0);
         show.input_stills.set(shot.input_name, obs::StillPicture{red.width, red.height, red.pixels});
@@ -518,8 +518,10 @@ TEST(TrimTab, TrimOnAShotHeadsTheTabWithWhatItsInputShowsNow) {
 
     // Without a still: the shot's file, its first one when it plays a cut copy.
     show.input_stills.remove(opener_input);
-    layer.shots[0].original_source_ref = (media / "first.mp4").string();
-    layer.shots[0].time_in = 0.5f;
+    app::edit_shot_copy(show, 0, 0, [&](app::Shot& opener) {
+        opener.original_source_ref = (media / "first.mp4").string();
+        opener.time_in = 0.5f;
+    });
     header = trim_opener();
     ASSERT_TRUE(header);
     EXPECT_FALSE(header->still_used);

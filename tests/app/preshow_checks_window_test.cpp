@@ -1,6 +1,7 @@
 // The open show's checks in the Pre-show window on frames of the real App: the chip sums them up,
 // the box lists the issues until the chip opens it to every row, and opening a show reports its
 // unlevelled sound.
+#include "app/show/edited_copies.h"
 #include "fakes.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
@@ -64,12 +65,12 @@ TEST(PreshowChecksWindow, TheChipShowsTheIssuesAndOpensToEveryRow) {
     EXPECT_FALSE(p.ui.drawn.has("THIS SHOW")) << "no issue of the show's: its part of the box stays away while it is closed";
     EXPECT_FALSE(p.ui.drawn.has("This show's own checks are not available in this build yet."));
 
-    auto& desk = p.add("Desk", show::SourceType::Audio, "mic-a");
-    desk.audio_capture_mode = show::AudioCaptureMode::MicInput;
+    const auto desk = p.add("Desk", show::SourceType::Audio, "mic-a").id;
+    app::edit_shot_copy(p.app().show(), desk, [](app::Shot& s) { s.audio_capture_mode = show::AudioCaptureMode::MicInput; });
     p.app().show().audio_inputs = std::vector<app::NamedDevice>{};
-    auto& clip = p.add("Clip", show::SourceType::Video, "/m/clip.mp4");
-    clip.audio_monitor = show::AudioMonitor::MonitorOnly;
-    p.app().show().program.rows.at(0) = clip.id;
+    const auto clip = p.add("Clip", show::SourceType::Video, "/m/clip.mp4").id;
+    app::edit_shot_copy(p.app().show(), clip, [](app::Shot& s) { s.audio_monitor = show::AudioMonitor::MonitorOnly; });
+    p.app().show().program.rows.at(0) = clip;
     p.frame();
     const auto chip_text = p.chip(3, false);
     const auto* chip = p.ui.drawn.find(chip_text, "button");

@@ -119,10 +119,12 @@ TEST(RundownSheetJob, EveryCueIsPhotographedThenThePdfIsSavedAndKept) {
 // and the status line says how much.
 TEST(RundownSheetJob, TheStatusSaysHowManyCharactersNoFontHad) {
     SheetRig rig;
-    auto& cues = rig.app->show().rundowns[0].cues;
-    cues[0].name = "Opening שלום 你好";
-    cues[0].notes = "مرحبا 🫨";
-    cues[2].notes = "🫨🫨 the end";
+    app::edit_rundown_copy(rig.app->show(), 0, [](app::Rundown& rundown) {
+        auto& cues = rundown.cues;
+        cues[0].name = "Opening שלום 你好";
+        cues[0].notes = "مرحبا 🫨";
+        cues[2].notes = "🫨🫨 the end";
+    });
     rig.app->start_rundown_sheet(rig.out.path() / "s.pdf");
     rig.run_to_end();
     EXPECT_TRUE(status_said(*rig.app, "Rundown sheet saved: s.pdf", false));
@@ -223,8 +225,9 @@ TEST(RundownSheetJob, AShotObsNeverPlacedIsWaitedForOnce) {
                 edited.item_b.reset();
             });
     };
-    auto& cues = rig.app->show().rundowns[0].cues;
-    cues[2].picks = {{app::CuePick::Kind::Shot, lost}};  // "Cue 2" and "Close" both hold it
+    app::edit_rundown_copy(rig.app->show(), 0, [&](app::Rundown& rundown) {
+        rundown.cues[2].picks = {{app::CuePick::Kind::Shot, lost}};  // "Cue 2" and "Close" both hold it
+    });
     rig.app->start_rundown_sheet(rig.out.path() / "s.pdf");
     const auto started = rig.clock;
     for (int i = 0; i < 400 && rig.app->rundown_sheet_job() && !rig.app->rundown_sheet_job()->writing(); ++i) {

@@ -31,7 +31,7 @@ TEST(ShotRenameOnFakeObs, TheRenamedInputNameIsTakenSoTheNextUpdateRenamesNothin
 
     auto edited = shot;
     edited.name = "Opening";
-    *show.shot_by_id(shot.id) = edited;  // as the editor keeps it
+    show.update_shot(edited);  // as the editor keeps it
     show.commit_shot_edit(edited);
     ASSERT_TRUE(rig.ui.frames_until(rig.a(), [&] { return show.shot_by_id(shot.id)->input_name == new_name; },
                                     std::chrono::seconds(10)));
@@ -44,7 +44,7 @@ TEST(ShotRenameOnFakeObs, TheRenamedInputNameIsTakenSoTheNextUpdateRenamesNothin
     const auto pushes = server.requests_of("SetInputSettings").size();
     auto again = *show.shot_by_id(shot.id);
     again.source_ref = "/media/intro-2.png";
-    *show.shot_by_id(shot.id) = again;
+    show.update_shot(again);
     show.commit_shot_edit(again);
     ASSERT_TRUE(rig.ui.frames_until(rig.a(), [&] { return server.requests_of("SetInputSettings").size() > pushes; },
                                     std::chrono::seconds(10)));

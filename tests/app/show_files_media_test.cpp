@@ -2,6 +2,7 @@
 // folder on Save As (an open Trim tab following its clip) and on opening, the missing-media count, groups given their own copies, an
 // older file's room password moved to the keyring, another computer's room asked about, and a
 // recovery file that can't be read kept aside.
+#include "app/show/edited_copies.h"
 #include "fakes.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
@@ -424,8 +425,8 @@ TEST(ShowMediaOnTheApp, MissingMediaRestoresTheShotItListedAfterAMove) {
     auto front = app::Shot::make("Front", show::SourceType::Video, (media / "Gig" / "other.mov").string());
     front.original_source_ref = (media / "Gig" / "source.mov").string();
     front.time_in = 5.0f;
-    auto& shots = app.show().layers.front().shots;
-    shots.insert(shots.begin(), front);
+    app::edit_layer_copy(app.show(), 0, [&](app::Layer& row) { row.shots.insert(row.shots.begin(), front); });
+    const auto& shots = app.show().layers.front().shots;
 
     Headless ui;
     app.main_windows_desk().windows().start_screen_open = false;
@@ -438,12 +439,14 @@ TEST(ShowMediaOnTheApp, MissingMediaRestoresTheShotItListedAfterAMove) {
     EXPECT_TRUE(app.show_file_desk().show_file().missing_media.empty());
 
     // Listed again, then deleted: the click restores nothing, and the row goes.
-    shots[1].source_ref = "gone-again.mov";
-    shots[1].original_source_ref = (media / "Gig" / "source.mov").string();
+    app::edit_shot_copy(app.show(), 0, 1, [&](app::Shot& listed) {
+        listed.source_ref = "gone-again.mov";
+        listed.original_source_ref = (media / "Gig" / "source.mov").string();
+    });
     ui.frame(app, {"File"});
     ui.frame(app, {"⚠ Check Media…"});
     ASSERT_EQ(app.show_file_desk().show_file().missing_media.size(), 1u);
-    shots.erase(shots.begin() + 1);
+    app::edit_layer_copy(app.show(), 0, [](app::Layer& row) { row.shots.erase(row.shots.begin() + 1); });
     ui.frame(app);
     ui.frame(app, {"↺ Use the original"});
     EXPECT_EQ(shots[0].time_in, 5.0f);

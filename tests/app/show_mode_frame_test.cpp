@@ -29,7 +29,7 @@ struct ShowRig : Rig {
         rows[0].name = "Camera";
         rows[1].name = "AUDIO";
         set_rows_with_shots(std::move(rows));
-        auto& layers = app->show().layers;
+        auto layers = app->show().layers;
         layers[0].shots[0].name = "Wide";
         layers[0].shots[1].name = "Close";
         layers[1].audio = true;
@@ -39,6 +39,7 @@ struct ShowRig : Rig {
         layers[1].shots[0].source_ref = "/media/bed.wav";
         for (auto& row : layers)
             for (auto& shot : row.shots) shot.refresh_input_names();
+        app->show().update_layers(layers);
         app->staging().take_state.transition_list = {{"Cut", false}, {"Fade", false}};
         app->staging().take_state.current_transition = "Fade";
         app->staging().take_state.transition_duration_ms = 300;

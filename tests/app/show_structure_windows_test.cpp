@@ -28,12 +28,11 @@ struct ContentRig : Rig {
         rows[1].name = "Titles";
         rows[2].name = "Guest";
         rows[2].role = show::LayerRole{show::LayerRole::Guest{1}};
+        rows[0].shots.push_back(app::Shot::make("Wide", show::SourceType::Camera, "/dev/video0"));
+        rows[0].shots.push_back(app::Shot::make("Close", show::SourceType::Camera, "/dev/video1"));
+        rows[1].shots.push_back(app::Shot::make("Show title", show::SourceType::Title, "Demo"));
+        rows[1].shots.back().recurring = true;
         app->show().set_layers(std::move(rows));
-        auto& layers = app->show().layers;
-        layers[0].shots.push_back(app::Shot::make("Wide", show::SourceType::Camera, "/dev/video0"));
-        layers[0].shots.push_back(app::Shot::make("Close", show::SourceType::Camera, "/dev/video1"));
-        layers[1].shots.push_back(app::Shot::make("Show title", show::SourceType::Title, "Demo"));
-        layers[1].shots.back().recurring = true;
     }
     void frame(std::set<std::string> press = {}) { ui.frame(*app, std::move(press)); }
 };
@@ -134,8 +133,8 @@ TEST(ShowStructureWindow, TheLoadedShowsChartOpensALayerAndClearsStrandedOverlay
 
 TEST(ShowStructureWindow, ADeviceChosenForAMissingCameraGoesToEveryShotOfIt) {
     ContentRig rig;
-    auto& layers = rig.app->show().layers;
-    layers[0].shots.push_back(app::Shot::make("Wide again", show::SourceType::Camera, "/dev/video0"));
+    rig.app->show().add_shot(0, app::Shot::make("Wide again", show::SourceType::Camera, "/dev/video0"));
+    const auto& layers = rig.app->show().layers;
     rig.app->show().take_device_list(obs::InputRole::Camera, {{"PTZ Webcam", "cam-here"}, {"Other", "/dev/video1"}});
     rig.frame({"File"});
     rig.frame({"🗺 Show Structure…"});

@@ -123,8 +123,8 @@ TEST(SideDockFrame, ShowOpensOnFeedsAndKeepsWhatTheOperatorOpensThere) {
     ui.frame(*rig.app);
     rig.connect_now();
     auto& app = *rig.app;
-    auto& shots = app.show().layers.at(0).shots;
-    shots.push_back(app::Shot::make("Title 1", show::SourceType::Title, "Words"));
+    app.show().add_shot(0, app::Shot::make("Title 1", show::SourceType::Title, "Words"));
+    const auto& shots = app.show().layers.at(0).shots;
     const auto back_to_show_from = [&](app::SideTab tab) {
         app.set_build_mode(true);
         ui.frame(app);

@@ -1,6 +1,7 @@
 // Build's side panel in the running App: the Source tab's controls raise requests that the frame
 // carries out after the side areas (a screen capture switched to one window keeps its identity;
 // a picture copied into the show's media folder plays the copy).
+#include "app/show/edited_copies.h"
 #include "app/build/build_desk.h"
 #include "app/pictures/properties_tabs.h"
 #include "app/staging/staging_desk.h"
@@ -44,7 +45,9 @@ struct SideRig : Rig {
 
 TEST(SideRequestsInApp, TheSourceTabSwitchesAScreenCaptureToOneWindowKeepingItsIdentity) {
     SideRig rig;
-    rig.shot(0).source_type = show::SourceType::ScreenCapture;
+    app::edit_shot_copy(rig.show(), 0, 0, [&](app::Shot& s) {
+        s.source_type = show::SourceType::ScreenCapture;
+    });
     const auto id = rig.shot(0).id;
     const auto input = rig.shot(0).input_name;
     rig.select(0);
@@ -66,7 +69,9 @@ TEST(SideRequestsInApp, APictureCopiedIntoTheMediaFolderPlaysTheCopy) {
     settings::AppSettings settings;
     settings.media_folder = media.path().string();
     SideRig rig(settings);
-    rig.shot(0).source_ref = original.string();
+    app::edit_shot_copy(rig.show(), 0, 0, [&](app::Shot& s) {
+        s.source_ref = original.string();
+    });
     rig.select(0);
     rig.frame({app::tab_label(app::PropertiesTab::Source)});
     rig.frame({"📥"});
@@ -79,8 +84,10 @@ TEST(SideRequestsInApp, APictureCopiedIntoTheMediaFolderPlaysTheCopy) {
 
 TEST(SideRequestsInApp, EditTextOpensTheTitlesWordsInTheTextTabAfterTheSideAreas) {
     SideRig rig;
-    rig.shot(0).source_type = show::SourceType::Title;
-    rig.shot(0).source_ref = "Good evening";
+    app::edit_shot_copy(rig.show(), 0, 0, [&](app::Shot& s) {
+        s.source_type = show::SourceType::Title;
+        s.source_ref = "Good evening";
+    });
     rig.app->set_build_mode(false);  // a cue's Build types the words in place instead
     rig.select(0);
     rig.frame({app::tab_label(app::PropertiesTab::Source)});
@@ -95,8 +102,10 @@ TEST(SideRequestsInApp, EditTextOpensTheTitlesWordsInTheTextTabAfterTheSideAreas
 
 TEST(SideRequestsInApp, TheAudioTabsMonoIsWrittenByItsRequest) {
     SideRig rig;
-    rig.shot(0).source_type = show::SourceType::Video;
-    rig.shot(0).source_ref = "/clips/talk.mp4";
+    app::edit_shot_copy(rig.show(), 0, 0, [&](app::Shot& s) {
+        s.source_type = show::SourceType::Video;
+        s.source_ref = "/clips/talk.mp4";
+    });
     rig.select(0);
     rig.frame({app::tab_label(app::PropertiesTab::Audio)});
     rig.frame({"Mono"});
@@ -108,9 +117,11 @@ TEST(SideRequestsInApp, TheAudioTabsMonoIsWrittenByItsRequest) {
 
 TEST(SideRequestsInApp, TheLevelRowChecksTheMicrophoneAndStartsSetLevel) {
     SideRig rig;
-    rig.shot(0).source_type = show::SourceType::Audio;
-    rig.shot(0).audio_capture_mode = show::AudioCaptureMode::MicInput;
-    rig.shot(0).source_ref = "alsa_input.usb";
+    app::edit_shot_copy(rig.show(), 0, 0, [&](app::Shot& s) {
+        s.source_type = show::SourceType::Audio;
+        s.audio_capture_mode = show::AudioCaptureMode::MicInput;
+        s.source_ref = "alsa_input.usb";
+    });
     const auto id = rig.shot(0).id;
     rig.select(0);
     rig.frame({app::tab_label(app::PropertiesTab::Audio)});
@@ -130,7 +141,9 @@ TEST(SideRequestsInApp, TheLevelRowChecksTheMicrophoneAndStartsSetLevel) {
 // tell the transport keys whether the words are held.
 TEST(SideRequestsInApp, ScrollingWordsRollAndHoldGoToThePageAsEvents) {
     SideRig rig;
-    rig.shot(0).source_type = show::SourceType::ScrollText;
+    app::edit_shot_copy(rig.show(), 0, 0, [&](app::Shot& s) {
+        s.source_type = show::SourceType::ScrollText;
+    });
     const auto id = rig.shot(0).id;
     rig.select(0);
     rig.frame({app::tab_label(app::PropertiesTab::Source)});

@@ -20,9 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::size_t add_titles_shot(App& app, const char* name, show::SourceType kind, std::string source = "") {
-    auto& shots = app.show().layers.at(0).shots;
-    shots.push_back(app::Shot::make(name, kind, std::move(source)));
-    return shots.size() - 1;
+    return app.show().add_shot(0, app::Shot::make(name, kind, std::move(source)));
 }
 
 TEST(TitleTabsInTheApp, ATextFileOpensTheTextTabAndTheSlidesAndStyleTabsTakeTheLibrarysPicks) {

@@ -1,6 +1,7 @@
 // The guided tour's and the tutorial run's part of the App's frames: the run's own connect, the
 // tour's start on "rec.started", the side dock's areas as rectangles, the rows panel's counts in
 // the tally and the show structure in the Preflight window.
+#include "app/show/edited_copies.h"
 #include "app/build/build_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
@@ -184,11 +185,12 @@ TEST(TourFrame, TheRundownsCardsAndButtonsAreAnchors) {
     EXPECT_EQ(anchors.find("row_tags"), nullptr) << "the row tags show only beside a tour's own screens";
 
     // A strip longer than its room: cards scrolled out of sight are no place to point at.
-    auto& cues = rig.app->show().rundowns[0].cues;
-    for (int i = 2; i <= 30; ++i) {
-        cues.push_back(app::Cue{});
-        cues.back().name = "Cue " + std::to_string(i);
-    }
+    app::edit_rundown_copy(rig.app->show(), 0, [](app::Rundown& rundown) {
+        for (int i = 2; i <= 30; ++i) {
+            rundown.cues.push_back(app::Cue{});
+            rundown.cues.back().name = "Cue " + std::to_string(i);
+        }
+    });
     ui.frame(*rig.app);
     ASSERT_NE(anchors.find("cue:Opening"), nullptr);
     EXPECT_EQ(anchors.find("cue:Cue 30"), nullptr);

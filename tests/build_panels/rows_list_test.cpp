@@ -52,6 +52,13 @@ protected:
         model.update_layer(row, l);
         return model.layers.back();
     }
+    // A row named so and changed as given.
+    template <class Change>
+    const app::Layer& layer(std::string name, Change&& change) {
+        layer(std::move(name));
+        app::edit_layer_copy(model, model.layers.size() - 1, std::forward<Change>(change));
+        return model.layers.back();
+    }
     // "Host + 2 Guest PIP" applied, a camera on each row that plays one of its parts (Guests 3
     // and 4 have no box in it), and the whole-layout group of them.
     const app::LayoutGroup& host_and_two_guests() {
@@ -97,12 +104,12 @@ protected:
 
 TEST_F(RowsListPanel, BadgeRowFirstPlainRowsInPaletteOrderSoundRowLast) {
     model.set_layers({});
-    layer("Sound").audio = true;
+    layer("Sound", [](app::Layer& l) { l.audio = true; });
     layer("Layer 2");
-    layer("Badges").badge = true;
+    layer("Badges", [](app::Layer& l) { l.badge = true; });
     layer("Layer 4");
     layer("Live guests");
-    layer("More badges").badge = true;
+    layer("More badges", [](app::Layer& l) { l.badge = true; });
     layer("Layer 7");
     EXPECT_EQ(app::rows_display_order(model.layers), (std::vector<std::size_t>{2, 5, 1, 3, 4, 6, 0}));
     app::RowsListView view;
@@ -289,11 +296,13 @@ TEST_F(RowsListPanel, AShotOBSDidntMakeSaysWhyOnItsTile) {
 TEST_F(RowsListPanel, ShotsSharingAnInputCarryAChipNamingThemAll) {
     plain_rows(2);
     for (auto [row, name] : {std::pair{0, "Pulpit"}, std::pair{0, "Pulpit close"}, std::pair{1, "Pulpit wide"}}) {
-        auto& shot = add(row, name, show::SourceType::Camera);
-        shot.input_name = "pulpit camera";
-        shot.shares_input = true;
+        app::edit_shot_copy(model, add(row, name, show::SourceType::Camera).id, [](app::Shot& shot) {
+            shot.input_name = "pulpit camera";
+            shot.shares_input = true;
+        });
     }
-    add(1, "Organ", show::SourceType::Camera).input_name = "organ camera";
+    app::edit_shot_copy(model, add(1, "Organ", show::SourceType::Camera).id,
+                        [](app::Shot& shot) { shot.input_name = "organ camera"; });
     frames.frame();
     std::vector<const app::ui::DrawnItem*> shared;
     for (const auto& item : frames.drawn.items)
@@ -307,8 +316,7 @@ TEST_F(RowsListPanel, APendingPickShowsEachTilesAnswer) {
     plain_rows(1);
     add(0, "Clip", show::SourceType::Video);
     add(0, "Band", show::SourceType::LowerThird);
-    auto& box = add(0, "GM");
-    box.box_wants = show::SourceType::Camera;
+    app::edit_shot_copy(model, add(0, "GM").id, [](app::Shot& box) { box.box_wants = show::SourceType::Camera; });
     add(0, "Live", show::SourceType::Image);
     model.program.rows[0] = id(0, 3);
     model.pending_pick = app::PendingPick{"/tmp/a.png", media::MediaKind::Picture};
@@ -340,8 +348,8 @@ TEST_F(RowsListPanel, APendingPickShowsEachTilesAnswer) {
 
 TEST_F(RowsListPanel, BadgeRowListsEveryBadgeWithItsSwitch) {
     model.set_layers({});
-    layer("Badges").badge = true;
-    layer("More").badge = true;
+    layer("Badges", [](app::Layer& l) { l.badge = true; });
+    layer("More", [](app::Layer& l) { l.badge = true; });
     add(0, "Logo");
     add(1, "Bug");
     model.program.rows[1] = id(1, 0);
@@ -376,9 +384,10 @@ TEST_F(RowsListPanel, GroupTileCountsFilledPartsAndMarksItsState) {
             parts.push_back({played->part, r});
         }
     ASSERT_GE(parts.size(), 3u);
-    auto& group = add_group("Host + 2 Guest PIP", 0, parts);
+    auto group = add_group("Host + 2 Guest PIP", 0, parts);
     group.parts.push_back({});
     group.parts.back().part = show::LayoutPart::CustomN{7};
+    model.update_group(group);
     auto boxes = app::group_tile_boxes(model, group);
     EXPECT_EQ(boxes.size(), parts.size()) << "a part no row plays has no box";
     // A guest's name band: a strip along the bottom of the box the layout gives the guest.
@@ -391,6 +400,7 @@ TEST_F(RowsListPanel, GroupTileCountsFilledPartsAndMarksItsState) {
         if (auto played = model.layer_layout_part(r); played && played->name_band && played->part == guest->part) band_row = r;
     ASSERT_TRUE(band_row);
     guest->banner = add(*band_row, "Ana name", show::SourceType::LowerThird).id;
+    model.update_group(group);
     boxes = app::group_tile_boxes(model, group);
     ASSERT_EQ(boxes.size(), parts.size() + 1);
     const auto person = std::find_if(boxes.begin(), boxes.end(), [&](const app::GroupTileBox& b) { return b.shot == guest->shot; });
@@ -408,6 +418,7 @@ TEST_F(RowsListPanel, GroupTileCountsFilledPartsAndMarksItsState) {
     });
     ASSERT_NE(host, group.parts.end());
     group.order = {guest->part, host->part};
+    model.update_group(group);
     boxes = app::group_tile_boxes(model, group);
     ASSERT_EQ(boxes.size(), parts.size() + 1);
     EXPECT_EQ(boxes.back().shot, host->shot) << "the last listed is drawn on top";
@@ -415,6 +426,7 @@ TEST_F(RowsListPanel, GroupTileCountsFilledPartsAndMarksItsState) {
     EXPECT_EQ(boxes[boxes.size() - 2].shot, guest->banner);
     group.order.clear();
     guest->banner.reset();
+    model.update_group(group);
     const auto filled = app::filled_part_count(group);
     EXPECT_EQ(filled, parts.size());
     frames.frame();
@@ -1019,9 +1031,10 @@ namespace {
 TEST_F(RowsListPanel, APartsLevelIsKnownOnlyWhileItsSoundingInputIsStaged) {
     plain_rows(3);
     auto& video = add(0, "Clip", show::SourceType::Video);
-    auto& camera = add(1, "Cam", show::SourceType::Camera);
-    camera.mic_device = "USB mic";
-    camera.background_input_name = "Cam mic";
+    app::edit_shot_copy(model, add(1, "Cam", show::SourceType::Camera).id, [](app::Shot& camera) {
+        camera.mic_device = "USB mic";
+        camera.background_input_name = "Cam mic";
+    });
     auto& picture = add(2, "Logo");
     app::InputLevels levels{{video.input_name, -12.0f}, {"Cam mic", -30.0f}, {picture.input_name, -3.0f}};
     struct Case {

@@ -292,7 +292,7 @@ TEST_F(SavedLayouts, AFullScreenBoxFindsItsPlaceInTheLayoutItsGroupIsNamedAfter)
         auto at = app::find_shot(model.layers, right_id);
         ASSERT_TRUE(at);
         const auto kept = model.layers[at->row].shots[at->index];
-        c.change(model.layers[at->row].shots[at->index]);
+        app::edit_shot_copy(model, at->row, at->index, c.change);
         app::edit_group_copy(model, group_id, [&](app::LayoutGroup& edited) { edited.name = c.group_name; });
         EXPECT_EQ(app::layout_place_of_shot(model, at->row, at->index, hooks.settings.my_layouts), c.place) << c.what;
         model.update_shot(at->row, at->index, kept);

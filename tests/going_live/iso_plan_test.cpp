@@ -1,6 +1,7 @@
 // The separate-file (ISO) plan: file names, the five largest cameras on Program, sources only
 // added while recording, the audio tracks of sounding inputs, and nothing after the files stopped.
 #include "app/going_live/iso_plan.h"
+#include "app/show/edited_copies.h"
 #include "app/show/show_model.h"
 #include "support/recording_shot_obs.h"
 

@@ -178,7 +178,7 @@ TEST(Spotlight, TheSpotlightCueAndTheSeatedPlayersComeFromTheActiveRundown) {
     // The only Spotlight shot in a Live guests cue: no Spotlight cue.
     app::edit_rundown_copy(show, 0, [&](app::Rundown& rundown_copy) { rundown_copy.cues = {live}; });
     EXPECT_FALSE(app::find_spotlight_cue(show));
-    show.rundowns.clear();
+    show.set_rundowns({});
     EXPECT_FALSE(app::find_spotlight_cue(show));
     EXPECT_TRUE(app::seated_room_guests(rig.a().guest_view()).empty());
 }
@@ -268,7 +268,7 @@ TEST(Spotlight, ClicksSeatThenFeatureThenBringTheTableBackInPreview) {
 
     // Without a Spotlight cue a click changes nothing and says nothing.
     const auto seat = app::find_spotlight_cue(rig.a().show())->second;
-    rig.a().show().rundowns[0].cues.pop_back();
+    app::edit_rundown_copy(rig.a().show(), 0, [](app::Rundown& rundown) { rundown.cues.pop_back(); });
     rig.a().say("-");
     rig.a().toggle_spotlight("ab");
     EXPECT_EQ(app::guest_stream_of_shot(rig.a().guest_view(), *rig.a().show().shot_by_id(seat)), "ef");

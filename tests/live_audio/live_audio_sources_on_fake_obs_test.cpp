@@ -2,6 +2,7 @@
 // server recording what the App really sends: which sources it lists, and the mutes and monitor
 // types its Solo, Cue and Restore All send. A program of its own: the monitor-type lock is one per
 // process, and an App another test tore down while a change waited for OBS would still hold it.
+#include "app/show/edited_copies.h"
 #include "app/audio/audio_desk.h"
 #include "app/build/build_desk.h"
 #include "app/status_history.h"
@@ -61,6 +62,10 @@ struct LiveAudioRig {
         for (auto r : preview) show().preview.rows[r] = shot(r).id;
     }
     const app::Shot& shot(std::size_t row) { return show().layers[row].shots[0]; }
+    template <class Change>
+    void change_shot(std::size_t row, Change&& change) {
+        app::edit_shot_copy(show(), row, 0, std::forward<Change>(change));
+    }
 
     void open_and_draw(std::set<std::string> press = {}) {
         app().build().state.live_audio_sources_open = true;
@@ -98,17 +103,17 @@ TEST(LiveAudioSourcesOnFakeObs, AListedSceneNeedsTwoSourcesSoundingAtOnce) {
         {"one on each side: nothing", {0}, {1}, {}, {}},
         {"three on Program, one muted and one silent: one sounds, nothing", {0, 1, 2}, {},
          [](LiveAudioRig& r) {
-             r.shot(1).muted = true;
-             r.shot(2).volume = 0;
+             r.change_shot(1, [](app::Shot& s) { s.muted = true; });
+             r.change_shot(2, [](app::Shot& s) { s.volume = 0; });
          },
          {}},
         {"the silent one raised: all three, the muted one marked", {0, 1, 2}, {},
-         [](LiveAudioRig& r) { r.shot(1).muted = true; },
+         [](LiveAudioRig& r) { r.change_shot(1, [](app::Shot& s) { s.muted = true; }); },
          {"Program · Host: Host sound", "Program · Music: Music sound 🔇", "Program · Clip: Clip sound"}},
         {"both sides: Preview first", {0, 1}, {2, 3}, {},
          {"Preview · Clip: Clip sound", "Preview · Guest: Guest sound", "Program · Host: Host sound",
           "Program · Music: Music sound"}},
-        {"an unnamed sound: named by its kind and place", {0, 1}, {}, [](LiveAudioRig& r) { r.shot(0).name.clear(); },
+        {"an unnamed sound: named by its kind and place", {0, 1}, {}, [](LiveAudioRig& r) { r.change_shot(0, [](app::Shot& s) { s.name.clear(); }); },
          {"Program · Host: Audio 1", "Program · Music: Music sound"}},
     };
     for (const auto& c : cases) {
@@ -179,7 +184,7 @@ TEST(LiveAudioSourcesOnFakeObs, CueOnProgramIsSentUnlessMutedOrTheMonitorPlaysPr
         SCOPED_TRACE(c.what);
         LiveAudioRig r;
         r.stage({"Host", "Music", "Clip"}, {0, 1, 2}, {});
-        r.shot(0).muted = c.cued_muted;
+        r.change_shot(0, [&](app::Shot& s) { s.muted = c.cued_muted; });
         r.show().monitoring_off = c.monitor_plays_preview;
         r.open_and_draw();
         r.rig.server.clear_requests();

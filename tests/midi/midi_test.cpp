@@ -1,5 +1,6 @@
 // The MIDI surface: its messages and control map, the controller's thread where this machine
 // has no ALSA sequencer (no snd-seq module here), and what each control does on the fader slots.
+#include "app/show/edited_copies.h"
 #include "app/audio/midi_controls.h"
 #include "app/audio/midi_tab.h"
 #include "midi/control_map.h"
@@ -103,9 +104,9 @@ protected:
 
 TEST_F(MidiControls, FadersPickUpAndButtonsWorkTheirSlots) {
     rows({"A", "B"});
-    add(0, "clip", show::SourceType::Video).input_name = "clip input";
-    add(1, "song", show::SourceType::Audio).input_name = "song input";
-    shot(0, 0).volume = 0.5f;  // the target is 114
+    app::edit_shot_copy(model, add(0, "clip", show::SourceType::Video).id, [](app::Shot& edited) { edited.input_name = "clip input"; });
+    app::edit_shot_copy(model, add(1, "song", show::SourceType::Audio).id, [](app::Shot& edited) { edited.input_name = "song input"; });
+    app::edit_shot_copy(model, 0, 0, [](app::Shot& edited) { edited.volume = 0.5f; });  // the target is 114
     on_program(0, 0);
     frame(true, true);
     ASSERT_TRUE(audio.fader_slots[0]);
@@ -141,7 +142,7 @@ TEST_F(MidiControls, FadersPickUpAndButtonsWorkTheirSlots) {
 
 TEST_F(MidiControls, ButtonsActOnARiseThroughTheMiddleOnly) {
     rows({"A"});
-    add(0, "clip", show::SourceType::Video).input_name = "clip input";
+    app::edit_shot_copy(model, add(0, "clip", show::SourceType::Video).id, [](app::Shot& edited) { edited.input_name = "clip input"; });
     on_program(0, 0);
     frame(true, true);
     struct Case {

@@ -1,5 +1,6 @@
 // The monitor windows' progress line of a row: only a video or a sound file OBS reports both
 // times of, "m:ss" below an hour and "h:mm:ss" from there.
+#include "app/show/edited_copies.h"
 #include "app/monitors/row_media_progress.h"
 #include "show_model/fixture.h"
 
@@ -25,7 +26,7 @@ TEST_F(RowMediaProgress, OnlyPlayingKindsWithBothTimesGetALine) {
     status[song.input_name] = {61000, 200000, 1};
     put_in_preview(1, song.id);
     EXPECT_EQ(app::row_media_progress(model.preview, model.layers, status, 1), "Song  1:01 / 3:20");
-    at(1, 0).audio_capture_mode = show::AudioCaptureMode::MicInput;
+    app::edit_shot_copy(model, 1, 0, [](app::Shot& edited) { edited.audio_capture_mode = show::AudioCaptureMode::MicInput; });
     EXPECT_EQ(app::row_media_progress(model.preview, model.layers, status, 1), std::nullopt) << "a live microphone";
     EXPECT_EQ(app::row_media_progress(model.preview, model.layers, status, 9), std::nullopt);
 }

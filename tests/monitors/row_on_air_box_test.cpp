@@ -1,6 +1,7 @@
 // A plain row's box over Preview: its label (the trimmed name, "Layer N" without one, long
 // names cut to 23 characters and "…"), its place clamped into the caller's bounds, and no box
 // when Preview stages nothing there.
+#include "app/show/edited_copies.h"
 #include "app/monitors/row_on_air_box.h"
 #include "show_model/fixture.h"
 
@@ -31,7 +32,9 @@ protected:
 
 TEST_F(RowOnAirBox, TheStagedShotsBoxClampedIntoTheBoundsAndNoneWithoutOne) {
     auto shot = add(1, "");
-    at(1, 0).placement = show::Placement{show::Placement::Custom{0.5f, -0.25f, 0.75f, 0.5f}};
+    app::edit_shot_copy(model, 1, 0, [](app::Shot& edited) {
+        edited.placement = show::Placement{show::Placement::Custom{0.5f, -0.25f, 0.75f, 0.5f}};
+    });
     EXPECT_EQ(app::row_on_air_box(model, 1920, 1080, {0, 0, 1, 1}, 1), std::nullopt) << "nothing staged";
     put_in_preview(1, shot.id);
     const auto box = app::row_on_air_box(model, 1920, 1080, {0, 0, 1, 1}, 1);

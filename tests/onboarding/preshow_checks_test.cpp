@@ -47,6 +47,13 @@ struct SmallShow {
         app::edit_shot_copy(model, shot.id, [&](app::Shot& edited) { edited.background_input_name = name + " mic"; });
         return *model.shot_by_id(shot.id);
     }
+    // The shot edited as given; the model's shot afterwards.
+    template <class Change>
+    const app::Shot& change(const app::Shot& shot, Change&& edit) {
+        const auto id = shot.id;
+        app::edit_shot_copy(model, id, std::forward<Change>(edit));
+        return *model.shot_by_id(id);
+    }
     void on_program(std::size_t row, const app::Shot& shot) { model.program.rows.at(row) = shot.id; }
     void in_preview(std::size_t row, const app::Shot& shot) { model.preview.rows.at(row) = shot.id; }
     void use_format() { facts.format = &format; }
@@ -131,8 +138,8 @@ TEST(PreshowChecks, RowsOfSmallShows) {
         {"microphones sharing one input count once; an empty device list misses each once",
          [](SmallShow& s) {
              s.mic(0, "Desk", "mic-a");
-             auto& again = s.mic(1, "Desk again", "mic-a");
-             again.input_name = s.model.layers[0].shots[0].input_name;
+             s.change(s.mic(1, "Desk again", "mic-a"),
+                      [&](app::Shot& again) { again.input_name = s.model.layers[0].shots[0].input_name; });
              s.camera_with_mic(3, "Cam", "mic-b");
              s.model.audio_inputs = std::vector<app::NamedDevice>{};
          },
@@ -149,8 +156,7 @@ TEST(PreshowChecks, RowsOfSmallShows) {
          {{mics, "absent"}}},
         {"live inputs and files too far off are listed; a file levelling can fix is not, nor counted",
          [](SmallShow& s) {
-             auto& desk = s.mic(0, "Desk", "mic-a");
-             desk.level = show::Level{2, -18, "mic-a"};
+             s.change(s.mic(0, "Desk", "mic-a"), [](app::Shot& desk) { desk.level = show::Level{2, -18, "mic-a"}; });
              s.add(1, "Loud clip", SourceType::Video, "/m/far.mp4");
              s.add(1, "Fine clip", SourceType::Video, "/m/near.mp4");
              s.camera_with_mic(3, "Cam", "mic-b");
@@ -159,14 +165,13 @@ TEST(PreshowChecks, RowsOfSmallShows) {
          {{levels, "⚠ 2 not levelled · Loud clip, Cam" + not_levelled_tail}}},
         {"a level measured for another device doesn't count",
          [](SmallShow& s) {
-             auto& desk = s.mic(0, "Desk", "mic-new");
-             desk.level = show::Level{2, -18, "mic-old"};
+             s.change(s.mic(0, "Desk", "mic-new"), [](app::Shot& desk) { desk.level = show::Level{2, -18, "mic-old"}; });
          },
          {{levels, "⚠ 1 not levelled · Desk" + not_levelled_tail}}},
         {"levelled sounds only",
          [](SmallShow& s) {
-             auto& clip = s.add(1, "Clip", SourceType::Video, "/m/a.mp4");
-             clip.level = show::Level{-3, -13, "/m/a.mp4"};
+             s.change(s.add(1, "Clip", SourceType::Video, "/m/a.mp4"),
+                      [](app::Shot& clip) { clip.level = show::Level{-3, -13, "/m/a.mp4"}; });
              s.add(1, "Unmeasured", SourceType::Video, "/m/b.mp4");
          },
          {{levels, "✓ 1 sound"}}},
@@ -175,11 +180,11 @@ TEST(PreshowChecks, RowsOfSmallShows) {
          {{levels, "absent"}}},
         {"one Monitor Only shot on Program, one in Preview",
          [](SmallShow& s) {
-             auto& clip = s.add(0, "Clip", SourceType::Video, "/m/a.mp4");
-             clip.audio_monitor = show::AudioMonitor::MonitorOnly;
+             const auto& clip = s.change(s.add(0, "Clip", SourceType::Video, "/m/a.mp4"),
+                                         [](app::Shot& edited) { edited.audio_monitor = show::AudioMonitor::MonitorOnly; });
              s.on_program(0, clip);
-             auto& song = s.add(2, "Song", SourceType::Audio, "/m/song.mp3");
-             song.audio_monitor = show::AudioMonitor::MonitorOnly;
+             const auto& song = s.change(s.add(2, "Song", SourceType::Audio, "/m/song.mp3"),
+                                         [](app::Shot& edited) { edited.audio_monitor = show::AudioMonitor::MonitorOnly; });
              s.in_preview(2, song);
          },
          {{on_air, "⚠ Not on the stream · Monitor Only — Clip on Program is set to Monitor Only, so it is audible "
@@ -189,9 +194,11 @@ TEST(PreshowChecks, RowsOfSmallShows) {
         {"several Monitor Only shots; a muted one is not heard at all",
          [](SmallShow& s) {
              for (std::size_t row : {0u, 3u, 4u}) {
-                 auto& clip = s.add(row, "Clip " + std::to_string(row), SourceType::Video, "/m/a.mp4");
-                 clip.audio_monitor = show::AudioMonitor::MonitorOnly;
-                 clip.muted = row == 4;
+                 const auto& clip = s.change(s.add(row, "Clip " + std::to_string(row), SourceType::Video, "/m/a.mp4"),
+                                             [&](app::Shot& edited) {
+                                                 edited.audio_monitor = show::AudioMonitor::MonitorOnly;
+                                                 edited.muted = row == 4;
+                                             });
                  s.on_program(row, clip);
                  s.in_preview(row, clip);
              }
@@ -258,7 +265,7 @@ TEST(PreshowChecks, RowsOfSmallShows) {
          {{layers, "– No layout saved yet — this show doesn't set a layout, so there's nothing to match against. Open "
                    "it, arrange the layout, then save the show."}}},
         {"a guest box without a room",
-         [](SmallShow& s) { s.add(0, "Box", SourceType::Image).box_wants = SourceType::BrowserSource; },
+         [](SmallShow& s) { s.change(s.add(0, "Box", SourceType::Image), [](app::Shot& box) { box.box_wants = SourceType::BrowserSource; }); },
          {{room, "✗ No room · set one in Guests — without a room, no invite links can be sent. Set one in the Guests "
                  "tab."},
           {director, "– No room configured yet."}}},
@@ -284,7 +291,7 @@ TEST(PreshowChecks, RowsOfSmallShows) {
          {{director, "✗ Not answering · start the guest room — nothing has answered in the show room for a while. "
                      "Start guest room, on the Guests tab, starts its hidden pages in OBS again."}}},
         {"a room not heard from yet", [](SmallShow& s) {
-             s.add(0, "Box", SourceType::Image).box_wants = SourceType::BrowserSource;
+             s.change(s.add(0, "Box", SourceType::Image), [](app::Shot& box) { box.box_wants = SourceType::BrowserSource; });
              s.facts.room = "Studio";
              s.facts.director = app::RoomPoll::Waiting;
          },

@@ -1,6 +1,7 @@
 // The box editor over Build's Preview kept in step with Build's selection: a click beside every
 // box by more than 8 points or Escape drops the selection, a field being typed in keeps Escape,
 // a box picked over Preview becomes the selection, and the boxes follow a shot picked elsewhere.
+#include "app/show/edited_copies.h"
 #include "app/harness/overlay_scenario.h"
 #include "app/pictures/picture_overlay.h"
 #include "app/staging/staging_state.h"
@@ -124,7 +125,9 @@ TEST_F(PictureOverlay, SoundAndWordsHaveNoBoxAndAChangeElsewhereBuildsTheBoxesAg
     app::sync_overlay_to_selection(model, desk, memory, rebuild);
     EXPECT_EQ(builds, 1) << "nothing changed";
 
-    at(0, 0).placement = show::Placement::Custom{0.5f, 0.5f, 0.2f, 0.2f};  // as Properties would
+    app::edit_shot_copy(model, 0, 0, [](app::Shot& edited) {
+        edited.placement = show::Placement::Custom{0.5f, 0.5f, 0.2f, 0.2f};  // as Properties would
+    });
     app::sync_overlay_to_selection(model, desk, memory, rebuild);
     EXPECT_EQ(builds, 2);
     EXPECT_FLOAT_EQ(desk.picture->selected_item()->rect.x, 0.5f);

@@ -100,7 +100,7 @@ TEST_F(PipCommit, ATitlesBoxSizesItsWordsAndBecomesFrameSizedAboutItsCentre) {
     for (const auto& c : cases) {
         app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.shots.clear(); });
         auto shot = add(0, "Title", show::SourceType::Title, "Hello");
-        at(0, 0).title_style.font_size = c.font;
+        app::edit_shot_copy(model, 0, 0, [&](app::Shot& edited) { edited.title_style.font_size = c.font; });
         desk.picture = app::build_picture_items(model, 1920, 1080, 0, 0);
         ASSERT_TRUE(desk.picture);
         auto& item = desk.picture->items[0];

@@ -1,6 +1,7 @@
 #pragma once
 // The App headless in Build with one camera shot on the simulated camera, which the real "ptz"
 // thread runs, selected so that Properties shows its PTZ panel.
+#include "app/show/edited_copies.h"
 #include "app/fakes.h"
 #include "app/headless.h"
 #include "app/ptz/camera_moves.h"
@@ -41,12 +42,16 @@ struct CameraRig {
         ui.frame(*rig->app);
         auto shot = app::Shot::make("Pulpit", show::SourceType::Camera, std::string(ptz::stand_in_ref));
         shot.input_name = "cam input";
-        rig->app->show().layers.at(0).shots.push_back(shot);
+        rig->app->show().add_shot(0, shot);
         rig->app->show().selection = app::BuildSelection::of_shot(0, 0);
     }
     App& app() { return *rig->app; }
     app::CameraMoves& moves() { return app().ptz_desk().camera_moves(); }
     const app::Shot& shot() { return app().show().layers.at(0).shots.at(0); }
+    template <class Change>
+    void change_shot(Change&& change) {
+        app::edit_shot_copy(app().show(), 0, 0, std::forward<Change>(change));
+    }
     // The Tools menu opened with the pointer on the bar, which keeps it open, and an item pressed.
     void open_tools_and_press(const std::string& item) {
         ImGui::GetIO().MousePos = ImVec2(60, 8);

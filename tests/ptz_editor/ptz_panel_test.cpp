@@ -18,7 +18,9 @@ namespace {
 
 // The camera shot holds preset 1.
 struct PanelRig : CameraRig {
-    PanelRig() { shot().ptz_presets[0] = show::Pair{12.4f, 3.0f}; }
+    PanelRig() {
+        change_shot([](app::Shot& s) { s.ptz_presets[0] = show::Pair{12.4f, 3.0f}; });
+    }
 };
 
 }  // namespace
@@ -79,7 +81,7 @@ TEST(PtzPanel, SaveKeepsTheAimForEveryShotOfTheCameraAndCancelKeepsNothing) {
     ASSERT_TRUE(p.camera_reported());
     auto twin = app::Shot::make("Pulpit wide", show::SourceType::Camera, std::string(ptz::stand_in_ref));
     twin.input_name = "cam input";
-    p.app().show().layers.at(0).shots.push_back(twin);
+    p.app().show().add_shot(0, twin);
 
     p.moves().editor = {p.shot().id, 1};
     p.moves().aim(p.camera, 20, -5);
@@ -332,7 +334,7 @@ TEST(PtzPanel, FindFocusSweepsTheEditedSlotAndSaveKeepsTheFocusItFound) {
     ASSERT_TRUE(p.camera_reported());
     p.ui.frame(p.app(), {"Build"});
     p.app().show().selection = app::BuildSelection::of_shot(0, 0);
-    p.shot().ptz_focus_box[1] = show::Quad{0.25f, 0.25f, 0.5f, 0.5f};
+    p.change_shot([](app::Shot& s) { s.ptz_focus_box[1] = show::Quad{0.25f, 0.25f, 0.5f, 0.5f}; });
     p.ui.frame(p.app(), {"✎ Preset 1"});
     p.ui.frame(p.app());
     const std::string find = p.ui.drawn.find("◎ Find focus", "button") ? "◎ Find focus" : "◎ Find";

@@ -59,7 +59,7 @@ TEST_F(BoxContent, ContentRules) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        c.make(put(c.kind));
+        app::edit_shot_copy(model, put(c.kind).id, c.make);
         EXPECT_EQ(refusal(c.media), c.refusal);
     }
     EXPECT_FALSE(app::box_content_refusal(model.layers, 9, 0, MediaKind::Video));

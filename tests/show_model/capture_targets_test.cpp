@@ -1,5 +1,6 @@
 // What OBS tells about capture windows reaches the screen-capture shots: the window picked in
 // OBS's own dialog, and a window found again by its title.
+#include "app/show/edited_copies.h"
 #include "app/show/capture_targets.h"
 #include "fixture.h"
 
@@ -40,15 +41,21 @@ TEST_F(CaptureTargetsTest, TheWindowPickedInObsBecomesTheShotsTargetOnce) {
 
 TEST_F(CaptureTargetsTest, AWindowIsFoundAgainOnlyByAUniqueTitle) {
     const auto kept_at = capture("Browser"), lost_at = capture("Editor"), twice_at = capture("Terminal");
-    auto& kept = at(0, kept_at);
-    kept.capture_mode = show::CaptureMode::Window;
-    kept.capture_window = Json("0x1\r\nold\r\nfirefox");
-    auto& lost = at(0, lost_at);
-    lost.capture_mode = show::CaptureMode::Window;
-    lost.capture_window_name = " Notes ";
-    auto& twice = at(0, twice_at);
-    twice.capture_mode = show::CaptureMode::Window;
-    twice.capture_window_name = "Shell";
+    app::edit_shot_copy(model, 0, kept_at, [](app::Shot& kept) {
+        kept.capture_mode = show::CaptureMode::Window;
+        kept.capture_window = Json("0x1\r\nold\r\nfirefox");
+    });
+    app::edit_shot_copy(model, 0, lost_at, [](app::Shot& lost) {
+        lost.capture_mode = show::CaptureMode::Window;
+        lost.capture_window_name = " Notes ";
+    });
+    app::edit_shot_copy(model, 0, twice_at, [](app::Shot& twice) {
+        twice.capture_mode = show::CaptureMode::Window;
+        twice.capture_window_name = "Shell";
+    });
+    const auto& kept = at(0, kept_at);
+    const auto& lost = at(0, lost_at);
+    const auto& twice = at(0, twice_at);
 
     std::vector<obs::DeviceEntry> windows = {
         {"Mozilla Firefox", Json("0x1\r\nold\r\nfirefox")},

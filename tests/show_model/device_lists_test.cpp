@@ -74,7 +74,7 @@ TEST_F(DeviceListsTest, AWaitingCameraGetsItsMicrophoneOnceTheListArrives) {
         const app::Shot& cam = camera(0, "Wide", "/dev/video0");
         app::edit_shot_copy(model, cam.id, [&](app::Shot& edited) { edited.item_a = 11; });
         app::edit_shot_copy(model, cam.id, [&](app::Shot& edited) { edited.item_b = 12; });
-        model.pair_camera_microphone(cam, c.camera_name);
+        app::edit_shot_copy(model, cam.id, [&](app::Shot& edited) { model.pair_camera_microphone(edited, c.camera_name); });
         ASSERT_EQ(model.pending_mic_pairings.size(), 1u) << "the remembered microphone is not listed yet";
         // Another shot of the same camera input.
         auto twin = model.layers[0].shots[0];
@@ -98,7 +98,7 @@ TEST_F(DeviceListsTest, AWaitingPairingForAShotThatIsGoneIsDropped) {
     model.audio_inputs.reset();
     model.camera_microphones = {{"/dev/video0", "gone-mic"}};
     const app::Shot& cam = camera(0, "Wide", "/dev/video0");
-    model.pair_camera_microphone(cam, "Desk Mic");
+    app::edit_shot_copy(model, cam.id, [&](app::Shot& edited) { model.pair_camera_microphone(edited, "Desk Mic"); });
     app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.shots.clear(); });
     model.take_device_list(InputRole::Microphone, microphones);
     EXPECT_TRUE(model.pending_mic_pairings.empty());

@@ -45,11 +45,12 @@ TEST_F(DisplayNames, AFollowedShotIsNamedByItsFirstNameBand) {
     auto person = add(0, "Camera 2", SourceType::Camera);
     EXPECT_EQ(model.linked_shot_names(person), "Camera 2") << "no band follows it";
 
-    auto& band = model.layers.at(1).shots.emplace_back(
-        app::Shot::make("Band", SourceType::LowerThird, "  Jana   Novák · Host\r\nSecond line"));
+    auto band = app::Shot::make("Band", SourceType::LowerThird, "  Jana   Novák · Host\r\nSecond line");
     band.band_of = person.id;
-    auto& later = model.layers.at(1).shots.emplace_back(app::Shot::make("Band 2", SourceType::LowerThird, "Other"));
+    model.add_shot(1, band);
+    auto later = app::Shot::make("Band 2", SourceType::LowerThird, "Other");
     later.band_of = person.id;
+    model.add_shot(1, later);
     EXPECT_EQ(model.linked_shot_names(person), "Jana Novák") << "the first band's first line, without the role";
 
     app::edit_shot_copy(model, 1, 0, [&](app::Shot& shot_copy) { shot_copy.source_ref = " · Host\n\nPetr"; });
@@ -77,8 +78,9 @@ TEST_F(DisplayNames, TheGeometryKeyChangesWithEachPartOfThePicture) {
 }
 
 TEST_F(DisplayNames, SelectionRectsFollowThePartsInOrder) {
-    auto& a = model.layers.at(0).shots.emplace_back(app::Shot::make("A", SourceType::Image, ""));
+    auto a = app::Shot::make("A", SourceType::Image, "");
     a.placement = show::Placement::Custom{50, 25, 25, 50};
+    model.add_shot(0, a);
     model.add_shot(1, app::Shot::make("B", SourceType::Image, ""));
     const auto rects = model.selection_rects({{1, 0}, {0, 0}}, 1920.0f, 1080.0f);
     ASSERT_EQ(rects.size(), 2u);
@@ -88,8 +90,9 @@ TEST_F(DisplayNames, SelectionRectsFollowThePartsInOrder) {
 
 // A pair left over from a row or shot that went since gives no rect instead of throwing.
 TEST_F(DisplayNames, SelectionRectsSkipStalePairs) {
-    auto& a = model.layers.at(0).shots.emplace_back(app::Shot::make("A", SourceType::Image, ""));
+    auto a = app::Shot::make("A", SourceType::Image, "");
     a.placement = show::Placement::Custom{50, 25, 25, 50};
+    model.add_shot(0, a);
     std::vector<show::NormRect> rects;
     EXPECT_NO_THROW(rects = model.selection_rects({{0, 3}, {0, 0}, {9, 0}}, 1920.0f, 1080.0f));
     EXPECT_EQ(rects, std::vector<show::NormRect>{show::normalised_rect(a.placement, 1920.0f, 1080.0f)});

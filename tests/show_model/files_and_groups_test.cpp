@@ -266,7 +266,7 @@ TEST_F(SourceSizes, APlainShotSelectedStillAsksForThePinnedGroupOnly) {
     app::GroupPart part;
     part.part = show::LayoutPart::Custom{};
     part.shot = held.id;
-    group.parts.push_back(part);
+    app::edit_group_copy(model, group.id, [&](app::LayoutGroup& edited) { edited.parts.push_back(part); });
     model.selection = app::BuildSelection::of_shot(plain, 0);
 
     model.push_group_transforms(group.id);  // focused, not pinned: the lone plain shot wins

@@ -1,5 +1,6 @@
 // A lower third's band picture for OBS: its look drawn at the band's size on the canvas (cut by
 // the mask of the person it follows), else the look's backing alone, and nothing for other kinds.
+#include "app/show/edited_copies.h"
 #include "app/titles/lower_third_band.h"
 #include "fixture.h"
 #include "graphics/png_file.h"
@@ -32,9 +33,11 @@ class LowerThirdBand : public ShowFixture {};
 TEST_F(LowerThirdBand, TheBandIsTheLookAtItsSizeOnTheCanvasAndOtherKindsGetNothing) {
     obs.canvas = {1920, 1080};
     add(0, "Name", show::SourceType::LowerThird);
-    auto& band = at(0, 0);
-    band.placement = show::Placement::LowerThird{};
-    band.banner = {show::BannerBg::Color, {200, 30, 30}, 1.0f, 0.5f};
+    app::edit_shot_copy(model, 0, 0, [](app::Shot& band) {
+        band.placement = show::Placement::LowerThird{};
+        band.banner = {show::BannerBg::Color, {200, 30, 30}, 1.0f, 0.5f};
+    });
+    const auto& band = at(0, 0);
     app::Shot ready = band;
     ready.crop.left = 9;
     app::render_lower_third(model, band, ready);
@@ -52,7 +55,7 @@ TEST_F(LowerThirdBand, TheBandIsTheLookAtItsSizeOnTheCanvasAndOtherKindsGetNothi
     app::Shot again = band;
     app::render_lower_third(model, band, again);
     EXPECT_EQ(again.generated_image, ready.generated_image);
-    band.banner.corners = 0;
+    app::edit_shot_copy(model, 0, 0, [](app::Shot& edited) { edited.banner.corners = 0; });
     app::Shot square = band;
     app::render_lower_third(model, band, square);
     ASSERT_TRUE(square.generated_image);
@@ -69,13 +72,17 @@ TEST_F(LowerThirdBand, ABandFollowingAMaskedPersonIsCutByTheMask) {
     obs.canvas = {1920, 1080};
     add(0, "Guest", show::SourceType::Camera, "cam-1");
     add(1, "Guest name", show::SourceType::LowerThird);
-    auto& person = at(0, 0);
-    person.placement = show::Placement::Custom{0.25f, 0.1f, 0.5f, 0.8f};
-    person.mask = show::MaskShape::Circle;
-    auto& band = at(1, 0);
-    band.band_of = person.id;
-    band.banner = {show::BannerBg::Color, {20, 20, 200}, 1.0f, 0.0f};
-    band.placement = show::Placement::Custom{0.25f, 0.75f, 0.5f, 0.15f};
+    app::edit_shot_copy(model, 0, 0, [](app::Shot& person) {
+        person.placement = show::Placement::Custom{0.25f, 0.1f, 0.5f, 0.8f};
+        person.mask = show::MaskShape::Circle;
+    });
+    const auto& person = at(0, 0);
+    app::edit_shot_copy(model, 1, 0, [&](app::Shot& band) {
+        band.band_of = person.id;
+        band.banner = {show::BannerBg::Color, {20, 20, 200}, 1.0f, 0.0f};
+        band.placement = show::Placement::Custom{0.25f, 0.75f, 0.5f, 0.15f};
+    });
+    const auto& band = at(1, 0);
     app::Shot cut = band;
     app::render_lower_third(model, band, cut);
     ASSERT_TRUE(cut.generated_image);
@@ -85,7 +92,7 @@ TEST_F(LowerThirdBand, ABandFollowingAMaskedPersonIsCutByTheMask) {
     EXPECT_EQ(picture.alpha(0, picture.h - 1), 0);
 
     // Without the mask the same band is a plain plate.
-    person.mask = show::MaskShape::None;
+    app::edit_shot_copy(model, 0, 0, [](app::Shot& edited) { edited.mask = show::MaskShape::None; });
     app::Shot plain = band;
     app::render_lower_third(model, band, plain);
     ASSERT_TRUE(plain.generated_image);

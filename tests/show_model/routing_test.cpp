@@ -73,7 +73,7 @@ TEST_F(Routing, Decisions) {
         if (c.on_air) put_on_air(c.row, shot.id);
         if (c.in_preview) put_in_preview(c.row, shot.id);
         if (c.snapshot) open_properties(c.row);
-        c.edit(at(c.row, 0));
+        app::edit_shot_copy(model, c.row, 0, c.edit);
         const bool routed = model.route_on_air_edit(at(c.row, 0));
 
         EXPECT_EQ(routed, c.outcome != Outcome::NotRouted);
@@ -97,7 +97,7 @@ TEST_F(Routing, ACopyTakesTheEditAndEverythingThatNamedTheLiveShot) {
     auto title = add(0, "Title", show::SourceType::Title, "Old words");
     auto band = add(0, "Band");
     app::edit_shot_copy(model, 0, 1, [&](app::Shot& shot_copy) { shot_copy.band_of = title.id; });
-    at(0, 0).band_of = band.id;  // the live shot itself follows someone
+    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.band_of = band.id; });  // the live shot itself follows someone
     put_on_air(0, title.id);
     put_in_preview(0, title.id);
     model.add_group(app::LayoutGroup{.name = "G", .parts = {app::GroupPart{.shot = title.id}}});

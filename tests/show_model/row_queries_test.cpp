@@ -24,7 +24,7 @@ protected:
 TEST_F(RowQueries, RowKindsAndRowListsFollowTheFlagsAndExactGroupNames) {
     model.ensure_layer_count(5);
     app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.audio = layer_copy.badge = true; });
-    for (std::size_t r = 1; r < 5; ++r) model.layers[r] = app::Layer{};
+    for (std::size_t r = 1; r < 5; ++r) model.update_layer(r, app::Layer{});
     app::edit_layer_copy(model, 2, [&](app::Layer& layer_copy) { layer_copy.group = "Show Custom"; });
     app::edit_layer_copy(model, 2, [&](app::Layer& layer_copy) { layer_copy.row = 4; });
     app::edit_layer_copy(model, 3, [&](app::Layer& layer_copy) { layer_copy.group = "show custom"; });
@@ -212,12 +212,12 @@ TEST_F(RowQueries, GuestStreamsByInputMapEachWebPageInputToItsLatestSoloGuest) {
     app::edit_shot_copy(model, add(0, "Ana", SourceType::BrowserSource, ana).id, [&](app::Shot& edited) {
         edited.input_name = "page";
     });
-    add(1, "Bo", SourceType::BrowserSource, bo).input_name = "page";                 // same input, met later
-    add(1, "Site", SourceType::BrowserSource, "https://example.org/").input_name = "site";  // not a solo view
+    app::edit_shot_copy(model, add(1, "Bo", SourceType::BrowserSource, bo).id, [](app::Shot& edited) { edited.input_name = "page"; });  // same input, met later
+    app::edit_shot_copy(model, add(1, "Site", SourceType::BrowserSource, "https://example.org/").id, [](app::Shot& edited) { edited.input_name = "site"; });  // not a solo view
     app::edit_shot_copy(model, add(1, "No input", SourceType::BrowserSource, ana).id, [&](app::Shot& edited) {
         edited.input_name = "";
     });
-    add(0, "Clip", SourceType::Video, ana).input_name = "clip";                      // not a web page
+    app::edit_shot_copy(model, add(0, "Clip", SourceType::Video, ana).id, [](app::Shot& edited) { edited.input_name = "clip"; });  // not a web page
     EXPECT_EQ(app::rows::guest_streams_by_input(model), (std::map<std::string, std::string>{{"page", "bo22"}}));
 }
 
@@ -229,9 +229,9 @@ TEST_F(RowQueries, LiveSoundInputsTakeEachInputOnceAndCamerasOnlyOncePlaced) {
     });
     app::edit_shot_copy(model, mic.id, [&](app::Shot& edited) { edited.input_name = "mic-in"; });
     const app::Shot& desk = add(0, "Desk", SourceType::Audio, "");
-    app::edit_shot_copy(model, desk.id, [&](app::Shot& edited) { edited.audio_capture_mode = show::AudioCaptureMode::SystemAudio; }); // no device: skipped
+    app::edit_shot_copy(model, desk.id, [&](app::Shot& edited) { edited.audio_capture_mode = show::AudioCaptureMode::SystemAudio; });  // no device: skipped
     app::edit_shot_copy(model, desk.id, [&](app::Shot& edited) { edited.input_name = "desk-in"; });
-    add(0, "Song", SourceType::Audio, "/m/song.mp3").input_name = "song";  // a file, never live
+    app::edit_shot_copy(model, add(0, "Song", SourceType::Audio, "/m/song.mp3").id, [](app::Shot& edited) { edited.input_name = "song"; });  // a file, never live
     app::edit_shot_copy(model, add(0, "Clip", SourceType::Video, "/m/clip.mp4").id, [&](app::Shot& edited) {
         edited.input_name = "clip";
     });

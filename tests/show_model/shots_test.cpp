@@ -40,9 +40,8 @@ TEST_F(Moves, AnOnAirShotStaysOnAirInItsNewRowAndDisplacesTheOther) {
 TEST_F(Moves, RemovingOneOfTwoSharingShotsKeepsTheInput) {
     auto a = add(0, "Cam A", show::SourceType::Camera, "dev0");
     auto b = add(0, "Cam B", show::SourceType::Camera, "dev0");
-    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) {
-        shot_copy.shares_input = at(0, 1).shares_input = true;
-    });
+    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.shares_input = true; });
+    app::edit_shot_copy(model, 0, 1, [&](app::Shot& shot_copy) { shot_copy.shares_input = true; });
     app::edit_shot_copy(model, 0, 1, [&](app::Shot& shot_copy) { shot_copy.input_name = at(0, 0).input_name; });
     app::edit_shot_copy(model, 0, 1, [&](app::Shot& shot_copy) { shot_copy.item_a = 3; });
     app::edit_shot_copy(model, 0, 1, [&](app::Shot& shot_copy) { shot_copy.item_b = 4; });

@@ -75,7 +75,7 @@ TEST_F(TextTab, ApplyStoresATitleWithThePreviewsBreaksAndKeepsAScrollingTextsSpe
     EXPECT_EQ(app::measured_text(tab), "Amazing");
     tab.scroll->band_lines = 3;
     tab.scroll->speed = 99;
-    at(0, 1).scroll.speed = 42;  // changed meanwhile in the Build panel
+    app::edit_shot_copy(model, 0, 1, [](app::Shot& edited) { edited.scroll.speed = 42; });  // changed meanwhile in the Build panel
     tab.words = "one two three four";
     ASSERT_TRUE(app::apply_text_tab(tab, model, 10, measure));
     EXPECT_EQ(at(0, 1).source_ref, "one two three four");  // scrolling words are never re-flowed

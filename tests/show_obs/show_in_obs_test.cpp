@@ -103,7 +103,7 @@ TEST_F(ShowInObs, AnEditOffAirRenamesTheInputAndChangesItInBothScenes) {
     edited.name = "Blue box";
     edited.solid_color = {0, 0, 255};
     edited.placement = show::Placement::Custom{0.5f, 0.5f, 0.5f, 0.5f};
-    *model.shot_by_id(id) = edited;
+    model.update_shot(edited);
     model.commit_shot_edit(edited);
 
     auto events = obs->collect_until(

@@ -207,11 +207,11 @@ TEST_F(GroupOps, DetachingARowTakesItsGroupsOutOfPreviewAndNotesTheShotsTheyLetG
 
 TEST_F(GroupOps, ShotsAGroupLetGoLeaveTheShowOnlyFromHostAndOverlayRows) {
     const auto panel = whole_layout();
-    auto& group = *model.group_by_id(panel);
+    const auto& group = *model.group_by_id(panel);
     app::GroupPart title;
     title.part = show::LayoutPart::Title{};
     title.shot = id(2, 0);
-    group.parts.push_back(title);
+    app::edit_group_copy(model, panel, [&](app::LayoutGroup& edited) { edited.parts.push_back(title); });
     const auto guest = id(1, 0);
     const auto host = id(0, 0);
     const auto title_shot = id(2, 0);

@@ -62,9 +62,10 @@ TEST_F(GroupRowsTest, GroupPicksInTheWayOfARestageAndGroupsOfADeletedRowGo) {
     app::drop_group_picks_for_row(model, kept, true, 0);
     EXPECT_EQ(kept, (std::vector<app::CuePick>{picks[0], picks[1]}));
 
-    EXPECT_EQ(app::remove_groups_on_layer(model.layout_groups, 0), 0u);
-    EXPECT_EQ(app::remove_groups_on_layer(model.layout_groups, 2), 1u);
-    EXPECT_TRUE(model.layout_groups.empty());
+    auto groups = model.layout_groups;
+    EXPECT_EQ(app::remove_groups_on_layer(groups, 0), 0u);
+    EXPECT_EQ(app::remove_groups_on_layer(groups, 2), 1u);
+    EXPECT_TRUE(groups.empty());
 }
 
 }  // namespace

@@ -156,10 +156,11 @@ protected:
             });
             app::edit_group_copy(model, group.id, [&](app::LayoutGroup& edited) { edited.position = i; });
         }
-        auto& layer = model.layers[0];
-        layer.auto_advance = true;
-        layer.auto_advance_target = show::AutoAdvanceTarget::Preview;
-        layer.group_advance_secs = 10;
+        app::edit_layer_copy(model, 0, [](app::Layer& layer) {
+            layer.auto_advance = true;
+            layer.auto_advance_target = show::AutoAdvanceTarget::Preview;
+            layer.group_advance_secs = 10;
+        });
     }
     std::string shown_group() {
         for (const auto& group : model.layout_groups)

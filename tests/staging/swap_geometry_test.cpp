@@ -156,11 +156,12 @@ TEST_F(SwapGeometryTest, OnlyTwoSwappablePartsInDifferentPlacesMakeAPair) {
     EXPECT_FALSE(app::swap_parts(model, group));
     app::edit_shot_copy(model, 2, 0, [&](app::Shot& shot_copy) { shot_copy.placement = corner(); });
     // A third filled part: no pair.
-    group.parts.push_back(part(LayoutPart::CustomN{3}, 3, show::SourceType::Image, corner()));
+    const auto third = part(LayoutPart::CustomN{3}, 3, show::SourceType::Image, corner());
+    app::edit_group_copy(model, group.id, [&](app::LayoutGroup& edited) { edited.parts.push_back(third); });
     EXPECT_FALSE(app::swap_parts(model, group));
-    group.parts.pop_back();
+    app::edit_group_copy(model, group.id, [](app::LayoutGroup& edited) { edited.parts.pop_back(); });
     // A group with a preset is a whole layout, never swapped.
-    group.preset = "Solo";
+    app::edit_group_copy(model, group.id, [](app::LayoutGroup& edited) { edited.preset = "Solo"; });
     EXPECT_FALSE(app::swap_parts(model, group));
 }
 

@@ -293,7 +293,7 @@ TEST_F(UnfilledTest, FirstPressPromptsSecondPressTakesWithoutThem) {
 
 TEST_F(UnfilledTest, AListChangedBetweenPressesPromptsAgain) {
     desk.take_pressed();
-    model.layers[2].shots[0].box_wants.reset();  // the guest arrived
+    app::edit_shot_copy(model, 2, 0, [](app::Shot& edited) { edited.box_wants.reset(); });  // the guest arrived
     desk.take_pressed();
     ASSERT_TRUE(desk.take_state.pending_unfilled);
     EXPECT_EQ(desk.take_state.pending_unfilled->size(), 1u);
