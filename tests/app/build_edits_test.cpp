@@ -198,7 +198,7 @@ TEST(CueUndo, CtrlZWorksInBuildOnlyAndAStepOfADeletedCueIsDroppedSilently) {
 
     rig.app->cues().set_cue_undo(rig.intro, std::nullopt, "", "a test");
     app::edit_rundown_copy(rig.show(), 0, [&](app::Rundown& rundown_copy) {
-        rundown_copy.cues.erase(rig.show().rundowns[0].cues.begin());
+        rundown_copy.cues.erase(rundown_copy.cues.begin());
     });
     const auto said = rig.app->status().history.size();
     EXPECT_FALSE(rig.undo_enabled());

@@ -26,7 +26,9 @@ protected:
         group.name = "Interview";
         group_id = group.id;
         model.add_group(group);
-        model.add_rundown(app::Rundown{app::ShotId::new_v4(), "Rundown 1", {app::Cue{}}});
+        app::Cue cue;
+        cue.picks = {{app::CuePick::Kind::Shot, at(0, 0).id}};  // a name a shot's renaming reaches
+        model.add_rundown(app::Rundown{app::ShotId::new_v4(), "Rundown 1", {cue}});
     }
 };
 

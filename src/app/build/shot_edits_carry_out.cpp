@@ -128,8 +128,8 @@ void BuildDesk::use_device_for(const hardware::ShowDevice& device, const NamedDe
                                "That shot is on air. Take it off Program first — another device makes its "
                                "inputs again in OBS."))
             continue;
-        const rows::DeviceRef ref{use.row, use.index, use.camera_mic};
-        rebuild_in_obs(use.row, use.index, [&](Shot&) { rows::assign_device(*model_, {ref}, chosen); });
+        // On the copy being rebuilt: it is what the model takes back.
+        rebuild_in_obs(use.row, use.index, [&](Shot& shot) { rows::assign_device(shot, use.camera_mic, chosen); });
         ++changed;
     }
     if (changed > 0 && changed == device.uses.size())

@@ -232,18 +232,22 @@ std::pair<std::size_t, std::vector<std::string>> missing_microphones(const ShowM
     return {counted.size(), std::move(missing)};
 }
 
+void assign_device(Shot& shot, bool microphone, const NamedDevice& device) {
+    if (microphone) {
+        shot.mic_device = device.id;
+        shot.mic_device_name = device.name;
+    } else {
+        shot.source_ref = device.id;
+        shot.device_name = device.name;
+    }
+}
+
 std::vector<Pair> assign_device(ShowModel& model, const std::vector<DeviceRef>& refs, const NamedDevice& device) {
     std::vector<Pair> changed;
     for (const auto& ref : refs) {
         if (ref.row >= model.layers.size() || ref.shot >= model.layers[ref.row].shots.size()) continue;
         Shot shot = model.layers[ref.row].shots[ref.shot];
-        if (ref.microphone) {
-            shot.mic_device = device.id;
-            shot.mic_device_name = device.name;
-        } else {
-            shot.source_ref = device.id;
-            shot.device_name = device.name;
-        }
+        assign_device(shot, ref.microphone, device);
         model.update_shot(ref.row, ref.shot, std::move(shot));
         changed.emplace_back(ref.row, ref.shot);
     }

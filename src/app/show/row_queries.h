@@ -104,6 +104,8 @@ struct DeviceRef {
     std::size_t shot = 0;
     bool microphone = false;  // the camera's paired microphone, not the shot's own device
 };
+// Points one shot (its own device, or its camera's microphone) at the device.
+void assign_device(Shot& shot, bool microphone, const NamedDevice& device);
 // Points the referenced shots at the device; answers the shots changed.
 std::vector<Pair> assign_device(ShowModel& model, const std::vector<DeviceRef>& refs, const NamedDevice& device);
 
