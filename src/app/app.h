@@ -9,9 +9,7 @@
 #include "app/audio/shot_audio_status.h"
 #include "app/controllers.h"
 #include "app/desk_context.h"
-#include "app/going_live/going_live.h"
 #include "app/going_live/obs_outputs.h"
-#include "app/going_live/stream_watch.h"
 #include "app/guests/guest_room_state.h"
 #include "app/guests/live_guests.h"
 #include "app/main_windows/bug_report_form.h"
@@ -35,7 +33,6 @@
 #include "base/channel.h"
 #include "platform/window_shell.h"
 #include "settings/app_settings.h"
-#include "stream_health/machine_window.h"
 #include "web_services/bug_report.h"
 
 #include <atomic>
@@ -53,6 +50,9 @@ class App;
 
 namespace settings {
 struct CredentialRead;
+}
+namespace destinations {
+class KeyStore;
 }
 namespace credentials {
 class CredentialStore;
@@ -115,7 +115,8 @@ class DeckDesk;
 class DeckLink;
 class FeedsDesk;
 class FeedsLink;
-class KeyringJobs;
+class GoingLiveDesk;
+class GoingLiveLink;
 class PtzDesk;
 class PtzLink;
 class StagingDesk;
@@ -132,7 +133,6 @@ class ToolsHooks;
 struct DiagnosticsFacts;
 class StagingObsPort;
 struct PanelPicture;
-struct DestinationRequests;
 struct PtzPanelReport;
 struct PtzPanelView;
 struct StagedSound;
@@ -186,7 +186,6 @@ class FileLoudness;
 struct PortraitRefresh;
 struct ScrollWords;
 struct ScrollCommand;
-struct IsoPlanState;
 class BulkMediaDesk;
 class BulkMediaHooks;
 struct Onboarding;
@@ -196,8 +195,6 @@ struct StatusCheck;
 struct LightCounts;
 struct LiveAudioHold;
 struct PluginRowFacts;
-struct StreamHealthState;
-struct StatusBarModel;
 enum class PermissionButton;
 enum class AccessKind;
 }  // namespace app
@@ -555,66 +552,18 @@ public:
     const app::LevelReports& level_reports() const { return levels_; }
     // The hardware controller's faders follow the shots' volumes and the master levels.
     void refresh_channel_levels();
-    // OBS's statistics while connected: the separate-file guard and the stage figures.
-    const app::StreamWatch& stream_watch() const { return stream_watch_; }
-    // Stream health: the history on file, the live statistics, the machine load, the steadiness.
-    app::StreamHealthState& health();
-    // The settings a stream runs with, from what Korvane last learned of OBS.
-    stream_health::StreamSetup stream_setup() const;
-    // What the status bar reads this frame.
-    app::StatusBarModel status_bar_model();
 
-    // Going live (going_live/): destinations and their keys, Start Stream, destination tests.
-    app::GoingLive& going_live() { return live_; }
-    const app::GoingLive& going_live() const { return live_; }
-    void start_stream();
-    void stop_stream();
-    void stop_site_outputs();
-    void merge_destination_keys();
-    void fill_stream_key_cache();
-    // The keyring's work off the frame (keyring_jobs.h), its answers applied by the event pump
-    // (a tool that draws one panel alone applies them itself); the status line says so while it
-    // waits.
-    app::KeyringJobs& keyring();
-    void keyring_answers();
+    // Going live (going_live/, its hooks in going_live_link.cpp): destinations and their keys,
+    // the keyring's work, Start Stream, destination tests, stream figures and watches.
+    app::GoingLiveDesk& going_live_desk();
+    const app::GoingLiveDesk& going_live_desk() const;
+    friend class app::GoingLiveLink;
     // The settings' credentials, read from the keyring off the frame at start
     // (settings_credentials.cpp).
     void read_settings_credentials();
     void take_settings_credentials(const std::vector<settings::CredentialRead>& reads);
-    bool destination_is_set_up(const korvane::Uuid& id) const;
-    void select_destination(const app::SiteEntry& entry, bool editable);
-    // The app-mode browser that opens site pages; none when there is none.
-    std::optional<std::filesystem::path> open_destination_page();
-    void update_test_outputs();
-    void end_destination_test(const std::string& why);
-    // OBS's stream output is live (as the stream status or the output poll last said).
-    bool streaming_now() const { return obs_.streaming || live_.stream_active; }
-    bool in_tutorial_run() const;
-    // The show's selection (show_destinations.cpp): `id` selected last, or left out.
-    void set_in_show(const korvane::Uuid& id, bool selected);
-    app::SiteEntries site_entries() const;
-    // Forgets the destination's keys, then its record; a record whose keys the keyring keeps
-    // stays on `destinations_to_remove` until a later keyring pass. False: no such destination.
-    bool remove_destination_for_good(const korvane::Uuid& id);
-    // Preflight's streaming sections (destinations_section.cpp, stream_health_list.cpp) and
-    // the destinations panel (destinations_panel.cpp).
-    void preflight_destinations();
-    void destinations_list(bool editable);
-    void destinations_details(bool editable);
-    void destinations_panel(const korvane::Uuid& id, bool editable);
+    // Preflight's stream health section (onboarding/preflight_output_tabs.cpp).
     void stream_health_section(bool& upload_test_requested);
-    // Site icons (site_icons_link.cpp): the fetch that opening a site's page starts when the
-    // destination has no icon file and none is under way; the frame's intake of finished
-    // fetches, which also loads every destination's icon file not looked at yet; forgetting an
-    // icon (its file and picture) when the page address changes; the loaded picture, if any.
-    void start_site_icon_fetch(const korvane::Uuid& id, const std::string& page_url);
-    void collect_site_icons();
-    void forget_site_icon(const korvane::Uuid& id);
-    void* site_icon(const korvane::Uuid& id) const;
-    // The Stream Monitor and the Stream Health Report windows (stream_monitor_link.cpp), drawn
-    // while their flags are set.
-    void stream_monitor_window();
-    void stream_health_report_window();
 
     // The maker's service (maker_service_link.cpp): a set-up stage reached, told once per machine
     // when pings are allowed; a bug report from the dialog, whose outcome the frame shows.
@@ -720,8 +669,6 @@ public:
     // The recorder's names of tile n's picture and its 🎧 (from 0).
     static std::string live_tile_label(std::size_t position);
     static std::string live_tile_listen_label(std::size_t position);
-    // OBS's statistics as the event intake takes them (korvane-dev feeds its own).
-    void take_obs_stats_report(const nlohmann::json& stats) { take_obs_stats(stats); }
     // The stop (guests/room_stop.cpp): hang-ups through the pages, then the pages go.
     void stop_guest_room();
     void remove_director_pages();
@@ -1060,9 +1007,6 @@ private:
     void bug_report_results();
     // The crash notice at the top of the window, with its bug-report form (maker_service_link.cpp).
     void draw_crash_notice();
-    // Going live in the frame and the event pump (going_live/).
-    bool take_going_live_event(obs::UiEvent& event);  // true: handled, no further report
-    void going_live_upkeep();
     // The portrait scenes kept to their plans while the portrait picture is wanted (portrait_link.cpp).
     void portrait_upkeep();
     bool portrait_wanted() const;
@@ -1080,61 +1024,12 @@ private:
     // own rewritten when their text changed (scroll_words_link.cpp).
     void send_scroll_commands();
     void portrait_pages_upkeep();
-    // The separate-file (ISO) plan, twice a second while connected (iso_plan_link.cpp).
-    void iso_plan_upkeep();
     // A still of every created shot input every 3 s (input_stills_link.cpp).
     void input_stills_upkeep();
-    std::vector<std::string> armed_iso_names() const;
-    void output_status_polls();
-    void on_stream_state(bool active);
-    void refuse_stream_start();
-    // OBS lost while on air (outputs_cut_link.cpp): noted at the loss, told at once when OBS
-    // has ended, checked against the next connection's outputs, cleared as each starts again.
-    // Whether the operator was told at the loss.
-    bool note_outputs_at_connection_loss();
-    void outputs_cut_after_connect();
-    void check_outputs_cut(bool stream_active, bool record_active);
-    void outputs_started_again(bool stream, bool recording);
-    // OBS's statistics and outputs (stream_watch_link.cpp); the level reports' watch.
-    void stats_upkeep();
-    void take_obs_stats(const nlohmann::json& stats);
-    void take_stream_counters(double congestion, std::uint64_t skipped, std::uint64_t total, std::uint64_t bytes);
-    void take_recording_state(bool recording);
-    void take_separate_files_started(const std::vector<std::string>& names, std::optional<std::uint64_t> offset_ms);
-    // Stream health (stream_health_link.cpp): the history, the live statistics and dips, the
-    // plugin's steadiness, the machine load every 2 s and the reachability answers.
-    void load_stream_health();
-    void take_health_sample(const app::StatsSample& sample, bool recording);
-    std::optional<app::WindowLoss> health_window_loss() const;
-    void take_health_reading(const app::StageReading& reading);
-    void take_stream_quality(const nlohmann::json& reply);
-    void stream_health_at_start();
-    void stream_health_at_end();
-    void machine_load_upkeep();
-    void reachability_upkeep();
-    // The row of indicators along the bottom of the main window (status_bar_link.cpp).
-    void status_bar();
+    // The level reports' watch.
     void levels_watch();
     // The first connection's steps that run once in a run (connection_run.cpp).
     void once_per_run_steps();
-    void take_stream_key_back();
-    void start_site_output(app::SiteOutput& output, const char* share);
-    void destination_test_steps();
-    std::optional<app::SitePlan> plan_site(const show::Destination& d, bool portrait, const app::KeyReads& read,
-                                           std::string& failure);
-    // Start Stream once the keyring has answered for the show's keys.
-    void start_stream_with_keys(const app::KeyReads& read);
-    destinations::KeyStore& stream_keys();
-    void drop_destination(const korvane::Uuid& id);
-    // What the keyring did with the keys of removed destinations that still had keys to delete.
-    void key_removals_answered(const std::vector<std::pair<korvane::Uuid, korvane::Result<void>>>& removals);
-    // The key cache is filled again: the keys changed (also while a fill was under way).
-    void forget_key_cache();
-    // The destinations panel's requests, applied after it is drawn (destinations_panel.cpp).
-    void apply_destination_requests(show::Destination& d, app::DestinationRequests& asked);
-    void start_destination_test(const show::Destination& d, bool confirmed);
-    void start_destination_test_with_keys(const korvane::Uuid& id, const app::KeyReads& read);
-    void open_site_page(const show::Destination& d, const std::string& address);
 
     // The guest lists (guests/guest_lists.cpp): the pollers of both rooms started while the room
     // runs, and what they report taken in each frame; the side panel's Guests tab.
@@ -1297,15 +1192,12 @@ private:
     app::ObsFacts facts_;
     app::MediaReports media_reports_;
     app::ReportMemory reports_;  // what the pump has said of OBS's reports
-    app::GoingLive live_;
-    std::shared_ptr<app::KeyringJobs> keyring_;  // made at first use
+    std::unique_ptr<app::GoingLiveDesk> going_live_desk_;  // after the desks it works with
     app::PictureEditors editors_;
     std::shared_ptr<app::BuildArea> build_area_;  // made at the first use
     std::shared_ptr<app::LiveAudioHold> live_audio_hold_;  // made at the first use
     app::ObsWatch watch_;
     app::LevelReports levels_;
-    app::StreamWatch stream_watch_;
-    std::shared_ptr<app::StreamHealthState> health_;  // made with the App
     app::ConnectionRun run_;
     std::map<app::ShotId, app::Clock::time_point> shot_stills_due_;  // shots whose pictures to ask for
     app::GuestRoomState guest_room_;
@@ -1366,7 +1258,6 @@ private:
     std::shared_ptr<app::Onboarding> onboarding_;  // made at first use
     std::shared_ptr<app::PortraitRefresh> portrait_;  // made at first use
     std::shared_ptr<app::ScrollWords> scroll_words_;  // made at first use
-    std::shared_ptr<app::IsoPlanState> iso_plan_;     // made at first use
     struct InputStillRounds {
         std::optional<app::Clock::time_point> polled_at, round_started;
         std::shared_ptr<std::atomic<bool>> running;

@@ -14,6 +14,7 @@
 #include "app/deck/deck_desk.h"
 #include "app/feeds/feeds_desk.h"
 #include "app/desk_links.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/going_live/outside_hosts.h"
 #include "app/going_live/stream_health_state.h"
 #include "app/library/library_desk.h"
@@ -184,6 +185,8 @@ App::App(std::vector<std::string> args, app::Services services)
     settings_window_desk_ = std::make_unique<SettingsWindowDesk>(*this, *settings_window_hooks_);
     main_windows_hooks_ = main_windows_hooks(*this);
     main_windows_desk_ = std::make_unique<MainWindowsDesk>(*this, *main_windows_hooks_, *settings_window_desk_);
+    going_live_desk_ = std::make_unique<GoingLiveDesk>(*this, *staging_, *deck_desk_, *show_file_desk_,
+                                                       *main_windows_desk_, going_live_hooks(*this));
 
     // 4. The settings, then the changes every start makes to them (Korvane always runs its own
     // private OBS; a stored room password goes; a room on plain VDO.Ninja moves to Korvane's
@@ -237,13 +240,14 @@ App::App(std::vector<std::string> args, app::Services services)
     }
 
     // The streams this computer ran before, and the internet checked in the background.
-    load_stream_health();
+    going_live_desk_->load_stream_health();
+    auto& health = going_live_desk_->health();
     std::string bad_target;
     if (auto targets = reachability::parse_targets(app::reachability_targets(settings_, services_), &bad_target)) {
-        if (!targets->empty()) reachability::spawn_probe(std::move(*targets), Sender<bool>(health().reachability));
-        else health().internet_check_off = true;
+        if (!targets->empty()) reachability::spawn_probe(std::move(*targets), Sender<bool>(health.reachability));
+        else health.internet_check_off = true;
     } else {
-        health().internet_check_off = true;
+        health.internet_check_off = true;
         set_status(fmt::format("The internet check is off: its target '{}' is not an IPv4 address with a "
                                "port (A.B.C.D:PORT).",
                                bad_target),
@@ -254,7 +258,7 @@ App::App(std::vector<std::string> args, app::Services services)
     start_launch_update_check();
 
     // The sites chosen last carry over until a show file brings its own.
-    live_.show_destinations = settings_.last_destinations;
+    going_live_desk_->going_live().show_destinations = settings_.last_destinations;
 
     // The work an interrupted run left in the recovery snapshot.
     show_file_desk_->load_recovery_snapshot();

@@ -1,6 +1,7 @@
 // The Stream Deck desk's hooks in the App: what the keys show of going live and the guest room,
 // and the commands a press hands on to them.
 #include "app/app.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/deck/deck_desk.h"
 #include "app/desk_links.h"
 
@@ -26,9 +27,9 @@ public:
     void going_live_facts(DeckFacts& facts) const override {
         facts.streaming = app_.obs_.streaming;
         facts.recording = app_.obs_.recording;
-        facts.stream_start_pending =
-            app_.live_.stream_requested_at.has_value() || app_.live_.stream_waits_for_keys.has_value();
-        facts.replay_running = app_.live_.replay_buffer_running;
+        const auto& live = app_.going_live_desk().going_live();
+        facts.stream_start_pending = live.stream_requested_at.has_value() || live.stream_waits_for_keys.has_value();
+        facts.replay_running = live.replay_buffer_running;
         facts.sheet_running = app_.rundown_sheet_running();
     }
     void guest_facts(DeckFacts& facts) const override {
@@ -43,9 +44,9 @@ public:
         }
         for (const auto& [id, name] : room.waiting_guests) facts.waiting.push_back(id);
     }
-    void start_stream() override { app_.start_stream(); }
-    void stop_stream() override { app_.stop_stream(); }
-    void note_replay_buffer_start() override { app_.live_.replay_buffer_started = app_.now(); }
+    void start_stream() override { app_.going_live_desk().start_stream(); }
+    void stop_stream() override { app_.going_live_desk().stop_stream(); }
+    void note_replay_buffer_start() override { app_.going_live_desk().going_live().replay_buffer_started = app_.now(); }
     void set_live_guests_mode(bool on) override { app_.set_live_guests_mode(on); }
     void spotlight_guest(const std::string& stream_id) override { app_.spotlight_guest(stream_id); }
     void admit_guest(const std::string& stream_id) override { app_.admit_guest(stream_id); }

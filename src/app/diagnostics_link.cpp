@@ -2,6 +2,7 @@
 // and the guests tell of themselves in the summary, the OBS program found, and the maker's
 // service that sends a bug report, as DiagnosticsHooks asks for them.
 #include "app/app.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/audio/midi_controls.h"
 #include "app/diagnostics/diagnostics_desk.h"
 #include "app/diagnostics/diagnostics_summary.h"
@@ -83,7 +84,7 @@ void App::add_diagnostics_facts(app::DiagnosticsFacts& f) {
     f.portrait_view_open = portrait_monitor_open();
     f.streaming = obs_.streaming;
     f.recording = obs_.recording;
-    f.replay_buffer = live_.replay_buffer_running;
+    f.replay_buffer = going_live_desk().going_live().replay_buffer_running;
     const auto& take = staging_->take_state;
     f.transition_name = take.current_transition.value_or("");
     f.transition_ms = static_cast<std::uint32_t>(std::min<std::uint64_t>(take.transition_duration_ms, UINT32_MAX));

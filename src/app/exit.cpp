@@ -3,6 +3,7 @@
 // Korvane isn't connected to what it sends out, and up to 25 more for one that has to be made
 // to quit.
 #include "app/app.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/onboarding/onboarding.h"
 #include "app/onboarding/update_checks.h"
@@ -76,7 +77,8 @@ void App::on_exit() {
 
     // 4. Guests taken off, when the operator chose to close or nothing is live.
     bool connected = obs.is_connected();
-    bool live = obs_.streaming || obs_.recording || obs_.portrait_live || live_.keeps_obs_live();
+    bool live =
+        obs_.streaming || obs_.recording || obs_.portrait_live || going_live_desk().going_live().keeps_obs_live();
     if (connected && (main_windows_desk().close_state().confirmed || !live)) {
         guests.hang_up_for_exit(room_api_ids(), guests_in_rooms(), 3000ms);
         std::vector<std::string> hidden = {"__korvane_director", "__korvane_waiting_director"};

@@ -1,6 +1,7 @@
 // One frame of the main window, in its fixed order. Steps of subsystems this build does not
 // have yet are named where they belong, so the order stays visible as they arrive.
 #include "app/app.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/bulk_media/bulk_media_desk.h"
 #include "app/library/library_desk.h"
 #include "app/main_windows/main_windows_desk.h"
@@ -121,7 +122,7 @@ void App::update() {
     draw_guest_is_in();
     live_guest_looks_window();
     // 17. The Stream Health Report, then the crash notice.
-    stream_health_report_window();
+    going_live_desk().stream_health_report_window();
     if (app::quick_start_window(main_windows_desk().windows().quick_start_open))
         open_help_page("the User Manual", app::user_manual_address(settings_.maker_web_site));
     draw_crash_notice();
@@ -171,12 +172,12 @@ void App::update() {
     send_scroll_commands();
     slide_shows_upkeep();
     audio_upkeep();
-    going_live_upkeep();
+    going_live_desk().going_live_upkeep();
     portrait_upkeep();
-    iso_plan_upkeep();
-    stats_upkeep();
+    going_live_desk().iso_plan_upkeep();
+    going_live_desk().stats_upkeep();
     media_polls_upkeep();
-    machine_load_upkeep();
+    going_live_desk().machine_load_upkeep();
     input_stills_upkeep();
     upload_test_upkeep();
     levels_watch();
@@ -192,7 +193,7 @@ void App::update() {
     // The bug report, video tools download and internet reachability results.
     bug_report_results();
     settings_window_desk().video_tools_results();
-    reachability_upkeep();
+    going_live_desk().reachability_upkeep();
     shot_stills_upkeep();
     sync_guest_sources();
     guest_boxes_upkeep();
@@ -219,7 +220,7 @@ void App::update() {
     library_desk_->draw_trash_window();
     words_window();
     preflight_window();
-    stream_monitor_window();
+    going_live_desk().stream_monitor_window();
     // 31–32. The tour's driver: a step entered, Back's replay, its cue, voice and event, the move
     // on; then its ring over everything the frame drew.
     tour_frame();
@@ -280,7 +281,7 @@ void App::pump_events() {
     for (auto& news : services_.obs->take_news()) apply_obs_news(news);
     pump_staging_events();
     settings_notices();
-    keyring_answers();
+    going_live_desk().keyring_answers();
 }
 
 void App::apply_obs_news(app::ObsNews& news) {
@@ -306,10 +307,10 @@ void App::apply_obs_news(app::ObsNews& news) {
                 obs_.last_answer_at.reset();
                 obs_.not_answering_since.reset();
                 levels_ = {};
-                stream_watch_.prev_output_skipped.reset();
-                stream_watch_.prev_output_total.reset();
-                stream_watch_.stats_asked_at.reset();
-                stream_watch_.last_stats.reset();
+                going_live_desk().stream_watch().prev_output_skipped.reset();
+                going_live_desk().stream_watch().prev_output_total.reset();
+                going_live_desk().stream_watch().stats_asked_at.reset();
+                going_live_desk().stream_watch().last_stats.reset();
                 obs_.connected_once = true;
                 reports_.browser_render_shown = 3;  // a new OBS: its render test is news
                 reports_.plugin_missing = false;     // and whether it runs the plugin is asked anew
@@ -338,7 +339,7 @@ void App::apply_obs_news(app::ObsNews& news) {
                 if (auto* handle = services_.obs->handle()) {
                     // A destination test an earlier run left in OBS ends; the plugin reports
                     // whether its projectors stay on top.
-                    if (!live_.destination_test)
+                    if (!going_live_desk().going_live().destination_test)
                         handle->end_test_output({}, {std::string(obs::destination_test_scenes[0]),
                                                      std::string(obs::destination_test_scenes[1])}, true);
                     handle->tidy_scene_collection();
@@ -353,7 +354,7 @@ void App::apply_obs_news(app::ObsNews& news) {
                 once_per_run_steps();
                 say(std::move(said));
                 // What went out before OBS was lost, and is off now, is said again last.
-                outputs_cut_after_connect();
+                going_live_desk().outputs_cut_after_connect();
                 resync_show_after_connect();
                 // An audio self-test that the last connection cut short leaves nothing behind.
                 self_test_after_connect();
@@ -382,9 +383,9 @@ void App::apply_obs_news(app::ObsNews& news) {
                 if (obs_.auto_reconnect) obs_.reconnect_at = now() + obs::reconnect_delay(static_cast<int>(obs_.reconnect_attempt) + 1);
             } else if constexpr (std::is_same_v<T, on::ConnectionLost>) {
                 // Its poller ended with the connection: what it said last no longer holds.
-                live_.replay_buffer_running = false;
+                going_live_desk().going_live().replay_buffer_running = false;
                 facts_.polled_outputs.clear();
-                const bool told_cut = note_outputs_at_connection_loss();
+                const bool told_cut = going_live_desk().note_outputs_at_connection_loss();
                 if (watch_.restart.running()) {
                     // The exit watch ends an OBS that hangs in its shutdown only once it has let go.
                     watch_.restart.quit->connection_lost = true;
@@ -565,7 +566,7 @@ void App::draw_central_panel() {
     ImGui::EndChild();
     ImGui::SameLine(0, 12);
     ImGui::BeginGroup();
-    status_bar();
+    going_live_desk().status_bar();
     ImGui::EndGroup();
     status_bar_width_ = ImGui::GetItemRectSize().x;
     if (clicks.dismiss && !status_.history.empty()) status_.history.back().dismissed = true;

@@ -1,6 +1,7 @@
 // The main windows' desk in the App: what closing asks of the show's files and the guest room,
 // what a folder change passes on, and OBS's reports the Monitors menu's windows show.
 #include "app/app.h"
+#include "app/going_live/going_live_desk.h"
 
 #include "app/going_live/going_live.h"
 #include "app/library/media_library.h"
@@ -20,7 +21,8 @@ public:
     bool guest_room_running() const override { return app_.guest_room_running(); }
     bool keeps_obs_live() const override {
         const auto& obs = app_.obs_;
-        return obs.streaming || obs.recording || obs.portrait_live || app_.live_.keeps_obs_live();
+        return obs.streaming || obs.recording || obs.portrait_live ||
+               app_.going_live_desk().going_live().keeps_obs_live();
     }
     void request_close() override {
         if (app_.host_) app_.host_->request_close();

@@ -3,6 +3,7 @@
 // photographed on Program), a still of the show scene asked of OBS, and at the end Preview given
 // back and the sheet's data handed to the writer on a thread of its own.
 #include "app/app.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/cues/cue_desk.h"
 #include "app/cues/cue_labels.h"
@@ -141,7 +142,8 @@ bool App::sheet_takes_portrait_stills() const {
     const auto* handle = services_.obs->handle();
     if (!handle || !(handle->canvas_size().width > handle->canvas_size().height)) return false;
     const bool tall_destination = std::ranges::any_of(settings_.destinations, [&](const show::Destination& d) {
-        return d.portrait && std::ranges::find(live_.show_destinations, d.id) != live_.show_destinations.end();
+        const auto& chosen = going_live_desk().going_live().show_destinations;
+        return d.portrait && std::ranges::find(chosen, d.id) != chosen.end();
     });
     return tall_destination || editors_.tall_monitor_open;
 }

@@ -1,13 +1,14 @@
 // The settings' credentials at start: read from the keyring off the frame, so the first frames
 // draw at once while a locked keyring asks for its password; what it held fills in when it answers.
 #include "app/app.h"
+#include "app/going_live/going_live_desk.h"
 
 #include "app/keyring_jobs.h"
 #include "app/settings_window/settings_window_desk.h"
 #include "settings/settings_file.h"
 
 void App::read_settings_credentials() {
-    keyring().run(settings_file_->credential_reader(),
+    going_live_desk().keyring().run(settings_file_->credential_reader(),
                   [this](const settings::CredentialReads& reads) { take_settings_credentials(reads); });
 }
 

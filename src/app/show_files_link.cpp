@@ -1,6 +1,7 @@
 // The show file desk's neighbours in the App: going live's destinations and outputs, OBS's
 // facts, the main windows, the tour, the keyring and the Library, as ShowFileHooks asks for them.
 #include "app/app.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/onboarding/status_checks.h"
 #include "app/library/media_library.h"
 #include "app/show_files/show_file_desk.h"
@@ -15,8 +16,8 @@ namespace {
 class AppShowFileHooks final : public ShowFileHooks {
 public:
     explicit AppShowFileHooks(App& app) : app_(app) {}
-    GoingLive& going_live() override { return app_.going_live(); }
-    const GoingLive& going_live() const override { return app_.going_live(); }
+    GoingLive& going_live() override { return app_.going_live_desk().going_live(); }
+    const GoingLive& going_live() const override { return app_.going_live_desk().going_live(); }
     const ObsView& obs_view() const override { return app_.obs_view(); }
     ObsFacts& obs_facts() override { return app_.obs_facts(); }
     const ObsFacts& obs_facts() const override { return app_.obs_facts(); }
@@ -26,9 +27,9 @@ public:
     CueDesk& cues() override { return app_.cues(); }
     void tour_follows_opened_show(const std::vector<show::Step>& tour) override { app_.tour_follows_opened_show(tour); }
     void count_show_saved() override { app_.count_show_saved(); }
-    bool in_tutorial_run() const override { return app_.in_tutorial_run(); }
+    bool in_tutorial_run() const override { return app_.going_live_desk().in_tutorial_run(); }
     bool after_crash() const override { return app_.started_after_crash() || app_.recovered_from_crash(); }
-    KeyringJobs& keyring() override { return app_.keyring(); }
+    KeyringJobs& keyring() override { return app_.going_live_desk().keyring(); }
     credentials::CredentialStore& credential_store() override { return app_.credential_store(); }
     void show_folder_index_changed() override { app_.library_desk().media_library().show_folder.reset(); }
     TrimWork* open_trim() override { return app_.library_desk().trim_work_if_made(); }

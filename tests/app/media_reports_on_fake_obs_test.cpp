@@ -3,6 +3,7 @@
 // the Screen Capture draft's display list asked once per opening, and the camera shots shown
 // through the plugin's shared view, whose view inputs removal takes and the residual sweep keeps.
 #include "app/build/build_area.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/show/obs_shot_form.h"
 #include "obs/obs_runtime.h"
 #include "obs/output_poll.h"
@@ -230,10 +231,10 @@ TEST(MediaReportsOnFakeObs, ARunningReplayBufferKeepsOBSLiveWhileThePollerSaysSo
                                             paused = handle->outputs_poll_paused()] {
         return obs::poll_output_status(client, events, paused, {std::chrono::milliseconds(20), std::chrono::milliseconds(20)});
     });
-    EXPECT_TRUE(rig.ui.frames_until(app, [&] { return app.going_live().keeps_obs_live(); }, std::chrono::seconds(20)))
+    EXPECT_TRUE(rig.ui.frames_until(app, [&] { return app.going_live_desk().going_live().keeps_obs_live(); }, std::chrono::seconds(20)))
         << "a running replay buffer counts as live for closing";
     replay->store(false);
-    EXPECT_TRUE(rig.ui.frames_until(app, [&] { return !app.going_live().keeps_obs_live(); }, std::chrono::seconds(20)));
+    EXPECT_TRUE(rig.ui.frames_until(app, [&] { return !app.going_live_desk().going_live().keeps_obs_live(); }, std::chrono::seconds(20)));
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // The App with its real settings file and show model: what construction does to the settings,
 // what the status line hears from the file, what a connect and the exit step take from the show.
 #include "app/keyring_jobs.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/show/show_model.h"
 #include "fakes.h"
 #include "headless.h"
@@ -35,8 +36,8 @@ TEST(AppSettings, StartUpChangesAreSavedAndTheFormTakesTheStoredLogin) {
     Rig rig(before);
     // The stored password comes from the keyring off the frame, applied by the event pump.
     EXPECT_EQ(rig.app->obs_view().obs_password_text, "");
-    ASSERT_TRUE(rig.app->keyring().settle(std::chrono::steady_clock::now() + 10s));
-    rig.app->keyring_answers();
+    ASSERT_TRUE(rig.app->going_live_desk().keyring().settle(std::chrono::steady_clock::now() + 10s));
+    rig.app->going_live_desk().keyring_answers();
 
     const auto& s = rig.app->settings();
     EXPECT_TRUE(s.private_obs);

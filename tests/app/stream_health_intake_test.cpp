@@ -2,6 +2,7 @@
 // back by Quick Status and the Machine menu; the encode figure is measured over the statistics'
 // window; the plugin's steadiness is taken in; an unreadable history is kept aside at start.
 #include "fakes.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "intake_rig.h"
 #include "status_history.h"
@@ -102,11 +103,11 @@ TEST(StreamHealthIntake, TheEncodeFigureIsMeasuredOverTheWholeWindow) {
         rig.report(ui_event::ObsStatsSample{stats(0, i * 60, 6, i * 60)});
     }
     // Between the last two samples nothing was lost; over the window 2 % were: 60, not 100.
-    const auto& figures = rig.app->stream_watch().stage_figures;
+    const auto& figures = rig.app->going_live_desk().stream_watch().stage_figures;
     ASSERT_FALSE(figures.empty());
     ASSERT_TRUE(figures.back().encode);
     EXPECT_NEAR(*figures.back().encode, 60.0, 1e-9);
-    EXPECT_EQ(rig.app->health().stats.readings.size(), figures.size());
+    EXPECT_EQ(rig.app->going_live_desk().health().stats.readings.size(), figures.size());
 }
 
 TEST(StreamHealthIntake, ThePluginsSteadinessAndBitratesAreTakenIn) {
@@ -115,15 +116,15 @@ TEST(StreamHealthIntake, ThePluginsSteadinessAndBitratesAreTakenIn) {
     rig.report(ui_event::StreamQuality{{{"ok", true}, {"sampled", true}, {"score", 79}, {"jitter_pct", 12},
                                         {"stalls", 2}, {"buckets", 20}, {"congestion_peak_pct", 40},
                                         {"configured_video_kbps", 4500}, {"configured_audio_kbps", "loud"}}});
-    const auto& h = rig.app->health();
+    const auto& h = rig.app->going_live_desk().health();
     EXPECT_EQ(h.steadiness.state, app::SteadinessReading::State::Measured);
     EXPECT_EQ(h.steadiness.score, 79);
     EXPECT_EQ(h.steadiness.stalls, 2u);
-    EXPECT_EQ(rig.app->stream_setup().video_kbps, 4500u);
-    EXPECT_EQ(rig.app->stream_setup().audio_kbps, 0u);
+    EXPECT_EQ(rig.app->going_live_desk().stream_setup().video_kbps, 4500u);
+    EXPECT_EQ(rig.app->going_live_desk().stream_setup().audio_kbps, 0u);
     // A known bitrate is never overwritten by a later reading; an unsampled reading is "not streaming".
     rig.report(ui_event::StreamQuality{{{"ok", true}, {"sampled", false}, {"configured_video_kbps", 8000}}});
-    EXPECT_EQ(rig.app->stream_setup().video_kbps, 4500u);
+    EXPECT_EQ(rig.app->going_live_desk().stream_setup().video_kbps, 4500u);
     EXPECT_EQ(h.steadiness.state, app::SteadinessReading::State::NotStreaming);
     EXPECT_EQ(h.steadiness.score, 100);
 }
@@ -132,7 +133,7 @@ TEST(StreamHealthIntake, AnUnreadableHistoryIsKeptAsideAtStart) {
     HealthFolder folder;
     ASSERT_TRUE(files::write_private(folder.file(), "{\"sessions\": [oops"));
     IntakeRig rig;
-    EXPECT_TRUE(rig.app->health().history.sessions.empty());
+    EXPECT_TRUE(rig.app->going_live_desk().health().history.sessions.empty());
     bool kept = false;
     for (const auto& entry : std::filesystem::directory_iterator(folder.dir.path()))
         kept |= entry.path().filename().string().starts_with("stream-health.json.unreadable-") &&
@@ -178,7 +179,7 @@ TEST(StreamHealthIntake, TheStatusBarShowsInBothModesAndFollowsTheReachabilityPr
     rig.connect_now();
     ui.frame(*rig.app);
     EXPECT_TRUE(ui.drawn.find("● OBS Connected", "indicator"));
-    for (int i = 0; i < 300 && rig.app->health().internet_reachable != false; ++i) {
+    for (int i = 0; i < 300 && rig.app->going_live_desk().health().internet_reachable != false; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ui.frame(*rig.app);
     }
@@ -215,13 +216,13 @@ TEST(StreamHealthIntake, TestUploadMeasuresAgainstTheEndpointItIsGiven) {
     ui.frame(*rig.app);
     EXPECT_TRUE(ui.drawn.find("Testing upload…", "button"));
     EXPECT_FALSE(ui.drawn.find("Testing upload…", "button")->enabled);
-    for (int i = 0; i < 1500 && rig.app->health().upload.running; ++i) {
+    for (int i = 0; i < 1500 && rig.app->going_live_desk().health().upload.running; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ui.frame(*rig.app);
     }
     sink.stop();
     serving.join();
-    const auto& test = rig.app->health().upload;
+    const auto& test = rig.app->going_live_desk().health().upload;
     ASSERT_TRUE(test.measurement) << test.error.value_or("");
     EXPECT_GT(test.measurement->first, 0);
     EXPECT_EQ(test.started, 1u);
@@ -284,8 +285,8 @@ TEST(StreamHealthIntake, AnInternetCheckTargetThatIsNotAnAddressIsNamed) {
         told |= said.is_error && said.text == "The internet check is off: its target 'example.org:443' is not an IPv4 "
                                               "address with a port (A.B.C.D:PORT).";
     EXPECT_TRUE(told);
-    EXPECT_EQ(rig.app->health().internet_reachable, std::nullopt) << "no check ran";
-    EXPECT_TRUE(rig.app->health().internet_check_off);
+    EXPECT_EQ(rig.app->going_live_desk().health().internet_reachable, std::nullopt) << "no check ran";
+    EXPECT_TRUE(rig.app->going_live_desk().health().internet_check_off);
 }
 
 // With the internet check switched off (no targets) the bar says so, never a green dot.
@@ -298,7 +299,7 @@ TEST(StreamHealthIntake, TheInternetDotIsNotGreenWithTheCheckSwitchedOff) {
     rig.connect_now();
     ui.frame(*rig.app);
     ui.frame(*rig.app);
-    EXPECT_TRUE(rig.app->health().internet_check_off);
+    EXPECT_TRUE(rig.app->going_live_desk().health().internet_check_off);
     const auto* dot = ui.drawn.find("○ Internet not checked", "indicator");
     ASSERT_TRUE(dot);
     EXPECT_EQ(dot->value, "muted grey");

@@ -2,6 +2,7 @@
 // tour's start on "rec.started", the side dock's areas as rectangles, the rows panel's counts in
 // the tally and the show structure in the Preflight window.
 #include "app/build/build_desk.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/build/saved_layouts.h"
@@ -374,13 +375,13 @@ TEST(TourFrame, TheTallyFollowsTheDestinationsPanel) {
     Rig rig;
     const auto start = rig.app->tour_tally();
     EXPECT_FALSE(start.dest_setup || start.dest_shown);
-    rig.app->select_destination(app::SiteEntry{show::StreamPlatform::Twitch}, true);
+    rig.app->going_live_desk().select_destination(app::SiteEntry{show::StreamPlatform::Twitch}, true);
     const auto picked = rig.app->tour_tally();
     EXPECT_TRUE(app::until::is_met(show::Until::site_picked, start, picked));
     EXPECT_TRUE(app::until::is_met(show::Until::dest_setup, start, picked)) << "a new site opens on its set-up";
     EXPECT_FALSE(app::until::is_met(show::Until::dest_show, start, picked));
     // Ending a test that isn't running ends nothing.
-    rig.app->end_destination_test("Test stopped.");
+    rig.app->going_live_desk().end_destination_test("Test stopped.");
     EXPECT_FALSE(app::until::is_met(show::Until::test_ended, start, rig.app->tour_tally()));
 }
 

@@ -2,6 +2,7 @@
 // list of outputs, the outputs this run knows of, OBS's own list read when the change is asked
 // for (on a scripted obs-websocket server), and the operator's size and frame-rate choice.
 #include "fakes.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "headless.h"
 #include "intake_rig.h"
@@ -111,19 +112,19 @@ TEST(VideoSwitchOnTheApp, EachOutputThisRunKnowsOfRefusesTheSwitchBeforeOBSIsAsk
         {"OBS's recording", [](IntakeRig& r) { obs_outputs(r, false, true); }, "stop the recording first"},
         {"the stream and a recording", [](IntakeRig& r) { obs_outputs(r, true, true); },
          "stop the stream and the recording first"},
-        {"the replay buffer", [](IntakeRig& r) { r.app->going_live().replay_buffer_running = true; },
+        {"the replay buffer", [](IntakeRig& r) { r.app->going_live_desk().going_live().replay_buffer_running = true; },
          "stop the replay buffer first"},
-        {"the portrait output", [](IntakeRig& r) { r.app->going_live().portrait_streaming = true; },
+        {"the portrait output", [](IntakeRig& r) { r.app->going_live_desk().going_live().portrait_streaming = true; },
          "stop the portrait output first"},
         {"a site output",
          [](IntakeRig& r) {
              app::SiteOutput site;
              site.label = "Twitch";
              site.started_at = r.clock;
-             r.app->going_live().site_outputs.push_back(site);
+             r.app->going_live_desk().going_live().site_outputs.push_back(site);
          },
          "stop the site output to Twitch first"},
-        {"a destination test", [](IntakeRig& r) { r.app->going_live().destination_test = app::DestinationTest{}; },
+        {"a destination test", [](IntakeRig& r) { r.app->going_live_desk().going_live().destination_test = app::DestinationTest{}; },
          "stop the destination test first"},
     };
     for (const auto& c : cases) {
@@ -143,7 +144,7 @@ TEST(VideoSwitchOnTheApp, EachOutputThisRunKnowsOfRefusesTheSwitchBeforeOBSIsAsk
     failed.label = "Twitch";
     failed.started_at = rig.clock;
     failed.error = "refused";
-    rig.app->going_live().site_outputs.push_back(failed);
+    rig.app->going_live_desk().going_live().site_outputs.push_back(failed);
     EXPECT_EQ(rig.app->show_file_desk().switch_obs_video(show_video(1280, 720), std::nullopt).error(), "OBS isn't connected")
         << "past the outputs, to the fake's missing handle";
 }

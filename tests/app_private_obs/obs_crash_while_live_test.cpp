@@ -5,6 +5,7 @@
 // window's Start Stream and Start Record buttons go out again at the first click: the stream
 // reaches a new receiver, the recording goes into a file of its own and the one cut short stays.
 #include "app/going_live/outputs_cut.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app_on_private_obs.h"
 #include "rtmp_receiver.h"
@@ -83,7 +84,7 @@ TEST(ObsCrashWhileLive, EachKillIsToldTheMonitorsComeBackAndStartStreamGoesOutAg
             60s))
             << "not live again: Korvane streaming " << app.obs_view().streaming << ", recording "
             << app.obs_view().recording << ", receiver heard " << receiver->heard() << said_lines(app);
-        EXPECT_FALSE(app.going_live().outputs_cut) << "started again: nothing is stopped any more";
+        EXPECT_FALSE(app.going_live_desk().going_live().outputs_cut) << "started again: nothing is stopped any more";
         record_folder = fs::path(obs.call("GetRecordDirectory")["recordDirectory"].get<std::string>());
     };
     go_live();

@@ -4,6 +4,7 @@
 // chosen in the "🎞 OBS video" window is taken, and the monitors' feeds, which the change
 // stops, come back although their size stays the same.
 #include "app/monitors/monitor_feeds.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app_on_private_obs.h"
 #include "obs/video_settings.h"
@@ -129,7 +130,7 @@ TEST_F(VideoSwitchOnPrivateObs, AReplayBufferStartedBehindKorvanesBackKeepsAShow
         << "OBS never started its replay buffer";
     EXPECT_TRUE(obs->call("GetReplayBufferStatus")["outputActive"].get<bool>());
     // The App learns of it from its own poll of OBS's outputs, as of one started in OBS's window.
-    ASSERT_TRUE(korvane.frames_until([&] { return app.going_live().replay_buffer_running; }, 30s))
+    ASSERT_TRUE(korvane.frames_until([&] { return app.going_live_desk().going_live().replay_buffer_running; }, 30s))
         << "the App's output poll never saw the replay buffer";
 
     // Opening a show whose video is 1280×720: the App did not start the replay buffer, OBS's
@@ -156,7 +157,7 @@ TEST_F(VideoSwitchOnPrivateObs, AReplayBufferStartedBehindKorvanesBackKeepsAShow
     // video a moment after its status says it stopped.)
     obs->call("StopReplayBuffer");
     ASSERT_TRUE(eventually([&] { return running_beside_the_feeds(*obs).empty(); }, 30s));
-    ASSERT_TRUE(korvane.frames_until([&] { return !app.going_live().replay_buffer_running; }, 30s))
+    ASSERT_TRUE(korvane.frames_until([&] { return !app.going_live_desk().going_live().replay_buffer_running; }, 30s))
         << "the App's output poll never saw the replay buffer stop";
     app.show_file_desk().open_show_checked(show);
     ASSERT_TRUE(korvane.frames_until([&] { return said(app, "Opened show \"Demo\" (3 shots)", false); }, 60s))

@@ -2,6 +2,7 @@
 // obs-websocket server playing OBS: the mode enters in the rundown's place and leaves with the
 // next cue in Preview; the guests' box sizes and bitrate rung go out as browser events.
 #include "support/app_on_fake_obs.h"
+#include "app/going_live/going_live_desk.h"
 #include "support/eventually.h"
 #include "app/cues/cue_desk.h"
 #include "app/guests/guest_picture_fit.h"
@@ -135,7 +136,7 @@ TEST(LiveGuestsOnFakeObs, FramesOBSSkipsEaseTheGuestsAndCaughtUpBringsThemBack) 
         for (int i = 0; i < seconds; ++i) {
             frames += 30;
             skipped += lost;
-            app.take_obs_stats_report({{"renderSkippedFrames", skipped}, {"renderTotalFrames", frames},
+            app.going_live_desk().take_obs_stats({{"renderSkippedFrames", skipped}, {"renderTotalFrames", frames},
                                        {"outputSkippedFrames", 0}, {"outputTotalFrames", frames}});
             rig.clock += 1s;
             rig.frame();
@@ -161,7 +162,7 @@ TEST(LiveGuestsOnFakeObs, WithNoGuestTheLadderSaysNothingOfGuests) {
     for (int i = 0; i < 60; ++i) {
         frames += 30;
         skipped += 3;
-        app.take_obs_stats_report({{"renderSkippedFrames", skipped}, {"renderTotalFrames", frames},
+        app.going_live_desk().take_obs_stats({{"renderSkippedFrames", skipped}, {"renderTotalFrames", frames},
                                    {"outputSkippedFrames", 0}, {"outputTotalFrames", frames}});
         rig.clock += 1s;
         rig.frame();

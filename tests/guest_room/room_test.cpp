@@ -2,6 +2,7 @@
 // director pages: new rooms and their names, admitting a waiting guest into a Live guests place,
 // the places' limits, walk-ins that leave, and kicked guests kept out.
 #include "room_rig.h"
+#include "app/going_live/going_live_desk.h"
 
 #include "app/keyring_jobs.h"
 #include "app/texts.h"
@@ -56,8 +57,8 @@ TEST(GuestRoom, NewShowAsksFirstOnlyWhenSomethingWouldBeLost) {
     again.a().reset_guest_room();
     EXPECT_EQ(last_status(again.a()), app::texts::room_waits_for_keyring);
     EXPECT_EQ(again.room(), "Old_0101_abcdef");
-    ASSERT_TRUE(again.a().keyring().settle(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
-    again.a().keyring_answers();
+    ASSERT_TRUE(again.a().going_live_desk().keyring().settle(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
+    again.a().going_live_desk().keyring_answers();
     EXPECT_NE(again.room(), "Old_0101_abcdef");
     EXPECT_NE(again.key(), "0123456789ab");
     EXPECT_FALSE(again.waiting_key().empty());

@@ -10,6 +10,7 @@
 #include "status_printer.h"
 
 #include "app/app.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/cues/cue_desk.h"
 #include "app/guests/invite_desk.h"
 #include "app/guests/room_life.h"
@@ -311,7 +312,7 @@ DevCommand guests_command(
                 app.note_guest_orientations({{v[0].get<std::string>(), v[1].get<std::uint32_t>(), v[2].get<std::uint32_t>()}});
             else if (step.kind == "obs_stats") {
                 const auto frames = v["frames"].get<std::uint64_t>();
-                app.take_obs_stats_report({{"renderSkippedFrames", v["render_skipped"]},
+                app.going_live_desk().take_obs_stats({{"renderSkippedFrames", v["render_skipped"]},
                                            {"renderTotalFrames", frames},
                                            {"outputSkippedFrames", v["output_skipped"]},
                                            {"outputTotalFrames", frames}});

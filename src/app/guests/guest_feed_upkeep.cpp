@@ -4,6 +4,7 @@
 // ("korvane-ladder"). Both events reach
 // every browser source in OBS, so they carry only sizes and the rung.
 #include "app/app.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/guests/room_life.h"
 #include "app/pictures/portrait_tiles.h"
 #include "app/show/obs_shot_form.h"
@@ -63,7 +64,7 @@ void App::guest_boxes_upkeep() {
     }
     // While the portrait stream runs, each guest's pieces of the tall picture count too, at the
     // 1080 × 1920 portrait frame.
-    if (live_.portrait_streaming) {
+    if (going_live_desk().going_live().portrait_streaming) {
         const auto streams = app::rows::guest_streams_by_input(show);
         if (!streams.empty())
             for (auto mode : {app::PictureMode::Preview, app::PictureMode::Program})
@@ -100,7 +101,7 @@ void App::guest_ladder_upkeep() {
                         !app::rows::guest_streams_by_input(*show_).empty();
     if (!guests) return;
     app::FrameCounters counters;
-    if (const auto& stats = stream_watch_.last_stats)
+    if (const auto& stats = going_live_desk().stream_watch().last_stats)
         counters = {stats->render_skipped, stats->render_total, stats->output_skipped, stats->output_total};
     const char* forced = std::getenv("KORVANE_LADDER");
     auto& ladder = room_life().ladder;

@@ -1,6 +1,7 @@
 // The Help menu: the sample show, updates, the crash logs of OBS and of Korvane, the Stream
 // Health Report, the maker's pages and the diagnostics form.
 #include "app/app.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/settings_window/settings_window_desk.h"
 
@@ -28,7 +29,7 @@ void App::open_help_page(std::string_view what, const std::string& url) {
                                       what, url),
                           true);
     }
-    if (health().internet_reachable == false)
+    if (going_live_desk().health().internet_reachable == false)
         return set_status(fmt::format("This computer seems to be offline, and {} is on the web ({}): the browser may "
                                       "not be able to show it.",
                                       what, url),

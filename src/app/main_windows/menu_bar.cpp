@@ -1,6 +1,7 @@
 // The first row of the top panel: the five menus, the preflight light and the quality figure
 // while connected, the Build/Show switch, the save button and, at the right edge, "Show OBS".
 #include "app/app.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/tools/tools_desk.h"
@@ -150,7 +151,7 @@ void App::menu_bar() {
         note_anchor("preflight");
         ImGui::SameLine();
         // No figure while the readings give none (nothing streams or records, or no sample yet).
-        const auto figures = app::recent_figure(stream_watch_.stage_figures);
+        const auto figures = app::recent_figure(going_live_desk().stream_watch().stage_figures);
         if (auto quality =
                 app::quality_label(app::overall_figure(figures), figures.render, figures.encoder, figures.upload)) {
             if (bar_label(*quality)) main_windows_desk().windows().stream_monitor_open = true;

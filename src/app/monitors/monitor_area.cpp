@@ -2,6 +2,7 @@
 // gives, each picture with its title, status text and caption, and the on-air badges under
 // Program. The feed upkeep runs first, so the panes show this frame's pictures.
 #include "app/app.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/build/row_selection.h"
 #include "app/cues/cue_desk.h"
@@ -170,7 +171,7 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
     on_air.recording = obs_.recording;
     on_air.recording_paused = desk.recording_paused;
     on_air.recording_seconds = since(obs_.recording, desk.recording_since);
-    on_air.replay_buffer = live_.replay_buffer_running;
+    on_air.replay_buffer = going_live_desk().going_live().replay_buffer_running;
     const std::string badges = app::badge_line(on_air);
 
     ImDrawList* draw = ImGui::GetWindowDrawList();

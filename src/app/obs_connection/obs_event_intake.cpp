@@ -3,6 +3,7 @@
 // keeps what it carries (the device lists and input stills to the show, OBS's video and
 // monitoring devices to the App's facts). A new or changed shot has its pictures asked for.
 #include "app/app.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/feeds/feeds_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/audio/audio_desk.h"
@@ -61,7 +62,7 @@ void App::apply_obs_event(obs::UiEvent& event) {
         obs_.read_back_owed = true;
         if (obs_.answering()) read_back_stagings();
     }
-    if (take_going_live_event(event)) return;
+    if (going_live_desk().take_going_live_event(event)) return;
     if (take_level_event(event)) return;
     if (auto e = std::get_if<ui_event::SceneFrame>(&event)) return take_scene_frame(*e);
     if (take_mic_check_event(event)) return;
@@ -70,7 +71,7 @@ void App::apply_obs_event(obs::UiEvent& event) {
     // OBS crashed: its own log folder is what tells why.
     if (std::holds_alternative<ui_event::ObsCrashNotice>(event)) {
         onboarding().obs_log_dir = private_obs::logs_dir();
-        if (live_.outputs_cut) live_.outputs_cut->obs_crashed = true;
+        if (auto& cut = going_live_desk().going_live().outputs_cut) cut->obs_crashed = true;
     }
     // A recording or replay saved into the show's own media folder shows in the Library.
     if (app::saved_file_rescans(event, show_file_desk().show_media_folder())) library_desk().rescan_saved_output();
@@ -104,11 +105,12 @@ void App::apply_obs_event(obs::UiEvent& event) {
         send_owed_levels(app::shot_id_from_event(e->shot));
     }
     // OBS's statistics, its recording and the shots an earlier run left live.
-    if (auto e = std::get_if<ui_event::ObsStatsSample>(&event)) take_obs_stats(e->stats);
-    if (auto e = std::get_if<ui_event::StreamQuality>(&event)) take_stream_quality(e->figures);
+    if (auto e = std::get_if<ui_event::ObsStatsSample>(&event)) going_live_desk().take_obs_stats(e->stats);
+    if (auto e = std::get_if<ui_event::StreamQuality>(&event)) going_live_desk().take_stream_quality(e->figures);
     app::keep_check_facts(onboarding(), event);
-    if (auto e = std::get_if<ui_event::RecordStatus>(&event)) take_recording_state(e->active);
-    if (auto e = std::get_if<ui_event::IsoResult>(&event)) take_separate_files_started(e->names, e->elapsed_ms);
+    if (auto e = std::get_if<ui_event::RecordStatus>(&event)) going_live_desk().take_recording_state(e->active);
+    if (auto e = std::get_if<ui_event::IsoResult>(&event))
+        going_live_desk().take_separate_files_started(e->names, e->elapsed_ms);
     if (auto e = std::get_if<ui_event::LiveLeftovers>(&event)) run_.residual_shots = e->names;
     // Cameras an earlier run left live on Program: the open show's shots of those devices use them.
     if (auto e = std::get_if<ui_event::AdoptedCameraInputs>(&event)) {

@@ -2,6 +2,7 @@
 // then the stream destinations) and the Recording tab's restart of Korvane's OBS for new
 // recording settings.
 #include "app/app.h"
+#include "app/going_live/going_live_desk.h"
 
 #include "app/going_live/outside_hosts.h"
 #include "app/going_live/stream_health_list.h"
@@ -23,13 +24,14 @@
 
 bool App::can_restart_obs() const {
     // Either report of OBS's outputs (the output poll's, the recording status's) counts.
-    const bool live = obs_.streaming || obs_.recording || stream_watch_.recording_since.has_value() ||
-                      obs_.portrait_live || live_.stream_active || live_.keeps_obs_live() || !live_.site_outputs.empty();
+    const auto& going = going_live_desk().going_live();
+    const bool live = obs_.streaming || obs_.recording || going_live_desk().stream_watch().recording_since.has_value() ||
+                      obs_.portrait_live || going.stream_active || going.keeps_obs_live() || !going.site_outputs.empty();
     return settings_.private_obs && services_.obs->is_connected() && !live;
 }
 
 void App::start_upload_test() {
-    auto& test = health().upload;
+    auto& test = going_live_desk().health().upload;
     const auto endpoint = app::upload_test_endpoint(settings_, services_);
     if (endpoint.empty()) {
         test.error = "no speed test endpoint is set";
@@ -45,8 +47,9 @@ void App::start_upload_test() {
 }
 
 void App::upload_test_upkeep() {
-    if (!health_ || !health_->upload.running) return;
-    auto& test = health_->upload;
+    const auto* health = going_live_desk().health_if_made();
+    if (!health || !health->upload.running) return;
+    auto& test = going_live_desk().health().upload;
     auto result = test.running->try_recv();
     if (!result) {
         request_repaint_after(std::chrono::milliseconds(250));
@@ -66,10 +69,11 @@ void App::preflight_streaming_tab() {
     // OBS's own stream service, read once per connection, for the destinations' summary.
     auto* handle = services_.obs->handle();
     const bool connected = handle && services_.obs->is_connected();
-    if (!connected) live_.obs_stream_service_asked = false;
-    else if (!live_.obs_stream_service && !std::exchange(live_.obs_stream_service_asked, true)) handle->read_stream_service();
-    merge_destination_keys();
-    fill_stream_key_cache();
+    auto& live = going_live_desk().going_live();
+    if (!connected) live.obs_stream_service_asked = false;
+    else if (!live.obs_stream_service && !std::exchange(live.obs_stream_service_asked, true)) handle->read_stream_service();
+    going_live_desk().merge_destination_keys();
+    going_live_desk().fill_stream_key_cache();
     bool test_requested = false;
     const ImVec2 health_top = ImGui::GetCursorScreenPos();
     ImGui::BeginGroup();
@@ -82,26 +86,29 @@ void App::preflight_streaming_tab() {
         start_upload_test();
     }
     app::ui::separator(6);
-    preflight_destinations();
+    going_live_desk().preflight_destinations();
 }
 
 void App::stream_health_section(bool& upload_test_requested) {
-    const auto selected = app::selected_destinations(settings_.destinations, live_.show_destinations);
-    const auto setup = stream_setup();
+    auto& desk = going_live_desk();
+    const auto& live = desk.going_live();
+    const auto& watch = desk.stream_watch();
+    const auto selected = app::selected_destinations(settings_.destinations, live.show_destinations);
+    const auto setup = desk.stream_setup();
     app::StreamHealthFacts facts;
     facts.selected = selected;
-    facts.cache = live_.stream_key_cache.value_or(app::KeyCache{});
-    facts.ready = live_.ready_destinations;
-    facts.streaming = streaming_now();
-    facts.reconnecting = live_.stream_reconnecting;
-    facts.bytes = stream_watch_.stream_bytes;
-    facts.duration_secs = live_.stream_secs;
-    facts.skipped_frames = stream_watch_.stream_skipped;
-    facts.total_frames = stream_watch_.stream_total;
-    facts.congestion = stream_watch_.congestion;
-    facts.portrait_streaming = live_.portrait_streaming;
-    facts.portrait = live_.portrait_output;
-    facts.site_outputs = live_.site_outputs;
+    facts.cache = live.stream_key_cache.value_or(app::KeyCache{});
+    facts.ready = live.ready_destinations;
+    facts.streaming = desk.streaming_now();
+    facts.reconnecting = live.stream_reconnecting;
+    facts.bytes = watch.stream_bytes;
+    facts.duration_secs = live.stream_secs;
+    facts.skipped_frames = watch.stream_skipped;
+    facts.total_frames = watch.stream_total;
+    facts.congestion = watch.congestion;
+    facts.portrait_streaming = live.portrait_streaming;
+    facts.portrait = live.portrait_output;
+    facts.site_outputs = live.site_outputs;
     facts.now = now();
     facts.video_kbps = setup.video_kbps;
     facts.portrait_kbps = settings_.portrait_kbps;
@@ -113,8 +120,8 @@ void App::stream_health_section(bool& upload_test_requested) {
     if (onboarding_ && onboarding_->check_facts.output_settings) view.output_mode = onboarding_->check_facts.output_settings->mode;
     view.streaming = facts.streaming;
     view.portrait_kbps = settings_.portrait_kbps;
-    view.portrait_streaming = live_.portrait_streaming;
-    const auto answer = app::stream_health_list(view, health().upload, std::string(speed_test::service_page));
+    view.portrait_streaming = live.portrait_streaming;
+    const auto answer = app::stream_health_list(view, desk.health().upload, std::string(speed_test::service_page));
     note_anchor("test_upload", answer.test_button);
     upload_test_requested = upload_test_requested || answer.test_upload;
     if (answer.landscape_kbps) {

@@ -2,6 +2,7 @@
 // camera, and in Simple output mode what OBS records with, written to OBS's profile as picked,
 // the restart of Korvane's OBS that makes it take them, and the one-line summary.
 #include "app/app.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 
 #include "app/main_windows/folder_setting.h"
@@ -49,7 +50,9 @@ std::optional<std::string> key_picker(const std::string& title, const std::vecto
 
 }  // namespace
 
-bool App::recording_now() const { return obs_.recording || stream_watch_.recording_since.has_value(); }
+bool App::recording_now() const {
+    return obs_.recording || going_live_desk().stream_watch().recording_since.has_value();
+}
 
 void App::recording_pickers(const obs::ui_event::RecordingSetup& setup, bool enabled) {
     auto* handle = services_.obs->handle();

@@ -3,6 +3,7 @@
 // tabs are drawn by preflight_video_tab.cpp, preflight_audio_tab.cpp, preflight_output_tabs.cpp,
 // preflight_recording_tab.cpp and audio_self_test_link.cpp (Preview Audio).
 #include "app/app.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/onboarding/show_structure.h"
 
@@ -52,7 +53,7 @@ std::string_view summary_icon(int kind) {
 // The Machine menu at the right of the verdict card: the busiest applications, and the stream
 // history's count-again and forget.
 void machine_menu_in_card(App& app, app::Onboarding& state) {
-    auto& history = app.health().history;
+    auto& history = app.going_live_desk().health().history;
     app::MachineMenuModel model{.busy = platform::busy_apps(state.busy_app_samples),
                                 .left_out = history.set_aside_count(),
                                 .history = history.sessions.size(),
@@ -120,8 +121,8 @@ bool quick_status_tab(App& app, const std::vector<app::StatusCheck>& checks, con
         }
     }
 
-    auto& health = app.health();
-    const auto setup = app.stream_setup();
+    auto& health = app.going_live_desk().health();
+    const auto setup = app.going_live_desk().stream_setup();
     const auto extras = app::machine_load_extras(
         {health.history, setup, setup.fps > 0, health.load_window, health.load_judge.comparison,
          health.load_judge.samples_over, health.load_judge.sustained});
@@ -205,7 +206,7 @@ void App::preflight_window() {
         // The busy-application samples start afresh at each opening; a sample still under way
         // has nobody to go to.
         state.busy_app_samples.clear();
-        health().processes_wanted = false;
+        going_live_desk().health().processes_wanted = false;
         state.forget_history_armed = false;
         state.plugin_devices_asked = false;
         // However the window closed (its close button, a tour step), its test ends with it.
@@ -216,7 +217,7 @@ void App::preflight_window() {
     const bool connected = services_.obs->is_connected();
     // The frame's machine-load samples carry the busiest applications while the window is open;
     // the first is taken at once.
-    health().processes_wanted = true;
+    going_live_desk().health().processes_wanted = true;
     // The browser render test runs once per opening of the window. A connection whose news the
     // event pump hasn't taken yet is left to it: its own check after connecting counts as this one.
     auto& kept = state.check_facts;

@@ -1,6 +1,7 @@
 // Quick Status from the App's own state, the light rows, and the permission rows with their
 // buttons, the "Allow all…" queue and the local-network check.
 #include "app/app.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/ui/modal_dialog.h"
 
@@ -112,11 +113,11 @@ std::vector<app::StatusCheck> App::quick_status_checks() const {
         plugin.seconds_since_levels = std::chrono::duration<double>(now() - *levels_.last_levels_at).count();
     facts.plugin = plugin;
     facts.portrait_kbps = settings_.portrait_kbps;
-    facts.destinations = show_destination_facts(live_, settings_);
-    if (const auto& last = stream_watch_.last_stats)
+    facts.destinations = show_destination_facts(going_live_desk().going_live(), settings_);
+    if (const auto& last = going_live_desk().stream_watch().last_stats)
         facts.stats = app::ObsStatsFact{last->cpu_usage,      last->active_fps,     last->render_skipped,
                                         last->render_total,   last->output_skipped, last->output_total,
-                                        stream_watch_.lowest_recent_fps};
+                                        going_live_desk().stream_watch().lowest_recent_fps};
     if (onboarding_) {
         const auto& kept = onboarding_->check_facts;
         if (kept.recording_setup)
@@ -144,11 +145,11 @@ std::vector<app::StatusCheck> App::quick_status_checks() const {
         facts.stream_settings = {std::nullopt, video->output_width, video->output_height, video->fps_numerator,
                                  video->fps_denominator, 0};
     // The coming stream against the streams on file.
-    if (health_) {
-        const auto setup = stream_setup();
-        facts.stream_settings.comparable_count = stream_health::comparable_count(health_->history, setup);
-        if (auto line = stream_health::verdict_lines(health_->history, setup, health_->load_now,
-                                                     health_->load_judge.comparison))
+    if (const auto* health = going_live_desk().health_if_made()) {
+        const auto setup = going_live_desk().stream_setup();
+        facts.stream_settings.comparable_count = stream_health::comparable_count(health->history, setup);
+        if (auto line = stream_health::verdict_lines(health->history, setup, health->load_now,
+                                                     health->load_judge.comparison))
             facts.stream_settings.verdict = std::pair{line->stage, line->text};
     }
     return app::quick_status_rows(facts);

@@ -1,6 +1,7 @@
 // The window's side of the tour's tally: the counters the desks, the show and the library keep
 // for their own operations, and the window's flags, read from the desks that keep them.
 #include "app/app.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/build/build_area.h"
 #include "app/cues/cue_desk.h"
@@ -26,7 +27,8 @@ app::TourTally App::tour_tally() {
     tally.parts_filled = show.added.parts;
     tally.titles_added = show.added.titles;
     tally.files_added = library_desk().media_library().files_added;
-    tally.sites_picked = live_.site_selections;
+    const auto& live = going_live_desk().going_live();
+    tally.sites_picked = live.site_selections;
     tally.build_mode = mode_ == app::AppMode::Build;
     for (std::size_t row = 0; row < show.layers.size(); ++row)
         tally.badge_on = tally.badge_on ||
@@ -46,9 +48,10 @@ app::TourTally App::tour_tally() {
     tally.portrait_program = monitors_ && monitors_->portrait_bus == 1 && mode_ != app::AppMode::Build;
     // The destinations panel: a site's set-up, on its once-per-site part or on this show's.
     const bool setup_open =
-        live_.selected_destination && app::find_destination(settings_.destinations, *live_.selected_destination);
-    tally.dest_setup = setup_open && live_.destination_setup_view;
-    tally.dest_shown = setup_open && !live_.destination_setup_view;
-    tally.others_open = app::other_sites_unfolded(live_.other_sites_unfolded, !site_entries().selected.empty());
+        live.selected_destination && app::find_destination(settings_.destinations, *live.selected_destination);
+    tally.dest_setup = setup_open && live.destination_setup_view;
+    tally.dest_shown = setup_open && !live.destination_setup_view;
+    tally.others_open =
+        app::other_sites_unfolded(live.other_sites_unfolded, !going_live_desk().site_entries().selected.empty());
     return tally;
 }

@@ -2,6 +2,7 @@
 // portrait picture is wanted (a destination sends it or the 9:16 monitor is open), the scenes
 // taken out of OBS when it no longer is, and whether a side shows its current plan.
 #include "app/app.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/show_files/show_file_desk.h"
 
 #include "app/pictures/portrait_edit_apply.h"
@@ -62,8 +63,8 @@ bool App::portrait_wanted() const {
     if (!(canvas.width > canvas.height)) return false;
     if (portrait_monitor_open()) return true;
     return std::any_of(settings_.destinations.begin(), settings_.destinations.end(), [&](const show::Destination& d) {
-        return d.portrait && std::find(live_.show_destinations.begin(), live_.show_destinations.end(), d.id) !=
-                                 live_.show_destinations.end();
+        const auto& chosen = going_live_desk().going_live().show_destinations;
+        return d.portrait && std::find(chosen.begin(), chosen.end(), d.id) != chosen.end();
     });
 }
 
@@ -82,7 +83,8 @@ void App::portrait_upkeep() {
     facts.wanted = portrait_wanted();
     facts.connected = handle && services_.obs->is_connected();
     facts.scenes_built = facts_.portrait_scenes_built_at[0] || facts_.portrait_scenes_built_at[1];
-    facts.streaming = live_.stream_active || live_.portrait_streaming;
+    const auto& live = going_live_desk().going_live();
+    facts.streaming = live.stream_active || live.portrait_streaming;
     facts.program_b = handle && handle->program_is_b();
     auto sends = app::portrait_refresh_frame(
         *portrait_, facts, now(), [&](app::PictureMode mode) { return portrait_picture_plan(mode); },
