@@ -243,7 +243,8 @@ App::App(std::vector<std::string> args, app::Services services)
     going_live_desk_->load_stream_health();
     auto& health = going_live_desk_->health();
     std::string bad_target;
-    if (auto targets = reachability::parse_targets(app::reachability_targets(settings_, services_), &bad_target)) {
+    const auto target_texts = app::reachability_targets(settings_, services_.reachability_targets);
+    if (auto targets = reachability::parse_targets(target_texts, &bad_target)) {
         if (!targets->empty()) reachability::spawn_probe(std::move(*targets), Sender<bool>(health.reachability));
         else health.internet_check_off = true;
     } else {

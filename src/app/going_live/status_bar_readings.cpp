@@ -1,16 +1,14 @@
 // The status bar in the window: its readings gathered each frame.
 #include "app/going_live/going_live_desk.h"
-#include "app/controllers.h"
-#include "app/desk_context.h"
-#include "app/app_state.h"
-#include "settings/app_settings.h"
-#include "app/going_live/stream_health_state.h"
-#include "app/deck/deck_desk.h"
 
-#include "app/audio/midi_controls.h"
-#include "app/build/build_desk.h"
+#include "app/app_state.h"
+#include "app/controllers.h"
+#include "app/deck/deck_desk.h"
+#include "app/desk_context.h"
 #include "app/going_live/status_bar.h"
+#include "app/going_live/stream_health_state.h"
 #include "app/staging/staging_desk.h"
+#include "settings/app_settings.h"
 
 app::StatusBarModel app::GoingLiveDesk::status_bar_model() {
     app::StatusBarModel m;

@@ -32,7 +32,7 @@ bool App::can_restart_obs() const {
 
 void App::start_upload_test() {
     auto& test = going_live_desk().health().upload;
-    const auto endpoint = app::upload_test_endpoint(settings_, services_);
+    const auto endpoint = app::upload_test_endpoint(settings_, services_.upload_test_endpoint);
     if (endpoint.empty()) {
         test.error = "no speed test endpoint is set";
         say("Upload test failed: no speed test endpoint is set");
