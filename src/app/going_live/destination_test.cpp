@@ -2,6 +2,7 @@
 // 60 seconds, the portrait stream starting once the landscape one has been steady for 10
 // seconds, the test card's clock, the status poll, and the outcome line at the end.
 #include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
 
 #include "base/time_stamp.h"
 #include "obs/obs_handle.h"
@@ -109,7 +110,7 @@ void App::destination_test_steps() {
 void App::end_destination_test(const std::string& why) {
     auto test = std::exchange(live_.destination_test, std::nullopt);
     if (!test) return;
-    ++tour_.tally.tests_ended;
+    ++onboarding_desk().edit_tour().tally.tests_ended;
     std::vector<std::string> outputs;
     for (const auto& stream : test->streams)
         if (stream.started_at) outputs.push_back(stream.output);

@@ -2,6 +2,7 @@
 // a time. It is drawn from a snapshot of the App, records what the operator did, and the
 // requests are applied after drawing in a fixed order; the settings are saved once.
 #include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/show_files/show_file_desk.h"
 
 #include "app/going_live/destination_panel_views.h"
@@ -100,7 +101,7 @@ void App::destinations_panel(const korvane::Uuid& id, bool editable) {
     live_.destination_setup_view = asked.setup_view;
     live_.key_edit_text = std::move(view.key_edit_text);
     for (const char* area : panel_areas)
-        if (auto rect = asked.areas.find(area); rect != asked.areas.end()) note_anchor_clipped(area, rect->second);
+        if (auto rect = asked.areas.find(area); rect != asked.areas.end()) tour_marks().note_anchor_clipped(area, rect->second);
     apply_destination_requests(d, asked);
 }
 
@@ -136,7 +137,7 @@ void App::apply_destination_requests(show::Destination& d, app::DestinationReque
     }
     if (asked.in_show) {
         ++live_.in_show_toggles;
-        if (*asked.in_show) ++tour_.tally.sites_selected;
+        if (*asked.in_show) ++onboarding_desk().edit_tour().tally.sites_selected;
         set_in_show(id, *asked.in_show);
     }
     if (asked.save_key) {

@@ -2,6 +2,7 @@
 // end, OBS's statistics folded into the live statistics and the stream's dips, the plugin's
 // steadiness, the machine load sampled every 2 s on a worker, and the reachability answers.
 #include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 
 #include "app/going_live/stream_health_state.h"
@@ -123,8 +124,8 @@ stream_health::StreamSetup App::stream_setup() const {
         setup.height = video->output_height;
     }
     std::optional<std::uint32_t> video_kbps, audio_kbps;
-    if (onboarding_) {
-        if (const auto& read = onboarding_->check_facts.output_settings) {
+    if (const auto* onboarding = onboarding_desk().onboarding_if_made()) {
+        if (const auto& read = onboarding->check_facts.output_settings) {
             video_kbps = whole_text(read->video_bitrate);
             audio_kbps = whole_text(read->audio_bitrate);
         }
@@ -219,7 +220,7 @@ void App::machine_load_upkeep() {
         h.memory_used_mb = load->memory_used_mib;
         h.memory_total_mb = load->memory_total_mib;
         if (load->top_apps && main_windows_desk().windows().preflight_open) {
-            auto& busy = onboarding().busy_app_samples;
+            auto& busy = onboarding_desk().onboarding().busy_app_samples;
             busy.push_back({*load->top_apps, load->browsers_cpu});
             while (busy.size() > stream_health::kept_load_samples) busy.pop_front();
         }

@@ -1,6 +1,7 @@
 // The Stream Monitor and the Stream Health Report in the window: their models taken from the
 // App's live statistics and what OBS last reported, drawn while their flags are set.
 #include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 
 #include "app/going_live/stream_health_state.h"
@@ -44,11 +45,12 @@ void App::stream_health_report_window() {
     model.stats = &h.stats;
     if (const auto& video = facts_.video_settings)
         model.video = app::VideoFacts{video->fps_numerator, video->fps_denominator, video->output_width, video->output_height};
-    if (onboarding_ && onboarding_->check_facts.output_settings)
-        model.obs.output_mode = onboarding_->check_facts.output_settings->mode;
+    const auto* onboarding = onboarding_desk().onboarding_if_made();
+    if (onboarding && onboarding->check_facts.output_settings)
+        model.obs.output_mode = onboarding->check_facts.output_settings->mode;
     model.obs.encoder = h.stream_encoder;
-    if (!model.obs.encoder && onboarding_ && onboarding_->check_facts.output_settings)
-        model.obs.encoder = onboarding_->check_facts.output_settings->stream_encoder;
+    if (!model.obs.encoder && onboarding && onboarding->check_facts.output_settings)
+        model.obs.encoder = onboarding->check_facts.output_settings->stream_encoder;
     const auto setup = stream_setup();
     if (setup.video_kbps) model.obs.video_kbps = setup.video_kbps;
     if (setup.audio_kbps) model.obs.audio_kbps = setup.audio_kbps;

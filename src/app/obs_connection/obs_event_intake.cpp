@@ -3,6 +3,7 @@
 // keeps what it carries (the device lists and input stills to the show, OBS's video and
 // monitoring devices to the App's facts). A new or changed shot has its pictures asked for.
 #include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/feeds/feeds_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/audio/audio_desk.h"
@@ -69,7 +70,7 @@ void App::apply_obs_event(obs::UiEvent& event) {
     if (auto e = std::get_if<ui_event::Log>(&event)) diagnostics::log(e->text);
     // OBS crashed: its own log folder is what tells why.
     if (std::holds_alternative<ui_event::ObsCrashNotice>(event)) {
-        onboarding().obs_log_dir = private_obs::logs_dir();
+        onboarding_desk().onboarding().obs_log_dir = private_obs::logs_dir();
         if (live_.outputs_cut) live_.outputs_cut->obs_crashed = true;
     }
     // A recording or replay saved into the show's own media folder shows in the Library.
@@ -106,7 +107,7 @@ void App::apply_obs_event(obs::UiEvent& event) {
     // OBS's statistics, its recording and the shots an earlier run left live.
     if (auto e = std::get_if<ui_event::ObsStatsSample>(&event)) take_obs_stats(e->stats);
     if (auto e = std::get_if<ui_event::StreamQuality>(&event)) take_stream_quality(e->figures);
-    app::keep_check_facts(onboarding(), event);
+    app::keep_check_facts(onboarding_desk().onboarding(), event);
     if (auto e = std::get_if<ui_event::RecordStatus>(&event)) take_recording_state(e->active);
     if (auto e = std::get_if<ui_event::IsoResult>(&event)) take_separate_files_started(e->names, e->elapsed_ms);
     if (auto e = std::get_if<ui_event::LiveLeftovers>(&event)) run_.residual_shots = e->names;
