@@ -66,8 +66,9 @@ void app::OnboardingDesk::start_audio_self_test() {
 }
 
 std::string app::OnboardingDesk::audio_test_no_level_reason(const std::string& input_name) const {
+    auto& levels = hooks_.level_reports();
     std::size_t others = 0;
-    for (const auto& [name, db] : hooks_.level_reports().input_levels)
+    for (const auto& [name, db] : levels.input_levels)
         if (name != input_name && db > app::self_test_level_db) ++others;
     std::optional<std::uintmax_t> bytes;
     if (const auto tone = library::test_tone_path()) {
@@ -75,10 +76,11 @@ std::string app::OnboardingDesk::audio_test_no_level_reason(const std::string& i
         const auto size = std::filesystem::file_size(*tone, ec);
         if (!ec) bytes = size;
     }
-    return app::self_test_no_level_reason(hooks_.level_reports().companion_answered, bytes, others);
+    return app::self_test_no_level_reason(levels.companion_answered, bytes, others);
 }
 
 void app::OnboardingDesk::audio_self_test_step() {
+    auto& levels = hooks_.level_reports();
     if (!onboarding_ || !onboarding_->self_test) return;
     auto& test = *onboarding_->self_test;
     if (!test.running()) return;
@@ -88,8 +90,8 @@ void app::OnboardingDesk::audio_self_test_step() {
     facts.now = context_.now();
     facts.shot_found = at.has_value();
     facts.created = at && model.layers[at->first].shots[at->second].item_a.has_value();
-    facts.plugin_seen = hooks_.level_reports().companion_answered;
-    if (auto level = hooks_.level_reports().input_levels.find(test.test_input); level != hooks_.level_reports().input_levels.end())
+    facts.plugin_seen = levels.companion_answered;
+    if (auto level = levels.input_levels.find(test.test_input); level != levels.input_levels.end())
         facts.input_level = level->second;
     if (auto* desk = hooks_.monitors_if_made()) {
         auto& receiver = desk->audio_receiver(app::MonitorBus::Preview);

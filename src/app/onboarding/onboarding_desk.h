@@ -148,6 +148,7 @@ public:
     // The set-up card's rows, the companion plugin and Korvane's own OBS install.
     Onboarding& onboarding();
     const Onboarding* onboarding_if_made() const { return onboarding_.get(); }
+    // The set-up card's rows as last drawn, in order.
     const std::vector<SetupRow>& setup_rows() const;
     bool needs_private_obs() const;
     static std::string obs_plugins_folder(const settings::AppSettings& settings);
@@ -180,8 +181,10 @@ public:
     // The open show's name, guest layout, rows and running outputs.
     ShowStructure loaded_show_structure() const;
 
-    // The Preflight Checklist window, drawn while it is open, and its tabs.
+    // The Preflight Checklist window, drawn while it is open.
     void preflight_window();
+    // The tops of its Streaming and Recording tabs: the upload test with the bitrate fields, and
+    // the restart of Korvane's OBS.
     void preflight_streaming_tab();
     void stream_health_section(bool& upload_test_requested);
     void start_upload_test();
@@ -190,14 +193,20 @@ public:
     bool can_restart_obs() const;
     bool restart_button_shown() const;
     void restart_obs_button();
+    // The Recording tab: its summary row is Quick Status's "Recording" row of `checks`.
     void preflight_recording_tab(const std::vector<StatusCheck>& checks);
     void recording_pickers(const obs::ui_event::RecordingSetup& setup, bool enabled);
     bool recording_now() const;
+    // Its Video and Audio tabs: OBS's video with its editing grid, what runs on OBS's video (this
+    // run's outputs and the output poller's list), the switch of a portrait show to 16:9; the
+    // buses and the layers.
     void preflight_video_tab();
     OutputsAtSwitch outputs_on_obs_video() const;
     void make_show_16x9();
     void preflight_audio_tab();
-    // The audio self-test of the "🔍 Preview Audio" tab.
+    // The audio self-test of the "🔍 Preview Audio" tab: Run Test, the frame's step while the
+    // window is open, its end when the window closes, the reason a Preview level never came, and
+    // its layer removed after a lost connection.
     void start_audio_self_test();
     void audio_self_test_step();
     void end_audio_self_test();
@@ -217,30 +226,43 @@ public:
     // None before the launch check was started.
     const UpdateChecks* update_checks_if_made() const { return updates_.get(); }
 
-    // The guided tour: the frame's anchors, a tour's start (from its steps, a tour folder, or the
-    // welcome tour carried in Korvane's resources), its driver once a frame after the Preflight
-    // window, its card and Back, and the ring over the lit area at the frame's end.
+    // The guided tour. Its anchors of this frame, noted by the panels (the frame's anchor corners
+    // with them, which panels also place themselves by).
     void note_anchor(const std::string& name) override;
     void note_anchor(const std::string& name, AnchorRect rect) override;
     void note_anchor_clipped(const std::string& name, AnchorRect rect, bool keep_first = false) override;
+    // A tour of these steps starts on step 1; a show carrying steps starts its tour, in Show, as
+    // it opens.
     void start_tour(std::vector<show::Step> steps);
+    // Copies the tour's show and media of the tour folder `folder` into the Shows and media
+    // folders and opens the copy, which starts its tour.
     void start_tour(const std::filesystem::path& folder, const std::filesystem::path& file);
+    // The welcome tour carried in Korvane's resources.
     void start_welcome_tour();
+    // The tour's driver, once a frame after the Preflight window: a step's entry, Back's replay,
+    // its cue and voice, its event and the move on; in a tutorial recording its timed events.
     void tour_frame();
+    // The tour card at the window's foot and what its buttons asked for, applied the same frame.
     TourBarActions tour_bar();
     void apply_tour_bar(const TourBarActions& actions);
+    // The show and the window's staging now, as Back keeps it for a step.
     TourSnapshot project_file_json() const;
+    // Back: the step's show, mode and staging as the snapshot has them, the staging queued.
     void tour_restore_step(const TourSnapshot& snapshot);
+    // Puts a step's show back while the tour runs on.
     void tour_back(show::ProjectFile document);
+    // The end of the frame: lights the current tour step's area with the pulsing ring.
     void tour_highlight();
     const TourState& tour() const { return tour_; }
-    // For the counters other parts raise and the frame's clearing of the anchors.
+    // For the counters other parts raise themselves and the frame's clearing of the anchors.
     TourState& edit_tour() { return tour_; }
+    // What tour steps wait for, now: the counters the operations raised and the window's flags.
     TourTally tour_tally();
 
-    // The tutorial run, while KORVANE_TUTORIAL names its folder; its step at the top of the frame.
+    // The tutorial run, while KORVANE_TUTORIAL names its folder.
     const std::optional<TutorialRun>& tutorial() const { return tutorial_; }
     void set_tutorial(std::optional<TutorialRun> run) { tutorial_ = std::move(run); }
+    // The top of the frame in a tutorial run: its input, drops, connect, start and close.
     void tutorial_step();
 
 private:

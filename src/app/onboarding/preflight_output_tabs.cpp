@@ -29,9 +29,11 @@
 #include <utility>
 
 bool app::OnboardingDesk::can_restart_obs() const {
+    auto& obs_view = hooks_.obs_view();
+    auto& going_live = hooks_.going_live();
     // Either report of OBS's outputs (the output poll's, the recording status's) counts.
-    const bool live = hooks_.obs_view().streaming || hooks_.obs_view().recording || hooks_.stream_watch().recording_since.has_value() ||
-                      hooks_.obs_view().portrait_live || hooks_.going_live().stream_active || hooks_.going_live().keeps_obs_live() || !hooks_.going_live().site_outputs.empty();
+    const bool live = obs_view.streaming || obs_view.recording || hooks_.stream_watch().recording_since.has_value() ||
+                      obs_view.portrait_live || going_live.stream_active || going_live.keeps_obs_live() || !going_live.site_outputs.empty();
     return context_.settings().private_obs && context_.obs_control().is_connected() && !live;
 }
 
@@ -71,11 +73,12 @@ void app::OnboardingDesk::upload_test_upkeep() {
 }
 
 void app::OnboardingDesk::preflight_streaming_tab() {
+    auto& going_live = hooks_.going_live();
     // OBS's own stream service, read once per connection, for the destinations' summary.
     auto* handle = context_.obs_control().handle();
     const bool connected = handle && context_.obs_control().is_connected();
-    if (!connected) hooks_.going_live().obs_stream_service_asked = false;
-    else if (!hooks_.going_live().obs_stream_service && !std::exchange(hooks_.going_live().obs_stream_service_asked, true)) handle->read_stream_service();
+    if (!connected) going_live.obs_stream_service_asked = false;
+    else if (!going_live.obs_stream_service && !std::exchange(going_live.obs_stream_service_asked, true)) handle->read_stream_service();
     hooks_.merge_destination_keys();
     hooks_.fill_stream_key_cache();
     bool test_requested = false;
@@ -94,22 +97,24 @@ void app::OnboardingDesk::preflight_streaming_tab() {
 }
 
 void app::OnboardingDesk::stream_health_section(bool& upload_test_requested) {
-    const auto selected = app::selected_destinations(context_.settings().destinations, hooks_.going_live().show_destinations);
+    auto& going_live = hooks_.going_live();
+    auto& stream_watch = hooks_.stream_watch();
+    const auto selected = app::selected_destinations(context_.settings().destinations, going_live.show_destinations);
     const auto setup = hooks_.stream_setup();
     app::StreamHealthFacts facts;
     facts.selected = selected;
-    facts.cache = hooks_.going_live().stream_key_cache.value_or(app::KeyCache{});
-    facts.ready = hooks_.going_live().ready_destinations;
+    facts.cache = going_live.stream_key_cache.value_or(app::KeyCache{});
+    facts.ready = going_live.ready_destinations;
     facts.streaming = hooks_.streaming_now();
-    facts.reconnecting = hooks_.going_live().stream_reconnecting;
-    facts.bytes = hooks_.stream_watch().stream_bytes;
-    facts.duration_secs = hooks_.going_live().stream_secs;
-    facts.skipped_frames = hooks_.stream_watch().stream_skipped;
-    facts.total_frames = hooks_.stream_watch().stream_total;
-    facts.congestion = hooks_.stream_watch().congestion;
-    facts.portrait_streaming = hooks_.going_live().portrait_streaming;
-    facts.portrait = hooks_.going_live().portrait_output;
-    facts.site_outputs = hooks_.going_live().site_outputs;
+    facts.reconnecting = going_live.stream_reconnecting;
+    facts.bytes = stream_watch.stream_bytes;
+    facts.duration_secs = going_live.stream_secs;
+    facts.skipped_frames = stream_watch.stream_skipped;
+    facts.total_frames = stream_watch.stream_total;
+    facts.congestion = stream_watch.congestion;
+    facts.portrait_streaming = going_live.portrait_streaming;
+    facts.portrait = going_live.portrait_output;
+    facts.site_outputs = going_live.site_outputs;
     facts.now = context_.now();
     facts.video_kbps = setup.video_kbps;
     facts.portrait_kbps = context_.settings().portrait_kbps;
@@ -121,7 +126,7 @@ void app::OnboardingDesk::stream_health_section(bool& upload_test_requested) {
     if (onboarding_ && onboarding_->check_facts.output_settings) view.output_mode = onboarding_->check_facts.output_settings->mode;
     view.streaming = facts.streaming;
     view.portrait_kbps = context_.settings().portrait_kbps;
-    view.portrait_streaming = hooks_.going_live().portrait_streaming;
+    view.portrait_streaming = going_live.portrait_streaming;
     const auto answer = app::stream_health_list(view, hooks_.health().upload, std::string(speed_test::service_page));
     note_anchor("test_upload", answer.test_button);
     upload_test_requested = upload_test_requested || answer.test_upload;

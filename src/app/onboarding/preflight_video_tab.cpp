@@ -30,8 +30,9 @@ ImVec4 video_tab_rgb(int r, int g, int b) { return ImVec4(r / 255.0f, g / 255.0f
 }  // namespace
 
 app::OutputsAtSwitch app::OnboardingDesk::outputs_on_obs_video() const {
+    auto& obs_facts = hooks_.obs_facts();
     auto running = show_files_.running_outputs();
-    running.insert(running.end(), hooks_.obs_facts().polled_outputs.begin(), hooks_.obs_facts().polled_outputs.end());
+    running.insert(running.end(), obs_facts.polled_outputs.begin(), obs_facts.polled_outputs.end());
     return app::outputs_at_switch(running);
 }
 
@@ -42,11 +43,12 @@ void app::OnboardingDesk::make_show_16x9() {
 }
 
 void app::OnboardingDesk::preflight_video_tab() {
+    auto& obs_facts = hooks_.obs_facts();
     const auto outputs = outputs_on_obs_video();
     const bool blocked = !outputs.blocking_names.empty();
     app::ui::text("Video", std::nullopt, fonts::TextStyle::Heading);
     bool make_16x9 = false;
-    if (const auto& video = hooks_.obs_facts().video_settings) {
+    if (const auto& video = obs_facts.video_settings) {
         app::ui::text(app::video_tab_line(*video), video_tab_rgb(90, 200, 90), fonts::TextStyle::Heading);
         if (app::portrait_canvas(*video)) {
             app::ui::text("9:16: layouts are off", std::nullopt, fonts::TextStyle::Body,
@@ -70,7 +72,7 @@ void app::OnboardingDesk::preflight_video_tab() {
                   "A show remembers its canvas, output size and frame rate, and opening it sets OBS back to them. "
                   "Changing them here changes the open show.");
     ImGui::Dummy(ImVec2(0, 4));
-    auto& edit = hooks_.obs_facts().video_edit;
+    auto& edit = obs_facts.video_edit;
     if (!edit) {
         app::ui::weak_text("Loading…");
         return;
@@ -78,15 +80,15 @@ void app::OnboardingDesk::preflight_video_tab() {
     app::video_edit_grid(*edit);
     ImGui::Dummy(ImVec2(0, 6));
     if (app::ui::button("Apply", !blocked)) {
-        hooks_.obs_facts().video_apply_error.reset();
+        obs_facts.video_apply_error.reset();
         const show_format::ShowVideo target{edit->base_width,   edit->base_height,   edit->output_width,
                                             edit->output_height, edit->fps_numerator, edit->fps_denominator};
-        if (auto switched = show_files_.switch_obs_video(target, std::nullopt); !switched) hooks_.obs_facts().video_apply_error = switched.error();
+        if (auto switched = show_files_.switch_obs_video(target, std::nullopt); !switched) obs_facts.video_apply_error = switched.error();
         return;
     }
-    if (hooks_.obs_facts().video_apply_error) {
+    if (obs_facts.video_apply_error) {
         ImGui::PushTextWrapPos(0.0f);
-        app::ui::text(*hooks_.obs_facts().video_apply_error, video_tab_rgb(220, 80, 80));
+        app::ui::text(*obs_facts.video_apply_error, video_tab_rgb(220, 80, 80));
         ImGui::PopTextWrapPos();
     }
 }

@@ -101,6 +101,9 @@ app::RecordingSummaryFact recording_row_fact(const obs::ui_event::RecordingSetup
 }  // namespace
 
 std::vector<app::StatusCheck> app::OnboardingDesk::quick_status_checks() const {
+    auto& obs_facts = hooks_.obs_facts();
+    auto& levels = hooks_.level_reports();
+    auto& stream_watch = hooks_.stream_watch();
     app::QuickStatusFacts facts;
     facts.connected = context_.obs_control().is_connected();
     if (!facts.connected) return app::quick_status_rows(facts);
@@ -109,23 +112,23 @@ std::vector<app::StatusCheck> app::OnboardingDesk::quick_status_checks() const {
     if (context_.settings().last_recording_rate)
         facts.last_recording_rate = app::RecordingRateFact{context_.settings().last_recording_rate->bytes_per_hour,
                                                            context_.settings().last_recording_rate->files};
-    if (hooks_.obs_facts().video_settings && hooks_.obs_facts().video_settings->base_width && hooks_.obs_facts().video_settings->base_height)
-        facts.canvas = std::pair{static_cast<float>(hooks_.obs_facts().video_settings->base_width),
-                                 static_cast<float>(hooks_.obs_facts().video_settings->base_height)};
+    if (obs_facts.video_settings && obs_facts.video_settings->base_width && obs_facts.video_settings->base_height)
+        facts.canvas = std::pair{static_cast<float>(obs_facts.video_settings->base_width),
+                                 static_cast<float>(obs_facts.video_settings->base_height)};
     app::PluginFact plugin{.outdated = hooks_.obs_view().companion_outdated,
                            .installed_version = hooks_.readiness().installed_plugin_version,
                            .expected_version = hooks_.obs_readiness().carried_plugin_version(),
-                           .reported = hooks_.level_reports().companion_answered,
+                           .reported = levels.companion_answered,
                            .seconds_since_levels = std::nullopt};
-    if (hooks_.level_reports().last_levels_at)
-        plugin.seconds_since_levels = std::chrono::duration<double>(context_.now() - *hooks_.level_reports().last_levels_at).count();
+    if (levels.last_levels_at)
+        plugin.seconds_since_levels = std::chrono::duration<double>(context_.now() - *levels.last_levels_at).count();
     facts.plugin = plugin;
     facts.portrait_kbps = context_.settings().portrait_kbps;
     facts.destinations = show_destination_facts(hooks_.going_live(), context_.settings());
-    if (const auto& last = hooks_.stream_watch().last_stats)
+    if (const auto& last = stream_watch.last_stats)
         facts.stats = app::ObsStatsFact{last->cpu_usage,      last->active_fps,     last->render_skipped,
                                         last->render_total,   last->output_skipped, last->output_total,
-                                        hooks_.stream_watch().lowest_recent_fps};
+                                        stream_watch.lowest_recent_fps};
     if (onboarding_) {
         const auto& kept = onboarding_->check_facts;
         if (kept.recording_setup)
@@ -146,10 +149,10 @@ std::vector<app::StatusCheck> app::OnboardingDesk::quick_status_checks() const {
                                 sync->as_expected};
         if (kept.output_settings) facts.landscape_kbps = app::landscape_kbps(*kept.output_settings);
         if (kept.recording_setup)
-            facts.recording_summary = recording_row_fact(*kept.recording_setup, hooks_.obs_facts().video_settings, hooks_.obs_watch().started_with);
+            facts.recording_summary = recording_row_fact(*kept.recording_setup, obs_facts.video_settings, hooks_.obs_watch().started_with);
         if (kept.render_probe_result) facts.render_test.shown_by = kept.render_probe_result->shown_by;
     }
-    if (const auto& video = hooks_.obs_facts().video_settings)
+    if (const auto& video = obs_facts.video_settings)
         facts.stream_settings = {std::nullopt, video->output_width, video->output_height, video->fps_numerator,
                                  video->fps_denominator, 0};
     // The coming stream against the streams on file.

@@ -39,9 +39,10 @@ const std::vector<app::SetupRow>& app::OnboardingDesk::setup_rows() const {
 }
 
 bool app::OnboardingDesk::needs_private_obs() const {
+    auto& readiness = hooks_.readiness();
     app::PrivateObsFacts facts{.install_running = onboarding_ && onboarding_->obs_install_job,
-                               .searched = hooks_.readiness().probed,
-                               .found = hooks_.readiness().located_app.has_value()};
+                               .searched = readiness.probed,
+                               .found = readiness.located_app.has_value()};
     if (onboarding_ && onboarding_->private_obs_state) {
         facts.state_read = true;
         facts.has_pinned_build = !std::holds_alternative<private_obs::NoBuild>(*onboarding_->private_obs_state);
@@ -55,19 +56,21 @@ std::string app::OnboardingDesk::obs_plugins_folder(const settings::AppSettings&
 }
 
 void app::OnboardingDesk::obs_status_row() {
+    auto& obs_view = hooks_.obs_view();
+    auto& readiness = hooks_.readiness();
     auto& card = onboarding();
     const bool masking = context_.settings().mask_private_info;
     std::optional<std::string> home;
     if (auto h = paths::home_dir()) home = h->string();
     app::ObsRowFacts facts{.needs_private_obs = needs_private_obs(),
                            .install_progress = card.obs_install_job ? card.obs_install_progress : std::nullopt,
-                           .searched = hooks_.readiness().probed,
+                           .searched = readiness.probed,
                            .found_display_path = std::nullopt,
-                           .version = hooks_.obs_view().obs_version ? std::optional(app::release_version(*hooks_.obs_view().obs_version))
+                           .version = obs_view.obs_version ? std::optional(app::release_version(*obs_view.obs_version))
                                                        : std::nullopt,
-                           .verdict = hooks_.obs_view().obs_compat,
+                           .verdict = obs_view.obs_compat,
                            .obs_path_setting = context_.settings().obs_path};
-    if (hooks_.readiness().located_app) facts.found_display_path = app::display_path(*hooks_.readiness().located_app, masking, home);
+    if (readiness.located_app) facts.found_display_path = app::display_path(*readiness.located_app, masking, home);
     app::SetupRow row = app::obs_studio_row(facts);
     card.rows.push_back(row);
     auto clicked = app::setup_row_with_buttons(row);
@@ -81,32 +84,36 @@ void app::OnboardingDesk::obs_status_row() {
 }
 
 app::PluginRowFacts app::OnboardingDesk::plugin_row_facts() const {
-    app::PluginRowFacts facts{.plugins_folder = hooks_.obs_readiness().plugins_folder(),
-                              .carried = hooks_.obs_readiness().carries_plugin(),
-                              .present = hooks_.obs_view().companion_installed,
-                              .outdated = hooks_.obs_view().companion_outdated,
-                              .version = hooks_.readiness().installed_plugin_version,
+    auto& obs_view = hooks_.obs_view();
+    auto& readiness = hooks_.readiness();
+    auto& obs_readiness = hooks_.obs_readiness();
+    app::PluginRowFacts facts{.plugins_folder = obs_readiness.plugins_folder(),
+                              .carried = obs_readiness.carries_plugin(),
+                              .present = obs_view.companion_installed,
+                              .outdated = obs_view.companion_outdated,
+                              .version = readiness.installed_plugin_version,
                               .install_error = std::nullopt,
-                              .declined = hooks_.readiness().plugin_dismissed,
-                              .obs_running = hooks_.readiness().obs_running};
-    if (hooks_.readiness().plugin_install_error)
-        facts.install_error = context_.settings().mask_private_info ? app::mask_home_dir(*hooks_.readiness().plugin_install_error)
-                                                          : *hooks_.readiness().plugin_install_error;
+                              .declined = readiness.plugin_dismissed,
+                              .obs_running = readiness.obs_running};
+    if (readiness.plugin_install_error)
+        facts.install_error = context_.settings().mask_private_info ? app::mask_home_dir(*readiness.plugin_install_error)
+                                                          : *readiness.plugin_install_error;
     return facts;
 }
 
 void app::OnboardingDesk::companion_plugin_row() {
+    auto& readiness = hooks_.readiness();
     app::SetupRow row = app::companion_plugin_row(plugin_row_facts());
     onboarding().rows.push_back(row);
     auto clicked = app::setup_row_with_buttons(row);
     if (!clicked) return;
     namespace t = app::setup_texts;
     if (*clicked == t::retry) {
-        hooks_.readiness().plugin_install_error.reset();
-        hooks_.readiness().probe_time.reset();
+        readiness.plugin_install_error.reset();
+        readiness.probe_time.reset();
     } else if (*clicked == t::continue_without) {
         diagnostics::log("First run: Continue without updating the companion plugin");
-        hooks_.readiness().plugin_dismissed = true;
+        readiness.plugin_dismissed = true;
     } else if (*clicked == t::show_obs) {
         ++hooks_.obs_view().show_obs_presses;
         hooks_.private_obs().open_obs_app();
@@ -134,26 +141,28 @@ app::WebSocketState websocket_state_of(const app::Readiness& r) {
 }  // namespace
 
 void app::OnboardingDesk::websocket_server_status() {
-    std::optional<std::string> error = hooks_.readiness().pending_profile_error;
+    auto& readiness = hooks_.readiness();
+    std::optional<std::string> error = readiness.pending_profile_error;
     if (error && context_.settings().mask_private_info) error = app::mask_home_dir(*error);
-    app::SetupRow row = app::websocket_row(websocket_state_of(hooks_.readiness()), error);
+    app::SetupRow row = app::websocket_row(websocket_state_of(readiness), error);
     onboarding().rows.push_back(row);
     app::setup_row_with_buttons(row);
 }
 
 void app::OnboardingDesk::install_companion_plugin() {
+    auto& readiness = hooks_.readiness();
     std::string folder(obs_plugins_folder_trimmed());
     if (folder.empty()) {
-        hooks_.readiness().plugin_install_error = app::setup_texts::no_plugins_folder;
+        readiness.plugin_install_error = app::setup_texts::no_plugins_folder;
         return;
     }
     auto installed = hooks_.obs_readiness().install_companion_plugin();
     if (installed) {
-        hooks_.readiness().plugin_install_error.reset();
+        readiness.plugin_install_error.reset();
         context_.say(app::setup_texts::plugin_installed);
         diagnostics::log("Companion Plugin installed.");
     } else {
-        hooks_.readiness().plugin_install_error = installed.error();
+        readiness.plugin_install_error = installed.error();
         diagnostics::log(fmt::format("Couldn't install the companion plugin: {}", installed.error()));
     }
     refresh_plugin_state();
@@ -168,35 +177,39 @@ std::string app::OnboardingDesk::obs_plugins_folder_trimmed() const {
 }
 
 void app::OnboardingDesk::refresh_plugin_state() {
+    auto& obs_view = hooks_.obs_view();
+    auto& readiness = hooks_.readiness();
     auto& r = hooks_.obs_readiness();
-    hooks_.readiness().installed_plugin_version = r.installed_plugin_version();
+    readiness.installed_plugin_version = r.installed_plugin_version();
     std::string folder = obs_plugins_folder_trimmed();
     std::error_code ec;
-    hooks_.obs_view().companion_installed = hooks_.readiness().installed_plugin_version.has_value() ||
+    obs_view.companion_installed = readiness.installed_plugin_version.has_value() ||
                                (!folder.empty() && std::filesystem::is_directory(
                                                        std::filesystem::path(folder) / companion_install::bundle_name, ec));
     // A copy whose version can't be read counts as out of date.
-    hooks_.obs_view().companion_outdated = hooks_.obs_view().companion_installed && hooks_.readiness().installed_plugin_version != r.carried_plugin_version();
+    obs_view.companion_outdated = obs_view.companion_installed && readiness.installed_plugin_version != r.carried_plugin_version();
 }
 
 void app::OnboardingDesk::start_obs_install(bool connect_when_installed) {
+    auto& readiness = hooks_.readiness();
     diagnostics::log(connect_when_installed ? "First run: Install OBS for Korvane clicked"
                                             : "Settings: Install OBS clicked");
     auto& card = onboarding();
     auto pins = private_obs::load_pins();
     if (!pins) {
-        hooks_.readiness().obs_install_error = fmt::format("Korvane's list of OBS builds is unreadable: {}", pins.error());
+        readiness.obs_install_error = fmt::format("Korvane's list of OBS builds is unreadable: {}", pins.error());
         return;
     }
     card.obs_install_job = std::make_shared<Channel<private_obs::ObsInstallMsg>>();
     private_obs::spawn_obs_install(*pins, Sender<private_obs::ObsInstallMsg>(card.obs_install_job));
     card.obs_install_progress = private_obs::install_msg::Progress{0, std::nullopt};
-    hooks_.readiness().obs_install_error.reset();
+    readiness.obs_install_error.reset();
     card.connect_when_installed = connect_when_installed;
-    hooks_.readiness().installed_by_setup = connect_when_installed;
+    readiness.installed_by_setup = connect_when_installed;
 }
 
 void app::OnboardingDesk::poll_obs_install() {
+    auto& readiness = hooks_.readiness();
     auto& card = onboarding();
     // Without a pinned build for this computer there is nothing Korvane could install.
     if (!card.private_obs_state) {
@@ -211,22 +224,22 @@ void app::OnboardingDesk::poll_obs_install() {
     if (auto* done = std::get_if<im::Installed>(&*card.obs_install_progress)) {
         card.private_obs_state = private_obs::UpToDate{done->build};
         card.obs_install_job.reset();
-        hooks_.readiness().obs_install_error.reset();
-        hooks_.readiness().plugin_install_error.reset();
+        readiness.obs_install_error.reset();
+        readiness.plugin_install_error.reset();
         refresh_plugin_state();
         // The search starts again for the new OBS, and its WebSocket server is read anew.
-        hooks_.readiness().probed = false;
-        hooks_.readiness().located_app.reset();
-        hooks_.readiness().location_time.reset();
-        hooks_.readiness().websocket = app::WebsocketState::NotProbed;
-        hooks_.readiness().pending_profile_error.reset();
-        hooks_.readiness().probe_time.reset();
+        readiness.probed = false;
+        readiness.located_app.reset();
+        readiness.location_time.reset();
+        readiness.websocket = app::WebsocketState::NotProbed;
+        readiness.pending_profile_error.reset();
+        readiness.probe_time.reset();
     } else if (auto* failed = std::get_if<im::Failed>(&*card.obs_install_progress)) {
-        hooks_.readiness().obs_install_error = failed->text;
+        readiness.obs_install_error = failed->text;
         card.obs_install_job.reset();
         card.private_obs_state.reset();
         card.connect_when_installed = false;
-        hooks_.readiness().installed_by_setup = false;
+        readiness.installed_by_setup = false;
     } else {
         hooks_.request_repaint_after(200ms);
     }

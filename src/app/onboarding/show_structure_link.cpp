@@ -9,11 +9,12 @@
 #include "app/onboarding/show_structure.h"
 
 app::ShowStructure app::OnboardingDesk::loaded_show_structure() const {
+    auto& obs_view = hooks_.obs_view();
     app::ShowStructureInputs inputs;
     inputs.show_name = show_files_.show_name();
     inputs.guest_layout = context_.show().guest_layout.current;
-    inputs.streaming = hooks_.obs_view().streaming;
-    inputs.recording = hooks_.obs_view().recording;
+    inputs.streaming = obs_view.streaming;
+    inputs.recording = obs_view.recording;
     for (const auto& output : show_files_.running_outputs())
         if (output.kind != "rtmp_output" && output.kind != "ffmpeg_muxer") inputs.other_outputs.push_back(output.name);
     return app::show_structure(inputs, context_.show());

@@ -49,11 +49,12 @@ void app::OnboardingDesk::start_launch_update_check() {
 }
 
 void app::OnboardingDesk::update_check_upkeep() {
+    auto& obs_view = hooks_.obs_view();
     // After the check at launch only a newer release is told; the rest passes without trace.
     for (auto& result : updates_->launch_results->drain())
         if (auto* release = std::get_if<self_update::Available>(&result)) updates_->offer = std::move(*release);
     for (auto& answer : updates_->manual_results->drain()) app::take_manual_answer(*updates_, std::move(answer));
-    if (app::show_updates_window(*updates_, hooks_.obs_view().streaming || hooks_.obs_view().recording,
+    if (app::show_updates_window(*updates_, obs_view.streaming || obs_view.recording,
                                  app::shown_address(app::maker_web_site(context_.settings().maker_web_site))))
         hooks_.request_close();
     // The installation's progress moves without input.
