@@ -20,8 +20,6 @@
 #include "app/obs_connection/obs_facts.h"
 #include "app/obs_connection/obs_report_texts.h"
 #include "app/obs_connection/obs_watch.h"
-#include "app/onboarding/tour_state.h"
-#include "app/onboarding/tutorial_run.h"
 #include "app/pictures/picture_editors.h"
 #include "app/pictures/portrait_plan.h"
 #include "app/show_files/show_file_state.h"
@@ -100,7 +98,6 @@ struct FeedsTabState;
 struct SoundListGuests;
 struct PtzChip;
 struct NamedDevice;
-struct ShowStructure;
 struct SetLevelRuns;
 struct NormalisingRules;
 // The desks and their ports are held by pointer: a file that works with one includes its header.
@@ -160,7 +157,6 @@ struct RundownPanelState;
 struct FolderPick;
 struct RundownSheetJob;
 class SheetWriter;
-struct UpdateChecks;
 struct TravelPackJob;
 struct PackOrder;
 struct TravelPackPacked;
@@ -188,15 +184,10 @@ struct ScrollWords;
 struct ScrollCommand;
 class BulkMediaDesk;
 class BulkMediaHooks;
-struct Onboarding;
-struct AudioSelfTest;
-struct SetupRow;
-struct StatusCheck;
-struct LightCounts;
+class OnboardingDesk;
+class OnboardingHooks;
+class OnboardingLink;
 struct LiveAudioHold;
-struct PluginRowFacts;
-enum class PermissionButton;
-enum class AccessKind;
 }  // namespace app
 
 namespace app {
@@ -310,39 +301,13 @@ public:
     // Starts a connect attempt with the form's texts.
     // `operator_asked`: the operator's own Connect, which launches OBS even after a crash loop.
     void connect_obs(bool operator_asked = false);
-    // Notes a named rectangle of this frame for the guided tour: the last drawn item's, or `rect`.
-    void note_anchor(const std::string& name);
-    void note_anchor(const std::string& name, app::AnchorRect rect);
-    // The same for an item inside the current scrolled region, which scrolls to show the current
-    // step's area the first time it is drawn.
-    void note_anchor_clipped(const std::string& name, app::AnchorRect rect, bool keep_first = false);
-    // A tour of these steps starts on step 1 (onboarding/tour_run.cpp); a show carrying steps
-    // starts its tour, in Show, as it opens.
-    void start_tour(std::vector<show::Step> steps);
-    // Copies the tour's show and media of the tour folder `folder` into the Shows and media
-    // folders and opens the copy, which starts its tour.
-    void start_tour(const std::filesystem::path& folder, const std::filesystem::path& file);
-    // The welcome tour carried in Korvane's resources.
-    void start_welcome_tour();
-    // The tour's driver, once a frame after the Preflight window: a step's entry, Back's replay,
-    // its cue and voice, its event and the move on; in a tutorial recording its timed events.
-    void tour_frame();
-    // The tour card at the window's foot and what its buttons asked for, applied the same frame.
-    app::TourBarActions tour_bar();
-    void apply_tour_bar(const app::TourBarActions& actions);
-    // The show and the window's staging now, as Back keeps it for a step.
-    app::TourSnapshot project_file_json() const;
-    // Back: the step's show, mode and staging as the snapshot has them, the staging queued.
-    void tour_restore_step(const app::TourSnapshot& snapshot);
-    // Puts a step's show back while the tour runs on.
-    void tour_back(show::ProjectFile document);
-    const app::TourState& tour() const { return tour_; }
-    // The open show's name, guest layout, rows and running outputs.
-    app::ShowStructure loaded_show_structure() const;
-    // The tutorial run, while KORVANE_TUTORIAL names its folder.
-    const std::optional<app::TutorialRun>& tutorial() const { return tutorial_; }
-    // What tour steps wait for, now: the counters the operations raised and the window's flags.
-    app::TourTally tour_tally();
+    // First run, Preflight, the pre-show checks, the update checks and the guided tour
+    // (onboarding/, its hooks in onboarding_link.cpp); panels note the tour's anchors through
+    // the desk context's tour_marks().
+    app::OnboardingDesk& onboarding_desk();
+    const app::OnboardingDesk& onboarding_desk() const;
+    app::TourMarks& tour_marks() override;
+    friend class app::OnboardingLink;
 
     bool recovered_from_crash() const { return recovered_from_crash_; }
     bool started_after_crash() const { return started_after_crash_; }
@@ -481,8 +446,6 @@ public:
     void texture_upkeep();  // the frame's: finished decodes become textures
     // Lets every such texture go while the context they were made in is still current.
     void release_textures();
-    // The update checks' results and the release last offered (update_checks.cpp).
-    const app::UpdateChecks& update_checks() const { return *updates_; }
 
     // OBS's video and monitoring devices as last reported, and a video change under way (the
     // code that asks for one records it here).
@@ -563,7 +526,6 @@ public:
     void read_settings_credentials();
     void take_settings_credentials(const std::vector<settings::CredentialRead>& reads);
     // Preflight's stream health section (onboarding/preflight_output_tabs.cpp).
-    void stream_health_section(bool& upload_test_requested);
 
     // The maker's service (maker_service_link.cpp): a set-up stage reached, told once per machine
     // when pings are allowed; a bug report from the dialog, whose outcome the frame shows.
@@ -756,76 +718,12 @@ public:
     // Sends a scrolling shot's page one transport step: "play", "pause", "top" or "end".
     void scroll_step(const app::ShotId& shot, const std::string& step);
 
-    // Onboarding (onboarding/): the set-up card's rows, the companion plugin, Quick Status and
-    // the permission rows with the local-network check.
-    bool needs_private_obs() const;
-    void install_companion_plugin();
-    static std::string obs_plugins_folder(const settings::AppSettings& settings);
-    // The set-up card's rows as last drawn, in order.
-    const std::vector<app::SetupRow>& setup_rows() const;
-    std::vector<app::StatusCheck> quick_status_checks() const;
-    // The open show's own checks: media, microphones, levels, routing, layers and guests.
-    std::vector<app::StatusCheck> preshow_checks() const;
-    // Looks for the show's files again, at most once a second, for the checks the Pre-show window
-    // shows: a file renamed away since opening shows up there.
-    void look_for_show_files();
     // When the listed show at an index was last recorded (its file's save time); none for an
     // index past the Pre-show window's list or a file without one.
     std::optional<std::filesystem::file_time_type> recorded_time_of(std::size_t index) const;
     const app::MainWindows::ShownListing& preshow_listing();
-    static app::LightCounts status_light_row(const std::vector<app::StatusCheck>& rows, bool ok_head_with_tip,
-                                             const std::function<void(const app::StatusCheck&)>& after_row);
-    std::vector<app::StatusCheck> permission_status() const;
-    void permission_button(app::PermissionButton button, app::AccessKind kind);
-    void start_network_check();
-    app::Onboarding& onboarding();
-    // The Preflight Checklist window (onboarding/preflight_window.cpp), drawn while it is open.
-    void preflight_window();
-    // The end of the frame: lights the current tour step's area with the pulsing ring.
-    void tour_highlight();
-    // The top of the frame in a tutorial run: its input, drops, connect, start and close.
-    void tutorial_step();
-    // The tops of its Streaming and Recording tabs (onboarding/preflight_output_tabs.cpp): the
-    // upload test with the bitrate fields, and the restart of Korvane's OBS.
-    void preflight_streaming_tab();
-    // The Recording tab (onboarding/preflight_recording_tab.cpp): its summary row is Quick
-    // Status's "Recording" row of `checks`.
-    void preflight_recording_tab(const std::vector<app::StatusCheck>& checks);
-    void recording_pickers(const obs::ui_event::RecordingSetup& setup, bool enabled);
-    bool recording_now() const;
-    // Its Video and Audio tabs (onboarding/preflight_video_tab.cpp, preflight_audio_tab.cpp):
-    // OBS's video with its editing grid, what runs on OBS's video (this run's outputs and the
-    // output poller's list), the switch of a portrait show to 16:9; the buses and the layers.
-    void preflight_video_tab();
-    app::OutputsAtSwitch outputs_on_obs_video() const;
-    void make_show_16x9();
-    void preflight_audio_tab();
-    // The audio self-test of the "🔍 Preview Audio" tab (onboarding/audio_self_test_link.cpp):
-    // Run Test, the frame's step while the window is open, its end when the window closes, the
-    // reason a Preview level never came, and its layer removed after a lost connection.
-    void start_audio_self_test();
-    void audio_self_test_step();
-    void end_audio_self_test();
-    std::string audio_test_no_level_reason(const std::string& input_name) const;
-    void remove_self_test_layer(const app::AudioSelfTest& test);
-    void self_test_connection_lost();
-    void self_test_after_connect();
-    void preview_audio_tab();
-    bool restart_button_shown() const;
-    void restart_obs_button();
-    void start_upload_test();
-    void upload_test_upkeep();
-    // Whether Korvane's OBS may be restarted now: its own, connected, and nothing live.
-    bool can_restart_obs() const;
 
 private:
-    void run_tour_step();
-    void enter_tour_step(std::size_t index);
-    // One of Back's actions; false when it waits for its pictures and stays queued.
-    bool run_tour_action(const app::TourAction& action);
-    // Whether every part of the layout groups the cue picks is made in OBS.
-    bool tour_cue_ready(const app::Cue& cue) const;
-    void tour_recording_step(std::size_t index);
     // The frame's steps, in the order the frame runs them (frame.cpp).
     void focus_hook();
     void startup_switches();
@@ -1063,11 +961,6 @@ private:
     // The main windows' desk and what it asks of the App (main_windows_link.cpp).
     std::unique_ptr<app::MainWindowsHooks> main_windows_hooks_;
     std::unique_ptr<app::MainWindowsDesk> main_windows_desk_;  // after its hooks and the Settings window's desk
-    // The update checks: the one at launch started, their results taken in each frame, and the
-    // banner of a newer release; true when its "See what's new…" was pressed.
-    void start_launch_update_check();
-    void update_check_upkeep();
-    bool update_banner();
     // The rundown sheet job's frame step, its progress window, the still OBS sent for it, the
     // save dialog's answer and what Preview gets back afterwards.
     void rundown_sheet_upkeep();
@@ -1141,21 +1034,11 @@ private:
     app::SetupInputs setup_inputs();
     void draw_setup_screen(const app::SetupInputs& inputs);
     void connect_card_body(const app::SetupInputs& inputs);
-    void obs_status_row();
-    void companion_plugin_row();
-    void websocket_server_status();
-    void poll_obs_install();
-    app::PluginRowFacts plugin_row_facts() const;
-    std::string obs_plugins_folder_trimmed() const;
-    void refresh_plugin_state();
-    void permission_step();  // the frame's, while OBS is connected
 
     // Panels and dialogs.
     void obs_connect_row();
     void show_obs_button();
     void connection_card_actions(const app::SetupInputs& inputs);
-    // Korvane's own OBS installed on a thread of its own; the setup card connects once it is.
-    void start_obs_install(bool connect_when_installed = true);
     std::vector<std::string> guest_inputs() const;
     std::vector<std::string> room_api_ids() const;
     std::vector<std::string> guests_in_rooms() const;
@@ -1187,8 +1070,6 @@ private:
     app::StatusLine status_;
     app::Readiness readiness_;
     app::FrameState frame_;
-    app::TourState tour_;
-    std::optional<app::TutorialRun> tutorial_;
     app::ObsFacts facts_;
     app::MediaReports media_reports_;
     app::ReportMemory reports_;  // what the pump has said of OBS's reports
@@ -1212,7 +1093,6 @@ private:
     std::shared_ptr<app::RundownSheetJob> sheet_job_;  // while a rundown sheet is made
     std::shared_ptr<app::SheetWriter> sheet_writer_;   // made at first use
     std::shared_ptr<app::FolderPick> sheet_pick_;      // while the sheet's save dialog is open
-    std::shared_ptr<app::UpdateChecks> updates_;      // made with the App
 
     std::unique_ptr<app::ShowFileHooks> show_file_hooks_;
     std::unique_ptr<app::ShowFileDesk> show_file_desk_;  // the show's name and file, made with the App
@@ -1255,7 +1135,8 @@ private:
     std::shared_ptr<app::StillTextures> tile_textures_;  // the tall tiles' stills, swept each frame
     std::shared_ptr<app::FileLoudness> loudness_;  // the show's file sounds, measured once each
     std::unique_ptr<app::BulkMediaDesk> bulk_media_desk_;
-    std::shared_ptr<app::Onboarding> onboarding_;  // made at first use
+    std::unique_ptr<app::OnboardingHooks> onboarding_hooks_;
+    std::unique_ptr<app::OnboardingDesk> onboarding_desk_;  // after the show file, main windows, staging, cue, library and audio desks
     std::shared_ptr<app::PortraitRefresh> portrait_;  // made at first use
     std::shared_ptr<app::ScrollWords> scroll_words_;  // made at first use
     struct InputStillRounds {

@@ -1,6 +1,7 @@
 // The audio desk in the App: made with the staging desk, run once per frame after the event
 // pump, and its Audio Out tab drawn in the side dock.
 #include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/audio/audio_desk.h"
 #include "app/staging/staging_desk.h"
@@ -39,7 +40,7 @@ bool audio_layer_mode(app::AppMode mode, bool tour_step, bool tour_current_scree
 }  // namespace
 
 void App::audio_upkeep() {
-    app::AudioFrameFacts facts{audio_layer_mode(mode_, tour_.step.has_value(), show_file_desk().show_file().tour_current_screens),
+    app::AudioFrameFacts facts{audio_layer_mode(mode_, onboarding_desk().edit_tour().step.has_value(), show_file_desk().show_file().tour_current_screens),
                                settings_.midi_enabled};
     facts.guests = sound_list_guests();
     // The strips' meters read what the event pump last heard of each input.
@@ -52,7 +53,7 @@ void App::audio_upkeep() {
 
 void App::audio_out_tab() {
     app::ui::AudioOutFacts facts;
-    facts.layer_mode = audio_layer_mode(mode_, tour_.step.has_value(), show_file_desk().show_file().tour_current_screens);
+    facts.layer_mode = audio_layer_mode(mode_, onboarding_desk().edit_tour().step.has_value(), show_file_desk().show_file().tour_current_screens);
     facts.compact = app::ui::audio_out_compact(facts.layer_mode, audio_->wide_mixer);
     if (!facts.layer_mode) {
         facts.sound_list = app::audio_channels(*show_, sound_list_guests());

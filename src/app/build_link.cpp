@@ -1,6 +1,7 @@
 // Build in the App: the desk behind the rows panel and the cue Build panel, wired to the App's
 // status line, mode, side panel and settings; the windows that follow its state.
 #include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/library/library_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
@@ -89,9 +90,9 @@ app::BuildDesk& App::build() {
         };
         hooks.anchor = [this](const std::string& name, app::AnchorRect rect, bool clipped) {
             if (clipped)
-                note_anchor_clipped(name, rect);
+                tour_marks().note_anchor_clipped(name, rect);
             else
-                note_anchor(name, rect);
+                tour_marks().note_anchor(name, rect);
         };
         area->desk = std::make_unique<app::BuildDesk>(*show_, *staging_, hooks, audio_.get());
         build_area_ = std::move(area);
@@ -128,7 +129,7 @@ void App::draw_build_area() {
     app::settle_draft_readiness(area, *show_, draft_words_being_typed());
     // A show in Build gets its first rundown once OBS is connected; the new rundown alone is no
     // unsaved change.
-    if (mode_ == app::AppMode::Build && (!tour_.step || show_file_desk().show_file().tour_current_screens) && show_->rundowns.empty() &&
+    if (mode_ == app::AppMode::Build && (!onboarding_desk().edit_tour().step || show_file_desk().show_file().tour_current_screens) && show_->rundowns.empty() &&
         services_.obs->is_connected()) {
         const bool unsaved = has_unsaved_changes();
         cues_->new_rundown();
@@ -213,7 +214,7 @@ void App::rows_panel_body() {
     app::ui::RowsPanelInputs inputs;
     inputs.no_browser_source = obs_lacks_browser_source();
     // Cue building: Build mode, unless a guided-tour step is current on the tour's own screens.
-    inputs.cue_building = mode_ == app::AppMode::Build && (!tour_.step || show_file_desk().show_file().tour_current_screens);
+    inputs.cue_building = mode_ == app::AppMode::Build && (!onboarding_desk().edit_tour().step || show_file_desk().show_file().tour_current_screens);
     if (inputs.cue_building && cues_->build_cue)
         if (const auto at = cues_->cue_position(cues_->build_cue)) {
             inputs.first_cue = *at == 0;
@@ -242,7 +243,7 @@ void App::rows_panel_body() {
     inputs.header.show_name = show_file_desk().show_name();
     if (show_file_desk().show_file().last_save) inputs.header.saved_at = show_file_desk().show_file().last_save->second;
     const auto header = app::ui::rows_panel(build, inputs);
-    if (header.make_16x9) make_show_16x9();
+    if (header.make_16x9) onboarding_desk().make_show_16x9();
 }
 
 void App::cue_properties_card() {

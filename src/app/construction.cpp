@@ -21,7 +21,7 @@
 #include "app/library/media_library.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/monitors/ndi_controller.h"
-#include "app/onboarding/default_folders.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/ptz/camera_moves.h"
 #include "app/ptz/ptz_desk.h"
 #include "app/settings_window/settings_window_desk.h"
@@ -187,6 +187,9 @@ App::App(std::vector<std::string> args, app::Services services)
     main_windows_desk_ = std::make_unique<MainWindowsDesk>(*this, *main_windows_hooks_, *settings_window_desk_);
     going_live_desk_ = std::make_unique<GoingLiveDesk>(*this, *staging_, *deck_desk_, *show_file_desk_,
                                                        *main_windows_desk_, going_live_hooks(*this));
+    onboarding_hooks_ = onboarding_hooks(*this);
+    onboarding_desk_ = std::make_unique<OnboardingDesk>(*this, *show_file_desk_, *main_windows_desk_, *staging_, *cues_,
+                                                        *library_desk_, *audio_, *onboarding_hooks_);
 
     // 4. The settings, then the changes every start makes to them (Korvane always runs its own
     // private OBS; a stored room password goes; a room on plain VDO.Ninja moves to Korvane's
@@ -256,7 +259,7 @@ App::App(std::vector<std::string> args, app::Services services)
     }
 
     // The update check at launch, when the settings allow it.
-    start_launch_update_check();
+    onboarding_desk_->start_launch_update_check();
 
     // The sites chosen last carry over until a show file brings its own.
     going_live_desk_->going_live().show_destinations = settings_.last_destinations;
@@ -265,7 +268,7 @@ App::App(std::vector<std::string> args, app::Services services)
     show_file_desk_->load_recovery_snapshot();
 
     // A tutorial run records into the folder KORVANE_TUTORIAL names.
-    tutorial_ = app::make_tutorial_run(std::getenv("KORVANE_TUTORIAL"));
+    onboarding_desk_->set_tutorial(app::make_tutorial_run(std::getenv("KORVANE_TUTORIAL")));
     audio_expanded_ = env_set("KORVANE_AUDIO_EXPANDED");
     audio_->wide_mixer = audio_expanded_;
     if (const char* mock = std::getenv("KORVANE_MOCK_MONITORS")) {
@@ -278,23 +281,7 @@ App::App(std::vector<std::string> args, app::Services services)
     judge_obs_version();
 
     // 37-38. On a first run, the archive and media folders are made and kept in the settings.
-    if (!settings_.bulk_media_folder || settings_.bulk_media_folder->empty()) {
-        if (auto made = app::default_bulk_folder()) {
-            settings_.bulk_media_folder = made->string();
-            save_settings();
-        } else {
-            diagnostics::log(fmt::format("couldn't create the default archive folder — {}; shows will use the "
-                                         "Documents fallback until this succeeds", made.error()));
-        }
-    }
-    if (!settings_.media_folder || settings_.media_folder->empty()) {
-        if (auto made = app::default_media_folder()) {
-            settings_.media_folder = made->string();
-            save_settings();
-        } else {
-            diagnostics::log(fmt::format("first run: couldn't create the default media folder — {}", made.error()));
-        }
-    }
+    onboarding_desk_->make_first_run_folders();
 
     // The show's media folder is listed from the start.
     library_desk_->media_library().ffmpeg_override = settings_.ffmpeg_path;

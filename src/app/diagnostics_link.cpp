@@ -3,6 +3,7 @@
 // service that sends a bug report, as DiagnosticsHooks asks for them.
 #include "app/app.h"
 #include "app/going_live/going_live_desk.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/audio/midi_controls.h"
 #include "app/diagnostics/diagnostics_desk.h"
 #include "app/diagnostics/diagnostics_summary.h"
@@ -38,7 +39,7 @@ public:
     const Readiness& readiness() const override { return app_.readiness(); }
     ObsReadiness& obs_readiness() override { return app_.obs_readiness(); }
     std::string obs_plugins_folder() const override { return app_.diagnostics_plugins_folder(); }
-    std::optional<std::string> record_directory() override { return app_.onboarding().record_directory; }
+    std::optional<std::string> record_directory() override { return app_.onboarding_desk().onboarding().record_directory; }
     void send_bug_report(std::string source, const std::string& description, std::optional<std::string> contact_email,
                          std::optional<std::string> summary) override {
         app_.send_bug_report(std::move(source), description, std::move(contact_email), std::move(summary));
@@ -59,7 +60,7 @@ app::DiagnosticsDesk& App::diagnostics_desk() { return *diagnostics_desk_; }
 
 app::ObsReadiness& App::obs_readiness() { return *services_.readiness; }
 
-std::string App::diagnostics_plugins_folder() const { return obs_plugins_folder_trimmed(); }
+std::string App::diagnostics_plugins_folder() const { return onboarding_desk().obs_plugins_folder_trimmed(); }
 
 void App::add_diagnostics_facts(app::DiagnosticsFacts& f) {
     f.obs_version = obs_.obs_version;

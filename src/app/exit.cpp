@@ -4,6 +4,7 @@
 // to quit.
 #include "app/app.h"
 #include "app/going_live/going_live_desk.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/onboarding/onboarding.h"
 #include "app/onboarding/update_checks.h"
@@ -84,9 +85,10 @@ void App::on_exit() {
         std::vector<std::string> hidden = {"__korvane_director", "__korvane_waiting_director"};
         obs.remove_inputs_blocking(guest_inputs(), hidden, 2500ms);
         // An audio self-test still under way takes its tone out of OBS.
-        if (onboarding_ && onboarding_->self_test && onboarding_->self_test->running()) {
-            const std::string tone = onboarding_->self_test->test_input;
-            end_audio_self_test();
+        const auto* onboarding = onboarding_desk().onboarding_if_made();
+        if (onboarding && onboarding->self_test && onboarding->self_test->running()) {
+            const std::string tone = onboarding->self_test->test_input;
+            onboarding_desk().end_audio_self_test();
             obs.remove_inputs_blocking({}, {tone}, 1500ms);
         }
         std::vector<std::string> audio_files = sound_file_inputs();
@@ -120,7 +122,8 @@ void App::on_exit() {
 
     // 8. An update chosen with "Restart and update" goes in place now that everything is saved,
     // and the new program starts once this one has wound down.
-    if (const auto* scheduled = updates_ ? std::get_if<app::self_install::Scheduled>(&updates_->install) : nullptr) {
+    const auto* checks = onboarding_desk().update_checks_if_made();
+    if (const auto* scheduled = checks ? std::get_if<app::self_install::Scheduled>(&checks->install) : nullptr) {
         if (auto program = self_update::apply_staged(scheduled->staged)) {
             diagnostics::log("exit: Korvane " + scheduled->staged.version + " is in place; starting it");
             self_update::ask_restart(*program);

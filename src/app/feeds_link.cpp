@@ -1,6 +1,7 @@
 // The Feeds desk's hooks in the App: OBS's device lists, Build's area, the guided tour, the guest
 // room and the stills' textures.
 #include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/build/build_area.h"
 #include "app/build/build_desk.h"
 #include "app/desk_links.h"
@@ -25,8 +26,8 @@ public:
     }
     bool show_has_tour() const override { return !app_.show_file_desk().show_file().tour.empty(); }
     bool tour_current_screens() const override { return app_.show_file_desk().show_file().tour_current_screens; }
-    bool tour_step() const override { return app_.tour_.step.has_value(); }
-    void note_anchor(const std::string& name, AnchorRect rect) override { app_.note_anchor(name, rect); }
+    bool tour_step() const override { return app_.onboarding_desk().tour().step.has_value(); }
+    void note_anchor(const std::string& name, AnchorRect rect) override { app_.tour_marks().note_anchor(name, rect); }
     GuestView guest_view() const override { return app_.guest_view(); }
     const std::vector<std::string>& lineup() const override { return app_.guest_room_.lineup; }
     void assign_guest_to_shot(const ShotId& shot, const std::string& stream_id) override {

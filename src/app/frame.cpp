@@ -2,6 +2,7 @@
 // have yet are named where they belong, so the order stays visible as they arrive.
 #include "app/app.h"
 #include "app/going_live/going_live_desk.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/bulk_media/bulk_media_desk.h"
 #include "app/library/library_desk.h"
 #include "app/main_windows/main_windows_desk.h"
@@ -86,17 +87,17 @@ void App::update() {
 
     // 1. The tour anchors are this frame's only; the first-run ping once per machine and version.
     frame_.anchors.clear();
-    tour_.anchors.clear();
+    onboarding_desk().edit_tour().anchors.clear();
     // Panels drawn without the App record theirs through this frame.
     const app::ui::AnchorSink anchor_sink{
-        [this](const std::string& id, app::AnchorRect rect) { note_anchor(id, rect); },
-        [this](const std::string& id, app::AnchorRect rect) { note_anchor_clipped(id, rect); }};
+        [this](const std::string& id, app::AnchorRect rect) { tour_marks().note_anchor(id, rect); },
+        [this](const std::string& id, app::AnchorRect rect) { tour_marks().note_anchor_clipped(id, rect); }};
     const app::ui::AnchorSinkScope anchors_of_this_frame(anchor_sink);
     first_run_ping();
     // Pictures' headers read in this frame: a few, so a folder of new ones never stalls it.
     library_desk_->media_library().start_frame_header_budget();
     // 2–3. Tutorial run.
-    tutorial_step();
+    onboarding_desk().tutorial_step();
     // 4. The open cue, once after a show opened with one. 5. Loudness results.
     cues_->reopen_open_cue();
     library_desk_->loudness_results();
@@ -127,7 +128,7 @@ void App::update() {
         open_help_page("the User Manual", app::user_manual_address(settings_.maker_web_site));
     draw_crash_notice();
     // 18. Update results.
-    update_check_upkeep();
+    onboarding_desk().update_check_upkeep();
     // 19. Window title.
     update_window_title();
     // 20. The event pump. An attempt under way judges the show's shots as they are now.
@@ -167,7 +168,7 @@ void App::update() {
     // 25. The per-frame show upkeep; of it, this build has the watchdogs over OBS, staging's
     // timers, going live and the pictures of shots made or changed in OBS.
     obs_watchdogs();
-    permission_step();
+    onboarding_desk().permission_step();
     staging_upkeep();
     send_scroll_commands();
     slide_shows_upkeep();
@@ -179,7 +180,7 @@ void App::update() {
     media_polls_upkeep();
     going_live_desk().machine_load_upkeep();
     input_stills_upkeep();
-    upload_test_upkeep();
+    onboarding_desk().upload_test_upkeep();
     levels_watch();
     // The PTZ TAKE move; then the AI image results and the show media folder check.
     ptz_desk().ptz_upkeep();
@@ -203,7 +204,7 @@ void App::update() {
     carry_out_cue_undo();
     tools_desk().carry_out_tools_requests();
     // The tour card at the window's foot, its buttons applied at once.
-    apply_tour_bar(tour_bar());
+    onboarding_desk().apply_tour_bar(onboarding_desk().tour_bar());
     // In Build the open cue follows what Preview holds.
     cues_->follow_preview_in_build();
     // 27–30. The Build area and the pop-up windows; the central panel holds the status line.
@@ -219,11 +220,11 @@ void App::update() {
     draw_main_windows();
     library_desk_->draw_trash_window();
     words_window();
-    preflight_window();
+    onboarding_desk().preflight_window();
     going_live_desk().stream_monitor_window();
     // 31–32. The tour's driver: a step entered, Back's replay, its cue, voice and event, the move
     // on; then its ring over everything the frame drew.
-    tour_frame();
+    onboarding_desk().tour_frame();
     // "Show help" governs every hover text the frame drew.
     app::ui::govern_hover_texts(settings_.show_tooltips);
     // 33. Drawn again after 33 ms.
@@ -357,15 +358,15 @@ void App::apply_obs_news(app::ObsNews& news) {
                 going_live_desk().outputs_cut_after_connect();
                 resync_show_after_connect();
                 // An audio self-test that the last connection cut short leaves nothing behind.
-                self_test_after_connect();
+                onboarding_desk().self_test_after_connect();
                 sync_mark(false);
                 // What an earlier run left in OBS: placeholders, and the render probe, which the
                 // check against this OBS removes before it runs.
                 if (auto* handle = services_.obs->handle()) {
                     handle->remove_placeholders();
                     // An open Preflight window takes this check as its own run.
-                    onboarding().render_probe_started = true;
-                    auto& kept = onboarding().check_facts;
+                    onboarding_desk().onboarding().render_probe_started = true;
+                    auto& kept = onboarding_desk().onboarding().check_facts;
                     kept.render_probe_running = true;
                     kept.render_probe_result.reset();
                     obs::clear_render_probe_then_check(*handle);
@@ -394,8 +395,8 @@ void App::apply_obs_news(app::ObsNews& news) {
                     set_status("OBS connection lost.", true);
                 }
                 ptz_desk().camera_moves().forget_obs_state();
-                onboarding().check_facts = {};
-                self_test_connection_lost();
+                onboarding_desk().onboarding().check_facts = {};
+                onboarding_desk().self_test_connection_lost();
                 if (obs_.connected_once) {
                     obs_.auto_reconnect = true;
                     obs_.reconnect_attempt = 0;
@@ -462,7 +463,7 @@ void App::connect_obs(bool operator_asked) {
     obs_.phase = 4;
     obs_.was_active_at_connect = host_ && host_->focused();
     // What the last OBS told Quick Status goes now: this one reports before it is handed over.
-    onboarding().check_facts = {};
+    onboarding_desk().onboarding().check_facts = {};
     // Korvane's own OBS runs on this computer.
     auto names = show_input_names(*show_);
     for (auto& name : show_file_desk().shot_inputs_to_restore()) names.push_back(std::move(name));
@@ -554,7 +555,7 @@ void App::draw_central_panel() {
     app::StatusMessageFacts message;
     app::join_error_burst(status_);
     message.entry = app::shown_status(status_, now());
-    const auto& log_dir = onboarding().obs_log_dir;
+    const auto& log_dir = onboarding_desk().onboarding().obs_log_dir;
     if (log_dir)
         message.log_folder =
             app::display_path(*log_dir, settings_.mask_private_info && !main_windows_desk().windows().paths_revealed, app::home_dir_text());

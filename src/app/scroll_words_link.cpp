@@ -3,6 +3,7 @@
 // and the 9:16 pages of words with a size of their own, rewritten only when their text changed;
 // the pages of shots the show no longer holds swept after a show opens and at exit.
 #include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/onboarding/onboarding.h"
 #include "app/onboarding/web_pages_notes.h"
 
@@ -76,7 +77,8 @@ bool App::obs_lacks_browser_source() const {
     if (!obs::lacks_browser_source(handle->input_kinds())) return false;
     // Where Korvane's page host shows the pages, the shots are made all the same, unless the
     // render check found it lacking what it needs (Chromium, Xvfb).
-    if (onboarding_ && app::web_pages(onboarding_->check_facts.render_probe_result) == app::WebPages::NowhereToShow)
+    if (const auto* onboarding = onboarding_desk().onboarding_if_made();
+        onboarding && app::web_pages(onboarding->check_facts.render_probe_result) == app::WebPages::NowhereToShow)
         return true;
     return !obs::pages_hosted_here(handle->input_kinds());
 }

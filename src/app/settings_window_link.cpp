@@ -1,6 +1,7 @@
 // The Settings window's desk in the App: what its tabs ask of OBS, the monitors, the diagnostics
 // report and the folder settings.
 #include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 
 #include "app/settings_window/settings_window_desk.h"
@@ -13,15 +14,15 @@ class AppSettingsWindowHooks final : public SettingsWindowHooks {
 public:
     explicit AppSettingsWindowHooks(App& app) : app_(app) {}
 
-    void poll_obs_install() override { app_.poll_obs_install(); }
-    void start_obs_install() override { app_.start_obs_install(false); }
-    Onboarding& onboarding() override { return app_.onboarding(); }
+    void poll_obs_install() override { app_.onboarding_desk().poll_obs_install(); }
+    void start_obs_install() override { app_.onboarding_desk().start_obs_install(false); }
+    Onboarding& onboarding() override { return app_.onboarding_desk().onboarding(); }
     const ObsView& obs_view() const override { return app_.obs_; }
     Readiness& readiness() override { return app_.readiness_; }
     ObsReadiness& readiness_probe() override { return *app_.services_.readiness; }
     bool plugin_missing() const override { return app_.reports_.plugin_missing; }
-    std::string obs_plugins_folder_trimmed() const override { return app_.obs_plugins_folder_trimmed(); }
-    void install_companion_plugin() override { app_.install_companion_plugin(); }
+    std::string obs_plugins_folder_trimmed() const override { return app_.onboarding_desk().obs_plugins_folder_trimmed(); }
+    void install_companion_plugin() override { app_.onboarding_desk().install_companion_plugin(); }
 
     const ObsFacts& obs_facts() const override { return app_.facts_; }
     void apply_monitor_output(std::optional<std::size_t> device) override { app_.apply_monitor_output(device); }

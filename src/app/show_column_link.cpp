@@ -2,6 +2,7 @@
 // Stream; the transport keys work on the slide shows the frame times.
 #include "app/app.h"
 #include "app/going_live/going_live_desk.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 
 #include "app/cues/cue_cards.h"
@@ -38,7 +39,7 @@ public:
     void set_transition_duration(std::uint64_t ms) override {
         with_handle([&](obs::ObsHandle& h) { h.set_transition_duration(ms); });
     }
-    void note_anchor(const std::string& name) override { app_.note_anchor(name); }
+    void note_anchor(const std::string& name) override { app_.tour_marks().note_anchor(name); }
 
 private:
     template <class Call>
@@ -107,7 +108,7 @@ bool App::draw_on_air_banner() {
             static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(now() - *obs_.not_answering_since).count());
     if (live.outputs_cut)
         if (auto cut = app::outputs_cut_banner(*live.outputs_cut)) facts.outputs_cut = std::pair{cut->text, cut->hover};
-    if (const auto& folder = onboarding().record_directory; folder && !folder->empty())
+    if (const auto& folder = onboarding_desk().onboarding().record_directory; folder && !folder->empty())
         facts.record_folder = app::display_path(*folder, settings_.mask_private_info && !main_windows_desk().windows().paths_revealed,
                                                 app::home_dir_text());
     return app::draw_on_air_banner(app::on_air_banner(facts));

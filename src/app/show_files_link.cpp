@@ -2,6 +2,7 @@
 // facts, the main windows, the tour, the keyring and the Library, as ShowFileHooks asks for them.
 #include "app/app.h"
 #include "app/going_live/going_live_desk.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/onboarding/status_checks.h"
 #include "app/library/media_library.h"
 #include "app/show_files/show_file_desk.h"
@@ -34,7 +35,7 @@ public:
     void show_folder_index_changed() override { app_.library_desk().media_library().show_folder.reset(); }
     TrimWork* open_trim() override { return app_.library_desk().trim_work_if_made(); }
     void monitors_restart() override { app_.monitors_restart(); }
-    std::vector<StatusCheck> preshow_checks() const override { return app_.preshow_checks(); }
+    std::vector<StatusCheck> preshow_checks() const override { return app_.onboarding_desk().preshow_checks(); }
     void sweep_scroll_pages() override { app_.sweep_scroll_pages(); }
 
 private:
@@ -53,15 +54,15 @@ const app::ShowFileDesk& App::show_file_desk() const { return *show_file_desk_; 
 // A show that carries a tour starts it; any other ends the one running. A tour runs in Show,
 // its 9:16 monitor open.
 void App::tour_follows_opened_show(const std::vector<show::Step>& tour) {
-    tour_.step.reset();
-    if (!tour.empty()) start_tour(tour);
-    if (tour_.step) {
+    onboarding_desk().edit_tour().step.reset();
+    if (!tour.empty()) onboarding_desk().start_tour(tour);
+    if (onboarding_desk().edit_tour().step) {
         set_build_mode(false);
         set_portrait_monitor_open(true);
     }
 }
 
-void App::count_show_saved() { ++tour_.tally.shows_saved; }
+void App::count_show_saved() { ++onboarding_desk().edit_tour().tally.shows_saved; }
 
 credentials::CredentialStore& App::credential_store() { return settings_file_->credential_store(); }
 

@@ -2,6 +2,7 @@
 // and the frame's steps that belong to them (the "⚠ Not filled yet" prompt, the staging
 // events of the pump, the Preview clears after a transition, the TAKE button and key).
 #include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/ptz/ptz_desk.h"
 #include "app/show_files/show_file_desk.h"
@@ -108,7 +109,7 @@ public:
     explicit AppCueHooks(App& app) : app_(app) {}
     AppMode mode() const override { return app_.mode(); }
     // A tour on its own screens: one that runs while its show doesn't ask for the ordinary ones.
-    bool tour_screens() const override { return app_.tour().step && !app_.show_file_desk().show_file().tour_current_screens; }
+    bool tour_screens() const override { return app_.onboarding_desk().tour().step && !app_.show_file_desk().show_file().tour_current_screens; }
     bool on_air_rules() const override { return app_.obs_view().on_air_rules(); }
     void show_side_tab(SideTab tab) override { app_.show_side_tab(tab); }
     bool rundown_sheet_running() const override { return app_.rundown_sheet_running(); }

@@ -1,6 +1,7 @@
 // Preflight's "📡 Streaming" tab on frames of the real App: the show's selection and where it is
 // kept, the destinations section with its summary and the details panel's Setup and Show views,
 // keys saved and removed through a keyring that may refuse, and the stream health list.
+#include "app/onboarding/onboarding_desk.h"
 #include "fakes.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/main_windows/main_windows_desk.h"
@@ -66,7 +67,7 @@ struct StreamingTabRig {
         rig->connect_now();
         ui.frame(*rig->app);
         rig->app->main_windows_desk().windows().preflight_open = true;
-        rig->app->onboarding().preflight_tab = app::PreflightTab::Streaming;
+        rig->app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::Streaming;
         frame();
     }
     App& app() { return *rig->app; }

@@ -1,5 +1,6 @@
 // The File and Help menus on frames of the real App: their items and when each can be used,
 // what the items open, and a travel pack unpacked on a worker while the frame goes on drawing.
+#include "app/onboarding/onboarding_desk.h"
 #include "fakes.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/settings_window/settings_window_desk.h"
@@ -180,9 +181,9 @@ TEST(FileAndHelpMenus, HelpItemsWorkOfflineOrSayWhatTheyNeed) {
     d.frame();
     EXPECT_FALSE(status_said(d.app(), "This copy of Korvane has no welcome tour.", true));
     EXPECT_EQ(d.app().show_file_desk().show_name(), std::optional<std::string>("Welcome to Korvane"));
-    ASSERT_EQ(d.app().tour().steps.size(), 6u) << "the carried tour's steps";
-    EXPECT_EQ(d.app().tour().step, std::optional<std::size_t>(0));
-    EXPECT_EQ(d.app().tour().steps.front().id, "welcome");
+    ASSERT_EQ(d.app().onboarding_desk().tour().steps.size(), 6u) << "the carried tour's steps";
+    EXPECT_EQ(d.app().onboarding_desk().tour().step, std::optional<std::size_t>(0));
+    EXPECT_EQ(d.app().onboarding_desk().tour().steps.front().id, "welcome");
     EXPECT_TRUE(fs::is_regular_file(d.root.path() / "bulk" / "Shows" / "Welcome to Korvane.json"));
 
     d.frame({"Help"});

@@ -1,6 +1,7 @@
 // Stream health in the running App: a stream that ends is recorded in the history file and read
 // back by Quick Status and the Machine menu; the encode figure is measured over the statistics'
 // window; the plugin's steadiness is taken in; an unreadable history is kept aside at start.
+#include "app/onboarding/onboarding_desk.h"
 #include "fakes.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/main_windows/main_windows_desk.h"
@@ -51,7 +52,7 @@ nlohmann::json stats(std::uint32_t render_skipped, std::uint32_t render_total, s
 }
 
 std::string stream_settings_row(App& app) {
-    for (const auto& r : app.quick_status_checks())
+    for (const auto& r : app.onboarding_desk().quick_status_checks())
         if (r.title == "Stream settings vs. this machine")
             return std::string(app::check_icon(r.state)) + " " + app::check_detail(r.state);
     return "absent";
@@ -210,7 +211,7 @@ TEST(StreamHealthIntake, TestUploadMeasuresAgainstTheEndpointItIsGiven) {
     ui.frame(*rig.app);
     rig.connect_now();
     rig.app->main_windows_desk().windows().preflight_open = true;
-    rig.app->onboarding().preflight_tab = app::PreflightTab::Streaming;
+    rig.app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::Streaming;
     ui.frame(*rig.app);
     ui.frame(*rig.app, {"Test upload"});
     ui.frame(*rig.app);
@@ -252,7 +253,7 @@ TEST(StreamHealthIntake, TheMachineCardAdvisesAndLeavesAStreamOut) {
     rig.connect_now();
     rig.obs->news.push_back(app::obs_news::Event{obs::UiEvent{ui_event::VideoSettings{60, 1, 1920, 1080, 1920, 1080}}});
     rig.app->main_windows_desk().windows().preflight_open = true;
-    rig.app->onboarding().preflight_tab = app::PreflightTab::QuickStatus;
+    rig.app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::QuickStatus;
     ui.frame(*rig.app);
     ui.frame(*rig.app);
     EXPECT_TRUE(stream_settings_row(*rig.app).starts_with("⚠ This computer may fall behind")) << stream_settings_row(*rig.app);
@@ -313,7 +314,7 @@ TEST(StreamHealthIntake, ARateThatSwingsGivesOneSettledVerdict) {
     IntakeRig rig;
     rig.report(ui_event::VideoSettings{30, 1, 1920, 1080, 1920, 1080});
     auto performance = [&] {
-        for (const auto& r : rig.app->quick_status_checks())
+        for (const auto& r : rig.app->onboarding_desk().quick_status_checks())
             if (r.title == "OBS render performance") return std::string(app::check_icon(r.state));
         return std::string("absent");
     };

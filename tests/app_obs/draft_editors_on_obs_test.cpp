@@ -3,6 +3,7 @@
 // the keys into its Properties, the shot made with them in OBS's text input; a box made a Slide
 // show, its pictures ticked or picked in the Library, the shot made of four, changing slides in
 // OBS while it runs in Preview.
+#include "app/onboarding/onboarding_desk.h"
 #include "app/library/library_desk.h"
 #include "app/library/media_library.h"
 #include "app/main_windows/main_windows_desk.h"
@@ -51,7 +52,7 @@ protected:
     }
     // A click of the pointer at the middle of a place the App noted.
     void click(const std::string& anchor) {
-        const auto* rect = app->tour().anchors.find(anchor);
+        const auto* rect = app->onboarding_desk().tour().anchors.find(anchor);
         ASSERT_NE(rect, nullptr) << anchor;
         ImGuiIO& io = ImGui::GetIO();
         io.MousePos = ImVec2((rect->x0 + rect->x1) / 2, (rect->y0 + rect->y1) / 2);
@@ -94,7 +95,7 @@ TEST_F(BuildRoad, ATitlesWordsAreTypedInItsPropertiesAndReachOBSsTextInput) {
     frame();
     ASSERT_TRUE(ui.drawn.find("text_words", "field")) << "the words box, in the box's Properties";
     EXPECT_FALSE(ui.drawn.has("🅰 Edit text…")) << "the words box takes the preview's place";
-    EXPECT_TRUE(app->tour().anchors.find("edit_text")) << "the strip the words editor took";
+    EXPECT_TRUE(app->onboarding_desk().tour().anchors.find("edit_text")) << "the strip the words editor took";
 
     // Typed with the pointer and the keys: the draft takes each key and waits for the whole words.
     click("text_words");

@@ -3,6 +3,7 @@
 // waits for it, as a desktop keyring does that wasn't unlocked at login. The frames go on meanwhile; the test then
 // dismisses each prompt, and the App tells what became of the key and streams with it. The settings'
 // credentials are saved beside the caller on the same keyring.
+#include "app/onboarding/onboarding_desk.h"
 #include "../app_obs/app_on_obs.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/main_windows/main_windows_desk.h"
@@ -252,7 +253,7 @@ TEST_F(KeyringThatPrompts, TheWindowKeepsDrawingWhileASaveAndAStartStreamWaitFor
     // A key typed and saved in Preflight's streaming tab: a locked keyring has to prompt before it
     // takes a new item, and waits.
     app->main_windows_desk().windows().preflight_open = true;
-    app->onboarding().preflight_tab = app::PreflightTab::Streaming;
+    app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::Streaming;
     timed_frame();
     timed_frame({"Local"});
     timed_frame();

@@ -9,6 +9,7 @@
 #include "status_printer.h"
 
 #include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/cues/cue_desk.h"
@@ -94,7 +95,7 @@ public:
             steps_[next_].action == "selftest") {
             std::printf("do selftest\n");
             ++next_;
-            app.start_audio_self_test();
+            app.onboarding_desk().start_audio_self_test();
             return;
         }
         // Opening compares the show's video with OBS's, so the steps wait until OBS's is read.
@@ -147,7 +148,7 @@ public:
             else if (step.action == "selftest") {
                 // Monitors › Preflight Checklist… on its Preview Audio tab, then ▶ Run Test.
                 app.main_windows_desk().windows().preflight_open = true;
-                app.onboarding().preflight_tab = app::PreflightTab::PreviewAudio;
+                app.onboarding_desk().onboarding().preflight_tab = app::PreflightTab::PreviewAudio;
                 drawn_.press.insert(app::self_test_texts::run_test);
                 ui_pending_ = true;
             }
@@ -183,7 +184,7 @@ public:
                 show::Step light;
                 light.id = "light";
                 light.area = step.argument;
-                app.start_tour({light});
+                app.onboarding_desk().start_tour({light});
             } else if (step.action == "set") {
                 auto eq = step.argument.find('=');
                 const std::string label = step.argument.substr(0, eq), value = step.argument.substr(eq + 1);
@@ -232,7 +233,7 @@ private:
     }
 
     static bool self_test_running(App& app) {
-        const auto& test = app.onboarding().self_test;
+        const auto& test = app.onboarding_desk().onboarding().self_test;
         return test && test->running();
     }
 
@@ -301,7 +302,7 @@ private:
 class SelfTestPrinter {
 public:
     void frame(App& app) {
-        const auto& test = app.onboarding().self_test;
+        const auto& test = app.onboarding_desk().onboarding().self_test;
         if (!test) return;
         if (seen_.size() != test->results.size()) seen_.assign(test->results.size(), {});
         for (std::size_t i = 0; i < test->results.size(); ++i) {
@@ -387,7 +388,7 @@ private:
 class SetupRowPrinter {
 public:
     void frame(const App& app) {
-        for (const auto& row : app.setup_rows()) {
+        for (const auto& row : app.onboarding_desk().setup_rows()) {
             std::string line = "setup: " + row.name + " | " + std::string(app::setup_row_kind_name(row.kind)) + " | " + row.detail;
             auto& seen = seen_[row.name];
             if (line == seen) continue;

@@ -54,7 +54,7 @@ void App::carry_out_draft_editors(const app::ui::SourceChooserReports& reports) 
     if (reports.edit_text) area.side_requests.words_for_title = app::DraftOrShot{};
     if (reports.text_area) {
         const auto& [min, max] = *reports.text_area;
-        note_anchor("edit_text", {min.x, min.y, max.x, max.y});
+        tour_marks().note_anchor("edit_text", {min.x, min.y, max.x, max.y});
     }
     if (reports.edit_slides) {
         auto& slides = titles().slides;

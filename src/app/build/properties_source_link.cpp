@@ -2,6 +2,7 @@
 // feed, words and page rows, the PTZ panel, then the capture, picture and microphone rows. Its
 // requests go to the frame's side panel requests; the open-file dialog is the App's own.
 #include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/feeds/feeds_desk.h"
 #include "app/ptz/ptz_desk.h"
 #include "app/show_files/show_file_desk.h"
@@ -45,7 +46,7 @@ void App::properties_source_body(app::Shot& shot) {
     app::ui::SourceTabFacts facts;
     facts.on_program = show_->program.holds(shot.id);
     facts.in_preview = show_->preview.holds(shot.id);
-    facts.cue_parts_mode = mode_ == app::AppMode::Build && (!tour_.step || show_file_desk().show_file().tour_current_screens);
+    facts.cue_parts_mode = mode_ == app::AppMode::Build && (!onboarding_desk().edit_tour().step || show_file_desk().show_file().tour_current_screens);
     facts.privacy = settings_.mask_private_info;
     facts.media_folder_set = settings_.media_folder && !settings_.media_folder->empty();
     facts.show_media_folder = show_file_desk().show_media_folder();
@@ -72,7 +73,7 @@ void App::properties_source_body(app::Shot& shot) {
         }
     app::ui::SourceTabRequests requests;
     app::ui::properties_source_tab(shot, facts, requests);
-    if (requests.ptz_status) note_anchor("ptz_status", *requests.ptz_status);
+    if (requests.ptz_status) tour_marks().note_anchor("ptz_status", *requests.ptz_status);
     ptz_desk().ptz_section(shot);
     shot_source_body(shot);
     area.cue_panel.words_field = requests.words_field;

@@ -5,6 +5,7 @@
 #include "app/controllers.h"
 #include "app/desk_context.h"
 #include "settings/app_settings.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/show_files/show_file_desk.h"
 
 #include "app/going_live/destination_panel_views.h"
@@ -103,7 +104,7 @@ void app::GoingLiveDesk::destinations_panel(const korvane::Uuid& id, bool editab
     live_.destination_setup_view = asked.setup_view;
     live_.key_edit_text = std::move(view.key_edit_text);
     for (const char* area : panel_areas)
-        if (auto rect = asked.areas.find(area); rect != asked.areas.end()) note_anchor_clipped(area, rect->second);
+        if (auto rect = asked.areas.find(area); rect != asked.areas.end()) tour_marks().note_anchor_clipped(area, rect->second);
     apply_destination_requests(d, asked);
 }
 

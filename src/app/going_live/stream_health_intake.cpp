@@ -3,6 +3,7 @@
 // steadiness, the machine load sampled every 2 s on a worker, and the reachability answers.
 #include "app/going_live/going_live_desk.h"
 #include "app/obs_connection/obs_facts.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 
 #include "app/going_live/stream_health_state.h"

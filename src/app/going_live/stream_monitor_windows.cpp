@@ -2,6 +2,7 @@
 // desk's live statistics and what OBS last reported, drawn while their flags are set.
 #include "app/going_live/going_live_desk.h"
 #include "app/obs_connection/obs_facts.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 
 #include "app/going_live/stream_health_state.h"

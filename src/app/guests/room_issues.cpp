@@ -3,6 +3,7 @@
 // kicked guests the room still lists, and guest shots that show black with their Fix… menu.
 // Also the join checks that notice an admitted guest who never arrived.
 #include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/guests/guest_fix_menu.h"
 #include "app/guests/invite_desk.h"
@@ -119,7 +120,7 @@ void App::invite_guest(const std::string& typed) {
 }
 
 bool App::invite_opens_window() const {
-    return mode_ == app::AppMode::Show && !(tour_.step && !show_file_desk().show_file().tour_current_screens);
+    return mode_ == app::AppMode::Show && !(onboarding_desk().tour().step && !show_file_desk().show_file().tour_current_screens);
 }
 
 void App::invite_row() {

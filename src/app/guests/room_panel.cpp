@@ -2,6 +2,7 @@
 // then one of three sections: "Guests" (the room panel: start the room, then its guests),
 // "Guest setup" (the show name, the room, the New Show row) and "Advanced" (the private keys).
 #include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/feeds/feeds_desk.h"
 #include "app/guests/guest_list_watch.h"
 #include "app/guests/issue_row.h"
@@ -55,7 +56,7 @@ void App::guests_tab() {
         if (app::ui::selectable(sections[i], std::nullopt, life.guests_section == i, hover)) life.guests_section = i;
     }
     director_pages_row();
-    draw_web_pages_note(onboarding_.get(), settings_.vdo_ninja_room.has_value());
+    draw_web_pages_note(onboarding_desk().onboarding_if_made(), settings_.vdo_ninja_room.has_value());
     app::ui::separator(6);
     switch (life.guests_section) {
         case 1:
@@ -74,7 +75,7 @@ void App::guests_tab() {
 
 void App::guests_tab_unfolded() {
     director_pages_row();
-    draw_web_pages_note(onboarding_.get(), settings_.vdo_ninja_room.has_value());
+    draw_web_pages_note(onboarding_desk().onboarding_if_made(), settings_.vdo_ninja_room.has_value());
     guest_room_panel();
     guest_setup_section();
     guest_advanced_section();

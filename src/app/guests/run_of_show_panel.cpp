@@ -118,11 +118,11 @@ void App::run_of_show_panel() {
     if (cue_hooks_->tour_screens()) {
         ImGui::SameLine(0, 12);
         row_tags_strip(*show_);
-        note_anchor("row_tags");
+        tour_marks().note_anchor("row_tags");
     }
     app::ui::rundown_rows_in_play([this] { rundown_rows_in_play(); });
     // The cue strip is the tour's "run_of_show"; the Live guests row and the seats are not.
-    note_anchor("run_of_show");
+    tour_marks().note_anchor("run_of_show");
 }
 
 bool App::spotlight_face() {

@@ -2,6 +2,7 @@
 // Health Report, the maker's pages and the diagnostics form.
 #include "app/app.h"
 #include "app/going_live/going_live_desk.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/settings_window/settings_window_desk.h"
 
@@ -48,7 +49,7 @@ void App::help_menu() {
     }
     app::HelpMenuFacts facts;
     facts.sample_show_carried = sample_show_carried;
-    if (updates_->offer) facts.update_version = updates_->offer->version;
+    if (onboarding_desk().update_checks().offer) facts.update_version = onboarding_desk().update_checks().offer->version;
     facts.crash_reports = crash_reports;
     facts.web_site = app::shown_address(app::maker_web_site(settings_.maker_web_site));
     if (auto action = app::draw_menu_items(app::help_menu_items(facts))) {
@@ -66,16 +67,16 @@ void App::help_menu_action(app::MenuAction action) {
             break;
         case MenuAction::WelcomeTour:
             app::log_path("chose: take the tour, from Help");
-            start_welcome_tour();
+            onboarding_desk().start_welcome_tour();
             break;
         case MenuAction::UpdateAvailable:
-            if (updates_->offer) {
-                updates_->window = self_update::UpdateCheck(*updates_->offer);
+            if (onboarding_desk().update_checks().offer) {
+                onboarding_desk().update_checks().window = self_update::UpdateCheck(*onboarding_desk().update_checks().offer);
                 break;
             }
             [[fallthrough]];
         case MenuAction::CheckForUpdates:
-            app::start_manual_check(*updates_, self_update::manifest_location(telemetry::checked_origin(
+            app::start_manual_check(onboarding_desk().update_checks(), self_update::manifest_location(telemetry::checked_origin(
                                                    settings_.update_origin, services_.update_service_origin,
                                                    "update checks")));
             break;

@@ -2,6 +2,7 @@
 // while connected, the Build/Show switch, the save button and, at the right edge, "Show OBS".
 #include "app/app.h"
 #include "app/going_live/going_live_desk.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/tools/tools_desk.h"
@@ -121,9 +122,9 @@ void App::menu_bar() {
         const std::string popup = fmt::format("{}_menu", title);
         if (app::ui::button(fmt::format("{}##bar", title))) ImGui::OpenPopup(popup.c_str());
         const ImVec2 below(ImGui::GetItemRectMin().x, ImGui::GetItemRectMax().y);
-        if (std::string_view(title) == "File") note_anchor("file_menu");
-        if (std::string_view(title) == "Tools") note_anchor("tools_menu");
-        if (std::string_view(title) == "Help") note_anchor("help_menu");
+        if (std::string_view(title) == "File") tour_marks().note_anchor("file_menu");
+        if (std::string_view(title) == "Tools") tour_marks().note_anchor("tools_menu");
+        if (std::string_view(title) == "Help") tour_marks().note_anchor("help_menu");
         ImGui::SameLine();
         ImGui::SetNextWindowPos(below);
         ImGui::PopStyleVar(2);
@@ -147,8 +148,8 @@ void App::menu_bar() {
 
     const bool connected = services_.obs->is_connected();
     if (connected) {
-        if (bar_label(app::preflight_light(app::bar_counts(quick_status_checks())))) main_windows_desk().windows().preflight_open = true;
-        note_anchor("preflight");
+        if (bar_label(app::preflight_light(app::bar_counts(onboarding_desk().quick_status_checks())))) main_windows_desk().windows().preflight_open = true;
+        tour_marks().note_anchor("preflight");
         ImGui::SameLine();
         // No figure while the readings give none (nothing streams or records, or no sample yet).
         const auto figures = app::recent_figure(going_live_desk().stream_watch().stage_figures);
@@ -194,7 +195,7 @@ void App::menu_bar() {
 
     if (connected && show_file_desk().explain_unsaved_changes()) {
         if (app::ui::button("🎬 Save to show", true, "Writes your changes to the show file")) show_file_desk().save_show();
-        note_anchor("save_show");
+        tour_marks().note_anchor("save_show");
         ImGui::SameLine();
     }
     ImGui::PopStyleVar(2);
@@ -209,7 +210,7 @@ void App::menu_bar() {
 void App::mode_switch() {
     const ImVec2 min = ImGui::GetCursorScreenPos();
     ImGui::Dummy(ImVec2(200, 28));
-    note_anchor("build_switch");
+    tour_marks().note_anchor("build_switch");
     const ImVec2 end = ImGui::GetCursorScreenPos();
     ImDrawList* list = ImGui::GetWindowDrawList();
     list->AddRectFilled(min, ImVec2(min.x + 200, min.y + 28), ImGui::GetColorU32(rgb(0x11111b)), 7);

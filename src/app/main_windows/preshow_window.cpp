@@ -2,6 +2,7 @@
 // list, the selected show's panel and the start row. The page only notes what was asked; the frame carries it out
 // after the window, in a fixed order.
 #include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/show/show_model.h"
@@ -83,7 +84,7 @@ void App::draw_preshow_window() {
     if (!w.preshow_open) return;
     // Looked for here, not with the frame's upkeep: the window's first frame, whichever menu or
     // card opened it, shows the files as they are.
-    look_for_show_files();
+    onboarding_desk().look_for_show_files();
     bool open = true;
     app::PreshowRequests asked;
     const float max_height = ImGui::GetMainViewport()->WorkSize.y - 60;
@@ -96,9 +97,9 @@ void App::draw_preshow_window() {
         app::ui::text("Which show are you running?", std::nullopt, fonts::TextStyle::Heading);
         ImGui::Dummy(ImVec2(0, 10));
         // The machine's issues as the header light counts them: only while OBS is connected.
-        const auto machine_issues = services_.obs->is_connected() ? app::issue_rows(quick_status_checks())
+        const auto machine_issues = services_.obs->is_connected() ? app::issue_rows(onboarding_desk().quick_status_checks())
                                                                   : std::vector<app::StatusCheck>{};
-        const auto asked_checks = app::preshow_checks_section(preshow_checks(), machine_issues, w.preshow_checks_expanded);
+        const auto asked_checks = app::preshow_checks_section(onboarding_desk().preshow_checks(), machine_issues, w.preshow_checks_expanded);
         if (asked_checks.flip_expanded) w.preshow_checks_expanded = !w.preshow_checks_expanded;
         asked.level_sound = asked_checks.level_sound;
         ImGui::Dummy(ImVec2(0, 14));

@@ -1,6 +1,7 @@
 // The Start screen: one card per way of beginning, the Bulk Media folder under them. Nothing
 // is loaded until the operator chooses; the choices are carried out after the window.
 #include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/desk_context.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
@@ -96,9 +97,9 @@ void App::draw_start_window() {
         app::ui::text("How do you want to start?", std::nullopt, fonts::TextStyle::Heading);
         ImGui::SameLine();
         // The machine's quick status.
-        const auto counts = app::bar_counts(quick_status_checks());
+        const auto counts = app::bar_counts(onboarding_desk().quick_status_checks());
         app::preflight_chip(counts.failed, counts.warnings, chose.preflight,
-                            show_file_desk().show_name() ? app::show_structure_lines(loaded_show_structure()) : std::vector<std::string>{});
+                            show_file_desk().show_name() ? app::show_structure_lines(onboarding_desk().loaded_show_structure()) : std::vector<std::string>{});
         ImGui::Dummy(ImVec2(0, 12));
 
         std::vector<std::pair<CardText, bool*>> cards;
@@ -158,15 +159,15 @@ void App::draw_start_window() {
                             "Pick your Bulk Media folder: your media archive, with your shows in its Shows folder. "
                             "Changing it asks first, and the previous one is kept in the Recent list."))
             chose.change_folder = true;
-        if (update_checks().offer) {
+        if (onboarding_desk().update_checks().offer) {
             ImGui::Dummy(ImVec2(0, 4));
-            chose.see_whats_new = update_banner();
+            chose.see_whats_new = onboarding_desk().update_banner();
         }
     }
     ImGui::End();
 
     // The choices, in their order.
-    if (chose.see_whats_new && updates_->offer) updates_->window = self_update::UpdateCheck(*updates_->offer);
+    if (chose.see_whats_new && onboarding_desk().update_checks().offer) onboarding_desk().update_checks().window = self_update::UpdateCheck(*onboarding_desk().update_checks().offer);
     if (chose.open) app::log_path("chose: open a show");
     if (chose.create) app::log_path("chose: create a show");
     if (chose.empty) {
@@ -197,7 +198,7 @@ void App::draw_start_window() {
     }
     if (chose.tour) {
         app::log_path("chose: take the tour");
-        start_welcome_tour();
+        onboarding_desk().start_welcome_tour();
     }
     if (chose.empty || chose.sample || chose.create || chose.open || chose.tour || !open) w.start_screen_open = false;
     if (!open || chose.empty) {

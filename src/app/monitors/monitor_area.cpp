@@ -3,6 +3,7 @@
 // Program. The feed upkeep runs first, so the panes show this frame's pictures.
 #include "app/app.h"
 #include "app/going_live/going_live_desk.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/build/row_selection.h"
 #include "app/cues/cue_desk.h"
@@ -123,8 +124,8 @@ app::MonitorFeed App::monitor_feed(app::MonitorBus which) {
     auto feed = monitors().monitor_feed(which, facts_.pending_video_switch.has_value(), reports_.feed_error.has_value(),
                                         now());
     // Waiting for an NDI output that OBS has switched off would wait for ever: say so.
-    if (feed.status == app::monitor_texts::waiting_for_ndi && onboarding_)
-        if (const auto& config = onboarding_->check_facts.companion_config) {
+    if (const auto* onboarding = onboarding_desk().onboarding_if_made(); feed.status == app::monitor_texts::waiting_for_ndi && onboarding)
+        if (const auto& config = onboarding->check_facts.companion_config) {
             const bool program = which == app::MonitorBus::Program;
             if ((program ? config->ndi_main : config->ndi_preview) == false)
                 feed.status = program ? app::monitor_texts::ndi_main_off : app::monitor_texts::ndi_preview_off;
@@ -176,12 +177,12 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
 
     ImDrawList* draw = ImGui::GetWindowDrawList();
     auto anchor = [&](const char* name, const app::PaneRect& pane) {
-        note_anchor(name, {pane.x, pane.y, pane.x + pane.width, pane.y + pane.picture_height + app::caption_height});
+        tour_marks().note_anchor(name, {pane.x, pane.y, pane.x + pane.width, pane.y + pane.picture_height + app::caption_height});
     };
     // 3. Preview with its PTZ controls and layout areas.
     app::MonitorPtzClicks ptz_clicks;
     // A tour on its own screens titles Preview in Build too and offers its layout areas in Show.
-    const bool tour_screens = tour_.step && !show_file_desk().show_file().tour_current_screens;
+    const bool tour_screens = onboarding_desk().edit_tour().step && !show_file_desk().show_file().tour_current_screens;
     const bool preview_titled = show_mode || tour_screens;
     const ImU32 preview_colour = preview_titled ? preview_green : build_mauve;
     bool areas_clicked = false;
@@ -199,7 +200,7 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
         // The layout areas: during a tour on its own screens, and in Build while no cue is open for
         // editing; while a tour step shows they take clicks without being painted.
         if (tour_screens || (!show_mode && !cues().build_cue))
-            areas_clicked = preview_layout_areas(*this, draw, *desk.preview_picture_rect, canvas, !tour_.step);
+            areas_clicked = preview_layout_areas(*this, draw, *desk.preview_picture_rect, canvas, !onboarding_desk().edit_tour().step);
         // In Build the boxes of what it works on are edited over Preview, in step with its
         // selection; under a tour's own screens only the picture the PiP tab opened is.
         if (!show_mode) {
@@ -252,7 +253,7 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
                 for (const auto& tile : tiles)
                     if (tile.target.tag == app::PortraitTarget::Tag::Part) {
                         const auto [m, M] = app::tile_on_canvas(tile, {p0.x, p0.y}, {tall.size.x, tall.size.y});
-                        note_anchor(fmt::format("portrait:{}", app::part_display_name(tile.target.part)), {m.x, m.y, M.x, M.y});
+                        tour_marks().note_anchor(fmt::format("portrait:{}", app::part_display_name(tile.target.part)), {m.x, m.y, M.x, M.y});
                     }
                 apply_portrait_edit(edit);
                 if (const auto& select = edit.select; select && !areas_clicked && select->row < show_->layers.size()) {
@@ -290,7 +291,7 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
                     ImGui::SetTooltip("%s", v == 0 ? "Show Preview's portrait, to arrange it" : "Show Program's portrait");
                 }
                 ImGui::PopID();
-                note_anchor(v == 0 ? "portrait_preview" : "portrait_program", {s0.x, s0.y, s1.x, s1.y});
+                tour_marks().note_anchor(v == 0 ? "portrait_preview" : "portrait_program", {s0.x, s0.y, s1.x, s1.y});
             }
         } else {
             draw->AddText(monitor_font(), 12, ImVec2(c0.x + 6, c0.y + 2), preview_colour, "PREVIEW");
@@ -312,7 +313,7 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
                                   {c0.x, c0.y, c1.x, c1.y}, live_moves, desk.ptz, ptz_clicks);
             // The caption's buttons, where the PTZ drawing puts them.
             auto caption_anchor = [&](const char* name, float from, float to) {
-                note_anchor(name, {c0.x + from, c0.y + 1, c0.x + to, c1.y});
+                tour_marks().note_anchor(name, {c0.x + from, c0.y + 1, c0.x + to, c1.y});
             };
             if (live_moves) caption_anchor("live_reset", 78, 150);
             caption_anchor("zoom_switch", 258, 330);

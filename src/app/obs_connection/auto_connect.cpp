@@ -2,6 +2,7 @@
 // probes the OBS installation, installs the companion plugin and connects by itself once the
 // set-up is complete.
 #include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
 
 #include "app/onboarding/setup_rows.h"
 
@@ -23,7 +24,7 @@ bool is_this_computer(const std::string& host) { return host == "localhost" || h
 
 bool App::plugin_step_pending() {
     if (readiness_.plugin_dismissed) return false;
-    return app::plugin_needs_installing(plugin_row_facts());
+    return app::plugin_needs_installing(onboarding_desk().plugin_row_facts());
 }
 
 // Whether the OBS Korvane talks to runs on this computer.
@@ -38,7 +39,7 @@ void App::probe_obs() {
     ready.probe_time = t;
 
     ready.obs_running = r.obs_running();
-    refresh_plugin_state();
+    onboarding_desk().refresh_plugin_state();
 
     bool locate = !ready.probed || ready.probed_obs_path != settings_.obs_path ||
                   (ready.located_app && !r.app_exists(*ready.located_app)) ||
@@ -112,7 +113,7 @@ void App::judge_obs_version() {
 app::SetupInputs App::setup_inputs() {
     const auto& ready = readiness_;
     app::SetupInputs in;
-    in.install_here = needs_private_obs();
+    in.install_here = onboarding_desk().needs_private_obs();
     in.install_hint = !ready.obs_running && ready.probed && !ready.located_app && is_this_computer(obs_.obs_host_text);
     bool plugin_pending = plugin_step_pending();
     bool websocket_off = ready.obs_running && (ready.websocket == app::WebsocketState::Busy ||
@@ -128,7 +129,7 @@ bool App::readiness_check() {
     if (!gate) return true;
 
     // 1–2. Korvane's OBS install, the companion plugin's status and, at most every 750 ms, the probe.
-    poll_obs_install();
+    onboarding_desk().poll_obs_install();
     if (!readiness_.probe_time || now() - *readiness_.probe_time >= 750ms) probe_obs();
     // 3. Looked at again in 750 ms, probed or not.
     request_repaint_after(750ms);
@@ -136,7 +137,7 @@ bool App::readiness_check() {
     app::SetupInputs in = setup_inputs();
     // 4. The plugin goes in by itself while OBS is not running; a held outcome stops retries.
     if (plugin_step_pending() && !readiness_.obs_running && !readiness_.plugin_install_error && !in.install_here) {
-        install_companion_plugin();
+        onboarding_desk().install_companion_plugin();
         readiness_.probe_time.reset();
         in = setup_inputs();
     }
@@ -160,7 +161,7 @@ bool App::readiness_check() {
 void App::obs_connect_row() {
     bool busy = obs_.connecting || obs_.reconnecting();
     if (app::ui::button(app::texts::connect_to_obs, !busy)) connect_obs(true);
-    note_anchor("connect_obs");
+    tour_marks().note_anchor("connect_obs");
     if (!busy) return;
     ImGui::SameLine();
     app::ui::spinner();

@@ -1,5 +1,6 @@
 // The "Connect to OBS" card of the set-up screen, and the "🖥 Show OBS" button.
 #include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/onboarding/update_checks.h"
 
 #include "app/onboarding/onboarding.h"
@@ -41,14 +42,14 @@ void App::draw_setup_screen(const app::SetupInputs& in) {
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize);
     app::ui::note_window("setup_card");
     connect_card_body(in);
-    onboarding().card_width = ImGui::GetWindowWidth() - 2 * ImGui::GetStyle().WindowPadding.x;
+    onboarding_desk().onboarding().card_width = ImGui::GetWindowWidth() - 2 * ImGui::GetStyle().WindowPadding.x;
     ImGui::End();
 }
 
 // Heading, 18, OBS Studio, [10, Companion Plugin, 10, WebSocket server,] 20, status block; the
 // blocks' own spacing is left out of the gaps, and the width stays 380 whatever the texts.
 void App::connect_card_body(const app::SetupInputs& in) {
-    auto& card = onboarding();
+    auto& card = onboarding_desk().onboarding();
     card.rows.clear();
     card.blocks.clear();
     const float left = ImGui::GetCursorScreenPos().x;
@@ -65,10 +66,10 @@ void App::connect_card_body(const app::SetupInputs& in) {
         ImGui::SetCursorPosY(ImGui::GetCursorPosY() - ImGui::GetStyle().ItemSpacing.y + 6);
         app::ui::weak_text(app::texts::card_intro, fonts::TextStyle::Small);
     });
-    block("OBS Studio", 18, [&] { obs_status_row(); });
-    if (!needs_private_obs()) {
-        block("Companion Plugin", 10, [&] { companion_plugin_row(); });
-        block("WebSocket server", 10, [&] { websocket_server_status(); });
+    block("OBS Studio", 18, [&] { onboarding_desk().obs_status_row(); });
+    if (!onboarding_desk().needs_private_obs()) {
+        block("Companion Plugin", 10, [&] { onboarding_desk().companion_plugin_row(); });
+        block("WebSocket server", 10, [&] { onboarding_desk().websocket_server_status(); });
     }
     block("status", 20, [&] { connection_card_actions(in); });
     // Holds the card at its width when every text inside is narrower.
@@ -98,13 +99,13 @@ void App::connection_card_actions(const app::SetupInputs& in) {
         }
     } else if (!in.install_here) {
         if (app::ui::button(t::connect_to_obs, !in.connect_held, nullptr, ImVec2(170, 30))) connect_obs(true);
-        note_anchor("setup_connect");
-    } else if (onboarding().obs_install_job) {
+        tour_marks().note_anchor("setup_connect");
+    } else if (onboarding_desk().onboarding().obs_install_job) {
         app::ui::spinner();
         ImGui::SameLine(0, 4);
         app::ui::text(t::installing_obs);
     } else {
-        if (app::ui::button(t::install_obs, true, t::install_obs_hover)) start_obs_install();
+        if (app::ui::button(t::install_obs, true, t::install_obs_hover)) onboarding_desk().start_obs_install();
         if (readiness_.obs_install_error) {
             gap(6);
             app::ui::text(t::install_failed, red, fonts::TextStyle::Body, readiness_.obs_install_error->c_str());
@@ -119,9 +120,9 @@ void App::connection_card_actions(const app::SetupInputs& in) {
         app::ui::text(*obs_.connect_error, red);
     }
     // A newer release heard of at launch is offered here too, before anything is connected.
-    if (updates_->offer) {
+    if (onboarding_desk().update_checks().offer) {
         gap(8);
-        if (update_banner()) updates_->window = self_update::UpdateCheck(*updates_->offer);
+        if (onboarding_desk().update_banner()) onboarding_desk().update_checks().window = self_update::UpdateCheck(*onboarding_desk().update_checks().offer);
     }
 }
 
@@ -135,8 +136,8 @@ void App::show_obs_button() {
         } else {
             if (settings_.private_obs) services_.obs->show_obs_window(true);
             services_.private_obs->open_obs_app();
-            ++tour_.tally.obs_shown;
+            ++onboarding_desk().edit_tour().tally.obs_shown;
         }
     }
-    note_anchor("show_obs");
+    tour_marks().note_anchor("show_obs");
 }

@@ -4,6 +4,7 @@
 // monitoring devices to the App's facts). A new or changed shot has its pictures asked for.
 #include "app/app.h"
 #include "app/going_live/going_live_desk.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/feeds/feeds_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/audio/audio_desk.h"
@@ -70,7 +71,7 @@ void App::apply_obs_event(obs::UiEvent& event) {
     if (auto e = std::get_if<ui_event::Log>(&event)) diagnostics::log(e->text);
     // OBS crashed: its own log folder is what tells why.
     if (std::holds_alternative<ui_event::ObsCrashNotice>(event)) {
-        onboarding().obs_log_dir = private_obs::logs_dir();
+        onboarding_desk().onboarding().obs_log_dir = private_obs::logs_dir();
         if (auto& cut = going_live_desk().going_live().outputs_cut) cut->obs_crashed = true;
     }
     // A recording or replay saved into the show's own media folder shows in the Library.
@@ -107,7 +108,7 @@ void App::apply_obs_event(obs::UiEvent& event) {
     // OBS's statistics, its recording and the shots an earlier run left live.
     if (auto e = std::get_if<ui_event::ObsStatsSample>(&event)) going_live_desk().take_obs_stats(e->stats);
     if (auto e = std::get_if<ui_event::StreamQuality>(&event)) going_live_desk().take_stream_quality(e->figures);
-    app::keep_check_facts(onboarding(), event);
+    app::keep_check_facts(onboarding_desk().onboarding(), event);
     if (auto e = std::get_if<ui_event::RecordStatus>(&event)) going_live_desk().take_recording_state(e->active);
     if (auto e = std::get_if<ui_event::IsoResult>(&event))
         going_live_desk().take_separate_files_started(e->names, e->elapsed_ms);

@@ -3,6 +3,7 @@
 // a lost connection, the time limit of a video change, and OBS inputs queued for removal. (The
 // 8-second rule for a stream that never came up runs with the rest of going live.)
 #include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
 
 #include "diagnostics/log.h"
 #include "obs/obs_handle.h"
@@ -56,7 +57,7 @@ void App::restart_for_recording_settings() {
             restart = {};
             return;
         }
-        if (!can_restart_obs()) {
+        if (!onboarding_desk().can_restart_obs()) {
             if (!std::exchange(restart.wait_said, true))
                 say("Korvane's OBS restarts for its new recording settings once it is connected and nothing is live.");
             return;

@@ -324,7 +324,7 @@ void App::draw_picture_editors() {
     };
     app::DockBodies bodies;
     bodies.anchor = [this](const std::string& name, ImVec2 min, ImVec2 max) {
-        note_anchor(name, {min.x, min.y, max.x, max.y});
+        tour_marks().note_anchor(name, {min.x, min.y, max.x, max.y});
     };
     bodies.library = [&] {
         library_tabs();

@@ -3,6 +3,7 @@
 // taken out of OBS when it no longer is, and whether a side shows its current plan.
 #include "app/app.h"
 #include "app/going_live/going_live_desk.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/show_files/show_file_desk.h"
 
 #include "app/pictures/portrait_edit_apply.h"
@@ -49,7 +50,7 @@ app::PortraitPlan App::portrait_picture_plan(app::PictureMode mode) const {
 
 void App::apply_portrait_edit(const app::PortraitEdit& edit) {
     // The tour's 9:16 step waits for the operator to drag something in the tall picture.
-    if (edit.dragged) ++tour_.tally.portrait_changes;
+    if (edit.dragged) ++onboarding_desk().edit_tour().tally.portrait_changes;
     if (!app::apply_portrait_edit(*show_, app::build_layout_group(*show_, staging_->groups), edit)) return;
     show_->mark_changed();
     if (!portrait_) portrait_ = std::make_shared<app::PortraitRefresh>();

@@ -2,6 +2,7 @@
 // edited (live on a shot that is not on Program, else through Apply), the Library's pictures
 // toggled in and out of it, and the edit put on the shot.
 #include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/library/library_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/show/show_model.h"
@@ -59,7 +60,7 @@ void App::put_live_slides_edit() {
     auto& editor = titles().slides;
     auto& show = *show_;
     if (!editor.target || !app::slides_changed(editor, show) ||
-        !app::slides_live(editor, show, tour_.step.has_value(), show_file_desk().show_file().tour_current_screens))
+        !app::slides_live(editor, show, onboarding_desk().edit_tour().step.has_value(), show_file_desk().show_file().tour_current_screens))
         return;
     if (!slide_timers_) slide_timers_ = std::make_shared<app::SlideTimers>();
     const auto forget = [this](const app::ShotId& id) {
@@ -99,7 +100,7 @@ void App::slides_tab() {
     if (!slide_timers_) slide_timers_ = std::make_shared<app::SlideTimers>();
     app::ui::SlidesTabFacts facts;
     facts.changed = app::slides_changed(editor, show);
-    facts.live = app::slides_live(editor, show, tour_.step.has_value(), show_file_desk().show_file().tour_current_screens);
+    facts.live = app::slides_live(editor, show, onboarding_desk().edit_tour().step.has_value(), show_file_desk().show_file().tour_current_screens);
     const auto canvas = show.obs().canvas_size();
     if (canvas.width > 0 && canvas.height > 0) facts.canvas_w = canvas.width, facts.canvas_h = canvas.height;
     facts.picture = [this](const std::string& path) -> std::optional<app::PictureTexture> {

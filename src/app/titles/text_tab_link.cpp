@@ -3,6 +3,7 @@
 // operator stops editing), a text file's words brought in, the words saved as a file, and the
 // Words window.
 #include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/bulk_media/bulk_media_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/build/row_selection.h"
@@ -107,7 +108,8 @@ void App::text_tab() {
     facts.compact = std::exchange(tab.text_compact, false);
     if (tab.target) facts.preview_face = usable_preview_face(tab);
     facts.text_files = app::library_text_files(library_desk().media_library(), library_desk().media_library().show.listing);
-    if (onboarding_) facts.web_pages = app::scroll_words_note(onboarding_->check_facts.render_probe_result);
+    if (const auto* onboarding = onboarding_desk().onboarding_if_made())
+        facts.web_pages = app::scroll_words_note(onboarding->check_facts.render_probe_result);
     if (!fonts::preview_face_key().empty() && fonts::preview_face_key() == tab.preview_font_key && !tab.preview_font_settled)
         request_repaint_after(std::chrono::milliseconds(16));
 
@@ -177,8 +179,8 @@ void App::text_tab() {
         }
     }
     text_words_item_ = ask.words_item;
-    if (ask.apply_rect) note_anchor("text_apply", *ask.apply_rect);
-    if (ask.words_rect) note_anchor("text_words", *ask.words_rect);
+    if (ask.apply_rect) tour_marks().note_anchor("text_apply", *ask.apply_rect);
+    if (ask.words_rect) tour_marks().note_anchor("text_words", *ask.words_rect);
 }
 
 void App::words_window() {
@@ -186,7 +188,7 @@ void App::words_window() {
     if (!tab.words_window_open) return;
     const auto target = app::text_tab_target(tab, *show_);
     const auto& sel = show_->selection;
-    const bool tour_blocks = tour_.step && !show_file_desk().show_file().tour_current_screens;
+    const bool tour_blocks = onboarding_desk().edit_tour().step && !show_file_desk().show_file().tour_current_screens;
     const bool fits = target && ((target->kind == app::TextTarget::Kind::Draft && show_->shot_draft) ||
                                  (target->kind == app::TextTarget::Kind::Shot && sel.is_shot() &&
                                   sel.row == target->row && sel.shot == target->shot));
