@@ -1,6 +1,7 @@
 // The main windows' desk in the App: what closing asks of the show's files and the guest room,
 // what a folder change passes on, and OBS's reports the Monitors menu's windows show.
 #include "app/app.h"
+#include "app/guests/guest_desk.h"
 
 #include "app/going_live/going_live.h"
 #include "app/library/media_library.h"
@@ -17,7 +18,7 @@ public:
     bool has_unsaved_changes() const override { return app_.has_unsaved_changes(); }
     bool save_in_progress() const override { return app_.services_.show_files->save_in_progress(); }
     SaveOutcome save_show() override { return app_.services_.show_files->save_show(); }
-    bool guest_room_running() const override { return app_.guest_room_running(); }
+    bool guest_room_running() const override { return app_.guest_desk().guest_room_running(); }
     bool keeps_obs_live() const override {
         const auto& obs = app_.obs_;
         return obs.streaming || obs.recording || obs.portrait_live || app_.live_.keeps_obs_live();

@@ -1,6 +1,7 @@
 // The open show's checks from the App's own state, and what opening a show says of them.
 #include "app/app.h"
 #include "app/show_files/show_file_desk.h"
+#include "app/guests/guest_desk.h"
 
 #include "app/audio/file_loudness.h"
 #include "app/guests/guest_list_watch.h"
@@ -20,11 +21,12 @@ std::vector<app::StatusCheck> App::preshow_checks() const {
     facts.room = settings_.vdo_ninja_room;
     // The show room's guest list answers only while its director page runs in OBS.
     const bool room_set = settings_.vdo_ninja_room && !settings_.vdo_ninja_room->empty();
-    const bool pages_started = room_life_ && room_life_->started_at;
+    const auto* room_life = guest_desk().room_life_made();
+    const bool pages_started = room_life && room_life->started_at;
     const bool director_id = settings_.vdo_ninja_api_id && !settings_.vdo_ninja_api_id->empty();
-    if (guest_lists_)
-        facts.director = app::room_poll_state(room_set && pages_started && director_id, guest_lists_->room.started_at,
-                                              guest_lists_->room.health.last_answer, now());
+    if (const auto* guest_lists = guest_desk().guest_lists())
+        facts.director = app::room_poll_state(room_set && pages_started && director_id, guest_lists->room.started_at,
+                                              guest_lists->room.health.last_answer, now());
     return app::preshow_rows(*show_, facts);
 }
 
