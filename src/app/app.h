@@ -10,8 +10,6 @@
 #include "app/controllers.h"
 #include "app/desk_context.h"
 #include "app/going_live/obs_outputs.h"
-#include "app/guests/guest_room_state.h"
-#include "app/guests/live_guests.h"
 #include "app/main_windows/bug_report_form.h"
 #include "app/main_windows/main_windows.h"
 #include "app/monitors/texture_host.h"
@@ -26,7 +24,6 @@
 #include "app/show_files/show_preview.h"
 #include "app/tools/tools_menu.h"
 #include "app/ui/column_widths.h"
-#include "app/ui/guest_face.h"
 #include "app/ui/side_dock.h"
 #include "base/channel.h"
 #include "platform/window_shell.h"
@@ -67,12 +64,6 @@ class RingReader;
 namespace telemetry {
 enum class SetupMilestone;
 }
-namespace guests_table {
-struct GuestTableAction;
-}  // namespace guests_table
-namespace guests {
-struct StageKey;
-}  // namespace guests
 namespace ptz {
 struct UsbCameraId;
 }  // namespace ptz
@@ -82,9 +73,6 @@ struct OfferedKindGroups;
 struct SourceChooserReports;
 }  // namespace app::ui
 
-namespace banner {
-struct RgbaPicture;
-}
 namespace obs {
 struct InputProbeResult;
 enum class InputRole;
@@ -110,6 +98,8 @@ class CueDesk;
 class CueHooks;
 class DeckDesk;
 class DeckLink;
+class GuestDesk;
+class GuestLink;
 class FeedsDesk;
 class FeedsLink;
 class GoingLiveDesk;
@@ -133,23 +123,11 @@ struct PanelPicture;
 struct PtzPanelReport;
 struct PtzPanelView;
 struct StagedSound;
-struct GuestRoomLife;
-struct InviteDesk;
-struct InviteChoice;
-struct GuestCardRequests;
 struct ScreenRect;
-struct StillTexture;
-struct InputStill;
 struct TileSources;
 struct TrimWork;
 struct PictureTile;
 struct BandPictureChoices;
-struct StageEditorFrame;
-struct StageEditorRequests;
-struct StageBandMask;
-enum class PageState : std::uint8_t;
-struct GuestShowEntry;
-struct SeatCheck;
 struct SlideTimers;
 struct TitleTabs;
 struct TextTarget;
@@ -312,7 +290,6 @@ public:
     bool recovered_from_crash() const { return recovered_from_crash_; }
     bool started_after_crash() const { return started_after_crash_; }
     bool has_unsaved_changes() const { return services_.show_files->has_unsaved_changes(); }
-    bool guest_room_running() const;
     std::string window_title() const;
 
     // Read access for panels and tests.
@@ -494,8 +471,6 @@ public:
     void select_listed_show();
     // What a saved show file holds, read without opening it.
     app::ShowPreview draw_show_preview(const std::filesystem::path& file) const;
-    // The guest room's name for invitations: the show's name, else the room base name.
-    std::optional<std::string> room_display_name() const;
     // Rundown sheets (rundown_sheet_link.cpp): where the last sheet of the rundown in view was
     // saved, the two sheet items of a menu, a sheet started into a chosen file (the save dialog
     // skipped), the job while one runs, and the writer it hands the finished sheet to.
@@ -540,129 +515,16 @@ public:
     app::ObsReadiness& obs_readiness();
     std::string diagnostics_plugins_folder() const;
     const std::optional<std::string>& bug_report_reply() const { return bug_report_reply_; }
-    // Remote guests in the show (guests/): the room's state and the look-ups' view of it, guests
-    // put into shots, the per-frame guest-page pass and the guest lists.
-    app::GuestRoomState& guest_room() { return guest_room_; }
-    const app::GuestPages& guest_pages() const { return guest_pages_; }
-    app::GuestView guest_view() const { return {*show_, settings_, guest_room_}; }
-    void assign_guest_to_shot(const app::ShotId& shot, const std::string& stream_id);
-    struct GuestShotState {
-        bool in_preview = false;
-        bool on_program = false;
-        bool operator==(const GuestShotState&) const = default;
-    };
-    GuestShotState guest_shot_state(const std::string& stream_id) const;
-    void restage_current_live_guest();
-    void sync_guest_sources();
-    void empty_guest_boxes(const std::string& stream_id);
-    void cut_shot_pictures(std::vector<app::ShotId> shots);
-    // A guest's picture shape, from the sizes the guest lists report (guests/guest_picture_fit.cpp):
-    // a change refits the browser sources, crops and looks of that guest's shots.
-    void note_guest_orientations(const std::vector<vdo_ninja::GuestResolution>& sizes);
-    void fit_guest_picture(const std::string& stream_id, bool portrait);
-    void refit_queued_guests();
-    // The guest room's life (guests/room_*.cpp): its name, keys and pages; admitting, placing,
-    // kicking and renaming guests; the live stage of each guest with the host.
-    app::GuestRoomLife& room_life();
-    void new_show_room();
-    void reset_guest_room();
-    void start_guest_room();
-    void ask_new_show();  // "🎬 New Show": at once, or after "Start a new show?"
-    void set_room_base(const std::string& show_name);  // Guest setup's "Show name:"
-    void request_stop_guest_room();
-    // A guest invited by name: listed with a new id and seated in the first free place.
-    void invite_guest(const std::string& typed);
-    // In Show (but for a tour on its own screens) an invite opens its link in the invite window.
-    bool invite_opens_window() const;
-    std::vector<app::GuestPlace> guest_shot_choices() const;
-    // A black guest shot re-linked to a guest in the room, or deleted.
-    void relink_black_shot(const app::ShotId& shot, const std::string& stream_id);
-    // The invite link and QR code window (guests/invite_window.cpp): opened on a guest's own link or
-    // the room's public one (the waiting room's), drawn by the frame, its choice carried out there.
-    app::InviteDesk& invite_desk();
-    std::optional<std::string> waiting_room_link() const;
-    void open_public_invite();
-    void open_guest_invite(const std::string& stream_id);
-    void invite_window();
-    void close_invite_window();
-    std::optional<banner::RgbaPicture> invite_qr_image(const std::string& link);
-    // "Join card.png" in the show's media folder; none (with a status line) when it can't be made.
-    std::optional<std::filesystem::path> save_join_card(const std::string& link);
-    // The join card on the top layer, staged in Preview; false when it couldn't be.
-    bool put_join_card_on_screen(const std::string& link);
-    void delete_black_shot(const app::ShotId& shot);
-    // The Guests tab with every section drawn one after the other, for headless runs that have
-    // no side panel (korvane-dev guests).
-    void guests_tab_unfolded();
+    // Remote guests in the show (guests/, its hooks in guests_link.cpp): the guest room, Live
+    // guests, the invite window, the Guests tab and the run-of-show panel.
+    app::GuestDesk& guest_desk();
+    const app::GuestDesk& guest_desk() const;
+    friend class app::GuestLink;
     // The Feeds tab (feeds/, its hooks in feeds_link.cpp): OBS's cameras and NDI sources, the
     // chosen feed's picture or PTZ panel, the table that puts a feed into a place, and the guest
     // tiles at the top of the Guests tab.
     app::FeedsDesk& feeds_desk();
     friend class app::FeedsLink;
-    // A director page as answering or not, from its guest list's last good answer.
-    app::PageState director_page_state(const char* page) const;
-    // Live guests mode and featuring one guest (guests/live_guests_mode.cpp).
-    void set_live_guests_mode(bool on);
-    bool live_guests_mode_on() const;
-    void spotlight_guest(const std::string& stream_id);
-    // A change of the live stage's look: saved, and applied in Show, once nothing is held down.
-    void apply_looks_change(bool changed, bool rebuild, bool held, bool window_form);
-    // The featured guest put up again after their stage changed, while in Preview or on air.
-    void refresh_spotlight_guest();
-    // A seated player's click (guests/spotlight_seats.cpp): the first gives them the Spotlight
-    // cue's seat, the next puts that cue in Preview, one while it is up brings their table back
-    // into Preview. Nothing goes on air by itself; a show without a Spotlight cue ignores it.
-    void toggle_spotlight(const std::string& stream_id);
-    // The cue that seats the guest, never the Spotlight cue: the one in Preview, else on air,
-    // else the table they last left, else the first in the rundown in view.
-    std::optional<app::ShotId> seat_cue(const std::string& stream_id, const app::ShotId& spotlight_cue);
-    void spotlight_row();
-    // The run-of-show panel under the monitors and its faces (guests/run_of_show_panel.cpp,
-    // live_guests_row.cpp): the header, the Spotlight seats (true when they took the cue strip's
-    // place), the Live guests row with the host column; the tiles' pages, stills and listening.
-    void run_of_show_panel();
-    bool spotlight_face();
-    void spotlight_seats_row(const app::ShotId& cue, const app::ShotId& seat);
-    void live_guests_row();
-    void host_camera_chooser(float width);
-    void toggle_live_tile_listen(std::size_t position);
-    void live_tiles_upkeep();
-    void take_live_tile_still(std::uint64_t tile, const obs::StillPicture& picture);
-    // The recorder's names of tile n's picture and its 🎧 (from 0).
-    static std::string live_tile_label(std::size_t position);
-    static std::string live_tile_listen_label(std::size_t position);
-    // The stop (guests/room_stop.cpp): hang-ups through the pages, then the pages go.
-    void stop_guest_room();
-    void remove_director_pages();
-    std::vector<std::string> room_guests_staged() const;
-    std::vector<std::string> room_and_waiting_guest_ids() const;
-    std::vector<app::ShotId> guest_name_band_shots(const std::string& stream_id) const;
-    void close_director_browsers();
-    void admit_guest(const std::string& stream_id);
-    void place_in_live_guests(const std::string& stream_id);
-    void take_guest_out_of_live_guests(const std::string& stream_id);
-    void out_of_lineup(const std::string& stream_id);
-    void kick_guest(const std::string& stream_id);
-    void hang_up_guest(const std::string& stream_id);
-    void forget_guest(const std::string& stream_id);
-    void rename_guest(const std::string& stream_id, const std::string& name);
-    void show_guest_group(const std::string& stream_id);
-    std::size_t live_guests_layer();
-    std::optional<app::ShotId> put_guest_on_stage(const std::string& stream_id);
-    void rebuild_guest_stages();
-    void set_live_host_pip(bool on);
-    void guest_name_banners();
-    std::string stage_label(const guests::StageKey& key) const;
-    std::string name_band_image(const std::string& label, const show::NormRect& rect);
-    // Where the room's guests show in the show; the Live guests groups re-evaluated after the
-    // guest list changed; the room pages' seat checks and browser windows (guests/room_pages.cpp).
-    std::vector<app::GuestShowEntry> guest_show_entries() const;
-    void recheck_layout_group(const app::ShotId& group);
-    void recheck_live_guests_groups();
-    void groups_to_recheck_upkeep();
-    void handle_room_seat_result(const std::string& page, const app::SeatCheck& check);
-    void director_browsers_upkeep();
-    void draw_guest_is_in();
 
     // The monitors (monitors/): the strip of Preview, 9:16 and Program panes drawn in a region
     // (its right edge returned), each monitor's picture or status, and their feeds.
@@ -929,32 +791,6 @@ private:
     // The first connection's steps that run once in a run (connection_run.cpp).
     void once_per_run_steps();
 
-    // The guest lists (guests/guest_lists.cpp): the pollers of both rooms started while the room
-    // runs, and what they report taken in each frame; the side panel's Guests tab.
-    void guest_list_upkeep();
-    void drain_room_guest_list();
-    void drain_waiting_guest_list();
-    void guests_tab();
-    // The Guests tab's sections (guests/room_panel.cpp) and the room's upkeep after a stop.
-    void guest_room_panel();
-    void guests_list();
-    void guest_setup_section();
-    void guest_advanced_section();
-    void director_pages_row();
-    void set_room_key(bool waiting, const std::string& key);
-    // A director page in a window of its own (guests/room_windows.cpp).
-    void open_director_window(const std::string& page);
-    void hide_director_window(const std::string& page);
-    void send_director_pages_to_obs(const std::vector<std::string>& names);
-    void director_windows_upkeep();
-    void room_stop_upkeep();
-    // The guests' picture sizes twice a second and their bitrate ladder every frame
-    // (guests/guest_feed_upkeep.cpp).
-    void guest_boxes_upkeep();
-    void guest_ladder_upkeep();
-    void ask_kicked_again();
-    void draw_stop_room_confirm();
-    void guest_room_upkeep();  // admit results, hang-up replies, the saved lineup, the room's dialogs
     // Slide shows on air (slide_shows_link.cpp): each frame times the staged slide shows
     // and sends their slide changes; a timer ends when its shot leaves Preview's roll.
     void slide_shows_upkeep();
@@ -977,55 +813,6 @@ private:
     bool sheet_takes_portrait_stills() const;
     shm_ring::RingReader* sheet_portrait_ring(const app::RundownSheetJob& job);
     void take_portrait_still(app::RundownSheetJob& job);
-    void act_on_guest_choice(const guests_table::GuestTableAction& action);
-    // The selected guest's card under the guests table, and its requests carried out
-    // (guests/guests_window.cpp).
-    void guest_card();
-    void carry_out_guest_card(const std::string& stream_id, const app::GuestCardRequests& requests);
-    // The room panel's invite row and issue rows, and the admitted guests' join checks
-    // (guests/room_issues.cpp).
-    void invite_row();
-    void room_issue_rows();
-    void black_shot_rows();
-    void join_checks_upkeep();
-    // Stills of the room's people as textures (guests/guest_stills.cpp): the properties panel's
-    // green room, the looks' host and guest; what OBS sent taken in by the event pump.
-    void put_still(std::optional<app::StillTexture>& slot, const char* name, const obs::StillPicture& picture);
-    void drop_still(std::optional<app::StillTexture>& slot);
-    // True when the choice closes the invite window (the join card went on screen).
-    bool carry_out_invite_choice(const std::string& link, const std::optional<std::string>& guest_name,
-                                 bool public_link, const app::InviteChoice& choice);
-    void take_invite_save_answer();
-    app::ui::GuestFacePicture green_room_picture(const std::string& link);
-    void green_room_upkeep();
-    void take_green_room_still(const obs::StillPicture& picture);
-    void take_guest_still(const std::string& source, const obs::StillPicture& picture);
-    void keep_input_still(app::InputStill& still, const std::optional<std::string>& input);
-    // The selected guest's face in the cue Build panel, and what its action area asked for.
-    std::optional<app::ui::GuestFaceInputs> selected_guest_face();
-    void carry_out_guest_face(const std::string& stream_id, const app::ui::GuestFaceReports& reports);
-    // The Live guest looks editor (guests/live_looks_tab.cpp): the side tab, and the window in
-    // Build with the 9:16 companion picture beside the stage.
-    void live_guest_looks_tab(bool companion);
-    void live_guest_looks_window();
-    // The live stage editor inside the tab (guests/live_stage_editor.cpp): the canvas preview,
-    // the 9:16 preview and the controls, with the frame's requests applied at its end.
-    void live_stage_editor(const app::StageEditorFrame& frame, bool& stage_changed, bool& box_person_changed);
-    bool live_stage_preview(const app::StageEditorFrame& frame, float width, float height);
-    bool live_stage_picture(const app::StageEditorFrame& frame, float width, float height, bool portrait);
-    bool stage_portrait_preview(const app::StageEditorFrame& frame, float width, float height);
-    void live_stage_controls(const app::StageEditorFrame& frame, ::settings::LiveStage& stage,
-                             app::StageEditorRequests& requests, std::optional<std::string>& guest_name,
-                             bool& changed);
-    // The pointer on a stage preview drawn at (x, y) of w × h, the last item being its
-    // interaction area; true in the frame a drag of a part ends (guests/stage_pointer_link.cpp).
-    bool draw_stage_preview(float x, float y, float w, float h, bool portrait);
-    // One name band in the live stage's look at w × h points, as a texture.
-    std::optional<app::StillTexture> render_stage_name_images(const std::string& name, std::uint32_t width,
-                                                              std::uint32_t height,
-                                                              const std::optional<app::StageBandMask>& mask);
-    void update_guest_box_labels(const app::ShotId& place, const std::string& old_name,
-                                 const std::optional<std::string>& old_label, const std::string& guest_label);
 
     // The readiness check's parts (auto_connect.cpp).
     bool plugin_step_pending();
@@ -1054,7 +841,6 @@ private:
 
     settings::SettingsFile* settings_file_ = nullptr;
     settings::AppSettings settings_;
-    bool room_waits_for_credentials_ = false;  // the guest room starts once its keys are read
     std::unique_ptr<app::ShowServices> own_show_services_;
     app::ShowServices* show_services_ = nullptr;
     std::unique_ptr<app::ShowModel> show_;  // after the services it refers to
@@ -1081,11 +867,6 @@ private:
     app::LevelReports levels_;
     app::ConnectionRun run_;
     std::map<app::ShotId, app::Clock::time_point> shot_stills_due_;  // shots whose pictures to ask for
-    app::GuestRoomState guest_room_;
-    app::GuestPages guest_pages_;
-    std::shared_ptr<app::GuestListWatches> guest_lists_;
-    std::shared_ptr<app::GuestRoomLife> room_life_;  // made at first use
-    std::shared_ptr<app::InviteDesk> invite_desk_;   // made when an invite is first opened
     std::shared_ptr<app::SlideTimers> slide_timers_;  // made at first use
     std::shared_ptr<app::TitleTabs> titles_;          // made at first use
     unsigned text_words_item_ = 0;  // the Text tab's words field as last drawn
@@ -1102,6 +883,7 @@ private:
     std::unique_ptr<app::ShowStructureHooks> show_structure_hooks_;
     std::unique_ptr<app::ShowStructureDesk> show_structure_desk_;  // made with the App
     std::unique_ptr<app::DeckDesk> deck_desk_;  // after the staging and cue desks
+    std::unique_ptr<app::GuestDesk> guest_desk_;  // after the staging and cue desks
     app::SideTab side_tab_ = app::SideTab::Library;
     bool library_first_ = false;  // the side panel shows the Library even while a shot is selected
     app::DockKeep dock_;

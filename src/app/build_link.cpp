@@ -9,6 +9,7 @@
 #include "app/library/trim_work.h"
 #include "app/show/show_model.h"
 #include "library/path_keys.h"
+#include "app/guests/guest_desk.h"
 
 #include "app/audio/audio_desk.h"
 #include "app/build/arrangement_rows.h"
@@ -314,7 +315,7 @@ void App::draw_cue_build_panel() {
     bool open_pip = false;
     bool change_content = false;
     inputs.cameras = &show_->camera_devices;
-    for (const auto& stream : guest_room_.room_guest_ids) {
+    for (const auto& stream : guest_desk().guest_room().room_guest_ids) {
         const auto* known = app::listed_guest(settings_, stream);
         inputs.admitted_guests.emplace_back(known ? known->label : stream, stream);
     }
@@ -332,7 +333,7 @@ void App::draw_cue_build_panel() {
         if (app::ui::button("📐 Place it…", true, "Its place, crop and mask in the picture, by hand")) open_pip = true;
     };
     app::properties_tab_bodies(*this, bodies);
-    inputs.guest = selected_guest_face();
+    inputs.guest = guest_desk().selected_guest_face();
     auto& tab = library_desk().media_library().tab;
     if (!tab.focused) {
         area.library_pick.reset();
@@ -357,7 +358,7 @@ void App::draw_cue_build_panel() {
         area.side_requests.edit_commit = app::SidePanelRequests::EditCommit{sel.row, sel.shot, true, reports.commit->stack_changed};
         area.side_requests.band_look = std::move(reports.band_edit);
     }
-    if (inputs.guest) carry_out_guest_face(inputs.guest->stream_id, reports.guest);
+    if (inputs.guest) guest_desk().carry_out_guest_face(inputs.guest->stream_id, reports.guest);
     for (const auto& event : reports.library_events) library_desk().library_item_actions(event);
     ask_capture_lists(reports.chooser);
     carry_out_draft_editors(reports.chooser);

@@ -13,6 +13,7 @@
 #include "app/cues/cue_desk.h"
 #include "app/deck/deck_desk.h"
 #include "app/feeds/feeds_desk.h"
+#include "app/guests/guest_desk.h"
 #include "app/desk_links.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/going_live/outside_hosts.h"
@@ -181,6 +182,8 @@ App::App(std::vector<std::string> args, app::Services services)
     ptz_desk().start_camera_moves();
     feeds_desk_ = std::make_unique<FeedsDesk>(*this, *cues_, *ptz_desk_, feeds_hooks(*this));
     deck_desk_ = std::make_unique<DeckDesk>(*this, *staging_, *cues_, deck_hooks(*this));
+    guest_desk_ = std::make_unique<GuestDesk>(*this, *staging_, *cues_, *show_file_desk_, *library_desk_, *feeds_desk_,
+                                              *services_.guest_room, *services_.staging_obs, guest_hooks(*this));
     settings_window_hooks_ = settings_window_hooks(*this);
     settings_window_desk_ = std::make_unique<SettingsWindowDesk>(*this, *settings_window_hooks_);
     main_windows_hooks_ = main_windows_hooks(*this);

@@ -4,6 +4,7 @@
 #include "app/going_live/going_live_desk.h"
 #include "app/deck/deck_desk.h"
 #include "app/desk_links.h"
+#include "app/guests/guest_desk.h"
 
 #include "app/cues/cue_desk.h"
 #include "app/cues/transport_keys.h"
@@ -33,11 +34,11 @@ public:
         facts.sheet_running = app_.rundown_sheet_running();
     }
     void guest_facts(DeckFacts& facts) const override {
-        facts.live_guests_open = app_.live_guests_mode_on();
-        const auto& room = app_.guest_room_;
+        facts.live_guests_open = app_.guest_desk().live_guests_mode_on();
+        const auto& room = app_.guest_desk().guest_room();
         for (const auto& id : room.lineup) {
             if (!room.room_guest_ids.count(id)) continue;
-            const auto state = app_.guest_shot_state(id);
+            const auto state = app_.guest_desk().guest_shot_state(id);
             const auto named = room.names.find(id);
             facts.guests.push_back({id, named != room.names.end() ? named->second : id, state.on_program,
                                     state.in_preview});
@@ -47,9 +48,9 @@ public:
     void start_stream() override { app_.going_live_desk().start_stream(); }
     void stop_stream() override { app_.going_live_desk().stop_stream(); }
     void note_replay_buffer_start() override { app_.going_live_desk().going_live().replay_buffer_started = app_.now(); }
-    void set_live_guests_mode(bool on) override { app_.set_live_guests_mode(on); }
-    void spotlight_guest(const std::string& stream_id) override { app_.spotlight_guest(stream_id); }
-    void admit_guest(const std::string& stream_id) override { app_.admit_guest(stream_id); }
+    void set_live_guests_mode(bool on) override { app_.guest_desk().set_live_guests_mode(on); }
+    void spotlight_guest(const std::string& stream_id) override { app_.guest_desk().spotlight_guest(stream_id); }
+    void admit_guest(const std::string& stream_id) override { app_.guest_desk().admit_guest(stream_id); }
     void request_repaint_after(std::chrono::milliseconds delay) override { app_.request_repaint_after(delay); }
 
 private:

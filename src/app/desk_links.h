@@ -1,5 +1,5 @@
 #pragma once
-// The hooks through which the feeds, going-live, titles, Stream Deck, PTZ and onboarding desks
+// The hooks through which the feeds, guests, going-live, titles, Stream Deck, PTZ and onboarding desks
 // reach the rest of the App, each implemented in the App's `*_link.cpp` for that desk; the App
 // makes them when it makes the desk.
 #include <memory>
@@ -12,12 +12,14 @@ class DeckHooks;
 class FeedsHooks;
 class GoingLiveHooks;
 class OnboardingHooks;
+class GuestHooks;
 class PtzHooks;
 
 std::unique_ptr<DeckHooks> deck_hooks(App& app);
 std::unique_ptr<FeedsHooks> feeds_hooks(App& app);
 std::unique_ptr<GoingLiveHooks> going_live_hooks(App& app);
 std::unique_ptr<OnboardingHooks> onboarding_hooks(App& app);
+std::unique_ptr<GuestHooks> guest_hooks(App& app);
 std::unique_ptr<PtzHooks> ptz_hooks(App& app);
 
 }  // namespace app

@@ -13,6 +13,7 @@
 #include "app/monitors/monitor_feeds.h"
 #include "app/onboarding/onboarding.h"
 #include "app/staging/staging_desk.h"
+#include "app/guests/guest_desk.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -93,19 +94,20 @@ void App::add_diagnostics_facts(app::DiagnosticsFacts& f) {
         f.monitoring_device = app::DiagnosticsFacts::MonitoringDevice{
             device->name, std::ranges::find(facts_.monitoring_devices, device->id, &app::MonitoringDevice::id) !=
                               facts_.monitoring_devices.end()};
-    f.guests_in_room = guest_room_.room_guest_ids.size();
-    f.guests_waiting = guest_room_.waiting_guests.size();
-    f.guests_kicked = guest_room_.kept_out.size();
-    f.picture_pages_held_off = guest_pages_.parked.size();
-    if (guest_lists_) {
-        const auto status = app::guest_room_status(*guest_lists_, now(), settings_.vdo_ninja_api_id.has_value(),
+    const auto& guests = guest_desk();
+    f.guests_in_room = guests.guest_room().room_guest_ids.size();
+    f.guests_waiting = guests.guest_room().waiting_guests.size();
+    f.guests_kicked = guests.guest_room().kept_out.size();
+    f.picture_pages_held_off = guests.guest_pages().parked.size();
+    if (guests.guest_lists()) {
+        const auto status = app::guest_room_status(*guests.guest_lists(), now(), settings_.vdo_ninja_api_id.has_value(),
                                                    settings_.vdo_ninja_waiting_api_id.has_value());
         f.director_state = app::poll_state_name(status.room);
         f.waiting_room_state = app::poll_state_name(status.waiting);
     }
-    if (room_life_) {
-        f.room_windows = room_life_->browsers.size();
-        f.seats_held_elsewhere = room_life_->pages_held_elsewhere.size();
-        f.guest_pass = room_life_->guest_pass;
+    if (const auto* life = guests.room_life_made()) {
+        f.room_windows = life->browsers.size();
+        f.seats_held_elsewhere = life->pages_held_elsewhere.size();
+        f.guest_pass = life->guest_pass;
     }
 }

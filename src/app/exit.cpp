@@ -9,6 +9,7 @@
 #include "app/onboarding/onboarding.h"
 #include "app/onboarding/update_checks.h"
 #include "app/show/show_model.h"
+#include "app/guests/guest_desk.h"
 
 #include "diagnostics/log.h"
 #include "obs/obs_handle.h"
@@ -48,9 +49,10 @@ std::vector<std::string> App::room_api_ids() const {
 
 // The guests the rooms' latest lists hold: the show room's, then the waiting room's.
 std::vector<std::string> App::guests_in_rooms() const {
-    std::vector<std::string> ids(guest_room_.room_guest_ids.begin(), guest_room_.room_guest_ids.end());
-    for (const auto& [id, name] : guest_room_.waiting_guests)
-        if (!guest_room_.room_guest_ids.contains(id)) ids.push_back(id);
+    const auto& room = guest_desk().guest_room();
+    std::vector<std::string> ids(room.room_guest_ids.begin(), room.room_guest_ids.end());
+    for (const auto& [id, name] : room.waiting_guests)
+        if (!room.room_guest_ids.contains(id)) ids.push_back(id);
     return ids;
 }
 
@@ -71,7 +73,7 @@ void App::on_exit() {
     if (!settings_file_->settle_credentials(std::chrono::steady_clock::now() + 2s))
         diagnostics::log("exit: the keyring didn't take the settings' credentials in time");
     guests.close_director_browsers();
-    if (room_life_) close_director_browsers();
+    if (guest_desk().room_life_made()) guest_desk().close_director_browsers();
 
     // 3. Live guests out of OBS, once however many places are filled.
     if (guests.has_live_guest_places()) obs.release_live_guest_sources(1500ms);

@@ -17,6 +17,7 @@
 #include "app/ptz/ptz_desk.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
+#include "app/guests/guest_desk.h"
 
 #include "app/build/build_area.h"
 #include "app/cues/cue_desk.h"
@@ -108,7 +109,7 @@ void App::update() {
     startup_switches();
     // 9. Environment refresh: not in this build.
     // 10. The guest invite window, while an invite is open.
-    invite_window();
+    guest_desk().invite_window();
     // 11. Guest room prompts (below, after the close dialog).
     // 12. A TAKE waiting for the operator to confirm it without its unfilled parts.
     draw_pending_take();
@@ -120,8 +121,8 @@ void App::update() {
     main_windows_desk().close_requests();
     // A guest room another computer made waits for the operator's answer.
     app::draw_parked_room_prompt(show_file_desk());
-    draw_guest_is_in();
-    live_guest_looks_window();
+    guest_desk().draw_guest_is_in();
+    guest_desk().live_guest_looks_window();
     // 17. The Stream Health Report, then the crash notice.
     going_live_desk().stream_health_report_window();
     if (app::quick_start_window(main_windows_desk().windows().quick_start_open))
@@ -145,8 +146,8 @@ void App::update() {
     bulk_media_desk_->bulk_import_upkeep();
     // The guest lists and the admits' results come from the guest service, not OBS: they are
     // taken in while the set-up screen shows too.
-    guest_list_upkeep();
-    green_room_upkeep();
+    guest_desk().guest_list_upkeep();
+    guest_desk().green_room_upkeep();
     library_desk_->deferred_rescan();
     library_desk_->pending_pick_upkeep();
     library_desk_->file_drop_overlay();
@@ -187,8 +188,8 @@ void App::update() {
     monitor_source_pick();
     image_generation_results();
     show_media_folder_check();
-    refit_queued_guests();
-    guest_ladder_upkeep();
+    guest_desk().refit_queued_guests();
+    guest_desk().guest_ladder_upkeep();
     rundown_sheet_upkeep();
     capture_upkeep();
     // The bug report, video tools download and internet reachability results.
@@ -196,8 +197,8 @@ void App::update() {
     settings_window_desk().video_tools_results();
     going_live_desk().reachability_upkeep();
     shot_stills_upkeep();
-    sync_guest_sources();
-    guest_boxes_upkeep();
+    guest_desk().sync_guest_sources();
+    guest_desk().guest_boxes_upkeep();
     // 26. The top bar; Edit › Undo (its menu item or Ctrl+Z) is carried out once it is drawn.
     decide_cue_undo();
     draw_top_panel();
@@ -521,7 +522,7 @@ void App::draw_central_panel() {
         ImGui::SetCursorScreenPos(ImVec2(strip.x, f.y1 + 6));
         ImGui::BeginChild("##rundown_row", ImVec2(f.x1 - strip.x, strip_h), false,
                           ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground);
-        run_of_show_panel();
+        guest_desk().run_of_show_panel();
         ImGui::EndChild();
     } else {
         // The show control bar at the left edge with the monitors beside it, left of the side
@@ -542,7 +543,7 @@ void App::draw_central_panel() {
         ImGui::SetCursorScreenPos(ImVec2(strip.x, strip.y + monitors_h + 6));
         ImGui::BeginChild("##rundown_row", ImVec2(strip_right - strip.x, rundown_panel_height()), false,
                           ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground);
-        run_of_show_panel();
+        guest_desk().run_of_show_panel();
         ImGui::EndChild();
     }
     ImGui::SetCursorScreenPos(ImVec2(strip.x, std::max(bottom, ImGui::GetCursorScreenPos().y)));

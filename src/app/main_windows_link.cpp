@@ -2,6 +2,7 @@
 // what a folder change passes on, and OBS's reports the Monitors menu's windows show.
 #include "app/app.h"
 #include "app/going_live/going_live_desk.h"
+#include "app/guests/guest_desk.h"
 
 #include "app/going_live/going_live.h"
 #include "app/library/media_library.h"
@@ -18,7 +19,7 @@ public:
     bool has_unsaved_changes() const override { return app_.has_unsaved_changes(); }
     bool save_in_progress() const override { return app_.services_.show_files->save_in_progress(); }
     SaveOutcome save_show() override { return app_.services_.show_files->save_show(); }
-    bool guest_room_running() const override { return app_.guest_room_running(); }
+    bool guest_room_running() const override { return app_.guest_desk().guest_room_running(); }
     bool keeps_obs_live() const override {
         const auto& obs = app_.obs_;
         return obs.streaming || obs.recording || obs.portrait_live ||

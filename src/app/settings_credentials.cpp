@@ -2,6 +2,7 @@
 // draw at once while a locked keyring asks for its password; what it held fills in when it answers.
 #include "app/app.h"
 #include "app/going_live/going_live_desk.h"
+#include "app/guests/guest_desk.h"
 
 #include "app/keyring_jobs.h"
 #include "app/settings_window/settings_window_desk.h"
@@ -23,5 +24,5 @@ void App::take_settings_credentials(const std::vector<settings::CredentialRead>&
         if (field == &S::image_service_credential && pending.image_service_credential.empty())
             pending.image_service_credential = value;
     }
-    if (std::exchange(room_waits_for_credentials_, false)) reset_guest_room();
+    guest_desk().room_credentials_read();
 }

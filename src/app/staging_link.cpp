@@ -15,6 +15,7 @@
 #include "app/staging/take_controls.h"
 #include "ptz/camera_id.h"
 #include "ptz/ptz_thread.h"
+#include "app/guests/guest_desk.h"
 
 #include "diagnostics/log.h"
 #include "web_services/telemetry.h"
@@ -69,7 +70,7 @@ class AppStagingHooks final : public CameraMoveHooks {
 public:
     explicit AppStagingHooks(App& app) : app_(app) {}
     void set_status(const std::string& text, bool error) override { app_.set_status(text, error); }
-    void guest_name_banners() override { app_.guest_name_banners(); }
+    void guest_name_banners() override { app_.guest_desk().guest_name_banners(); }
     void reconcile_leftover_shots() override { app_.main_windows_desk().reconcile_leftover_shots(); }
     // A TAKE sent to an OBS that doesn't answer would air whenever OBS wakes, or in part.
     std::optional<std::string> take_held_back() const override {
@@ -120,8 +121,8 @@ public:
         auto& moves = app_.ptz_desk().camera_moves();
         if (moves.editor) moves.close_editor(moves.editor->first);
     }
-    bool live_stage_active() const override { return app_.live_guests_mode_on(); }
-    void stage_live_guests() override { app_.set_live_guests_mode(true); }
+    bool live_stage_active() const override { return app_.guest_desk().live_guests_mode_on(); }
+    void stage_live_guests() override { app_.guest_desk().set_live_guests_mode(true); }
 
     // The PTZ cameras of an opened cue go through the camera moves.
     bool is_usb_camera(const std::string& device) const override { return ptz::usb_camera_id(device).has_value(); }

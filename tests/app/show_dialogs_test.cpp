@@ -5,6 +5,7 @@
 #include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "status_history.h"
+#include "app/guests/guest_desk.h"
 
 #include "app/main_windows/show_form.h"
 #include "app/ui/show_dialogs.h"
@@ -435,13 +436,13 @@ TEST(PreshowSelectedShow, TheOpenShowIsSelectedWithItsStartTimeAndItsFileIsPrevi
 
 TEST(RoomDisplayName, TheShowsNameElseTheRoomBase) {
     Desk d;
-    d.app().set_room_base("Friday Room");
-    EXPECT_EQ(d.app().room_display_name(), std::optional<std::string>("Friday Room"));
-    d.app().set_room_base("   ");
-    EXPECT_EQ(d.app().room_display_name(), std::nullopt) << "blank counts as none";
+    d.app().guest_desk().set_room_base("Friday Room");
+    EXPECT_EQ(d.app().guest_desk().room_display_name(), std::optional<std::string>("Friday Room"));
+    d.app().guest_desk().set_room_base("   ");
+    EXPECT_EQ(d.app().guest_desk().room_display_name(), std::nullopt) << "blank counts as none";
     d.write_other_show("Gig");
     d.app().show_file_desk().open_show_checked(d.shows() / "Gig.json");
-    EXPECT_EQ(d.app().room_display_name(), std::optional<std::string>("Gig"));
+    EXPECT_EQ(d.app().guest_desk().room_display_name(), std::optional<std::string>("Gig"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app/show_files/show_file_desk.h"
 #include "app/tools/tools_desk.h"
 #include "app/staging/staging_desk.h"
+#include "app/guests/guest_desk.h"
 
 #include "app/going_live/stage_figures.h"
 #include "app/guests/guest_list_watch.h"
@@ -168,10 +169,12 @@ void App::menu_bar() {
             const auto& last = watch.health.last_answer;
             return watch.started && last && now() - *last <= std::chrono::seconds(10);
         };
-        const bool pages_in_obs = room_life_ && room_life_->started_at.has_value();
-        const bool room_fresh = pages_in_obs && guest_lists_ && fresh(guest_lists_->room);
-        const bool waiting_fresh = pages_in_obs && guest_lists_ && fresh(guest_lists_->waiting);
-        const bool past_settling = pages_in_obs && now() - *room_life_->started_at >= app::room_settling_time;
+        const auto* room_life = guest_desk().room_life_made();
+        const auto* guest_lists = guest_desk().guest_lists();
+        const bool pages_in_obs = room_life && room_life->started_at.has_value();
+        const bool room_fresh = pages_in_obs && guest_lists && fresh(guest_lists->room);
+        const bool waiting_fresh = pages_in_obs && guest_lists && fresh(guest_lists->waiting);
+        const bool past_settling = pages_in_obs && now() - *room_life->started_at >= app::room_settling_time;
         if (auto indicator = app::guest_room_indicator(room_fresh, waiting_fresh, pages_in_obs, past_settling)) {
             bool stop = false;
             if (bar_label(*indicator)) ImGui::OpenPopup("guest_room_menu");
@@ -186,7 +189,7 @@ void App::menu_bar() {
             }
             ImGui::SameLine();
             bar_separator();
-            if (stop) request_stop_guest_room();
+            if (stop) guest_desk().request_stop_guest_room();
         }
     }
 

@@ -22,6 +22,7 @@
 #include "app/show/source_stills.h"
 #include "app/show_files/show_tidying.h"
 #include "app/staging/staging_desk.h"
+#include "app/guests/guest_desk.h"
 
 #include "diagnostics/log.h"
 #include "obs/scene_queue_values.h"
@@ -86,11 +87,11 @@ void App::apply_obs_event(obs::UiEvent& event) {
     }
     if (auto e = std::get_if<ui_event::RecordStatus>(&event)) monitors().recording_paused = e->active && e->paused;
     if (auto e = std::get_if<ui_event::RoomSeatCheck>(&event)) {
-        room_life().pending_seat_checks.erase(e->page);
-        room_life().guest_pass = e->outcome == obs::SeatOutcome::PassRefused  ? "denied"
+        guest_desk().room_life().pending_seat_checks.erase(e->page);
+        guest_desk().room_life().guest_pass = e->outcome == obs::SeatOutcome::PassRefused  ? "denied"
                                  : e->outcome == obs::SeatOutcome::Unreachable ? "server not reached"
                                                                                : "ok";
-        handle_room_seat_result(e->page, app::seat_check_of(e->outcome, e->cleared_after_ms));
+        guest_desk().handle_room_seat_result(e->page, app::seat_check_of(e->outcome, e->cleared_after_ms));
     }
     // The 9:16 output is live as much as the main stream is: closing must not cut it either.
     if (auto e = std::get_if<ui_event::PluginOutputStarted>(&event); e && e->id == "portrait")
@@ -161,11 +162,11 @@ void App::apply_obs_event(obs::UiEvent& event) {
         for (const auto& level : e->levels) levels.emplace_back(level.input, level.level);
         app::take_input_levels(levels_, levels, now());
     } else if (auto e = std::get_if<ui_event::GreenRoomStill>(&event)) {
-        take_green_room_still(e->picture);
+        guest_desk().take_green_room_still(e->picture);
     } else if (auto e = std::get_if<ui_event::LiveTileStill>(&event)) {
-        take_live_tile_still(e->tile, e->picture);
+        guest_desk().take_live_tile_still(e->tile, e->picture);
     } else if (auto e = std::get_if<ui_event::GuestStill>(&event)) {
-        take_guest_still(e->source, e->picture);
+        guest_desk().take_guest_still(e->source, e->picture);
     } else if (auto e = std::get_if<ui_event::SourceStill>(&event))
         app::take_source_still(*show_, e->source, std::move(e->png));
     else if (auto e = std::get_if<ui_event::VideoSettings>(&event))
@@ -187,7 +188,7 @@ void App::apply_obs_event(obs::UiEvent& event) {
         // A TAKE overtook a guest's refitted look: the frame refits that guest again.
         if (const auto* shot = show_->shot_by_id(app::shot_id_from_event(e->shot)))
             if (auto guest = vdo_ninja::parse_solo_link(shot->source_ref))
-                guest_room_.refit_queue.insert(guest->second);
+                guest_desk().guest_room().refit_queue.insert(guest->second);
     } else if (auto e = std::get_if<ui_event::DisplayList>(&event)) {
         facts_.capture_displays = e->displays;
         build().state.display_list_pending = false;

@@ -7,6 +7,7 @@
 #include "app/onboarding/onboarding.h"
 #include "app/onboarding/status_checks.h"
 #include "app/show_files/show_file_desk.h"
+#include "app/guests/guest_desk.h"
 
 #include "app/audio/file_loudness.h"
 #include "app/guests/guest_list_watch.h"

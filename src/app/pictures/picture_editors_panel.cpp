@@ -14,6 +14,7 @@
 #include "app/library/trim_work.h"
 #include "app/show/show_model.h"
 #include "app/titles/title_tabs.h"
+#include "app/guests/guest_desk.h"
 
 #include "app/build/build_area.h"
 #include "app/build/build_desk.h"
@@ -205,7 +206,7 @@ void App::draw_picture_editors() {
     app::SideTabFacts tab_facts;
     tab_facts.mode = mode_;
     tab_facts.tour_screens = cue_hooks_->tour_screens();
-    tab_facts.live_stage = live_guests_mode_on();
+    tab_facts.live_stage = guest_desk().live_guests_mode_on();
     const auto* trim = library_desk().trim_work_if_made();
     const auto* picture = library_desk().picture_work_if_made();
     tab_facts.trim_open = trim && trim->open;
@@ -285,7 +286,7 @@ void App::draw_picture_editors() {
                 build().state.build_floats = false;
                 side_tab_ = app::SideTab::Build;
                 library_first_ = true;
-                if (!live_guests_mode_on()) {
+                if (!guest_desk().live_guests_mode_on()) {
                     cues_->build_cue = cues_->preview_cue();
                     if (cues_->build_cue) cues_->build_cue_picks = cues_->preview_picks();
                     else cues_->build_cue_picks.reset();
@@ -307,7 +308,7 @@ void App::draw_picture_editors() {
             if (app::ui::selectable("👥 Live guest looks##looks_window", std::nullopt, false,
                                     "How Live guests look: the corner picture, its cut, the names' banner and fonts. "
                                     "Made here, picked in Show"))
-                room_life().looks_window_open = true;
+                guest_desk().room_life().looks_window_open = true;
         }
     };
     const auto editor_tabs = [&] {
@@ -352,7 +353,7 @@ void App::draw_picture_editors() {
 // The library pane's body: the side tab that is chosen.
 void App::side_tab_body() {
     switch (side_tab_) {
-        case app::SideTab::Guests: guests_tab(); return;
+        case app::SideTab::Guests: guest_desk().guests_tab(); return;
         case app::SideTab::Build:
             if (mode_ == app::AppMode::Build) {
                 app::ui::weak_text(app::build_tab_in_build_mode);
@@ -368,7 +369,7 @@ void App::side_tab_body() {
         case app::SideTab::Audio: audio_out_tab(); return;
         case app::SideTab::Trim: library_desk().trim_tab(); return;
         case app::SideTab::Picture: library_desk().picture_tab(); return;
-        case app::SideTab::Looks: live_guest_looks_tab(false); return;
+        case app::SideTab::Looks: guest_desk().live_guest_looks_tab(false); return;
         case app::SideTab::Text: text_tab(); return;
         case app::SideTab::Slides: slides_tab(); return;
         case app::SideTab::Style: style_tab(); return;
