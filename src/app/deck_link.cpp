@@ -1,6 +1,7 @@
 // The Stream Deck desk's hooks in the App: what the keys show of going live and the guest room,
 // and the commands a press hands on to them.
 #include "app/app.h"
+#include "app/titles/title_desk.h"
 #include "app/deck/deck_desk.h"
 #include "app/desk_links.h"
 
@@ -20,7 +21,7 @@ public:
 
     streamdeck::StreamDeckController* stream_deck() override { return app_.services_.stream_deck.get(); }
     Transport transport() override {
-        return Transport{app_.show(), app_.staging(), app_.cues(), app_.slide_timers(), *app_.services_.staging_obs,
+        return Transport{app_.show(), app_.staging(), app_.cues(), app_.title_desk().slide_timers(), *app_.services_.staging_obs,
                          app_.now()};
     }
     void going_live_facts(DeckFacts& facts) const override {

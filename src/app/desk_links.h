@@ -11,9 +11,11 @@ namespace app {
 class DeckHooks;
 class FeedsHooks;
 class PtzHooks;
+class TitleHooks;
 
 std::unique_ptr<DeckHooks> deck_hooks(App& app);
 std::unique_ptr<FeedsHooks> feeds_hooks(App& app);
 std::unique_ptr<PtzHooks> ptz_hooks(App& app);
+std::unique_ptr<TitleHooks> title_hooks(App& app);
 
 }  // namespace app

@@ -1,6 +1,7 @@
 // The show control column in the running App: its buttons go to OBS's handle and to Start
 // Stream; the transport keys work on the slide shows the frame times.
 #include "app/app.h"
+#include "app/titles/title_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 
 #include "app/cues/cue_cards.h"
@@ -53,14 +54,9 @@ private:
 
 }  // namespace
 
-app::SlideTimers& App::slide_timers() {
-    if (!slide_timers_) slide_timers_ = std::make_shared<app::SlideTimers>();
-    return *slide_timers_;
-}
-
 void App::draw_show_controls() {
     if (mode_ != app::AppMode::Show) return;
-    app::Transport transport{*show_, *staging_, *cues_, slide_timers(), *services_.staging_obs, now()};
+    app::Transport transport{*show_, *staging_, *cues_, title_desk().slide_timers(), *services_.staging_obs, now()};
     app::ShowOutputs outputs;
     outputs.streaming = obs_.streaming;
     outputs.stream_starting = live_.stream_requested_at.has_value();

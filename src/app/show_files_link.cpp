@@ -1,6 +1,7 @@
 // The show file desk's neighbours in the App: going live's destinations and outputs, OBS's
 // facts, the main windows, the tour, the keyring and the Library, as ShowFileHooks asks for them.
 #include "app/app.h"
+#include "app/titles/title_desk.h"
 #include "app/onboarding/status_checks.h"
 #include "app/library/media_library.h"
 #include "app/show_files/show_file_desk.h"
@@ -34,7 +35,7 @@ public:
     TrimWork* open_trim() override { return app_.library_desk().trim_work_if_made(); }
     void monitors_restart() override { app_.monitors_restart(); }
     std::vector<StatusCheck> preshow_checks() const override { return app_.preshow_checks(); }
-    void sweep_scroll_pages() override { app_.sweep_scroll_pages(); }
+    void sweep_scroll_pages() override { app_.title_desk().sweep_scroll_pages(); }
 
 private:
     App& app_;
