@@ -106,6 +106,8 @@ class GoingLiveDesk;
 class GoingLiveLink;
 class PtzDesk;
 class PtzLink;
+class TitleDesk;
+class TitleLink;
 class StagingDesk;
 class StagingHooks;
 class ShowFileDesk;
@@ -128,9 +130,6 @@ struct TileSources;
 struct TrimWork;
 struct PictureTile;
 struct BandPictureChoices;
-struct SlideTimers;
-struct TitleTabs;
-struct TextTarget;
 struct RundownPanelState;
 struct FolderPick;
 struct RundownSheetJob;
@@ -158,8 +157,6 @@ struct PortraitEdit;
 struct TileSources;
 class FileLoudness;
 struct PortraitRefresh;
-struct ScrollWords;
-struct ScrollCommand;
 class BulkMediaDesk;
 class BulkMediaHooks;
 class OnboardingDesk;
@@ -274,8 +271,6 @@ public:
 
     // The status line (every panel's outcome goes here) and its plain form.
     void set_status(std::string text, bool is_error) override;
-    // A slide show's timer ends (a TAKE took it off): its first slide goes back into OBS.
-    void end_slide_timer(const app::ShotId& shot);
     // Starts a connect attempt with the form's texts.
     // `operator_asked`: the operator's own Connect, which launches OBS even after a crash loop.
     void connect_obs(bool operator_asked = false);
@@ -365,15 +360,6 @@ public:
     // asked, OBS has no build of it pending.
     bool portrait_side_ready(bool side, bool wait_for_updates) const;
     void set_portrait_monitor_open(bool open) { editors_.tall_monitor_open = open; }
-    // Scrolling words (scroll_words_link.cpp): a ScrollText shot's page written for the canvas
-    // (none for other shots, or when it can't be written); a command for a shot's page, sent by
-    // the next frame in order; whether OBS said it has no browser source (unknown: false).
-    std::optional<std::string> scroll_page_for(const app::Shot& shot);
-    // The pages of shots the show no longer holds (deleted, or of a show closed) go.
-    void sweep_scroll_pages();
-    void queue_scroll_command(app::ScrollCommand command);
-    bool obs_lacks_browser_source() const;
-    app::ScrollWords& scroll_words();
     // Build's edits and cue glue (build_mode.cpp, cue_undo_link.cpp): what the Build editor
     // holds open is dropped (the new shot, the PiP picture); window captures find their windows
     // in the last list again; the one cue undo step, asked for and carried out by the frame.
@@ -402,22 +388,6 @@ public:
     // The Settings window and "Video tools needed" (settings_window/).
     app::SettingsWindowDesk& settings_window_desk();
     friend class app::AppSettingsWindowHooks;  // settings_window_link.cpp
-    // Opens the Settings window at its Advanced tab.
-    void open_advanced_settings();
-    // AI image generation (titles/ai_image_link.cpp): the Library's "✨ AI Generate" opens the
-    // window when a service is set up (else Settings › Advanced); the window's press starts one
-    // request; the frame takes its result and brings the picture into the Media Library.
-    void open_generate_image();
-    void generate_image_window();
-    void start_image_generation();
-    void image_generation_results();
-    // Where a generated picture is saved; none without a Bulk Media or show media folder.
-    std::optional<std::filesystem::path> image_output_folder() const;
-    ai_image::ServiceOrigins image_service_origins() const;
-    // A new show media folder (another show, a new name, a new media folder setting) is made,
-    // listed, and becomes OBS's recording folder when recordings go there.
-    void show_media_folder_check();
-    void point_recordings_to_show_folder();
     // The pictures of files as textures, decoded off the frame and uploaded by it.
     app::TextureCache& textures();
     void texture_upkeep();  // the frame's: finished decodes become textures
@@ -557,28 +527,11 @@ public:
     // What the desk asks of the media library, the viewer and the folder chooser (bulk_media_link.cpp).
     std::unique_ptr<app::BulkMediaHooks> bulk_media_hooks();
     friend class AppBulkMediaHooks;
-    // Titles, slideshows and lower thirds (titles/): the Text tab's copy of a title's words,
-    // opened, applied and filled from a text file; the Slides tab's working copy of a slideshow
-    // and the Library's pictures toggled in it; the Style tab's lower-third draft.
-    app::TitleTabs& titles();
-    void text_tab();
-    void open_in_text_tab(const app::TextTarget& target);
-    void load_words_into_text_tab(const std::string& path);
-    void apply_text_tab_copy();
-    void words_window();
-    void slides_tab();
-    void open_slides_editor(std::size_t row, std::size_t shot);
-    void toggle_library_slide(const std::filesystem::path& path);
-    // The slide show the Library's pictures go into: the one being edited, else the draft or the
-    // selected shot when it is a slide show; the editor opened on it for them.
-    std::optional<app::TextTarget> slide_show_target() const;
-    bool slides_editor_on_target();
-    void add_library_slides(const std::vector<std::filesystem::path>& paths);
-    // The working copy onto its shot at once, while edits go live.
-    void put_live_slides_edit();
-    void style_tab();
-    // Sends a scrolling shot's page one transport step: "play", "pause", "top" or "end".
-    void scroll_step(const app::ShotId& shot, const std::string& step);
+    // Titles, slideshows, lower thirds, scrolling words and AI images (titles/, its hooks in
+    // titles_link.cpp).
+    app::TitleDesk& title_desk();
+    const app::TitleDesk& title_desk() const;
+    friend class app::TitleLink;
 
     // When the listed show at an index was last recorded (its file's save time); none for an
     // index past the Pre-show window's list or a file without one.
@@ -755,7 +708,6 @@ private:
     void apply_monitor_output(std::optional<std::size_t> device);
     // The show control column in Show mode, over OBS's outputs (show_column_link.cpp).
     void draw_show_controls();
-    app::SlideTimers& slide_timers();
     // The rundown rows in play under the monitors, which the Live guests panel frames: the
     // rundown's menu, its cue cards and "+".
     void rundown_rows_in_play();
@@ -780,10 +732,6 @@ private:
     // Each frame while the PiP picture is open: its boxes' pictures, image files or OBS stills.
     void pip_textures_upkeep();
     void take_portrait_synced(bool side, std::uint64_t build, bool retry);
-    // The queued scroll commands sent, and the 9:16 pages of scrolling words with words of their
-    // own rewritten when their text changed (scroll_words_link.cpp).
-    void send_scroll_commands();
-    void portrait_pages_upkeep();
     // A still of every created shot input every 3 s (input_stills_link.cpp).
     void input_stills_upkeep();
     // The level reports' watch.
@@ -791,9 +739,6 @@ private:
     // The first connection's steps that run once in a run (connection_run.cpp).
     void once_per_run_steps();
 
-    // Slide shows on air (slide_shows_link.cpp): each frame times the staged slide shows
-    // and sends their slide changes; a timer ends when its shot leaves Preview's roll.
-    void slide_shows_upkeep();
     // The main windows' desk and what it asks of the App (main_windows_link.cpp).
     std::unique_ptr<app::MainWindowsHooks> main_windows_hooks_;
     std::unique_ptr<app::MainWindowsDesk> main_windows_desk_;  // after its hooks and the Settings window's desk
@@ -867,9 +812,6 @@ private:
     app::LevelReports levels_;
     app::ConnectionRun run_;
     std::map<app::ShotId, app::Clock::time_point> shot_stills_due_;  // shots whose pictures to ask for
-    std::shared_ptr<app::SlideTimers> slide_timers_;  // made at first use
-    std::shared_ptr<app::TitleTabs> titles_;          // made at first use
-    unsigned text_words_item_ = 0;  // the Text tab's words field as last drawn
     std::shared_ptr<app::RundownPanelState> rundown_panel_;  // made at first use
     std::shared_ptr<app::RundownSheetJob> sheet_job_;  // while a rundown sheet is made
     std::shared_ptr<app::SheetWriter> sheet_writer_;   // made at first use
@@ -920,12 +862,12 @@ private:
     std::unique_ptr<app::OnboardingHooks> onboarding_hooks_;
     std::unique_ptr<app::OnboardingDesk> onboarding_desk_;  // after the show file, main windows, staging, cue, library and audio desks
     std::shared_ptr<app::PortraitRefresh> portrait_;  // made at first use
-    std::shared_ptr<app::ScrollWords> scroll_words_;  // made at first use
     struct InputStillRounds {
         std::optional<app::Clock::time_point> polled_at, round_started;
         std::shared_ptr<std::atomic<bool>> running;
     } input_stills_;
     std::unique_ptr<app::FeedsDesk> feeds_desk_;  // after the PTZ desk
+    std::unique_ptr<app::TitleDesk> title_desk_;  // after the desks it works with
     // Last: their native windows go before anything they show.
     std::unique_ptr<app::MonitorWindows> monitor_windows_;  // made at first use
 };

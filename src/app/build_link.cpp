@@ -2,6 +2,7 @@
 // status line, mode, side panel and settings; the windows that follow its state.
 #include "app/app.h"
 #include "app/onboarding/onboarding_desk.h"
+#include "app/titles/title_desk.h"
 #include "app/library/library_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
@@ -213,7 +214,7 @@ void App::draw_build_area() {
 void App::rows_panel_body() {
     auto& build = this->build();
     app::ui::RowsPanelInputs inputs;
-    inputs.no_browser_source = obs_lacks_browser_source();
+    inputs.no_browser_source = title_desk().obs_lacks_browser_source();
     // Cue building: Build mode, unless a guided-tour step is current on the tour's own screens.
     inputs.cue_building = mode_ == app::AppMode::Build && (!onboarding_desk().edit_tour().step || show_file_desk().show_file().tour_current_screens);
     if (inputs.cue_building && cues_->build_cue)

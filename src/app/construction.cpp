@@ -31,6 +31,7 @@
 #include "app/show/obs_shot_form.h"
 #include "app/show/show_model.h"
 #include "app/titles/lower_third_band.h"
+#include "app/titles/title_desk.h"
 #include "app/build/rows_header_requests.h"
 #include "app/staging/desk_show_services.h"
 #include "app/staging/staging_desk.h"
@@ -102,7 +103,7 @@ public:
         return app::shot_mask_line_image(app_.show(), shot);
     }
     bool is_solo_link(const std::string& text) override { return vdo_ninja::parse_solo_link(text).has_value(); }
-    std::optional<std::string> scroll_page_for(const Shot& shot) override { return app_.scroll_page_for(shot); }
+    std::optional<std::string> scroll_page_for(const Shot& shot) override { return app_.title_desk().scroll_page_for(shot); }
     // The OBS layer decides it (the plugin's view kind, a camera with a device); the show follows.
     bool shot_uses_shared_view(const Shot& shot) override {
         // Only a camera ever does, and its copy for OBS keeps its kind: others are told without one.
@@ -122,9 +123,9 @@ public:
     // A guest layout just applied: the rows panel's view filter goes, every row shows.
     void show_all_rows() override { app_.build().state.rows_filter.reset(); }
     // Titles: a text file's words into the Text tab, a lower third's band picture.
-    void load_words_into_text_tab(const std::string& path) override { app_.load_words_into_text_tab(path); }
+    void load_words_into_text_tab(const std::string& path) override { app_.title_desk().load_words_into_text_tab(path); }
     void render_lower_third(const Shot& shot, Shot& ready) override { app::render_lower_third(app_.show(), shot, ready); }
-    std::filesystem::path lower_third_picture_path() override { return app::lower_third_picture_path(app_); }
+    std::filesystem::path lower_third_picture_path() override { return app_.title_desk().lower_third_picture_path(); }
 
 private:
     App& app_;
@@ -193,6 +194,8 @@ App::App(std::vector<std::string> args, app::Services services)
     onboarding_hooks_ = onboarding_hooks(*this);
     onboarding_desk_ = std::make_unique<OnboardingDesk>(*this, *show_file_desk_, *main_windows_desk_, *staging_, *cues_,
                                                         *library_desk_, *audio_, *onboarding_hooks_);
+    title_desk_ = std::make_unique<TitleDesk>(*this, *staging_, *library_desk_, *bulk_media_desk_, *show_file_desk_,
+                                              *main_windows_desk_, *settings_window_desk_, title_hooks(*this));
 
     // 4. The settings, then the changes every start makes to them (Korvane always runs its own
     // private OBS; a stored room password goes; a room on plain VDO.Ninja moves to Korvane's

@@ -2,6 +2,7 @@
 // and the commands a press hands on to them.
 #include "app/app.h"
 #include "app/going_live/going_live_desk.h"
+#include "app/titles/title_desk.h"
 #include "app/deck/deck_desk.h"
 #include "app/desk_links.h"
 #include "app/guests/guest_desk.h"
@@ -22,7 +23,7 @@ public:
 
     streamdeck::StreamDeckController* stream_deck() override { return app_.services_.stream_deck.get(); }
     Transport transport() override {
-        return Transport{app_.show(), app_.staging(), app_.cues(), app_.slide_timers(), *app_.services_.staging_obs,
+        return Transport{app_.show(), app_.staging(), app_.cues(), app_.title_desk().slide_timers(), *app_.services_.staging_obs,
                          app_.now()};
     }
     void going_live_facts(DeckFacts& facts) const override {

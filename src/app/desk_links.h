@@ -14,6 +14,7 @@ class GoingLiveHooks;
 class OnboardingHooks;
 class GuestHooks;
 class PtzHooks;
+class TitleHooks;
 
 std::unique_ptr<DeckHooks> deck_hooks(App& app);
 std::unique_ptr<FeedsHooks> feeds_hooks(App& app);
@@ -21,5 +22,6 @@ std::unique_ptr<GoingLiveHooks> going_live_hooks(App& app);
 std::unique_ptr<OnboardingHooks> onboarding_hooks(App& app);
 std::unique_ptr<GuestHooks> guest_hooks(App& app);
 std::unique_ptr<PtzHooks> ptz_hooks(App& app);
+std::unique_ptr<TitleHooks> title_hooks(App& app);
 
 }  // namespace app

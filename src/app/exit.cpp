@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/onboarding/onboarding_desk.h"
+#include "app/titles/title_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/onboarding/onboarding.h"
 #include "app/onboarding/update_checks.h"
@@ -120,7 +121,7 @@ void App::on_exit() {
     else services_.show_files->write_last_recovery_snapshot();
 
     // 7. The scroll pages of shots deleted in this run go: no show still open needs them.
-    sweep_scroll_pages();
+    title_desk().sweep_scroll_pages();
 
     // 8. An update chosen with "Restart and update" goes in place now that everything is saved,
     // and the new program starts once this one has wound down.

@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/onboarding/onboarding_desk.h"
+#include "app/titles/title_desk.h"
 #include "app/bulk_media/bulk_media_desk.h"
 #include "app/library/library_desk.h"
 #include "app/main_windows/main_windows_desk.h"
@@ -171,8 +172,8 @@ void App::update() {
     obs_watchdogs();
     onboarding_desk().permission_step();
     staging_upkeep();
-    send_scroll_commands();
-    slide_shows_upkeep();
+    title_desk().send_scroll_commands();
+    title_desk().slide_shows_upkeep();
     audio_upkeep();
     going_live_desk().going_live_upkeep();
     portrait_upkeep();
@@ -186,8 +187,8 @@ void App::update() {
     // The PTZ TAKE move; then the AI image results and the show media folder check.
     ptz_desk().ptz_upkeep();
     monitor_source_pick();
-    image_generation_results();
-    show_media_folder_check();
+    title_desk().image_generation_results();
+    title_desk().show_media_folder_check();
     guest_desk().refit_queued_guests();
     guest_desk().guest_ladder_upkeep();
     rundown_sheet_upkeep();
@@ -220,7 +221,7 @@ void App::update() {
     draw_audio_windows();
     draw_main_windows();
     library_desk_->draw_trash_window();
-    words_window();
+    title_desk().words_window();
     onboarding_desk().preflight_window();
     going_live_desk().stream_monitor_window();
     // 31–32. The tour's driver: a step entered, Back's replay, its cue, voice and event, the move
@@ -376,7 +377,7 @@ void App::apply_obs_news(app::ObsNews& news) {
                 staging_->sync_audio_monitoring();
                 refresh_channel_levels();
                 // Recordings of this OBS go into the show's folder when the setting says so.
-                point_recordings_to_show_folder();
+                title_desk().point_recordings_to_show_folder();
             } else if constexpr (std::is_same_v<T, on::ConnectFailed>) {
                 obs_.connecting = false;
                 obs_.phase = 4;

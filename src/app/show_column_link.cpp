@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/onboarding/onboarding_desk.h"
+#include "app/titles/title_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 
 #include "app/cues/cue_cards.h"
@@ -55,14 +56,9 @@ private:
 
 }  // namespace
 
-app::SlideTimers& App::slide_timers() {
-    if (!slide_timers_) slide_timers_ = std::make_shared<app::SlideTimers>();
-    return *slide_timers_;
-}
-
 void App::draw_show_controls() {
     if (mode_ != app::AppMode::Show) return;
-    app::Transport transport{*show_, *staging_, *cues_, slide_timers(), *services_.staging_obs, now()};
+    app::Transport transport{*show_, *staging_, *cues_, title_desk().slide_timers(), *services_.staging_obs, now()};
     auto& live = going_live_desk().going_live();
     app::ShowOutputs outputs;
     outputs.streaming = obs_.streaming;

@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/onboarding/onboarding_desk.h"
+#include "app/titles/title_desk.h"
 #include "app/onboarding/status_checks.h"
 #include "app/library/media_library.h"
 #include "app/show_files/show_file_desk.h"
@@ -36,7 +37,7 @@ public:
     TrimWork* open_trim() override { return app_.library_desk().trim_work_if_made(); }
     void monitors_restart() override { app_.monitors_restart(); }
     std::vector<StatusCheck> preshow_checks() const override { return app_.onboarding_desk().preshow_checks(); }
-    void sweep_scroll_pages() override { app_.sweep_scroll_pages(); }
+    void sweep_scroll_pages() override { app_.title_desk().sweep_scroll_pages(); }
 
 private:
     App& app_;

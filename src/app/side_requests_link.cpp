@@ -2,6 +2,7 @@
 // is carried out right after them; the services only the App has (OBS's dialogs and lists, the
 // settings, the show's media folder) answer Build's hooks.
 #include "app/app.h"
+#include "app/titles/title_desk.h"
 #include "app/library/library_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/show/show_model.h"
@@ -84,7 +85,7 @@ void App::carry_out_side_requests() {
         auto& held = staging_->take_state.held_scrolling_words;
         if (event.name == "play") held.erase(event.shot);
         else if (event.name == "pause") held.insert(event.shot);
-        queue_scroll_command({event.shot.to_string(), event.name, event.data});
+        title_desk().queue_scroll_command({event.shot.to_string(), event.name, event.data});
     };
     steps.shot_volume = [this](app::RowShot at, float gain) {
         audio_->set_shot_volume(at.first, at.second, gain);
@@ -106,21 +107,21 @@ void App::carry_out_side_requests() {
         library_desk().load_trim_previews(shot->source_ref, false, false, 0, 0);
     };
     steps.slide_show_step = [this](const app::SlideShowStep& step) {
-        if (step.restart) slide_timers().preview_rolls.insert(step.shot);
-        else end_slide_timer(step.shot);
+        if (step.restart) title_desk().slide_timers().preview_rolls.insert(step.shot);
+        else title_desk().end_slide_timer(step.shot);
     };
     steps.slides_tab_target = [this](const app::DraftOrShot& target) {
-        if (target) open_slides_editor(target->first, target->second);
+        if (target) title_desk().open_slides_editor(target->first, target->second);
     };
     steps.words_for_title = [this](const app::DraftOrShot& title) {
         if (!title) {
             // A draft's words are typed in the strip its chooser keeps for them.
             if (!show_->shot_draft) return;
-            open_in_text_tab(app::TextTarget::draft());
+            title_desk().open_in_text_tab(app::TextTarget::draft());
             build_area_->draft_words_for = show_->shot_draft->shot.id;
             return;
         }
-        open_in_text_tab(app::TextTarget::shot_at(title->first, title->second));
+        title_desk().open_in_text_tab(app::TextTarget::shot_at(title->first, title->second));
         side_tab_ = app::SideTab::Text;
         library_first_ = true;
     };

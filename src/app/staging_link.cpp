@@ -3,6 +3,7 @@
 // events of the pump, the Preview clears after a transition, the TAKE button and key).
 #include "app/app.h"
 #include "app/onboarding/onboarding_desk.h"
+#include "app/titles/title_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/ptz/ptz_desk.h"
 #include "app/show_files/show_file_desk.h"
@@ -82,7 +83,7 @@ public:
     void set_monitor_speaker_muted(bool muted) override {
         if (auto* monitors = app_.monitors_if_made()) monitors->monitor_audio().set_muted(muted);
     }
-    void end_shot_timer(const ShotId& shot) override { app_.end_slide_timer(shot); }
+    void end_shot_timer(const ShotId& shot) override { app_.title_desk().end_slide_timer(shot); }
     // A staged microphone, new or on another device, gets the plugin's quick listen.
     void check_shot_microphone(const Shot& shot) override { app_.check_shot_microphone(shot.id); }
     void send_setup_milestone(const std::string& stage) override {

@@ -2,6 +2,7 @@
 // carries out after the side areas (a screen capture switched to one window keeps its identity;
 // a picture copied into the show's media folder plays the copy).
 #include "app/build/build_desk.h"
+#include "app/titles/title_desk.h"
 #include "app/pictures/properties_tabs.h"
 #include "app/staging/staging_desk.h"
 #include "app/titles/title_tabs.h"
@@ -87,8 +88,8 @@ TEST(SideRequestsInApp, EditTextOpensTheTitlesWordsInTheTextTabAfterTheSideAreas
     ASSERT_TRUE(rig.ui.drawn.has("🅰 Edit text…")) << "in Show the words open in the Text tab";
     rig.frame({"🅰 Edit text…"});
     EXPECT_EQ(rig.app->side_tab(), app::SideTab::Text);
-    ASSERT_TRUE(rig.app->titles().text.target);
-    EXPECT_EQ(rig.app->titles().text.words, "Good evening");
+    ASSERT_TRUE(rig.app->title_desk().titles().text.target);
+    EXPECT_EQ(rig.app->title_desk().titles().text.words, "Good evening");
     rig.frame();
     EXPECT_TRUE(rig.ui.drawn.has("✅ Apply")) << "the Text tab shows the title's words";
 }

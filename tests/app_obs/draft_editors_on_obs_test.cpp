@@ -5,6 +5,7 @@
 // OBS while it runs in Preview.
 #include "app/onboarding/onboarding_desk.h"
 #include "app/library/library_desk.h"
+#include "app/titles/title_desk.h"
 #include "app/library/media_library.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/titles/title_tabs.h"
@@ -186,7 +187,7 @@ TEST_F(BuildRoad, TickedPicturesBecomeTheSlidesOfASlideShowThatRunsInOBS) {
     EXPECT_FALSE(show().shot_draft);
     ASSERT_TRUE(frames_until([&] { return made_shot(K::SlideShow) != nullptr; })) << "OBS made the slide show";
     EXPECT_EQ(slide_names(made_shot(K::SlideShow)->slideshow), four);
-    EXPECT_FALSE(app->titles().slides.target) << "the editor closes with its draft";
+    EXPECT_FALSE(app->title_desk().titles().slides.target) << "the editor closes with its draft";
     const auto input = made_shot(K::SlideShow)->input_name;
     EXPECT_EQ(inspect->call("GetInputSettings", {{"inputName", input}})["inputKind"], "image_source");
     EXPECT_EQ(fs::path(settings_of(input)["file"].get<std::string>()).stem(), "slide-a");

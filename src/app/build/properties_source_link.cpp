@@ -3,6 +3,7 @@
 // requests go to the frame's side panel requests; the open-file dialog is the App's own.
 #include "app/app.h"
 #include "app/onboarding/onboarding_desk.h"
+#include "app/titles/title_desk.h"
 #include "app/feeds/feeds_desk.h"
 #include "app/ptz/ptz_desk.h"
 #include "app/show_files/show_file_desk.h"
@@ -24,19 +25,19 @@
 // The Text tab inside a title's or scrolling text's properties: opened on the shot when it
 // isn't yet, applied by itself; the side panel's Text tab on the same shot takes its place.
 void App::compact_text_tab(std::size_t row, std::size_t index) {
-    auto& tab = titles().text;
+    auto& tab = title_desk().titles().text;
     const auto target = app::TextTarget::shot_at(row, index);
     const bool side_open = side_tab_ == app::SideTab::Text && app::text_tab_target(tab, *show_) == target;
     if (side_open) {
         app::ui::weak_text("Its words are open in the Text tab beside.");
         return;
     }
-    if (app::text_tab_target(tab, *show_) != target) open_in_text_tab(target);
+    if (app::text_tab_target(tab, *show_) != target) title_desk().open_in_text_tab(target);
     tab.text_compact = true;
     ImGui::Dummy(ImVec2(0, 4));
-    text_tab();
+    title_desk().text_tab();
     // Typing in the words commits them as the lower third's words field does.
-    build_area_->cue_panel.words_field = text_words_item_;
+    build_area_->cue_panel.words_field = title_desk().text_words_item();
 }
 
 void App::properties_source_body(app::Shot& shot) {
@@ -55,10 +56,10 @@ void App::properties_source_body(app::Shot& shot) {
         facts.camera_uses = app::camera_shots_by_device(*show_, shot.id);
     facts.ndi_sources = &show_->ndi_sources;
     if (shot.source_type == show::SourceType::Camera) facts.ptz_chip = feeds_desk().ptz_chip_of(shot.source_ref);
-    facts.slides_running = slide_timers().preview_rolls.contains(shot.id);
+    facts.slides_running = title_desk().slide_timers().preview_rolls.contains(shot.id);
     if (shot.source_type == show::SourceType::SlideShow) facts.named_slideshows = app::named_slide_shows(*show_);
     auto& held = staging_->take_state.held_scrolling_words;
-    facts.no_browser_source = obs_lacks_browser_source();
+    facts.no_browser_source = title_desk().obs_lacks_browser_source();
     facts.banner_editor_open = area.banner_editor_open;
     if (const auto width = show_->obs().canvas_size().width; width > 0) facts.canvas_width = width;
     if (shot.source_type == show::SourceType::LowerThird &&

@@ -1,6 +1,7 @@
 // The main window's own windows, in their order (Show Structure, show form, Start, Pre-show),
 // the File menu's show items and the residual-shot sweep the Monitors menu asks for.
 #include "app/app.h"
+#include "app/titles/title_desk.h"
 #include "app/bulk_media/bulk_media_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/settings_window/settings_window_desk.h"
@@ -29,7 +30,7 @@ void App::draw_main_windows() {
     settings_window_desk().video_tools_window();
     bulk_media_desk().draw_bulk_media_window();
     bulk_media_desk().draw_media_preview_window();
-    generate_image_window();
+    title_desk().generate_image_window();
     main_windows_desk().folder_change_dialogs();
     draw_show_utility_windows();
     travel_pack_upkeep();

@@ -1,6 +1,7 @@
 // The side panel of the selected shot: its Properties, and the PiP tab where its box (and the
 // boxes around it) are placed, cropped and masked by hand.
 #include "app/app.h"
+#include "app/titles/title_desk.h"
 #include "app/feeds/feeds_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/build/properties_tabs_link.h"
@@ -212,8 +213,9 @@ void App::draw_picture_editors() {
     tab_facts.trim_open = trim && trim->open;
     tab_facts.trim_video = tab_facts.trim_open && trim->open->video;
     tab_facts.picture_staged = picture && picture->staged;
-    tab_facts.text_open = titles_ && titles_->text.target;
-    tab_facts.slides_open = titles_ && titles_->slides.target;
+    const auto* titles = title_desk().titles_if_made();
+    tab_facts.text_open = titles && titles->text.target;
+    tab_facts.slides_open = titles && titles->slides.target;
     tab_facts.style_subject = app::style_subject(show).has_value() || side_tab_ == app::SideTab::Style;
     {
         const auto canvas = show.obs().canvas_size();
@@ -370,9 +372,9 @@ void App::side_tab_body() {
         case app::SideTab::Trim: library_desk().trim_tab(); return;
         case app::SideTab::Picture: library_desk().picture_tab(); return;
         case app::SideTab::Looks: guest_desk().live_guest_looks_tab(false); return;
-        case app::SideTab::Text: text_tab(); return;
-        case app::SideTab::Slides: slides_tab(); return;
-        case app::SideTab::Style: style_tab(); return;
+        case app::SideTab::Text: title_desk().text_tab(); return;
+        case app::SideTab::Slides: title_desk().slides_tab(); return;
+        case app::SideTab::Style: title_desk().style_tab(); return;
         case app::SideTab::Library: library_desk().library_tab(); return;
     }
 }

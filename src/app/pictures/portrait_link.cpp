@@ -2,8 +2,7 @@
 // portrait picture is wanted (a destination sends it or the 9:16 monitor is open), the scenes
 // taken out of OBS when it no longer is, and whether a side shows its current plan.
 #include "app/app.h"
-#include "app/going_live/going_live_desk.h"
-#include "app/onboarding/onboarding_desk.h"
+#include "app/titles/title_desk.h"
 #include "app/show_files/show_file_desk.h"
 
 #include "app/pictures/portrait_edit_apply.h"
@@ -30,8 +29,8 @@ app::TileSources App::portrait_sources() const {
     }
     // A scrolling text with 9:16 words of its own shows its tall page there.
     sources.scroll_page = [this](const app::Shot& shot) -> std::optional<std::string> {
-        if (scroll_words_)
-            if (auto page = scroll_words_->portrait_pages.find(shot.id); page != scroll_words_->portrait_pages.end())
+        if (const auto* words = title_desk().scroll_words_if_made())
+            if (auto page = words->portrait_pages.find(shot.id); page != words->portrait_pages.end())
                 return page->second.path;
         return shot.scroll_page;
     };
@@ -89,7 +88,7 @@ void App::portrait_upkeep() {
     facts.program_b = handle && handle->program_is_b();
     auto sends = app::portrait_refresh_frame(
         *portrait_, facts, now(), [&](app::PictureMode mode) { return portrait_picture_plan(mode); },
-        [&] { portrait_pages_upkeep(); });
+        [&] { title_desk().portrait_pages_upkeep(); });
     if (!handle) return;
     if (sends.remove_scenes) handle->end_test_output({}, {obs::portrait_scene(false), obs::portrait_scene(true)}, false);
     for (auto& send : sends.plans) obs::sync_portrait_scenes(*handle, send.side, std::move(send.plan), send.build);
