@@ -8,10 +8,12 @@ class App;
 
 namespace app {
 
+class AudioDesk;
 class DeckHooks;
 class FeedsHooks;
 class PtzHooks;
 
+std::unique_ptr<AudioDesk> make_audio_desk(App& app);  // after the staging and cue desks
 std::unique_ptr<DeckHooks> deck_hooks(App& app);
 std::unique_ptr<FeedsHooks> feeds_hooks(App& app);
 std::unique_ptr<PtzHooks> ptz_hooks(App& app);

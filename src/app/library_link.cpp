@@ -1,6 +1,7 @@
 // The media library's desk in the App: what the desk asks of the side panel, the title tabs,
 // Build, the picture editors, the audio levels, the folder settings and the guided tour.
 #include "app/app.h"
+#include "app/audio/audio_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/build/build_area.h"
 #include "app/library/library_desk.h"
@@ -53,8 +54,8 @@ public:
         return true;
     }
     std::shared_ptr<app::FileLoudness>& file_loudness() override { return app_.loudness_; }
-    void send_owed_levels(const std::optional<app::ShotId>& updated) override { app_.send_owed_levels(updated); }
-    void send_shot_level(const app::Shot& shot) override { app_.send_shot_level(shot); }
+    void send_owed_levels(const std::optional<app::ShotId>& updated) override { app_.audio_desk().send_owed_levels(updated); }
+    void send_shot_level(const app::Shot& shot) override { app_.audio_desk().send_shot_level(shot); }
 
 private:
     App& app_;

@@ -1,5 +1,6 @@
 // The status bar in the running App: its readings gathered from the App each frame.
 #include "app/app.h"
+#include "app/audio/audio_desk.h"
 #include "app/deck/deck_desk.h"
 
 #include "app/audio/midi_controls.h"
@@ -33,7 +34,7 @@ app::StatusBarModel App::status_bar_model() {
     m.recording = stream_watch_.recording_since.has_value();
     m.separate_files_stopped = stream_watch_.iso_stopped;
     m.midi_enabled = settings_.midi_enabled;
-    if (midi_) m.midi_device = midi_->port;
+    if (const auto* midi = audio_desk().midi_if_made()) m.midi_device = midi->port;
     if (deck_desk().deck().connected) m.stream_deck_keys = deck_desk().deck().keys;
     m.plugin_outdated = obs_.companion_outdated;
     m.internet_reachable = h.internet_reachable;

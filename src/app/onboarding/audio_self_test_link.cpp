@@ -4,6 +4,7 @@
 // again, found by its shot's identity: at its end, when the window closes, and after a lost
 // connection once OBS is back. The "🔍 Preview Audio" tab draws it.
 #include "app/app.h"
+#include "app/audio/audio_desk.h"
 
 #include "app/monitors/monitor_feeds.h"
 #include "app/onboarding/audio_self_test.h"
@@ -50,7 +51,7 @@ void App::start_audio_self_test() {
     model.obs().create_shot(model.shot_for_obs(shot), std::nullopt);
     app::AudioSelfTest test;
     test.phase_started = now();
-    test.results = app::self_test_start_rows(levels_.companion_answered);
+    test.results = app::self_test_start_rows(audio_desk_->level_reports().companion_answered);
     test.test_layer = row;
     test.test_shot = shot.id;
     test.test_input = app::rows::sound_input(shot);
@@ -62,7 +63,7 @@ void App::start_audio_self_test() {
 
 std::string App::audio_test_no_level_reason(const std::string& input_name) const {
     std::size_t others = 0;
-    for (const auto& [name, db] : levels_.input_levels)
+    for (const auto& [name, db] : audio_desk_->level_reports().input_levels)
         if (name != input_name && db > app::self_test_level_db) ++others;
     std::optional<std::uintmax_t> bytes;
     if (const auto tone = library::test_tone_path()) {
@@ -70,7 +71,7 @@ std::string App::audio_test_no_level_reason(const std::string& input_name) const
         const auto size = std::filesystem::file_size(*tone, ec);
         if (!ec) bytes = size;
     }
-    return app::self_test_no_level_reason(levels_.companion_answered, bytes, others);
+    return app::self_test_no_level_reason(audio_desk_->level_reports().companion_answered, bytes, others);
 }
 
 void App::audio_self_test_step() {
@@ -83,8 +84,8 @@ void App::audio_self_test_step() {
     facts.now = now();
     facts.shot_found = at.has_value();
     facts.created = at && model.layers[at->first].shots[at->second].item_a.has_value();
-    facts.plugin_seen = levels_.companion_answered;
-    if (auto level = levels_.input_levels.find(test.test_input); level != levels_.input_levels.end())
+    facts.plugin_seen = audio_desk_->level_reports().companion_answered;
+    if (auto level = audio_desk_->level_reports().input_levels.find(test.test_input); level != audio_desk_->level_reports().input_levels.end())
         facts.input_level = level->second;
     if (auto* desk = monitors_if_made()) {
         auto& receiver = desk->audio_receiver(app::MonitorBus::Preview);

@@ -40,7 +40,7 @@ void App::preflight_audio_tab() {
     // A change of either master level goes to OBS through the cards; a MIDI controller's knob
     // meets the new level again before it moves it (midi_controls.cpp).
     ImGui::BeginGroup();
-    app::ui::bus_cards(*audio_, facts);
+    app::ui::bus_cards(audio_desk(), facts);
     ImGui::EndGroup();
     ImGui::SameLine(0, 16);
     ImGui::BeginGroup();
@@ -54,10 +54,10 @@ void App::preflight_audio_tab() {
     ImGui::Dummy(ImVec2(0, 4));
     // Every layer of the audio stack, each as a small card of what is heard, with nothing to change.
     ImGui::BeginChild("##preflight_layers", ImVec2(0, 0), false, ImGuiWindowFlags_HorizontalScrollbar);
-    const auto rows = app::ui::strip_rows(*audio_, false, false);
+    const auto rows = app::ui::strip_rows(audio_desk(), false, false);
     for (std::size_t k = 0; k < rows.size(); ++k) {
         if (k > 0) ImGui::SameLine();
-        app::ui::layer_audio_card(*audio_, rows[k], facts.decay);
+        app::ui::layer_audio_card(audio_desk(), rows[k], facts.decay);
     }
     ImGui::EndChild();
 }

@@ -1,6 +1,7 @@
 // Quick Status from the App's own state, the light rows, and the permission rows with their
 // buttons, the "Allow all…" queue and the local-network check.
 #include "app/app.h"
+#include "app/audio/audio_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/ui/modal_dialog.h"
 
@@ -106,10 +107,10 @@ std::vector<app::StatusCheck> App::quick_status_checks() const {
     app::PluginFact plugin{.outdated = obs_.companion_outdated,
                            .installed_version = readiness_.installed_plugin_version,
                            .expected_version = services_.readiness->carried_plugin_version(),
-                           .reported = levels_.companion_answered,
+                           .reported = audio_desk_->level_reports().companion_answered,
                            .seconds_since_levels = std::nullopt};
-    if (levels_.last_levels_at)
-        plugin.seconds_since_levels = std::chrono::duration<double>(now() - *levels_.last_levels_at).count();
+    if (audio_desk_->level_reports().last_levels_at)
+        plugin.seconds_since_levels = std::chrono::duration<double>(now() - *audio_desk_->level_reports().last_levels_at).count();
     facts.plugin = plugin;
     facts.portrait_kbps = settings_.portrait_kbps;
     facts.destinations = show_destination_facts(live_, settings_);
