@@ -1,11 +1,11 @@
-// Set level in the App: a run asked of the companion plugin, its answer taken from the event
+// Set level: a run asked of the companion plugin, its answer taken from the event
 // intake and stored on the shot, and the "Level the show's sound" window the frame draws. A trim
 // meets the shot's input under the name OBS gives it: it waits while a rename is on its way, and
 // one refused under the old name is sent again under the new.
 #include "app/audio/audio_desk.h"
 #include "app/desk_context.h"
 
-#include "app/audio/audio_desk.h"
+#include "app/audio/set_level_runs.h"
 #include "app/audio/level_window.h"
 #include "app/audio/set_level.h"
 #include "app/main_windows/window_frame.h"

@@ -1,13 +1,13 @@
-// The "🔊 Live Audio Sources" window in the App: opened by the rows panel's request, its list
+// The "🔊 Live Audio Sources" window: opened by the rows panel's request, its list
 // built each frame from what Preview and Program stage, its Solo, Cue and Restore All applied
 // through the audio desk's OBS port. What its Solo muted is watched while the window is closed
 // too: a soloed-away source that a TAKE puts on air is still muted, and the operator is told.
 #include "app/audio/audio_desk.h"
 #include "app/desk_context.h"
-#include "app/audio/audio_desk.h"
 
 #include "app/audio/live_audio_panel.h"
-#include "app/build/build_desk.h"
+#include "app/audio/live_audio_sources.h"
+#include "app/show/show_model.h"
 #include "app/ui/widgets.h"
 
 #include <fmt/format.h>

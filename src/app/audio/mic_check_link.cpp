@@ -1,4 +1,4 @@
-// The microphone check in the App: a shot's check is asked of the companion plugin, and its
+// The microphone check: a shot's check is asked of the companion plugin, and its
 // answers, taken from the event intake, complete it and say the verdict on the status line.
 #include "app/audio/audio_desk.h"
 #include "app/desk_context.h"

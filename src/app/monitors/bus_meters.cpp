@@ -96,7 +96,8 @@ std::optional<std::pair<float, float>> App::bus_level(const std::vector<app::Sta
         scene != audio_desk_->level_reports().input_balance.end())
         return scene->second;
     const auto levels = input_levels_of(audio_desk_->level_reports());
-    const app::ChannelOffsets channels(audio_desk_->level_reports().input_balance.begin(), audio_desk_->level_reports().input_balance.end());
+    const auto& balance = audio_desk_->level_reports().input_balance;
+    const app::ChannelOffsets channels(balance.begin(), balance.end());
     return app::bus_channel_offsets(show_->layers, staged, levels, channels, side);
 }
 

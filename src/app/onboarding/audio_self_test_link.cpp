@@ -84,8 +84,9 @@ void App::audio_self_test_step() {
     facts.now = now();
     facts.shot_found = at.has_value();
     facts.created = at && model.layers[at->first].shots[at->second].item_a.has_value();
-    facts.plugin_seen = audio_desk_->level_reports().companion_answered;
-    if (auto level = audio_desk_->level_reports().input_levels.find(test.test_input); level != audio_desk_->level_reports().input_levels.end())
+    const auto& levels = audio_desk_->level_reports();
+    facts.plugin_seen = levels.companion_answered;
+    if (auto level = levels.input_levels.find(test.test_input); level != levels.input_levels.end())
         facts.input_level = level->second;
     if (auto* desk = monitors_if_made()) {
         auto& receiver = desk->audio_receiver(app::MonitorBus::Preview);
