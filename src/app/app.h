@@ -4,9 +4,6 @@
 // controller; no other thread touches it.
 #include "app/app_state.h"
 #include "app/main_windows/main_windows_desk.h"
-#include "app/audio/level_reports.h"
-#include "app/audio/mic_check.h"
-#include "app/audio/shot_audio_status.h"
 #include "app/controllers.h"
 #include "app/desk_context.h"
 #include "app/going_live/obs_outputs.h"
@@ -86,7 +83,6 @@ struct FeedsTabState;
 struct SoundListGuests;
 struct PtzChip;
 struct NamedDevice;
-struct SetLevelRuns;
 struct NormalisingRules;
 // The desks and their ports are held by pointer: a file that works with one includes its header.
 class AudioDesk;
@@ -97,6 +93,7 @@ struct Cue;
 class CueDesk;
 class CueHooks;
 class DeckDesk;
+class AudioLink;
 class DeckLink;
 class GuestDesk;
 class GuestLink;
@@ -162,12 +159,10 @@ class BulkMediaHooks;
 class OnboardingDesk;
 class OnboardingHooks;
 class OnboardingLink;
-struct LiveAudioHold;
 }  // namespace app
 
 namespace app {
 
-struct MidiLink;
 class SettingsWindowDesk;
 class SettingsWindowHooks;
 class AppSettingsWindowHooks;
@@ -307,24 +302,6 @@ public:
         side_tab_ = tab;
         library_first_ = true;
     }
-    // The microphone check (audio/mic_check_link.cpp): asks the plugin to listen to the shot's
-    // input; `feed_probe` marks the named shot's check pending and takes `data` as the plugin's
-    // result for it (its id and input set to the check's); answers why it could not.
-    void check_shot_microphone(const app::ShotId& id);
-    // What a shot's Level section says of its sound (audio/shot_audio_link.cpp): none for a shot
-    // without sound, or with nothing to say; the second form reads a shot being edited.
-    std::optional<app::ShotAudioStatus> shot_audio_status(std::size_t layer, std::size_t shot) const;
-    std::optional<app::ShotAudioStatus> shot_audio_status_of(const app::Shot& shot) const;
-    // Set level: an 8 s listen to the shot's live sound, then its trim to the show's standard;
-    // the "Level the show's sound" window walks every live sound through it.
-    void start_set_level(const app::ShotId& id);
-    void open_level_window();
-    app::SetLevelRuns& set_levels();
-    std::optional<std::string> feed_probe(const std::string& shot_name, nlohmann::json data);
-    // "🎚 Set level" on the named shot; the data last fed to its check (feed_probe) comes back as
-    // the plugin's result of the listen, so a run can be replayed without a microphone.
-    std::optional<std::string> feed_set_level(const std::string& shot_name);
-    const app::MicChecks& mic_checks() const { return mic_checks_; }
     app::SideTab side_tab() const { return side_tab_; }
     const app::PictureEditors& picture_editors() const { return editors_; }
     app::PictureEditors& picture_editors() { return editors_; }
@@ -336,10 +313,10 @@ public:
     void add_sound_or_badge_slot(std::size_t row);
     // Build: the rows panel's requests, ADD and the part order (build_link.cpp).
     app::BuildDesk& build();
-    // The show's sound: channels, faders, solo and the filter stacks (audio_link.cpp).
-    app::AudioDesk& audio() { return *audio_; }
-    // The MIDI control surface: its thread, port list and last values (midi_link.cpp).
-    app::MidiLink& midi();
+    // The show's sound: channels, faders, solo, the filter stacks, the checks and levels, the
+    // MIDI surface and the Audio Out tab (audio/, its hooks in audio_link.cpp).
+    app::AudioDesk& audio_desk();
+    friend class app::AudioLink;
     // The PTZ cameras: their moves, reports, Preview placeholders and the covered TAKE, and
     // their panel (ptz/, its hooks in ptz_link.cpp).
     app::PtzDesk& ptz_desk();
@@ -456,8 +433,6 @@ public:
     // An OBS input the frame removes next.
     void queue_input_removal(std::string input) { watch_.inputs_to_remove.push_back(std::move(input)); }
     const app::ObsWatch& obs_watch() const { return watch_; }
-    // The inputs' levels and balances as OBS and the companion plugin report them.
-    const app::LevelReports& level_reports() const { return levels_; }
     // The hardware controller's faders follow the shots' volumes and the master levels.
     void refresh_channel_levels();
 
@@ -547,21 +522,9 @@ private:
     void pump_events();
     void apply_obs_news(app::ObsNews& news);
     void apply_obs_event(obs::UiEvent& event);
-    bool take_mic_check_event(obs::UiEvent& event);  // true: a mic check's, and taken
-    bool take_set_level_started(const std::string& input, std::optional<std::uint64_t> probe_id,
-                                const std::optional<std::string>& error);
-    bool take_set_level_result(const obs::InputProbeResult& result);
-    // A shot's level trim to OBS; while its input is still to be renamed (its name changed, OBS
-    // not yet told) the trim waits for the shot's update, at most 5 s.
-    void send_shot_level(const app::Shot& shot);
-    void send_owed_levels(const std::optional<app::ShotId>& updated);
-    // Notes a shot's sound input renamed; a level write to its old name that OBS refused meanwhile
-    // is sent again under the new one instead of shown. True: the event was such a refusal.
-    bool take_level_event(const obs::UiEvent& event);
-    void draw_level_window();
     void remember_obs_login(std::uint16_t port, const std::string& password);
     void remember_user_obs_setup(const obs::ui_event::PreviousObsSetup& setup);
-    // The intake of OBS's facts and stills (obs_facts_intake.cpp, camera_mics.cpp).
+    // The intake of OBS's facts and stills (obs_facts_intake.cpp).
     void ask_obs_facts();  // after each connection: OBS's video and its monitoring devices
     void ask_device_lists();  // after each connection: cameras, NDI sources, audio inputs
     void shot_stills_upkeep();  // the pictures of shots made or changed in OBS, once due
@@ -569,9 +532,6 @@ private:
     void take_video_switch_failure(const obs::ui_event::VideoSwitchFailed& failed);
     void take_monitoring_devices(obs::ui_event::MonitoringDevices& reported);
     void video_switch_deadline();
-    void load_camera_mics();
-    void store_camera_mic(const std::string& camera, const std::optional<std::string>& microphone);
-    void remember_created_camera_mic(const app::ShotId& id);
     void settings_notices();
     // The watchdogs over OBS, in their order (obs_watchdogs.cpp).
     void obs_watchdogs();
@@ -664,9 +624,6 @@ private:
     void media_polls_upkeep();
     void take_media_status(const obs::ui_event::MediaStatus& status);
     void take_shot_drift(const obs::ui_event::InputSettingsDrift& drift);
-    // The "🔊 Live Audio Sources" window while it is open, and what its Solo left muted
-    // (live_audio_link.cpp); every frame.
-    void live_audio_sources();
     // The side panel of the selected shot: Properties and the PiP tab (picture_editors_panel.cpp).
     void draw_picture_editors();
     void side_tab_body();
@@ -697,15 +654,6 @@ private:
     // The Settings window's desk and what it asks of the App (settings_window_link.cpp).
     std::unique_ptr<app::SettingsWindowHooks> settings_window_hooks_;
     std::unique_ptr<app::SettingsWindowDesk> settings_window_desk_;  // after its hooks
-    void start_audio();  // audio_link.cpp
-    void audio_upkeep();
-    void midi_upkeep();  // midi_link.cpp
-    // The Audio Out tab in the space left to it (in the side dock), and the windows it opens,
-    // drawn once a frame after the dock.
-    void audio_out_tab();
-    void draw_audio_windows();
-    // The monitor output choice: a device OBS lists, by its place, or none to follow OBS.
-    void apply_monitor_output(std::optional<std::size_t> device);
     // The show control column in Show mode, over OBS's outputs (show_column_link.cpp).
     void draw_show_controls();
     // The rundown rows in play under the monitors, which the Live guests panel frames: the
@@ -735,7 +683,6 @@ private:
     // A still of every created shot input every 3 s (input_stills_link.cpp).
     void input_stills_upkeep();
     // The level reports' watch.
-    void levels_watch();
     // The first connection's steps that run once in a run (connection_run.cpp).
     void once_per_run_steps();
 
@@ -795,8 +742,7 @@ private:
     std::unique_ptr<app::CueDesk> cues_;  // after the desk
     bool staging_push_ = false;                  // an event of this frame's pump asked for a push
     std::unique_ptr<app::PtzDesk> ptz_desk_;  // after the staging and cue desks
-    std::unique_ptr<app::AudioDesk> audio_;  // after the staging desk
-    std::shared_ptr<app::MidiLink> midi_;  // the MIDI controller, running while the setting is on
+    std::unique_ptr<app::AudioDesk> audio_desk_;  // after the staging and cue desks
     app::ObsView obs_;
     app::StatusLine status_;
     app::Readiness readiness_;
@@ -807,9 +753,7 @@ private:
     std::unique_ptr<app::GoingLiveDesk> going_live_desk_;  // after the desks it works with
     app::PictureEditors editors_;
     std::shared_ptr<app::BuildArea> build_area_;  // made at the first use
-    std::shared_ptr<app::LiveAudioHold> live_audio_hold_;  // made at the first use
     app::ObsWatch watch_;
-    app::LevelReports levels_;
     app::ConnectionRun run_;
     std::map<app::ShotId, app::Clock::time_point> shot_stills_due_;  // shots whose pictures to ask for
     std::shared_ptr<app::RundownPanelState> rundown_panel_;  // made at first use
@@ -836,14 +780,6 @@ private:
     bool mock_monitors_ = false;
     bool mock_monitors_side_by_side_ = true;
     bool audio_expanded_ = false;
-    // The Audio Out tab was drawn in its full layout this frame: its filters are docked in it.
-    bool audio_out_docked_ = false;
-    app::MicChecks mic_checks_;
-    std::shared_ptr<app::SetLevelRuns> set_levels_;  // made at the first Set level or window
-    std::map<app::ShotId, std::chrono::steady_clock::time_point> levels_owed_;  // shot → since
-    std::map<std::string, std::pair<app::ShotId, std::chrono::steady_clock::time_point>> renamed_inputs_;  // old name
-    std::uint64_t fed_probe_ids_ = 0;
-    std::map<app::ShotId, nlohmann::json> fed_probes_;
     std::optional<std::chrono::milliseconds> repaint_this_frame_;
     bool frame_undo_requested_ = false;  // Edit › Undo or Ctrl+Z in this frame
     float status_bar_width_ = 0;         // what the status bar took last frame, right of the message

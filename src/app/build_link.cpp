@@ -96,7 +96,7 @@ app::BuildDesk& App::build() {
             else
                 tour_marks().note_anchor(name, rect);
         };
-        area->desk = std::make_unique<app::BuildDesk>(*show_, *staging_, hooks, audio_.get());
+        area->desk = std::make_unique<app::BuildDesk>(*show_, *staging_, hooks, audio_desk_.get());
         build_area_ = std::move(area);
     }
     return *build_area_->desk;
@@ -113,8 +113,8 @@ void App::add_sound_or_badge_slot(std::size_t row) {
         return;
     }
     const auto at = std::get<std::size_t>(taken);
-    audio_->global_filters_open = false;
-    audio_->layer_filters_row.reset();
+    audio_desk_->global_filters_open = false;
+    audio_desk_->layer_filters_row.reset();
     app::ShotDraft draft;
     draft.shot = app::new_slot_shot(model.layers[at]);
     draft.row = at;
@@ -175,7 +175,7 @@ void App::draw_build_area() {
     }
     app::take_layout_choice(build);
     // The pop-up windows: Live Audio Sources comes before the layer and layout dialogs.
-    live_audio_sources();
+    audio_desk().live_audio_sources();
     app::ui::group_chooser_window(build);
     app::new_group_popup_frame(build);
     app::ui::rename_group_window(build);

@@ -37,7 +37,7 @@ app::ColumnInputs App::column_inputs() const {
     // the filters float in windows of their own.
     if (!in.build_view && side_tab_ == app::SideTab::Audio) {
         in.channels = app::audio_channels(*show_, sound_list_guests()).size();
-        in.filters_open = audio_->global_filters_open || audio_->layer_filters_row.has_value();
+        in.filters_open = audio_desk_->global_filters_open || audio_desk_->layer_filters_row.has_value();
     }
     return in;
 }

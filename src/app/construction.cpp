@@ -172,13 +172,13 @@ App::App(std::vector<std::string> args, app::Services services)
     staging_hooks_ = staging_hooks(*this);
     staging_ = std::make_unique<StagingDesk>(*show_, *services_.staging_obs, *staging_hooks_,
                                              [this] { return services_.now(); });
-    start_audio();
     // Services that forward staging to a desk (the App's own, or a test's) get this one.
     if (auto* desk_services = dynamic_cast<DeskShowServices*>(show_services)) desk_services->desk = staging_.get();
     cue_hooks_ = cue_hooks(*this);
     cues_ = std::make_unique<CueDesk>(*show_, *staging_, *services_.staging_obs, *cue_hooks_);
     if (auto* desk_services = dynamic_cast<DeskShowServices*>(show_services)) desk_services->cues = cues_.get();
     if (auto* answering = dynamic_cast<CueAnsweringHooks*>(staging_hooks_.get())) answering->cues = cues_.get();
+    audio_desk_ = make_audio_desk(*this);
     ptz_desk_ = std::make_unique<PtzDesk>(*this, *staging_, *cues_, ptz_hooks(*this));
     ptz_desk().start_camera_moves();
     feeds_desk_ = std::make_unique<FeedsDesk>(*this, *cues_, *ptz_desk_, feeds_hooks(*this));
@@ -215,7 +215,7 @@ App::App(std::vector<std::string> args, app::Services services)
     vdo_ninja::set_own_site(settings_.vdo_ninja_own_site);
     if (auto refused = vdo_ninja::set_guest_service_origin(settings_.guest_service_origin)) set_status(*refused, true);
     show_->new_parts_in_portrait = settings_.new_parts_in_portrait;
-    load_camera_mics();
+    audio_desk_->load_camera_mics();
 
     // 5. The private OBS's housekeeping.
     if (services_.start_process_services) private_obs::start_housekeeping();
@@ -276,7 +276,7 @@ App::App(std::vector<std::string> args, app::Services services)
     // A tutorial run records into the folder KORVANE_TUTORIAL names.
     onboarding_desk_->set_tutorial(app::make_tutorial_run(std::getenv("KORVANE_TUTORIAL")));
     audio_expanded_ = env_set("KORVANE_AUDIO_EXPANDED");
-    audio_->wide_mixer = audio_expanded_;
+    audio_desk_->wide_mixer = audio_expanded_;
     if (const char* mock = std::getenv("KORVANE_MOCK_MONITORS")) {
         mock_monitors_ = true;
         mock_monitors_side_by_side_ = std::string_view(mock) != "stacked";

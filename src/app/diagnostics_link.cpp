@@ -4,6 +4,7 @@
 #include "app/app.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/onboarding/onboarding_desk.h"
+#include "app/audio/audio_desk.h"
 #include "app/audio/midi_controls.h"
 #include "app/diagnostics/diagnostics_desk.h"
 #include "app/diagnostics/diagnostics_summary.h"
@@ -75,13 +76,14 @@ void App::add_diagnostics_facts(app::DiagnosticsFacts& f) {
         f.monitor_error = audio.last_error();
         f.monitor_playing = audio.is_playing(app::MonitorDesk::Clock::now());
     }
-    if (midi_) f.midi_device = midi_->port;
+    if (const auto* midi = audio_desk_->midi_if_made()) f.midi_device = midi->port;
     f.takes = staging_->take_state.take_count;
     f.unsaved = has_unsaved_changes();
     f.recovered_at_launch = recovered_from_crash_;
     f.program_is_b = services_.staging_obs->program_is_b();
-    f.plugin_answering = f.obs_connected && levels_.companion_answered && !reports_.plugin_missing;
-    f.plugin_meters = levels_.last_levels_at && now() - *levels_.last_levels_at < std::chrono::seconds(3);
+    f.plugin_answering = f.obs_connected && audio_desk_->level_reports().companion_answered && !reports_.plugin_missing;
+    f.plugin_meters = audio_desk_->level_reports().last_levels_at &&
+                     now() - *audio_desk_->level_reports().last_levels_at < std::chrono::seconds(3);
     f.plugin_requests_missing = reports_.plugin_missing || !reports_.plugin_refusals.empty();
     f.portrait_view_open = portrait_monitor_open();
     f.streaming = obs_.streaming;

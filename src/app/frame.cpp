@@ -174,7 +174,7 @@ void App::update() {
     staging_upkeep();
     title_desk().send_scroll_commands();
     title_desk().slide_shows_upkeep();
-    audio_upkeep();
+    audio_desk().audio_upkeep();
     going_live_desk().going_live_upkeep();
     portrait_upkeep();
     going_live_desk().iso_plan_upkeep();
@@ -183,7 +183,7 @@ void App::update() {
     going_live_desk().machine_load_upkeep();
     input_stills_upkeep();
     onboarding_desk().upload_test_upkeep();
-    levels_watch();
+    audio_desk().levels_watch();
     // The PTZ TAKE move; then the AI image results and the show media folder check.
     ptz_desk().ptz_upkeep();
     monitor_source_pick();
@@ -218,7 +218,7 @@ void App::update() {
     carry_out_side_requests();
     // The monitor windows, each in a window of its own, in their fixed order.
     draw_monitor_windows();
-    draw_audio_windows();
+    audio_desk().draw_audio_windows();
     draw_main_windows();
     library_desk_->draw_trash_window();
     title_desk().words_window();
@@ -309,7 +309,7 @@ void App::apply_obs_news(app::ObsNews& news) {
                 monitors().new_obs();
                 obs_.last_answer_at.reset();
                 obs_.not_answering_since.reset();
-                levels_ = {};
+                audio_desk_->level_reports() = {};
                 going_live_desk().stream_watch().prev_output_skipped.reset();
                 going_live_desk().stream_watch().prev_output_total.reset();
                 going_live_desk().stream_watch().stats_asked_at.reset();
@@ -331,7 +331,7 @@ void App::apply_obs_news(app::ObsNews& news) {
                 ask_device_lists();
                 ask_obs_facts();
                 monitor_windows_after_connect();
-                audio_->forget_global_filter_targets();
+                audio_desk().forget_global_filter_targets();
                 // Lists and reports of the last OBS don't hold for this one; the audit waits for
                 // the resync below to land.
                 facts_.capture_windows.reset();

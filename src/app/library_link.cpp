@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/onboarding/onboarding_desk.h"
 #include "app/titles/title_desk.h"
+#include "app/audio/audio_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/build/build_area.h"
 #include "app/library/library_desk.h"
@@ -55,8 +56,8 @@ public:
         return true;
     }
     std::shared_ptr<app::FileLoudness>& file_loudness() override { return app_.loudness_; }
-    void send_owed_levels(const std::optional<app::ShotId>& updated) override { app_.send_owed_levels(updated); }
-    void send_shot_level(const app::Shot& shot) override { app_.send_shot_level(shot); }
+    void send_owed_levels(const std::optional<app::ShotId>& updated) override { app_.audio_desk().send_owed_levels(updated); }
+    void send_shot_level(const app::Shot& shot) override { app_.audio_desk().send_shot_level(shot); }
 
 private:
     App& app_;

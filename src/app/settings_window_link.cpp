@@ -2,6 +2,7 @@
 // report and the folder settings.
 #include "app/app.h"
 #include "app/onboarding/onboarding_desk.h"
+#include "app/audio/audio_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 
 #include "app/settings_window/settings_window_desk.h"
@@ -25,10 +26,10 @@ public:
     void install_companion_plugin() override { app_.onboarding_desk().install_companion_plugin(); }
 
     const ObsFacts& obs_facts() const override { return app_.facts_; }
-    void apply_monitor_output(std::optional<std::size_t> device) override { app_.apply_monitor_output(device); }
+    void apply_monitor_output(std::optional<std::size_t> device) override { app_.audio_desk().apply_monitor_output(device); }
     void monitor_devices_asked(Clock::time_point at) override { app_.watch_.monitor_devices_read_at = at; }
     MonitorDesk* monitors() override { return app_.monitors_.get(); }
-    const AudioDesk& audio() const override { return *app_.audio_; }
+    const AudioDesk& audio() const override { return app_.audio_desk(); }
 
     BugReportForm& bug_report_form() override { return app_.diagnostics_desk().bug_report_form; }
     const std::string& shown_diagnostics_summary() override { return app_.diagnostics_desk().shown_diagnostics_summary(); }
@@ -51,7 +52,7 @@ public:
     void rescan_media_library() override { app_.library_desk().rescan_media_library(); }
     void sync_mark(bool retake) override { app_.sync_mark(retake); }
 
-    MidiLink& midi() override { return app_.midi(); }
+    MidiLink& midi() override { return app_.audio_desk().midi(); }
     void request_repaint_after(std::chrono::milliseconds delay) override { app_.request_repaint_after(delay); }
 
 private:

@@ -60,10 +60,10 @@ void App::wire_side_request_hooks(app::FunctionBuildHooks& hooks) {
         if (build_area_) build_area_->cue_panel.chooser.capture_chosen = false;
     };
     hooks.camera_mic = [this](const std::string& camera, const std::optional<std::string>& microphone) {
-        store_camera_mic(camera, microphone);
+        audio_desk().store_camera_mic(camera, microphone);
     };
     hooks.copy_to_media = [this](const std::string& path) { return copy_into_media_folder(path); };
-    hooks.mic_check = [this](const app::Shot& shot) { check_shot_microphone(shot.id); };
+    hooks.mic_check = [this](const app::Shot& shot) { audio_desk().check_shot_microphone(shot.id); };
     hooks.mono = [this](const std::string& input, bool on) {
         if (auto* handle = services_.obs->handle()) obs::set_mono(*handle, input, on);
     };
@@ -78,7 +78,7 @@ void App::carry_out_side_requests() {
     auto requests = std::exchange(build_area_->side_requests, {});
     app::SideAppSteps steps;
     steps.measure_level = [this](const app::MicrophoneAction& action) {
-        start_set_level(std::get<app::mic_action::Measure>(action).shot);
+        audio_desk().start_set_level(std::get<app::mic_action::Measure>(action).shot);
     };
     steps.browser_event = [this](const app::BrowserEvent& event) {
         // The transport keys' Roll and Hold know whether the words are held.
@@ -88,8 +88,8 @@ void App::carry_out_side_requests() {
         title_desk().queue_scroll_command({event.shot.to_string(), event.name, event.data});
     };
     steps.shot_volume = [this](app::RowShot at, float gain) {
-        audio_->set_shot_volume(at.first, at.second, gain);
-        if (const auto* shot = app::checked_shot(*show_, at.first, at.second)) audio_->note_channel_level(shot->id, gain);
+        audio_desk().set_shot_volume(at.first, at.second, gain);
+        if (const auto* shot = app::checked_shot(*show_, at.first, at.second)) audio_desk().note_channel_level(shot->id, gain);
     };
     steps.trim_header = [this](const app::DraftOrShot& target) {
         if (target) return library_desk().trim_header_shot(target->first, target->second);

@@ -4,6 +4,7 @@
 #include "app/app.h"
 #include "app/onboarding/onboarding_desk.h"
 #include "app/titles/title_desk.h"
+#include "app/audio/audio_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/ptz/ptz_desk.h"
 #include "app/show_files/show_file_desk.h"
@@ -85,7 +86,7 @@ public:
     }
     void end_shot_timer(const ShotId& shot) override { app_.title_desk().end_slide_timer(shot); }
     // A staged microphone, new or on another device, gets the plugin's quick listen.
-    void check_shot_microphone(const Shot& shot) override { app_.check_shot_microphone(shot.id); }
+    void check_shot_microphone(const Shot& shot) override { app_.audio_desk().check_shot_microphone(shot.id); }
     void send_setup_milestone(const std::string& stage) override {
         using telemetry::SetupMilestone;
         for (auto milestone : {SetupMilestone::ObsMissing, SetupMilestone::ObsFound, SetupMilestone::Connected,

@@ -1,6 +1,7 @@
 // Build's side panel in the running App: the Source tab's controls raise requests that the frame
 // carries out after the side areas (a screen capture switched to one window keeps its identity;
 // a picture copied into the show's media folder plays the copy).
+#include "app/audio/audio_desk.h"
 #include "app/build/build_desk.h"
 #include "app/titles/title_desk.h"
 #include "app/pictures/properties_tabs.h"
@@ -116,13 +117,13 @@ TEST(SideRequestsInApp, TheLevelRowChecksTheMicrophoneAndStartsSetLevel) {
     rig.select(0);
     rig.frame({app::tab_label(app::PropertiesTab::Audio)});
     rig.frame({"🎙 Check again"});
-    ASSERT_TRUE(rig.app->mic_checks().checks.contains(id));
-    EXPECT_EQ(rig.app->mic_checks().checks.at(id).state, app::MicCheck::State::Pending);
-    EXPECT_EQ(rig.app->mic_checks().devices.at(id), "alsa_input.usb");
+    ASSERT_TRUE(rig.app->audio_desk().mic_checks().checks.contains(id));
+    EXPECT_EQ(rig.app->audio_desk().mic_checks().checks.at(id).state, app::MicCheck::State::Pending);
+    EXPECT_EQ(rig.app->audio_desk().mic_checks().devices.at(id), "alsa_input.usb");
     rig.frame();
     EXPECT_TRUE(rig.ui.drawn.find("Checking…")) << "the check line shows it under the fader";
     rig.frame({"🎚 Set level"});
-    EXPECT_TRUE(rig.app->set_levels().runs.contains(id));
+    EXPECT_TRUE(rig.app->audio_desk().set_levels().runs.contains(id));
     rig.frame();
     EXPECT_TRUE(rig.ui.drawn.find("Listening 8 s… speak or play normally"));
 }

@@ -4,6 +4,8 @@
 // during a test removes them too, and a layer the operator filled is not taken away.
 #include "app/onboarding/onboarding_desk.h"
 #include "app_obs/app_on_obs.h"
+
+#include "app/audio/audio_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 
 #include "app/onboarding/audio_self_test.h"
@@ -27,7 +29,7 @@ protected:
 
     void open_preview_audio_tab() {
         // The plugin's first level report (its heartbeat comes every second) tells it meters.
-        ASSERT_TRUE(frames_until([&] { return app->level_reports().companion_answered; }));
+        ASSERT_TRUE(frames_until([&] { return app->audio_desk().level_reports().companion_answered; }));
         app->main_windows_desk().windows().preflight_open = true;
         app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::PreviewAudio;
         frame();

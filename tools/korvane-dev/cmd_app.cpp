@@ -10,6 +10,7 @@
 
 #include "app/app.h"
 #include "app/onboarding/onboarding_desk.h"
+#include "app/audio/audio_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/cues/cue_desk.h"
@@ -175,10 +176,10 @@ public:
                 const auto data = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
                 if (!text) missed_ = text.error();
                 else if (data.is_discarded()) missed_ = file + " is not JSON";
-                else if (auto refused = app.feed_probe(step.argument.substr(0, colon), data)) missed_ = *refused;
+                else if (auto refused = app.audio_desk().feed_probe(step.argument.substr(0, colon), data)) missed_ = *refused;
                 if (missed_) return;
             } else if (step.action == "set-level") {
-                if (auto refused = app.feed_set_level(step.argument)) missed_ = *refused;
+                if (auto refused = app.audio_desk().feed_set_level(step.argument)) missed_ = *refused;
                 if (missed_) return;
             } else if (step.action == "light") {
                 show::Step light;

@@ -3,6 +3,7 @@
 
 #include "app/app_state.h"
 #include "app/controllers.h"
+#include "app/audio/audio_desk.h"
 #include "app/deck/deck_desk.h"
 #include "app/desk_context.h"
 #include "app/going_live/status_bar.h"
@@ -39,6 +40,10 @@ app::StatusBarModel app::GoingLiveDesk::status_bar_model() {
     m.midi_device = hooks_->midi_port();
     if (deck_.deck().connected) m.stream_deck_keys = deck_.deck().keys;
     m.plugin_outdated = hooks_->obs_view().companion_outdated;
+    m.midi_enabled = settings_.midi_enabled;
+    if (const auto* midi = audio_desk().midi_if_made()) m.midi_device = midi->port;
+    if (deck_desk().deck().connected) m.stream_deck_keys = deck_desk().deck().keys;
+    m.plugin_outdated = obs_.companion_outdated;
     m.internet_reachable = h.internet_reachable;
     m.internet_check_off = h.internet_check_off;
     for (const auto& stacked : staging_.stacked_picture_shots())

@@ -2,6 +2,7 @@
 // the File menu's show items and the residual-shot sweep the Monitors menu asks for.
 #include "app/app.h"
 #include "app/titles/title_desk.h"
+#include "app/audio/audio_desk.h"
 #include "app/bulk_media/bulk_media_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/settings_window/settings_window_desk.h"
@@ -23,7 +24,7 @@ void App::draw_main_windows() {
     draw_preshow_window();
     draw_show_dialogs();
     draw_rundown_sheet_window();
-    draw_level_window();
+    audio_desk().draw_level_window();
     main_windows_desk().draw_clear_residual_confirm();
     main_windows_desk().draw_obs_video_window();
     settings_window_desk().draw_settings_window();

@@ -3,6 +3,7 @@
 // after the window, in a fixed order.
 #include "app/app.h"
 #include "app/onboarding/onboarding_desk.h"
+#include "app/audio/audio_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/show/show_model.h"
@@ -189,7 +190,7 @@ void App::draw_preshow_window() {
         w.structure_show_path = selected_show() ? std::optional(selected_show()->path) : std::nullopt;
         w.structure_open = true;
     }
-    if (asked.level_sound) open_level_window();
+    if (asked.level_sound) audio_desk().open_level_window();
     if (asked.open_selected && selected_show()) asked.open_path = selected_show()->path;
     if (asked.delete_show && *asked.delete_show < w.listed_shows.size()) {
         const auto show = w.listed_shows[*asked.delete_show];

@@ -65,9 +65,9 @@ void App::apply_obs_event(obs::UiEvent& event) {
         if (obs_.answering()) read_back_stagings();
     }
     if (going_live_desk().take_going_live_event(event)) return;
-    if (take_level_event(event)) return;
+    if (audio_desk().take_level_event(event)) return;
     if (auto e = std::get_if<ui_event::SceneFrame>(&event)) return take_scene_frame(*e);
-    if (take_mic_check_event(event)) return;
+    if (audio_desk().take_mic_check_event(event)) return;
     if (auto said = app::report_text(event, reports_)) set_status(std::move(said->text), said->is_error);
     if (auto e = std::get_if<ui_event::Log>(&event)) diagnostics::log(e->text);
     // OBS crashed: its own log folder is what tells why.
@@ -99,12 +99,12 @@ void App::apply_obs_event(obs::UiEvent& event) {
     if (auto e = std::get_if<ui_event::OutputStatus>(&event); e && e->name == "portrait") obs_.portrait_live = e->active;
     // The camera learns its microphone from the shot whatever staging then does with it.
     if (auto e = std::get_if<ui_event::ShotCreated>(&event)) {
-        remember_created_camera_mic(app::shot_id_from_event(e->shot));
+        audio_desk().remember_created_camera_mic(app::shot_id_from_event(e->shot));
         shot_stills_due_[app::shot_id_from_event(e->shot)] = now() + shot_still_delay;
     }
     if (auto e = std::get_if<ui_event::ShotUpdated>(&event)) {
         shot_stills_due_[app::shot_id_from_event(e->shot)] = now() + shot_still_delay;
-        send_owed_levels(app::shot_id_from_event(e->shot));
+        audio_desk().send_owed_levels(app::shot_id_from_event(e->shot));
     }
     // OBS's statistics, its recording and the shots an earlier run left live.
     if (auto e = std::get_if<ui_event::ObsStatsSample>(&event)) going_live_desk().take_obs_stats(e->stats);
@@ -120,7 +120,7 @@ void App::apply_obs_event(obs::UiEvent& event) {
         if (show_file_desk().show_name()) app::adopt_camera_inputs(show_->layers, facts_.camera_inputs);
     }
     if (take_staging_event(event)) return;
-    if (audio_->take_event(event)) return;
+    if (audio_desk().take_event(event)) return;
     if (ptz_desk().camera_moves().take_event(event)) return;
     if (auto e = std::get_if<ui_event::ObsLogin>(&event)) {
         remember_obs_login(e->port, e->password.reveal());
@@ -156,11 +156,11 @@ void App::apply_obs_event(obs::UiEvent& event) {
             save_settings();
         }
     } else if (auto e = std::get_if<ui_event::PluginAudioLevels>(&event)) {
-        if (app::take_plugin_levels(levels_, e->levels, now())) say("Companion Plugin audio stream recovered.");
+        if (app::take_plugin_levels(audio_desk_->level_reports(), e->levels, now())) say("Companion Plugin audio stream recovered.");
     } else if (auto e = std::get_if<ui_event::InputMeters>(&event)) {
         std::vector<std::pair<std::string, float>> levels;
         for (const auto& level : e->levels) levels.emplace_back(level.input, level.level);
-        app::take_input_levels(levels_, levels, now());
+        app::take_input_levels(audio_desk_->level_reports(), levels, now());
     } else if (auto e = std::get_if<ui_event::GreenRoomStill>(&event)) {
         guest_desk().take_green_room_still(e->picture);
     } else if (auto e = std::get_if<ui_event::LiveTileStill>(&event)) {
@@ -238,10 +238,10 @@ void App::remember_user_obs_setup(const obs::ui_event::PreviousObsSetup& setup) 
 // The faders' slots follow the stack again and each takes its shot's volume; the controller's
 // master faders are not in this build.
 void App::refresh_channel_levels() {
-    audio_->refresh_audio_channels({mode_ == app::AppMode::Build, settings_.midi_enabled});
-    for (const auto& slot : audio_->fader_slots) {
+    audio_desk().refresh_audio_channels({mode_ == app::AppMode::Build, settings_.midi_enabled});
+    for (const auto& slot : audio_desk().fader_slots) {
         if (!slot || slot->row >= show_->layers.size()) continue;
-        if (const auto* shot = show_->shot_by_id(slot->shot)) audio_->note_channel_level(slot->shot, shot->volume);
+        if (const auto* shot = show_->shot_by_id(slot->shot)) audio_desk().note_channel_level(slot->shot, shot->volume);
     }
-    audio_->resolve_audio_channels();
+    audio_desk().resolve_audio_channels();
 }

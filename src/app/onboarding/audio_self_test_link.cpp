@@ -9,6 +9,7 @@
 #include "settings/app_settings.h"
 #include "app/audio/level_reports.h"
 #include "app/audio/audio_desk.h"
+#include "app/audio/audio_desk.h"
 
 #include "app/monitors/monitor_feeds.h"
 #include "app/onboarding/audio_self_test.h"

@@ -11,6 +11,7 @@
 #include "app/going_live/stream_watch.h"
 #include "app/app_state.h"
 #include "app/going_live/going_live_desk.h"
+#include "app/audio/audio_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/ui/modal_dialog.h"
 

@@ -2,6 +2,7 @@
 // boxes around it) are placed, cropped and masked by hand.
 #include "app/app.h"
 #include "app/titles/title_desk.h"
+#include "app/audio/audio_desk.h"
 #include "app/feeds/feeds_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/build/properties_tabs_link.h"
@@ -347,7 +348,7 @@ void App::draw_picture_editors() {
         app::ui::separator(6);
         shot_editors_body();
     };
-    bodies.audio = [this] { audio_out_tab(); };
+    bodies.audio = [this] { audio_desk().audio_out_tab(); };
     app::dock_frame("##side_dock", width, false, width, [&] { app::side_dock_body(dock_, dock, bodies); });
     ImGui::End();
 }
@@ -368,7 +369,7 @@ void App::side_tab_body() {
             }
             return;
         case app::SideTab::Feeds: feeds_desk().feeds_tab(); return;
-        case app::SideTab::Audio: audio_out_tab(); return;
+        case app::SideTab::Audio: audio_desk().audio_out_tab(); return;
         case app::SideTab::Trim: library_desk().trim_tab(); return;
         case app::SideTab::Picture: library_desk().picture_tab(); return;
         case app::SideTab::Looks: guest_desk().live_guest_looks_tab(false); return;
