@@ -2,6 +2,7 @@
 // layout, the guest room's sound list, the monitors' bus meters and the local speaker, OBS's
 // monitoring devices, and the side requests a fader of the Audio Out tab raises.
 #include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/audio/audio_desk.h"
 #include "app/desk_links.h"
 
@@ -27,7 +28,7 @@ public:
     // Layer mode: Build, or a guided tour on its own screens.
     bool layer_mode() const override {
         return app_.mode_ == AppMode::Build ||
-               (app_.tour_.step.has_value() && !app_.show_file_desk().show_file().tour_current_screens);
+               (app_.onboarding_desk().tour().step.has_value() && !app_.show_file_desk().show_file().tour_current_screens);
     }
     SoundListGuests sound_list_guests() const override { return app_.sound_list_guests(); }
     bool rundown_sheet_running() const override { return app_.cue_hooks_->rundown_sheet_running(); }

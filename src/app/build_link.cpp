@@ -131,7 +131,7 @@ void App::draw_build_area() {
     app::settle_draft_readiness(area, *show_, draft_words_being_typed());
     // A show in Build gets its first rundown once OBS is connected; the new rundown alone is no
     // unsaved change.
-    if (mode_ == app::AppMode::Build && (!onboarding_desk().edit_tour().step || show_file_desk().show_file().tour_current_screens) && show_->rundowns.empty() &&
+    if (mode_ == app::AppMode::Build && (!onboarding_desk().tour().step || show_file_desk().show_file().tour_current_screens) && show_->rundowns.empty() &&
         services_.obs->is_connected()) {
         const bool unsaved = has_unsaved_changes();
         cues_->new_rundown();
@@ -216,7 +216,7 @@ void App::rows_panel_body() {
     app::ui::RowsPanelInputs inputs;
     inputs.no_browser_source = title_desk().obs_lacks_browser_source();
     // Cue building: Build mode, unless a guided-tour step is current on the tour's own screens.
-    inputs.cue_building = mode_ == app::AppMode::Build && (!onboarding_desk().edit_tour().step || show_file_desk().show_file().tour_current_screens);
+    inputs.cue_building = mode_ == app::AppMode::Build && (!onboarding_desk().tour().step || show_file_desk().show_file().tour_current_screens);
     if (inputs.cue_building && cues_->build_cue)
         if (const auto at = cues_->cue_position(cues_->build_cue)) {
             inputs.first_cue = *at == 0;

@@ -193,7 +193,7 @@ App::App(std::vector<std::string> args, app::Services services)
                                                        *main_windows_desk_, going_live_hooks(*this));
     onboarding_hooks_ = onboarding_hooks(*this);
     onboarding_desk_ = std::make_unique<OnboardingDesk>(*this, *show_file_desk_, *main_windows_desk_, *staging_, *cues_,
-                                                        *library_desk_, *audio_, *onboarding_hooks_);
+                                                        *library_desk_, *audio_desk_, *onboarding_hooks_);
     title_desk_ = std::make_unique<TitleDesk>(*this, *staging_, *library_desk_, *bulk_media_desk_, *show_file_desk_,
                                               *main_windows_desk_, *settings_window_desk_, title_hooks(*this));
 

@@ -29,18 +29,19 @@ public:
         return app_.services_.private_obs && !app_.services_.private_obs->running_pid();
     }
     void request_repaint_after(std::chrono::milliseconds delay) override { app_.request_repaint_after(delay); }
-    void note_anchor_clipped(const std::string& name, AnchorRect rect) override { app_.note_anchor_clipped(name, rect); }
-    void count_site_selected() override { ++app_.tour_.tally.sites_selected; }
-    void count_test_ended() override { ++app_.tour_.tally.tests_ended; }
-    const Onboarding* onboarding_if_made() const override { return app_.onboarding_.get(); }
-    Onboarding& onboarding() override { return app_.onboarding(); }
+    void note_anchor_clipped(const std::string& name, AnchorRect rect) override { app_.tour_marks().note_anchor_clipped(name, rect); }
+    void count_site_selected() override { ++app_.onboarding_desk().edit_tour().tally.sites_selected; }
+    void count_test_ended() override { ++app_.onboarding_desk().edit_tour().tally.tests_ended; }
+    const Onboarding* onboarding_if_made() const override { return app_.onboarding_desk().onboarding_if_made(); }
+    Onboarding& onboarding() override { return app_.onboarding_desk().onboarding(); }
     TextureHost& texture_host() override {
         if (!app_.texture_host_) app_.texture_host_ = texture_host_for_this_thread();
         return *app_.texture_host_;
     }
     TextureHost* texture_host_if_made() override { return app_.texture_host_.get(); }
     std::optional<std::string> midi_port() const override {
-        return app_.midi_ ? app_.midi_->port : std::nullopt;
+        const auto* midi = app_.audio_desk().midi_if_made();
+        return midi ? midi->port : std::nullopt;
     }
     void open_live_audio_sources() override { app_.build().state.live_audio_sources_open = true; }
 

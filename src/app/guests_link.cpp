@@ -1,6 +1,7 @@
 // The guest desk's hooks in the App: the window's mode, side panel and tour, Build's area, going
 // live's portrait stream and frame counters, the director keys and the window's textures.
 #include "app/app.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/guests/guest_desk.h"
 
 #include "app/build/build_area.h"
@@ -32,21 +33,21 @@ public:
     BuildArea& build_area() override { return *app_.build_area_; }
     PictureEditors& editors() override { return app_.editors_; }
     bool& portrait_parts_open() override { return app_.monitors().portrait_parts_open; }
-    bool tour_step() const override { return app_.tour_.step.has_value(); }
+    bool tour_step() const override { return app_.onboarding_desk().tour().step.has_value(); }
     bool tour_screens() const override { return app_.cue_hooks_->tour_screens(); }
-    void note_anchor(const std::string& name) override { app_.note_anchor(name); }
+    void note_anchor(const std::string& name) override { app_.tour_marks().note_anchor(name); }
     void rundown_rows_in_play() override { app_.rundown_rows_in_play(); }
-    bool portrait_streaming() const override { return app_.live_.portrait_streaming; }
+    bool portrait_streaming() const override { return app_.going_live_desk().going_live().portrait_streaming; }
     TileSources portrait_sources() const override { return app_.portrait_sources(); }
     FrameCounters frame_counters() const override {
         FrameCounters counters;
-        if (const auto& stats = app_.stream_watch_.last_stats)
+        if (const auto& stats = app_.going_live_desk().stream_watch().last_stats)
             counters = {stats->render_skipped, stats->render_total, stats->output_skipped, stats->output_total};
         return counters;
     }
     std::vector<std::string> room_api_ids() const override { return app_.room_api_ids(); }
     void refresh_obs_lists() override { app_.refresh_obs_lists(); }
-    const Onboarding* onboarding() const override { return app_.onboarding_.get(); }
+    const Onboarding* onboarding() const override { return app_.onboarding_desk().onboarding_if_made(); }
     TextureHost& texture_host() override {
         if (!app_.texture_host_) app_.texture_host_ = texture_host_for_this_thread();
         return *app_.texture_host_;

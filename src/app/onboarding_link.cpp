@@ -1,6 +1,9 @@
 // The onboarding desk's hooks in the App: the window and its host, Build and the monitors, what
 // OBS reported and going live keeps, the show's file sounds and the guest room's director poll.
 #include "app/app.h"
+#include "stream_health/machine_window.h"
+#include "app/guests/guest_desk.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/desk_links.h"
 #include "app/onboarding/onboarding_desk.h"
 
@@ -51,31 +54,31 @@ public:
     ObsReadiness& obs_readiness() override { return *app_.services_.readiness; }
     PrivateObs& private_obs() override { return *app_.services_.private_obs; }
     ObsFacts& obs_facts() override { return app_.facts_; }
-    const LevelReports& level_reports() override { return app_.levels_; }
+    const LevelReports& level_reports() override { return app_.audio_desk().level_reports(); }
     const ObsWatch& obs_watch() override { return app_.watch_; }
-    const StreamWatch& stream_watch() override { return app_.stream_watch_; }
+    const StreamWatch& stream_watch() override { return app_.going_live_desk().stream_watch(); }
     void queue_input_removal(std::string input) override { app_.queue_input_removal(std::move(input)); }
     void schedule_obs_restart(std::chrono::seconds after) override { app_.schedule_obs_restart(after); }
 
-    GoingLive& going_live() override { return app_.live_; }
-    bool streaming_now() override { return app_.streaming_now(); }
+    GoingLive& going_live() override { return app_.going_live_desk().going_live(); }
+    bool streaming_now() override { return app_.going_live_desk().streaming_now(); }
     void going_live_tally(TourTally& tally) override {
-        const auto& live = app_.live_;
+        const auto& live = app_.going_live_desk().going_live();
         tally.sites_picked = live.site_selections;
         // The destinations panel: a site's set-up, on its once-per-site part or on this show's.
         const bool setup_open =
             live.selected_destination && find_destination(app_.settings_.destinations, *live.selected_destination);
         tally.dest_setup = setup_open && live.destination_setup_view;
         tally.dest_shown = setup_open && !live.destination_setup_view;
-        tally.others_open = other_sites_unfolded(live.other_sites_unfolded, !app_.site_entries().selected.empty());
+        tally.others_open = other_sites_unfolded(live.other_sites_unfolded, !app_.going_live_desk().site_entries().selected.empty());
     }
-    void merge_destination_keys() override { app_.merge_destination_keys(); }
-    void fill_stream_key_cache() override { app_.fill_stream_key_cache(); }
-    void preflight_destinations() override { app_.preflight_destinations(); }
-    StreamHealthState& health() override { return app_.health(); }
-    StreamHealthState* health_if_made() override { return app_.health_.get(); }
-    stream_health::StreamSetup stream_setup() override { return app_.stream_setup(); }
-    std::string upload_test_endpoint() override { return app::upload_test_endpoint(app_.settings_, app_.services_); }
+    void merge_destination_keys() override { app_.going_live_desk().merge_destination_keys(); }
+    void fill_stream_key_cache() override { app_.going_live_desk().fill_stream_key_cache(); }
+    void preflight_destinations() override { app_.going_live_desk().preflight_destinations(); }
+    StreamHealthState& health() override { return app_.going_live_desk().health(); }
+    StreamHealthState* health_if_made() override { return app_.going_live_desk().health_if_made(); }
+    stream_health::StreamSetup stream_setup() override { return app_.going_live_desk().stream_setup(); }
+    std::string upload_test_endpoint() override { return app::upload_test_endpoint(app_.settings_, app_.services_.upload_test_endpoint); }
 
     void open_show_or_ask(const std::filesystem::path& path) override { app_.open_show_or_ask(path); }
     FileLoudness& file_loudness() override {
@@ -87,9 +90,10 @@ public:
         const auto& settings = app_.settings_;
         // The show room's guest list answers only while its director page runs in OBS.
         const bool room_set = settings.vdo_ninja_room && !settings.vdo_ninja_room->empty();
-        const bool pages_started = app_.room_life_ && app_.room_life_->started_at;
+        const auto* life = app_.guest_desk().room_life_made();
+        const bool pages_started = life && life->started_at;
         const bool director_id = settings.vdo_ninja_api_id && !settings.vdo_ninja_api_id->empty();
-        if (const auto& lists = app_.guest_lists_)
+        if (const auto* lists = app_.guest_desk().guest_lists())
             facts.director = room_poll_state(room_set && pages_started && director_id, lists->room.started_at,
                                              lists->room.health.last_answer, app_.now());
     }

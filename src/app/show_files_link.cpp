@@ -57,7 +57,7 @@ const app::ShowFileDesk& App::show_file_desk() const { return *show_file_desk_; 
 void App::tour_follows_opened_show(const std::vector<show::Step>& tour) {
     onboarding_desk().edit_tour().step.reset();
     if (!tour.empty()) onboarding_desk().start_tour(tour);
-    if (onboarding_desk().edit_tour().step) {
+    if (onboarding_desk().tour().step) {
         set_build_mode(false);
         set_portrait_monitor_open(true);
     }

@@ -1,6 +1,7 @@
 // The titles desk's hooks in the App: the side panel, the tour, the render check's verdict, the
 // textures, the Build panel's copy of a shot and OBS's staging port.
 #include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/desk_links.h"
 #include "app/titles/title_desk.h"
 
@@ -20,13 +21,14 @@ public:
 
     void show_side_tab(SideTab tab) override { app_.show_side_tab(tab); }
     void open_side_tab(SideTab tab) override { app_.open_side_tab(tab); }
-    bool tour_running() const override { return app_.tour_.step.has_value(); }
+    bool tour_running() const override { return app_.onboarding_desk().tour().step.has_value(); }
     const std::optional<obs::ui_event::BrowserProbeResult>* render_probe_result() const override {
-        return app_.onboarding_ ? &app_.onboarding_->check_facts.render_probe_result : nullptr;
+        const auto* onboarding = app_.onboarding_desk().onboarding_if_made();
+        return onboarding ? &onboarding->check_facts.render_probe_result : nullptr;
     }
     TextureCache& textures() override { return app_.textures(); }
     void request_repaint_after(std::chrono::milliseconds delay) override { app_.request_repaint_after(delay); }
-    void note_anchor(const std::string& name, AnchorRect rect) override { app_.note_anchor(name, rect); }
+    void note_anchor(const std::string& name, AnchorRect rect) override { app_.tour_marks().note_anchor(name, rect); }
     void hurry_input_stills() override { app_.input_stills_.polled_at = app_.now() - std::chrono::milliseconds(2400); }
     void refresh_build_panel_copy(std::size_t row, std::size_t index) override {
         const auto& show = *app_.show_;

@@ -44,7 +44,7 @@ bool other_sites_header(GoingLiveDesk& desk, std::size_t count, bool unfolded) {
     const bool clicked = ui::selectable(label + "##other_sites", colors::rgb(c::hint), false,
                                         unfolded ? "Fold them away" : "Show them, to choose one for this show or set one up");
     if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-    desk.tour_marks().note_anchor_clipped("dest_other_sites", last_item_area());
+    desk.note_anchor_clipped("dest_other_sites", last_item_area());
     ImGui::Dummy(ImVec2(0, 2));
     return clicked;
 }
@@ -103,7 +103,7 @@ bool site_tile(app::GoingLiveDesk& desk, const app::SiteEntry& entry, const app:
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
         ImGui::SetTooltip("%s", facts->tooltip.c_str());
     }
-    desk.tour_marks().note_anchor_clipped("site:" + facts->name, app::last_item_area());
+    desk.note_anchor_clipped("site:" + facts->name, app::last_item_area());
     return clicked;
 }
 

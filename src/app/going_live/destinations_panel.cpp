@@ -104,7 +104,7 @@ void app::GoingLiveDesk::destinations_panel(const korvane::Uuid& id, bool editab
     live_.destination_setup_view = asked.setup_view;
     live_.key_edit_text = std::move(view.key_edit_text);
     for (const char* area : panel_areas)
-        if (auto rect = asked.areas.find(area); rect != asked.areas.end()) tour_marks().note_anchor_clipped(area, rect->second);
+        if (auto rect = asked.areas.find(area); rect != asked.areas.end()) note_anchor_clipped(area, rect->second);
     apply_destination_requests(d, asked);
 }
 

@@ -75,7 +75,7 @@ void app::GoingLiveDesk::preflight_destinations() {
         app::ui::text(summary.text, tone, fonts::TextStyle::Body, summary.tooltip ? summary.tooltip->c_str() : nullptr);
     });
     const ImVec2 summary_end(summary_top.x + ImGui::GetContentRegionAvail().x, ImGui::GetCursorScreenPos().y);
-    tour_marks().note_anchor_clipped("dest_summary", {summary_top.x, summary_top.y, summary_end.x, summary_end.y});
+    note_anchor_clipped("dest_summary", {summary_top.x, summary_top.y, summary_end.x, summary_end.y});
     if (summary.tooltip && ImGui::IsMouseHoveringRect(summary_top, summary_end)) ImGui::SetTooltip("%s", summary.tooltip->c_str());
 
     // The sites, then the details of the one clicked.
@@ -109,6 +109,6 @@ void app::GoingLiveDesk::preflight_destinations() {
     }
     ImGui::EndDisabled();
     const ImVec2 section_end(section_top.x + ImGui::GetContentRegionAvail().x, ImGui::GetCursorScreenPos().y);
-    tour_marks().note_anchor_clipped("stream_destinations", {section_top.x, section_top.y, section_end.x, section_end.y});
+    note_anchor_clipped("stream_destinations", {section_top.x, section_top.y, section_end.x, section_end.y});
     ImGui::PopID();
 }

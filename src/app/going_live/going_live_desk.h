@@ -189,6 +189,7 @@ public:
     // machine load every 2 s and the reachability answers.
     StreamHealthState& health();
     const StreamHealthState* health_if_made() const { return health_.get(); }
+    StreamHealthState* health_if_made() { return health_.get(); }
     // The settings a stream runs with, from what Korvane last learned of OBS.
     stream_health::StreamSetup stream_setup() const;
     void load_stream_health();

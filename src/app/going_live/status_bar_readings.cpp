@@ -40,10 +40,6 @@ app::StatusBarModel app::GoingLiveDesk::status_bar_model() {
     m.midi_device = hooks_->midi_port();
     if (deck_.deck().connected) m.stream_deck_keys = deck_.deck().keys;
     m.plugin_outdated = hooks_->obs_view().companion_outdated;
-    m.midi_enabled = settings_.midi_enabled;
-    if (const auto* midi = audio_desk().midi_if_made()) m.midi_device = midi->port;
-    if (deck_desk().deck().connected) m.stream_deck_keys = deck_desk().deck().keys;
-    m.plugin_outdated = obs_.companion_outdated;
     m.internet_reachable = h.internet_reachable;
     m.internet_check_off = h.internet_check_off;
     for (const auto& stacked : staging_.stacked_picture_shots())

@@ -59,7 +59,7 @@ std::string_view summary_icon(int kind) {
 // The Machine menu at the right of the verdict card: the busiest applications, and the stream
 // history's count-again and forget.
 void machine_menu_in_card(app::DeskContext& desk_context, app::OnboardingHooks& hooks, app::Onboarding& state) {
-    auto& history = hooks.going_live_desk().health().history;
+    auto& history = hooks.health().history;
     app::MachineMenuModel model{.busy = platform::busy_apps(state.busy_app_samples),
                                 .left_out = history.set_aside_count(),
                                 .history = history.sessions.size(),
@@ -127,8 +127,8 @@ bool quick_status_tab(app::OnboardingDesk& desk, app::DeskContext& desk_context,
         }
     }
 
-    auto& health = hooks.going_live_desk().health();
-    const auto setup = hooks.going_live_desk().stream_setup();
+    auto& health = hooks.health();
+    const auto setup = hooks.stream_setup();
     const auto extras = app::machine_load_extras(
         {health.history, setup, setup.fps > 0, health.load_window, health.load_judge.comparison,
          health.load_judge.samples_over, health.load_judge.sustained});

@@ -2,6 +2,7 @@
 // portrait picture is wanted (a destination sends it or the 9:16 monitor is open), the scenes
 // taken out of OBS when it no longer is, and whether a side shows its current plan.
 #include "app/app.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/titles/title_desk.h"
 #include "app/show_files/show_file_desk.h"
 
