@@ -190,11 +190,10 @@ public:
     StagingDesk& desk() { return *desk_; }
     ShowModel& model() { return *model_; }
     const ShowModel& model() const { return *model_; }
-    AudioObsPort& obs_port() { return *obs_; }
 
     // ---- the window's sound (a desk the App made) --------------------------------------------
     // The frame's sound: the meters take the last levels, the desk's frame runs, then the MIDI
-    // surface's events (audio_link.cpp).
+    // surface's events (audio_upkeep.cpp).
     void audio_upkeep();
     // The MIDI control surface: its thread, port list and last values; made at the first use.
     MidiLink& midi();
