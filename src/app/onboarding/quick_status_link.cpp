@@ -241,13 +241,9 @@ void App::start_network_check() {
 void App::permission_step() {
     if (!services_.obs->is_connected()) return;
     auto& state = onboarding();
-    // The machine snapshot for Quick Status, read at most every 10 seconds, and at once for a new
+    // The machine snapshot for Quick Status, read anew every 10 seconds, and at once for a new
     // recording folder.
-    if (!state.machine || now() - state.machine->taken >= std::chrono::seconds(10) ||
-        state.machine->record_folder != state.record_directory) {
-        state.machine = app::take_machine_snapshot(state.record_directory, settings_.ffmpeg_path);
-        state.machine->taken = now();
-    }
+    state.machine_watch.update(state.machine, now(), {state.record_directory, settings_.ffmpeg_path});
     // OBS's output settings, once per connection: the landscape stream's bitrate.
     if (!state.check_facts.output_settings_asked) {
         if (auto* handle = services_.obs->handle()) {
