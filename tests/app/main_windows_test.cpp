@@ -691,10 +691,13 @@ TEST(PreShow, AShowFileChangedOutsideKorvaneIsFollowedOnceASecondHasPassed) {
     write("Second words");
     // The file's time moves on too, as it does on a machine whose clock ticks between two writes.
     fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(2));
-    c.rig.clock += std::chrono::milliseconds(1100);
-    c.frame();
-    c.frame();
-    EXPECT_TRUE(c.ui.drawn.has("Second words"));
+    // Followed at the first look after the shows folder's watch has handed the kernel's news over.
+    EXPECT_TRUE(test_support::eventually([&] {
+        c.rig.clock += std::chrono::milliseconds(1100);
+        c.frame();
+        c.frame();
+        return c.ui.drawn.has("Second words");
+    }, std::chrono::seconds(20)));
     EXPECT_FALSE(c.ui.drawn.has("First words"));
 }
 

@@ -425,12 +425,14 @@ TEST(PreshowSelectedShow, TheOpenShowIsSelectedWithItsStartTimeAndItsFileIsPrevi
     d.frame();
     EXPECT_TRUE(d.ui.drawn.find("Content: nothing saved yet", "text"));
     // Spoilt on disk while listed, it is read again at the window's next look at its files (at
-    // most once a second).
+    // most once a second) once the shows folder's watch has handed the kernel's news over.
     std::ofstream(d.shows() / "Broken.json") << "{ not json";
     fs::last_write_time(d.shows() / "Broken.json", fs::file_time_type::clock::now() + std::chrono::seconds(5));
-    d.rig.clock += std::chrono::seconds(1);
-    d.frame();
-    EXPECT_TRUE(d.ui.drawn.find("Layout: this show file can't be read", "text"));
+    EXPECT_TRUE(test_support::eventually([&] {
+        d.rig.clock += std::chrono::seconds(1);
+        d.frame();
+        return d.ui.drawn.find("Layout: this show file can't be read", "text") != nullptr;
+    }, std::chrono::seconds(20)));
     EXPECT_TRUE(d.ui.drawn.find("The show file couldn't be opened, so there is nothing to draw from.", "text"));
 }
 

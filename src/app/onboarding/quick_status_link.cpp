@@ -255,13 +255,9 @@ void app::OnboardingDesk::start_network_check() {
 void app::OnboardingDesk::permission_step() {
     if (!context_.obs_control().is_connected()) return;
     auto& state = onboarding();
-    // The machine snapshot for Quick Status, read at most every 10 seconds, and at once for a new
+    // The machine snapshot for Quick Status, read anew every 10 seconds, and at once for a new
     // recording folder.
-    if (!state.machine || context_.now() - state.machine->taken >= std::chrono::seconds(10) ||
-        state.machine->record_folder != state.record_directory) {
-        state.machine = app::take_machine_snapshot(state.record_directory, context_.settings().ffmpeg_path);
-        state.machine->taken = context_.now();
-    }
+    state.machine_watch.update(state.machine, context_.now(), {state.record_directory, context_.settings().ffmpeg_path});
     // OBS's output settings, once per connection: the landscape stream's bitrate.
     if (!state.check_facts.output_settings_asked) {
         if (auto* handle = context_.obs_control().handle()) {
