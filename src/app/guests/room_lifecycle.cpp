@@ -67,7 +67,7 @@ void app::GuestDesk::new_show_room() {
     const bool had_room = settings().vdo_ninja_room && !settings().vdo_ninja_room->empty();
     const std::string room = vdo_ninja::room_name_for_show(settings().vdo_ninja_room_base.value_or(""), utc_month_day());
     context_.edit_settings().vdo_ninja_room = room;
-    context_.edit_settings().vdo_ninja_room_machine = context_.edit_settings().device_id;
+    context_.edit_settings().vdo_ninja_room_machine = settings().device_id;
     context_.edit_settings().vdo_ninja_room_password.reset();
 
     if (!guest_lists_) guest_lists_ = std::make_shared<app::GuestListWatches>();
