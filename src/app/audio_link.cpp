@@ -72,20 +72,20 @@ void App::audio_out_tab() {
     facts.monitor_playing = speaker.is_playing(std::chrono::steady_clock::now());
     facts.monitor_error = speaker.last_error();
     app::MonitorRowFacts monitor;
-    monitor.devices = facts_.monitoring_devices;
+    monitor.devices = obs_connection_desk().obs_facts().monitoring_devices;
     monitor.chosen = settings_.monitor_speaker_device;
-    monitor.obs_answered = services_.obs->is_connected() && facts_.monitoring_device_current.has_value();
+    monitor.obs_answered = services_.obs->is_connected() && obs_connection_desk().obs_facts().monitoring_device_current.has_value();
     std::optional<std::string> reported;
-    if (facts_.monitoring_device_current) reported = facts_.monitoring_device_current->name;
+    if (obs_connection_desk().obs_facts().monitoring_device_current) reported = obs_connection_desk().obs_facts().monitoring_device_current->name;
     monitor.status = app::monitor_output_status(monitor.chosen, monitor.devices, reported,
-                                                facts_.monitor_output_applied_at, now());
+                                                obs_connection_desk().obs_facts().monitor_output_applied_at, now());
     const auto answer = app::ui::audio_out_tab(*audio_, facts, monitor, true);
     audio_out_docked_ = audio_out_docked_ || !facts.compact;
     if (answer.bus_changed) staging_->sync_audio_monitoring();
     if (answer.open_level_window) open_level_window();
     // Opening the list asks the plugin for the devices again.
     if (answer.monitor.opened && services_.obs->is_connected()) {
-        watch_.monitor_devices_read_at = now();
+        obs_connection_desk().obs_watch().monitor_devices_read_at = now();
         if (auto* handle = services_.obs->handle()) handle->set_monitoring_device(std::nullopt);
     }
     if (answer.monitor.follow_obs) apply_monitor_output(std::nullopt);
@@ -100,19 +100,19 @@ void App::draw_audio_windows() {
 // The setting is the one source: OBS's monitoring device and the local player follow it. A
 // device without a known id changes only the setting and the local player.
 void App::apply_monitor_output(std::optional<std::size_t> device) {
-    if (!device || *device >= facts_.monitoring_devices.size()) {
+    if (!device || *device >= obs_connection_desk().obs_facts().monitoring_devices.size()) {
         settings_.monitor_output_id.reset();
         settings_.monitor_speaker_device.reset();
         save_settings();
         return;
     }
-    const auto& chosen = facts_.monitoring_devices[*device];
+    const auto& chosen = obs_connection_desk().obs_facts().monitoring_devices[*device];
     settings_.monitor_speaker_device = chosen.name;
     std::optional<std::string> id = settings_.monitor_output_id;
     if (!chosen.id.empty()) id = chosen.id;
     if (id) {
         settings_.monitor_output_id = id;
-        facts_.monitor_output_applied_at = now();
+        obs_connection_desk().obs_facts().monitor_output_applied_at = now();
         if (auto* handle = services_.obs->handle())
             handle->set_monitoring_device(obs::ui_event::MonitoringDevice{chosen.name, *id});
     }

@@ -24,8 +24,8 @@ public:
                          app_.now()};
     }
     void going_live_facts(DeckFacts& facts) const override {
-        facts.streaming = app_.obs_.streaming;
-        facts.recording = app_.obs_.recording;
+        facts.streaming = app_.obs_connection_desk().obs_view().streaming;
+        facts.recording = app_.obs_connection_desk().obs_view().recording;
         facts.stream_start_pending =
             app_.live_.stream_requested_at.has_value() || app_.live_.stream_waits_for_keys.has_value();
         facts.replay_running = app_.live_.replay_buffer_running;

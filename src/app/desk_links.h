@@ -10,10 +10,12 @@ namespace app {
 
 class DeckHooks;
 class FeedsHooks;
+class ObsConnectionHooks;
 class PtzHooks;
 
 std::unique_ptr<DeckHooks> deck_hooks(App& app);
 std::unique_ptr<FeedsHooks> feeds_hooks(App& app);
+std::unique_ptr<ObsConnectionHooks> obs_connection_hooks(App& app);
 std::unique_ptr<PtzHooks> ptz_hooks(App& app);
 
 }  // namespace app

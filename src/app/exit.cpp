@@ -76,7 +76,7 @@ void App::on_exit() {
 
     // 4. Guests taken off, when the operator chose to close or nothing is live.
     bool connected = obs.is_connected();
-    bool live = obs_.streaming || obs_.recording || obs_.portrait_live || live_.keeps_obs_live();
+    bool live = obs_connection_desk().obs_view().streaming || obs_connection_desk().obs_view().recording || obs_connection_desk().obs_view().portrait_live || live_.keeps_obs_live();
     if (connected && (main_windows_desk().close_state().confirmed || !live)) {
         guests.hang_up_for_exit(room_api_ids(), guests_in_rooms(), 3000ms);
         std::vector<std::string> hidden = {"__korvane_director", "__korvane_waiting_director"};
@@ -118,7 +118,7 @@ void App::on_exit() {
 
     // 8. An update chosen with "Restart and update" goes in place now that everything is saved,
     // and the new program starts once this one has wound down.
-    if (const auto* scheduled = updates_ ? std::get_if<app::self_install::Scheduled>(&updates_->install) : nullptr) {
+    if (const auto* scheduled = std::get_if<app::self_install::Scheduled>(&main_windows_desk().update_checks().install)) {
         if (auto program = self_update::apply_staged(scheduled->staged)) {
             diagnostics::log("exit: Korvane " + scheduled->staged.version + " is in place; starting it");
             self_update::ask_restart(*program);

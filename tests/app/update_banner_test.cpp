@@ -100,6 +100,6 @@ TEST(UpdateBanner, NoBannerForTheReleaseThatRuns) {
     StartScreenRig rig(service.origin(), true);
     ASSERT_TRUE(test_support::eventually([&] { return service.asked().size() == 1; }));
     for (int i = 0; i < 5; ++i) rig.ui.frame(*rig.rig->app);
-    EXPECT_FALSE(rig.rig->app->update_checks().offer.has_value());
+    EXPECT_FALSE(rig.rig->app->main_windows_desk().update_checks().offer.has_value());
     EXPECT_TRUE(rig.ui.drawn.find("Start", "window"));
 }

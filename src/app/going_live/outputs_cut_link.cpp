@@ -17,8 +17,8 @@ void App::outputs_started_again(bool stream, bool recording) {
 }
 
 bool App::note_outputs_at_connection_loss() {
-    const bool streaming = obs_.streaming || live_.stream_active;
-    const bool recording = obs_.recording;
+    const bool streaming = obs_connection_desk().obs_view().streaming || live_.stream_active;
+    const bool recording = obs_connection_desk().obs_view().recording;
     if (!streaming && !recording) return false;
     app::OutputsCut cut;
     cut.stream = streaming;
@@ -30,8 +30,8 @@ bool App::note_outputs_at_connection_loss() {
                                  cut.obs_gone ? "has ended" : "still runs"));
     if (!cut.obs_gone) return false;
     // The buttons offer the starts again at once, the badges and clocks stop.
-    obs_.streaming = false;
-    obs_.recording = false;
+    obs_connection_desk().obs_view().streaming = false;
+    obs_connection_desk().obs_view().recording = false;
     set_status(app::outputs_cut_at_loss_text(cut), true);
     return true;
 }
@@ -43,7 +43,7 @@ void App::outputs_cut_after_connect() {
 
 void App::check_outputs_cut(bool stream_active, bool record_active) {
     auto& cut = live_.outputs_cut;
-    if (!cut || cut->checked || !obs_.connected_once || !services_.obs->is_connected()) return;
+    if (!cut || cut->checked || !obs_connection_desk().obs_view().connected_once || !services_.obs->is_connected()) return;
     const bool was_known = cut->known();
     cut->checked = true;
     cut->stream = cut->stream && !stream_active;

@@ -10,9 +10,9 @@
 app::StatusBarModel App::status_bar_model() {
     app::StatusBarModel m;
     m.obs_connected = services_.obs->is_connected();
-    if (m.obs_connected && obs_.not_answering_since)
+    if (m.obs_connected && obs_connection_desk().obs_view().not_answering_since)
         m.obs_silent_secs = static_cast<long>(
-            std::chrono::duration_cast<std::chrono::seconds>(now() - *obs_.not_answering_since).count());
+            std::chrono::duration_cast<std::chrono::seconds>(now() - *obs_connection_desk().obs_view().not_answering_since).count());
     if (const auto& last = stream_watch_.last_stats) {
         m.cpu_usage = last->cpu_usage;
         m.active_fps = last->active_fps;
@@ -35,7 +35,7 @@ app::StatusBarModel App::status_bar_model() {
     m.midi_enabled = settings_.midi_enabled;
     if (midi_) m.midi_device = midi_->port;
     if (deck_desk().deck().connected) m.stream_deck_keys = deck_desk().deck().keys;
-    m.plugin_outdated = obs_.companion_outdated;
+    m.plugin_outdated = obs_connection_desk().obs_view().companion_outdated;
     m.internet_reachable = h.internet_reachable;
     m.internet_check_off = h.internet_check_off;
     for (const auto& stacked : staging_->stacked_picture_shots())

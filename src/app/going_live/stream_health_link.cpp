@@ -116,7 +116,7 @@ void App::load_stream_health() {
 
 stream_health::StreamSetup App::stream_setup() const {
     stream_health::StreamSetup setup;
-    if (const auto& video = facts_.video_settings) {
+    if (const auto& video = obs_connection_desk().obs_facts().video_settings) {
         if (video->fps_denominator != 0)
             setup.fps = static_cast<double>(video->fps_numerator) / video->fps_denominator;
         setup.width = video->output_width;

@@ -19,7 +19,7 @@ void App::stream_monitor_window() {
     model.rates = h.stats.window_rates();
     model.readings = h.stats.readings;
     model.render_ms = stream_watch_.last_render_ms;
-    if (const auto& video = facts_.video_settings)
+    if (const auto& video = obs_connection_desk().obs_facts().video_settings)
         model.video = app::VideoFacts{video->fps_numerator, video->fps_denominator, video->base_width, video->base_height};
     model.streaming = streaming_now();
     model.skipped_frames = stream_watch_.stream_skipped;
@@ -42,7 +42,7 @@ void App::stream_health_report_window() {
     auto& h = health();
     app::StreamHealthReportModel model;
     model.stats = &h.stats;
-    if (const auto& video = facts_.video_settings)
+    if (const auto& video = obs_connection_desk().obs_facts().video_settings)
         model.video = app::VideoFacts{video->fps_numerator, video->fps_denominator, video->output_width, video->output_height};
     if (onboarding_ && onboarding_->check_facts.output_settings)
         model.obs.output_mode = onboarding_->check_facts.output_settings->mode;

@@ -42,7 +42,7 @@ void App::take_obs_stats(const nlohmann::json& stats) {
                    false);
     }
     double configured_fps = 0;
-    if (const auto& video = facts_.video_settings; video && video->fps_numerator && video->fps_denominator)
+    if (const auto& video = obs_connection_desk().obs_facts().video_settings; video && video->fps_numerator && video->fps_denominator)
         configured_fps = static_cast<double>(video->fps_numerator) / video->fps_denominator;
     take_health_sample(sample, recording);
     const auto reading =

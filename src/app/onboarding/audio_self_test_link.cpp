@@ -145,7 +145,7 @@ void App::self_test_connection_lost() {
 
 void App::self_test_after_connect() {
     if (!onboarding_) return;
-    for (auto& name : std::exchange(onboarding_->self_test_leftovers, {})) queue_input_removal(std::move(name));
+    for (auto& name : std::exchange(onboarding_->self_test_leftovers, {})) obs_connection_desk().queue_input_removal(std::move(name));
 }
 
 void App::preview_audio_tab() {

@@ -23,8 +23,8 @@
 
 bool App::can_restart_obs() const {
     // Either report of OBS's outputs (the output poll's, the recording status's) counts.
-    const bool live = obs_.streaming || obs_.recording || stream_watch_.recording_since.has_value() ||
-                      obs_.portrait_live || live_.stream_active || live_.keeps_obs_live() || !live_.site_outputs.empty();
+    const bool live = obs_connection_desk().obs_view().streaming || obs_connection_desk().obs_view().recording || stream_watch_.recording_since.has_value() ||
+                      obs_connection_desk().obs_view().portrait_live || live_.stream_active || live_.keeps_obs_live() || !live_.site_outputs.empty();
     return settings_.private_obs && services_.obs->is_connected() && !live;
 }
 
@@ -134,14 +134,14 @@ bool App::restart_button_shown() const {
     if (!settings_.private_obs || !onboarding_) return false;
     const auto& read = onboarding_->check_facts.recording_setup;
     if (!read || !recording_settings::is_simple_output_mode(read->output_mode)) return false;
-    return app::recording_settings_wait(watch_.started_with, read->rec_encoder, read->rec_quality);
+    return app::recording_settings_wait(obs_connection_desk().obs_watch().started_with, read->rec_encoder, read->rec_quality);
 }
 
 void App::restart_obs_button() {
-    const bool idle = watch_.restart.phase == app::RestartPhase::Idle;
+    const bool idle = obs_connection_desk().obs_watch().restart.phase == app::RestartPhase::Idle;
     const bool enabled = idle && can_restart_obs();
     const char* hover = enabled ? "Korvane's OBS quits and starts again out of sight, in a few seconds, and reads the new "
                                   "settings. Preview and Program come back as they were; monitors opened in OBS close."
                                 : "Not while streaming or recording: OBS would stop them.";
-    if (app::ui::button(idle ? "Restart OBS now" : "Restarting OBS…", enabled, hover)) schedule_obs_restart(std::chrono::seconds(0));
+    if (app::ui::button(idle ? "Restart OBS now" : "Restarting OBS…", enabled, hover)) obs_connection_desk().schedule_obs_restart(std::chrono::seconds(0));
 }

@@ -49,7 +49,7 @@ std::optional<std::string> key_picker(const std::string& title, const std::vecto
 
 }  // namespace
 
-bool App::recording_now() const { return obs_.recording || stream_watch_.recording_since.has_value(); }
+bool App::recording_now() const { return obs_connection_desk().obs_view().recording || stream_watch_.recording_since.has_value(); }
 
 void App::recording_pickers(const obs::ui_event::RecordingSetup& setup, bool enabled) {
     auto* handle = services_.obs->handle();

@@ -25,12 +25,12 @@ ImVec4 video_tab_rgb(int r, int g, int b) { return ImVec4(r / 255.0f, g / 255.0f
 
 app::OutputsAtSwitch App::outputs_on_obs_video() const {
     auto running = show_file_desk().running_outputs();
-    running.insert(running.end(), facts_.polled_outputs.begin(), facts_.polled_outputs.end());
+    running.insert(running.end(), obs_connection_desk().obs_facts().polled_outputs.begin(), obs_connection_desk().obs_facts().polled_outputs.end());
     return app::outputs_at_switch(running);
 }
 
 void App::make_show_16x9() {
-    const auto video = app::video_16x9(facts_.video_settings);
+    const auto video = app::video_16x9(obs_connection_desk().obs_facts().video_settings);
     if (auto switched = show_file_desk().switch_obs_video(video, std::nullopt); !switched)
         set_status(fmt::format("Can't make it 16:9 now: {}.", switched.error()), true);
 }
@@ -40,7 +40,7 @@ void App::preflight_video_tab() {
     const bool blocked = !outputs.blocking_names.empty();
     app::ui::text("Video", std::nullopt, fonts::TextStyle::Heading);
     bool make_16x9 = false;
-    if (const auto& video = facts_.video_settings) {
+    if (const auto& video = obs_connection_desk().obs_facts().video_settings) {
         app::ui::text(app::video_tab_line(*video), video_tab_rgb(90, 200, 90), fonts::TextStyle::Heading);
         if (app::portrait_canvas(*video)) {
             app::ui::text("9:16: layouts are off", std::nullopt, fonts::TextStyle::Body,
@@ -64,7 +64,7 @@ void App::preflight_video_tab() {
                   "A show remembers its canvas, output size and frame rate, and opening it sets OBS back to them. "
                   "Changing them here changes the open show.");
     ImGui::Dummy(ImVec2(0, 4));
-    auto& edit = facts_.video_edit;
+    auto& edit = obs_connection_desk().obs_facts().video_edit;
     if (!edit) {
         app::ui::weak_text("Loading…");
         return;
@@ -72,15 +72,15 @@ void App::preflight_video_tab() {
     app::video_edit_grid(*edit);
     ImGui::Dummy(ImVec2(0, 6));
     if (app::ui::button("Apply", !blocked)) {
-        facts_.video_apply_error.reset();
+        obs_connection_desk().obs_facts().video_apply_error.reset();
         const show_format::ShowVideo target{edit->base_width,   edit->base_height,   edit->output_width,
                                             edit->output_height, edit->fps_numerator, edit->fps_denominator};
-        if (auto switched = show_file_desk().switch_obs_video(target, std::nullopt); !switched) facts_.video_apply_error = switched.error();
+        if (auto switched = show_file_desk().switch_obs_video(target, std::nullopt); !switched) obs_connection_desk().obs_facts().video_apply_error = switched.error();
         return;
     }
-    if (facts_.video_apply_error) {
+    if (obs_connection_desk().obs_facts().video_apply_error) {
         ImGui::PushTextWrapPos(0.0f);
-        app::ui::text(*facts_.video_apply_error, video_tab_rgb(220, 80, 80));
+        app::ui::text(*obs_connection_desk().obs_facts().video_apply_error, video_tab_rgb(220, 80, 80));
         ImGui::PopTextWrapPos();
     }
 }

@@ -220,7 +220,7 @@ void App::preflight_window() {
     // The browser render test runs once per opening of the window. A connection whose news the
     // event pump hasn't taken yet is left to it: its own check after connecting counts as this one.
     auto& kept = state.check_facts;
-    if (!state.render_probe_started && !kept.render_probe_running && connected && !obs_.connecting && handle) {
+    if (!state.render_probe_started && !kept.render_probe_running && connected && !obs_connection_desk().obs_view().connecting && handle) {
         state.render_probe_started = true;
         kept.render_probe_running = true;
         kept.render_probe_result.reset();

@@ -100,11 +100,11 @@ std::vector<app::StatusCheck> App::quick_status_checks() const {
     if (settings_.last_recording_rate)
         facts.last_recording_rate = app::RecordingRateFact{settings_.last_recording_rate->bytes_per_hour,
                                                            settings_.last_recording_rate->files};
-    if (facts_.video_settings && facts_.video_settings->base_width && facts_.video_settings->base_height)
-        facts.canvas = std::pair{static_cast<float>(facts_.video_settings->base_width),
-                                 static_cast<float>(facts_.video_settings->base_height)};
-    app::PluginFact plugin{.outdated = obs_.companion_outdated,
-                           .installed_version = readiness_.installed_plugin_version,
+    if (obs_connection_desk().obs_facts().video_settings && obs_connection_desk().obs_facts().video_settings->base_width && obs_connection_desk().obs_facts().video_settings->base_height)
+        facts.canvas = std::pair{static_cast<float>(obs_connection_desk().obs_facts().video_settings->base_width),
+                                 static_cast<float>(obs_connection_desk().obs_facts().video_settings->base_height)};
+    app::PluginFact plugin{.outdated = obs_connection_desk().obs_view().companion_outdated,
+                           .installed_version = obs_connection_desk().readiness().installed_plugin_version,
                            .expected_version = services_.readiness->carried_plugin_version(),
                            .reported = levels_.companion_answered,
                            .seconds_since_levels = std::nullopt};
@@ -137,10 +137,10 @@ std::vector<app::StatusCheck> App::quick_status_checks() const {
                                 sync->as_expected};
         if (kept.output_settings) facts.landscape_kbps = app::landscape_kbps(*kept.output_settings);
         if (kept.recording_setup)
-            facts.recording_summary = recording_row_fact(*kept.recording_setup, facts_.video_settings, watch_.started_with);
+            facts.recording_summary = recording_row_fact(*kept.recording_setup, obs_connection_desk().obs_facts().video_settings, obs_connection_desk().obs_watch().started_with);
         if (kept.render_probe_result) facts.render_test.shown_by = kept.render_probe_result->shown_by;
     }
-    if (const auto& video = facts_.video_settings)
+    if (const auto& video = obs_connection_desk().obs_facts().video_settings)
         facts.stream_settings = {std::nullopt, video->output_width, video->output_height, video->fps_numerator,
                                  video->fps_denominator, 0};
     // The coming stream against the streams on file.

@@ -34,8 +34,8 @@ const std::vector<app::SetupRow>& App::setup_rows() const {
 
 bool App::needs_private_obs() const {
     app::PrivateObsFacts facts{.install_running = onboarding_ && onboarding_->obs_install_job,
-                               .searched = readiness_.probed,
-                               .found = readiness_.located_app.has_value()};
+                               .searched = obs_connection_desk().readiness().probed,
+                               .found = obs_connection_desk().readiness().located_app.has_value()};
     if (onboarding_ && onboarding_->private_obs_state) {
         facts.state_read = true;
         facts.has_pinned_build = !std::holds_alternative<private_obs::NoBuild>(*onboarding_->private_obs_state);
@@ -55,13 +55,13 @@ void App::obs_status_row() {
     if (auto h = paths::home_dir()) home = h->string();
     app::ObsRowFacts facts{.needs_private_obs = needs_private_obs(),
                            .install_progress = card.obs_install_job ? card.obs_install_progress : std::nullopt,
-                           .searched = readiness_.probed,
+                           .searched = obs_connection_desk().readiness().probed,
                            .found_display_path = std::nullopt,
-                           .version = obs_.obs_version ? std::optional(app::release_version(*obs_.obs_version))
+                           .version = obs_connection_desk().obs_view().obs_version ? std::optional(app::release_version(*obs_connection_desk().obs_view().obs_version))
                                                        : std::nullopt,
-                           .verdict = obs_.obs_compat,
+                           .verdict = obs_connection_desk().obs_view().obs_compat,
                            .obs_path_setting = settings_.obs_path};
-    if (readiness_.located_app) facts.found_display_path = app::display_path(*readiness_.located_app, masking, home);
+    if (obs_connection_desk().readiness().located_app) facts.found_display_path = app::display_path(*obs_connection_desk().readiness().located_app, masking, home);
     app::SetupRow row = app::obs_studio_row(facts);
     card.rows.push_back(row);
     auto clicked = app::setup_row_with_buttons(row);
@@ -77,15 +77,15 @@ void App::obs_status_row() {
 app::PluginRowFacts App::plugin_row_facts() const {
     app::PluginRowFacts facts{.plugins_folder = services_.readiness->plugins_folder(),
                               .carried = services_.readiness->carries_plugin(),
-                              .present = obs_.companion_installed,
-                              .outdated = obs_.companion_outdated,
-                              .version = readiness_.installed_plugin_version,
+                              .present = obs_connection_desk().obs_view().companion_installed,
+                              .outdated = obs_connection_desk().obs_view().companion_outdated,
+                              .version = obs_connection_desk().readiness().installed_plugin_version,
                               .install_error = std::nullopt,
-                              .declined = readiness_.plugin_dismissed,
-                              .obs_running = readiness_.obs_running};
-    if (readiness_.plugin_install_error)
-        facts.install_error = settings_.mask_private_info ? app::mask_home_dir(*readiness_.plugin_install_error)
-                                                          : *readiness_.plugin_install_error;
+                              .declined = obs_connection_desk().readiness().plugin_dismissed,
+                              .obs_running = obs_connection_desk().readiness().obs_running};
+    if (obs_connection_desk().readiness().plugin_install_error)
+        facts.install_error = settings_.mask_private_info ? app::mask_home_dir(*obs_connection_desk().readiness().plugin_install_error)
+                                                          : *obs_connection_desk().readiness().plugin_install_error;
     return facts;
 }
 
@@ -96,13 +96,13 @@ void App::companion_plugin_row() {
     if (!clicked) return;
     namespace t = app::setup_texts;
     if (*clicked == t::retry) {
-        readiness_.plugin_install_error.reset();
-        readiness_.probe_time.reset();
+        obs_connection_desk().readiness().plugin_install_error.reset();
+        obs_connection_desk().readiness().probe_time.reset();
     } else if (*clicked == t::continue_without) {
         diagnostics::log("First run: Continue without updating the companion plugin");
-        readiness_.plugin_dismissed = true;
+        obs_connection_desk().readiness().plugin_dismissed = true;
     } else if (*clicked == t::show_obs) {
-        ++obs_.show_obs_presses;
+        ++obs_connection_desk().obs_view().show_obs_presses;
         services_.private_obs->open_obs_app();
     }
 }
@@ -128,9 +128,9 @@ app::WebSocketState websocket_state_of(const app::Readiness& r) {
 }  // namespace
 
 void App::websocket_server_status() {
-    std::optional<std::string> error = readiness_.pending_profile_error;
+    std::optional<std::string> error = obs_connection_desk().readiness().pending_profile_error;
     if (error && settings_.mask_private_info) error = app::mask_home_dir(*error);
-    app::SetupRow row = app::websocket_row(websocket_state_of(readiness_), error);
+    app::SetupRow row = app::websocket_row(websocket_state_of(obs_connection_desk().readiness()), error);
     onboarding().rows.push_back(row);
     app::setup_row_with_buttons(row);
 }
@@ -138,16 +138,16 @@ void App::websocket_server_status() {
 void App::install_companion_plugin() {
     std::string folder(obs_plugins_folder_trimmed());
     if (folder.empty()) {
-        readiness_.plugin_install_error = app::setup_texts::no_plugins_folder;
+        obs_connection_desk().readiness().plugin_install_error = app::setup_texts::no_plugins_folder;
         return;
     }
     auto installed = services_.readiness->install_companion_plugin();
     if (installed) {
-        readiness_.plugin_install_error.reset();
+        obs_connection_desk().readiness().plugin_install_error.reset();
         say(app::setup_texts::plugin_installed);
         diagnostics::log("Companion Plugin installed.");
     } else {
-        readiness_.plugin_install_error = installed.error();
+        obs_connection_desk().readiness().plugin_install_error = installed.error();
         diagnostics::log(fmt::format("Couldn't install the companion plugin: {}", installed.error()));
     }
     refresh_plugin_state();
@@ -163,14 +163,14 @@ std::string App::obs_plugins_folder_trimmed() const {
 
 void App::refresh_plugin_state() {
     auto& r = *services_.readiness;
-    readiness_.installed_plugin_version = r.installed_plugin_version();
+    obs_connection_desk().readiness().installed_plugin_version = r.installed_plugin_version();
     std::string folder = obs_plugins_folder_trimmed();
     std::error_code ec;
-    obs_.companion_installed = readiness_.installed_plugin_version.has_value() ||
+    obs_connection_desk().obs_view().companion_installed = obs_connection_desk().readiness().installed_plugin_version.has_value() ||
                                (!folder.empty() && std::filesystem::is_directory(
                                                        std::filesystem::path(folder) / companion_install::bundle_name, ec));
     // A copy whose version can't be read counts as out of date.
-    obs_.companion_outdated = obs_.companion_installed && readiness_.installed_plugin_version != r.carried_plugin_version();
+    obs_connection_desk().obs_view().companion_outdated = obs_connection_desk().obs_view().companion_installed && obs_connection_desk().readiness().installed_plugin_version != r.carried_plugin_version();
 }
 
 void App::start_obs_install(bool connect_when_installed) {
@@ -179,15 +179,15 @@ void App::start_obs_install(bool connect_when_installed) {
     auto& card = onboarding();
     auto pins = private_obs::load_pins();
     if (!pins) {
-        readiness_.obs_install_error = fmt::format("Korvane's list of OBS builds is unreadable: {}", pins.error());
+        obs_connection_desk().readiness().obs_install_error = fmt::format("Korvane's list of OBS builds is unreadable: {}", pins.error());
         return;
     }
     card.obs_install_job = std::make_shared<Channel<private_obs::ObsInstallMsg>>();
     private_obs::spawn_obs_install(*pins, Sender<private_obs::ObsInstallMsg>(card.obs_install_job));
     card.obs_install_progress = private_obs::install_msg::Progress{0, std::nullopt};
-    readiness_.obs_install_error.reset();
+    obs_connection_desk().readiness().obs_install_error.reset();
     card.connect_when_installed = connect_when_installed;
-    readiness_.installed_by_setup = connect_when_installed;
+    obs_connection_desk().readiness().installed_by_setup = connect_when_installed;
 }
 
 void App::poll_obs_install() {
@@ -205,22 +205,22 @@ void App::poll_obs_install() {
     if (auto* done = std::get_if<im::Installed>(&*card.obs_install_progress)) {
         card.private_obs_state = private_obs::UpToDate{done->build};
         card.obs_install_job.reset();
-        readiness_.obs_install_error.reset();
-        readiness_.plugin_install_error.reset();
+        obs_connection_desk().readiness().obs_install_error.reset();
+        obs_connection_desk().readiness().plugin_install_error.reset();
         refresh_plugin_state();
         // The search starts again for the new OBS, and its WebSocket server is read anew.
-        readiness_.probed = false;
-        readiness_.located_app.reset();
-        readiness_.location_time.reset();
-        readiness_.websocket = app::WebsocketState::NotProbed;
-        readiness_.pending_profile_error.reset();
-        readiness_.probe_time.reset();
+        obs_connection_desk().readiness().probed = false;
+        obs_connection_desk().readiness().located_app.reset();
+        obs_connection_desk().readiness().location_time.reset();
+        obs_connection_desk().readiness().websocket = app::WebsocketState::NotProbed;
+        obs_connection_desk().readiness().pending_profile_error.reset();
+        obs_connection_desk().readiness().probe_time.reset();
     } else if (auto* failed = std::get_if<im::Failed>(&*card.obs_install_progress)) {
-        readiness_.obs_install_error = failed->text;
+        obs_connection_desk().readiness().obs_install_error = failed->text;
         card.obs_install_job.reset();
         card.private_obs_state.reset();
         card.connect_when_installed = false;
-        readiness_.installed_by_setup = false;
+        obs_connection_desk().readiness().installed_by_setup = false;
     } else {
         request_repaint_after(200ms);
     }

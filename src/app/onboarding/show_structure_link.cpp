@@ -7,8 +7,8 @@ app::ShowStructure App::loaded_show_structure() const {
     app::ShowStructureInputs inputs;
     inputs.show_name = show_file_desk().show_name();
     inputs.guest_layout = show_->guest_layout.current;
-    inputs.streaming = obs_.streaming;
-    inputs.recording = obs_.recording;
+    inputs.streaming = obs_connection_desk().obs_view().streaming;
+    inputs.recording = obs_connection_desk().obs_view().recording;
     for (const auto& output : show_file_desk().running_outputs())
         if (output.kind != "rtmp_output" && output.kind != "ffmpeg_muxer") inputs.other_outputs.push_back(output.name);
     return app::show_structure(inputs, *show_);

@@ -67,9 +67,9 @@ void App::tutorial_step() {
 
     const auto now = this->now();
     const bool connected = services_.obs->is_connected();
-    if (!connected && !obs_.connecting && (!run.last_connect || now - *run.last_connect >= 5s)) {
+    if (!connected && !obs_connection_desk().obs_view().connecting && (!run.last_connect || now - *run.last_connect >= 5s)) {
         run.last_connect = now;
-        connect_obs();
+        obs_connection_desk().connect_obs();
         return;
     }
     std::error_code error;
@@ -118,7 +118,7 @@ void App::start_tour(const std::filesystem::path& folder, const std::filesystem:
     tour_.folder = folder;
     main_windows_desk().windows().start_screen_open = false;
     main_windows_desk().windows().preshow_open = false;
-    open_show_or_ask(copied->show);
+    main_windows_desk().open_show_or_ask(copied->show);
     // A file of the operator's that couldn't be kept aside stays as it is, and they hear of it.
     if (!not_replaced.empty())
         say(fmt::format("Kept your own {} as it was: the tour's copy couldn't be put beside it.", not_replaced.front()));
