@@ -9,6 +9,7 @@
 
 #include "app/going_live/obs_outputs.h"
 #include "support/build_paths.h"
+#include "support/eventually.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -232,7 +233,10 @@ TEST(VideoSwitchOnScriptedObs, WithOnlyNDIRunningTheSwitchGoesAheadAndPausesThem
     ASSERT_TRUE(rig.switch_ended());
     EXPECT_EQ(rig.server.requests_of("SetVideoSettings").size(), 1u);
     EXPECT_EQ(rig.sent("StopOutput"), Names{"NDI Main Output"});
-    EXPECT_EQ(rig.sent("StartOutput"), Names{"NDI Main Output"});
+    // The switch ends on OBS's matching report; the paused outputs are started after it.
+    EXPECT_TRUE(test_support::eventually([&] { return rig.sent("StartOutput") == Names{"NDI Main Output"}; },
+                                         std::chrono::seconds(20)))
+        << "started again: " << rig.sent("StartOutput").size();
     EXPECT_EQ(rig.app->obs_connection_desk().obs_facts().video_settings->output_width, 1280u);
     EXPECT_FALSE(rig.app->obs_connection_desk().obs_facts().video_switch_error);
 }

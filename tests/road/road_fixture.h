@@ -112,6 +112,7 @@ public:
     void set_env(const std::string& name, std::optional<std::string> value) { extra_env_[name] = std::move(value); }
 
     bool running() const { return korvane_ && process::is_running(*korvane_); }
+    std::optional<pid_t> korvane_pid() const { return korvane_; }
     // Waits for Korvane to end by itself (after the operator quit it).
     bool ended_within(std::chrono::seconds limit) {
         if (!korvane_) return true;
