@@ -7,12 +7,10 @@
 #include "app/obs_connection/obs_connection_desk.h"
 #include "app/show/show_model.h"
 #include "settings/app_settings.h"
-#include "app/main_windows/main_windows_desk.h"
 #include "app/settings_window/settings_window_desk.h"
 #include "app/show_files/show_file_desk.h"
 
 #include "app/main_windows/menu_items.h"
-#include "app/show/show_model.h"
 #include "app/show_files/media_gathering.h"
 
 #include <imgui.h>

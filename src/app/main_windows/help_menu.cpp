@@ -7,7 +7,6 @@
 #include "app/obs_connection/obs_connection_desk.h"
 #include "app/show/show_model.h"
 #include "settings/app_settings.h"
-#include "app/main_windows/main_windows_desk.h"
 #include "app/settings_window/settings_window_desk.h"
 
 #include "app/going_live/stream_health_state.h"

@@ -8,10 +8,8 @@
 #include "app/show/show_model.h"
 #include "settings/app_settings.h"
 #include "app/bulk_media/bulk_media_desk.h"
-#include "app/main_windows/main_windows_desk.h"
 #include "app/settings_window/settings_window_desk.h"
 #include "app/show_structure/show_structure_desk.h"
-#include "app/show/show_model.h"
 
 #include "app/main_windows/window_frame.h"
 #include "app/ui/widgets.h"

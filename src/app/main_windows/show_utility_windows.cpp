@@ -7,12 +7,10 @@
 #include "app/obs_connection/obs_connection_desk.h"
 #include "app/show/show_model.h"
 #include "settings/app_settings.h"
-#include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
 
 #include "app/main_windows/window_frame.h"
 #include "app/show/box_content.h"
-#include "app/show/show_model.h"
 #include "app/show_content/show_content_page.h"
 #include "app/staging/staging_obs_port.h"
 #include "app/status_line.h"

@@ -9,7 +9,6 @@
 #include "app/main_windows/main_windows.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/obs_connection/connection_run.h"
-#include "app/show/show_model.h"
 
 #include "obs/obs_handle.h"
 #include "obs/shots/reconcile.h"

@@ -7,7 +7,6 @@
 #include "app/show/show_model.h"
 #include "settings/app_settings.h"
 #include "app/show_files/show_file_desk.h"
-#include "app/show/show_model.h"
 
 #include "diagnostics/log.h"
 #include "obs/obs_handle.h"
