@@ -10,11 +10,7 @@
 #include "app/main_windows/bug_report_form.h"
 #include "app/main_windows/main_windows.h"
 #include "app/monitors/texture_host.h"
-#include "app/obs_connection/connection_run.h"
-#include "app/obs_connection/media_reports.h"
-#include "app/obs_connection/obs_facts.h"
-#include "app/obs_connection/obs_report_texts.h"
-#include "app/obs_connection/obs_watch.h"
+#include "app/obs_connection/obs_connection_desk.h"
 #include "app/pictures/picture_editors.h"
 #include "app/pictures/portrait_plan.h"
 #include "app/show_files/show_file_state.h"
@@ -169,6 +165,7 @@ class AppSettingsWindowHooks;
 class MainWindowsDesk;
 class MainWindowsHooks;
 class AppMainWindowsHooks;
+class AppObsConnectionHooks;
 
 // Everything construction hands the App; tests replace any part with a fake.
 struct Services {
@@ -266,9 +263,6 @@ public:
 
     // The status line (every panel's outcome goes here) and its plain form.
     void set_status(std::string text, bool is_error) override;
-    // Starts a connect attempt with the form's texts.
-    // `operator_asked`: the operator's own Connect, which launches OBS even after a crash loop.
-    void connect_obs(bool operator_asked = false);
     // First run, Preflight, the pre-show checks, the update checks and the guided tour
     // (onboarding/, its hooks in onboarding_link.cpp); panels note the tour's anchors through
     // the desk context's tour_marks().
@@ -283,9 +277,7 @@ public:
     std::string window_title() const;
 
     // Read access for panels and tests.
-    const app::ObsView& obs_view() const { return obs_; }
     const app::StatusLine& status() const { return status_; }
-    const app::Readiness& readiness() const { return readiness_; }
     const settings::AppSettings& settings() const override { return settings_; }
     app::ShowModel& show() override { return *show_; }
     const app::ShowModel& show() const override { return *show_; }
@@ -351,9 +343,6 @@ public:
     void carry_out_cue_undo();
     // Tools menu: what it shows, and its requests carried out after the top bar (tools_link.cpp).
     app::ToolsDesk& tools_desk();
-    // What that desk changes of the App's own: the rehearse flag, the drift a resync leaves.
-    app::ObsView& edit_obs_view() { return obs_; }
-    app::MediaReports& edit_media_reports() { return media_reports_; }
     // The Stream Deck (deck/, its hooks in deck_link.cpp).
     app::DeckDesk& deck_desk();
     friend class app::DeckLink;
@@ -362,6 +351,11 @@ public:
     app::MainWindowsDesk& main_windows_desk();
     const app::MainWindowsDesk& main_windows_desk() const;
     friend class app::AppMainWindowsHooks;  // main_windows_link.cpp
+    // The OBS connection: the form and attempts, the readiness check, OBS's reports, the
+    // watchdogs and the resync (obs_connection/).
+    app::ObsConnectionDesk& obs_connection_desk();
+    const app::ObsConnectionDesk& obs_connection_desk() const;
+    friend class app::AppObsConnectionHooks;  // obs_connection_link.cpp
     // The Settings window and "Video tools needed" (settings_window/).
     app::SettingsWindowDesk& settings_window_desk();
     friend class app::AppSettingsWindowHooks;  // settings_window_link.cpp
@@ -371,13 +365,6 @@ public:
     // Lets every such texture go while the context they were made in is still current.
     void release_textures();
 
-    // OBS's video and monitoring devices as last reported, and a video change under way (the
-    // code that asks for one records it here).
-    const app::ObsFacts& obs_facts() const { return facts_; }
-    const app::MediaReports& media_reports() const { return media_reports_; }
-    app::ObsFacts& obs_facts() { return facts_; }
-    // Ends the video change under way, if any, and tells the operator how it went.
-    void on_obs_video_switched(bool ok, std::optional<std::string> error);
     // Build's side panel requests (side_requests_link.cpp): the record made empty before the side
     // areas and carried out after them, and the App's answers to Build's hooks.
     void begin_side_requests();
@@ -405,19 +392,6 @@ public:
     void tour_follows_opened_show(const std::vector<show::Step>& tour);
     void count_show_saved();
     credentials::CredentialStore& credential_store();
-    // Travel packs: the sample show carried with the program and a pack the operator picks (both
-    // unpacked on a worker), and the saved show packed into a file the save dialog names.
-    void open_sample_show();
-    void unpack_travel_pack(const std::filesystem::path& pack);
-    void unpack_travel_pack_dialog();
-    void pack_travel_dialog();
-    // Every opener's way in: at once, or after "Unsaved changes" when the show has any.
-    void open_show_or_ask(const std::filesystem::path& path);
-    // Selects the open show (the last show's file) among the listed shows, the only one when
-    // there is no match, and loads its start time into an open show form.
-    void select_listed_show();
-    // What a saved show file holds, read without opening it.
-    app::ShowPreview draw_show_preview(const std::filesystem::path& file) const;
     // Rundown sheets (rundown_sheet_link.cpp): where the last sheet of the rundown in view was
     // saved, the two sheet items of a menu, a sheet started into a chosen file (the save dialog
     // skipped), the job while one runs, and the writer it hands the finished sheet to.
@@ -427,14 +401,6 @@ public:
     bool rundown_sheet_running() const { return sheet_job_ != nullptr; }
     const app::RundownSheetJob* rundown_sheet_job() const { return sheet_job_.get(); }
     void set_sheet_writer(std::shared_ptr<app::SheetWriter> writer) { sheet_writer_ = std::move(writer); }
-    // A restart of Korvane's OBS so that it records with new recording settings, due `after`
-    // from now; it waits until OBS is connected and nothing is live.
-    void schedule_obs_restart(std::chrono::seconds after);
-    // An OBS input the frame removes next.
-    void queue_input_removal(std::string input) { watch_.inputs_to_remove.push_back(std::move(input)); }
-    const app::ObsWatch& obs_watch() const { return watch_; }
-    // The hardware controller's faders follow the shots' volumes and the master levels.
-    void refresh_channel_levels();
 
     // Going live (going_live/, its hooks in going_live_link.cpp): destinations and their keys,
     // the keyring's work, Start Stream, destination tests, stream figures and watches.
@@ -508,10 +474,6 @@ public:
     const app::TitleDesk& title_desk() const;
     friend class app::TitleLink;
 
-    // When the listed show at an index was last recorded (its file's save time); none for an
-    // index past the Pre-show window's list or a file without one.
-    std::optional<std::filesystem::file_time_type> recorded_time_of(std::size_t index) const;
-    const app::MainWindows::ShownListing& preshow_listing();
 
 private:
     // The frame's steps, in the order the frame runs them (frame.cpp).
@@ -522,41 +484,9 @@ private:
     void pump_events();
     void apply_obs_news(app::ObsNews& news);
     void apply_obs_event(obs::UiEvent& event);
-    void remember_obs_login(std::uint16_t port, const std::string& password);
-    void remember_user_obs_setup(const obs::ui_event::PreviousObsSetup& setup);
     // The intake of OBS's facts and stills (obs_facts_intake.cpp).
-    void ask_obs_facts();  // after each connection: OBS's video and its monitoring devices
-    void ask_device_lists();  // after each connection: cameras, NDI sources, audio inputs
-    void shot_stills_upkeep();  // the pictures of shots made or changed in OBS, once due
-    void take_video_settings(const app::VideoSettings& reported);
-    void take_video_switch_failure(const obs::ui_event::VideoSwitchFailed& failed);
-    void take_monitoring_devices(obs::ui_event::MonitoringDevices& reported);
-    void video_switch_deadline();
+    // The cameras' microphones (camera_mics.cpp).
     void settings_notices();
-    // The watchdogs over OBS, in their order (obs_watchdogs.cpp).
-    void obs_watchdogs();
-    void read_monitor_devices();
-    void restart_for_recording_settings();
-    void reconnect_watch();
-    // Whether OBS still answers (obs_answer_watch.cpp): the output poller's rounds are OBS's
-    // answers; none for more than a few seconds while connected, and the operator is told, TAKE
-    // waits, and once OBS answers again Program and Preview are read back from it if a scene
-    // change ran out of time meanwhile.
-    void obs_answer_watch();
-    void obs_answered();
-    void read_back_stagings();
-    void take_stagings_read_back(const obs::ui_event::StagingsReadBack& read);
-    // The Korvane mark on the show's scenes (mark_link.cpp): asked of OBS with the setting's
-    // picture, asked again when `ObsView::mark_retry` falls due, and OBS's answer.
-    void sync_mark(bool retake);
-    void mark_retry_watch();
-    void take_mark_result(const obs::ui_event::MarkResult& result);
-    void remove_queued_inputs();
-    bool readiness_check();  // false: OBS isn't ready, the set-up screen was drawn
-    void draw_top_panel();
-    // The menu bar (menu_bar.cpp) and the main window's own windows (main_windows/).
-    void menu_bar();
-    void monitors_menu();
     // The monitor windows (monitors/monitor_windows_link.cpp): the Monitors menu's controls,
     // OBS's projectors, the automatic pick of OBS's NDI outputs and every open window's frame.
     void monitor_windows_controls();
@@ -575,29 +505,8 @@ private:
     // One "{}  {} / {}" line per media shot staged in Program (or Preview) whose position and
     // length OBS reported.
     std::vector<std::string> media_progress_lines(bool program) const;
-    void file_menu();
-    void help_menu();
-    void file_menu_action(app::MenuAction action);
-    void help_menu_action(app::MenuAction action);
-    // Opens one of the maker's pages in the browser and says so; says why it may not show.
-    void open_help_page(std::string_view what, const std::string& url);
-    void travel_pack_upkeep();
-    void pack_pick_upkeep();
-    void travel_pack_finished(app::TravelPackPacked packed);
-    void draw_show_utility_windows();
-    // Missing Media's "↺ Use the original": the shot plays the file its missing trimmed or
-    // cropped copy was made from, whole. A shot no longer in the show is left alone.
-    void restore_original(const app::ShotId& shot);
-    void mode_switch();
-    void draw_main_windows();
     // The Show Structure window and the show's stranded overlay layers (show_structure_link.cpp).
     app::ShowStructureDesk& show_structure_desk();
-    // The show dialogs ("✓ Show created", "Unsaved changes", "💾 Save Show As…", "Clear this
-    // show's content?") and what their answers do.
-    void draw_show_dialogs();
-    void draw_start_window();
-    void draw_preshow_window();
-    void draw_show_form_window();
     void draw_central_panel();
     // The main window's side, centre and strip columns for this frame (app::column_widths).
     app::ColumnLayout column_widths() const;
@@ -616,14 +525,7 @@ private:
     // The cue Build panel in the side panel, in Build (build_link.cpp).
     void draw_cue_build_panel();
     // The Screen Capture choices of the shot draft: the lists OBS gave, asked once per opening.
-    void capture_choices(app::ui::SourceChooserInputs& chooser);
     // The shot kinds the connected OBS can make; all of them until it has said (capture_lists.cpp).
-    app::ui::OfferedKindGroups offered_kind_groups() const;
-    void ask_capture_lists(const app::ui::SourceChooserReports& chooser);
-    // Media status every second, drift every 15 s and, once after connecting, the settings audit.
-    void media_polls_upkeep();
-    void take_media_status(const obs::ui_event::MediaStatus& status);
-    void take_shot_drift(const obs::ui_event::InputSettingsDrift& drift);
     // The side panel of the selected shot: Properties and the PiP tab (picture_editors_panel.cpp).
     void draw_picture_editors();
     void side_tab_body();
@@ -633,10 +535,6 @@ private:
     void draw_pending_take();
     bool take_staging_event(obs::UiEvent& event);  // true: staging's, and handled
     void pump_staging_events();  // after the last message: the one push the events asked for
-    // The show put back after each connection (resync_on_connect.cpp); the resync's end asks
-    // for the levels and the scene push again.
-    void resync_show_after_connect();
-    bool take_resync_event(obs::UiEvent& event);  // true: the resync's, and handled
     void staging_upkeep();
     // The Source tab of Properties: the PTZ section of a camera shot, and the rows to come.
     void properties_source_body(app::Shot& shot);
@@ -683,12 +581,12 @@ private:
     // A still of every created shot input every 3 s (input_stills_link.cpp).
     void input_stills_upkeep();
     // The level reports' watch.
-    // The first connection's steps that run once in a run (connection_run.cpp).
-    void once_per_run_steps();
 
     // The main windows' desk and what it asks of the App (main_windows_link.cpp).
     std::unique_ptr<app::MainWindowsHooks> main_windows_hooks_;
     std::unique_ptr<app::MainWindowsDesk> main_windows_desk_;  // after its hooks and the Settings window's desk
+    std::unique_ptr<app::ObsConnectionHooks> obs_connection_hooks_;
+    std::unique_ptr<app::ObsConnectionDesk> obs_connection_desk_;  // before the main windows' desk
     // The rundown sheet job's frame step, its progress window, the still OBS sent for it, the
     // save dialog's answer and what Preview gets back afterwards.
     void rundown_sheet_upkeep();
@@ -706,18 +604,8 @@ private:
     shm_ring::RingReader* sheet_portrait_ring(const app::RundownSheetJob& job);
     void take_portrait_still(app::RundownSheetJob& job);
 
-    // The readiness check's parts (auto_connect.cpp).
-    bool plugin_step_pending();
-    void probe_obs();
-    void judge_obs_version();
-    app::SetupInputs setup_inputs();
-    void draw_setup_screen(const app::SetupInputs& inputs);
-    void connect_card_body(const app::SetupInputs& inputs);
+    // The set-up card's onboarding rows (onboarding/setup_card.cpp).
 
-    // Panels and dialogs.
-    void obs_connect_row();
-    void show_obs_button();
-    void connection_card_actions(const app::SetupInputs& inputs);
     std::vector<std::string> guest_inputs() const;
     std::vector<std::string> room_api_ids() const;
     std::vector<std::string> guests_in_rooms() const;
@@ -743,19 +631,11 @@ private:
     bool staging_push_ = false;                  // an event of this frame's pump asked for a push
     std::unique_ptr<app::PtzDesk> ptz_desk_;  // after the staging and cue desks
     std::unique_ptr<app::AudioDesk> audio_desk_;  // after the staging and cue desks
-    app::ObsView obs_;
     app::StatusLine status_;
-    app::Readiness readiness_;
     app::FrameState frame_;
-    app::ObsFacts facts_;
-    app::MediaReports media_reports_;
-    app::ReportMemory reports_;  // what the pump has said of OBS's reports
     std::unique_ptr<app::GoingLiveDesk> going_live_desk_;  // after the desks it works with
     app::PictureEditors editors_;
     std::shared_ptr<app::BuildArea> build_area_;  // made at the first use
-    app::ObsWatch watch_;
-    app::ConnectionRun run_;
-    std::map<app::ShotId, app::Clock::time_point> shot_stills_due_;  // shots whose pictures to ask for
     std::shared_ptr<app::RundownPanelState> rundown_panel_;  // made at first use
     std::shared_ptr<app::RundownSheetJob> sheet_job_;  // while a rundown sheet is made
     std::shared_ptr<app::SheetWriter> sheet_writer_;   // made at first use

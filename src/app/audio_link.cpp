@@ -42,7 +42,7 @@ public:
         auto& speaker = app_.monitors().monitor_audio();
         facts.monitor_playing = speaker.is_playing(std::chrono::steady_clock::now());
         facts.monitor_error = speaker.last_error();
-        const auto& obs_facts = app_.facts_;
+        const auto& obs_facts = app_.obs_connection_desk().obs_facts();
         monitor.devices = obs_facts.monitoring_devices;
         monitor.chosen = app_.settings_.monitor_speaker_device;
         monitor.obs_answered = app_.services_.obs->is_connected() && obs_facts.monitoring_device_current.has_value();
@@ -56,13 +56,13 @@ public:
     }
     void monitor_list_opened() override {
         if (!app_.services_.obs->is_connected()) return;
-        app_.watch_.monitor_devices_read_at = app_.now();
+        app_.obs_connection_desk().obs_watch().monitor_devices_read_at = app_.now();
         if (auto* handle = app_.services_.obs->handle()) handle->set_monitoring_device(std::nullopt);
     }
     const std::vector<obs::ui_event::MonitoringDevice>& monitoring_devices() const override {
-        return app_.facts_.monitoring_devices;
+        return app_.obs_connection_desk().obs_facts().monitoring_devices;
     }
-    void note_monitor_output_applied() override { app_.facts_.monitor_output_applied_at = app_.now(); }
+    void note_monitor_output_applied() override { app_.obs_connection_desk().obs_facts().monitor_output_applied_at = app_.now(); }
 
     // The desk works on OBS through the handle the App holds, or a stand-in where it has none.
     static std::unique_ptr<AudioDesk> make(App& app) {

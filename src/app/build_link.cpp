@@ -308,8 +308,8 @@ void App::draw_cue_build_panel() {
         const auto sound = show_->shot_draft->shot.audio_capture_mode;
         if (sound == show::AudioCaptureMode::MicInput) inputs.chooser.audio_devices = &show_->audio_inputs;
         if (sound == show::AudioCaptureMode::SystemAudio) inputs.chooser.audio_devices = &build_area_->system_audio_devices;
-        inputs.chooser.offered_kinds = offered_kind_groups();
-        capture_choices(inputs.chooser);
+        inputs.chooser.offered_kinds = obs_connection_desk().offered_kind_groups();
+        obs_connection_desk().capture_choices(inputs.chooser);
         if (draft_words_open()) inputs.chooser.words_editor = [this] { draft_words_editor(); };
         if (drafted.source_type == show::SourceType::SlideShow) inputs.chooser.named_slideshows = app::named_slide_shows(*show_);
     }
@@ -361,7 +361,7 @@ void App::draw_cue_build_panel() {
     }
     if (inputs.guest) guest_desk().carry_out_guest_face(inputs.guest->stream_id, reports.guest);
     for (const auto& event : reports.library_events) library_desk().library_item_actions(event);
-    ask_capture_lists(reports.chooser);
+    obs_connection_desk().ask_capture_lists(reports.chooser);
     carry_out_draft_editors(reports.chooser);
     if (reports.redraw) request_repaint_after(std::chrono::milliseconds(0));
     auto& requests = area.side_requests;

@@ -187,8 +187,13 @@ App::App(std::vector<std::string> args, app::Services services)
                                               *services_.guest_room, *services_.staging_obs, guest_hooks(*this));
     settings_window_hooks_ = settings_window_hooks(*this);
     settings_window_desk_ = std::make_unique<SettingsWindowDesk>(*this, *settings_window_hooks_);
+    obs_connection_hooks_ = obs_connection_hooks(*this);
+    obs_connection_desk_ = std::make_unique<ObsConnectionDesk>(*this, *staging_, *audio_, *show_file_desk_,
+                                                               *obs_connection_hooks_);
     main_windows_hooks_ = main_windows_hooks(*this);
-    main_windows_desk_ = std::make_unique<MainWindowsDesk>(*this, *main_windows_hooks_, *settings_window_desk_);
+    main_windows_desk_ = std::make_unique<MainWindowsDesk>(*this, *main_windows_hooks_, *settings_window_desk_,
+                                                           *obs_connection_desk_, *show_file_desk_, *tools_desk_,
+                                                           *show_structure_desk_, *bulk_media_desk_);
     going_live_desk_ = std::make_unique<GoingLiveDesk>(*this, *staging_, *deck_desk_, *show_file_desk_,
                                                        *main_windows_desk_, going_live_hooks(*this));
     onboarding_hooks_ = onboarding_hooks(*this);
@@ -222,18 +227,19 @@ App::App(std::vector<std::string> args, app::Services services)
 
     // 10. The connection form. The password is the stored one; Korvane's own OBS hands its
     // login over when its WebSocket settings are read.
-    obs_.obs_path_text = settings_.obs_path.value_or("");
-    obs_.ffmpeg_path_text = settings_.ffmpeg_path.value_or("");
-    obs_.obs_host_text = settings_.obs_host_or_default();
-    obs_.obs_port_text = std::to_string(settings_.obs_port_or_default());
-    obs_.obs_password_text = settings_.obs_password.value_or("");
+    auto& obs = obs_connection_desk_->obs_view();
+    obs.obs_path_text = settings_.obs_path.value_or("");
+    obs.ffmpeg_path_text = settings_.ffmpeg_path.value_or("");
+    obs.obs_host_text = settings_.obs_host_or_default();
+    obs.obs_port_text = std::to_string(settings_.obs_port_or_default());
+    obs.obs_password_text = settings_.obs_password.value_or("");
 
     // The companion plugin in OBS's plugins folder.
     std::string plugins = services_.readiness->plugins_folder();
     if (!plugins.empty()) {
         auto installed = services_.readiness->installed_plugin_version();
-        obs_.companion_installed = installed.has_value();
-        obs_.companion_outdated = installed && *installed != services_.readiness->carried_plugin_version();
+        obs.companion_installed = installed.has_value();
+        obs.companion_outdated = installed && *installed != services_.readiness->carried_plugin_version();
     }
 
     // The previous run: its crash, and the report written because of it.
@@ -283,8 +289,8 @@ App::App(std::vector<std::string> args, app::Services services)
     }
 
     // OBS discovery: which OBS, its version, and whether it suits this computer.
-    readiness_.located_app = services_.readiness->locate_obs_app(settings_.obs_path);
-    judge_obs_version();
+    obs_connection_desk_->readiness().located_app = services_.readiness->locate_obs_app(settings_.obs_path);
+    obs_connection_desk_->judge_obs_version();
 
     // 37-38. On a first run, the archive and media folders are made and kept in the settings.
     onboarding_desk_->make_first_run_folders();

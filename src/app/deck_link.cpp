@@ -27,8 +27,8 @@ public:
                          app_.now()};
     }
     void going_live_facts(DeckFacts& facts) const override {
-        facts.streaming = app_.obs_.streaming;
-        facts.recording = app_.obs_.recording;
+        facts.streaming = app_.obs_connection_desk().obs_view().streaming;
+        facts.recording = app_.obs_connection_desk().obs_view().recording;
         const auto& live = app_.going_live_desk().going_live();
         facts.stream_start_pending = live.stream_requested_at.has_value() || live.stream_waits_for_keys.has_value();
         facts.replay_running = live.replay_buffer_running;

@@ -14,6 +14,7 @@ class FeedsHooks;
 class GoingLiveHooks;
 class OnboardingHooks;
 class GuestHooks;
+class ObsConnectionHooks;
 class PtzHooks;
 class TitleHooks;
 
@@ -23,6 +24,7 @@ std::unique_ptr<FeedsHooks> feeds_hooks(App& app);
 std::unique_ptr<GoingLiveHooks> going_live_hooks(App& app);
 std::unique_ptr<OnboardingHooks> onboarding_hooks(App& app);
 std::unique_ptr<GuestHooks> guest_hooks(App& app);
+std::unique_ptr<ObsConnectionHooks> obs_connection_hooks(App& app);
 std::unique_ptr<PtzHooks> ptz_hooks(App& app);
 std::unique_ptr<TitleHooks> title_hooks(App& app);
 

@@ -37,8 +37,8 @@ class AppDiagnosticsHooks final : public DiagnosticsHooks {
 public:
     explicit AppDiagnosticsHooks(App& app) : app_(app) {}
     void add_window_facts(DiagnosticsFacts& facts) const override { app_.add_diagnostics_facts(facts); }
-    const ObsView& obs_view() const override { return app_.obs_view(); }
-    const Readiness& readiness() const override { return app_.readiness(); }
+    const ObsView& obs_view() const override { return app_.obs_connection_desk().obs_view(); }
+    const Readiness& readiness() const override { return app_.obs_connection_desk().readiness(); }
     ObsReadiness& obs_readiness() override { return app_.obs_readiness(); }
     std::string obs_plugins_folder() const override { return app_.diagnostics_plugins_folder(); }
     std::optional<std::string> record_directory() override { return app_.onboarding_desk().onboarding().record_directory; }
@@ -65,12 +65,12 @@ app::ObsReadiness& App::obs_readiness() { return *services_.readiness; }
 std::string App::diagnostics_plugins_folder() const { return onboarding_desk().obs_plugins_folder_trimmed(); }
 
 void App::add_diagnostics_facts(app::DiagnosticsFacts& f) {
-    f.obs_version = obs_.obs_version;
+    f.obs_version = obs_connection_desk().obs_view().obs_version;
     f.companion_expected = services_.readiness->carried_plugin_version();
-    if (const auto& video = facts_.video_settings)
+    if (const auto& video = obs_connection_desk().obs_facts().video_settings)
         f.video = app::DiagnosticsFacts::Video{video->base_width,   video->base_height,   video->output_width,
                                                video->output_height, video->fps_numerator, video->fps_denominator};
-    f.residual_shots = run_.residual_shots;
+    f.residual_shots = obs_connection_desk().connection_run().residual_shots;
     if (auto* monitors = monitors_if_made()) {
         auto& audio = monitors->monitor_audio();
         f.monitor_error = audio.last_error();
@@ -81,21 +81,23 @@ void App::add_diagnostics_facts(app::DiagnosticsFacts& f) {
     f.unsaved = has_unsaved_changes();
     f.recovered_at_launch = recovered_from_crash_;
     f.program_is_b = services_.staging_obs->program_is_b();
-    f.plugin_answering = f.obs_connected && audio_desk_->level_reports().companion_answered && !reports_.plugin_missing;
+    f.plugin_answering = f.obs_connected && audio_desk_->level_reports().companion_answered &&
+                         !obs_connection_desk().report_memory().plugin_missing;
     f.plugin_meters = audio_desk_->level_reports().last_levels_at &&
                      now() - *audio_desk_->level_reports().last_levels_at < std::chrono::seconds(3);
-    f.plugin_requests_missing = reports_.plugin_missing || !reports_.plugin_refusals.empty();
+    f.plugin_requests_missing = obs_connection_desk().report_memory().plugin_missing ||
+                                !obs_connection_desk().report_memory().plugin_refusals.empty();
     f.portrait_view_open = portrait_monitor_open();
-    f.streaming = obs_.streaming;
-    f.recording = obs_.recording;
+    f.streaming = obs_connection_desk().obs_view().streaming;
+    f.recording = obs_connection_desk().obs_view().recording;
     f.replay_buffer = going_live_desk().going_live().replay_buffer_running;
     const auto& take = staging_->take_state;
     f.transition_name = take.current_transition.value_or("");
     f.transition_ms = static_cast<std::uint32_t>(std::min<std::uint64_t>(take.transition_duration_ms, UINT32_MAX));
-    if (const auto& device = facts_.monitoring_device_current)
+    if (const auto& device = obs_connection_desk().obs_facts().monitoring_device_current)
         f.monitoring_device = app::DiagnosticsFacts::MonitoringDevice{
-            device->name, std::ranges::find(facts_.monitoring_devices, device->id, &app::MonitoringDevice::id) !=
-                              facts_.monitoring_devices.end()};
+            device->name, std::ranges::find(obs_connection_desk().obs_facts().monitoring_devices, device->id, &app::MonitoringDevice::id) !=
+                              obs_connection_desk().obs_facts().monitoring_devices.end()};
     const auto& guests = guest_desk();
     f.guests_in_room = guests.guest_room().room_guest_ids.size();
     f.guests_waiting = guests.guest_room().waiting_guests.size();

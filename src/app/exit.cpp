@@ -81,8 +81,8 @@ void App::on_exit() {
 
     // 4. Guests taken off, when the operator chose to close or nothing is live.
     bool connected = obs.is_connected();
-    bool live =
-        obs_.streaming || obs_.recording || obs_.portrait_live || going_live_desk().going_live().keeps_obs_live();
+    bool live = obs_connection_desk().obs_view().streaming || obs_connection_desk().obs_view().recording ||
+                obs_connection_desk().obs_view().portrait_live || going_live_desk().going_live().keeps_obs_live();
     if (connected && (main_windows_desk().close_state().confirmed || !live)) {
         guests.hang_up_for_exit(room_api_ids(), guests_in_rooms(), 3000ms);
         std::vector<std::string> hidden = {"__korvane_director", "__korvane_waiting_director"};

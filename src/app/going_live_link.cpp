@@ -20,10 +20,10 @@ class GoingLiveLink final : public GoingLiveHooks {
 public:
     explicit GoingLiveLink(App& app) : app_(app) {}
 
-    ObsView& obs_view() override { return app_.obs_; }
-    const ObsView& obs_view() const override { return app_.obs_; }
-    ObsFacts& obs_facts() override { return app_.facts_; }
-    const ObsFacts& obs_facts() const override { return app_.facts_; }
+    ObsView& obs_view() override { return app_.obs_connection_desk().obs_view(); }
+    const ObsView& obs_view() const override { return app_.obs_connection_desk().obs_view(); }
+    ObsFacts& obs_facts() override { return app_.obs_connection_desk().obs_facts(); }
+    const ObsFacts& obs_facts() const override { return app_.obs_connection_desk().obs_facts(); }
     destinations::KeyStore* key_store() override { return app_.services_.stream_keys; }
     bool private_obs_ended() const override {
         return app_.services_.private_obs && !app_.services_.private_obs->running_pid();

@@ -20,7 +20,7 @@ public:
     void request_repaint_after(std::chrono::milliseconds delay) override { app_.request_repaint_after(delay); }
     app::TextureCache& textures() override { return app_.textures(); }
     std::optional<std::pair<std::uint32_t, std::uint32_t>> obs_canvas() const override {
-        const auto& video = app_.obs_facts().video_settings;
+        const auto& video = app_.obs_connection_desk().obs_facts().video_settings;
         if (!video || video->base_width == 0 || video->base_height == 0) return std::nullopt;
         return std::pair{video->base_width, video->base_height};
     }

@@ -48,16 +48,16 @@ public:
         facts.buses = bus_meters(app_);
     }
 
-    void connect_obs() override { app_.connect_obs(); }
-    ObsView& obs_view() override { return app_.obs_; }
-    Readiness& readiness() override { return app_.readiness_; }
+    void connect_obs() override { app_.obs_connection_desk().connect_obs(); }
+    ObsView& obs_view() override { return app_.obs_connection_desk().obs_view(); }
+    Readiness& readiness() override { return app_.obs_connection_desk().readiness(); }
     ObsReadiness& obs_readiness() override { return *app_.services_.readiness; }
     PrivateObs& private_obs() override { return *app_.services_.private_obs; }
-    ObsFacts& obs_facts() override { return app_.facts_; }
+    ObsFacts& obs_facts() override { return app_.obs_connection_desk().obs_facts(); }
     const LevelReports& level_reports() override { return app_.audio_desk().level_reports(); }
-    const ObsWatch& obs_watch() override { return app_.watch_; }
+    const ObsWatch& obs_watch() override { return app_.obs_connection_desk().obs_watch(); }
     const StreamWatch& stream_watch() override { return app_.going_live_desk().stream_watch(); }
-    void queue_input_removal(std::string input) override { app_.queue_input_removal(std::move(input)); }
+    void queue_input_removal(std::string input) override { app_.obs_connection_desk().queue_input_removal(std::move(input)); }
     void schedule_obs_restart(std::chrono::seconds after) override { app_.schedule_obs_restart(after); }
 
     GoingLive& going_live() override { return app_.going_live_desk().going_live(); }

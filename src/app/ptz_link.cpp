@@ -18,7 +18,7 @@ class PtzLink final : public PtzHooks {
 public:
     explicit PtzLink(App& app) : app_(app) {}
 
-    bool on_air_rules() const override { return app_.obs_view().on_air_rules(); }
+    bool on_air_rules() const override { return app_.obs_connection_desk().obs_view().on_air_rules(); }
     void request_repaint_after(std::chrono::milliseconds delay) override { app_.request_repaint_after(delay); }
     void camera_moves_started(CameraMoves& moves) override {
         if (auto* hooks = dynamic_cast<CameraMoveHooks*>(app_.staging_hooks_.get())) hooks->camera_moves = &moves;

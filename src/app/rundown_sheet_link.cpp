@@ -74,7 +74,7 @@ std::optional<fs::path> App::rundown_sheet_path() const {
 
 void App::rundown_sheet_menu_items() {
     const auto* cues = sheet_rundown_cues(*show_);
-    const auto make = app::make_sheet_item(cues && !cues->empty(), obs_.streaming || obs_.recording || obs_.portrait_live);
+    const auto make = app::make_sheet_item(cues && !cues->empty(), obs_connection_desk().obs_view().streaming || obs_connection_desk().obs_view().recording || obs_connection_desk().obs_view().portrait_live);
     if (app::ui::button("Make rundown sheet (PDF)…", make.enabled, make.hover.c_str())) {
         ask_where_rundown_sheet_goes();
         ImGui::CloseCurrentPopup();
@@ -91,7 +91,7 @@ void App::rundown_sheet_menu_items() {
 
 void App::ask_where_rundown_sheet_goes() {
     const auto* cues = sheet_rundown_cues(*show_);
-    if (sheet_job_ || sheet_pick_ || obs_.streaming || obs_.recording || obs_.portrait_live || !cues || cues->empty())
+    if (sheet_job_ || sheet_pick_ || obs_connection_desk().obs_view().streaming || obs_connection_desk().obs_view().recording || obs_connection_desk().obs_view().portrait_live || !cues || cues->empty())
         return;
     std::optional<fs::path> start;
     std::error_code ec;
@@ -119,7 +119,7 @@ void App::rundown_sheet_pick_upkeep() {
 
 void App::start_rundown_sheet(const fs::path& path) {
     const auto* cues = sheet_rundown_cues(*show_);
-    if (sheet_job_ || obs_.streaming || obs_.recording || obs_.portrait_live || !cues || cues->empty()) return;
+    if (sheet_job_ || obs_connection_desk().obs_view().streaming || obs_connection_desk().obs_view().recording || obs_connection_desk().obs_view().portrait_live || !cues || cues->empty()) return;
     auto& port = *services_.staging_obs;
     auto job = std::make_shared<app::RundownSheetJob>();
     job->path = path;
@@ -183,7 +183,7 @@ void App::rundown_sheet_upkeep() {
     auto& port = *services_.staging_obs;
     if (!port.is_connected()) return stop_rundown_sheet("OBS is not connected");
     if (port.program_is_b() == job.a_was_program) return stop_rundown_sheet("a TAKE came");
-    if (obs_.streaming || obs_.recording || obs_.portrait_live)
+    if (obs_connection_desk().obs_view().streaming || obs_connection_desk().obs_view().recording || obs_connection_desk().obs_view().portrait_live)
         return stop_rundown_sheet("the show is being streamed or recorded");
 
     const auto* cues = sheet_rundown_cues(*show_);

@@ -19,7 +19,7 @@ void App::take_settings_credentials(const std::vector<settings::CredentialRead>&
     for (auto field : settings_file_->take_credentials(reads, settings_)) {
         const std::string& value = *(settings_.*field);
         // Fields drawn before the value came show it now: saving them empty would delete it.
-        if (field == &S::obs_password && obs_.obs_password_text.empty()) obs_.obs_password_text = value;
+        if (field == &S::obs_password && obs_connection_desk().obs_view().obs_password_text.empty()) obs_connection_desk().obs_view().obs_password_text = value;
         if (field == &S::hf_api_token && pending.hf_api_token.empty()) pending.hf_api_token = value;
         if (field == &S::image_service_credential && pending.image_service_credential.empty())
             pending.image_service_credential = value;

@@ -61,10 +61,10 @@ void App::draw_show_controls() {
     app::Transport transport{*show_, *staging_, *cues_, title_desk().slide_timers(), *services_.staging_obs, now()};
     auto& live = going_live_desk().going_live();
     app::ShowOutputs outputs;
-    outputs.streaming = obs_.streaming;
+    outputs.streaming = obs_connection_desk().obs_view().streaming;
     outputs.stream_starting = live.stream_requested_at.has_value();
     outputs.stream_waits_for_keys = live.stream_waits_for_keys.has_value();
-    outputs.recording = obs_.recording;
+    outputs.recording = obs_connection_desk().obs_view().recording;
     outputs.replay_buffer_active = live.replay_buffer_running;
     if (live.outputs_cut) outputs.outputs_cut = app::outputs_cut_banner(*live.outputs_cut);
     AppColumnActions actions(*this, *services_.obs, live, services_.now);
@@ -86,10 +86,10 @@ float App::rundown_panel_height() const { return app::rundown_panel_height(rundo
 bool App::draw_on_air_banner() {
     const auto& live = going_live_desk().going_live();
     app::BannerFacts facts;
-    facts.streaming = obs_.streaming;
+    facts.streaming = obs_connection_desk().obs_view().streaming;
     facts.stream_reconnecting = live.stream_reconnecting;
     facts.stream_secs = live.stream_secs;
-    facts.recording = obs_.recording;
+    facts.recording = obs_connection_desk().obs_view().recording;
     facts.recording_paused = live.record_paused;
     facts.recording_secs = live.record_secs;
     facts.replay_buffer_active = live.replay_buffer_running;
@@ -99,9 +99,9 @@ bool App::draw_on_air_banner() {
     if (const auto& taken = staging_->take_state.last_take_at) facts.since_take_secs = seconds_since(*taken);
     if (live.replay_buffer_started) facts.since_replay_started_secs = seconds_since(*live.replay_buffer_started);
     facts.replay_buffer_secs = live.replay_buffer_secs;
-    if (services_.obs->is_connected() && obs_.not_answering_since)
+    if (services_.obs->is_connected() && obs_connection_desk().obs_view().not_answering_since)
         facts.obs_silent_secs =
-            static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(now() - *obs_.not_answering_since).count());
+            static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(now() - *obs_connection_desk().obs_view().not_answering_since).count());
     if (live.outputs_cut)
         if (auto cut = app::outputs_cut_banner(*live.outputs_cut)) facts.outputs_cut = std::pair{cut->text, cut->hover};
     if (const auto& folder = onboarding_desk().onboarding().record_directory; folder && !folder->empty())

@@ -20,9 +20,9 @@ public:
     explicit AppShowFileHooks(App& app) : app_(app) {}
     GoingLive& going_live() override { return app_.going_live_desk().going_live(); }
     const GoingLive& going_live() const override { return app_.going_live_desk().going_live(); }
-    const ObsView& obs_view() const override { return app_.obs_view(); }
-    ObsFacts& obs_facts() override { return app_.obs_facts(); }
-    const ObsFacts& obs_facts() const override { return app_.obs_facts(); }
+    const ObsView& obs_view() const override { return app_.obs_connection_desk().obs_view(); }
+    ObsFacts& obs_facts() override { return app_.obs_connection_desk().obs_facts(); }
+    const ObsFacts& obs_facts() const override { return app_.obs_connection_desk().obs_facts(); }
     MainWindows& windows() override { return app_.main_windows_desk().windows(); }
     const MainWindows& windows() const override { return app_.main_windows_desk().windows(); }
     StagingDesk& staging() override { return app_.staging(); }

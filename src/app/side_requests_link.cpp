@@ -196,7 +196,7 @@ void App::shot_source_body(app::Shot& shot) {
     if (shot.source_type == show::SourceType::ScreenCapture) {
         const bool window = shot.capture_mode == show::CaptureMode::Window;
         facts.list_pending = window ? build.state.window_list_pending : build.state.display_list_pending;
-        const auto& listed = window ? facts_.capture_windows : facts_.capture_displays;
+        const auto& listed = window ? obs_connection_desk().obs_facts().capture_windows : obs_connection_desk().obs_facts().capture_displays;
         if (!listed) {
             facts.capture_list = app::ui::CaptureListState::Loading;
         } else {

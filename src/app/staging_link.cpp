@@ -76,7 +76,7 @@ public:
     void reconcile_leftover_shots() override { app_.main_windows_desk().reconcile_leftover_shots(); }
     // A TAKE sent to an OBS that doesn't answer would air whenever OBS wakes, or in part.
     std::optional<std::string> take_held_back() const override {
-        if (app_.obs_view().answering()) return std::nullopt;
+        if (app_.obs_connection_desk().obs_view().answering()) return std::nullopt;
         return std::string("⚠ OBS isn't answering: the TAKE wasn't sent. TAKE again once OBS answers.");
     }
     void log(const std::string& text) override { diagnostics::log(text); }
@@ -113,7 +113,7 @@ public:
     AppMode mode() const override { return app_.mode(); }
     // A tour on its own screens: one that runs while its show doesn't ask for the ordinary ones.
     bool tour_screens() const override { return app_.onboarding_desk().tour().step && !app_.show_file_desk().show_file().tour_current_screens; }
-    bool on_air_rules() const override { return app_.obs_view().on_air_rules(); }
+    bool on_air_rules() const override { return app_.obs_connection_desk().obs_view().on_air_rules(); }
     void show_side_tab(SideTab tab) override { app_.show_side_tab(tab); }
     bool rundown_sheet_running() const override { return app_.rundown_sheet_running(); }
     void drop_open_build_edits() override { app_.drop_open_build_edits(); }

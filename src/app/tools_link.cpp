@@ -13,10 +13,10 @@ namespace {
 class AppToolsHooks final : public ToolsHooks {
 public:
     explicit AppToolsHooks(App& app) : app_(app) {}
-    ObsView& obs_view() override { return app_.edit_obs_view(); }
-    const ObsView& obs_view() const override { return app_.obs_view(); }
-    MediaReports& media_reports() override { return app_.edit_media_reports(); }
-    const MediaReports& media_reports() const override { return app_.media_reports(); }
+    ObsView& obs_view() override { return app_.obs_connection_desk().obs_view(); }
+    const ObsView& obs_view() const override { return app_.obs_connection_desk().obs_view(); }
+    MediaReports& media_reports() override { return app_.obs_connection_desk().media_reports(); }
+    const MediaReports& media_reports() const override { return app_.obs_connection_desk().media_reports(); }
     StagingDesk& staging() override { return app_.staging(); }
     void open_level_window() override { app_.audio_desk().open_level_window(); }
     void rescan_media_library() override { app_.library_desk().rescan_media_library(); }

@@ -35,7 +35,7 @@ TEST(AppSettings, StartUpChangesAreSavedAndTheFormTakesTheStoredLogin) {
     before.private_obs = false;
     Rig rig(before);
     // The stored password comes from the keyring off the frame, applied by the event pump.
-    EXPECT_EQ(rig.app->obs_view().obs_password_text, "");
+    EXPECT_EQ(rig.app->obs_connection_desk().obs_view().obs_password_text, "");
     ASSERT_TRUE(rig.app->going_live_desk().keyring().settle(std::chrono::steady_clock::now() + 10s));
     rig.app->going_live_desk().keyring_answers();
 
@@ -43,8 +43,8 @@ TEST(AppSettings, StartUpChangesAreSavedAndTheFormTakesTheStoredLogin) {
     EXPECT_TRUE(s.private_obs);
     EXPECT_FALSE(s.vdo_ninja_room_password);
     EXPECT_FALSE(stored(rig).vdo_ninja_room_password) << "the room password is gone from the file too";
-    EXPECT_EQ(rig.app->obs_view().obs_password_text, "stored-pw");
-    EXPECT_EQ(rig.app->obs_view().obs_port_text, "4460");
+    EXPECT_EQ(rig.app->obs_connection_desk().obs_view().obs_password_text, "stored-pw");
+    EXPECT_EQ(rig.app->obs_connection_desk().obs_view().obs_port_text, "4460");
     EXPECT_EQ(rig.keyring.items["obs_password"], "stored-pw") << "the password lives in the keyring";
 
     rig.app->on_exit();
@@ -122,12 +122,12 @@ TEST(AppShow, AConnectCarriesTheShowsInputsAndTheObsSetting) {
     show.layers[0].shots.push_back(app::Shot::make("Cam", show::SourceType::Camera, "cam0"));
     show.layers[0].shots.back().background_input_name = "Cam mic";
     ui.frame(*rig.app);
-    rig.app->connect_obs();
+    rig.app->obs_connection_desk().connect_obs();
     ASSERT_EQ(rig.obs->connects.size(), 1u);
     const auto& form = rig.obs->connects[0];
     EXPECT_EQ(form.obs_path, "/opt/obs/bin/obs");
     EXPECT_EQ(form.show_input_names, (std::vector<std::string>{show.layers[0].shots[0].input_name, "Cam mic"}));
-    EXPECT_EQ(rig.app->obs_view().phase, 4) << "Connecting…";
+    EXPECT_EQ(rig.app->obs_connection_desk().obs_view().phase, 4) << "Connecting…";
 }
 
 TEST(AppShow, ExitTakesGuestPagesBlankAndStopsSoundFiles) {
@@ -158,8 +158,8 @@ TEST(AppSettings, TheConnectionsLoginFillsTheFormButNotTheFile) {
     ui.frame(*rig.app);
     rig.obs->news.push_back(app::obs_news::Event{obs::ui_event::ObsLogin{"fresh-pw", 4481}});
     ui.frame(*rig.app);
-    EXPECT_EQ(rig.app->obs_view().obs_port_text, "4481");
-    EXPECT_EQ(rig.app->obs_view().obs_password_text, "fresh-pw");
+    EXPECT_EQ(rig.app->obs_connection_desk().obs_view().obs_port_text, "4481");
+    EXPECT_EQ(rig.app->obs_connection_desk().obs_view().obs_password_text, "fresh-pw");
     EXPECT_FALSE(rig.app->settings().obs_port);
     EXPECT_FALSE(rig.keyring.items.contains("obs_password"));
 }

@@ -134,7 +134,7 @@ TEST(UnsavedChanges, SaveThenContinueSavesTheOpenShowAndOpensTheOther) {
     ASSERT_TRUE(d.app().show_file_desk().save_show_as("B"));
     ASSERT_TRUE(d.app().show_file_desk().save_show_as("A"));
     d.add_shot("a2");
-    d.app().open_show_or_ask(d.shows() / "B.json");
+    d.app().main_windows_desk().open_show_or_ask(d.shows() / "B.json");
     d.frame();
     ASSERT_TRUE(d.shows_window("Unsaved changes"));
     d.frame({"Save, then continue"});
@@ -395,7 +395,7 @@ TEST(PreshowSelectedShow, TheOpenShowIsSelectedWithItsStartTimeAndItsFileIsPrevi
     auto& w = d.app().main_windows_desk().windows();
     // One listed show and no last show: that one.
     w.listed_shows = d.app().show_file_desk().saved_shows();
-    d.app().select_listed_show();
+    d.app().main_windows_desk().select_listed_show();
     EXPECT_EQ(w.preshow_selected, std::optional<std::size_t>(0));
     // Two and no last show: none.
     auto bare = record;
@@ -404,13 +404,13 @@ TEST(PreshowSelectedShow, TheOpenShowIsSelectedWithItsStartTimeAndItsFileIsPrevi
     ASSERT_TRUE(show_format::save(bare, d.shows() / "Broken.json"));
     w.listed_shows = d.app().show_file_desk().saved_shows();
     ASSERT_EQ(w.listed_shows.size(), 2u);
-    d.app().select_listed_show();
+    d.app().main_windows_desk().select_listed_show();
     EXPECT_EQ(w.preshow_selected, std::nullopt);
     // The open show, found by its path, its start time loaded into the open form.
     d.app().show_file_desk().open_show_checked(d.shows() / "Late.json");
     d.app().show_file_desk().reset_show_schedule(false);
     ASSERT_EQ(w.show_form->hour, 10u);
-    d.app().select_listed_show();
+    d.app().main_windows_desk().select_listed_show();
     EXPECT_EQ(w.preshow_selected, listed_index(d.app(), "Late"));
     EXPECT_EQ(w.show_form->hour, 20u);
     EXPECT_EQ(w.show_form->minute, 30u);

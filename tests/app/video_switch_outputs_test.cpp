@@ -136,7 +136,7 @@ TEST(VideoSwitchOnTheApp, EachOutputThisRunKnowsOfRefusesTheSwitchBeforeOBSIsAsk
         auto switched = app.show_file_desk().switch_obs_video(show_video(1280, 720), std::nullopt);
         ASSERT_FALSE(switched);
         EXPECT_EQ(switched.error(), c.refusal);
-        EXPECT_FALSE(app.obs_facts().pending_video_switch);
+        EXPECT_FALSE(app.obs_connection_desk().obs_facts().pending_video_switch);
     }
 
     // A site output that failed to start is not running.
@@ -199,7 +199,7 @@ struct SwitchRig : ScriptedAppRig {
         });
         for (const char* ok : {"StopOutput", "StartOutput"}) server.on(ok, [](const Json&) { return FakeReply::ok(); });
         start();
-        frames_until([&] { return app->obs_facts().video_settings.has_value(); });
+        frames_until([&] { return app->obs_connection_desk().obs_facts().video_settings.has_value(); });
     }
     void runs(Json outputs) {
         std::lock_guard lock(video->mutex);
@@ -214,7 +214,7 @@ struct SwitchRig : ScriptedAppRig {
         return false;
     }
     bool switch_ended() {
-        return frames_until([&] { return !app->obs_facts().pending_video_switch; });
+        return frames_until([&] { return !app->obs_connection_desk().obs_facts().pending_video_switch; });
     }
     std::vector<std::string> sent(const std::string& type) const {
         std::vector<std::string> out;
@@ -227,7 +227,7 @@ struct SwitchRig : ScriptedAppRig {
 
 TEST(VideoSwitchOnScriptedObs, WithOnlyNDIRunningTheSwitchGoesAheadAndPausesThem) {
     SwitchRig rig;
-    ASSERT_TRUE(rig.app->obs_facts().video_settings);
+    ASSERT_TRUE(rig.app->obs_connection_desk().obs_facts().video_settings);
     rig.runs(Json::array({{{"name", "NDI Main Output"}, {"kind", "ndi_output"}}}));
     rig.app->show_file_desk().ask_obs_for_video(app::OutputSizeChoice{1280, 720});
     EXPECT_TRUE(status_said(*rig.app, "Asked OBS for 1280x720 at 30 fps.", false)) << last_status(*rig.app);
@@ -238,8 +238,8 @@ TEST(VideoSwitchOnScriptedObs, WithOnlyNDIRunningTheSwitchGoesAheadAndPausesThem
     EXPECT_TRUE(test_support::eventually([&] { return rig.sent("StartOutput") == Names{"NDI Main Output"}; },
                                          std::chrono::seconds(20)))
         << "started again: " << rig.sent("StartOutput").size();
-    EXPECT_EQ(rig.app->obs_facts().video_settings->output_width, 1280u);
-    EXPECT_FALSE(rig.app->obs_facts().video_switch_error);
+    EXPECT_EQ(rig.app->obs_connection_desk().obs_facts().video_settings->output_width, 1280u);
+    EXPECT_FALSE(rig.app->obs_connection_desk().obs_facts().video_switch_error);
 }
 
 TEST(VideoSwitchOnScriptedObs, AnOutputOnlyOBSKnowsOfRefusesTheSwitchWithNothingStopped) {
@@ -254,7 +254,7 @@ TEST(VideoSwitchOnScriptedObs, AnOutputOnlyOBSKnowsOfRefusesTheSwitchWithNothing
     EXPECT_TRUE(rig.server.requests_of("StopOutput").empty());
     for (const auto& r : rig.server.requests_of("CallVendorRequest"))
         EXPECT_NE(r.data.value("requestType", ""), "stop_video_feed") << "the feeds stay";
-    EXPECT_FALSE(rig.app->obs_facts().video_switch_error) << "OBS refused nothing";
+    EXPECT_FALSE(rig.app->obs_connection_desk().obs_facts().video_switch_error) << "OBS refused nothing";
 
     // For a show the operator hears it in the show's words, and the show stays closed.
     test_support::TempDir root;
@@ -275,8 +275,8 @@ TEST(AskObsForVideo, ANewOutputSizeOrFrameRateKeepsTheOtherValues) {
     SwitchRig rig;
     rig.app->show_file_desk().ask_obs_for_video(app::FrameRateChoice{30000, 1001});
     EXPECT_TRUE(status_said(*rig.app, "Asked OBS for 1920x1080 at 30 fps.", false)) << "29.97 rounds to whole frames";
-    ASSERT_TRUE(rig.app->obs_facts().pending_video_switch);
-    const auto target = rig.app->obs_facts().pending_video_switch->target;
+    ASSERT_TRUE(rig.app->obs_connection_desk().obs_facts().pending_video_switch);
+    const auto target = rig.app->obs_connection_desk().obs_facts().pending_video_switch->target;
     EXPECT_EQ(target.fps_numerator, 30000u);
     EXPECT_EQ(target.fps_denominator, 1001u);
     EXPECT_EQ(target.base_width, 1920u);
@@ -294,7 +294,7 @@ TEST(AskObsForVideo, BeforeOBSsVideoIsReadNothingIsAsked) {
     IntakeRig rig;
     rig.app->show_file_desk().ask_obs_for_video(app::FrameRateChoice{25, 1});
     EXPECT_TRUE(status_said(*rig.app, "Couldn't read OBS's current video settings, so nothing was changed.", true));
-    EXPECT_FALSE(rig.app->obs_facts().pending_video_switch);
+    EXPECT_FALSE(rig.app->obs_connection_desk().obs_facts().pending_video_switch);
     rig.report(canvas_video(1920, 1080));
     obs_outputs(rig, true, false);
     rig.app->show_file_desk().ask_obs_for_video(app::FrameRateChoice{25, 1});
@@ -320,7 +320,7 @@ TEST(AskObsForVideo, TheWindowOffersTheCanvassSizesAndTheStandardRatesWithOBSsOw
 
     // Choosing what OBS has asks nothing; another size is asked for.
     ui.frame(*rig.app, {"30 fps"});
-    EXPECT_FALSE(rig.app->obs_facts().pending_video_switch);
+    EXPECT_FALSE(rig.app->obs_connection_desk().obs_facts().pending_video_switch);
     ui.frame(*rig.app, {"1280×720"});
     EXPECT_TRUE(status_said(*rig.app, "Asked OBS for 1280x720 at 30 fps.", false)) << last_status(*rig.app);
     ASSERT_TRUE(rig.switch_ended());

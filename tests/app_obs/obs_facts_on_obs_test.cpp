@@ -87,7 +87,7 @@ protected:
         inspect->call("SetVideoSettings", obs::video_settings_request(original));
         AppOnObs::TearDown();
     }
-    app::ObsFacts& facts() { return app->obs_facts(); }
+    app::ObsFacts& facts() { return app->obs_connection_desk().obs_facts(); }
     void ask_obs_for(const app::VideoSettings& wanted) {
         facts().pending_video_switch = app::PendingVideoSwitch{std::nullopt, std::chrono::steady_clock::now(), wanted};
         obs->handle()->set_video_settings({}, wanted.base_width, wanted.base_height, wanted.output_width,

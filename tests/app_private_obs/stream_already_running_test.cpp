@@ -44,7 +44,7 @@ TEST(StreamAlreadyRunning, StartStreamOnARunningStreamFollowsItAndNeverCallsItFa
     const auto until = std::chrono::steady_clock::now() + 12s;
     korvane.frames_until([&] { return std::chrono::steady_clock::now() >= until; }, 20s);
     EXPECT_TRUE(app.going_live_desk().going_live().stream_active);
-    EXPECT_TRUE(app.obs_view().streaming);
+    EXPECT_TRUE(app.obs_connection_desk().obs_view().streaming);
     EXPECT_FALSE(said(app, "Stream connection failed", pressed)) << said_lines(app);
     EXPECT_FALSE(said(app, "OutputRunning", pressed)) << said_lines(app);
     EXPECT_TRUE(receiver.heard());

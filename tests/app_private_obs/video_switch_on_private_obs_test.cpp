@@ -64,7 +64,7 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(korvane.connect()) << "never connected: " << connection_story();
-        ASSERT_TRUE(korvane.frames_until([&] { return app.obs_facts().video_settings.has_value(); }, 30s));
+        ASSERT_TRUE(korvane.frames_until([&] { return app.obs_connection_desk().obs_facts().video_settings.has_value(); }, 30s));
         ASSERT_TRUE(korvane.frames_until([&] { return monitors_show_pictures(); }, 60s))
             << "the monitors never showed the feeds: " << app.monitor_feed(app::MonitorBus::Preview).status;
         auto access = private_obs::read_websocket_config();
@@ -75,7 +75,7 @@ protected:
     void TearDown() override { app.on_exit(); }
     // What the App said while connecting, and where OBS's websocket is meant to be.
     std::string connection_story() const {
-        std::string story = app.obs_view().connect_error.value_or("") + "\n";
+        std::string story = app.obs_connection_desk().obs_view().connect_error.value_or("") + "\n";
         for (const auto& entry : app.status().history) story += entry.text + "\n";
         auto access = private_obs::read_websocket_config();
         story += "websocket port " + (access && *access ? std::to_string((*access)->port) : std::string("none")) +
@@ -90,7 +90,7 @@ protected:
 }  // namespace
 
 TEST_F(VideoSwitchOnPrivateObs, AFrameRateChosenInTheWindowIsTakenAndTheMonitorsComeBack) {
-    const auto before = *app.obs_facts().video_settings;
+    const auto before = *app.obs_connection_desk().obs_facts().video_settings;
     const bool at_25 = before.fps_numerator == 25 && before.fps_denominator == 1;
     const std::string rate = at_25 ? "30" : "25";
 
@@ -103,8 +103,8 @@ TEST_F(VideoSwitchOnPrivateObs, AFrameRateChosenInTheWindowIsTakenAndTheMonitors
     EXPECT_TRUE(said(app, fmt::format("Asked OBS for {}x{} at {} fps.", before.output_width, before.output_height, rate),
                      false));
 
-    ASSERT_TRUE(korvane.frames_until([&] { return !app.obs_facts().pending_video_switch; }, 30s));
-    EXPECT_FALSE(app.obs_facts().video_switch_error);
+    ASSERT_TRUE(korvane.frames_until([&] { return !app.obs_connection_desk().obs_facts().pending_video_switch; }, 30s));
+    EXPECT_FALSE(app.obs_connection_desk().obs_facts().video_switch_error);
     auto in_obs = obs::read_video_settings(obs->call("GetVideoSettings"));
     ASSERT_TRUE(in_obs);
     EXPECT_EQ(in_obs->fps_numerator, at_25 ? 30u : 25u);
@@ -141,7 +141,7 @@ TEST_F(VideoSwitchOnPrivateObs, AReplayBufferStartedBehindKorvanesBackKeepsAShow
     const std::string refusal = "Can't open this 1280×720, 30 fps show: stop the replay buffer first.";
     ASSERT_TRUE(korvane.frames_until([&] { return said(app, refusal, true); }, 30s))
         << "last status: " << last_status(app);
-    EXPECT_FALSE(app.obs_facts().pending_video_switch);
+    EXPECT_FALSE(app.obs_connection_desk().obs_facts().pending_video_switch);
     EXPECT_FALSE(app.show_file_desk().show_name()) << "the show must not open";
     EXPECT_FALSE(said(app, "Opened show \"Demo\" (3 shots)", false));
 

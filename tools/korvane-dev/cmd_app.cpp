@@ -82,7 +82,7 @@ public:
     StepRunner(std::vector<Step> steps, app::ui::Recorder& drawn, HiddenGlWindow* picture)
         : steps_(std::move(steps)), drawn_(drawn), picture_(picture) {}
     bool done(App& app) const {
-        return next_ >= steps_.size() && !waiting_until_ && !app.obs_facts().pending_video_switch && !ui_pending_ &&
+        return next_ >= steps_.size() && !waiting_until_ && !app.obs_connection_desk().obs_facts().pending_video_switch && !ui_pending_ &&
                !picture_file_ && !app.rundown_sheet_running() && !app.show_file_desk().travel_pack_running() && !self_test_running(app) &&
                !app.monitor_windows().monitor_source_pick_due;
     }
@@ -92,7 +92,7 @@ public:
 
     void run(App& app) {
         // Without a connection asked for, the self-test is tried at once: it says what it needs.
-        if (!app.obs_view().connected_once && !app.obs_view().connecting && next_ < steps_.size() &&
+        if (!app.obs_connection_desk().obs_view().connected_once && !app.obs_connection_desk().obs_view().connecting && next_ < steps_.size() &&
             steps_[next_].action == "selftest") {
             std::printf("do selftest\n");
             ++next_;
@@ -100,10 +100,10 @@ public:
             return;
         }
         // Opening compares the show's video with OBS's, so the steps wait until OBS's is read.
-        if (!app.obs_view().connected_once || !app.obs_facts().video_settings) return;
+        if (!app.obs_connection_desk().obs_view().connected_once || !app.obs_connection_desk().obs_facts().video_settings) return;
         auto now = std::chrono::steady_clock::now();
         // An open waits for OBS's video switch (and the show it opens) to end.
-        if (app.obs_facts().pending_video_switch) return;
+        if (app.obs_connection_desk().obs_facts().pending_video_switch) return;
         if (waiting_until_) {
             if (now < *waiting_until_) return;
             waiting_until_.reset();
@@ -132,7 +132,7 @@ public:
         }
         // A travel pack being unpacked, or an audio self-test, holds the next step until it ends.
         if (app.show_file_desk().travel_pack_running() || self_test_running(app) || app.monitor_windows().monitor_source_pick_due) return;
-        while (next_ < steps_.size() && !waiting_until_ && !app.obs_facts().pending_video_switch && !ui_pending_ &&
+        while (next_ < steps_.size() && !waiting_until_ && !app.obs_connection_desk().obs_facts().pending_video_switch && !ui_pending_ &&
                !picture_file_ && !app.show_file_desk().travel_pack_running()) {
             // A sheet right after an open waits for OBS to have made the show's shots (30 s at
             // most), as an operator would see them there before asking for one.
@@ -144,7 +144,7 @@ public:
             std::printf("do %s%s%s\n", step.action.c_str(), step.argument.empty() ? "" : "=", step.argument.c_str());
             // What these ask for (a dialog, a window) is drawn in the next frame: the next step
             // comes after it.
-            if (step.action == "open") app.open_show_or_ask(step.argument), ui_pending_ = true;
+            if (step.action == "open") app.main_windows_desk().open_show_or_ask(step.argument), ui_pending_ = true;
             else if (step.action == "save") app.show_file_desk().save_show(), ui_pending_ = true;
             else if (step.action == "selftest") {
                 // Monitors › Preflight Checklist… on its Preview Audio tab, then ▶ Run Test.
@@ -153,7 +153,7 @@ public:
                 drawn_.press.insert(app::self_test_texts::run_test);
                 ui_pending_ = true;
             }
-            else if (step.action == "unpack") app.unpack_travel_pack(step.argument);
+            else if (step.action == "unpack") app.main_windows_desk().unpack_travel_pack(step.argument);
             else if (step.action == "pick-monitors") app.request_monitor_source_pick();
             else if (step.action == "save-as") app.show_file_desk().save_show_as(step.argument), ui_pending_ = true;
             else if (step.action == "new-show") app.show_file_desk().new_show(), ui_pending_ = true;
@@ -500,19 +500,19 @@ DevCommand app_command(
         int phase = -1;
         auto report = [&] {
             statuses.print_new(app);
-            const auto& obs = app.obs_view();
+            const auto& obs = app.obs_connection_desk().obs_view();
             if (obs.connecting && obs.phase != phase) std::printf("phase %d\n", obs.phase);
             phase = obs.connecting ? obs.phase : -1;
             std::fflush(stdout);
         };
         frame();
         report();
-        if (connect) app.connect_obs();
+        if (connect) app.obs_connection_desk().connect_obs();
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         StepRunner runner(std::move(steps), drawn, picture.get());
         while (!interrupted() && std::chrono::steady_clock::now() < until) {
-            if (restart_after && app.obs_view().connected_once) {
-                app.schedule_obs_restart(std::chrono::seconds(*std::exchange(restart_after, std::nullopt)));
+            if (restart_after && app.obs_connection_desk().obs_view().connected_once) {
+                app.obs_connection_desk().schedule_obs_restart(std::chrono::seconds(*std::exchange(restart_after, std::nullopt)));
             }
             frame();
             runner.run(app);

@@ -68,15 +68,15 @@ int stream_start(const std::vector<std::string>& args) {
         printer.print_new(app);
     };
     frame();
-    app.connect_obs();
+    app.obs_connection_desk().connect_obs();
     const auto connect_until = stream_clock::now() + stream_connect_limit;
-    while (!interrupted() && !(app.obs_view().connected_once && !app.obs_view().connecting) &&
+    while (!interrupted() && !(app.obs_connection_desk().obs_view().connected_once && !app.obs_connection_desk().obs_view().connecting) &&
            stream_clock::now() < connect_until) {
         frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(33));
     }
     bool went_active = false;
-    if (!app.obs_view().connected_once) {
+    if (!app.obs_connection_desk().obs_view().connected_once) {
         std::fprintf(stderr, "stream start: OBS didn't connect\n");
     } else {
         app.going_live_desk().start_stream();

@@ -150,7 +150,7 @@ int run_tour_headless(const std::vector<std::string>& args) {
                 io.MouseDown[0] = false;
                 clicking = false;
             }
-            if (!own_show && !started && app.obs_view().connected_once) {
+            if (!own_show && !started && app.obs_connection_desk().obs_view().connected_once) {
                 started = true;
                 app.onboarding_desk().start_tour(*tutorial, show);
             }

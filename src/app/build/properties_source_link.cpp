@@ -93,7 +93,7 @@ void App::properties_source_body(app::Shot& shot) {
     // The device lists are asked once per selected shot, not every frame while they are missing.
     if (requests.fetch_devices && area.devices_asked_for != shot.id) {
         area.devices_asked_for = shot.id;
-        ask_device_lists();
+        obs_connection_desk().ask_device_lists();
     }
     if (requests.camera_pick && placed) side.camera_pick = std::pair{app::RowShot{sel.row, sel.shot}, *requests.camera_pick};
     if (requests.add_to_library && placed) side.copy_into_media_folder.emplace(app::RowShot{sel.row, sel.shot});

@@ -121,7 +121,7 @@ app::MonitorDesk& App::monitors() {
 void App::monitors_restart() { monitors().restart_feeds(); }
 
 app::MonitorFeed App::monitor_feed(app::MonitorBus which) {
-    auto feed = monitors().monitor_feed(which, facts_.pending_video_switch.has_value(), reports_.feed_error.has_value(),
+    auto feed = monitors().monitor_feed(which, obs_connection_desk().obs_facts().pending_video_switch.has_value(), obs_connection_desk().report_memory().feed_error.has_value(),
                                         now());
     // Waiting for an NDI output that OBS has switched off would wait for ever: say so.
     if (const auto* onboarding = onboarding_desk().onboarding_if_made(); feed.status == app::monitor_texts::waiting_for_ndi && onboarding)
@@ -145,7 +145,7 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
     feeds.canvas_height = canvas.height;
     feeds.tall_monitor_open = editors_.tall_monitor_open;
     feeds.obs_connected = handle && handle->is_connected();
-    feeds.video_switch_pending = facts_.pending_video_switch.has_value();
+    feeds.video_switch_pending = obs_connection_desk().obs_facts().pending_video_switch.has_value();
     feeds.local_network_asked = settings_.local_network_asked;
     if (auto ask = desk.feed_upkeep(feeds, now()); ask && handle) obs::start_video_feed(*handle, *ask);
     desk.monitor_audio_upkeep(settings_.monitor_speaker_device, now());
@@ -166,12 +166,12 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
         return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(now() - *at).count());
     };
     app::OnAirState on_air;
-    on_air.streaming = obs_.streaming;
+    on_air.streaming = obs_connection_desk().obs_view().streaming;
     on_air.stream_reconnecting = desk.stream_reconnecting;
-    on_air.stream_seconds = since(obs_.streaming, desk.streaming_since);
-    on_air.recording = obs_.recording;
+    on_air.stream_seconds = since(obs_connection_desk().obs_view().streaming, desk.streaming_since);
+    on_air.recording = obs_connection_desk().obs_view().recording;
     on_air.recording_paused = desk.recording_paused;
-    on_air.recording_seconds = since(obs_.recording, desk.recording_since);
+    on_air.recording_seconds = since(obs_connection_desk().obs_view().recording, desk.recording_since);
     on_air.replay_buffer = going_live_desk().going_live().replay_buffer_running;
     const std::string badges = app::badge_line(on_air);
 

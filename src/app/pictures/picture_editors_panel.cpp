@@ -271,7 +271,7 @@ void App::draw_picture_editors() {
             side_tab_ = tab;
             library_first_ = true;
             // The Feeds tab lists OBS's cameras: asked for when none came yet.
-            if (tab == app::SideTab::Feeds && !show_->camera_devices) ask_device_lists();
+            if (tab == app::SideTab::Feeds && !show_->camera_devices) obs_connection_desk().ask_device_lists();
         }
     };
     const auto library_tabs = [&] {

@@ -83,7 +83,7 @@ void App::portrait_upkeep() {
     app::PortraitFacts facts;
     facts.wanted = portrait_wanted();
     facts.connected = handle && services_.obs->is_connected();
-    facts.scenes_built = facts_.portrait_scenes_built_at[0] || facts_.portrait_scenes_built_at[1];
+    facts.scenes_built = obs_connection_desk().obs_facts().portrait_scenes_built_at[0] || obs_connection_desk().obs_facts().portrait_scenes_built_at[1];
     const auto& live = going_live_desk().going_live();
     facts.streaming = live.stream_active || live.portrait_streaming;
     facts.program_b = handle && handle->program_is_b();
