@@ -188,7 +188,7 @@ App::App(std::vector<std::string> args, app::Services services)
     settings_window_hooks_ = settings_window_hooks(*this);
     settings_window_desk_ = std::make_unique<SettingsWindowDesk>(*this, *settings_window_hooks_);
     obs_connection_hooks_ = obs_connection_hooks(*this);
-    obs_connection_desk_ = std::make_unique<ObsConnectionDesk>(*this, *staging_, *audio_, *show_file_desk_,
+    obs_connection_desk_ = std::make_unique<ObsConnectionDesk>(*this, *staging_, *audio_desk_, *show_file_desk_,
                                                                *obs_connection_hooks_);
     main_windows_hooks_ = main_windows_hooks(*this);
     main_windows_desk_ = std::make_unique<MainWindowsDesk>(*this, *main_windows_hooks_, *settings_window_desk_,

@@ -2,6 +2,8 @@
 // what a folder change passes on, and what the menus, the Start screen and the Pre-show window
 // ask of onboarding, the tour, the guest room, going live and the window's own steps.
 #include "app/app.h"
+#include "app/titles/title_desk.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/guests/guest_desk.h"
 
@@ -41,7 +43,7 @@ public:
     bool window_focused() const override { return app_.frame_.focused; }
     void request_repaint_after(std::chrono::milliseconds delay) override { app_.request_repaint_after(delay); }
     const StatusLine& status() const override { return app_.status(); }
-    void note_anchor(const std::string& name) override { app_.note_anchor(name); }
+    void note_anchor(const std::string& name) override { app_.onboarding_desk().note_anchor(name); }
     void set_frame_anchor(const std::string& name, std::pair<float, float> top_left) override {
         app_.frame_.anchors[name] = top_left;
     }
@@ -49,24 +51,26 @@ public:
     bool& mock_monitors_side_by_side() override { return app_.mock_monitors_side_by_side_; }
     void set_build_mode(bool build) override { app_.set_build_mode(build); }
 
-    std::vector<StatusCheck> quick_status_checks() const override { return app_.quick_status_checks(); }
-    std::vector<StatusCheck> preshow_checks() const override { return app_.preshow_checks(); }
-    void look_for_show_files() override { app_.look_for_show_files(); }
-    ShowStructure loaded_show_structure() const override { return app_.loaded_show_structure(); }
-    void start_welcome_tour() override { app_.start_welcome_tour(); }
+    std::vector<StatusCheck> quick_status_checks() const override { return app_.onboarding_desk().quick_status_checks(); }
+    std::vector<StatusCheck> preshow_checks() const override { return app_.onboarding_desk().preshow_checks(); }
+    void look_for_show_files() override { app_.onboarding_desk().look_for_show_files(); }
+    ShowStructure loaded_show_structure() const override { return app_.onboarding_desk().loaded_show_structure(); }
+    UpdateChecks& update_checks() override { return app_.onboarding_desk().update_checks(); }
+    bool update_banner() override { return app_.onboarding_desk().update_banner(); }
+    void start_welcome_tour() override { app_.onboarding_desk().start_welcome_tour(); }
 
     void edit_menu() override { app_.edit_menu(); }
     void monitor_windows_controls() override { app_.monitor_windows_controls(); }
-    void open_level_window() override { app_.open_level_window(); }
-    void draw_level_window() override { app_.draw_level_window(); }
+    void open_level_window() override { app_.audio_desk().open_level_window(); }
+    void draw_level_window() override { app_.audio_desk().draw_level_window(); }
     void draw_rundown_sheet_window() override { app_.draw_rundown_sheet_window(); }
-    void generate_image_window() override { app_.generate_image_window(); }
-    void request_stop_guest_room() override { app_.request_stop_guest_room(); }
-    const GuestRoomLife* room_life_if_made() const override { return app_.room_life_.get(); }
-    const GuestListWatches* guest_lists_if_made() const override { return app_.guest_lists_.get(); }
+    void generate_image_window() override { app_.title_desk().generate_image_window(); }
+    void request_stop_guest_room() override { app_.guest_desk().request_stop_guest_room(); }
+    const GuestRoomLife* room_life_if_made() const override { return app_.guest_desk().room_life_made(); }
+    const GuestListWatches* guest_lists_if_made() const override { return app_.guest_desk().guest_lists(); }
 
-    const StreamWatch& stream_watch() const override { return app_.stream_watch(); }
-    StreamHealthState& health() override { return app_.health(); }
+    const StreamWatch& stream_watch() const override { return app_.going_live_desk().stream_watch(); }
+    StreamHealthState& health() override { return app_.going_live_desk().health(); }
     StagingObsPort& staging_obs() override { return *app_.services_.staging_obs; }
 
     std::string update_service_origin() const override { return app_.services_.update_service_origin; }

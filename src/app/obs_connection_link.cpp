@@ -22,25 +22,25 @@ public:
     ObsReadiness& obs_readiness() override { return *app_.services_.readiness; }
     PrivateObs* private_obs() override { return app_.services_.private_obs.get(); }
 
-    PluginRowFacts plugin_row_facts() const override { return app_.plugin_row_facts(); }
-    void refresh_plugin_state() override { app_.refresh_plugin_state(); }
-    bool needs_private_obs() const override { return app_.needs_private_obs(); }
-    void install_companion_plugin() override { app_.install_companion_plugin(); }
-    void start_obs_install() override { app_.start_obs_install(); }
-    void poll_obs_install() override { app_.poll_obs_install(); }
-    void obs_status_row() override { app_.obs_status_row(); }
-    void companion_plugin_row() override { app_.companion_plugin_row(); }
-    void websocket_server_status() override { app_.websocket_server_status(); }
-    Onboarding& onboarding() override { return app_.onboarding(); }
-    bool can_restart_obs() const override { return app_.can_restart_obs(); }
+    PluginRowFacts plugin_row_facts() const override { return app_.onboarding_desk().plugin_row_facts(); }
+    void refresh_plugin_state() override { app_.onboarding_desk().refresh_plugin_state(); }
+    bool needs_private_obs() const override { return app_.onboarding_desk().needs_private_obs(); }
+    void install_companion_plugin() override { app_.onboarding_desk().install_companion_plugin(); }
+    void start_obs_install() override { app_.onboarding_desk().start_obs_install(); }
+    void poll_obs_install() override { app_.onboarding_desk().poll_obs_install(); }
+    void obs_status_row() override { app_.onboarding_desk().obs_status_row(); }
+    void companion_plugin_row() override { app_.onboarding_desk().companion_plugin_row(); }
+    void websocket_server_status() override { app_.onboarding_desk().websocket_server_status(); }
+    Onboarding& onboarding() override { return app_.onboarding_desk().onboarding(); }
+    bool can_restart_obs() const override { return app_.onboarding_desk().can_restart_obs(); }
     void send_setup_milestone(telemetry::SetupMilestone stage) override { app_.send_setup_milestone(stage); }
 
     MainWindows& main_windows() override { return app_.main_windows_desk().windows(); }
     UpdateChecks& update_checks() override { return app_.onboarding_desk().update_checks(); }
     bool update_banner() override { return app_.onboarding_desk().update_banner(); }
 
-    void note_anchor(const std::string& name) override { app_.note_anchor(name); }
-    void count_obs_shown() override { ++app_.tour_.tally.obs_shown; }
+    void note_anchor(const std::string& name) override { app_.onboarding_desk().note_anchor(name); }
+    void count_obs_shown() override { ++app_.onboarding_desk().edit_tour().tally.obs_shown; }
 
     bool window_focused() const override { return app_.host_ && app_.host_->focused(); }
     void request_repaint_after(std::chrono::milliseconds delay) override { app_.request_repaint_after(delay); }

@@ -4,6 +4,9 @@
 // has a message of its own here.
 #include "app/app.h"
 #include "app/obs_connection/obs_connection_desk.h"
+#include "app/going_live/going_live_desk.h"
+#include "app/guests/guest_desk.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/feeds/feeds_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/audio/audio_desk.h"
@@ -60,16 +63,16 @@ void App::apply_obs_event(obs::UiEvent& event) {
         obs.obs_view().read_back_owed = true;
         if (obs.obs_view().answering()) obs.read_back_stagings();
     }
-    if (take_going_live_event(event)) return;
-    if (take_level_event(event)) return;
+    if (going_live_desk().take_going_live_event(event)) return;
+    if (audio_desk().take_level_event(event)) return;
     if (auto e = std::get_if<ui_event::SceneFrame>(&event)) return take_scene_frame(*e);
-    if (take_mic_check_event(event)) return;
+    if (audio_desk().take_mic_check_event(event)) return;
     if (auto said = app::report_text(event, obs.report_memory())) set_status(std::move(said->text), said->is_error);
     if (auto e = std::get_if<ui_event::Log>(&event)) diagnostics::log(e->text);
     // OBS crashed: its own log folder is what tells why.
     if (std::holds_alternative<ui_event::ObsCrashNotice>(event)) {
-        onboarding().obs_log_dir = private_obs::logs_dir();
-        if (live_.outputs_cut) live_.outputs_cut->obs_crashed = true;
+        onboarding_desk().onboarding().obs_log_dir = private_obs::logs_dir();
+        if (auto& cut = going_live_desk().going_live().outputs_cut) cut->obs_crashed = true;
     }
     // A recording or replay saved into the show's own media folder shows in the Library.
     if (app::saved_file_rescans(event, show_file_desk().show_media_folder())) library_desk().rescan_saved_output();
@@ -83,11 +86,11 @@ void App::apply_obs_event(obs::UiEvent& event) {
     }
     if (auto e = std::get_if<ui_event::RecordStatus>(&event)) monitors().recording_paused = e->active && e->paused;
     if (auto e = std::get_if<ui_event::RoomSeatCheck>(&event)) {
-        room_life().pending_seat_checks.erase(e->page);
-        room_life().guest_pass = e->outcome == obs::SeatOutcome::PassRefused  ? "denied"
+        guest_desk().room_life().pending_seat_checks.erase(e->page);
+        guest_desk().room_life().guest_pass = e->outcome == obs::SeatOutcome::PassRefused  ? "denied"
                                  : e->outcome == obs::SeatOutcome::Unreachable ? "server not reached"
                                                                                : "ok";
-        handle_room_seat_result(e->page, app::seat_check_of(e->outcome, e->cleared_after_ms));
+        guest_desk().handle_room_seat_result(e->page, app::seat_check_of(e->outcome, e->cleared_after_ms));
     }
     // The 9:16 output is live as much as the main stream is: closing must not cut it either.
     if (auto e = std::get_if<ui_event::PluginOutputStarted>(&event); e && e->id == "portrait")
@@ -95,19 +98,19 @@ void App::apply_obs_event(obs::UiEvent& event) {
     if (auto e = std::get_if<ui_event::OutputStatus>(&event); e && e->name == "portrait") obs.obs_view().portrait_live = e->active;
     // The camera learns its microphone from the shot whatever staging then does with it.
     if (auto e = std::get_if<ui_event::ShotCreated>(&event)) {
-        remember_created_camera_mic(app::shot_id_from_event(e->shot));
+        audio_desk().remember_created_camera_mic(app::shot_id_from_event(e->shot));
         obs.ask_shot_stills_soon(app::shot_id_from_event(e->shot));
     }
     if (auto e = std::get_if<ui_event::ShotUpdated>(&event)) {
         obs.ask_shot_stills_soon(app::shot_id_from_event(e->shot));
-        send_owed_levels(app::shot_id_from_event(e->shot));
+        audio_desk().send_owed_levels(app::shot_id_from_event(e->shot));
     }
     // OBS's statistics, its recording and the shots an earlier run left live.
-    if (auto e = std::get_if<ui_event::ObsStatsSample>(&event)) take_obs_stats(e->stats);
-    if (auto e = std::get_if<ui_event::StreamQuality>(&event)) take_stream_quality(e->figures);
-    app::keep_check_facts(onboarding(), event);
-    if (auto e = std::get_if<ui_event::RecordStatus>(&event)) take_recording_state(e->active);
-    if (auto e = std::get_if<ui_event::IsoResult>(&event)) take_separate_files_started(e->names, e->elapsed_ms);
+    if (auto e = std::get_if<ui_event::ObsStatsSample>(&event)) going_live_desk().take_obs_stats(e->stats);
+    if (auto e = std::get_if<ui_event::StreamQuality>(&event)) going_live_desk().take_stream_quality(e->figures);
+    app::keep_check_facts(onboarding_desk().onboarding(), event);
+    if (auto e = std::get_if<ui_event::RecordStatus>(&event)) going_live_desk().take_recording_state(e->active);
+    if (auto e = std::get_if<ui_event::IsoResult>(&event)) going_live_desk().take_separate_files_started(e->names, e->elapsed_ms);
     if (auto e = std::get_if<ui_event::LiveLeftovers>(&event)) obs.connection_run().residual_shots = e->names;
     // Cameras an earlier run left live on Program: the open show's shots of those devices use them.
     if (auto e = std::get_if<ui_event::AdoptedCameraInputs>(&event)) {
@@ -115,7 +118,7 @@ void App::apply_obs_event(obs::UiEvent& event) {
         if (show_file_desk().show_name()) app::adopt_camera_inputs(show_->layers, obs.obs_facts().camera_inputs);
     }
     if (take_staging_event(event)) return;
-    if (audio_->take_event(event)) return;
+    if (audio_desk().take_event(event)) return;
     if (ptz_desk().camera_moves().take_event(event)) return;
     if (auto e = std::get_if<ui_event::ObsLogin>(&event)) {
         obs.remember_obs_login(e->port, e->password.reveal());
@@ -151,17 +154,17 @@ void App::apply_obs_event(obs::UiEvent& event) {
             save_settings();
         }
     } else if (auto e = std::get_if<ui_event::PluginAudioLevels>(&event)) {
-        if (app::take_plugin_levels(levels_, e->levels, now())) say("Companion Plugin audio stream recovered.");
+        if (app::take_plugin_levels(audio_desk_->level_reports(), e->levels, now())) say("Companion Plugin audio stream recovered.");
     } else if (auto e = std::get_if<ui_event::InputMeters>(&event)) {
         std::vector<std::pair<std::string, float>> levels;
         for (const auto& level : e->levels) levels.emplace_back(level.input, level.level);
-        app::take_input_levels(levels_, levels, now());
+        app::take_input_levels(audio_desk_->level_reports(), levels, now());
     } else if (auto e = std::get_if<ui_event::GreenRoomStill>(&event)) {
-        take_green_room_still(e->picture);
+        guest_desk().take_green_room_still(e->picture);
     } else if (auto e = std::get_if<ui_event::LiveTileStill>(&event)) {
-        take_live_tile_still(e->tile, e->picture);
+        guest_desk().take_live_tile_still(e->tile, e->picture);
     } else if (auto e = std::get_if<ui_event::GuestStill>(&event)) {
-        take_guest_still(e->source, e->picture);
+        guest_desk().take_guest_still(e->source, e->picture);
     } else if (auto e = std::get_if<ui_event::SourceStill>(&event))
         app::take_source_still(*show_, e->source, std::move(e->png));
     else if (auto e = std::get_if<ui_event::VideoSettings>(&event))
@@ -183,7 +186,7 @@ void App::apply_obs_event(obs::UiEvent& event) {
         // A TAKE overtook a guest's refitted look: the frame refits that guest again.
         if (const auto* shot = show_->shot_by_id(app::shot_id_from_event(e->shot)))
             if (auto guest = vdo_ninja::parse_solo_link(shot->source_ref))
-                guest_room_.refit_queue.insert(guest->second);
+                guest_desk().guest_room().refit_queue.insert(guest->second);
     } else if (auto e = std::get_if<ui_event::DisplayList>(&event)) {
         obs.obs_facts().capture_displays = e->displays;
         build().state.display_list_pending = false;

@@ -58,7 +58,7 @@ public:
     const ObsWatch& obs_watch() override { return app_.obs_connection_desk().obs_watch(); }
     const StreamWatch& stream_watch() override { return app_.going_live_desk().stream_watch(); }
     void queue_input_removal(std::string input) override { app_.obs_connection_desk().queue_input_removal(std::move(input)); }
-    void schedule_obs_restart(std::chrono::seconds after) override { app_.schedule_obs_restart(after); }
+    void schedule_obs_restart(std::chrono::seconds after) override { app_.obs_connection_desk().schedule_obs_restart(after); }
 
     GoingLive& going_live() override { return app_.going_live_desk().going_live(); }
     bool streaming_now() override { return app_.going_live_desk().streaming_now(); }
@@ -80,7 +80,7 @@ public:
     stream_health::StreamSetup stream_setup() override { return app_.going_live_desk().stream_setup(); }
     std::string upload_test_endpoint() override { return app::upload_test_endpoint(app_.settings_, app_.services_.upload_test_endpoint); }
 
-    void open_show_or_ask(const std::filesystem::path& path) override { app_.open_show_or_ask(path); }
+    void open_show_or_ask(const std::filesystem::path& path) override { app_.main_windows_desk().open_show_or_ask(path); }
     FileLoudness& file_loudness() override {
         if (!app_.loudness_) app_.loudness_ = std::make_shared<FileLoudness>();
         return *app_.loudness_;

@@ -54,7 +54,7 @@ void app::MainWindowsDesk::help_menu() {
     }
     app::HelpMenuFacts facts;
     facts.sample_show_carried = sample_show_carried;
-    if (onboarding_desk().update_checks().offer) facts.update_version = onboarding_desk().update_checks().offer->version;
+    if (hooks_.update_checks().offer) facts.update_version = hooks_.update_checks().offer->version;
     facts.crash_reports = crash_reports;
     facts.web_site = app::shown_address(app::maker_web_site(ctx_.settings().maker_web_site));
     if (auto action = app::draw_menu_items(app::help_menu_items(facts))) {
@@ -75,13 +75,13 @@ void app::MainWindowsDesk::help_menu_action(app::MenuAction action) {
             hooks_.start_welcome_tour();
             break;
         case MenuAction::UpdateAvailable:
-            if (onboarding_desk().update_checks().offer) {
-                onboarding_desk().update_checks().window = self_update::UpdateCheck(*onboarding_desk().update_checks().offer);
+            if (hooks_.update_checks().offer) {
+                hooks_.update_checks().window = self_update::UpdateCheck(*hooks_.update_checks().offer);
                 break;
             }
             [[fallthrough]];
         case MenuAction::CheckForUpdates:
-            app::start_manual_check(onboarding_desk().update_checks(), self_update::manifest_location(telemetry::checked_origin(
+            app::start_manual_check(hooks_.update_checks(), self_update::manifest_location(telemetry::checked_origin(
                                                    ctx_.settings().update_origin, hooks_.update_service_origin(),
                                                    "update checks")));
             break;

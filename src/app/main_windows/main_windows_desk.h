@@ -109,6 +109,10 @@ public:
 
     // The run's services: the update check's service, and whether this run is the program's own.
     virtual std::string update_service_origin() const = 0;
+    // The update checks (the onboarding desk's) and the banner of a newer release; true when its
+    // "See what's new…" was pressed.
+    virtual UpdateChecks& update_checks() = 0;
+    virtual bool update_banner() = 0;
     virtual bool process_services_started() const = 0;
 };
 

@@ -161,15 +161,15 @@ void app::MainWindowsDesk::draw_start_window() {
                             "Pick your Bulk Media folder: your media archive, with your shows in its Shows folder. "
                             "Changing it asks first, and the previous one is kept in the Recent list."))
             chose.change_folder = true;
-        if (onboarding_desk().update_checks().offer) {
+        if (hooks_.update_checks().offer) {
             ImGui::Dummy(ImVec2(0, 4));
-            chose.see_whats_new = onboarding_desk().update_banner();
+            chose.see_whats_new = hooks_.update_banner();
         }
     }
     ImGui::End();
 
     // The choices, in their order.
-    if (chose.see_whats_new && onboarding_desk().update_checks().offer) onboarding_desk().update_checks().window = self_update::UpdateCheck(*onboarding_desk().update_checks().offer);
+    if (chose.see_whats_new && hooks_.update_checks().offer) hooks_.update_checks().window = self_update::UpdateCheck(*hooks_.update_checks().offer);
     if (chose.open) app::log_path("chose: open a show");
     if (chose.create) app::log_path("chose: create a show");
     if (chose.empty) {
