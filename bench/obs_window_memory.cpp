@@ -68,10 +68,13 @@ void write_show(const fs::path& file) {
     if (auto read = show_format::load(file); !read) throw std::runtime_error("the show written reads back as: " + read.error());
 }
 
+std::string obs_refusal;  // why the last look at OBS's inputs failed
+
 std::size_t obs_inputs(road::Road& road) {
     try {
         return road.obs().request("GetInputList")["inputs"].size();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        obs_refusal = e.what();
         road.forget_obs();
         return 0;
     }
@@ -116,7 +119,7 @@ void BM_WindowWithShowMade(benchmark::State& state) {
         const auto now = obs_inputs(road);
         const auto made = now - std::min(now, inputs_before);
         state.SkipWithError(("OBS made inputs for " + std::to_string(made) + " of the " + std::to_string(shots) +
-                             " shots within 10 minutes")
+                             " shots within 10 minutes" + (now == 0 ? " (OBS: " + obs_refusal + ")" : std::string()))
                                 .c_str());
         return;
     }

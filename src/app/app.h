@@ -4,38 +4,23 @@
 // controller; no other thread touches it.
 #include "app/app_state.h"
 #include "app/main_windows/main_windows_desk.h"
-#include "app/audio/level_reports.h"
-#include "app/audio/mic_check.h"
-#include "app/audio/shot_audio_status.h"
 #include "app/controllers.h"
 #include "app/desk_context.h"
-#include "app/going_live/going_live.h"
 #include "app/going_live/obs_outputs.h"
-#include "app/going_live/stream_watch.h"
-#include "app/guests/guest_room_state.h"
-#include "app/guests/live_guests.h"
 #include "app/main_windows/bug_report_form.h"
 #include "app/main_windows/main_windows.h"
 #include "app/monitors/texture_host.h"
-#include "app/obs_connection/connection_run.h"
-#include "app/obs_connection/media_reports.h"
-#include "app/obs_connection/obs_facts.h"
-#include "app/obs_connection/obs_report_texts.h"
-#include "app/obs_connection/obs_watch.h"
-#include "app/onboarding/tour_state.h"
-#include "app/onboarding/tutorial_run.h"
+#include "app/obs_connection/obs_connection_desk.h"
 #include "app/pictures/picture_editors.h"
 #include "app/pictures/portrait_plan.h"
 #include "app/show_files/show_file_state.h"
 #include "app/show_files/show_preview.h"
 #include "app/tools/tools_menu.h"
 #include "app/ui/column_widths.h"
-#include "app/ui/guest_face.h"
 #include "app/ui/side_dock.h"
 #include "base/channel.h"
 #include "platform/window_shell.h"
 #include "settings/app_settings.h"
-#include "stream_health/machine_window.h"
 #include "web_services/bug_report.h"
 
 #include <atomic>
@@ -54,6 +39,9 @@ class App;
 namespace settings {
 struct CredentialRead;
 }
+namespace destinations {
+class KeyStore;
+}
 namespace credentials {
 class CredentialStore;
 }
@@ -69,12 +57,6 @@ class RingReader;
 namespace telemetry {
 enum class SetupMilestone;
 }
-namespace guests_table {
-struct GuestTableAction;
-}  // namespace guests_table
-namespace guests {
-struct StageKey;
-}  // namespace guests
 namespace ptz {
 struct UsbCameraId;
 }  // namespace ptz
@@ -84,9 +66,6 @@ struct OfferedKindGroups;
 struct SourceChooserReports;
 }  // namespace app::ui
 
-namespace banner {
-struct RgbaPicture;
-}
 namespace obs {
 struct InputProbeResult;
 enum class InputRole;
@@ -100,8 +79,6 @@ struct FeedsTabState;
 struct SoundListGuests;
 struct PtzChip;
 struct NamedDevice;
-struct ShowStructure;
-struct SetLevelRuns;
 struct NormalisingRules;
 // The desks and their ports are held by pointer: a file that works with one includes its header.
 class AudioDesk;
@@ -112,12 +89,18 @@ struct Cue;
 class CueDesk;
 class CueHooks;
 class DeckDesk;
+class AudioLink;
 class DeckLink;
+class GuestDesk;
+class GuestLink;
 class FeedsDesk;
 class FeedsLink;
-class KeyringJobs;
+class GoingLiveDesk;
+class GoingLiveLink;
 class PtzDesk;
 class PtzLink;
+class TitleDesk;
+class TitleLink;
 class StagingDesk;
 class StagingHooks;
 class ShowFileDesk;
@@ -132,35 +115,18 @@ class ToolsHooks;
 struct DiagnosticsFacts;
 class StagingObsPort;
 struct PanelPicture;
-struct DestinationRequests;
 struct PtzPanelReport;
 struct PtzPanelView;
 struct StagedSound;
-struct GuestRoomLife;
-struct InviteDesk;
-struct InviteChoice;
-struct GuestCardRequests;
 struct ScreenRect;
-struct StillTexture;
-struct InputStill;
 struct TileSources;
 struct TrimWork;
 struct PictureTile;
 struct BandPictureChoices;
-struct StageEditorFrame;
-struct StageEditorRequests;
-struct StageBandMask;
-enum class PageState : std::uint8_t;
-struct GuestShowEntry;
-struct SeatCheck;
-struct SlideTimers;
-struct TitleTabs;
-struct TextTarget;
 struct RundownPanelState;
 struct FolderPick;
 struct RundownSheetJob;
 class SheetWriter;
-struct UpdateChecks;
 struct TravelPackJob;
 struct PackOrder;
 struct TravelPackPacked;
@@ -184,33 +150,22 @@ struct PortraitEdit;
 struct TileSources;
 class FileLoudness;
 struct PortraitRefresh;
-struct ScrollWords;
-struct ScrollCommand;
-struct IsoPlanState;
 class BulkMediaDesk;
 class BulkMediaHooks;
-struct Onboarding;
-struct AudioSelfTest;
-struct SetupRow;
-struct StatusCheck;
-struct LightCounts;
-struct LiveAudioHold;
-struct PluginRowFacts;
-struct StreamHealthState;
-struct StatusBarModel;
-enum class PermissionButton;
-enum class AccessKind;
+class OnboardingDesk;
+class OnboardingHooks;
+class OnboardingLink;
 }  // namespace app
 
 namespace app {
 
-struct MidiLink;
 class SettingsWindowDesk;
 class SettingsWindowHooks;
 class AppSettingsWindowHooks;
 class MainWindowsDesk;
 class MainWindowsHooks;
 class AppMainWindowsHooks;
+class AppObsConnectionHooks;
 
 // Everything construction hands the App; tests replace any part with a fake.
 struct Services {
@@ -308,55 +263,21 @@ public:
 
     // The status line (every panel's outcome goes here) and its plain form.
     void set_status(std::string text, bool is_error) override;
-    // A slide show's timer ends (a TAKE took it off): its first slide goes back into OBS.
-    void end_slide_timer(const app::ShotId& shot);
-    // Starts a connect attempt with the form's texts.
-    // `operator_asked`: the operator's own Connect, which launches OBS even after a crash loop.
-    void connect_obs(bool operator_asked = false);
-    // Notes a named rectangle of this frame for the guided tour: the last drawn item's, or `rect`.
-    void note_anchor(const std::string& name);
-    void note_anchor(const std::string& name, app::AnchorRect rect);
-    // The same for an item inside the current scrolled region, which scrolls to show the current
-    // step's area the first time it is drawn.
-    void note_anchor_clipped(const std::string& name, app::AnchorRect rect, bool keep_first = false);
-    // A tour of these steps starts on step 1 (onboarding/tour_run.cpp); a show carrying steps
-    // starts its tour, in Show, as it opens.
-    void start_tour(std::vector<show::Step> steps);
-    // Copies the tour's show and media of the tour folder `folder` into the Shows and media
-    // folders and opens the copy, which starts its tour.
-    void start_tour(const std::filesystem::path& folder, const std::filesystem::path& file);
-    // The welcome tour carried in Korvane's resources.
-    void start_welcome_tour();
-    // The tour's driver, once a frame after the Preflight window: a step's entry, Back's replay,
-    // its cue and voice, its event and the move on; in a tutorial recording its timed events.
-    void tour_frame();
-    // The tour card at the window's foot and what its buttons asked for, applied the same frame.
-    app::TourBarActions tour_bar();
-    void apply_tour_bar(const app::TourBarActions& actions);
-    // The show and the window's staging now, as Back keeps it for a step.
-    app::TourSnapshot project_file_json() const;
-    // Back: the step's show, mode and staging as the snapshot has them, the staging queued.
-    void tour_restore_step(const app::TourSnapshot& snapshot);
-    // Puts a step's show back while the tour runs on.
-    void tour_back(show::ProjectFile document);
-    const app::TourState& tour() const { return tour_; }
-    // The open show's name, guest layout, rows and running outputs.
-    app::ShowStructure loaded_show_structure() const;
-    // The tutorial run, while KORVANE_TUTORIAL names its folder.
-    const std::optional<app::TutorialRun>& tutorial() const { return tutorial_; }
-    // What tour steps wait for, now: the counters the operations raised and the window's flags.
-    app::TourTally tour_tally();
+    // First run, Preflight, the pre-show checks, the update checks and the guided tour
+    // (onboarding/, its hooks in onboarding_link.cpp); panels note the tour's anchors through
+    // the desk context's tour_marks().
+    app::OnboardingDesk& onboarding_desk();
+    const app::OnboardingDesk& onboarding_desk() const;
+    app::TourMarks& tour_marks() override;
+    friend class app::OnboardingLink;
 
     bool recovered_from_crash() const { return recovered_from_crash_; }
     bool started_after_crash() const { return started_after_crash_; }
     bool has_unsaved_changes() const { return services_.show_files->has_unsaved_changes(); }
-    bool guest_room_running() const;
     std::string window_title() const;
 
     // Read access for panels and tests.
-    const app::ObsView& obs_view() const { return obs_; }
     const app::StatusLine& status() const { return status_; }
-    const app::Readiness& readiness() const { return readiness_; }
     const settings::AppSettings& settings() const override { return settings_; }
     app::ShowModel& show() override { return *show_; }
     const app::ShowModel& show() const override { return *show_; }
@@ -373,24 +294,6 @@ public:
         side_tab_ = tab;
         library_first_ = true;
     }
-    // The microphone check (audio/mic_check_link.cpp): asks the plugin to listen to the shot's
-    // input; `feed_probe` marks the named shot's check pending and takes `data` as the plugin's
-    // result for it (its id and input set to the check's); answers why it could not.
-    void check_shot_microphone(const app::ShotId& id);
-    // What a shot's Level section says of its sound (audio/shot_audio_link.cpp): none for a shot
-    // without sound, or with nothing to say; the second form reads a shot being edited.
-    std::optional<app::ShotAudioStatus> shot_audio_status(std::size_t layer, std::size_t shot) const;
-    std::optional<app::ShotAudioStatus> shot_audio_status_of(const app::Shot& shot) const;
-    // Set level: an 8 s listen to the shot's live sound, then its trim to the show's standard;
-    // the "Level the show's sound" window walks every live sound through it.
-    void start_set_level(const app::ShotId& id);
-    void open_level_window();
-    app::SetLevelRuns& set_levels();
-    std::optional<std::string> feed_probe(const std::string& shot_name, nlohmann::json data);
-    // "🎚 Set level" on the named shot; the data last fed to its check (feed_probe) comes back as
-    // the plugin's result of the listen, so a run can be replayed without a microphone.
-    std::optional<std::string> feed_set_level(const std::string& shot_name);
-    const app::MicChecks& mic_checks() const { return mic_checks_; }
     app::SideTab side_tab() const { return side_tab_; }
     const app::PictureEditors& picture_editors() const { return editors_; }
     app::PictureEditors& picture_editors() { return editors_; }
@@ -402,10 +305,10 @@ public:
     void add_sound_or_badge_slot(std::size_t row);
     // Build: the rows panel's requests, ADD and the part order (build_link.cpp).
     app::BuildDesk& build();
-    // The show's sound: channels, faders, solo and the filter stacks (audio_link.cpp).
-    app::AudioDesk& audio() { return *audio_; }
-    // The MIDI control surface: its thread, port list and last values (midi_link.cpp).
-    app::MidiLink& midi();
+    // The show's sound: channels, faders, solo, the filter stacks, the checks and levels, the
+    // MIDI surface and the Audio Out tab (audio/, its hooks in audio_link.cpp).
+    app::AudioDesk& audio_desk();
+    friend class app::AudioLink;
     // The PTZ cameras: their moves, reports, Preview placeholders and the covered TAKE, and
     // their panel (ptz/, its hooks in ptz_link.cpp).
     app::PtzDesk& ptz_desk();
@@ -426,15 +329,6 @@ public:
     // asked, OBS has no build of it pending.
     bool portrait_side_ready(bool side, bool wait_for_updates) const;
     void set_portrait_monitor_open(bool open) { editors_.tall_monitor_open = open; }
-    // Scrolling words (scroll_words_link.cpp): a ScrollText shot's page written for the canvas
-    // (none for other shots, or when it can't be written); a command for a shot's page, sent by
-    // the next frame in order; whether OBS said it has no browser source (unknown: false).
-    std::optional<std::string> scroll_page_for(const app::Shot& shot);
-    // The pages of shots the show no longer holds (deleted, or of a show closed) go.
-    void sweep_scroll_pages();
-    void queue_scroll_command(app::ScrollCommand command);
-    bool obs_lacks_browser_source() const;
-    app::ScrollWords& scroll_words();
     // Build's edits and cue glue (build_mode.cpp, cue_undo_link.cpp): what the Build editor
     // holds open is dropped (the new shot, the PiP picture); window captures find their windows
     // in the last list again; the one cue undo step, asked for and carried out by the frame.
@@ -449,9 +343,6 @@ public:
     void carry_out_cue_undo();
     // Tools menu: what it shows, and its requests carried out after the top bar (tools_link.cpp).
     app::ToolsDesk& tools_desk();
-    // What that desk changes of the App's own: the rehearse flag, the drift a resync leaves.
-    app::ObsView& edit_obs_view() { return obs_; }
-    app::MediaReports& edit_media_reports() { return media_reports_; }
     // The Stream Deck (deck/, its hooks in deck_link.cpp).
     app::DeckDesk& deck_desk();
     friend class app::DeckLink;
@@ -460,40 +351,20 @@ public:
     app::MainWindowsDesk& main_windows_desk();
     const app::MainWindowsDesk& main_windows_desk() const;
     friend class app::AppMainWindowsHooks;  // main_windows_link.cpp
+    // The OBS connection: the form and attempts, the readiness check, OBS's reports, the
+    // watchdogs and the resync (obs_connection/).
+    app::ObsConnectionDesk& obs_connection_desk();
+    const app::ObsConnectionDesk& obs_connection_desk() const;
+    friend class app::AppObsConnectionHooks;  // obs_connection_link.cpp
     // The Settings window and "Video tools needed" (settings_window/).
     app::SettingsWindowDesk& settings_window_desk();
     friend class app::AppSettingsWindowHooks;  // settings_window_link.cpp
-    // Opens the Settings window at its Advanced tab.
-    void open_advanced_settings();
-    // AI image generation (titles/ai_image_link.cpp): the Library's "✨ AI Generate" opens the
-    // window when a service is set up (else Settings › Advanced); the window's press starts one
-    // request; the frame takes its result and brings the picture into the Media Library.
-    void open_generate_image();
-    void generate_image_window();
-    void start_image_generation();
-    void image_generation_results();
-    // Where a generated picture is saved; none without a Bulk Media or show media folder.
-    std::optional<std::filesystem::path> image_output_folder() const;
-    ai_image::ServiceOrigins image_service_origins() const;
-    // A new show media folder (another show, a new name, a new media folder setting) is made,
-    // listed, and becomes OBS's recording folder when recordings go there.
-    void show_media_folder_check();
-    void point_recordings_to_show_folder();
     // The pictures of files as textures, decoded off the frame and uploaded by it.
     app::TextureCache& textures();
     void texture_upkeep();  // the frame's: finished decodes become textures
     // Lets every such texture go while the context they were made in is still current.
     void release_textures();
-    // The update checks' results and the release last offered (update_checks.cpp).
-    const app::UpdateChecks& update_checks() const { return *updates_; }
 
-    // OBS's video and monitoring devices as last reported, and a video change under way (the
-    // code that asks for one records it here).
-    const app::ObsFacts& obs_facts() const { return facts_; }
-    const app::MediaReports& media_reports() const { return media_reports_; }
-    app::ObsFacts& obs_facts() { return facts_; }
-    // Ends the video change under way, if any, and tells the operator how it went.
-    void on_obs_video_switched(bool ok, std::optional<std::string> error);
     // Build's side panel requests (side_requests_link.cpp): the record made empty before the side
     // areas and carried out after them, and the App's answers to Build's hooks.
     void begin_side_requests();
@@ -521,21 +392,6 @@ public:
     void tour_follows_opened_show(const std::vector<show::Step>& tour);
     void count_show_saved();
     credentials::CredentialStore& credential_store();
-    // Travel packs: the sample show carried with the program and a pack the operator picks (both
-    // unpacked on a worker), and the saved show packed into a file the save dialog names.
-    void open_sample_show();
-    void unpack_travel_pack(const std::filesystem::path& pack);
-    void unpack_travel_pack_dialog();
-    void pack_travel_dialog();
-    // Every opener's way in: at once, or after "Unsaved changes" when the show has any.
-    void open_show_or_ask(const std::filesystem::path& path);
-    // Selects the open show (the last show's file) among the listed shows, the only one when
-    // there is no match, and loads its start time into an open show form.
-    void select_listed_show();
-    // What a saved show file holds, read without opening it.
-    app::ShowPreview draw_show_preview(const std::filesystem::path& file) const;
-    // The guest room's name for invitations: the show's name, else the room base name.
-    std::optional<std::string> room_display_name() const;
     // Rundown sheets (rundown_sheet_link.cpp): where the last sheet of the rundown in view was
     // saved, the two sheet items of a menu, a sheet started into a chosen file (the save dialog
     // skipped), the job while one runs, and the writer it hands the finished sheet to.
@@ -545,76 +401,17 @@ public:
     bool rundown_sheet_running() const { return sheet_job_ != nullptr; }
     const app::RundownSheetJob* rundown_sheet_job() const { return sheet_job_.get(); }
     void set_sheet_writer(std::shared_ptr<app::SheetWriter> writer) { sheet_writer_ = std::move(writer); }
-    // A restart of Korvane's OBS so that it records with new recording settings, due `after`
-    // from now; it waits until OBS is connected and nothing is live.
-    void schedule_obs_restart(std::chrono::seconds after);
-    // An OBS input the frame removes next.
-    void queue_input_removal(std::string input) { watch_.inputs_to_remove.push_back(std::move(input)); }
-    const app::ObsWatch& obs_watch() const { return watch_; }
-    // The inputs' levels and balances as OBS and the companion plugin report them.
-    const app::LevelReports& level_reports() const { return levels_; }
-    // The hardware controller's faders follow the shots' volumes and the master levels.
-    void refresh_channel_levels();
-    // OBS's statistics while connected: the separate-file guard and the stage figures.
-    const app::StreamWatch& stream_watch() const { return stream_watch_; }
-    // Stream health: the history on file, the live statistics, the machine load, the steadiness.
-    app::StreamHealthState& health();
-    // The settings a stream runs with, from what Korvane last learned of OBS.
-    stream_health::StreamSetup stream_setup() const;
-    // What the status bar reads this frame.
-    app::StatusBarModel status_bar_model();
 
-    // Going live (going_live/): destinations and their keys, Start Stream, destination tests.
-    app::GoingLive& going_live() { return live_; }
-    const app::GoingLive& going_live() const { return live_; }
-    void start_stream();
-    void stop_stream();
-    void stop_site_outputs();
-    void merge_destination_keys();
-    void fill_stream_key_cache();
-    // The keyring's work off the frame (keyring_jobs.h), its answers applied by the event pump
-    // (a tool that draws one panel alone applies them itself); the status line says so while it
-    // waits.
-    app::KeyringJobs& keyring();
-    void keyring_answers();
+    // Going live (going_live/, its hooks in going_live_link.cpp): destinations and their keys,
+    // the keyring's work, Start Stream, destination tests, stream figures and watches.
+    app::GoingLiveDesk& going_live_desk();
+    const app::GoingLiveDesk& going_live_desk() const;
+    friend class app::GoingLiveLink;
     // The settings' credentials, read from the keyring off the frame at start
     // (settings_credentials.cpp).
     void read_settings_credentials();
     void take_settings_credentials(const std::vector<settings::CredentialRead>& reads);
-    bool destination_is_set_up(const korvane::Uuid& id) const;
-    void select_destination(const app::SiteEntry& entry, bool editable);
-    // The app-mode browser that opens site pages; none when there is none.
-    std::optional<std::filesystem::path> open_destination_page();
-    void update_test_outputs();
-    void end_destination_test(const std::string& why);
-    // OBS's stream output is live (as the stream status or the output poll last said).
-    bool streaming_now() const { return obs_.streaming || live_.stream_active; }
-    bool in_tutorial_run() const;
-    // The show's selection (show_destinations.cpp): `id` selected last, or left out.
-    void set_in_show(const korvane::Uuid& id, bool selected);
-    app::SiteEntries site_entries() const;
-    // Forgets the destination's keys, then its record; a record whose keys the keyring keeps
-    // stays on `destinations_to_remove` until a later keyring pass. False: no such destination.
-    bool remove_destination_for_good(const korvane::Uuid& id);
-    // Preflight's streaming sections (destinations_section.cpp, stream_health_list.cpp) and
-    // the destinations panel (destinations_panel.cpp).
-    void preflight_destinations();
-    void destinations_list(bool editable);
-    void destinations_details(bool editable);
-    void destinations_panel(const korvane::Uuid& id, bool editable);
-    void stream_health_section(bool& upload_test_requested);
-    // Site icons (site_icons_link.cpp): the fetch that opening a site's page starts when the
-    // destination has no icon file and none is under way; the frame's intake of finished
-    // fetches, which also loads every destination's icon file not looked at yet; forgetting an
-    // icon (its file and picture) when the page address changes; the loaded picture, if any.
-    void start_site_icon_fetch(const korvane::Uuid& id, const std::string& page_url);
-    void collect_site_icons();
-    void forget_site_icon(const korvane::Uuid& id);
-    void* site_icon(const korvane::Uuid& id) const;
-    // The Stream Monitor and the Stream Health Report windows (stream_monitor_link.cpp), drawn
-    // while their flags are set.
-    void stream_monitor_window();
-    void stream_health_report_window();
+    // Preflight's stream health section (onboarding/preflight_output_tabs.cpp).
 
     // The maker's service (maker_service_link.cpp): a set-up stage reached, told once per machine
     // when pings are allowed; a bug report from the dialog, whose outcome the frame shows.
@@ -629,131 +426,16 @@ public:
     app::ObsReadiness& obs_readiness();
     std::string diagnostics_plugins_folder() const;
     const std::optional<std::string>& bug_report_reply() const { return bug_report_reply_; }
-    // Remote guests in the show (guests/): the room's state and the look-ups' view of it, guests
-    // put into shots, the per-frame guest-page pass and the guest lists.
-    app::GuestRoomState& guest_room() { return guest_room_; }
-    const app::GuestPages& guest_pages() const { return guest_pages_; }
-    app::GuestView guest_view() const { return {*show_, settings_, guest_room_}; }
-    void assign_guest_to_shot(const app::ShotId& shot, const std::string& stream_id);
-    struct GuestShotState {
-        bool in_preview = false;
-        bool on_program = false;
-        bool operator==(const GuestShotState&) const = default;
-    };
-    GuestShotState guest_shot_state(const std::string& stream_id) const;
-    void restage_current_live_guest();
-    void sync_guest_sources();
-    void empty_guest_boxes(const std::string& stream_id);
-    void cut_shot_pictures(std::vector<app::ShotId> shots);
-    // A guest's picture shape, from the sizes the guest lists report (guests/guest_picture_fit.cpp):
-    // a change refits the browser sources, crops and looks of that guest's shots.
-    void note_guest_orientations(const std::vector<vdo_ninja::GuestResolution>& sizes);
-    void fit_guest_picture(const std::string& stream_id, bool portrait);
-    void refit_queued_guests();
-    // The guest room's life (guests/room_*.cpp): its name, keys and pages; admitting, placing,
-    // kicking and renaming guests; the live stage of each guest with the host.
-    app::GuestRoomLife& room_life();
-    void new_show_room();
-    void reset_guest_room();
-    void start_guest_room();
-    void ask_new_show();  // "🎬 New Show": at once, or after "Start a new show?"
-    void set_room_base(const std::string& show_name);  // Guest setup's "Show name:"
-    void request_stop_guest_room();
-    // A guest invited by name: listed with a new id and seated in the first free place.
-    void invite_guest(const std::string& typed);
-    // In Show (but for a tour on its own screens) an invite opens its link in the invite window.
-    bool invite_opens_window() const;
-    std::vector<app::GuestPlace> guest_shot_choices() const;
-    // A black guest shot re-linked to a guest in the room, or deleted.
-    void relink_black_shot(const app::ShotId& shot, const std::string& stream_id);
-    // The invite link and QR code window (guests/invite_window.cpp): opened on a guest's own link or
-    // the room's public one (the waiting room's), drawn by the frame, its choice carried out there.
-    app::InviteDesk& invite_desk();
-    std::optional<std::string> waiting_room_link() const;
-    void open_public_invite();
-    void open_guest_invite(const std::string& stream_id);
-    void invite_window();
-    void close_invite_window();
-    std::optional<banner::RgbaPicture> invite_qr_image(const std::string& link);
-    // "Join card.png" in the show's media folder; none (with a status line) when it can't be made.
-    std::optional<std::filesystem::path> save_join_card(const std::string& link);
-    // The join card on the top layer, staged in Preview; false when it couldn't be.
-    bool put_join_card_on_screen(const std::string& link);
-    void delete_black_shot(const app::ShotId& shot);
-    // The Guests tab with every section drawn one after the other, for headless runs that have
-    // no side panel (korvane-dev guests).
-    void guests_tab_unfolded();
+    // Remote guests in the show (guests/, its hooks in guests_link.cpp): the guest room, Live
+    // guests, the invite window, the Guests tab and the run-of-show panel.
+    app::GuestDesk& guest_desk();
+    const app::GuestDesk& guest_desk() const;
+    friend class app::GuestLink;
     // The Feeds tab (feeds/, its hooks in feeds_link.cpp): OBS's cameras and NDI sources, the
     // chosen feed's picture or PTZ panel, the table that puts a feed into a place, and the guest
     // tiles at the top of the Guests tab.
     app::FeedsDesk& feeds_desk();
     friend class app::FeedsLink;
-    // A director page as answering or not, from its guest list's last good answer.
-    app::PageState director_page_state(const char* page) const;
-    // Live guests mode and featuring one guest (guests/live_guests_mode.cpp).
-    void set_live_guests_mode(bool on);
-    bool live_guests_mode_on() const;
-    void spotlight_guest(const std::string& stream_id);
-    // A change of the live stage's look: saved, and applied in Show, once nothing is held down.
-    void apply_looks_change(bool changed, bool rebuild, bool held, bool window_form);
-    // The featured guest put up again after their stage changed, while in Preview or on air.
-    void refresh_spotlight_guest();
-    // A seated player's click (guests/spotlight_seats.cpp): the first gives them the Spotlight
-    // cue's seat, the next puts that cue in Preview, one while it is up brings their table back
-    // into Preview. Nothing goes on air by itself; a show without a Spotlight cue ignores it.
-    void toggle_spotlight(const std::string& stream_id);
-    // The cue that seats the guest, never the Spotlight cue: the one in Preview, else on air,
-    // else the table they last left, else the first in the rundown in view.
-    std::optional<app::ShotId> seat_cue(const std::string& stream_id, const app::ShotId& spotlight_cue);
-    void spotlight_row();
-    // The run-of-show panel under the monitors and its faces (guests/run_of_show_panel.cpp,
-    // live_guests_row.cpp): the header, the Spotlight seats (true when they took the cue strip's
-    // place), the Live guests row with the host column; the tiles' pages, stills and listening.
-    void run_of_show_panel();
-    bool spotlight_face();
-    void spotlight_seats_row(const app::ShotId& cue, const app::ShotId& seat);
-    void live_guests_row();
-    void host_camera_chooser(float width);
-    void toggle_live_tile_listen(std::size_t position);
-    void live_tiles_upkeep();
-    void take_live_tile_still(std::uint64_t tile, const obs::StillPicture& picture);
-    // The recorder's names of tile n's picture and its 🎧 (from 0).
-    static std::string live_tile_label(std::size_t position);
-    static std::string live_tile_listen_label(std::size_t position);
-    // OBS's statistics as the event intake takes them (korvane-dev feeds its own).
-    void take_obs_stats_report(const nlohmann::json& stats) { take_obs_stats(stats); }
-    // The stop (guests/room_stop.cpp): hang-ups through the pages, then the pages go.
-    void stop_guest_room();
-    void remove_director_pages();
-    std::vector<std::string> room_guests_staged() const;
-    std::vector<std::string> room_and_waiting_guest_ids() const;
-    std::vector<app::ShotId> guest_name_band_shots(const std::string& stream_id) const;
-    void close_director_browsers();
-    void admit_guest(const std::string& stream_id);
-    void place_in_live_guests(const std::string& stream_id);
-    void take_guest_out_of_live_guests(const std::string& stream_id);
-    void out_of_lineup(const std::string& stream_id);
-    void kick_guest(const std::string& stream_id);
-    void hang_up_guest(const std::string& stream_id);
-    void forget_guest(const std::string& stream_id);
-    void rename_guest(const std::string& stream_id, const std::string& name);
-    void show_guest_group(const std::string& stream_id);
-    std::size_t live_guests_layer();
-    std::optional<app::ShotId> put_guest_on_stage(const std::string& stream_id);
-    void rebuild_guest_stages();
-    void set_live_host_pip(bool on);
-    void guest_name_banners();
-    std::string stage_label(const guests::StageKey& key) const;
-    std::string name_band_image(const std::string& label, const show::NormRect& rect);
-    // Where the room's guests show in the show; the Live guests groups re-evaluated after the
-    // guest list changed; the room pages' seat checks and browser windows (guests/room_pages.cpp).
-    std::vector<app::GuestShowEntry> guest_show_entries() const;
-    void recheck_layout_group(const app::ShotId& group);
-    void recheck_live_guests_groups();
-    void groups_to_recheck_upkeep();
-    void handle_room_seat_result(const std::string& page, const app::SeatCheck& check);
-    void director_browsers_upkeep();
-    void draw_guest_is_in();
 
     // The monitors (monitors/): the strip of Preview, 9:16 and Program panes drawn in a region
     // (its right edge returned), each monitor's picture or status, and their feeds.
@@ -786,99 +468,14 @@ public:
     // What the desk asks of the media library, the viewer and the folder chooser (bulk_media_link.cpp).
     std::unique_ptr<app::BulkMediaHooks> bulk_media_hooks();
     friend class AppBulkMediaHooks;
-    // Titles, slideshows and lower thirds (titles/): the Text tab's copy of a title's words,
-    // opened, applied and filled from a text file; the Slides tab's working copy of a slideshow
-    // and the Library's pictures toggled in it; the Style tab's lower-third draft.
-    app::TitleTabs& titles();
-    void text_tab();
-    void open_in_text_tab(const app::TextTarget& target);
-    void load_words_into_text_tab(const std::string& path);
-    void apply_text_tab_copy();
-    void words_window();
-    void slides_tab();
-    void open_slides_editor(std::size_t row, std::size_t shot);
-    void toggle_library_slide(const std::filesystem::path& path);
-    // The slide show the Library's pictures go into: the one being edited, else the draft or the
-    // selected shot when it is a slide show; the editor opened on it for them.
-    std::optional<app::TextTarget> slide_show_target() const;
-    bool slides_editor_on_target();
-    void add_library_slides(const std::vector<std::filesystem::path>& paths);
-    // The working copy onto its shot at once, while edits go live.
-    void put_live_slides_edit();
-    void style_tab();
-    // Sends a scrolling shot's page one transport step: "play", "pause", "top" or "end".
-    void scroll_step(const app::ShotId& shot, const std::string& step);
+    // Titles, slideshows, lower thirds, scrolling words and AI images (titles/, its hooks in
+    // titles_link.cpp).
+    app::TitleDesk& title_desk();
+    const app::TitleDesk& title_desk() const;
+    friend class app::TitleLink;
 
-    // Onboarding (onboarding/): the set-up card's rows, the companion plugin, Quick Status and
-    // the permission rows with the local-network check.
-    bool needs_private_obs() const;
-    void install_companion_plugin();
-    static std::string obs_plugins_folder(const settings::AppSettings& settings);
-    // The set-up card's rows as last drawn, in order.
-    const std::vector<app::SetupRow>& setup_rows() const;
-    std::vector<app::StatusCheck> quick_status_checks() const;
-    // The open show's own checks: media, microphones, levels, routing, layers and guests.
-    std::vector<app::StatusCheck> preshow_checks() const;
-    // Looks for the show's files again, at most once a second, for the checks the Pre-show window
-    // shows: a file renamed away since opening shows up there.
-    void look_for_show_files();
-    // When the listed show at an index was last recorded (its file's save time); none for an
-    // index past the Pre-show window's list or a file without one.
-    std::optional<std::filesystem::file_time_type> recorded_time_of(std::size_t index) const;
-    const app::MainWindows::ShownListing& preshow_listing();
-    static app::LightCounts status_light_row(const std::vector<app::StatusCheck>& rows, bool ok_head_with_tip,
-                                             const std::function<void(const app::StatusCheck&)>& after_row);
-    std::vector<app::StatusCheck> permission_status() const;
-    void permission_button(app::PermissionButton button, app::AccessKind kind);
-    void start_network_check();
-    app::Onboarding& onboarding();
-    // The Preflight Checklist window (onboarding/preflight_window.cpp), drawn while it is open.
-    void preflight_window();
-    // The end of the frame: lights the current tour step's area with the pulsing ring.
-    void tour_highlight();
-    // The top of the frame in a tutorial run: its input, drops, connect, start and close.
-    void tutorial_step();
-    // The tops of its Streaming and Recording tabs (onboarding/preflight_output_tabs.cpp): the
-    // upload test with the bitrate fields, and the restart of Korvane's OBS.
-    void preflight_streaming_tab();
-    // The Recording tab (onboarding/preflight_recording_tab.cpp): its summary row is Quick
-    // Status's "Recording" row of `checks`.
-    void preflight_recording_tab(const std::vector<app::StatusCheck>& checks);
-    void recording_pickers(const obs::ui_event::RecordingSetup& setup, bool enabled);
-    bool recording_now() const;
-    // Its Video and Audio tabs (onboarding/preflight_video_tab.cpp, preflight_audio_tab.cpp):
-    // OBS's video with its editing grid, what runs on OBS's video (this run's outputs and the
-    // output poller's list), the switch of a portrait show to 16:9; the buses and the layers.
-    void preflight_video_tab();
-    app::OutputsAtSwitch outputs_on_obs_video() const;
-    void make_show_16x9();
-    void preflight_audio_tab();
-    // The audio self-test of the "🔍 Preview Audio" tab (onboarding/audio_self_test_link.cpp):
-    // Run Test, the frame's step while the window is open, its end when the window closes, the
-    // reason a Preview level never came, and its layer removed after a lost connection.
-    void start_audio_self_test();
-    void audio_self_test_step();
-    void end_audio_self_test();
-    std::string audio_test_no_level_reason(const std::string& input_name) const;
-    void remove_self_test_layer(const app::AudioSelfTest& test);
-    void self_test_connection_lost();
-    void self_test_after_connect();
-    void preview_audio_tab();
-    bool restart_button_shown() const;
-    void restart_obs_button();
-    void start_upload_test();
-    void upload_test_upkeep();
-    // Whether Korvane's OBS may be restarted now: its own, connected, and nothing live.
-    bool can_restart_obs() const;
 
 private:
-    void run_tour_step();
-    void enter_tour_step(std::size_t index);
-    // One of Back's actions; false when it waits for its pictures and stays queued.
-    bool run_tour_action(const app::TourAction& action);
-    // Whether every part of the layout groups the cue picks is made in OBS.
-    bool tour_cue_ready(const app::Cue& cue) const;
-    void tour_recording_step(std::size_t index);
     // The frame's steps, in the order the frame runs them (frame.cpp).
     void focus_hook();
     void startup_switches();
@@ -887,56 +484,9 @@ private:
     void pump_events();
     void apply_obs_news(app::ObsNews& news);
     void apply_obs_event(obs::UiEvent& event);
-    bool take_mic_check_event(obs::UiEvent& event);  // true: a mic check's, and taken
-    bool take_set_level_started(const std::string& input, std::optional<std::uint64_t> probe_id,
-                                const std::optional<std::string>& error);
-    bool take_set_level_result(const obs::InputProbeResult& result);
-    // A shot's level trim to OBS; while its input is still to be renamed (its name changed, OBS
-    // not yet told) the trim waits for the shot's update, at most 5 s.
-    void send_shot_level(const app::Shot& shot);
-    void send_owed_levels(const std::optional<app::ShotId>& updated);
-    // Notes a shot's sound input renamed; a level write to its old name that OBS refused meanwhile
-    // is sent again under the new one instead of shown. True: the event was such a refusal.
-    bool take_level_event(const obs::UiEvent& event);
-    void draw_level_window();
-    void remember_obs_login(std::uint16_t port, const std::string& password);
-    void remember_user_obs_setup(const obs::ui_event::PreviousObsSetup& setup);
-    // The intake of OBS's facts and stills (obs_facts_intake.cpp, camera_mics.cpp).
-    void ask_obs_facts();  // after each connection: OBS's video and its monitoring devices
-    void ask_device_lists();  // after each connection: cameras, NDI sources, audio inputs
-    void shot_stills_upkeep();  // the pictures of shots made or changed in OBS, once due
-    void take_video_settings(const app::VideoSettings& reported);
-    void take_video_switch_failure(const obs::ui_event::VideoSwitchFailed& failed);
-    void take_monitoring_devices(obs::ui_event::MonitoringDevices& reported);
-    void video_switch_deadline();
-    void load_camera_mics();
-    void store_camera_mic(const std::string& camera, const std::optional<std::string>& microphone);
-    void remember_created_camera_mic(const app::ShotId& id);
+    // The intake of OBS's facts and stills (obs_facts_intake.cpp).
+    // The cameras' microphones (camera_mics.cpp).
     void settings_notices();
-    // The watchdogs over OBS, in their order (obs_watchdogs.cpp).
-    void obs_watchdogs();
-    void read_monitor_devices();
-    void restart_for_recording_settings();
-    void reconnect_watch();
-    // Whether OBS still answers (obs_answer_watch.cpp): the output poller's rounds are OBS's
-    // answers; none for more than a few seconds while connected, and the operator is told, TAKE
-    // waits, and once OBS answers again Program and Preview are read back from it if a scene
-    // change ran out of time meanwhile.
-    void obs_answer_watch();
-    void obs_answered();
-    void read_back_stagings();
-    void take_stagings_read_back(const obs::ui_event::StagingsReadBack& read);
-    // The Korvane mark on the show's scenes (mark_link.cpp): asked of OBS with the setting's
-    // picture, asked again when `ObsView::mark_retry` falls due, and OBS's answer.
-    void sync_mark(bool retake);
-    void mark_retry_watch();
-    void take_mark_result(const obs::ui_event::MarkResult& result);
-    void remove_queued_inputs();
-    bool readiness_check();  // false: OBS isn't ready, the set-up screen was drawn
-    void draw_top_panel();
-    // The menu bar (menu_bar.cpp) and the main window's own windows (main_windows/).
-    void menu_bar();
-    void monitors_menu();
     // The monitor windows (monitors/monitor_windows_link.cpp): the Monitors menu's controls,
     // OBS's projectors, the automatic pick of OBS's NDI outputs and every open window's frame.
     void monitor_windows_controls();
@@ -955,29 +505,8 @@ private:
     // One "{}  {} / {}" line per media shot staged in Program (or Preview) whose position and
     // length OBS reported.
     std::vector<std::string> media_progress_lines(bool program) const;
-    void file_menu();
-    void help_menu();
-    void file_menu_action(app::MenuAction action);
-    void help_menu_action(app::MenuAction action);
-    // Opens one of the maker's pages in the browser and says so; says why it may not show.
-    void open_help_page(std::string_view what, const std::string& url);
-    void travel_pack_upkeep();
-    void pack_pick_upkeep();
-    void travel_pack_finished(app::TravelPackPacked packed);
-    void draw_show_utility_windows();
-    // Missing Media's "↺ Use the original": the shot plays the file its missing trimmed or
-    // cropped copy was made from, whole. A shot no longer in the show is left alone.
-    void restore_original(const app::ShotId& shot);
-    void mode_switch();
-    void draw_main_windows();
     // The Show Structure window and the show's stranded overlay layers (show_structure_link.cpp).
     app::ShowStructureDesk& show_structure_desk();
-    // The show dialogs ("✓ Show created", "Unsaved changes", "💾 Save Show As…", "Clear this
-    // show's content?") and what their answers do.
-    void draw_show_dialogs();
-    void draw_start_window();
-    void draw_preshow_window();
-    void draw_show_form_window();
     void draw_central_panel();
     // The main window's side, centre and strip columns for this frame (app::column_widths).
     app::ColumnLayout column_widths() const;
@@ -996,17 +525,7 @@ private:
     // The cue Build panel in the side panel, in Build (build_link.cpp).
     void draw_cue_build_panel();
     // The Screen Capture choices of the shot draft: the lists OBS gave, asked once per opening.
-    void capture_choices(app::ui::SourceChooserInputs& chooser);
     // The shot kinds the connected OBS can make; all of them until it has said (capture_lists.cpp).
-    app::ui::OfferedKindGroups offered_kind_groups() const;
-    void ask_capture_lists(const app::ui::SourceChooserReports& chooser);
-    // Media status every second, drift every 15 s and, once after connecting, the settings audit.
-    void media_polls_upkeep();
-    void take_media_status(const obs::ui_event::MediaStatus& status);
-    void take_shot_drift(const obs::ui_event::InputSettingsDrift& drift);
-    // The "🔊 Live Audio Sources" window while it is open, and what its Solo left muted
-    // (live_audio_link.cpp); every frame.
-    void live_audio_sources();
     // The side panel of the selected shot: Properties and the PiP tab (picture_editors_panel.cpp).
     void draw_picture_editors();
     void side_tab_body();
@@ -1016,10 +535,6 @@ private:
     void draw_pending_take();
     bool take_staging_event(obs::UiEvent& event);  // true: staging's, and handled
     void pump_staging_events();  // after the last message: the one push the events asked for
-    // The show put back after each connection (resync_on_connect.cpp); the resync's end asks
-    // for the levels and the scene push again.
-    void resync_show_after_connect();
-    bool take_resync_event(obs::UiEvent& event);  // true: the resync's, and handled
     void staging_upkeep();
     // The Source tab of Properties: the PTZ section of a camera shot, and the rows to come.
     void properties_source_body(app::Shot& shot);
@@ -1037,18 +552,8 @@ private:
     // The Settings window's desk and what it asks of the App (settings_window_link.cpp).
     std::unique_ptr<app::SettingsWindowHooks> settings_window_hooks_;
     std::unique_ptr<app::SettingsWindowDesk> settings_window_desk_;  // after its hooks
-    void start_audio();  // audio_link.cpp
-    void audio_upkeep();
-    void midi_upkeep();  // midi_link.cpp
-    // The Audio Out tab in the space left to it (in the side dock), and the windows it opens,
-    // drawn once a frame after the dock.
-    void audio_out_tab();
-    void draw_audio_windows();
-    // The monitor output choice: a device OBS lists, by its place, or none to follow OBS.
-    void apply_monitor_output(std::optional<std::size_t> device);
     // The show control column in Show mode, over OBS's outputs (show_column_link.cpp).
     void draw_show_controls();
-    app::SlideTimers& slide_timers();
     // The rundown rows in play under the monitors, which the Live guests panel frames: the
     // rundown's menu, its cue cards and "+".
     void rundown_rows_in_play();
@@ -1060,9 +565,6 @@ private:
     void bug_report_results();
     // The crash notice at the top of the window, with its bug-report form (maker_service_link.cpp).
     void draw_crash_notice();
-    // Going live in the frame and the event pump (going_live/).
-    bool take_going_live_event(obs::UiEvent& event);  // true: handled, no further report
-    void going_live_upkeep();
     // The portrait scenes kept to their plans while the portrait picture is wanted (portrait_link.cpp).
     void portrait_upkeep();
     bool portrait_wanted() const;
@@ -1076,103 +578,15 @@ private:
     // Each frame while the PiP picture is open: its boxes' pictures, image files or OBS stills.
     void pip_textures_upkeep();
     void take_portrait_synced(bool side, std::uint64_t build, bool retry);
-    // The queued scroll commands sent, and the 9:16 pages of scrolling words with words of their
-    // own rewritten when their text changed (scroll_words_link.cpp).
-    void send_scroll_commands();
-    void portrait_pages_upkeep();
-    // The separate-file (ISO) plan, twice a second while connected (iso_plan_link.cpp).
-    void iso_plan_upkeep();
     // A still of every created shot input every 3 s (input_stills_link.cpp).
     void input_stills_upkeep();
-    std::vector<std::string> armed_iso_names() const;
-    void output_status_polls();
-    void on_stream_state(bool active);
-    void refuse_stream_start();
-    // OBS lost while on air (outputs_cut_link.cpp): noted at the loss, told at once when OBS
-    // has ended, checked against the next connection's outputs, cleared as each starts again.
-    // Whether the operator was told at the loss.
-    bool note_outputs_at_connection_loss();
-    void outputs_cut_after_connect();
-    void check_outputs_cut(bool stream_active, bool record_active);
-    void outputs_started_again(bool stream, bool recording);
-    // OBS's statistics and outputs (stream_watch_link.cpp); the level reports' watch.
-    void stats_upkeep();
-    void take_obs_stats(const nlohmann::json& stats);
-    void take_stream_counters(double congestion, std::uint64_t skipped, std::uint64_t total, std::uint64_t bytes);
-    void take_recording_state(bool recording);
-    void take_separate_files_started(const std::vector<std::string>& names, std::optional<std::uint64_t> offset_ms);
-    // Stream health (stream_health_link.cpp): the history, the live statistics and dips, the
-    // plugin's steadiness, the machine load every 2 s and the reachability answers.
-    void load_stream_health();
-    void take_health_sample(const app::StatsSample& sample, bool recording);
-    std::optional<app::WindowLoss> health_window_loss() const;
-    void take_health_reading(const app::StageReading& reading);
-    void take_stream_quality(const nlohmann::json& reply);
-    void stream_health_at_start();
-    void stream_health_at_end();
-    void machine_load_upkeep();
-    void reachability_upkeep();
-    // The row of indicators along the bottom of the main window (status_bar_link.cpp).
-    void status_bar();
-    void levels_watch();
-    // The first connection's steps that run once in a run (connection_run.cpp).
-    void once_per_run_steps();
-    void take_stream_key_back();
-    void start_site_output(app::SiteOutput& output, const char* share);
-    void destination_test_steps();
-    std::optional<app::SitePlan> plan_site(const show::Destination& d, bool portrait, const app::KeyReads& read,
-                                           std::string& failure);
-    // Start Stream once the keyring has answered for the show's keys.
-    void start_stream_with_keys(const app::KeyReads& read);
-    destinations::KeyStore& stream_keys();
-    void drop_destination(const korvane::Uuid& id);
-    // What the keyring did with the keys of removed destinations that still had keys to delete.
-    void key_removals_answered(const std::vector<std::pair<korvane::Uuid, korvane::Result<void>>>& removals);
-    // The key cache is filled again: the keys changed (also while a fill was under way).
-    void forget_key_cache();
-    // The destinations panel's requests, applied after it is drawn (destinations_panel.cpp).
-    void apply_destination_requests(show::Destination& d, app::DestinationRequests& asked);
-    void start_destination_test(const show::Destination& d, bool confirmed);
-    void start_destination_test_with_keys(const korvane::Uuid& id, const app::KeyReads& read);
-    void open_site_page(const show::Destination& d, const std::string& address);
+    // The level reports' watch.
 
-    // The guest lists (guests/guest_lists.cpp): the pollers of both rooms started while the room
-    // runs, and what they report taken in each frame; the side panel's Guests tab.
-    void guest_list_upkeep();
-    void drain_room_guest_list();
-    void drain_waiting_guest_list();
-    void guests_tab();
-    // The Guests tab's sections (guests/room_panel.cpp) and the room's upkeep after a stop.
-    void guest_room_panel();
-    void guests_list();
-    void guest_setup_section();
-    void guest_advanced_section();
-    void director_pages_row();
-    void set_room_key(bool waiting, const std::string& key);
-    // A director page in a window of its own (guests/room_windows.cpp).
-    void open_director_window(const std::string& page);
-    void hide_director_window(const std::string& page);
-    void send_director_pages_to_obs(const std::vector<std::string>& names);
-    void director_windows_upkeep();
-    void room_stop_upkeep();
-    // The guests' picture sizes twice a second and their bitrate ladder every frame
-    // (guests/guest_feed_upkeep.cpp).
-    void guest_boxes_upkeep();
-    void guest_ladder_upkeep();
-    void ask_kicked_again();
-    void draw_stop_room_confirm();
-    void guest_room_upkeep();  // admit results, hang-up replies, the saved lineup, the room's dialogs
-    // Slide shows on air (slide_shows_link.cpp): each frame times the staged slide shows
-    // and sends their slide changes; a timer ends when its shot leaves Preview's roll.
-    void slide_shows_upkeep();
     // The main windows' desk and what it asks of the App (main_windows_link.cpp).
     std::unique_ptr<app::MainWindowsHooks> main_windows_hooks_;
     std::unique_ptr<app::MainWindowsDesk> main_windows_desk_;  // after its hooks and the Settings window's desk
-    // The update checks: the one at launch started, their results taken in each frame, and the
-    // banner of a newer release; true when its "See what's new…" was pressed.
-    void start_launch_update_check();
-    void update_check_upkeep();
-    bool update_banner();
+    std::unique_ptr<app::ObsConnectionHooks> obs_connection_hooks_;
+    std::unique_ptr<app::ObsConnectionDesk> obs_connection_desk_;  // before the main windows' desk
     // The rundown sheet job's frame step, its progress window, the still OBS sent for it, the
     // save dialog's answer and what Preview gets back afterwards.
     void rundown_sheet_upkeep();
@@ -1189,78 +603,9 @@ private:
     bool sheet_takes_portrait_stills() const;
     shm_ring::RingReader* sheet_portrait_ring(const app::RundownSheetJob& job);
     void take_portrait_still(app::RundownSheetJob& job);
-    void act_on_guest_choice(const guests_table::GuestTableAction& action);
-    // The selected guest's card under the guests table, and its requests carried out
-    // (guests/guests_window.cpp).
-    void guest_card();
-    void carry_out_guest_card(const std::string& stream_id, const app::GuestCardRequests& requests);
-    // The room panel's invite row and issue rows, and the admitted guests' join checks
-    // (guests/room_issues.cpp).
-    void invite_row();
-    void room_issue_rows();
-    void black_shot_rows();
-    void join_checks_upkeep();
-    // Stills of the room's people as textures (guests/guest_stills.cpp): the properties panel's
-    // green room, the looks' host and guest; what OBS sent taken in by the event pump.
-    void put_still(std::optional<app::StillTexture>& slot, const char* name, const obs::StillPicture& picture);
-    void drop_still(std::optional<app::StillTexture>& slot);
-    // True when the choice closes the invite window (the join card went on screen).
-    bool carry_out_invite_choice(const std::string& link, const std::optional<std::string>& guest_name,
-                                 bool public_link, const app::InviteChoice& choice);
-    void take_invite_save_answer();
-    app::ui::GuestFacePicture green_room_picture(const std::string& link);
-    void green_room_upkeep();
-    void take_green_room_still(const obs::StillPicture& picture);
-    void take_guest_still(const std::string& source, const obs::StillPicture& picture);
-    void keep_input_still(app::InputStill& still, const std::optional<std::string>& input);
-    // The selected guest's face in the cue Build panel, and what its action area asked for.
-    std::optional<app::ui::GuestFaceInputs> selected_guest_face();
-    void carry_out_guest_face(const std::string& stream_id, const app::ui::GuestFaceReports& reports);
-    // The Live guest looks editor (guests/live_looks_tab.cpp): the side tab, and the window in
-    // Build with the 9:16 companion picture beside the stage.
-    void live_guest_looks_tab(bool companion);
-    void live_guest_looks_window();
-    // The live stage editor inside the tab (guests/live_stage_editor.cpp): the canvas preview,
-    // the 9:16 preview and the controls, with the frame's requests applied at its end.
-    void live_stage_editor(const app::StageEditorFrame& frame, bool& stage_changed, bool& box_person_changed);
-    bool live_stage_preview(const app::StageEditorFrame& frame, float width, float height);
-    bool live_stage_picture(const app::StageEditorFrame& frame, float width, float height, bool portrait);
-    bool stage_portrait_preview(const app::StageEditorFrame& frame, float width, float height);
-    void live_stage_controls(const app::StageEditorFrame& frame, ::settings::LiveStage& stage,
-                             app::StageEditorRequests& requests, std::optional<std::string>& guest_name,
-                             bool& changed);
-    // The pointer on a stage preview drawn at (x, y) of w × h, the last item being its
-    // interaction area; true in the frame a drag of a part ends (guests/stage_pointer_link.cpp).
-    bool draw_stage_preview(float x, float y, float w, float h, bool portrait);
-    // One name band in the live stage's look at w × h points, as a texture.
-    std::optional<app::StillTexture> render_stage_name_images(const std::string& name, std::uint32_t width,
-                                                              std::uint32_t height,
-                                                              const std::optional<app::StageBandMask>& mask);
-    void update_guest_box_labels(const app::ShotId& place, const std::string& old_name,
-                                 const std::optional<std::string>& old_label, const std::string& guest_label);
 
-    // The readiness check's parts (auto_connect.cpp).
-    bool plugin_step_pending();
-    void probe_obs();
-    void judge_obs_version();
-    app::SetupInputs setup_inputs();
-    void draw_setup_screen(const app::SetupInputs& inputs);
-    void connect_card_body(const app::SetupInputs& inputs);
-    void obs_status_row();
-    void companion_plugin_row();
-    void websocket_server_status();
-    void poll_obs_install();
-    app::PluginRowFacts plugin_row_facts() const;
-    std::string obs_plugins_folder_trimmed() const;
-    void refresh_plugin_state();
-    void permission_step();  // the frame's, while OBS is connected
+    // The set-up card's onboarding rows (onboarding/setup_card.cpp).
 
-    // Panels and dialogs.
-    void obs_connect_row();
-    void show_obs_button();
-    void connection_card_actions(const app::SetupInputs& inputs);
-    // Korvane's own OBS installed on a thread of its own; the setup card connects once it is.
-    void start_obs_install(bool connect_when_installed = true);
     std::vector<std::string> guest_inputs() const;
     std::vector<std::string> room_api_ids() const;
     std::vector<std::string> guests_in_rooms() const;
@@ -1276,7 +621,6 @@ private:
 
     settings::SettingsFile* settings_file_ = nullptr;
     settings::AppSettings settings_;
-    bool room_waits_for_credentials_ = false;  // the guest room starts once its keys are read
     std::unique_ptr<app::ShowServices> own_show_services_;
     app::ShowServices* show_services_ = nullptr;
     std::unique_ptr<app::ShowModel> show_;  // after the services it refers to
@@ -1286,41 +630,16 @@ private:
     std::unique_ptr<app::CueDesk> cues_;  // after the desk
     bool staging_push_ = false;                  // an event of this frame's pump asked for a push
     std::unique_ptr<app::PtzDesk> ptz_desk_;  // after the staging and cue desks
-    std::unique_ptr<app::AudioDesk> audio_;  // after the staging desk
-    std::shared_ptr<app::MidiLink> midi_;  // the MIDI controller, running while the setting is on
-    app::ObsView obs_;
+    std::unique_ptr<app::AudioDesk> audio_desk_;  // after the staging and cue desks
     app::StatusLine status_;
-    app::Readiness readiness_;
     app::FrameState frame_;
-    app::TourState tour_;
-    std::optional<app::TutorialRun> tutorial_;
-    app::ObsFacts facts_;
-    app::MediaReports media_reports_;
-    app::ReportMemory reports_;  // what the pump has said of OBS's reports
-    app::GoingLive live_;
-    std::shared_ptr<app::KeyringJobs> keyring_;  // made at first use
+    std::unique_ptr<app::GoingLiveDesk> going_live_desk_;  // after the desks it works with
     app::PictureEditors editors_;
     std::shared_ptr<app::BuildArea> build_area_;  // made at the first use
-    std::shared_ptr<app::LiveAudioHold> live_audio_hold_;  // made at the first use
-    app::ObsWatch watch_;
-    app::LevelReports levels_;
-    app::StreamWatch stream_watch_;
-    std::shared_ptr<app::StreamHealthState> health_;  // made with the App
-    app::ConnectionRun run_;
-    std::map<app::ShotId, app::Clock::time_point> shot_stills_due_;  // shots whose pictures to ask for
-    app::GuestRoomState guest_room_;
-    app::GuestPages guest_pages_;
-    std::shared_ptr<app::GuestListWatches> guest_lists_;
-    std::shared_ptr<app::GuestRoomLife> room_life_;  // made at first use
-    std::shared_ptr<app::InviteDesk> invite_desk_;   // made when an invite is first opened
-    std::shared_ptr<app::SlideTimers> slide_timers_;  // made at first use
-    std::shared_ptr<app::TitleTabs> titles_;          // made at first use
-    unsigned text_words_item_ = 0;  // the Text tab's words field as last drawn
     std::shared_ptr<app::RundownPanelState> rundown_panel_;  // made at first use
     std::shared_ptr<app::RundownSheetJob> sheet_job_;  // while a rundown sheet is made
     std::shared_ptr<app::SheetWriter> sheet_writer_;   // made at first use
     std::shared_ptr<app::FolderPick> sheet_pick_;      // while the sheet's save dialog is open
-    std::shared_ptr<app::UpdateChecks> updates_;      // made with the App
 
     std::unique_ptr<app::ShowFileHooks> show_file_hooks_;
     std::unique_ptr<app::ShowFileDesk> show_file_desk_;  // the show's name and file, made with the App
@@ -1330,6 +649,7 @@ private:
     std::unique_ptr<app::ShowStructureHooks> show_structure_hooks_;
     std::unique_ptr<app::ShowStructureDesk> show_structure_desk_;  // made with the App
     std::unique_ptr<app::DeckDesk> deck_desk_;  // after the staging and cue desks
+    std::unique_ptr<app::GuestDesk> guest_desk_;  // after the staging and cue desks
     app::SideTab side_tab_ = app::SideTab::Library;
     bool library_first_ = false;  // the side panel shows the Library even while a shot is selected
     app::DockKeep dock_;
@@ -1340,14 +660,6 @@ private:
     bool mock_monitors_ = false;
     bool mock_monitors_side_by_side_ = true;
     bool audio_expanded_ = false;
-    // The Audio Out tab was drawn in its full layout this frame: its filters are docked in it.
-    bool audio_out_docked_ = false;
-    app::MicChecks mic_checks_;
-    std::shared_ptr<app::SetLevelRuns> set_levels_;  // made at the first Set level or window
-    std::map<app::ShotId, std::chrono::steady_clock::time_point> levels_owed_;  // shot → since
-    std::map<std::string, std::pair<app::ShotId, std::chrono::steady_clock::time_point>> renamed_inputs_;  // old name
-    std::uint64_t fed_probe_ids_ = 0;
-    std::map<app::ShotId, nlohmann::json> fed_probes_;
     std::optional<std::chrono::milliseconds> repaint_this_frame_;
     bool frame_undo_requested_ = false;  // Edit › Undo or Ctrl+Z in this frame
     float status_bar_width_ = 0;         // what the status bar took last frame, right of the message
@@ -1363,15 +675,15 @@ private:
     std::shared_ptr<app::StillTextures> tile_textures_;  // the tall tiles' stills, swept each frame
     std::shared_ptr<app::FileLoudness> loudness_;  // the show's file sounds, measured once each
     std::unique_ptr<app::BulkMediaDesk> bulk_media_desk_;
-    std::shared_ptr<app::Onboarding> onboarding_;  // made at first use
+    std::unique_ptr<app::OnboardingHooks> onboarding_hooks_;
+    std::unique_ptr<app::OnboardingDesk> onboarding_desk_;  // after the show file, main windows, staging, cue, library and audio desks
     std::shared_ptr<app::PortraitRefresh> portrait_;  // made at first use
-    std::shared_ptr<app::ScrollWords> scroll_words_;  // made at first use
-    std::shared_ptr<app::IsoPlanState> iso_plan_;     // made at first use
     struct InputStillRounds {
         std::optional<app::Clock::time_point> polled_at, round_started;
         std::shared_ptr<std::atomic<bool>> running;
     } input_stills_;
     std::unique_ptr<app::FeedsDesk> feeds_desk_;  // after the PTZ desk
+    std::unique_ptr<app::TitleDesk> title_desk_;  // after the desks it works with
     // Last: their native windows go before anything they show.
     std::unique_ptr<app::MonitorWindows> monitor_windows_;  // made at first use
 };

@@ -1,6 +1,8 @@
 // Build in the App: the desk behind the rows panel and the cue Build panel, wired to the App's
 // status line, mode, side panel and settings; the windows that follow its state.
 #include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
+#include "app/titles/title_desk.h"
 #include "app/show/edited_copies.h"
 #include "app/library/library_desk.h"
 #include "app/main_windows/main_windows_desk.h"
@@ -9,6 +11,7 @@
 #include "app/library/trim_work.h"
 #include "app/show/show_model.h"
 #include "library/path_keys.h"
+#include "app/guests/guest_desk.h"
 
 #include "app/audio/audio_desk.h"
 #include "app/build/arrangement_rows.h"
@@ -90,11 +93,11 @@ app::BuildDesk& App::build() {
         };
         hooks.anchor = [this](const std::string& name, app::AnchorRect rect, bool clipped) {
             if (clipped)
-                note_anchor_clipped(name, rect);
+                tour_marks().note_anchor_clipped(name, rect);
             else
-                note_anchor(name, rect);
+                tour_marks().note_anchor(name, rect);
         };
-        area->desk = std::make_unique<app::BuildDesk>(*show_, *staging_, hooks, audio_.get());
+        area->desk = std::make_unique<app::BuildDesk>(*show_, *staging_, hooks, audio_desk_.get());
         build_area_ = std::move(area);
     }
     return *build_area_->desk;
@@ -111,8 +114,8 @@ void App::add_sound_or_badge_slot(std::size_t row) {
         return;
     }
     const auto at = std::get<std::size_t>(taken);
-    audio_->global_filters_open = false;
-    audio_->layer_filters_row.reset();
+    audio_desk_->global_filters_open = false;
+    audio_desk_->layer_filters_row.reset();
     app::ShotDraft draft;
     draft.shot = app::new_slot_shot(model.layers[at]);
     draft.row = at;
@@ -129,7 +132,7 @@ void App::draw_build_area() {
     app::settle_draft_readiness(area, *show_, draft_words_being_typed());
     // A show in Build gets its first rundown once OBS is connected; the new rundown alone is no
     // unsaved change.
-    if (mode_ == app::AppMode::Build && (!tour_.step || show_file_desk().show_file().tour_current_screens) && show_->rundowns.empty() &&
+    if (mode_ == app::AppMode::Build && (!onboarding_desk().tour().step || show_file_desk().show_file().tour_current_screens) && show_->rundowns.empty() &&
         services_.obs->is_connected()) {
         const bool unsaved = has_unsaved_changes();
         cues_->new_rundown();
@@ -173,7 +176,7 @@ void App::draw_build_area() {
     }
     app::take_layout_choice(build);
     // The pop-up windows: Live Audio Sources comes before the layer and layout dialogs.
-    live_audio_sources();
+    audio_desk().live_audio_sources();
     app::ui::group_chooser_window(build);
     app::new_group_popup_frame(build);
     app::ui::rename_group_window(build);
@@ -212,9 +215,9 @@ void App::draw_build_area() {
 void App::rows_panel_body() {
     auto& build = this->build();
     app::ui::RowsPanelInputs inputs;
-    inputs.no_browser_source = obs_lacks_browser_source();
+    inputs.no_browser_source = title_desk().obs_lacks_browser_source();
     // Cue building: Build mode, unless a guided-tour step is current on the tour's own screens.
-    inputs.cue_building = mode_ == app::AppMode::Build && (!tour_.step || show_file_desk().show_file().tour_current_screens);
+    inputs.cue_building = mode_ == app::AppMode::Build && (!onboarding_desk().tour().step || show_file_desk().show_file().tour_current_screens);
     if (inputs.cue_building && cues_->build_cue)
         if (const auto at = cues_->cue_position(cues_->build_cue)) {
             inputs.first_cue = *at == 0;
@@ -243,7 +246,7 @@ void App::rows_panel_body() {
     inputs.header.show_name = show_file_desk().show_name();
     if (show_file_desk().show_file().last_save) inputs.header.saved_at = show_file_desk().show_file().last_save->second;
     const auto header = app::ui::rows_panel(build, inputs);
-    if (header.make_16x9) make_show_16x9();
+    if (header.make_16x9) onboarding_desk().make_show_16x9();
 }
 
 void App::cue_properties_card() {
@@ -309,15 +312,15 @@ void App::draw_cue_build_panel() {
         const auto sound = show_->shot_draft->shot.audio_capture_mode;
         if (sound == show::AudioCaptureMode::MicInput) inputs.chooser.audio_devices = &show_->audio_inputs;
         if (sound == show::AudioCaptureMode::SystemAudio) inputs.chooser.audio_devices = &build_area_->system_audio_devices;
-        inputs.chooser.offered_kinds = offered_kind_groups();
-        capture_choices(inputs.chooser);
+        inputs.chooser.offered_kinds = obs_connection_desk().offered_kind_groups();
+        obs_connection_desk().capture_choices(inputs.chooser);
         if (draft_words_open()) inputs.chooser.words_editor = [this] { draft_words_editor(); };
         if (drafted.source_type == show::SourceType::SlideShow) inputs.chooser.named_slideshows = app::named_slide_shows(*show_);
     }
     bool open_pip = false;
     bool change_content = false;
     inputs.cameras = &show_->camera_devices;
-    for (const auto& stream : guest_room_.room_guest_ids) {
+    for (const auto& stream : guest_desk().guest_room().room_guest_ids) {
         const auto* known = app::listed_guest(settings_, stream);
         inputs.admitted_guests.emplace_back(known ? known->label : stream, stream);
     }
@@ -335,7 +338,7 @@ void App::draw_cue_build_panel() {
         if (app::ui::button("📐 Place it…", true, "Its place, crop and mask in the picture, by hand")) open_pip = true;
     };
     app::properties_tab_bodies(*this, bodies);
-    inputs.guest = selected_guest_face();
+    inputs.guest = guest_desk().selected_guest_face();
     auto& tab = library_desk().media_library().tab;
     if (!tab.focused) {
         area.library_pick.reset();
@@ -360,9 +363,9 @@ void App::draw_cue_build_panel() {
         area.side_requests.edit_commit = app::SidePanelRequests::EditCommit{sel.row, sel.shot, true, reports.commit->stack_changed};
         area.side_requests.band_look = std::move(reports.band_edit);
     }
-    if (inputs.guest) carry_out_guest_face(inputs.guest->stream_id, reports.guest);
+    if (inputs.guest) guest_desk().carry_out_guest_face(inputs.guest->stream_id, reports.guest);
     for (const auto& event : reports.library_events) library_desk().library_item_actions(event);
-    ask_capture_lists(reports.chooser);
+    obs_connection_desk().ask_capture_lists(reports.chooser);
     carry_out_draft_editors(reports.chooser);
     if (reports.redraw) request_repaint_after(std::chrono::milliseconds(0));
     auto& requests = area.side_requests;

@@ -8,6 +8,7 @@
 // side panel's Audio Out pane, so the strip column there is only the rows' 520 points, which the
 // Build area keeps beside the side column, and the channel strips widen no column of their own.
 #include "app/app.h"
+#include "app/guests/guest_desk.h"
 
 #include "app/audio/audio_desk.h"
 #include "app/audio/sound_list.h"
@@ -18,8 +19,8 @@
 
 app::SoundListGuests App::sound_list_guests() const {
     app::SoundListGuests guests;
-    guests.guest_of = [view = guest_view()](const app::Shot& shot) { return app::guest_stream_of_shot(view, shot); };
-    guests.room_has_guests = !guest_room_.room_guest_ids.empty();
+    guests.guest_of = [view = guest_desk().guest_view()](const app::Shot& shot) { return app::guest_stream_of_shot(view, shot); };
+    guests.room_has_guests = !guest_desk().guest_room().room_guest_ids.empty();
     return guests;
 }
 
@@ -31,12 +32,12 @@ app::ColumnInputs App::column_inputs() const {
     in.side_fraction = dock_.side_fraction;
     in.show_mode = mode_ == app::AppMode::Show;
     in.build_view = mode_ == app::AppMode::Build || cue_hooks_->tour_screens();
-    in.live_guests_up = live_guests_mode_on();
+    in.live_guests_up = guest_desk().live_guests_mode_on();
     // The strips and the filters are in the strip column while its Audio tab shows them; else
     // the filters float in windows of their own.
     if (!in.build_view && side_tab_ == app::SideTab::Audio) {
         in.channels = app::audio_channels(*show_, sound_list_guests()).size();
-        in.filters_open = audio_->global_filters_open || audio_->layer_filters_row.has_value();
+        in.filters_open = audio_desk_->global_filters_open || audio_desk_->layer_filters_row.has_value();
     }
     return in;
 }

@@ -13,14 +13,16 @@
 #include "app/cues/cue_desk.h"
 #include "app/deck/deck_desk.h"
 #include "app/feeds/feeds_desk.h"
+#include "app/guests/guest_desk.h"
 #include "app/desk_links.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/going_live/outside_hosts.h"
 #include "app/going_live/stream_health_state.h"
 #include "app/library/library_desk.h"
 #include "app/library/media_library.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/monitors/ndi_controller.h"
-#include "app/onboarding/default_folders.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/ptz/camera_moves.h"
 #include "app/ptz/ptz_desk.h"
 #include "app/settings_window/settings_window_desk.h"
@@ -29,6 +31,7 @@
 #include "app/show/obs_shot_form.h"
 #include "app/show/show_model.h"
 #include "app/titles/lower_third_band.h"
+#include "app/titles/title_desk.h"
 #include "app/build/rows_header_requests.h"
 #include "app/staging/desk_show_services.h"
 #include "app/staging/staging_desk.h"
@@ -100,7 +103,7 @@ public:
         return app::shot_mask_line_image(app_.show(), shot);
     }
     bool is_solo_link(const std::string& text) override { return vdo_ninja::parse_solo_link(text).has_value(); }
-    std::optional<std::string> scroll_page_for(const Shot& shot) override { return app_.scroll_page_for(shot); }
+    std::optional<std::string> scroll_page_for(const Shot& shot) override { return app_.title_desk().scroll_page_for(shot); }
     // The OBS layer decides it (the plugin's view kind, a camera with a device); the show follows.
     bool shot_uses_shared_view(const Shot& shot) override {
         // Only a camera ever does, and its copy for OBS keeps its kind: others are told without one.
@@ -120,9 +123,9 @@ public:
     // A guest layout just applied: the rows panel's view filter goes, every row shows.
     void show_all_rows() override { app_.build().state.rows_filter.reset(); }
     // Titles: a text file's words into the Text tab, a lower third's band picture.
-    void load_words_into_text_tab(const std::string& path) override { app_.load_words_into_text_tab(path); }
+    void load_words_into_text_tab(const std::string& path) override { app_.title_desk().load_words_into_text_tab(path); }
     void render_lower_third(const Shot& shot, Shot& ready) override { app::render_lower_third(app_.show(), shot, ready); }
-    std::filesystem::path lower_third_picture_path() override { return app::lower_third_picture_path(app_); }
+    std::filesystem::path lower_third_picture_path() override { return app_.title_desk().lower_third_picture_path(); }
 
 private:
     App& app_;
@@ -169,21 +172,35 @@ App::App(std::vector<std::string> args, app::Services services)
     staging_hooks_ = staging_hooks(*this);
     staging_ = std::make_unique<StagingDesk>(*show_, *services_.staging_obs, *staging_hooks_,
                                              [this] { return services_.now(); });
-    start_audio();
     // Services that forward staging to a desk (the App's own, or a test's) get this one.
     if (auto* desk_services = dynamic_cast<DeskShowServices*>(show_services)) desk_services->desk = staging_.get();
     cue_hooks_ = cue_hooks(*this);
     cues_ = std::make_unique<CueDesk>(*show_, *staging_, *services_.staging_obs, *cue_hooks_);
     if (auto* desk_services = dynamic_cast<DeskShowServices*>(show_services)) desk_services->cues = cues_.get();
     if (auto* answering = dynamic_cast<CueAnsweringHooks*>(staging_hooks_.get())) answering->cues = cues_.get();
+    audio_desk_ = make_audio_desk(*this);
     ptz_desk_ = std::make_unique<PtzDesk>(*this, *staging_, *cues_, ptz_hooks(*this));
     ptz_desk().start_camera_moves();
     feeds_desk_ = std::make_unique<FeedsDesk>(*this, *cues_, *ptz_desk_, feeds_hooks(*this));
     deck_desk_ = std::make_unique<DeckDesk>(*this, *staging_, *cues_, deck_hooks(*this));
+    guest_desk_ = std::make_unique<GuestDesk>(*this, *staging_, *cues_, *show_file_desk_, *library_desk_, *feeds_desk_,
+                                              *services_.guest_room, *services_.staging_obs, guest_hooks(*this));
     settings_window_hooks_ = settings_window_hooks(*this);
     settings_window_desk_ = std::make_unique<SettingsWindowDesk>(*this, *settings_window_hooks_);
+    obs_connection_hooks_ = obs_connection_hooks(*this);
+    obs_connection_desk_ = std::make_unique<ObsConnectionDesk>(*this, *staging_, *audio_desk_, *show_file_desk_,
+                                                               *obs_connection_hooks_);
     main_windows_hooks_ = main_windows_hooks(*this);
-    main_windows_desk_ = std::make_unique<MainWindowsDesk>(*this, *main_windows_hooks_, *settings_window_desk_);
+    main_windows_desk_ = std::make_unique<MainWindowsDesk>(*this, *main_windows_hooks_, *settings_window_desk_,
+                                                           *obs_connection_desk_, *show_file_desk_, *tools_desk_,
+                                                           *show_structure_desk_, *bulk_media_desk_);
+    going_live_desk_ = std::make_unique<GoingLiveDesk>(*this, *staging_, *deck_desk_, *show_file_desk_,
+                                                       *main_windows_desk_, going_live_hooks(*this));
+    onboarding_hooks_ = onboarding_hooks(*this);
+    onboarding_desk_ = std::make_unique<OnboardingDesk>(*this, *show_file_desk_, *main_windows_desk_, *staging_, *cues_,
+                                                        *library_desk_, *audio_desk_, *onboarding_hooks_);
+    title_desk_ = std::make_unique<TitleDesk>(*this, *staging_, *library_desk_, *bulk_media_desk_, *show_file_desk_,
+                                              *main_windows_desk_, *settings_window_desk_, title_hooks(*this));
 
     // 4. The settings, then the changes every start makes to them (Korvane always runs its own
     // private OBS; a stored room password goes; a room on plain VDO.Ninja moves to Korvane's
@@ -203,25 +220,26 @@ App::App(std::vector<std::string> args, app::Services services)
     vdo_ninja::set_own_site(settings_.vdo_ninja_own_site);
     if (auto refused = vdo_ninja::set_guest_service_origin(settings_.guest_service_origin)) set_status(*refused, true);
     show_->new_parts_in_portrait = settings_.new_parts_in_portrait;
-    load_camera_mics();
+    audio_desk_->load_camera_mics();
 
     // 5. The private OBS's housekeeping.
     if (services_.start_process_services) private_obs::start_housekeeping();
 
     // 10. The connection form. The password is the stored one; Korvane's own OBS hands its
     // login over when its WebSocket settings are read.
-    obs_.obs_path_text = settings_.obs_path.value_or("");
-    obs_.ffmpeg_path_text = settings_.ffmpeg_path.value_or("");
-    obs_.obs_host_text = settings_.obs_host_or_default();
-    obs_.obs_port_text = std::to_string(settings_.obs_port_or_default());
-    obs_.obs_password_text = settings_.obs_password.value_or("");
+    auto& obs = obs_connection_desk_->obs_view();
+    obs.obs_path_text = settings_.obs_path.value_or("");
+    obs.ffmpeg_path_text = settings_.ffmpeg_path.value_or("");
+    obs.obs_host_text = settings_.obs_host_or_default();
+    obs.obs_port_text = std::to_string(settings_.obs_port_or_default());
+    obs.obs_password_text = settings_.obs_password.value_or("");
 
     // The companion plugin in OBS's plugins folder.
     std::string plugins = services_.readiness->plugins_folder();
     if (!plugins.empty()) {
         auto installed = services_.readiness->installed_plugin_version();
-        obs_.companion_installed = installed.has_value();
-        obs_.companion_outdated = installed && *installed != services_.readiness->carried_plugin_version();
+        obs.companion_installed = installed.has_value();
+        obs.companion_outdated = installed && *installed != services_.readiness->carried_plugin_version();
     }
 
     // The previous run: its crash, and the report written because of it.
@@ -237,13 +255,15 @@ App::App(std::vector<std::string> args, app::Services services)
     }
 
     // The streams this computer ran before, and the internet checked in the background.
-    load_stream_health();
+    going_live_desk_->load_stream_health();
+    auto& health = going_live_desk_->health();
     std::string bad_target;
-    if (auto targets = reachability::parse_targets(app::reachability_targets(settings_, services_), &bad_target)) {
-        if (!targets->empty()) reachability::spawn_probe(std::move(*targets), Sender<bool>(health().reachability));
-        else health().internet_check_off = true;
+    const auto target_texts = app::reachability_targets(settings_, services_.reachability_targets);
+    if (auto targets = reachability::parse_targets(target_texts, &bad_target)) {
+        if (!targets->empty()) reachability::spawn_probe(std::move(*targets), Sender<bool>(health.reachability));
+        else health.internet_check_off = true;
     } else {
-        health().internet_check_off = true;
+        health.internet_check_off = true;
         set_status(fmt::format("The internet check is off: its target '{}' is not an IPv4 address with a "
                                "port (A.B.C.D:PORT).",
                                bad_target),
@@ -251,45 +271,29 @@ App::App(std::vector<std::string> args, app::Services services)
     }
 
     // The update check at launch, when the settings allow it.
-    start_launch_update_check();
+    onboarding_desk_->start_launch_update_check();
 
     // The sites chosen last carry over until a show file brings its own.
-    live_.show_destinations = settings_.last_destinations;
+    going_live_desk_->going_live().show_destinations = settings_.last_destinations;
 
     // The work an interrupted run left in the recovery snapshot.
     show_file_desk_->load_recovery_snapshot();
 
     // A tutorial run records into the folder KORVANE_TUTORIAL names.
-    tutorial_ = app::make_tutorial_run(std::getenv("KORVANE_TUTORIAL"));
+    onboarding_desk_->set_tutorial(app::make_tutorial_run(std::getenv("KORVANE_TUTORIAL")));
     audio_expanded_ = env_set("KORVANE_AUDIO_EXPANDED");
-    audio_->wide_mixer = audio_expanded_;
+    audio_desk_->wide_mixer = audio_expanded_;
     if (const char* mock = std::getenv("KORVANE_MOCK_MONITORS")) {
         mock_monitors_ = true;
         mock_monitors_side_by_side_ = std::string_view(mock) != "stacked";
     }
 
     // OBS discovery: which OBS, its version, and whether it suits this computer.
-    readiness_.located_app = services_.readiness->locate_obs_app(settings_.obs_path);
-    judge_obs_version();
+    obs_connection_desk_->readiness().located_app = services_.readiness->locate_obs_app(settings_.obs_path);
+    obs_connection_desk_->judge_obs_version();
 
     // 37-38. On a first run, the archive and media folders are made and kept in the settings.
-    if (!settings_.bulk_media_folder || settings_.bulk_media_folder->empty()) {
-        if (auto made = app::default_bulk_folder()) {
-            settings_.bulk_media_folder = made->string();
-            save_settings();
-        } else {
-            diagnostics::log(fmt::format("couldn't create the default archive folder — {}; shows will use the "
-                                         "Documents fallback until this succeeds", made.error()));
-        }
-    }
-    if (!settings_.media_folder || settings_.media_folder->empty()) {
-        if (auto made = app::default_media_folder()) {
-            settings_.media_folder = made->string();
-            save_settings();
-        } else {
-            diagnostics::log(fmt::format("first run: couldn't create the default media folder — {}", made.error()));
-        }
-    }
+    onboarding_desk_->make_first_run_folders();
 
     // The show's media folder is listed from the start.
     library_desk_->media_library().ffmpeg_override = settings_.ffmpeg_path;

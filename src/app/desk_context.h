@@ -5,6 +5,7 @@
 // `*_link.cpp` for it) or through that subsystem's desk, never through the App's internals, so a
 // desk's files include this header and the desks they use, not the App's.
 #include "app/app_state.h"
+#include "app/onboarding/tour_marks.h"
 
 #include <string>
 
@@ -40,6 +41,9 @@ public:
     virtual ObsControl& obs_control() = 0;
 
     virtual AppMode mode() const = 0;
+
+    // Where a panel notes the rectangles the guided tour may light.
+    virtual TourMarks& tour_marks() = 0;
 };
 
 }  // namespace app

@@ -2,6 +2,9 @@
 // and the guests tell of themselves in the summary, the OBS program found, and the maker's
 // service that sends a bug report, as DiagnosticsHooks asks for them.
 #include "app/app.h"
+#include "app/going_live/going_live_desk.h"
+#include "app/onboarding/onboarding_desk.h"
+#include "app/audio/audio_desk.h"
 #include "app/audio/midi_controls.h"
 #include "app/diagnostics/diagnostics_desk.h"
 #include "app/diagnostics/diagnostics_summary.h"
@@ -11,6 +14,7 @@
 #include "app/monitors/monitor_feeds.h"
 #include "app/onboarding/onboarding.h"
 #include "app/staging/staging_desk.h"
+#include "app/guests/guest_desk.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -33,11 +37,11 @@ class AppDiagnosticsHooks final : public DiagnosticsHooks {
 public:
     explicit AppDiagnosticsHooks(App& app) : app_(app) {}
     void add_window_facts(DiagnosticsFacts& facts) const override { app_.add_diagnostics_facts(facts); }
-    const ObsView& obs_view() const override { return app_.obs_view(); }
-    const Readiness& readiness() const override { return app_.readiness(); }
+    const ObsView& obs_view() const override { return app_.obs_connection_desk().obs_view(); }
+    const Readiness& readiness() const override { return app_.obs_connection_desk().readiness(); }
     ObsReadiness& obs_readiness() override { return app_.obs_readiness(); }
     std::string obs_plugins_folder() const override { return app_.diagnostics_plugins_folder(); }
-    std::optional<std::string> record_directory() override { return app_.onboarding().record_directory; }
+    std::optional<std::string> record_directory() override { return app_.onboarding_desk().onboarding().record_directory; }
     void send_bug_report(std::string source, const std::string& description, std::optional<std::string> contact_email,
                          std::optional<std::string> summary) override {
         app_.send_bug_report(std::move(source), description, std::move(contact_email), std::move(summary));
@@ -58,52 +62,56 @@ app::DiagnosticsDesk& App::diagnostics_desk() { return *diagnostics_desk_; }
 
 app::ObsReadiness& App::obs_readiness() { return *services_.readiness; }
 
-std::string App::diagnostics_plugins_folder() const { return obs_plugins_folder_trimmed(); }
+std::string App::diagnostics_plugins_folder() const { return onboarding_desk().obs_plugins_folder_trimmed(); }
 
 void App::add_diagnostics_facts(app::DiagnosticsFacts& f) {
-    f.obs_version = obs_.obs_version;
+    f.obs_version = obs_connection_desk().obs_view().obs_version;
     f.companion_expected = services_.readiness->carried_plugin_version();
-    if (const auto& video = facts_.video_settings)
+    if (const auto& video = obs_connection_desk().obs_facts().video_settings)
         f.video = app::DiagnosticsFacts::Video{video->base_width,   video->base_height,   video->output_width,
                                                video->output_height, video->fps_numerator, video->fps_denominator};
-    f.residual_shots = run_.residual_shots;
+    f.residual_shots = obs_connection_desk().connection_run().residual_shots;
     if (auto* monitors = monitors_if_made()) {
         auto& audio = monitors->monitor_audio();
         f.monitor_error = audio.last_error();
         f.monitor_playing = audio.is_playing(app::MonitorDesk::Clock::now());
     }
-    if (midi_) f.midi_device = midi_->port;
+    if (const auto* midi = audio_desk_->midi_if_made()) f.midi_device = midi->port;
     f.takes = staging_->take_state.take_count;
     f.unsaved = has_unsaved_changes();
     f.recovered_at_launch = recovered_from_crash_;
     f.program_is_b = services_.staging_obs->program_is_b();
-    f.plugin_answering = f.obs_connected && levels_.companion_answered && !reports_.plugin_missing;
-    f.plugin_meters = levels_.last_levels_at && now() - *levels_.last_levels_at < std::chrono::seconds(3);
-    f.plugin_requests_missing = reports_.plugin_missing || !reports_.plugin_refusals.empty();
+    f.plugin_answering = f.obs_connected && audio_desk_->level_reports().companion_answered &&
+                         !obs_connection_desk().report_memory().plugin_missing;
+    f.plugin_meters = audio_desk_->level_reports().last_levels_at &&
+                     now() - *audio_desk_->level_reports().last_levels_at < std::chrono::seconds(3);
+    f.plugin_requests_missing = obs_connection_desk().report_memory().plugin_missing ||
+                                !obs_connection_desk().report_memory().plugin_refusals.empty();
     f.portrait_view_open = portrait_monitor_open();
-    f.streaming = obs_.streaming;
-    f.recording = obs_.recording;
-    f.replay_buffer = live_.replay_buffer_running;
+    f.streaming = obs_connection_desk().obs_view().streaming;
+    f.recording = obs_connection_desk().obs_view().recording;
+    f.replay_buffer = going_live_desk().going_live().replay_buffer_running;
     const auto& take = staging_->take_state;
     f.transition_name = take.current_transition.value_or("");
     f.transition_ms = static_cast<std::uint32_t>(std::min<std::uint64_t>(take.transition_duration_ms, UINT32_MAX));
-    if (const auto& device = facts_.monitoring_device_current)
+    if (const auto& device = obs_connection_desk().obs_facts().monitoring_device_current)
         f.monitoring_device = app::DiagnosticsFacts::MonitoringDevice{
-            device->name, std::ranges::find(facts_.monitoring_devices, device->id, &app::MonitoringDevice::id) !=
-                              facts_.monitoring_devices.end()};
-    f.guests_in_room = guest_room_.room_guest_ids.size();
-    f.guests_waiting = guest_room_.waiting_guests.size();
-    f.guests_kicked = guest_room_.kept_out.size();
-    f.picture_pages_held_off = guest_pages_.parked.size();
-    if (guest_lists_) {
-        const auto status = app::guest_room_status(*guest_lists_, now(), settings_.vdo_ninja_api_id.has_value(),
+            device->name, std::ranges::find(obs_connection_desk().obs_facts().monitoring_devices, device->id, &app::MonitoringDevice::id) !=
+                              obs_connection_desk().obs_facts().monitoring_devices.end()};
+    const auto& guests = guest_desk();
+    f.guests_in_room = guests.guest_room().room_guest_ids.size();
+    f.guests_waiting = guests.guest_room().waiting_guests.size();
+    f.guests_kicked = guests.guest_room().kept_out.size();
+    f.picture_pages_held_off = guests.guest_pages().parked.size();
+    if (guests.guest_lists()) {
+        const auto status = app::guest_room_status(*guests.guest_lists(), now(), settings_.vdo_ninja_api_id.has_value(),
                                                    settings_.vdo_ninja_waiting_api_id.has_value());
         f.director_state = app::poll_state_name(status.room);
         f.waiting_room_state = app::poll_state_name(status.waiting);
     }
-    if (room_life_) {
-        f.room_windows = room_life_->browsers.size();
-        f.seats_held_elsewhere = room_life_->pages_held_elsewhere.size();
-        f.guest_pass = room_life_->guest_pass;
+    if (const auto* life = guests.room_life_made()) {
+        f.room_windows = life->browsers.size();
+        f.seats_held_elsewhere = life->pages_held_elsewhere.size();
+        f.guest_pass = life->guest_pass;
     }
 }

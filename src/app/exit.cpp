@@ -3,10 +3,14 @@
 // Korvane isn't connected to what it sends out, and up to 25 more for one that has to be made
 // to quit.
 #include "app/app.h"
+#include "app/going_live/going_live_desk.h"
+#include "app/onboarding/onboarding_desk.h"
+#include "app/titles/title_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/onboarding/onboarding.h"
 #include "app/onboarding/update_checks.h"
 #include "app/show/show_model.h"
+#include "app/guests/guest_desk.h"
 
 #include "diagnostics/log.h"
 #include "obs/obs_handle.h"
@@ -46,9 +50,10 @@ std::vector<std::string> App::room_api_ids() const {
 
 // The guests the rooms' latest lists hold: the show room's, then the waiting room's.
 std::vector<std::string> App::guests_in_rooms() const {
-    std::vector<std::string> ids(guest_room_.room_guest_ids.begin(), guest_room_.room_guest_ids.end());
-    for (const auto& [id, name] : guest_room_.waiting_guests)
-        if (!guest_room_.room_guest_ids.contains(id)) ids.push_back(id);
+    const auto& room = guest_desk().guest_room();
+    std::vector<std::string> ids(room.room_guest_ids.begin(), room.room_guest_ids.end());
+    for (const auto& [id, name] : room.waiting_guests)
+        if (!room.room_guest_ids.contains(id)) ids.push_back(id);
     return ids;
 }
 
@@ -69,22 +74,24 @@ void App::on_exit() {
     if (!settings_file_->settle_credentials(std::chrono::steady_clock::now() + 2s))
         diagnostics::log("exit: the keyring didn't take the settings' credentials in time");
     guests.close_director_browsers();
-    if (room_life_) close_director_browsers();
+    if (guest_desk().room_life_made()) guest_desk().close_director_browsers();
 
     // 3. Live guests out of OBS, once however many places are filled.
     if (guests.has_live_guest_places()) obs.release_live_guest_sources(1500ms);
 
     // 4. Guests taken off, when the operator chose to close or nothing is live.
     bool connected = obs.is_connected();
-    bool live = obs_.streaming || obs_.recording || obs_.portrait_live || live_.keeps_obs_live();
+    bool live = obs_connection_desk().obs_view().streaming || obs_connection_desk().obs_view().recording ||
+                obs_connection_desk().obs_view().portrait_live || going_live_desk().going_live().keeps_obs_live();
     if (connected && (main_windows_desk().close_state().confirmed || !live)) {
         guests.hang_up_for_exit(room_api_ids(), guests_in_rooms(), 3000ms);
         std::vector<std::string> hidden = {"__korvane_director", "__korvane_waiting_director"};
         obs.remove_inputs_blocking(guest_inputs(), hidden, 2500ms);
         // An audio self-test still under way takes its tone out of OBS.
-        if (onboarding_ && onboarding_->self_test && onboarding_->self_test->running()) {
-            const std::string tone = onboarding_->self_test->test_input;
-            end_audio_self_test();
+        const auto* onboarding = onboarding_desk().onboarding_if_made();
+        if (onboarding && onboarding->self_test && onboarding->self_test->running()) {
+            const std::string tone = onboarding->self_test->test_input;
+            onboarding_desk().end_audio_self_test();
             obs.remove_inputs_blocking({}, {tone}, 1500ms);
         }
         std::vector<std::string> audio_files = sound_file_inputs();
@@ -114,11 +121,12 @@ void App::on_exit() {
     else services_.show_files->write_last_recovery_snapshot();
 
     // 7. The scroll pages of shots deleted in this run go: no show still open needs them.
-    sweep_scroll_pages();
+    title_desk().sweep_scroll_pages();
 
     // 8. An update chosen with "Restart and update" goes in place now that everything is saved,
     // and the new program starts once this one has wound down.
-    if (const auto* scheduled = updates_ ? std::get_if<app::self_install::Scheduled>(&updates_->install) : nullptr) {
+    const auto* checks = onboarding_desk().update_checks_if_made();
+    if (const auto* scheduled = checks ? std::get_if<app::self_install::Scheduled>(&checks->install) : nullptr) {
         if (auto program = self_update::apply_staged(scheduled->staged)) {
             diagnostics::log("exit: Korvane " + scheduled->staged.version + " is in place; starting it");
             self_update::ask_restart(*program);

@@ -1,11 +1,13 @@
 // The Feeds desk's hooks in the App: OBS's device lists, Build's area, the guided tour, the guest
 // room and the stills' textures.
 #include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/build/build_area.h"
 #include "app/build/build_desk.h"
 #include "app/desk_links.h"
 #include "app/feeds/feeds_desk.h"
 #include "app/show_files/show_file_desk.h"
+#include "app/guests/guest_desk.h"
 
 app::FeedsDesk& App::feeds_desk() { return *feeds_desk_; }
 
@@ -25,17 +27,17 @@ public:
     }
     bool show_has_tour() const override { return !app_.show_file_desk().show_file().tour.empty(); }
     bool tour_current_screens() const override { return app_.show_file_desk().show_file().tour_current_screens; }
-    bool tour_step() const override { return app_.tour_.step.has_value(); }
-    void note_anchor(const std::string& name, AnchorRect rect) override { app_.note_anchor(name, rect); }
-    GuestView guest_view() const override { return app_.guest_view(); }
-    const std::vector<std::string>& lineup() const override { return app_.guest_room_.lineup; }
+    bool tour_step() const override { return app_.onboarding_desk().tour().step.has_value(); }
+    void note_anchor(const std::string& name, AnchorRect rect) override { app_.tour_marks().note_anchor(name, rect); }
+    GuestView guest_view() const override { return app_.guest_desk().guest_view(); }
+    const std::vector<std::string>& lineup() const override { return app_.guest_desk().guest_room().lineup; }
     void assign_guest_to_shot(const ShotId& shot, const std::string& stream_id) override {
-        app_.assign_guest_to_shot(shot, stream_id);
+        app_.guest_desk().assign_guest_to_shot(shot, stream_id);
     }
     void put_still(std::optional<StillTexture>& slot, const char* name, const obs::StillPicture& picture) override {
-        app_.put_still(slot, name, picture);
+        app_.guest_desk().put_still(slot, name, picture);
     }
-    void drop_still(std::optional<StillTexture>& slot) override { app_.drop_still(slot); }
+    void drop_still(std::optional<StillTexture>& slot) override { app_.guest_desk().drop_still(slot); }
 
 private:
     App& app_;

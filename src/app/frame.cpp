@@ -1,6 +1,9 @@
 // One frame of the main window, in its fixed order. Steps of subsystems this build does not
 // have yet are named where they belong, so the order stays visible as they arrive.
 #include "app/app.h"
+#include "app/going_live/going_live_desk.h"
+#include "app/onboarding/onboarding_desk.h"
+#include "app/titles/title_desk.h"
 #include "app/bulk_media/bulk_media_desk.h"
 #include "app/library/library_desk.h"
 #include "app/main_windows/main_windows_desk.h"
@@ -15,6 +18,7 @@
 #include "app/ptz/ptz_desk.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
+#include "app/guests/guest_desk.h"
 
 #include "app/build/build_area.h"
 #include "app/cues/cue_desk.h"
@@ -60,7 +64,6 @@ namespace {
 constexpr ImGuiWindowFlags panel_flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                                          ImGuiWindowFlags_NoSavedSettings |
                                          ImGuiWindowFlags_NoBringToFrontOnFocus;
-std::vector<std::string> show_input_names(const app::ShowModel& show);
 
 // Around every frame, however it ends: the drawn items go out where a test asked for them.
 class FrameClose {
@@ -85,17 +88,17 @@ void App::update() {
 
     // 1. The tour anchors are this frame's only; the first-run ping once per machine and version.
     frame_.anchors.clear();
-    tour_.anchors.clear();
+    onboarding_desk().edit_tour().anchors.clear();
     // Panels drawn without the App record theirs through this frame.
     const app::ui::AnchorSink anchor_sink{
-        [this](const std::string& id, app::AnchorRect rect) { note_anchor(id, rect); },
-        [this](const std::string& id, app::AnchorRect rect) { note_anchor_clipped(id, rect); }};
+        [this](const std::string& id, app::AnchorRect rect) { tour_marks().note_anchor(id, rect); },
+        [this](const std::string& id, app::AnchorRect rect) { tour_marks().note_anchor_clipped(id, rect); }};
     const app::ui::AnchorSinkScope anchors_of_this_frame(anchor_sink);
     first_run_ping();
     // Pictures' headers read in this frame: a few, so a folder of new ones never stalls it.
     library_desk_->media_library().start_frame_header_budget();
     // 2–3. Tutorial run.
-    tutorial_step();
+    onboarding_desk().tutorial_step();
     // 4. The open cue, once after a show opened with one. 5. Loudness results.
     cues_->reopen_open_cue();
     library_desk_->loudness_results();
@@ -106,7 +109,7 @@ void App::update() {
     startup_switches();
     // 9. Environment refresh: not in this build.
     // 10. The guest invite window, while an invite is open.
-    invite_window();
+    guest_desk().invite_window();
     // 11. Guest room prompts (below, after the close dialog).
     // 12. A TAKE waiting for the operator to confirm it without its unfilled parts.
     draw_pending_take();
@@ -118,23 +121,20 @@ void App::update() {
     main_windows_desk().close_requests();
     // A guest room another computer made waits for the operator's answer.
     app::draw_parked_room_prompt(show_file_desk());
-    draw_guest_is_in();
-    live_guest_looks_window();
+    guest_desk().draw_guest_is_in();
+    guest_desk().live_guest_looks_window();
     // 17. The Stream Health Report, then the crash notice.
-    stream_health_report_window();
+    going_live_desk().stream_health_report_window();
     if (app::quick_start_window(main_windows_desk().windows().quick_start_open))
-        open_help_page("the User Manual", app::user_manual_address(settings_.maker_web_site));
+        main_windows_desk().open_help_page("the User Manual", app::user_manual_address(settings_.maker_web_site));
     draw_crash_notice();
     // 18. Update results.
-    update_check_upkeep();
+    onboarding_desk().update_check_upkeep();
     // 19. Window title.
     update_window_title();
     // 20. The event pump. An attempt under way judges the show's shots as they are now.
-    if (obs_.connecting) {
-        auto names = show_input_names(*show_);
-        for (auto& name : show_file_desk().shot_inputs_to_restore()) names.push_back(std::move(name));
-        obs_.show_inputs_now->set(std::move(names));
-    }
+    if (auto& obs = obs_connection_desk(); obs.obs_view().connecting)
+        obs.obs_view().show_inputs_now->set(obs.show_input_names());
     pump_events();
     // 21. Background results: the media library's listings and measurements, its loudness jobs
     // and the media viewer; the guest room upkeep; a deferred rescan; file drops; the pictures
@@ -143,8 +143,8 @@ void App::update() {
     bulk_media_desk_->bulk_import_upkeep();
     // The guest lists and the admits' results come from the guest service, not OBS: they are
     // taken in while the set-up screen shows too.
-    guest_list_upkeep();
-    green_room_upkeep();
+    guest_desk().guest_list_upkeep();
+    guest_desk().green_room_upkeep();
     library_desk_->deferred_rescan();
     library_desk_->pending_pick_upkeep();
     library_desk_->file_drop_overlay();
@@ -152,7 +152,7 @@ void App::update() {
     pip_textures_upkeep();
     main_windows_desk().folder_pick_upkeep();
     // 22. OBS readiness: the set-up screen ends the frame early.
-    if (!readiness_check()) {
+    if (!obs_connection_desk().readiness_check()) {
         // The crash notice's report form works on the set-up screen too: its answer is shown.
         bug_report_results();
         app::ui::govern_hover_texts(settings_.show_tooltips);
@@ -165,44 +165,44 @@ void App::update() {
     deck_desk().deck_upkeep();
     // 25. The per-frame show upkeep; of it, this build has the watchdogs over OBS, staging's
     // timers, going live and the pictures of shots made or changed in OBS.
-    obs_watchdogs();
-    permission_step();
+    obs_connection_desk().obs_watchdogs();
+    onboarding_desk().permission_step();
     staging_upkeep();
-    send_scroll_commands();
-    slide_shows_upkeep();
-    audio_upkeep();
-    going_live_upkeep();
+    title_desk().send_scroll_commands();
+    title_desk().slide_shows_upkeep();
+    audio_desk().audio_upkeep();
+    going_live_desk().going_live_upkeep();
     portrait_upkeep();
-    iso_plan_upkeep();
-    stats_upkeep();
-    media_polls_upkeep();
-    machine_load_upkeep();
+    going_live_desk().iso_plan_upkeep();
+    going_live_desk().stats_upkeep();
+    obs_connection_desk().media_polls_upkeep();
+    going_live_desk().machine_load_upkeep();
     input_stills_upkeep();
-    upload_test_upkeep();
-    levels_watch();
+    onboarding_desk().upload_test_upkeep();
+    audio_desk().levels_watch();
     // The PTZ TAKE move; then the AI image results and the show media folder check.
     ptz_desk().ptz_upkeep();
     monitor_source_pick();
-    image_generation_results();
-    show_media_folder_check();
-    refit_queued_guests();
-    guest_ladder_upkeep();
+    title_desk().image_generation_results();
+    title_desk().show_media_folder_check();
+    guest_desk().refit_queued_guests();
+    guest_desk().guest_ladder_upkeep();
     rundown_sheet_upkeep();
     capture_upkeep();
     // The bug report, video tools download and internet reachability results.
     bug_report_results();
     settings_window_desk().video_tools_results();
-    reachability_upkeep();
-    shot_stills_upkeep();
-    sync_guest_sources();
-    guest_boxes_upkeep();
+    going_live_desk().reachability_upkeep();
+    obs_connection_desk().shot_stills_upkeep();
+    guest_desk().sync_guest_sources();
+    guest_desk().guest_boxes_upkeep();
     // 26. The top bar; Edit › Undo (its menu item or Ctrl+Z) is carried out once it is drawn.
     decide_cue_undo();
-    draw_top_panel();
+    main_windows_desk().draw_top_panel();
     carry_out_cue_undo();
     tools_desk().carry_out_tools_requests();
     // The tour card at the window's foot, its buttons applied at once.
-    apply_tour_bar(tour_bar());
+    onboarding_desk().apply_tour_bar(onboarding_desk().tour_bar());
     // In Build the open cue follows what Preview holds.
     cues_->follow_preview_in_build();
     // 27–30. The Build area and the pop-up windows; the central panel holds the status line.
@@ -214,15 +214,15 @@ void App::update() {
     carry_out_side_requests();
     // The monitor windows, each in a window of its own, in their fixed order.
     draw_monitor_windows();
-    draw_audio_windows();
-    draw_main_windows();
+    audio_desk().draw_audio_windows();
+    main_windows_desk().draw_main_windows();
     library_desk_->draw_trash_window();
-    words_window();
-    preflight_window();
-    stream_monitor_window();
+    title_desk().words_window();
+    onboarding_desk().preflight_window();
+    going_live_desk().stream_monitor_window();
     // 31–32. The tour's driver: a step entered, Back's replay, its cue, voice and event, the move
     // on; then its ring over everything the frame drew.
-    tour_frame();
+    onboarding_desk().tour_frame();
     // "Show help" governs every hover text the frame drew.
     app::ui::govern_hover_texts(settings_.show_tooltips);
     // 33. Drawn again after 33 ms.
@@ -246,7 +246,7 @@ void App::startup_switches() {
     if (frame_.startup_switch_done) return;
     if (!mock_monitors_ && !audio_expanded_) return;
     frame_.startup_switch_done = true;
-    connect_obs();
+    obs_connection_desk().connect_obs();
 }
 
 // No application menu holds a Quit item on Linux: Ctrl+Q and the window manager's close
@@ -280,65 +280,67 @@ void App::pump_events() {
     for (auto& news : services_.obs->take_news()) apply_obs_news(news);
     pump_staging_events();
     settings_notices();
-    keyring_answers();
+    going_live_desk().keyring_answers();
 }
 
 void App::apply_obs_news(app::ObsNews& news) {
     namespace on = app::obs_news;
+    auto& desk = obs_connection_desk();
+    auto& view = desk.obs_view();
     std::visit(
         [&](auto& n) {
             using T = std::decay_t<decltype(n)>;
             if constexpr (std::is_same_v<T, on::Stage>) {
-                obs_.phase = n.phase;
+                view.phase = n.phase;
             } else if constexpr (std::is_same_v<T, on::Connected>) {
                 // A mark failure of the last OBS is news again for this one.
-                obs_.mark_retry.reset();
-                obs_.mark_error_shown = false;
+                view.mark_retry.reset();
+                view.mark_error_shown = false;
                 if (auto* handle = services_.obs->handle(); handle && handle->launching_obs()->load())
                     staging_->take_state.mark_retake_armed = true;
-                if (watch_.restart.running()) {
-                    watch_.restart = {};
+                if (desk.obs_watch().restart.running()) {
+                    desk.obs_watch().restart = {};
                     say("Korvane's OBS restarted.");
                 }
                 // What the last OBS reported doesn't carry over to this one; its feeds are asked
                 // for anew, into rings of this connection's own.
                 monitors().new_obs();
-                obs_.last_answer_at.reset();
-                obs_.not_answering_since.reset();
-                levels_ = {};
-                stream_watch_.prev_output_skipped.reset();
-                stream_watch_.prev_output_total.reset();
-                stream_watch_.stats_asked_at.reset();
-                stream_watch_.last_stats.reset();
-                obs_.connected_once = true;
-                reports_.browser_render_shown = 3;  // a new OBS: its render test is news
-                reports_.plugin_missing = false;     // and whether it runs the plugin is asked anew
-                obs_.connecting = false;
-                obs_.phase = 4;
-                obs_.connect_error.reset();
-                obs_.auto_reconnect = false;
-                obs_.reconnect_attempt = 0;
-                obs_.reconnect_at.reset();
+                view.last_answer_at.reset();
+                view.not_answering_since.reset();
+                audio_desk_->level_reports() = {};
+                going_live_desk().stream_watch().prev_output_skipped.reset();
+                going_live_desk().stream_watch().prev_output_total.reset();
+                going_live_desk().stream_watch().stats_asked_at.reset();
+                going_live_desk().stream_watch().last_stats.reset();
+                view.connected_once = true;
+                desk.report_memory().browser_render_shown = 3;  // a new OBS: its render test is news
+                desk.report_memory().plugin_missing = false;     // and whether it runs the plugin is asked anew
+                view.connecting = false;
+                view.phase = 4;
+                view.connect_error.reset();
+                view.auto_reconnect = false;
+                view.reconnect_attempt = 0;
+                view.reconnect_at.reset();
                 send_setup_milestone(telemetry::SetupMilestone::Connected);
                 // OBS may have come up in front while it started: Korvane takes the focus back.
-                if (std::exchange(obs_.was_active_at_connect, false) && host_) host_->take_focus();
+                if (std::exchange(view.was_active_at_connect, false) && host_) host_->take_focus();
                 // OBS's own window stays out of sight.
                 if (settings_.private_obs) services_.obs->show_obs_window(false);
-                ask_device_lists();
-                ask_obs_facts();
+                desk.ask_device_lists();
+                desk.ask_obs_facts();
                 monitor_windows_after_connect();
-                audio_->forget_global_filter_targets();
+                audio_desk().forget_global_filter_targets();
                 // Lists and reports of the last OBS don't hold for this one; the audit waits for
                 // the resync below to land.
-                facts_.capture_windows.reset();
-                facts_.capture_displays.reset();
-                media_reports_ = {};
-                media_reports_.audit_due_at = now() + std::chrono::seconds(5);
-                media_reports_.drift_requested_at = now();
+                desk.obs_facts().capture_windows.reset();
+                desk.obs_facts().capture_displays.reset();
+                desk.media_reports() = {};
+                desk.media_reports().audit_due_at = now() + std::chrono::seconds(5);
+                desk.media_reports().drift_requested_at = now();
                 if (auto* handle = services_.obs->handle()) {
                     // A destination test an earlier run left in OBS ends; the plugin reports
                     // whether its projectors stay on top.
-                    if (!live_.destination_test)
+                    if (!going_live_desk().going_live().destination_test)
                         handle->end_test_output({}, {std::string(obs::destination_test_scenes[0]),
                                                      std::string(obs::destination_test_scenes[1])}, true);
                     handle->tidy_scene_collection();
@@ -349,68 +351,68 @@ void App::apply_obs_news(app::ObsNews& news) {
                     obs::read_companion_config(*handle);
                 }
                 std::string said = "Connected to OBS — Studio Mode enabled." +
-                                   app::leftover_shots_text(run_.residual_shots.size()) + show_file_desk().recover_at_first_connection();
-                once_per_run_steps();
+                                   app::leftover_shots_text(desk.connection_run().residual_shots.size()) + show_file_desk().recover_at_first_connection();
+                desk.once_per_run_steps();
                 say(std::move(said));
                 // What went out before OBS was lost, and is off now, is said again last.
-                outputs_cut_after_connect();
-                resync_show_after_connect();
+                going_live_desk().outputs_cut_after_connect();
+                desk.resync_show_after_connect();
                 // An audio self-test that the last connection cut short leaves nothing behind.
-                self_test_after_connect();
-                sync_mark(false);
+                onboarding_desk().self_test_after_connect();
+                desk.sync_mark(false);
                 // What an earlier run left in OBS: placeholders, and the render probe, which the
                 // check against this OBS removes before it runs.
                 if (auto* handle = services_.obs->handle()) {
                     handle->remove_placeholders();
                     // An open Preflight window takes this check as its own run.
-                    onboarding().render_probe_started = true;
-                    auto& kept = onboarding().check_facts;
+                    onboarding_desk().onboarding().render_probe_started = true;
+                    auto& kept = onboarding_desk().onboarding().check_facts;
                     kept.render_probe_running = true;
                     kept.render_probe_result.reset();
                     obs::clear_render_probe_then_check(*handle);
                 }
                 // Monitoring follows the stagings on the new OBS.
                 staging_->sync_audio_monitoring();
-                refresh_channel_levels();
+                desk.refresh_channel_levels();
                 // Recordings of this OBS go into the show's folder when the setting says so.
-                point_recordings_to_show_folder();
+                title_desk().point_recordings_to_show_folder();
             } else if constexpr (std::is_same_v<T, on::ConnectFailed>) {
-                obs_.connecting = false;
-                obs_.phase = 4;
-                obs_.connect_error = n.error;
+                view.connecting = false;
+                view.phase = 4;
+                view.connect_error = n.error;
                 set_status(fmt::format("Connect failed: {}", n.error), true);
-                if (obs_.auto_reconnect) obs_.reconnect_at = now() + obs::reconnect_delay(static_cast<int>(obs_.reconnect_attempt) + 1);
+                if (view.auto_reconnect) view.reconnect_at = now() + obs::reconnect_delay(static_cast<int>(view.reconnect_attempt) + 1);
             } else if constexpr (std::is_same_v<T, on::ConnectionLost>) {
                 // Its poller ended with the connection: what it said last no longer holds.
-                live_.replay_buffer_running = false;
-                facts_.polled_outputs.clear();
-                const bool told_cut = note_outputs_at_connection_loss();
-                if (watch_.restart.running()) {
+                going_live_desk().going_live().replay_buffer_running = false;
+                desk.obs_facts().polled_outputs.clear();
+                const bool told_cut = going_live_desk().note_outputs_at_connection_loss();
+                if (desk.obs_watch().restart.running()) {
                     // The exit watch ends an OBS that hangs in its shutdown only once it has let go.
-                    watch_.restart.quit->connection_lost = true;
+                    desk.obs_watch().restart.quit->connection_lost = true;
                     say("Korvane's OBS quit to restart; starting it again…");
                 } else if (!told_cut) {
                     set_status("OBS connection lost.", true);
                 }
                 ptz_desk().camera_moves().forget_obs_state();
-                onboarding().check_facts = {};
-                self_test_connection_lost();
-                if (obs_.connected_once) {
-                    obs_.auto_reconnect = true;
-                    obs_.reconnect_attempt = 0;
-                    obs_.reconnect_at = now() + 3s;
+                onboarding_desk().onboarding().check_facts = {};
+                onboarding_desk().self_test_connection_lost();
+                if (view.connected_once) {
+                    view.auto_reconnect = true;
+                    view.reconnect_attempt = 0;
+                    view.reconnect_at = now() + 3s;
                 }
             } else if constexpr (std::is_same_v<T, on::Status>) {
                 set_status(n.text, n.is_error);
             } else if constexpr (std::is_same_v<T, on::Outputs>) {
                 // The log tells afterwards what the exit step believed about OBS's outputs.
-                if (n.streaming != obs_.streaming || n.recording != obs_.recording)
+                if (n.streaming != view.streaming || n.recording != view.recording)
                     diagnostics::log(fmt::format("OBS {} and {}", n.streaming ? "streams" : "doesn't stream",
                                                  n.recording ? "records" : "doesn't record"));
-                obs_.streaming = n.streaming;
-                obs_.recording = n.recording;
+                view.streaming = n.streaming;
+                view.recording = n.recording;
             } else if constexpr (std::is_same_v<T, on::Event>) {
-                if (!take_resync_event(n.event)) apply_obs_event(n.event);
+                if (!desk.take_resync_event(n.event)) apply_obs_event(n.event);
             }
         },
         news);
@@ -419,56 +421,6 @@ void App::apply_obs_news(app::ObsNews& news) {
 // What the settings file had to tell the operator (a file kept aside, a failed save).
 void App::settings_notices() {
     for (auto& notice : settings_file_->take_notices()) set_status(std::move(notice.text), notice.is_error);
-}
-
-namespace {
-
-// A port as the connection form holds it: an optional "+", then decimal digits up to 65535.
-std::optional<std::uint16_t> parse_port(std::string_view text) {
-    if (text.starts_with('+')) text.remove_prefix(1);
-    if (text.empty() || text.size() > 5) return std::nullopt;
-    unsigned value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + static_cast<unsigned>(c - '0');
-    }
-    if (value > 65535) return std::nullopt;
-    return static_cast<std::uint16_t>(value);
-}
-
-// The OBS inputs of every shot on the show's rows.
-std::vector<std::string> show_input_names(const app::ShowModel& show) {
-    std::vector<std::string> names;
-    for (const auto& layer : show.layers)
-        for (const auto& shot : layer.shots) {
-            if (!shot.input_name.empty()) names.push_back(shot.input_name);
-            if (!shot.background_input_name.empty()) names.push_back(shot.background_input_name);
-        }
-    return names;
-}
-
-}  // namespace
-
-void App::connect_obs(bool operator_asked) {
-    readiness_.finish_after_quit = false;
-    auto port = parse_port(obs_.obs_port_text);
-    if (!port) {
-        say("Port must be a number.");
-        return;
-    }
-    obs_.connecting = true;
-    obs_.connect_error.reset();
-    obs_.phase = 4;
-    obs_.was_active_at_connect = host_ && host_->focused();
-    // What the last OBS told Quick Status goes now: this one reports before it is handed over.
-    onboarding().check_facts = {};
-    // Korvane's own OBS runs on this computer.
-    auto names = show_input_names(*show_);
-    for (auto& name : show_file_desk().shot_inputs_to_restore()) names.push_back(std::move(name));
-    obs_.show_inputs_now->set(names);
-    app::ConnectForm form{std::string(app::obs_connect_host), std::to_string(*port), obs_.obs_password_text,
-                          settings_.obs_path, std::move(names), operator_asked, obs_.show_inputs_now};
-    services_.obs->connect(form);
 }
 
 void App::draw_central_panel() {
@@ -519,7 +471,7 @@ void App::draw_central_panel() {
         ImGui::SetCursorScreenPos(ImVec2(strip.x, f.y1 + 6));
         ImGui::BeginChild("##rundown_row", ImVec2(f.x1 - strip.x, strip_h), false,
                           ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground);
-        run_of_show_panel();
+        guest_desk().run_of_show_panel();
         ImGui::EndChild();
     } else {
         // The show control bar at the left edge with the monitors beside it, left of the side
@@ -540,7 +492,7 @@ void App::draw_central_panel() {
         ImGui::SetCursorScreenPos(ImVec2(strip.x, strip.y + monitors_h + 6));
         ImGui::BeginChild("##rundown_row", ImVec2(strip_right - strip.x, rundown_panel_height()), false,
                           ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground);
-        run_of_show_panel();
+        guest_desk().run_of_show_panel();
         ImGui::EndChild();
     }
     ImGui::SetCursorScreenPos(ImVec2(strip.x, std::max(bottom, ImGui::GetCursorScreenPos().y)));
@@ -553,19 +505,19 @@ void App::draw_central_panel() {
     app::StatusMessageFacts message;
     app::join_error_burst(status_);
     message.entry = app::shown_status(status_, now());
-    const auto& log_dir = onboarding().obs_log_dir;
+    const auto& log_dir = onboarding_desk().onboarding().obs_log_dir;
     if (log_dir)
         message.log_folder =
             app::display_path(*log_dir, settings_.mask_private_info && !main_windows_desk().windows().paths_revealed, app::home_dir_text());
-    message.leftover_shots = !run_.residual_shots.empty();
+    message.leftover_shots = !obs_connection_desk().connection_run().residual_shots.empty();
     message.build_mode = mode_ == app::AppMode::Build;
-    message.on_air = obs_.streaming || obs_.recording || obs_.portrait_live;
+    message.on_air = obs_connection_desk().obs_view().streaming || obs_connection_desk().obs_view().recording || obs_connection_desk().obs_view().portrait_live;
     if (show_->pending_pick) message.placing = library_desk_->media_library().display_name(show_->pending_pick->path);
     const auto clicks = app::draw_status_message(message);
     ImGui::EndChild();
     ImGui::SameLine(0, 12);
     ImGui::BeginGroup();
-    status_bar();
+    going_live_desk().status_bar();
     ImGui::EndGroup();
     status_bar_width_ = ImGui::GetItemRectSize().x;
     if (clicks.dismiss && !status_.history.empty()) status_.history.back().dismissed = true;

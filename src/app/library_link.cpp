@@ -1,6 +1,9 @@
 // The media library's desk in the App: what the desk asks of the side panel, the title tabs,
 // Build, the picture editors, the audio levels, the folder settings and the guided tour.
 #include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
+#include "app/titles/title_desk.h"
+#include "app/audio/audio_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/build/build_area.h"
 #include "app/library/library_desk.h"
@@ -17,7 +20,7 @@ public:
     void request_repaint_after(std::chrono::milliseconds delay) override { app_.request_repaint_after(delay); }
     app::TextureCache& textures() override { return app_.textures(); }
     std::optional<std::pair<std::uint32_t, std::uint32_t>> obs_canvas() const override {
-        const auto& video = app_.obs_facts().video_settings;
+        const auto& video = app_.obs_connection_desk().obs_facts().video_settings;
         if (!video || video->base_width == 0 || video->base_height == 0) return std::nullopt;
         return std::pair{video->base_width, video->base_height};
     }
@@ -26,17 +29,17 @@ public:
     std::optional<std::filesystem::path> show_media_folder() const override { return app_.show_file_desk().show_media_folder(); }
     void open_settings_window() override { app_.settings_window_desk().open_settings_window(); }
     void open_video_tools() override { app_.settings_window_desk().video_tools_open = true; }
-    void open_generate_image() override { app_.open_generate_image(); }
+    void open_generate_image() override { app_.title_desk().open_generate_image(); }
     bool paths_revealed() const override { return app_.main_windows_desk().windows().paths_revealed; }
-    void note_anchor(const std::string& name) override { app_.note_anchor(name); }
+    void note_anchor(const std::string& name) override { app_.tour_marks().note_anchor(name); }
     bool tour_keeps_selection() const override {
         return !app_.show_file_desk().show_file().tour.empty() && !app_.show_file_desk().show_file().tour_current_screens;
     }
-    bool tutorial_hovering_drop() const override { return app_.tutorial_ && app_.tutorial_->hovering_drop; }
-    app::TitleTabs* title_tabs() override { return app_.titles_.get(); }
-    std::optional<app::TextTarget> slide_show_target() const override { return app_.slide_show_target(); }
-    void add_library_slides(const std::vector<std::filesystem::path>& paths) override { app_.add_library_slides(paths); }
-    void toggle_library_slide(const std::filesystem::path& path) override { app_.toggle_library_slide(path); }
+    bool tutorial_hovering_drop() const override { return app_.onboarding_desk().tutorial() && app_.onboarding_desk().tutorial()->hovering_drop; }
+    app::TitleTabs* title_tabs() override { return app_.title_desk().titles_if_made(); }
+    std::optional<app::TextTarget> slide_show_target() const override { return app_.title_desk().slide_show_target(); }
+    void add_library_slides(const std::vector<std::filesystem::path>& paths) override { app_.title_desk().add_library_slides(paths); }
+    void toggle_library_slide(const std::filesystem::path& path) override { app_.title_desk().toggle_library_slide(path); }
     app::BuildDesk& build() override { return app_.build(); }
     const app::StagingDesk& staging() const override { return *app_.staging_; }
     void drop_library_pick() override {
@@ -53,8 +56,8 @@ public:
         return true;
     }
     std::shared_ptr<app::FileLoudness>& file_loudness() override { return app_.loudness_; }
-    void send_owed_levels(const std::optional<app::ShotId>& updated) override { app_.send_owed_levels(updated); }
-    void send_shot_level(const app::Shot& shot) override { app_.send_shot_level(shot); }
+    void send_owed_levels(const std::optional<app::ShotId>& updated) override { app_.audio_desk().send_owed_levels(updated); }
+    void send_shot_level(const app::Shot& shot) override { app_.audio_desk().send_shot_level(shot); }
 
 private:
     App& app_;

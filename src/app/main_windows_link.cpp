@@ -1,12 +1,22 @@
 // The main windows' desk in the App: what closing asks of the show's files and the guest room,
-// what a folder change passes on, and OBS's reports the Monitors menu's windows show.
+// what a folder change passes on, and what the menus, the Start screen and the Pre-show window
+// ask of onboarding, the tour, the guest room, going live and the window's own steps.
 #include "app/app.h"
+#include "app/titles/title_desk.h"
+#include "app/onboarding/onboarding_desk.h"
+#include "app/going_live/going_live_desk.h"
+#include "app/guests/guest_desk.h"
 
 #include "app/going_live/going_live.h"
+#include "app/guests/guest_list_watch.h"
+#include "app/guests/room_life.h"
 #include "app/library/media_library.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/library/library_desk.h"
+#include "app/onboarding/status_checks.h"
 #include "app/show_files/show_file_desk.h"
+#include "app/onboarding/show_structure.h"
+#include "app/going_live/stream_health_state.h"
 
 namespace app {
 
@@ -17,23 +27,54 @@ public:
     bool has_unsaved_changes() const override { return app_.has_unsaved_changes(); }
     bool save_in_progress() const override { return app_.services_.show_files->save_in_progress(); }
     SaveOutcome save_show() override { return app_.services_.show_files->save_show(); }
-    bool guest_room_running() const override { return app_.guest_room_running(); }
+    bool guest_room_running() const override { return app_.guest_desk().guest_room_running(); }
     bool keeps_obs_live() const override {
-        const auto& obs = app_.obs_;
-        return obs.streaming || obs.recording || obs.portrait_live || app_.live_.keeps_obs_live();
+        const auto& obs = app_.obs_connection_desk().obs_view();
+        return obs.streaming || obs.recording || obs.portrait_live ||
+               app_.going_live_desk().going_live().keeps_obs_live();
     }
     void request_close() override {
         if (app_.host_) app_.host_->request_close();
     }
 
     void rescan_media_library() override { app_.library_desk().rescan_media_library(); }
-    std::vector<show_format::SavedShow> saved_shows() override { return app_.show_file_desk().saved_shows(); }
-    ObsView& obs_view() override { return app_.obs_; }
     void set_ffmpeg_override(const std::optional<std::string>& path) override { app_.library_desk().media_library().ffmpeg_override = path; }
 
-    const ObsFacts& obs_facts() const override { return app_.facts_; }
-    void ask_obs_for_video(const VideoChoice& choice) override { app_.show_file_desk().ask_obs_for_video(choice); }
-    std::vector<std::string>& residual_shots() override { return app_.run_.residual_shots; }
+    bool window_focused() const override { return app_.frame_.focused; }
+    void request_repaint_after(std::chrono::milliseconds delay) override { app_.request_repaint_after(delay); }
+    const StatusLine& status() const override { return app_.status(); }
+    void note_anchor(const std::string& name) override { app_.onboarding_desk().note_anchor(name); }
+    void set_frame_anchor(const std::string& name, std::pair<float, float> top_left) override {
+        app_.frame_.anchors[name] = top_left;
+    }
+    bool& mock_monitors() override { return app_.mock_monitors_; }
+    bool& mock_monitors_side_by_side() override { return app_.mock_monitors_side_by_side_; }
+    void set_build_mode(bool build) override { app_.set_build_mode(build); }
+
+    std::vector<StatusCheck> quick_status_checks() const override { return app_.onboarding_desk().quick_status_checks(); }
+    std::vector<StatusCheck> preshow_checks() const override { return app_.onboarding_desk().preshow_checks(); }
+    void look_for_show_files() override { app_.onboarding_desk().look_for_show_files(); }
+    ShowStructure loaded_show_structure() const override { return app_.onboarding_desk().loaded_show_structure(); }
+    UpdateChecks& update_checks() override { return app_.onboarding_desk().update_checks(); }
+    bool update_banner() override { return app_.onboarding_desk().update_banner(); }
+    void start_welcome_tour() override { app_.onboarding_desk().start_welcome_tour(); }
+
+    void edit_menu() override { app_.edit_menu(); }
+    void monitor_windows_controls() override { app_.monitor_windows_controls(); }
+    void open_level_window() override { app_.audio_desk().open_level_window(); }
+    void draw_level_window() override { app_.audio_desk().draw_level_window(); }
+    void draw_rundown_sheet_window() override { app_.draw_rundown_sheet_window(); }
+    void generate_image_window() override { app_.title_desk().generate_image_window(); }
+    void request_stop_guest_room() override { app_.guest_desk().request_stop_guest_room(); }
+    const GuestRoomLife* room_life_if_made() const override { return app_.guest_desk().room_life_made(); }
+    const GuestListWatches* guest_lists_if_made() const override { return app_.guest_desk().guest_lists(); }
+
+    const StreamWatch& stream_watch() const override { return app_.going_live_desk().stream_watch(); }
+    StreamHealthState& health() override { return app_.going_live_desk().health(); }
+    StagingObsPort& staging_obs() override { return *app_.services_.staging_obs; }
+
+    std::string update_service_origin() const override { return app_.services_.update_service_origin; }
+    bool process_services_started() const override { return app_.services_.start_process_services; }
 
 private:
     App& app_;

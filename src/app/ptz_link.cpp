@@ -1,6 +1,7 @@
 // The PTZ desk's hooks in the App: on-air rules, the staging desk's PTZ answers, the monitors'
 // rings and textures, and the tour's tally.
 #include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/desk_links.h"
 #include "app/ptz/camera_move_hooks.h"
 #include "app/ptz/camera_moves.h"
@@ -17,7 +18,7 @@ class PtzLink final : public PtzHooks {
 public:
     explicit PtzLink(App& app) : app_(app) {}
 
-    bool on_air_rules() const override { return app_.obs_view().on_air_rules(); }
+    bool on_air_rules() const override { return app_.obs_connection_desk().obs_view().on_air_rules(); }
     void request_repaint_after(std::chrono::milliseconds delay) override { app_.request_repaint_after(delay); }
     void camera_moves_started(CameraMoves& moves) override {
         if (auto* hooks = dynamic_cast<CameraMoveHooks*>(app_.staging_hooks_.get())) hooks->camera_moves = &moves;
@@ -29,7 +30,7 @@ public:
     }
     std::optional<void*> monitor_texture(MonitorBus bus) override { return app_.monitor_feed(bus).texture; }
     TextureHost& textures() override { return app_.monitors().textures(); }
-    void note_presets_named(std::uint8_t count) override { app_.tour_.tally.presets_named += count; }
+    void note_presets_named(std::uint8_t count) override { app_.onboarding_desk().edit_tour().tally.presets_named += count; }
 
 private:
     App& app_;

@@ -3,6 +3,7 @@
 // photographed on Program), a still of the show scene asked of OBS, and at the end Preview given
 // back and the sheet's data handed to the writer on a thread of its own.
 #include "app/app.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/cues/cue_desk.h"
 #include "app/cues/cue_labels.h"
@@ -73,7 +74,7 @@ std::optional<fs::path> App::rundown_sheet_path() const {
 
 void App::rundown_sheet_menu_items() {
     const auto* cues = sheet_rundown_cues(*show_);
-    const auto make = app::make_sheet_item(cues && !cues->empty(), obs_.streaming || obs_.recording || obs_.portrait_live);
+    const auto make = app::make_sheet_item(cues && !cues->empty(), obs_connection_desk().obs_view().streaming || obs_connection_desk().obs_view().recording || obs_connection_desk().obs_view().portrait_live);
     if (app::ui::button("Make rundown sheet (PDF)…", make.enabled, make.hover.c_str())) {
         ask_where_rundown_sheet_goes();
         ImGui::CloseCurrentPopup();
@@ -90,7 +91,7 @@ void App::rundown_sheet_menu_items() {
 
 void App::ask_where_rundown_sheet_goes() {
     const auto* cues = sheet_rundown_cues(*show_);
-    if (sheet_job_ || sheet_pick_ || obs_.streaming || obs_.recording || obs_.portrait_live || !cues || cues->empty())
+    if (sheet_job_ || sheet_pick_ || obs_connection_desk().obs_view().streaming || obs_connection_desk().obs_view().recording || obs_connection_desk().obs_view().portrait_live || !cues || cues->empty())
         return;
     std::optional<fs::path> start;
     std::error_code ec;
@@ -118,7 +119,7 @@ void App::rundown_sheet_pick_upkeep() {
 
 void App::start_rundown_sheet(const fs::path& path) {
     const auto* cues = sheet_rundown_cues(*show_);
-    if (sheet_job_ || obs_.streaming || obs_.recording || obs_.portrait_live || !cues || cues->empty()) return;
+    if (sheet_job_ || obs_connection_desk().obs_view().streaming || obs_connection_desk().obs_view().recording || obs_connection_desk().obs_view().portrait_live || !cues || cues->empty()) return;
     auto& port = *services_.staging_obs;
     auto job = std::make_shared<app::RundownSheetJob>();
     job->path = path;
@@ -141,7 +142,8 @@ bool App::sheet_takes_portrait_stills() const {
     const auto* handle = services_.obs->handle();
     if (!handle || !(handle->canvas_size().width > handle->canvas_size().height)) return false;
     const bool tall_destination = std::ranges::any_of(settings_.destinations, [&](const show::Destination& d) {
-        return d.portrait && std::ranges::find(live_.show_destinations, d.id) != live_.show_destinations.end();
+        const auto& chosen = going_live_desk().going_live().show_destinations;
+        return d.portrait && std::ranges::find(chosen, d.id) != chosen.end();
     });
     return tall_destination || editors_.tall_monitor_open;
 }
@@ -181,7 +183,7 @@ void App::rundown_sheet_upkeep() {
     auto& port = *services_.staging_obs;
     if (!port.is_connected()) return stop_rundown_sheet("OBS is not connected");
     if (port.program_is_b() == job.a_was_program) return stop_rundown_sheet("a TAKE came");
-    if (obs_.streaming || obs_.recording || obs_.portrait_live)
+    if (obs_connection_desk().obs_view().streaming || obs_connection_desk().obs_view().recording || obs_connection_desk().obs_view().portrait_live)
         return stop_rundown_sheet("the show is being streamed or recorded");
 
     const auto* cues = sheet_rundown_cues(*show_);

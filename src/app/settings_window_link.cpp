@@ -1,6 +1,8 @@
 // The Settings window's desk in the App: what its tabs ask of OBS, the monitors, the diagnostics
 // report and the folder settings.
 #include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
+#include "app/audio/audio_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 
 #include "app/settings_window/settings_window_desk.h"
@@ -13,21 +15,21 @@ class AppSettingsWindowHooks final : public SettingsWindowHooks {
 public:
     explicit AppSettingsWindowHooks(App& app) : app_(app) {}
 
-    void poll_obs_install() override { app_.poll_obs_install(); }
-    void start_obs_install() override { app_.start_obs_install(false); }
-    Onboarding& onboarding() override { return app_.onboarding(); }
-    const ObsView& obs_view() const override { return app_.obs_; }
-    Readiness& readiness() override { return app_.readiness_; }
+    void poll_obs_install() override { app_.onboarding_desk().poll_obs_install(); }
+    void start_obs_install() override { app_.onboarding_desk().start_obs_install(false); }
+    Onboarding& onboarding() override { return app_.onboarding_desk().onboarding(); }
+    const ObsView& obs_view() const override { return app_.obs_connection_desk().obs_view(); }
+    Readiness& readiness() override { return app_.obs_connection_desk().readiness(); }
     ObsReadiness& readiness_probe() override { return *app_.services_.readiness; }
-    bool plugin_missing() const override { return app_.reports_.plugin_missing; }
-    std::string obs_plugins_folder_trimmed() const override { return app_.obs_plugins_folder_trimmed(); }
-    void install_companion_plugin() override { app_.install_companion_plugin(); }
+    bool plugin_missing() const override { return app_.obs_connection_desk().report_memory().plugin_missing; }
+    std::string obs_plugins_folder_trimmed() const override { return app_.onboarding_desk().obs_plugins_folder_trimmed(); }
+    void install_companion_plugin() override { app_.onboarding_desk().install_companion_plugin(); }
 
-    const ObsFacts& obs_facts() const override { return app_.facts_; }
-    void apply_monitor_output(std::optional<std::size_t> device) override { app_.apply_monitor_output(device); }
-    void monitor_devices_asked(Clock::time_point at) override { app_.watch_.monitor_devices_read_at = at; }
+    const ObsFacts& obs_facts() const override { return app_.obs_connection_desk().obs_facts(); }
+    void apply_monitor_output(std::optional<std::size_t> device) override { app_.audio_desk().apply_monitor_output(device); }
+    void monitor_devices_asked(Clock::time_point at) override { app_.obs_connection_desk().obs_watch().monitor_devices_read_at = at; }
     MonitorDesk* monitors() override { return app_.monitors_.get(); }
-    const AudioDesk& audio() const override { return *app_.audio_; }
+    const AudioDesk& audio() const override { return app_.audio_desk(); }
 
     BugReportForm& bug_report_form() override { return app_.diagnostics_desk().bug_report_form; }
     const std::string& shown_diagnostics_summary() override { return app_.diagnostics_desk().shown_diagnostics_summary(); }
@@ -48,9 +50,9 @@ public:
     void folder_change_dialogs() override { app_.main_windows_desk().folder_change_dialogs(); }
 
     void rescan_media_library() override { app_.library_desk().rescan_media_library(); }
-    void sync_mark(bool retake) override { app_.sync_mark(retake); }
+    void sync_mark(bool retake) override { app_.obs_connection_desk().sync_mark(retake); }
 
-    MidiLink& midi() override { return app_.midi(); }
+    MidiLink& midi() override { return app_.audio_desk().midi(); }
     void request_repaint_after(std::chrono::milliseconds delay) override { app_.request_repaint_after(delay); }
 
 private:

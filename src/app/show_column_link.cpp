@@ -1,6 +1,9 @@
 // The show control column in the running App: its buttons go to OBS's handle and to Start
 // Stream; the transport keys work on the slide shows the frame times.
 #include "app/app.h"
+#include "app/going_live/going_live_desk.h"
+#include "app/onboarding/onboarding_desk.h"
+#include "app/titles/title_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 
 #include "app/cues/cue_cards.h"
@@ -21,8 +24,8 @@ class AppColumnActions : public app::ShowColumnActions {
 public:
     AppColumnActions(App& app, app::ObsControl& obs, app::GoingLive& live, std::function<app::Clock::time_point()> now)
         : app_(app), obs_(obs), live_(live), now_(std::move(now)) {}
-    void start_stream() override { app_.start_stream(); }
-    void stop_stream() override { app_.stop_stream(); }
+    void start_stream() override { app_.going_live_desk().start_stream(); }
+    void stop_stream() override { app_.going_live_desk().stop_stream(); }
     void start_recording() override { with_handle([](obs::ObsHandle& h) { h.start_recording(); }); }
     void stop_recording() override { with_handle([](obs::ObsHandle& h) { h.stop_recording(); }); }
     void start_replay_buffer() override {
@@ -37,7 +40,7 @@ public:
     void set_transition_duration(std::uint64_t ms) override {
         with_handle([&](obs::ObsHandle& h) { h.set_transition_duration(ms); });
     }
-    void note_anchor(const std::string& name) override { app_.note_anchor(name); }
+    void note_anchor(const std::string& name) override { app_.tour_marks().note_anchor(name); }
 
 private:
     template <class Call>
@@ -53,22 +56,18 @@ private:
 
 }  // namespace
 
-app::SlideTimers& App::slide_timers() {
-    if (!slide_timers_) slide_timers_ = std::make_shared<app::SlideTimers>();
-    return *slide_timers_;
-}
-
 void App::draw_show_controls() {
     if (mode_ != app::AppMode::Show) return;
-    app::Transport transport{*show_, *staging_, *cues_, slide_timers(), *services_.staging_obs, now()};
+    app::Transport transport{*show_, *staging_, *cues_, title_desk().slide_timers(), *services_.staging_obs, now()};
+    auto& live = going_live_desk().going_live();
     app::ShowOutputs outputs;
-    outputs.streaming = obs_.streaming;
-    outputs.stream_starting = live_.stream_requested_at.has_value();
-    outputs.stream_waits_for_keys = live_.stream_waits_for_keys.has_value();
-    outputs.recording = obs_.recording;
-    outputs.replay_buffer_active = live_.replay_buffer_running;
-    if (live_.outputs_cut) outputs.outputs_cut = app::outputs_cut_banner(*live_.outputs_cut);
-    AppColumnActions actions(*this, *services_.obs, live_, services_.now);
+    outputs.streaming = obs_connection_desk().obs_view().streaming;
+    outputs.stream_starting = live.stream_requested_at.has_value();
+    outputs.stream_waits_for_keys = live.stream_waits_for_keys.has_value();
+    outputs.recording = obs_connection_desk().obs_view().recording;
+    outputs.replay_buffer_active = live.replay_buffer_running;
+    if (live.outputs_cut) outputs.outputs_cut = app::outputs_cut_banner(*live.outputs_cut);
+    AppColumnActions actions(*this, *services_.obs, live, services_.now);
     app::show_control_column(transport, outputs, actions);
 }
 
@@ -85,26 +84,27 @@ void App::rundown_rows_in_play() {
 float App::rundown_panel_height() const { return app::rundown_panel_height(rundown_panel_.get()); }
 
 bool App::draw_on_air_banner() {
+    const auto& live = going_live_desk().going_live();
     app::BannerFacts facts;
-    facts.streaming = obs_.streaming;
-    facts.stream_reconnecting = live_.stream_reconnecting;
-    facts.stream_secs = live_.stream_secs;
-    facts.recording = obs_.recording;
-    facts.recording_paused = live_.record_paused;
-    facts.recording_secs = live_.record_secs;
-    facts.replay_buffer_active = live_.replay_buffer_running;
+    facts.streaming = obs_connection_desk().obs_view().streaming;
+    facts.stream_reconnecting = live.stream_reconnecting;
+    facts.stream_secs = live.stream_secs;
+    facts.recording = obs_connection_desk().obs_view().recording;
+    facts.recording_paused = live.record_paused;
+    facts.recording_secs = live.record_secs;
+    facts.replay_buffer_active = live.replay_buffer_running;
     const auto seconds_since = [&](app::Clock::time_point then) {
         return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(now() - then).count());
     };
     if (const auto& taken = staging_->take_state.last_take_at) facts.since_take_secs = seconds_since(*taken);
-    if (live_.replay_buffer_started) facts.since_replay_started_secs = seconds_since(*live_.replay_buffer_started);
-    facts.replay_buffer_secs = live_.replay_buffer_secs;
-    if (services_.obs->is_connected() && obs_.not_answering_since)
+    if (live.replay_buffer_started) facts.since_replay_started_secs = seconds_since(*live.replay_buffer_started);
+    facts.replay_buffer_secs = live.replay_buffer_secs;
+    if (services_.obs->is_connected() && obs_connection_desk().obs_view().not_answering_since)
         facts.obs_silent_secs =
-            static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(now() - *obs_.not_answering_since).count());
-    if (live_.outputs_cut)
-        if (auto cut = app::outputs_cut_banner(*live_.outputs_cut)) facts.outputs_cut = std::pair{cut->text, cut->hover};
-    if (const auto& folder = onboarding().record_directory; folder && !folder->empty())
+            static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(now() - *obs_connection_desk().obs_view().not_answering_since).count());
+    if (live.outputs_cut)
+        if (auto cut = app::outputs_cut_banner(*live.outputs_cut)) facts.outputs_cut = std::pair{cut->text, cut->hover};
+    if (const auto& folder = onboarding_desk().onboarding().record_directory; folder && !folder->empty())
         facts.record_folder = app::display_path(*folder, settings_.mask_private_info && !main_windows_desk().windows().paths_revealed,
                                                 app::home_dir_text());
     return app::draw_on_air_banner(app::on_air_banner(facts));

@@ -1,6 +1,9 @@
 // The show file desk's neighbours in the App: going live's destinations and outputs, OBS's
 // facts, the main windows, the tour, the keyring and the Library, as ShowFileHooks asks for them.
 #include "app/app.h"
+#include "app/going_live/going_live_desk.h"
+#include "app/onboarding/onboarding_desk.h"
+#include "app/titles/title_desk.h"
 #include "app/onboarding/status_checks.h"
 #include "app/library/media_library.h"
 #include "app/show_files/show_file_desk.h"
@@ -15,26 +18,26 @@ namespace {
 class AppShowFileHooks final : public ShowFileHooks {
 public:
     explicit AppShowFileHooks(App& app) : app_(app) {}
-    GoingLive& going_live() override { return app_.going_live(); }
-    const GoingLive& going_live() const override { return app_.going_live(); }
-    const ObsView& obs_view() const override { return app_.obs_view(); }
-    ObsFacts& obs_facts() override { return app_.obs_facts(); }
-    const ObsFacts& obs_facts() const override { return app_.obs_facts(); }
+    GoingLive& going_live() override { return app_.going_live_desk().going_live(); }
+    const GoingLive& going_live() const override { return app_.going_live_desk().going_live(); }
+    const ObsView& obs_view() const override { return app_.obs_connection_desk().obs_view(); }
+    ObsFacts& obs_facts() override { return app_.obs_connection_desk().obs_facts(); }
+    const ObsFacts& obs_facts() const override { return app_.obs_connection_desk().obs_facts(); }
     MainWindows& windows() override { return app_.main_windows_desk().windows(); }
     const MainWindows& windows() const override { return app_.main_windows_desk().windows(); }
     StagingDesk& staging() override { return app_.staging(); }
     CueDesk& cues() override { return app_.cues(); }
     void tour_follows_opened_show(const std::vector<show::Step>& tour) override { app_.tour_follows_opened_show(tour); }
     void count_show_saved() override { app_.count_show_saved(); }
-    bool in_tutorial_run() const override { return app_.in_tutorial_run(); }
+    bool in_tutorial_run() const override { return app_.going_live_desk().in_tutorial_run(); }
     bool after_crash() const override { return app_.started_after_crash() || app_.recovered_from_crash(); }
-    KeyringJobs& keyring() override { return app_.keyring(); }
+    KeyringJobs& keyring() override { return app_.going_live_desk().keyring(); }
     credentials::CredentialStore& credential_store() override { return app_.credential_store(); }
     void show_folder_index_changed() override { app_.library_desk().media_library().show_folder.reset(); }
     TrimWork* open_trim() override { return app_.library_desk().trim_work_if_made(); }
     void monitors_restart() override { app_.monitors_restart(); }
-    std::vector<StatusCheck> preshow_checks() const override { return app_.preshow_checks(); }
-    void sweep_scroll_pages() override { app_.sweep_scroll_pages(); }
+    std::vector<StatusCheck> preshow_checks() const override { return app_.onboarding_desk().preshow_checks(); }
+    void sweep_scroll_pages() override { app_.title_desk().sweep_scroll_pages(); }
 
 private:
     App& app_;
@@ -52,15 +55,15 @@ const app::ShowFileDesk& App::show_file_desk() const { return *show_file_desk_; 
 // A show that carries a tour starts it; any other ends the one running. A tour runs in Show,
 // its 9:16 monitor open.
 void App::tour_follows_opened_show(const std::vector<show::Step>& tour) {
-    tour_.step.reset();
-    if (!tour.empty()) start_tour(tour);
-    if (tour_.step) {
+    onboarding_desk().edit_tour().step.reset();
+    if (!tour.empty()) onboarding_desk().start_tour(tour);
+    if (onboarding_desk().tour().step) {
         set_build_mode(false);
         set_portrait_monitor_open(true);
     }
 }
 
-void App::count_show_saved() { ++tour_.tally.shows_saved; }
+void App::count_show_saved() { ++onboarding_desk().edit_tour().tally.shows_saved; }
 
 credentials::CredentialStore& App::credential_store() { return settings_file_->credential_store(); }
 

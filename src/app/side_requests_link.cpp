@@ -2,6 +2,7 @@
 // is carried out right after them; the services only the App has (OBS's dialogs and lists, the
 // settings, the show's media folder) answer Build's hooks.
 #include "app/app.h"
+#include "app/titles/title_desk.h"
 #include "app/library/library_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/show/show_model.h"
@@ -59,10 +60,10 @@ void App::wire_side_request_hooks(app::FunctionBuildHooks& hooks) {
         if (build_area_) build_area_->cue_panel.chooser.capture_chosen = false;
     };
     hooks.camera_mic = [this](const std::string& camera, const std::optional<std::string>& microphone) {
-        store_camera_mic(camera, microphone);
+        audio_desk().store_camera_mic(camera, microphone);
     };
     hooks.copy_to_media = [this](const std::string& path) { return copy_into_media_folder(path); };
-    hooks.mic_check = [this](const app::Shot& shot) { check_shot_microphone(shot.id); };
+    hooks.mic_check = [this](const app::Shot& shot) { audio_desk().check_shot_microphone(shot.id); };
     hooks.mono = [this](const std::string& input, bool on) {
         if (auto* handle = services_.obs->handle()) obs::set_mono(*handle, input, on);
     };
@@ -77,18 +78,18 @@ void App::carry_out_side_requests() {
     auto requests = std::exchange(build_area_->side_requests, {});
     app::SideAppSteps steps;
     steps.measure_level = [this](const app::MicrophoneAction& action) {
-        start_set_level(std::get<app::mic_action::Measure>(action).shot);
+        audio_desk().start_set_level(std::get<app::mic_action::Measure>(action).shot);
     };
     steps.browser_event = [this](const app::BrowserEvent& event) {
         // The transport keys' Roll and Hold know whether the words are held.
         auto& held = staging_->take_state.held_scrolling_words;
         if (event.name == "play") held.erase(event.shot);
         else if (event.name == "pause") held.insert(event.shot);
-        queue_scroll_command({event.shot.to_string(), event.name, event.data});
+        title_desk().queue_scroll_command({event.shot.to_string(), event.name, event.data});
     };
     steps.shot_volume = [this](app::RowShot at, float gain) {
-        audio_->set_shot_volume(at.first, at.second, gain);
-        if (const auto* shot = app::checked_shot(*show_, at.first, at.second)) audio_->note_channel_level(shot->id, gain);
+        audio_desk().set_shot_volume(at.first, at.second, gain);
+        if (const auto* shot = app::checked_shot(*show_, at.first, at.second)) audio_desk().note_channel_level(shot->id, gain);
     };
     steps.trim_header = [this](const app::DraftOrShot& target) {
         if (target) return library_desk().trim_header_shot(target->first, target->second);
@@ -106,21 +107,21 @@ void App::carry_out_side_requests() {
         library_desk().load_trim_previews(shot->source_ref, false, false, 0, 0);
     };
     steps.slide_show_step = [this](const app::SlideShowStep& step) {
-        if (step.restart) slide_timers().preview_rolls.insert(step.shot);
-        else end_slide_timer(step.shot);
+        if (step.restart) title_desk().slide_timers().preview_rolls.insert(step.shot);
+        else title_desk().end_slide_timer(step.shot);
     };
     steps.slides_tab_target = [this](const app::DraftOrShot& target) {
-        if (target) open_slides_editor(target->first, target->second);
+        if (target) title_desk().open_slides_editor(target->first, target->second);
     };
     steps.words_for_title = [this](const app::DraftOrShot& title) {
         if (!title) {
             // A draft's words are typed in the strip its chooser keeps for them.
             if (!show_->shot_draft) return;
-            open_in_text_tab(app::TextTarget::draft());
+            title_desk().open_in_text_tab(app::TextTarget::draft());
             build_area_->draft_words_for = show_->shot_draft->shot.id;
             return;
         }
-        open_in_text_tab(app::TextTarget::shot_at(title->first, title->second));
+        title_desk().open_in_text_tab(app::TextTarget::shot_at(title->first, title->second));
         side_tab_ = app::SideTab::Text;
         library_first_ = true;
     };
@@ -195,7 +196,7 @@ void App::shot_source_body(app::Shot& shot) {
     if (shot.source_type == show::SourceType::ScreenCapture) {
         const bool window = shot.capture_mode == show::CaptureMode::Window;
         facts.list_pending = window ? build.state.window_list_pending : build.state.display_list_pending;
-        const auto& listed = window ? facts_.capture_windows : facts_.capture_displays;
+        const auto& listed = window ? obs_connection_desk().obs_facts().capture_windows : obs_connection_desk().obs_facts().capture_displays;
         if (!listed) {
             facts.capture_list = app::ui::CaptureListState::Loading;
         } else {

@@ -2,6 +2,9 @@
 // and the frame's steps that belong to them (the "⚠ Not filled yet" prompt, the staging
 // events of the pump, the Preview clears after a transition, the TAKE button and key).
 #include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
+#include "app/titles/title_desk.h"
+#include "app/audio/audio_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/ptz/ptz_desk.h"
 #include "app/show_files/show_file_desk.h"
@@ -14,6 +17,7 @@
 #include "app/staging/take_controls.h"
 #include "ptz/camera_id.h"
 #include "ptz/ptz_thread.h"
+#include "app/guests/guest_desk.h"
 
 #include "diagnostics/log.h"
 #include "web_services/telemetry.h"
@@ -68,11 +72,11 @@ class AppStagingHooks final : public CameraMoveHooks {
 public:
     explicit AppStagingHooks(App& app) : app_(app) {}
     void set_status(const std::string& text, bool error) override { app_.set_status(text, error); }
-    void guest_name_banners() override { app_.guest_name_banners(); }
+    void guest_name_banners() override { app_.guest_desk().guest_name_banners(); }
     void reconcile_leftover_shots() override { app_.main_windows_desk().reconcile_leftover_shots(); }
     // A TAKE sent to an OBS that doesn't answer would air whenever OBS wakes, or in part.
     std::optional<std::string> take_held_back() const override {
-        if (app_.obs_view().answering()) return std::nullopt;
+        if (app_.obs_connection_desk().obs_view().answering()) return std::nullopt;
         return std::string("⚠ OBS isn't answering: the TAKE wasn't sent. TAKE again once OBS answers.");
     }
     void log(const std::string& text) override { diagnostics::log(text); }
@@ -80,9 +84,9 @@ public:
     void set_monitor_speaker_muted(bool muted) override {
         if (auto* monitors = app_.monitors_if_made()) monitors->monitor_audio().set_muted(muted);
     }
-    void end_shot_timer(const ShotId& shot) override { app_.end_slide_timer(shot); }
+    void end_shot_timer(const ShotId& shot) override { app_.title_desk().end_slide_timer(shot); }
     // A staged microphone, new or on another device, gets the plugin's quick listen.
-    void check_shot_microphone(const Shot& shot) override { app_.check_shot_microphone(shot.id); }
+    void check_shot_microphone(const Shot& shot) override { app_.audio_desk().check_shot_microphone(shot.id); }
     void send_setup_milestone(const std::string& stage) override {
         using telemetry::SetupMilestone;
         for (auto milestone : {SetupMilestone::ObsMissing, SetupMilestone::ObsFound, SetupMilestone::Connected,
@@ -108,8 +112,8 @@ public:
     explicit AppCueHooks(App& app) : app_(app) {}
     AppMode mode() const override { return app_.mode(); }
     // A tour on its own screens: one that runs while its show doesn't ask for the ordinary ones.
-    bool tour_screens() const override { return app_.tour().step && !app_.show_file_desk().show_file().tour_current_screens; }
-    bool on_air_rules() const override { return app_.obs_view().on_air_rules(); }
+    bool tour_screens() const override { return app_.onboarding_desk().tour().step && !app_.show_file_desk().show_file().tour_current_screens; }
+    bool on_air_rules() const override { return app_.obs_connection_desk().obs_view().on_air_rules(); }
     void show_side_tab(SideTab tab) override { app_.show_side_tab(tab); }
     bool rundown_sheet_running() const override { return app_.rundown_sheet_running(); }
     void drop_open_build_edits() override { app_.drop_open_build_edits(); }
@@ -119,8 +123,8 @@ public:
         auto& moves = app_.ptz_desk().camera_moves();
         if (moves.editor) moves.close_editor(moves.editor->first);
     }
-    bool live_stage_active() const override { return app_.live_guests_mode_on(); }
-    void stage_live_guests() override { app_.set_live_guests_mode(true); }
+    bool live_stage_active() const override { return app_.guest_desk().live_guests_mode_on(); }
+    void stage_live_guests() override { app_.guest_desk().set_live_guests_mode(true); }
 
     // The PTZ cameras of an opened cue go through the camera moves.
     bool is_usb_camera(const std::string& device) const override { return ptz::usb_camera_id(device).has_value(); }

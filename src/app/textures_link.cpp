@@ -1,6 +1,7 @@
 // The pictures of files as textures: decoded on the cache's own threads, uploaded here on the
 // main thread, where the window's GL context is current.
 #include "app/app.h"
+#include "app/going_live/going_live_desk.h"
 
 #include "app/monitors/texture_host.h"
 #include "app/pictures/portrait_tiles.h"
@@ -26,9 +27,9 @@ void App::texture_upkeep() {
 
 void App::release_textures() {
     if (texture_host_)
-        for (auto& [id, icon] : live_.site_icons)
+        for (auto& [id, icon] : going_live_desk().going_live().site_icons)
             if (icon) texture_host_->release(*icon);
-    live_.site_icons.clear();
+    going_live_desk().going_live().site_icons.clear();
     if (tile_textures_ && texture_host_) tile_textures_->release_all(*texture_host_);
     tile_textures_.reset();
     textures_.reset();

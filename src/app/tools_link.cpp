@@ -1,6 +1,7 @@
 // The Tools desk's neighbours in the App: OBS as this run knows it, the media reports, the
 // staging, the level window, the media folders and the Stream Deck, as ToolsHooks asks for them.
 #include "app/app.h"
+#include "app/audio/audio_desk.h"
 #include "app/tools/tools_desk.h"
 #include "app/library/library_desk.h"
 #include "app/deck/deck_desk.h"
@@ -12,12 +13,12 @@ namespace {
 class AppToolsHooks final : public ToolsHooks {
 public:
     explicit AppToolsHooks(App& app) : app_(app) {}
-    ObsView& obs_view() override { return app_.edit_obs_view(); }
-    const ObsView& obs_view() const override { return app_.obs_view(); }
-    MediaReports& media_reports() override { return app_.edit_media_reports(); }
-    const MediaReports& media_reports() const override { return app_.media_reports(); }
+    ObsView& obs_view() override { return app_.obs_connection_desk().obs_view(); }
+    const ObsView& obs_view() const override { return app_.obs_connection_desk().obs_view(); }
+    MediaReports& media_reports() override { return app_.obs_connection_desk().media_reports(); }
+    const MediaReports& media_reports() const override { return app_.obs_connection_desk().media_reports(); }
     StagingDesk& staging() override { return app_.staging(); }
-    void open_level_window() override { app_.open_level_window(); }
+    void open_level_window() override { app_.audio_desk().open_level_window(); }
     void rescan_media_library() override { app_.library_desk().rescan_media_library(); }
     bool deck_connected() const override { return app_.deck_desk().deck_connected(); }
     void open_deck_keys_window() override { app_.deck_desk().open_deck_keys_window(); }

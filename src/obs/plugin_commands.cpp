@@ -5,6 +5,7 @@
 #include "obs/json_fields.h"
 #include "obs/hidden_inputs.h"
 #include "obs/hosted_pages.h"
+#include "obs/obs_runtime.h"
 #include "obs/one_shot.h"
 #include "obsws/client.h"
 #include "vdo_ninja/render_probe.h"

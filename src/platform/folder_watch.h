@@ -1,8 +1,9 @@
 #pragma once
-// Whether anything in one folder changed since the last look, told by the kernel (inotify) so a
-// look costs one read however many files the folder holds. A folder that can't be watched counts
-// as changed at every look.
+// Whether anything in one folder changed since the last look, told by the kernel (inotify). A
+// worker thread of the watch's own waits for the kernel's events and hands them over, so that a
+// look only reads memory. A folder that can't be watched counts as changed at every look.
 #include <filesystem>
+#include <memory>
 
 namespace platform {
 
@@ -14,11 +15,12 @@ public:
     FolderWatch& operator=(const FolderWatch&) = delete;
 
     // True when a file in the folder was written, made, removed or renamed since the last call
-    // (or since the watch began), or when the folder isn't watched.
+    // (or since the watch began) and the worker has seen it, or when the folder isn't watched.
     bool changed();
 
 private:
-    int fd_ = -1;
+    struct Worker;
+    std::unique_ptr<Worker> worker_;  // none when the folder isn't watched
 };
 
 }  // namespace platform

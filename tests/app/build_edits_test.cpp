@@ -305,7 +305,7 @@ TEST(CueUndo, AGroupOnAirUnderOnAirRulesIsRefusedAndTheStepKept) {
 
     rig.frame({"Tools"});
     rig.frame({"Rehearse with on-air rules"});
-    ASSERT_TRUE(rig.app->obs_view().on_air_rules());
+    ASSERT_TRUE(rig.app->obs_connection_desk().obs_view().on_air_rules());
     rig.ctrl_z();
     EXPECT_EQ(rig.last_status(), "\"Talk\" is on air: Edit › Undo once another cue is up.");
     EXPECT_EQ(rig.show().group_by_id(group.id)->parts[1].shot, rig.shot(1, 1).id) << "nothing changes";

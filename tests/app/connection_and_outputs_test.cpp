@@ -2,6 +2,7 @@
 // removes, and what OBS's statistics and outputs make the App say: the stream's end, the separate
 // files' start and the guard that stops them.
 #include "app/obs_connection/connection_run.h"
+#include "app/going_live/going_live_desk.h"
 #include "fakes.h"
 #include "headless.h"
 #include "intake_rig.h"
@@ -81,13 +82,13 @@ TEST(StreamOutputs, SeparateFilesSayWhenTheyStartedAndTheGuardTellsWhenOBSFallsB
     skipped(10);
     skipped(12);
     skipped(14);
-    EXPECT_EQ(rig.app->stream_watch().iso_recordings.size(), 2u) << "4 skipped in two samples";
+    EXPECT_EQ(rig.app->going_live_desk().stream_watch().iso_recordings.size(), 2u) << "4 skipped in two samples";
     skipped(16);
-    EXPECT_TRUE(rig.app->stream_watch().iso_stopped) << "2, 2, 2";
+    EXPECT_TRUE(rig.app->going_live_desk().stream_watch().iso_stopped) << "2, 2, 2";
     EXPECT_EQ(rig.app->status().history.back().text,
               "Separate files stopped: OBS was falling behind (6 frames skipped). OBS's recording and the show go on.");
     rig.report(obs::ui_event::RecordStatus{.active = false});
-    EXPECT_FALSE(rig.app->stream_watch().iso_stopped) << "the recording stopped";
+    EXPECT_FALSE(rig.app->going_live_desk().stream_watch().iso_stopped) << "the recording stopped";
 }
 
 TEST(StreamOutputs, TheBadgesUnderProgramFollowOBSsOutputStates) {

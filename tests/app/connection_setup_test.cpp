@@ -29,7 +29,7 @@ TEST(ConnectionSetup, KorvaneTakesTheFocusBackOnlyWhenItHadItAsTheAttemptBegan) 
         Rig rig;
         rig.host.is_focused = had_focus;
         ui.frame(*rig.app);
-        rig.app->connect_obs();
+        rig.app->obs_connection_desk().connect_obs();
         rig.host.is_focused = false;  // OBS came up in front while it started
         rig.obs->news.push_back(app::obs_news::Connected{});
         ui.frame(*rig.app);

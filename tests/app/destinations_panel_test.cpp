@@ -1,7 +1,9 @@
 // Preflight's "📡 Streaming" tab on frames of the real App: the show's selection and where it is
 // kept, the destinations section with its summary and the details panel's Setup and Show views,
 // keys saved and removed through a keyring that may refuse, and the stream health list.
+#include "app/onboarding/onboarding_desk.h"
 #include "fakes.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 
 #include "app/keyring_jobs.h"
@@ -65,7 +67,7 @@ struct StreamingTabRig {
         rig->connect_now();
         ui.frame(*rig->app);
         rig->app->main_windows_desk().windows().preflight_open = true;
-        rig->app->onboarding().preflight_tab = app::PreflightTab::Streaming;
+        rig->app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::Streaming;
         frame();
     }
     App& app() { return *rig->app; }
@@ -73,11 +75,11 @@ struct StreamingTabRig {
     // answered: the App reads the keys again when asked next.
     void key_on_the_keyring(const korvane::Uuid& id, const std::string& key) {
         frame();
-        app().keyring().settle(std::chrono::steady_clock::now() + std::chrono::seconds(10));
+        app().going_live_desk().keyring().settle(std::chrono::steady_clock::now() + std::chrono::seconds(10));
         stream_keyring.items[id.to_string()] = key;
         live().stream_key_cache.reset();
     }
-    app::GoingLive& live() { return rig->app->going_live(); }
+    app::GoingLive& live() { return rig->app->going_live_desk().going_live(); }
     void frame(std::set<std::string> press = {}) { ui.frame(*rig->app, std::move(press)); }
     void type(const std::string& field, const std::string& text) {
         ui.drawn.type = {{field, text}};
@@ -104,18 +106,18 @@ TEST(ShowDestinations, SelectionOrderAndWhereItIsKept) {
     auto a = custom_site("A"), b = custom_site("B");
     StreamingTabRig s({a, b}, {b.id});
     EXPECT_EQ(s.live().show_destinations, std::vector{b.id}) << "the run starts with the last selection";
-    s.app().set_in_show(a.id, true);
-    s.app().set_in_show(b.id, true);
+    s.app().going_live_desk().set_in_show(a.id, true);
+    s.app().going_live_desk().set_in_show(b.id, true);
     EXPECT_EQ(s.live().show_destinations, (std::vector{a.id, b.id})) << "selecting again moves it to the end";
     EXPECT_EQ(s.rig->settings_file.load().last_destinations, (std::vector{a.id, b.id}));
     s.live().show_destinations.push_back(a.id);
-    s.app().set_in_show(a.id, false);
+    s.app().going_live_desk().set_in_show(a.id, false);
     EXPECT_EQ(s.live().show_destinations, std::vector{b.id}) << "deselecting removes every copy";
 
     // A tutorial run leaves the operator's own choice alone.
     ::setenv("KORVANE_TUTORIAL", (s.rig->folder.path() / "tour").c_str(), 1);
     const auto before = s.rig->settings_file.load();
-    s.app().set_in_show(a.id, true);
+    s.app().going_live_desk().set_in_show(a.id, true);
     ::unsetenv("KORVANE_TUTORIAL");
     EXPECT_EQ(s.live().show_destinations, (std::vector{b.id, a.id}));
     EXPECT_EQ(s.rig->settings_file.load(), before);
@@ -126,7 +128,7 @@ TEST(ShowDestinations, OtherSitesListPlatformsWithoutDestinationsInPlatformOrder
     auto kick = destinations::new_destination(show::StreamPlatform::Kick);
     auto mine = custom_site("Mine");
     StreamingTabRig s({mine, kick, yt});
-    const auto entries = s.app().site_entries();
+    const auto entries = s.app().going_live_desk().site_entries();
     EXPECT_TRUE(entries.selected.empty());
     const std::vector<app::SiteEntry> expected{yt.id, show::StreamPlatform::Twitch, show::StreamPlatform::Facebook, kick.id,
                                                mine.id};
@@ -208,7 +210,7 @@ TEST(StreamingTab, RemoveForGoodWaitsUntilTheKeyringLetsGoOfTheKeys) {
     auto site = custom_site("Gone");
     StreamingTabRig s({site}, {site.id});
     s.key_on_the_keyring(site.id, "old-key");
-    s.app().select_destination(site.id, true);
+    s.app().going_live_desk().select_destination(site.id, true);
     s.live().destination_setup_view = true;
     s.frame();
     s.frame({"Remove…"});
@@ -240,7 +242,7 @@ TEST(StreamingTab, WhileLiveOnlyTheViewSwitchKeyDisplayAndChoicesStayUsable) {
     // A key lent to a test is masked in every text for the rest of the run: one like a real key,
     // so that it masks nothing else.
     s.key_on_the_keyring(site.id, "live_7f3kq92x");
-    s.app().select_destination(site.id, true);
+    s.app().going_live_desk().select_destination(site.id, true);
     s.live().destination_setup_view = true;
     s.live().stream_active = true;
     s.frame();
@@ -270,7 +272,7 @@ TEST(StreamingTab, ASiteThatShowsTestsToItsAudienceAsksFirstAndPagesMustBeWebAdd
     s.key_on_the_keyring(site.id, "live_7f3kq92x");
     s.frame();  // the keys read again: asked in one frame, answered in the next
     s.frame();
-    s.app().select_destination(site.id, true);
+    s.app().going_live_desk().select_destination(site.id, true);
     s.frame();
     ASSERT_FALSE(s.live().destination_setup_view);
     s.frame({"Open its page ↗"});
@@ -342,16 +344,16 @@ TEST(StreamingTab, OpeningTheSitePageFetchesItsIconOnceAndANewPageForgetsIt) {
     s.key_on_the_keyring(site.id, "live_7f3kq92x");  // set up: it opens in the Show view
     s.frame();  // the keys read again: asked in one frame, answered in the next
     s.frame();
-    s.app().select_destination(site.id, true);
+    s.app().going_live_desk().select_destination(site.id, true);
     s.frame();
     s.frame();
     ASSERT_FALSE(s.live().destination_setup_view);
     EXPECT_TRUE(s.live().site_icons.contains(site.id)) << "looked at in the first frame";
-    EXPECT_FALSE(s.app().site_icon(site.id)) << "no icon file yet";
+    EXPECT_FALSE(s.app().going_live_desk().site_icon(site.id)) << "no icon file yet";
     s.frame({"Open its page ↗"});
     s.frame({"Open its page ↗"});
     EXPECT_LE(s.live().site_icon_fetches.size(), 1u) << "one fetch while the first runs";
-    ASSERT_TRUE(s.ui.frames_until(s.app(), [&] { return s.app().site_icon(site.id) != nullptr; }, std::chrono::seconds(20)))
+    ASSERT_TRUE(s.ui.frames_until(s.app(), [&] { return s.app().going_live_desk().site_icon(site.id) != nullptr; }, std::chrono::seconds(20)))
         << "pages asked " << web.pages_.load() << "; the log ends: " << diagnostics::recent_log(5);
     EXPECT_TRUE(s.live().site_icon_fetches.empty());
     EXPECT_EQ(web.pages_.load(), 1);
@@ -366,5 +368,5 @@ TEST(StreamingTab, OpeningTheSitePageFetchesItsIconOnceAndANewPageForgetsIt) {
     s.type("Page", "https://example.invalid/other");
     EXPECT_FALSE(std::filesystem::exists(file));
     s.frame();
-    EXPECT_FALSE(s.app().site_icon(site.id)) << "the dot again until the new page is opened";
+    EXPECT_FALSE(s.app().going_live_desk().site_icon(site.id)) << "the dot again until the new page is opened";
 }

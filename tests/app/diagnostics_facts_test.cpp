@@ -5,6 +5,7 @@
 #include "fakes.h"
 #include "headless.h"
 #include "support/temp_dir.h"
+#include "app/guests/guest_desk.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ TEST(DiagnosticsFacts, TheShowMixerAndRoomLinesSayWhatTheAppHolds) {
     show.set_rundowns({rundown});
     show.monitoring_off = true;  // the mixer listens to Preview
     rig.app->set_portrait_monitor_open(true);
-    rig.app->room_life().guest_pass = "denied";
+    rig.app->guest_desk().room_life().guest_pass = "denied";
 
     const std::string summary = rig.app->diagnostics_desk().diagnostics_summary();
     EXPECT_EQ(line_starting(summary, "show shape:"),

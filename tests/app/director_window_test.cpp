@@ -9,6 +9,7 @@
 #include "status_history.h"
 #include "support/eventually.h"
 #include "vdo_ninja/links.h"
+#include "app/guests/guest_desk.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ TEST(DirectorWindow, WithoutAnAppWindowBrowserThePageOpensInTheDesktopsBrowser) 
     rig.connect_now();
     Headless ui;
     ui.frame(*rig.app);
-    auto& life = rig.app->room_life();
+    auto& life = rig.app->guest_desk().room_life();
     const auto address = app::room_director_pages(rig.app->settings()).front().address;
 
     // The page's seat came free: the window opens.

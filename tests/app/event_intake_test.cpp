@@ -4,6 +4,7 @@
 #include "intake_rig.h"
 #include "status_history.h"
 #include "vdo_ninja/links.h"
+#include "app/guests/guest_desk.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,6 @@ TEST(EventIntake, AGuestRefitATakeOvertookQueuesTheGuestForAnotherRefit) {
     EXPECT_TRUE(show.pending_shot_updates.empty());
     // The next frame refits the guest (landscape, as nothing else is known of them); only a
     // guest's solo view names a guest.
-    EXPECT_TRUE(rig.app->guest_room().refit_queue.empty());
+    EXPECT_TRUE(rig.app->guest_desk().guest_room().refit_queue.empty());
     EXPECT_TRUE(app_test::status_said(*rig.app, "Guest guest7's picture is landscape: their picture fits it now."));
 }

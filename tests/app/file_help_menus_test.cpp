@@ -1,5 +1,6 @@
 // The File and Help menus on frames of the real App: their items and when each can be used,
 // what the items open, and a travel pack unpacked on a worker while the frame goes on drawing.
+#include "app/onboarding/onboarding_desk.h"
 #include "fakes.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/settings_window/settings_window_desk.h"
@@ -180,9 +181,9 @@ TEST(FileAndHelpMenus, HelpItemsWorkOfflineOrSayWhatTheyNeed) {
     d.frame();
     EXPECT_FALSE(status_said(d.app(), "This copy of Korvane has no welcome tour.", true));
     EXPECT_EQ(d.app().show_file_desk().show_name(), std::optional<std::string>("Welcome to Korvane"));
-    ASSERT_EQ(d.app().tour().steps.size(), 6u) << "the carried tour's steps";
-    EXPECT_EQ(d.app().tour().step, std::optional<std::size_t>(0));
-    EXPECT_EQ(d.app().tour().steps.front().id, "welcome");
+    ASSERT_EQ(d.app().onboarding_desk().tour().steps.size(), 6u) << "the carried tour's steps";
+    EXPECT_EQ(d.app().onboarding_desk().tour().step, std::optional<std::size_t>(0));
+    EXPECT_EQ(d.app().onboarding_desk().tour().steps.front().id, "welcome");
     EXPECT_TRUE(fs::is_regular_file(d.root.path() / "bulk" / "Shows" / "Welcome to Korvane.json"));
 
     d.frame({"Help"});
@@ -233,7 +234,7 @@ TEST(FileAndHelpMenus, APackIsUnpackedOnAWorkerAndItsShowOpened) {
          {"show.json", *show.to_json()},
          {"media/intro.mov", "movie"},
          {"media/lyrics.txt", "Amazing"}});
-    d.app().unpack_travel_pack(pack);
+    d.app().main_windows_desk().unpack_travel_pack(pack);
     EXPECT_TRUE(d.app().show_file_desk().travel_pack_running());
 
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -249,7 +250,7 @@ TEST(FileAndHelpMenus, APackIsUnpackedOnAWorkerAndItsShowOpened) {
 
     // Not a pack: said, and nothing is opened.
     test_support::write_file(d.root.path() / "text.zip", "not a zip");
-    d.app().unpack_travel_pack(d.root.path() / "text.zip");
+    d.app().main_windows_desk().unpack_travel_pack(d.root.path() / "text.zip");
     while (d.app().show_file_desk().travel_pack_running() && std::chrono::steady_clock::now() < until) d.frame();
     EXPECT_TRUE(status_said(d.app(), "Travel pack: That file isn't a Korvane travel pack.", true));
 }
@@ -258,7 +259,7 @@ TEST(FileAndHelpMenus, APackIsUnpackedOnAWorkerAndItsShowOpened) {
 // frame, and the status line says what went in and what couldn't be found.
 TEST(FileAndHelpMenus, TheSavedShowIsPackedIntoTheFileTheSaveDialogNames) {
     MenuDesk d;
-    d.app().pack_travel_dialog();
+    d.app().main_windows_desk().pack_travel_dialog();
     EXPECT_TRUE(status_said(d.app(), "Save the show first - a travel pack is made from a saved show.", true));
 
     const fs::path shows = d.root.path() / "bulk" / "Shows";
@@ -311,7 +312,7 @@ TEST(FileAndHelpMenus, TheSavedShowIsPackedIntoTheFileTheSaveDialogNames) {
     EXPECT_EQ(test_support::read_file(revealed), pack.parent_path().string() + "\n") << "shown in its folder";
 
     // Unpacked again here, it is a show of its own with its file beside it.
-    d.app().unpack_travel_pack(pack);
+    d.app().main_windows_desk().unpack_travel_pack(pack);
     while (d.app().show_file_desk().travel_pack_running() && std::chrono::steady_clock::now() < until) d.frame();
     EXPECT_TRUE(status_said(d.app(), "Unpacked “Gig (2)”: 1 file copied, 0 already here.", false));
     EXPECT_EQ(test_support::read_file(d.root.path() / "media" / "Gig (2)" / "intro.png").size(), 1'500'000u);

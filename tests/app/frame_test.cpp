@@ -99,9 +99,9 @@ TEST(Frame, ThePortIsCheckedBeforeAnAttemptStarts) {
     };
     for (auto& c : cases) {
         rig.readiness->websocket.reading = app::WebsocketReading::Unreadable;  // the probe leaves the text alone
-        const_cast<app::ObsView&>(rig.app->obs_view()).obs_port_text = c.port;
+        const_cast<app::ObsView&>(rig.app->obs_connection_desk().obs_view()).obs_port_text = c.port;
         std::size_t before = rig.obs->connects.size();
-        rig.app->connect_obs();
+        rig.app->obs_connection_desk().connect_obs();
         EXPECT_EQ(rig.obs->connects.size() - before, c.starts ? 1u : 0u) << c.port;
         if (!c.starts) EXPECT_EQ(rig.app->status().history.back().text, "Port must be a number.") << c.port;
         if (c.starts) rig.obs->news.push_back(app::obs_news::ConnectFailed{"no"});
@@ -129,7 +129,7 @@ TEST(Frame, ConnectedShowsTheTopPanelAndRepaintsEvery33ms) {
     ASSERT_GE(calls.size(), 2u);
     EXPECT_EQ(calls[calls.size() - 2], "show_obs_window");
     EXPECT_EQ(calls.back(), "open_obs_app");
-    EXPECT_EQ(rig.app->obs_view().show_obs_presses, 1u);
+    EXPECT_EQ(rig.app->obs_connection_desk().obs_view().show_obs_presses, 1u);
 
     // Lost after the first connection: the main window stays, with the connection row.
     rig.obs->connected = false;
@@ -197,8 +197,8 @@ TEST(Frame, ALostConnectionIsRetriedWithGrowingPauses) {
     ui.frame(*rig.app);
     rig.connect_now();
     ui.frame(*rig.app);
-    EXPECT_FALSE(rig.app->obs_view().reconnecting());
-    EXPECT_EQ(rig.app->obs_view().reconnect_attempt, 0u);
+    EXPECT_FALSE(rig.app->obs_connection_desk().obs_view().reconnecting());
+    EXPECT_EQ(rig.app->obs_connection_desk().obs_view().reconnect_attempt, 0u);
     rig.clock += 60s;
     ui.frame(*rig.app);
     EXPECT_EQ(rig.obs->connects.size(), connects + 1) << "connected: no more attempts";
@@ -304,8 +304,8 @@ TEST(AutoConnect, ProfileIsPreparedWhenTheServerIsOff) {
     rig.readiness->websocket = {app::WebsocketReading::NotUsable, 0, "", "OBS's WebSocket server is off"};
     ui.frame(*rig.app);
     EXPECT_EQ(rig.readiness->prepares, 1);
-    EXPECT_EQ(rig.app->readiness().websocket, app::WebsocketState::Ready);
-    EXPECT_EQ(rig.app->obs_view().obs_port_text, "4476");
+    EXPECT_EQ(rig.app->obs_connection_desk().readiness().websocket, app::WebsocketState::Ready);
+    EXPECT_EQ(rig.app->obs_connection_desk().obs_view().obs_port_text, "4476");
     EXPECT_EQ(rig.app->status().history.back().text, "Turned on OBS's WebSocket server so Korvane can connect.");
 }
 
@@ -323,11 +323,11 @@ TEST(AutoConnect, RegainingTheFocusHidesObsOnce) {
 
 TEST(Construction, FillsTheConnectionFormAndNotesACrashStart) {
     Rig rig({}, {"--recovered-from-crash"});
-    EXPECT_EQ(rig.app->obs_view().obs_host_text, "localhost");
-    EXPECT_EQ(rig.app->obs_view().obs_port_text, "4455");
+    EXPECT_EQ(rig.app->obs_connection_desk().obs_view().obs_host_text, "localhost");
+    EXPECT_EQ(rig.app->obs_connection_desk().obs_view().obs_port_text, "4455");
     EXPECT_TRUE(rig.app->recovered_from_crash());
     EXPECT_TRUE(rig.app->settings().private_obs);
-    EXPECT_TRUE(std::holds_alternative<private_obs::verdict::Fine>(rig.app->obs_view().obs_compat));
+    EXPECT_TRUE(std::holds_alternative<private_obs::verdict::Fine>(rig.app->obs_connection_desk().obs_view().obs_compat));
     EXPECT_EQ(rig.app->mode(), app::AppMode::Show);
     EXPECT_FALSE(rig.app->show_file_desk().show_name());
 }

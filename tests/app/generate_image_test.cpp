@@ -2,6 +2,7 @@
 // the inference service: the Library's button, the window's press, the one request at a time,
 // and the result brought into the show's Media Library; and the show media folder check.
 #include "fakes.h"
+#include "app/titles/title_desk.h"
 #include "app/library/library_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/settings_window/settings_window_desk.h"
@@ -165,10 +166,10 @@ TEST(GenerateImage, WhatTheWindowAsksForFirst) {
     GenerateRig h(no_folder);
     h.rig.app->edit_settings().media_folder.reset();
     h.rig.app->edit_settings().bulk_media_folder.reset();
-    h.rig.app->open_generate_image();
+    h.rig.app->title_desk().open_generate_image();
     h.ui.frame(*h.rig.app);
     EXPECT_TRUE(h.ui.drawn.has("No media folder configured — add one in Settings first."));
-    h.rig.app->start_image_generation();
+    h.rig.app->title_desk().start_image_generation();
     EXPECT_FALSE(h.rig.app->main_windows_desk().windows().generate_image.generating);
 }
 

@@ -6,6 +6,7 @@
 #include "app/text_pairs.h"
 #include "fakes.h"
 #include "status_history.h"
+#include "app/guests/guest_desk.h"
 
 #include <gtest/gtest.h>
 
@@ -107,11 +108,11 @@ TEST(GuestLookups, StagedAndStaleGuestShots) {
     rows[0].shots = {guest_shot(s, "Band", "ab"), guest_shot(s, "Gone", "zz")};
     rows[1].shots = {guest_shot(s, "Old room", "ab", "Easter_0331_ffffff"), guest_shot(s, "Dana", "cd")};
     show.set_layers(rows);
-    rig.app->guest_room().room_guest_ids = {"ab", "cd"};
+    rig.app->guest_desk().guest_room().room_guest_ids = {"ab", "cd"};
     show.preview.rows = {show.layers[0].shots[1].id, show.layers[1].shots[1].id};
     show.program.rows = {show.layers[0].shots[0].id, std::nullopt};
 
-    const auto view = rig.app->guest_view();
+    const auto view = rig.app->guest_desk().guest_view();
     EXPECT_EQ(app::staged_guest_names(view), (std::vector<std::string>{"Choir & Band", "Dana"}))
         << "the staged shot of a guest no longer in the room is left out";
     const auto stale = app::stale_guest_links(view);
@@ -148,16 +149,16 @@ TEST(GuestLookups, PageRecordsShareAWantedInputAndDropGuestsBeingHungUp) {
 
     auto wanted = [&] {
         std::vector<std::pair<std::string, bool>> out;
-        for (const auto& r : app::guest_page_records(rig.app->guest_view())) out.emplace_back(r.stream_id, r.wanted);
+        for (const auto& r : app::guest_page_records(rig.app->guest_desk().guest_view())) out.emplace_back(r.stream_id, r.wanted);
         return out;
     };
     EXPECT_EQ(wanted(), (std::vector<std::pair<std::string, bool>>{{"ab", true}, {"ab", true}, {"cd", true}}))
         << "a plain web page is no guest shot; a shot sharing a staged shot's input is wanted";
     // Either collection counts: a guest being hung up after a kick, or one the room's stop hung up.
-    rig.app->guest_room().kicked_hanging_up = {{"cd", 1}};
+    rig.app->guest_desk().guest_room().kicked_hanging_up = {{"cd", 1}};
     EXPECT_EQ(wanted().back(), (std::pair<std::string, bool>{"cd", false}));
-    rig.app->guest_room().kicked_hanging_up.clear();
-    rig.app->guest_room().hung_up = {"ab"};
+    rig.app->guest_desk().guest_room().kicked_hanging_up.clear();
+    rig.app->guest_desk().guest_room().hung_up = {"ab"};
     EXPECT_EQ(wanted(), (std::vector<std::pair<std::string, bool>>{{"ab", false}, {"ab", false}, {"cd", true}}));
 }
 
@@ -171,8 +172,8 @@ TEST(GuestLookups, AWaitingGuestListedTwiceIsNamedByTheFirstEntry) {
     EXPECT_EQ(app::value_for_key({}, "ef"), std::nullopt);
 
     Rig rig(room_settings());
-    rig.app->guest_room().waiting_guests = waiting;
-    rig.app->place_in_live_guests("ef");
+    rig.app->guest_desk().guest_room().waiting_guests = waiting;
+    rig.app->guest_desk().place_in_live_guests("ef");
     EXPECT_TRUE(status_said(*rig.app, "Eve is in Live guests, place 1.")) << rig.app->status().history.back().text;
 }
 

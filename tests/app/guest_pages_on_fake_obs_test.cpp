@@ -4,6 +4,7 @@
 // its page is pointed at "about:blank", and staging it again points it back at the guest.
 #include "app/staging/staging_desk.h"
 #include "support/app_on_fake_obs.h"
+#include "app/guests/guest_desk.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ TEST(GuestPagesOnFakeObs, AGuestPageOffScreenIsParkedAfterTheGraceAndRestoredWhe
     auto box = app::Shot::make("Guest box", show::SourceType::Image, "");
     box.box_wants = show::SourceType::BrowserSource;
     show.add_shot(0, box);
-    app.assign_guest_to_shot(box.id, "ab");
+    app.guest_desk().assign_guest_to_shot(box.id, "ab");
     const app::Shot guest = show.layers[0].shots.back();
     ASSERT_EQ(guest.source_type, show::SourceType::BrowserSource);
     ASSERT_NE(guest.source_ref.find("Sunday_Ser_0407_a1b2c3"), std::string::npos);
@@ -45,7 +46,7 @@ TEST(GuestPagesOnFakeObs, AGuestPageOffScreenIsParkedAfterTheGraceAndRestoredWhe
     ui.frame(app);
     clock += std::chrono::milliseconds(5499);
     ui.frame(app);
-    EXPECT_FALSE(app.guest_pages().parked.contains(guest.id));
+    EXPECT_FALSE(app.guest_desk().guest_pages().parked.contains(guest.id));
     clock += std::chrono::milliseconds(1);
     ui.frame(app);
     ASSERT_TRUE(server.wait_for_requests(1, std::chrono::seconds(10), "SetInputSettings"));

@@ -6,6 +6,7 @@
 #include "app/guests/guest_page_pass.h"
 #include "app/staging/staging_desk.h"
 #include "fakes.h"
+#include "app/guests/guest_desk.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,7 @@ struct GuestRig : Rig {
 TEST(GuestsInShots, AGuestPutIntoABoxIsAWebPageOnTheirSoloLink) {
     GuestRig rig;
     auto& show = rig.app->show();
-    rig.app->assign_guest_to_shot(rig.box, "ab");
+    rig.app->guest_desk().assign_guest_to_shot(rig.box, "ab");
     ASSERT_EQ(show.layers[1].shots.size(), 1u) << "the box is replaced";
     const app::Shot& shot = show.layers[1].shots[0];
     const auto settings = one_guest_room();
@@ -111,18 +112,18 @@ TEST(GuestsInShots, AGuestPutIntoABoxIsAWebPageOnTheirSoloLink) {
     EXPECT_EQ(shot.source_ref, vdo_ninja::solo_link(*settings.vdo_ninja_room, settings.vdo_ninja_guests[0], std::nullopt));
     EXPECT_EQ(shot.placement, (show::Placement{show::Placement::Custom{0.5f, 0.0f, 0.5f, 0.5f}}));
     EXPECT_FALSE(shot.box_wants);
-    EXPECT_EQ(app::shots_of_guest(rig.app->guest_view(), "ab").size(), 1u);
+    EXPECT_EQ(app::shots_of_guest(rig.app->guest_desk().guest_view(), "ab").size(), 1u);
 }
 
 TEST(GuestsInShots, AGuestNoLongerListedLeavesTheShotAsItWas) {
     GuestRig rig;
     auto& show = rig.app->show();
     const auto before = show.layers[1].shots;
-    rig.app->assign_guest_to_shot(rig.box, "zz");
+    rig.app->guest_desk().assign_guest_to_shot(rig.box, "zz");
     EXPECT_EQ(show.layers[1].shots, before);
     EXPECT_EQ(rig.app->status().history.back().text, "That guest isn't in the room's list any more.");
     EXPECT_FALSE(rig.app->status().history.back().is_error);
-    rig.app->assign_guest_to_shot(app::ShotId::new_v4(), "ab");
+    rig.app->guest_desk().assign_guest_to_shot(app::ShotId::new_v4(), "ab");
     EXPECT_EQ(show.layers[1].shots, before);
 }
 
@@ -130,7 +131,7 @@ TEST(GuestsInShots, TheFramesPassParksAPageOffScreenAndRestoresIt) {
     GuestRig rig;
     auto& show = rig.app->show();
     rig.app->staging().take_state.transition_duration_ms = 300;
-    rig.app->assign_guest_to_shot(rig.box, "ab");
+    rig.app->guest_desk().assign_guest_to_shot(rig.box, "ab");
     const app::Shot guest = show.layers[1].shots[0];
     show.preview.rows[1] = guest.id;
     rig.ui.frame(*rig.app);
@@ -144,7 +145,7 @@ TEST(GuestsInShots, TheFramesPassParksAPageOffScreenAndRestoresIt) {
     rig.clock += 1ms;
     rig.ui.frame(*rig.app);
     EXPECT_EQ(rig.page_calls(), std::vector<std::string>{"guest_page " + guest.input_name + " about:blank"});
-    EXPECT_TRUE(rig.app->guest_pages().parked.contains(guest.id));
+    EXPECT_TRUE(rig.app->guest_desk().guest_pages().parked.contains(guest.id));
 
     // Without OBS nothing changes; the next connected pass restores the staged page.
     rig.obs->connected = false;
@@ -164,8 +165,8 @@ TEST(GuestsInShots, ExitHangsUpTheGuestsOfBothRoomsOnBothPages) {
     Headless ui;
     rig.connect_now();
     ui.frame(*rig.app);
-    rig.app->guest_room().room_guest_ids = {"ab", "cd"};
-    rig.app->guest_room().waiting_guests = {{"ef", "Eve"}, {"ab", "Choir & Band"}};
+    rig.app->guest_desk().guest_room().room_guest_ids = {"ab", "cd"};
+    rig.app->guest_desk().guest_room().waiting_guests = {{"ef", "Eve"}, {"ab", "Choir & Band"}};
     rig.calls->clear();
     rig.app->on_exit();
     EXPECT_NE(std::find(rig.calls->begin(), rig.calls->end(), "hang_up 3000 api:k1 api:k2 guest:ab guest:cd guest:ef"),
@@ -184,7 +185,7 @@ TEST(GuestsInShots, TheGuestTilesPutALiveGuestIntoTheCuesBox) {
     (void)rig.app->cues().active_rundown();
     app::edit_rundown_copy(rig.app->show(), rig.app->show().active_rundown, [&](app::Rundown& rundown) { rundown.cues = {cue}; });
     rig.app->cues().preview_cue() = cue.id;
-    rig.app->guest_room().lineup = {"ab"};
+    rig.app->guest_desk().guest_room().lineup = {"ab"};
     rig.app->show_side_tab(app::SideTab::Guests);
     rig.ui.frame(*rig.app);
     const auto* tile = rig.ui.drawn.find("Guest box", "tile");

@@ -2,6 +2,7 @@
 // companion plugin: "Separate file for each camera" arms the camera on Program, and OBS falling
 // behind during the recording stops the files and says so.
 #include "support/app_on_fake_obs.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/show/edited_copies.h"
 
 #include <gtest/gtest.h>
@@ -64,17 +65,17 @@ TEST(SeparateFilesOnFakeObs, ARecordingArmsTheProgramCameraAndFallingBehindStops
     // events, so the report goes in as OBS's event intake would send it. Then OBS skips frames,
     // sample after sample.
     rig.control->handle()->events().send(obs::ui_event::RecordStatus{true, false});
-    ASSERT_TRUE(rig.ui.frames_until(app, [&] { return app.stream_watch().recording_since.has_value(); },
+    ASSERT_TRUE(rig.ui.frames_until(app, [&] { return app.going_live_desk().stream_watch().recording_since.has_value(); },
                                     std::chrono::seconds(10)));
     for (int frames : {10, 12, 14, 16, 18}) {
         skipped->store(frames);
         rig.clock += std::chrono::seconds(2);
         const auto before = server.requests_of("GetStats").size();
         rig.ui.frames_until(app, [&] { return server.requests_of("GetStats").size() > before; }, std::chrono::seconds(5));
-        rig.ui.frames_until(app, [&] { return app.stream_watch().iso_stopped; }, std::chrono::milliseconds(300));
-        if (app.stream_watch().iso_stopped) break;
+        rig.ui.frames_until(app, [&] { return app.going_live_desk().stream_watch().iso_stopped; }, std::chrono::milliseconds(300));
+        if (app.going_live_desk().stream_watch().iso_stopped) break;
     }
-    ASSERT_TRUE(app.stream_watch().iso_stopped);
+    ASSERT_TRUE(app.going_live_desk().stream_watch().iso_stopped);
     ASSERT_TRUE(rig.ui.frames_until(app, [&] { return !vendor_requests(server, "stop_iso").empty(); },
                                     std::chrono::seconds(10)));
     bool said = false;

@@ -1,5 +1,6 @@
 // "Level the show's sound" in the App: the live sounds it lists, its guidance, and a Set level run
 // from the window answered by the plugin's probe events through the real event intake.
+#include "app/audio/audio_desk.h"
 #include "app/show/edited_copies.h"
 #include "app/audio/level_window.h"
 #include "app/main_windows/main_windows_desk.h"
@@ -47,7 +48,7 @@ struct LevelRig {
     }
     const app::Shot& shot(const app::ShotId& id) { return *rig.app->show().shot_by_id(id); }
     std::vector<app::LevelRow> rows() {
-        return app::level_rows(rig.app->show(), rig.app->set_levels(), rig.clock);
+        return app::level_rows(rig.app->show(), rig.app->audio_desk().set_levels(), rig.clock);
     }
     void probe_answer(const std::string& input, std::uint64_t id, nlohmann::json result) {
         // As the plugin answers: the listen accepted under an id, then its result.
@@ -81,7 +82,7 @@ TEST(LevelWindow, ListsEachLiveInputOnceInRowOrderWithItsState) {
     l.add(1, "New cam", show::SourceType::Camera, "/dev/video4", [](app::Shot& s) { s.mic_device = "cam-mic-2"; });
     const std::string pastor_input = l.shot(pastor).input_name;
     l.mic(1, "Pastor again", "usb-mic-1", [&](app::Shot& s) { s.input_name = pastor_input; });
-    l.rig.app->set_levels().skipped.insert(l.shot(moved).input_name);
+    l.rig.app->audio_desk().set_levels().skipped.insert(l.shot(moved).input_name);
     const auto rows = l.rows();
     struct Expect {
         std::string name, label;
@@ -98,12 +99,12 @@ TEST(LevelWindow, ListsEachLiveInputOnceInRowOrderWithItsState) {
         EXPECT_EQ(rows[i].tone, expected[i].tone) << i;
     }
     EXPECT_EQ(rows[3].input, l.shot(camera).background_input_name) << "a camera is heard through its microphone's input";
-    EXPECT_EQ(app::next_row_to_level(rows, l.rig.app->set_levels().skipped), 0u);
+    EXPECT_EQ(app::next_row_to_level(rows, l.rig.app->audio_desk().set_levels().skipped), 0u);
 }
 
 TEST(LevelWindow, GuidanceFollowsWhatIsLeftToLevel) {
     LevelRig l;
-    l.rig.app->open_level_window();
+    l.rig.app->audio_desk().open_level_window();
     l.ui.frame(*l.rig.app);
     ASSERT_TRUE(l.ui.drawn.find("Level the show's sound", "window"));
     EXPECT_TRUE(l.ui.drawn.has("This show has no live sound: its music and videos level themselves."));
@@ -125,7 +126,7 @@ TEST(LevelWindow, ASetLevelFromTheWindowStoresTheTrimAndPutsTheFaderBack) {
     LevelRig l;
     const auto id = l.mic(0, "Pastor", "usb-mic-1", [](app::Shot& s) { s.volume = 0.5f; });
     const std::string input = l.shot(id).input_name;
-    l.rig.app->open_level_window();
+    l.rig.app->audio_desk().open_level_window();
     l.ui.frame(*l.rig.app, {"🎚 Set level"});
     l.ui.frame(*l.rig.app);
     EXPECT_TRUE(l.ui.drawn.has("Listening… 8 s"));

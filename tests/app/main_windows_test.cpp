@@ -1,6 +1,7 @@
 // The main window's own windows on frames of the real App: the Start screen at the first
 // connection, the show form and its schedule editor, the Pre-show list, the menu bar and the
 // Build/Show switch.
+#include "app/onboarding/onboarding_desk.h"
 #include "fakes.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
@@ -340,7 +341,7 @@ TEST(MenuBar, TheRowWhileDisconnectedAndConnected) {
     c.frame();
     for (const char* menu : {"File", "Edit", "Monitors", "Tools", "Help", "Build", "Show", "🖥 Show OBS"})
         EXPECT_TRUE(c.ui.drawn.find(menu, "button")) << menu;
-    const auto light = app::preflight_light(app::bar_counts(c.rig.app->quick_status_checks())).text;
+    const auto light = app::preflight_light(app::bar_counts(c.rig.app->onboarding_desk().quick_status_checks())).text;
     EXPECT_TRUE(c.ui.drawn.has(light)) << light;
     const auto labels = c.ui.drawn.labels("text");
     EXPECT_FALSE(std::any_of(labels.begin(), labels.end(), [](const std::string& l) { return l.starts_with("Quality"); }))
@@ -533,7 +534,7 @@ TEST(StartScreen, ThePreflightChipSumsUpTheMachinesChecks) {
     // Rows still coming in (the disk, OBS's figures) may change the chip between frames: press
     // what the last frame drew.
     for (int i = 0; i < 10 && !c.rig.app->main_windows_desk().windows().preflight_open; ++i) {
-        const auto counts = app::bar_counts(c.rig.app->quick_status_checks());
+        const auto counts = app::bar_counts(c.rig.app->onboarding_desk().quick_status_checks());
         const auto face = app::preflight_chip_face(counts.failed, counts.warnings);
         ASSERT_TRUE(c.ui.drawn.find(face.text, "text")) << face.text;
         c.frame({face.text});
@@ -690,10 +691,13 @@ TEST(PreShow, AShowFileChangedOutsideKorvaneIsFollowedOnceASecondHasPassed) {
     write("Second words");
     // The file's time moves on too, as it does on a machine whose clock ticks between two writes.
     fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(2));
-    c.rig.clock += std::chrono::milliseconds(1100);
-    c.frame();
-    c.frame();
-    EXPECT_TRUE(c.ui.drawn.has("Second words"));
+    // Followed at the first look after the shows folder's watch has handed the kernel's news over.
+    EXPECT_TRUE(test_support::eventually([&] {
+        c.rig.clock += std::chrono::milliseconds(1100);
+        c.frame();
+        c.frame();
+        return c.ui.drawn.has("Second words");
+    }, std::chrono::seconds(20)));
     EXPECT_FALSE(c.ui.drawn.has("First words"));
 }
 

@@ -3,6 +3,7 @@
 // the Screen Capture draft's display list asked once per opening, and the camera shots shown
 // through the plugin's shared view, whose view inputs removal takes and the residual sweep keeps.
 #include "app/build/build_area.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/show/edited_copies.h"
 #include "app/show/obs_shot_form.h"
 #include "obs/obs_runtime.h"
@@ -69,12 +70,12 @@ TEST(MediaReportsOnFakeObs, DriftOffAirIsPutBackAndOnAirIsOnlyKept) {
                                      std::chrono::milliseconds(600)))
         << "nothing is put back before 15 s";
     rig.clock += std::chrono::seconds(1);
-    ASSERT_TRUE(rig.ui.frames_until(rig.a(), [&] { return !rig.a().media_reports().on_air_drift.empty(); },
+    ASSERT_TRUE(rig.ui.frames_until(rig.a(), [&] { return !rig.a().obs_connection_desk().media_reports().on_air_drift.empty(); },
                                     std::chrono::seconds(20)));
     ASSERT_TRUE(server.wait_for_requests(1, std::chrono::seconds(10), "SetInputSettings"));
     EXPECT_EQ(settings_sent_to(server, intro), (std::vector<Json>{{{"looping", false}}}));
     EXPECT_TRUE(settings_sent_to(server, walk_in).empty()) << "on air: never corrected";
-    const auto& kept = rig.a().media_reports().on_air_drift;
+    const auto& kept = rig.a().obs_connection_desk().media_reports().on_air_drift;
     ASSERT_EQ(kept.count(walk_in), 1u);
     EXPECT_EQ(kept.at(walk_in).front().key, "looping");
 }
@@ -126,12 +127,12 @@ TEST(MediaReportsOnFakeObs, TheScreenCaptureDraftAsksForDisplaysOncePerOpening) 
         app.show().shot_draft = draft;
     };
     open_draft();
-    ASSERT_TRUE(rig.ui.frames_until(app, [&] { return app.obs_facts().capture_displays.has_value(); },
+    ASSERT_TRUE(rig.ui.frames_until(app, [&] { return app.obs_connection_desk().obs_facts().capture_displays.has_value(); },
                                     std::chrono::seconds(20)));
     for (int i = 0; i < 5; ++i) rig.frame();
     EXPECT_EQ(server.requests_of("GetInputKindList").size(), asked_at_connect + 1);
-    ASSERT_EQ(app.obs_facts().capture_displays->size(), 1u);
-    EXPECT_EQ(app.obs_facts().capture_displays->front().name, "Screen 0");
+    ASSERT_EQ(app.obs_connection_desk().obs_facts().capture_displays->size(), 1u);
+    EXPECT_EQ(app.obs_connection_desk().obs_facts().capture_displays->front().name, "Screen 0");
 
     app.show().shot_draft.reset();
     rig.frame();
@@ -231,10 +232,10 @@ TEST(MediaReportsOnFakeObs, ARunningReplayBufferKeepsOBSLiveWhileThePollerSaysSo
                                             paused = handle->outputs_poll_paused()] {
         return obs::poll_output_status(client, events, paused, {std::chrono::milliseconds(20), std::chrono::milliseconds(20)});
     });
-    EXPECT_TRUE(rig.ui.frames_until(app, [&] { return app.going_live().keeps_obs_live(); }, std::chrono::seconds(20)))
+    EXPECT_TRUE(rig.ui.frames_until(app, [&] { return app.going_live_desk().going_live().keeps_obs_live(); }, std::chrono::seconds(20)))
         << "a running replay buffer counts as live for closing";
     replay->store(false);
-    EXPECT_TRUE(rig.ui.frames_until(app, [&] { return !app.going_live().keeps_obs_live(); }, std::chrono::seconds(20)));
+    EXPECT_TRUE(rig.ui.frames_until(app, [&] { return !app.going_live_desk().going_live().keeps_obs_live(); }, std::chrono::seconds(20)));
 }
 
 namespace {
@@ -277,7 +278,7 @@ TEST(MediaReportsOnFakeObs, AClipIsPausedOnceAtItsTrimEndAndAgainAfterItIsStaged
         const auto asked = server.requests_of("GetMediaInputStatus").size();
         ASSERT_TRUE(rig.ui.frames_until(rig.a(), [&] {
             return server.requests_of("GetMediaInputStatus").size() >= asked + 3 &&
-                   rig.a().media_reports().media_status.count(whole.input_name) > 0;
+                   rig.a().obs_connection_desk().media_reports().media_status.count(whole.input_name) > 0;
         }, std::chrono::seconds(10)));
         rig.frame();
     }

@@ -2,6 +2,8 @@
 // check says its verdict on the status line; a stale one, or one for no check, says nothing.
 #include "intake_rig.h"
 
+#include "app/audio/audio_desk.h"
+
 #include "app/show/row_queries.h"
 #include "support/media_fixtures.h"
 
@@ -31,24 +33,24 @@ TEST(MicCheckIntake, TheVerdictOfThePendingCheckIsSaidAndAStaleResultChangesNoth
     shot.audio_capture_mode = show::AudioCaptureMode::MicInput;
     rig.app->show().add_shot(0, shot);
 
-    EXPECT_FALSE(rig.app->feed_probe("Mic", heard));
+    EXPECT_FALSE(rig.app->audio_desk().feed_probe("Mic", heard));
     rig.ui.frame(*rig.app);
     EXPECT_EQ(last_said(*rig.app),
               "Mic check on \"Mic\": ✓ Live: hearing sound, peak -12 dB. Loudness -20.0 LUFS over 5.0 s of sound.");
-    const auto& check = rig.app->mic_checks().checks.at(shot.id);
+    const auto& check = rig.app->audio_desk().mic_checks().checks.at(shot.id);
     EXPECT_EQ(check.state, app::MicCheck::State::Done);
 
     // A new check is pending under a new id; the plugin's answer to an older one is dropped.
-    rig.app->check_shot_microphone(shot.id);
+    rig.app->audio_desk().check_shot_microphone(shot.id);
     const auto said = rig.app->status().history.size();
     Json stale = heard;
     stale["input_name"] = app::rows::sound_input(rig.app->show().layers[0].shots.back());
     rig.report(obs::ui_event::MicCheckStarted{stale["input_name"], 9, std::nullopt});
     rig.report(obs::ui_event::MicCheckResult{stale});
     EXPECT_EQ(rig.app->status().history.size(), said);
-    EXPECT_EQ(rig.app->mic_checks().checks.at(shot.id).state, app::MicCheck::State::Pending);
+    EXPECT_EQ(rig.app->audio_desk().mic_checks().checks.at(shot.id).state, app::MicCheck::State::Pending);
 
-    EXPECT_EQ(rig.app->feed_probe("Nobody", heard), "no shot \"Nobody\" in the show");
+    EXPECT_EQ(rig.app->audio_desk().feed_probe("Nobody", heard), "no shot \"Nobody\" in the show");
 }
 
 TEST(MicCheckIntake, TheMonoFlagThePluginReportsDecidesTheOneEarVerdict) {
@@ -60,7 +62,7 @@ TEST(MicCheckIntake, TheMonoFlagThePluginReportsDecidesTheOneEarVerdict) {
     Json right_only = heard;
     right_only["channels"][0] = Json::parse(R"({"peak_db": -100, "rms_db": -100, "zero_fraction": 1.0})");
 
-    EXPECT_FALSE(rig.app->feed_probe("Mic", right_only));
+    EXPECT_FALSE(rig.app->audio_desk().feed_probe("Mic", right_only));
     rig.ui.frame(*rig.app);
     EXPECT_EQ(last_said(*rig.app),
               "Mic check on \"Mic\": ⚠ Right channel only: one ear. Loudness -20.0 LUFS over 5.0 s of sound.");
@@ -68,7 +70,7 @@ TEST(MicCheckIntake, TheMonoFlagThePluginReportsDecidesTheOneEarVerdict) {
     rig.report(obs::ui_event::MonoResult{input, true, std::nullopt});
     rig.report(obs::ui_event::MonoResult{input, std::nullopt, "no answer"});
     EXPECT_EQ(last_said(*rig.app), "Couldn't read or set Mono on \"" + input + "\": no answer.");
-    EXPECT_FALSE(rig.app->feed_probe("Mic", right_only));
+    EXPECT_FALSE(rig.app->audio_desk().feed_probe("Mic", right_only));
     rig.ui.frame(*rig.app);
     EXPECT_EQ(last_said(*rig.app),
               "Mic check on \"Mic\": ✓ Live: -27 dB, made mono. Loudness -20.0 LUFS over 5.0 s of sound.");
@@ -84,16 +86,16 @@ TEST(MicCheckIntake, SetLevelReplaysTheCheckAndTheLevelRowSaysWhatItDid) {
     shot.audio_capture_mode = show::AudioCaptureMode::MicInput;
     rig.app->show().add_shot(0, shot);
 
-    auto status = rig.app->shot_audio_status(0, rig.app->show().layers[0].shots.size() - 1);
+    auto status = rig.app->audio_desk().shot_audio_status(0, rig.app->show().layers[0].shots.size() - 1);
     ASSERT_TRUE(status);
     EXPECT_EQ(status->check_headline, "Not checked yet");
     EXPECT_EQ(status->level_headline, "Not levelled yet");
 
-    EXPECT_FALSE(rig.app->feed_probe("Mic", heard));
-    EXPECT_FALSE(rig.app->feed_set_level("Mic"));
+    EXPECT_FALSE(rig.app->audio_desk().feed_probe("Mic", heard));
+    EXPECT_FALSE(rig.app->audio_desk().feed_set_level("Mic"));
     rig.ui.frame(*rig.app);
     EXPECT_EQ(last_said(*rig.app), "Levelled \"Mic\" +4.0 dB: heard -20.0 LUFS over 5.0 s.");
-    status = rig.app->shot_audio_status(0, rig.app->show().layers[0].shots.size() - 1);
+    status = rig.app->audio_desk().shot_audio_status(0, rig.app->show().layers[0].shots.size() - 1);
     EXPECT_EQ(status->check_headline, "Live: hearing sound, peak -12 dB");
     EXPECT_EQ(status->check_tone, app::MicTone::Ok);
     EXPECT_EQ(status->level_headline, "Levelled +4.0 dB");
@@ -102,14 +104,14 @@ TEST(MicCheckIntake, SetLevelReplaysTheCheckAndTheLevelRowSaysWhatItDid) {
     // Too quiet to level: the run keeps its refusal and the shot its old level.
     Json quiet = heard;
     quiet["loudness_lufs"] = -46;
-    EXPECT_FALSE(rig.app->feed_probe("Mic", quiet));
-    EXPECT_FALSE(rig.app->feed_set_level("Mic"));
-    status = rig.app->shot_audio_status(0, rig.app->show().layers[0].shots.size() - 1);
+    EXPECT_FALSE(rig.app->audio_desk().feed_probe("Mic", quiet));
+    EXPECT_FALSE(rig.app->audio_desk().feed_set_level("Mic"));
+    status = rig.app->audio_desk().shot_audio_status(0, rig.app->show().layers[0].shots.size() - 1);
     EXPECT_EQ(status->level_headline, "Too quiet to level: +30 dB");
     EXPECT_EQ(status->level_tone, app::MicTone::Warn);
     EXPECT_FLOAT_EQ(rig.app->show().layers[0].shots.back().level->trim_db, 4.0f);
 
-    EXPECT_EQ(rig.app->feed_set_level("Nobody"), "no shot \"Nobody\" in the show");
+    EXPECT_EQ(rig.app->audio_desk().feed_set_level("Nobody"), "no shot \"Nobody\" in the show");
 }
 
 }  // namespace
@@ -138,7 +140,7 @@ TEST(FileLevels, AMeasuredFileLevelsItselfAndOneTooQuietPlaysAsItIs) {
     }));
     // Some 60 dB under the standard: too far to level, so it keeps no trim and says how far.
     ASSERT_TRUE(rig.ui.frames_until(*rig.app, [&] {
-        const auto status = rig.app->shot_audio_status_of(*show.shot_by_id(whisper_id));
+        const auto status = rig.app->audio_desk().shot_audio_status_of(*show.shot_by_id(whisper_id));
         return status && status->level_headline && status->level_headline->starts_with("Too quiet to level");
     }, 60s));
     EXPECT_FALSE(show.shot_by_id(whisper_id)->level);
@@ -161,7 +163,7 @@ TEST(MicCheckIntake, AStagedMicrophoneIsCheckedWhenOBSHasMadeIt) {
     obs::ui_event::ShotUpdated updated;
     updated.shot = shot.id.bytes;
     rig.report(updated);
-    const auto& checks = rig.app->mic_checks().checks;
+    const auto& checks = rig.app->audio_desk().mic_checks().checks;
     ASSERT_TRUE(checks.contains(shot.id)) << "the staged microphone was not checked";
     EXPECT_EQ(checks.at(shot.id).state, app::MicCheck::State::Pending);
 }

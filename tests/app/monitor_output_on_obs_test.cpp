@@ -37,7 +37,7 @@ struct MonitorRig : ScriptedAppRig {
     }
     static constexpr const char* answer_to_choice = "alsa.spk.after-choice";
     bool choice_answer_taken() const {
-        const auto& current = app->obs_facts().monitoring_device_current;
+        const auto& current = app->obs_connection_desk().obs_facts().monitoring_device_current;
         return current && current->id == answer_to_choice;
     }
     std::vector<Json> device_choices() const {
@@ -64,7 +64,7 @@ struct MonitorRig : ScriptedAppRig {
 TEST(MonitorOutputOnObs, TheTabFollowsObsUntilADeviceIsChosenAndOnlyTheOneSettingIsWritten) {
     MonitorRig rig;
     rig.ui.frame(*rig.app, {"🔊 Audio"});
-    ASSERT_TRUE(rig.ui.frames_until(*rig.app, [&] { return rig.app->obs_facts().monitoring_devices.size() == 2; }, 3s));
+    ASSERT_TRUE(rig.ui.frames_until(*rig.app, [&] { return rig.app->obs_connection_desk().obs_facts().monitoring_devices.size() == 2; }, 3s));
     rig.ui.frame(*rig.app);
     EXPECT_EQ(rig.row_text(), "Speakers (following OBS)");
 

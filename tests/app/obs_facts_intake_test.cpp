@@ -247,7 +247,7 @@ TEST(VideoSettings, DescribedWithWholeFramesOrTwoDecimals) {
 
 TEST(VideoSettings, EveryReportIsKeptAndOnlyAnExactMatchEndsTheChangeUnderWay) {
     IntakeRig rig;
-    auto& facts = rig.app->obs_facts();
+    auto& facts = rig.app->obs_connection_desk().obs_facts();
     rig.report(video(1920, 1080));
     ASSERT_TRUE(facts.video_settings && facts.reported_video_settings);
     EXPECT_TRUE(obs::video_settings_match(*facts.video_settings, video(1920, 1080)));
@@ -286,7 +286,7 @@ TEST(VideoSettings, EveryReportIsKeptAndOnlyAnExactMatchEndsTheChangeUnderWay) {
 
 TEST(VideoSettings, ARefusedChangeIsReportedOnceAndKeptAsTheReason) {
     IntakeRig rig;
-    auto& facts = rig.app->obs_facts();
+    auto& facts = rig.app->obs_connection_desk().obs_facts();
     facts.pending_video_switch = app::PendingVideoSwitch{std::nullopt, rig.clock, video(1280, 720)};
     rig.report(obs::ui_event::VideoSwitchFailed{"Set video settings failed: busy"});
     EXPECT_FALSE(facts.pending_video_switch);
@@ -302,7 +302,7 @@ TEST(VideoSettings, ARefusedChangeIsReportedOnceAndKeptAsTheReason) {
 
 TEST(VideoSettings, AChangeForAShowEndsWithItsOwnWords) {
     IntakeRig rig;
-    auto& facts = rig.app->obs_facts();
+    auto& facts = rig.app->obs_connection_desk().obs_facts();
     facts.pending_video_switch = app::PendingVideoSwitch{"/shows/late.korvane", rig.clock, video(1080, 1920)};
     rig.report(video(1080, 1920));
     EXPECT_TRUE(said(*rig.app, "Switched OBS to 1080×1920, 30 fps for this show.", false));
@@ -315,7 +315,7 @@ TEST(VideoSettings, AChangeForAShowEndsWithItsOwnWords) {
 
 TEST(VideoSettings, OBSHasTenSecondsToAnswer) {
     IntakeRig rig;
-    auto& facts = rig.app->obs_facts();
+    auto& facts = rig.app->obs_connection_desk().obs_facts();
     facts.pending_video_switch = app::PendingVideoSwitch{std::nullopt, rig.clock, video(1280, 720)};
     rig.clock += 10s;
     rig.ui.frame(*rig.app);
@@ -360,7 +360,7 @@ TEST(MonitoringDevices, TheListAndCurrentDeviceAreKeptAndTheRetryEndsOnceOBSUses
         settings::AppSettings saved;
         saved.monitor_speaker_device = c.chosen;
         IntakeRig rig(saved);
-        auto& facts = rig.app->obs_facts();
+        auto& facts = rig.app->obs_connection_desk().obs_facts();
         facts.monitoring_device_retry_at = rig.clock + 5s;
         obs::ui_event::MonitoringDevices reported;
         reported.devices = {{"Speakers", "alsa.speakers"}, {"Headphones", "alsa.phones"}};

@@ -141,7 +141,7 @@ TEST(ObsReports, ReportsThatSayNothingAndRepeatsSaidOnce) {
 // is live and stops warning once it is not.
 TEST(ObsReports, OutputStatesReachTheCloseDialog) {
     OnObsLink rig;
-    const auto& view = rig.app->obs_view();
+    const auto& view = rig.app->obs_connection_desk().obs_view();
     rig.guests->room = true;
     auto dialog_warns = [&] {
         EXPECT_FALSE(rig.app->on_close_requested());

@@ -72,8 +72,8 @@ TEST(ObsWatchdogsOnObs, QueuedInputRemovalsGoToObsInOrder) {
             if (r.data.value("inputName", "").starts_with("Korvane old")) names.push_back(r.data["inputName"]);
         return names;
     };
-    for (const char* name : {"Korvane old 1", "Korvane old 2", "Korvane old 3"}) rig.app->queue_input_removal(name);
+    for (const char* name : {"Korvane old 1", "Korvane old 2", "Korvane old 3"}) rig.app->obs_connection_desk().queue_input_removal(name);
     ASSERT_TRUE(rig.frames_until(3, [&] { return queued().size(); }));
     EXPECT_EQ(queued(), (std::vector<std::string>{"Korvane old 1", "Korvane old 2", "Korvane old 3"}));
-    EXPECT_TRUE(rig.app->obs_watch().inputs_to_remove.empty());
+    EXPECT_TRUE(rig.app->obs_connection_desk().obs_watch().inputs_to_remove.empty());
 }

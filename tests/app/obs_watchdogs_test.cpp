@@ -46,7 +46,7 @@ struct RestartRig {
         rig.obs->news.push_back(app::obs_news::ConnectionLost{});
         frame();
     }
-    app::RestartPhase phase() const { return rig.app->obs_watch().restart.phase; }
+    app::RestartPhase phase() const { return rig.app->obs_connection_desk().obs_watch().restart.phase; }
 };
 
 constexpr const char* restarting = "Restarting Korvane's OBS so it records with its new settings…";
@@ -57,7 +57,7 @@ constexpr const char* waits = "Korvane's OBS restarts for its new recording sett
 TEST(ObsRestart, WaitsWhileObsRecordsThenQuitsAndReconnectsAsSoonAsObsHasGone) {
     RestartRig r;
     r.outputs(false, true);
-    r.rig.app->schedule_obs_restart(20s);
+    r.rig.app->obs_connection_desk().schedule_obs_restart(20s);
     r.rig.clock += 19s;
     r.frame();
     EXPECT_EQ(r.phase(), app::RestartPhase::Pending);
@@ -103,7 +103,7 @@ TEST(ObsRestart, WaitsWhileObsRecordsThenQuitsAndReconnectsAsSoonAsObsHasGone) {
 // keeps the usual spacing instead of retrying every frame.
 TEST(ObsRestart, TheReconnectWaitsForObsToGoAndThenKeepsItsSpacing) {
     RestartRig r;
-    r.rig.app->schedule_obs_restart(0s);
+    r.rig.app->obs_connection_desk().schedule_obs_restart(0s);
     r.frame();
     ASSERT_EQ(r.phase(), app::RestartPhase::Running);
     EXPECT_FALSE(r.rig.private_obs->restart_quit->connection_lost) << "the exit watch may end a hung OBS only after this";
@@ -128,7 +128,7 @@ TEST(ObsRestart, TheReconnectWaitsForObsToGoAndThenKeepsItsSpacing) {
 
 TEST(ObsRestart, AnObsThatDoesNotQuitIsGivenUpAfter31SecondsAndNotRetried) {
     RestartRig r;
-    r.rig.app->schedule_obs_restart(0s);
+    r.rig.app->obs_connection_desk().schedule_obs_restart(0s);
     r.frame();
     ASSERT_EQ(r.phase(), app::RestartPhase::Running);
     r.rig.clock += 30s;
@@ -147,7 +147,7 @@ TEST(ObsRestart, AnObsThatDoesNotQuitIsGivenUpAfter31SecondsAndNotRetried) {
 TEST(ObsRestart, WaitsWhileNotConnected) {
     RestartRig r;
     r.lose_obs();
-    r.rig.app->schedule_obs_restart(0s);
+    r.rig.app->obs_connection_desk().schedule_obs_restart(0s);
     r.frame();
     EXPECT_EQ(r.phase(), app::RestartPhase::Pending);
     EXPECT_EQ(count_of(r.texts(), waits), 1u);
@@ -167,7 +167,7 @@ TEST(ObsRestart, RewrittenRecordingSettingsScheduleOneRestartPerRun) {
     EXPECT_EQ(r.phase(), app::RestartPhase::Idle);
     rewritten(true);
     ASSERT_EQ(r.phase(), app::RestartPhase::Pending);
-    EXPECT_EQ(r.rig.app->obs_watch().restart.at, r.rig.clock + 2s);
+    EXPECT_EQ(r.rig.app->obs_connection_desk().obs_watch().restart.at, r.rig.clock + 2s);
     r.rig.clock += 2s;
     r.frame();
     ASSERT_EQ(r.phase(), app::RestartPhase::Running);

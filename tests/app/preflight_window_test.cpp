@@ -1,6 +1,7 @@
 // The Preflight Checklist window on frames of the real App: it opens by itself to ask for the
 // local network, its Quick Status tab holds the verdict, the permissions card with its buttons
 // and the machine card, and the rows read what OBS last reported (its statistics among them).
+#include "app/onboarding/onboarding_desk.h"
 #include "fakes.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "support/eventually.h"
@@ -38,7 +39,7 @@ struct Preflight {
     void event(obs::UiEvent e) { rig.obs->news.push_back(app::obs_news::Event{std::move(e)}); }
     // The Quick Status row of this title as "ICON DETAIL", or "absent".
     std::string row(const std::string& title) {
-        for (const auto& r : rig.app->quick_status_checks())
+        for (const auto& r : rig.app->onboarding_desk().quick_status_checks())
             if (r.title == title) return std::string(app::check_icon(r.state)) + " " + app::check_detail(r.state);
         return "absent";
     }
@@ -112,7 +113,7 @@ TEST(PreflightWindow, OpensOnceToAskForTheLocalNetworkAndItsButtonStartsTheCheck
     p.rig.app->main_windows_desk().windows().preflight_open = false;
     p.frame();
     EXPECT_FALSE(p.ui.drawn.find("🩺 Preflight Checklist", "window"));
-    EXPECT_EQ(p.rig.app->onboarding().preflight_tab, app::PreflightTab::Audio);
+    EXPECT_EQ(p.rig.app->onboarding_desk().onboarding().preflight_tab, app::PreflightTab::Audio);
 }
 
 // The operator choosing a show at the first connection is not covered by the Preflight window:
@@ -272,12 +273,12 @@ TEST(PreflightWindow, TheMachineMenuMeasuresAndHasNoHistoryToForget) {
     EXPECT_TRUE(test_support::eventually(
         [&] {
             p.frame();
-            return !p.rig.app->onboarding().busy_app_samples.empty();
+            return !p.rig.app->onboarding_desk().onboarding().busy_app_samples.empty();
         },
         std::chrono::seconds(20)));
     p.rig.app->main_windows_desk().windows().preflight_open = false;
     p.frame();
-    EXPECT_TRUE(p.rig.app->onboarding().busy_app_samples.empty());
+    EXPECT_TRUE(p.rig.app->onboarding_desk().onboarding().busy_app_samples.empty());
 }
 
 // The menu's body by its inputs: measuring, the busiest applications, count again and the
@@ -336,10 +337,10 @@ TEST(PreflightWindow, TheMenuBarLightCountsTheRows) {
     Preflight p(settings);
     p.rig.app->main_windows_desk().windows().start_screen_open = false;
     p.frame();
-    const auto light = app::preflight_light(app::bar_counts(p.rig.app->quick_status_checks()));
+    const auto light = app::preflight_light(app::bar_counts(p.rig.app->onboarding_desk().quick_status_checks()));
     // The plugin not detected yet and the canvas not confirmed warn, whatever this disk holds.
     EXPECT_TRUE(light.text.starts_with("● Preflight: ")) << light.text;
-    EXPECT_GE(app::bar_counts(p.rig.app->quick_status_checks()).warnings, 2u);
+    EXPECT_GE(app::bar_counts(p.rig.app->onboarding_desk().quick_status_checks()).warnings, 2u);
     EXPECT_TRUE(p.ui.drawn.has(light.text)) << light.text;
     EXPECT_NE(p.row("Disk space"), "absent") << "the startup disk is read while connected";
 }
@@ -350,7 +351,7 @@ TEST(PreflightWindow, TheMenuBarLightCountsTheRows) {
 TEST(PreflightWindow, TheStreamingAndRecordingTabsOpenWithTheirButtons) {
     Preflight p(own_obs_network_asked());
     p.rig.app->main_windows_desk().windows().preflight_open = true;
-    p.rig.app->onboarding().preflight_tab = app::PreflightTab::Streaming;
+    p.rig.app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::Streaming;
     p.frame();
     const auto* test = p.ui.drawn.find("Test upload", "button");
     ASSERT_TRUE(test);
@@ -366,7 +367,7 @@ TEST(PreflightWindow, TheStreamingAndRecordingTabsOpenWithTheirButtons) {
     EXPECT_EQ(p.ui.drawn.find("Test upload", "button")->hover, "Not while streaming: the test would take the stream's upload.");
     p.event(ui_event::StreamStatus{.active = false});
 
-    p.rig.app->onboarding().preflight_tab = app::PreflightTab::Recording;
+    p.rig.app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::Recording;
     p.rig.private_obs->pid = 4100;
     p.event(ui_event::RecordingSetup{{"x264"}, "Simple", "x264", "Stream"});
     p.frame();
@@ -413,7 +414,7 @@ TEST(PreflightWindow, RestartOBSNowShowsOnlyWhileNewRecordingSettingsWait) {
 
     Preflight p(own_obs_network_asked());
     p.rig.app->main_windows_desk().windows().preflight_open = true;
-    p.rig.app->onboarding().preflight_tab = app::PreflightTab::Recording;
+    p.rig.app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::Recording;
     p.rig.private_obs->pid = 4100;
     p.event(ui_event::RecordingSetup{{"x264"}, "Simple", "x264", "Stream"});
     p.event(ui_event::RecordingSetup{{"x264"}, "Simple", "x264", "HQ"});
@@ -449,7 +450,7 @@ TEST(PreflightWindow, TheVideoTabReadsOBSsVideo) {
     settings.local_network_asked = true;
     Preflight p(settings);
     p.rig.app->main_windows_desk().windows().preflight_open = true;
-    p.rig.app->onboarding().preflight_tab = app::PreflightTab::Video;
+    p.rig.app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::Video;
     p.frame();
     EXPECT_TRUE(p.ui.drawn.has("Loading…"));
     EXPECT_TRUE(p.ui.drawn.has("Applies to OBS; a new show takes it when saved"));
@@ -475,7 +476,7 @@ TEST(PreflightWindow, TheVideoTabEditsAndAppliesOBSsVideo) {
     settings.local_network_asked = true;
     Preflight p(settings);
     p.rig.app->main_windows_desk().windows().preflight_open = true;
-    p.rig.app->onboarding().preflight_tab = app::PreflightTab::Video;
+    p.rig.app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::Video;
     p.event(ui_event::VideoSettings{30000, 1001, 1920, 1080, 1280, 720});
     p.frame();
     p.frame();
@@ -525,7 +526,7 @@ TEST(PreflightWindow, TheAudioTabSetsTheMeterDecayRate) {
     settings.local_network_asked = true;
     Preflight p(settings);
     p.rig.app->main_windows_desk().windows().preflight_open = true;
-    p.rig.app->onboarding().preflight_tab = app::PreflightTab::Audio;
+    p.rig.app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::Audio;
     p.frame();
     EXPECT_TRUE(p.ui.drawn.has("Meters"));
     ASSERT_TRUE(p.ui.drawn.find("meter_decay_rate", "combo"));
@@ -548,7 +549,7 @@ TEST(PreflightWindow, TheRecordingTabReadsOBSsRecordingSettings) {
     Preflight p(settings);
     p.rig.app->main_windows_desk().windows().start_screen_open = false;  // its own "Change…" is not the tab's
     p.rig.app->main_windows_desk().windows().preflight_open = true;
-    p.rig.app->onboarding().preflight_tab = app::PreflightTab::Recording;
+    p.rig.app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::Recording;
     p.frame();
     EXPECT_TRUE(p.ui.drawn.has("(unknown)"));
     EXPECT_TRUE(p.ui.drawn.has("Connect to OBS to see what it records with."));

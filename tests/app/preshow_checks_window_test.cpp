@@ -1,6 +1,7 @@
 // The open show's checks in the Pre-show window on frames of the real App: the chip sums them up,
 // the box lists the issues until the chip opens it to every row, and opening a show reports its
 // unlevelled sound.
+#include "app/onboarding/onboarding_desk.h"
 #include "app/show/edited_copies.h"
 #include "fakes.h"
 #include "app/main_windows/main_windows_desk.h"
@@ -45,7 +46,7 @@ struct PreshowOpen {
     // The chip over the show's own issues: the fake OBS's machine warns of a few things too, and
     // the chip counts those as the header light does.
     std::string chip(std::size_t show_issues, bool problem) {
-        const auto issues = show_issues + app::bar_counts(app().quick_status_checks()).warnings;
+        const auto issues = show_issues + app::bar_counts(app().onboarding_desk().quick_status_checks()).warnings;
         return fmt::format("{} {}{}", issues, problem ? "thing" : "warning", issues == 1 ? "" : "s") +
                (problem ? " to fix" : "");
     }
@@ -196,7 +197,7 @@ TEST(PreshowChecksWindow, TheChipAgreesWithTheHeaderLight) {
 TEST(PreshowChecksWindow, ConnectedTheChipCountsTheMachinesIssuesAsTheHeaderLightDoes) {
     PreshowOpen p;
     p.frame();
-    const auto counts = app::bar_counts(p.app().quick_status_checks());
+    const auto counts = app::bar_counts(p.app().onboarding_desk().quick_status_checks());
     ASSERT_EQ(counts.failed, 0u);
     ASSERT_GT(counts.warnings, 0u) << "the fake OBS's machine has nothing to warn of any more";
     const auto light = fmt::format("● Preflight: {} warning{}", counts.warnings, counts.warnings == 1 ? "" : "s");

@@ -3,6 +3,7 @@
 // a speed change sends the page's pixels a second, the copy sent to OBS carries the written
 // page, and an OBS without a browser source is said above the shot's rows, which refuse.
 #include "app/show/scroll_words.h"
+#include "app/titles/title_desk.h"
 #include "app/show/edited_copies.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/show/show_model.h"
@@ -61,7 +62,7 @@ TEST(ScrollWordsOnFakeObs, ResetSendsPauseAndTopToThatShotsPageOnly) {
     EXPECT_EQ(scroll_events(s.rig.server), (std::vector<Json>{{{"id", id}, {"cmd", "pause"}, {"value", nullptr}},
                                                               {{"id", id}, {"cmd", "top"}, {"value", nullptr}}}))
         << "nothing for the credits' page";
-    EXPECT_TRUE(app.scroll_words().queue.empty());
+    EXPECT_TRUE(app.title_desk().scroll_words().queue.empty());
 
     // Speed: the page's own pixels a second (60 px words with chords: 2.09 lines per pixel).
     s.rig.ui.drawn.enter = {{"scroll_speed", 30}};
@@ -119,7 +120,7 @@ TEST(ScrollWordsOnFakeObs, WordsOfTheirOwnIn916GetATallPageThatFollowsTheirText)
     show.preview.rows.assign(show.layers.size(), std::nullopt);
     show.preview.rows[0] = words.id;
     app.set_portrait_monitor_open(true);
-    const auto& pages = app.scroll_words().portrait_pages;
+    const auto& pages = app.title_desk().scroll_words().portrait_pages;
     ASSERT_TRUE(rig.ui.frames_until(app, [&] { return pages.contains(words.id); }, std::chrono::seconds(10)));
     const auto first = pages.at(words.id);
     const std::filesystem::path page(first.path);

@@ -1,6 +1,7 @@
 // The App with its real settings file and show model: what construction does to the settings,
 // what the status line hears from the file, what a connect and the exit step take from the show.
 #include "app/keyring_jobs.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/show/edited_copies.h"
 #include "app/show/show_model.h"
 #include "fakes.h"
@@ -35,16 +36,16 @@ TEST(AppSettings, StartUpChangesAreSavedAndTheFormTakesTheStoredLogin) {
     before.private_obs = false;
     Rig rig(before);
     // The stored password comes from the keyring off the frame, applied by the event pump.
-    EXPECT_EQ(rig.app->obs_view().obs_password_text, "");
-    ASSERT_TRUE(rig.app->keyring().settle(std::chrono::steady_clock::now() + 10s));
-    rig.app->keyring_answers();
+    EXPECT_EQ(rig.app->obs_connection_desk().obs_view().obs_password_text, "");
+    ASSERT_TRUE(rig.app->going_live_desk().keyring().settle(std::chrono::steady_clock::now() + 10s));
+    rig.app->going_live_desk().keyring_answers();
 
     const auto& s = rig.app->settings();
     EXPECT_TRUE(s.private_obs);
     EXPECT_FALSE(s.vdo_ninja_room_password);
     EXPECT_FALSE(stored(rig).vdo_ninja_room_password) << "the room password is gone from the file too";
-    EXPECT_EQ(rig.app->obs_view().obs_password_text, "stored-pw");
-    EXPECT_EQ(rig.app->obs_view().obs_port_text, "4460");
+    EXPECT_EQ(rig.app->obs_connection_desk().obs_view().obs_password_text, "stored-pw");
+    EXPECT_EQ(rig.app->obs_connection_desk().obs_view().obs_port_text, "4460");
     EXPECT_EQ(rig.keyring.items["obs_password"], "stored-pw") << "the password lives in the keyring";
 
     rig.app->on_exit();
@@ -124,12 +125,12 @@ TEST(AppShow, AConnectCarriesTheShowsInputsAndTheObsSetting) {
         shot_copy.background_input_name = "Cam mic";
     });
     ui.frame(*rig.app);
-    rig.app->connect_obs();
+    rig.app->obs_connection_desk().connect_obs();
     ASSERT_EQ(rig.obs->connects.size(), 1u);
     const auto& form = rig.obs->connects[0];
     EXPECT_EQ(form.obs_path, "/opt/obs/bin/obs");
     EXPECT_EQ(form.show_input_names, (std::vector<std::string>{show.layers[0].shots[0].input_name, "Cam mic"}));
-    EXPECT_EQ(rig.app->obs_view().phase, 4) << "Connecting…";
+    EXPECT_EQ(rig.app->obs_connection_desk().obs_view().phase, 4) << "Connecting…";
 }
 
 TEST(AppShow, ExitTakesGuestPagesBlankAndStopsSoundFiles) {
@@ -162,8 +163,8 @@ TEST(AppSettings, TheConnectionsLoginFillsTheFormButNotTheFile) {
     ui.frame(*rig.app);
     rig.obs->news.push_back(app::obs_news::Event{obs::ui_event::ObsLogin{"fresh-pw", 4481}});
     ui.frame(*rig.app);
-    EXPECT_EQ(rig.app->obs_view().obs_port_text, "4481");
-    EXPECT_EQ(rig.app->obs_view().obs_password_text, "fresh-pw");
+    EXPECT_EQ(rig.app->obs_connection_desk().obs_view().obs_port_text, "4481");
+    EXPECT_EQ(rig.app->obs_connection_desk().obs_view().obs_password_text, "fresh-pw");
     EXPECT_FALSE(rig.app->settings().obs_port);
     EXPECT_FALSE(rig.keyring.items.contains("obs_password"));
 }

@@ -1,6 +1,7 @@
 // The Settings window in the real App frame: its two openers, the pending values that only
 // "Save" stores, and the media folder's "Browse…" through the folder picker and the folder
 // change's confirmation or refusal.
+#include "app/onboarding/onboarding_desk.h"
 #include "app/onboarding/onboarding.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/settings_window/settings_window_desk.h"
@@ -215,7 +216,7 @@ TEST(SettingsWindow, TheAdvancedTabOffersThePinnedObsOnlyWhileDisconnected) {
     Rig rig;
     open_settings(ui, rig, 1);
     const private_obs::Build pinned{.obs = "30.0.0", .platform = "linux-x86_64", .file = "f", .size = 1, .sha256 = "a"};
-    rig.app->onboarding().private_obs_state = private_obs::InstalledState(private_obs::NotInstalled{pinned});
+    rig.app->onboarding_desk().onboarding().private_obs_state = private_obs::InstalledState(private_obs::NotInstalled{pinned});
     ui.frame(*rig.app);
     const auto* install = ui.drawn.find("Install", "button");
     ASSERT_TRUE(install) << "the row's button";
@@ -231,7 +232,7 @@ TEST(SettingsWindow, TheAdvancedTabOffersThePinnedObsOnlyWhileDisconnected) {
     EXPECT_TRUE(ui.drawn.find("Install", "button")->enabled);
 
     const private_obs::Build system{.obs = "29.0.2", .platform = "system", .file = "/usr/bin/obs", .size = 1, .sha256 = "b"};
-    rig.app->onboarding().private_obs_state = private_obs::InstalledState(private_obs::Differs{system, pinned});
+    rig.app->onboarding_desk().onboarding().private_obs_state = private_obs::InstalledState(private_obs::Differs{system, pinned});
     ui.frame(*rig.app);
     EXPECT_TRUE(ui.drawn.find("Update", "button"));
     EXPECT_TRUE(ui.drawn.has("⚠ OBS 29.0.2 installed, 30.0.0 wanted"));
@@ -244,7 +245,7 @@ TEST(SettingsWindow, TheAdvancedTabNamesTheDebianObsInUse) {
     Headless ui;
     Rig rig;
     open_settings(ui, rig, 1);
-    EXPECT_TRUE(std::holds_alternative<private_obs::NoBuild>(*rig.app->onboarding().private_obs_state));
+    EXPECT_TRUE(std::holds_alternative<private_obs::NoBuild>(*rig.app->onboarding_desk().onboarding().private_obs_state));
     const auto* row = ui.drawn.find("✓ Debian's OBS 29.0.2", "text");
     ASSERT_TRUE(row) << "labels: " << testing::PrintToString(ui.drawn.labels("text"));
     EXPECT_TRUE(row->hover.starts_with("Korvane runs OBS Studio from Debian's obs-studio package (29.0.2"))

@@ -1,5 +1,6 @@
 // The set-up card in real frames with fakes: its blocks in order with their gaps and width, the
 // rows as the App fills them, and the companion plugin's install, retry and refusal.
+#include "app/onboarding/onboarding_desk.h"
 #include "fakes.h"
 #include "headless.h"
 
@@ -16,12 +17,12 @@ namespace {
 
 std::vector<std::string> block_names(const App& app) {
     std::vector<std::string> names;
-    for (const auto& block : const_cast<App&>(app).onboarding().blocks) names.push_back(block.name);
+    for (const auto& block : const_cast<App&>(app).onboarding_desk().onboarding().blocks) names.push_back(block.name);
     return names;
 }
 
 const app::SetupRow* card_row_named(const App& app, std::string_view name) {
-    for (const auto& row : app.setup_rows())
+    for (const auto& row : app.onboarding_desk().setup_rows())
         if (row.name == name) return &row;
     return nullptr;
 }
@@ -33,14 +34,14 @@ TEST(SetupCard, BlocksComeInOrderWithTheirGapsAt380Points) {
     Rig rig;
     ui.frame(*rig.app);
     ui.frame(*rig.app);
-    const auto& blocks = rig.app->onboarding().blocks;
+    const auto& blocks = rig.app->onboarding_desk().onboarding().blocks;
     ASSERT_EQ(block_names(*rig.app),
               (std::vector<std::string>{"heading", "OBS Studio", "Companion Plugin", "WebSocket server", "status"}));
     const float gaps[] = {18, 10, 10, 20};
     for (std::size_t i = 1; i < blocks.size(); ++i)
         EXPECT_FLOAT_EQ(blocks[i].top - blocks[i - 1].bottom, gaps[i - 1]) << blocks[i].name;
     for (const auto& block : blocks) EXPECT_LE(block.width, 380.0f) << block.name << " stays within the card";
-    EXPECT_FLOAT_EQ(rig.app->onboarding().card_width, 380.0f);
+    EXPECT_FLOAT_EQ(rig.app->onboarding_desk().onboarding().card_width, 380.0f);
 
     // The long not-found text wraps inside the card instead of widening it.
     Rig missing;
@@ -48,7 +49,7 @@ TEST(SetupCard, BlocksComeInOrderWithTheirGapsAt380Points) {
     for (int i = 0; i < 3; ++i) ui.frame(*missing.app);
     EXPECT_EQ(block_names(*missing.app),
               (std::vector<std::string>{"heading", "OBS Studio", "Companion Plugin", "WebSocket server", "status"}));
-    EXPECT_FLOAT_EQ(missing.app->onboarding().card_width, 380.0f);
+    EXPECT_FLOAT_EQ(missing.app->onboarding_desk().onboarding().card_width, 380.0f);
 }
 
 TEST(SetupCard, RowsSayWhereObsThePluginAndTheServerStand) {
@@ -90,7 +91,7 @@ TEST(SetupCard, NoObsAndNoPinnedBuildTakesTheNotFoundRoad) {
     rig.readiness->app = std::nullopt;
     ui.frame(*rig.app);
     ui.frame(*rig.app);
-    EXPECT_FALSE(rig.app->needs_private_obs()) << "this platform has no pinned OBS build to install";
+    EXPECT_FALSE(rig.app->onboarding_desk().needs_private_obs()) << "this platform has no pinned OBS build to install";
     const auto* obs = card_row_named(*rig.app, "OBS Studio");
     ASSERT_TRUE(obs);
     EXPECT_EQ(obs->kind, app::SetupRowKind::Warning);

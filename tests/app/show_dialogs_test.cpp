@@ -5,6 +5,7 @@
 #include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "status_history.h"
+#include "app/guests/guest_desk.h"
 
 #include "app/main_windows/show_form.h"
 #include "app/ui/show_dialogs.h"
@@ -133,7 +134,7 @@ TEST(UnsavedChanges, SaveThenContinueSavesTheOpenShowAndOpensTheOther) {
     ASSERT_TRUE(d.app().show_file_desk().save_show_as("B"));
     ASSERT_TRUE(d.app().show_file_desk().save_show_as("A"));
     d.add_shot("a2");
-    d.app().open_show_or_ask(d.shows() / "B.json");
+    d.app().main_windows_desk().open_show_or_ask(d.shows() / "B.json");
     d.frame();
     ASSERT_TRUE(d.shows_window("Unsaved changes"));
     d.frame({"Save, then continue"});
@@ -394,7 +395,7 @@ TEST(PreshowSelectedShow, TheOpenShowIsSelectedWithItsStartTimeAndItsFileIsPrevi
     auto& w = d.app().main_windows_desk().windows();
     // One listed show and no last show: that one.
     w.listed_shows = d.app().show_file_desk().saved_shows();
-    d.app().select_listed_show();
+    d.app().main_windows_desk().select_listed_show();
     EXPECT_EQ(w.preshow_selected, std::optional<std::size_t>(0));
     // Two and no last show: none.
     auto bare = record;
@@ -403,13 +404,13 @@ TEST(PreshowSelectedShow, TheOpenShowIsSelectedWithItsStartTimeAndItsFileIsPrevi
     ASSERT_TRUE(show_format::save(bare, d.shows() / "Broken.json"));
     w.listed_shows = d.app().show_file_desk().saved_shows();
     ASSERT_EQ(w.listed_shows.size(), 2u);
-    d.app().select_listed_show();
+    d.app().main_windows_desk().select_listed_show();
     EXPECT_EQ(w.preshow_selected, std::nullopt);
     // The open show, found by its path, its start time loaded into the open form.
     d.app().show_file_desk().open_show_checked(d.shows() / "Late.json");
     d.app().show_file_desk().reset_show_schedule(false);
     ASSERT_EQ(w.show_form->hour, 10u);
-    d.app().select_listed_show();
+    d.app().main_windows_desk().select_listed_show();
     EXPECT_EQ(w.preshow_selected, listed_index(d.app(), "Late"));
     EXPECT_EQ(w.show_form->hour, 20u);
     EXPECT_EQ(w.show_form->minute, 30u);
@@ -424,24 +425,26 @@ TEST(PreshowSelectedShow, TheOpenShowIsSelectedWithItsStartTimeAndItsFileIsPrevi
     d.frame();
     EXPECT_TRUE(d.ui.drawn.find("Content: nothing saved yet", "text"));
     // Spoilt on disk while listed, it is read again at the window's next look at its files (at
-    // most once a second).
+    // most once a second) once the shows folder's watch has handed the kernel's news over.
     std::ofstream(d.shows() / "Broken.json") << "{ not json";
     fs::last_write_time(d.shows() / "Broken.json", fs::file_time_type::clock::now() + std::chrono::seconds(5));
-    d.rig.clock += std::chrono::seconds(1);
-    d.frame();
-    EXPECT_TRUE(d.ui.drawn.find("Layout: this show file can't be read", "text"));
+    EXPECT_TRUE(test_support::eventually([&] {
+        d.rig.clock += std::chrono::seconds(1);
+        d.frame();
+        return d.ui.drawn.find("Layout: this show file can't be read", "text") != nullptr;
+    }, std::chrono::seconds(20)));
     EXPECT_TRUE(d.ui.drawn.find("The show file couldn't be opened, so there is nothing to draw from.", "text"));
 }
 
 TEST(RoomDisplayName, TheShowsNameElseTheRoomBase) {
     Desk d;
-    d.app().set_room_base("Friday Room");
-    EXPECT_EQ(d.app().room_display_name(), std::optional<std::string>("Friday Room"));
-    d.app().set_room_base("   ");
-    EXPECT_EQ(d.app().room_display_name(), std::nullopt) << "blank counts as none";
+    d.app().guest_desk().set_room_base("Friday Room");
+    EXPECT_EQ(d.app().guest_desk().room_display_name(), std::optional<std::string>("Friday Room"));
+    d.app().guest_desk().set_room_base("   ");
+    EXPECT_EQ(d.app().guest_desk().room_display_name(), std::nullopt) << "blank counts as none";
     d.write_other_show("Gig");
     d.app().show_file_desk().open_show_checked(d.shows() / "Gig.json");
-    EXPECT_EQ(d.app().room_display_name(), std::optional<std::string>("Gig"));
+    EXPECT_EQ(d.app().guest_desk().room_display_name(), std::optional<std::string>("Gig"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Show files on the App: the normalised text behind unsaved changes, saving through the atomic
 // writer, opening without OBS, Save As and the recovery snapshot's writer and forms.
 #include "fakes.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/show/edited_copies.h"
 #include "app/show_files/show_file_desk.h"
 
@@ -386,7 +387,7 @@ TEST(ShowFilesOnTheApp, SavingAndOpeningKeepTheAnswerWithTheTextTheyMade) {
     auto kept_answer = [&] {
         const auto& f = app.show_file_desk().show_file();
         const app::ContentSources now{app.show(), app.show().guest_layout.current,
-                                      app.going_live().show_destinations, f.portrait_background,
+                                      app.going_live_desk().going_live().show_destinations, f.portrait_background,
                                       app.show_file_desk().show_media_folder()};
         return f.content_check.kept_answer(now, f.content_snapshot.generation());
     };

@@ -2,6 +2,7 @@
 // the cue Build panel and the library side by side with the divider; Show's widens for the
 // channel strips while its Audio tab shows them. Show opens on Feeds.
 #include "app/show/show_model.h"
+#include "app/titles/title_desk.h"
 #include "app/titles/title_tabs.h"
 #include "fakes.h"
 #include "headless.h"
@@ -136,7 +137,7 @@ TEST(SideDockFrame, ShowOpensOnFeedsAndKeepsWhatTheOperatorOpensThere) {
     };
     // Build's Library, and a title's Text tab, give way to Feeds as Show begins.
     EXPECT_EQ(back_to_show_from(app::SideTab::Library), app::SideTab::Feeds);
-    app.open_in_text_tab(app::TextTarget::shot_at(0, 0));
+    app.title_desk().open_in_text_tab(app::TextTarget::shot_at(0, 0));
     EXPECT_EQ(back_to_show_from(app::SideTab::Text), app::SideTab::Feeds);
     EXPECT_EQ(back_to_show_from(app::SideTab::Audio), app::SideTab::Audio) << "the mixer stays";
 

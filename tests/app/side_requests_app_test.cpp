@@ -1,8 +1,10 @@
 // Build's side panel in the running App: the Source tab's controls raise requests that the frame
 // carries out after the side areas (a screen capture switched to one window keeps its identity;
 // a picture copied into the show's media folder plays the copy).
+#include "app/audio/audio_desk.h"
 #include "app/show/edited_copies.h"
 #include "app/build/build_desk.h"
+#include "app/titles/title_desk.h"
 #include "app/pictures/properties_tabs.h"
 #include "app/staging/staging_desk.h"
 #include "app/titles/title_tabs.h"
@@ -94,8 +96,8 @@ TEST(SideRequestsInApp, EditTextOpensTheTitlesWordsInTheTextTabAfterTheSideAreas
     ASSERT_TRUE(rig.ui.drawn.has("🅰 Edit text…")) << "in Show the words open in the Text tab";
     rig.frame({"🅰 Edit text…"});
     EXPECT_EQ(rig.app->side_tab(), app::SideTab::Text);
-    ASSERT_TRUE(rig.app->titles().text.target);
-    EXPECT_EQ(rig.app->titles().text.words, "Good evening");
+    ASSERT_TRUE(rig.app->title_desk().titles().text.target);
+    EXPECT_EQ(rig.app->title_desk().titles().text.words, "Good evening");
     rig.frame();
     EXPECT_TRUE(rig.ui.drawn.has("✅ Apply")) << "the Text tab shows the title's words";
 }
@@ -126,13 +128,13 @@ TEST(SideRequestsInApp, TheLevelRowChecksTheMicrophoneAndStartsSetLevel) {
     rig.select(0);
     rig.frame({app::tab_label(app::PropertiesTab::Audio)});
     rig.frame({"🎙 Check again"});
-    ASSERT_TRUE(rig.app->mic_checks().checks.contains(id));
-    EXPECT_EQ(rig.app->mic_checks().checks.at(id).state, app::MicCheck::State::Pending);
-    EXPECT_EQ(rig.app->mic_checks().devices.at(id), "alsa_input.usb");
+    ASSERT_TRUE(rig.app->audio_desk().mic_checks().checks.contains(id));
+    EXPECT_EQ(rig.app->audio_desk().mic_checks().checks.at(id).state, app::MicCheck::State::Pending);
+    EXPECT_EQ(rig.app->audio_desk().mic_checks().devices.at(id), "alsa_input.usb");
     rig.frame();
     EXPECT_TRUE(rig.ui.drawn.find("Checking…")) << "the check line shows it under the fader";
     rig.frame({"🎚 Set level"});
-    EXPECT_TRUE(rig.app->set_levels().runs.contains(id));
+    EXPECT_TRUE(rig.app->audio_desk().set_levels().runs.contains(id));
     rig.frame();
     EXPECT_TRUE(rig.ui.drawn.find("Listening 8 s… speak or play normally"));
 }

@@ -1,7 +1,9 @@
 // Stream health in the running App: a stream that ends is recorded in the history file and read
 // back by Quick Status and the Machine menu; the encode figure is measured over the statistics'
 // window; the plugin's steadiness is taken in; an unreadable history is kept aside at start.
+#include "app/onboarding/onboarding_desk.h"
 #include "fakes.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "intake_rig.h"
 #include "status_history.h"
@@ -50,7 +52,7 @@ nlohmann::json stats(std::uint32_t render_skipped, std::uint32_t render_total, s
 }
 
 std::string stream_settings_row(App& app) {
-    for (const auto& r : app.quick_status_checks())
+    for (const auto& r : app.onboarding_desk().quick_status_checks())
         if (r.title == "Stream settings vs. this machine")
             return std::string(app::check_icon(r.state)) + " " + app::check_detail(r.state);
     return "absent";
@@ -102,11 +104,11 @@ TEST(StreamHealthIntake, TheEncodeFigureIsMeasuredOverTheWholeWindow) {
         rig.report(ui_event::ObsStatsSample{stats(0, i * 60, 6, i * 60)});
     }
     // Between the last two samples nothing was lost; over the window 2 % were: 60, not 100.
-    const auto& figures = rig.app->stream_watch().stage_figures;
+    const auto& figures = rig.app->going_live_desk().stream_watch().stage_figures;
     ASSERT_FALSE(figures.empty());
     ASSERT_TRUE(figures.back().encode);
     EXPECT_NEAR(*figures.back().encode, 60.0, 1e-9);
-    EXPECT_EQ(rig.app->health().stats.readings.size(), figures.size());
+    EXPECT_EQ(rig.app->going_live_desk().health().stats.readings.size(), figures.size());
 }
 
 TEST(StreamHealthIntake, ThePluginsSteadinessAndBitratesAreTakenIn) {
@@ -115,15 +117,15 @@ TEST(StreamHealthIntake, ThePluginsSteadinessAndBitratesAreTakenIn) {
     rig.report(ui_event::StreamQuality{{{"ok", true}, {"sampled", true}, {"score", 79}, {"jitter_pct", 12},
                                         {"stalls", 2}, {"buckets", 20}, {"congestion_peak_pct", 40},
                                         {"configured_video_kbps", 4500}, {"configured_audio_kbps", "loud"}}});
-    const auto& h = rig.app->health();
+    const auto& h = rig.app->going_live_desk().health();
     EXPECT_EQ(h.steadiness.state, app::SteadinessReading::State::Measured);
     EXPECT_EQ(h.steadiness.score, 79);
     EXPECT_EQ(h.steadiness.stalls, 2u);
-    EXPECT_EQ(rig.app->stream_setup().video_kbps, 4500u);
-    EXPECT_EQ(rig.app->stream_setup().audio_kbps, 0u);
+    EXPECT_EQ(rig.app->going_live_desk().stream_setup().video_kbps, 4500u);
+    EXPECT_EQ(rig.app->going_live_desk().stream_setup().audio_kbps, 0u);
     // A known bitrate is never overwritten by a later reading; an unsampled reading is "not streaming".
     rig.report(ui_event::StreamQuality{{{"ok", true}, {"sampled", false}, {"configured_video_kbps", 8000}}});
-    EXPECT_EQ(rig.app->stream_setup().video_kbps, 4500u);
+    EXPECT_EQ(rig.app->going_live_desk().stream_setup().video_kbps, 4500u);
     EXPECT_EQ(h.steadiness.state, app::SteadinessReading::State::NotStreaming);
     EXPECT_EQ(h.steadiness.score, 100);
 }
@@ -132,7 +134,7 @@ TEST(StreamHealthIntake, AnUnreadableHistoryIsKeptAsideAtStart) {
     HealthFolder folder;
     ASSERT_TRUE(files::write_private(folder.file(), "{\"sessions\": [oops"));
     IntakeRig rig;
-    EXPECT_TRUE(rig.app->health().history.sessions.empty());
+    EXPECT_TRUE(rig.app->going_live_desk().health().history.sessions.empty());
     bool kept = false;
     for (const auto& entry : std::filesystem::directory_iterator(folder.dir.path()))
         kept |= entry.path().filename().string().starts_with("stream-health.json.unreadable-") &&
@@ -178,7 +180,7 @@ TEST(StreamHealthIntake, TheStatusBarShowsInBothModesAndFollowsTheReachabilityPr
     rig.connect_now();
     ui.frame(*rig.app);
     EXPECT_TRUE(ui.drawn.find("● OBS Connected", "indicator"));
-    for (int i = 0; i < 300 && rig.app->health().internet_reachable != false; ++i) {
+    for (int i = 0; i < 300 && rig.app->going_live_desk().health().internet_reachable != false; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ui.frame(*rig.app);
     }
@@ -209,19 +211,19 @@ TEST(StreamHealthIntake, TestUploadMeasuresAgainstTheEndpointItIsGiven) {
     ui.frame(*rig.app);
     rig.connect_now();
     rig.app->main_windows_desk().windows().preflight_open = true;
-    rig.app->onboarding().preflight_tab = app::PreflightTab::Streaming;
+    rig.app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::Streaming;
     ui.frame(*rig.app);
     ui.frame(*rig.app, {"Test upload"});
     ui.frame(*rig.app);
     EXPECT_TRUE(ui.drawn.find("Testing upload…", "button"));
     EXPECT_FALSE(ui.drawn.find("Testing upload…", "button")->enabled);
-    for (int i = 0; i < 1500 && rig.app->health().upload.running; ++i) {
+    for (int i = 0; i < 1500 && rig.app->going_live_desk().health().upload.running; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ui.frame(*rig.app);
     }
     sink.stop();
     serving.join();
-    const auto& test = rig.app->health().upload;
+    const auto& test = rig.app->going_live_desk().health().upload;
     ASSERT_TRUE(test.measurement) << test.error.value_or("");
     EXPECT_GT(test.measurement->first, 0);
     EXPECT_EQ(test.started, 1u);
@@ -251,7 +253,7 @@ TEST(StreamHealthIntake, TheMachineCardAdvisesAndLeavesAStreamOut) {
     rig.connect_now();
     rig.obs->news.push_back(app::obs_news::Event{obs::UiEvent{ui_event::VideoSettings{60, 1, 1920, 1080, 1920, 1080}}});
     rig.app->main_windows_desk().windows().preflight_open = true;
-    rig.app->onboarding().preflight_tab = app::PreflightTab::QuickStatus;
+    rig.app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::QuickStatus;
     ui.frame(*rig.app);
     ui.frame(*rig.app);
     EXPECT_TRUE(stream_settings_row(*rig.app).starts_with("⚠ This computer may fall behind")) << stream_settings_row(*rig.app);
@@ -284,8 +286,8 @@ TEST(StreamHealthIntake, AnInternetCheckTargetThatIsNotAnAddressIsNamed) {
         told |= said.is_error && said.text == "The internet check is off: its target 'example.org:443' is not an IPv4 "
                                               "address with a port (A.B.C.D:PORT).";
     EXPECT_TRUE(told);
-    EXPECT_EQ(rig.app->health().internet_reachable, std::nullopt) << "no check ran";
-    EXPECT_TRUE(rig.app->health().internet_check_off);
+    EXPECT_EQ(rig.app->going_live_desk().health().internet_reachable, std::nullopt) << "no check ran";
+    EXPECT_TRUE(rig.app->going_live_desk().health().internet_check_off);
 }
 
 // With the internet check switched off (no targets) the bar says so, never a green dot.
@@ -298,7 +300,7 @@ TEST(StreamHealthIntake, TheInternetDotIsNotGreenWithTheCheckSwitchedOff) {
     rig.connect_now();
     ui.frame(*rig.app);
     ui.frame(*rig.app);
-    EXPECT_TRUE(rig.app->health().internet_check_off);
+    EXPECT_TRUE(rig.app->going_live_desk().health().internet_check_off);
     const auto* dot = ui.drawn.find("○ Internet not checked", "indicator");
     ASSERT_TRUE(dot);
     EXPECT_EQ(dot->value, "muted grey");
@@ -312,7 +314,7 @@ TEST(StreamHealthIntake, ARateThatSwingsGivesOneSettledVerdict) {
     IntakeRig rig;
     rig.report(ui_event::VideoSettings{30, 1, 1920, 1080, 1920, 1080});
     auto performance = [&] {
-        for (const auto& r : rig.app->quick_status_checks())
+        for (const auto& r : rig.app->onboarding_desk().quick_status_checks())
             if (r.title == "OBS render performance") return std::string(app::check_icon(r.state));
         return std::string("absent");
     };

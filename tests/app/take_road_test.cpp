@@ -3,6 +3,7 @@
 // box beside it; what an OBS that ended on air took with it, said under Start Stream and Start
 // Record (the status row beside the indicators is too narrow for it on a 1280-point window).
 #include "app/going_live/outputs_cut.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/show/edited_copies.h"
 #include "app/staging/staging_desk.h"
 #include "app/ui/show_control_column.h"
@@ -170,12 +171,12 @@ TEST(OutputsCutColumn, TheShowColumnSaysWhatStoppedAndWhatToPressUntilBothAreSta
 
     app::OutputsCut cut;
     cut.stream = cut.recording = cut.obs_gone = cut.obs_crashed = true;
-    rig.app->going_live().outputs_cut = cut;
+    rig.app->going_live_desk().going_live().outputs_cut = cut;
     ui.frame(*rig.app);
     EXPECT_TRUE(drawn_text(ui.drawn, "⚠ STREAM AND RECORDING STOPPED — OBS crashed"));
     EXPECT_TRUE(drawn_text(ui.drawn, app::outputs_cut_banner(cut)->hover)) << "what to press is not said";
 
-    rig.app->going_live().outputs_cut.reset();
+    rig.app->going_live_desk().going_live().outputs_cut.reset();
     ui.frame(*rig.app);
     EXPECT_FALSE(drawn_text(ui.drawn, "⚠ STREAM AND RECORDING STOPPED — OBS crashed"));
 }

@@ -3,6 +3,7 @@
 // being edited, a picture used while the Style tab waits becomes its draft's backing, and a
 // scrolling shot's transport steps reach only that shot's page.
 #include "app/library/library_desk.h"
+#include "app/titles/title_desk.h"
 #include "app/show/show_model.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/titles/title_tabs.h"
@@ -37,25 +38,25 @@ TEST(TitleTabsInTheApp, ATextFileOpensTheTextTabAndTheSlidesAndStyleTabsTakeTheL
     EXPECT_EQ(app.status().history.back().text,
               "The words of \"run sheet notes\" are in the Text tab. Apply puts them on the shot.");
     EXPECT_EQ(app.side_tab(), app::SideTab::Text);
-    EXPECT_EQ(app.titles().text.words, "Welcome\nto the show");
+    EXPECT_EQ(app.title_desk().titles().text.words, "Welcome\nto the show");
     EXPECT_EQ(app.show().layers[0].shots[title].source_ref, "Old");  // until Apply
 
     // The Library's ✚ without a slideshow open changes nothing; with one, it adds and takes out.
     const auto slides = add_titles_shot(app, "Slides", show::SourceType::SlideShow);
     app.library_desk().library_item_actions(ToggleSlide{"/p/one.png"});
-    EXPECT_FALSE(app.titles().slides.target);
-    app.open_slides_editor(0, slides);
+    EXPECT_FALSE(app.title_desk().titles().slides.target);
+    app.title_desk().open_slides_editor(0, slides);
     EXPECT_EQ(app.side_tab(), app::SideTab::Slides);
     app.library_desk().library_item_actions(ToggleSlide{"/p/one.png"});
     app.library_desk().library_item_actions(ToggleSlide{"/p/two.png"});
     app.library_desk().library_item_actions(ToggleSlide{"/p/one.png"});
-    ASSERT_EQ(app.titles().slides.working.slides.size(), 1u);
-    EXPECT_EQ(app.titles().slides.working.slides[0].path, "/p/two.png");
+    ASSERT_EQ(app.title_desk().titles().slides.working.slides.size(), 1u);
+    EXPECT_EQ(app.title_desk().titles().slides.working.slides[0].path, "/p/two.png");
 
     // "Choose…" in the Style tab: the next picture used goes into the draft, not the shot.
     const auto band = add_titles_shot(app, "Name", show::SourceType::LowerThird, "/p/band.png");
     app.show().selection = app::BuildSelection::of_shot(0, band);
-    auto& style = app.titles().style;
+    auto& style = app.title_desk().titles().style;
     style = app::LowerThirdDraft{};
     style->shot_id = app.show().layers[0].shots[band].id;
     style->awaiting_picture = true;
@@ -85,7 +86,7 @@ TEST(TitleTabsInTheApp, ATitlesPropertiesHoldTheCompactTextTabWhichAppliesByItse
     EXPECT_EQ(app.show().layers[0].shots[title].source_ref, "New words");
 
     // The side panel's Text tab on the same shot: nothing reaches the shot before Apply.
-    app.open_in_text_tab(app::TextTarget::shot_at(0, title));
+    app.title_desk().open_in_text_tab(app::TextTarget::shot_at(0, title));
     app.open_side_tab(app::SideTab::Text);
     ui.frame(app);
     ASSERT_TRUE(ui.drawn.has("✅ Apply"));
@@ -95,7 +96,7 @@ TEST(TitleTabsInTheApp, ATitlesPropertiesHoldTheCompactTextTabWhichAppliesByItse
     EXPECT_EQ(app.show().layers[0].shots[title].source_ref, "New words");
     ui.frame(app, {"✅ Apply##text_apply"});
     EXPECT_EQ(app.show().layers[0].shots[title].source_ref, "Side words");
-    EXPECT_FALSE(app.titles().text.target) << "Apply closes the side tab's copy";
+    EXPECT_FALSE(app.title_desk().titles().text.target) << "Apply closes the side tab's copy";
     EXPECT_NE(app.side_tab(), app::SideTab::Text);
 }
 
@@ -109,8 +110,8 @@ TEST(TitleTabsInTheApp, TransportStepsReachOnlyTheirOwnShotsPage) {
     rig.connect_now();
     ui.frame(app);
     rig.staging_obs->calls.clear();
-    app.scroll_step(app.show().layers[0].shots[one].id, "pause");
-    app.scroll_step(app.show().layers[0].shots[one].id, "top");
+    app.title_desk().scroll_step(app.show().layers[0].shots[one].id, "pause");
+    app.title_desk().scroll_step(app.show().layers[0].shots[one].id, "top");
     auto events = [&] {
         std::vector<std::string> out;
         for (const auto& call : rig.staging_obs->calls)

@@ -114,9 +114,9 @@ TEST(ToolsMenu, RehearseTwiceSaysOnThenOff) {
     test_support::AppOnFakeObs rig;
     rig.start({});
     press_in_tools(rig, "Rehearse with on-air rules");
-    EXPECT_TRUE(rig.a().obs_view().rehearse_on_air_rules);
+    EXPECT_TRUE(rig.a().obs_connection_desk().obs_view().rehearse_on_air_rules);
     press_in_tools(rig, "Rehearse with on-air rules");
-    EXPECT_FALSE(rig.a().obs_view().rehearse_on_air_rules);
+    EXPECT_FALSE(rig.a().obs_connection_desk().obs_view().rehearse_on_air_rules);
     EXPECT_TRUE(app_test::status_said(rig.a(), "Rehearsing with on-air rules: Program is protected as if streaming."));
     EXPECT_TRUE(app_test::status_said(rig.a(), "On-air rules off: nothing is locked until you stream or record."));
 }

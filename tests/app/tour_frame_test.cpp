@@ -1,8 +1,10 @@
 // The guided tour's and the tutorial run's part of the App's frames: the run's own connect, the
 // tour's start on "rec.started", the side dock's areas as rectangles, the rows panel's counts in
 // the tally and the show structure in the Preflight window.
+#include "app/onboarding/onboarding_desk.h"
 #include "app/show/edited_copies.h"
 #include "app/build/build_desk.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/build/saved_layouts.h"
@@ -61,7 +63,7 @@ TEST(TourFrame, TutorialConnectsThenStartsTheTourOnItsMarker) {
     folders.bulk_media_folder = (tutorial / "bulk").string();
     folders.media_folder = (tutorial / "media-root").string();
     Rig rig(folders);
-    ASSERT_TRUE(rig.app->tutorial());
+    ASSERT_TRUE(rig.app->onboarding_desk().tutorial());
     const auto log = tutorial.path() / "out" / "events.jsonl";
     std::ofstream(tutorial.path() / "out" / "rec.started");
 
@@ -81,8 +83,8 @@ TEST(TourFrame, TutorialConnectsThenStartsTheTourOnItsMarker) {
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.front(), "open");
     EXPECT_EQ(std::count(events.begin(), events.end(), "open"), 1);
-    ASSERT_TRUE(rig.app->tour().current());
-    EXPECT_EQ(rig.app->tour().current()->area, "file_menu");
+    ASSERT_TRUE(rig.app->onboarding_desk().tour().current());
+    EXPECT_EQ(rig.app->onboarding_desk().tour().current()->area, "file_menu");
 }
 
 TEST(TourFrame, TheRecorderLeavesOutKeysTypedIntoTheShowFormsName) {
@@ -141,7 +143,7 @@ TEST(TourFrame, WithoutTheVariableNothingIsRecorded) {
     test_support::ScopedEnv env("KORVANE_TUTORIAL", std::nullopt);
     Headless ui;
     Rig rig;
-    EXPECT_FALSE(rig.app->tutorial());
+    EXPECT_FALSE(rig.app->onboarding_desk().tutorial());
     ui.frame(*rig.app);
     EXPECT_TRUE(rig.obs->connects.empty()) << "an ordinary run has no timed connect";
 }
@@ -154,7 +156,7 @@ TEST(TourFrame, SideDockAndAudioOutAreasAreRectangles) {
     ui.frame(*rig.app, {"Build"});
     ui.frame(*rig.app);
     for (const char* area : {"properties", "library"}) {
-        const auto* rect = rig.app->tour().anchors.find(area);
+        const auto* rect = rig.app->onboarding_desk().tour().anchors.find(area);
         ASSERT_NE(rect, nullptr) << area;
         EXPECT_GT(rect->x1 - rect->x0, 50) << area;
         EXPECT_GT(rect->y1 - rect->y0, 50) << area;
@@ -163,7 +165,7 @@ TEST(TourFrame, SideDockAndAudioOutAreasAreRectangles) {
     ui.frame(*rig.app, {"🔊 Audio"});
     ui.frame(*rig.app);
     for (const char* area : {"monitor_program", "monitor_preview", "monitor_out"}) {
-        const auto* rect = rig.app->tour().anchors.find(area);
+        const auto* rect = rig.app->onboarding_desk().tour().anchors.find(area);
         ASSERT_NE(rect, nullptr) << area;
         EXPECT_GT(rect->x1 - rect->x0, 10) << area;
         EXPECT_GT(rect->y1 - rect->y0, 10) << area;
@@ -176,7 +178,7 @@ TEST(TourFrame, TheRundownsCardsAndButtonsAreAnchors) {
     connect(ui, rig);
     rig.app->show().set_rundowns({rundown_of("Opening")});
     ui.frame(*rig.app);
-    const auto& anchors = rig.app->tour().anchors;
+    const auto& anchors = rig.app->onboarding_desk().tour().anchors;
     const auto* card = anchors.find("cue:Opening");
     ASSERT_NE(card, nullptr) << "a cue card under its cue's name";
     EXPECT_GT(card->x1 - card->x0, 20);
@@ -206,11 +208,11 @@ TEST(TourFrame, TheRundownsCardsAndButtonsAreAnchors) {
     EXPECT_GT(right_edge, 0);
     EXPECT_LE(right_edge, side_panel->x0) << "what shows of the cards ends where the strip does";
     // A tour on its own screens builds the rundown in Show.
-    rig.app->start_tour({show::Step{.id = "plus", .area = "cue_plus"}});
+    rig.app->onboarding_desk().start_tour({show::Step{.id = "plus", .area = "cue_plus"}});
     ui.frame(*rig.app);
-    EXPECT_NE(rig.app->tour().anchors.find("cue_plus"), nullptr);
+    EXPECT_NE(rig.app->onboarding_desk().tour().anchors.find("cue_plus"), nullptr);
     // Beside the cues, the rows a cue picks from by their tags.
-    const auto* tags = rig.app->tour().anchors.find("row_tags");
+    const auto* tags = rig.app->onboarding_desk().tour().anchors.find("row_tags");
     ASSERT_NE(tags, nullptr);
     EXPECT_GT(tags->x1 - tags->x0, 10);
     const auto& show = rig.app->show();
@@ -236,16 +238,16 @@ TEST(TourFrame, ATourOnItsOwnScreensOffersPreviewsLayoutAreasInShow) {
     show.add_shot(0, shot);
     show.preview.rows.at(0) = shot.id;
     ui.frame(*rig.app);
-    const app::AnchorRect* preview = rig.app->tour().anchors.find("preview");
+    const app::AnchorRect* preview = rig.app->onboarding_desk().tour().anchors.find("preview");
     ASSERT_NE(preview, nullptr);
     // The pointer over Preview's picture: the areas show only while it is there.
     ImGui::GetIO().MousePos = ImVec2((preview->x0 + preview->x1) / 2, (preview->y0 + preview->y1) / 2);
     ui.frame(*rig.app);
     EXPECT_TRUE(ui.drawn.labels("layout_area").empty()) << "Show offers none of its own";
-    rig.app->start_tour({show::Step{.id = "preview", .area = "preview"}});
+    rig.app->onboarding_desk().start_tour({show::Step{.id = "preview", .area = "preview"}});
     // The tour's card takes the window's foot: Preview's picture moves up with it.
     ui.frame(*rig.app);
-    preview = rig.app->tour().anchors.find("preview");
+    preview = rig.app->onboarding_desk().tour().anchors.find("preview");
     ASSERT_NE(preview, nullptr);
     ImGui::GetIO().MousePos = ImVec2((preview->x0 + preview->x1) / 2, (preview->y0 + preview->y1) / 2);
     ui.frame(*rig.app);
@@ -262,7 +264,7 @@ TEST(TourFrame, TheTallyCountsGroupsStagedAndSavedFromTheRows) {
     ui.frame(*rig.app);
     auto& show = rig.app->show();
     show.add_group(app::LayoutGroup{.name = "Interview", .layer = 0});
-    const auto start = rig.app->tour_tally();
+    const auto start = rig.app->onboarding_desk().tour_tally();
     // As the rows panel hands them over, one request a frame.
     app::RowsPanelRequests stage;
     stage.group_action = app::group_action::StageGroup{show.layout_groups.back().id};
@@ -270,7 +272,7 @@ TEST(TourFrame, TheTallyCountsGroupsStagedAndSavedFromTheRows) {
     app::RowsPanelRequests save;
     save.group_action = app::group_action::SaveGroup{};
     rig.app->build().carry_out(save);
-    const auto now = rig.app->tour_tally();
+    const auto now = rig.app->onboarding_desk().tour_tally();
     EXPECT_EQ(now.groups_selected, start.groups_selected + 1);
     EXPECT_EQ(now.groups_saved, start.groups_saved + 1);
     EXPECT_TRUE(app::until::is_met(show::Until::group_selected, start, now));
@@ -345,15 +347,15 @@ TEST(TourFrame, TheTallyCountsWhatTheOperatorAddsWhereItIsAdded) {
          {0, 0, 0, 0, 0}},
     };
     for (const auto& step : steps) {
-        const auto before = counts(rig.app->tour_tally());
+        const auto before = counts(rig.app->onboarding_desk().tour_tally());
         step.run();
-        const auto after = counts(rig.app->tour_tally());
+        const auto after = counts(rig.app->onboarding_desk().tour_tally());
         std::vector<std::uint64_t> added;
         for (std::size_t i = 0; i < after.size(); ++i) added.push_back(after[i] - before[i]);
         EXPECT_EQ(added, step.added) << step.action;
     }
     // Counted by the commands alone: the show now holds more than was ever counted.
-    EXPECT_GT(show.layout_groups.size(), rig.app->tour_tally().groups_made);
+    EXPECT_GT(show.layout_groups.size(), rig.app->onboarding_desk().tour_tally().groups_made);
 }
 
 TEST(TourFrame, TheTallyCountsCueRenamesThatChangeTheName) {
@@ -362,11 +364,11 @@ TEST(TourFrame, TheTallyCountsCueRenamesThatChangeTheName) {
     show.set_rundowns({rundown_of("Cue 1")});
     const auto cue = show.rundowns[0].cues[0].id;
     app::RundownPanelState panel;
-    const auto start = rig.app->tour_tally();
+    const auto start = rig.app->onboarding_desk().tour_tally();
     // A new name counts; the same name again, a blank one or a cue that is gone does not.
     for (const char* typed : {"Opening", " Opening ", "   "}) app::apply_cue_rename(rig.app->cues(), panel, cue, typed);
     app::apply_cue_rename(rig.app->cues(), panel, app::ShotId::new_v4(), "Elsewhere");
-    const auto now = rig.app->tour_tally();
+    const auto now = rig.app->onboarding_desk().tour_tally();
     EXPECT_EQ(show.rundowns[0].cues[0].name, "Opening");
     EXPECT_EQ(now.cues_renamed, start.cues_renamed + 1);
     EXPECT_TRUE(app::until::is_met(show::Until::cue_renamed, start, now));
@@ -374,26 +376,26 @@ TEST(TourFrame, TheTallyCountsCueRenamesThatChangeTheName) {
 
 TEST(TourFrame, TheTallyFollowsTheDestinationsPanel) {
     Rig rig;
-    const auto start = rig.app->tour_tally();
+    const auto start = rig.app->onboarding_desk().tour_tally();
     EXPECT_FALSE(start.dest_setup || start.dest_shown);
-    rig.app->select_destination(app::SiteEntry{show::StreamPlatform::Twitch}, true);
-    const auto picked = rig.app->tour_tally();
+    rig.app->going_live_desk().select_destination(app::SiteEntry{show::StreamPlatform::Twitch}, true);
+    const auto picked = rig.app->onboarding_desk().tour_tally();
     EXPECT_TRUE(app::until::is_met(show::Until::site_picked, start, picked));
     EXPECT_TRUE(app::until::is_met(show::Until::dest_setup, start, picked)) << "a new site opens on its set-up";
     EXPECT_FALSE(app::until::is_met(show::Until::dest_show, start, picked));
     // Ending a test that isn't running ends nothing.
-    rig.app->end_destination_test("Test stopped.");
-    EXPECT_FALSE(app::until::is_met(show::Until::test_ended, start, rig.app->tour_tally()));
+    rig.app->going_live_desk().end_destination_test("Test stopped.");
+    EXPECT_FALSE(app::until::is_met(show::Until::test_ended, start, rig.app->onboarding_desk().tour_tally()));
 }
 
 TEST(TourFrame, TheAddMenuIsOpenWhileItsEntriesAreDrawn) {
     Headless ui;
     Rig rig;
     connect(ui, rig);
-    rig.app->note_anchor("add:Video", {0, 0, 10, 10});
-    EXPECT_TRUE(rig.app->tour_tally().add_opened);
+    rig.app->tour_marks().note_anchor("add:Video", {0, 0, 10, 10});
+    EXPECT_TRUE(rig.app->onboarding_desk().tour_tally().add_opened);
     ui.frame(*rig.app);
-    EXPECT_FALSE(rig.app->tour_tally().add_opened) << "a frame without the menu";
+    EXPECT_FALSE(rig.app->onboarding_desk().tour_tally().add_opened) << "a frame without the menu";
 }
 
 TEST(TourFrame, PreflightShowsTheShowStructure) {
@@ -421,7 +423,7 @@ TEST(TourFrame, AnUnreadableTourShowSaysSo) {
     std::ofstream(tutorial.path() / "out" / "rec.started");
     rig.connect_now();
     for (int i = 0; i < 4; ++i) ui.frame(*rig.app);
-    EXPECT_FALSE(rig.app->tour().current());
+    EXPECT_FALSE(rig.app->onboarding_desk().tour().current());
     const auto& said = rig.app->status().history;
     EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const auto& entry) {
         return entry.text == "The tour's show " + (tutorial / "show.json").string() + " couldn't be read." &&

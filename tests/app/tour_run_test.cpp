@@ -3,6 +3,7 @@
 // through its steps by itself and closes, the card's Next, Back, Finish, Start over and End tour
 // move through the steps, a TAKE step waits for Preview to settle, and Back puts a step's show
 // back and replays its staging.
+#include "app/onboarding/onboarding_desk.h"
 #include "app/onboarding/tour_copy.h"
 #include "app/staging/staging_desk.h"
 #include "app/cues/cue_desk.h"
@@ -75,7 +76,7 @@ void connected(Headless& ui, Rig& rig) {
     ui.frame(*rig.app);
 }
 
-std::size_t current_step(const Rig& rig) { return rig.app->tour().step.value_or(999); }
+std::size_t current_step(const Rig& rig) { return rig.app->onboarding_desk().tour().step.value_or(999); }
 
 // A connected rig on the first step of a card-driven tour of `steps` plain steps.
 struct CardTour {
@@ -87,7 +88,7 @@ struct CardTour {
         write(folder / "show.json", show_text);
         rig = std::make_unique<Rig>(folders_in(root.path()));
         connected(ui, *rig);
-        rig->app->start_tour(folder, folder / "show.json");
+        rig->app->onboarding_desk().start_tour(folder, folder / "show.json");
         ui.frame(*rig->app);
     }
 };
@@ -157,7 +158,7 @@ TEST(TourRun, ARecordedTutorialRunsThroughItsStepsAndCloses) {
     test_support::ScopedEnv env("KORVANE_TUTORIAL", tutorial.string());
     Headless ui;
     Rig rig(folders_in(root.path()));
-    ASSERT_TRUE(rig.app->tutorial());
+    ASSERT_TRUE(rig.app->onboarding_desk().tutorial());
     std::ofstream(tutorial / "out" / "rec.started");
     connected(ui, rig);
     const auto log = tutorial / "out" / "events.jsonl";
@@ -168,7 +169,7 @@ TEST(TourRun, ARecordedTutorialRunsThroughItsStepsAndCloses) {
                 if (line["event"] == kept) names.push_back(kept);
         return names;
     };
-    ASSERT_TRUE(frames_until(ui, rig, [&] { return rig.app->tour().current() != nullptr; }, 10s));
+    ASSERT_TRUE(frames_until(ui, rig, [&] { return rig.app->onboarding_desk().tour().current() != nullptr; }, 10s));
     const auto media = root.path() / "media" / "Korvane Tutorial Three";
     EXPECT_TRUE(fs::exists(root.path() / "bulk" / "Shows" / "Korvane Tutorial Three.json"));
     EXPECT_EQ(files::read(media / "intro.mov"), "tour intro");
@@ -184,13 +185,13 @@ TEST(TourRun, ARecordedTutorialRunsThroughItsStepsAndCloses) {
     // All three steps light the File menu where it stays: one ring line, not one a step.
     const auto lines = event_lines(log);
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const auto& line) { return line["event"] == "ring"; }), 1);
-    EXPECT_FALSE(rig.app->tour().current());
+    EXPECT_FALSE(rig.app->onboarding_desk().tour().current());
     EXPECT_EQ(rig.host.close_requests, 0) << "the recording runs on a while";
     ASSERT_TRUE(frames_until(ui, rig, [&] { return rig.host.close_requests > 0; }, 9s));
 
     // A second start refreshes the show and keeps the operator's changed file aside.
     write(media / "intro.mov", "my intro");
-    rig.app->start_tour(tutorial, tutorial / "show.json");
+    rig.app->onboarding_desk().start_tour(tutorial, tutorial / "show.json");
     ui.frame(*rig.app);
     EXPECT_EQ(files::read(media / "intro (before update).mov"), "my intro");
     EXPECT_EQ(files::read(media / "intro.mov"), "tour intro");
@@ -205,7 +206,7 @@ TEST(TourRun, TheCardsButtonsMoveThroughTheSteps) {
     auto& ui = tour.ui;
     auto& rig = *tour.rig;
     const auto& folder = tour.folder;
-    ASSERT_TRUE(rig.app->tour().current());
+    ASSERT_TRUE(rig.app->onboarding_desk().tour().current());
     EXPECT_TRUE(ui.drawn.has("Step 1 of 3"));
     EXPECT_FALSE(ui.drawn.find("◀ Back", "button")->enabled);
     frames_until(ui, rig, [] { return false; }, 10s, 500ms);
@@ -241,16 +242,16 @@ TEST(TourRun, TheCardsButtonsMoveThroughTheSteps) {
     ASSERT_TRUE(ui.drawn.find("Finish", "button"));
     ui.frame(*rig.app, {"Finish"});
     ui.frame(*rig.app);
-    EXPECT_FALSE(rig.app->tour().current()) << "Finish ends the tour";
+    EXPECT_FALSE(rig.app->onboarding_desk().tour().current()) << "Finish ends the tour";
     EXPECT_FALSE(ui.drawn.has("Step 3 of 3"));
 
     // Starting it again begins at step 1; End tour ends it there.
-    rig.app->start_tour(folder, folder / "show.json");
+    rig.app->onboarding_desk().start_tour(folder, folder / "show.json");
     ui.frame(*rig.app);
     EXPECT_TRUE(ui.drawn.has("Step 1 of 3"));
     ui.frame(*rig.app, {"End tour"});
     ui.frame(*rig.app);
-    EXPECT_FALSE(rig.app->tour().current());
+    EXPECT_FALSE(rig.app->onboarding_desk().tour().current());
 }
 
 // A TAKE step: after the TAKE it moves on a second after Preview was emptied, never before 0.7 s;
@@ -298,7 +299,7 @@ TEST(TourRun, BackReplaysTheStepsCueAndPutsItsShowBack) {
     ui.frame(*rig.app, {"Next ▶"});
     ui.frame(*rig.app);
     ASSERT_EQ(current_step(rig), 1u);
-    ASSERT_EQ(rig.app->tour().snapshots.at(1)->cue_name, "Open");
+    ASSERT_EQ(rig.app->onboarding_desk().tour().snapshots.at(1)->cue_name, "Open");
     rig.app->cues().preview_cue().reset();
     ui.frame(*rig.app, {"Next ▶"});
     ui.frame(*rig.app);
@@ -319,7 +320,7 @@ TEST(TourRun, BackReplaysTheStepsCueAndPutsItsShowBack) {
     ui.frame(*rig.app);
     EXPECT_EQ(current_step(rig), 0u);
     EXPECT_TRUE(show.rundowns.empty()) << "step 1's show had no rundown yet";
-    EXPECT_TRUE(rig.app->tour().current()) << "the tour runs on";
+    EXPECT_TRUE(rig.app->onboarding_desk().tour().current()) << "the tour runs on";
 }
 
 // A step's stage cue opens as the step begins; a voice the tour doesn't carry, or one named
@@ -365,16 +366,16 @@ TEST(TourRun, ATourWithoutItsFoldersSaysWhy) {
     no_media.media_folder = " ";
     Rig rig(no_media);
     ui.frame(*rig.app);
-    rig.app->start_tour(folder, folder / "show.json");
+    rig.app->onboarding_desk().start_tour(folder, folder / "show.json");
     EXPECT_TRUE(status_said(*rig.app, "Connect to OBS first, then start the tour.", false));
     rig.connect_now();
     ui.frame(*rig.app);
-    rig.app->start_tour(folder, folder / "show.json");
+    rig.app->onboarding_desk().start_tour(folder, folder / "show.json");
     EXPECT_TRUE(status_said(*rig.app, "Couldn't find the media folder: set it in Settings.", true));
-    rig.app->start_tour(folder, root.path() / "other.json");
+    rig.app->onboarding_desk().start_tour(folder, root.path() / "other.json");
     EXPECT_TRUE(status_said(*rig.app, "Couldn't set up the tour: \"Sunday Service\" isn't a tour's show name", true));
-    rig.app->start_tour(folder, root.path() / "missing.json");
+    rig.app->onboarding_desk().start_tour(folder, root.path() / "missing.json");
     EXPECT_TRUE(status_said(*rig.app, "The tour's show " + (root.path() / "missing.json").string() + " couldn't be read.", true));
-    EXPECT_FALSE(rig.app->tour().current());
+    EXPECT_FALSE(rig.app->onboarding_desk().tour().current());
     EXPECT_FALSE(fs::exists(root.path() / "bulk" / "Shows" / "Sunday Service.json"));
 }

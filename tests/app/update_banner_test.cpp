@@ -1,6 +1,7 @@
 // The update check at launch against a real HTTP server on 127.0.0.1 named by the settings'
 // update origin: a newer release puts its banner on the Start screen; the check is made only
 // while its setting is on.
+#include "app/onboarding/onboarding_desk.h"
 #include "app/onboarding/update_checks.h"
 #include "fakes.h"
 #include "headless.h"
@@ -100,6 +101,6 @@ TEST(UpdateBanner, NoBannerForTheReleaseThatRuns) {
     StartScreenRig rig(service.origin(), true);
     ASSERT_TRUE(test_support::eventually([&] { return service.asked().size() == 1; }));
     for (int i = 0; i < 5; ++i) rig.ui.frame(*rig.rig->app);
-    EXPECT_FALSE(rig.rig->app->update_checks().offer.has_value());
+    EXPECT_FALSE(rig.rig->app->onboarding_desk().update_checks().offer.has_value());
     EXPECT_TRUE(rig.ui.drawn.find("Start", "window"));
 }

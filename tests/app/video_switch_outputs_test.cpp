@@ -2,6 +2,7 @@
 // list of outputs, the outputs this run knows of, OBS's own list read when the change is asked
 // for (on a scripted obs-websocket server), and the operator's size and frame-rate choice.
 #include "fakes.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "headless.h"
 #include "intake_rig.h"
@@ -112,19 +113,19 @@ TEST(VideoSwitchOnTheApp, EachOutputThisRunKnowsOfRefusesTheSwitchBeforeOBSIsAsk
         {"OBS's recording", [](IntakeRig& r) { obs_outputs(r, false, true); }, "stop the recording first"},
         {"the stream and a recording", [](IntakeRig& r) { obs_outputs(r, true, true); },
          "stop the stream and the recording first"},
-        {"the replay buffer", [](IntakeRig& r) { r.app->going_live().replay_buffer_running = true; },
+        {"the replay buffer", [](IntakeRig& r) { r.app->going_live_desk().going_live().replay_buffer_running = true; },
          "stop the replay buffer first"},
-        {"the portrait output", [](IntakeRig& r) { r.app->going_live().portrait_streaming = true; },
+        {"the portrait output", [](IntakeRig& r) { r.app->going_live_desk().going_live().portrait_streaming = true; },
          "stop the portrait output first"},
         {"a site output",
          [](IntakeRig& r) {
              app::SiteOutput site;
              site.label = "Twitch";
              site.started_at = r.clock;
-             r.app->going_live().site_outputs.push_back(site);
+             r.app->going_live_desk().going_live().site_outputs.push_back(site);
          },
          "stop the site output to Twitch first"},
-        {"a destination test", [](IntakeRig& r) { r.app->going_live().destination_test = app::DestinationTest{}; },
+        {"a destination test", [](IntakeRig& r) { r.app->going_live_desk().going_live().destination_test = app::DestinationTest{}; },
          "stop the destination test first"},
     };
     for (const auto& c : cases) {
@@ -135,7 +136,7 @@ TEST(VideoSwitchOnTheApp, EachOutputThisRunKnowsOfRefusesTheSwitchBeforeOBSIsAsk
         auto switched = app.show_file_desk().switch_obs_video(show_video(1280, 720), std::nullopt);
         ASSERT_FALSE(switched);
         EXPECT_EQ(switched.error(), c.refusal);
-        EXPECT_FALSE(app.obs_facts().pending_video_switch);
+        EXPECT_FALSE(app.obs_connection_desk().obs_facts().pending_video_switch);
     }
 
     // A site output that failed to start is not running.
@@ -144,7 +145,7 @@ TEST(VideoSwitchOnTheApp, EachOutputThisRunKnowsOfRefusesTheSwitchBeforeOBSIsAsk
     failed.label = "Twitch";
     failed.started_at = rig.clock;
     failed.error = "refused";
-    rig.app->going_live().site_outputs.push_back(failed);
+    rig.app->going_live_desk().going_live().site_outputs.push_back(failed);
     EXPECT_EQ(rig.app->show_file_desk().switch_obs_video(show_video(1280, 720), std::nullopt).error(), "OBS isn't connected")
         << "past the outputs, to the fake's missing handle";
 }
@@ -198,7 +199,7 @@ struct SwitchRig : ScriptedAppRig {
         });
         for (const char* ok : {"StopOutput", "StartOutput"}) server.on(ok, [](const Json&) { return FakeReply::ok(); });
         start();
-        frames_until([&] { return app->obs_facts().video_settings.has_value(); });
+        frames_until([&] { return app->obs_connection_desk().obs_facts().video_settings.has_value(); });
     }
     void runs(Json outputs) {
         std::lock_guard lock(video->mutex);
@@ -213,7 +214,7 @@ struct SwitchRig : ScriptedAppRig {
         return false;
     }
     bool switch_ended() {
-        return frames_until([&] { return !app->obs_facts().pending_video_switch; });
+        return frames_until([&] { return !app->obs_connection_desk().obs_facts().pending_video_switch; });
     }
     std::vector<std::string> sent(const std::string& type) const {
         std::vector<std::string> out;
@@ -226,7 +227,7 @@ struct SwitchRig : ScriptedAppRig {
 
 TEST(VideoSwitchOnScriptedObs, WithOnlyNDIRunningTheSwitchGoesAheadAndPausesThem) {
     SwitchRig rig;
-    ASSERT_TRUE(rig.app->obs_facts().video_settings);
+    ASSERT_TRUE(rig.app->obs_connection_desk().obs_facts().video_settings);
     rig.runs(Json::array({{{"name", "NDI Main Output"}, {"kind", "ndi_output"}}}));
     rig.app->show_file_desk().ask_obs_for_video(app::OutputSizeChoice{1280, 720});
     EXPECT_TRUE(status_said(*rig.app, "Asked OBS for 1280x720 at 30 fps.", false)) << last_status(*rig.app);
@@ -237,8 +238,8 @@ TEST(VideoSwitchOnScriptedObs, WithOnlyNDIRunningTheSwitchGoesAheadAndPausesThem
     EXPECT_TRUE(test_support::eventually([&] { return rig.sent("StartOutput") == Names{"NDI Main Output"}; },
                                          std::chrono::seconds(20)))
         << "started again: " << rig.sent("StartOutput").size();
-    EXPECT_EQ(rig.app->obs_facts().video_settings->output_width, 1280u);
-    EXPECT_FALSE(rig.app->obs_facts().video_switch_error);
+    EXPECT_EQ(rig.app->obs_connection_desk().obs_facts().video_settings->output_width, 1280u);
+    EXPECT_FALSE(rig.app->obs_connection_desk().obs_facts().video_switch_error);
 }
 
 TEST(VideoSwitchOnScriptedObs, AnOutputOnlyOBSKnowsOfRefusesTheSwitchWithNothingStopped) {
@@ -253,7 +254,7 @@ TEST(VideoSwitchOnScriptedObs, AnOutputOnlyOBSKnowsOfRefusesTheSwitchWithNothing
     EXPECT_TRUE(rig.server.requests_of("StopOutput").empty());
     for (const auto& r : rig.server.requests_of("CallVendorRequest"))
         EXPECT_NE(r.data.value("requestType", ""), "stop_video_feed") << "the feeds stay";
-    EXPECT_FALSE(rig.app->obs_facts().video_switch_error) << "OBS refused nothing";
+    EXPECT_FALSE(rig.app->obs_connection_desk().obs_facts().video_switch_error) << "OBS refused nothing";
 
     // For a show the operator hears it in the show's words, and the show stays closed.
     test_support::TempDir root;
@@ -274,8 +275,8 @@ TEST(AskObsForVideo, ANewOutputSizeOrFrameRateKeepsTheOtherValues) {
     SwitchRig rig;
     rig.app->show_file_desk().ask_obs_for_video(app::FrameRateChoice{30000, 1001});
     EXPECT_TRUE(status_said(*rig.app, "Asked OBS for 1920x1080 at 30 fps.", false)) << "29.97 rounds to whole frames";
-    ASSERT_TRUE(rig.app->obs_facts().pending_video_switch);
-    const auto target = rig.app->obs_facts().pending_video_switch->target;
+    ASSERT_TRUE(rig.app->obs_connection_desk().obs_facts().pending_video_switch);
+    const auto target = rig.app->obs_connection_desk().obs_facts().pending_video_switch->target;
     EXPECT_EQ(target.fps_numerator, 30000u);
     EXPECT_EQ(target.fps_denominator, 1001u);
     EXPECT_EQ(target.base_width, 1920u);
@@ -293,7 +294,7 @@ TEST(AskObsForVideo, BeforeOBSsVideoIsReadNothingIsAsked) {
     IntakeRig rig;
     rig.app->show_file_desk().ask_obs_for_video(app::FrameRateChoice{25, 1});
     EXPECT_TRUE(status_said(*rig.app, "Couldn't read OBS's current video settings, so nothing was changed.", true));
-    EXPECT_FALSE(rig.app->obs_facts().pending_video_switch);
+    EXPECT_FALSE(rig.app->obs_connection_desk().obs_facts().pending_video_switch);
     rig.report(canvas_video(1920, 1080));
     obs_outputs(rig, true, false);
     rig.app->show_file_desk().ask_obs_for_video(app::FrameRateChoice{25, 1});
@@ -319,7 +320,7 @@ TEST(AskObsForVideo, TheWindowOffersTheCanvassSizesAndTheStandardRatesWithOBSsOw
 
     // Choosing what OBS has asks nothing; another size is asked for.
     ui.frame(*rig.app, {"30 fps"});
-    EXPECT_FALSE(rig.app->obs_facts().pending_video_switch);
+    EXPECT_FALSE(rig.app->obs_connection_desk().obs_facts().pending_video_switch);
     ui.frame(*rig.app, {"1280×720"});
     EXPECT_TRUE(status_said(*rig.app, "Asked OBS for 1280x720 at 30 fps.", false)) << last_status(*rig.app);
     ASSERT_TRUE(rig.switch_ended());

@@ -3,7 +3,9 @@
 // the keys into its Properties, the shot made with them in OBS's text input; a box made a Slide
 // show, its pictures ticked or picked in the Library, the shot made of four, changing slides in
 // OBS while it runs in Preview.
+#include "app/onboarding/onboarding_desk.h"
 #include "app/library/library_desk.h"
+#include "app/titles/title_desk.h"
 #include "app/library/media_library.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/titles/title_tabs.h"
@@ -51,7 +53,7 @@ protected:
     }
     // A click of the pointer at the middle of a place the App noted.
     void click(const std::string& anchor) {
-        const auto* rect = app->tour().anchors.find(anchor);
+        const auto* rect = app->onboarding_desk().tour().anchors.find(anchor);
         ASSERT_NE(rect, nullptr) << anchor;
         ImGuiIO& io = ImGui::GetIO();
         io.MousePos = ImVec2((rect->x0 + rect->x1) / 2, (rect->y0 + rect->y1) / 2);
@@ -94,7 +96,7 @@ TEST_F(BuildRoad, ATitlesWordsAreTypedInItsPropertiesAndReachOBSsTextInput) {
     frame();
     ASSERT_TRUE(ui.drawn.find("text_words", "field")) << "the words box, in the box's Properties";
     EXPECT_FALSE(ui.drawn.has("🅰 Edit text…")) << "the words box takes the preview's place";
-    EXPECT_TRUE(app->tour().anchors.find("edit_text")) << "the strip the words editor took";
+    EXPECT_TRUE(app->onboarding_desk().tour().anchors.find("edit_text")) << "the strip the words editor took";
 
     // Typed with the pointer and the keys: the draft takes each key and waits for the whole words.
     click("text_words");
@@ -185,7 +187,7 @@ TEST_F(BuildRoad, TickedPicturesBecomeTheSlidesOfASlideShowThatRunsInOBS) {
     EXPECT_FALSE(show().shot_draft);
     ASSERT_TRUE(frames_until([&] { return made_shot(K::SlideShow) != nullptr; })) << "OBS made the slide show";
     EXPECT_EQ(slide_names(made_shot(K::SlideShow)->slideshow), four);
-    EXPECT_FALSE(app->titles().slides.target) << "the editor closes with its draft";
+    EXPECT_FALSE(app->title_desk().titles().slides.target) << "the editor closes with its draft";
     const auto input = made_shot(K::SlideShow)->input_name;
     EXPECT_EQ(inspect->call("GetInputSettings", {{"inputName", input}})["inputKind"], "image_source");
     EXPECT_EQ(fs::path(settings_of(input)["file"].get<std::string>()).stem(), "slide-a");

@@ -1,6 +1,7 @@
 // What an earlier run left in OBS goes once the App is connected; Fix Scenes brings back a show
 // scene assignment changed, or a show scene removed, behind Korvane's back; a shot's settings
 // pushed again read back from OBS.
+#include "app/onboarding/onboarding_desk.h"
 #include "app_on_obs.h"
 #include "app/onboarding/onboarding.h"
 #include "obs/shot_input_settings.h"
@@ -84,8 +85,8 @@ TEST_F(AppOnObs, EachConnectionChecksBrowserRenderingOnceAndSaysSo) {
     // The Preflight window this fixture opens by itself to ask for permissions takes the
     // connection's check as its own run: one verdict, not two.
     for (int i = 0; i < 20; ++i) frame();
-    EXPECT_FALSE(app->onboarding().check_facts.render_probe_running);
-    EXPECT_TRUE(app->onboarding().check_facts.render_probe_result);
+    EXPECT_FALSE(app->onboarding_desk().onboarding().check_facts.render_probe_running);
+    EXPECT_TRUE(app->onboarding_desk().onboarding().check_facts.render_probe_result);
     EXPECT_EQ(said(), 1u);
     EXPECT_FALSE(input_names(*inspect).contains("__korvane_render_probe"));
 }

@@ -35,24 +35,24 @@ TEST_F(MarkOnObs, AFailureIsSaidOnceAndAskedAgainWhileARefusedPictureIsNeverSent
     ASSERT_TRUE(frames_until([&] { return statuses_saying(*app, failed) == 1; })) << "no mark failure said";
     // The change asked for a re-take so that Program would show it.
     EXPECT_TRUE(app->staging().take_state.mark_retake_pending);
-    ASSERT_TRUE(app->obs_view().mark_retry);
-    EXPECT_TRUE(app->obs_view().mark_error_shown);
+    ASSERT_TRUE(app->obs_connection_desk().obs_view().mark_retry);
+    EXPECT_TRUE(app->obs_connection_desk().obs_view().mark_error_shown);
     // The retry 5 s later fails again without saying so a second time.
-    const auto due = app->obs_view().mark_retry->at;
-    EXPECT_TRUE(frames_until([&] { return app->obs_view().mark_retry && app->obs_view().mark_retry->at > due; }, 20s));
+    const auto due = app->obs_connection_desk().obs_view().mark_retry->at;
+    EXPECT_TRUE(frames_until([&] { return app->obs_connection_desk().obs_view().mark_retry && app->obs_connection_desk().obs_view().mark_retry->at > due; }, 20s));
     EXPECT_EQ(statuses_saying(*app, failed), 1u);
 
     save_mark_picture("pictures/mark.png");
     EXPECT_EQ(statuses_saying(*app, "The Korvane mark picture “pictures/mark.png” was not sent to OBS: it is not an "
                                     "absolute path."),
               1u);
-    EXPECT_FALSE(app->obs_view().mark_retry) << "nothing is asked of OBS for a refused picture";
+    EXPECT_FALSE(app->obs_connection_desk().obs_view().mark_retry) << "nothing is asked of OBS for a refused picture";
 
     // No picture: nothing to remove here, and that is no failure.
     save_mark_picture("");
     EXPECT_EQ(app->settings().mark_picture, std::nullopt);
-    EXPECT_TRUE(frames_until([&] { return !app->obs_view().mark_retry; }));
-    EXPECT_FALSE(app->obs_view().mark_error_shown);
+    EXPECT_TRUE(frames_until([&] { return !app->obs_connection_desk().obs_view().mark_retry; }));
+    EXPECT_FALSE(app->obs_connection_desk().obs_view().mark_error_shown);
     EXPECT_TRUE(inspect->call("GetSourceFilterList", {{"sourceName", "Korvane A"}})["filters"].empty());
 }
 

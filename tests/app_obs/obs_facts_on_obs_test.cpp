@@ -2,6 +2,7 @@
 // input becomes its picture, OBS's video settings are read on connecting, and its reports end a
 // change of them that the App waits for, whether OBS took it or refused it; the Preflight's
 // Video tab applies an edit and its Recording tab writes OBS's recording quality.
+#include "app/onboarding/onboarding_desk.h"
 #include "app_on_obs.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/onboarding/onboarding.h"
@@ -86,7 +87,7 @@ protected:
         inspect->call("SetVideoSettings", obs::video_settings_request(original));
         AppOnObs::TearDown();
     }
-    app::ObsFacts& facts() { return app->obs_facts(); }
+    app::ObsFacts& facts() { return app->obs_connection_desk().obs_facts(); }
     void ask_obs_for(const app::VideoSettings& wanted) {
         facts().pending_video_switch = app::PendingVideoSwitch{std::nullopt, std::chrono::steady_clock::now(), wanted};
         obs->handle()->set_video_settings({}, wanted.base_width, wanted.base_height, wanted.output_width,
@@ -133,7 +134,7 @@ TEST_F(VideoOnObs, AChangeOBSRefusesEndsWithItsReason) {
 TEST_F(VideoOnObs, ThePreflightVideoTabAppliesTheEditedVideo) {
     ASSERT_TRUE(frames_until([&] { return facts().video_edit.has_value(); })) << "OBS's video never read";
     app->main_windows_desk().windows().preflight_open = true;
-    app->onboarding().preflight_tab = app::PreflightTab::Video;
+    app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::Video;
     const std::uint32_t other = original.fps_numerator == 25 && original.fps_denominator == 1 ? 24 : 25;
     ui.drawn.enter["video_fps"] = other == 25 ? 6 : 7;
     frame();
@@ -159,13 +160,13 @@ TEST_F(AppOnObs, ThePreflightRecordingTabWritesOBSsRecordingQuality) {
         return reply["defaultParameterValue"].is_string() ? reply["defaultParameterValue"].get<std::string>() : std::string();
     };
     const std::string before = quality_in_obs();
-    auto& facts = app->onboarding().check_facts;
+    auto& facts = app->onboarding_desk().onboarding().check_facts;
     // This harness connects without the connection's own read of the recording settings: a
     // write of the value OBS has reads them back.
     obs->handle()->set_simple_output_parameter("RecQuality", before);
     ASSERT_TRUE(frames_until([&] { return facts.recording_setup.has_value(); })) << "OBS's recording settings never read";
     app->main_windows_desk().windows().preflight_open = true;
-    app->onboarding().preflight_tab = app::PreflightTab::Recording;
+    app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::Recording;
     frame();
     ASSERT_TRUE(ui.drawn.find("Quality", "combo"));
     const std::string wanted = facts.recording_setup->rec_quality == "Small" ? "HQ" : "Small";

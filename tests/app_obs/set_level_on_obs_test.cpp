@@ -2,6 +2,8 @@
 // the "Korvane level" gain first with the trim; a refused level sends nothing.
 #include "app_obs/app_on_obs.h"
 
+#include "app/audio/audio_desk.h"
+
 #include "app/show/row_queries.h"
 
 namespace {
@@ -27,13 +29,13 @@ TEST_F(SetLevelOnObs, TheTrimReachesTheInputAsItsFirstFilter) {
 
     Json quiet = heard;
     quiet["loudness_lufs"] = -46;
-    ASSERT_FALSE(app->feed_probe("Mic", quiet));
-    ASSERT_FALSE(app->feed_set_level("Mic"));
+    ASSERT_FALSE(app->audio_desk().feed_probe("Mic", quiet));
+    ASSERT_FALSE(app->audio_desk().feed_set_level("Mic"));
     frame();
     EXPECT_FALSE(show().shot_by_id(id)->level) << "+30 dB is too far: nothing is stored";
 
-    ASSERT_FALSE(app->feed_probe("Mic", heard));
-    ASSERT_FALSE(app->feed_set_level("Mic"));
+    ASSERT_FALSE(app->audio_desk().feed_probe("Mic", heard));
+    ASSERT_FALSE(app->audio_desk().feed_set_level("Mic"));
     ASSERT_TRUE(frames_until([&] {
         const auto filters = filters_of(input);
         return !filters.empty() && filters[0]["filterName"] == "Korvane level";

@@ -1,5 +1,6 @@
 // A tutorial run against the real OBS: the run is driven through its marker files and writes its
 // event log; the tour of the folder's show starts once "rec.started" is there.
+#include "app/onboarding/onboarding_desk.h"
 #include "app_on_obs.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/main_windows/main_windows.h"
@@ -43,11 +44,11 @@ protected:
 };
 
 TEST_F(TutorialOnObs, RecStartedOpensTheTourAndWritesItsRing) {
-    ASSERT_TRUE(app->tutorial());
+    ASSERT_TRUE(app->onboarding_desk().tutorial());
     ASSERT_TRUE(frames_until([&] { return app->main_windows_desk().windows().start_screen_open; }));
     for (int i = 0; i < 10; ++i) frame();
     EXPECT_FALSE(has_event(event_lines(log()), "open")) << "the tour waits for the recording";
-    EXPECT_FALSE(app->tour().current());
+    EXPECT_FALSE(app->onboarding_desk().tour().current());
 
     std::ofstream(tutorial.path() / "out" / "rec.started");
     ASSERT_TRUE(frames_until([&] { return has_event(event_lines(log()), "ring"); }));

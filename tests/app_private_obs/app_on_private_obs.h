@@ -85,8 +85,8 @@ struct Korvane {
     // Connected, with the device lists the App asks for on connecting in.
     bool connect() {
         ui.frame(*app);
-        app->connect_obs();
-        return frames_until([&] { return app->obs_view().connected_once; }, 150s) &&
+        app->obs_connection_desk().connect_obs();
+        return frames_until([&] { return app->obs_connection_desk().obs_view().connected_once; }, 150s) &&
                frames_until([&] { return app->show().camera_devices && app->show().audio_inputs; }, 60s);
     }
 

@@ -27,12 +27,12 @@ TEST(ClosingWhileObsRecords, ObsKeepsRecordingAndOnlyQuitsOnceTheRecordingStoppe
         const auto obs_pid = private_obs::running_pid();
         ASSERT_TRUE(obs_pid);
         auto obs = behind_korvanes_back();
-        EXPECT_FALSE(korvane.app->obs_view().recording);
+        EXPECT_FALSE(korvane.app->obs_connection_desk().obs_view().recording);
 
         // Started behind Korvane's back: the App learns it from OBS.
         std::filesystem::create_directories(obs.call("GetRecordDirectory")["recordDirectory"].get<std::string>());
         obs.call("StartRecord");
-        ASSERT_TRUE(korvane.frames_until([&] { return korvane.app->obs_view().recording; }, 30s))
+        ASSERT_TRUE(korvane.frames_until([&] { return korvane.app->obs_connection_desk().obs_view().recording; }, 30s))
             << "the recording never reached the App";
         ASSERT_TRUE(korvane.frames_until([&] { return obs_records(obs); }, 30s)) << "OBS never got to record";
 
@@ -58,11 +58,11 @@ TEST(ClosingWhileObsRecords, ObsKeepsRecordingAndOnlyQuitsOnceTheRecordingStoppe
     // quit only after the recording stopped.
     Korvane korvane;
     ASSERT_TRUE(korvane.connect()) << "never connected again";
-    EXPECT_TRUE(korvane.app->obs_view().recording) << "not read on connecting";
+    EXPECT_TRUE(korvane.app->obs_connection_desk().obs_view().recording) << "not read on connecting";
     auto obs = behind_korvanes_back();
     ASSERT_TRUE(obs_records(obs));
     obs.call("StopRecord");
-    ASSERT_TRUE(korvane.frames_until([&] { return !korvane.app->obs_view().recording; }, 30s))
+    ASSERT_TRUE(korvane.frames_until([&] { return !korvane.app->obs_connection_desk().obs_view().recording; }, 30s))
         << "the stop never reached the App";
     ASSERT_TRUE(korvane.app->on_close_requested());
     korvane.app->on_exit();
@@ -106,7 +106,7 @@ TEST(ClosingWhileObsRecords, ARunThatNeverConnectedLeavesTheRecordingGoing) {
         Korvane korvane;
         ASSERT_TRUE(korvane.app->on_close_requested());
         korvane.app->on_exit();
-        EXPECT_FALSE(korvane.app->obs_view().connected_once);
+        EXPECT_FALSE(korvane.app->obs_connection_desk().obs_view().connected_once);
         EXPECT_EQ(korvane.private_obs->quits, 0);
         EXPECT_EQ(korvane.private_obs->asked_quits, 1);
     }

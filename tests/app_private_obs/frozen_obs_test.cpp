@@ -42,7 +42,7 @@ TEST(FrozenObs, TheOperatorIsToldTakeWaitsAndTheStagingsFollowOBSAfterwards) {
     app.staging().take_pressed();
     const auto takes = app.staging().take_state.take_count;
 
-    ASSERT_TRUE(korvane.frames_until([&] { return !app.obs_view().answering(); }, 12s))
+    ASSERT_TRUE(korvane.frames_until([&] { return !app.obs_connection_desk().obs_view().answering(); }, 12s))
         << "OBS's silence went unnoticed";
     EXPECT_LT(std::chrono::steady_clock::now() - stopped_at, 9s);
     EXPECT_TRUE(said(app, "⚠ OBS isn't answering"));
@@ -56,7 +56,7 @@ TEST(FrozenObs, TheOperatorIsToldTakeWaitsAndTheStagingsFollowOBSAfterwards) {
 
     korvane.frames_until([&] { return std::chrono::steady_clock::now() - stopped_at >= 20s; }, 25s);
     ::kill(*obs_pid, SIGCONT);
-    ASSERT_TRUE(korvane.frames_until([&] { return app.obs_view().answering(); }, 30s)) << "OBS never answered again";
+    ASSERT_TRUE(korvane.frames_until([&] { return app.obs_connection_desk().obs_view().answering(); }, 30s)) << "OBS never answered again";
     EXPECT_TRUE(said(app, "OBS is answering again"));
     EXPECT_TRUE(said(app, "OBS didn't answer a scene change in time")) << "the TAKE didn't run out of time";
 

@@ -5,6 +5,7 @@
 // window's Start Stream and Start Record buttons go out again at the first click: the stream
 // reaches a new receiver, the recording goes into a file of its own and the one cut short stays.
 #include "app/going_live/outputs_cut.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app_on_private_obs.h"
 #include "rtmp_receiver.h"
@@ -77,13 +78,13 @@ TEST(ObsCrashWhileLive, EachKillIsToldTheMonitorsComeBackAndStartStreamGoesOutAg
         auto obs = behind_korvanes_back();
         ASSERT_TRUE(korvane.frames_until(
             [&] {
-                return app.obs_view().streaming && app.obs_view().recording && receiver->heard() &&
+                return app.obs_connection_desk().obs_view().streaming && app.obs_connection_desk().obs_view().recording && receiver->heard() &&
                        obs.call("GetStreamStatus")["outputActive"].get<bool>() && obs_records(obs);
             },
             60s))
-            << "not live again: Korvane streaming " << app.obs_view().streaming << ", recording "
-            << app.obs_view().recording << ", receiver heard " << receiver->heard() << said_lines(app);
-        EXPECT_FALSE(app.going_live().outputs_cut) << "started again: nothing is stopped any more";
+            << "not live again: Korvane streaming " << app.obs_connection_desk().obs_view().streaming << ", recording "
+            << app.obs_connection_desk().obs_view().recording << ", receiver heard " << receiver->heard() << said_lines(app);
+        EXPECT_FALSE(app.going_live_desk().going_live().outputs_cut) << "started again: nothing is stopped any more";
         record_folder = fs::path(obs.call("GetRecordDirectory")["recordDirectory"].get<std::string>());
     };
     go_live();
@@ -93,7 +94,7 @@ TEST(ObsCrashWhileLive, EachKillIsToldTheMonitorsComeBackAndStartStreamGoesOutAg
         SCOPED_TRACE("kill " + std::to_string(kill));
         // 40 to 60 s on air before each kill.
         korvane.frames_until([] { return false; }, 42s);
-        ASSERT_TRUE(app.obs_view().streaming && app.obs_view().recording) << "fell off air by itself" << said_lines(app);
+        ASSERT_TRUE(app.obs_connection_desk().obs_view().streaming && app.obs_connection_desk().obs_view().recording) << "fell off air by itself" << said_lines(app);
         const auto files_before = recordings(*record_folder);
 
         const auto obs_pid = private_obs::running_pid();
@@ -106,8 +107,8 @@ TEST(ObsCrashWhileLive, EachKillIsToldTheMonitorsComeBackAndStartStreamGoesOutAg
             [&] { return said(app, "⚠ OBS stopped while on air: the stream and the recording stopped with it.", killed_at); },
             10s))
             << said_lines(app);
-        EXPECT_FALSE(app.obs_view().streaming);
-        EXPECT_FALSE(app.obs_view().recording);
+        EXPECT_FALSE(app.obs_connection_desk().obs_view().streaming);
+        EXPECT_FALSE(app.obs_connection_desk().obs_view().recording);
         korvane.ui.frame(app);
         EXPECT_TRUE(korvane.ui.drawn.has("⚠ STREAM AND RECORDING STOPPED — OBS quit") ||
                     korvane.ui.drawn.has("⚠ STREAM AND RECORDING STOPPED — OBS crashed"))
@@ -141,5 +142,5 @@ TEST(ObsCrashWhileLive, EachKillIsToldTheMonitorsComeBackAndStartStreamGoesOutAg
 
     korvane.ui.frame(app, {"⏹ Stop Stream", "⏹ Stop Record"});
     auto obs = behind_korvanes_back();
-    EXPECT_TRUE(korvane.frames_until([&] { return !app.obs_view().streaming && !app.obs_view().recording; }, 30s));
+    EXPECT_TRUE(korvane.frames_until([&] { return !app.obs_connection_desk().obs_view().streaming && !app.obs_connection_desk().obs_view().recording; }, 30s));
 }

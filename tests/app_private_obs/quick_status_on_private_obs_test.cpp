@@ -2,6 +2,7 @@
 // OBS's settings read what that OBS says (its renderer, what it records with, its output size,
 // its stream bitrate, the folder it records to), and the browser render test tells the truth
 // about an OBS that has no browser source at all: Korvane's own windows show the pages.
+#include "app/onboarding/onboarding_desk.h"
 #include "app_on_private_obs.h"
 #include "app/main_windows/main_windows_desk.h"
 
@@ -17,7 +18,7 @@ using namespace private_obs_rig;
 namespace {
 
 std::string quick_status_row(App& app, const std::string& title) {
-    for (const auto& r : app.quick_status_checks())
+    for (const auto& r : app.onboarding_desk().quick_status_checks())
         if (r.title == title) return std::string(app::check_icon(r.state)) + " " + app::check_detail(r.state);
     return "absent";
 }
@@ -42,7 +43,7 @@ TEST(QuickStatusOnPrivateObs, RowsReadWhatKorvanesObsSays) {
 
     ASSERT_TRUE(korvane.frames_until(
         [&] {
-            const auto& state = app.onboarding();
+            const auto& state = app.onboarding_desk().onboarding();
             return state.record_directory && state.check_facts.output_settings && state.check_facts.recording_setup &&
                    quick_status_row(app, "Recording") != "absent";
         },
@@ -53,12 +54,12 @@ TEST(QuickStatusOnPrivateObs, RowsReadWhatKorvanesObsSays) {
     ASSERT_TRUE(korvane.frames_until(
         [&] {
             folder = obs.call("GetRecordDirectory")["recordDirectory"];
-            return app.onboarding().record_directory == folder;
+            return app.onboarding_desk().onboarding().record_directory == folder;
         },
         30s))
-        << "OBS records to " << folder << ", the App says " << app.onboarding().record_directory.value_or("nothing");
-    EXPECT_EQ(app.onboarding().record_directory, folder);
-    EXPECT_EQ(std::to_string(app::landscape_kbps(*app.onboarding().check_facts.output_settings)), bitrate);
+        << "OBS records to " << folder << ", the App says " << app.onboarding_desk().onboarding().record_directory.value_or("nothing");
+    EXPECT_EQ(app.onboarding_desk().onboarding().record_directory, folder);
+    EXPECT_EQ(std::to_string(app::landscape_kbps(*app.onboarding_desk().onboarding().check_facts.output_settings)), bitrate);
     // Korvane starts its own OBS on OpenGL and says so in OBS's settings.
     EXPECT_EQ(quick_status_row(app, "OBS graphics renderer"), "✓ OpenGL");
     EXPECT_EQ(quick_status_row(app, "Stream settings vs. this machine"),
@@ -73,7 +74,7 @@ TEST(QuickStatusOnPrivateObs, RowsReadWhatKorvanesObsSays) {
     // Debian's OBS has no browser source: the render test's page shows in Korvane's own window,
     // which OBS captures.
     app.main_windows_desk().windows().preflight_open = true;
-    ASSERT_TRUE(korvane.frames_until([&] { return app.onboarding().check_facts.render_probe_result.has_value(); }, 60s));
+    ASSERT_TRUE(korvane.frames_until([&] { return app.onboarding_desk().onboarding().check_facts.render_probe_result.has_value(); }, 60s));
     const auto row = quick_status_row(app, "Browser sources render");
     EXPECT_TRUE(row.starts_with(std::string("✓ In Korvane's windows — ") + obs::page_host_verdict)) << row;
 }

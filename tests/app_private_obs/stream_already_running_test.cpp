@@ -3,6 +3,7 @@
 // OutputRunning", which means the stream runs. The operator is told it goes on, no error and no
 // "Stream connection failed" follows, and the stream keeps moving bytes to the receiver.
 #include "app_on_private_obs.h"
+#include "app/going_live/going_live_desk.h"
 #include "rtmp_receiver.h"
 #include "support/temp_dir.h"
 
@@ -34,7 +35,7 @@ TEST(StreamAlreadyRunning, StartStreamOnARunningStreamFollowsItAndNeverCallsItFa
         std::this_thread::sleep_for(50ms);
     ASSERT_TRUE(obs.call("GetStreamStatus")["outputActive"].get<bool>());
     const auto pressed = app.now();
-    app.start_stream();
+    app.going_live_desk().start_stream();
 
     ASSERT_TRUE(korvane.frames_until([&] { return said(app, "OBS was already streaming: that stream goes on.", pressed); },
                                      30s))
@@ -42,13 +43,13 @@ TEST(StreamAlreadyRunning, StartStreamOnARunningStreamFollowsItAndNeverCallsItFa
     // Past the 8 seconds a start may take: still live, never called failed, no OBS error.
     const auto until = std::chrono::steady_clock::now() + 12s;
     korvane.frames_until([&] { return std::chrono::steady_clock::now() >= until; }, 20s);
-    EXPECT_TRUE(app.going_live().stream_active);
-    EXPECT_TRUE(app.obs_view().streaming);
+    EXPECT_TRUE(app.going_live_desk().going_live().stream_active);
+    EXPECT_TRUE(app.obs_connection_desk().obs_view().streaming);
     EXPECT_FALSE(said(app, "Stream connection failed", pressed)) << said_lines(app);
     EXPECT_FALSE(said(app, "OutputRunning", pressed)) << said_lines(app);
     EXPECT_TRUE(receiver.heard());
     const auto bytes = obs.call("GetStreamStatus")["outputBytes"].get<std::uint64_t>();
     EXPECT_GT(bytes, 0u);
     obs.call("StopStream");
-    EXPECT_TRUE(korvane.frames_until([&] { return !app.going_live().stream_active; }, 30s)) << said_lines(app);
+    EXPECT_TRUE(korvane.frames_until([&] { return !app.going_live_desk().going_live().stream_active; }, 30s)) << said_lines(app);
 }

@@ -4,6 +4,7 @@
 // chosen in the "🎞 OBS video" window is taken, and the monitors' feeds, which the change
 // stops, come back although their size stays the same.
 #include "app/monitors/monitor_feeds.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app_on_private_obs.h"
 #include "obs/video_settings.h"
@@ -63,7 +64,7 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(korvane.connect()) << "never connected: " << connection_story();
-        ASSERT_TRUE(korvane.frames_until([&] { return app.obs_facts().video_settings.has_value(); }, 30s));
+        ASSERT_TRUE(korvane.frames_until([&] { return app.obs_connection_desk().obs_facts().video_settings.has_value(); }, 30s));
         ASSERT_TRUE(korvane.frames_until([&] { return monitors_show_pictures(); }, 60s))
             << "the monitors never showed the feeds: " << app.monitor_feed(app::MonitorBus::Preview).status;
         auto access = private_obs::read_websocket_config();
@@ -74,7 +75,7 @@ protected:
     void TearDown() override { app.on_exit(); }
     // What the App said while connecting, and where OBS's websocket is meant to be.
     std::string connection_story() const {
-        std::string story = app.obs_view().connect_error.value_or("") + "\n";
+        std::string story = app.obs_connection_desk().obs_view().connect_error.value_or("") + "\n";
         for (const auto& entry : app.status().history) story += entry.text + "\n";
         auto access = private_obs::read_websocket_config();
         story += "websocket port " + (access && *access ? std::to_string((*access)->port) : std::string("none")) +
@@ -89,7 +90,7 @@ protected:
 }  // namespace
 
 TEST_F(VideoSwitchOnPrivateObs, AFrameRateChosenInTheWindowIsTakenAndTheMonitorsComeBack) {
-    const auto before = *app.obs_facts().video_settings;
+    const auto before = *app.obs_connection_desk().obs_facts().video_settings;
     const bool at_25 = before.fps_numerator == 25 && before.fps_denominator == 1;
     const std::string rate = at_25 ? "30" : "25";
 
@@ -102,8 +103,8 @@ TEST_F(VideoSwitchOnPrivateObs, AFrameRateChosenInTheWindowIsTakenAndTheMonitors
     EXPECT_TRUE(said(app, fmt::format("Asked OBS for {}x{} at {} fps.", before.output_width, before.output_height, rate),
                      false));
 
-    ASSERT_TRUE(korvane.frames_until([&] { return !app.obs_facts().pending_video_switch; }, 30s));
-    EXPECT_FALSE(app.obs_facts().video_switch_error);
+    ASSERT_TRUE(korvane.frames_until([&] { return !app.obs_connection_desk().obs_facts().pending_video_switch; }, 30s));
+    EXPECT_FALSE(app.obs_connection_desk().obs_facts().video_switch_error);
     auto in_obs = obs::read_video_settings(obs->call("GetVideoSettings"));
     ASSERT_TRUE(in_obs);
     EXPECT_EQ(in_obs->fps_numerator, at_25 ? 30u : 25u);
@@ -129,7 +130,7 @@ TEST_F(VideoSwitchOnPrivateObs, AReplayBufferStartedBehindKorvanesBackKeepsAShow
         << "OBS never started its replay buffer";
     EXPECT_TRUE(obs->call("GetReplayBufferStatus")["outputActive"].get<bool>());
     // The App learns of it from its own poll of OBS's outputs, as of one started in OBS's window.
-    ASSERT_TRUE(korvane.frames_until([&] { return app.going_live().replay_buffer_running; }, 30s))
+    ASSERT_TRUE(korvane.frames_until([&] { return app.going_live_desk().going_live().replay_buffer_running; }, 30s))
         << "the App's output poll never saw the replay buffer";
 
     // Opening a show whose video is 1280×720: the App did not start the replay buffer, OBS's
@@ -140,7 +141,7 @@ TEST_F(VideoSwitchOnPrivateObs, AReplayBufferStartedBehindKorvanesBackKeepsAShow
     const std::string refusal = "Can't open this 1280×720, 30 fps show: stop the replay buffer first.";
     ASSERT_TRUE(korvane.frames_until([&] { return said(app, refusal, true); }, 30s))
         << "last status: " << last_status(app);
-    EXPECT_FALSE(app.obs_facts().pending_video_switch);
+    EXPECT_FALSE(app.obs_connection_desk().obs_facts().pending_video_switch);
     EXPECT_FALSE(app.show_file_desk().show_name()) << "the show must not open";
     EXPECT_FALSE(said(app, "Opened show \"Demo\" (3 shots)", false));
 
@@ -156,7 +157,7 @@ TEST_F(VideoSwitchOnPrivateObs, AReplayBufferStartedBehindKorvanesBackKeepsAShow
     // video a moment after its status says it stopped.)
     obs->call("StopReplayBuffer");
     ASSERT_TRUE(eventually([&] { return running_beside_the_feeds(*obs).empty(); }, 30s));
-    ASSERT_TRUE(korvane.frames_until([&] { return !app.going_live().replay_buffer_running; }, 30s))
+    ASSERT_TRUE(korvane.frames_until([&] { return !app.going_live_desk().going_live().replay_buffer_running; }, 30s))
         << "the App's output poll never saw the replay buffer stop";
     app.show_file_desk().open_show_checked(show);
     ASSERT_TRUE(korvane.frames_until([&] { return said(app, "Opened show \"Demo\" (3 shots)", false); }, 60s))

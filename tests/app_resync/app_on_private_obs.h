@@ -128,7 +128,7 @@ struct AppOnPrivateObs {
         return out;
     }
     std::unique_ptr<ObsTestClient> inspector() const {
-        return std::make_unique<ObsTestClient>(std::stoi(app->obs_view().obs_port_text), app->obs_view().obs_password_text);
+        return std::make_unique<ObsTestClient>(std::stoi(app->obs_connection_desk().obs_view().obs_port_text), app->obs_connection_desk().obs_view().obs_password_text);
     }
 
     // Commits a colour shot on the first row; answers its index there.

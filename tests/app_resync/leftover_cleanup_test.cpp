@@ -36,7 +36,7 @@ TEST(LeftoverCleanupOnPrivateObs, AShotDeletedWhileObsStartsAgainLeavesNoInputBe
     ASSERT_TRUE(obs_pid);
     ::kill(*obs_pid, SIGINT);
     ASSERT_TRUE(k.frames_until([&] { return !private_obs::running_pid(); }, 30s)) << "OBS should have quit";
-    ASSERT_TRUE(k.frames_until([&] { return k.app->obs_view().connecting; }, 60s)) << k.log();
+    ASSERT_TRUE(k.frames_until([&] { return k.app->obs_connection_desk().obs_view().connecting; }, 60s)) << k.log();
     // Meanwhile the operator deletes a shot: with no connection, OBS hears nothing of it.
     (void)k.app->show().remove_shot(0, deleted);
 

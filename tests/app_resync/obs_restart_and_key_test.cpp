@@ -57,11 +57,11 @@ TEST(ObsRestartOnPrivateObs, TakesBackALeftKeyThenRestartsObsOnceItNoLongerRecor
     const auto first_obs = private_obs::running_pid();
     ASSERT_TRUE(first_obs);
     k.inspector()->call("StartRecord");
-    ASSERT_TRUE(k.frames_until([&] { return k.app->obs_view().recording; }, 30s)) << k.log();
-    k.app->schedule_obs_restart(0s);
+    ASSERT_TRUE(k.frames_until([&] { return k.app->obs_connection_desk().obs_view().recording; }, 30s)) << k.log();
+    k.app->obs_connection_desk().schedule_obs_restart(0s);
     ASSERT_TRUE(k.frames_until([&] { return k.count(waits) >= 1; }, 10s)) << k.log();
     k.frames_until([] { return false; }, 2s);
-    EXPECT_EQ(k.app->obs_watch().restart.phase, app::RestartPhase::Pending);
+    EXPECT_EQ(k.app->obs_connection_desk().obs_watch().restart.phase, app::RestartPhase::Pending);
     EXPECT_EQ(private_obs::running_pid(), first_obs);
 
     k.inspector()->call("StopRecord");
@@ -80,5 +80,5 @@ TEST(ObsRestartOnPrivateObs, TakesBackALeftKeyThenRestartsObsOnceItNoLongerRecor
     const auto second_obs = private_obs::running_pid();
     ASSERT_TRUE(second_obs);
     EXPECT_NE(*second_obs, *first_obs);
-    EXPECT_EQ(k.app->obs_watch().restart.phase, app::RestartPhase::Idle);
+    EXPECT_EQ(k.app->obs_connection_desk().obs_watch().restart.phase, app::RestartPhase::Idle);
 }

@@ -3,6 +3,7 @@
 // the test moves: what is handed to OBS, when the portrait stream and the site outputs start,
 // what each failure says, and that the key goes back out of OBS when the stream ends.
 #include "../app/fakes.h"
+#include "app/going_live/going_live_desk.h"
 #include "../app/scripted_obs.h"
 #include "app/texts.h"
 #include "destinations/key_store.h"
@@ -85,7 +86,7 @@ struct StreamRig : ScriptedAppRig {
         start([this](app::Services& s) { s.stream_keys = &keys; });
         // The App carries the last show's destinations over; the list is this show's in any case.
         // Records an older shape merged away at start stay out.
-        auto& chosen = app->going_live().show_destinations;
+        auto& chosen = app->going_live_desk().going_live().show_destinations;
         const auto& kept = app->settings().destinations;
         for (const auto& d : list)
             if (std::find(chosen.begin(), chosen.end(), d.id) == chosen.end() &&
@@ -126,7 +127,7 @@ struct StreamRig : ScriptedAppRig {
     ~StreamRig() { app.reset(); }
     // Start Stream as the control bar presses it; the keyring answers before the next frame.
     void start_stream() {
-        app->start_stream();
+        app->going_live_desk().start_stream();
         ui.frame(*app);
     }
     std::vector<std::string> statuses() const {
@@ -176,7 +177,7 @@ TEST(StartStream, AFirstLandscapeSiteWithoutAKeyStartsNothing) {
     EXPECT_TRUE(rig.server.requests_of("SetStreamServiceSettings").empty());
     EXPECT_TRUE(rig.server.requests_of("StartStream").empty());
     EXPECT_FALSE(rig.app->settings().stream_key_in_obs);
-    EXPECT_FALSE(rig.app->going_live().stream_requested_at);
+    EXPECT_FALSE(rig.app->going_live_desk().going_live().stream_requested_at);
 }
 
 TEST(StartStream, TheLandscapeSiteGoesToOBSAndItsKeyComesBackWhenTheStreamEnds) {
@@ -192,7 +193,7 @@ TEST(StartStream, TheLandscapeSiteGoesToOBSAndItsKeyComesBackWhenTheStreamEnds) 
     EXPECT_TRUE(rig.app->settings().stream_key_in_obs);
 
     rig.stream_reported(true);
-    EXPECT_FALSE(rig.app->going_live().stream_requested_at);
+    EXPECT_FALSE(rig.app->going_live_desk().going_live().stream_requested_at);
     rig.stream_reported(false);
     ASSERT_TRUE(rig.frames_until_requests(2, "SetStreamServiceSettings"));
     EXPECT_EQ(rig.server.requests_of("SetStreamServiceSettings").at(1).data["streamServiceSettings"],
@@ -215,7 +216,7 @@ TEST(StartStream, AYouTubePortraitSiteStartsFiveSecondsAfterTheStreamIsUp) {
     rig.stream_reported(true);
     rig.clock += 4900ms;
     rig.ui.frame(*rig.app);
-    EXPECT_FALSE(rig.app->going_live().portrait_streaming);
+    EXPECT_FALSE(rig.app->going_live_desk().going_live().portrait_streaming);
     rig.clock += 100ms;
     ASSERT_TRUE(rig.frames_until_vendor(1, "start_portrait_out"));
     EXPECT_EQ(rig.vendor_requests("start_portrait_out").at(0),
@@ -223,7 +224,7 @@ TEST(StartStream, AYouTubePortraitSiteStartsFiveSecondsAfterTheStreamIsUp) {
                     {"bitrate", 6000}, {"width", 1080}, {"height", 1920}, {"follow_program", true}}));
     // This plugin has no portrait output yet: that is said, and the landscape stream goes on.
     ASSERT_TRUE(rig.frames_until_status(std::string("(error) The portrait stream didn't start: ") + not_in_this_version));
-    EXPECT_FALSE(rig.app->going_live().portrait_streaming);
+    EXPECT_FALSE(rig.app->going_live_desk().going_live().portrait_streaming);
     EXPECT_TRUE(rig.server.requests_of("StopStream").empty());
 }
 
@@ -251,8 +252,8 @@ TEST(StartStream, FurtherLandscapeSitesRideOnOBSsStreamAndStopWithIt) {
     auto& rig = sites.rig;
     const auto& b = sites.b;
     rig.start_stream();
-    ASSERT_EQ(rig.app->going_live().site_outputs.size(), 2u);
-    EXPECT_EQ(rig.app->going_live().site_outputs[0].id, "site-" + b.id.to_string() + "-wide");
+    ASSERT_EQ(rig.app->going_live_desk().going_live().site_outputs.size(), 2u);
+    EXPECT_EQ(rig.app->going_live_desk().going_live().site_outputs[0].id, "site-" + b.id.to_string() + "-wide");
     ASSERT_TRUE(rig.frames_until_requests(1, "StartStream"));
     EXPECT_TRUE(rig.vendor_requests("start_site_out").empty()) << "site outputs wait for the stream";
 
@@ -262,14 +263,14 @@ TEST(StartStream, FurtherLandscapeSitesRideOnOBSsStreamAndStopWithIt) {
     EXPECT_EQ(sent[0], (Json{{"id", "site-" + b.id.to_string() + "-wide"}, {"share", "obs"},
                              {"server", "rtmp://127.0.0.2/live"}, {"key", "B-key"}}));
     ASSERT_TRUE(rig.frames_until_status(c_refused));
-    EXPECT_FALSE(rig.app->going_live().site_outputs[0].key) << "a started output doesn't keep its key";
+    EXPECT_FALSE(rig.app->going_live_desk().going_live().site_outputs[0].key) << "a started output doesn't keep its key";
 
     rig.stream_reported(false);
     ASSERT_TRUE(rig.frames_until_vendor(2, "stop_portrait_out"));
     std::this_thread::sleep_for(100ms);
     rig.ui.frame(*rig.app);
     EXPECT_EQ(rig.vendor_requests("stop_portrait_out").size(), 2u) << "one stop per started output";
-    EXPECT_TRUE(rig.app->going_live().site_outputs.empty());
+    EXPECT_TRUE(rig.app->going_live_desk().going_live().site_outputs.empty());
 }
 
 // Started site outputs are asked how they do every 2 s, a failed one no more; what the plugin
@@ -288,7 +289,7 @@ TEST(StartStream, SiteOutputsAreAskedEveryTwoSecondsAndTheirChangesSaidOnce) {
     ASSERT_TRUE(rig.frames_until_vendor(1, "portrait_out_status"));
     std::this_thread::sleep_for(100ms);
     rig.ui.frame(*rig.app);
-    const auto b_output = rig.app->going_live().site_outputs.at(0).id;
+    const auto b_output = rig.app->going_live_desk().going_live().site_outputs.at(0).id;
     const auto asked_before = rig.vendor_requests("portrait_out_status").size();
     sending->store(true);
     rig.clock += 1900ms;
@@ -315,10 +316,10 @@ TEST(StartStream, AStreamThatDoesntComeUpIn8SecondsIsGivenUpAndItsKeyTakenBack) 
     ASSERT_TRUE(rig.frames_until_requests(1, "StartStream"));
     rig.clock += 8s;
     rig.ui.frame(*rig.app);
-    EXPECT_TRUE(rig.app->going_live().stream_requested_at);
+    EXPECT_TRUE(rig.app->going_live_desk().going_live().stream_requested_at);
     rig.clock += 1ms;
     ASSERT_TRUE(rig.frames_until_status("(error) Stream connection failed. Check OBS's stream settings."));
-    EXPECT_FALSE(rig.app->going_live().stream_service_swapped);
+    EXPECT_FALSE(rig.app->going_live_desk().going_live().stream_service_swapped);
     EXPECT_FALSE(rig.app->settings().stream_key_in_obs);
 }
 
@@ -335,12 +336,12 @@ TEST(StartStream, AStreamThatMovesBytesIsNeverCalledFailed) {
         rig.server.on("GetStreamStatus", [](const Json&) {
             return FakeReply::ok({{"outputActive", true}, {"outputBytes", 12'000'000}, {"outputDuration", 40'000}});
         });
-        rig.app->start_stream();
+        rig.app->going_live_desk().start_stream();
         ASSERT_TRUE(rig.frames_until_requests(1, "StartStream"));
         bool up = false;
         for (int i = 0; i < 400 && !up; ++i) {
             rig.ui.frame(*rig.app);
-            up = rig.app->going_live().stream_active;
+            up = rig.app->going_live_desk().going_live().stream_active;
             std::this_thread::sleep_for(10ms);
         }
         EXPECT_TRUE(up) << already_running;
@@ -354,7 +355,7 @@ TEST(StartStream, AStreamThatMovesBytesIsNeverCalledFailed) {
         EXPECT_EQ(std::count(said.begin(), said.end(), "OBS was already streaming: that stream goes on."),
                   already_running ? 1 : 0)
             << ::testing::PrintToString(said);
-        EXPECT_TRUE(rig.app->going_live().stream_service_swapped) << "the key is taken back when that stream ends";
+        EXPECT_TRUE(rig.app->going_live_desk().going_live().stream_service_swapped) << "the key is taken back when that stream ends";
     }
 }
 
@@ -385,7 +386,7 @@ TEST(StartStream, WithoutALandscapeSiteOBSsOwnSettingsNeedAServer) {
             rig.service->settings = c.service;
         }
         rig.start_stream();
-        EXPECT_EQ(rig.app->going_live().pending_portrait.has_value(), c.portrait_site);
+        EXPECT_EQ(rig.app->going_live_desk().going_live().pending_portrait.has_value(), c.portrait_site);
         if (c.starts) {
             ASSERT_TRUE(rig.frames_until_requests(1, "StartStream"));
             EXPECT_THAT(rig.statuses(), ::testing::Not(::testing::Contains(refusal)));
@@ -394,8 +395,8 @@ TEST(StartStream, WithoutALandscapeSiteOBSsOwnSettingsNeedAServer) {
         ASSERT_TRUE(rig.frames_until_status(refusal));
         EXPECT_TRUE(rig.server.requests_of("StartStream").empty());
         EXPECT_TRUE(rig.server.requests_of("SetStreamServiceSettings").empty());
-        EXPECT_FALSE(rig.app->going_live().stream_requested_at);
-        EXPECT_FALSE(rig.app->going_live().pending_portrait);
+        EXPECT_FALSE(rig.app->going_live_desk().going_live().stream_requested_at);
+        EXPECT_FALSE(rig.app->going_live_desk().going_live().pending_portrait);
         rig.clock += 9s;
         rig.ui.frame(*rig.app);
         EXPECT_THAT(rig.statuses(), ::testing::Not(::testing::Contains(
@@ -431,11 +432,11 @@ TEST(StartStream, KeysLeftInTheLegacyFileOrRefusedByTheKeyringAreUsed) {
     StreamRig rig({a, b});
     ASSERT_TRUE(destinations::save_key_file(rig.folder.path() / "stream-keys.json",
                                             {{destinations::key_name(a.id, false), "file-key"}}));
-    rig.app->going_live().unstored_keys[destinations::key_name(b.id, false)] = "session-key";
+    rig.app->going_live_desk().going_live().unstored_keys[destinations::key_name(b.id, false)] = "session-key";
     rig.start_stream();
     ASSERT_TRUE(rig.frames_until_requests(1, "StartStream"));
     EXPECT_EQ(rig.server.requests_of("SetStreamServiceSettings").at(0).data["streamServiceSettings"]["key"], "file-key");
-    EXPECT_EQ(rig.app->going_live().site_outputs.at(0).key, "session-key");
+    EXPECT_EQ(rig.app->going_live_desk().going_live().site_outputs.at(0).key, "session-key");
 }
 
 TEST(MergeDestinationKeys, OlderOneShapeRecordsMergeOnceAndTheirKeysFollow) {
@@ -443,7 +444,7 @@ TEST(MergeDestinationKeys, OlderOneShapeRecordsMergeOnceAndTheirKeysFollow) {
     auto tall = destinations::new_destination(show::StreamPlatform::YouTube);
     StreamRig rig({wide, tall}, {"Landscape", "Portrait"}, {},
                   {{wide.id.to_string(), "wide-key"}, {tall.id.to_string(), "tall-key"}});
-    rig.app->merge_destination_keys();
+    rig.app->going_live_desk().merge_destination_keys();
     rig.ui.frame(*rig.app);  // the keyring's answer
 
     ASSERT_EQ(rig.app->settings().destinations.size(), 1u);
@@ -452,7 +453,7 @@ TEST(MergeDestinationKeys, OlderOneShapeRecordsMergeOnceAndTheirKeysFollow) {
     EXPECT_EQ(rig.stream_keyring.items, (std::map<std::string, std::string, std::less<>>{
                                             {wide.id.to_string(), "wide-key"},
                                             {destinations::key_name(wide.id, true), "tall-key"}}));
-    EXPECT_EQ(rig.app->going_live().show_destinations, std::vector<korvane::Uuid>{wide.id});
+    EXPECT_EQ(rig.app->going_live_desk().going_live().show_destinations, std::vector<korvane::Uuid>{wide.id});
     EXPECT_EQ(rig.app->settings().last_destinations, std::vector<korvane::Uuid>{wide.id});
     EXPECT_EQ(rig.settings_file.load().destinations.size(), 1u) << "saved at once";
 
@@ -460,12 +461,12 @@ TEST(MergeDestinationKeys, OlderOneShapeRecordsMergeOnceAndTheirKeysFollow) {
 
 TEST(MergeDestinationKeys, NothingOlderChangesAndSavesNothing) {
     StreamRig rig({custom("A", "rtmp://h/live")});
-    rig.app->going_live().show_destinations.clear();
+    rig.app->going_live_desk().going_live().show_destinations.clear();
     const auto before = std::filesystem::last_write_time(rig.folder.path() / "settings.json");
     std::filesystem::last_write_time(rig.folder.path() / "settings.json", before - 10s);
-    rig.app->merge_destination_keys();
+    rig.app->going_live_desk().merge_destination_keys();
     EXPECT_EQ(std::filesystem::last_write_time(rig.folder.path() / "settings.json"), before - 10s);
-    EXPECT_TRUE(rig.app->going_live().show_destinations.empty());
+    EXPECT_TRUE(rig.app->going_live_desk().going_live().show_destinations.empty());
 }
 
 namespace {
@@ -502,8 +503,8 @@ TEST(DestinationTest, ThePortraitTestWaitsForTenSteadySecondsAndTheTestEndsAfter
     test.streams = {test_stream(site, false), test_stream(site, true)};
     test.started = rig.clock;
     test.destination = site.id;
-    rig.app->going_live().destination_test = test;
-    rig.app->update_test_outputs();
+    rig.app->going_live_desk().going_live().destination_test = test;
+    rig.app->going_live_desk().update_test_outputs();
     ASSERT_TRUE(rig.frames_until_vendor(1, "start_portrait_out"));
     EXPECT_EQ(rig.vendor_requests("start_portrait_out")[0],
               (Json{{"id", "test-landscape"}, {"server", "rtmp://127.0.0.1/app"}, {"key", "wide-test"}, {"bitrate", 4500},
@@ -516,22 +517,22 @@ TEST(DestinationTest, ThePortraitTestWaitsForTenSteadySecondsAndTheTestEndsAfter
     report_test_output(rig, "test-landscape", 300, 0);
     rig.clock += 9s;
     rig.ui.frame(*rig.app);
-    const auto& streams = rig.app->going_live().destination_test->streams;
+    const auto& streams = rig.app->going_live_desk().going_live().destination_test->streams;
     EXPECT_EQ(app::test_stream_line(streams[1], rig.clock), "▯ Kick test: starts when ▭ is steady");
     rig.clock += 1s;
     rig.ui.frame(*rig.app);
-    EXPECT_TRUE(rig.app->going_live().destination_test->streams[1].started_at);
+    EXPECT_TRUE(rig.app->going_live_desk().going_live().destination_test->streams[1].started_at);
     ASSERT_TRUE(rig.frames_until_vendor(2, "start_portrait_out"));
     EXPECT_EQ(rig.vendor_requests("start_portrait_out")[1]["scene"], "Korvane Test · Portrait");
 
     report_test_output(rig, "test-landscape", 1000, 9);
     rig.clock += 50s;
     rig.ui.frame(*rig.app);
-    EXPECT_FALSE(rig.app->going_live().destination_test);
-    ASSERT_TRUE(rig.app->going_live().last_test_outcome);
-    EXPECT_EQ(rig.app->going_live().last_test_outcome->text, "Test finished. ▭ Kick steady · ▯ Kick sent nothing");
-    EXPECT_FALSE(rig.app->going_live().last_test_outcome->good);
-    EXPECT_EQ(rig.app->going_live().tests_finished, 1u);
+    EXPECT_FALSE(rig.app->going_live_desk().going_live().destination_test);
+    ASSERT_TRUE(rig.app->going_live_desk().going_live().last_test_outcome);
+    EXPECT_EQ(rig.app->going_live_desk().going_live().last_test_outcome->text, "Test finished. ▭ Kick steady · ▯ Kick sent nothing");
+    EXPECT_FALSE(rig.app->going_live_desk().going_live().last_test_outcome->good);
+    EXPECT_EQ(rig.app->going_live_desk().going_live().tests_finished, 1u);
     ASSERT_TRUE(rig.frames_until_vendor(2, "stop_portrait_out"));
 }
 
@@ -543,11 +544,11 @@ TEST(DestinationTest, StartStreamEndsARunningTestFirst) {
     test.streams = {test_stream(site, false)};
     test.started = rig.clock;
     test.destination = site.id;
-    rig.app->going_live().destination_test = test;
-    EXPECT_TRUE(rig.app->going_live().keeps_obs_live()) << "a running test keeps OBS from quitting";
+    rig.app->going_live_desk().going_live().destination_test = test;
+    EXPECT_TRUE(rig.app->going_live_desk().going_live().keeps_obs_live()) << "a running test keeps OBS from quitting";
     rig.start_stream();
-    EXPECT_FALSE(rig.app->going_live().destination_test);
-    EXPECT_EQ(rig.app->going_live().last_test_outcome->text, "Test stopped: Start Stream. ▭ Local sent nothing");
+    EXPECT_FALSE(rig.app->going_live_desk().going_live().destination_test);
+    EXPECT_EQ(rig.app->going_live_desk().going_live().last_test_outcome->text, "Test stopped: Start Stream. ▭ Local sent nothing");
 }
 
 TEST(StartStream, OBSsErrorTextsNeverShowTheKey) {
@@ -581,7 +582,7 @@ TEST(GoingLiveExit, PortraitAndSiteOutputsKeepKorvanesOBSRunning) {
     };
     for (const auto& c : cases) {
         StreamRig rig({});
-        c.make(rig.app->going_live());
+        c.make(rig.app->going_live_desk().going_live());
         rig.app->on_exit();
         EXPECT_EQ(std::count(rig.calls->begin(), rig.calls->end(), "quit_obs"), c.quits ? 1 : 0) << c.what;
     }
@@ -590,15 +591,15 @@ TEST(GoingLiveExit, PortraitAndSiteOutputsKeepKorvanesOBSRunning) {
 TEST(SelectDestination, APlatformEntryMakesADestinationOnlyWhereTheListIsEditable) {
     auto site = custom("Local", "rtmp://127.0.0.1/live");
     StreamRig rig({site});
-    auto& live = rig.app->going_live();
+    auto& live = rig.app->going_live_desk().going_live();
     live.key_edit_text = "half-typed";
-    rig.app->select_destination(show::StreamPlatform::Twitch, false);
+    rig.app->going_live_desk().select_destination(show::StreamPlatform::Twitch, false);
     EXPECT_EQ(live.site_selections, 1u);
     EXPECT_TRUE(live.key_edit_text.empty());
     EXPECT_FALSE(live.selected_destination);
     EXPECT_EQ(rig.app->settings().destinations.size(), 1u);
 
-    rig.app->select_destination(show::StreamPlatform::Twitch, true);
+    rig.app->going_live_desk().select_destination(show::StreamPlatform::Twitch, true);
     ASSERT_EQ(rig.app->settings().destinations.size(), 2u);
     const auto& made = rig.app->settings().destinations[1];
     EXPECT_EQ(made.name, "Twitch");
@@ -611,9 +612,9 @@ TEST(SelectDestination, APlatformEntryMakesADestinationOnlyWhereTheListIsEditabl
     // Saved behind the App's back: its key cache is read again.
     ASSERT_TRUE(rig.keys.save_key(site.id, show::StreamShape::Landscape, "local-key"));
     live.stream_key_cache.reset();
-    rig.app->fill_stream_key_cache();
+    rig.app->going_live_desk().fill_stream_key_cache();
     rig.ui.frame(*rig.app);  // the keyring's answer
-    rig.app->select_destination(site.id, true);
+    rig.app->going_live_desk().select_destination(site.id, true);
     EXPECT_FALSE(live.destination_setup_view);
     EXPECT_FALSE(live.key_edit);
 }

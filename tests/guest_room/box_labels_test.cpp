@@ -1,6 +1,7 @@
 // A guest put into a place: the name bands that follow the place take the guest's name, unless
 // the operator holds a band's words or wrote words of their own there.
 #include "room_rig.h"
+#include "app/guests/guest_desk.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST(GuestBoxLabels, BandsOfThePlaceTakeTheGuestsNameUnlessTheOperatorWroteTheir
     held.lower_third_text = "Name";
     show.add_shot(0, held);
 
-    rig.a().assign_guest_to_shot(place.id, "g1");
+    rig.a().guest_desk().assign_guest_to_shot(place.id, "g1");
     for (std::size_t i = 0; i < bands.size(); ++i) {
         const auto* band = show.shot_by_id(bands[i]);
         ASSERT_NE(band, nullptr);

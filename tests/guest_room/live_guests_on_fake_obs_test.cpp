@@ -2,6 +2,7 @@
 // obs-websocket server playing OBS: the mode enters in the rundown's place and leaves with the
 // next cue in Preview; the guests' box sizes and bitrate rung go out as browser events.
 #include "support/app_on_fake_obs.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/show/edited_copies.h"
 #include "support/eventually.h"
 #include "app/cues/cue_desk.h"
@@ -11,6 +12,7 @@
 #include "app/staging/staging_desk.h"
 #include "vdo_ninja/links.h"
 #include "../app/status_history.h"
+#include "app/guests/guest_desk.h"
 
 #include <gtest/gtest.h>
 
@@ -71,37 +73,37 @@ TEST(LiveGuestsOnFakeObs, EntersInTheRundownsPlaceAndLeavesWithTheNextCueInPrevi
     app.cues().preview_cue() = cues[1].id;
     const auto chat = cues[1].id;
 
-    app.set_live_guests_mode(true);
+    app.guest_desk().set_live_guests_mode(true);
     EXPECT_EQ(cue_names(app), (std::vector<std::string>{"Open", "Live guests", "Chat", "Close"}));
     EXPECT_EQ(app.cues().live_guests_cue, app.cues().active_rundown()[1].id);
     EXPECT_EQ(app.side_tab(), app::SideTab::Guests);
 
     // Featuring puts the guest's Live guests picture in Preview.
-    app.spotlight_guest("g1");
+    app.guest_desk().spotlight_guest("g1");
     // Staged once OBS has made the picture's items.
     EXPECT_TRUE(test_support::eventually([&] {
         rig.frame();
-        return app.guest_shot_state("g1").in_preview;
+        return app.guest_desk().guest_shot_state("g1").in_preview;
     }, 5s));
-    EXPECT_EQ(app.guest_room().selected_guest, "g1");
+    EXPECT_EQ(app.guest_desk().guest_room().selected_guest, "g1");
 
-    app.set_live_guests_mode(false);
-    EXPECT_FALSE(app.live_guests_mode_on());
+    app.guest_desk().set_live_guests_mode(false);
+    EXPECT_FALSE(app.guest_desk().live_guests_mode_on());
     EXPECT_EQ(app.cues().preview_cue(), chat) << "the next cue comes back to Preview";
-    EXPECT_FALSE(app.guest_shot_state("g1").in_preview);
+    EXPECT_FALSE(app.guest_desk().guest_shot_state("g1").in_preview);
     EXPECT_FALSE(app.cues().live_guests_cue);
 
     // Opening the Live guests cue enters the mode again, with the same cue.
     const auto live = app.cues().active_rundown()[1].id;
     app.cues().open_cue(live);
-    EXPECT_TRUE(app.live_guests_mode_on());
+    EXPECT_TRUE(app.guest_desk().live_guests_mode_on());
     EXPECT_EQ(cue_names(app), (std::vector<std::string>{"Open", "Live guests", "Chat", "Close"}));
 }
 
 TEST(LiveGuestsOnFakeObs, TheDirectorPageHearsTheSizeOfEachGuestOnPreviewOrProgram) {
     GuestsOnFakeObs rig;
     auto& app = rig.a();
-    app.spotlight_guest("g1");
+    app.guest_desk().spotlight_guest("g1");
     // Staged, and every guest box in Preview made in OBS: the sizes are read only for boxes
     // OBS holds, and the staging can come before OBS answers.
     auto boxes_made = [&] {
@@ -115,7 +117,7 @@ TEST(LiveGuestsOnFakeObs, TheDirectorPageHearsTheSizeOfEachGuestOnPreviewOrProgr
     };
     ASSERT_TRUE(test_support::eventually([&] {
         rig.frame();
-        return app.guest_shot_state("g1").in_preview && boxes_made();
+        return app.guest_desk().guest_shot_state("g1").in_preview && boxes_made();
     }, 20s));
     rig.clock += 1s;  // past the last pass's half second
     rig.frame();
@@ -139,7 +141,7 @@ TEST(LiveGuestsOnFakeObs, FramesOBSSkipsEaseTheGuestsAndCaughtUpBringsThemBack) 
         for (int i = 0; i < seconds; ++i) {
             frames += 30;
             skipped += lost;
-            app.take_obs_stats_report({{"renderSkippedFrames", skipped}, {"renderTotalFrames", frames},
+            app.going_live_desk().take_obs_stats({{"renderSkippedFrames", skipped}, {"renderTotalFrames", frames},
                                        {"outputSkippedFrames", 0}, {"outputTotalFrames", frames}});
             rig.clock += 1s;
             rig.frame();
@@ -165,7 +167,7 @@ TEST(LiveGuestsOnFakeObs, WithNoGuestTheLadderSaysNothingOfGuests) {
     for (int i = 0; i < 60; ++i) {
         frames += 30;
         skipped += 3;
-        app.take_obs_stats_report({{"renderSkippedFrames", skipped}, {"renderTotalFrames", frames},
+        app.going_live_desk().take_obs_stats({{"renderSkippedFrames", skipped}, {"renderTotalFrames", frames},
                                    {"outputSkippedFrames", 0}, {"outputTotalFrames", frames}});
         rig.clock += 1s;
         rig.frame();
@@ -200,7 +202,7 @@ TEST(GuestPictureShape, OneSideClearlyLongerDecidesNearSquareKeepsWhatWasKnown) 
 TEST(LiveGuestsOnFakeObs, AGuestTurningTheirPhoneUprightGetsAnUprightPageAndNoCrop) {
     GuestsOnFakeObs rig;
     auto& app = rig.a();
-    app.spotlight_guest("g1");
+    app.guest_desk().spotlight_guest("g1");
     ASSERT_TRUE(test_support::eventually([&] {
         rig.frame();
         for (const auto& row : app.show().layers)
@@ -218,7 +220,7 @@ TEST(LiveGuestsOnFakeObs, AGuestTurningTheirPhoneUprightGetsAnUprightPageAndNoCr
             }
 
     // A first landscape report is how pages start: nothing to refit, nothing said.
-    app.note_guest_orientations({{"g1", 640, 480}});
+    app.guest_desk().note_guest_orientations({{"g1", 640, 480}});
     EXPECT_FALSE(app_test::status_said(app, "Ann's picture is landscape: their picture fits it now."));
     for (const auto& id : guest_shots) EXPECT_EQ(app.show().shot_by_id(id)->crop.left, 40u) << "not refitted";
 
@@ -228,7 +230,7 @@ TEST(LiveGuestsOnFakeObs, AGuestTurningTheirPhoneUprightGetsAnUprightPageAndNoCr
                   [](const Json&) { return FakeReply::ok({{"monitorType", "OBS_MONITORING_TYPE_NONE"}}); });
     rig.server.on("SetInputSettings", [](const Json&) { return FakeReply::ok({}); });
     rig.server.clear_requests();
-    app.note_guest_orientations({{"g1", 480, 640}});
+    app.guest_desk().note_guest_orientations({{"g1", 480, 640}});
     EXPECT_TRUE(app_test::status_said(app, "Ann's picture is portrait (a phone held upright): their picture fits it now."));
     for (const auto& id : guest_shots) {
         EXPECT_EQ(app.show().shot_by_id(id)->crop.left, 0u) << "the old crop cut a landscape picture";
@@ -268,10 +270,10 @@ TEST(LiveGuestsRow, ListeningToATileUnmutesItsPageAndAnotherTileSwitchesTheFirst
     LiveRowOnFakeObs rig;
     auto& app = rig.a();
     app.edit_settings().vdo_ninja_guests = {{"g1", "Ann"}, {"g2", "Bob"}};
-    app.guest_room().lineup = {"g1", "g2"};
+    app.guest_desk().guest_room().lineup = {"g1", "g2"};
     app.set_build_mode(false);
     rig.frame_pressing({"👥 Live guests"});
-    ASSERT_TRUE(app.live_guests_mode_on()) << "the header's Live guests button opens it";
+    ASSERT_TRUE(app.guest_desk().live_guests_mode_on()) << "the header's Live guests button opens it";
     rig.frame();
     const auto* tile = rig.ui.drawn.find("live_tile_1", "tile");
     ASSERT_NE(tile, nullptr) << "the row's first tile";
@@ -283,16 +285,16 @@ TEST(LiveGuestsRow, ListeningToATileUnmutesItsPageAndAnotherTileSwitchesTheFirst
     EXPECT_NE(rig.ui.drawn.find("▤ Rundown"), nullptr);
     EXPECT_NE(rig.ui.drawn.find("Guest PiP"), nullptr) << "the host layout sits in the host column";
 
-    rig.frame_pressing({App::live_tile_listen_label(0)});
+    rig.frame_pressing({app::GuestDesk::live_tile_listen_label(0)});
     ASSERT_TRUE(test_support::eventually([&] { return !rig.mutes_of("__korvane_live_guest_1").empty() &&
                                                       rig.mutes_of("__korvane_live_guest_1").back() ==
                                                           Json{{"inputName", "__korvane_live_guest_1"}, {"inputMuted", false}}; },
                                          5s))
         << [&] { std::string all; for (const auto& r : rig.server.requests_of("SetInputMute")) all += r.data.dump() + "\n"; return all; }();
-    EXPECT_EQ(app.room_life().live_tiles.listening, 0u);
+    EXPECT_EQ(app.guest_desk().room_life().live_tiles.listening, 0u);
 
     // Tile 2's 🎧: tile 1 is muted first.
-    rig.frame_pressing({App::live_tile_listen_label(1)});
+    rig.frame_pressing({app::GuestDesk::live_tile_listen_label(1)});
     auto last_mute = [&](const std::string& input) {
         const auto mutes = rig.mutes_of(input);
         return mutes.empty() ? Json() : mutes.back()["inputMuted"];
@@ -300,22 +302,22 @@ TEST(LiveGuestsRow, ListeningToATileUnmutesItsPageAndAnotherTileSwitchesTheFirst
     ASSERT_TRUE(test_support::eventually([&] { return last_mute("__korvane_live_guest_2") == false; }, 5s));
     EXPECT_EQ(last_mute("__korvane_live_guest_1"), true) << "the queue keeps the order they were asked in";
     // Again on the same tile: nobody is listened to.
-    rig.frame_pressing({App::live_tile_listen_label(1)});
+    rig.frame_pressing({app::GuestDesk::live_tile_listen_label(1)});
     ASSERT_TRUE(test_support::eventually([&] { return last_mute("__korvane_live_guest_2") == true; }, 5s));
-    EXPECT_FALSE(app.room_life().live_tiles.listening);
+    EXPECT_FALSE(app.guest_desk().room_life().live_tiles.listening);
 
     // Out of the lineup from tile 2's menu: its place frees and its page leaves OBS.
     rig.ui.drawn.right_press.insert("live_tile_2");
     rig.frame();
     rig.frame_pressing({"Out of the lineup"});
-    EXPECT_EQ(app.guest_room().lineup, (std::vector<std::string>{"g1"}));
+    EXPECT_EQ(app.guest_desk().guest_room().lineup, (std::vector<std::string>{"g1"}));
     rig.frame();
     ASSERT_TRUE(test_support::eventually([&] { return rig.removed("__korvane_live_guest_2"); }, 5s));
     EXPECT_FALSE(rig.removed("__korvane_live_guest_1")) << "tile 1 still shows Ann";
 
     // Back to the rundown: every tile's page goes.
     rig.frame_pressing({"▤ Rundown"});
-    EXPECT_FALSE(app.live_guests_mode_on());
+    EXPECT_FALSE(app.guest_desk().live_guests_mode_on());
     rig.frame();
     ASSERT_TRUE(test_support::eventually([&] { return rig.removed("__korvane_live_guest_1"); }, 5s));
 }
@@ -326,7 +328,7 @@ TEST(LiveGuestsRow, ClearingPreviewLeavesNoLeftoverInputAndNoTilePageWithoutItsT
     LiveRowOnFakeObs rig;
     auto& app = rig.a();
     app.edit_settings().vdo_ninja_guests = {{"g1", "Ann"}};
-    app.guest_room().lineup = {"g1"};
+    app.guest_desk().guest_room().lineup = {"g1"};
     app.set_build_mode(false);
     rig.frame_pressing({"👥 Live guests"});
     rig.frame();
@@ -404,14 +406,14 @@ TEST(LiveGuestsRow, TheSpotlightSeatsTakeTheCueStripsPlaceAndAClickFeaturesAPlay
     still.width = 4, still.height = 2, still.rgba.assign(4 * 2 * 4, 200);
     show.input_stills.set(ann.input_name, still);
     rig.frame();
-    EXPECT_TRUE(app.room_life().seat_stills.contains(ann.input_name));
+    EXPECT_TRUE(app.guest_desk().room_life().seat_stills.contains(ann.input_name));
     EXPECT_FALSE(rig.ui.drawn.find("↩ Table")->enabled) << "the Spotlight isn't up";
 
     // The first click gives Ann the seat, the next puts the Spotlight cue in Preview.
     rig.frame_pressing({"spotlight_tile_1"});
     EXPECT_FALSE(app.cues().preview_cue());
     const auto spotlight_seat = app::find_spotlight_cue(show)->second;
-    EXPECT_EQ(app::guest_stream_of_shot(app.guest_view(), *show.shot_by_id(spotlight_seat)), "g1");
+    EXPECT_EQ(app::guest_stream_of_shot(app.guest_desk().guest_view(), *show.shot_by_id(spotlight_seat)), "g1");
     rig.frame_pressing({"spotlight_tile_1"});
     EXPECT_EQ(app.cues().preview_cue(), show.rundowns[0].cues[1].id);
     EXPECT_TRUE(app_test::status_said(app, "⭐ Ann is in Preview: TAKE puts them on air."));

@@ -2,6 +2,7 @@
 // kept) once the pointer is let go, the rows each mode offers; and the selected guest's face with
 // their green-room picture and actions.
 #include "room_rig.h"
+#include "app/guests/guest_desk.h"
 
 #include "app/guests/live_looks.h"
 #include "app/show/show_model.h"
@@ -34,17 +35,17 @@ TEST(LiveLooks, AChangeIsSavedOnceThePointerIsLetGoAndGoesIntoTheLookShown) {
     s.live_stage_looks = {{"Panel", {}, false}, {"Other", {}, false}};
     s.live_stage_look = "Panel";
     s.live_stage.words_size = 0.8f;
-    rig.a().apply_looks_change(true, false, true, true);
+    rig.a().guest_desk().apply_looks_change(true, false, true, true);
     EXPECT_FLOAT_EQ(rig.settings_file.load().live_stage.words_size, settings::LiveStage{}.words_size)
         << "nothing saved while the pointer is down";
-    rig.a().apply_looks_change(false, false, false, true);
+    rig.a().guest_desk().apply_looks_change(false, false, false, true);
     const auto saved = rig.settings_file.load();
     EXPECT_FLOAT_EQ(saved.live_stage.words_size, 0.8f);
     EXPECT_FLOAT_EQ(saved.live_stage_looks[0].stage.words_size, 0.8f) << "the window keeps the look shown";
     EXPECT_FLOAT_EQ(saved.live_stage_looks[1].stage.words_size, settings::LiveStage{}.words_size);
 
     s.live_stage.words_size = 0.4f;
-    rig.a().apply_looks_change(false, false, false, true);
+    rig.a().guest_desk().apply_looks_change(false, false, false, true);
     EXPECT_FLOAT_EQ(rig.settings_file.load().live_stage.words_size, 0.8f) << "no change, nothing pending: no save";
 }
 
@@ -55,7 +56,7 @@ TEST(LiveLooks, ShowHasTheTabWhileTheLiveGuestsAreUpAndBuildItsWindow) {
     rig.a().set_build_mode(false);
     rig.ui.frame(rig.a());
     EXPECT_FALSE(rig.ui.drawn.has("👥 Live guest looks"));
-    rig.a().set_live_guests_mode(true);
+    rig.a().guest_desk().set_live_guests_mode(true);
     rig.ui.frame(rig.a());
     rig.ui.frame(rig.a(), {"👥 Live guest looks"});
     rig.ui.frame(rig.a());
@@ -71,7 +72,7 @@ TEST(LiveLooks, ShowHasTheTabWhileTheLiveGuestsAreUpAndBuildItsWindow) {
     rig.a().set_build_mode(true);
     EXPECT_EQ(rig.a().side_tab(), app::SideTab::Library);
     rig.ui.frame(rig.a(), {"👥 Live guest looks"});
-    EXPECT_TRUE(rig.a().room_life().looks_window_open);
+    EXPECT_TRUE(rig.a().guest_desk().room_life().looks_window_open);
     rig.ui.frame(rig.a());
     for (const char* row : {"+ New", "In the corner", "Behind:", "Opacity:", "Corners:", "Text size:"})
         EXPECT_TRUE(rig.ui.drawn.has(row)) << row;
@@ -127,23 +128,23 @@ TEST(GuestFace, TheSelectedGuestShowsTheirPictureWhileInARoomAndTheirActions) {
     rig.connect_now();
     rig.ui.frame(rig.a());
     rig.a().set_build_mode(true);
-    rig.a().guest_room().room_guest_ids = {"ab"};
-    rig.a().guest_room().selected_guest = "ab";
+    rig.a().guest_desk().guest_room().room_guest_ids = {"ab"};
+    rig.a().guest_desk().guest_room().selected_guest = "ab";
     rig.ui.frame(rig.a());
     ASSERT_TRUE(rig.ui.drawn.has("● In room"));
     EXPECT_TRUE(rig.ui.drawn.has("⛔ Kick…"));
     EXPECT_TRUE(rig.ui.drawn.has("Back into Live guests"));
-    const auto& green = rig.a().room_life().green_room;
+    const auto& green = rig.a().guest_desk().room_life().green_room;
     ASSERT_TRUE(green);
     EXPECT_EQ(green->link, vdo_ninja::solo_link("Show_0101_abcdef", {"ab", "Ann"}, std::nullopt));
 
     // Someone not here: no picture, and the list's Remove; another guest reopens the green room.
-    rig.a().guest_room().selected_guest = "cd";
+    rig.a().guest_desk().guest_room().selected_guest = "cd";
     rig.ui.frame(rig.a());
     ASSERT_TRUE(rig.ui.drawn.has("● Not here"));
     rig.clock += 700ms;
     rig.ui.frame(rig.a());
-    EXPECT_FALSE(rig.a().room_life().green_room) << "closed 0.6 s after it was last drawn";
+    EXPECT_FALSE(rig.a().guest_desk().room_life().green_room) << "closed 0.6 s after it was last drawn";
     rig.ui.frame(rig.a(), {"🗑 Remove from the list"});
     EXPECT_EQ(rig.a().settings().vdo_ninja_guests.size(), 1u);
 }
@@ -155,7 +156,7 @@ TEST(LiveLooks, BuildsWindowShapesTheCornerBoxAndShowsTabLeavesItAlone) {
     rig.ui.frame(rig.a());
     rig.connect_now();
     rig.a().set_build_mode(false);
-    rig.a().set_live_guests_mode(true);
+    rig.a().guest_desk().set_live_guests_mode(true);
     rig.ui.frame(rig.a());
     rig.ui.frame(rig.a(), {"👥 Live guest looks"});
     rig.ui.frame(rig.a());

@@ -9,6 +9,7 @@
 #include "app/guests/room_life.h"
 #include "app/staging/group_staging.h"
 #include "app/staging/staging_desk.h"
+#include "app/guests/guest_desk.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -48,8 +49,8 @@ TEST(LiveStageOnFakeObs, AGuestsStageIsBuiltOnceAndRebuiltForHostPip) {
     auto& app = rig.a();
 
     const std::string solo = vdo_ninja::solo_link("Sunday_Ser_0407_a1b2c3", {"g1", "Ann"}, std::nullopt);
-    EXPECT_EQ(app.put_guest_on_stage("nobody"), std::nullopt);
-    const auto group = app.put_guest_on_stage("g1");
+    EXPECT_EQ(app.guest_desk().put_guest_on_stage("nobody"), std::nullopt);
+    const auto group = app.guest_desk().put_guest_on_stage("g1");
     ASSERT_TRUE(group);
 
     std::vector<std::string> rows;
@@ -82,12 +83,12 @@ TEST(LiveStageOnFakeObs, AGuestsStageIsBuiltOnceAndRebuiltForHostPip) {
     // Again: the same shots and group, nothing new for OBS.
     const auto shots_before = app.show().all_shot_ids();
     const auto groups_before = app.show().layout_groups.size();
-    EXPECT_EQ(app.put_guest_on_stage("g1"), group);
+    EXPECT_EQ(app.guest_desk().put_guest_on_stage("g1"), group);
     EXPECT_EQ(app.show().all_shot_ids(), shots_before);
     EXPECT_EQ(app.show().layout_groups.size(), groups_before);
 
     // Host PiP: the guest fills the frame with their name as the lower third.
-    app.set_live_host_pip(true);
+    app.guest_desk().set_live_host_pip(true);
     EXPECT_TRUE(app.settings().live_host_pip);
     std::vector<std::string> keys;
     for (const auto& shot : stage_shots(app)) keys.push_back(shot.stage_of);
@@ -104,7 +105,7 @@ TEST(LiveStageOnFakeObs, AGuestsStageIsBuiltOnceAndRebuiltForHostPip) {
     // The look pass is idempotent: a second run changes no shot.
     std::vector<app::Shot> before;
     for (const auto& row : app.show().layers) before.insert(before.end(), row.shots.begin(), row.shots.end());
-    app.guest_name_banners();
+    app.guest_desk().guest_name_banners();
     std::vector<app::Shot> after;
     for (const auto& row : app.show().layers) after.insert(after.end(), row.shots.begin(), row.shots.end());
     EXPECT_EQ(after, before);
@@ -118,7 +119,7 @@ TEST(LiveStageOnFakeObs, AGuestsStageIsBuiltOnceAndRebuiltForHostPip) {
     };
     const auto guest_band = picture_of("guest-lower-third:g1");
     const auto host_band = picture_of("host-band");
-    app.rename_guest("g1", "Bea");
+    app.guest_desk().rename_guest("g1", "Bea");
     EXPECT_EQ(picture_of("guest-lower-third:g1").first, "Bea name");
     EXPECT_NE(picture_of("guest-lower-third:g1").second, guest_band.second);
     EXPECT_EQ(picture_of("guest-full:g1").first, "Bea");
@@ -129,14 +130,14 @@ TEST(LiveStageOnFakeObs, AGuestsStageIsBuiltOnceAndRebuiltForHostPip) {
     // link is not the room's guest.
     auto entries = [&] {
         std::vector<std::string> seen;
-        for (const auto& e : app.guest_show_entries())
+        for (const auto& e : app.guest_desk().guest_show_entries())
             seen.push_back(fmt::format("{} {} {} {}", e.shot_name, e.row_tag.value_or("-"), e.row == 0 ? "row 0" : "stage",
                                        e.staged));
         return seen;
     };
     // The guest's picture of "Guest PiP" is still in the stage's PiP layer, as "Bea 2".
     EXPECT_EQ(entries(), (std::vector<std::string>{"Bea Live guest stage 0", "Bea 2 Live guest stage 0"}));
-    app.place_in_live_guests("g1");
+    app.guest_desk().place_in_live_guests("g1");
     auto desk = app::Shot::make("Desk", show::SourceType::BrowserSource, solo);
     auto elsewhere = app::Shot::make("Old room", show::SourceType::BrowserSource,
                                      vdo_ninja::solo_link("Old_0101_abcdef", {"g1", "Ann"}, std::nullopt));
@@ -168,8 +169,8 @@ TEST(LiveStageOnFakeObs, AGuestTakenOutOnAirLeavesAtTheNextTakeAndTheirGroupWait
     auto& app = rig.a();
     auto& show = app.show();
 
-    const auto ann = app.put_guest_on_stage("g1");
-    const auto bob = app.put_guest_on_stage("g2");
+    const auto ann = app.guest_desk().put_guest_on_stage("g1");
+    const auto bob = app.guest_desk().put_guest_on_stage("g2");
     ASSERT_TRUE(ann && bob);
     put_on_program(app, *ann);
     ASSERT_TRUE(app.staging().layout_group_on_program(*ann));
@@ -179,19 +180,19 @@ TEST(LiveStageOnFakeObs, AGuestTakenOutOnAirLeavesAtTheNextTakeAndTheirGroupWait
     ASSERT_FALSE(on_air.empty());
     ASSERT_TRUE(app.staging().take_state.rows_not_carried.empty());
 
-    app.out_of_lineup("g1");
+    app.guest_desk().out_of_lineup("g1");
     EXPECT_EQ(app.staging().take_state.rows_not_carried, on_air) << "off air at the next TAKE";
     EXPECT_TRUE(show.program.rows[*on_air.begin()]) << "nothing on air changes now";
 
     // Off the guest list: the group on air waits; Bob's group, off air, is looked at at once.
-    app.forget_guest("g1");
-    app.forget_guest("g2");
-    app.recheck_live_guests_groups();
-    EXPECT_EQ(app.room_life().groups_to_recheck, std::set<app::ShotId>{*ann});
+    app.guest_desk().forget_guest("g1");
+    app.guest_desk().forget_guest("g2");
+    app.guest_desk().recheck_live_guests_groups();
+    EXPECT_EQ(app.guest_desk().room_life().groups_to_recheck, std::set<app::ShotId>{*ann});
     for (auto& slot : show.program.rows) slot.reset();
     app.staging().groups.program_row_groups.clear();
     rig.frame();
-    EXPECT_TRUE(app.room_life().groups_to_recheck.empty()) << "looked at once off air";
+    EXPECT_TRUE(app.guest_desk().room_life().groups_to_recheck.empty()) << "looked at once off air";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The room panel's rows above the guests: admitted guests checked for arrival, guests invited by
 // name and seated, black guest shots with their fixes, and the Spotlight cue's seats.
 #include "room_rig.h"
+#include "app/guests/guest_desk.h"
 #include "app/show/edited_copies.h"
 
 #include "app/cues/cue_desk.h"
@@ -17,14 +18,14 @@ using namespace room_test;
 
 TEST(RoomIssues, AnAdmittedGuestIsCheckedForArrivalOnlyWhileTheShowRoomAnswers) {
     RoomRig rig;
-    auto& life = rig.a().room_life();
+    auto& life = rig.a().guest_desk().room_life();
     life.join_checks.push_back({"ab", "Ann", rig.clock});
     rig.clock += 20s;
     rig.ui.frame(rig.a());
     EXPECT_EQ(life.join_checks.size(), 1u) << "no room answering: nothing is decided";
     EXPECT_FALSE(life.admitted_not_connected);
 
-    rig.a().new_show_room();
+    rig.a().guest_desk().new_show_room();
     rig.waiting_room_lists({});
     rig.show_room_lists({{"ab", "Ann"}});
     life.join_checks = {{"ab", "Ann", rig.clock}, {"cd", "Cy", rig.clock}};
@@ -60,11 +61,11 @@ TEST(RoomIssues, AGuestInvitedByNameIsListedAndSeatedInTheFirstFreePlace) {
         rows[0].shots.push_back(place);
     }
     rig.a().show().set_layers(rows);
-    EXPECT_EQ(app::invite_seat_candidates(rig.a().guest_shot_choices(), rig.a().show()),
+    EXPECT_EQ(app::invite_seat_candidates(rig.a().guest_desk().guest_shot_choices(), rig.a().show()),
               (std::vector<std::string>{"Guest 1", "Guest 2"}));
 
-    rig.a().room_life().invite_name_text = "  Ann  ";
-    rig.a().invite_guest("  Ann  ");
+    rig.a().guest_desk().room_life().invite_name_text = "  Ann  ";
+    rig.a().guest_desk().invite_guest("  Ann  ");
     const auto& guests = rig.a().settings().vdo_ninja_guests;
     ASSERT_EQ(guests.size(), 2u);
     EXPECT_EQ(guests[1].label, "Ann");
@@ -72,18 +73,18 @@ TEST(RoomIssues, AGuestInvitedByNameIsListedAndSeatedInTheFirstFreePlace) {
     EXPECT_EQ(rig.a().settings().guest_seats.at(guests[1].stream_id), "Guest 2")
         << "a seat of a guest no longer listed is free again";
     EXPECT_EQ(last_status(rig.a()), "Ann's link puts them in Guest 2, in every cue that has it, when they join.");
-    EXPECT_TRUE(rig.a().room_life().invite_name_text.empty());
-    EXPECT_EQ(rig.a().guest_room().selected_guest, guests[1].stream_id);
+    EXPECT_TRUE(rig.a().guest_desk().room_life().invite_name_text.empty());
+    EXPECT_EQ(rig.a().guest_desk().guest_room().selected_guest, guests[1].stream_id);
     EXPECT_EQ(rig.settings_file.load().vdo_ninja_guests.size(), 2u);
 
     // Every place taken: listed without a seat, and nothing said.
     rig.a().say("before");
-    rig.a().invite_guest("A name much longer than twenty-four");
+    rig.a().guest_desk().invite_guest("A name much longer than twenty-four");
     // Cut to 24 characters as the field does, then trimmed.
     EXPECT_EQ(rig.a().settings().vdo_ninja_guests.back().label, "A name much longer than");
     EXPECT_FALSE(rig.a().settings().guest_seats.contains(rig.a().settings().vdo_ninja_guests.back().stream_id));
     EXPECT_EQ(last_status(rig.a()), "before");
-    rig.a().invite_guest("   ");
+    rig.a().guest_desk().invite_guest("   ");
     EXPECT_EQ(rig.a().settings().vdo_ninja_guests.size(), 3u) << "a blank name invites nobody";
 }
 
@@ -105,12 +106,12 @@ struct BlackShotRig : RoomRig {
         old_room = rows[0].shots[0].id, gone = rows[0].shots[1].id, kicked = rows[0].shots[2].id,
         fine = rows[0].shots[3].id;
         a().show().set_layers(rows);
-        a().guest_room().room_guest_ids = {"ab"};
+        a().guest_desk().guest_room().room_guest_ids = {"ab"};
     }
     std::vector<app::ShotId> black() {
         std::vector<app::ShotId> out;
-        const auto& life = a().room_life();
-        for (const auto& b : app::black_guest_shots(a().guest_view(), life.kicked_at, life.ignored_black_shots))
+        const auto& life = a().guest_desk().room_life();
+        for (const auto& b : app::black_guest_shots(a().guest_desk().guest_view(), life.kicked_at, life.ignored_black_shots))
             out.push_back(b.shot);
         return out;
     }
@@ -119,19 +120,19 @@ struct BlackShotRig : RoomRig {
 TEST(RoomIssues, BlackGuestShotsLeaveOutKickedAndIgnoredOnesAndAreFixed) {
     BlackShotRig rig;
     EXPECT_EQ(rig.black(), (std::vector<app::ShotId>{rig.old_room, rig.gone, rig.kicked}));
-    rig.a().room_life().kicked_at["kk"] = rig.clock;
-    rig.a().room_life().ignored_black_shots.insert(rig.gone);
+    rig.a().guest_desk().room_life().kicked_at["kk"] = rig.clock;
+    rig.a().guest_desk().room_life().ignored_black_shots.insert(rig.gone);
     EXPECT_EQ(rig.black(), std::vector<app::ShotId>{rig.old_room});
     EXPECT_EQ(app::black_shots_title(1), "⚠ 1 guest shot is showing black");
     EXPECT_EQ(app::black_shots_title(2), "⚠ 2 guest shots are showing black");
 
-    rig.a().relink_black_shot(rig.old_room, "ab");
+    rig.a().guest_desk().relink_black_shot(rig.old_room, "ab");
     EXPECT_EQ(rig.a().show().shot_by_id(rig.old_room)->source_ref,
               vdo_ninja::solo_link("Show_0101_abcdef", {"ab", "Ann"}, std::nullopt));
     EXPECT_TRUE(rig.black().empty());
 
-    rig.a().room_life().ignored_black_shots.clear();
-    rig.a().delete_black_shot(rig.gone);
+    rig.a().guest_desk().room_life().ignored_black_shots.clear();
+    rig.a().guest_desk().delete_black_shot(rig.gone);
     EXPECT_EQ(rig.a().show().shot_by_id(rig.gone), nullptr);
     EXPECT_EQ(last_status(rig.a()), "Deleted Gone, which was showing black.");
 }
@@ -165,11 +166,11 @@ TEST(Spotlight, TheSpotlightCueAndTheSeatedPlayersComeFromTheActiveRundown) {
     const auto found = app::find_spotlight_cue(show);
     ASSERT_TRUE(found) << "the Live guests cue is passed over";
     EXPECT_EQ(*found, std::pair(at_table.id, cy_large.id)) << "a guest's page named Spotlight is one too";
-    const auto seated = app::seated_room_guests(rig.a().guest_view());
+    const auto seated = app::seated_room_guests(rig.a().guest_desk().guest_view());
     ASSERT_EQ(seated.size(), 2u);
     EXPECT_EQ(seated[0], (app::SeatedGuest{"ab", "Ann", ann.input_name}));
     EXPECT_EQ(seated[1], (app::SeatedGuest{"cd", "Cy", cy.input_name})) << "from the group, not the Spotlight shot";
-    const auto view = rig.a().guest_view();
+    const auto view = rig.a().guest_desk().guest_view();
     EXPECT_TRUE(app::cue_seats_guest(view, at_table, "cd"));
     EXPECT_FALSE(app::cue_seats_guest(view, spotlight, "cd"));
     EXPECT_FALSE(app::cue_seats_guest(view, live, "ab"));
@@ -180,7 +181,7 @@ TEST(Spotlight, TheSpotlightCueAndTheSeatedPlayersComeFromTheActiveRundown) {
     EXPECT_FALSE(app::find_spotlight_cue(show));
     show.set_rundowns({});
     EXPECT_FALSE(app::find_spotlight_cue(show));
-    EXPECT_TRUE(app::seated_room_guests(rig.a().guest_view()).empty());
+    EXPECT_TRUE(app::seated_room_guests(rig.a().guest_desk().guest_view()).empty());
 }
 
 }  // namespace
@@ -218,7 +219,7 @@ struct TableShowRig : RoomRig {
     std::optional<std::string> seated() {
         const auto spotlight = app::find_spotlight_cue(a().show());
         const auto* shot = spotlight ? a().show().shot_by_id(spotlight->second) : nullptr;
-        return shot ? app::guest_stream_of_shot(a().guest_view(), *shot) : std::nullopt;
+        return shot ? app::guest_stream_of_shot(a().guest_desk().guest_view(), *shot) : std::nullopt;
     }
 };
 
@@ -258,10 +259,10 @@ TEST(Spotlight, ClicksSeatThenFeatureThenBringTheTableBackInPreview) {
         const auto& click = clicks[i];
         if (click.set_markers) desk.preview_cue() = click.preview_before, desk.program_cue() = click.program_before;
         rig.a().say("-");
-        rig.a().toggle_spotlight(click.guest);
+        rig.a().guest_desk().toggle_spotlight(click.guest);
         EXPECT_EQ(rig.seated(), click.seat_after) << i;
         EXPECT_EQ(desk.preview_cue(), click.preview_after) << i;
-        EXPECT_EQ(rig.a().room_life().spotlight_table_cue, click.table_after) << i;
+        EXPECT_EQ(rig.a().guest_desk().room_life().spotlight_table_cue, click.table_after) << i;
         if (click.said) EXPECT_EQ(last_status(rig.a()), click.said) << i;
         else EXPECT_EQ(last_status(rig.a()).find("Preview"), std::string::npos) << i << ": " << last_status(rig.a());
     }
@@ -270,7 +271,7 @@ TEST(Spotlight, ClicksSeatThenFeatureThenBringTheTableBackInPreview) {
     const auto seat = app::find_spotlight_cue(rig.a().show())->second;
     app::edit_rundown_copy(rig.a().show(), 0, [](app::Rundown& rundown) { rundown.cues.pop_back(); });
     rig.a().say("-");
-    rig.a().toggle_spotlight("ab");
-    EXPECT_EQ(app::guest_stream_of_shot(rig.a().guest_view(), *rig.a().show().shot_by_id(seat)), "ef");
+    rig.a().guest_desk().toggle_spotlight("ab");
+    EXPECT_EQ(app::guest_stream_of_shot(rig.a().guest_desk().guest_view(), *rig.a().show().shot_by_id(seat)), "ef");
     EXPECT_EQ(last_status(rig.a()), "-");
 }

@@ -8,6 +8,7 @@
 #include "support/app_headless.h"
 #include "support/eventually.h"
 #include "support/temp_dir.h"
+#include "app/guests/guest_desk.h"
 
 #include "process/child_process.h"
 #include "vdo_ninja/links.h"
@@ -60,13 +61,13 @@ TEST(RoomPages, SeatChecksAreReportedByWhoHeldTheSeat) {
     for (const auto& c : cases) {
         app_test::Rig rig;
         auto& app = *rig.app;
-        auto& life = app.room_life();
+        auto& life = app.guest_desk().room_life();
         life.pages_held_elsewhere.insert(c.page);
         const auto started = rig.clock - 30s;
         life.started_at = started;
         if (c.own_browser_closed) life.page_browsers_closed_at[c.page] = rig.clock - *c.own_browser_closed;
         app.say("before");
-        app.handle_room_seat_result(c.page, c.check);
+        app.guest_desk().handle_room_seat_result(c.page, c.check);
         EXPECT_EQ(status_now(app), c.status.empty() ? "before" : c.status) << c.page;
         EXPECT_EQ(life.pages_held_elsewhere.contains(c.page), c.held_elsewhere) << c.page;
         // A seat the page has is the room answering again: its clock restarts.
@@ -76,12 +77,12 @@ TEST(RoomPages, SeatChecksAreReportedByWhoHeldTheSeat) {
     // The seat check comes from OBS's side through the event pump.
     app_test::Rig rig;
     app_test::Headless ui;
-    rig.app->room_life().pending_seat_checks[waiting] = rig.clock;
+    rig.app->guest_desk().room_life().pending_seat_checks[waiting] = rig.clock;
     rig.obs->news.push_back(app::obs_news::Event{obs::ui_event::RoomSeatCheck{waiting, obs::SeatOutcome::TimedOut, {}}});
     ui.frame(*rig.app);
-    EXPECT_TRUE(rig.app->room_life().pages_held_elsewhere.contains(waiting));
-    EXPECT_TRUE(rig.app->room_life().pending_seat_checks.empty());
-    EXPECT_FALSE(rig.app->room_life().pages_held_elsewhere.contains(director));
+    EXPECT_TRUE(rig.app->guest_desk().room_life().pages_held_elsewhere.contains(waiting));
+    EXPECT_TRUE(rig.app->guest_desk().room_life().pending_seat_checks.empty());
+    EXPECT_FALSE(rig.app->guest_desk().room_life().pages_held_elsewhere.contains(director));
 }
 
 TEST(RoomPages, APageWindowWhoseBrowserHasGoneRunsHiddenAgain) {
@@ -94,7 +95,7 @@ TEST(RoomPages, APageWindowWhoseBrowserHasGoneRunsHiddenAgain) {
 
     app_test::Rig rig;
     app_test::Headless ui;
-    auto& life = rig.app->room_life();
+    auto& life = rig.app->guest_desk().room_life();
     life.browsers.push_back({std::pair(profile, child), std::nullopt, app::director_page, rig.clock});
     ASSERT_TRUE(test_support::eventually([&] {
         rig.clock += 2s;  // the profile is searched at most once a second
@@ -127,7 +128,7 @@ TEST(RoomPages, AGuestIsInOffersThePlacesWaitingForAGuest) {
         return std::string("no such shot");
     };
 
-    auto& life = app.room_life();
+    auto& life = app.guest_desk().room_life();
     life.guest_to_place = "g1";
     ui.frame(app);
     EXPECT_TRUE(ui.drawn.has("Ann: into their place?"));

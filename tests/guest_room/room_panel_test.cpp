@@ -1,6 +1,7 @@
 // The room panel's faces: never started, starting (the first 30 s), not answering, running; and
 // its issue rows once it runs.
 #include "room_rig.h"
+#include "app/guests/guest_desk.h"
 
 #include "app/guests/invite_desk.h"
 
@@ -23,7 +24,7 @@ TEST(GuestRoomPanel, ShowsStartUntilBothPagesAnswerThenTheGuestsAndTheIssues) {
     rig.ui.frame(rig.a());
     EXPECT_TRUE(rig.ui.drawn.has("▶ Start guest room"));
 
-    rig.a().new_show_room();
+    rig.a().guest_desk().new_show_room();
     rig.ui.frame(rig.a());
     EXPECT_TRUE(rig.ui.drawn.has("Starting the guest room…")) << "the first 30 s";
     rig.clock += 31s;
@@ -33,12 +34,12 @@ TEST(GuestRoomPanel, ShowsStartUntilBothPagesAnswerThenTheGuestsAndTheIssues) {
 
     rig.waiting_room_lists({});
     rig.show_room_lists({});
-    rig.a().room_life().guests_moved_notice = true;
+    rig.a().guest_desk().room_life().guests_moved_notice = true;
     ASSERT_TRUE(rig.frames_until([&] { return rig.ui.drawn.has("No guests yet. Invite one above, or show the Public join QR."); }));
     EXPECT_FALSE(rig.ui.drawn.has("▶ Start guest room"));
     EXPECT_TRUE(rig.ui.drawn.has("⚠ Guests now always join on Korvane Guests: send new invite links"));
     rig.ui.frame(rig.a(), {"Dismiss"});
-    EXPECT_FALSE(rig.a().room_life().guests_moved_notice);
+    EXPECT_FALSE(rig.a().guest_desk().room_life().guests_moved_notice);
 }
 
 }  // namespace
@@ -51,27 +52,27 @@ using namespace room_test;
 // waits in Properties.
 TEST(GuestRoomPanel, InviteInShowOpensTheGuestsLinkInTheInviteWindow) {
     PanelRig rig;
-    rig.a().new_show_room();
+    rig.a().guest_desk().new_show_room();
     rig.waiting_room_lists({});
     rig.show_room_lists({});
     ASSERT_TRUE(rig.frames_until([&] { return rig.ui.drawn.has("➕ Invite"); }));
     const auto* invite = rig.ui.drawn.find("➕ Invite", "button");
     ASSERT_TRUE(invite);
     EXPECT_NE(invite->hover.find("it opens to copy, email, or show as a QR code"), std::string::npos) << invite->hover;
-    rig.a().room_life().invite_name_text = "Ann";
+    rig.a().guest_desk().room_life().invite_name_text = "Ann";
     rig.ui.frame(rig.a(), {"➕ Invite"});
     ASSERT_EQ(rig.a().settings().vdo_ninja_guests.size(), 1u);
     const auto& ann = rig.a().settings().vdo_ninja_guests[0];
-    ASSERT_TRUE(rig.a().invite_desk().link) << "the invite window did not open";
-    EXPECT_NE(rig.a().invite_desk().link->find(ann.stream_id), std::string::npos) << *rig.a().invite_desk().link;
-    EXPECT_EQ(rig.a().invite_desk().guest_id, ann.stream_id);
+    ASSERT_TRUE(rig.a().guest_desk().invite_desk().link) << "the invite window did not open";
+    EXPECT_NE(rig.a().guest_desk().invite_desk().link->find(ann.stream_id), std::string::npos) << *rig.a().guest_desk().invite_desk().link;
+    EXPECT_EQ(rig.a().guest_desk().invite_desk().guest_id, ann.stream_id);
     ASSERT_TRUE(rig.frames_until([&] { return rig.ui.drawn.find("Invite: Ann", "window") != nullptr; }));
 
-    rig.a().close_invite_window();
+    rig.a().guest_desk().close_invite_window();
     rig.a().set_build_mode(true);
-    rig.a().room_life().invite_name_text = "Bo";
-    rig.a().invite_guest("Bo");
-    EXPECT_FALSE(rig.a().invite_desk().link) << "in Build the link opens in Properties only";
+    rig.a().guest_desk().room_life().invite_name_text = "Bo";
+    rig.a().guest_desk().invite_guest("Bo");
+    EXPECT_FALSE(rig.a().guest_desk().invite_desk().link) << "in Build the link opens in Properties only";
 }
 
 }  // namespace

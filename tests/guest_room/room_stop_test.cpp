@@ -2,6 +2,7 @@
 // pages, which go only once every hang-up has answered, or 6 s after the stop when answers
 // don't come; a room with nobody in it stops at once; guests on screen make the stop ask first.
 #include "room_rig.h"
+#include "app/guests/guest_desk.h"
 
 #include "app/guests/room_health.h"
 #include "vdo_ninja/links.h"
@@ -12,7 +13,7 @@ using namespace room_test;
 
 std::vector<std::string> removals(App& app) {
     std::vector<std::string> out;
-    for (const auto& line : app.room_life().sent_to_obs)
+    for (const auto& line : app.guest_desk().room_life().sent_to_obs)
         if (line.starts_with("removed: ")) out.push_back(line.substr(9));
     return out;
 }
@@ -22,16 +23,16 @@ const std::vector<std::string> both_pages{"__korvane_director", "__korvane_waiti
 struct StopRig : RoomRig {
     // A running room: both pages answer, two guests in the show room.
     void run_room_with_two_guests(std::chrono::milliseconds hang_up_delay) {
-        a().new_show_room();
+        a().guest_desk().new_show_room();
         waiting_room_lists({});
         show_room_lists({{"g1", "Ann"}, {"g2", "Bo"}});
         for (const char* id : {"g1", "g2"}) {
             service().answer("/" + key() + "/hangup/" + id + "/null", {200, "true", hang_up_delay});
             service().answer("/" + waiting_key() + "/hangup/" + id + "/null", {200, "null", hang_up_delay});
         }
-        ASSERT_TRUE(frames_until([&] { return a().guest_room().room_guest_ids.size() == 2; }));
+        ASSERT_TRUE(frames_until([&] { return a().guest_desk().guest_room().room_guest_ids.size() == 2; }));
         ASSERT_TRUE(frames_until([&] {
-            return a().director_page_state(app::waiting_director_page) == app::PageState::Answering;
+            return a().guest_desk().director_page_state(app::waiting_director_page) == app::PageState::Answering;
         }));
     }
 };
@@ -39,13 +40,13 @@ struct StopRig : RoomRig {
 TEST(GuestRoomStop, PagesGoOnlyAfterEveryHangUpAnswered) {
     StopRig rig;
     rig.run_room_with_two_guests(std::chrono::milliseconds(300));
-    rig.a().request_stop_guest_room();
+    rig.a().guest_desk().request_stop_guest_room();
     EXPECT_TRUE(app_test::status_said(rig.a(), "Stopped the guest room: 2 guests hung up."));
     EXPECT_TRUE(removals(rig.a()).empty()) << "the pages stay while the hang-ups are out";
-    EXPECT_FALSE(rig.a().guest_room_running());
+    EXPECT_FALSE(rig.a().guest_desk().guest_room_running());
     ASSERT_TRUE(rig.frames_until([&] { return !removals(rig.a()).empty(); }));
     EXPECT_EQ(removals(rig.a()), both_pages);
-    EXPECT_FALSE(rig.a().room_life().stop_in_progress);
+    EXPECT_FALSE(rig.a().guest_desk().room_life().stop_in_progress);
     const auto targets = service().targets();
     for (const char* id : {"g1", "g2"})
         EXPECT_NE(std::find(targets.begin(), targets.end(), "/api/" + rig.key() + "/hangup/" + id + "/null"),
@@ -55,7 +56,7 @@ TEST(GuestRoomStop, PagesGoOnlyAfterEveryHangUpAnswered) {
 TEST(GuestRoomStop, SilentPagesAreRemovedSixSecondsAfterTheStop) {
     StopRig rig;
     rig.run_room_with_two_guests(std::chrono::milliseconds(1500));  // longer than the frames below take
-    rig.a().request_stop_guest_room();
+    rig.a().guest_desk().request_stop_guest_room();
     for (int i = 0; i < 10; ++i) rig.ui.frame(rig.a());
     rig.clock += 5s;
     rig.ui.frame(rig.a());
@@ -68,8 +69,8 @@ TEST(GuestRoomStop, SilentPagesAreRemovedSixSecondsAfterTheStop) {
 TEST(GuestRoomStop, ARoomWhosePagesStoppedAnsweringOrIsEmptyStopsAtOnce) {
     // Nobody in the room.
     RoomRig quiet;
-    quiet.a().new_show_room();
-    quiet.a().request_stop_guest_room();
+    quiet.a().guest_desk().new_show_room();
+    quiet.a().guest_desk().request_stop_guest_room();
     EXPECT_EQ(last_status(quiet.a()), "Stopped the guest room.");
     EXPECT_EQ(removals(quiet.a()), both_pages);
 
@@ -77,10 +78,10 @@ TEST(GuestRoomStop, ARoomWhosePagesStoppedAnsweringOrIsEmptyStopsAtOnce) {
     StopRig stale;
     stale.run_room_with_two_guests(std::chrono::milliseconds(0));
     stale.clock += 11s;
-    stale.a().request_stop_guest_room();
+    stale.a().guest_desk().request_stop_guest_room();
     EXPECT_EQ(last_status(stale.a()), "Stopped the guest room.");
     EXPECT_EQ(removals(stale.a()), both_pages);
-    EXPECT_TRUE(stale.a().guest_room().hung_up.empty());
+    EXPECT_TRUE(stale.a().guest_desk().guest_room().hung_up.empty());
 }
 
 TEST(GuestRoomStop, GuestsOnScreenMakeTheStopAskFirst) {
@@ -95,19 +96,19 @@ TEST(GuestRoomStop, GuestsOnScreenMakeTheStopAskFirst) {
         show.add_shot(0, shot);
         (std::string(id) == "g1" ? show.preview.rows : show.program.rows)[0] = shot.id;
     }
-    rig.a().request_stop_guest_room();
-    EXPECT_TRUE(rig.a().room_life().stop_room_confirm_open);
-    EXPECT_TRUE(rig.a().guest_room_running());
+    rig.a().guest_desk().request_stop_guest_room();
+    EXPECT_TRUE(rig.a().guest_desk().room_life().stop_room_confirm_open);
+    EXPECT_TRUE(rig.a().guest_desk().guest_room_running());
     rig.ui.frame(rig.a());
     EXPECT_TRUE(rig.ui.drawn.has("Ann, Bo are in Preview or on air."));
     rig.ui.frame(rig.a(), {"Cancel"});
-    EXPECT_FALSE(rig.a().room_life().stop_room_confirm_open);
-    EXPECT_TRUE(rig.a().guest_room_running());
+    EXPECT_FALSE(rig.a().guest_desk().room_life().stop_room_confirm_open);
+    EXPECT_TRUE(rig.a().guest_desk().guest_room_running());
 
-    rig.a().request_stop_guest_room();
+    rig.a().guest_desk().request_stop_guest_room();
     rig.ui.frame(rig.a());
     rig.ui.frame(rig.a(), {"⏹ Stop and hang up"});
-    EXPECT_FALSE(rig.a().guest_room_running());
+    EXPECT_FALSE(rig.a().guest_desk().guest_room_running());
     EXPECT_TRUE(app_test::status_said(rig.a(), "Stopped the guest room: 2 guests hung up."));
 }
 
@@ -128,9 +129,9 @@ TEST(GuestRoomStop, TheGuestsTabStartsAndStopsTheRoom) {
     EXPECT_FALSE(rig.ui.drawn.has("⏹ Stop guest room"));
     rig.ui.frame(rig.a(), {"🎬 New Show"});
     ASSERT_FALSE(rig.room().empty());
-    EXPECT_TRUE(rig.a().guest_room_running());
+    EXPECT_TRUE(rig.a().guest_desk().guest_room_running());
     rig.ui.frame(rig.a(), {"⏹ Stop guest room"});
-    EXPECT_FALSE(rig.a().guest_room_running());
+    EXPECT_FALSE(rig.a().guest_desk().guest_room_running());
     EXPECT_EQ(last_status(rig.a()), "Stopped the guest room.");
 }
 

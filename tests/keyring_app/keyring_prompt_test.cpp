@@ -3,7 +3,9 @@
 // waits for it, as a desktop keyring does that wasn't unlocked at login. The frames go on meanwhile; the test then
 // dismisses each prompt, and the App tells what became of the key and streams with it. The settings'
 // credentials are saved beside the caller on the same keyring.
+#include "app/onboarding/onboarding_desk.h"
 #include "../app_obs/app_on_obs.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/keyring_jobs.h"
 #include "app/onboarding/onboarding.h"
@@ -129,7 +131,7 @@ struct KeyringThatPrompts : AppOnObs {
 
     void TearDown() override {
         answer_prompts = true;
-        frames_until([&] { return !app->keyring().pending(); }, 60s);
+        frames_until([&] { return !app->going_live_desk().keyring().pending(); }, 60s);
         inspect->request("StopStream");
         AppOnObs::TearDown();
         stopping = true;
@@ -251,7 +253,7 @@ TEST_F(KeyringThatPrompts, TheWindowKeepsDrawingWhileASaveAndAStartStreamWaitFor
     // A key typed and saved in Preflight's streaming tab: a locked keyring has to prompt before it
     // takes a new item, and waits.
     app->main_windows_desk().windows().preflight_open = true;
-    app->onboarding().preflight_tab = app::PreflightTab::Streaming;
+    app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::Streaming;
     timed_frame();
     timed_frame({"Local"});
     timed_frame();
@@ -268,16 +270,16 @@ TEST_F(KeyringThatPrompts, TheWindowKeepsDrawingWhileASaveAndAStartStreamWaitFor
         << "the key's row doesn't say it waits for the keyring";
 
     // Start Stream waits for the key, and starts nothing without it.
-    app->start_stream();
+    app->going_live_desk().start_stream();
     timed_frame();
-    EXPECT_TRUE(app->going_live().stream_waits_for_keys);
+    EXPECT_TRUE(app->going_live_desk().going_live().stream_waits_for_keys);
     for (int i = 0; i < 25; ++i) {
         timed_frame();
         std::this_thread::sleep_for(20ms);
     }
     EXPECT_TRUE(keyring.prompt()) << "the keyring answered before the test let it";
     EXPECT_FALSE(said("Stream key saved."));
-    EXPECT_FALSE(app->going_live().stream_requested_at);
+    EXPECT_FALSE(app->going_live_desk().going_live().stream_requested_at);
     EXPECT_NE(key_in_obs(), key);
     EXPECT_LT(longest_frame, 3s) << "a frame waited for the keyring";
 
@@ -286,8 +288,8 @@ TEST_F(KeyringThatPrompts, TheWindowKeepsDrawingWhileASaveAndAStartStreamWaitFor
     answer_prompts = true;
     ASSERT_TRUE(timed_frames_until([&] { return said("it's kept for this session only."); }, 120s));
     EXPECT_TRUE(said("locked")) << "the status line doesn't say the keyring is locked";
-    ASSERT_TRUE(timed_frames_until([&] { return app->going_live().stream_requested_at.has_value(); }, 120s));
-    EXPECT_FALSE(app->going_live().stream_waits_for_keys);
+    ASSERT_TRUE(timed_frames_until([&] { return app->going_live_desk().going_live().stream_requested_at.has_value(); }, 120s));
+    EXPECT_FALSE(app->going_live_desk().going_live().stream_waits_for_keys);
     ASSERT_TRUE(frames_until([&] { return key_in_obs() == key; }));
     EXPECT_LT(longest_frame, 3s) << "a frame waited for the keyring";
 }

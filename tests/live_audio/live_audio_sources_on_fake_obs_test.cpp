@@ -35,7 +35,7 @@ struct LiveAudioRig {
     ~LiveAudioRig() {
         if (show().layers.empty() || show().layers[0].shots.empty()) return;
         rig.server.on("SetInputAudioMonitorType", [](const nlohmann::json&) { return FakeReply::refused(600, "done"); });
-        app().audio().toggle_shot_mute(0, 0);
+        app().audio_desk().toggle_shot_mute(0, 0);
         EXPECT_TRUE(test_support::eventually([&] {
             rig.control->take_news();
             for (const auto& error : rig.control->errors)

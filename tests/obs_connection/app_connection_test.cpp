@@ -85,8 +85,8 @@ struct KorvaneRun {
     }
     bool connect() {
         ui.frame(*app);
-        app->connect_obs();
-        return frames_until([&] { return app->obs_view().connected_once; }, 120s);
+        app->obs_connection_desk().connect_obs();
+        return frames_until([&] { return app->obs_connection_desk().obs_view().connected_once; }, 120s);
     }
     std::string statuses() const {
         std::string all;

@@ -1,10 +1,15 @@
 // The machine snapshot's disks: which mount point holds a folder, and when the disk OBS records
-// to is listed beside the startup disk.
+// to is listed beside the startup disk; and the watch that keeps the snapshot fresh off the frame.
 #include "app/onboarding/machine_snapshot.h"
+#include "app/onboarding/machine_snapshot_watch.h"
+#include "support/eventually.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
+#include <memory>
+#include <thread>
 
 TEST(MachineSnapshot, MountPointsComeFromProcMountsWithTheirEscapesUndone) {
     const std::string mounts = "overlay / overlay rw 0 0\n"
@@ -51,4 +56,71 @@ TEST(MachineSnapshot, TheRecordingDiskIsListedOnlyWhenItIsAnotherVolume) {
               "the startup disk=50000000000;");
     EXPECT_EQ(labels(app::snapshot_disks(std::string("/media/show/Recordings"), points, free_of)),
               "the startup disk=50000000000;the disk OBS records to=7000000000;");
+}
+
+namespace {
+
+// A machine whose free space the test sets; each snapshot notes the thread that took it.
+struct Machine {
+    std::atomic<std::uint64_t> free{1000};
+    std::atomic<int> taken{0};
+    std::atomic<std::thread::id> last_taker{};
+
+    app::MachineSnapshot take(const app::MachineSnapshotAsk& ask) {
+        ++taken;
+        last_taker = std::this_thread::get_id();
+        app::MachineSnapshot snapshot;
+        snapshot.disks.push_back({"the startup disk", free.load()});
+        snapshot.record_folder = ask.record_folder;
+        return snapshot;
+    }
+};
+
+}  // namespace
+
+TEST(MachineSnapshotWatch, TakesTheFirstAndANewFoldersAtOnceAndTheTenSecondRefreshesOffTheFrame) {
+    using namespace std::chrono_literals;
+    auto machine = std::make_shared<Machine>();
+    app::MachineSnapshotWatch watch([machine](const app::MachineSnapshotAsk& ask) { return machine->take(ask); });
+    std::optional<app::MachineSnapshot> kept;
+    const auto t0 = std::chrono::steady_clock::time_point{} + 100s;
+    const app::MachineSnapshotAsk videos{std::string("/videos"), std::nullopt};
+
+    watch.update(kept, t0, videos);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->disks.at(0).free, 1000u) << "the first is taken at once";
+    EXPECT_EQ(machine->last_taker.load(), std::this_thread::get_id());
+    watch.update(kept, t0 + 9s, videos);
+    EXPECT_EQ(machine->taken, 1) << "none again within ten seconds";
+
+    // Ten seconds on, the worker takes the next; the frame keeps the last until it is in.
+    machine->free = 2000;
+    watch.update(kept, t0 + 10s, videos);
+    EXPECT_EQ(kept->disks.at(0).free, 1000u);
+    EXPECT_TRUE(test_support::eventually([&] {
+        watch.update(kept, t0 + 11s, videos);
+        return kept->disks.at(0).free == 2000u;
+    }, 20s));
+    EXPECT_NE(machine->last_taker.load(), std::this_thread::get_id()) << "the refresh was taken off the frame";
+    EXPECT_EQ(machine->taken, 2) << "one refresh for the many frames that waited for it";
+    EXPECT_EQ(kept->taken, t0 + 10s) << "timed from when it was asked for";
+
+    // OBS records somewhere else: that folder's snapshot at once, and a refresh asked for the
+    // earlier folder is dropped when it comes.
+    watch.update(kept, t0 + 20s, videos);
+    const app::MachineSnapshotAsk elsewhere{std::string("/elsewhere"), std::nullopt};
+    watch.update(kept, t0 + 20s, elsewhere);
+    EXPECT_EQ(kept->record_folder, std::optional<std::string>("/elsewhere"));
+    EXPECT_EQ(machine->last_taker.load(), std::this_thread::get_id());
+    // The dropped one is taken up, so the next refresh is asked for this folder ten seconds on.
+    EXPECT_TRUE(test_support::eventually([&] {
+        watch.update(kept, t0 + 30s, elsewhere);
+        return machine->taken == 5;
+    }, 20s));
+    EXPECT_EQ(kept->record_folder, std::optional<std::string>("/elsewhere"));
+    EXPECT_TRUE(test_support::eventually([&] {
+        watch.update(kept, t0 + 31s, elsewhere);
+        return kept->taken == t0 + 30s;
+    }, 20s));
+    EXPECT_EQ(kept->record_folder, std::optional<std::string>("/elsewhere"));
 }

@@ -43,7 +43,7 @@ TEST(PtzEditor, RehearsingWithOnAirRulesKeepsTheCameraOnProgramFromMapping) {
     EXPECT_FALSE(c.app().ptz_desk().camera_moves().camera_on_air(std::string(ptz::stand_in_ref))) << "nothing streams or records";
 
     c.open_tools_and_press("Rehearse with on-air rules");
-    EXPECT_TRUE(c.app().obs_view().rehearse_on_air_rules);
+    EXPECT_TRUE(c.app().obs_connection_desk().obs_view().rehearse_on_air_rules);
     EXPECT_EQ(c.app().status().history.back().text, "Rehearsing with on-air rules: Program is protected as if streaming.");
     EXPECT_TRUE(c.app().ptz_desk().camera_moves().camera_on_air(std::string(ptz::stand_in_ref)));
 
@@ -57,7 +57,7 @@ TEST(PtzEditor, RehearsingWithOnAirRulesKeepsTheCameraOnProgramFromMapping) {
     EXPECT_FALSE(c.app().ptz_desk().camera_moves().focus_maps().run());
 
     c.open_tools_and_press("Rehearse with on-air rules");
-    EXPECT_FALSE(c.app().obs_view().rehearse_on_air_rules);
+    EXPECT_FALSE(c.app().obs_connection_desk().obs_view().rehearse_on_air_rules);
     EXPECT_EQ(c.app().status().history.back().text, "On-air rules off: nothing is locked until you stream or record.");
     EXPECT_FALSE(c.app().ptz_desk().camera_moves().camera_on_air(std::string(ptz::stand_in_ref)));
 }

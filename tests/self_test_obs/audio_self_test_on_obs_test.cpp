@@ -2,7 +2,10 @@
 // "🔊 Audio Self-Test" layer with its "Test Tone" input, stages it in Preview and never on
 // Program, hears it through the plugin's meters and removes both again; closing the window
 // during a test removes them too, and a layer the operator filled is not taken away.
+#include "app/onboarding/onboarding_desk.h"
 #include "app_obs/app_on_obs.h"
+
+#include "app/audio/audio_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 
 #include "app/onboarding/audio_self_test.h"
@@ -26,12 +29,12 @@ protected:
 
     void open_preview_audio_tab() {
         // The plugin's first level report (its heartbeat comes every second) tells it meters.
-        ASSERT_TRUE(frames_until([&] { return app->level_reports().companion_answered; }));
+        ASSERT_TRUE(frames_until([&] { return app->audio_desk().level_reports().companion_answered; }));
         app->main_windows_desk().windows().preflight_open = true;
-        app->onboarding().preflight_tab = app::PreflightTab::PreviewAudio;
+        app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::PreviewAudio;
         frame();
     }
-    const std::optional<app::AudioSelfTest>& test() { return app->onboarding().self_test; }
+    const std::optional<app::AudioSelfTest>& test() { return app->onboarding_desk().onboarding().self_test; }
     std::optional<std::size_t> test_row() {
         for (std::size_t row = 0; row < show().layers.size(); ++row)
             if (show().layers[row].name == std::optional<std::string>("🔊 Audio Self-Test")) return row;

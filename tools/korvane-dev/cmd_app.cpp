@@ -9,6 +9,8 @@
 #include "status_printer.h"
 
 #include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
+#include "app/audio/audio_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/cues/cue_desk.h"
@@ -80,7 +82,7 @@ public:
     StepRunner(std::vector<Step> steps, app::ui::Recorder& drawn, HiddenGlWindow* picture)
         : steps_(std::move(steps)), drawn_(drawn), picture_(picture) {}
     bool done(App& app) const {
-        return next_ >= steps_.size() && !waiting_until_ && !app.obs_facts().pending_video_switch && !ui_pending_ &&
+        return next_ >= steps_.size() && !waiting_until_ && !app.obs_connection_desk().obs_facts().pending_video_switch && !ui_pending_ &&
                !picture_file_ && !app.rundown_sheet_running() && !app.show_file_desk().travel_pack_running() && !self_test_running(app) &&
                !app.monitor_windows().monitor_source_pick_due;
     }
@@ -90,18 +92,18 @@ public:
 
     void run(App& app) {
         // Without a connection asked for, the self-test is tried at once: it says what it needs.
-        if (!app.obs_view().connected_once && !app.obs_view().connecting && next_ < steps_.size() &&
+        if (!app.obs_connection_desk().obs_view().connected_once && !app.obs_connection_desk().obs_view().connecting && next_ < steps_.size() &&
             steps_[next_].action == "selftest") {
             std::printf("do selftest\n");
             ++next_;
-            app.start_audio_self_test();
+            app.onboarding_desk().start_audio_self_test();
             return;
         }
         // Opening compares the show's video with OBS's, so the steps wait until OBS's is read.
-        if (!app.obs_view().connected_once || !app.obs_facts().video_settings) return;
+        if (!app.obs_connection_desk().obs_view().connected_once || !app.obs_connection_desk().obs_facts().video_settings) return;
         auto now = std::chrono::steady_clock::now();
         // An open waits for OBS's video switch (and the show it opens) to end.
-        if (app.obs_facts().pending_video_switch) return;
+        if (app.obs_connection_desk().obs_facts().pending_video_switch) return;
         if (waiting_until_) {
             if (now < *waiting_until_) return;
             waiting_until_.reset();
@@ -130,7 +132,7 @@ public:
         }
         // A travel pack being unpacked, or an audio self-test, holds the next step until it ends.
         if (app.show_file_desk().travel_pack_running() || self_test_running(app) || app.monitor_windows().monitor_source_pick_due) return;
-        while (next_ < steps_.size() && !waiting_until_ && !app.obs_facts().pending_video_switch && !ui_pending_ &&
+        while (next_ < steps_.size() && !waiting_until_ && !app.obs_connection_desk().obs_facts().pending_video_switch && !ui_pending_ &&
                !picture_file_ && !app.show_file_desk().travel_pack_running()) {
             // A sheet right after an open waits for OBS to have made the show's shots (30 s at
             // most), as an operator would see them there before asking for one.
@@ -142,16 +144,16 @@ public:
             std::printf("do %s%s%s\n", step.action.c_str(), step.argument.empty() ? "" : "=", step.argument.c_str());
             // What these ask for (a dialog, a window) is drawn in the next frame: the next step
             // comes after it.
-            if (step.action == "open") app.open_show_or_ask(step.argument), ui_pending_ = true;
+            if (step.action == "open") app.main_windows_desk().open_show_or_ask(step.argument), ui_pending_ = true;
             else if (step.action == "save") app.show_file_desk().save_show(), ui_pending_ = true;
             else if (step.action == "selftest") {
                 // Monitors › Preflight Checklist… on its Preview Audio tab, then ▶ Run Test.
                 app.main_windows_desk().windows().preflight_open = true;
-                app.onboarding().preflight_tab = app::PreflightTab::PreviewAudio;
+                app.onboarding_desk().onboarding().preflight_tab = app::PreflightTab::PreviewAudio;
                 drawn_.press.insert(app::self_test_texts::run_test);
                 ui_pending_ = true;
             }
-            else if (step.action == "unpack") app.unpack_travel_pack(step.argument);
+            else if (step.action == "unpack") app.main_windows_desk().unpack_travel_pack(step.argument);
             else if (step.action == "pick-monitors") app.request_monitor_source_pick();
             else if (step.action == "save-as") app.show_file_desk().save_show_as(step.argument), ui_pending_ = true;
             else if (step.action == "new-show") app.show_file_desk().new_show(), ui_pending_ = true;
@@ -174,16 +176,16 @@ public:
                 const auto data = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
                 if (!text) missed_ = text.error();
                 else if (data.is_discarded()) missed_ = file + " is not JSON";
-                else if (auto refused = app.feed_probe(step.argument.substr(0, colon), data)) missed_ = *refused;
+                else if (auto refused = app.audio_desk().feed_probe(step.argument.substr(0, colon), data)) missed_ = *refused;
                 if (missed_) return;
             } else if (step.action == "set-level") {
-                if (auto refused = app.feed_set_level(step.argument)) missed_ = *refused;
+                if (auto refused = app.audio_desk().feed_set_level(step.argument)) missed_ = *refused;
                 if (missed_) return;
             } else if (step.action == "light") {
                 show::Step light;
                 light.id = "light";
                 light.area = step.argument;
-                app.start_tour({light});
+                app.onboarding_desk().start_tour({light});
             } else if (step.action == "set") {
                 auto eq = step.argument.find('=');
                 const std::string label = step.argument.substr(0, eq), value = step.argument.substr(eq + 1);
@@ -232,7 +234,7 @@ private:
     }
 
     static bool self_test_running(App& app) {
-        const auto& test = app.onboarding().self_test;
+        const auto& test = app.onboarding_desk().onboarding().self_test;
         return test && test->running();
     }
 
@@ -301,7 +303,7 @@ private:
 class SelfTestPrinter {
 public:
     void frame(App& app) {
-        const auto& test = app.onboarding().self_test;
+        const auto& test = app.onboarding_desk().onboarding().self_test;
         if (!test) return;
         if (seen_.size() != test->results.size()) seen_.assign(test->results.size(), {});
         for (std::size_t i = 0; i < test->results.size(); ++i) {
@@ -387,7 +389,7 @@ private:
 class SetupRowPrinter {
 public:
     void frame(const App& app) {
-        for (const auto& row : app.setup_rows()) {
+        for (const auto& row : app.onboarding_desk().setup_rows()) {
             std::string line = "setup: " + row.name + " | " + std::string(app::setup_row_kind_name(row.kind)) + " | " + row.detail;
             auto& seen = seen_[row.name];
             if (line == seen) continue;
@@ -498,19 +500,19 @@ DevCommand app_command(
         int phase = -1;
         auto report = [&] {
             statuses.print_new(app);
-            const auto& obs = app.obs_view();
+            const auto& obs = app.obs_connection_desk().obs_view();
             if (obs.connecting && obs.phase != phase) std::printf("phase %d\n", obs.phase);
             phase = obs.connecting ? obs.phase : -1;
             std::fflush(stdout);
         };
         frame();
         report();
-        if (connect) app.connect_obs();
+        if (connect) app.obs_connection_desk().connect_obs();
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         StepRunner runner(std::move(steps), drawn, picture.get());
         while (!interrupted() && std::chrono::steady_clock::now() < until) {
-            if (restart_after && app.obs_view().connected_once) {
-                app.schedule_obs_restart(std::chrono::seconds(*std::exchange(restart_after, std::nullopt)));
+            if (restart_after && app.obs_connection_desk().obs_view().connected_once) {
+                app.obs_connection_desk().schedule_obs_restart(std::chrono::seconds(*std::exchange(restart_after, std::nullopt)));
             }
             frame();
             runner.run(app);

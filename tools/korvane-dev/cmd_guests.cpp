@@ -8,8 +8,10 @@
 #include "input_file.h"
 #include "interrupt.h"
 #include "status_printer.h"
+#include "app/guests/guest_desk.h"
 
 #include "app/app.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/cues/cue_desk.h"
 #include "app/guests/invite_desk.h"
 #include "app/guests/room_life.h"
@@ -219,7 +221,7 @@ DevCommand guests_command(
             }
         }
         App app({});
-        record_invite_outlets(app.invite_desk().outlets);
+        record_invite_outlets(app.guest_desk().invite_desk().outlets);
         if (scenario_path) {
             if (auto shown = show_scenario(app.show(), scenario); !shown) {
                 std::fprintf(stderr, "guests: %s: %s\n", scenario_path->c_str(), shown.error().c_str());
@@ -241,19 +243,19 @@ DevCommand guests_command(
             ImGui::SetNextWindowPos(ImVec2(0, 0));
             ImGui::SetNextWindowSize(ImVec2(600, 700));
             ImGui::Begin("Guests (korvane-dev)");
-            app.guests_tab_unfolded();
+            app.guest_desk().guests_tab_unfolded();
             ImGui::End();
             // The run-of-show panel as the window draws it under the monitors.
             ImGui::SetNextWindowPos(ImVec2(0, 710));
             ImGui::SetNextWindowSize(ImVec2(ImGui::GetIO().DisplaySize.x, 110));
             ImGui::Begin("Run of show (korvane-dev)");
-            app.run_of_show_panel();
+            app.guest_desk().run_of_show_panel();
             ImGui::End();
             ImGui::Render();
         };
         std::size_t sent_shown = 0;
         auto print_sent = [&] {
-            const auto& sent = app.room_life().sent_to_obs;
+            const auto& sent = app.guest_desk().room_life().sent_to_obs;
             if (sent_shown > sent.size()) sent_shown = 0;
             for (; sent_shown < sent.size(); ++sent_shown) std::printf("%s\n", sent[sent_shown].c_str());
             std::fflush(stdout);
@@ -276,26 +278,26 @@ DevCommand guests_command(
         for (const auto& step : steps) {
             if (interrupted()) break;
             const auto& v = step.value;
-            if (step.kind == "room_base") app.set_room_base(v.get<std::string>());
-            else if (step.kind == "new_show_room") app.new_show_room();
-            else if (step.kind == "start_room") app.reset_guest_room();
+            if (step.kind == "room_base") app.guest_desk().set_room_base(v.get<std::string>());
+            else if (step.kind == "new_show_room") app.guest_desk().new_show_room();
+            else if (step.kind == "start_room") app.guest_desk().reset_guest_room();
             else if (step.kind == "wait_ms") run_for(std::chrono::milliseconds(v.get<std::uint64_t>()));
-            else if (step.kind == "admit") app.admit_guest(v.get<std::string>());
-            else if (step.kind == "place") app.place_in_live_guests(v.get<std::string>());
-            else if (step.kind == "out_of_lineup") app.out_of_lineup(v.get<std::string>());
-            else if (step.kind == "kick") app.kick_guest(v.get<std::string>());
-            else if (step.kind == "rename") app.rename_guest(v[0].get<std::string>(), v[1].get<std::string>());
-            else if (step.kind == "put_on_stage") app.put_guest_on_stage(v.get<std::string>());
-            else if (step.kind == "host_pip") app.set_live_host_pip(v.get<bool>());
+            else if (step.kind == "admit") app.guest_desk().admit_guest(v.get<std::string>());
+            else if (step.kind == "place") app.guest_desk().place_in_live_guests(v.get<std::string>());
+            else if (step.kind == "out_of_lineup") app.guest_desk().out_of_lineup(v.get<std::string>());
+            else if (step.kind == "kick") app.guest_desk().kick_guest(v.get<std::string>());
+            else if (step.kind == "rename") app.guest_desk().rename_guest(v[0].get<std::string>(), v[1].get<std::string>());
+            else if (step.kind == "put_on_stage") app.guest_desk().put_guest_on_stage(v.get<std::string>());
+            else if (step.kind == "host_pip") app.guest_desk().set_live_host_pip(v.get<bool>());
             else if (step.kind == "build_mode") app.set_build_mode(v.get<bool>());
-            else if (step.kind == "stop_room") app.request_stop_guest_room();
-            else if (step.kind == "live_guests") app.set_live_guests_mode(v.get<bool>());
-            else if (step.kind == "feature") app.set_live_guests_mode(true), app.spotlight_guest(v.get<std::string>());
-            else if (step.kind == "spotlight") app.spotlight_guest(v.get<std::string>());
-            else if (step.kind == "invite") app.invite_guest(v.get<std::string>());
+            else if (step.kind == "stop_room") app.guest_desk().request_stop_guest_room();
+            else if (step.kind == "live_guests") app.guest_desk().set_live_guests_mode(v.get<bool>());
+            else if (step.kind == "feature") app.guest_desk().set_live_guests_mode(true), app.guest_desk().spotlight_guest(v.get<std::string>());
+            else if (step.kind == "spotlight") app.guest_desk().spotlight_guest(v.get<std::string>());
+            else if (step.kind == "invite") app.guest_desk().invite_guest(v.get<std::string>());
             else if (step.kind == "take") app.staging().take_pressed();
             else if (step.kind == "toggle_spotlight") {
-                app.toggle_spotlight(v.get<std::string>());
+                app.guest_desk().toggle_spotlight(v.get<std::string>());
                 // The line itself is printed with the step's other status lines below.
                 const auto& cues = app.show().rundowns.empty() ? nullptr : &app.show().rundowns[app.show().active_rundown].cues;
                 const auto preview = app.cues().preview_cue();
@@ -308,22 +310,22 @@ DevCommand guests_command(
                 if (app::find_spotlight_cue(app.show())) std::printf("preview cue: %s\n", in_preview.c_str());
             }
             else if (step.kind == "guest_size")
-                app.note_guest_orientations({{v[0].get<std::string>(), v[1].get<std::uint32_t>(), v[2].get<std::uint32_t>()}});
+                app.guest_desk().note_guest_orientations({{v[0].get<std::string>(), v[1].get<std::uint32_t>(), v[2].get<std::uint32_t>()}});
             else if (step.kind == "obs_stats") {
                 const auto frames = v["frames"].get<std::uint64_t>();
-                app.take_obs_stats_report({{"renderSkippedFrames", v["render_skipped"]},
+                app.going_live_desk().take_obs_stats({{"renderSkippedFrames", v["render_skipped"]},
                                            {"renderTotalFrames", frames},
                                            {"outputSkippedFrames", v["output_skipped"]},
                                            {"outputTotalFrames", frames}});
             }
             else if (step.kind == "invite_action") {
                 auto who = v["invite"].get<std::string>();
-                if (who == "selected") who = app.guest_room().selected_guest.value_or("");
-                app.close_invite_window();
-                if (who == "public") app.open_public_invite();
-                else app.open_guest_invite(who);
+                if (who == "selected") who = app.guest_desk().guest_room().selected_guest.value_or("");
+                app.guest_desk().close_invite_window();
+                if (who == "public") app.guest_desk().open_public_invite();
+                else app.guest_desk().open_guest_invite(who);
                 frame();
-                if (!app.invite_desk().link) {
+                if (!app.guest_desk().invite_desk().link) {
                     statuses.print_new(app);
                     std::printf("no invite window for %s\n", v["invite"].get<std::string>().c_str());
                 } else {
@@ -334,9 +336,9 @@ DevCommand guests_command(
             else if (step.kind == "card_action") {
                 // The guest selected, then their card's button (the kick through its menu).
                 auto who = v[0].get<std::string>();
-                if (who == "selected") who = app.guest_room().selected_guest.value_or("");
+                if (who == "selected") who = app.guest_desk().guest_room().selected_guest.value_or("");
                 const auto action = v[1].get<std::string>();
-                app.guest_room().selected_guest = who;
+                app.guest_desk().guest_room().selected_guest = who;
                 frame();
                 std::string label = card_button(action);
                 if (action == "off_screen" && !drawn.find("⏏ Out of Preview")) label = "⏏ Off at the next TAKE##guest_card";
@@ -357,22 +359,22 @@ DevCommand guests_command(
                 // Through the Live guests row: its 🎧, or the tile's right-click menu.
                 const std::size_t at = v[0].get<std::size_t>() - 1;
                 const auto what = v[1].get<std::string>();
-                const bool listening = app.room_life().live_tiles.listening == at;
+                const bool listening = app.guest_desk().room_life().live_tiles.listening == at;
                 if (what == "off") {
-                    drawn.right_press.insert(App::live_tile_label(at));
+                    drawn.right_press.insert(app::GuestDesk::live_tile_label(at));
                     frame();
-                    if (drawn.right_press.erase(App::live_tile_label(at)) == 0) pressing = "Out of the lineup";
+                    if (drawn.right_press.erase(app::GuestDesk::live_tile_label(at)) == 0) pressing = "Out of the lineup";
                     else std::printf("no tile %zu in the Live guests row\n", at + 1);
                 } else if ((what == "listen") != listening) {
-                    pressing = App::live_tile_listen_label(at);
+                    pressing = app::GuestDesk::live_tile_listen_label(at);
                 }
                 if (pressing) drawn.press.insert(*pressing);
             }
-            else if (step.kind == "select_guest") app.guest_room().selected_guest = v.get<std::string>();
+            else if (step.kind == "select_guest") app.guest_desk().guest_room().selected_guest = v.get<std::string>();
             else if (step.kind == "press") {
                 pressing = v.get<std::string>();
                 drawn.press.insert(*pressing);
-            } else if (step.kind == "confirm" && app.room_life().stop_room_confirm_open) {
+            } else if (step.kind == "confirm" && app.guest_desk().room_life().stop_room_confirm_open) {
                 confirming = true;
                 drawn.press.insert("⏹ Stop and hang up");
             }
@@ -403,7 +405,7 @@ DevCommand guests_command(
         }
         const auto& settings = app.settings();
         std::printf("room: %s\n", settings.vdo_ninja_room.value_or("(none)").c_str());
-        std::printf("lineup: %s\n", joined_items(app.guest_room().lineup).c_str());
+        std::printf("lineup: %s\n", joined_items(app.guest_desk().guest_room().lineup).c_str());
         std::vector<std::string> rows;
         for (const auto& layer : app.show().layers) rows.emplace_back(layer.name_text());
         std::printf("rows: %s\n", joined_items(rows).c_str());

@@ -9,6 +9,7 @@
 #include "status_printer.h"
 
 #include "app/app.h"
+#include "app/going_live/going_live_desk.h"
 #include "ui/headless.h"
 
 #include <imgui.h>
@@ -57,7 +58,7 @@ int stream_start(const std::vector<std::string>& args) {
             return 1;
         }
     }
-    app.going_live().show_destinations = chosen;
+    app.going_live_desk().going_live().show_destinations = chosen;
     StatusPrinter printer;
     auto frame = [&] {
         ImGui::GetIO().DeltaTime = 1.0f / 30.0f;
@@ -67,25 +68,25 @@ int stream_start(const std::vector<std::string>& args) {
         printer.print_new(app);
     };
     frame();
-    app.connect_obs();
+    app.obs_connection_desk().connect_obs();
     const auto connect_until = stream_clock::now() + stream_connect_limit;
-    while (!interrupted() && !(app.obs_view().connected_once && !app.obs_view().connecting) &&
+    while (!interrupted() && !(app.obs_connection_desk().obs_view().connected_once && !app.obs_connection_desk().obs_view().connecting) &&
            stream_clock::now() < connect_until) {
         frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(33));
     }
     bool went_active = false;
-    if (!app.obs_view().connected_once) {
+    if (!app.obs_connection_desk().obs_view().connected_once) {
         std::fprintf(stderr, "stream start: OBS didn't connect\n");
     } else {
-        app.start_stream();
+        app.going_live_desk().start_stream();
         bool active = false;
         std::optional<stream_clock::time_point> stop_at;
         std::optional<std::uint64_t> returns_at_end;
         auto until = stream_clock::now() + std::chrono::seconds(seconds) + stream_wind_down_limit;
         while (!interrupted() && stream_clock::now() < until) {
             frame();
-            const auto& live = app.going_live();
+            const auto& live = app.going_live_desk().going_live();
             if (live.stream_active != active) {
                 active = live.stream_active;
                 std::printf("streaming=%d\n", active ? 1 : 0);
@@ -98,7 +99,7 @@ int stream_start(const std::vector<std::string>& args) {
             }
             if (stop_at && stream_clock::now() >= *stop_at) {
                 stop_at.reset();
-                app.stop_stream();
+                app.going_live_desk().stop_stream();
             }
             // Over: the stream ended and OBS's service was read back without its key, or it never came up.
             if (returns_at_end && live.keys_taken_back > *returns_at_end) break;

@@ -11,6 +11,7 @@
 #include "status_printer.h"
 
 #include "app/app.h"
+#include "app/titles/title_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/harness/hidden_gl_window.h"
 #include "app/library/library_desk.h"
@@ -200,9 +201,9 @@ DevCommand text_command(
                 ImGui::SetNextWindowPos(ImVec2(0, 0));
                 ImGui::SetNextWindowSize(ImVec2(520, 700));
                 ImGui::Begin("Titles (korvane-dev)");
-                if (tab == app::SideTab::Text) app.text_tab();
-                else if (tab == app::SideTab::Slides) app.slides_tab();
-                else app.style_tab();
+                if (tab == app::SideTab::Text) app.title_desk().text_tab();
+                else if (tab == app::SideTab::Slides) app.title_desk().slides_tab();
+                else app.title_desk().style_tab();
                 ImGui::End();
             }
             ImGui::Render();
@@ -248,7 +249,7 @@ DevCommand text_command(
             if (interrupted()) break;
             const auto& v = step.value;
             auto& show = app.show();
-            auto& titles = app.titles();
+            auto& titles = app.title_desk().titles();
             std::optional<std::string> pressing;
             if (step.kind == "select") {
                 const auto name = v.get<std::string>();
@@ -262,11 +263,11 @@ DevCommand text_command(
                 switch (show.layers[at->first].shots[at->second].source_type) {
                     case show::SourceType::Title:
                     case show::SourceType::ScrollText:
-                        app.open_in_text_tab(app::TextTarget::shot_at(at->first, at->second));
+                        app.title_desk().open_in_text_tab(app::TextTarget::shot_at(at->first, at->second));
                         app.open_side_tab(app::SideTab::Text);
                         break;
                     case show::SourceType::LowerThird: app.open_side_tab(app::SideTab::Style); break;
-                    case show::SourceType::SlideShow: app.open_slides_editor(at->first, at->second); break;
+                    case show::SourceType::SlideShow: app.title_desk().open_slides_editor(at->first, at->second); break;
                     default: return std::fprintf(stderr, "text: \"%s\" takes no words\n", name.c_str()), finish(1);
                 }
             } else if (step.kind == "words") {
@@ -303,7 +304,7 @@ DevCommand text_command(
                                             : nullptr;
                 if (!shot || shot->source_type != show::SourceType::ScrollText)
                     return std::fprintf(stderr, "text: scroll: select a scrolling text first\n"), finish(1);
-                app.scroll_step(shot->id, v.get<std::string>());
+                app.title_desk().scroll_step(shot->id, v.get<std::string>());
             } else if (step.kind == "use_file") {
                 app.library_desk().library_item_actions(library_table::action::Use{std::filesystem::path(v.get<std::string>())});
             } else if (step.kind == "wait_ms") {

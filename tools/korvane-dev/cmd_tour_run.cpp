@@ -12,6 +12,7 @@
 #include "status_printer.h"
 
 #include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/onboarding/tutorial_run.h"
 #include "app/ui/widgets.h"
 #include "ui/headless.h"
@@ -122,13 +123,13 @@ int run_tour_headless(const std::vector<std::string>& args) {
     int code = 1;
     {
         App app({});
-        if (!app.tutorial()) {
+        if (!app.onboarding_desk().tutorial()) {
             std::fprintf(stderr, "tour: %s/out can't be made\n", tutorial->c_str());
             ImGui::DestroyContext();
             return 1;
         }
-        if (own_show) std::ofstream(app.tutorial()->rec_started);
-        EventTail events(app.tutorial()->events);
+        if (own_show) std::ofstream(app.onboarding_desk().tutorial()->rec_started);
+        EventTail events(app.onboarding_desk().tutorial()->events);
         StatusPrinter statuses;
         app::ui::Recorder drawn;
         bool started = false, clicking = false, deadline_seen = false;
@@ -149,11 +150,11 @@ int run_tour_headless(const std::vector<std::string>& args) {
                 io.MouseDown[0] = false;
                 clicking = false;
             }
-            if (!own_show && !started && app.obs_view().connected_once) {
+            if (!own_show && !started && app.obs_connection_desk().obs_view().connected_once) {
                 started = true;
-                app.start_tour(*tutorial, show);
+                app.onboarding_desk().start_tour(*tutorial, show);
             }
-            if (!tour_began && app.tour().current()) tour_began = std::chrono::steady_clock::now();
+            if (!tour_began && app.onboarding_desk().tour().current()) tour_began = std::chrono::steady_clock::now();
             // The operator's scripted doings, each once its time has come.
             while (tour_began && !script.empty() &&
                    std::chrono::steady_clock::now() - *tour_began >= std::chrono::milliseconds(script.front().at_ms)) {
@@ -163,15 +164,15 @@ int run_tour_headless(const std::vector<std::string>& args) {
                 if (action == "take") drawn.press.insert("⏺ TAKE");
                 else if (action == "build_mode") app.set_build_mode(true);
                 else if (action == "show_mode") app.set_build_mode(false);
-                else if (const auto* step = app.tour().current()) {
-                    if (const auto* lit = app.tour().anchors.find(step->area)) {
+                else if (const auto* step = app.onboarding_desk().tour().current()) {
+                    if (const auto* lit = app.onboarding_desk().tour().anchors.find(step->area)) {
                         io.MousePos = ImVec2((lit->x0 + lit->x1) / 2, (lit->y0 + lit->y1) / 2);
                         io.MouseDown[0] = clicking = true;
                     }
                 }
             }
             // The recording closes the window itself, 8 s after the tour's end.
-            const auto& run = app.tutorial();
+            const auto& run = app.onboarding_desk().tutorial();
             if (run->close_deadline) deadline_seen = true;
             if (deadline_seen && !run->close_deadline) {
                 std::puts("closed");

@@ -55,8 +55,8 @@ int run_trim_on_obs(const fs::path& file, float in, std::optional<float> out, co
         };
         frame();
         if (show_file) app.show_file_desk().open_show(*show_file);
-        app.connect_obs(true);
-        if (!frames_until([&] { return app.obs_view().connected_once; }, std::chrono::seconds(90)))
+        app.obs_connection_desk().connect_obs(true);
+        if (!frames_until([&] { return app.obs_connection_desk().obs_view().connected_once; }, std::chrono::seconds(90)))
             exit_code = fail("OBS did not connect");
         auto& show = app.show();
         if (exit_code == 0 && show.layers.empty()) exit_code = fail("the show has no row for the clip");

@@ -23,11 +23,11 @@ inline void run_frames_for(std::chrono::milliseconds span, const std::function<v
 // Connects to OBS (the settings' OBS, or Korvane's private one) and runs frames until it is
 // connected, a minute at most; answers whether it is.
 inline bool connect_headless(App& app, const std::function<void()>& frame) {
-    app.connect_obs(true);
+    app.obs_connection_desk().connect_obs(true);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!interrupted() && !app.obs_view().connected_once && std::chrono::steady_clock::now() < until) {
+    while (!interrupted() && !app.obs_connection_desk().obs_view().connected_once && std::chrono::steady_clock::now() < until) {
         frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(33));
     }
-    return app.obs_view().connected_once;
+    return app.obs_connection_desk().obs_view().connected_once;
 }

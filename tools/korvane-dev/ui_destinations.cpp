@@ -8,6 +8,7 @@
 #include "ui_panels.h"
 
 #include "app/app.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/harness/panel_runner.h"
 #include "app/keyring_jobs.h"
@@ -81,20 +82,21 @@ int ui_destinations(const std::vector<std::string>& args) {
     if (fixture.file) services.settings_file = fixture.file.get();
     App app({}, std::move(services));
     app.main_windows_desk().windows().start_screen_open = false;
-    if (opts->flag("--live")) app.going_live().stream_active = true;
+    if (opts->flag("--live")) app.going_live_desk().going_live().stream_active = true;
     std::size_t seen = app.status().history.size();
     auto print_status = [&] {
         const auto& history = app.status().history;
-        for (; seen < history.size(); ++seen) fmt::print("status: {}\n", hidden(history[seen].text, app.going_live().revealed_key));
+        const auto& revealed = app.going_live_desk().going_live().revealed_key;
+        for (; seen < history.size(); ++seen) fmt::print("status: {}\n", hidden(history[seen].text, revealed));
     };
 
     app::ui::Recorder drawn;
     // Each step's keyring work is answered before the next frame, as the window's event pump
     // would take it in.
     auto body = [&] {
-        app.keyring().settle(std::chrono::steady_clock::now() + std::chrono::seconds(30));
-        app.keyring_answers();
-        app.preflight_destinations();
+        app.going_live_desk().keyring().settle(std::chrono::steady_clock::now() + std::chrono::seconds(30));
+        app.going_live_desk().keyring_answers();
+        app.going_live_desk().preflight_destinations();
     };
     runner.frame(body, drawn);
     for (const auto& [name, value] : opts->values) {
@@ -125,7 +127,7 @@ int ui_destinations(const std::vector<std::string>& args) {
     runner.frame(body, drawn);
     print_status();
     if (opts->flag("--dump")) {
-        const auto& revealed = app.going_live().revealed_key;
+        const auto& revealed = app.going_live_desk().going_live().revealed_key;
         print_drawn_items(drawn, {.hover = true, .shown = [&](const std::string& text) { return hidden(text, revealed); }});
     }
     if (png && !runner.write_png()) return 1;

@@ -5,6 +5,7 @@
 #include "ui_panels.h"
 
 #include "app/app.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/settings_window/settings_window_desk.h"
 #include "app/harness/panel_runner.h"
@@ -37,8 +38,8 @@ std::unique_ptr<App> settings_window_app() {
     services.update_service_origin.clear();
     auto app = std::make_unique<App>(std::vector<std::string>{}, std::move(services));
     // The saved credentials come from the keyring off the frame; this window shows them once read.
-    app->keyring().settle(std::chrono::steady_clock::now() + std::chrono::seconds(30));
-    app->keyring_answers();
+    app->going_live_desk().keyring().settle(std::chrono::steady_clock::now() + std::chrono::seconds(30));
+    app->going_live_desk().keyring_answers();
     app->main_windows_desk().windows().start_screen_open = false;
     app->settings_window_desk().open_settings_window();
     return app;

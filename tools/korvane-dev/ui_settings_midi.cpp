@@ -4,6 +4,7 @@
 #include "ui_panels.h"
 
 #include "app/app.h"
+#include "app/audio/audio_desk.h"
 #include "app/settings_window/settings_window_desk.h"
 #include "app/audio/midi_tab.h"
 #include "app/harness/panel_runner.h"
@@ -58,7 +59,7 @@ int ui_settings_midi(const std::vector<std::string>& args) {
     app::ui::Recorder drawn;
     auto body = [&] { app.settings_window_desk().settings_window_frame(); };
     runner.frame(body, drawn);
-    auto& link = app.midi();
+    auto& link = app.audio_desk().midi();
     link.input_ports = ports;
     const auto now = app.now();
     for (const auto& [control, value] : values) link.last_values[control] = {value, now};

@@ -7,25 +7,56 @@
 //     app::AudioDesk audio(model, desk, port, [] { return std::chrono::steady_clock::now(); });
 //     audio.frame({.layer_mode = true});
 //     audio.set_shot_volume(0, 0, 0.5f);
+//
+// Made by the App with its DeskContext, the desk also runs the window's sound: the microphone
+// checks, Set level and the level reports, the cameras' paired microphones, the MIDI surface,
+// the Audio Out tab and the windows it opens. What those ask of the rest of the window goes
+// through AudioHooks.
+//
+//     app::AudioDesk audio(context, staging, cues, port, std::move(audio_hooks));
+//     audio.audio_upkeep();  // every frame, after the event pump
 #include "app/audio/audio_filters.h"
 #include "app/audio/audio_obs_port.h"
 #include "app/audio/bus_levels.h"
 #include "app/audio/channels.h"
 #include "app/audio/fader_slots.h"
+#include "app/audio/level_reports.h"
+#include "app/audio/mic_check.h"
+#include "app/audio/monitor_output.h"
+#include "app/audio/shot_audio_status.h"
 #include "app/audio/sound_list.h"
 #include "app/staging/staging_desk.h"
 #include "obs/ui_event.h"
 
+#include <nlohmann/json.hpp>
+
 #include <array>
+#include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+namespace obs {
+struct InputProbeResult;
+}
+
 namespace app {
+
+class CueDesk;
+class DeskContext;
+class FileLoudness;
+struct LiveAudioHold;
+struct MidiLink;
+struct SetLevelRuns;
+
+namespace ui {
+struct AudioOutFacts;
+}
 
 inline constexpr auto global_filter_sync_interval = std::chrono::seconds(2);
 inline constexpr auto input_mute_poll_interval = std::chrono::seconds(2);
@@ -38,6 +69,35 @@ struct AudioFrameFacts {
     SoundListGuests guests;  // what the show's sound list asks of the guest room
 };
 
+// What the window's sound asks of the rest of the App.
+class AudioHooks {
+public:
+    virtual ~AudioHooks() = default;
+    // Layer mode: Build, or a guided tour on its own screens; the mixer then follows the stack.
+    virtual bool layer_mode() const = 0;
+    // What the show's sound list asks of the guest room.
+    virtual SoundListGuests sound_list_guests() const = 0;
+    virtual bool rundown_sheet_running() const = 0;
+    // The next frame comes at most this long from now.
+    virtual void request_repaint_after(std::chrono::milliseconds delay) = 0;
+    // An event taken as if OBS had sent it (a fed probe result).
+    virtual void apply_obs_event(obs::UiEvent& event) = 0;
+    // The show's file sounds as measured so far; none before the first measure.
+    virtual const FileLoudness* file_loudness() const = 0;
+    // The "🔊 Live Audio Sources" window's open flag, which Build's rows panel raises.
+    virtual bool& live_audio_sources_open() = 0;
+    // The Audio Out tab's bus titles and meters, the local speaker, and the monitor output row
+    // (OBS's devices, the one chosen, its status).
+    virtual void audio_out_surroundings(ui::AudioOutFacts& facts, MonitorRowFacts& monitor) = 0;
+    // A fader of the tab moved: its level is set after the side areas.
+    virtual void ask_shot_volume(std::size_t row, std::size_t shot, float gain) = 0;
+    // The monitor output list was opened: OBS's plugin is asked for its devices again.
+    virtual void monitor_list_opened() = 0;
+    // The monitoring devices OBS's plugin listed, and noting a choice sent to it now.
+    virtual const std::vector<obs::ui_event::MonitoringDevice>& monitoring_devices() const = 0;
+    virtual void note_monitor_output_applied() = 0;
+};
+
 class AudioDesk {
 public:
     using Now = std::function<StagingClock::time_point()>;
@@ -45,6 +105,9 @@ public:
     using Lights = std::function<void(const LightStates&)>;
 
     AudioDesk(ShowModel& model, StagingDesk& desk, AudioObsPort& obs, Now now);
+    AudioDesk(DeskContext& context, StagingDesk& desk, CueDesk& cues, AudioObsPort& obs,
+              std::unique_ptr<AudioHooks> hooks);
+    ~AudioDesk();
 
     // ---- channels --------------------------------------------------------------------------
     LastAudioShots last_audio_shot;
@@ -128,6 +191,70 @@ public:
     ShowModel& model() { return *model_; }
     const ShowModel& model() const { return *model_; }
 
+    // ---- the window's sound (a desk the App made) --------------------------------------------
+    // The frame's sound: the meters take the last levels, the desk's frame runs, then the MIDI
+    // surface's events (audio_upkeep.cpp).
+    void audio_upkeep();
+    // The MIDI control surface: its thread, port list and last values; made at the first use.
+    MidiLink& midi();
+    const MidiLink* midi_if_made() const { return midi_.get(); }
+    void midi_upkeep();
+    // The Audio Out tab in the space left to it (in the side dock), and the windows it opens,
+    // floating while the tab does not dock them.
+    void audio_out_tab();
+    void draw_audio_windows();
+    // The monitor output setting follows the choice (none: whatever OBS is set to).
+    void apply_monitor_output(std::optional<std::size_t> device);
+
+    // The microphone remembered for each camera (camera_mics.cpp).
+    void load_camera_mics();
+    void store_camera_mic(const std::string& camera, const std::optional<std::string>& microphone);
+    void remember_created_camera_mic(const ShotId& id);
+
+    // The microphone check (mic_check_link.cpp): asks the plugin to listen to the shot's
+    // sound, and takes its answers from the event intake.
+    void check_shot_microphone(const ShotId& id);
+    bool take_mic_check_event(obs::UiEvent& event);  // true: a mic check's, and taken
+    const MicChecks& mic_checks() const { return mic_checks_; }
+    // The data fed as the plugin's result of a check on the named shot (korvane-dev and the
+    // tests); an error text when the shot can't be checked.
+    std::optional<std::string> feed_probe(const std::string& shot_name, nlohmann::json data);
+    // "🎚 Set level" on the named shot; the data last fed to its check (feed_probe) comes back as
+    // the plugin's result of the listen, so a run can be replayed without a microphone.
+    std::optional<std::string> feed_set_level(const std::string& shot_name);
+
+    // What a shot's Level section says of its sound (shot_audio_link.cpp): none for a shot
+    // that is not there.
+    std::optional<ShotAudioStatus> shot_audio_status(std::size_t layer, std::size_t shot) const;
+    std::optional<ShotAudioStatus> shot_audio_status_of(const Shot& shot) const;
+
+    // Set level (level_link.cpp): an 8 s listen to the shot's live sound, then its trim to the
+    // show's standard; the "Level the show's sound" window walks every live sound through it.
+    void start_set_level(const ShotId& id);
+    void open_level_window();
+    SetLevelRuns& set_levels();
+    bool take_set_level_started(const std::string& input, std::optional<std::uint64_t> probe_id,
+                                const std::optional<std::string>& error);
+    bool take_set_level_result(const obs::InputProbeResult& result);
+    // A shot's level trim to OBS; while its input is still to be renamed (its name changed, OBS
+    // has not answered), it is owed and sent once the rename is through.
+    void send_shot_level(const Shot& shot);
+    void send_owed_levels(const std::optional<ShotId>& updated);
+    // Notes a shot's sound input renamed; a level write to its old name that OBS refused meanwhile
+    // is sent again under the new one (true: the refusal was taken).
+    bool take_level_event(const obs::UiEvent& event);
+    void draw_level_window();
+
+    // The inputs' levels and balances as OBS and the companion plugin report them; the event
+    // intake writes them, the frame's watch tells when the plugin's stopped (level_watch.cpp).
+    const LevelReports& level_reports() const { return levels_; }
+    LevelReports& level_reports() { return levels_; }
+    void levels_watch();
+
+    // The "🔊 Live Audio Sources" window while it is open, and what its Solo left muted
+    // (live_audio_link.cpp); every frame.
+    void live_audio_sources();
+
 private:
     void log_dropped(std::string_view what, std::size_t row, std::size_t index) const;
     void send_preview_mix();
@@ -141,6 +268,22 @@ private:
     StagingDesk* desk_;
     AudioObsPort* obs_;
     Now now_;
+
+    // The window's side; none on a desk made without the App.
+    DeskContext* context_ = nullptr;
+    CueDesk* cues_ = nullptr;
+    std::unique_ptr<AudioHooks> hooks_;
+    std::shared_ptr<MidiLink> midi_;  // the MIDI controller, running while the setting is on
+    std::shared_ptr<LiveAudioHold> live_audio_hold_;  // made at the first use
+    // The Audio Out tab was drawn in its full layout this frame: its filters are docked in it.
+    bool audio_out_docked_ = false;
+    LevelReports levels_;
+    MicChecks mic_checks_;
+    std::shared_ptr<SetLevelRuns> set_levels_;  // made at the first Set level or window
+    std::map<ShotId, std::chrono::steady_clock::time_point> levels_owed_;  // shot → since
+    std::map<std::string, std::pair<ShotId, std::chrono::steady_clock::time_point>> renamed_inputs_;  // old name
+    std::uint64_t fed_probe_ids_ = 0;
+    std::map<ShotId, nlohmann::json> fed_probes_;
 };
 
 }  // namespace app

@@ -1,10 +1,11 @@
-// Set level in the App: a run asked of the companion plugin, its answer taken from the event
+// Set level: a run asked of the companion plugin, its answer taken from the event
 // intake and stored on the shot, and the "Level the show's sound" window the frame draws. A trim
 // meets the shot's input under the name OBS gives it: it waits while a rename is on its way, and
 // one refused under the old name is sent again under the new.
-#include "app/app.h"
-
 #include "app/audio/audio_desk.h"
+#include "app/desk_context.h"
+
+#include "app/audio/set_level_runs.h"
 #include "app/audio/level_window.h"
 #include "app/audio/set_level.h"
 #include "app/main_windows/window_frame.h"
@@ -23,45 +24,45 @@
 
 using namespace std::chrono_literals;
 
-app::SetLevelRuns& App::set_levels() {
+app::SetLevelRuns& app::AudioDesk::set_levels() {
     if (!set_levels_) set_levels_ = std::make_shared<app::SetLevelRuns>();
     return *set_levels_;
 }
 
-void App::start_set_level(const app::ShotId& id) {
-    const app::Shot* shot = show_->shot_by_id(id);
+void app::AudioDesk::start_set_level(const app::ShotId& id) {
+    const app::Shot* shot = model_->shot_by_id(id);
     if (!shot) return;
     std::string device;
     if (app::rows::live_input(*shot)) device = shot->source_ref;
     else if (shot->source_type == show::SourceType::Camera) device = shot->mic_device.value_or("");
     if (device.empty()) return;
     const std::string& input = app::rows::sound_input(*shot);
-    set_levels().start(id, input, device, now());
-    if (auto* handle = services_.obs->handle()) obs::probe_microphone(*handle, input, app::set_level_listen_ms);
+    set_levels().start(id, input, device, context_->now());
+    if (auto* handle = context_->obs_control().handle()) obs::probe_microphone(*handle, input, app::set_level_listen_ms);
 }
 
-bool App::take_set_level_started(const std::string& input, std::optional<std::uint64_t> probe_id,
+bool app::AudioDesk::take_set_level_started(const std::string& input, std::optional<std::uint64_t> probe_id,
                                  const std::optional<std::string>& error) {
     return set_levels_ && set_levels_->accepted(input, probe_id, error).has_value();
 }
 
-bool App::take_set_level_result(const obs::InputProbeResult& result) {
+bool app::AudioDesk::take_set_level_result(const obs::InputProbeResult& result) {
     if (!set_levels_) return false;
     auto answer = set_levels_->finished(result);
     if (!answer) return false;
     const bool from_window = set_levels_->from_window.erase(answer->shot) > 0;
     if (!answer->level) return true;  // the run keeps its outcome for the Level row and the window
-    const auto at = show_->find_shot(answer->shot);
+    const auto at = model_->find_shot(answer->shot);
     if (!at) return true;
-    app::Shot shot = show_->layers[at->first].shots[at->second];
+    app::Shot shot = model_->layers[at->first].shots[at->second];
     shot.level = *answer->level;
-    show_->update_shot(at->first, at->second, shot);
+    model_->update_shot(at->first, at->second, shot);
     send_shot_level(shot);
     if (from_window) {
-        audio_->set_shot_volume(at->first, at->second, 1.0f);
-        audio_->note_channel_level(shot.id, 1.0f);  // a MIDI fader picks the new level up again
+        set_shot_volume(at->first, at->second, 1.0f);
+        note_channel_level(shot.id, 1.0f);  // a MIDI fader picks the new level up again
     }
-    say(app::levelled_text(shot.name, answer->level->trim_db, answer->level->heard_lufs, answer->heard_seconds));
+    context_->say(app::levelled_text(shot.name, answer->level->trim_db, answer->level->heard_lufs, answer->heard_seconds));
     return true;
 }
 
@@ -80,9 +81,9 @@ constexpr auto owed_level_limit = std::chrono::seconds(5);
 
 }  // namespace
 
-void App::send_shot_level(const app::Shot& shot) {
+void app::AudioDesk::send_shot_level(const app::Shot& shot) {
     if (!shot.level) return;
-    auto* handle = services_.obs->handle();
+    auto* handle = context_->obs_control().handle();
     if (!handle) return;
     if (rename_pending(shot)) {
         levels_owed_.try_emplace(shot.id, std::chrono::steady_clock::now());
@@ -92,11 +93,11 @@ void App::send_shot_level(const app::Shot& shot) {
     obs::set_shot_level(*handle, app::rows::sound_input(shot), shot.level->trim_db);
 }
 
-void App::send_owed_levels(const std::optional<app::ShotId>& updated) {
+void app::AudioDesk::send_owed_levels(const std::optional<app::ShotId>& updated) {
     if (levels_owed_.empty()) return;
     const auto at = std::chrono::steady_clock::now();
     for (auto it = levels_owed_.begin(); it != levels_owed_.end();) {
-        const app::Shot* shot = show_->shot_by_id(it->first);
+        const app::Shot* shot = model_->shot_by_id(it->first);
         if (!shot || !shot->level) {
             it = levels_owed_.erase(it);
         } else if ((it->first == updated && !rename_pending(*shot)) || at - it->second >= owed_level_limit) {
@@ -104,7 +105,7 @@ void App::send_owed_levels(const std::optional<app::ShotId>& updated) {
             // a refused rename keeps the old one).
             const app::Shot copy = *shot;
             it = levels_owed_.erase(it);
-            if (auto* handle = services_.obs->handle())
+            if (auto* handle = context_->obs_control().handle())
                 obs::set_shot_level(*handle, app::rows::sound_input(copy), copy.level->trim_db);
         } else {
             ++it;
@@ -112,11 +113,11 @@ void App::send_owed_levels(const std::optional<app::ShotId>& updated) {
     }
 }
 
-bool App::take_level_event(const obs::UiEvent& event) {
+bool app::AudioDesk::take_level_event(const obs::UiEvent& event) {
     const auto at = std::chrono::steady_clock::now();
     if (auto* renamed = std::get_if<obs::ui_event::ShotRenamed>(&event)) {
         const auto id = app::shot_id_from_event(renamed->shot);
-        if (const app::Shot* shot = show_->shot_by_id(id)) {
+        if (const app::Shot* shot = model_->shot_by_id(id)) {
             const std::string& before = app::rows::sound_input(*shot);
             const bool own = &before == &shot->input_name;
             const std::string after = own ? renamed->input : renamed->second_input.value_or(before);
@@ -130,24 +131,24 @@ bool App::take_level_event(const obs::UiEvent& event) {
     for (const auto& [old_name, renamed] : renamed_inputs_) {
         if (!error->text.starts_with(obs::level_failure_prefix(old_name))) continue;
         diagnostics::log(fmt::format("{} (the input was renamed meanwhile: sent again under its new name)", error->text));
-        if (const app::Shot* shot = show_->shot_by_id(renamed.first)) send_shot_level(*shot);
+        if (const app::Shot* shot = model_->shot_by_id(renamed.first)) send_shot_level(*shot);
         return true;
     }
     return false;
 }
 
-void App::draw_level_window() {
+void app::AudioDesk::draw_level_window() {
     if (!set_levels_ || !set_levels_->window_open) return;
     auto& runs = *set_levels_;
     app::LevelWindowInputs inputs;
-    inputs.rows = app::level_rows(*show_, runs, now());
+    inputs.rows = app::level_rows(*model_, runs, context_->now());
     inputs.skipped = &runs.skipped;
-    inputs.meter = settings_.meter_decay_rate;
+    inputs.meter = context_->settings().meter_decay_rate;
     for (const auto& row : inputs.rows)
         if (auto level = levels_.input_levels.find(row.input); level != levels_.input_levels.end())
             inputs.readings[row.input] = level->second;
     const bool listening = std::ranges::any_of(inputs.rows, [](const app::LevelRow& r) { return r.listening; });
-    if (!inputs.rows.empty() || listening) request_repaint_after(100ms);
+    if (!inputs.rows.empty() || listening) hooks_->request_repaint_after(100ms);
     bool open = true;
     app::LevelWindowOutputs outputs;
     if (app::begin_centred_window("Level the show's sound", open, app::ui::level_window_width(), true))
@@ -161,4 +162,4 @@ void App::draw_level_window() {
     if (!open) runs.window_open = false;
 }
 
-void App::open_level_window() { set_levels().window_open = true; }
+void app::AudioDesk::open_level_window() { set_levels().window_open = true; }

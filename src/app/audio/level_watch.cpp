@@ -1,6 +1,7 @@
 // The frame's watch over the companion plugin's level reports: a sounding shot on air whose
 // levels stopped coming is told once, until they come back.
-#include "app/app.h"
+#include "app/audio/audio_desk.h"
+#include "app/desk_context.h"
 #include "app/show/show_model.h"
 
 #include "app/show/row_queries.h"
@@ -18,8 +19,8 @@ bool sound_on_air(const app::ShowModel& show) {
 
 }  // namespace
 
-void App::levels_watch() {
-    if (!services_.obs->is_connected()) return;
-    if (app::levels_went_stale(levels_, sound_on_air(*show_), now()))
-        say("Companion Plugin audio stream stopped responding — Preview-only levels may be stale until it recovers.");
+void app::AudioDesk::levels_watch() {
+    if (!context_->obs_control().is_connected()) return;
+    if (app::levels_went_stale(levels_, sound_on_air(*model_), context_->now()))
+        context_->say("Companion Plugin audio stream stopped responding — Preview-only levels may be stale until it recovers.");
 }

@@ -86,10 +86,10 @@ void App::drop_open_build_edits() {
 
 void App::capture_upkeep() {
     const bool connected = services_.obs->is_connected();
-    const auto counts = app::count_captures(show_->layers, connected, facts_.capture_displays.has_value());
-    if (counts == facts_.capture_counts && !std::exchange(facts_.recount_captures, false)) return;
-    facts_.recount_captures = false;
-    facts_.capture_counts = counts;
+    const auto counts = app::count_captures(show_->layers, connected, obs_connection_desk().obs_facts().capture_displays.has_value());
+    if (counts == obs_connection_desk().obs_facts().capture_counts && !std::exchange(obs_connection_desk().obs_facts().recount_captures, false)) return;
+    obs_connection_desk().obs_facts().recount_captures = false;
+    obs_connection_desk().obs_facts().capture_counts = counts;
     if (counts.rematch > 0) rematch_capture_windows();
     auto* handle = services_.obs->handle();
     if (!connected || !handle) return;
@@ -106,7 +106,7 @@ void App::capture_upkeep() {
 }
 
 void App::rematch_capture_windows() {
-    if (!facts_.capture_windows) return;
-    for (const auto& [shot, window] : app::take_capture_windows(*show_, *facts_.capture_windows))
+    if (!obs_connection_desk().obs_facts().capture_windows) return;
+    for (const auto& [shot, window] : app::take_capture_windows(*show_, *obs_connection_desk().obs_facts().capture_windows))
         diagnostics::log(fmt::format("[capture] '{}' found its window again: {}", shot, window));
 }

@@ -1,4 +1,5 @@
 #include "app/build/placeholder_picks.h"
+#include "app/guests/guest_desk.h"
 
 #include "app/app.h"
 #include "app/show/show_model.h"
@@ -19,7 +20,7 @@ bool carry_out_placeholder_picks(App& app, BuildArea& area, const ui::Properties
         const auto& camera = *requests.placeholder_camera;
         show.set_slot_source(sel.row, sel.shot, show::SourceType::Camera, camera.id, camera.name);
     }
-    if (requests.placeholder_guest) app.assign_guest_to_shot(id, *requests.placeholder_guest);
+    if (requests.placeholder_guest) app.guest_desk().assign_guest_to_shot(id, *requests.placeholder_guest);
     return ask;
 }
 

@@ -2,6 +2,8 @@
 // feed, words and page rows, the PTZ panel, then the capture, picture and microphone rows. Its
 // requests go to the frame's side panel requests; the open-file dialog is the App's own.
 #include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
+#include "app/titles/title_desk.h"
 #include "app/feeds/feeds_desk.h"
 #include "app/ptz/ptz_desk.h"
 #include "app/show_files/show_file_desk.h"
@@ -23,19 +25,19 @@
 // The Text tab inside a title's or scrolling text's properties: opened on the shot when it
 // isn't yet, applied by itself; the side panel's Text tab on the same shot takes its place.
 void App::compact_text_tab(std::size_t row, std::size_t index) {
-    auto& tab = titles().text;
+    auto& tab = title_desk().titles().text;
     const auto target = app::TextTarget::shot_at(row, index);
     const bool side_open = side_tab_ == app::SideTab::Text && app::text_tab_target(tab, *show_) == target;
     if (side_open) {
         app::ui::weak_text("Its words are open in the Text tab beside.");
         return;
     }
-    if (app::text_tab_target(tab, *show_) != target) open_in_text_tab(target);
+    if (app::text_tab_target(tab, *show_) != target) title_desk().open_in_text_tab(target);
     tab.text_compact = true;
     ImGui::Dummy(ImVec2(0, 4));
-    text_tab();
+    title_desk().text_tab();
     // Typing in the words commits them as the lower third's words field does.
-    build_area_->cue_panel.words_field = text_words_item_;
+    build_area_->cue_panel.words_field = title_desk().text_words_item();
 }
 
 void App::properties_source_body(app::Shot& shot) {
@@ -45,7 +47,7 @@ void App::properties_source_body(app::Shot& shot) {
     app::ui::SourceTabFacts facts;
     facts.on_program = show_->program.holds(shot.id);
     facts.in_preview = show_->preview.holds(shot.id);
-    facts.cue_parts_mode = mode_ == app::AppMode::Build && (!tour_.step || show_file_desk().show_file().tour_current_screens);
+    facts.cue_parts_mode = mode_ == app::AppMode::Build && (!onboarding_desk().edit_tour().step || show_file_desk().show_file().tour_current_screens);
     facts.privacy = settings_.mask_private_info;
     facts.media_folder_set = settings_.media_folder && !settings_.media_folder->empty();
     facts.show_media_folder = show_file_desk().show_media_folder();
@@ -54,10 +56,10 @@ void App::properties_source_body(app::Shot& shot) {
         facts.camera_uses = app::camera_shots_by_device(*show_, shot.id);
     facts.ndi_sources = &show_->ndi_sources;
     if (shot.source_type == show::SourceType::Camera) facts.ptz_chip = feeds_desk().ptz_chip_of(shot.source_ref);
-    facts.slides_running = slide_timers().preview_rolls.contains(shot.id);
+    facts.slides_running = title_desk().slide_timers().preview_rolls.contains(shot.id);
     if (shot.source_type == show::SourceType::SlideShow) facts.named_slideshows = app::named_slide_shows(*show_);
     auto& held = staging_->take_state.held_scrolling_words;
-    facts.no_browser_source = obs_lacks_browser_source();
+    facts.no_browser_source = title_desk().obs_lacks_browser_source();
     facts.banner_editor_open = area.banner_editor_open;
     if (const auto width = show_->obs().canvas_size().width; width > 0) facts.canvas_width = width;
     if (shot.source_type == show::SourceType::LowerThird &&
@@ -72,7 +74,7 @@ void App::properties_source_body(app::Shot& shot) {
         }
     app::ui::SourceTabRequests requests;
     app::ui::properties_source_tab(shot, facts, requests);
-    if (requests.ptz_status) note_anchor("ptz_status", *requests.ptz_status);
+    if (requests.ptz_status) tour_marks().note_anchor("ptz_status", *requests.ptz_status);
     ptz_desk().ptz_section(shot);
     shot_source_body(shot);
     area.cue_panel.words_field = requests.words_field;
@@ -91,7 +93,7 @@ void App::properties_source_body(app::Shot& shot) {
     // The device lists are asked once per selected shot, not every frame while they are missing.
     if (requests.fetch_devices && area.devices_asked_for != shot.id) {
         area.devices_asked_for = shot.id;
-        ask_device_lists();
+        obs_connection_desk().ask_device_lists();
     }
     if (requests.camera_pick && placed) side.camera_pick = std::pair{app::RowShot{sel.row, sel.shot}, *requests.camera_pick};
     if (requests.add_to_library && placed) side.copy_into_media_folder.emplace(app::RowShot{sel.row, sel.shot});

@@ -1,6 +1,7 @@
 #include "app/build/properties_tabs_link.h"
 
 #include "app/app.h"
+#include "app/audio/audio_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/build/build_desk.h"
 #include "app/build/saved_layouts.h"
@@ -51,7 +52,7 @@ bool stacked(App& app, const ShowModel& show) {
 ui::TabFacts properties_tab_facts(App& app, const Shot& shot) {
     const auto& show = app.show();
     ui::TabFacts facts;
-    facts.cue_parts_build = app.mode() == AppMode::Build && (!app.tour().step || app.show_file_desk().show_file().tour_current_screens);
+    facts.cue_parts_build = app.mode() == AppMode::Build && (!app.onboarding_desk().tour().step || app.show_file_desk().show_file().tour_current_screens);
     const auto canvas = show.obs().canvas_size();
     facts.portrait_show = canvas.height > canvas.width;
     facts.portrait_room = app.portrait_room();
@@ -77,8 +78,8 @@ ui::TabFacts properties_tab_facts(App& app, const Shot& shot) {
     facts.stacking = stacked(app, show);
     facts.on_air = show.program.holds(shot.id);
     facts.microphones = &show.audio_inputs;
-    facts.audio_status = app.shot_audio_status_of(shot);
-    const auto& levels = app.level_reports().input_levels;
+    facts.audio_status = app.audio_desk().shot_audio_status_of(shot);
+    const auto& levels = app.audio_desk().level_reports().input_levels;
     if (auto level = levels.find(rows::sound_input(shot)); level != levels.end()) facts.input_level_db = level->second;
     facts.meter = app.settings().meter_decay_rate;
     return facts;

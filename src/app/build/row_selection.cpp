@@ -1,4 +1,5 @@
 #include "app/build/row_selection.h"
+#include "app/guests/guest_desk.h"
 
 #include "app/app.h"
 #include "app/show/group_building.h"
@@ -30,7 +31,7 @@ void select_row_shot(App& app, std::size_t row, std::size_t index) {
                            show.layers[sel.row].shots[sel.shot].source_type == kind;
     show.shot_draft.reset();
     show.selection = BuildSelection::of_shot(row, index);
-    app.guest_room().selected_guest.reset();
+    app.guest_desk().guest_room().selected_guest.reset();
     if (!same_kind) app.show_side_tab(side_tab_for_kind(kind, app.side_tab()));
 }
 

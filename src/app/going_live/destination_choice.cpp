@@ -1,10 +1,11 @@
 // Choosing a destination in the destinations panel, and the browser that opens site pages.
-#include "app/app.h"
+#include "app/going_live/going_live_desk.h"
+#include "settings/app_settings.h"
 
 #include "destinations/platforms.h"
 #include "vdo_ninja/app_browser.h"
 
-void App::select_destination(const app::SiteEntry& entry, bool editable) {
+void app::GoingLiveDesk::select_destination(const app::SiteEntry& entry, bool editable) {
     ++live_.site_selections;
     live_.revealed_key.reset();
     live_.remove_confirm.reset();
@@ -24,15 +25,15 @@ void App::select_destination(const app::SiteEntry& entry, bool editable) {
     live_.destination_setup_view = true;
     live_.key_edit = std::pair(d.id, show::StreamShape::Landscape);
     live_.key_edit_focus = true;
-    settings_.destinations.push_back(std::move(d));
+    edit_settings().destinations.push_back(std::move(d));
     save_settings();
 }
 
-std::optional<std::filesystem::path> App::open_destination_page() {
+std::optional<std::filesystem::path> app::GoingLiveDesk::open_destination_page() {
     std::error_code ec;
     std::optional<std::filesystem::path> browser;
-    if (settings_.director_browser && std::filesystem::is_regular_file(*settings_.director_browser, ec))
-        browser = std::filesystem::path(*settings_.director_browser);
+    if (settings().director_browser && std::filesystem::is_regular_file(*settings().director_browser, ec))
+        browser = std::filesystem::path(*settings().director_browser);
     if (!browser)
         for (auto& candidate : vdo_ninja::find_app_browsers())
             if (std::filesystem::exists(candidate, ec)) {
@@ -40,10 +41,10 @@ std::optional<std::filesystem::path> App::open_destination_page() {
                 break;
             }
     if (!browser) return std::nullopt;
-    const bool same = settings_.director_browser &&
-                      std::filesystem::path(*settings_.director_browser).lexically_normal() == browser->lexically_normal();
+    const bool same = settings().director_browser &&
+                      std::filesystem::path(*settings().director_browser).lexically_normal() == browser->lexically_normal();
     if (!same) {
-        settings_.director_browser = browser->string();
+        edit_settings().director_browser = browser->string();
         save_settings();
     }
     return browser;

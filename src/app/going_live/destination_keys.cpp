@@ -1,7 +1,8 @@
-// Destinations and their keys in the App: older one-shape records merged once per run, the key
+// Destinations and their keys on the desk: older one-shape records merged once per run, the key
 // cache the destination views read, and whether a destination is set up. The keyring is asked
 // off the frame; its answers come back in a later frame.
-#include "app/app.h"
+#include "app/going_live/going_live_desk.h"
+#include "settings/app_settings.h"
 
 #include "app/going_live/destination_views.h"
 #include "app/keyring_jobs.h"
@@ -15,17 +16,18 @@
 #include <algorithm>
 #include <set>
 
-destinations::KeyStore& App::stream_keys() {
-    return services_.stream_keys ? *services_.stream_keys : destinations::system_key_store();
+destinations::KeyStore& app::GoingLiveDesk::stream_keys() {
+    auto* own = hooks_->key_store();
+    return own ? *own : destinations::system_key_store();
 }
 
-void App::merge_destination_keys() {
+void app::GoingLiveDesk::merge_destination_keys() {
     if (std::exchange(live_.destinations_merged, true)) return;
-    const auto count_before = settings_.destinations.size();
-    auto merged = destinations::merge_shapes(std::move(settings_.destinations));
+    const auto count_before = settings().destinations.size();
+    auto merged = destinations::merge_shapes(std::move(edit_settings().destinations));
     if (!merged.renames.empty()) {
         auto& keys = stream_keys();
-        const bool in_keychain = settings_.stream_keys_in_keychain;
+        const bool in_keychain = settings().stream_keys_in_keychain;
         keyring().run(
             [&keys, in_keychain, renames = merged.renames] {
                 std::vector<std::string> failures;
@@ -40,18 +42,18 @@ void App::merge_destination_keys() {
                 forget_key_cache();
             });
     }
-    settings_.destinations = std::move(merged.destinations);
+    edit_settings().destinations = std::move(merged.destinations);
     auto gone = [&](const korvane::Uuid& id) {
-        return std::none_of(settings_.destinations.begin(), settings_.destinations.end(),
+        return std::none_of(settings().destinations.begin(), settings().destinations.end(),
                             [&](const show::Destination& d) { return d.id == id; });
     };
     std::erase_if(live_.show_destinations, gone);
-    std::erase_if(settings_.last_destinations, gone);
-    const bool changed = !merged.renames.empty() || settings_.destinations.size() != count_before;
+    std::erase_if(edit_settings().last_destinations, gone);
+    const bool changed = !merged.renames.empty() || settings().destinations.size() != count_before;
     if (!changed) return;
-    if (live_.show_destinations.empty() && settings_.last_destinations.empty())
-        for (const auto& d : settings_.destinations) live_.show_destinations.push_back(d.id);
-    if (!in_tutorial_run()) settings_.last_destinations = live_.show_destinations;
+    if (live_.show_destinations.empty() && settings().last_destinations.empty())
+        for (const auto& d : settings().destinations) live_.show_destinations.push_back(d.id);
+    if (!in_tutorial_run()) edit_settings().last_destinations = live_.show_destinations;
     save_settings();
     forget_key_cache();
 }
@@ -68,23 +70,23 @@ struct KeyCacheRead {
 
 }  // namespace
 
-void App::fill_stream_key_cache() {
+void app::GoingLiveDesk::fill_stream_key_cache() {
     if (live_.stream_key_cache || live_.key_cache_filling) return;
     live_.key_cache_filling = true;
     live_.key_cache_stale = false;
     // Removed destinations whose keys the keyring kept are tried again on the way; one whose
     // record is gone has nothing left to remove.
-    if (std::erase_if(settings_.destinations_to_remove,
-                      [&](const korvane::Uuid& id) { return !app::find_destination(settings_.destinations, id); }))
+    if (std::erase_if(edit_settings().destinations_to_remove,
+                      [&](const korvane::Uuid& id) { return !app::find_destination(settings().destinations, id); }))
         save_settings();
     std::vector<korvane::Uuid> removals;
-    for (const auto& id : settings_.destinations_to_remove)
+    for (const auto& id : settings().destinations_to_remove)
         if (!live_.keys_being_removed.contains(id)) removals.push_back(id);
     std::vector<std::string> names;
-    for (const auto& d : settings_.destinations)
+    for (const auto& d : settings().destinations)
         for (bool portrait : {false, true}) names.push_back(destinations::key_name(d.id, portrait));
     auto& keys = stream_keys();
-    const bool in_keychain = settings_.stream_keys_in_keychain;
+    const bool in_keychain = settings().stream_keys_in_keychain;
     keyring().run(
         [&keys, in_keychain, removals, names] {
             KeyCacheRead read;
@@ -103,7 +105,7 @@ void App::fill_stream_key_cache() {
             // The keys changed while the keyring was read: the next frame asks again.
             if (std::exchange(live_.key_cache_stale, false) || live_.stream_key_cache) return;
             std::map<std::string, std::string> cache;
-            for (const auto& d : settings_.destinations) {
+            for (const auto& d : settings().destinations) {
                 for (bool portrait : {false, true}) {
                     auto name = destinations::key_name(d.id, portrait);
                     if (read.present.contains(name) || live_.unstored_keys.contains(name))
@@ -114,9 +116,9 @@ void App::fill_stream_key_cache() {
         });
 }
 
-bool App::destination_is_set_up(const korvane::Uuid& id) const {
-    auto d = std::find_if(settings_.destinations.begin(), settings_.destinations.end(),
+bool app::GoingLiveDesk::destination_is_set_up(const korvane::Uuid& id) const {
+    auto d = std::find_if(settings().destinations.begin(), settings().destinations.end(),
                           [&](const show::Destination& x) { return x.id == id; });
-    if (d == settings_.destinations.end() || !live_.stream_key_cache) return false;
+    if (d == settings().destinations.end() || !live_.stream_key_cache) return false;
     return destinations::is_set_up(*d, [&](const std::string& name) { return live_.stream_key_cache->contains(name); });
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The destinations panel's drawing: its header and its Setup and Show views over one
 // destination. They edit the destination's fields in place and record every other click as a
-// request; the App applies the requests once the panel is drawn (destinations_panel.cpp).
+// request; the desk applies the requests once the panel is drawn (destinations_panel.cpp).
 #include "app/going_live/destination_views.h"
 #include "app/onboarding/tour_anchors.h"
 
@@ -35,7 +35,7 @@ struct DestinationRequests {
     std::map<std::string, AnchorRect> areas;
 };
 
-// What the views read, taken from the App before drawing.
+// What the views read, taken from the desk before drawing.
 struct PanelView {
     KeyCache cache;
     std::set<std::string> keys_waiting;  // key names whose state waits for the keyring's answer

@@ -1,7 +1,10 @@
 // The running destination test: a test card sent with the site's own server and keys for up to
 // 60 seconds, the portrait stream starting once the landscape one has been steady for 10
 // seconds, the test card's clock, the status poll, and the outcome line at the end.
-#include "app/app.h"
+#include "app/going_live/going_live_desk.h"
+#include "app/controllers.h"
+#include "app/desk_context.h"
+#include "app/onboarding/onboarding_desk.h"
 
 #include "base/time_stamp.h"
 #include "obs/obs_handle.h"
@@ -71,12 +74,12 @@ std::pair<bool, std::string> test_stream_outcome(const TestStream& stream) {
 
 }  // namespace app
 
-void App::update_test_outputs() {
+void app::GoingLiveDesk::update_test_outputs() {
     if (!live_.destination_test) return;
     auto& test = *live_.destination_test;
     const auto at = now();
     const bool steady = app::landscape_is_steady(test, at);
-    auto* handle = services_.obs->handle();
+    auto* handle = context_.obs_control().handle();
     for (auto& stream : test.streams) {
         if (stream.started_at || stream.error) continue;
         if (stream.portrait && !steady) continue;
@@ -88,10 +91,10 @@ void App::update_test_outputs() {
     }
 }
 
-void App::destination_test_steps() {
+void app::GoingLiveDesk::destination_test_steps() {
     auto& test = *live_.destination_test;
     const auto at = now();
-    auto* handle = services_.obs->handle();
+    auto* handle = context_.obs_control().handle();
     if (!test.card_updated || at - *test.card_updated >= app::poll_every) {
         test.card_updated = at;
         if (handle) handle->set_test_clock_text(app::test_card_clock(at - test.started, time_stamp::local_clock(time_stamp::Clock::now(), true)));
@@ -103,17 +106,17 @@ void App::destination_test_steps() {
     }
     update_test_outputs();
     if (at - test.started >= app::destination_test_length) end_destination_test("Test finished.");
-    else request_repaint_after(std::chrono::milliseconds(250));
+    else hooks_->request_repaint_after(std::chrono::milliseconds(250));
 }
 
-void App::end_destination_test(const std::string& why) {
+void app::GoingLiveDesk::end_destination_test(const std::string& why) {
     auto test = std::exchange(live_.destination_test, std::nullopt);
     if (!test) return;
-    ++tour_.tally.tests_ended;
+    hooks_->count_test_ended();
     std::vector<std::string> outputs;
     for (const auto& stream : test->streams)
         if (stream.started_at) outputs.push_back(stream.output);
-    if (auto* handle = services_.obs->handle())
+    if (auto* handle = context_.obs_control().handle())
         handle->end_test_output(std::move(outputs),
                                 {std::string(obs::destination_test_scenes[0]), std::string(obs::destination_test_scenes[1])},
                                 true);

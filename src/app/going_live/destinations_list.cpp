@@ -1,7 +1,8 @@
 // Preflight's destinations area: every site the operator can stream to, those selected for the
 // show first and the others under a header that folds them away, as tiles or as a list. A click
 // on a site opens it in the details area below.
-#include "app/app.h"
+#include "app/going_live/going_live_desk.h"
+#include "settings/app_settings.h"
 
 #include "app/going_live/destination_panel_views.h"
 #include "app/ui/table_cells.h"
@@ -38,12 +39,12 @@ bool entry_is(const app::SiteEntry& entry, const std::optional<korvane::Uuid>& i
 namespace app {
 
 // "▾ Other sites" / "▸ Other sites · N"; true when clicked.
-bool other_sites_header(App& app, std::size_t count, bool unfolded) {
+bool other_sites_header(GoingLiveDesk& desk, std::size_t count, bool unfolded) {
     const std::string label = unfolded ? std::string("▾ Other sites") : fmt::format("▸ Other sites · {}", count);
     const bool clicked = ui::selectable(label + "##other_sites", colors::rgb(c::hint), false,
                                         unfolded ? "Fold them away" : "Show them, to choose one for this show or set one up");
     if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-    app.note_anchor_clipped("dest_other_sites", last_item_area());
+    desk.note_anchor_clipped("dest_other_sites", last_item_area());
     ImGui::Dummy(ImVec2(0, 2));
     return clicked;
 }
@@ -53,11 +54,11 @@ bool other_sites_header(App& app, std::size_t count, bool unfolded) {
 namespace {
 
 // One 96 × 36 tile; true when clicked.
-bool site_tile(App& app, const app::SiteEntry& entry, const app::KeyCache& cache) {
-    const auto& live = app.going_live();
+bool site_tile(app::GoingLiveDesk& desk, const app::SiteEntry& entry, const app::KeyCache& cache) {
+    const auto& live = desk.going_live();
     const auto* id = std::get_if<korvane::Uuid>(&entry);
     const bool ready = id && live.ready_destinations.contains(*id);
-    const auto facts = app::tile_facts(entry, app.settings().destinations, cache, ready);
+    const auto facts = app::tile_facts(entry, desk.settings().destinations, cache, ready);
     if (!facts) return false;
     const bool opened = entry_is(entry, live.selected_destination);
     const std::string tile_id = id ? id->to_string() : facts->name;
@@ -76,7 +77,7 @@ bool site_tile(App& app, const app::SiteEntry& entry, const app::KeyCache& cache
     // The name, in the platform colour (dimmed for a site that is not set up): beside the site's
     // icon when it has one, else centred.
     ImFont* font = fonts::font(fonts::TextStyle::Body);
-    void* icon = id ? app.site_icon(*id) : nullptr;
+    void* icon = id ? desk.site_icon(*id) : nullptr;
     const float font_size = icon ? 13 : 14;
     auto width_of = [&](std::string_view t) { return font->CalcTextSizeA(font_size, FLT_MAX, 0, t.data(), t.data() + t.size()).x; };
     const ImU32 name_colour = facts->set_up ? u32(platform) : u32(app::dimmed_colour(platform), 115 / 255.0f);
@@ -102,12 +103,12 @@ bool site_tile(App& app, const app::SiteEntry& entry, const app::KeyCache& cache
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
         ImGui::SetTooltip("%s", facts->tooltip.c_str());
     }
-    app.note_anchor_clipped("site:" + facts->name, app::last_item_area());
+    desk.note_anchor_clipped("site:" + facts->name, app::last_item_area());
     return clicked;
 }
 
-void site_tile_row(App& app, const std::vector<app::SiteEntry>& entries, const char* empty, const app::KeyCache& cache,
-                   Clicks& clicks) {
+void site_tile_row(app::GoingLiveDesk& desk, const std::vector<app::SiteEntry>& entries, const char* empty,
+                   const app::KeyCache& cache, Clicks& clicks) {
     if (entries.empty()) {
         app::ui::text(empty, colors::rgb(c::quiet));
         return;
@@ -120,22 +121,24 @@ void site_tile_row(App& app, const std::vector<app::SiteEntry>& entries, const c
             const float last = ImGui::GetItemRectMax().x;
             if (last + 10 + 96 <= right) ImGui::SameLine();
         }
-        if (site_tile(app, entries[i], cache)) clicks.entry = entries[i];
+        if (site_tile(desk, entries[i], cache)) clicks.entry = entries[i];
     }
     ImGui::PopStyleVar();
 }
 
-void site_tiles(App& app, const app::SiteEntries& entries, const app::KeyCache& cache, bool unfolded, Clicks& clicks) {
+void site_tiles(app::GoingLiveDesk& desk, const app::SiteEntries& entries, const app::KeyCache& cache, bool unfolded,
+                Clicks& clicks) {
     app::ui::text("Selected for this show", colors::rgb(c::hint), fonts::TextStyle::Small);
-    site_tile_row(app, entries.selected, "None yet. Click a site, then tick Selected for this show.", cache, clicks);
+    site_tile_row(desk, entries.selected, "None yet. Click a site, then tick Selected for this show.", cache, clicks);
     ImGui::Dummy(ImVec2(0, 10));
-    clicks.header = app::other_sites_header(app, entries.others.size(), unfolded);
-    if (unfolded) site_tile_row(app, entries.others, "Every site is selected.", cache, clicks);
+    clicks.header = app::other_sites_header(desk, entries.others.size(), unfolded);
+    if (unfolded) site_tile_row(desk, entries.others, "Every site is selected.", cache, clicks);
 }
 
-void site_row(App& app, const app::SiteEntry& entry, bool in_show, const app::KeyCache& cache, Clicks& clicks) {
-    const auto& live = app.going_live();
-    const auto cells = app::destination_key_cells(entry, app.settings().destinations, cache);
+void site_row(app::GoingLiveDesk& desk, const app::SiteEntry& entry, bool in_show, const app::KeyCache& cache,
+              Clicks& clicks) {
+    const auto& live = desk.going_live();
+    const auto cells = app::destination_key_cells(entry, desk.settings().destinations, cache);
     if (!cells) return;
     const auto* id = std::get_if<korvane::Uuid>(&entry);
     const bool opened = entry_is(entry, live.selected_destination);
@@ -151,7 +154,7 @@ void site_row(App& app, const app::SiteEntry& entry, bool in_show, const app::Ke
     if (app::ui::recorded_press(cells->name)) clicked = true;
     if (!cells->set_up && ImGui::IsItemHovered()) ImGui::SetTooltip("Not set up yet. Click to set it up.");
     ImGui::SetCursorPos(ImVec2(cell.x, cell.y + 2));
-    app::ui::site_cell({cells->name, id ? app.site_icon(*id) : nullptr,
+    app::ui::site_cell({cells->name, id ? desk.site_icon(*id) : nullptr,
                         app::ui::opaque(app::platform_colour(cells->platform)), cells->set_up, colors::rgb(c::quiet)});
     ImGui::TableNextColumn();
     app::ui::text_cell(cells->landscape.text, colors::rgb(cells->landscape.colour));
@@ -165,7 +168,8 @@ void site_row(App& app, const app::SiteEntry& entry, bool in_show, const app::Ke
     if (clicked) clicks.entry = entry;
 }
 
-void site_list(App& app, const app::SiteEntries& entries, const app::KeyCache& cache, bool unfolded, Clicks& clicks) {
+void site_list(app::GoingLiveDesk& desk, const app::SiteEntries& entries, const app::KeyCache& cache, bool unfolded,
+               Clicks& clicks) {
     std::size_t rows = entries.selected.size() + (unfolded ? entries.others.size() : 0);
     const float height = 20 + app::destinations_list_height(rows, unfolded);
     const auto flags = ImGuiTableFlags_ScrollY | ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerH;
@@ -181,19 +185,19 @@ void site_list(App& app, const app::SiteEntries& entries, const app::KeyCache& c
         ImGui::TableNextColumn();
         app::ui::header_label(label);
     }
-    for (const auto& entry : entries.selected) site_row(app, entry, true, cache, clicks);
+    for (const auto& entry : entries.selected) site_row(desk, entry, true, cache, clicks);
     ImGui::TableNextRow(0, 22);
     ImGui::TableNextColumn();
     // The other sites' fold header; the table's fold toggle collects its click.
-    clicks.header = app::other_sites_header(app, entries.others.size(), unfolded) || clicks.header;
+    clicks.header = app::other_sites_header(desk, entries.others.size(), unfolded) || clicks.header;
     if (unfolded)
-        for (const auto& entry : entries.others) site_row(app, entry, false, cache, clicks);
+        for (const auto& entry : entries.others) site_row(desk, entry, false, cache, clicks);
     ImGui::EndTable();
 }
 
 }  // namespace
 
-void App::destinations_list(bool editable) {
+void app::GoingLiveDesk::destinations_list(bool editable) {
     const app::KeyCache cache = live_.stream_key_cache.value_or(app::KeyCache{});
     const auto entries = site_entries();
     const bool unfolded = app::other_sites_unfolded(live_.other_sites_unfolded, !entries.selected.empty());

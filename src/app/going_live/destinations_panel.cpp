@@ -1,7 +1,11 @@
 // The destinations panel: the details area of Preflight's streaming section, one destination at
-// a time. It is drawn from a snapshot of the App, records what the operator did, and the
+// a time. It is drawn from a snapshot of the desk, records what the operator did, and the
 // requests are applied after drawing in a fixed order; the settings are saved once.
-#include "app/app.h"
+#include "app/going_live/going_live_desk.h"
+#include "app/controllers.h"
+#include "app/desk_context.h"
+#include "settings/app_settings.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/show_files/show_file_desk.h"
 
 #include "app/going_live/destination_panel_views.h"
@@ -31,9 +35,9 @@ constexpr const char* panel_areas[] = {"dest_setup", "dest_in_show", "dest_show"
 
 }  // namespace
 
-void App::destinations_details(bool editable) {
+void app::GoingLiveDesk::destinations_details(bool editable) {
     std::optional<korvane::Uuid> shown;
-    if (live_.selected_destination && app::find_destination(settings_.destinations, *live_.selected_destination))
+    if (live_.selected_destination && app::find_destination(settings().destinations, *live_.selected_destination))
         shown = live_.selected_destination;
     const float top = ImGui::GetCursorPosY();
     if (shown) {
@@ -50,10 +54,10 @@ void App::destinations_details(bool editable) {
     if (ImGui::GetCursorPosY() < top + 228) ImGui::Dummy(ImVec2(0, top + 228 - ImGui::GetCursorPosY()));
 }
 
-void App::destinations_panel(const korvane::Uuid& id, bool editable) {
-    auto found = std::find_if(settings_.destinations.begin(), settings_.destinations.end(),
+void app::GoingLiveDesk::destinations_panel(const korvane::Uuid& id, bool editable) {
+    auto found = std::find_if(edit_settings().destinations.begin(), edit_settings().destinations.end(),
                               [&](const show::Destination& d) { return d.id == id; });
-    if (found == settings_.destinations.end()) return;
+    if (found == edit_settings().destinations.end()) return;
     show::Destination& d = *found;
 
     app::PanelView view;
@@ -104,9 +108,9 @@ void App::destinations_panel(const korvane::Uuid& id, bool editable) {
     apply_destination_requests(d, asked);
 }
 
-void App::apply_destination_requests(show::Destination& d, app::DestinationRequests& asked) {
+void app::GoingLiveDesk::apply_destination_requests(show::Destination& d, app::DestinationRequests& asked) {
     const auto id = d.id;
-    const bool in_keychain = settings_.stream_keys_in_keychain;
+    const bool in_keychain = settings().stream_keys_in_keychain;
     auto key_name_of = [&](show::StreamShape shape) {
         return destinations::key_name(id, shape == show::StreamShape::Portrait);
     };
@@ -136,7 +140,7 @@ void App::apply_destination_requests(show::Destination& d, app::DestinationReque
     }
     if (asked.in_show) {
         ++live_.in_show_toggles;
-        if (*asked.in_show) ++tour_.tally.sites_selected;
+        if (*asked.in_show) hooks_->count_site_selected();
         set_in_show(id, *asked.in_show);
     }
     if (asked.save_key) {
@@ -203,7 +207,7 @@ void App::apply_destination_requests(show::Destination& d, app::DestinationReque
     if (changed) save_settings();
 }
 
-void App::open_site_page(const show::Destination&, const std::string& address) {
+void app::GoingLiveDesk::open_site_page(const show::Destination&, const std::string& address) {
     if (!app::openable_web_address(address)) {
         set_status("That page address can't be opened: it must start with http:// or https://.", true);
         return;
@@ -217,7 +221,7 @@ void App::open_site_page(const show::Destination&, const std::string& address) {
     app::open_web_address(address);
 }
 
-void App::start_destination_test(const show::Destination& d, bool confirmed) {
+void app::GoingLiveDesk::start_destination_test(const show::Destination& d, bool confirmed) {
     const auto id = d.id;
     live_.send_prompt.reset();
     live_.showed_prompt.reset();
@@ -241,7 +245,7 @@ void App::start_destination_test(const show::Destination& d, bool confirmed) {
         if (portrait ? d.portrait : d.landscape) names.push_back(destinations::key_name(id, portrait));
     live_.test_waits_for_keys = id;
     auto& keys = stream_keys();
-    const bool in_keychain = settings_.stream_keys_in_keychain;
+    const bool in_keychain = settings().stream_keys_in_keychain;
     keyring().run([&keys, in_keychain, names] { return keys.read_keys(in_keychain, names); },
                   [this, id](const app::KeyReads& read) {
                       live_.test_waits_for_keys.reset();
@@ -249,8 +253,8 @@ void App::start_destination_test(const show::Destination& d, bool confirmed) {
                   });
 }
 
-void App::start_destination_test_with_keys(const korvane::Uuid& id, const app::KeyReads& read) {
-    const auto* found = app::find_destination(settings_.destinations, id);
+void app::GoingLiveDesk::start_destination_test_with_keys(const korvane::Uuid& id, const app::KeyReads& read) {
+    const auto* found = app::find_destination(settings().destinations, id);
     // Removed, or another test or a stream begun, while the keyring answered.
     if (!found || live_.destination_test) return;
     if (streaming_now()) {
@@ -279,12 +283,12 @@ void App::start_destination_test_with_keys(const korvane::Uuid& id, const app::K
         stream.key = destinations::test_key(d, *key);
         diagnostics::note_stream_key(stream.key);
         stream.portrait = portrait;
-        if (portrait) stream.kbps = settings_.portrait_kbps;
+        if (portrait) stream.kbps = settings().portrait_kbps;
         else stream.kbps = stream_setup().video_kbps ? stream_setup().video_kbps : 6000;
         streams.push_back(std::move(stream));
     }
     if (streams.empty()) return;
-    if (auto* handle = services_.obs->handle()) handle->build_test_scenes(show_file_desk().show_name().value_or("this show"));
+    if (auto* handle = context_.obs_control().handle()) handle->build_test_scenes(show_files_.show_name().value_or("this show"));
     live_.destination_test = app::DestinationTest{std::move(streams), now(), std::nullopt, std::nullopt, id};
     update_test_outputs();
 }

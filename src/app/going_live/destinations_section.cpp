@@ -1,7 +1,8 @@
 // Preflight's streaming destinations section: the header with "+ Custom RTMP" and the list/tiles
 // switch, the one-sentence summary of where Start Stream will go, the sites, the details of the
 // one clicked, and moving older keys into the keyring.
-#include "app/app.h"
+#include "app/going_live/going_live_desk.h"
+#include "settings/app_settings.h"
 
 #include "app/going_live/destination_views.h"
 #include "app/onboarding/platform_wording.h"
@@ -27,7 +28,7 @@ float label_width(const char* text) { return ImGui::CalcTextSize(text).x; }
 
 }  // namespace
 
-void App::preflight_destinations() {
+void app::GoingLiveDesk::preflight_destinations() {
     // Finished icon fetches first, so this frame draws what they stored.
     collect_site_icons();
     merge_destination_keys();
@@ -55,7 +56,7 @@ void App::preflight_destinations() {
         live_.other_sites_unfolded = true;
         auto made = destinations::new_destination(show::StreamPlatform::Custom);
         const auto id = made.id;
-        settings_.destinations.push_back(std::move(made));
+        edit_settings().destinations.push_back(std::move(made));
         select_destination(id, editable);
         live_.key_edit.reset();
         save_settings();
@@ -63,7 +64,7 @@ void App::preflight_destinations() {
     ImGui::Dummy(ImVec2(0, 4));
 
     // The summary line.
-    const auto selected = app::selected_destinations(settings_.destinations, live_.show_destinations);
+    const auto selected = app::selected_destinations(settings().destinations, live_.show_destinations);
     const auto summary = app::destinations_summary(editable, selected, live_.stream_key_cache.value_or(app::KeyCache{}),
                                                    live_.obs_stream_service);
     const ImVec4 tone = colors::rgb(summary.colour);
@@ -85,12 +86,12 @@ void App::preflight_destinations() {
     ImGui::Dummy(ImVec2(0, 6));
 
     // Keys still in the older key file move into the keyring; never back.
-    bool in_keychain = settings_.stream_keys_in_keychain || live_.keys_moving;
+    bool in_keychain = settings().stream_keys_in_keychain || live_.keys_moving;
     ImGui::BeginDisabled(!editable || in_keychain);
     const std::string keychain_label = fmt::format("Keep the keys in the {}", app::platform_wording::keychain);
     if (app::ui::checkbox(keychain_label, in_keychain) && in_keychain) {
         std::vector<korvane::Uuid> ids;
-        for (const auto& d : settings_.destinations) ids.push_back(d.id);
+        for (const auto& d : settings().destinations) ids.push_back(d.id);
         live_.keys_moving = true;
         auto& keys = stream_keys();
         keyring().run([&keys, ids] { return keys.move_keys(ids, true); },
@@ -101,7 +102,7 @@ void App::preflight_destinations() {
                               set_status(fmt::format("Couldn't move the stream keys: {}", moved.error()), true);
                               return;
                           }
-                          settings_.stream_keys_in_keychain = true;
+                          edit_settings().stream_keys_in_keychain = true;
                           save_settings();
                           say(fmt::format("Moved {} stream key(s) to the {}.", *moved, app::platform_wording::keychain));
                       });

@@ -1,5 +1,5 @@
 #pragma once
-// What the App keeps while it takes the show out to its audience: the destinations selected for
+// What the desk keeps while it takes the show out to its audience: the destinations selected for
 // the show and their keys, what Start Stream left behind for the streams to come up (the
 // portrait stream waiting for its delay, the site outputs), and the destination test.
 #include "app/going_live/outputs_cut.h"

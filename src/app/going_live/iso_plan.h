@@ -1,7 +1,7 @@
 #pragma once
 // The separate-file (ISO) recording plan: which Program cameras get files of their own (the five
 // largest), their file names, and the audio tracks each sounding input feeds. Twice a second
-// while OBS is connected the App asks for the changes and sends them.
+// while OBS is connected the desk asks for the changes and sends them.
 #include "app/show/show_model.h"
 #include "app/status_line.h"
 #include "obs/iso_entries.h"

@@ -1,18 +1,18 @@
-// The App's side of the keyring's work: the jobs made at first use, their answers applied in the
+// The desk's side of the keyring's work: the jobs made at first use, their answers applied in the
 // event pump, and the status line told once per wait when the keyring keeps a job waiting.
-#include "app/app.h"
+#include "app/going_live/going_live_desk.h"
 
 #include "app/keyring_jobs.h"
 #include "app/texts.h"
 
 using namespace std::chrono_literals;
 
-app::KeyringJobs& App::keyring() {
+app::KeyringJobs& app::GoingLiveDesk::keyring() {
     if (!keyring_) keyring_ = std::make_shared<app::KeyringJobs>();
     return *keyring_;
 }
 
-void App::keyring_answers() {
+void app::GoingLiveDesk::keyring_answers() {
     if (!keyring_) return;
     keyring_->apply_answers();
     if (auto since = keyring_->waiting_since(); since && live_.keyring_wait_told != since) {
@@ -20,10 +20,10 @@ void App::keyring_answers() {
         set_status(app::texts::keyring_waiting, true);
     }
     // Nothing wakes the frame when the answer comes.
-    if (keyring_->pending()) request_repaint_after(200ms);
+    if (keyring_->pending()) hooks_->request_repaint_after(200ms);
 }
 
-void App::forget_key_cache() {
+void app::GoingLiveDesk::forget_key_cache() {
     live_.stream_key_cache.reset();
     if (live_.key_cache_filling) live_.key_cache_stale = true;
 }

@@ -1,7 +1,8 @@
 // The destinations selected for the show: the selection in the order it was made, mirrored into
 // the settings outside a tutorial run; the site entries Preflight lists; and removing a
 // destination for good, which waits until the keyring has let go of its keys.
-#include "app/app.h"
+#include "app/going_live/going_live_desk.h"
+#include "settings/app_settings.h"
 
 #include "app/going_live/destination_views.h"
 #include "app/keyring_jobs.h"
@@ -13,23 +14,23 @@
 #include <algorithm>
 #include <cstdlib>
 
-bool App::in_tutorial_run() const {
+bool app::GoingLiveDesk::in_tutorial_run() const {
     const char* folder = std::getenv("KORVANE_TUTORIAL");
     return folder && *folder;
 }
 
-void App::set_in_show(const korvane::Uuid& id, bool selected) {
+void app::GoingLiveDesk::set_in_show(const korvane::Uuid& id, bool selected) {
     std::erase(live_.show_destinations, id);
     if (selected) live_.show_destinations.push_back(id);
     // A tutorial run leaves the operator's own choice alone.
     if (in_tutorial_run()) return;
-    settings_.last_destinations = live_.show_destinations;
+    edit_settings().last_destinations = live_.show_destinations;
     save_settings();
 }
 
-app::SiteEntries App::site_entries() const {
+app::SiteEntries app::GoingLiveDesk::site_entries() const {
     app::SiteEntries entries;
-    const auto& list = settings_.destinations;
+    const auto& list = settings().destinations;
     for (const auto& id : live_.show_destinations)
         if (app::find_destination(list, id)) entries.selected.emplace_back(id);
     auto selected = [&](const korvane::Uuid& id) {
@@ -46,16 +47,16 @@ app::SiteEntries App::site_entries() const {
     return entries;
 }
 
-void App::drop_destination(const korvane::Uuid& id) {
-    std::erase_if(settings_.destinations, [&](const show::Destination& d) { return d.id == id; });
-    std::erase(settings_.destinations_to_remove, id);
+void app::GoingLiveDesk::drop_destination(const korvane::Uuid& id) {
+    std::erase_if(edit_settings().destinations, [&](const show::Destination& d) { return d.id == id; });
+    std::erase(edit_settings().destinations_to_remove, id);
     set_in_show(id, false);
     live_.ready_destinations.erase(id);
     if (live_.selected_destination == id) live_.selected_destination.reset();
 }
 
-bool App::remove_destination_for_good(const korvane::Uuid& id) {
-    const auto* d = app::find_destination(settings_.destinations, id);
+bool app::GoingLiveDesk::remove_destination_for_good(const korvane::Uuid& id) {
+    const auto* d = app::find_destination(settings().destinations, id);
     if (!d) return false;
     for (bool portrait : {false, true}) live_.unstored_keys.erase(destinations::key_name(id, portrait));
     live_.remove_confirm.reset();
@@ -68,7 +69,7 @@ bool App::remove_destination_for_good(const korvane::Uuid& id) {
                   [this, id](const korvane::Result<void>& forgotten) {
                       live_.keys_being_removed.erase(id);
                       forget_key_cache();
-                      const auto* d = app::find_destination(settings_.destinations, id);
+                      const auto* d = app::find_destination(settings().destinations, id);
                       if (!d) return;
                       if (forgotten) {
                           drop_destination(id);
@@ -78,9 +79,9 @@ bool App::remove_destination_for_good(const korvane::Uuid& id) {
                       // The record stays, so its keys are never left in the keyring with nothing to
                       // reach them.
                       const std::string name = d->name;
-                      if (std::find(settings_.destinations_to_remove.begin(), settings_.destinations_to_remove.end(),
-                                    id) == settings_.destinations_to_remove.end())
-                          settings_.destinations_to_remove.push_back(id);
+                      if (std::find(settings().destinations_to_remove.begin(), settings().destinations_to_remove.end(),
+                                    id) == settings().destinations_to_remove.end())
+                          edit_settings().destinations_to_remove.push_back(id);
                       set_in_show(id, false);
                       live_.ready_destinations.erase(id);
                       if (live_.selected_destination == id) live_.selected_destination.reset();
@@ -93,10 +94,10 @@ bool App::remove_destination_for_good(const korvane::Uuid& id) {
     return true;
 }
 
-void App::key_removals_answered(const std::vector<std::pair<korvane::Uuid, korvane::Result<void>>>& removals) {
+void app::GoingLiveDesk::key_removals_answered(const std::vector<std::pair<korvane::Uuid, korvane::Result<void>>>& removals) {
     bool changed = false;
     for (const auto& [id, forgotten] : removals) {
-        const auto* d = app::find_destination(settings_.destinations, id);
+        const auto* d = app::find_destination(settings().destinations, id);
         if (!d) continue;
         if (!forgotten) {
             diagnostics::log(fmt::format("The keys of a removed destination still can't be deleted: {}", forgotten.error()));

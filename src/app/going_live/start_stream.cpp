@@ -2,7 +2,10 @@
 // own stream (its server and key handed to OBS's stream service), the first portrait one the
 // companion plugin's portrait output once the stream is up, every further one a site output on
 // those encoders. Keys are noted as secrets the moment they are read, so no text shows them.
-#include "app/app.h"
+#include "app/going_live/going_live_desk.h"
+#include "app/controllers.h"
+#include "app/desk_context.h"
+#include "settings/app_settings.h"
 
 #include "app/going_live/destination_views.h"
 #include "app/keyring_jobs.h"
@@ -32,8 +35,8 @@ bool GoingLive::keeps_obs_live() const {
 
 }  // namespace app
 
-std::optional<app::SitePlan> App::plan_site(const show::Destination& d, bool portrait, const app::KeyReads& read,
-                                           std::string& failure) {
+std::optional<app::SitePlan> app::GoingLiveDesk::plan_site(const show::Destination& d, bool portrait,
+                                                         const app::KeyReads& read, std::string& failure) {
     if (text_lines::trim(d.server).empty()) {
         failure = fmt::format("{}: {}", d.name,
                               portrait ? "no server yet, so no portrait stream." : "no server yet. Add it in Destinations.");
@@ -68,7 +71,7 @@ std::optional<app::SitePlan> App::plan_site(const show::Destination& d, bool por
     return plan;
 }
 
-void App::start_stream() {
+void app::GoingLiveDesk::start_stream() {
     if (live_.stream_waits_for_keys) {
         set_status(app::texts::stream_still_waits_for_keys, true);
         return;
@@ -81,7 +84,7 @@ void App::start_stream() {
     // password keeps the stream waiting, never the window. Nothing starts before it answers.
     std::vector<std::string> names;
     for (const auto& id : live_.show_destinations) {
-        const auto* d = app::find_destination(settings_.destinations, id);
+        const auto* d = app::find_destination(settings().destinations, id);
         if (!d || text_lines::trim(d->server).empty()) continue;
         for (bool portrait : {false, true})
             if (portrait ? d->portrait : d->landscape) names.push_back(destinations::key_name(id, portrait));
@@ -92,7 +95,7 @@ void App::start_stream() {
     }
     live_.stream_waits_for_keys = now();
     auto& keys = stream_keys();
-    const bool in_keychain = settings_.stream_keys_in_keychain;
+    const bool in_keychain = settings().stream_keys_in_keychain;
     keyring().run([&keys, in_keychain, names] { return keys.read_keys(in_keychain, names); },
                   [this](const app::KeyReads& read) {
                       live_.stream_waits_for_keys.reset();
@@ -100,14 +103,14 @@ void App::start_stream() {
                   });
 }
 
-void App::start_stream_with_keys(const app::KeyReads& read) {
+void app::GoingLiveDesk::start_stream_with_keys(const app::KeyReads& read) {
     using Plan = std::variant<app::SitePlan, std::string>;  // the plan or its failure text
     auto plans_for = [&](bool portrait) {
         std::vector<Plan> plans;
         for (const auto& id : live_.show_destinations) {
-            auto d = std::find_if(settings_.destinations.begin(), settings_.destinations.end(),
+            auto d = std::find_if(settings().destinations.begin(), settings().destinations.end(),
                                   [&](const show::Destination& x) { return x.id == id; });
-            if (d == settings_.destinations.end() || !(portrait ? d->portrait : d->landscape)) continue;
+            if (d == settings().destinations.end() || !(portrait ? d->portrait : d->landscape)) continue;
             std::string failure;
             if (auto plan = plan_site(*d, portrait, read, failure)) plans.emplace_back(std::move(*plan));
             else plans.emplace_back(std::move(failure));
@@ -117,7 +120,7 @@ void App::start_stream_with_keys(const app::KeyReads& read) {
     auto landscape = plans_for(false);
     auto portrait = plans_for(true);
 
-    auto* handle = services_.obs->handle();
+    auto* handle = context_.obs_control().handle();
     if ((!landscape.empty() || !portrait.empty()) && !app::host_is_this_computer(app::obs_connect_host)) {
         set_status("Stream keys are only handed to an OBS on this computer.", true);
         return;
@@ -133,7 +136,7 @@ void App::start_stream_with_keys(const app::KeyReads& read) {
         const auto& first = std::get<app::SitePlan>(landscape.front());
         if (handle) handle->set_stream_destination(first.server, first.key);
         live_.stream_service_swapped = true;
-        settings_.stream_key_in_obs = true;
+        edit_settings().stream_key_in_obs = true;
         save_settings();
     }
     live_.stream_requested_at = now();
@@ -172,14 +175,14 @@ void App::start_stream_with_keys(const app::KeyReads& read) {
     further(portrait, true);
 }
 
-void App::stop_stream() {
-    if (auto* handle = services_.obs->handle()) handle->stop_streaming();
+void app::GoingLiveDesk::stop_stream() {
+    if (auto* handle = context_.obs_control().handle()) handle->stop_streaming();
     else set_status("Not connected to OBS", true);
 }
 
-void App::stop_site_outputs() {
+void app::GoingLiveDesk::stop_site_outputs() {
     auto outputs = std::exchange(live_.site_outputs, {});
-    auto* handle = services_.obs->handle();
+    auto* handle = context_.obs_control().handle();
     for (const auto& output : outputs)
         if (output.started_at && handle) handle->stop_portrait_output(output.id);
 }

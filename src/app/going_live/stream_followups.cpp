@@ -2,7 +2,11 @@
 // encoders, the portrait stream's delay counted from here), the portrait output up (the
 // portrait sites join it), the stream ended (sends stopped, the key taken back out of OBS), and
 // in the frame the portrait stream's start and the 8-second rule for a stream that never came up.
-#include "app/app.h"
+#include "app/going_live/going_live_desk.h"
+#include "app/controllers.h"
+#include "app/desk_context.h"
+#include "app/obs_connection/obs_facts.h"
+#include "settings/app_settings.h"
 #include "app/texts.h"
 
 #include "obs/obs_handle.h"
@@ -21,22 +25,22 @@ constexpr std::chrono::seconds output_poll_every{2};
 
 }  // namespace
 
-void App::start_site_output(app::SiteOutput& output, const char* share) {
+void app::GoingLiveDesk::start_site_output(app::SiteOutput& output, const char* share) {
     std::string key = output.key ? std::exchange(*output.key, {}) : std::string();
     output.key.reset();
     output.started_at = now();
-    if (auto* handle = services_.obs->handle()) handle->start_site_output(output.id, share, output.server, std::move(key));
+    if (auto* handle = context_.obs_control().handle()) handle->start_site_output(output.id, share, output.server, std::move(key));
 }
 
-void App::take_stream_key_back() {
-    if (auto* handle = services_.obs->handle()) handle->restore_stream_service();
-    settings_.stream_key_in_obs = false;
+void app::GoingLiveDesk::take_stream_key_back() {
+    if (auto* handle = context_.obs_control().handle()) handle->restore_stream_service();
+    edit_settings().stream_key_in_obs = false;
     save_settings();
 }
 
 // OBS had nowhere to send the stream: what waited for it to come up goes, and the operator is
 // told what to set up (not, 8 s later, that the connection failed).
-void App::refuse_stream_start() {
+void app::GoingLiveDesk::refuse_stream_start() {
     if (live_.stream_active) return;
     live_.stream_requested_at.reset();
     live_.pending_portrait.reset();
@@ -45,7 +49,7 @@ void App::refuse_stream_start() {
     set_status(app::texts::nothing_to_stream_to, true);
 }
 
-void App::on_stream_state(bool active) {
+void app::GoingLiveDesk::on_stream_state(bool active) {
     const bool was_active = std::exchange(live_.stream_active, active);
     if (active && !was_active) {
         outputs_started_again(true, false);
@@ -63,18 +67,18 @@ void App::on_stream_state(bool active) {
         live_.portrait_start_at.reset();
         stop_site_outputs();
         if (std::exchange(live_.portrait_streaming, false)) {
-            if (auto* handle = services_.obs->handle()) handle->stop_portrait_output("portrait");
+            if (auto* handle = context_.obs_control().handle()) handle->stop_portrait_output("portrait");
             live_.portrait_output.started.reset();
         }
     }
     // A key an earlier run left in OBS's stream service.
-    if (!active && settings_.stream_key_in_obs && !live_.stream_service_swapped) {
+    if (!active && settings().stream_key_in_obs && !live_.stream_service_swapped) {
         take_stream_key_back();
         say("Took back a stream key an earlier session left in OBS.");
     }
 }
 
-bool App::take_going_live_event(obs::UiEvent& event) {
+bool app::GoingLiveDesk::take_going_live_event(obs::UiEvent& event) {
     namespace ui_event = obs::ui_event;
     if (auto e = std::get_if<ui_event::StreamStatus>(&event)) {
         take_stream_counters(e->congestion, e->skipped_frames, e->total_frames, e->bytes);
@@ -89,7 +93,7 @@ bool App::take_going_live_event(obs::UiEvent& event) {
         live_.record_secs = e->record_secs;
         live_.stream_reconnecting = e->stream_reconnecting;
         live_.record_paused = e->record_paused;
-        facts_.polled_outputs = e->outputs;
+        hooks_->obs_facts().polled_outputs = e->outputs;
         // While a start waits, the poller's word counts too: a stream OBS says runs, or that moved
         // bytes, came up, even when OBS's own event about it went astray.
         if (live_.stream_requested_at && !live_.stream_active &&
@@ -184,7 +188,7 @@ bool App::take_going_live_event(obs::UiEvent& event) {
     return false;
 }
 
-void App::going_live_upkeep() {
+void app::GoingLiveDesk::going_live_upkeep() {
     if (!live_.show_destinations.empty()) {
         merge_destination_keys();  // once per run
         fill_stream_key_cache();   // when it is empty
@@ -193,14 +197,14 @@ void App::going_live_upkeep() {
     if (live_.portrait_start_at && at >= *live_.portrait_start_at && live_.stream_active) {
         live_.portrait_start_at.reset();
         if (auto pending = std::exchange(live_.pending_portrait, std::nullopt)) {
-            if (auto* handle = services_.obs->handle())
-                handle->start_portrait_stream(pending->server, pending->key, settings_.portrait_kbps);
+            if (auto* handle = context_.obs_control().handle())
+                handle->start_portrait_stream(pending->server, pending->key, settings().portrait_kbps);
             live_.portrait_streaming = true;
             live_.portrait_output.started = at;
             live_.portrait_output.message.reset();
         }
     } else if (live_.portrait_start_at && live_.stream_active) {
-        request_repaint_after(std::chrono::duration_cast<std::chrono::milliseconds>(*live_.portrait_start_at - at));
+        hooks_->request_repaint_after(std::chrono::duration_cast<std::chrono::milliseconds>(*live_.portrait_start_at - at));
     }
     output_status_polls();
     if (live_.stream_requested_at && !live_.stream_active) {
@@ -212,7 +216,7 @@ void App::going_live_upkeep() {
             if (std::exchange(live_.stream_service_swapped, false)) take_stream_key_back();
             set_status("Stream connection failed. Check OBS's stream settings.", true);
         } else {
-            request_repaint_after(std::chrono::seconds(1));
+            hooks_->request_repaint_after(std::chrono::seconds(1));
         }
     }
     if (live_.destination_test) destination_test_steps();
@@ -220,8 +224,8 @@ void App::going_live_upkeep() {
 
 // The plugin is asked every 2 s how the portrait output and the started site outputs are doing;
 // a site output that failed is not asked again.
-void App::output_status_polls() {
-    auto* handle = services_.obs->handle();
+void app::GoingLiveDesk::output_status_polls() {
+    auto* handle = context_.obs_control().handle();
     const auto at = now();
     auto due = [at](std::optional<app::Clock::time_point>& last) {
         if (last && at - *last < output_poll_every) return false;
@@ -234,5 +238,5 @@ void App::output_status_polls() {
     if (any_started && due(live_.outputs_status_at) && handle)
         for (const auto& output : live_.site_outputs)
             if (output.started_at && !output.error) handle->read_portrait_out_status(output.id);
-    if (live_.portrait_streaming || any_started) request_repaint_after(std::chrono::milliseconds(500));
+    if (live_.portrait_streaming || any_started) hooks_->request_repaint_after(std::chrono::milliseconds(500));
 }

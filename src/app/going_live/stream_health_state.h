@@ -1,5 +1,5 @@
 #pragma once
-// What the App keeps for stream health: the history on file, the live statistics and the
+// What the desk keeps for stream health: the history on file, the live statistics and the
 // running stream's dips, the machine load sampled every 2 s, the companion plugin's steadiness
 // reading and the last reachability check.
 #include "app/going_live/stream_watch.h"

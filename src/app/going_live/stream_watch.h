@@ -1,5 +1,5 @@
 #pragma once
-// What the App keeps of OBS's statistics while it streams or records: the separate-file guard,
+// What the desk keeps of OBS's statistics while it streams or records: the separate-file guard,
 // the render load, the per-sample stage figures and the counters they are measured against.
 #include "app/going_live/stream_figures.h"
 #include "app/status_line.h"

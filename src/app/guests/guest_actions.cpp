@@ -1,7 +1,9 @@
 // What the operator does to one guest: admit them from the waiting room, put them into one of
 // the four Live guests places or take them out, kick, hang up, forget and rename them; and the
 // frame's intake of the admit and hang-up jobs' results and the saved lineup.
-#include "app/app.h"
+#include "app/guests/guest_desk.h"
+#include "app/controllers.h"
+#include "app/desk_context.h"
 #include "app/show/edited_copies.h"
 #include "app/text_pairs.h"
 #include "app/guests/guest_list_watch.h"
@@ -51,50 +53,50 @@ std::string cut_guest_name(const std::string& name) {
 
 }  // namespace app
 
-void App::admit_guest(const std::string& stream_id) {
+void app::GuestDesk::admit_guest(const std::string& stream_id) {
     auto& life = room_life();
-    if (!settings_.vdo_ninja_waiting_api_id || !settings_.vdo_ninja_room) return;
+    if (!settings().vdo_ninja_waiting_api_id || !settings().vdo_ninja_room) return;
     auto& lineup = guest_room_.lineup;
     const auto taken = lineup.size() + static_cast<std::size_t>(std::count_if(
                                            life.admitting.begin(), life.admitting.end(),
                                            [&](const std::string& id) { return !listed_in(lineup, id); }));
     if (taken >= live_places) {
-        say("Live guests' places are all taken: free it first (Out of the lineup), then Admit.");
+        context_.say("Live guests' places are all taken: free it first (Out of the lineup), then Admit.");
         return;
     }
     life.admitting.insert(stream_id);
     const std::string name = app::value_for_key(guest_room_.waiting_guests, stream_id).value_or(stream_id);
-    say(fmt::format("Admitting {} to the show…", name));
-    vdo_ninja::spawn_admit_guest(*settings_.vdo_ninja_waiting_api_id, stream_id, *settings_.vdo_ninja_room, name,
+    context_.say(fmt::format("Admitting {} to the show…", name));
+    vdo_ninja::spawn_admit_guest(*settings().vdo_ninja_waiting_api_id, stream_id, *settings().vdo_ninja_room, name,
                                  Sender<vdo_ninja::AdmitResult>(life.admit_results));
 }
 
-void App::place_in_live_guests(const std::string& stream_id) {
+void app::GuestDesk::place_in_live_guests(const std::string& stream_id) {
     auto& lineup = guest_room_.lineup;
     if (listed_in(lineup, stream_id)) return;
     if (lineup.size() >= live_places) {
-        say("Live guests' places are all taken: take someone out of the lineup first.");
+        context_.say("Live guests' places are all taken: take someone out of the lineup first.");
         return;
     }
     lineup.push_back(stream_id);
-    const auto* guest = app::listed_guest(settings_, stream_id);
+    const auto* guest = app::listed_guest(settings(), stream_id);
     // A walk-in not (yet) in the known guests is named as the waiting room named them.
     std::string name = guest ? guest->label : stream_id;
     if (!guest)
         if (auto waiting = app::value_for_key(guest_room_.waiting_guests, stream_id)) name = std::move(*waiting);
-    say(fmt::format("{} is in Live guests, place {}.", name, lineup.size()));
-    if (services_.obs->is_connected()) put_guest_on_stage(stream_id);
+    context_.say(fmt::format("{} is in Live guests, place {}.", name, lineup.size()));
+    if (context_.obs_control().is_connected()) put_guest_on_stage(stream_id);
 }
 
-void App::take_guest_out_of_live_guests(const std::string& stream_id) {
-    auto link = app::guest_solo_link(settings_, stream_id);
+void app::GuestDesk::take_guest_out_of_live_guests(const std::string& stream_id) {
+    auto link = app::guest_solo_link(settings(), stream_id);
     if (!link) return;
-    auto& show = *show_;
+    auto& show = context_.show();
     const auto row = app::first_live_guests_layer(show);
     if (!row) return;
     const std::uint32_t number = show.layers[*row].row;
     if (number == 0) return;
-    auto& groups = staging_->groups;
+    auto& groups = staging_.groups;
     bool preview_changed = false;
     bool mapped = false;
     for (const auto& group : app::live_guests_places(show, *link)) {
@@ -102,39 +104,39 @@ void App::take_guest_out_of_live_guests(const std::string& stream_id) {
         if (auto it = groups.preview_row_groups.find(number); it != groups.preview_row_groups.end() && it->second == group) {
             mapped = true;
             groups.preview_row_groups.erase(it);
-            if (services_.obs->is_connected())
-                for (auto r : rows) preview_changed = staging_->unstage_preview_row(r) || preview_changed;
+            if (context_.obs_control().is_connected())
+                for (auto r : rows) preview_changed = staging_.unstage_preview_row(r) || preview_changed;
         }
         // What is on air stays until the next TAKE, which leaves those rows dark.
         if (auto it = groups.program_row_groups.find(number); it != groups.program_row_groups.end() && it->second == group) {
             mapped = true;
             for (auto r : rows)
-                if (r < show.program.rows.size() && show.program.rows[r]) staging_->take_state.rows_not_carried.insert(r);
+                if (r < show.program.rows.size() && show.program.rows[r]) staging_.take_state.rows_not_carried.insert(r);
         }
-        staging_->unstage_for_group_row(*row, group);
+        staging_.unstage_for_group_row(*row, group);
     }
-    if (preview_changed) staging_->push_staging_to_obs();
-    if (preview_changed || mapped) staging_->take_state.preview_cue.reset();
+    if (preview_changed) staging_.push_staging_to_obs();
+    if (preview_changed || mapped) staging_.take_state.preview_cue.reset();
 }
 
-void App::out_of_lineup(const std::string& stream_id) {
+void app::GuestDesk::out_of_lineup(const std::string& stream_id) {
     take_guest_out_of_live_guests(stream_id);
     std::erase(guest_room_.lineup, stream_id);
     std::erase(guest_room_.lineup_queue, stream_id);
     std::erase(room_life().lineup_to_restore, stream_id);
 }
 
-void App::hang_up_guest(const std::string& stream_id) {
-    std::vector<std::string> api_ids = room_api_ids();
+void app::GuestDesk::hang_up_guest(const std::string& stream_id) {
+    std::vector<std::string> api_ids = hooks_->room_api_ids();
     if (api_ids.empty() || !vdo_ninja::is_safe_id(stream_id)) return;
     vdo_ninja::spawn_hang_up_guest(std::move(api_ids), stream_id,
                                    Sender<vdo_ninja::HangUpReply>(room_life().hang_up_replies));
 }
 
-void App::kick_guest(const std::string& stream_id) {
+void app::GuestDesk::kick_guest(const std::string& stream_id) {
     auto& life = room_life();
     std::string name;
-    if (const auto* guest = app::listed_guest(settings_, stream_id)) name = guest->label;
+    if (const auto* guest = app::listed_guest(settings(), stream_id)) name = guest->label;
     else name = app::value_for_key(guest_room_.waiting_guests, stream_id).value_or(std::string());
     if (unicode_text::is_blank(name)) name = "The guest";
 
@@ -142,14 +144,14 @@ void App::kick_guest(const std::string& stream_id) {
     auto bands = guest_name_band_shots(stream_id);
 
     hang_up_guest(stream_id);
-    life.kicked_at[stream_id] = now();
+    life.kicked_at[stream_id] = context_.now();
     life.kicked_names[stream_id] = name;
     life.last_hang_up_answer.erase(stream_id);
     const bool in_room = guest_room_.room_guest_ids.contains(stream_id) ||
                          std::any_of(guest_room_.waiting_guests.begin(), guest_room_.waiting_guests.end(),
                                      [&](const auto& w) { return w.first == stream_id; });
     if (in_room) {
-        life.kicked_in_room_at[stream_id] = now();
+        life.kicked_in_room_at[stream_id] = context_.now();
         guest_room_.kicked_hanging_up.emplace_back(stream_id, 1);
     }
     guest_room_.kept_out.insert(stream_id);
@@ -157,41 +159,41 @@ void App::kick_guest(const std::string& stream_id) {
     forget_guest(stream_id);
     sync_guest_sources();
     if (!bands.empty()) cut_shot_pictures(bands);
-    say(fmt::format("{} was kicked: their picture and sound are cut, and their device is asked to hang up. Kept out "
+    context_.say(fmt::format("{} was kicked: their picture and sound are cut, and their device is asked to hang up. Kept out "
                     "of this room.",
                     name));
 }
 
-void App::forget_guest(const std::string& stream_id) {
+void app::GuestDesk::forget_guest(const std::string& stream_id) {
     out_of_lineup(stream_id);
     std::erase(guest_room_.lineup_queue, stream_id);
     room_life().admitting.erase(stream_id);
-    const auto before = settings_.vdo_ninja_guests.size();
-    app::drop_guest_entries(settings_.vdo_ninja_guests, stream_id);
-    std::erase(settings_.vdo_ninja_walk_ins, stream_id);
-    const bool seated = settings_.guest_seats.erase(stream_id) > 0;
+    const auto before = settings().vdo_ninja_guests.size();
+    app::drop_guest_entries(context_.edit_settings().vdo_ninja_guests, stream_id);
+    std::erase(context_.edit_settings().vdo_ninja_walk_ins, stream_id);
+    const bool seated = context_.edit_settings().guest_seats.erase(stream_id) > 0;
     guest_room_.walk_in_missing_since.erase(stream_id);
     if (guest_room_.selected_guest == stream_id) guest_room_.selected_guest.reset();
-    if (settings_.vdo_ninja_guests.size() != before || seated) save_settings();
+    if (settings().vdo_ninja_guests.size() != before || seated) context_.save_settings();
 }
 
-void App::rename_guest(const std::string& stream_id, const std::string& new_name) {
+void app::GuestDesk::rename_guest(const std::string& stream_id, const std::string& new_name) {
     const std::string name = app::cut_guest_name(new_name);
-    const auto* guest = app::listed_guest(settings_, stream_id);
+    const auto* guest = app::listed_guest(settings(), stream_id);
     const std::string old_label = guest ? guest->label : std::string();
     const auto old_name = guest_room_.names.contains(stream_id) ? guest_room_.names[stream_id] : old_label;
     guest_room_.names[stream_id] = name;
-    for (auto& g : settings_.vdo_ninja_guests)
+    for (auto& g : context_.edit_settings().vdo_ninja_guests)
         if (g.stream_id == stream_id) g.label = name;
     for (auto& [id, label] : guest_room_.waiting_guests)
         if (id == stream_id) label = name;
-    save_settings();
+    context_.save_settings();
     if (unicode_text::is_blank(name)) return;
     // Shots named after the guest (their pictures and bands) follow the new name; a band whose
     // words the operator typed keeps them. The bands' pictures follow at the stage pass.
-    for (std::size_t r = 0; r < show_->layers.size(); ++r)
-        for (std::size_t i = 0; i < show_->layers[r].shots.size(); ++i) {
-            const auto& shot = show_->layers[r].shots[i];
+    for (std::size_t r = 0; r < show().layers.size(); ++r)
+        for (std::size_t i = 0; i < show().layers[r].shots.size(); ++i) {
+            const auto& shot = show().layers[r].shots[i];
             if (!shot.stage_of) continue;
             auto key = guests::parse_stage_key(*shot.stage_of);
             if (!key || guests::is_host_key(*key) || key->payload != stream_id) continue;
@@ -199,50 +201,50 @@ void App::rename_guest(const std::string& stream_id, const std::string& new_name
             const std::string suffix = band ? " name" : "";
             if (shot.name == "Name" || named_after(shot.name, old_name + suffix) ||
                 named_after(shot.name, old_label + suffix))
-                app::edit_shot_copy(*show_, r, i, [renamed = show_->unique_shot_name(name + suffix)](app::Shot& edited) {
+                app::edit_shot_copy(show(), r, i, [renamed = show().unique_shot_name(name + suffix)](app::Shot& edited) {
                     edited.name = renamed;
                 });
         }
-    show_->mark_changed();
+    show().mark_changed();
     guest_name_banners();
 }
 
-void App::show_guest_group(const std::string& stream_id) {
-    auto link = app::guest_solo_link(settings_, stream_id);
+void app::GuestDesk::show_guest_group(const std::string& stream_id) {
+    auto link = app::guest_solo_link(settings(), stream_id);
     if (!link) return;
-    auto groups = app::live_guests_places(*show_, *link);
+    auto groups = app::live_guests_places(show(), *link);
     if (groups.empty()) {
-        say("They aren't in a group yet: put them up from Live guests.");
+        context_.say("They aren't in a group yet: put them up from Live guests.");
         return;
     }
-    if (mode_ != app::AppMode::Build) set_build_mode(true);
-    staging_->stage_layout_group(groups.front());
+    if (context_.mode() != app::AppMode::Build) hooks_->set_build_mode(true);
+    staging_.stage_layout_group(groups.front());
 }
 
-void App::guest_room_upkeep() {
+void app::GuestDesk::guest_room_upkeep() {
     auto& life = room_life();
     // Admit results: on success the guest is kept out no more, joins the walk-ins when no one
     // invited them, and takes a place.
     for (auto& result : life.admit_results->drain()) {
         life.admitting.erase(result.stream_id);
         if (result.failure) {
-            set_status(fmt::format("Couldn't admit {}: {}", result.name, *result.failure), true);
+            context_.set_status(fmt::format("Couldn't admit {}: {}", result.name, *result.failure), true);
             continue;
         }
         guest_room_.kept_out.erase(result.stream_id);
         life.kicked_at.erase(result.stream_id);
-        if (!app::listed_guest(settings_, result.stream_id)) {
-            if (!listed_in(settings_.vdo_ninja_walk_ins, result.stream_id))
-                settings_.vdo_ninja_walk_ins.push_back(result.stream_id);
-            settings_.vdo_ninja_guests.push_back({result.stream_id, result.name});
-            save_settings();
+        if (!app::listed_guest(settings(), result.stream_id)) {
+            if (!listed_in(settings().vdo_ninja_walk_ins, result.stream_id))
+                context_.edit_settings().vdo_ninja_walk_ins.push_back(result.stream_id);
+            context_.edit_settings().vdo_ninja_guests.push_back({result.stream_id, result.name});
+            context_.save_settings();
         }
-        say(fmt::format("Moving {} to the show…", result.name));
+        context_.say(fmt::format("Moving {} to the show…", result.name));
         place_in_live_guests(result.stream_id);
         // In Show, an admitted guest is offered the places waiting for a guest ("A guest is in").
-        if (mode_ == app::AppMode::Show && !app::guest_places(guest_view()).empty())
+        if (context_.mode() == app::AppMode::Show && !app::guest_places(guest_view()).empty())
             life.guest_to_place = result.stream_id;
-        life.join_checks.push_back({result.stream_id, result.name, now()});
+        life.join_checks.push_back({result.stream_id, result.name, context_.now()});
     }
     for (auto& reply : life.hang_up_replies->drain()) {
         const bool stopping = life.stop_in_progress && life.stop_in_progress->waiting.erase(reply.stream_id) > 0;
@@ -252,7 +254,7 @@ void App::guest_room_upkeep() {
             std::string name = "The guest";
             if (auto kicked = life.kicked_names.find(reply.stream_id); kicked != life.kicked_names.end())
                 name = kicked->second;
-            else if (const auto* guest = app::listed_guest(settings_, reply.stream_id)) name = guest->label;
+            else if (const auto* guest = app::listed_guest(settings(), reply.stream_id)) name = guest->label;
             diagnostics::log(fmt::format("[{}] {}: the room's pages answered the hang-up: {}", stopping ? "stop" : "kick",
                                          name, answers));
         }
@@ -262,37 +264,37 @@ void App::guest_room_upkeep() {
     live_tiles_upkeep();
     ask_kicked_again();
     join_checks_upkeep();
-    if (life.pending_featured_group && app::group_items_made(*show_, *life.pending_featured_group))
-        staging_->restage_layout_group(*std::exchange(life.pending_featured_group, std::nullopt));
+    if (life.pending_featured_group && app::group_items_made(show(), *life.pending_featured_group))
+        staging_.restage_layout_group(*std::exchange(life.pending_featured_group, std::nullopt));
     draw_stop_room_confirm();
 
     if (life.new_show_confirm_open) {
         std::size_t shots = 0;
-        if (const auto& room = settings_.vdo_ninja_room)
-            for (const auto& row : show_->layers)
+        if (const auto& room = settings().vdo_ninja_room)
+            for (const auto& row : show().layers)
                 for (const auto& shot : row.shots)
                     if (shot.source_type == show::SourceType::BrowserSource &&
                         shot.source_ref.find(*room) != std::string::npos)
                         ++shots;
         bool start = false;
         app::draw_new_show_confirm(life.new_show_confirm_open,
-                                   app::new_show_confirm_lines(settings_.vdo_ninja_guests.size(), shots), start);
+                                   app::new_show_confirm_lines(settings().vdo_ninja_guests.size(), shots), start);
         if (start) new_show_room();
     }
 
     // The saved lineup: read once, and kept equal to the places and the guests still to restore.
     if (!life.restore_loaded) {
         life.restore_loaded = true;
-        life.lineup_to_restore = settings_.initial_live_lineup();
+        life.lineup_to_restore = settings().initial_live_lineup();
     }
-    const bool room_differs = settings_.live_lineup_room != settings_.vdo_ninja_room;
+    const bool room_differs = settings().live_lineup_room != settings().vdo_ninja_room;
     if (room_differs) life.lineup_to_restore.clear();
     std::vector<std::string> saved = guest_room_.lineup;
     for (const auto& id : life.lineup_to_restore)
         if (!listed_in(saved, id)) saved.push_back(id);
-    if (room_differs || saved != settings_.live_lineup) {
-        settings_.live_lineup = std::move(saved);
-        settings_.live_lineup_room = settings_.vdo_ninja_room;
-        save_settings();
+    if (room_differs || saved != settings().live_lineup) {
+        context_.edit_settings().live_lineup = std::move(saved);
+        context_.edit_settings().live_lineup_room = context_.edit_settings().vdo_ninja_room;
+        context_.save_settings();
     }
 }

@@ -3,7 +3,10 @@
 // show or its room has a guest the bitrate rung that eases them when OBS can't keep up
 // ("korvane-ladder"). Both events reach
 // every browser source in OBS, so they carry only sizes and the rung.
-#include "app/app.h"
+#include "app/guests/guest_desk.h"
+#include "app/controllers.h"
+#include "app/desk_context.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/guests/room_life.h"
 #include "app/pictures/portrait_tiles.h"
 #include "app/show/obs_shot_form.h"
@@ -26,17 +29,17 @@
 
 using namespace std::chrono_literals;
 
-void App::guest_boxes_upkeep() {
+void app::GuestDesk::guest_boxes_upkeep() {
     auto& boxes = room_life().boxes;
     if (ImGui::GetCurrentContext() && ImGui::IsAnyMouseDown()) return;  // a box being dragged
-    if (boxes.pass_at && now() - *boxes.pass_at < 500ms) return;
-    boxes.pass_at = now();
-    auto* handle = services_.obs->handle();
-    if (vdo_ninja::plain_vdo_ninja_requested() || !handle || !services_.obs->is_connected()) return;
+    if (boxes.pass_at && context_.now() - *boxes.pass_at < 500ms) return;
+    boxes.pass_at = context_.now();
+    auto* handle = context_.obs_control().handle();
+    if (vdo_ninja::plain_vdo_ninja_requested() || !handle || !context_.obs_control().is_connected()) return;
     const auto canvas = handle->canvas_size();
 
     std::map<std::string, std::vector<obs::OutputPart>> needs;
-    const auto& show = *show_;
+    const auto& show = context_.show();
     for (std::size_t r = 0; r < show.layers.size(); ++r) {
         std::vector<app::ShotId> picks;
         if (r < show.preview.rows.size() && show.preview.rows[r]) picks.push_back(*show.preview.rows[r]);
@@ -48,7 +51,7 @@ void App::guest_boxes_upkeep() {
             const auto parsed = vdo_ninja::parse_solo_link(shot->source_ref);
             if (!parsed) continue;
             if (shot->input_name.empty()) continue;
-            const auto obs_shot = app::to_obs_shot(show_->shot_for_obs(*shot));
+            const auto obs_shot = app::to_obs_shot(context_.show().shot_for_obs(*shot));
             const auto [fw, fh] = obs::note_guest_frame_size(obs_shot, canvas);
             const auto box = show::normalised_rect(shot->placement, canvas.width, canvas.height);
             auto fraction = [](std::uint32_t whole, std::uint32_t a, std::uint32_t b) {
@@ -63,11 +66,11 @@ void App::guest_boxes_upkeep() {
     }
     // While the portrait stream runs, each guest's pieces of the tall picture count too, at the
     // 1080 × 1920 portrait frame.
-    if (live_.portrait_streaming) {
+    if (hooks_->portrait_streaming()) {
         const auto streams = app::rows::guest_streams_by_input(show);
         if (!streams.empty())
             for (auto mode : {app::PictureMode::Preview, app::PictureMode::Program})
-                for (const auto& tile : app::picture_tiles(show, staging_->groups, portrait_sources(), mode))
+                for (const auto& tile : app::picture_tiles(show, staging_.groups, hooks_->portrait_sources(), mode))
                     for (const auto& piece : tile.layers) {
                         const auto guest = streams.find(piece.input);
                         if (guest == streams.end()) continue;
@@ -82,7 +85,7 @@ void App::guest_boxes_upkeep() {
     for (const auto& [id, parts] : needs)
         wanted[id] = obs::pick_output_resolution(parts, guest_room_.portrait.contains(id) && guest_room_.portrait[id],
                                                  canvas.width, canvas.height);
-    auto pass = boxes.pass(wanted, now());
+    auto pass = boxes.pass(wanted, context_.now());
     for (const auto& id : pass.changed)
         std::fprintf(stderr, "guest %s: needed at %ux%u (its biggest box shown)\n", id.c_str(), boxes.sent[id].first,
                      boxes.sent[id].second);
@@ -92,23 +95,21 @@ void App::guest_boxes_upkeep() {
     obs::emit_boxes_event(*handle, std::move(pass.sizes));
 }
 
-void App::guest_ladder_upkeep() {
-    auto* handle = services_.obs->handle();
-    if (vdo_ninja::plain_vdo_ninja_requested() || !handle || !services_.obs->is_connected()) return;
+void app::GuestDesk::guest_ladder_upkeep() {
+    auto* handle = context_.obs_control().handle();
+    if (vdo_ninja::plain_vdo_ninja_requested() || !handle || !context_.obs_control().is_connected()) return;
     // Without a guest there is no picture to ease, and nothing to say about one.
-    const bool guests = !settings_.vdo_ninja_guests.empty() || !guest_room_.room_guest_ids.empty() ||
-                        !app::rows::guest_streams_by_input(*show_).empty();
+    const bool guests = !settings().vdo_ninja_guests.empty() || !guest_room_.room_guest_ids.empty() ||
+                        !app::rows::guest_streams_by_input(show()).empty();
     if (!guests) return;
-    app::FrameCounters counters;
-    if (const auto& stats = stream_watch_.last_stats)
-        counters = {stats->render_skipped, stats->render_total, stats->output_skipped, stats->output_total};
+    const app::FrameCounters counters = hooks_->frame_counters();
     const char* forced = std::getenv("KORVANE_LADDER");
     auto& ladder = room_life().ladder;
-    auto step = ladder.step(counters, now(), app::forced_rung(forced ? std::optional<std::string_view>(forced)
+    auto step = ladder.step(counters, context_.now(), app::forced_rung(forced ? std::optional<std::string_view>(forced)
                                                                      : std::nullopt));
     if (step.send) {
         room_life().note_sent(fmt::format("vendor: korvane-ladder {{\"rung\":{}}}", ladder.rung));
         obs::emit_ladder_event(*handle, ladder.rung);
     }
-    if (step.status) say(*step.status);
+    if (step.status) context_.say(*step.status);
 }

@@ -2,7 +2,9 @@
 #include "app/guests/guest_is_in.h"
 #include "app/text_pairs.h"
 
-#include "app/app.h"
+#include "app/guests/guest_desk.h"
+#include "app/controllers.h"
+#include "app/desk_context.h"
 #include "app/guests/room_life.h"
 #include "app/ui/widgets.h"
 
@@ -35,12 +37,12 @@ std::optional<GuestIsInAnswer> draw_guest_is_in_dialog(const std::string& name, 
 
 }  // namespace app
 
-void App::draw_guest_is_in() {
+void app::GuestDesk::draw_guest_is_in() {
     auto& life = room_life();
     if (!life.guest_to_place) return;
     const std::string stream_id = *life.guest_to_place;
     std::string name = stream_id;
-    if (const auto* guest = app::listed_guest(settings_, stream_id)) name = guest->label;
+    if (const auto* guest = app::listed_guest(settings(), stream_id)) name = guest->label;
     else if (auto waiting = app::value_for_key(guest_room_.waiting_guests, stream_id)) name = std::move(*waiting);
     bool open = true;
     const auto answer = app::draw_guest_is_in_dialog(name, app::guest_places(guest_view()), open);

@@ -1,7 +1,9 @@
 // The guest lists in the frame: while the guest room runs, one poller per room asks the guest
 // service who is there every 3 seconds; each frame takes what they reported and turns the
 // latest list into the room's state (who is present, walk-ins, seats, the saved guest list).
-#include "app/app.h"
+#include "app/guests/guest_desk.h"
+#include "app/controllers.h"
+#include "app/desk_context.h"
 #include "app/guests/guest_list_watch.h"
 #include "app/guests/room_life.h"
 #include "app/show/show_model.h"
@@ -46,7 +48,7 @@ void GuestListWatch::watch(const std::string& api_id, Clock::time_point now, vdo
 
 }  // namespace app
 
-void App::guest_list_upkeep() {
+void app::GuestDesk::guest_list_upkeep() {
     if (!guest_lists_) guest_lists_ = std::make_shared<app::GuestListWatches>();
     auto& lists = *guest_lists_;
     guest_room_upkeep();
@@ -54,34 +56,34 @@ void App::guest_list_upkeep() {
     director_browsers_upkeep();
     director_windows_upkeep();
     const bool runs = guest_room_running();
-    lists.room.set_active(runs, now());
-    lists.waiting.set_active(runs, now());
+    lists.room.set_active(runs, context_.now());
+    lists.waiting.set_active(runs, context_.now());
     if (!runs) return;
     // The director keys may still be on their way from the keyring: a key made now would replace them.
-    if (!settings_file_->credentials_read()) return;
+    if (!hooks_->credentials_read()) return;
 
-    if (!settings_.vdo_ninja_api_id || settings_.vdo_ninja_api_id->empty()) {
-        settings_.vdo_ninja_api_id = vdo_ninja::new_id();
-        save_settings();
+    if (!settings().vdo_ninja_api_id || settings().vdo_ninja_api_id->empty()) {
+        context_.edit_settings().vdo_ninja_api_id = vdo_ninja::new_id();
+        context_.save_settings();
     }
-    lists.room.watch(*settings_.vdo_ninja_api_id, now(), lists.options);
+    lists.room.watch(*settings().vdo_ninja_api_id, context_.now(), lists.options);
     drain_room_guest_list();
-    if (settings_.vdo_ninja_room) {
-        if (!settings_.vdo_ninja_waiting_api_id || settings_.vdo_ninja_waiting_api_id->empty()) {
-            settings_.vdo_ninja_waiting_api_id = vdo_ninja::new_id();
-            save_settings();
+    if (settings().vdo_ninja_room) {
+        if (!settings().vdo_ninja_waiting_api_id || settings().vdo_ninja_waiting_api_id->empty()) {
+            context_.edit_settings().vdo_ninja_waiting_api_id = vdo_ninja::new_id();
+            context_.save_settings();
         }
-        lists.waiting.watch(*settings_.vdo_ninja_waiting_api_id, now(), lists.options);
+        lists.waiting.watch(*settings().vdo_ninja_waiting_api_id, context_.now(), lists.options);
     }
     drain_waiting_guest_list();
 }
 
-void App::drain_room_guest_list() {
+void app::GuestDesk::drain_room_guest_list() {
     auto& watch = guest_lists_->room;
     std::optional<std::vector<vdo_ninja::ApiGuestEntry>> latest;
     for (auto& message : watch.channel->drain()) {
         if (auto* list = std::get_if<vdo_ninja::guest_list_msg::List>(&message)) {
-            watch.health.last_answer = now();
+            watch.health.last_answer = context_.now();
             if (watch.health.last_error) {
                 watch.health.last_error.reset();
                 if (watch.health.reported)
@@ -91,7 +93,7 @@ void App::drain_room_guest_list() {
             }
             latest = std::move(list->entries);
         } else if (auto* error = std::get_if<vdo_ninja::guest_list_msg::Error>(&message)) {
-            if (auto text = watch.health.note_error(error->error, now())) diagnostics::log(*text);
+            if (auto text = watch.health.note_error(error->error, context_.now())) diagnostics::log(*text);
         } else if (auto* stats = std::get_if<vdo_ninja::guest_list_msg::Stats>(&message)) {
             note_guest_orientations(stats->sizes);
         }
@@ -103,7 +105,7 @@ void App::drain_room_guest_list() {
     for (const auto& entry : *latest) room.room_guest_ids.insert(entry.stream_id);
 
     // Admitted guests waiting for a Live guests place, and a saved lineup's guests coming back.
-    const bool obs_up = services_.obs->is_connected();
+    const bool obs_up = context_.obs_control().is_connected();
     if (!room.lineup_queue.empty() && obs_up) {
         std::vector<std::string> ready;
         for (const auto& id : room.lineup_queue)
@@ -130,66 +132,66 @@ void App::drain_room_guest_list() {
     // Seats: each present, listed guest goes into the boxes named as their seat.
     for (const auto& [stream_id, box_name] : app::seat_entries(guest_view())) {
         std::vector<app::ShotId> boxes;
-        for (const auto& row : show_->layers)
+        for (const auto& row : show().layers)
             for (const auto& shot : row.shots)
                 if (shot.name == box_name &&
                     (shot.box_wants == show::SourceType::BrowserSource || app::guest_shot_is_vacant(guest_view(), shot)))
                     boxes.push_back(shot.id);
         if (boxes.empty()) continue;
-        auto selected = show_->selection.is_shot() ? show_->shot_id_at(show_->selection.row, show_->selection.shot)
+        auto selected = show().selection.is_shot() ? show().shot_id_at(show().selection.row, show().selection.shot)
                                                    : std::nullopt;
         for (const auto& box : boxes) assign_guest_to_shot(box, stream_id);
-        auto again = selected ? show_->find_shot(*selected) : std::nullopt;
-        show_->selection = again ? app::BuildSelection::of_shot(again->first, again->second) : app::BuildSelection{};
+        auto again = selected ? show().find_shot(*selected) : std::nullopt;
+        show().selection = again ? app::BuildSelection::of_shot(again->first, again->second) : app::BuildSelection{};
     }
 
     // Walk-ins: listed now, never invited, not kept out.
-    auto& guests = settings_.vdo_ninja_guests;
-    auto& walk_ins = settings_.vdo_ninja_walk_ins;
+    auto& guests = context_.edit_settings().vdo_ninja_guests;
+    auto& walk_ins = context_.edit_settings().vdo_ninja_walk_ins;
     const auto walk_ins_before = walk_ins;
-    auto listed = [&](const std::string& id) { return app::listed_guest(settings_, id) != nullptr; };
+    auto listed = [&](const std::string& id) { return app::listed_guest(settings(), id) != nullptr; };
     if (!latest->empty())
         for (const auto& entry : *latest)
             if (!listed(entry.stream_id) && !room.kept_out.contains(entry.stream_id) &&
                 std::find(walk_ins.begin(), walk_ins.end(), entry.stream_id) == walk_ins.end())
                 walk_ins.push_back(entry.stream_id);
 
-    if (vdo_ninja::merge_guest_list(guests, *latest, room.names, room.kept_out)) save_settings();
+    if (vdo_ninja::merge_guest_list(guests, *latest, room.names, room.kept_out)) context_.save_settings();
 
     // Walk-ins missing from the room for a minute have left.
     std::erase_if(room.walk_in_missing_since, [&](const auto& e) { return room.room_guest_ids.contains(e.first); });
     std::vector<std::string> left;
     for (const auto& id : walk_ins) {
         if (room.room_guest_ids.contains(id) || !listed(id)) continue;
-        auto [it, fresh] = room.walk_in_missing_since.try_emplace(id, now());
-        if (!fresh && now() - it->second >= 60s) left.push_back(id);
+        auto [it, fresh] = room.walk_in_missing_since.try_emplace(id, context_.now());
+        if (!fresh && context_.now() - it->second >= 60s) left.push_back(id);
     }
     app::prune_walk_ins(walk_ins, guests, {left.begin(), left.end()});
     for (const auto& id : left) {
-        const std::string name = listed(id) ? app::listed_guest(settings_, id)->label : id;
+        const std::string name = listed(id) ? app::listed_guest(settings(), id)->label : id;
         const bool on_air = guest_shot_state(id).on_program;
         take_guest_out_of_live_guests(id);
         std::erase(room.lineup, id);
         app::drop_guest_entries(guests, id);
         room.walk_in_missing_since.erase(id);
-        say(on_air ? fmt::format("{} left the room: off the guest list. Their picture leaves the show at the next TAKE.", name)
+        context_.say(on_air ? fmt::format("{} left the room: off the guest list. Their picture leaves the show at the next TAKE.", name)
                    : fmt::format("{} left the room: off the guest list.", name));
     }
-    if (walk_ins != walk_ins_before || !left.empty()) save_settings();
+    if (walk_ins != walk_ins_before || !left.empty()) context_.save_settings();
     recheck_live_guests_groups();
 }
 
-void App::drain_waiting_guest_list() {
+void app::GuestDesk::drain_waiting_guest_list() {
     auto& watch = guest_lists_->waiting;
     std::optional<std::vector<vdo_ninja::ApiGuestEntry>> latest;
     for (auto& message : watch.channel->drain()) {
         if (auto* list = std::get_if<vdo_ninja::guest_list_msg::List>(&message)) {
-            watch.health.last_answer = now();
+            watch.health.last_answer = context_.now();
             watch.health.last_error.reset();
             watch.health.reported = false;
             latest = std::move(list->entries);
         } else if (auto* error = std::get_if<vdo_ninja::guest_list_msg::Error>(&message)) {
-            watch.health.note_error(error->error, now());
+            watch.health.note_error(error->error, context_.now());
         } else if (auto* stats = std::get_if<vdo_ninja::guest_list_msg::Stats>(&message)) {
             note_guest_orientations(stats->sizes);
         }

@@ -3,7 +3,9 @@
 // that shape through near-square sizes so the page does not flip back and forth. A change of shape
 // gives the guest's browser sources a page of the new shape, clears their crops and places them
 // again; a TAKE that overtakes the new look queues the guest to be refitted on the next frame.
-#include "app/app.h"
+#include "app/guests/guest_desk.h"
+#include "app/controllers.h"
+#include "app/desk_context.h"
 #include "app/show/edited_copies.h"
 #include "app/guests/guest_picture_fit.h"
 #include "app/guests/live_guests.h"
@@ -32,7 +34,7 @@ bool guest_picture_portrait(std::optional<bool> stored, std::uint32_t width, std
 
 }  // namespace app
 
-void App::note_guest_orientations(const std::vector<vdo_ninja::GuestResolution>& sizes) {
+void app::GuestDesk::note_guest_orientations(const std::vector<vdo_ninja::GuestResolution>& sizes) {
     for (const auto& size : sizes) {
         auto& table = guest_room_.portrait;
         const auto stored = table.contains(size.stream_id) ? std::optional(table[size.stream_id]) : std::nullopt;
@@ -46,9 +48,9 @@ void App::note_guest_orientations(const std::vector<vdo_ninja::GuestResolution>&
     }
 }
 
-void App::fit_guest_picture(const std::string& stream_id, bool portrait) {
+void app::GuestDesk::fit_guest_picture(const std::string& stream_id, bool portrait) {
     std::vector<app::Shot> shots;
-    for (const auto& row : show_->layers)
+    for (const auto& row : show().layers)
         for (const auto& shot : row.shots) {
             if (shot.source_type != show::SourceType::BrowserSource || shot.input_name.empty()) continue;
             const auto parsed = vdo_ninja::parse_solo_link(shot.source_ref);
@@ -56,21 +58,21 @@ void App::fit_guest_picture(const std::string& stream_id, bool portrait) {
         }
     if (shots.empty()) return;
 
-    auto* handle = services_.obs->is_connected() ? services_.obs->handle() : nullptr;
-    const auto canvas = show_->obs().canvas_size();
-    const bool program_is_b = show_->obs().program_is_b();
+    auto* handle = context_.obs_control().is_connected() ? context_.obs_control().handle() : nullptr;
+    const auto canvas = show().obs().canvas_size();
+    const bool program_is_b = show().obs().program_is_b();
     const std::uint8_t program_side = program_is_b ? 1 : 0;
     for (auto shot : shots) {
         // No crop: the old one cut a picture of the other shape.
         shot.crop = {};
         shot.crop_fraction.reset();
-        app::edit_shot_copy(*show_, shot.id, [](app::Shot& in_row) {
+        app::edit_shot_copy(show(), shot.id, [](app::Shot& in_row) {
             in_row.crop = {};
             in_row.crop_fraction.reset();
         });
-        const auto ready = app::to_obs_shot(show_->shot_for_obs(shot));
+        const auto ready = app::to_obs_shot(show().shot_for_obs(shot));
         const auto [width, height] = obs::note_guest_frame_size(ready, {canvas.width, canvas.height});
-        show_->known_source_sizes[shot.id] = {width, height};
+        show().known_source_sizes[shot.id] = {width, height};
         if (!handle) continue;  // OBS gets the new page and look when it connects
         // The page first, watched on the shot's item, so the boxes placed after it are of the
         // new size.
@@ -78,22 +80,22 @@ void App::fit_guest_picture(const std::string& stream_id, bool portrait) {
         obs::resize_guest_source(*handle, ready.input_name, width, height, watched,
                                  shot.item_a.value_or(shot.item_b.value_or(0)));
         const auto other_side = static_cast<std::uint8_t>(1 - program_side);
-        if (auto held = show_->held_program_looks.find(shot.id); held != show_->held_program_looks.end()) {
+        if (auto held = show().held_program_looks.find(shot.id); held != show().held_program_looks.end()) {
             // Program keeps the placement last sent to it until the next TAKE.
             obs::place_guest_shot(*handle, ready, {program_side}, held->second);
             obs::place_guest_shot(*handle, ready, {other_side}, std::nullopt);
         } else {
             obs::place_guest_shot(*handle, ready, {0, 1}, std::nullopt);
         }
-        if (show_->is_on_air(shot.id)) show_->pending_shot_updates[shot.id] = std::chrono::steady_clock::now();
+        if (show().is_on_air(shot.id)) show().pending_shot_updates[shot.id] = std::chrono::steady_clock::now();
     }
-    const auto* listed = app::listed_guest(settings_, stream_id);
+    const auto* listed = app::listed_guest(settings(), stream_id);
     const std::string name = listed && !unicode_text::trim(listed->label).empty() ? listed->label : "Guest " + stream_id;
-    say(fmt::format("{}'s picture is {}: their picture fits it now.", name,
+    context_.say(fmt::format("{}'s picture is {}: their picture fits it now.", name,
                     portrait ? "portrait (a phone held upright)" : "landscape"));
 }
 
-void App::refit_queued_guests() {
+void app::GuestDesk::refit_queued_guests() {
     if (guest_room_.refit_queue.empty()) return;
     const auto queued = std::exchange(guest_room_.refit_queue, {});
     for (const auto& id : queued) {

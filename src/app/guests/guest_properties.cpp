@@ -1,7 +1,9 @@
 // The selected guest in the cue Build panel: which guest it shows (the one chosen last, while
 // the Build selection is the one of that moment and the guest is waiting or known), their picture
 // from the green room while they are in a room, and their actions carried out in a fixed order.
-#include "app/app.h"
+#include "app/guests/guest_desk.h"
+#include "app/controllers.h"
+#include "app/desk_context.h"
 #include "app/build/build_area.h"
 #include "app/guests/room_life.h"
 #include "app/show/show_model.h"
@@ -10,15 +12,15 @@
 
 #include <algorithm>
 
-std::optional<app::ui::GuestFaceInputs> App::selected_guest_face() {
+std::optional<app::ui::GuestFaceInputs> app::GuestDesk::selected_guest_face() {
     auto& room = guest_room_;
-    auto& area = *build_area_;
+    auto& area = hooks_->build_area();
     if (room.selected_guest != area.guest_seen) {
         area.guest_seen = room.selected_guest;
-        area.guest_selected_with = show_->selection;
+        area.guest_selected_with = show().selection;
     }
     if (!room.selected_guest) return std::nullopt;
-    if (show_->selection != area.guest_selected_with) {
+    if (show().selection != area.guest_selected_with) {
         // Another item selected in Build: the guest's face gives way to it.
         room.selected_guest.reset();
         area.guest_seen.reset();
@@ -35,7 +37,7 @@ std::optional<app::ui::GuestFaceInputs> App::selected_guest_face() {
             found = true;
             break;
         }
-    const auto* known = app::listed_guest(settings_, id);
+    const auto* known = app::listed_guest(settings(), id);
     if (!found && known) {
         guest.label = known->label;
         if (room.room_guest_ids.contains(id)) guest.presence = app::ui::GuestPresence::InRoom;
@@ -44,33 +46,33 @@ std::optional<app::ui::GuestFaceInputs> App::selected_guest_face() {
     if (!found) return std::nullopt;
 
     auto& life = room_life();
-    const auto& room_name = settings_.vdo_ninja_room;
+    const auto& room_name = settings().vdo_ninja_room;
     if (room_name && guest.presence != app::ui::GuestPresence::NotHere) {
         // A waiting guest is seen through the waiting room.
         const bool waiting = guest.presence == app::ui::GuestPresence::Waiting;
         const std::string in_room = waiting ? *room_name + "_waiting" : *room_name;
-        guest.picture = green_room_picture(vdo_ninja::solo_link(in_room, {id, guest.label}, settings_.vdo_ninja_room_password));
+        guest.picture = green_room_picture(vdo_ninja::solo_link(in_room, {id, guest.label}, settings().vdo_ninja_room_password));
     }
     guest.action_area_height = life.guest_action_area_height;
     guest.in_lineup = std::find(room.lineup.begin(), room.lineup.end(), id) != room.lineup.end();
     const auto state = guest_shot_state(id);
     guest.in_preview = state.in_preview;
     guest.on_program = state.on_program;
-    if (auto link = app::guest_solo_link(settings_, id)) guest.has_group = !app::live_guests_places(*show_, *link).empty();
-    if (!settings_.vdo_ninja_room || !settings_.vdo_ninja_waiting_api_id)
+    if (auto link = app::guest_solo_link(settings(), id)) guest.has_group = !app::live_guests_places(show(), *link).empty();
+    if (!settings().vdo_ninja_room || !settings().vdo_ninja_waiting_api_id)
         guest.admit_refusal = "Set up the room in Guest setup first";
     if (room_name && known)
-        guest.invite_link = vdo_ninja::guest_invite_link(*room_name, *known, settings_.vdo_ninja_room_password,
-                                                         show_->obs().canvas_size().height >
-                                                             show_->obs().canvas_size().width);
+        guest.invite_link = vdo_ninja::guest_invite_link(*room_name, *known, settings().vdo_ninja_room_password,
+                                                         show().obs().canvas_size().height >
+                                                             show().obs().canvas_size().width);
     return guest;
 }
 
-void App::carry_out_guest_face(const std::string& stream_id, const app::ui::GuestFaceReports& reports) {
+void app::GuestDesk::carry_out_guest_face(const std::string& stream_id, const app::ui::GuestFaceReports& reports) {
     auto& life = room_life();
     if (reports.action_area_height) {
         life.guest_action_area_height = *reports.action_area_height;
-        request_repaint_after(std::chrono::milliseconds(0));
+        hooks_->request_repaint_after(std::chrono::milliseconds(0));
     }
     if (reports.rename) rename_guest(stream_id, *reports.rename);
     if (reports.admit) admit_guest(stream_id);

@@ -1,7 +1,9 @@
 // Room guests in shots: a guest put into a shot as a web page on their solo link, where a guest's
 // Live guests places are staged, a guest's shots turned back into empty boxes, pictures cut at
 // once, and the per-frame pass that parks the pages of guests off screen.
-#include "app/app.h"
+#include "app/guests/guest_desk.h"
+#include "app/controllers.h"
+#include "app/desk_context.h"
 #include "app/show/edited_copies.h"
 #include "app/guests/guest_page_pass.h"
 #include "app/show/band_picture.h"
@@ -16,32 +18,32 @@
 
 using namespace std::chrono_literals;
 
-void App::assign_guest_to_shot(const app::ShotId& shot_id, const std::string& stream_id) {
-    auto at = show_->find_shot(shot_id);
+void app::GuestDesk::assign_guest_to_shot(const app::ShotId& shot_id, const std::string& stream_id) {
+    auto at = show().find_shot(shot_id);
     if (!at) return;
-    auto link = app::guest_solo_link(settings_, stream_id);
+    auto link = app::guest_solo_link(settings(), stream_id);
     if (!link) {
-        say("That guest isn't in the room's list any more.");
+        context_.say("That guest isn't in the room's list any more.");
         return;
     }
-    const std::string label = app::listed_guest(settings_, stream_id)->label;
-    const app::Shot& old = show_->layers[at->first].shots[at->second];
+    const std::string label = app::listed_guest(settings(), stream_id)->label;
+    const app::Shot& old = show().layers[at->first].shots[at->second];
     const std::string old_name = old.name;
     const std::optional<std::string> old_label = old.box_label;
     auto [changed, made] =
-        show_->set_slot_source(at->first, at->second, show::SourceType::BrowserSource, *link, label);
+        show().set_slot_source(at->first, at->second, show::SourceType::BrowserSource, *link, label);
     if (changed && made) update_guest_box_labels(*made, old_name, old_label, label);
 }
 
-App::GuestShotState App::guest_shot_state(const std::string& stream_id) const {
+app::GuestDesk::GuestShotState app::GuestDesk::guest_shot_state(const std::string& stream_id) const {
     GuestShotState state;
-    auto link = app::guest_solo_link(settings_, stream_id);
+    auto link = app::guest_solo_link(settings(), stream_id);
     if (!link) return state;
-    for (const auto& id : app::live_guests_places(*show_, *link)) {
-        const app::LayoutGroup* group = show_->group_by_id(id);
+    for (const auto& id : app::live_guests_places(show(), *link)) {
+        const app::LayoutGroup* group = show().group_by_id(id);
         if (!group) continue;
         // The staging engine's comparison also reads the per-row records for row groups.
-        auto [in_preview, on_program] = app::layout_group_staging(*show_, staging_->groups, *group);
+        auto [in_preview, on_program] = app::layout_group_staging(show(), staging_.groups, *group);
         state.in_preview = state.in_preview || in_preview;
         state.on_program = state.on_program || on_program;
     }
@@ -57,31 +59,31 @@ std::string trimmed_band_text(std::string_view text) { return std::string(unicod
 // The name bands that follow the place take the guest's name, unless the operator holds a band's
 // words or wrote words of their own there: a band still showing the place's old name, its old label, the placeholder
 // "Name" or another guest's name is relabelled.
-void App::update_guest_box_labels(const app::ShotId& place, const std::string& old_name,
+void app::GuestDesk::update_guest_box_labels(const app::ShotId& place, const std::string& old_name,
                                   const std::optional<std::string>& old_label, const std::string& guest_label) {
     const std::string name = trimmed_band_text(guest_label);
     if (name.empty()) return;
     auto replaceable = [&](const std::string& text) {
         if (text.empty() || text == "Name" || text == trimmed_band_text(old_name)) return true;
         if (old_label && text == trimmed_band_text(*old_label)) return true;
-        return std::any_of(settings_.vdo_ninja_guests.begin(), settings_.vdo_ninja_guests.end(),
+        return std::any_of(settings().vdo_ninja_guests.begin(), settings().vdo_ninja_guests.end(),
                            [&](const guests::Guest& g) { return trimmed_band_text(g.label) == text; });
     };
     std::vector<app::Shot> changed;
-    for (std::size_t r = 0; r < show_->layers.size(); ++r)
-        for (std::size_t i = 0; i < show_->layers[r].shots.size(); ++i) {
-            const auto& shot = show_->layers[r].shots[i];
+    for (std::size_t r = 0; r < show().layers.size(); ++r)
+        for (std::size_t i = 0; i < show().layers[r].shots.size(); ++i) {
+            const auto& shot = show().layers[r].shots[i];
             if (shot.band_of != place || shot.backing || shot.band_hold) continue;
             const std::string text = trimmed_band_text(shot.lower_third_text);
             if (text == name || !replaceable(text)) continue;
-            app::edit_shot_copy(*show_, r, i, [&](app::Shot& edited) { edited.lower_third_text = name; });
+            app::edit_shot_copy(show(), r, i, [&](app::Shot& edited) { edited.lower_third_text = name; });
             changed.push_back(shot);
         }
-    for (const auto& shot : changed) show_->apply_shot_change(shot, true);
+    for (const auto& shot : changed) show().apply_shot_change(shot, true);
 }
 
-void App::empty_guest_boxes(const std::string& stream_id) {
-    auto& show = *show_;
+void app::GuestDesk::empty_guest_boxes(const std::string& stream_id) {
+    auto& show = context_.show();
     // Shots of the guest that are parts of a group off the Live guests layer (a badge row's
     // groups count as any other's).
     auto in_ordinary_group = [&](const app::ShotId& id) {
@@ -131,24 +133,24 @@ void App::empty_guest_boxes(const std::string& stream_id) {
     }
 }
 
-void App::cut_shot_pictures(std::vector<app::ShotId> shots) {
+void app::GuestDesk::cut_shot_pictures(std::vector<app::ShotId> shots) {
     for (const auto& id : shots) {
-        const app::Shot* shot = show_->shot_by_id(id);
+        const app::Shot* shot = show().shot_by_id(id);
         if (!shot) continue;
         std::optional<std::string> background;
         if (!shot->background_input_name.empty()) background = shot->background_input_name;
-        services_.staging_obs->set_lower_third_opacity(shot->input_name, background, 0.0f);
+        staging_obs_.set_lower_third_opacity(shot->input_name, background, 0.0f);
         guest_room_.cut_pictures[id] = std::nullopt;
     }
 }
 
-void App::sync_guest_sources() {
-    if (!services_.obs->is_connected()) return;
+void app::GuestDesk::sync_guest_sources() {
+    if (!context_.obs_control().is_connected()) return;
     auto records = app::guest_page_records(guest_view());
     std::set<app::ShotId> hung_up;
     for (const auto& record : records)
         if (guest_room_.being_hung_up(record.stream_id)) hung_up.insert(record.shot);
-    const auto transition = std::chrono::milliseconds(staging_->take_state.transition_duration_ms);
-    for (auto& page : app::guest_page_pass(guest_pages_, records, hung_up, now(), transition))
-        services_.obs->set_guest_page(page.shot, page.input, page.link);
+    const auto transition = std::chrono::milliseconds(staging_.take_state.transition_duration_ms);
+    for (auto& page : app::guest_page_pass(guest_pages_, records, hung_up, context_.now(), transition))
+        context_.obs_control().set_guest_page(page.shot, page.input, page.link);
 }

@@ -2,7 +2,9 @@
 // properties: each shot on a guest's solo-view link, the row that owns it and how it is staged.
 #include "app/guests/guest_show_entries.h"
 
-#include "app/app.h"
+#include "app/guests/guest_desk.h"
+#include "app/controllers.h"
+#include "app/desk_context.h"
 #include "app/cues/shot_cue_badge.h"
 #include "app/show/show_model.h"
 
@@ -12,11 +14,11 @@
 
 #include <algorithm>
 
-std::vector<app::GuestShowEntry> App::guest_show_entries() const {
+std::vector<app::GuestShowEntry> app::GuestDesk::guest_show_entries() const {
     std::vector<app::GuestShowEntry> entries;
-    const auto& room = settings_.vdo_ninja_room;
+    const auto& room = settings().vdo_ninja_room;
     if (!room) return entries;
-    const auto& show = *show_;
+    const auto& show = context_.show();
     const auto& lineup = guest_room_.lineup;
     for (std::size_t r = 0; r < show.layers.size(); ++r)
         for (const auto& shot : show.layers[r].shots) {

@@ -1,6 +1,8 @@
 // The room panel's guests table over the room's guests, with the table's choice carried out
 // after drawing.
-#include "app/app.h"
+#include "app/guests/guest_desk.h"
+#include "app/controllers.h"
+#include "app/desk_context.h"
 #include "app/show/show_model.h"
 
 #include "app/guests/guest_card.h"
@@ -38,13 +40,13 @@ std::vector<std::pair<std::string, guests_table::Usage>> guest_shot_uses(const a
 
 }  // namespace
 
-void App::guests_list() {
+void app::GuestDesk::guests_list() {
     auto& room = guest_room_;
-    auto rows = guests_table::guest_tab_rows(room.waiting_guests, settings_.vdo_ninja_guests, room.room_guest_ids,
+    auto rows = guests_table::guest_tab_rows(room.waiting_guests, settings().vdo_ninja_guests, room.room_guest_ids,
                                              guest_shot_uses(guest_view()));
     for (auto& row : rows) {
         row.in_lineup = std::find(room.lineup.begin(), room.lineup.end(), row.stream_id) != room.lineup.end();
-        if (auto seat = settings_.guest_seats.find(row.stream_id); seat != settings_.guest_seats.end())
+        if (auto seat = settings().guest_seats.find(row.stream_id); seat != settings().guest_seats.end())
             row.place = seat->second;
     }
     std::optional<GuestTableAction> action;
@@ -62,14 +64,14 @@ void App::guests_list() {
             admit_reason = guests_table::admit_full_reason;
             live_reason = guests_table::live_full_reason;
         }
-        if (!settings_.vdo_ninja_room || !settings_.vdo_ninja_waiting_api_id)
+        if (!settings().vdo_ninja_room || !settings().vdo_ninja_waiting_api_id)
             admit_reason = "Set up the room in Guest setup first";
         action = guests_table::show(rows, room.selected_guest, admit_reason, live_reason);
     }
     if (action) act_on_guest_choice(*action);
 }
 
-void App::act_on_guest_choice(const GuestTableAction& action) {
+void app::GuestDesk::act_on_guest_choice(const GuestTableAction& action) {
     using Kind = GuestTableAction::Kind;
     auto& room = guest_room_;
     const std::string& id = action.stream_id;
@@ -79,9 +81,9 @@ void App::act_on_guest_choice(const GuestTableAction& action) {
         case Kind::Remove: forget_guest(id); break;
         case Kind::OpenUse: {
             auto uses = app::shots_of_guest(guest_view(), id);
-            auto at = uses.empty() ? std::nullopt : show_->find_shot(uses.front().shot);
-            if (at) show_->selection = app::BuildSelection::of_shot(at->first, at->second);
-            else say("They aren't in a group yet: put them up from Live guests.");
+            auto at = uses.empty() ? std::nullopt : show().find_shot(uses.front().shot);
+            if (at) show().selection = app::BuildSelection::of_shot(at->first, at->second);
+            else context_.say("They aren't in a group yet: put them up from Live guests.");
             break;
         }
         case Kind::Admit: admit_guest(id); break;
@@ -91,11 +93,11 @@ void App::act_on_guest_choice(const GuestTableAction& action) {
     }
 }
 
-void App::guest_card() {
+void app::GuestDesk::guest_card() {
     auto& room = guest_room_;
     if (!room.selected_guest) return;
     const std::string id = *room.selected_guest;
-    const auto rows = guests_table::guest_tab_rows(room.waiting_guests, settings_.vdo_ninja_guests, room.room_guest_ids,
+    const auto rows = guests_table::guest_tab_rows(room.waiting_guests, settings().vdo_ninja_guests, room.room_guest_ids,
                                                    guest_shot_uses(guest_view()));
     const auto row = std::find_if(rows.begin(), rows.end(), [&](const guests_table::GuestRow& r) { return r.stream_id == id; });
     if (row == rows.end()) return;
@@ -106,8 +108,8 @@ void App::guest_card() {
     facts.places_taken = room.lineup.size();
     for (const auto& admitting : room_life().admitting)
         if (std::find(room.lineup.begin(), room.lineup.end(), admitting) == room.lineup.end()) ++facts.places_taken;
-    facts.room_named = settings_.vdo_ninja_room.has_value();
-    facts.waiting_room_set_up = settings_.vdo_ninja_waiting_api_id.has_value();
+    facts.room_named = settings().vdo_ninja_room.has_value();
+    facts.waiting_room_set_up = settings().vdo_ninja_waiting_api_id.has_value();
     const auto state = guest_shot_state(id);
     facts.in_preview = state.in_preview;
     facts.on_air = state.on_program;
@@ -120,7 +122,7 @@ void App::guest_card() {
     carry_out_guest_card(id, requests);
 }
 
-void App::carry_out_guest_card(const std::string& stream_id, const app::GuestCardRequests& requests) {
+void app::GuestDesk::carry_out_guest_card(const std::string& stream_id, const app::GuestCardRequests& requests) {
     const bool asked = requests.admit || requests.kick || requests.remove || requests.off_screen || requests.open_use ||
                        requests.copy_invite || requests.qr_code || requests.lineup != app::LineupRequest::None;
     // Only ids the room's lists validated reach the room's services.
@@ -128,8 +130,8 @@ void App::carry_out_guest_card(const std::string& stream_id, const app::GuestCar
     auto& room = guest_room_;
     const bool waiting = std::any_of(room.waiting_guests.begin(), room.waiting_guests.end(),
                                      [&](const auto& entry) { return entry.first == stream_id; });
-    if (!waiting && !app::listed_guest(settings_, stream_id)) {
-        say("That guest has left the list: nothing was done.");
+    if (!waiting && !app::listed_guest(settings(), stream_id)) {
+        context_.say("That guest has left the list: nothing was done.");
         return;
     }
     if (requests.admit) admit_guest(stream_id);
@@ -138,14 +140,14 @@ void App::carry_out_guest_card(const std::string& stream_id, const app::GuestCar
     else if (requests.lineup == app::LineupRequest::BackIntoLineup) place_in_live_guests(stream_id);
     if (requests.open_use) act_on_guest_choice({GuestTableAction::Kind::OpenUse, stream_id, {}});
     if (requests.copy_invite || requests.qr_code) {
-        const auto* guest = app::listed_guest(settings_, stream_id);
-        if (guest && settings_.vdo_ninja_room) {
-            const auto canvas = show_->obs().canvas_size();
-            const auto link = vdo_ninja::guest_invite_link(*settings_.vdo_ninja_room, *guest,
-                                                           settings_.vdo_ninja_room_password, canvas.height > canvas.width);
+        const auto* guest = app::listed_guest(settings(), stream_id);
+        if (guest && settings().vdo_ninja_room) {
+            const auto canvas = show().obs().canvas_size();
+            const auto link = vdo_ninja::guest_invite_link(*settings().vdo_ninja_room, *guest,
+                                                           settings().vdo_ninja_room_password, canvas.height > canvas.width);
             if (requests.copy_invite) {
                 invite_desk().outlets.copy_text(link);
-                say(fmt::format("Copied {}'s invite link.", guest->label.empty() ? std::string("the guest") : guest->label));
+                context_.say(fmt::format("Copied {}'s invite link.", guest->label.empty() ? std::string("the guest") : guest->label));
             }
             if (requests.qr_code) open_guest_invite(stream_id);
         }

@@ -1,6 +1,8 @@
 // The invite link and QR code window: opened for a guest's own link or the room's public one,
 // drawn at its place in the frame, and the way out the operator chose carried out after drawing.
-#include "app/app.h"
+#include "app/guests/guest_desk.h"
+#include "app/controllers.h"
+#include "app/desk_context.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/guests/invite_desk.h"
 #include "app/guests/invite_window_body.h"
@@ -32,72 +34,72 @@ constexpr std::uint32_t window_module_pixels = 6;
 
 }  // namespace
 
-app::InviteDesk& App::invite_desk() {
+app::InviteDesk& app::GuestDesk::invite_desk() {
     if (!invite_desk_) invite_desk_ = std::make_shared<app::InviteDesk>();
     return *invite_desk_;
 }
 
-std::optional<std::string> App::waiting_room_link() const {
-    if (!settings_.vdo_ninja_room) return std::nullopt;
-    return vdo_ninja::room_link(*settings_.vdo_ninja_room + "_waiting", settings_.vdo_ninja_room_password);
+std::optional<std::string> app::GuestDesk::waiting_room_link() const {
+    if (!settings().vdo_ninja_room) return std::nullopt;
+    return vdo_ninja::room_link(*settings().vdo_ninja_room + "_waiting", settings().vdo_ninja_room_password);
 }
 
-void App::open_public_invite() {
+void app::GuestDesk::open_public_invite() {
     auto link = waiting_room_link();
     if (!link) {
-        set_status("Set up the room in Guest setup first", true);
+        context_.set_status("Set up the room in Guest setup first", true);
         return;
     }
     invite_desk().link = *link;
     invite_desk().guest_id.reset();
 }
 
-void App::open_guest_invite(const std::string& stream_id) {
-    const auto* guest = app::listed_guest(settings_, stream_id);
-    if (!settings_.vdo_ninja_room || !guest) return;
-    const auto canvas = show_->obs().canvas_size();
-    invite_desk().link = vdo_ninja::guest_invite_link(*settings_.vdo_ninja_room, *guest,
-                                                      settings_.vdo_ninja_room_password, canvas.height > canvas.width);
+void app::GuestDesk::open_guest_invite(const std::string& stream_id) {
+    const auto* guest = app::listed_guest(settings(), stream_id);
+    if (!settings().vdo_ninja_room || !guest) return;
+    const auto canvas = show().obs().canvas_size();
+    invite_desk().link = vdo_ninja::guest_invite_link(*settings().vdo_ninja_room, *guest,
+                                                      settings().vdo_ninja_room_password, canvas.height > canvas.width);
     invite_desk().guest_id = stream_id;
 }
 
-std::optional<banner::RgbaPicture> App::invite_qr_image(const std::string& link) {
+std::optional<banner::RgbaPicture> app::GuestDesk::invite_qr_image(const std::string& link) {
     auto picture = qr::qr_image(link, 12);
     if (!picture || picture->rgba.size() < std::size_t(picture->width) * picture->height * 4) {
-        set_status("Couldn't render that link as a QR code.", true);
+        context_.set_status("Couldn't render that link as a QR code.", true);
         return std::nullopt;
     }
     return picture;
 }
 
-std::optional<std::filesystem::path> App::save_join_card(const std::string& link) {
-    const auto folder = show_file_desk().show_media_folder();
+std::optional<std::filesystem::path> app::GuestDesk::save_join_card(const std::string& link) {
+    const auto folder = show_files_.show_media_folder();
     if (!folder) {
-        set_status("No media folder set — can't save the join card.", true);
+        context_.set_status("No media folder set — can't save the join card.", true);
         return std::nullopt;
     }
     auto card = join_card::render(link, room_display_name());
     if (!card) {
-        set_status("Couldn't make the join card.", true);
+        context_.set_status("Couldn't make the join card.", true);
         return std::nullopt;
     }
     std::error_code ec;
     std::filesystem::create_directories(*folder, ec);
     const auto file = *folder / join_card::file_name;
     if (ec || !png_file::write_rgba(file, card->width, card->height, card->rgba)) {
-        set_status(fmt::format("Couldn't save the join card: {}", ec ? ec.message() : "the file can't be written"),
+        context_.set_status(fmt::format("Couldn't save the join card: {}", ec ? ec.message() : "the file can't be written"),
                    true);
         return std::nullopt;
     }
-    say("Saved the join card to this show's Library.");
-    library_desk().rescan_media_library();
+    context_.say("Saved the join card to this show's Library.");
+    library_.rescan_media_library();
     return file;
 }
 
-bool App::put_join_card_on_screen(const std::string& link) {
+bool app::GuestDesk::put_join_card_on_screen(const std::string& link) {
     const auto file = save_join_card(link);
     if (!file) return false;
-    auto& model = *show_;
+    auto& model = context_.show();
     const auto box = app::join_card_placement(model.obs().canvas_size(),
                                    obs::picture_size(*file).value_or(std::pair<std::uint32_t, std::uint32_t>{1, 1}));
     for (std::size_t row = 0; row < model.layers.size(); ++row)
@@ -113,11 +115,11 @@ bool App::put_join_card_on_screen(const std::string& link) {
             model.mark_changed();
             model.selection = app::BuildSelection::of_shot(row, i);
             model.services().stage_shot(row, i);
-            say("Staged the join card in Preview.");
+            context_.say("Staged the join card in Preview.");
             return true;
         }
     if (model.layers.empty()) {
-        set_status("Add a layer first.", true);
+        context_.set_status("Add a layer first.", true);
         return false;
     }
     // The top layer: the card stands over everything else.
@@ -132,17 +134,16 @@ bool App::put_join_card_on_screen(const std::string& link) {
     model.stage_when_created.insert(id);
     model.selection = app::BuildSelection::of_shot(row, model.layers[row].shots.size() - 1);
     model.mark_changed();
-    say(fmt::format("Added the join card to Layer {}; it goes to Preview in a moment.", row + 1));
+    context_.say(fmt::format("Added the join card to Layer {}; it goes to Preview in a moment.", row + 1));
     return true;
 }
 
-void App::invite_window() {
+void app::GuestDesk::invite_window() {
     if (!invite_desk_) return;
     auto& desk = *invite_desk_;
     take_invite_save_answer();
     if (!desk.link) return;
     const std::string link = *desk.link;
-    if (!texture_host_) texture_host_ = app::texture_host_for_this_thread();
     // The texture is made once per link, not every frame.
     if (desk.texture_link != link || (!desk.texture && !desk.texture_failed)) {
         drop_still(desk.texture);
@@ -150,15 +151,15 @@ void App::invite_window() {
         desk.texture_failed = false;
         auto picture = qr::qr_image(link, window_module_pixels);
         if (picture)
-            if (void* id = texture_host_->create("vdo_qr", picture->width, picture->height, picture->rgba.data()))
+            if (void* id = hooks_->texture_host().create("vdo_qr", picture->width, picture->height, picture->rgba.data()))
                 desk.texture = app::StillTexture{id, picture->width, picture->height};
         if (!desk.texture) {
             desk.texture_failed = true;
-            set_status("Couldn't render that link as a QR code.", true);
+            context_.set_status("Couldn't render that link as a QR code.", true);
         }
     }
     const bool public_link = link == waiting_room_link();
-    const auto* guest = desk.guest_id && !public_link ? app::listed_guest(settings_, *desk.guest_id) : nullptr;
+    const auto* guest = desk.guest_id && !public_link ? app::listed_guest(settings(), *desk.guest_id) : nullptr;
     const std::string title = guest                ? fmt::format("Invite: {}", guest->label)
                               : public_link        ? std::string("Public join QR")
                                                    : std::string("Scan to join");
@@ -180,7 +181,7 @@ void App::invite_window() {
     if (!open) close_invite_window();
 }
 
-void App::close_invite_window() {
+void app::GuestDesk::close_invite_window() {
     if (!invite_desk_) return;
     invite_desk_->link.reset();
     invite_desk_->guest_id.reset();
@@ -188,12 +189,12 @@ void App::close_invite_window() {
     drop_still(invite_desk_->texture);
 }
 
-bool App::carry_out_invite_choice(const std::string& link, const std::optional<std::string>& guest_name,
+bool app::GuestDesk::carry_out_invite_choice(const std::string& link, const std::optional<std::string>& guest_name,
                                   bool public_link, const app::InviteChoice& choice) {
     auto& desk = invite_desk();
     if (choice.copy_link) {
         desk.outlets.copy_text(link);
-        say("Copied the link.");
+        context_.say("Copied the link.");
     }
     bool closes = false;
     if (choice.action) switch (*choice.action) {
@@ -211,7 +212,7 @@ bool App::carry_out_invite_choice(const std::string& link, const std::optional<s
                                                            "in:\n\n{}\n",
                                                            show, link));
             if (!desk.outlets.open_mail(mail))
-                set_status("Couldn't open an email: no mail program could be started (xdg-open)", true);
+                context_.set_status("Couldn't open an email: no mail program could be started (xdg-open)", true);
             break;
         }
         case app::InviteAction::CopyImage: {
@@ -219,8 +220,8 @@ bool App::carry_out_invite_choice(const std::string& link, const std::optional<s
             if (!picture) break;
             auto png = png_file::encode_rgba(picture->width, picture->height, picture->rgba);
             auto copied = png ? desk.outlets.copy_png(*png) : korvane::Result<void>(korvane::fail("it can't be encoded"));
-            if (copied) say("Copied the QR code. Paste it into a message.");
-            else set_status(fmt::format("Couldn't copy the QR code: {}", copied.error()), true);
+            if (copied) context_.say("Copied the QR code. Paste it into a message.");
+            else context_.set_status(fmt::format("Couldn't copy the QR code: {}", copied.error()), true);
             break;
         }
         case app::InviteAction::SaveAs: {
@@ -239,7 +240,7 @@ bool App::carry_out_invite_choice(const std::string& link, const std::optional<s
     return closes;
 }
 
-void App::take_invite_save_answer() {
+void app::GuestDesk::take_invite_save_answer() {
     auto& desk = *invite_desk_;
     if (!desk.save_pick) return;
     auto answer = desk.save_pick->answers->try_recv();
@@ -247,15 +248,15 @@ void App::take_invite_save_answer() {
     const std::string link = desk.saving_link;
     desk.save_pick.reset();
     if (!*answer) {
-        set_status(fmt::format("Couldn't save the QR code: {}", answer->error()), true);
+        context_.set_status(fmt::format("Couldn't save the QR code: {}", answer->error()), true);
         return;
     }
     if (!**answer) return;  // cancelled
     auto picture = invite_qr_image(link);
     if (!picture) return;
     if (!png_file::write_rgba(***answer, picture->width, picture->height, picture->rgba)) {
-        set_status(fmt::format("Couldn't save the QR code: {} can't be written", (***answer).string()), true);
+        context_.set_status(fmt::format("Couldn't save the QR code: {} can't be written", (***answer).string()), true);
         return;
     }
-    say(fmt::format("Saved {}'s QR code.", desk.saving_for));
+    context_.say(fmt::format("Saved {}'s QR code.", desk.saving_for));
 }

@@ -2,7 +2,9 @@
 // makes) the rundown's Live guests cue where the show is and remembers which cue to go back to;
 // leaving takes the Live guests pictures out of Preview (off air at the next TAKE) and opens
 // that cue. Featuring one guest puts their Live guests picture in Preview.
-#include "app/app.h"
+#include "app/guests/guest_desk.h"
+#include "app/controllers.h"
+#include "app/desk_context.h"
 #include "app/show/edited_copies.h"
 #include "app/cues/cue_desk.h"
 #include "app/guests/room_life.h"
@@ -28,15 +30,15 @@ bool group_items_made(const ShowModel& show, const ShotId& group_id) {
 
 }  // namespace app
 
-bool App::live_guests_mode_on() const { return room_life_ && room_life_->live_guests_mode; }
+bool app::GuestDesk::live_guests_mode_on() const { return room_life_ && room_life_->live_guests_mode; }
 
-void App::set_live_guests_mode(bool on) {
+void app::GuestDesk::set_live_guests_mode(bool on) {
     auto& life = room_life();
     if (life.live_guests_mode == on) return;
-    auto& desk = *cues_;
+    auto& desk = cues_;
     if (on) {
         life.live_guests_mode = true;
-        show_side_tab(app::SideTab::Guests);
+        hooks_->show_side_tab(app::SideTab::Guests);
         auto& cues = desk.active_rundown();
         auto position_of = [&](const std::optional<app::ShotId>& id) -> std::optional<std::size_t> {
             if (!id) return std::nullopt;
@@ -59,11 +61,11 @@ void App::set_live_guests_mode(bool on) {
             else if (preview_at) insert_at = *preview_at;
             if (insert_at < cues.size() && cues[insert_at].live_guests) at = insert_at;
             else {
-                app::edit_rundown_copy(*show_, show_->active_rundown, [&](app::Rundown& rundown) {
+                app::edit_rundown_copy(show(), show().active_rundown, [&](app::Rundown& rundown) {
                     rundown.cues.insert(rundown.cues.begin() + static_cast<std::ptrdiff_t>(insert_at), std::move(cue));
                 });
                 at = insert_at;
-                show_->mark_changed();
+                show().mark_changed();
             }
         }
         desk.live_guests_cue = cues[*at].id;
@@ -81,34 +83,35 @@ void App::set_live_guests_mode(bool on) {
     life.pending_featured_group.reset();
     // The tiles' pages go down with their stills at the next upkeep; the ears are free now.
     if (const auto listened = std::exchange(life.live_tiles.listening, std::nullopt);
-        listened && services_.obs->is_connected())
-        if (auto* obs = services_.obs->handle()) obs::set_live_guest_listen(*obs, *listened, false);
+        listened && context_.obs_control().is_connected())
+        if (auto* obs = context_.obs_control().handle()) obs::set_live_guest_listen(*obs, *listened, false);
     // Every guest's Live guests pictures leave Preview now and Program at the next TAKE.
-    for (const auto& guest : settings_.vdo_ninja_guests) take_guest_out_of_live_guests(guest.stream_id);
+    for (const auto& guest : settings().vdo_ninja_guests) take_guest_out_of_live_guests(guest.stream_id);
     desk.live_guests_cue.reset();
     if (auto back = std::exchange(life.return_cue, std::nullopt); back && desk.cue_in_view(*back)) desk.open_cue(*back);
 }
 
-void App::spotlight_guest(const std::string& stream_id) {
-    if (!services_.obs->is_connected()) {
-        say("Not connected to OBS.");
+void app::GuestDesk::spotlight_guest(const std::string& stream_id) {
+    if (!context_.obs_control().is_connected()) {
+        context_.say("Not connected to OBS.");
         return;
     }
     const auto group = put_guest_on_stage(stream_id);
     if (!group) {
-        say("That guest isn't in the room's list: invite them from Guests first.");
+        context_.say("That guest isn't in the room's list: invite them from Guests first.");
         return;
     }
     guest_room_.current_live_guest = stream_id;
     // The editors' tabs give way to the featured guest's looks; the Guests and Feeds tabs stay.
-    if (side_tab_ == app::SideTab::Trim || side_tab_ == app::SideTab::Picture) side_tab_ = app::SideTab::Looks;
+    if (const auto tab = hooks_->side_tab(); tab == app::SideTab::Trim || tab == app::SideTab::Picture)
+        hooks_->show_side_tab(app::SideTab::Looks);
     // A group OBS has not made the items of yet is staged once it has (guest_room_upkeep).
-    if (app::group_items_made(*show_, *group)) staging_->restage_layout_group(*group);
+    if (app::group_items_made(show(), *group)) staging_.restage_layout_group(*group);
     else room_life().pending_featured_group = *group;
     guest_room_.selected_guest = stream_id;
 }
 
-void App::restage_current_live_guest() {
+void app::GuestDesk::restage_current_live_guest() {
     if (!guest_room_.current_live_guest) return;
     auto state = guest_shot_state(*guest_room_.current_live_guest);
     if (!state.in_preview && !state.on_program) return;

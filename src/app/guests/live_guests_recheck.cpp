@@ -2,7 +2,9 @@
 // guest of another room, or one no longer listed, has its Preview staging brought up to date;
 // while its picture is on Program it is only marked, and looked at once it has left Program, so
 // the picture on air never changes under the operator.
-#include "app/app.h"
+#include "app/guests/guest_desk.h"
+#include "app/controllers.h"
+#include "app/desk_context.h"
 #include "app/guests/room_life.h"
 #include "app/show/show_model.h"
 #include "app/staging/group_staging.h"
@@ -30,14 +32,14 @@ bool shows_a_stale_guest(const app::ShowModel& show, const settings::AppSettings
 
 }  // namespace
 
-void App::recheck_layout_group(const app::ShotId& id) {
+void app::GuestDesk::recheck_layout_group(const app::ShotId& id) {
     auto& marked = room_life().groups_to_recheck;
-    const auto* group = show_->group_by_id(id);
+    const auto* group = show().group_by_id(id);
     if (!group) {
         marked.erase(id);
         return;
     }
-    const auto [in_preview, on_program] = app::layout_group_staging(*show_, staging_->groups, *group);
+    const auto [in_preview, on_program] = app::layout_group_staging(show(), staging_.groups, *group);
     if (on_program) {
         marked.insert(id);
         return;
@@ -45,32 +47,32 @@ void App::recheck_layout_group(const app::ShotId& id) {
     marked.erase(id);
     if (!in_preview) return;
     const app::LayoutGroup current = *group;
-    staging_->stage_group_picks(current);
-    if (services_.obs->is_connected()) staging_->push_staging_to_obs();
+    staging_.stage_group_picks(current);
+    if (context_.obs_control().is_connected()) staging_.push_staging_to_obs();
 }
 
-void App::recheck_live_guests_groups() {
-    const auto row = app::first_live_guests_layer(*show_);
+void app::GuestDesk::recheck_live_guests_groups() {
+    const auto row = app::first_live_guests_layer(show());
     if (!row) return;
     const auto& marked = room_life().groups_to_recheck;
     std::vector<app::ShotId> due;
-    for (const auto& group : show_->layout_groups)
-        if (group.layer == *row && !marked.contains(group.id) && shows_a_stale_guest(*show_, settings_, group))
+    for (const auto& group : show().layout_groups)
+        if (group.layer == *row && !marked.contains(group.id) && shows_a_stale_guest(show(), settings(), group))
             due.push_back(group.id);
     for (const auto& id : due) recheck_layout_group(id);
 }
 
-void App::groups_to_recheck_upkeep() {
+void app::GuestDesk::groups_to_recheck_upkeep() {
     auto& marked = room_life().groups_to_recheck;
     if (marked.empty()) return;
     const std::vector<app::ShotId> ids(marked.begin(), marked.end());
     for (const auto& id : ids) {
-        const auto* group = show_->group_by_id(id);
+        const auto* group = show().group_by_id(id);
         if (!group) {
             marked.erase(id);
             continue;
         }
-        if (app::layout_group_staging(*show_, staging_->groups, *group).second) continue;
+        if (app::layout_group_staging(show(), staging_.groups, *group).second) continue;
         recheck_layout_group(id);
     }
 }

@@ -2,7 +2,9 @@
 // guest tiles (a click puts the guest on the stage in Preview, 🎧 listens to them, a right-click
 // offers Preview, the places and the lineup), then the guests waiting to be admitted or a free
 // place. The clicks of a frame are carried out after the row is drawn.
-#include "app/app.h"
+#include "app/guests/guest_desk.h"
+#include "app/controllers.h"
+#include "app/desk_context.h"
 #include "app/guests/guest_room_state.h"
 #include "app/guests/pip_chooser.h"
 #include "app/guests/room_life.h"
@@ -44,11 +46,11 @@ std::string host_feed_text(const std::optional<settings::HostFeed>& feed) {
 
 }  // namespace
 
-std::string App::live_tile_listen_label(std::size_t position) { return fmt::format("🎧##live_tile_listen_{}", position + 1); }
-std::string App::live_tile_label(std::size_t position) { return fmt::format("live_tile_{}", position + 1); }
+std::string app::GuestDesk::live_tile_listen_label(std::size_t position) { return fmt::format("🎧##live_tile_listen_{}", position + 1); }
+std::string app::GuestDesk::live_tile_label(std::size_t position) { return fmt::format("live_tile_{}", position + 1); }
 
-void App::host_camera_chooser(float width) {
-    const auto& feed = settings_.live_host_feed;
+void app::GuestDesk::host_camera_chooser(float width) {
+    const auto& feed = settings().live_host_feed;
     const std::string hover =
         feed ? fmt::format("The host: {}. With every guest, full screen or in the corner.", feed->display_name)
              : std::string("Choose the host's camera: it is with every guest, full screen or in the corner.");
@@ -59,18 +61,18 @@ void App::host_camera_chooser(float width) {
     ImGui::SetNextWindowSizeConstraints({std::max(width, 220.0f), 0}, {FLT_MAX, FLT_MAX});
     if (ImGui::BeginCombo("##live_host_feed", shown.c_str())) {
         std::vector<settings::HostFeed> choices;
-        for (const auto& camera : show_->camera_devices.value_or(std::vector<app::NamedDevice>{}))
+        for (const auto& camera : show().camera_devices.value_or(std::vector<app::NamedDevice>{}))
             choices.push_back({camera.id, camera.name, false});
-        for (const auto& source : show_->ndi_sources.value_or(std::vector<app::NamedDevice>{}))
+        for (const auto& source : show().ndi_sources.value_or(std::vector<app::NamedDevice>{}))
             choices.push_back({source.id, source.name, true});
         if (choices.empty()) {
             ImGui::TextDisabled("Looking for cameras…");
             // Asked again while the list stays open and empty: a camera plugged in shows up. Once
             // a second, not every frame, so OBS is not flooded with device lists.
             auto& asked = guest_room_.host_cameras_asked;
-            if (services_.obs->is_connected() && (!asked || now() - *asked >= std::chrono::seconds(1))) {
-                asked = now();
-                refresh_obs_lists();
+            if (context_.obs_control().is_connected() && (!asked || context_.now() - *asked >= std::chrono::seconds(1))) {
+                asked = context_.now();
+                hooks_->refresh_obs_lists();
             }
         }
         std::optional<settings::HostFeed> chosen;
@@ -81,8 +83,8 @@ void App::host_camera_chooser(float width) {
         }
         ImGui::EndCombo();
         if (chosen && feed != chosen) {
-            settings_.live_host_feed = *chosen;
-            save_settings();
+            context_.edit_settings().live_host_feed = *chosen;
+            context_.save_settings();
             rebuild_guest_stages();
             restage_current_live_guest();
         }
@@ -90,10 +92,10 @@ void App::host_camera_chooser(float width) {
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover.c_str());
 }
 
-void App::live_guests_row() {
+void app::GuestDesk::live_guests_row() {
     auto& life = room_life();
     auto& room = guest_room_;
-    const auto tiles = app::live_tiles_of(room.lineup, settings_.vdo_ninja_guests);
+    const auto tiles = app::live_tiles_of(room.lineup, settings().vdo_ninja_guests);
     const float width = std::max(ImGui::GetContentRegionAvail().x, host_column_w + live_tile_step);
     const float spare = std::max(ImGui::GetContentRegionAvail().y - live_row_h, 0.0f);
     ImGui::SetCursorPosY(ImGui::GetCursorPosY() + spare / 2);
@@ -179,7 +181,7 @@ void App::live_guests_row() {
     ImGui::SetCursorScreenPos(after);
     if (!room.waiting_guests.empty()) {
         const auto blocker =
-            app::admit_blocker(settings_.vdo_ninja_room && settings_.vdo_ninja_waiting_api_id, room.lineup, life.admitting);
+            app::admit_blocker(settings().vdo_ninja_room && settings().vdo_ninja_waiting_api_id, room.lineup, life.admitting);
         ImGui::PushStyleColor(ImGuiCol_Text, waiting_gold);
         const std::string label = fmt::format("⏳ {} waiting ▾##live_waiting", room.waiting_guests.size());
         if (app::ui::button(label, true, nullptr, tile_size)) ImGui::OpenPopup("live_waiting_menu");
@@ -196,7 +198,7 @@ void App::live_guests_row() {
             ImGui::EndPopup();
         }
     } else if (tiles.size() < 4) {
-        const char* text = settings_.vdo_ninja_room ? "Free place" : "Start the room in Guests";
+        const char* text = settings().vdo_ninja_room ? "Free place" : "Start the room in Guests";
         ImGui::InvisibleButton("live_free_place", tile_size);
         const char* hover = "A guest who joins waits here; Admit puts them in this place";
         if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover);
@@ -219,9 +221,9 @@ void App::live_guests_row() {
     if (clicks.on_stage) spotlight_guest(*clicks.on_stage);
 }
 
-void App::toggle_live_tile_listen(std::size_t position) {
+void app::GuestDesk::toggle_live_tile_listen(std::size_t position) {
     auto& tiles = room_life().live_tiles;
-    auto* obs = services_.obs->is_connected() ? services_.obs->handle() : nullptr;
+    auto* obs = context_.obs_control().is_connected() ? context_.obs_control().handle() : nullptr;
     const auto before = std::exchange(tiles.listening, std::nullopt);
     if (before && obs) obs::set_live_guest_listen(*obs, *before, false);
     if (before == position) return;
@@ -231,10 +233,10 @@ void App::toggle_live_tile_listen(std::size_t position) {
 
 // Each place's hidden page shows the guest of that tile while Live guests is open, and is taken
 // down when the place frees or Live guests folds away; a still of each shown page every second.
-void App::live_tiles_upkeep() {
+void app::GuestDesk::live_tiles_upkeep() {
     auto& life = room_life();
     auto& tiles = life.live_tiles;
-    auto* obs = services_.obs->is_connected() ? services_.obs->handle() : nullptr;
+    auto* obs = context_.obs_control().is_connected() ? context_.obs_control().handle() : nullptr;
     if (!obs) {
         // A new OBS starts from blank pages.
         tiles.shown = {};
@@ -242,9 +244,9 @@ void App::live_tiles_upkeep() {
     }
     std::array<std::string, 4> wanted;
     if (life.live_guests_mode) {
-        const auto lineup = app::live_tiles_of(guest_room_.lineup, settings_.vdo_ninja_guests);
+        const auto lineup = app::live_tiles_of(guest_room_.lineup, settings().vdo_ninja_guests);
         for (std::size_t p = 0; p < lineup.size() && p < 4; ++p)
-            wanted[p] = app::guest_solo_link(settings_, lineup[p].stream_id).value_or("");
+            wanted[p] = app::guest_solo_link(settings(), lineup[p].stream_id).value_or("");
     }
     for (std::size_t p = 0; p < 4; ++p) {
         if (tiles.shown[p] == wanted[p]) continue;
@@ -261,13 +263,13 @@ void App::live_tiles_upkeep() {
         tiles.shown[p] = wanted[p];
     }
     const bool any = std::any_of(tiles.shown.begin(), tiles.shown.end(), [](const std::string& s) { return !s.empty(); });
-    if (!any || (tiles.stills_asked_at && now() - *tiles.stills_asked_at < 1s)) return;
-    tiles.stills_asked_at = now();
+    if (!any || (tiles.stills_asked_at && context_.now() - *tiles.stills_asked_at < 1s)) return;
+    tiles.stills_asked_at = context_.now();
     for (std::size_t p = 0; p < 4; ++p)
         if (!tiles.shown[p].empty()) obs::source_thumbnail(*obs, p);
 }
 
-void App::take_live_tile_still(std::uint64_t tile, const obs::StillPicture& picture) {
+void app::GuestDesk::take_live_tile_still(std::uint64_t tile, const obs::StillPicture& picture) {
     if (tile >= 4 || !room_life_) return;
     auto& tiles = room_life_->live_tiles;
     // A still that arrives after its page was taken down is not kept.

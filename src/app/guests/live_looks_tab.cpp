@@ -2,7 +2,9 @@
 // (each refreshed about three times a second while the editor is drawn), the previews sized by
 // what the editor's controls leave. A change is saved, and in Show applied to the stage shots,
 // once the pointer is let go, so a drag is saved once.
-#include "app/app.h"
+#include "app/guests/guest_desk.h"
+#include "app/controllers.h"
+#include "app/desk_context.h"
 #include "app/guests/live_looks.h"
 #include "app/guests/room_life.h"
 #include "app/library/library_desk.h"
@@ -32,12 +34,12 @@ std::optional<std::string> stage_input(const app::ShowModel& show, bool host, co
 
 }  // namespace
 
-void App::live_guest_looks_tab(bool companion) {
+void app::GuestDesk::live_guest_looks_tab(bool companion) {
     auto& life = room_life();
-    const auto canvas_size = show_->obs().canvas_size();
+    const auto canvas_size = show().obs().canvas_size();
     const bool known = canvas_size.width > 0 && canvas_size.height > 0;
     app::StageEditorFrame frame;
-    frame.mode = mode_ == app::AppMode::Build ? app::StageEditorMode::Build : app::StageEditorMode::Show;
+    frame.mode = context_.mode() == app::AppMode::Build ? app::StageEditorMode::Build : app::StageEditorMode::Show;
     frame.canvas_w = known ? canvas_size.width : 1920.0f;
     frame.canvas_h = known ? canvas_size.height : 1080.0f;
 
@@ -45,26 +47,26 @@ void App::live_guest_looks_tab(bool companion) {
     std::optional<std::string> guest = guest_room_.current_live_guest;
     if (!guest && !guest_room_.lineup.empty()) guest = guest_room_.lineup.front();
     if (guest)
-        if (const auto* listed = app::listed_guest(settings_, *guest))
+        if (const auto* listed = app::listed_guest(settings(), *guest))
             frame.guest = app::SelectedStageGuest{*guest, listed->label};
-    keep_input_still(life.guest_still, guest ? stage_input(*show_, false, *guest) : std::nullopt);
-    keep_input_still(life.host_still, stage_input(*show_, true, {}));
+    keep_input_still(life.guest_still, guest ? stage_input(show(), false, *guest) : std::nullopt);
+    keep_input_still(life.host_still, stage_input(show(), true, {}));
     frame.guest_picture = life.guest_still.texture;
     frame.host_picture = life.host_still.texture;
 
     // The band pictures: the show's own lower-third picture, then the library's wide ones.
     std::optional<std::filesystem::path> lower_third;
-    if (auto own = show_->services().lower_third_picture_path(); !own.empty()) lower_third = frame.lower_third = own;
+    if (auto own = show().services().lower_third_picture_path(); !own.empty()) lower_third = frame.lower_third = own;
     std::vector<app::BandPictureFile> files;
-    for (const auto& entry : library_desk().media_library().show.listing) {
+    for (const auto& entry : library_.media_library().show.listing) {
         if (entry.kind != media::MediaKind::Picture) continue;
-        const auto* info = library_desk().media_library().show.info.get(entry.path);
+        const auto* info = library_.media_library().show.info.get(entry.path);
         app::BandPictureFile file{entry.path, entry.name, std::nullopt, std::nullopt};
         if (info && info->width > 0 && info->height > 0) file.width = info->width, file.height = info->height;
         files.push_back(std::move(file));
     }
-    const auto bands = app::band_picture_choices(lower_third, files, settings_.live_stage.graphic,
-                                                 settings_.live_stage.recent_graphics);
+    const auto bands = app::band_picture_choices(lower_third, files, settings().live_stage.graphic,
+                                                 settings().live_stage.recent_graphics);
     frame.banners = &bands;
 
     // The previews take the width and what the controls leave of the height; the 9:16 preview
@@ -81,15 +83,15 @@ void App::live_guest_looks_tab(bool companion) {
     bool changed = false, box_person = false;
     live_stage_editor(frame, changed, box_person);
     // While a look is shown, each change goes into it as well.
-    if ((changed || box_person) && !settings_.live_stage_look.empty())
-        settings::keep_stage_in_look(settings_.live_stage_looks, settings_.live_stage_look, settings_.live_stage,
-                                     settings_.live_host_pip);
+    if ((changed || box_person) && !settings().live_stage_look.empty())
+        settings::keep_stage_in_look(context_.edit_settings().live_stage_looks, context_.edit_settings().live_stage_look, context_.edit_settings().live_stage,
+                                     settings().live_host_pip);
     const bool held = ImGui::IsMouseDown(ImGuiMouseButton_Left) || ImGui::IsMouseDown(ImGuiMouseButton_Right) ||
                       life.stage_editor.drag.part || life.stage_editor.drag_tall.part;
     apply_looks_change(changed, box_person, held, companion);
 }
 
-void App::apply_looks_change(bool changed, bool rebuild, bool held, bool window_form) {
+void app::GuestDesk::apply_looks_change(bool changed, bool rebuild, bool held, bool window_form) {
     auto& life = room_life();
     if (changed || rebuild) life.looks_pending_apply = true;
     if (rebuild) life.looks_rebuild_pending = true;
@@ -97,27 +99,27 @@ void App::apply_looks_change(bool changed, bool rebuild, bool held, bool window_
     life.looks_pending_apply = false;
     const bool rebuild_now = std::exchange(life.looks_rebuild_pending, false);
     if (window_form)
-        for (auto& look : settings_.live_stage_looks)
-            if (look.name == settings_.live_stage_look) {
-                look.stage = settings_.live_stage;
-                look.host_pip = settings_.live_host_pip;
+        for (auto& look : context_.edit_settings().live_stage_looks)
+            if (look.name == settings().live_stage_look) {
+                look.stage = settings().live_stage;
+                look.host_pip = settings().live_host_pip;
             }
-    save_settings();
-    if (mode_ != app::AppMode::Show) return;
+    context_.save_settings();
+    if (context_.mode() != app::AppMode::Show) return;
     if (rebuild_now) rebuild_guest_stages();
     else guest_name_banners();
     refresh_spotlight_guest();
 }
 
-void App::refresh_spotlight_guest() {
+void app::GuestDesk::refresh_spotlight_guest() {
     const auto& featured = guest_room_.current_live_guest;
     if (!featured) return;
     const auto state = guest_shot_state(*featured);
     if (state.in_preview || state.on_program) spotlight_guest(std::string(*featured));
 }
 
-void App::live_guest_looks_window() {
-    if (!room_life_ || !room_life_->looks_window_open || mode_ != app::AppMode::Build) return;
+void app::GuestDesk::live_guest_looks_window() {
+    if (!room_life_ || !room_life_->looks_window_open || context_.mode() != app::AppMode::Build) return;
     ImGui::SetNextWindowSize(ImVec2(960, 720), ImGuiCond_Appearing);
     bool open = true;
     if (ImGui::Begin("👥 Live guest looks###live_guest_looks", &open, ImGuiWindowFlags_NoSavedSettings))

@@ -2,7 +2,9 @@
 // layer's part layers (full picture, PiP, lower third, name band) held by one layout group per
 // guest, and the pass that keeps every stage shot in step with the stage look and the canvas.
 // Building twice finds what the first build made and changes only what differs.
-#include "app/app.h"
+#include "app/guests/guest_desk.h"
+#include "app/controllers.h"
+#include "app/desk_context.h"
 #include "app/show/edited_copies.h"
 #include "app/guests/pip_chooser.h"
 #include "app/show/show_model.h"
@@ -45,8 +47,8 @@ bool mask_look_differs(const app::Shot& shot, show::MaskShape mask, const show::
 
 }  // namespace
 
-std::size_t App::live_guests_layer() {
-    auto& show = *show_;
+std::size_t app::GuestDesk::live_guests_layer() {
+    auto& show = context_.show();
     for (std::size_t i = 0; i < show.layers.size(); ++i)
         if (show.layers[i].is_plain() && show.layers[i].name_text() == app::live_guests_row_name) return i;
     std::uint32_t highest = 0;
@@ -58,21 +60,21 @@ std::size_t App::live_guests_layer() {
     return show.layers.size() - 1;
 }
 
-std::string App::stage_label(const guests::StageKey& key) const {
+std::string app::GuestDesk::stage_label(const guests::StageKey& key) const {
     if (guests::is_host_key(key)) {
-        const auto name = std::string(unicode_text::trim(settings_.live_stage.host_name));
+        const auto name = std::string(unicode_text::trim(settings().live_stage.host_name));
         return name.empty() ? "Host" : name;
     }
-    const auto* guest = app::listed_guest(settings_, key.payload);
+    const auto* guest = app::listed_guest(settings(), key.payload);
     return guest ? guest->label : std::string();
 }
 
-std::string App::name_band_image(const std::string& label, const show::NormRect& rect) {
-    const auto canvas = stage_canvas(show_->obs().canvas_size());
-    const auto& stage = settings_.live_stage;
+std::string app::GuestDesk::name_band_image(const std::string& label, const show::NormRect& rect) {
+    const auto canvas = stage_canvas(show().obs().canvas_size());
+    const auto& stage = settings().live_stage;
     std::string picture = stage.graphic;
     if (picture.empty()) {
-        const auto own = show_->services().lower_third_picture_path();
+        const auto own = show().services().lower_third_picture_path();
         if (!own.empty()) picture = own.string();
     }
     const auto geometry = guests::stage_layout(stage, canvas.width, canvas.height);
@@ -99,25 +101,25 @@ std::string App::name_band_image(const std::string& label, const show::NormRect&
     return made.value_or(std::string());
 }
 
-std::optional<app::ShotId> App::put_guest_on_stage(const std::string& stream_id) {
-    if (!settings_.vdo_ninja_room) return std::nullopt;
-    const auto* listed = app::listed_guest(settings_, stream_id);
+std::optional<app::ShotId> app::GuestDesk::put_guest_on_stage(const std::string& stream_id) {
+    if (!settings().vdo_ninja_room) return std::nullopt;
+    const auto* listed = app::listed_guest(settings(), stream_id);
     if (!listed) return std::nullopt;
     const guests::Guest guest = *listed;
     const std::string link =
-        vdo_ninja::solo_link(*settings_.vdo_ninja_room, guest, settings_.vdo_ninja_room_password);
-    auto& show = *show_;
+        vdo_ninja::solo_link(*settings().vdo_ninja_room, guest, settings().vdo_ninja_room_password);
+    auto& show = context_.show();
 
     const std::size_t stage_row = live_guests_layer();
     const std::uint32_t number = show.layers[stage_row].row;
     while (show.custom_part_layers(number).size() < 4) show.add_custom_part_layer(number);
     const auto slot_layers = show.custom_part_layers(number);
 
-    const auto& feed = settings_.live_host_feed;
-    const auto keys = guests::stage_keys(settings_.live_stage, settings_.live_host_pip,
+    const auto& feed = settings().live_host_feed;
+    const auto keys = guests::stage_keys(settings().live_stage, settings().live_host_pip,
                                          feed ? std::optional(feed->source_ref) : std::nullopt, stream_id);
     const auto canvas = stage_canvas(show.obs().canvas_size());
-    const auto geometry = guests::stage_layout(settings_.live_stage, canvas.width, canvas.height);
+    const auto geometry = guests::stage_layout(settings().live_stage, canvas.width, canvas.height);
 
     std::array<std::optional<app::ShotId>, 4> slots;
     for (std::size_t slot = 0; slot < 4; ++slot) {
@@ -177,7 +179,7 @@ std::optional<app::ShotId> App::put_guest_on_stage(const std::string& stream_id)
         return held;
     }();
     for (const auto& id : app::live_guests_places(show, link)) {
-        if (staging_->layout_group_on_program(id)) continue;
+        if (staging_.layout_group_on_program(id)) continue;
         const auto* group = show.group_by_id(id);
         if (chosen || !group || !group->preset.empty()) continue;
         const bool only_stage = std::all_of(group->parts.begin(), group->parts.end(), [&](const app::GroupPart& p) {
@@ -196,7 +198,7 @@ std::optional<app::ShotId> App::put_guest_on_stage(const std::string& stream_id)
         show.mark_changed();
     }
 
-    const auto portrait = guests::portrait_stage(settings_.live_stage, canvas.width, canvas.height);
+    const auto portrait = guests::portrait_stage(settings().live_stage, canvas.width, canvas.height);
     std::vector<app::GroupPart> parts;
     for (std::size_t slot = 0; slot < 4; ++slot) {
         if (!slots[slot]) continue;
@@ -227,15 +229,15 @@ std::optional<app::ShotId> App::put_guest_on_stage(const std::string& stream_id)
     return chosen;
 }
 
-void App::rebuild_guest_stages() {
+void app::GuestDesk::rebuild_guest_stages() {
     std::vector<std::string> due;
-    if (settings_.vdo_ninja_room)
-        for (const auto& guest : settings_.vdo_ninja_guests) {
-            auto link = app::guest_solo_link(settings_, guest.stream_id);
+    if (settings().vdo_ninja_room)
+        for (const auto& guest : settings().vdo_ninja_guests) {
+            auto link = app::guest_solo_link(settings(), guest.stream_id);
             if (!link) continue;
-            auto groups = app::live_guests_places(*show_, *link);
+            auto groups = app::live_guests_places(show(), *link);
             if (std::any_of(groups.begin(), groups.end(),
-                            [&](const app::ShotId& g) { return !staging_->layout_group_on_program(g); }))
+                            [&](const app::ShotId& g) { return !staging_.layout_group_on_program(g); }))
                 due.push_back(guest.stream_id);
         }
     for (const auto& id : due)
@@ -243,17 +245,17 @@ void App::rebuild_guest_stages() {
     guest_name_banners();
 }
 
-void App::set_live_host_pip(bool on) {
-    if (settings_.live_host_pip == on) return;
-    settings_.live_host_pip = on;
-    save_settings();
+void app::GuestDesk::set_live_host_pip(bool on) {
+    if (settings().live_host_pip == on) return;
+    context_.edit_settings().live_host_pip = on;
+    context_.save_settings();
     rebuild_guest_stages();
 }
 
-void App::guest_name_banners() {
-    auto& show = *show_;
+void app::GuestDesk::guest_name_banners() {
+    auto& show = context_.show();
     const auto canvas = stage_canvas(show.obs().canvas_size());
-    const auto& stage = settings_.live_stage;
+    const auto& stage = settings().live_stage;
 
     // A. The group parts' places in the 9:16 picture.
     const bool landscape = canvas.width > canvas.height;
@@ -355,17 +357,17 @@ void App::guest_name_banners() {
 
 namespace app {
 
-void draw_pip_arrangement_chooser(App& app) {
-    const bool host_pip = app.settings().live_host_pip;
+void draw_pip_arrangement_chooser(GuestDesk& guests) {
+    const bool host_pip = guests.settings().live_host_pip;
     if (ui::selectable("Guest PiP", std::nullopt, !host_pip,
                        "The host full screen, the guest in a corner with their name") &&
         host_pip)
-        app.set_live_host_pip(false);
+        guests.set_live_host_pip(false);
     ImGui::SameLine();
     if (ui::selectable("Host PiP", std::nullopt, host_pip,
                        "The guest full screen with their name, the host in a corner") &&
         !host_pip)
-        app.set_live_host_pip(true);
+        guests.set_live_host_pip(true);
 }
 
 }  // namespace app

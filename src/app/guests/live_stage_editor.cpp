@@ -2,7 +2,9 @@
 // they will look, and the controls of its looks, box, names and band. The controls work on a
 // copy of the stage; what they ask for beyond it (a look chosen, made, renamed or deleted, who
 // sits in the box, a banner picked, a guest renamed) is carried out at the frame's end.
-#include "app/app.h"
+#include "app/guests/guest_desk.h"
+#include "app/controllers.h"
+#include "app/desk_context.h"
 #include "app/guests/backing_picture_strip.h"
 #include "app/guests/live_looks.h"
 #include "app/guests/room_life.h"
@@ -36,11 +38,11 @@ using Frame = app::StageEditorFrame;
 // One preview of the stage, canvas-shaped or 9:16; true in the frame a drag of a part ends. The
 // canvas-shaped one in Build carries the Library's banners under it; a click on one puts it
 // behind the names at once.
-bool App::live_stage_picture(const Frame& frame, float width, float height, bool portrait) {
+bool app::GuestDesk::live_stage_picture(const Frame& frame, float width, float height, bool portrait) {
     auto& editor = room_life().stage_editor;
     // Copied: a drag on the preview writes the settings' stage while it is drawn.
-    const auto stage = settings_.live_stage;
-    const bool host_pip = settings_.live_host_pip;
+    const auto stage = settings().live_stage;
+    const bool host_pip = settings().live_host_pip;
     const auto& drag = portrait ? editor.drag_tall : editor.drag;
     app::StageLookPreviewInputs in;
     in.width = width;
@@ -63,7 +65,7 @@ bool App::live_stage_picture(const Frame& frame, float width, float height, bool
     };
     std::vector<app::BannerPictureEntry> banners;
     if (!portrait && in.build_mode) {
-        banners = library_desk().banner_pictures();
+        banners = library_.banner_pictures();
         in.banners = &banners;
         if (stage.look.bg == show::BannerBg::Graphic && !stage.graphic.empty()) in.banner_chosen = stage.graphic;
     }
@@ -71,18 +73,18 @@ bool App::live_stage_picture(const Frame& frame, float width, float height, bool
     app::stage_look_preview(in, report);
     bool changed = report.changed;
     if (report.banner_picked) {
-        settings_.live_stage.look.bg = show::BannerBg::Graphic;
-        settings_.live_stage.set_graphic(*report.banner_picked);
+        context_.edit_settings().live_stage.look.bg = show::BannerBg::Graphic;
+        context_.edit_settings().live_stage.set_graphic(*report.banner_picked);
         changed = true;
     }
     return changed;
 }
 
-bool App::live_stage_preview(const Frame& frame, float width, float height) {
+bool app::GuestDesk::live_stage_preview(const Frame& frame, float width, float height) {
     return live_stage_picture(frame, width, height, false);
 }
 
-bool App::stage_portrait_preview(const Frame& frame, float width, float height) {
+bool app::GuestDesk::stage_portrait_preview(const Frame& frame, float width, float height) {
     return live_stage_picture(frame, width, height, true);
 }
 
@@ -174,7 +176,7 @@ bool names_rows(settings::LiveStage& stage, const Frame& frame, std::optional<st
     return changed;
 }
 
-bool backing_rows(App& app, settings::LiveStage& stage, const Frame& frame, app::StageEditorRequests& requests,
+bool backing_rows(app::TextureCache& textures, settings::LiveStage& stage, const Frame& frame, app::StageEditorRequests& requests,
                   float slider_width) {
     bool changed = false;
     app::ui::label("Behind:");
@@ -199,7 +201,7 @@ bool backing_rows(App& app, settings::LiveStage& stage, const Frame& frame, app:
             const auto path = choice.path.empty() ? frame.lower_third : choice.path;
             app::ui::BackingCandidate candidate{choice.path.string(), choice.name, std::nullopt};
             if (!path.empty())
-                if (auto t = app.textures().image_texture(path, 168))
+                if (auto t = textures.image_texture(path, 168))
                     candidate.thumbnail = app::PictureTexture{t->texture, t->width, t->height};
             candidates.push_back(std::move(candidate));
         }
@@ -255,15 +257,15 @@ bool font_rows(settings::LiveStage& stage, float slider_width) {
 
 }  // namespace
 
-void App::live_stage_controls(const Frame& frame, settings::LiveStage& stage, app::StageEditorRequests& requests,
+void app::GuestDesk::live_stage_controls(const Frame& frame, settings::LiveStage& stage, app::StageEditorRequests& requests,
                               std::optional<std::string>& guest_name, bool& changed) {
     const bool build = frame.mode == app::StageEditorMode::Build;
     const float width = ImGui::GetContentRegionAvail().x - 8;
     const float slider_width = std::clamp(width - 190, 60.0f, 140.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, 6));
-    look_row(settings_.live_stage_looks, settings_.live_stage_look, build, requests);
-    if (build && !settings_.live_stage_looks.empty()) look_name_row(settings_.live_stage_look, requests);
-    if (build) who_in_box_row(settings_.live_host_pip, requests);
+    look_row(settings().live_stage_looks, settings().live_stage_look, build, requests);
+    if (build && !settings().live_stage_looks.empty()) look_name_row(settings().live_stage_look, requests);
+    if (build) who_in_box_row(settings().live_host_pip, requests);
     app::ui::separator(4);
     changed = stage_corner_row(stage, frame) || changed;
     if (build) {
@@ -276,13 +278,13 @@ void App::live_stage_controls(const Frame& frame, settings::LiveStage& stage, ap
     changed = names_rows(stage, frame, guest_name) || changed;
     if (build) {
         app::ui::separator(4);
-        changed = backing_rows(*this, stage, frame, requests, slider_width) || changed;
+        changed = backing_rows(hooks_->textures(), stage, frame, requests, slider_width) || changed;
         changed = font_rows(stage, slider_width) || changed;
     }
     ImGui::PopStyleVar();
 }
 
-void App::live_stage_editor(const Frame& frame, bool& stage_changed, bool& box_person_changed) {
+void app::GuestDesk::live_stage_editor(const Frame& frame, bool& stage_changed, bool& box_person_changed) {
     auto& editor = room_life().stage_editor;
     const float preview_h = frame.canvas_preview_width * frame.canvas_h / std::max(frame.canvas_w, 1.0f);
     ImGui::BeginGroup();
@@ -294,7 +296,7 @@ void App::live_stage_editor(const Frame& frame, bool& stage_changed, bool& box_p
     ImGui::EndGroup();
 
     // The controls edit a copy taken after the previews' drags.
-    auto edited = settings_.live_stage;
+    auto edited = settings().live_stage;
     app::StageEditorRequests requests;
     std::optional<std::string> guest_name;
     bool changed = false;
@@ -304,12 +306,12 @@ void App::live_stage_editor(const Frame& frame, bool& stage_changed, bool& box_p
     ImGui::EndChild();
     stage_changed = changed || stage_changed;
 
+    auto& kept = context_.edit_settings();
     const auto outcome = app::apply_stage_editor_requests(
-        {settings_.live_stage, settings_.live_stage_looks, settings_.live_stage_look, settings_.live_host_pip}, edited,
-        requests);
+        {kept.live_stage, kept.live_stage_looks, kept.live_stage_look, kept.live_host_pip}, edited, requests);
     stage_changed = outcome.stage_changed || stage_changed;
     box_person_changed = outcome.box_person_changed || box_person_changed;
-    if (outcome.save_now) save_settings();
+    if (outcome.save_now) context_.save_settings();
     // Another look may put other shots on the stage: it is built again once the pointer is let go.
     if (requests.choose_look) room_life().looks_rebuild_pending = true;
     if (used > 40 && std::abs(used - editor.controls_height) > 0.5f) editor.controls_height = used;

@@ -2,7 +2,10 @@
 // an admitted guest who never arrived, guests moved to Korvane Guests, a page another copy holds,
 // kicked guests the room still lists, and guest shots that show black with their Fix… menu.
 // Also the join checks that notice an admitted guest who never arrived.
-#include "app/app.h"
+#include "app/guests/guest_desk.h"
+#include "app/controllers.h"
+#include "app/desk_context.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/guests/guest_fix_menu.h"
 #include "app/guests/invite_desk.h"
@@ -64,7 +67,7 @@ const char* held_page_title(const std::string& page) {
 
 }  // namespace
 
-void App::join_checks_upkeep() {
+void app::GuestDesk::join_checks_upkeep() {
     auto& life = room_life();
     // Kicked guests leave the issue rows once the room no longer lists them.
     std::erase_if(life.kicked_in_room_at, [&](const auto& kicked) {
@@ -77,11 +80,11 @@ void App::join_checks_upkeep() {
     if (life.join_checks.empty() || director_page_state(app::director_page) != app::PageState::Answering) return;
     std::erase_if(life.join_checks, [&](const app::GuestRoomLife::JoinCheck& check) {
         if (guest_room_.room_guest_ids.contains(check.stream_id)) {
-            say(fmt::format("{} joined the show.", check.label));
+            context_.say(fmt::format("{} joined the show.", check.label));
             return true;
         }
-        if (now() - check.admitted < 15s) return false;
-        set_status(fmt::format("{} is in your Guests list but the show room hasn't reported them connected yet. If they "
+        if (context_.now() - check.admitted < 15s) return false;
+        context_.set_status(fmt::format("{} is in your Guests list but the show room hasn't reported them connected yet. If they "
                                "don't come up, ask them to refresh their browser.",
                                check.label),
                    true);
@@ -90,24 +93,24 @@ void App::join_checks_upkeep() {
     });
 }
 
-std::vector<app::GuestPlace> App::guest_shot_choices() const { return app::guest_places(guest_view()); }
+std::vector<app::GuestPlace> app::GuestDesk::guest_shot_choices() const { return app::guest_places(guest_view()); }
 
-void App::invite_guest(const std::string& typed) {
+void app::GuestDesk::invite_guest(const std::string& typed) {
     const std::string label(unicode_text::trim(app::cut_guest_name(typed)));
     if (label.empty()) return;
     const std::string stream_id = vdo_ninja::new_id();
-    settings_.vdo_ninja_guests.push_back({stream_id, label});
+    context_.edit_settings().vdo_ninja_guests.push_back({stream_id, label});
     // The first place waiting for a guest that no listed guest has as their seat.
     std::set<std::string> taken;
-    for (const auto& [id, seat] : settings_.guest_seats)
-        if (app::listed_guest(settings_, id)) taken.insert(seat);
-    for (const auto& name : app::invite_seat_candidates(guest_shot_choices(), *show_)) {
+    for (const auto& [id, seat] : settings().guest_seats)
+        if (app::listed_guest(settings(), id)) taken.insert(seat);
+    for (const auto& name : app::invite_seat_candidates(guest_shot_choices(), show())) {
         if (taken.contains(name)) continue;
-        settings_.guest_seats[stream_id] = name;
-        say(fmt::format("{}'s link puts them in {}, in every cue that has it, when they join.", label, name));
+        context_.edit_settings().guest_seats[stream_id] = name;
+        context_.say(fmt::format("{}'s link puts them in {}, in every cue that has it, when they join.", label, name));
         break;
     }
-    save_settings();
+    context_.save_settings();
     room_life().invite_name_text.clear();
     // In Show the link opens at once, to be sent; without a room there is none to show.
     if (invite_opens_window()) {
@@ -118,11 +121,11 @@ void App::invite_guest(const std::string& typed) {
     guest_room_.selected_guest = stream_id;
 }
 
-bool App::invite_opens_window() const {
-    return mode_ == app::AppMode::Show && !(tour_.step && !show_file_desk().show_file().tour_current_screens);
+bool app::GuestDesk::invite_opens_window() const {
+    return context_.mode() == app::AppMode::Show && !(hooks_->tour_step() && !show_files_.show_file().tour_current_screens);
 }
 
-void App::invite_row() {
+void app::GuestDesk::invite_row() {
     auto& life = room_life();
     if (app::ui::button("▦ Public join QR", true,
                         "For the screen: anyone who scans it lands in the waiting room, where you Admit them."))
@@ -141,30 +144,30 @@ void App::invite_row() {
     if ((invite || entered) && named) invite_guest(life.invite_name_text);
 }
 
-void App::relink_black_shot(const app::ShotId& shot_id, const std::string& stream_id) {
-    const auto link = app::guest_solo_link(settings_, stream_id);
-    const auto* found = show_->shot_by_id(shot_id);
+void app::GuestDesk::relink_black_shot(const app::ShotId& shot_id, const std::string& stream_id) {
+    const auto link = app::guest_solo_link(settings(), stream_id);
+    const auto* found = show().shot_by_id(shot_id);
     if (!link || !found) return;
     app::Shot relinked = *found;
     relinked.source_ref = *link;
-    show_->update_shot(relinked);
+    show().update_shot(relinked);
     const auto* shot = &relinked;
-    show_->mark_changed();
-    show_->push_shot(*shot);
-    show_->sync_shared_input_shots(*shot);
-    diagnostics::log(fmt::format("Re-linked guest shot \"{}\" to {}.", shot->name, app::listed_guest(settings_, stream_id)->label));
+    show().mark_changed();
+    show().push_shot(*shot);
+    show().sync_shared_input_shots(*shot);
+    diagnostics::log(fmt::format("Re-linked guest shot \"{}\" to {}.", shot->name, app::listed_guest(settings(), stream_id)->label));
 }
 
-void App::delete_black_shot(const app::ShotId& shot_id) {
-    const auto at = show_->find_shot(shot_id);
+void app::GuestDesk::delete_black_shot(const app::ShotId& shot_id) {
+    const auto at = show().find_shot(shot_id);
     if (!at) return;
-    const std::string name = show_->layers[at->first].shots[at->second].name;
-    show_->remove_shot(at->first, at->second);
-    show_->mark_changed();
-    say(fmt::format("Deleted {}, which was showing black.", name));
+    const std::string name = show().layers[at->first].shots[at->second].name;
+    show().remove_shot(at->first, at->second);
+    show().mark_changed();
+    context_.say(fmt::format("Deleted {}, which was showing black.", name));
 }
 
-void App::room_issue_rows() {
+void app::GuestDesk::room_issue_rows() {
     auto& life = room_life();
     if (life.admitted_not_connected)
         app::issue_row(fmt::format("⚠ {} admitted, not connected yet", *life.admitted_not_connected),
@@ -191,7 +194,7 @@ void App::room_issue_rows() {
     // Kicked guests in name order.
     std::vector<std::string> kicked;
     for (const auto& [id, at] : life.kicked_in_room_at) {
-        if (now() - at < 10s) continue;
+        if (context_.now() - at < 10s) continue;
         const auto named = life.kicked_names.find(id);
         kicked.push_back(named != life.kicked_names.end() ? named->second : fmt::format("Guest {}", id));
     }
@@ -204,7 +207,7 @@ void App::room_issue_rows() {
     black_shot_rows();
 }
 
-void App::black_shot_rows() {
+void app::GuestDesk::black_shot_rows() {
     auto& life = room_life();
     const auto black = app::black_guest_shots(guest_view(), life.kicked_at, life.ignored_black_shots);
     if (black.empty()) return;
@@ -218,7 +221,7 @@ void App::black_shot_rows() {
         if (app::ui::button("Fix…##black_shots")) ImGui::OpenPopup("black_shots_fix");
         if (!ImGui::BeginPopup("black_shots_fix")) return;
         std::vector<app::ui::RoomGuest> in_room;
-        for (const auto& guest : settings_.vdo_ninja_guests)
+        for (const auto& guest : settings().vdo_ninja_guests)
             if (guest_room_.room_guest_ids.contains(guest.stream_id)) in_room.push_back({guest.stream_id, guest.label});
         std::vector<app::ui::FixProblem> problems;
         for (const auto& b : black) problems.push_back({b.shot.to_string(), b.link.shot_name});

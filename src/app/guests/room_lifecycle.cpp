@@ -1,7 +1,9 @@
 // The guest room's identity and turning points: a new room for the show with fresh keys, the
 // start and restart of its two director pages hidden in OBS, the confirmation before a new room
 // replaces one, and the app-mode browsers of the pages closed whenever the pages restart.
-#include "app/app.h"
+#include "app/guests/guest_desk.h"
+#include "app/controllers.h"
+#include "app/desk_context.h"
 #include "app/guests/guest_list_watch.h"
 #include "app/guests/room_life.h"
 #include "app/guests/room_pages.h"
@@ -46,88 +48,88 @@ void close_browser_off_frame(std::filesystem::path profile, std::optional<pid_t>
 
 }  // namespace app
 
-app::GuestRoomLife& App::room_life() {
+app::GuestRoomLife& app::GuestDesk::room_life() {
     if (!room_life_) room_life_ = std::make_shared<app::GuestRoomLife>();
     return *room_life_;
 }
 
-bool App::guest_room_running() const {
-    return services_.guest_room->running() || (room_life_ && room_life_->started_at);
+bool app::GuestDesk::guest_room_running() const {
+    return room_.running() || (room_life_ && room_life_->started_at);
 }
 
-void App::new_show_room() {
+void app::GuestDesk::new_show_room() {
     auto& life = room_life();
     life.guests_moved_notice = false;
-    if (!settings_.vdo_ninja_service) {
-        settings_.vdo_ninja_service = settings::GuestService::Korvane;
+    if (!settings().vdo_ninja_service) {
+        context_.edit_settings().vdo_ninja_service = settings::GuestService::Korvane;
         vdo_ninja::set_current_service(settings::GuestService::Korvane);
     }
-    const bool had_room = settings_.vdo_ninja_room && !settings_.vdo_ninja_room->empty();
-    const std::string room = vdo_ninja::room_name_for_show(settings_.vdo_ninja_room_base.value_or(""), utc_month_day());
-    settings_.vdo_ninja_room = room;
-    settings_.vdo_ninja_room_machine = settings_.device_id;
-    settings_.vdo_ninja_room_password.reset();
+    const bool had_room = settings().vdo_ninja_room && !settings().vdo_ninja_room->empty();
+    const std::string room = vdo_ninja::room_name_for_show(settings().vdo_ninja_room_base.value_or(""), utc_month_day());
+    context_.edit_settings().vdo_ninja_room = room;
+    context_.edit_settings().vdo_ninja_room_machine = settings().device_id;
+    context_.edit_settings().vdo_ninja_room_password.reset();
 
     if (!guest_lists_) guest_lists_ = std::make_shared<app::GuestListWatches>();
     const std::string key = vdo_ninja::new_id();
-    settings_.vdo_ninja_api_id = key;
+    context_.edit_settings().vdo_ninja_api_id = key;
     life.room_key_text = key;
     {
         std::lock_guard lock(guest_lists_->room.shared->lock);
         guest_lists_->room.shared->api_id = key;
     }
     const std::string waiting_key = vdo_ninja::new_id();
-    settings_.vdo_ninja_waiting_api_id = waiting_key;
+    context_.edit_settings().vdo_ninja_waiting_api_id = waiting_key;
     life.waiting_key_text = waiting_key;
     {
         std::lock_guard lock(guest_lists_->waiting.shared->lock);
         guest_lists_->waiting.shared->api_id = waiting_key;
     }
 
-    settings_.vdo_ninja_guests.clear();
-    settings_.guest_seats.clear();
+    context_.edit_settings().vdo_ninja_guests.clear();
+    context_.edit_settings().guest_seats.clear();
     guest_room_.waiting_guests.clear();
     guest_room_.room_guest_ids.clear();
     // A new room keeps nobody out: the kicks were of the old room's guests.
     guest_room_.kept_out.clear();
-    save_settings();
-    say(had_room ? fmt::format("New show room: {} — re-send your invite links.", room)
+    context_.save_settings();
+    context_.say(had_room ? fmt::format("New show room: {} — re-send your invite links.", room)
                  : fmt::format("New show room: {}.", room));
     start_guest_room();
 }
 
-void App::reset_guest_room() {
+void app::GuestDesk::reset_guest_room() {
     // The room's director keys are still being read: the room starts with them, not with new ones.
-    if (!settings_file_->credentials_read()) {
+    if (!hooks_->credentials_read()) {
         room_waits_for_credentials_ = true;
-        say(app::texts::room_waits_for_keyring);
+        context_.say(app::texts::room_waits_for_keyring);
         return;
     }
     auto& life = room_life();
     life.pending_seat_checks.clear();
     guest_pages_.wanted.clear();
-    const bool missing = !settings_.vdo_ninja_room || !settings_.vdo_ninja_api_id || !settings_.vdo_ninja_waiting_api_id;
+    const bool missing = !settings().vdo_ninja_room || !settings().vdo_ninja_api_id || !settings().vdo_ninja_waiting_api_id;
     if (missing) new_show_room();
     else start_guest_room();
-    say("Starting the guest room…");
+    context_.say("Starting the guest room…");
 }
 
-void App::start_guest_room() {
+void app::GuestDesk::start_guest_room() {
     auto& life = room_life();
-    auto pages = app::room_director_pages(settings_);
+    auto pages = app::room_director_pages(settings());
     if (pages.empty()) return;
     close_director_browsers();
-    for (const auto& page : pages) life.pending_seat_checks[page.input] = now();
-    if (auto* handle = services_.obs->handle()) obs::open_director_pages(*handle, app::room_seat_service(), std::move(pages));
+    for (const auto& page : pages) life.pending_seat_checks[page.input] = context_.now();
+    if (auto* handle = context_.obs_control().handle()) obs::open_director_pages(*handle, app::room_seat_service(), std::move(pages));
     else diagnostics::log("guest room: no OBS connection handle, the director pages wait for the next start");
-    life.started_at = now();
+    life.started_at = context_.now();
 }
 
-void App::close_director_browsers() {
+void app::GuestDesk::close_director_browsers() {
     auto& life = room_life();
     for (auto& browser : life.browsers) {
         if (browser.launched) app::close_browser_off_frame(browser.launched->first, browser.launched->second);
-        life.page_browsers_closed_at[browser.page] = now();
+        life.page_browsers_closed_at[browser.page] = context_.now();
     }
     life.browsers.clear();
     life.pending_seat_checks.clear();
@@ -135,12 +137,12 @@ void App::close_director_browsers() {
         const auto folder = app::director_browser_dir(page);
         if (vdo_ninja::browser_running_with_profile(folder).empty()) continue;
         app::close_browser_off_frame(folder, std::nullopt);
-        life.page_browsers_closed_at[page] = now();
+        life.page_browsers_closed_at[page] = context_.now();
     }
 }
 
-void App::ask_new_show() {
-    if (settings_.vdo_ninja_guests.empty() && !settings_.vdo_ninja_room) new_show_room();
+void app::GuestDesk::ask_new_show() {
+    if (settings().vdo_ninja_guests.empty() && !settings().vdo_ninja_room) new_show_room();
     else room_life().new_show_confirm_open = true;
 }
 
@@ -181,8 +183,8 @@ std::vector<std::string> new_show_confirm_lines(std::size_t guests, std::size_t 
 
 }  // namespace app
 
-void App::set_room_base(const std::string& show_name) {
-    if (show_name.empty()) settings_.vdo_ninja_room_base.reset();
-    else settings_.vdo_ninja_room_base = show_name;
-    save_settings();
+void app::GuestDesk::set_room_base(const std::string& show_name) {
+    if (show_name.empty()) context_.edit_settings().vdo_ninja_room_base.reset();
+    else context_.edit_settings().vdo_ninja_room_base = show_name;
+    context_.save_settings();
 }

@@ -3,7 +3,9 @@
 // browser has gone or the page's guest list went stale, the page then running hidden in OBS again.
 #include "app/guests/room_pages.h"
 
-#include "app/app.h"
+#include "app/guests/guest_desk.h"
+#include "app/controllers.h"
+#include "app/desk_context.h"
 #include "app/guests/guest_list_watch.h"
 #include "app/guests/room_life.h"
 
@@ -81,21 +83,21 @@ obs::GuestSeatService room_seat_service() {
 
 }  // namespace app
 
-void App::handle_room_seat_result(const std::string& page, const app::SeatCheck& check) {
+void app::GuestDesk::handle_room_seat_result(const std::string& page, const app::SeatCheck& check) {
     auto& life = room_life();
     const char* label = page_label(page);
     const auto closed = life.page_browsers_closed_at.find(page);
-    const bool own_copy = closed != life.page_browsers_closed_at.end() && now() - closed->second < 10s;
+    const bool own_copy = closed != life.page_browsers_closed_at.end() && context_.now() - closed->second < 10s;
     using Kind = app::SeatCheck::Kind;
     if (check.kind == Kind::StillHeld) {
         life.pages_held_elsewhere.insert(page);
-        say(fmt::format("Another copy of the {} page is open somewhere and did not close: close that tab or window, "
+        context_.say(fmt::format("Another copy of the {} page is open somewhere and did not close: close that tab or window, "
                         "then Stop and Start the guest room.",
                         label));
         return;
     }
     life.pages_held_elsewhere.erase(page);
-    if (life.started_at) life.started_at = now();
+    if (life.started_at) life.started_at = context_.now();
     const double seconds = std::chrono::duration<double>(check.after).count();
     switch (check.kind) {
         case Kind::Free: diagnostics::log(fmt::format("[room] {}: nobody held its seat.", label)); break;
@@ -103,7 +105,7 @@ void App::handle_room_seat_result(const std::string& page, const app::SeatCheck&
             if (own_copy)
                 diagnostics::log(fmt::format("[room] {}: Korvane's other copy left its seat after {:.1f} s.", label, seconds));
             else
-                say(fmt::format("Another copy of the {} page was open somewhere (a browser tab or window, perhaps on "
+                context_.say(fmt::format("Another copy of the {} page was open somewhere (a browser tab or window, perhaps on "
                                 "another computer): Korvane closed it, {} s.",
                                 label, static_cast<long long>(std::ceil(seconds))));
             break;
@@ -114,33 +116,33 @@ void App::handle_room_seat_result(const std::string& page, const app::SeatCheck&
     }
 }
 
-void App::director_browsers_upkeep() {
+void app::GuestDesk::director_browsers_upkeep() {
     auto& life = room_life();
     if (life.browsers.empty()) return;
     vdo_ninja::PageStaleness stale;
     if (guest_lists_ && guest_room_running()) {
-        stale.director = list_gone_stale(guest_lists_->room, now());
-        stale.waiting = list_gone_stale(guest_lists_->waiting, now());
+        stale.director = list_gone_stale(guest_lists_->room, context_.now());
+        stale.waiting = list_gone_stale(guest_lists_->waiting, context_.now());
     }
     std::vector<std::string> closed;
     std::erase_if(life.browsers, [&](vdo_ninja::AppBrowser& browser) {
-        return !vdo_ninja::keep_director_browser(browser, stale, closed, now(),
+        return !vdo_ninja::keep_director_browser(browser, stale, closed, context_.now(),
                                                  [](const std::filesystem::path& profile, pid_t pid) {
                                                      app::close_browser_off_frame(profile, pid);
                                                  });
     });
     if (closed.empty()) return;
     for (const auto& page : closed) {
-        life.page_browsers_closed_at[page] = now();
-        say(fmt::format("The {} window closed, so it runs hidden again.", page_label(page)));
+        life.page_browsers_closed_at[page] = context_.now();
+        context_.say(fmt::format("The {} window closed, so it runs hidden again.", page_label(page)));
     }
     // The closed pages run hidden in OBS again.
-    auto pages = app::room_director_pages(settings_);
+    auto pages = app::room_director_pages(settings());
     std::erase_if(pages, [&](const obs::DirectorPage& page) {
         return std::find(closed.begin(), closed.end(), page.input) == closed.end();
     });
-    auto* handle = services_.obs->handle();
+    auto* handle = context_.obs_control().handle();
     if (pages.empty() || !handle) return;
-    for (const auto& page : pages) life.pending_seat_checks[page.input] = now();
+    for (const auto& page : pages) life.pending_seat_checks[page.input] = context_.now();
     obs::open_director_pages(*handle, app::room_seat_service(), std::move(pages));
 }

@@ -1,7 +1,10 @@
 // The side panel's Guests tab: the cue's guest tiles, the two director pages as answering or not,
 // then one of three sections: "Guests" (the room panel: start the room, then its guests),
 // "Guest setup" (the show name, the room, the New Show row) and "Advanced" (the private keys).
-#include "app/app.h"
+#include "app/guests/guest_desk.h"
+#include "app/controllers.h"
+#include "app/desk_context.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/feeds/feeds_desk.h"
 #include "app/guests/guest_list_watch.h"
 #include "app/guests/issue_row.h"
@@ -43,8 +46,8 @@ void draw_web_pages_note(const app::Onboarding* onboarding, bool room_made) {
 
 }  // namespace
 
-void App::guests_tab() {
-    feeds_desk().feed_picker_tiles();
+void app::GuestDesk::guests_tab() {
+    feeds_.feed_picker_tiles();
     auto& life = room_life();
     ImGui::Dummy(ImVec2(6, 0));
     ImGui::SameLine();
@@ -55,7 +58,7 @@ void App::guests_tab() {
         if (app::ui::selectable(sections[i], std::nullopt, life.guests_section == i, hover)) life.guests_section = i;
     }
     director_pages_row();
-    draw_web_pages_note(onboarding_.get(), settings_.vdo_ninja_room.has_value());
+    draw_web_pages_note(hooks_->onboarding(), settings().vdo_ninja_room.has_value());
     app::ui::separator(6);
     switch (life.guests_section) {
         case 1:
@@ -72,23 +75,23 @@ void App::guests_tab() {
     }
 }
 
-void App::guests_tab_unfolded() {
+void app::GuestDesk::guests_tab_unfolded() {
     director_pages_row();
-    draw_web_pages_note(onboarding_.get(), settings_.vdo_ninja_room.has_value());
+    draw_web_pages_note(hooks_->onboarding(), settings().vdo_ninja_room.has_value());
     guest_room_panel();
     guest_setup_section();
     guest_advanced_section();
 }
 
-app::PageState App::director_page_state(const char* page) const {
+app::PageState app::GuestDesk::director_page_state(const char* page) const {
     const bool waiting = std::string_view(page) == app::waiting_director_page;
-    const auto& key = waiting ? settings_.vdo_ninja_waiting_api_id : settings_.vdo_ninja_api_id;
-    const bool set_up = settings_.vdo_ninja_room && key && room_life_ && room_life_->started_at && guest_lists_;
+    const auto& key = waiting ? settings().vdo_ninja_waiting_api_id : settings().vdo_ninja_api_id;
+    const bool set_up = settings().vdo_ninja_room && key && room_life_ && room_life_->started_at && guest_lists_;
     if (!set_up) return app::PageState::NotSetUp;
-    return app::page_state(waiting ? guest_lists_->waiting : guest_lists_->room, true, now());
+    return app::page_state(waiting ? guest_lists_->waiting : guest_lists_->room, true, context_.now());
 }
 
-void App::director_pages_row() {
+void app::GuestDesk::director_pages_row() {
     auto& life = room_life();
     bool first = true;
     for (const char* page : {app::director_page, app::waiting_director_page}) {
@@ -107,7 +110,7 @@ void App::director_pages_row() {
         } else if (life.opening_pages.contains(page)) {
             app::ui::button("Opening…" + id, false,
                             "Its window opens once its hidden copy has left the room: a few seconds.");
-        } else if (settings_.vdo_ninja_room) {
+        } else if (settings().vdo_ninja_room) {
             if (app::ui::button("Open" + id, true,
                                 "Opens it in a window of its own, for the room's director controls: chat, talking to "
                                 "a guest, their settings. Hide, or closing the window, runs it hidden again."))
@@ -118,16 +121,16 @@ void App::director_pages_row() {
     }
 }
 
-void App::guest_room_panel() {
+void app::GuestDesk::guest_room_panel() {
     auto& life = room_life();
     const bool running = director_page_state(app::director_page) == app::PageState::Answering &&
                          director_page_state(app::waiting_director_page) == app::PageState::Answering;
     if (!running) {
         ImGui::Dummy(ImVec2(0, 6));
-        const bool settling = life.started_at && now() - *life.started_at < app::room_settling_time;
+        const bool settling = life.started_at && context_.now() - *life.started_at < app::room_settling_time;
         if (guest_lists_ && life.started_at && !settling) {
-            const auto status = app::guest_room_status(*guest_lists_, now(), settings_.vdo_ninja_api_id.has_value(),
-                                                       settings_.vdo_ninja_waiting_api_id.has_value());
+            const auto status = app::guest_room_status(*guest_lists_, context_.now(), settings().vdo_ninja_api_id.has_value(),
+                                                       settings().vdo_ninja_waiting_api_id.has_value());
             if (const auto& warning = status.problem)
                 app::ui::text(warning->text, room_amber, fonts::TextStyle::Body, warning->explanation.c_str());
         }
@@ -141,7 +144,7 @@ void App::guest_room_panel() {
             app::ui::spinner();
             ImGui::SameLine();
             app::ui::text("Starting the guest room…");
-            request_repaint_after(500ms);
+            hooks_->request_repaint_after(500ms);
         } else {
             app::ui::text("⚠ The guest room isn't answering · start it again", room_amber, fonts::TextStyle::Body,
                           "Its two pages run hidden inside OBS and should answer within a few seconds. Check the "
@@ -159,14 +162,14 @@ void App::guest_room_panel() {
     guest_card();
 }
 
-void App::guest_setup_section() {
+void app::GuestDesk::guest_setup_section() {
     auto& life = room_life();
     if (vdo_ninja::plain_vdo_ninja_requested())
         app::issue_row("⚠ Guests on VDO.Ninja: the emergency switch is on",
                        "Korvane was started with KORVANE_GUEST_SERVICE=VDO.Ninja, for an outage of Korvane Guests. "
                        "Unsupported: VDO.Ninja's own service changes without us. Start Korvane without it to go back; "
                        "🎬 New Show sends new links either way.");
-    if (!life.show_name_text) life.show_name_text = settings_.vdo_ninja_room_base.value_or("");
+    if (!life.show_name_text) life.show_name_text = settings().vdo_ninja_room_base.value_or("");
     auto label = [](const char* text) {
         ImGui::AlignTextToFramePadding();
         app::ui::text(text);
@@ -179,13 +182,13 @@ void App::guest_setup_section() {
         set_room_base(std::string(unicode_text::trim(*life.show_name_text)));
     }
     label("Room:");
-    if (settings_.vdo_ninja_room) app::ui::text(*settings_.vdo_ninja_room, std::nullopt, fonts::TextStyle::Monospace);
+    if (settings().vdo_ninja_room) app::ui::text(*settings().vdo_ninja_room, std::nullopt, fonts::TextStyle::Monospace);
     else app::ui::weak_text("none yet — start a show to create one", fonts::TextStyle::Small);
 
     if (app::ui::button("🎬 New Show", true,
                         "Start a fresh room for today, with new keys. Any links you already sent out will stop working."))
         ask_new_show();
-    if (settings_.vdo_ninja_room) {
+    if (settings().vdo_ninja_room) {
         ImGui::SameLine();
         if (app::ui::button("⏹ Stop guest room", true,
                             "Closes the room and hangs up every guest still in it. Start guest room on the Guests tab "
@@ -197,18 +200,18 @@ void App::guest_setup_section() {
     }
 }
 
-void App::guest_advanced_section() {
+void app::GuestDesk::guest_advanced_section() {
     auto& life = room_life();
-    if (settings_.show_tooltips) {
+    if (settings().show_tooltips) {
         ImGui::PushTextWrapPos(0.0f);
         app::ui::weak_text("Private remote-control keys for your own director tabs. New Show rotates them, and they "
                            "never appear in a guest's link.");
         ImGui::PopTextWrapPos();
         ImGui::Dummy(ImVec2(0, 4));
     }
-    if (life.room_key_text.empty() && settings_.vdo_ninja_api_id) life.room_key_text = *settings_.vdo_ninja_api_id;
-    if (life.waiting_key_text.empty() && settings_.vdo_ninja_waiting_api_id)
-        life.waiting_key_text = *settings_.vdo_ninja_waiting_api_id;
+    if (life.room_key_text.empty() && settings().vdo_ninja_api_id) life.room_key_text = *settings().vdo_ninja_api_id;
+    if (life.waiting_key_text.empty() && settings().vdo_ninja_waiting_api_id)
+        life.waiting_key_text = *settings().vdo_ninja_waiting_api_id;
     struct KeyRow {
         const char* label;
         std::string* text;
@@ -217,10 +220,10 @@ void App::guest_advanced_section() {
         const char* hover;
     };
     const KeyRow rows[] = {
-        {"API Key:", &life.room_key_text, &settings_.vdo_ninja_api_id, false,
+        {"API Key:", &life.room_key_text, &context_.edit_settings().vdo_ninja_api_id, false,
          "Regenerate this key. Only needed if you think it has leaked — anyone with it can remote-control your room. "
          "The room's hidden page restarts with the new key."},
-        {"Waiting Key:", &life.waiting_key_text, &settings_.vdo_ninja_waiting_api_id, true,
+        {"Waiting Key:", &life.waiting_key_text, &context_.edit_settings().vdo_ninja_waiting_api_id, true,
          "Regenerate this key. Only needed if you think it has leaked — anyone with it can remote-control your waiting "
          "room. The waiting room's hidden page restarts with the new key."},
     };
@@ -238,11 +241,11 @@ void App::guest_advanced_section() {
     }
 }
 
-void App::set_room_key(bool waiting, const std::string& key) {
-    auto& setting = waiting ? settings_.vdo_ninja_waiting_api_id : settings_.vdo_ninja_api_id;
+void app::GuestDesk::set_room_key(bool waiting, const std::string& key) {
+    auto& setting = waiting ? context_.edit_settings().vdo_ninja_waiting_api_id : context_.edit_settings().vdo_ninja_api_id;
     if (key.empty()) setting.reset();
     else setting = key;
-    save_settings();
+    context_.save_settings();
     if (!guest_lists_) guest_lists_ = std::make_shared<app::GuestListWatches>();
     auto& shared = waiting ? guest_lists_->waiting.shared : guest_lists_->room.shared;
     std::lock_guard lock(shared->lock);

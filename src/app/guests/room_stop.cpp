@@ -1,7 +1,9 @@
 // Stopping the guest room: every guest still connected is hung up through the room's pages, so
 // the pages stay until each guest answered or 6 seconds passed; then the hidden pages go. With
 // guests in Preview or on air the stop asks first.
-#include "app/app.h"
+#include "app/guests/guest_desk.h"
+#include "app/controllers.h"
+#include "app/desk_context.h"
 #include "app/guests/guest_list_watch.h"
 #include "app/guests/live_guests.h"
 #include "app/guests/room_health.h"
@@ -29,14 +31,14 @@ void GuestRoomLife::note_sent(std::string line) {
 
 }  // namespace app
 
-std::vector<std::string> App::room_guests_staged() const {
+std::vector<std::string> app::GuestDesk::room_guests_staged() const {
     auto names = app::staged_guest_names(guest_view());
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;
 }
 
-std::vector<std::string> App::room_and_waiting_guest_ids() const {
+std::vector<std::string> app::GuestDesk::room_and_waiting_guest_ids() const {
     std::vector<std::string> ids(guest_room_.room_guest_ids.begin(), guest_room_.room_guest_ids.end());
     for (const auto& [id, label] : guest_room_.waiting_guests) ids.push_back(id);
     std::sort(ids.begin(), ids.end());
@@ -44,9 +46,9 @@ std::vector<std::string> App::room_and_waiting_guest_ids() const {
     return ids;
 }
 
-std::vector<app::ShotId> App::guest_name_band_shots(const std::string& stream_id) const {
+std::vector<app::ShotId> app::GuestDesk::guest_name_band_shots(const std::string& stream_id) const {
     std::vector<app::ShotId> bands;
-    for (const auto& row : show_->layers)
+    for (const auto& row : show().layers)
         for (const auto& shot : row.shots)
             if (shot.stage_of)
                 if (auto key = guests::parse_stage_key(*shot.stage_of);
@@ -56,12 +58,12 @@ std::vector<app::ShotId> App::guest_name_band_shots(const std::string& stream_id
     return bands;
 }
 
-void App::request_stop_guest_room() {
+void app::GuestDesk::request_stop_guest_room() {
     if (room_guests_staged().empty()) stop_guest_room();
     else room_life().stop_room_confirm_open = true;
 }
 
-void App::stop_guest_room() {
+void app::GuestDesk::stop_guest_room() {
     auto& life = room_life();
     guest_room_.lineup.clear();
     life.lineup_to_restore.clear();
@@ -69,14 +71,14 @@ void App::stop_guest_room() {
     life.opening_pages.clear();
 
     const auto guests = room_and_waiting_guest_ids();
-    const auto api_ids = room_api_ids();
+    const auto api_ids = hooks_->room_api_ids();
     bool answering = false;
     if (!guests.empty() && !api_ids.empty() && guest_lists_) {
-        const bool started = life.started_at.has_value() && settings_.vdo_ninja_room.has_value();
+        const bool started = life.started_at.has_value() && settings().vdo_ninja_room.has_value();
         answering =
-            app::page_state(guest_lists_->room, started && settings_.vdo_ninja_api_id.has_value(), now()) ==
+            app::page_state(guest_lists_->room, started && settings().vdo_ninja_api_id.has_value(), context_.now()) ==
                 app::PageState::Answering ||
-            app::page_state(guest_lists_->waiting, started && settings_.vdo_ninja_waiting_api_id.has_value(), now()) ==
+            app::page_state(guest_lists_->waiting, started && settings().vdo_ninja_waiting_api_id.has_value(), context_.now()) ==
                 app::PageState::Answering;
     }
     if (answering) {
@@ -89,35 +91,35 @@ void App::stop_guest_room() {
             empty_guest_boxes(id);
             if (!bands.empty()) cut_shot_pictures(std::move(bands));
         }
-        life.stop_in_progress = app::GuestRoomLife::Stop{now(), {guests.begin(), guests.end()}};
-        say(fmt::format("Stopped the guest room: {} guest{} hung up.", guests.size(), guests.size() == 1 ? "" : "s"));
+        life.stop_in_progress = app::GuestRoomLife::Stop{context_.now(), {guests.begin(), guests.end()}};
+        context_.say(fmt::format("Stopped the guest room: {} guest{} hung up.", guests.size(), guests.size() == 1 ? "" : "s"));
     } else {
         remove_director_pages();
-        say("Stopped the guest room.");
+        context_.say("Stopped the guest room.");
     }
     life.started_at.reset();
     sync_guest_sources();
 }
 
-void App::remove_director_pages() {
+void app::GuestDesk::remove_director_pages() {
     auto& life = room_life();
     life.stop_in_progress.reset();
     std::vector<std::string> pages{app::director_page, app::waiting_director_page};
-    if (auto* handle = services_.obs->handle()) handle->remove_hidden_sources(pages);
+    if (auto* handle = context_.obs_control().handle()) handle->remove_hidden_sources(pages);
     else diagnostics::log("guest room: not connected to OBS, the hidden pages stay until OBS is back");
     for (const auto& page : pages) life.note_sent("removed: " + page);
     life.pages_held_elsewhere.clear();
-    for (const auto& page : pages) life.page_removed_at[page] = now();
+    for (const auto& page : pages) life.page_removed_at[page] = context_.now();
 }
 
-void App::room_stop_upkeep() {
+void app::GuestDesk::room_stop_upkeep() {
     auto& life = room_life();
     if (!life.stop_in_progress) return;
-    const auto waited = std::chrono::duration_cast<std::chrono::seconds>(now() - life.stop_in_progress->started);
+    const auto waited = std::chrono::duration_cast<std::chrono::seconds>(context_.now() - life.stop_in_progress->started);
     if (life.stop_in_progress->waiting.empty() || waited >= 6s) remove_director_pages();
 }
 
-void App::draw_stop_room_confirm() {
+void app::GuestDesk::draw_stop_room_confirm() {
     auto& life = room_life();
     if (!life.stop_room_confirm_open) return;
     const auto names = room_guests_staged();
@@ -141,7 +143,7 @@ void App::draw_stop_room_confirm() {
     }
 }
 
-void App::ask_kicked_again() {
+void app::GuestDesk::ask_kicked_again() {
     auto& life = room_life();
     auto& asks = guest_room_.kicked_hanging_up;
     if (asks.empty() || !guest_room_running()) return;
@@ -152,14 +154,14 @@ void App::ask_kicked_again() {
     };
     for (auto& [id, count] : asks) {
         if (count >= 6 || !still_there(id)) continue;
-        auto [last, fresh] = life.hang_up_asked_at.try_emplace(id, now());
-        if (fresh || now() - last->second < 5s) continue;
-        last->second = now();
+        auto [last, fresh] = life.hang_up_asked_at.try_emplace(id, context_.now());
+        if (fresh || context_.now() - last->second < 5s) continue;
+        last->second = context_.now();
         hang_up_guest(id);
         if (++count < 6) continue;
         const auto named = life.kicked_names.find(id);
         const std::string name = named != life.kicked_names.end() ? named->second : "Guest " + id;
-        say(fmt::format("{} is still connected after {} hang-ups: Korvane stops asking. ⏹ Stop guest room ends every "
+        context_.say(fmt::format("{} is still connected after {} hang-ups: Korvane stops asking. ⏹ Stop guest room ends every "
                         "connection.",
                         name, count));
     }

@@ -2,7 +2,10 @@
 // in Build the Live guest looks), then one face per frame: the Live guests row while Live
 // guests is open in Show, the Spotlight seats while that panel is open and the show has a
 // Spotlight cue, else the cue strip of the active rundown.
-#include "app/app.h"
+#include "app/guests/guest_desk.h"
+#include "app/controllers.h"
+#include "app/desk_context.h"
+#include "app/pictures/picture_editors.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/cues/cue_desk.h"
 #include "app/guests/room_health.h"
@@ -57,21 +60,21 @@ void row_tags_strip(const app::ShowModel& show) {
 
 }  // namespace
 
-void App::run_of_show_panel() {
+void app::GuestDesk::run_of_show_panel() {
     auto& life = room_life();
-    const bool build = mode_ == app::AppMode::Build;
-    const bool tour_hides = !show_file_desk().show_file().tour.empty() && !show_file_desk().show_file().tour_current_screens;
+    const bool build = context_.mode() == app::AppMode::Build;
+    const bool tour_hides = !show_files_.show_file().tour.empty() && !show_files_.show_file().tour_current_screens;
     const bool build_form = build && !tour_hides;
     const bool live_open = life.live_guests_mode && !build;
 
     ImGui::BeginGroup();
     // A tour on its own screens picks Build's preview shapes here, on a wide canvas.
-    const auto* handle = services_.obs->handle();
+    const auto* handle = context_.obs_control().handle();
     const auto canvas = handle ? handle->canvas_size() : obs::CanvasSize{};
     if (build && tour_hides && canvas.width > canvas.height) {
-        if (const auto shape = app::preview_shape_toggle(editors_.preview_shape, monitors().portrait_parts_open)) {
-            editors_.preview_shape = *shape;
-            editors_.tall_monitor_open = *shape != app::PreviewShape::Landscape;
+        if (const auto shape = app::preview_shape_toggle(hooks_->editors().preview_shape, hooks_->portrait_parts_open())) {
+            hooks_->editors().preview_shape = *shape;
+            hooks_->editors().tall_monitor_open = *shape != app::PreviewShape::Landscape;
         }
         app::ui::separator(6);
     } else {
@@ -93,7 +96,7 @@ void App::run_of_show_panel() {
             hover = fmt::format("Waiting: {}. Live guests opens with Admit, in the rundown's place.", fmt::join(names, ", "));
         }
         if (header_button(label + "##open_live_guests", header_gold, true, hover.c_str())) {
-            if (build) set_build_mode(false);
+            if (build) hooks_->set_build_mode(false);
             life.spotlight_panel_open = false;
             set_live_guests_mode(true);
         }
@@ -115,19 +118,19 @@ void App::run_of_show_panel() {
         ImGui::SameLine();
         if (spotlight_face()) return;
     }
-    if (cue_hooks_->tour_screens()) {
+    if (hooks_->tour_screens()) {
         ImGui::SameLine(0, 12);
-        row_tags_strip(*show_);
-        note_anchor("row_tags");
+        row_tags_strip(show());
+        hooks_->note_anchor("row_tags");
     }
-    app::ui::rundown_rows_in_play([this] { rundown_rows_in_play(); });
+    app::ui::rundown_rows_in_play([this] { hooks_->rundown_rows_in_play(); });
     // The cue strip is the tour's "run_of_show"; the Live guests row and the seats are not.
-    note_anchor("run_of_show");
+    hooks_->note_anchor("run_of_show");
 }
 
-bool App::spotlight_face() {
+bool app::GuestDesk::spotlight_face() {
     auto& life = room_life();
-    const auto spotlight = app::find_spotlight_cue(*show_);
+    const auto spotlight = app::find_spotlight_cue(show());
     if (!life.spotlight_panel_open && !spotlight && app::seated_room_guests(guest_view()).empty()) return false;
     const bool open = life.spotlight_panel_open;
     bool clicked = false;
@@ -147,22 +150,22 @@ bool App::spotlight_face() {
     return true;
 }
 
-void App::spotlight_seats_row(const app::ShotId& cue_id, const app::ShotId& seat_id) {
-    auto& desk = *cues_;
+void app::GuestDesk::spotlight_seats_row(const app::ShotId& cue_id, const app::ShotId& seat_id) {
+    auto& desk = cues_;
     const auto& rundown = desk.active_rundown();
     std::size_t number = 0;
     std::string name;
     for (std::size_t i = 0; i < rundown.size(); ++i)
         if (rundown[i].id == cue_id) number = i + 1, name = rundown[i].name;
     const bool in_preview = desk.preview_cue() == cue_id, on_air = desk.program_cue() == cue_id;
-    const auto* seat_shot = show_->shot_by_id(seat_id);
+    const auto* seat_shot = show().shot_by_id(seat_id);
     const auto featured = seat_shot ? app::guest_stream_of_shot(guest_view(), *seat_shot) : std::nullopt;
     const auto seats = app::seated_room_guests(guest_view());
     // While the room's list is not fresh, everyone counts as in the room.
     bool fresh = false;
     if (guest_lists_)
-        fresh = app::guest_room_status(*guest_lists_, now(), settings_.vdo_ninja_api_id.has_value(),
-                                       settings_.vdo_ninja_waiting_api_id.has_value())
+        fresh = app::guest_room_status(*guest_lists_, context_.now(), settings().vdo_ninja_api_id.has_value(),
+                                       settings().vdo_ninja_waiting_api_id.has_value())
                     .room == app::PollState::Fresh;
 
     const float width = ImGui::GetContentRegionAvail().x;
@@ -219,7 +222,7 @@ void App::spotlight_seats_row(const app::ShotId& cue_id, const app::ShotId& seat
         it = textures.erase(it);
     }
     auto seat_still = [&](const std::string& input) -> std::optional<app::StillTexture> {
-        const auto picture = show_->input_stills.find(input);
+        const auto picture = show().input_stills.find(input);
         if (!picture || !picture->width || !picture->height) return std::nullopt;
         auto& [from, texture] = textures[input];
         if (from != picture.get() || !texture) {

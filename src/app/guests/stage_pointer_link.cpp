@@ -1,7 +1,9 @@
 // The pointer on the live stage previews and their name bands, in the running App: a drag moves
 // or sizes the corner box or moves the lower-third band, written straight into the settings'
 // stage; saving and rebuilding are the editor's once the drag ends.
-#include "app/app.h"
+#include "app/guests/guest_desk.h"
+#include "app/controllers.h"
+#include "app/desk_context.h"
 #include "app/guests/room_life.h"
 #include "app/show/show_model.h"
 #include "guests/stage.h"
@@ -17,14 +19,14 @@ app::StagePicked picked_of(guests::StagePart part) {
 
 }  // namespace
 
-bool App::draw_stage_preview(float x, float y, float w, float h, bool portrait) {
+bool app::GuestDesk::draw_stage_preview(float x, float y, float w, float h, bool portrait) {
     auto& editor = room_life().stage_editor;
-    auto& stage = settings_.live_stage;
-    const auto canvas = show_->obs().canvas_size();
+    auto& stage = context_.edit_settings().live_stage;
+    const auto canvas = show().obs().canvas_size();
     const bool known = canvas.width > 0 && canvas.height > 0;
     const float cw = known ? canvas.width : 1920.0f, ch = known ? canvas.height : 1080.0f;
     const auto geometry = portrait ? guests::portrait_stage(stage, cw, ch) : guests::stage_layout(stage, cw, ch);
-    const bool band_shown = settings_.live_host_pip ? stage.guest_name_on : stage.host_name_on;
+    const bool band_shown = settings().live_host_pip ? stage.guest_name_on : stage.host_name_on;
     const guests::ScreenArea area{x, y, w, h};
     auto& drag = portrait ? editor.drag_tall : editor.drag;
     const auto& io = ImGui::GetIO();
@@ -57,11 +59,10 @@ bool App::draw_stage_preview(float x, float y, float w, float h, bool portrait) 
     return false;
 }
 
-std::optional<app::StillTexture> App::render_stage_name_images(const std::string& name, std::uint32_t width,
+std::optional<app::StillTexture> app::GuestDesk::render_stage_name_images(const std::string& name, std::uint32_t width,
                                                                std::uint32_t height,
                                                                const std::optional<app::StageBandMask>& mask) {
-    if (!texture_host_) texture_host_ = app::texture_host_for_this_thread();
-    return room_life().stage_editor.names.render(*texture_host_, settings_.live_stage,
-                                                 show_->services().lower_third_picture_path(), name, width, height,
+    return room_life().stage_editor.names.render(hooks_->texture_host(), settings().live_stage,
+                                                 show().services().lower_third_picture_path(), name, width, height,
                                                  mask);
 }

@@ -2,6 +2,7 @@
 // before anything changes; the old place stays in the kind's Recent list.
 #include "app/desk_context.h"
 #include "app/main_windows/main_windows_desk.h"
+#include "app/obs_connection/obs_connection_desk.h"
 #include "app/settings_window/settings_window_desk.h"
 #include "app/show_files/show_file_desk.h"
 
@@ -128,7 +129,7 @@ void app::MainWindowsDesk::folder_change_dialogs() {
 
 void app::MainWindowsDesk::reset_path_edits() {
     const auto& settings = ctx_.settings();
-    auto& obs = hooks_.obs_view();
+    auto& obs = obs_connection_.obs_view();
     auto& pending = settings_window_.settings_window.pending;
     pending.media_folder = settings.media_folder.value_or("");
     pending.obs_path = obs.obs_path_text = settings.obs_path.value_or("");
@@ -151,7 +152,7 @@ void app::MainWindowsDesk::apply_folder_change(const app::PendingFolderChange& c
             ctx_.save_settings();
             if (auto shows = show_format::shows_folder(settings.bulk_media_folder))
                 ctx_.set_status(fmt::format("Shows folder ready at {}", shows->string()), false);
-            windows_.listed_shows = hooks_.saved_shows();
+            windows_.listed_shows = show_files_.saved_shows();
             break;
         case FolderKind::RecordDirectory:
             ctx_.save_settings();
@@ -160,12 +161,12 @@ void app::MainWindowsDesk::apply_folder_change(const app::PendingFolderChange& c
             break;
         case FolderKind::ObsPath:
             settings.obs_path = change.picked;
-            hooks_.obs_view().obs_path_text = settings_window_.settings_window.pending.obs_path = change.picked;
+            obs_connection_.obs_view().obs_path_text = settings_window_.settings_window.pending.obs_path = change.picked;
             ctx_.save_settings();
             break;
         case FolderKind::FfmpegPath:
             settings.ffmpeg_path = change.picked;
-            hooks_.obs_view().ffmpeg_path_text = settings_window_.settings_window.pending.ffmpeg_path = change.picked;
+            obs_connection_.obs_view().ffmpeg_path_text = settings_window_.settings_window.pending.ffmpeg_path = change.picked;
             hooks_.set_ffmpeg_override(settings.ffmpeg_path);
             ctx_.save_settings();
             break;

@@ -1,7 +1,14 @@
 // The Help menu: the sample show, updates, the crash logs of OBS and of Korvane, the Stream
 // Health Report, the maker's pages and the diagnostics form.
-#include "app/app.h"
+#include "app/going_live/going_live_desk.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/main_windows/main_windows_desk.h"
+
+#include "app/controllers.h"
+#include "app/desk_context.h"
+#include "app/obs_connection/obs_connection_desk.h"
+#include "app/show/show_model.h"
+#include "settings/app_settings.h"
 #include "app/settings_window/settings_window_desk.h"
 
 #include "app/going_live/stream_health_state.h"
@@ -20,23 +27,23 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
-void App::open_help_page(std::string_view what, const std::string& url) {
+void app::MainWindowsDesk::open_help_page(std::string_view what, const std::string& url) {
     // Only https pages: a web-site setting of another scheme opens nothing.
     if (!app::open_https_link(url)) {
         diagnostics::log(fmt::format("help: couldn't open {} in the browser", url));
-        return set_status(fmt::format("Couldn't open {} in a browser: {} is no https page, or xdg-open couldn't start.",
+        return ctx_.set_status(fmt::format("Couldn't open {} in a browser: {} is no https page, or xdg-open couldn't start.",
                                       what, url),
                           true);
     }
-    if (health().internet_reachable == false)
-        return set_status(fmt::format("This computer seems to be offline, and {} is on the web ({}): the browser may "
+    if (hooks_.health().internet_reachable == false)
+        return ctx_.set_status(fmt::format("This computer seems to be offline, and {} is on the web ({}): the browser may "
                                       "not be able to show it.",
                                       what, url),
                           true);
-    say(fmt::format("Opening {} in the browser: {}", what, url));
+    ctx_.say(fmt::format("Opening {} in the browser: {}", what, url));
 }
 
-void App::help_menu() {
+void app::MainWindowsDesk::help_menu() {
     // The crash reports and the sample show are looked for on disk once, as the menu opens, not
     // in every frame it stays open.
     static std::size_t crash_reports = 0;
@@ -47,16 +54,16 @@ void App::help_menu() {
     }
     app::HelpMenuFacts facts;
     facts.sample_show_carried = sample_show_carried;
-    if (updates_->offer) facts.update_version = updates_->offer->version;
+    if (hooks_.update_checks().offer) facts.update_version = hooks_.update_checks().offer->version;
     facts.crash_reports = crash_reports;
-    facts.web_site = app::shown_address(app::maker_web_site(settings_.maker_web_site));
+    facts.web_site = app::shown_address(app::maker_web_site(ctx_.settings().maker_web_site));
     if (auto action = app::draw_menu_items(app::help_menu_items(facts))) {
         ImGui::CloseCurrentPopup();
         help_menu_action(*action);
     }
 }
 
-void App::help_menu_action(app::MenuAction action) {
+void app::MainWindowsDesk::help_menu_action(app::MenuAction action) {
     using app::MenuAction;
     switch (action) {
         case MenuAction::SampleShow:
@@ -65,61 +72,61 @@ void App::help_menu_action(app::MenuAction action) {
             break;
         case MenuAction::WelcomeTour:
             app::log_path("chose: take the tour, from Help");
-            start_welcome_tour();
+            hooks_.start_welcome_tour();
             break;
         case MenuAction::UpdateAvailable:
-            if (updates_->offer) {
-                updates_->window = self_update::UpdateCheck(*updates_->offer);
+            if (hooks_.update_checks().offer) {
+                hooks_.update_checks().window = self_update::UpdateCheck(*hooks_.update_checks().offer);
                 break;
             }
             [[fallthrough]];
         case MenuAction::CheckForUpdates:
-            app::start_manual_check(*updates_, self_update::manifest_location(telemetry::checked_origin(
-                                                   settings_.update_origin, services_.update_service_origin,
+            app::start_manual_check(hooks_.update_checks(), self_update::manifest_location(telemetry::checked_origin(
+                                                   ctx_.settings().update_origin, hooks_.update_service_origin(),
                                                    "update checks")));
             break;
         case MenuAction::ObsCrashLog: {
             const auto config = private_obs::obs_config_dir();
             if (!config) {
-                set_status("OBS's configuration folder isn't known on this computer, so there is no log folder to open.",
+                ctx_.set_status("OBS's configuration folder isn't known on this computer, so there is no log folder to open.",
                            true);
                 break;
             }
             const auto logs = *config / "logs";
             std::error_code error;
             if (!std::filesystem::is_directory(logs, error)) {
-                say(fmt::format("OBS hasn't written a log on this computer yet: {} isn't there.", logs.string()));
+                ctx_.say(fmt::format("OBS hasn't written a log on this computer yet: {} isn't there.", logs.string()));
                 break;
             }
             // Said as well as shown: where no file manager opens, the path is still there to copy.
             private_obs::reveal_in_finder(logs);
-            say(fmt::format("OBS's logs are in {}", logs.string()));
+            ctx_.say(fmt::format("OBS's logs are in {}", logs.string()));
             break;
         }
         case MenuAction::KorvaneCrashReport:
             if (auto report = diagnostics::latest_crash_report()) {
                 private_obs::reveal_in_finder(*report);
-                say(fmt::format("Korvane's newest crash report: {}", report->string()));
+                ctx_.say(fmt::format("Korvane's newest crash report: {}", report->string()));
             }
             break;
         case MenuAction::StreamHealthReport:
-            main_windows_desk().windows().stream_health_report_open = true;
+            windows().stream_health_report_open = true;
             // The report compares against OBS's settings as they are now.
-            if (auto* handle = services_.obs->handle()) {
+            if (auto* handle = ctx_.obs_control().handle()) {
                 handle->refresh_output_settings();
                 handle->refresh_video_settings();
             }
             break;
-        case MenuAction::QuickStartGuide: main_windows_desk().windows().quick_start_open = true; break;
+        case MenuAction::QuickStartGuide: windows().quick_start_open = true; break;
         case MenuAction::UserManual:
-            open_help_page("the User Manual", app::user_manual_address(settings_.maker_web_site));
+            open_help_page("the User Manual", app::user_manual_address(ctx_.settings().maker_web_site));
             break;
         case MenuAction::WebSite:
-            open_help_page(app::shown_address(app::maker_web_site(settings_.maker_web_site)),
-                           app::maker_web_site(settings_.maker_web_site) + "/");
+            open_help_page(app::shown_address(app::maker_web_site(ctx_.settings().maker_web_site)),
+                           app::maker_web_site(ctx_.settings().maker_web_site) + "/");
             break;
         case MenuAction::ReportProblem:
-            settings_window_desk().open_settings_window(app::SettingsTab::Diagnostics);
+            settings_window_.open_settings_window(app::SettingsTab::Diagnostics);
             break;
         default: break;
     }

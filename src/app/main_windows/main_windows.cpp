@@ -1,11 +1,15 @@
 // The main window's own windows, in their order (Show Structure, show form, Start, Pre-show),
 // the File menu's show items and the residual-shot sweep the Monitors menu asks for.
-#include "app/app.h"
-#include "app/bulk_media/bulk_media_desk.h"
 #include "app/main_windows/main_windows_desk.h"
+
+#include "app/controllers.h"
+#include "app/desk_context.h"
+#include "app/obs_connection/obs_connection_desk.h"
+#include "app/show/show_model.h"
+#include "settings/app_settings.h"
+#include "app/bulk_media/bulk_media_desk.h"
 #include "app/settings_window/settings_window_desk.h"
 #include "app/show_structure/show_structure_desk.h"
-#include "app/show/show_model.h"
 
 #include "app/main_windows/window_frame.h"
 #include "app/ui/widgets.h"
@@ -15,22 +19,22 @@
 
 #include <algorithm>
 
-void App::draw_main_windows() {
-    show_structure_desk().draw_structure_window();
+void app::MainWindowsDesk::draw_main_windows() {
+    show_structure_.draw_structure_window();
     draw_show_form_window();
     draw_start_window();
     draw_preshow_window();
     draw_show_dialogs();
-    draw_rundown_sheet_window();
-    draw_level_window();
-    main_windows_desk().draw_clear_residual_confirm();
-    main_windows_desk().draw_obs_video_window();
-    settings_window_desk().draw_settings_window();
-    settings_window_desk().video_tools_window();
-    bulk_media_desk().draw_bulk_media_window();
-    bulk_media_desk().draw_media_preview_window();
-    generate_image_window();
-    main_windows_desk().folder_change_dialogs();
+    hooks_.draw_rundown_sheet_window();
+    hooks_.draw_level_window();
+    draw_clear_residual_confirm();
+    draw_obs_video_window();
+    settings_window_.draw_settings_window();
+    settings_window_.video_tools_window();
+    bulk_media_.draw_bulk_media_window();
+    bulk_media_.draw_media_preview_window();
+    hooks_.generate_image_window();
+    folder_change_dialogs();
     draw_show_utility_windows();
     travel_pack_upkeep();
 }
@@ -46,7 +50,7 @@ void app::MainWindowsDesk::clear_residual_shots() {
 }
 
 void app::MainWindowsDesk::reconcile_leftover_shots() {
-    auto& residual = hooks_.residual_shots();
+    auto& residual = obs_connection_.connection_run().residual_shots;
     if (residual.empty()) return;
     const auto known = ctx_.show().inputs_in_obs();
     std::vector<std::string> left;

@@ -1,29 +1,55 @@
 #pragma once
 // The main window's own windows: the Start screen, the Pre-show window and the show form keep
 // their state here, with the folder settings' picker and change dialogs, the close dialog, the
-// residual-shot sweep and the "🎞 OBS video" window. The settings, the status line, the show
-// model and OBS come through the desk context; the Settings window's fields through its desk;
-// the show's files, the guest room and OBS's reports through MainWindowsHooks.
+// residual-shot sweep, the "🎞 OBS video" window, the show dialogs, the travel packs, the update
+// checks, the top panel and its menus. The settings, the status line, the show model and OBS
+// come through the desk context; the show's files, OBS's connection, the Settings window, the
+// Tools menu, Show Structure and Bulk Media through their desks; the guest room, onboarding, the
+// tour and the window's own steps through MainWindowsHooks.
 //
-//     app::MainWindowsDesk desk(context, hooks, settings_window);
+//     app::MainWindowsDesk desk(context, hooks, settings_window, obs_connection, show_files, tools,
+//                               show_structure, bulk_media);
+//     desk.draw_top_panel();
 //     desk.validate_folder_setting(app::FolderKind::MediaFolder, picked);
 //     desk.folder_change_dialogs();
 #include "app/app_state.h"
 #include "app/main_windows/folder_setting.h"
 #include "app/main_windows/main_windows.h"
 #include "app/obs_connection/obs_facts.h"
+#include "app/show/shot_id.h"
 #include "show_format/show_list.h"
 
+#include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace app {
 
+class BulkMediaDesk;
 class DeskContext;
+class ObsConnectionDesk;
 class SettingsWindowDesk;
+class ShowFileDesk;
+class ShowStructureDesk;
+class StagingObsPort;
+class ToolsDesk;
 struct FolderPick;
+struct GuestListWatches;
+struct GuestRoomLife;
+struct ShowPreview;
+struct ShowStructure;
+struct StatusCheck;
+struct StatusLine;
+struct StreamHealthState;
+struct StreamWatch;
+struct TravelPackPacked;
+struct UpdateChecks;
+enum class MenuAction;
 enum class SaveOutcome;
 
 class MainWindowsHooks {
@@ -39,22 +65,62 @@ public:
     virtual bool keeps_obs_live() const = 0;
     virtual void request_close() = 0;
 
-    // What a folder change passes on: the Media Library, the shows listed, OBS's connection
-    // form, the library's ffmpeg.
+    // What a folder change passes on: the Media Library and the library's ffmpeg.
     virtual void rescan_media_library() = 0;
-    virtual std::vector<show_format::SavedShow> saved_shows() = 0;
-    virtual ObsView& obs_view() = 0;
     virtual void set_ffmpeg_override(const std::optional<std::string>& path) = 0;
 
-    // OBS's reports: the video settings, and the leftover shots still live after connecting.
-    virtual const ObsFacts& obs_facts() const = 0;
-    virtual void ask_obs_for_video(const VideoChoice& choice) = 0;
-    virtual std::vector<std::string>& residual_shots() = 0;
+    // The window: its focus, its next frame, its status line as shown, the tour's anchors and the
+    // frame's named points (the top panel's foot), the monitors' mock-up switches.
+    virtual bool window_focused() const = 0;
+    virtual void request_repaint_after(std::chrono::milliseconds delay) = 0;
+    virtual const StatusLine& status() const = 0;
+    virtual void note_anchor(const std::string& name) = 0;
+    virtual void set_frame_anchor(const std::string& name, std::pair<float, float> top_left) = 0;
+    virtual bool& mock_monitors() = 0;
+    virtual bool& mock_monitors_side_by_side() = 0;
+    virtual void set_build_mode(bool build) = 0;
+
+    // Onboarding and the tour: the checks the bar's light, the Start screen and the Pre-show
+    // window show, the show's files looked for again, the welcome tour.
+    virtual std::vector<StatusCheck> quick_status_checks() const = 0;
+    virtual std::vector<StatusCheck> preshow_checks() const = 0;
+    virtual void look_for_show_files() = 0;
+    virtual ShowStructure loaded_show_structure() const = 0;
+    virtual void start_welcome_tour() = 0;
+
+    // What the menus and the Pre-show window open elsewhere: the Edit menu, the monitor windows'
+    // controls, the level window, the rundown sheet's and AI image's windows; the guest room's
+    // stop and its pages' state for the bar's indicator.
+    virtual void edit_menu() = 0;
+    virtual void monitor_windows_controls() = 0;
+    virtual void open_level_window() = 0;
+    virtual void draw_level_window() = 0;
+    virtual void draw_rundown_sheet_window() = 0;
+    virtual void generate_image_window() = 0;
+    virtual void request_stop_guest_room() = 0;
+    virtual const GuestRoomLife* room_life_if_made() const = 0;
+    virtual const GuestListWatches* guest_lists_if_made() const = 0;
+
+    // Going live's figures for the bar and the internet check; the media restart of a shot put
+    // back to its original.
+    virtual const StreamWatch& stream_watch() const = 0;
+    virtual StreamHealthState& health() = 0;
+    virtual StagingObsPort& staging_obs() = 0;
+
+    // The run's services: the update check's service, and whether this run is the program's own.
+    virtual std::string update_service_origin() const = 0;
+    // The update checks (the onboarding desk's) and the banner of a newer release; true when its
+    // "See what's new…" was pressed.
+    virtual UpdateChecks& update_checks() = 0;
+    virtual bool update_banner() = 0;
+    virtual bool process_services_started() const = 0;
 };
 
 class MainWindowsDesk {
 public:
-    MainWindowsDesk(DeskContext& context, MainWindowsHooks& hooks, SettingsWindowDesk& settings_window);
+    MainWindowsDesk(DeskContext& context, MainWindowsHooks& hooks, SettingsWindowDesk& settings_window,
+                    ObsConnectionDesk& obs_connection, ShowFileDesk& show_files, ToolsDesk& tools,
+                    ShowStructureDesk& show_structure, BulkMediaDesk& bulk_media);
     ~MainWindowsDesk();
 
     // The Start screen, Pre-show window and show form, and the menu bar's flags.
@@ -96,10 +162,61 @@ public:
     void draw_clear_residual_confirm();
     void draw_obs_video_window();
 
+    // ---- the main window's own windows, in their order (main_windows.cpp) ------------------
+    void draw_main_windows();
+    void draw_start_window();
+    void draw_preshow_window();
+    void draw_show_form_window();
+    // The show dialogs ("✓ Show created", "Unsaved changes", "💾 Save Show As…", "Clear this
+    // show's content?") and what their answers do (show_dialogs_frame.cpp).
+    void draw_show_dialogs();
+    // Every opener's way in: at once, or after "Unsaved changes" when the show has any.
+    void open_show_or_ask(const std::filesystem::path& path);
+    // The Pre-show window's list (preshow_window.cpp): the listing, looked at again at most once
+    // a second; when the listed show at an index was last recorded; what a saved show holds.
+    const MainWindows::ShownListing& preshow_listing();
+    std::optional<std::filesystem::file_time_type> recorded_time_of(std::size_t index) const;
+    ShowPreview draw_show_preview(const std::filesystem::path& file) const;
+    // Selects the open show (the last show's file) among the listed shows, the only one when
+    // there is no match, and loads its start time into an open show form.
+    void select_listed_show();
+    // File › Check Media… and Show Content… (show_utility_windows.cpp); Missing Media's "↺ Use
+    // the original": the shot plays the file its missing trimmed or cropped copy was made from.
+    void draw_show_utility_windows();
+    void restore_original(const ShotId& shot);
+
+    // ---- the top panel and its menus (top_panel.cpp, menu_bar.cpp, file_menu.cpp, help_menu.cpp)
+    void draw_top_panel();
+    void menu_bar();
+    void mode_switch();
+    void monitors_menu();
+    void file_menu();
+    void file_menu_action(MenuAction action);
+    void help_menu();
+    void help_menu_action(MenuAction action);
+    // Opens one of the maker's pages in the browser and says so; says why it may not show.
+    void open_help_page(std::string_view what, const std::string& url);
+
+    // ---- travel packs (travel_pack_link.cpp) ------------------------------------------------
+    // The sample show carried with the program and a pack the operator picks (both unpacked on a
+    // worker), and the saved show packed into a file the save dialog names.
+    void open_sample_show();
+    void unpack_travel_pack(const std::filesystem::path& pack);
+    void unpack_travel_pack_dialog();
+    void pack_travel_dialog();
+    void pack_pick_upkeep();
+    void travel_pack_finished(TravelPackPacked packed);
+    void travel_pack_upkeep();
+
 private:
     DeskContext& ctx_;
     MainWindowsHooks& hooks_;
     SettingsWindowDesk& settings_window_;
+    ObsConnectionDesk& obs_connection_;
+    ShowFileDesk& show_files_;
+    ToolsDesk& tools_;
+    ShowStructureDesk& show_structure_;
+    BulkMediaDesk& bulk_media_;
     MainWindows windows_;
     std::shared_ptr<FolderPick> folder_pick_;  // while a folder picker is open
     CloseState close_;

@@ -1,10 +1,18 @@
 // The first row of the top panel: the five menus, the preflight light and the quality figure
 // while connected, the Build/Show switch, the save button and, at the right edge, "Show OBS".
-#include "app/app.h"
+#include "app/going_live/going_live_desk.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/main_windows/main_windows_desk.h"
+
+#include "app/controllers.h"
+#include "app/desk_context.h"
+#include "app/obs_connection/obs_connection_desk.h"
+#include "app/show/show_model.h"
+#include "settings/app_settings.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/tools/tools_desk.h"
 #include "app/staging/staging_desk.h"
+#include "app/guests/guest_desk.h"
 
 #include "app/going_live/stage_figures.h"
 #include "app/guests/guest_list_watch.h"
@@ -89,7 +97,7 @@ bool mode_segment(const char* label, bool build, bool current, ImVec2 min, const
 
 }  // namespace
 
-void App::menu_bar() {
+void app::MainWindowsDesk::menu_bar() {
     const ImVec2 row_min = ImGui::GetCursorScreenPos();
     const float row_height = ImGui::GetFrameHeight();
     const app::Area bar{row_min.x, row_min.y, row_min.x + ImGui::GetContentRegionAvail().x, row_min.y + row_height};
@@ -101,28 +109,28 @@ void App::menu_bar() {
     static constexpr const char* menus[] = {"File", "Edit", "Monitors", "Tools", "Help"};
     bool close_menu = false;
     bool any_open = false;
-    tools_desk().tools_asked = {};
+    tools_.tools_asked = {};
     for (const char* title : menus) any_open = any_open || ImGui::IsPopupOpen(fmt::format("{}_menu", title).c_str());
     if (any_open) {
         const ImGuiIO& io = ImGui::GetIO();
         std::optional<std::pair<float, float>> pointer;
         if (ImGui::IsMousePosValid(&io.MousePos)) pointer = std::pair{io.MousePos.x, io.MousePos.y};
-        if (!app::menu_stays_open(frame_.focused, pointer, bar, main_windows_desk().windows().open_menu_area)) {
+        if (!app::menu_stays_open(hooks_.window_focused(), pointer, bar, windows().open_menu_area)) {
             close_menu = true;
-            request_repaint_after(std::chrono::milliseconds(0));
-            if (!frame_.focused) main_windows_desk().windows().open_menu_area.reset();
+            hooks_.request_repaint_after(std::chrono::milliseconds(0));
+            if (!hooks_.window_focused()) windows().open_menu_area.reset();
         }
     } else {
-        main_windows_desk().windows().open_menu_area.reset();
+        windows().open_menu_area.reset();
     }
 
     for (const char* title : menus) {
         const std::string popup = fmt::format("{}_menu", title);
         if (app::ui::button(fmt::format("{}##bar", title))) ImGui::OpenPopup(popup.c_str());
         const ImVec2 below(ImGui::GetItemRectMin().x, ImGui::GetItemRectMax().y);
-        if (std::string_view(title) == "File") note_anchor("file_menu");
-        if (std::string_view(title) == "Tools") note_anchor("tools_menu");
-        if (std::string_view(title) == "Help") note_anchor("help_menu");
+        if (std::string_view(title) == "File") hooks_.note_anchor("file_menu");
+        if (std::string_view(title) == "Tools") hooks_.note_anchor("tools_menu");
+        if (std::string_view(title) == "Help") hooks_.note_anchor("help_menu");
         ImGui::SameLine();
         ImGui::SetNextWindowPos(below);
         ImGui::PopStyleVar(2);
@@ -131,11 +139,11 @@ void App::menu_bar() {
             if (close_menu) ImGui::CloseCurrentPopup();
             if (std::string_view(title) == "Monitors") monitors_menu();
             else if (std::string_view(title) == "File") file_menu();
-            else if (std::string_view(title) == "Edit") edit_menu();
-            else if (std::string_view(title) == "Tools") app::tools_menu_body(tools_desk().tools_menu_facts(), tools_desk().tools_asked);
+            else if (std::string_view(title) == "Edit") hooks_.edit_menu();
+            else if (std::string_view(title) == "Tools") app::tools_menu_body(tools_.tools_menu_facts(), tools_.tools_asked);
             else if (std::string_view(title) == "Help") help_menu();
             const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
-            main_windows_desk().windows().open_menu_area = app::Area{pos.x, pos.y, pos.x + size.x, pos.y + size.y};
+            windows().open_menu_area = app::Area{pos.x, pos.y, pos.x + size.x, pos.y + size.y};
             ImGui::EndPopup();
         }
         ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(2, 0));
@@ -144,16 +152,16 @@ void App::menu_bar() {
     }
     bar_separator();
 
-    const bool connected = services_.obs->is_connected();
+    const bool connected = ctx_.obs_control().is_connected();
     if (connected) {
-        if (bar_label(app::preflight_light(app::bar_counts(quick_status_checks())))) main_windows_desk().windows().preflight_open = true;
-        note_anchor("preflight");
+        if (bar_label(app::preflight_light(app::bar_counts(hooks_.quick_status_checks())))) windows().preflight_open = true;
+        hooks_.note_anchor("preflight");
         ImGui::SameLine();
         // No figure while the readings give none (nothing streams or records, or no sample yet).
-        const auto figures = app::recent_figure(stream_watch_.stage_figures);
+        const auto figures = app::recent_figure(hooks_.stream_watch().stage_figures);
         if (auto quality =
                 app::quality_label(app::overall_figure(figures), figures.render, figures.encoder, figures.upload)) {
-            if (bar_label(*quality)) main_windows_desk().windows().stream_monitor_open = true;
+            if (bar_label(*quality)) windows().stream_monitor_open = true;
             ImGui::SameLine();
         }
     }
@@ -164,12 +172,14 @@ void App::menu_bar() {
     if (connected) {
         auto fresh = [&](const app::GuestListWatch& watch) {
             const auto& last = watch.health.last_answer;
-            return watch.started && last && now() - *last <= std::chrono::seconds(10);
+            return watch.started && last && ctx_.now() - *last <= std::chrono::seconds(10);
         };
-        const bool pages_in_obs = room_life_ && room_life_->started_at.has_value();
-        const bool room_fresh = pages_in_obs && guest_lists_ && fresh(guest_lists_->room);
-        const bool waiting_fresh = pages_in_obs && guest_lists_ && fresh(guest_lists_->waiting);
-        const bool past_settling = pages_in_obs && now() - *room_life_->started_at >= app::room_settling_time;
+        const auto* room_life = hooks_.room_life_if_made();
+        const auto* guest_lists = hooks_.guest_lists_if_made();
+        const bool pages_in_obs = room_life && room_life->started_at.has_value();
+        const bool room_fresh = pages_in_obs && guest_lists && fresh(guest_lists->room);
+        const bool waiting_fresh = pages_in_obs && guest_lists && fresh(guest_lists->waiting);
+        const bool past_settling = pages_in_obs && ctx_.now() - *room_life->started_at >= app::room_settling_time;
         if (auto indicator = app::guest_room_indicator(room_fresh, waiting_fresh, pages_in_obs, past_settling)) {
             bool stop = false;
             if (bar_label(*indicator)) ImGui::OpenPopup("guest_room_menu");
@@ -184,16 +194,16 @@ void App::menu_bar() {
             }
             ImGui::SameLine();
             bar_separator();
-            if (stop) request_stop_guest_room();
+            if (stop) hooks_.request_stop_guest_room();
         }
     }
 
     mode_switch();
     ImGui::SameLine();
 
-    if (connected && show_file_desk().explain_unsaved_changes()) {
-        if (app::ui::button("🎬 Save to show", true, "Writes your changes to the show file")) show_file_desk().save_show();
-        note_anchor("save_show");
+    if (connected && show_files_.explain_unsaved_changes()) {
+        if (app::ui::button("🎬 Save to show", true, "Writes your changes to the show file")) show_files_.save_show();
+        hooks_.note_anchor("save_show");
         ImGui::SameLine();
     }
     ImGui::PopStyleVar(2);
@@ -202,18 +212,18 @@ void App::menu_bar() {
     // The right edge: "🖥 Show OBS".
     float show_obs_width = ImGui::CalcTextSize(app::texts::show_obs).x + ImGui::GetStyle().FramePadding.x * 2;
     ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), ImGui::GetWindowContentRegionMax().x - show_obs_width));
-    show_obs_button();
+    obs_connection_.show_obs_button();
 }
 
-void App::mode_switch() {
+void app::MainWindowsDesk::mode_switch() {
     const ImVec2 min = ImGui::GetCursorScreenPos();
     ImGui::Dummy(ImVec2(200, 28));
-    note_anchor("build_switch");
+    hooks_.note_anchor("build_switch");
     const ImVec2 end = ImGui::GetCursorScreenPos();
     ImDrawList* list = ImGui::GetWindowDrawList();
     list->AddRectFilled(min, ImVec2(min.x + 200, min.y + 28), ImGui::GetColorU32(rgb(0x11111b)), 7);
     list->AddRect(min, ImVec2(min.x + 200, min.y + 28), ImGui::GetColorU32(rgb(0x45475a)), 7);
-    const bool build = mode_ == app::AppMode::Build;
+    const bool build = ctx_.mode() == app::AppMode::Build;
     ImGui::PushID("mode_switch");
     const bool to_build =
         mode_segment("Build", true, build, ImVec2(min.x + 2, min.y + 2),
@@ -224,41 +234,41 @@ void App::mode_switch() {
     ImGui::SetCursorScreenPos(ImVec2(min.x + 200, min.y));
     ImGui::Dummy(ImVec2(0, 28));
     (void)end;
-    if (to_build) set_build_mode(true);
-    else if (to_show) set_build_mode(false);
+    if (to_build) hooks_.set_build_mode(true);
+    else if (to_show) hooks_.set_build_mode(false);
 }
 
-void App::monitors_menu() {
-    monitor_windows_controls();
+void app::MainWindowsDesk::monitors_menu() {
+    hooks_.monitor_windows_controls();
     app::ui::separator(6);
     if (app::ui::button("🩺 Preflight Checklist…", true,
                         "At-a-glance Korvane + OBS pipeline health, plus a deeper audio signal test that runs a known "
                         "test tone through the real audio path — a sanity check before a show, not a simulation.")) {
-        main_windows_desk().windows().preflight_open = true;
+        windows().preflight_open = true;
         ImGui::CloseCurrentPopup();
     }
-    app::ui::checkbox("🖥 Preview/Program monitors", mock_monitors_,
+    app::ui::checkbox("🖥 Preview/Program monitors", hooks_.mock_monitors(),
                       "Phase 1 mock: placeholder boxes at the size a real docked monitor would get here, for judging "
                       "by screenshot.");
-    if (mock_monitors_) {
-        app::ui::checkbox("     Side by side", mock_monitors_side_by_side_);
-        app::ui::checkbox("     Pin in place", main_windows_desk().windows().mock_monitors_pinned);
-        if (app::ui::checkbox("     ▯ Phone apps' area", settings_.phone_app_areas,
+    if (hooks_.mock_monitors()) {
+        app::ui::checkbox("     Side by side", hooks_.mock_monitors_side_by_side());
+        app::ui::checkbox("     Pin in place", windows().mock_monitors_pinned);
+        if (app::ui::checkbox("     ▯ Phone apps' area", ctx_.edit_settings().phone_app_areas,
                               "In the tall (▯) monitors: where Shorts, TikTok and Reels put their buttons and captions "
                               "over the picture. Never sent to air."))
-            save_settings();
+            ctx_.save_settings();
     }
     if (app::ui::button("🎞 OBS video…", true,
                         "OBS's output size and frame rate. A show that is open takes them as its own.")) {
-        main_windows_desk().windows().obs_video_open = true;
-        if (auto* handle = services_.obs->handle()) handle->refresh_video_settings();
+        windows().obs_video_open = true;
+        if (auto* handle = ctx_.obs_control().handle()) handle->refresh_video_settings();
         ImGui::CloseCurrentPopup();
     }
     app::ui::separator(6);
     if (app::ui::button("🔧 Fix Scenes", true,
                         "Force Preview/Program back in sync if staged content isn't showing up on its own.")) {
-        if (auto* handle = services_.obs->handle()) handle->fix_scenes();
-        else set_status("Not connected to OBS", true);
+        if (auto* handle = ctx_.obs_control().handle()) handle->fix_scenes();
+        else ctx_.set_status("Not connected to OBS", true);
         ImGui::CloseCurrentPopup();
     }
     if (app::ui::button("🗑 Clear Residual Shots", true,
@@ -266,8 +276,8 @@ void App::monitors_menu() {
                         "regardless of whether it looks live in either scene right now. A fresh sweep each click — not "
                         "limited to whatever this session happened to notice at connect.")) {
         // While live the sweep also takes what is on air: it asks first.
-        if (obs_.streaming || obs_.recording) main_windows_desk().windows().confirm_clear_residual = true;
-        else main_windows_desk().clear_residual_shots();
+        if (obs_connection_.obs_view().streaming || obs_connection_.obs_view().recording) windows().confirm_clear_residual = true;
+        else clear_residual_shots();
         ImGui::CloseCurrentPopup();
     }
 }

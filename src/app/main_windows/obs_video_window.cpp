@@ -2,6 +2,7 @@
 // choice that asks OBS for it at once. Its canvas stays as it is; an open show takes the
 // new video as its own.
 #include "app/main_windows/main_windows_desk.h"
+#include "app/obs_connection/obs_connection_desk.h"
 #include "app/show_files/show_file_desk.h"
 
 #include "app/main_windows/window_frame.h"
@@ -20,7 +21,7 @@ void app::MainWindowsDesk::draw_obs_video_window() {
     bool open = true;
     std::optional<app::VideoChoice> asked;
     if (app::begin_centred_window("🎞 OBS video", open, 360, false)) {
-        const auto& facts = hooks_.obs_facts();
+        const auto& facts = obs_connection_.obs_facts();
         const auto& video = facts.video_settings;
         if (!video) {
             app::ui::weak_text("Loading…");
@@ -51,6 +52,6 @@ void app::MainWindowsDesk::draw_obs_video_window() {
         }
     }
     ImGui::End();
-    if (asked) hooks_.ask_obs_for_video(*asked);
+    if (asked) show_files_.ask_obs_for_video(*asked);
     if (!open) w.obs_video_open = false;
 }

@@ -1,6 +1,7 @@
 #include "app/main_windows/preshow_checks_box.h"
 
-#include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
+#include "app/onboarding/status_checks.h"
 #include "app/ui/framed_box.h"
 #include "app/ui/widgets.h"
 #include "ui/colors.h"
@@ -89,11 +90,11 @@ PreshowChecksAsked preshow_checks_section(const std::vector<StatusCheck>& rows,
         ui::standard_box([&] {
             if (!listed.empty()) {
                 ui::text("THIS SHOW", colors::rgb(0xa6adc8), fonts::TextStyle::Small);
-                App::status_light_row(listed, false, nullptr);
+                app::OnboardingDesk::status_light_row(listed, false, nullptr);
             }
             if (!machine_issues.empty()) {
                 ui::text("THIS MACHINE", colors::rgb(0xa6adc8), fonts::TextStyle::Small);
-                App::status_light_row(machine_issues, false, nullptr);
+                app::OnboardingDesk::status_light_row(machine_issues, false, nullptr);
             }
         });
     }

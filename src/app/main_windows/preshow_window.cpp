@@ -1,10 +1,16 @@
 // The Pre-show window: the open show's checks, the saved shows on the month calendar or in the
 // list, the selected show's panel and the start row. The page only notes what was asked; the frame carries it out
 // after the window, in a fixed order.
-#include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
+#include "app/audio/audio_desk.h"
 #include "app/main_windows/main_windows_desk.h"
-#include "app/show_files/show_file_desk.h"
+
+#include "app/controllers.h"
+#include "app/desk_context.h"
+#include "app/obs_connection/obs_connection_desk.h"
 #include "app/show/show_model.h"
+#include "settings/app_settings.h"
+#include "app/show_files/show_file_desk.h"
 
 #include "app/main_windows/preshow_body.h"
 #include "app/main_windows/preshow_checks_box.h"
@@ -48,16 +54,16 @@ void show_preview_lines(const app::ShowPreview& preview) {
 
 }  // namespace
 
-std::optional<std::filesystem::file_time_type> App::recorded_time_of(std::size_t index) const {
-    const auto& listing = main_windows_desk().windows().preshow_listing;
-    if (listing && listing->shows == main_windows_desk().windows().listed_shows)
+std::optional<std::filesystem::file_time_type> app::MainWindowsDesk::recorded_time_of(std::size_t index) const {
+    const auto& listing = windows().preshow_listing;
+    if (listing && listing->shows == windows().listed_shows)
         return index < listing->written.size() ? listing->written[index] : std::nullopt;
-    return app::saved_time_of(main_windows_desk().windows().listed_shows, index);
+    return app::saved_time_of(windows().listed_shows, index);
 }
 
-const app::MainWindows::ShownListing& App::preshow_listing() {
-    auto& w = main_windows_desk().windows();
-    const auto at = now();
+const app::MainWindows::ShownListing& app::MainWindowsDesk::preshow_listing() {
+    auto& w = windows();
+    const auto at = ctx_.now();
     auto& listing = w.preshow_listing;
     if (listing && listing->shows == w.listed_shows) {
         if (at - listing->at < std::chrono::seconds(1)) return *listing;
@@ -66,28 +72,28 @@ const app::MainWindows::ShownListing& App::preshow_listing() {
     }
     // Watched from before the look, so a change made while it reads is seen next time.
     std::shared_ptr<platform::FolderWatch> watch;
-    if (auto folder = show_format::shows_folder(settings_.bulk_media_folder))
+    if (auto folder = show_format::shows_folder(ctx_.settings().bulk_media_folder))
         watch = std::make_shared<platform::FolderWatch>(*folder);
-    app::MainWindows::ShownListing fresh{w.listed_shows, app::show_list_rows(w.listed_shows, show_file_desk().show_file().show_summaries),
+    app::MainWindows::ShownListing fresh{w.listed_shows, app::show_list_rows(w.listed_shows, show_files_.show_file().show_summaries),
                                          {}, {}, at, std::move(watch)};
     for (std::size_t i = 0; i < w.listed_shows.size(); ++i) {
-        fresh.summaries.push_back(show_file_desk().show_file().show_summaries.summary(w.listed_shows[i].path));
+        fresh.summaries.push_back(show_files_.show_file().show_summaries.summary(w.listed_shows[i].path));
         fresh.written.push_back(app::saved_time_of(w.listed_shows, i));
     }
     listing = std::move(fresh);
     return *listing;
 }
 
-void App::draw_preshow_window() {
-    auto& w = main_windows_desk().windows();
+void app::MainWindowsDesk::draw_preshow_window() {
+    auto& w = windows();
     if (!w.preshow_open) return;
     // Looked for here, not with the frame's upkeep: the window's first frame, whichever menu or
     // card opened it, shows the files as they are.
-    look_for_show_files();
+    hooks_.look_for_show_files();
     bool open = true;
     app::PreshowRequests asked;
     const float max_height = ImGui::GetMainViewport()->WorkSize.y - 60;
-    const bool named = show_file_desk().show_name() && *show_file_desk().show_name() != "Untitled";
+    const bool named = show_files_.show_name() && *show_files_.show_name() != "Untitled";
     // The start row stays at the window's foot, in sight; what is above it scrolls.
     const ImGuiStyle& style = ImGui::GetStyle();
     const float start_row = ImGui::GetFrameHeight() + 3 * style.ItemSpacing.y + 8;
@@ -96,9 +102,9 @@ void App::draw_preshow_window() {
         app::ui::text("Which show are you running?", std::nullopt, fonts::TextStyle::Heading);
         ImGui::Dummy(ImVec2(0, 10));
         // The machine's issues as the header light counts them: only while OBS is connected.
-        const auto machine_issues = services_.obs->is_connected() ? app::issue_rows(quick_status_checks())
+        const auto machine_issues = ctx_.obs_control().is_connected() ? app::issue_rows(hooks_.quick_status_checks())
                                                                   : std::vector<app::StatusCheck>{};
-        const auto asked_checks = app::preshow_checks_section(preshow_checks(), machine_issues, w.preshow_checks_expanded);
+        const auto asked_checks = app::preshow_checks_section(hooks_.preshow_checks(), machine_issues, w.preshow_checks_expanded);
         if (asked_checks.flip_expanded) w.preshow_checks_expanded = !w.preshow_checks_expanded;
         asked.level_sound = asked_checks.level_sound;
         ImGui::Dummy(ImVec2(0, 14));
@@ -127,7 +133,7 @@ void App::draw_preshow_window() {
                 app::ui::text(*summary->description, rgb(0x7f849c));
                 ImGui::PopTextWrapPos();
             }
-            if (named && same_path(settings_.last_show_path, show.path)) app::ui::text("Open now", rgb(0xa6e3a1));
+            if (named && same_path(ctx_.settings().last_show_path, show.path)) app::ui::text("Open now", rgb(0xa6e3a1));
             const auto written = listing.written[i].value_or(fs::file_time_type{});
             if (!w.preshow_preview || w.preshow_preview->file != show.path || w.preshow_preview->written != written)
                 w.preshow_preview = app::MainWindows::ShownPreview{show.path, written, draw_show_preview(show.path)};
@@ -162,7 +168,7 @@ void App::draw_preshow_window() {
         ImGui::SameLine();
         if (w.preshow_selected && *w.preshow_selected < w.listed_shows.size()) {
             const auto& show = w.listed_shows[*w.preshow_selected];
-            const bool already = named && same_path(settings_.last_show_path, show.path);
+            const bool already = named && same_path(ctx_.settings().last_show_path, show.path);
             const std::string label = fmt::format("{} {}", already ? "Reopen" : "Open", show.name);
             if (app::ui::button(label, true,
                                 already ? "This show is already open. Reopening re-applies its saved layout and "
@@ -188,35 +194,35 @@ void App::draw_preshow_window() {
         w.structure_show_path = selected_show() ? std::optional(selected_show()->path) : std::nullopt;
         w.structure_open = true;
     }
-    if (asked.level_sound) open_level_window();
+    if (asked.level_sound) hooks_.open_level_window();
     if (asked.open_selected && selected_show()) asked.open_path = selected_show()->path;
     if (asked.delete_show && *asked.delete_show < w.listed_shows.size()) {
         const auto show = w.listed_shows[*asked.delete_show];
         // Into the desktop Trash, from where the file manager can put it back.
         if (auto trashed = library::move_to_trash(show.path); !trashed) {
-            set_status(fmt::format("Couldn't delete the show: {}", trashed.error()), true);
+            ctx_.set_status(fmt::format("Couldn't delete the show: {}", trashed.error()), true);
         } else {
-            if (same_path(settings_.last_show_path, show.path)) {
-                settings_.last_show_path.reset();
-                save_settings();
+            if (same_path(ctx_.settings().last_show_path, show.path)) {
+                ctx_.edit_settings().last_show_path.reset();
+                ctx_.save_settings();
             }
-            if (show_file_desk().show_name() && *show_file_desk().show_name() == show.name) {
-                show_file_desk().show_name().reset();
-                show_file_desk().show_file().record.reset();
+            if (show_files_.show_name() && *show_files_.show_name() == show.name) {
+                show_files_.show_name().reset();
+                show_files_.show_file().record.reset();
             }
-            w.listed_shows = show_file_desk().saved_shows();
+            w.listed_shows = show_files_.saved_shows();
             w.preshow_selected.reset();
             w.preshow_delete_confirm = false;
             select_listed_show();
-            say(fmt::format("Deleted show \"{}\". The media files it used are untouched.", show.name));
+            ctx_.say(fmt::format("Deleted show \"{}\". The media files it used are untouched.", show.name));
         }
     }
     if (asked.edit_show && *asked.edit_show < w.listed_shows.size()) {
         const auto& show = w.listed_shows[*asked.edit_show];
-        w.show_form = app::edit_show_form(show, show_file_desk().show_file().show_summaries.summary(show.path), app::today_local());
+        w.show_form = app::edit_show_form(show, show_files_.show_file().show_summaries.summary(show.path), app::today_local());
     }
     if (asked.open_path) open_show_or_ask(*asked.open_path);
-    if (asked.new_show) show_file_desk().reset_show_schedule(false);
+    if (asked.new_show) show_files_.reset_show_schedule(false);
     if (asked.carry_on) app::log_path("carried on without a show from pre-show");
     if (asked.carry_on || !open) {
         w.preshow_open = false;
@@ -226,12 +232,12 @@ void App::draw_preshow_window() {
     }
 }
 
-void App::select_listed_show() {
-    auto& w = main_windows_desk().windows();
+void app::MainWindowsDesk::select_listed_show() {
+    auto& w = windows();
     w.preshow_selected.reset();
-    if (settings_.last_show_path)
+    if (ctx_.settings().last_show_path)
         for (std::size_t i = 0; i < w.listed_shows.size() && !w.preshow_selected; ++i)
-            if (same_path(settings_.last_show_path, w.listed_shows[i].path)) w.preshow_selected = i;
+            if (same_path(ctx_.settings().last_show_path, w.listed_shows[i].path)) w.preshow_selected = i;
     if (!w.preshow_selected && w.listed_shows.size() == 1) w.preshow_selected = 0;
     if (!w.show_form) return;
     std::uint32_t start = 600;
@@ -243,4 +249,4 @@ void App::select_listed_show() {
     w.show_form->minute = start % 60;
 }
 
-app::ShowPreview App::draw_show_preview(const std::filesystem::path& file) const { return app::show_preview(file); }
+app::ShowPreview app::MainWindowsDesk::draw_show_preview(const std::filesystem::path& file) const { return app::show_preview(file); }

@@ -1,9 +1,13 @@
 // The show dialogs in the frame: each drawn while its state asks for it, its answer carried out
 // after the window. "Unsaved changes" is the one way any opener replaces a show with changes.
-#include "app/app.h"
 #include "app/main_windows/main_windows_desk.h"
-#include "app/show_files/show_file_desk.h"
+
+#include "app/controllers.h"
+#include "app/desk_context.h"
+#include "app/obs_connection/obs_connection_desk.h"
 #include "app/show/show_model.h"
+#include "settings/app_settings.h"
+#include "app/show_files/show_file_desk.h"
 
 #include "app/main_windows/show_form.h"
 #include "app/texts.h"
@@ -37,39 +41,39 @@ app::ui::ClearCounts clear_counts(const std::vector<app::Layer>& layers) {
 
 }  // namespace
 
-void App::open_show_or_ask(const fs::path& path) {
-    if (show_file_desk().show_has_unsaved_changes()) {
-        main_windows_desk().windows().pending_show_action = path;
+void app::MainWindowsDesk::open_show_or_ask(const fs::path& path) {
+    if (show_files_.show_has_unsaved_changes()) {
+        windows().pending_show_action = path;
         return;
     }
-    show_file_desk().open_show_checked(path);
+    show_files_.open_show_checked(path);
 }
 
-void App::draw_show_dialogs() {
-    auto& w = main_windows_desk().windows();
+void app::MainWindowsDesk::draw_show_dialogs() {
+    auto& w = windows();
     namespace ui = app::ui;
-    const bool named = show_file_desk().show_name() && *show_file_desk().show_name() != "Untitled";
+    const bool named = show_files_.show_name() && *show_files_.show_name() != "Untitled";
 
     if (w.show_created) {
         const auto today = app::today_local();
         if (ui::show_created_dialog(*w.show_created, today.year, today.month, today.day)) {
             w.show_created.reset();
             app::log_path("continued from show-created to Build");
-            set_build_mode(true);
+            hooks_.set_build_mode(true);
         }
     }
 
     if (!std::holds_alternative<std::monostate>(w.pending_show_action)) {
         const auto* opening = std::get_if<fs::path>(&w.pending_show_action);
         ui::UnsavedFacts facts;
-        facts.show_name = named ? *show_file_desk().show_name() : app::texts::unsaved_untitled_name;
-        facts.has_file = named && settings_.last_show_path.has_value();
-        facts.reopening = opening && facts.has_file && same_file_path(settings_.last_show_path, *opening);
+        facts.show_name = named ? *show_files_.show_name() : app::texts::unsaved_untitled_name;
+        facts.has_file = named && ctx_.settings().last_show_path.has_value();
+        facts.reopening = opening && facts.has_file && same_file_path(ctx_.settings().last_show_path, *opening);
         const auto decision = ui::unsaved_dialog(facts);
         auto carry_out = [&] {
             auto action = std::exchange(w.pending_show_action, std::monostate{});
-            if (auto* path = std::get_if<fs::path>(&action)) show_file_desk().open_show_checked(*path);
-            else if (auto* form = std::get_if<app::ShowForm>(&action)) show_file_desk().save_or_create_show(std::move(*form), true);
+            if (auto* path = std::get_if<fs::path>(&action)) show_files_.open_show_checked(*path);
+            else if (auto* form = std::get_if<app::ShowForm>(&action)) show_files_.save_or_create_show(std::move(*form), true);
         };
         switch (decision) {
         case ui::UnsavedDecision::None: break;
@@ -82,7 +86,7 @@ void App::draw_show_dialogs() {
         case ui::UnsavedDecision::Discard: carry_out(); break;
         case ui::UnsavedDecision::Save:
             // A failed save keeps the dialog: its own message says why.
-            if (!show_file_desk().save_show()) break;
+            if (!show_files_.save_show()) break;
             if (facts.reopening) {
                 // What is on screen is now the saved show: nothing to reopen.
                 w.pending_show_action = std::monostate{};
@@ -94,32 +98,33 @@ void App::draw_show_dialogs() {
         }
     }
 
-    if (show_file_desk().show_file().save_as_prompt) {
-        std::string name = *show_file_desk().show_file().save_as_prompt;
-        switch (ui::save_as_dialog(name, show_file_desk().show_file().save_as_refusal)) {
-        case ui::SaveAsDecision::None: show_file_desk().show_file().save_as_prompt = std::move(name); break;
+    if (show_files_.show_file().save_as_prompt) {
+        std::string name = *show_files_.show_file().save_as_prompt;
+        switch (ui::save_as_dialog(name, show_files_.show_file().save_as_refusal)) {
+        case ui::SaveAsDecision::None: show_files_.show_file().save_as_prompt = std::move(name); break;
         case ui::SaveAsDecision::Cancel:
-            show_file_desk().show_file().save_as_prompt.reset();
-            show_file_desk().show_file().save_as_refusal.reset();
+            show_files_.show_file().save_as_prompt.reset();
+            show_files_.show_file().save_as_refusal.reset();
             break;
         case ui::SaveAsDecision::Save:
-            show_file_desk().show_file().save_as_prompt.reset();
-            show_file_desk().show_file().save_as_refusal.reset();
+            show_files_.show_file().save_as_prompt.reset();
+            show_files_.show_file().save_as_refusal.reset();
             // Nothing was written: the dialog stays with the name and says why.
-            if (!show_file_desk().save_show_as(name)) {
-                show_file_desk().show_file().save_as_prompt = name;
-                if (!status_.history.empty()) show_file_desk().show_file().save_as_refusal = status_.history.back().text;
+            if (!show_files_.save_show_as(name)) {
+                show_files_.show_file().save_as_prompt = name;
+                if (const auto& status = hooks_.status(); !status.history.empty())
+                    show_files_.show_file().save_as_refusal = status.history.back().text;
             }
             break;
         }
     }
 
     if (w.clear_content_open) {
-        switch (ui::clear_content_dialog(clear_counts(show_->layers))) {
+        switch (ui::clear_content_dialog(clear_counts(ctx_.show().layers))) {
         case ui::ClearDecision::None: break;
         case ui::ClearDecision::Cancel: w.clear_content_open = false; break;
         case ui::ClearDecision::StartNew:
-            show_file_desk().new_show();
+            show_files_.new_show();
             w.clear_content_open = false;
             break;
         }

@@ -1,10 +1,14 @@
 // The show form: name, when it runs (weekly days, one date, or not scheduled) on a 12-hour face,
 // its calendar colour and, for a new show, its shape and whether it starts empty. The form only
 // collects values; its primary button hands them to the show files after the window.
-#include "app/app.h"
 #include "app/main_windows/main_windows_desk.h"
-#include "app/show_files/show_file_desk.h"
+
+#include "app/controllers.h"
+#include "app/desk_context.h"
+#include "app/obs_connection/obs_connection_desk.h"
 #include "app/show/show_model.h"
+#include "settings/app_settings.h"
+#include "app/show_files/show_file_desk.h"
 
 #include "app/main_windows/show_form.h"
 #include "app/main_windows/window_frame.h"
@@ -121,14 +125,14 @@ void colour_row(app::ShowForm& form) {
 
 }  // namespace
 
-void App::draw_show_form_window() {
-    auto& w = main_windows_desk().windows();
-    show_file_desk().show_file().show_form_open = w.show_form.has_value();
+void app::MainWindowsDesk::draw_show_form_window() {
+    auto& w = windows();
+    show_files_.show_file().show_form_open = w.show_form.has_value();
     if (!w.show_form) return;
     auto& form = *w.show_form;
     bool open = true, save = false, cancel = false;
     bool screen_has_shots = false;
-    for (const auto& layer : show_->layers) screen_has_shots = screen_has_shots || !layer.shots.empty();
+    for (const auto& layer : ctx_.show().layers) screen_has_shots = screen_has_shots || !layer.shots.empty();
     const bool name_given = !unicode_text::is_blank(form.name);
     if (app::begin_centred_window(fmt::format("{}##show_form", app::show_form_title(form)), open, 420, false)) {
         ImGui::PushTextWrapPos(0);
@@ -202,9 +206,9 @@ void App::draw_show_form_window() {
     if (save) {
         auto taken = std::move(*w.show_form);
         w.show_form.reset();
-        show_file_desk().save_or_create_show(std::move(taken));
+        show_files_.save_or_create_show(std::move(taken));
     } else if (cancel || !open) {
         w.show_form.reset();
     }
-    show_file_desk().show_file().show_form_open = w.show_form.has_value();
+    show_files_.show_file().show_form_open = w.show_form.has_value();
 }

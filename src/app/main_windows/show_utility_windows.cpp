@@ -1,13 +1,17 @@
 // File › Check Media… and Show Content…: the windows that inspect the open show, and the restore
 // of a shot whose trimmed or cropped copy went missing.
-#include "app/app.h"
 #include "app/show/edited_copies.h"
 #include "app/main_windows/main_windows_desk.h"
+
+#include "app/controllers.h"
+#include "app/desk_context.h"
+#include "app/obs_connection/obs_connection_desk.h"
+#include "app/show/show_model.h"
+#include "settings/app_settings.h"
 #include "app/show_files/show_file_desk.h"
 
 #include "app/main_windows/window_frame.h"
 #include "app/show/box_content.h"
-#include "app/show/show_model.h"
 #include "app/show_content/show_content_page.h"
 #include "app/staging/staging_obs_port.h"
 #include "app/status_line.h"
@@ -22,8 +26,8 @@
 #include <filesystem>
 #include <utility>
 
-void App::restore_original(const app::ShotId& id) {
-    const app::Shot* found = show_->shot_by_id(id);
+void app::MainWindowsDesk::restore_original(const app::ShotId& id) {
+    const app::Shot* found = ctx_.show().shot_by_id(id);
     if (!found) return;
     app::Shot shot = *found;
     if (!shot.original_source_ref || shot.original_source_ref->empty()) return;
@@ -32,26 +36,26 @@ void App::restore_original(const app::ShotId& id) {
     shot.time_in = 0;
     shot.time_out.reset();
     shot.original_source_ref.reset();
-    show_->update_shot(shot);
+    ctx_.show().update_shot(shot);
     // On air the edit waits for the shot to leave Program, as every on-air edit does; elsewhere
     // the input plays the original from its start at once.
-    show_->apply_shot_change(shot, true);
-    if (!show_->is_on_air(shot.id) && !shot.input_name.empty())
-        services_.staging_obs->restart_media({shot.input_name, 0.0f});
-    say(fmt::format("Restored {} to {}", shot.name, original));
+    ctx_.show().apply_shot_change(shot, true);
+    if (!ctx_.show().is_on_air(shot.id) && !shot.input_name.empty())
+        hooks_.staging_obs().restart_media({shot.input_name, 0.0f});
+    ctx_.say(fmt::format("Restored {} to {}", shot.name, original));
 }
 
-void App::draw_show_utility_windows() {
-    auto& w = main_windows_desk().windows();
+void app::MainWindowsDesk::draw_show_utility_windows() {
+    auto& w = windows();
     if (w.missing_media_open) {
         bool open = true;
         std::optional<app::ShotId> restore;
         if (app::begin_centred_window("⚠ Missing Media", open, 620, true)) {
             const auto shown = [&](const std::string& path) {
-                return app::display_path(std::filesystem::path(path), settings_.mask_private_info && !w.paths_revealed,
+                return app::display_path(std::filesystem::path(path), ctx_.settings().mask_private_info && !w.paths_revealed,
                                          app::home_dir_text());
             };
-            const auto& missing = show_file_desk().show_file().missing_media;
+            const auto& missing = show_files_.show_file().missing_media;
             if (missing.empty()) {
                 app::ui::text("Every file this show points at is on this machine.");
             } else {
@@ -91,27 +95,27 @@ void App::draw_show_utility_windows() {
         ImGui::End();
         if (restore) {
             restore_original(*restore);
-            std::erase_if(show_file_desk().show_file().missing_media, [&](const app::MissingMedia& entry) { return entry.id == *restore; });
+            std::erase_if(show_files_.show_file().missing_media, [&](const app::MissingMedia& entry) { return entry.id == *restore; });
         }
         if (!open) w.missing_media_open = false;
     }
     if (w.show_content_open) {
         bool open = true;
         app::ShowContentResults results;
-        const bool masked = settings_.mask_private_info && !w.paths_revealed;
+        const bool masked = ctx_.settings().mask_private_info && !w.paths_revealed;
         if (app::begin_centred_window("🗂 Show Content", open, 560, true))
-            app::show_content_page(show_->layers, w.new_placeholder, [&](const std::string& ref) {
+            app::show_content_page(ctx_.show().layers, w.new_placeholder, [&](const std::string& ref) {
                 return masked ? app::mask_home_dir(ref) : ref;
             }, results);
         ImGui::End();
-        if (!results.keep_changes.empty()) show_->mark_changed();
+        if (!results.keep_changes.empty()) ctx_.show().mark_changed();
         app::apply_show_content(
-            show_->layers, w.new_placeholder, results,
+            ctx_.show().layers, w.new_placeholder, results,
             [&](std::size_t layer, std::size_t shot, bool keep) {
-                app::edit_shot_copy(*show_, layer, shot, [&](app::Shot& marked) { marked.recurring = keep; });
+                app::edit_shot_copy(ctx_.show(), layer, shot, [&](app::Shot& marked) { marked.recurring = keep; });
             },
-            [&](std::size_t layer, const std::string& label) { app::add_placeholder_title(*show_, layer, label); },
-            [&](std::size_t layer, std::size_t shot) { show_->remove_shot(layer, shot); });
+            [&](std::size_t layer, const std::string& label) { app::add_placeholder_title(ctx_.show(), layer, label); },
+            [&](std::size_t layer, std::size_t shot) { ctx_.show().remove_shot(layer, shot); });
         if (!open) {
             w.show_content_open = false;
             w.new_placeholder.reset();

@@ -1,10 +1,13 @@
 // The Start screen: one card per way of beginning, the Bulk Media folder under them. Nothing
 // is loaded until the operator chooses; the choices are carried out after the window.
-#include "app/app.h"
-#include "app/desk_context.h"
 #include "app/main_windows/main_windows_desk.h"
-#include "app/show_files/show_file_desk.h"
+
+#include "app/controllers.h"
+#include "app/desk_context.h"
+#include "app/obs_connection/obs_connection_desk.h"
 #include "app/show/show_model.h"
+#include "settings/app_settings.h"
+#include "app/show_files/show_file_desk.h"
 
 #include "app/main_windows/folder_pick.h"
 #include "app/main_windows/preflight_chip.h"
@@ -77,18 +80,18 @@ void app::MainWindowsDesk::folder_pick_upkeep() {
     validate_folder_setting(kind, (***answer).string());
 }
 
-void App::draw_start_window() {
-    auto& w = main_windows_desk().windows();
+void app::MainWindowsDesk::draw_start_window() {
+    auto& w = windows();
     if (!w.start_screen_open) return;
     bool open = true;
     StartChoices chose;
     const bool has_saved_shows = !w.listed_shows.empty();
-    const auto at = now();
+    const auto at = ctx_.now();
     if (!has_saved_shows && (!w.sample_seen || at - w.sample_seen->first >= std::chrono::seconds(1)))
         w.sample_seen = std::pair{at, private_obs::sample_show_path().has_value()};
     const bool sample_available = !has_saved_shows && w.sample_seen && w.sample_seen->second;
-    const auto& recovery = show_file_desk().show_file().pending_recovery;
-    const bool offer_recovery = recovery.has_value() && show_file_desk().show_file().recovery_held_back;
+    const auto& recovery = show_files_.show_file().pending_recovery;
+    const bool offer_recovery = recovery.has_value() && show_files_.show_file().recovery_held_back;
     // Each card keeps room for its subtitle on one line.
     const int cards_shown = 4 + (sample_available ? 1 : 0) + (offer_recovery ? 1 : 0);
     if (app::begin_centred_window("Start", open, std::max(560.0f, 175.0f * static_cast<float>(cards_shown)), false)) {
@@ -96,9 +99,9 @@ void App::draw_start_window() {
         app::ui::text("How do you want to start?", std::nullopt, fonts::TextStyle::Heading);
         ImGui::SameLine();
         // The machine's quick status.
-        const auto counts = app::bar_counts(quick_status_checks());
+        const auto counts = app::bar_counts(hooks_.quick_status_checks());
         app::preflight_chip(counts.failed, counts.warnings, chose.preflight,
-                            show_file_desk().show_name() ? app::show_structure_lines(loaded_show_structure()) : std::vector<std::string>{});
+                            show_files_.show_name() ? app::show_structure_lines(hooks_.loaded_show_structure()) : std::vector<std::string>{});
         ImGui::Dummy(ImVec2(0, 12));
 
         std::vector<std::pair<CardText, bool*>> cards;
@@ -137,11 +140,11 @@ void App::draw_start_window() {
         ImGui::Dummy(ImVec2(0, 6));
         app::ui::text("Bulk Media folder", rgb(0xa6adc8));
         ImGui::SameLine();
-        const auto& folder = settings_.bulk_media_folder;
+        const auto& folder = ctx_.settings().bulk_media_folder;
         if (folder && !unicode_text::is_blank(*folder)) {
             const char* home = std::getenv("HOME");
             const std::string shown = app::display_path(std::filesystem::path(*folder),
-                                                        settings_.mask_private_info && !w.paths_revealed,
+                                                        ctx_.settings().mask_private_info && !w.paths_revealed,
                                                         home ? std::optional<std::string>(home) : std::nullopt);
             const std::string hover = std::string("Your shows are saved in its Shows folder.\n\n") +
                                       (w.paths_revealed ? "Click to shorten it again."
@@ -154,42 +157,42 @@ void App::draw_start_window() {
             app::ui::text("not set yet", rgb(0xfab387));
         }
         ImGui::SameLine();
-        if (app::ui::button("Change…", !main_windows_desk().place_pick_open(),
+        if (app::ui::button("Change…", !place_pick_open(),
                             "Pick your Bulk Media folder: your media archive, with your shows in its Shows folder. "
                             "Changing it asks first, and the previous one is kept in the Recent list."))
             chose.change_folder = true;
-        if (update_checks().offer) {
+        if (hooks_.update_checks().offer) {
             ImGui::Dummy(ImVec2(0, 4));
-            chose.see_whats_new = update_banner();
+            chose.see_whats_new = hooks_.update_banner();
         }
     }
     ImGui::End();
 
     // The choices, in their order.
-    if (chose.see_whats_new && updates_->offer) updates_->window = self_update::UpdateCheck(*updates_->offer);
+    if (chose.see_whats_new && hooks_.update_checks().offer) hooks_.update_checks().window = self_update::UpdateCheck(*hooks_.update_checks().offer);
     if (chose.open) app::log_path("chose: open a show");
     if (chose.create) app::log_path("chose: create a show");
     if (chose.empty) {
         app::log_path("chose: straight to the layers — unnamed show");
-        if (!show_file_desk().show_name()) {
-            show_file_desk().show_name() = "Untitled";
-            show_file_desk().show_file().record = show_file_desk().show_format_record("Untitled");
+        if (!show_files_.show_name()) {
+            show_files_.show_name() = "Untitled";
+            show_files_.show_file().record = show_files_.show_format_record("Untitled");
         }
     }
     if (chose.recover) {
         w.start_answered = true;
-        show_file_desk().recover_interrupted_session();
+        show_files_.recover_interrupted_session();
     }
     if (chose.toggle_paths) w.paths_revealed = !w.paths_revealed;
-    if (chose.change_folder) main_windows_desk().start_place_pick(app::FolderKind::BulkMediaFolder);
+    if (chose.change_folder) start_place_pick(app::FolderKind::BulkMediaFolder);
     if (chose.preflight) {
         app::log_path("opened the Preflight checklist from the start screen");
         w.preflight_open = true;
     }
     if (chose.open || chose.create) {
-        w.listed_shows = show_file_desk().saved_shows();
+        w.listed_shows = show_files_.saved_shows();
         w.preshow_open = true;
-        if (chose.create) show_file_desk().reset_show_schedule(false);
+        if (chose.create) show_files_.reset_show_schedule(false);
     }
     if (chose.sample) {
         app::log_path("chose: the sample show");
@@ -197,7 +200,7 @@ void App::draw_start_window() {
     }
     if (chose.tour) {
         app::log_path("chose: take the tour");
-        start_welcome_tour();
+        hooks_.start_welcome_tour();
     }
     if (chose.empty || chose.sample || chose.create || chose.open || chose.tour || !open) w.start_screen_open = false;
     if (!open || chose.empty) {

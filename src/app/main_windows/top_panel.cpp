@@ -2,7 +2,13 @@
 // the OBS version notice and the connection row.
 #include "app/main_windows/top_panel.h"
 
-#include "app/app.h"
+#include "app/main_windows/main_windows_desk.h"
+
+#include "app/controllers.h"
+#include "app/desk_context.h"
+#include "app/obs_connection/obs_connection_desk.h"
+#include "app/show/show_model.h"
+#include "settings/app_settings.h"
 #include "app/texts.h"
 #include "app/ui/widgets.h"
 #include "diagnostics/log.h"
@@ -33,7 +39,7 @@ std::optional<VersionNotice> obs_version_notice(const private_obs::ObsVersionVer
 
 }  // namespace app
 
-void App::draw_top_panel() {
+void app::MainWindowsDesk::draw_top_panel() {
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(viewport->WorkPos);
     ImGui::SetNextWindowSize(ImVec2(viewport->WorkSize.x, 0));
@@ -45,9 +51,9 @@ void App::draw_top_panel() {
     menu_bar();
 
     // 2. While OBS is not connected: the version notice and the connection row.
-    if (!services_.obs->is_connected()) {
+    if (!ctx_.obs_control().is_connected()) {
         app::ui::separator(6);
-        if (auto notice = app::obs_version_notice(obs_.obs_compat)) {
+        if (auto notice = app::obs_version_notice(obs_connection_.obs_view().obs_compat)) {
             switch (notice->style) {
             case app::NoticeStyle::Warning: app::ui::text(notice->text, colors::rgb(0xe6aa46)); break;
             case app::NoticeStyle::Error: app::ui::text(notice->text, colors::rgb(0xdc5050)); break;
@@ -63,11 +69,11 @@ void App::draw_top_panel() {
                 }
             }
         }
-        obs_connect_row();
+        obs_connection_.obs_connect_row();
     }
     // 3. The closing separator.
     app::ui::separator(6);
     ImGui::Dummy(ImVec2(0, 0));
-    frame_.anchors["top_panel_bottom"] = {ImGui::GetWindowPos().x, ImGui::GetWindowPos().y + ImGui::GetWindowHeight()};
+    hooks_.set_frame_anchor("top_panel_bottom", {ImGui::GetWindowPos().x, ImGui::GetWindowPos().y + ImGui::GetWindowHeight()});
     ImGui::End();
 }

@@ -1,8 +1,13 @@
 // Travel packs from the File menu, the Help menu's sample show or the Start screen: the saved
 // show packed into a file the save dialog names, a pack unpacked, the worker's progress window
 // with Cancel, and its result on the status line.
-#include "app/app.h"
 #include "app/main_windows/main_windows_desk.h"
+
+#include "app/controllers.h"
+#include "app/desk_context.h"
+#include "app/obs_connection/obs_connection_desk.h"
+#include "app/show/show_model.h"
+#include "settings/app_settings.h"
 #include "app/show_files/show_file_desk.h"
 
 #include "app/main_windows/folder_pick.h"
@@ -29,119 +34,119 @@ std::optional<std::filesystem::path> desktop_or_home() {
 
 }  // namespace
 
-void App::open_sample_show() {
+void app::MainWindowsDesk::open_sample_show() {
     const auto pack = private_obs::sample_show_path();
     if (!pack) {
-        set_status("This copy of Korvane has no sample show.", true);
+        ctx_.set_status("This copy of Korvane has no sample show.", true);
         return;
     }
     unpack_travel_pack(*pack);
 }
 
-void App::unpack_travel_pack(const std::filesystem::path& pack) {
-    if (show_file_desk().travel_job) return;  // one travel pack at a time; the menu items wait for it
-    const auto& media = settings_.media_folder;
+void app::MainWindowsDesk::unpack_travel_pack(const std::filesystem::path& pack) {
+    if (show_files_.travel_job) return;  // one travel pack at a time; the menu items wait for it
+    const auto& media = ctx_.settings().media_folder;
     if (!media || unicode_text::is_blank(*media)) {
-        set_status("Set a Media Library folder first (Settings).", true);
+        ctx_.set_status("Set a Media Library folder first (Settings).", true);
         return;
     }
-    const auto shows = show_format::shows_folder(settings_.bulk_media_folder);
+    const auto shows = show_format::shows_folder(ctx_.settings().bulk_media_folder);
     if (!shows) {
-        set_status("Couldn't find the Shows folder - set the bulk media folder in Settings.", true);
+        ctx_.set_status("Couldn't find the Shows folder - set the bulk media folder in Settings.", true);
         return;
     }
-    show_file_desk().travel_job = std::make_shared<app::TravelPackJob>(app::start_unpack(
+    show_files_.travel_job = std::make_shared<app::TravelPackJob>(app::start_unpack(
         pack, {*shows, std::string(unicode_text::trim(*media)), paths::app_cache_dir(),
-               settings_.recording_room_bytes()}));
+               ctx_.settings().recording_room_bytes()}));
 }
 
-void App::unpack_travel_pack_dialog() {
-    if (show_file_desk().travel_job || show_file_desk().travel_pick || show_file_desk().pack_pick) return;  // one travel dialog or job at a time
-    show_file_desk().travel_pick = std::make_shared<app::FolderPick>();
-    app::start_open_file_pick(*show_file_desk().travel_pick, "Unpack a Travel Pack", desktop_or_home(), "Travel pack", "zip");
+void app::MainWindowsDesk::unpack_travel_pack_dialog() {
+    if (show_files_.travel_job || show_files_.travel_pick || show_files_.pack_pick) return;  // one travel dialog or job at a time
+    show_files_.travel_pick = std::make_shared<app::FolderPick>();
+    app::start_open_file_pick(*show_files_.travel_pick, "Unpack a Travel Pack", desktop_or_home(), "Travel pack", "zip");
 }
 
-void App::pack_travel_dialog() {
-    if (show_file_desk().travel_job || show_file_desk().travel_pick || show_file_desk().pack_pick) return;
-    if (!settings_.last_show_path || !show_file_desk().show_name() || show_file_desk().show_name()->empty() || *show_file_desk().show_name() == "Untitled") {
-        set_status("Save the show first - a travel pack is made from a saved show.", true);
+void app::MainWindowsDesk::pack_travel_dialog() {
+    if (show_files_.travel_job || show_files_.travel_pick || show_files_.pack_pick) return;
+    if (!ctx_.settings().last_show_path || !show_files_.show_name() || show_files_.show_name()->empty() || *show_files_.show_name() == "Untitled") {
+        ctx_.set_status("Save the show first - a travel pack is made from a saved show.", true);
         return;
     }
-    const auto media = show_file_desk().show_media_folder();
+    const auto media = show_files_.show_media_folder();
     if (!media) {
-        set_status("Set a Media Library folder first (Settings).", true);
+        ctx_.set_status("Set a Media Library folder first (Settings).", true);
         return;
     }
     auto order = std::make_shared<app::PackOrder>();
-    order->record = show_file_desk().show_format_record(*show_file_desk().show_name());
-    order->record.content = show_file_desk().project_file().to_value();
+    order->record = show_files_.show_format_record(*show_files_.show_name());
+    order->record.content = show_files_.project_file().to_value();
     order->media_folder = *media;
     order->cache_folder = paths::app_cache_dir();
     order->created_by = fmt::format("Korvane {}", build_info::version);
-    show_file_desk().pack_order = std::move(order);
-    show_file_desk().pack_pick = std::make_shared<app::FolderPick>();
-    app::start_save_pick(*show_file_desk().pack_pick, "Pack Show for Travel", desktop_or_home(), fmt::format("{} travel pack.zip", *show_file_desk().show_name()),
+    show_files_.pack_order = std::move(order);
+    show_files_.pack_pick = std::make_shared<app::FolderPick>();
+    app::start_save_pick(*show_files_.pack_pick, "Pack Show for Travel", desktop_or_home(), fmt::format("{} travel pack.zip", *show_files_.show_name()),
                          "Travel pack", "zip");
 }
 
-void App::pack_pick_upkeep() {
-    auto answer = show_file_desk().pack_pick->answers->try_recv();
+void app::MainWindowsDesk::pack_pick_upkeep() {
+    auto answer = show_files_.pack_pick->answers->try_recv();
     if (!answer) return;
-    show_file_desk().pack_pick.reset();
-    auto order = std::exchange(show_file_desk().pack_order, nullptr);
+    show_files_.pack_pick.reset();
+    auto order = std::exchange(show_files_.pack_order, nullptr);
     if (!*answer) {
-        set_status(fmt::format("The save dialog couldn't be shown: {}", answer->error()), true);
+        ctx_.set_status(fmt::format("The save dialog couldn't be shown: {}", answer->error()), true);
         return;
     }
-    if (!**answer || !order || show_file_desk().travel_job) return;  // cancelled
+    if (!**answer || !order || show_files_.travel_job) return;  // cancelled
     order->destination = ***answer;
     if (order->destination.extension() != ".zip") order->destination += ".zip";
-    show_file_desk().travel_job = std::make_shared<app::TravelPackJob>(app::start_pack(std::move(*order)));
+    show_files_.travel_job = std::make_shared<app::TravelPackJob>(app::start_pack(std::move(*order)));
 }
 
-void App::travel_pack_finished(app::TravelPackPacked packed) {
+void app::MainWindowsDesk::travel_pack_finished(app::TravelPackPacked packed) {
     if (!packed.result) {
-        set_status(app::travel_pack_failure_text(packed.result.error()), !app::travel_pack_cancelled(packed.result.error()));
+        ctx_.set_status(app::travel_pack_failure_text(packed.result.error()), !app::travel_pack_cancelled(packed.result.error()));
         return;
     }
-    say(app::packed_text(*packed.result, packed.destination));
-    if (auto left_out = app::left_out_of_pack_text(*packed.result)) set_status(std::move(*left_out), true);
+    ctx_.say(app::packed_text(*packed.result, packed.destination));
+    if (auto left_out = app::left_out_of_pack_text(*packed.result)) ctx_.set_status(std::move(*left_out), true);
     private_obs::reveal_in_finder(packed.destination);
 }
 
-void App::travel_pack_upkeep() {
-    if (show_file_desk().travel_pick) {
-        if (auto answer = show_file_desk().travel_pick->answers->try_recv()) {
-            show_file_desk().travel_pick.reset();
-            if (!*answer) set_status(fmt::format("Couldn't open a file picker: {}.", answer->error()), true);
+void app::MainWindowsDesk::travel_pack_upkeep() {
+    if (show_files_.travel_pick) {
+        if (auto answer = show_files_.travel_pick->answers->try_recv()) {
+            show_files_.travel_pick.reset();
+            if (!*answer) ctx_.set_status(fmt::format("Couldn't open a file picker: {}.", answer->error()), true);
             else if (**answer) unpack_travel_pack(***answer);
         }
     }
-    if (show_file_desk().pack_pick) pack_pick_upkeep();
-    if (!show_file_desk().travel_job) return;
+    if (show_files_.pack_pick) pack_pick_upkeep();
+    if (!show_files_.travel_job) return;
 
-    auto drained = app::drain_travel_pack(*show_file_desk().travel_job);
+    auto drained = app::drain_travel_pack(*show_files_.travel_job);
     if (drained.lost) {
-        show_file_desk().travel_job.reset();
-        set_status("The travel pack stopped unexpectedly.", true);
+        show_files_.travel_job.reset();
+        ctx_.set_status("The travel pack stopped unexpectedly.", true);
         return;
     }
     if (drained.packed) {
-        show_file_desk().travel_job.reset();
+        show_files_.travel_job.reset();
         travel_pack_finished(std::move(*drained.packed));
         return;
     }
     if (drained.unpacked) {
-        show_file_desk().travel_job.reset();
+        show_files_.travel_job.reset();
         auto& result = *drained.unpacked;
         if (!result) {
-            set_status(app::travel_pack_failure_text(result.error()), !app::travel_pack_cancelled(result.error()));
+            ctx_.set_status(app::travel_pack_failure_text(result.error()), !app::travel_pack_cancelled(result.error()));
             return;
         }
-        for (auto& line : app::unpacked_lines(*result)) say(std::move(line));
-        if (!result->missing.empty()) set_status(app::missing_from_pack_text(result->missing.size()), true);
-        main_windows_desk().windows().listed_shows = show_file_desk().saved_shows();
-        main_windows_desk().windows().start_screen_open = false;
+        for (auto& line : app::unpacked_lines(*result)) ctx_.say(std::move(line));
+        if (!result->missing.empty()) ctx_.set_status(app::missing_from_pack_text(result->missing.size()), true);
+        windows().listed_shows = show_files_.saved_shows();
+        windows().start_screen_open = false;
         open_show_or_ask(result->show_path);
         return;
     }
@@ -150,17 +155,17 @@ void App::travel_pack_upkeep() {
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowSize(ImVec2(360, 0), ImGuiCond_Always);
-    const auto title = fmt::format("{}##travel_pack", show_file_desk().travel_job->title);
+    const auto title = fmt::format("{}##travel_pack", show_files_.travel_job->title);
     if (ImGui::Begin(title.c_str(), nullptr,
                      ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse)) {
-        const auto& progress = show_file_desk().travel_job->progress;
+        const auto& progress = show_files_.travel_job->progress;
         const float filled =
             progress.total == 0 ? 0.0f : static_cast<float>(progress.done) / static_cast<float>(progress.total);
         const auto count = app::travel_pack_count_text(progress);
         ImGui::ProgressBar(filled, ImVec2(-1, 0), count.c_str());
-        app::ui::weak_text(show_file_desk().travel_job->progress.text);
-        if (app::ui::button("Cancel")) *show_file_desk().travel_job->cancel = true;
+        app::ui::weak_text(show_files_.travel_job->progress.text);
+        if (app::ui::button("Cancel")) *show_files_.travel_job->cancel = true;
     }
     ImGui::End();
-    request_repaint_after(std::chrono::milliseconds(100));
+    hooks_.request_repaint_after(std::chrono::milliseconds(100));
 }

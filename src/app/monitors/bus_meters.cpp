@@ -3,6 +3,7 @@
 #include "app/monitors/bus_meters.h"
 
 #include "app/app.h"
+#include "app/audio/audio_desk.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app/show/show_model.h"
 #include "obs/obs_handle.h"
@@ -70,13 +71,13 @@ app::MonitorBusLevels App::monitor_bus_levels() {
     auto* handle = services_.obs->handle();
     const bool program_is_b = handle && handle->program_is_b();
     auto scene_peak = [&](bool b) -> std::optional<float> {
-        auto found = levels_.input_levels.find(obs::show_scene(b));
-        if (found == levels_.input_levels.end()) return std::nullopt;
+        auto found = audio_desk_->level_reports().input_levels.find(obs::show_scene(b));
+        if (found == audio_desk_->level_reports().input_levels.end()) return std::nullopt;
         return found->second;
     };
     const auto receivers = monitors().bus_receivers(settings_.monitor_speaker_device, settings_.local_network_asked, now());
-    const auto levels = input_levels_of(levels_);
-    const bool plugin_sent = levels_.last_levels_at.has_value();
+    const auto levels = input_levels_of(audio_desk_->level_reports());
+    const bool plugin_sent = audio_desk_->level_reports().last_levels_at.has_value();
     out.program = app::bus_level_of({receivers.program, scene_peak(program_is_b),
                                      app::sum_shot_levels(show_->layers, out.staged, levels, 0)},
                                     plugin_sent);
@@ -91,17 +92,18 @@ std::optional<std::pair<float, float>> App::bus_level(const std::vector<app::Sta
     auto* handle = services_.obs->handle();
     const bool program_is_b = handle && handle->program_is_b();
     const bool b = side == 0 ? program_is_b : !program_is_b;
-    if (auto scene = levels_.input_balance.find(obs::show_scene(b));
-        scene != levels_.input_balance.end())
+    if (auto scene = audio_desk_->level_reports().input_balance.find(obs::show_scene(b));
+        scene != audio_desk_->level_reports().input_balance.end())
         return scene->second;
-    const auto levels = input_levels_of(levels_);
-    const app::ChannelOffsets channels(levels_.input_balance.begin(), levels_.input_balance.end());
+    const auto levels = input_levels_of(audio_desk_->level_reports());
+    const auto& balance = audio_desk_->level_reports().input_balance;
+    const app::ChannelOffsets channels(balance.begin(), balance.end());
     return app::bus_channel_offsets(show_->layers, staged, levels, channels, side);
 }
 
 std::array<app::ui::AudioOutFacts::BusMeter, 2> app::bus_meters(App& app) {
     const auto levels = app.monitor_bus_levels();
-    const auto inputs = input_levels_of(app.level_reports());
+    const auto inputs = input_levels_of(app.audio_desk().level_reports());
     std::array<ui::AudioOutFacts::BusMeter, 2> out;
     for (std::uint8_t bus = 0; bus < 2; ++bus) {
         auto& meter = out[bus];

@@ -2,6 +2,8 @@
 // gives, each picture with its title, status text and caption, and the on-air badges under
 // Program. The feed upkeep runs first, so the panes show this frame's pictures.
 #include "app/app.h"
+#include "app/going_live/going_live_desk.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/build/row_selection.h"
 #include "app/cues/cue_desk.h"
@@ -119,11 +121,11 @@ app::MonitorDesk& App::monitors() {
 void App::monitors_restart() { monitors().restart_feeds(); }
 
 app::MonitorFeed App::monitor_feed(app::MonitorBus which) {
-    auto feed = monitors().monitor_feed(which, facts_.pending_video_switch.has_value(), reports_.feed_error.has_value(),
+    auto feed = monitors().monitor_feed(which, obs_connection_desk().obs_facts().pending_video_switch.has_value(), obs_connection_desk().report_memory().feed_error.has_value(),
                                         now());
     // Waiting for an NDI output that OBS has switched off would wait for ever: say so.
-    if (feed.status == app::monitor_texts::waiting_for_ndi && onboarding_)
-        if (const auto& config = onboarding_->check_facts.companion_config) {
+    if (const auto* onboarding = onboarding_desk().onboarding_if_made(); feed.status == app::monitor_texts::waiting_for_ndi && onboarding)
+        if (const auto& config = onboarding->check_facts.companion_config) {
             const bool program = which == app::MonitorBus::Program;
             if ((program ? config->ndi_main : config->ndi_preview) == false)
                 feed.status = program ? app::monitor_texts::ndi_main_off : app::monitor_texts::ndi_preview_off;
@@ -143,7 +145,7 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
     feeds.canvas_height = canvas.height;
     feeds.tall_monitor_open = editors_.tall_monitor_open;
     feeds.obs_connected = handle && handle->is_connected();
-    feeds.video_switch_pending = facts_.pending_video_switch.has_value();
+    feeds.video_switch_pending = obs_connection_desk().obs_facts().pending_video_switch.has_value();
     feeds.local_network_asked = settings_.local_network_asked;
     if (auto ask = desk.feed_upkeep(feeds, now()); ask && handle) obs::start_video_feed(*handle, *ask);
     desk.monitor_audio_upkeep(settings_.monitor_speaker_device, now());
@@ -164,23 +166,23 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
         return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(now() - *at).count());
     };
     app::OnAirState on_air;
-    on_air.streaming = obs_.streaming;
+    on_air.streaming = obs_connection_desk().obs_view().streaming;
     on_air.stream_reconnecting = desk.stream_reconnecting;
-    on_air.stream_seconds = since(obs_.streaming, desk.streaming_since);
-    on_air.recording = obs_.recording;
+    on_air.stream_seconds = since(obs_connection_desk().obs_view().streaming, desk.streaming_since);
+    on_air.recording = obs_connection_desk().obs_view().recording;
     on_air.recording_paused = desk.recording_paused;
-    on_air.recording_seconds = since(obs_.recording, desk.recording_since);
-    on_air.replay_buffer = live_.replay_buffer_running;
+    on_air.recording_seconds = since(obs_connection_desk().obs_view().recording, desk.recording_since);
+    on_air.replay_buffer = going_live_desk().going_live().replay_buffer_running;
     const std::string badges = app::badge_line(on_air);
 
     ImDrawList* draw = ImGui::GetWindowDrawList();
     auto anchor = [&](const char* name, const app::PaneRect& pane) {
-        note_anchor(name, {pane.x, pane.y, pane.x + pane.width, pane.y + pane.picture_height + app::caption_height});
+        tour_marks().note_anchor(name, {pane.x, pane.y, pane.x + pane.width, pane.y + pane.picture_height + app::caption_height});
     };
     // 3. Preview with its PTZ controls and layout areas.
     app::MonitorPtzClicks ptz_clicks;
     // A tour on its own screens titles Preview in Build too and offers its layout areas in Show.
-    const bool tour_screens = tour_.step && !show_file_desk().show_file().tour_current_screens;
+    const bool tour_screens = onboarding_desk().edit_tour().step && !show_file_desk().show_file().tour_current_screens;
     const bool preview_titled = show_mode || tour_screens;
     const ImU32 preview_colour = preview_titled ? preview_green : build_mauve;
     bool areas_clicked = false;
@@ -198,7 +200,7 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
         // The layout areas: during a tour on its own screens, and in Build while no cue is open for
         // editing; while a tour step shows they take clicks without being painted.
         if (tour_screens || (!show_mode && !cues().build_cue))
-            areas_clicked = preview_layout_areas(*this, draw, *desk.preview_picture_rect, canvas, !tour_.step);
+            areas_clicked = preview_layout_areas(*this, draw, *desk.preview_picture_rect, canvas, !onboarding_desk().edit_tour().step);
         // In Build the boxes of what it works on are edited over Preview, in step with its
         // selection; under a tour's own screens only the picture the PiP tab opened is.
         if (!show_mode) {
@@ -251,7 +253,7 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
                 for (const auto& tile : tiles)
                     if (tile.target.tag == app::PortraitTarget::Tag::Part) {
                         const auto [m, M] = app::tile_on_canvas(tile, {p0.x, p0.y}, {tall.size.x, tall.size.y});
-                        note_anchor(fmt::format("portrait:{}", app::part_display_name(tile.target.part)), {m.x, m.y, M.x, M.y});
+                        tour_marks().note_anchor(fmt::format("portrait:{}", app::part_display_name(tile.target.part)), {m.x, m.y, M.x, M.y});
                     }
                 apply_portrait_edit(edit);
                 if (const auto& select = edit.select; select && !areas_clicked && select->row < show_->layers.size()) {
@@ -289,7 +291,7 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
                     ImGui::SetTooltip("%s", v == 0 ? "Show Preview's portrait, to arrange it" : "Show Program's portrait");
                 }
                 ImGui::PopID();
-                note_anchor(v == 0 ? "portrait_preview" : "portrait_program", {s0.x, s0.y, s1.x, s1.y});
+                tour_marks().note_anchor(v == 0 ? "portrait_preview" : "portrait_program", {s0.x, s0.y, s1.x, s1.y});
             }
         } else {
             draw->AddText(monitor_font(), 12, ImVec2(c0.x + 6, c0.y + 2), preview_colour, "PREVIEW");
@@ -311,7 +313,7 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
                                   {c0.x, c0.y, c1.x, c1.y}, live_moves, desk.ptz, ptz_clicks);
             // The caption's buttons, where the PTZ drawing puts them.
             auto caption_anchor = [&](const char* name, float from, float to) {
-                note_anchor(name, {c0.x + from, c0.y + 1, c0.x + to, c1.y});
+                tour_marks().note_anchor(name, {c0.x + from, c0.y + 1, c0.x + to, c1.y});
             };
             if (live_moves) caption_anchor("live_reset", 78, 150);
             caption_anchor("zoom_switch", 258, 330);

@@ -37,7 +37,7 @@ std::vector<std::string> App::media_progress_lines(bool program) const {
     std::vector<std::string> lines;
     const auto& staging = program ? show_->program : show_->preview;
     for (std::size_t row = 0; row < staging.rows.size(); ++row)
-        if (auto line = app::row_media_progress(staging, show_->layers, media_reports_.media_status, row))
+        if (auto line = app::row_media_progress(staging, show_->layers, obs_connection_desk().media_reports().media_status, row))
             lines.push_back(std::move(*line));
     return lines;
 }

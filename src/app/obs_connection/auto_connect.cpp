@@ -1,7 +1,13 @@
 // Until OBS has been connected once, the set-up screen stands in for the main window; it
 // probes the OBS installation, installs the companion plugin and connects by itself once the
 // set-up is complete.
-#include "app/app.h"
+#include "app/obs_connection/obs_connection_desk.h"
+
+#include "app/controllers.h"
+#include "app/desk_context.h"
+#include "app/show/show_model.h"
+#include "settings/app_settings.h"
+#include "app/onboarding/onboarding_desk.h"
 
 #include "app/onboarding/setup_rows.h"
 
@@ -21,9 +27,9 @@ bool is_this_computer(const std::string& host) { return host == "localhost" || h
 
 }  // namespace
 
-bool App::plugin_step_pending() {
+bool app::ObsConnectionDesk::plugin_step_pending() {
     if (readiness_.plugin_dismissed) return false;
-    return app::plugin_needs_installing(plugin_row_facts());
+    return app::plugin_needs_installing(hooks_.plugin_row_facts());
 }
 
 // Whether the OBS Korvane talks to runs on this computer.
@@ -31,33 +37,33 @@ static bool obs_is_local(const settings::AppSettings& settings) {
     return settings.private_obs || is_this_computer(settings.obs_host.value_or("localhost"));
 }
 
-void App::probe_obs() {
-    auto& r = *services_.readiness;
+void app::ObsConnectionDesk::probe_obs() {
+    auto& r = hooks_.obs_readiness();
     auto& ready = readiness_;
-    auto t = now();
+    auto t = ctx_.now();
     ready.probe_time = t;
 
     ready.obs_running = r.obs_running();
-    refresh_plugin_state();
+    hooks_.refresh_plugin_state();
 
-    bool locate = !ready.probed || ready.probed_obs_path != settings_.obs_path ||
+    bool locate = !ready.probed || ready.probed_obs_path != ctx_.settings().obs_path ||
                   (ready.located_app && !r.app_exists(*ready.located_app)) ||
                   (!ready.located_app && (!ready.location_time || t - *ready.location_time >= 3s));
     if (locate) {
         ready.location_time = t;
-        std::optional<std::string> found = r.locate_obs_app(settings_.obs_path);
+        std::optional<std::string> found = r.locate_obs_app(ctx_.settings().obs_path);
         if (found != ready.located_app) {
             ready.located_app = found;
             judge_obs_version();
         }
         ready.portable_mode = false;  // the private OBS keeps its files in its own folder, never beside itself
-        ready.probed_obs_path = settings_.obs_path;
+        ready.probed_obs_path = ctx_.settings().obs_path;
         ready.probed = true;
-        send_setup_milestone(ready.located_app ? telemetry::SetupMilestone::ObsFound
+        hooks_.send_setup_milestone(ready.located_app ? telemetry::SetupMilestone::ObsFound
                                                : telemetry::SetupMilestone::ObsMissing);
     }
 
-    if (!obs_is_local(settings_)) {
+    if (!obs_is_local(ctx_.settings())) {
         ready.websocket = app::WebsocketState::NotLocal;
         return;
     }
@@ -89,7 +95,7 @@ void App::probe_obs() {
             auto prepared = r.prepare_profile();
             if (prepared) {
                 remember(prepared->first);
-                if (prepared->second) say(app::texts::websocket_turned_on);
+                if (prepared->second) ctx_.say(app::texts::websocket_turned_on);
             } else {
                 ready.pending_profile_error = prepared.error();
                 diagnostics::log(fmt::format("couldn't prepare Korvane's OBS profile: {}", prepared.error()));
@@ -102,17 +108,17 @@ void App::probe_obs() {
 
 // The located OBS's version and whether it suits this computer. A version that can't be read
 // is only "not found" when there is no OBS at all.
-void App::judge_obs_version() {
+void app::ObsConnectionDesk::judge_obs_version() {
     const auto& app = readiness_.located_app;
-    obs_.obs_version = app ? services_.readiness->obs_app_version(*app) : std::nullopt;
+    obs_.obs_version = app ? hooks_.obs_readiness().obs_app_version(*app) : std::nullopt;
     obs_.obs_compat = private_obs::version_compat(private_obs::this_platform_bounds(), std::nullopt, obs_.obs_version);
     if (app && !obs_.obs_version) obs_.obs_compat = private_obs::verdict::Fine{};
 }
 
-app::SetupInputs App::setup_inputs() {
+app::SetupInputs app::ObsConnectionDesk::setup_inputs() {
     const auto& ready = readiness_;
     app::SetupInputs in;
-    in.install_here = needs_private_obs();
+    in.install_here = hooks_.needs_private_obs();
     in.install_hint = !ready.obs_running && ready.probed && !ready.located_app && is_this_computer(obs_.obs_host_text);
     bool plugin_pending = plugin_step_pending();
     bool websocket_off = ready.obs_running && (ready.websocket == app::WebsocketState::Busy ||
@@ -122,27 +128,27 @@ app::SetupInputs App::setup_inputs() {
     return in;
 }
 
-bool App::readiness_check() {
-    bool connected = services_.obs->is_connected();
+bool app::ObsConnectionDesk::readiness_check() {
+    bool connected = ctx_.obs_control().is_connected();
     bool gate = plugin_step_pending() || (!connected && !obs_.connected_once);
     if (!gate) return true;
 
     // 1–2. Korvane's OBS install, the companion plugin's status and, at most every 750 ms, the probe.
-    poll_obs_install();
-    if (!readiness_.probe_time || now() - *readiness_.probe_time >= 750ms) probe_obs();
+    hooks_.poll_obs_install();
+    if (!readiness_.probe_time || ctx_.now() - *readiness_.probe_time >= 750ms) probe_obs();
     // 3. Looked at again in 750 ms, probed or not.
-    request_repaint_after(750ms);
+    hooks_.request_repaint_after(750ms);
 
     app::SetupInputs in = setup_inputs();
     // 4. The plugin goes in by itself while OBS is not running; a held outcome stops retries.
     if (plugin_step_pending() && !readiness_.obs_running && !readiness_.plugin_install_error && !in.install_here) {
-        install_companion_plugin();
+        hooks_.install_companion_plugin();
         readiness_.probe_time.reset();
         in = setup_inputs();
     }
     // 5. The first-run connect, once the set-up is complete.
     if ((readiness_.installed_by_setup || readiness_.finish_after_quit) && !in.install_here && !in.connect_held &&
-        !obs_.connecting && !services_.obs->is_connected() && readiness_.probed && readiness_.located_app &&
+        !obs_.connecting && !ctx_.obs_control().is_connected() && readiness_.probed && readiness_.located_app &&
         readiness_.websocket == app::WebsocketState::Ready) {
         diagnostics::log(readiness_.installed_by_setup ? app::texts::first_run_connect_installed
                                                        : app::texts::first_run_connect_after_quit);
@@ -157,10 +163,10 @@ bool App::readiness_check() {
 }
 
 // The top bar's connect control and the attempt's progress.
-void App::obs_connect_row() {
+void app::ObsConnectionDesk::obs_connect_row() {
     bool busy = obs_.connecting || obs_.reconnecting();
     if (app::ui::button(app::texts::connect_to_obs, !busy)) connect_obs(true);
-    note_anchor("connect_obs");
+    hooks_.note_anchor("connect_obs");
     if (!busy) return;
     ImGui::SameLine();
     app::ui::spinner();

@@ -1,7 +1,12 @@
 // The Screen Capture choices of a shot draft: the windows and displays OBS can capture, asked
 // once per opening of the draft when its Display or Window row first shows, and offered as they
 // come back (WindowList, DisplayList).
-#include "app/app.h"
+#include "app/obs_connection/obs_connection_desk.h"
+
+#include "app/controllers.h"
+#include "app/desk_context.h"
+#include "app/show/show_model.h"
+#include "settings/app_settings.h"
 
 #include "app/build/build_area.h"
 #include "app/ui/source_chooser.h"
@@ -10,11 +15,11 @@
 
 #include <algorithm>
 
-void App::capture_choices(app::ui::SourceChooserInputs& chooser) {
-    auto& area = *build_area_;
+void app::ObsConnectionDesk::capture_choices(app::ui::SourceChooserInputs& chooser) {
+    auto& area = hooks_.build_area();
     chooser.window_list_present = area.window_list_asked;
     chooser.display_list_present = area.display_list_asked;
-    const bool window = show_->shot_draft->shot.capture_mode == show::CaptureMode::Window;
+    const bool window = ctx_.show().shot_draft->shot.capture_mode == show::CaptureMode::Window;
     const auto& listed = window ? facts_.capture_windows : facts_.capture_displays;
     if (!listed) {
         chooser.capture_list = app::ui::CaptureListState::Loading;
@@ -22,7 +27,7 @@ void App::capture_choices(app::ui::SourceChooserInputs& chooser) {
     }
     std::vector<capture_sources::ListItem> items;
     for (const auto& entry : *listed) items.push_back({entry.name, entry.value});
-    const bool show_all = build().state.show_all_windows;
+    const bool show_all = hooks_.build().state.show_all_windows;
     chooser.show_all_windows = show_all;
     if (window) {
         // The windows of the application chosen in "Application:", when one is.
@@ -45,21 +50,21 @@ void App::capture_choices(app::ui::SourceChooserInputs& chooser) {
     chooser.capture_items = std::move(*offered);
 }
 
-app::ui::OfferedKindGroups App::offered_kind_groups() const {
-    const auto* handle = services_.obs->handle();
-    if (!handle || !services_.obs->is_connected()) return {};
+app::ui::OfferedKindGroups app::ObsConnectionDesk::offered_kind_groups() const {
+    const auto* handle = ctx_.obs_control().handle();
+    if (!handle || !ctx_.obs_control().is_connected()) return {};
     const auto kinds = handle->input_kinds();
     return kinds.empty() ? app::ui::OfferedKindGroups{} : app::ui::offered_kind_groups(kinds);
 }
 
-void App::ask_capture_lists(const app::ui::SourceChooserReports& chooser) {
-    auto& area = *build_area_;
-    if (!show_->shot_draft) {
+void app::ObsConnectionDesk::ask_capture_lists(const app::ui::SourceChooserReports& chooser) {
+    auto& area = hooks_.build_area();
+    if (!ctx_.show().shot_draft) {
         area.window_list_asked = area.display_list_asked = false;
         return;
     }
-    auto* handle = services_.obs->handle();
-    if (!handle || !services_.obs->is_connected()) return;
+    auto* handle = ctx_.obs_control().handle();
+    if (!handle || !ctx_.obs_control().is_connected()) return;
     if (chooser.window_list_wanted && !std::exchange(area.window_list_asked, true)) obs::probe_window_capture(*handle);
     if (chooser.display_list_wanted && !std::exchange(area.display_list_asked, true)) obs::list_displays(*handle);
 }

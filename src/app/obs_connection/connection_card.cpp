@@ -1,5 +1,11 @@
 // The "Connect to OBS" card of the set-up screen, and the "🖥 Show OBS" button.
-#include "app/app.h"
+#include "app/obs_connection/obs_connection_desk.h"
+
+#include "app/controllers.h"
+#include "app/desk_context.h"
+#include "app/show/show_model.h"
+#include "settings/app_settings.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/onboarding/update_checks.h"
 
 #include "app/onboarding/onboarding.h"
@@ -25,7 +31,7 @@ void gap(float points) { ImGui::Dummy(ImVec2(0, points)); }
 
 }  // namespace
 
-void App::draw_setup_screen(const app::SetupInputs& in) {
+void app::ObsConnectionDesk::draw_setup_screen(const app::SetupInputs& in) {
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(viewport->WorkPos);
     ImGui::SetNextWindowSize(viewport->WorkSize);
@@ -41,14 +47,14 @@ void App::draw_setup_screen(const app::SetupInputs& in) {
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize);
     app::ui::note_window("setup_card");
     connect_card_body(in);
-    onboarding().card_width = ImGui::GetWindowWidth() - 2 * ImGui::GetStyle().WindowPadding.x;
+    hooks_.onboarding().card_width = ImGui::GetWindowWidth() - 2 * ImGui::GetStyle().WindowPadding.x;
     ImGui::End();
 }
 
 // Heading, 18, OBS Studio, [10, Companion Plugin, 10, WebSocket server,] 20, status block; the
 // blocks' own spacing is left out of the gaps, and the width stays 380 whatever the texts.
-void App::connect_card_body(const app::SetupInputs& in) {
-    auto& card = onboarding();
+void app::ObsConnectionDesk::connect_card_body(const app::SetupInputs& in) {
+    auto& card = hooks_.onboarding();
     card.rows.clear();
     card.blocks.clear();
     const float left = ImGui::GetCursorScreenPos().x;
@@ -65,10 +71,10 @@ void App::connect_card_body(const app::SetupInputs& in) {
         ImGui::SetCursorPosY(ImGui::GetCursorPosY() - ImGui::GetStyle().ItemSpacing.y + 6);
         app::ui::weak_text(app::texts::card_intro, fonts::TextStyle::Small);
     });
-    block("OBS Studio", 18, [&] { obs_status_row(); });
-    if (!needs_private_obs()) {
-        block("Companion Plugin", 10, [&] { companion_plugin_row(); });
-        block("WebSocket server", 10, [&] { websocket_server_status(); });
+    block("OBS Studio", 18, [&] { hooks_.obs_status_row(); });
+    if (!hooks_.needs_private_obs()) {
+        block("Companion Plugin", 10, [&] { hooks_.companion_plugin_row(); });
+        block("WebSocket server", 10, [&] { hooks_.websocket_server_status(); });
     }
     block("status", 20, [&] { connection_card_actions(in); });
     // Holds the card at its width when every text inside is narrower.
@@ -77,14 +83,14 @@ void App::connect_card_body(const app::SetupInputs& in) {
     ImGui::PopTextWrapPos();
 }
 
-void App::connection_card_actions(const app::SetupInputs& in) {
+void app::ObsConnectionDesk::connection_card_actions(const app::SetupInputs& in) {
     namespace t = app::texts;
     if (in.waits_for_obs_to_quit) {
         app::ui::text(t::quit_obs_to_finish, amber);
         app::ui::weak_text(t::carries_on_after_quit, fonts::TextStyle::Small);
         gap(12);
     }
-    if (services_.obs->is_connected()) {
+    if (ctx_.obs_control().is_connected()) {
         app::ui::text(t::connected_finishing);
     } else if (obs_.connecting || obs_.reconnecting()) {
         app::ui::spinner();
@@ -94,17 +100,17 @@ void App::connection_card_actions(const app::SetupInputs& in) {
         if (obs_.phase == 1 || obs_.phase == 3) {
             ImGui::SameLine(0, 6);
             if (app::ui::button(fmt::format("{}##card", t::show_obs), true, t::show_obs_card_hover))
-                services_.private_obs->show_obs_not_connected();
+                hooks_.private_obs()->show_obs_not_connected();
         }
     } else if (!in.install_here) {
         if (app::ui::button(t::connect_to_obs, !in.connect_held, nullptr, ImVec2(170, 30))) connect_obs(true);
-        note_anchor("setup_connect");
-    } else if (onboarding().obs_install_job) {
+        hooks_.note_anchor("setup_connect");
+    } else if (hooks_.onboarding().obs_install_job) {
         app::ui::spinner();
         ImGui::SameLine(0, 4);
         app::ui::text(t::installing_obs);
     } else {
-        if (app::ui::button(t::install_obs, true, t::install_obs_hover)) start_obs_install();
+        if (app::ui::button(t::install_obs, true, t::install_obs_hover)) hooks_.start_obs_install();
         if (readiness_.obs_install_error) {
             gap(6);
             app::ui::text(t::install_failed, red, fonts::TextStyle::Body, readiness_.obs_install_error->c_str());
@@ -119,24 +125,24 @@ void App::connection_card_actions(const app::SetupInputs& in) {
         app::ui::text(*obs_.connect_error, red);
     }
     // A newer release heard of at launch is offered here too, before anything is connected.
-    if (updates_->offer) {
+    if (auto& updates = hooks_.update_checks(); updates.offer) {
         gap(8);
-        if (update_banner()) updates_->window = self_update::UpdateCheck(*updates_->offer);
+        if (hooks_.update_banner()) updates.window = self_update::UpdateCheck(*updates.offer);
     }
 }
 
-void App::show_obs_button() {
+void app::ObsConnectionDesk::show_obs_button() {
     if (app::ui::button(app::texts::show_obs, true, app::texts::show_obs_menu_hover)) {
         ++obs_.show_obs_presses;
         // While OBS starts or waits on a dialog there is no connection to ask the plugin through.
-        const bool starting = !services_.obs->is_connected() && obs_.connecting && (obs_.phase == 1 || obs_.phase == 3);
-        if (settings_.private_obs && starting) {
-            services_.private_obs->show_obs_not_connected();
+        const bool starting = !ctx_.obs_control().is_connected() && obs_.connecting && (obs_.phase == 1 || obs_.phase == 3);
+        if (ctx_.settings().private_obs && starting) {
+            hooks_.private_obs()->show_obs_not_connected();
         } else {
-            if (settings_.private_obs) services_.obs->show_obs_window(true);
-            services_.private_obs->open_obs_app();
-            ++tour_.tally.obs_shown;
+            if (ctx_.settings().private_obs) ctx_.obs_control().show_obs_window(true);
+            hooks_.private_obs()->open_obs_app();
+            hooks_.count_obs_shown();
         }
     }
-    note_anchor("show_obs");
+    hooks_.note_anchor("show_obs");
 }

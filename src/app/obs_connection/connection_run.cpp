@@ -1,10 +1,14 @@
 // The steps of the first connection in a run beyond the show's recovery: the inputs no shot uses
 // removed, the start screen, and the new shot of an empty first row.
-#include "app/app.h"
-#include "app/main_windows/main_windows_desk.h"
+#include "app/obs_connection/obs_connection_desk.h"
+
+#include "app/controllers.h"
+#include "app/desk_context.h"
+#include "app/show/show_model.h"
+#include "settings/app_settings.h"
+#include "app/main_windows/main_windows.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/obs_connection/connection_run.h"
-#include "app/show/show_model.h"
 
 #include "obs/obs_handle.h"
 #include "obs/shots/reconcile.h"
@@ -31,31 +35,31 @@ bool removes_orphans(const OrphanCheck& check) {
 
 }  // namespace app
 
-void App::once_per_run_steps() {
-    const auto& file = show_file_desk().show_file();
+void app::ObsConnectionDesk::once_per_run_steps() {
+    const auto& file = show_files_.show_file();
     const bool snapshot_present = file.pending_recovery.has_value();
     if (!std::exchange(run_.orphan_check_done, true)) {
-        if (auto* handle = services_.obs->handle()) {
+        if (auto* handle = ctx_.obs_control().handle()) {
             // An OBS the connection had to start shows nothing on air, whatever its scenes held.
             const bool launched_fresh = handle->launching_obs()->load();
-            app::OrphanCheck check{started_after_crash_, snapshot_present, file.recovery_held_back, launched_fresh,
+            app::OrphanCheck check{hooks_.started_after_crash(), snapshot_present, file.recovery_held_back, launched_fresh,
                                    run_.residual_shots.size()};
-            if (app::removes_orphans(check)) obs::remove_orphan_sources(*handle, show_->inputs_in_obs());
+            if (app::removes_orphans(check)) obs::remove_orphan_sources(*handle, ctx_.show().inputs_in_obs());
         }
     }
     if (!std::exchange(run_.start_screen_checked, true)) {
-        const bool recovering = started_after_crash_ || recovered_from_crash_ ||
+        const bool recovering = hooks_.started_after_crash() || hooks_.recovered_from_crash() ||
                                 (snapshot_present && !file.recovery_held_back);
-        if (!recovering && !mock_monitors_ && !audio_expanded_) {
-            main_windows_desk().windows().listed_shows = show_file_desk().saved_shows();
-            main_windows_desk().windows().start_screen_open = true;
+        if (!recovering && !hooks_.startup_switches_on()) {
+            hooks_.main_windows().listed_shows = show_files_.saved_shows();
+            hooks_.main_windows().start_screen_open = true;
         }
     }
     // An empty first row opens its new shot; the start screen holds it back while the operator
     // is choosing a show.
     if (!std::exchange(run_.sound_slot_checked, true)) {
-        if (!main_windows_desk().windows().start_screen_open && !show_->shot_draft && !show_->selection.is_shot() && !show_->layers.empty() &&
-            show_->layers.front().shots.empty())
-            add_sound_or_badge_slot(0);
+        if (!hooks_.main_windows().start_screen_open && !ctx_.show().shot_draft && !ctx_.show().selection.is_shot() && !ctx_.show().layers.empty() &&
+            ctx_.show().layers.front().shots.empty())
+            hooks_.add_sound_or_badge_slot(0);
     }
 }

@@ -4,7 +4,12 @@
 // the status bar and the on-air banner, and TAKE waits; once OBS answers again, a scene change
 // that ran out of time meanwhile may have been carried out in part, so Program and Preview are
 // read back from OBS and taken as they are there.
-#include "app/app.h"
+#include "app/obs_connection/obs_connection_desk.h"
+
+#include "app/controllers.h"
+#include "app/desk_context.h"
+#include "app/show/show_model.h"
+#include "settings/app_settings.h"
 #include "app/cues/cue_desk.h"
 #include "app/staging/staging_desk.h"
 #include "app/staging/visibility_adoption.h"
@@ -31,25 +36,25 @@ long whole_seconds(app::Clock::duration d) { return static_cast<long>(std::chron
 
 }  // namespace
 
-void App::obs_answered() {
-    const auto at = now();
+void app::ObsConnectionDesk::obs_answered() {
+    const auto at = ctx_.now();
     obs_.last_answer_at = at;
     if (auto since = std::exchange(obs_.not_answering_since, std::nullopt)) {
         diagnostics::log(fmt::format("OBS answers again after {} s", whole_seconds(at - *since)));
-        say(fmt::format("OBS is answering again (it didn't for {} s).", whole_seconds(at - *since)));
+        ctx_.say(fmt::format("OBS is answering again (it didn't for {} s).", whole_seconds(at - *since)));
     }
-    if (obs_.read_back_owed && !services_.obs->handle()) obs_.read_back_owed = false;
+    if (obs_.read_back_owed && !ctx_.obs_control().handle()) obs_.read_back_owed = false;
     if (obs_.read_back_owed) read_back_stagings();
 }
 
-void App::obs_answer_watch() {
-    if (!services_.obs->is_connected()) {
+void app::ObsConnectionDesk::obs_answer_watch() {
+    if (!ctx_.obs_control().is_connected()) {
         obs_.last_answer_at.reset();
         obs_.not_answering_since.reset();
         obs_.read_back_owed = false;
         return;
     }
-    const auto at = now();
+    const auto at = ctx_.now();
     // The clock runs from the poller's first round on this connection; it waits while OBS changes
     // its video.
     if (!obs_.last_answer_at) return;
@@ -60,28 +65,28 @@ void App::obs_answer_watch() {
     if (obs_.not_answering_since || at - *obs_.last_answer_at < not_answering_after) return;
     obs_.not_answering_since = *obs_.last_answer_at;
     diagnostics::log("OBS hasn't answered for 5 s");
-    set_status(fmt::format("⚠ OBS isn't answering (for {} s): the picture on air may be frozen, and TAKE waits until "
+    ctx_.set_status(fmt::format("⚠ OBS isn't answering (for {} s): the picture on air may be frozen, and TAKE waits until "
                            "OBS answers again.",
                            whole_seconds(at - *obs_.last_answer_at)),
                true);
 }
 
 // Asked once OBS answers (and again while the read comes back older than Korvane's own changes).
-void App::read_back_stagings() {
-    auto* handle = services_.obs->handle();
+void app::ObsConnectionDesk::read_back_stagings() {
+    auto* handle = ctx_.obs_control().handle();
     if (!handle) return;
     obs_.read_back_owed = false;
     obs::read_back_stagings(*handle);
 }
 
-void App::take_stagings_read_back(const obs::ui_event::StagingsReadBack& read) {
-    auto* handle = services_.obs->handle();
+void app::ObsConnectionDesk::take_stagings_read_back(const obs::ui_event::StagingsReadBack& read) {
+    auto* handle = ctx_.obs_control().handle();
     if (!handle) return;
-    auto& take = staging_->take_state;
+    auto& take = staging_.take_state;
     // Read while Korvane's own scene changes ran, or before it queued more: OBS is about to show
     // something else. A restarted Korvane's read comes before any change of its own.
     const bool stale = !read.jobs_idle || read.jobs_queued != handle->scene_job_count()->queued.load() ||
-                       (take.take_settle_until && now() < *take.take_settle_until);
+                       (take.take_settle_until && ctx_.now() < *take.take_settle_until);
     if (!read.at_connect && stale) {
         if (++obs_.read_back_attempts <= read_back_tries) obs_.read_back_owed = true;
         diagnostics::log("Program and Preview read back older than Korvane's own scene changes, read again");
@@ -93,20 +98,20 @@ void App::take_stagings_read_back(const obs::ui_event::StagingsReadBack& read) {
     if (read.program_scene == obs::show_scene(true)) program_is_b = true;
     else if (read.program_scene == obs::show_scene(false)) program_is_b = false;
     if (program_is_b != handle->program_is_b()) handle->program_is_b_cell()->set(program_is_b);
-    auto notes = app::adopt_scenes(*show_, program_is_b, read.items);
+    auto notes = app::adopt_scenes(ctx_.show(), program_is_b, read.items);
     if (read.at_connect) {
         // The restarted Korvane's cues: the one Program shows is on air, Preview's is in Preview.
-        take.program_cue = app::cue_shown_by(*show_, show_->program);
-        take.preview_cue = app::cue_shown_by(*show_, show_->preview);
+        take.program_cue = app::cue_shown_by(ctx_.show(), ctx_.show().program);
+        take.preview_cue = app::cue_shown_by(ctx_.show(), ctx_.show().preview);
         if (!notes.empty())
-            say(fmt::format("Took what OBS shows as Korvane's own: {}.", fmt::join(notes, "; ")));
+            ctx_.say(fmt::format("Took what OBS shows as Korvane's own: {}.", fmt::join(notes, "; ")));
         return;
     }
     if (notes.empty()) {
         diagnostics::log("Program and Preview read back after OBS's late answer: as Korvane had them");
         return;
     }
-    set_status(fmt::format("A scene change ran out of time while OBS didn't answer: Program and Preview are now as "
+    ctx_.set_status(fmt::format("A scene change ran out of time while OBS didn't answer: Program and Preview are now as "
                            "OBS shows them ({}).",
                            fmt::join(notes, "; ")),
                true);

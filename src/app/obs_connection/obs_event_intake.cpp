@@ -1,215 +1,40 @@
-// The OBS layer's messages beyond the connection's own (frame.cpp applies those): what they say
-// goes to the status line (obs_report_texts.cpp), and each goes to the part of the window that
-// keeps what it carries (the device lists and input stills to the show, OBS's video and
-// monitoring devices to the App's facts). A new or changed shot has its pictures asked for.
-#include "app/app.h"
-#include "app/feeds/feeds_desk.h"
-#include "app/show_files/show_file_desk.h"
+// What the event pump hands this desk of OBS's reports beyond the connection's own: a new or
+// changed shot has its pictures asked for, the login of Korvane's own OBS goes into the form,
+// the operator's own OBS set-up into the settings, and the faders follow the shots' volumes.
+#include "app/obs_connection/obs_connection_desk.h"
+
 #include "app/audio/audio_desk.h"
-#include "app/build/build_desk.h"
-#include "app/guests/room_life.h"
-#include "app/guests/room_pages.h"
-#include "app/library/library_desk.h"
-#include "app/library/saved_file_rescan.h"
-#include "app/monitors/monitor_feeds.h"
-#include "app/onboarding/onboarding.h"
-#include "app/ptz/camera_moves.h"
-#include "app/ptz/ptz_desk.h"
-#include "app/show/capture_targets.h"
+#include "app/controllers.h"
+#include "app/desk_context.h"
 #include "app/show/show_model.h"
 #include "app/show/source_stills.h"
-#include "app/show_files/show_tidying.h"
-#include "app/staging/staging_desk.h"
-
-#include "diagnostics/log.h"
-#include "obs/scene_queue_values.h"
+#include "obs/obs_handle.h"
 #include "obs/stills.h"
-#include "private_obs/folders.h"
-#include "vdo_ninja/links.h"
-
-#include <fmt/format.h>
+#include "settings/app_settings.h"
 
 namespace {
 
 // OBS applies new settings at its next video tick: a still taken at once may show the old look.
 constexpr std::chrono::milliseconds shot_still_delay{300};
 
-// A device's id as the shots keep it: the text OBS gave, or the number in decimal.
-std::vector<app::NamedDevice> named_devices(const std::vector<obs::DeviceEntry>& entries) {
-    std::vector<app::NamedDevice> devices;
-    devices.reserve(entries.size());
-    for (const auto& entry : entries) {
-        std::string id;
-        if (entry.value.is_string()) id = entry.value.get<std::string>();
-        else if (entry.value.is_number_integer()) id = std::to_string(entry.value.get<std::int64_t>());
-        else if (!entry.value.is_null()) id = entry.value.dump();
-        devices.push_back({entry.name, std::move(id)});
-    }
-    return devices;
-}
-
 }  // namespace
-
-void App::apply_obs_event(obs::UiEvent& event) {
-    namespace ui_event = obs::ui_event;
-    // The output poller's rounds are OBS's answers; a read back of both scenes is taken whole.
-    if (std::holds_alternative<ui_event::OutputsPolled>(event)) obs_answered();
-    if (auto e = std::get_if<ui_event::StagingsReadBack>(&event)) return take_stagings_read_back(*e);
-    // A scene change ran out of time: OBS may have carried it out in part, so what it shows is
-    // read back (once it answers).
-    if (auto e = std::get_if<ui_event::Error>(&event); e && e->text == obs::job_timeout_text) {
-        obs_.read_back_owed = true;
-        if (obs_.answering()) read_back_stagings();
-    }
-    if (take_going_live_event(event)) return;
-    if (take_level_event(event)) return;
-    if (auto e = std::get_if<ui_event::SceneFrame>(&event)) return take_scene_frame(*e);
-    if (take_mic_check_event(event)) return;
-    if (auto said = app::report_text(event, reports_)) set_status(std::move(said->text), said->is_error);
-    if (auto e = std::get_if<ui_event::Log>(&event)) diagnostics::log(e->text);
-    // OBS crashed: its own log folder is what tells why.
-    if (std::holds_alternative<ui_event::ObsCrashNotice>(event)) {
-        onboarding().obs_log_dir = private_obs::logs_dir();
-        if (live_.outputs_cut) live_.outputs_cut->obs_crashed = true;
-    }
-    // A recording or replay saved into the show's own media folder shows in the Library.
-    if (app::saved_file_rescans(event, show_file_desk().show_media_folder())) library_desk().rescan_saved_output();
-    // The feeds started: the monitors stop holding their rings back.
-    if (auto e = std::get_if<ui_event::VideoFeedResult>(&event)) monitors().feed_answer(!e->error);
-    // The badges under Program say a reconnecting stream and a paused recording; a status read
-    // after connecting tells how long OBS has streamed already.
-    if (auto e = std::get_if<ui_event::StreamStatus>(&event)) {
-        monitors().stream_reconnecting = e->reconnecting;
-        if (e->duration_ms > 0) monitors().streaming_since = now() - std::chrono::milliseconds(e->duration_ms);
-    }
-    if (auto e = std::get_if<ui_event::RecordStatus>(&event)) monitors().recording_paused = e->active && e->paused;
-    if (auto e = std::get_if<ui_event::RoomSeatCheck>(&event)) {
-        room_life().pending_seat_checks.erase(e->page);
-        room_life().guest_pass = e->outcome == obs::SeatOutcome::PassRefused  ? "denied"
-                                 : e->outcome == obs::SeatOutcome::Unreachable ? "server not reached"
-                                                                               : "ok";
-        handle_room_seat_result(e->page, app::seat_check_of(e->outcome, e->cleared_after_ms));
-    }
-    // The 9:16 output is live as much as the main stream is: closing must not cut it either.
-    if (auto e = std::get_if<ui_event::PluginOutputStarted>(&event); e && e->id == "portrait")
-        obs_.portrait_live = !e->error;
-    if (auto e = std::get_if<ui_event::OutputStatus>(&event); e && e->name == "portrait") obs_.portrait_live = e->active;
-    // The camera learns its microphone from the shot whatever staging then does with it.
-    if (auto e = std::get_if<ui_event::ShotCreated>(&event)) {
-        remember_created_camera_mic(app::shot_id_from_event(e->shot));
-        shot_stills_due_[app::shot_id_from_event(e->shot)] = now() + shot_still_delay;
-    }
-    if (auto e = std::get_if<ui_event::ShotUpdated>(&event)) {
-        shot_stills_due_[app::shot_id_from_event(e->shot)] = now() + shot_still_delay;
-        send_owed_levels(app::shot_id_from_event(e->shot));
-    }
-    // OBS's statistics, its recording and the shots an earlier run left live.
-    if (auto e = std::get_if<ui_event::ObsStatsSample>(&event)) take_obs_stats(e->stats);
-    if (auto e = std::get_if<ui_event::StreamQuality>(&event)) take_stream_quality(e->figures);
-    app::keep_check_facts(onboarding(), event);
-    if (auto e = std::get_if<ui_event::RecordStatus>(&event)) take_recording_state(e->active);
-    if (auto e = std::get_if<ui_event::IsoResult>(&event)) take_separate_files_started(e->names, e->elapsed_ms);
-    if (auto e = std::get_if<ui_event::LiveLeftovers>(&event)) run_.residual_shots = e->names;
-    // Cameras an earlier run left live on Program: the open show's shots of those devices use them.
-    if (auto e = std::get_if<ui_event::AdoptedCameraInputs>(&event)) {
-        facts_.camera_inputs = e->pairs;
-        if (show_file_desk().show_name()) {
-            auto rows = show_->layers;
-            app::adopt_camera_inputs(rows, facts_.camera_inputs);
-            show_->update_layers(std::move(rows));
-        }
-    }
-    if (take_staging_event(event)) return;
-    if (audio_->take_event(event)) return;
-    if (ptz_desk().camera_moves().take_event(event)) return;
-    if (auto e = std::get_if<ui_event::ObsLogin>(&event)) {
-        remember_obs_login(e->port, e->password.reveal());
-        // The connection chose this port for OBS: the set-up card says so at once.
-        readiness_.remembered_port = e->port;
-        readiness_.launch_port.reset();
-    }
-    else if (auto e = std::get_if<ui_event::PreviousObsSetup>(&event))
-        remember_user_obs_setup(*e);
-    else if (auto e = std::get_if<ui_event::MediaStatus>(&event))
-        take_media_status(*e);
-    else if (auto e = std::get_if<ui_event::InputSettingsDrift>(&event))
-        take_shot_drift(*e);
-    else if (auto e = std::get_if<ui_event::DeviceList>(&event))
-        feeds_desk().take_device_list(static_cast<obs::InputRole>(e->role), named_devices(e->devices));
-    // Recording settings written into OBS's profile take effect at its next start: once per run,
-    // Korvane's own OBS is restarted for them.
-    else if (auto e = std::get_if<ui_event::RecordingSetup>(&event)) {
-        app::keep_started_with(watch_.started_with, e->rec_encoder, e->rec_quality,
-                                services_.private_obs ? services_.private_obs->running_pid() : std::nullopt);
-        if (e->just_rewritten && !watch_.auto_restart_done && settings_.private_obs &&
-            watch_.restart.phase == app::RestartPhase::Idle) {
-            watch_.auto_restart_done = true;
-            schedule_obs_restart(std::chrono::seconds(2));
-        }
-    }
-    // The plugin's answer on its projectors is what OBS does; the setting follows it.
-    else if (auto e = std::get_if<ui_event::MarkResult>(&event))
-        take_mark_result(*e);
-    else if (auto e = std::get_if<ui_event::ProjectorsOnTop>(&event)) {
-        if (settings_.obs_projectors_always_on_top != e->enabled) {
-            settings_.obs_projectors_always_on_top = e->enabled;
-            save_settings();
-        }
-    } else if (auto e = std::get_if<ui_event::PluginAudioLevels>(&event)) {
-        if (app::take_plugin_levels(levels_, e->levels, now())) say("Companion Plugin audio stream recovered.");
-    } else if (auto e = std::get_if<ui_event::InputMeters>(&event)) {
-        std::vector<std::pair<std::string, float>> levels;
-        for (const auto& level : e->levels) levels.emplace_back(level.input, level.level);
-        app::take_input_levels(levels_, levels, now());
-    } else if (auto e = std::get_if<ui_event::GreenRoomStill>(&event)) {
-        take_green_room_still(e->picture);
-    } else if (auto e = std::get_if<ui_event::LiveTileStill>(&event)) {
-        take_live_tile_still(e->tile, e->picture);
-    } else if (auto e = std::get_if<ui_event::GuestStill>(&event)) {
-        take_guest_still(e->source, e->picture);
-    } else if (auto e = std::get_if<ui_event::SourceStill>(&event))
-        app::take_source_still(*show_, e->source, std::move(e->png));
-    else if (auto e = std::get_if<ui_event::VideoSettings>(&event))
-        take_video_settings(*e);
-    else if (auto e = std::get_if<ui_event::VideoSwitchFailed>(&event))
-        take_video_switch_failure(*e);
-    else if (auto e = std::get_if<ui_event::MonitoringDevices>(&event))
-        take_monitoring_devices(*e);
-    else if (auto e = std::get_if<ui_event::PluginRequestFailed>(&event))
-        diagnostics::log(fmt::format("companion plugin: {} failed: {}", e->request, e->error));
-    // The window picked for a screen capture in OBS's own dialog.
-    else if (auto e = std::get_if<ui_event::InputSettingsChanged>(&event))
-        app::take_capture_target(*show_, e->input, e->settings);
-    else if (auto e = std::get_if<ui_event::WindowList>(&event)) {
-        facts_.capture_windows = e->windows;
-        build().state.window_list_pending = false;
-        rematch_capture_windows();
-    } else if (auto e = std::get_if<ui_event::GuestFitDropped>(&event)) {
-        // A TAKE overtook a guest's refitted look: the frame refits that guest again.
-        if (const auto* shot = show_->shot_by_id(app::shot_id_from_event(e->shot)))
-            if (auto guest = vdo_ninja::parse_solo_link(shot->source_ref))
-                guest_room_.refit_queue.insert(guest->second);
-    } else if (auto e = std::get_if<ui_event::DisplayList>(&event)) {
-        facts_.capture_displays = e->displays;
-        build().state.display_list_pending = false;
-    } else if (auto e = std::get_if<ui_event::PortraitScenesSynced>(&event)) {
-        if (!e->retry) facts_.portrait_scenes_built_at[e->side ? 1 : 0] = now();
-        take_portrait_synced(e->side, e->build, e->retry);
-    }
-}
 
 // A shot made or changed in OBS has its pictures asked for once, when they are due; they come
 // back as SourceStill.
-void App::shot_stills_upkeep() {
-    auto* handle = services_.obs->handle();
-    const auto at = now();
+void app::ObsConnectionDesk::ask_shot_stills_soon(const ShotId& shot) {
+    shot_stills_due_[shot] = ctx_.now() + shot_still_delay;
+}
+
+void app::ObsConnectionDesk::shot_stills_upkeep() {
+    auto* handle = ctx_.obs_control().handle();
+    const auto at = ctx_.now();
     for (auto it = shot_stills_due_.begin(); it != shot_stills_due_.end();) {
         if (it->second > at) {
-            request_repaint_after(std::chrono::duration_cast<std::chrono::milliseconds>(it->second - at));
+            hooks_.request_repaint_after(std::chrono::duration_cast<std::chrono::milliseconds>(it->second - at));
             ++it;
             continue;
         }
-        const app::Shot* shot = show_->shot_by_id(it->first);
+        const app::Shot* shot = ctx_.show().shot_by_id(it->first);
         it = shot_stills_due_.erase(it);
         if (!handle || !shot) continue;
         std::vector<obs::SourceStillWanted> wanted;
@@ -220,28 +45,28 @@ void App::shot_stills_upkeep() {
 
 // The login of Korvane's own OBS goes into the connection form only: its WebSocket settings
 // are the place it is kept, never the settings file.
-void App::remember_obs_login(std::uint16_t port, const std::string& password) {
+void app::ObsConnectionDesk::remember_obs_login(std::uint16_t port, const std::string& password) {
     obs_.obs_port_text = std::to_string(port);
     obs_.obs_password_text = password;
 }
 
 // The operator's own OBS profile and scene collection, as they were before Korvane's were
 // switched in: kept in the settings so that they can be found again.
-void App::remember_user_obs_setup(const obs::ui_event::PreviousObsSetup& setup) {
+void app::ObsConnectionDesk::remember_user_obs_setup(const obs::ui_event::PreviousObsSetup& setup) {
     if (!setup.previous_profile && !setup.previous_collection) return;
-    if (setup.previous_profile) settings_.obs_user_profile = setup.previous_profile;
-    if (setup.previous_collection) settings_.obs_user_scene_collection = setup.previous_collection;
-    save_settings();
+    if (setup.previous_profile) ctx_.edit_settings().obs_user_profile = setup.previous_profile;
+    if (setup.previous_collection) ctx_.edit_settings().obs_user_scene_collection = setup.previous_collection;
+    ctx_.save_settings();
 }
 
 // No hardware controller with channel faders is part of this build yet.
 // The faders' slots follow the stack again and each takes its shot's volume; the controller's
 // master faders are not in this build.
-void App::refresh_channel_levels() {
-    audio_->refresh_audio_channels({mode_ == app::AppMode::Build, settings_.midi_enabled});
-    for (const auto& slot : audio_->fader_slots) {
-        if (!slot || slot->row >= show_->layers.size()) continue;
-        if (const auto* shot = show_->shot_by_id(slot->shot)) audio_->note_channel_level(slot->shot, shot->volume);
+void app::ObsConnectionDesk::refresh_channel_levels() {
+    audio_.refresh_audio_channels({ctx_.mode() == app::AppMode::Build, ctx_.settings().midi_enabled});
+    for (const auto& slot : audio_.fader_slots) {
+        if (!slot || slot->row >= ctx_.show().layers.size()) continue;
+        if (const auto* shot = ctx_.show().shot_by_id(slot->shot)) audio_.note_channel_level(slot->shot, shot->volume);
     }
-    audio_->resolve_audio_channels();
+    audio_.resolve_audio_channels();
 }

@@ -1,8 +1,12 @@
 // OBS's video settings and audio monitoring devices as the event pump takes them in, and the
 // end of a change of OBS's video: OBS's answer, its refusal, or no answer in time.
-#include "app/app.h"
-#include "app/show_files/show_file_desk.h"
+#include "app/obs_connection/obs_connection_desk.h"
+
+#include "app/controllers.h"
+#include "app/desk_context.h"
 #include "app/show/show_model.h"
+#include "settings/app_settings.h"
+#include "app/show_files/show_file_desk.h"
 
 #include "diagnostics/log.h"
 #include "obs/obs_handle.h"
@@ -25,16 +29,16 @@ std::string describe_video(const VideoSettings& video) {
 
 // A new connection may be a new OBS: its video and monitoring devices are read again (the
 // plugin only reports the devices when asked without a choice).
-void App::ask_obs_facts() {
+void app::ObsConnectionDesk::ask_obs_facts() {
     facts_.portrait_scenes_built_at = {};  // the new OBS's portrait scenes are not built yet
-    auto* handle = services_.obs->handle();
+    auto* handle = ctx_.obs_control().handle();
     if (!handle) return;
     handle->refresh_video_settings();
     handle->set_monitoring_device(std::nullopt);
-    watch_.monitor_devices_read_at = now();
+    watch_.monitor_devices_read_at = ctx_.now();
 }
 
-void App::take_video_settings(const app::VideoSettings& reported) {
+void app::ObsConnectionDesk::take_video_settings(const app::VideoSettings& reported) {
     facts_.video_settings = reported;
     facts_.reported_video_settings = reported;
     facts_.video_edit = reported;
@@ -44,7 +48,7 @@ void App::take_video_settings(const app::VideoSettings& reported) {
         on_obs_video_switched(true, std::nullopt);
 }
 
-void App::take_video_switch_failure(const obs::ui_event::VideoSwitchFailed& failed) {
+void app::ObsConnectionDesk::take_video_switch_failure(const obs::ui_event::VideoSwitchFailed& failed) {
     const auto stop = app::stop_outputs_first(app::outputs_at_switch(failed.in_the_way).blocking_names);
     if (!stop) {
         facts_.video_switch_error = failed.text;
@@ -56,47 +60,47 @@ void App::take_video_switch_failure(const obs::ui_event::VideoSwitchFailed& fail
     if (!pending) return;
     diagnostics::log(fmt::format("Video change not asked for: {}", failed.text));
     const std::string target = app::describe_video(pending->target);
-    if (pending->show_path) set_status(fmt::format("Can't open this {} show: {}.", target, *stop), true);
-    else set_status(fmt::format("Couldn't change OBS's video: {}.", *stop), true);
+    if (pending->show_path) ctx_.set_status(fmt::format("Can't open this {} show: {}.", target, *stop), true);
+    else ctx_.set_status(fmt::format("Couldn't change OBS's video: {}.", *stop), true);
 }
 
-void App::on_obs_video_switched(bool ok, std::optional<std::string> error) {
+void app::ObsConnectionDesk::on_obs_video_switched(bool ok, std::optional<std::string> error) {
     auto pending = std::exchange(facts_.pending_video_switch, std::nullopt);
     if (!pending) return;
     const std::string target = app::describe_video(pending->target);
     if (pending->show_path) {
         if (ok) {
-            say(fmt::format("Switched OBS to {} for this show.", target));
-            show_file_desk().open_show_after_video_switch(*pending->show_path);
+            ctx_.say(fmt::format("Switched OBS to {} for this show.", target));
+            show_files_.open_show_after_video_switch(*pending->show_path);
         } else {
             if (error) diagnostics::log(fmt::format("Video change for a show open failed: {}", *error));
-            set_status(fmt::format("OBS didn't switch to this show's {}.", target), true);
+            ctx_.set_status(fmt::format("OBS didn't switch to this show's {}.", target), true);
         }
         return;
     }
     if (ok) {
-        show_file_desk().show_video_followed(pending->target);
+        show_files_.show_video_followed(pending->target);
         return;
     }
     const std::string reason = error.value_or(app::video_switch_no_answer);
     diagnostics::log(fmt::format("Video change failed: {}", reason));
-    set_status(fmt::format("OBS didn't change to {}.", target), true);
+    ctx_.set_status(fmt::format("OBS didn't change to {}.", target), true);
     if (!facts_.video_switch_error) facts_.video_switch_error = reason;
 }
 
-void App::video_switch_deadline() {
+void app::ObsConnectionDesk::video_switch_deadline() {
     const auto& pending = facts_.pending_video_switch;
-    if (pending && now() - pending->asked_at > app::video_switch_answer_limit)
+    if (pending && ctx_.now() - pending->asked_at > app::video_switch_answer_limit)
         on_obs_video_switched(false, std::string(app::video_switch_no_answer));
 }
 
 // The chosen monitoring device (the setting) is asked for again later unless OBS now uses it.
-void App::take_monitoring_devices(obs::ui_event::MonitoringDevices& reported) {
+void app::ObsConnectionDesk::take_monitoring_devices(obs::ui_event::MonitoringDevices& reported) {
     facts_.monitoring_devices = std::move(reported.devices);
     facts_.monitoring_device_current.reset();
     if (!reported.current_name.empty())
         facts_.monitoring_device_current = app::MonitoringDevice{reported.current_name, reported.current_id};
-    const auto& chosen = settings_.monitor_speaker_device;
+    const auto& chosen = ctx_.settings().monitor_speaker_device;
     if (reported.current_name.empty() || !chosen || *chosen == reported.current_name) {
         facts_.monitoring_device_retry_at.reset();
         return;
@@ -106,11 +110,11 @@ void App::take_monitoring_devices(obs::ui_event::MonitoringDevices& reported) {
     // not while a choice just sent may still be on its way.
     const auto listed = std::ranges::find(facts_.monitoring_devices, *chosen, &app::MonitoringDevice::name);
     if (listed == facts_.monitoring_devices.end() || listed->id.empty()) return;
-    const auto at = now();
+    const auto at = ctx_.now();
     if (facts_.monitor_output_applied_at && at - *facts_.monitor_output_applied_at < std::chrono::seconds(3)) return;
     if (facts_.monitoring_device_retry_at && at < *facts_.monitoring_device_retry_at) return;
     facts_.monitoring_device_retry_at = at + std::chrono::seconds(30);
     facts_.monitor_output_applied_at = at;
-    if (auto* handle = services_.obs->handle())
+    if (auto* handle = ctx_.obs_control().handle())
         handle->set_monitoring_device(obs::ui_event::MonitoringDevice{listed->name, listed->id});
 }

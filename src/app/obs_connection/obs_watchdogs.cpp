@@ -2,7 +2,13 @@
 // monitoring devices read every 5 s, the restart for new recording settings, the reconnect after
 // a lost connection, the time limit of a video change, and OBS inputs queued for removal. (The
 // 8-second rule for a stream that never came up runs with the rest of going live.)
-#include "app/app.h"
+#include "app/obs_connection/obs_connection_desk.h"
+
+#include "app/controllers.h"
+#include "app/desk_context.h"
+#include "app/show/show_model.h"
+#include "settings/app_settings.h"
+#include "app/onboarding/onboarding_desk.h"
 
 #include "diagnostics/log.h"
 #include "obs/obs_handle.h"
@@ -11,7 +17,7 @@
 
 using namespace std::chrono_literals;
 
-void App::obs_watchdogs() {
+void app::ObsConnectionDesk::obs_watchdogs() {
     read_monitor_devices();
     restart_for_recording_settings();
     reconnect_watch();
@@ -23,72 +29,72 @@ void App::obs_watchdogs() {
 
 // The plugin only reports the devices when asked without a choice; a new connection reads them
 // at once.
-void App::read_monitor_devices() {
-    if (!services_.obs->is_connected()) {
+void app::ObsConnectionDesk::read_monitor_devices() {
+    if (!ctx_.obs_control().is_connected()) {
         facts_.monitoring_devices.clear();
         watch_.monitor_devices_read_at.reset();
         return;
     }
-    const auto at = now();
+    const auto at = ctx_.now();
     if (watch_.monitor_devices_read_at && at - *watch_.monitor_devices_read_at < app::monitor_devices_every) return;
     watch_.monitor_devices_read_at = at;
-    if (auto* handle = services_.obs->handle()) handle->set_monitoring_device(std::nullopt);
+    if (auto* handle = ctx_.obs_control().handle()) handle->set_monitoring_device(std::nullopt);
 }
 
-void App::schedule_obs_restart(std::chrono::seconds after) {
+void app::ObsConnectionDesk::schedule_obs_restart(std::chrono::seconds after) {
     if (watch_.restart.running()) return;
-    watch_.restart = {app::RestartPhase::Pending, now() + after, nullptr, false};
+    watch_.restart = {app::RestartPhase::Pending, ctx_.now() + after, nullptr, false};
 }
 
 // OBS reads its recording settings when it starts. A restart that is due waits, with one line
 // saying so, until OBS is connected and nothing is live: dropping it would leave the new
 // settings unused without a word.
-void App::restart_for_recording_settings() {
+void app::ObsConnectionDesk::restart_for_recording_settings() {
     auto& restart = watch_.restart;
-    const auto at = now();
+    const auto at = ctx_.now();
     if (restart.phase == app::RestartPhase::Pending) {
         if (at < restart.at) {
-            request_repaint_after(std::chrono::duration_cast<std::chrono::milliseconds>(restart.at - at));
+            hooks_.request_repaint_after(std::chrono::duration_cast<std::chrono::milliseconds>(restart.at - at));
             return;
         }
-        if (!settings_.private_obs) {
+        if (!ctx_.settings().private_obs) {
             diagnostics::log("restart for new recording settings dropped: OBS isn't Korvane's own");
             restart = {};
             return;
         }
-        if (!can_restart_obs()) {
+        if (!hooks_.can_restart_obs()) {
             if (!std::exchange(restart.wait_said, true))
-                say("Korvane's OBS restarts for its new recording settings once it is connected and nothing is live.");
+                ctx_.say("Korvane's OBS restarts for its new recording settings once it is connected and nothing is live.");
             return;
         }
-        say("Restarting Korvane's OBS so it records with its new settings…");
+        ctx_.say("Restarting Korvane's OBS so it records with its new settings…");
         restart = {app::RestartPhase::Running, at, std::make_shared<private_obs::RestartQuit>(), false};
-        services_.private_obs->quit_for_restart(restart.quit);
+        hooks_.private_obs()->quit_for_restart(restart.quit);
         return;
     }
-    if (restart.phase == app::RestartPhase::Running && services_.obs->is_connected() &&
+    if (restart.phase == app::RestartPhase::Running && ctx_.obs_control().is_connected() &&
         at - restart.at >= app::restart_quit_limit + 1s) {
         restart = {};
-        set_status("Korvane's OBS didn't quit, so its new recording settings wait for its next start.", true);
+        ctx_.set_status("Korvane's OBS didn't quit, so its new recording settings wait for its next start.", true);
     }
 }
 
 // After a lost connection: the next attempt once its time has come, one at a time. After a
 // restart's quit the first attempt goes as soon as OBS has ended; later ones keep the spacing.
-void App::reconnect_watch() {
-    if (!obs_.auto_reconnect || obs_.connecting || services_.obs->is_connected() || !obs_.reconnect_at) return;
+void app::ObsConnectionDesk::reconnect_watch() {
+    if (!obs_.auto_reconnect || obs_.connecting || ctx_.obs_control().is_connected() || !obs_.reconnect_at) return;
     const auto& restart = watch_.restart;
     if (restart.running() && obs_.reconnect_attempt == 0) {
         if (!restart.quit->gone.load()) {
-            request_repaint_after(100ms);
+            hooks_.request_repaint_after(100ms);
             return;
         }
-    } else if (now() < *obs_.reconnect_at) {
+    } else if (ctx_.now() < *obs_.reconnect_at) {
         return;
     }
     obs_.reconnect_at.reset();
     ++obs_.reconnect_attempt;
-    say(fmt::format("Reconnecting to OBS… (attempt {})", obs_.reconnect_attempt));
+    ctx_.say(fmt::format("Reconnecting to OBS… (attempt {})", obs_.reconnect_attempt));
     connect_obs();
 }
 
@@ -107,9 +113,9 @@ bool recording_settings_wait(const std::optional<ObsStartedWith>& started, const
 
 }  // namespace app
 
-void App::remove_queued_inputs() {
+void app::ObsConnectionDesk::remove_queued_inputs() {
     auto names = std::exchange(watch_.inputs_to_remove, {});
-    auto* handle = services_.obs->handle();
+    auto* handle = ctx_.obs_control().handle();
     for (auto& name : names) {
         if (handle) handle->remove_input(std::move(name));
         else diagnostics::log(fmt::format("input removal of '{}' dropped: OBS isn't connected", name));

@@ -2,7 +2,12 @@
 // with the show put back: each shot as OBS is to have it and the Program and Preview stagings go
 // to the OBS layer's resync. Its last message hands the levels and the scene push back to the
 // App, which then pushes the stagings again (a TAKE made meanwhile is applied then).
-#include "app/app.h"
+#include "app/obs_connection/obs_connection_desk.h"
+
+#include "app/controllers.h"
+#include "app/desk_context.h"
+#include "app/show/show_model.h"
+#include "settings/app_settings.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/show/obs_shot_form.h"
 #include "app/staging/staging_desk.h"
@@ -22,10 +27,10 @@ std::set<obs::ShotId> staged_ids(const app::Staging& staging) {
 
 }  // namespace
 
-void App::resync_show_after_connect() {
-    auto* handle = services_.obs->handle();
+void app::ObsConnectionDesk::resync_show_after_connect() {
+    auto* handle = ctx_.obs_control().handle();
     if (!handle) return;
-    auto& model = *show_;
+    auto& model = ctx_.show();
     std::vector<obs::ObsShot> shots;
     for (const auto& layer : model.layers)
         for (const auto& shot : layer.shots) shots.push_back(app::to_obs_shot(model.shot_for_obs(shot)));
@@ -34,15 +39,15 @@ void App::resync_show_after_connect() {
     const bool launched_by_us = handle->launching_obs()->load();
     // A restarted Korvane finds its show still on air in the OBS that kept running: it takes
     // what OBS shows. (An OBS it started has nothing of the show on air.)
-    const bool read_back = std::exchange(show_file_desk().show_file().take_on_air_at_resync, false) && !launched_by_us;
+    const bool read_back = std::exchange(show_files_.show_file().take_on_air_at_resync, false) && !launched_by_us;
     obs::resync_after_connect(*handle, std::move(shots), staged_ids(model.program), staged_ids(model.preview),
                               launched_by_us, read_back);
 }
 
-bool App::take_resync_event(obs::UiEvent& event) {
+bool app::ObsConnectionDesk::take_resync_event(obs::UiEvent& event) {
     if (!std::holds_alternative<obs::ui_event::LevelsRestored>(event)) return false;
-    staging_->restore_program_levels();
-    staging_->apply_master_level();
-    staging_push_ = true;
+    staging_.restore_program_levels();
+    staging_.apply_master_level();
+    hooks_.request_staging_push();
     return true;
 }

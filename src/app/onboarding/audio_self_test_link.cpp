@@ -3,7 +3,12 @@
 // is open (staging the tone in Preview, never on Program), and the test removes its own layer
 // again, found by its shot's identity: at its end, when the window closes, and after a lost
 // connection once OBS is back. The "🔍 Preview Audio" tab draws it.
-#include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
+#include "app/desk_context.h"
+#include "app/controllers.h"
+#include "settings/app_settings.h"
+#include "app/audio/level_reports.h"
+#include "app/audio/audio_desk.h"
 #include "app/show/edited_copies.h"
 
 #include "app/monitors/monitor_feeds.h"
@@ -29,19 +34,19 @@ ImVec4 self_test_rgb(unsigned rgb) {
 
 }  // namespace
 
-void App::start_audio_self_test() {
+void app::OnboardingDesk::start_audio_self_test() {
     auto& state = onboarding();
-    if (!services_.obs->is_connected()) {
-        say(app::self_test_texts::not_connected);
+    if (!context_.obs_control().is_connected()) {
+        context_.say(app::self_test_texts::not_connected);
         return;
     }
     if (state.self_test && state.self_test->running()) return;
-    auto tone = library::make_test_tone(settings_.ffmpeg_path);
+    auto tone = library::make_test_tone(context_.settings().ffmpeg_path);
     if (!tone) {
-        say(fmt::format("Audio self-test: couldn't generate test tone: {}", tone.error()));
+        context_.say(fmt::format("Audio self-test: couldn't generate test tone: {}", tone.error()));
         return;
     }
-    auto& model = *show_;
+    auto& model = context_.show();
     model.push_layer();
     const std::size_t row = model.layers.size() - 1;
     app::edit_layer_copy(model, row, [&](app::Layer& layer_copy) { layer_copy.name = app::self_test_texts::layer_name; });
@@ -50,8 +55,8 @@ void App::start_audio_self_test() {
     shot.refresh_input_names();
     model.obs().create_shot(model.shot_for_obs(shot), std::nullopt);
     app::AudioSelfTest test;
-    test.phase_started = now();
-    test.results = app::self_test_start_rows(levels_.companion_answered);
+    test.phase_started = context_.now();
+    test.results = app::self_test_start_rows(hooks_.level_reports().companion_answered);
     test.test_layer = row;
     test.test_shot = shot.id;
     test.test_input = app::rows::sound_input(shot);
@@ -61,9 +66,10 @@ void App::start_audio_self_test() {
     state.self_test = std::move(test);
 }
 
-std::string App::audio_test_no_level_reason(const std::string& input_name) const {
+std::string app::OnboardingDesk::audio_test_no_level_reason(const std::string& input_name) const {
+    auto& levels = hooks_.level_reports();
     std::size_t others = 0;
-    for (const auto& [name, db] : levels_.input_levels)
+    for (const auto& [name, db] : levels.input_levels)
         if (name != input_name && db > app::self_test_level_db) ++others;
     std::optional<std::uintmax_t> bytes;
     if (const auto tone = library::test_tone_path()) {
@@ -71,23 +77,24 @@ std::string App::audio_test_no_level_reason(const std::string& input_name) const
         const auto size = std::filesystem::file_size(*tone, ec);
         if (!ec) bytes = size;
     }
-    return app::self_test_no_level_reason(levels_.companion_answered, bytes, others);
+    return app::self_test_no_level_reason(levels.companion_answered, bytes, others);
 }
 
-void App::audio_self_test_step() {
+void app::OnboardingDesk::audio_self_test_step() {
+    auto& levels = hooks_.level_reports();
     if (!onboarding_ || !onboarding_->self_test) return;
     auto& test = *onboarding_->self_test;
     if (!test.running()) return;
-    auto& model = *show_;
+    auto& model = context_.show();
     const auto at = model.find_shot(test.test_shot);
     app::SelfTestFacts facts;
-    facts.now = now();
+    facts.now = context_.now();
     facts.shot_found = at.has_value();
     facts.created = at && model.layers[at->first].shots[at->second].item_a.has_value();
-    facts.plugin_seen = levels_.companion_answered;
-    if (auto level = levels_.input_levels.find(test.test_input); level != levels_.input_levels.end())
+    facts.plugin_seen = levels.companion_answered;
+    if (auto level = levels.input_levels.find(test.test_input); level != levels.input_levels.end())
         facts.input_level = level->second;
-    if (auto* desk = monitors_if_made()) {
+    if (auto* desk = hooks_.monitors_if_made()) {
         auto& receiver = desk->audio_receiver(app::MonitorBus::Preview);
         facts.ndi_receiver = receiver.has_source();
         if (facts.ndi_receiver) facts.ndi_level = receiver.audio_level(ndi::NdiReceiver::Clock::now());
@@ -97,15 +104,15 @@ void App::audio_self_test_step() {
         no_level = audio_test_no_level_reason(test.test_input);
         return *no_level;
     });
-    if (no_level) say(fmt::format("No level in Preview — {}", *no_level));
-    if (action == app::SelfTestAction::Stage && at) staging_->stage_shot(at->first, at->second);
+    if (no_level) context_.say(fmt::format("No level in Preview — {}", *no_level));
+    if (action == app::SelfTestAction::Stage && at) staging_.stage_shot(at->first, at->second);
     if (action == app::SelfTestAction::Cleanup) remove_self_test_layer(test);
     // The waiting phases are timed: the frame comes back for them without input.
-    if (test.running()) request_repaint_after(std::chrono::milliseconds(100));
+    if (test.running()) hooks_.request_repaint_after(std::chrono::milliseconds(100));
 }
 
-void App::remove_self_test_layer(const app::AudioSelfTest& test) {
-    auto& model = *show_;
+void app::OnboardingDesk::remove_self_test_layer(const app::AudioSelfTest& test) {
+    auto& model = context_.show();
     const auto at = model.find_shot(test.test_shot);
     // The operator removed the shot: nothing of theirs is touched.
     if (!at) return;
@@ -125,31 +132,31 @@ void App::remove_self_test_layer(const app::AudioSelfTest& test) {
     diagnostics::log("Audio self-test: its layer is removed");
 }
 
-void App::end_audio_self_test() {
+void app::OnboardingDesk::end_audio_self_test() {
     if (!onboarding_) return;
     auto test = std::exchange(onboarding_->self_test, std::nullopt);
     if (test && test->running()) remove_self_test_layer(*test);
 }
 
-void App::self_test_connection_lost() {
+void app::OnboardingDesk::self_test_connection_lost() {
     if (!onboarding_ || !onboarding_->self_test || !onboarding_->self_test->running()) return;
     auto& state = *onboarding_;
     auto test = *std::exchange(state.self_test, std::nullopt);
     // OBS may keep the input through the outage: it is removed by name once OBS is back, and
     // the show no longer holds the layer, so the resync after connecting doesn't make it again.
-    if (const auto* shot = show_->shot_by_id(test.test_shot)) {
+    if (const auto* shot = context_.show().shot_by_id(test.test_shot)) {
         for (const auto* name : {&shot->input_name, &shot->background_input_name})
             if (!name->empty()) state.self_test_leftovers.push_back(*name);
     }
     remove_self_test_layer(test);
 }
 
-void App::self_test_after_connect() {
+void app::OnboardingDesk::self_test_after_connect() {
     if (!onboarding_) return;
-    for (auto& name : std::exchange(onboarding_->self_test_leftovers, {})) queue_input_removal(std::move(name));
+    for (auto& name : std::exchange(onboarding_->self_test_leftovers, {})) hooks_.queue_input_removal(std::move(name));
 }
 
-void App::preview_audio_tab() {
+void app::OnboardingDesk::preview_audio_tab() {
     auto& state = onboarding();
     app::ui::text(app::self_test_texts::heading, std::nullopt, fonts::TextStyle::Heading);
     ImGui::PushTextWrapPos(0.0f);
@@ -161,7 +168,7 @@ void App::preview_audio_tab() {
     if (!state.self_test) return;
     ImGui::Dummy(ImVec2(0, 6));
     ImGui::PushTextWrapPos(0.0f);
-    const auto counts = App::status_light_row(state.self_test->results, false, {});
+    const auto counts = app::OnboardingDesk::status_light_row(state.self_test->results, false, {});
     ImGui::PopTextWrapPos();
     if (state.self_test->running()) return;
     ImGui::Dummy(ImVec2(0, 6));

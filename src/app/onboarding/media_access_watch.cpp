@@ -1,6 +1,5 @@
 #include "app/onboarding/media_access_watch.h"
 
-#include <thread>
 #include <utility>
 
 namespace app {
@@ -10,7 +9,7 @@ MediaAnswers read_media_answers() {
 }
 
 MediaAccessWatch::MediaAccessWatch(Reader read, std::chrono::steady_clock::duration refresh_every)
-    : read_(std::move(read)), refresh_every_(refresh_every) {}
+    : read_(read), refresh_every_(refresh_every), worker_([read = std::move(read)](const Refresh&) { return read(); }) {}
 
 MediaAnswers MediaAccessWatch::answers(TimePoint now) {
     if (!last_) {
@@ -19,17 +18,16 @@ MediaAnswers MediaAccessWatch::answers(TimePoint now) {
         return *last_;
     }
     if (running_) {
-        if (auto fresh = running_->try_recv()) {
+        if (auto fresh = worker_.take()) {
             last_ = std::move(*fresh);
-            running_.reset();
+            running_ = false;
         }
     }
     if (!running_ && (refresh_soon_ || now - last_started_ >= refresh_every_)) {
         refresh_soon_ = false;
-        running_ = std::make_shared<Channel<MediaAnswers>>();
+        running_ = true;
         last_started_ = now;
-        // Detached: an answer that comes after the watch is gone has nobody to go to.
-        std::thread([read = read_, to = Sender<MediaAnswers>(running_)] { to.send(read()); }).detach();
+        worker_.ask({});
     }
     return *last_;
 }

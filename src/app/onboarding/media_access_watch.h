@@ -1,14 +1,13 @@
 #pragma once
 // The camera's and the microphone's answers as the frame reads them: looking through /dev and for
 // the sound server costs more than a whole idle frame, so the frame reads the last answers and a
-// worker reads them anew at most every ten seconds, with the machine snapshot, or sooner when the
-// operator has just asked for access.
+// worker of the watch's own reads them anew at most every ten seconds, with the machine snapshot,
+// or sooner when the operator has just asked for access.
 #include "app/onboarding/permissions.h"
-#include "base/channel.h"
+#include "base/background_reader.h"
 
 #include <chrono>
 #include <functional>
-#include <memory>
 #include <optional>
 
 namespace app {
@@ -32,7 +31,7 @@ public:
                               std::chrono::steady_clock::duration refresh_every = usual_refresh);
 
     // The last answers. The first call reads them at once; later calls take a finished refresh's
-    // answers and start one on a worker when the last began `refresh_every` or more before `now`
+    // answers and ask the worker for one when the last began `refresh_every` or more before `now`
     // and none is still running.
     MediaAnswers answers(TimePoint now);
     std::optional<AccessStatus> status(AccessKind kind, TimePoint now);
@@ -45,7 +44,9 @@ private:
     bool refresh_soon_ = false;
     std::optional<MediaAnswers> last_;
     TimePoint last_started_{};
-    std::shared_ptr<Channel<MediaAnswers>> running_;  // the refresh under way
+    bool running_ = false;  // a refresh asked for and not yet taken
+    struct Refresh {};
+    BackgroundReader<Refresh, MediaAnswers> worker_;
 };
 
 }  // namespace app

@@ -4,6 +4,7 @@
 // the local-network check and the queue of permission asks.
 #include "app/onboarding/audio_self_test.h"
 #include "app/onboarding/machine_snapshot.h"
+#include "app/onboarding/machine_snapshot_watch.h"
 #include "app/onboarding/media_access_watch.h"
 #include "app/onboarding/permissions.h"
 #include "app/onboarding/setup_rows.h"
@@ -81,6 +82,7 @@ struct Onboarding {
     // OBS's own log folder, known once OBS has crashed: the status message offers it.
     std::optional<std::filesystem::path> obs_log_dir;
     std::optional<MachineSnapshot> machine;  // none until the first frame connected to OBS
+    MachineSnapshotWatch machine_watch;       // keeps `machine` fresh off the frame
     // The Preflight window: its tab (kept while it is closed) and what it started in this opening.
     PreflightTab preflight_tab = PreflightTab::QuickStatus;
     bool render_probe_started = false;

@@ -1,11 +1,15 @@
 // The Preflight Checklist's "🔊 Audio" tab: the Program and Preview bus cards with their master
 // levels, how fast meters fall, and every sounding layer's strip, read-only here.
-#include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
+#include "app/desk_context.h"
+#include "app/controllers.h"
+#include "app/show/show_model.h"
+#include "settings/app_settings.h"
+#include "app/onboarding/onboarding.h"
 #include "app/audio/audio_desk.h"
 
 #include "app/audio/audio_panels.h"
 #include "app/audio/meter_decay_choices.h"
-#include "app/monitors/bus_meters.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
 #include "ui/fonts.h"
@@ -30,21 +34,20 @@ bool meter_decay_setting(settings::MeterDecay& decay) {
 
 }  // namespace
 
-void App::preflight_audio_tab() {
+void app::OnboardingDesk::preflight_audio_tab() {
     app::ui::text("Audio", std::nullopt, fonts::TextStyle::Heading);
     ImGui::Dummy(ImVec2(0, 4));
     app::ui::AudioOutFacts facts;
-    facts.decay = settings_.meter_decay_rate;
-    std::tie(facts.program_title, facts.preview_title) = monitor_bus_labels();
-    facts.buses = app::bus_meters(*this);
+    facts.decay = context_.settings().meter_decay_rate;
+    hooks_.bus_facts(facts);
     // A change of either master level goes to OBS through the cards; a MIDI controller's knob
     // meets the new level again before it moves it (midi_controls.cpp).
     ImGui::BeginGroup();
-    app::ui::bus_cards(*audio_, facts);
+    app::ui::bus_cards(audio_, facts);
     ImGui::EndGroup();
     ImGui::SameLine(0, 16);
     ImGui::BeginGroup();
-    if (meter_decay_setting(settings_.meter_decay_rate)) save_settings();
+    if (meter_decay_setting(context_.edit_settings().meter_decay_rate)) context_.save_settings();
     ImGui::EndGroup();
     ImGui::Dummy(ImVec2(0, 4));
     app::ui::separator(6);
@@ -54,10 +57,10 @@ void App::preflight_audio_tab() {
     ImGui::Dummy(ImVec2(0, 4));
     // Every layer of the audio stack, each as a small card of what is heard, with nothing to change.
     ImGui::BeginChild("##preflight_layers", ImVec2(0, 0), false, ImGuiWindowFlags_HorizontalScrollbar);
-    const auto rows = app::ui::strip_rows(*audio_, false, false);
+    const auto rows = app::ui::strip_rows(audio_, false, false);
     for (std::size_t k = 0; k < rows.size(); ++k) {
         if (k > 0) ImGui::SameLine();
-        app::ui::layer_audio_card(*audio_, rows[k], facts.decay);
+        app::ui::layer_audio_card(audio_, rows[k], facts.decay);
     }
     ImGui::EndChild();
 }

@@ -1,9 +1,17 @@
 // The Preflight Checklist's "📡 Streaming" tab (the stream health section with the upload test,
 // then the stream destinations) and the Recording tab's restart of Korvane's OBS for new
 // recording settings.
-#include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
+#include "app/desk_context.h"
+#include "app/controllers.h"
+#include "app/show/show_model.h"
+#include "settings/app_settings.h"
+#include "app/obs_connection/obs_watch.h"
+#include "app/going_live/stream_watch.h"
+#include "app/going_live/going_live.h"
+#include "app/audio/audio_desk.h"
+#include "app/going_live/going_live_desk.h"
 
-#include "app/going_live/outside_hosts.h"
 #include "app/going_live/stream_health_list.h"
 #include "app/going_live/upload_test.h"
 #include "app/going_live/stream_health_state.h"
@@ -21,19 +29,21 @@
 #include <thread>
 #include <utility>
 
-bool App::can_restart_obs() const {
+bool app::OnboardingDesk::can_restart_obs() const {
+    auto& obs_view = hooks_.obs_view();
+    auto& going_live = hooks_.going_live();
     // Either report of OBS's outputs (the output poll's, the recording status's) counts.
-    const bool live = obs_.streaming || obs_.recording || stream_watch_.recording_since.has_value() ||
-                      obs_.portrait_live || live_.stream_active || live_.keeps_obs_live() || !live_.site_outputs.empty();
-    return settings_.private_obs && services_.obs->is_connected() && !live;
+    const bool live = obs_view.streaming || obs_view.recording || hooks_.stream_watch().recording_since.has_value() ||
+                      obs_view.portrait_live || going_live.stream_active || going_live.keeps_obs_live() || !going_live.site_outputs.empty();
+    return context_.settings().private_obs && context_.obs_control().is_connected() && !live;
 }
 
-void App::start_upload_test() {
-    auto& test = health().upload;
-    const auto endpoint = app::upload_test_endpoint(settings_, services_);
+void app::OnboardingDesk::start_upload_test() {
+    auto& test = hooks_.health().upload;
+    const auto endpoint = hooks_.upload_test_endpoint();
     if (endpoint.empty()) {
         test.error = "no speed test endpoint is set";
-        say("Upload test failed: no speed test endpoint is set");
+        context_.say("Upload test failed: no speed test endpoint is set");
         return;
     }
     ++test.started;
@@ -44,12 +54,13 @@ void App::start_upload_test() {
     }).detach();
 }
 
-void App::upload_test_upkeep() {
-    if (!health_ || !health_->upload.running) return;
-    auto& test = health_->upload;
+void app::OnboardingDesk::upload_test_upkeep() {
+    auto* health = hooks_.health_if_made();
+    if (!health || !health->upload.running) return;
+    auto& test = health->upload;
     auto result = test.running->try_recv();
     if (!result) {
-        request_repaint_after(std::chrono::milliseconds(250));
+        hooks_.request_repaint_after(std::chrono::milliseconds(250));
         return;
     }
     test.running.reset();
@@ -58,18 +69,19 @@ void App::upload_test_upkeep() {
         test.error.reset();
     } else {
         test.error = result->error();
-        say(fmt::format("Upload test failed: {}", result->error()));
+        context_.say(fmt::format("Upload test failed: {}", result->error()));
     }
 }
 
-void App::preflight_streaming_tab() {
+void app::OnboardingDesk::preflight_streaming_tab() {
+    auto& going_live = hooks_.going_live();
     // OBS's own stream service, read once per connection, for the destinations' summary.
-    auto* handle = services_.obs->handle();
-    const bool connected = handle && services_.obs->is_connected();
-    if (!connected) live_.obs_stream_service_asked = false;
-    else if (!live_.obs_stream_service && !std::exchange(live_.obs_stream_service_asked, true)) handle->read_stream_service();
-    merge_destination_keys();
-    fill_stream_key_cache();
+    auto* handle = context_.obs_control().handle();
+    const bool connected = handle && context_.obs_control().is_connected();
+    if (!connected) going_live.obs_stream_service_asked = false;
+    else if (!going_live.obs_stream_service && !std::exchange(going_live.obs_stream_service_asked, true)) handle->read_stream_service();
+    hooks_.merge_destination_keys();
+    hooks_.fill_stream_key_cache();
     bool test_requested = false;
     const ImVec2 health_top = ImGui::GetCursorScreenPos();
     ImGui::BeginGroup();
@@ -82,66 +94,68 @@ void App::preflight_streaming_tab() {
         start_upload_test();
     }
     app::ui::separator(6);
-    preflight_destinations();
+    hooks_.preflight_destinations();
 }
 
-void App::stream_health_section(bool& upload_test_requested) {
-    const auto selected = app::selected_destinations(settings_.destinations, live_.show_destinations);
-    const auto setup = stream_setup();
+void app::OnboardingDesk::stream_health_section(bool& upload_test_requested) {
+    auto& going_live = hooks_.going_live();
+    auto& stream_watch = hooks_.stream_watch();
+    const auto selected = app::selected_destinations(context_.settings().destinations, going_live.show_destinations);
+    const auto setup = hooks_.stream_setup();
     app::StreamHealthFacts facts;
     facts.selected = selected;
-    facts.cache = live_.stream_key_cache.value_or(app::KeyCache{});
-    facts.ready = live_.ready_destinations;
-    facts.streaming = streaming_now();
-    facts.reconnecting = live_.stream_reconnecting;
-    facts.bytes = stream_watch_.stream_bytes;
-    facts.duration_secs = live_.stream_secs;
-    facts.skipped_frames = stream_watch_.stream_skipped;
-    facts.total_frames = stream_watch_.stream_total;
-    facts.congestion = stream_watch_.congestion;
-    facts.portrait_streaming = live_.portrait_streaming;
-    facts.portrait = live_.portrait_output;
-    facts.site_outputs = live_.site_outputs;
-    facts.now = now();
+    facts.cache = going_live.stream_key_cache.value_or(app::KeyCache{});
+    facts.ready = going_live.ready_destinations;
+    facts.streaming = hooks_.streaming_now();
+    facts.reconnecting = going_live.stream_reconnecting;
+    facts.bytes = stream_watch.stream_bytes;
+    facts.duration_secs = going_live.stream_secs;
+    facts.skipped_frames = stream_watch.stream_skipped;
+    facts.total_frames = stream_watch.stream_total;
+    facts.congestion = stream_watch.congestion;
+    facts.portrait_streaming = going_live.portrait_streaming;
+    facts.portrait = going_live.portrait_output;
+    facts.site_outputs = going_live.site_outputs;
+    facts.now = context_.now();
     facts.video_kbps = setup.video_kbps;
-    facts.portrait_kbps = settings_.portrait_kbps;
+    facts.portrait_kbps = context_.settings().portrait_kbps;
 
     app::StreamHealthListView view;
-    view.needs = app::stream_needs(selected, setup.video_kbps, setup.audio_kbps, settings_.portrait_kbps);
+    view.needs = app::stream_needs(selected, setup.video_kbps, setup.audio_kbps, context_.settings().portrait_kbps);
     view.rows = app::stream_health_rows(facts);
     view.video_kbps = setup.video_kbps;
     if (onboarding_ && onboarding_->check_facts.output_settings) view.output_mode = onboarding_->check_facts.output_settings->mode;
     view.streaming = facts.streaming;
-    view.portrait_kbps = settings_.portrait_kbps;
-    view.portrait_streaming = live_.portrait_streaming;
-    const auto answer = app::stream_health_list(view, health().upload, std::string(speed_test::service_page));
+    view.portrait_kbps = context_.settings().portrait_kbps;
+    view.portrait_streaming = going_live.portrait_streaming;
+    const auto answer = app::stream_health_list(view, hooks_.health().upload, std::string(speed_test::service_page));
     note_anchor("test_upload", answer.test_button);
     upload_test_requested = upload_test_requested || answer.test_upload;
     if (answer.landscape_kbps) {
-        if (auto* handle = services_.obs->handle()) handle->set_stream_bitrate(*answer.landscape_kbps);
-        say(fmt::format("Landscape stream bitrate set to {} kbps.", *answer.landscape_kbps));
+        if (auto* handle = context_.obs_control().handle()) handle->set_stream_bitrate(*answer.landscape_kbps);
+        context_.say(fmt::format("Landscape stream bitrate set to {} kbps.", *answer.landscape_kbps));
     }
     if (answer.portrait_kbps) {
-        settings_.portrait_kbps = *answer.portrait_kbps;
-        save_settings();
-        say(fmt::format("Portrait stream bitrate set to {} kbps.", *answer.portrait_kbps));
+        context_.edit_settings().portrait_kbps = *answer.portrait_kbps;
+        context_.save_settings();
+        context_.say(fmt::format("Portrait stream bitrate set to {} kbps.", *answer.portrait_kbps));
     }
 }
 
 // Only Korvane's own OBS in Simple output mode, and only while the profile's recording values
 // differ from what the running OBS started with.
-bool App::restart_button_shown() const {
-    if (!settings_.private_obs || !onboarding_) return false;
+bool app::OnboardingDesk::restart_button_shown() const {
+    if (!context_.settings().private_obs || !onboarding_) return false;
     const auto& read = onboarding_->check_facts.recording_setup;
     if (!read || !recording_settings::is_simple_output_mode(read->output_mode)) return false;
-    return app::recording_settings_wait(watch_.started_with, read->rec_encoder, read->rec_quality);
+    return app::recording_settings_wait(hooks_.obs_watch().started_with, read->rec_encoder, read->rec_quality);
 }
 
-void App::restart_obs_button() {
-    const bool idle = watch_.restart.phase == app::RestartPhase::Idle;
+void app::OnboardingDesk::restart_obs_button() {
+    const bool idle = hooks_.obs_watch().restart.phase == app::RestartPhase::Idle;
     const bool enabled = idle && can_restart_obs();
     const char* hover = enabled ? "Korvane's OBS quits and starts again out of sight, in a few seconds, and reads the new "
                                   "settings. Preview and Program come back as they were; monitors opened in OBS close."
                                 : "Not while streaming or recording: OBS would stop them.";
-    if (app::ui::button(idle ? "Restart OBS now" : "Restarting OBS…", enabled, hover)) schedule_obs_restart(std::chrono::seconds(0));
+    if (app::ui::button(idle ? "Restart OBS now" : "Restarting OBS…", enabled, hover)) hooks_.schedule_obs_restart(std::chrono::seconds(0));
 }

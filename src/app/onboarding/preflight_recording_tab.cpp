@@ -1,7 +1,14 @@
 // The Preflight Checklist's "⏺ Recording" tab: OBS's recording folder, the separate file of each
 // camera, and in Simple output mode what OBS records with, written to OBS's profile as picked,
 // the restart of Korvane's OBS that makes it take them, and the one-line summary.
-#include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
+#include "app/desk_context.h"
+#include "app/controllers.h"
+#include "app/show/show_model.h"
+#include "settings/app_settings.h"
+#include "app/going_live/stream_watch.h"
+#include "app/onboarding/status_checks.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 
 #include "app/main_windows/folder_setting.h"
@@ -49,10 +56,10 @@ std::optional<std::string> key_picker(const std::string& title, const std::vecto
 
 }  // namespace
 
-bool App::recording_now() const { return obs_.recording || stream_watch_.recording_since.has_value(); }
+bool app::OnboardingDesk::recording_now() const { return hooks_.obs_view().recording || hooks_.stream_watch().recording_since.has_value(); }
 
-void App::recording_pickers(const obs::ui_event::RecordingSetup& setup, bool enabled) {
-    auto* handle = services_.obs->handle();
+void app::OnboardingDesk::recording_pickers(const obs::ui_event::RecordingSetup& setup, bool enabled) {
+    auto* handle = context_.obs_control().handle();
     ImGui::BeginDisabled(!enabled);
     const auto encoders = recording_settings::recording_encoder_choices(setup.encoders, setup.rec_encoder);
     const auto encoder = key_picker("Encoder", encoders, setup.rec_encoder, recording_settings::encoder_label);
@@ -65,30 +72,30 @@ void App::recording_pickers(const obs::ui_event::RecordingSetup& setup, bool ena
     if (quality) handle->set_simple_output_parameter("RecQuality", *quality);
 }
 
-void App::preflight_recording_tab(const std::vector<app::StatusCheck>& checks) {
+void app::OnboardingDesk::preflight_recording_tab(const std::vector<app::StatusCheck>& checks) {
     const bool recording = recording_now();
     auto& state = onboarding();
 
     app::ui::text("Recording Directory", std::nullopt, fonts::TextStyle::Heading);
     ImGui::SameLine();
-    if (app::ui::button("Change…", !recording && !main_windows_desk().place_pick_open(), recording ? "Editing disabled while recording." : nullptr))
-        main_windows_desk().start_place_pick(app::FolderKind::RecordDirectory);
+    if (app::ui::button("Change…", !recording && !main_windows_.place_pick_open(), recording ? "Editing disabled while recording." : nullptr))
+        main_windows_.start_place_pick(app::FolderKind::RecordDirectory);
     const char* home = std::getenv("HOME");
     const std::string folder =
         state.record_directory && !state.record_directory->empty()
             ? app::display_path(std::filesystem::path(*state.record_directory),
-                                settings_.mask_private_info && !main_windows_desk().windows().paths_revealed,
+                                context_.settings().mask_private_info && !main_windows_.windows().paths_revealed,
                                 home ? std::optional<std::string>(home) : std::nullopt)
             : std::string("(unknown)");
     app::ui::text(folder, std::nullopt, fonts::TextStyle::Body, folder.c_str());
 
     ImGui::Dummy(ImVec2(0, 6));
     ImGui::BeginDisabled(recording);
-    bool separate = settings_.separate_files;
+    bool separate = context_.settings().separate_files;
     if (app::ui::checkbox("Separate file for each camera", separate, recording ? "Not while recording." : separate_files_hover) &&
         !recording) {
-        settings_.separate_files = separate;
-        save_settings();
+        context_.edit_settings().separate_files = separate;
+        context_.save_settings();
     }
     ImGui::EndDisabled();
 

@@ -1,6 +1,12 @@
 // The Preflight Checklist's "🎞 Video" tab: what OBS's video is set to, what runs on it, and the
 // grid that edits the canvas, output size and frame rate, applied to OBS by "Apply".
-#include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
+#include "app/desk_context.h"
+#include "app/controllers.h"
+#include "app/show/show_model.h"
+#include "settings/app_settings.h"
+#include "app/obs_connection/obs_facts.h"
+#include "app/onboarding/onboarding.h"
 #include "app/show_files/show_file_desk.h"
 
 #include "app/build/video_16x9.h"
@@ -23,24 +29,26 @@ ImVec4 video_tab_rgb(int r, int g, int b) { return ImVec4(r / 255.0f, g / 255.0f
 
 }  // namespace
 
-app::OutputsAtSwitch App::outputs_on_obs_video() const {
-    auto running = show_file_desk().running_outputs();
-    running.insert(running.end(), facts_.polled_outputs.begin(), facts_.polled_outputs.end());
+app::OutputsAtSwitch app::OnboardingDesk::outputs_on_obs_video() const {
+    auto& obs_facts = hooks_.obs_facts();
+    auto running = show_files_.running_outputs();
+    running.insert(running.end(), obs_facts.polled_outputs.begin(), obs_facts.polled_outputs.end());
     return app::outputs_at_switch(running);
 }
 
-void App::make_show_16x9() {
-    const auto video = app::video_16x9(facts_.video_settings);
-    if (auto switched = show_file_desk().switch_obs_video(video, std::nullopt); !switched)
-        set_status(fmt::format("Can't make it 16:9 now: {}.", switched.error()), true);
+void app::OnboardingDesk::make_show_16x9() {
+    const auto video = app::video_16x9(hooks_.obs_facts().video_settings);
+    if (auto switched = show_files_.switch_obs_video(video, std::nullopt); !switched)
+        context_.set_status(fmt::format("Can't make it 16:9 now: {}.", switched.error()), true);
 }
 
-void App::preflight_video_tab() {
+void app::OnboardingDesk::preflight_video_tab() {
+    auto& obs_facts = hooks_.obs_facts();
     const auto outputs = outputs_on_obs_video();
     const bool blocked = !outputs.blocking_names.empty();
     app::ui::text("Video", std::nullopt, fonts::TextStyle::Heading);
     bool make_16x9 = false;
-    if (const auto& video = facts_.video_settings) {
+    if (const auto& video = obs_facts.video_settings) {
         app::ui::text(app::video_tab_line(*video), video_tab_rgb(90, 200, 90), fonts::TextStyle::Heading);
         if (app::portrait_canvas(*video)) {
             app::ui::text("9:16: layouts are off", std::nullopt, fonts::TextStyle::Body,
@@ -58,13 +66,13 @@ void App::preflight_video_tab() {
         app::ui::text(note->text, note->blocking ? video_tab_rgb(220, 80, 80) : video_tab_rgb(120, 170, 220));
         ImGui::PopTextWrapPos();
     }
-    const auto& name = show_file_desk().show_name();
+    const auto& name = show_files_.show_name();
     app::ui::text(name ? fmt::format("Applies to: {}", *name) : std::string("Applies to OBS; a new show takes it when saved"),
                   std::nullopt, fonts::TextStyle::Body,
                   "A show remembers its canvas, output size and frame rate, and opening it sets OBS back to them. "
                   "Changing them here changes the open show.");
     ImGui::Dummy(ImVec2(0, 4));
-    auto& edit = facts_.video_edit;
+    auto& edit = obs_facts.video_edit;
     if (!edit) {
         app::ui::weak_text("Loading…");
         return;
@@ -72,15 +80,15 @@ void App::preflight_video_tab() {
     app::video_edit_grid(*edit);
     ImGui::Dummy(ImVec2(0, 6));
     if (app::ui::button("Apply", !blocked)) {
-        facts_.video_apply_error.reset();
+        obs_facts.video_apply_error.reset();
         const show_format::ShowVideo target{edit->base_width,   edit->base_height,   edit->output_width,
                                             edit->output_height, edit->fps_numerator, edit->fps_denominator};
-        if (auto switched = show_file_desk().switch_obs_video(target, std::nullopt); !switched) facts_.video_apply_error = switched.error();
+        if (auto switched = show_files_.switch_obs_video(target, std::nullopt); !switched) obs_facts.video_apply_error = switched.error();
         return;
     }
-    if (facts_.video_apply_error) {
+    if (obs_facts.video_apply_error) {
         ImGui::PushTextWrapPos(0.0f);
-        app::ui::text(*facts_.video_apply_error, video_tab_rgb(220, 80, 80));
+        app::ui::text(*obs_facts.video_apply_error, video_tab_rgb(220, 80, 80));
         ImGui::PopTextWrapPos();
     }
 }

@@ -2,7 +2,14 @@
 // permissions card with its "Allow all…" header and row buttons, the machine card). The other
 // tabs are drawn by preflight_video_tab.cpp, preflight_audio_tab.cpp, preflight_output_tabs.cpp,
 // preflight_recording_tab.cpp and audio_self_test_link.cpp (Preview Audio).
-#include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
+#include "app/desk_context.h"
+#include "app/controllers.h"
+#include "app/show/show_model.h"
+#include "settings/app_settings.h"
+#include "app/onboarding/status_checks.h"
+#include "app/audio/audio_desk.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/onboarding/show_structure.h"
 
@@ -51,8 +58,8 @@ std::string_view summary_icon(int kind) {
 
 // The Machine menu at the right of the verdict card: the busiest applications, and the stream
 // history's count-again and forget.
-void machine_menu_in_card(App& app, app::Onboarding& state) {
-    auto& history = app.health().history;
+void machine_menu_in_card(app::DeskContext& desk_context, app::OnboardingHooks& hooks, app::Onboarding& state) {
+    auto& history = hooks.health().history;
     app::MachineMenuModel model{.busy = platform::busy_apps(state.busy_app_samples),
                                 .left_out = history.set_aside_count(),
                                 .history = history.sessions.size(),
@@ -63,21 +70,21 @@ void machine_menu_in_card(App& app, app::Onboarding& state) {
     state.forget_history_armed = model.armed;
     if (model.count_again) {
         if (auto counted = history.count_all_again())
-            app.say(fmt::format("{} stream{} counted again.", *counted, *counted == 1 ? "" : "s"));
+            desk_context.say(fmt::format("{} stream{} counted again.", *counted, *counted == 1 ? "" : "s"));
         else
-            app.set_status(fmt::format("Couldn't save stream health: {}", counted.error()), true);
+            desk_context.set_status(fmt::format("Couldn't save stream health: {}", counted.error()), true);
     }
     if (model.forget) {
-        if (auto forgotten = history.forget_all()) app.say("Stream history forgotten.");
-        else app.set_status(fmt::format("Couldn't save stream health: {}", forgotten.error()), true);
+        if (auto forgotten = history.forget_all()) desk_context.say("Stream history forgotten.");
+        else desk_context.set_status(fmt::format("Couldn't save stream health: {}", forgotten.error()), true);
     }
 }
 
 // The Quick Status tab; true while the permissions card shows (it is drawn again every 500 ms
 // then, so that an answer given elsewhere shows without any input).
-bool quick_status_tab(App& app, const std::vector<app::StatusCheck>& checks, const app::MediaAnswers& media,
-                      obs::ObsHandle* handle) {
-    auto& state = app.onboarding();
+bool quick_status_tab(app::OnboardingDesk& desk, app::DeskContext& desk_context, app::OnboardingHooks& hooks,
+                      const std::vector<app::StatusCheck>& checks, const app::MediaAnswers& media, obs::ObsHandle* handle) {
+    auto& state = desk.onboarding();
     const auto summary = app::check_summary(app::count_lights(checks));
     const ImVec4 colour = preflight_rgb(summary.colour);
     app::ui::framed_box(preflight_rgb(summary.colour, 26 / 255.0f), preflight_rgb(summary.colour, 90 / 255.0f), 5,
@@ -90,7 +97,7 @@ bool quick_status_tab(App& app, const std::vector<app::StatusCheck>& checks, con
                        ImGui::SameLine();
                        app::ui::text(summary.counts, preflight_muted);
                        ImGui::SameLine();
-                       machine_menu_in_card(app, state);
+                       machine_menu_in_card(desk_context, hooks, state);
                    });
     ImGui::Dummy(ImVec2(0, 8));
 
@@ -99,7 +106,7 @@ bool quick_status_tab(App& app, const std::vector<app::StatusCheck>& checks, con
     if (!split.permissions.empty()) {
         permissions_shown = true;
         app::PermissionRowContext context;
-        context.network = app::local_network_state(app.settings().local_network_asked, state.network_check != nullptr,
+        context.network = app::local_network_state(desk_context.settings().local_network_asked, state.network_check != nullptr,
                                                    state.network_check_result);
         context.camera = media.camera;
         context.microphone = media.microphone;
@@ -108,11 +115,11 @@ bool quick_status_tab(App& app, const std::vector<app::StatusCheck>& checks, con
         bool allow_all = false;
         app::ui::standard_box([&] {
             allow_all = app::permissions_header(static_cast<int>(asks.size()), busy);
-            App::status_light_row(split.permissions, true,
+            app::OnboardingDesk::status_light_row(split.permissions, true,
                                   [&](const app::StatusCheck& row) { app::permission_row_extras(context, row); });
         });
         ImGui::Dummy(ImVec2(0, 8));
-        if (context.clicked) app.permission_button(context.clicked->first, context.clicked->second);
+        if (context.clicked) desk.permission_button(context.clicked->first, context.clicked->second);
         if (allow_all) {
             diagnostics::log("Permissions: Allow all clicked");
             state.permission_queue.clear();
@@ -120,29 +127,29 @@ bool quick_status_tab(App& app, const std::vector<app::StatusCheck>& checks, con
         }
     }
 
-    auto& health = app.health();
-    const auto setup = app.stream_setup();
+    auto& health = hooks.health();
+    const auto setup = hooks.stream_setup();
     const auto extras = app::machine_load_extras(
         {health.history, setup, setup.fps > 0, health.load_window, health.load_judge.comparison,
          health.load_judge.samples_over, health.load_judge.sustained});
     std::optional<std::int64_t> set_aside;
     app::ui::standard_box([&] {
         ui_note("THIS MACHINE");
-        App::status_light_row(split.machine, true, [&](const app::StatusCheck& row) {
+        app::OnboardingDesk::status_light_row(split.machine, true, [&](const app::StatusCheck& row) {
             if (auto clicked = app::stream_settings_row_extras(row.title, extras)) set_aside = clicked;
         });
     });
     if (set_aside) {
         if (auto left_out = health.history.set_aside(*set_aside))
-            app.say("Left that stream out of Preflight's comparisons. Machine ▾ can count it again.");
+            desk_context.say("Left that stream out of Preflight's comparisons. Machine ▾ can count it again.");
         else
-            app.set_status(fmt::format("Couldn't leave that stream out: {}", left_out.error()), true);
+            desk_context.set_status(fmt::format("Couldn't leave that stream out: {}", left_out.error()), true);
     }
     ImGui::Dummy(ImVec2(0, 8));
     app::ui::standard_box([&] {
         ui_note("SHOW STRUCTURE");
         ImGui::PushTextWrapPos(0.0f);
-        for (const auto& line : app::show_structure_lines(app.loaded_show_structure())) app::ui::text(line);
+        for (const auto& line : app::show_structure_lines(desk.loaded_show_structure())) app::ui::text(line);
         ImGui::PopTextWrapPos();
     });
     ImGui::Dummy(ImVec2(0, 8));
@@ -199,28 +206,28 @@ void permission_row_extras(PermissionRowContext& context, const StatusCheck& row
 
 }  // namespace app
 
-void App::preflight_window() {
+void app::OnboardingDesk::preflight_window() {
     auto& state = onboarding();
-    if (!main_windows_desk().windows().preflight_open) {
+    if (!main_windows_.windows().preflight_open) {
         // The busy-application samples start afresh at each opening; a sample still under way
         // has nobody to go to.
         state.busy_app_samples.clear();
-        health().processes_wanted = false;
+        hooks_.health().processes_wanted = false;
         state.forget_history_armed = false;
         state.plugin_devices_asked = false;
         // However the window closed (its close button, a tour step), its test ends with it.
         end_audio_self_test();
         return;
     }
-    auto* handle = services_.obs->handle();
-    const bool connected = services_.obs->is_connected();
+    auto* handle = context_.obs_control().handle();
+    const bool connected = context_.obs_control().is_connected();
     // The frame's machine-load samples carry the busiest applications while the window is open;
     // the first is taken at once.
-    health().processes_wanted = true;
+    hooks_.health().processes_wanted = true;
     // The browser render test runs once per opening of the window. A connection whose news the
     // event pump hasn't taken yet is left to it: its own check after connecting counts as this one.
     auto& kept = state.check_facts;
-    if (!state.render_probe_started && !kept.render_probe_running && connected && !obs_.connecting && handle) {
+    if (!state.render_probe_started && !kept.render_probe_running && connected && !hooks_.obs_view().connecting && handle) {
         state.render_probe_started = true;
         kept.render_probe_running = true;
         kept.render_probe_result.reset();
@@ -231,7 +238,7 @@ void App::preflight_window() {
         state.plugin_devices_asked = true;
         obs::list_plugin_devices(*handle, obs::InputRole::Microphone);
     }
-    request_repaint_after(std::chrono::seconds(1));
+    hooks_.request_repaint_after(std::chrono::seconds(1));
     audio_self_test_step();
     const auto checks = quick_status_checks();
 
@@ -259,8 +266,8 @@ void App::preflight_window() {
         ImGui::Dummy(ImVec2(0, 4));
         ImGui::BeginChild("##preflight_body");
         if (state.preflight_tab == app::PreflightTab::QuickStatus) {
-            if (quick_status_tab(*this, checks, state.media_access.answers(now()), handle))
-                request_repaint_after(std::chrono::milliseconds(500));
+            if (quick_status_tab(*this, context_, hooks_, checks, state.media_access.answers(context_.now()), handle))
+                hooks_.request_repaint_after(std::chrono::milliseconds(500));
         }
         else if (state.preflight_tab == app::PreflightTab::Streaming) {
             preflight_streaming_tab();
@@ -277,7 +284,7 @@ void App::preflight_window() {
     }
     ImGui::End();
     if (!open) {
-        main_windows_desk().windows().preflight_open = false;
+        main_windows_.windows().preflight_open = false;
         state.render_probe_started = false;
         state.plugin_devices_asked = false;
         end_audio_self_test();

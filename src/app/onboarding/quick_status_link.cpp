@@ -1,6 +1,17 @@
 // Quick Status from the App's own state, the light rows, and the permission rows with their
 // buttons, the "Allow all…" queue and the local-network check.
-#include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
+#include "app/desk_context.h"
+#include "app/controllers.h"
+#include "app/show/show_model.h"
+#include "settings/app_settings.h"
+#include "app/obs_connection/obs_facts.h"
+#include "app/audio/level_reports.h"
+#include "app/obs_connection/obs_watch.h"
+#include "app/going_live/stream_watch.h"
+#include "app/app_state.h"
+#include "app/going_live/going_live_desk.h"
+#include "app/audio/audio_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/ui/modal_dialog.h"
 
@@ -91,32 +102,35 @@ app::RecordingSummaryFact recording_row_fact(const obs::ui_event::RecordingSetup
 
 }  // namespace
 
-std::vector<app::StatusCheck> App::quick_status_checks() const {
+std::vector<app::StatusCheck> app::OnboardingDesk::quick_status_checks() const {
+    auto& obs_facts = hooks_.obs_facts();
+    auto& levels = hooks_.level_reports();
+    auto& stream_watch = hooks_.stream_watch();
     app::QuickStatusFacts facts;
-    facts.connected = services_.obs->is_connected();
+    facts.connected = context_.obs_control().is_connected();
     if (!facts.connected) return app::quick_status_rows(facts);
     facts.permission_rows = permission_status();
-    facts.separate_files = settings_.separate_files;
-    if (settings_.last_recording_rate)
-        facts.last_recording_rate = app::RecordingRateFact{settings_.last_recording_rate->bytes_per_hour,
-                                                           settings_.last_recording_rate->files};
-    if (facts_.video_settings && facts_.video_settings->base_width && facts_.video_settings->base_height)
-        facts.canvas = std::pair{static_cast<float>(facts_.video_settings->base_width),
-                                 static_cast<float>(facts_.video_settings->base_height)};
-    app::PluginFact plugin{.outdated = obs_.companion_outdated,
-                           .installed_version = readiness_.installed_plugin_version,
-                           .expected_version = services_.readiness->carried_plugin_version(),
-                           .reported = levels_.companion_answered,
+    facts.separate_files = context_.settings().separate_files;
+    if (context_.settings().last_recording_rate)
+        facts.last_recording_rate = app::RecordingRateFact{context_.settings().last_recording_rate->bytes_per_hour,
+                                                           context_.settings().last_recording_rate->files};
+    if (obs_facts.video_settings && obs_facts.video_settings->base_width && obs_facts.video_settings->base_height)
+        facts.canvas = std::pair{static_cast<float>(obs_facts.video_settings->base_width),
+                                 static_cast<float>(obs_facts.video_settings->base_height)};
+    app::PluginFact plugin{.outdated = hooks_.obs_view().companion_outdated,
+                           .installed_version = hooks_.readiness().installed_plugin_version,
+                           .expected_version = hooks_.obs_readiness().carried_plugin_version(),
+                           .reported = levels.companion_answered,
                            .seconds_since_levels = std::nullopt};
-    if (levels_.last_levels_at)
-        plugin.seconds_since_levels = std::chrono::duration<double>(now() - *levels_.last_levels_at).count();
+    if (levels.last_levels_at)
+        plugin.seconds_since_levels = std::chrono::duration<double>(context_.now() - *levels.last_levels_at).count();
     facts.plugin = plugin;
-    facts.portrait_kbps = settings_.portrait_kbps;
-    facts.destinations = show_destination_facts(live_, settings_);
-    if (const auto& last = stream_watch_.last_stats)
+    facts.portrait_kbps = context_.settings().portrait_kbps;
+    facts.destinations = show_destination_facts(hooks_.going_live(), context_.settings());
+    if (const auto& last = stream_watch.last_stats)
         facts.stats = app::ObsStatsFact{last->cpu_usage,      last->active_fps,     last->render_skipped,
                                         last->render_total,   last->output_skipped, last->output_total,
-                                        stream_watch_.lowest_recent_fps};
+                                        stream_watch.lowest_recent_fps};
     if (onboarding_) {
         const auto& kept = onboarding_->check_facts;
         if (kept.recording_setup)
@@ -137,24 +151,24 @@ std::vector<app::StatusCheck> App::quick_status_checks() const {
                                 sync->as_expected};
         if (kept.output_settings) facts.landscape_kbps = app::landscape_kbps(*kept.output_settings);
         if (kept.recording_setup)
-            facts.recording_summary = recording_row_fact(*kept.recording_setup, facts_.video_settings, watch_.started_with);
+            facts.recording_summary = recording_row_fact(*kept.recording_setup, obs_facts.video_settings, hooks_.obs_watch().started_with);
         if (kept.render_probe_result) facts.render_test.shown_by = kept.render_probe_result->shown_by;
     }
-    if (const auto& video = facts_.video_settings)
+    if (const auto& video = obs_facts.video_settings)
         facts.stream_settings = {std::nullopt, video->output_width, video->output_height, video->fps_numerator,
                                  video->fps_denominator, 0};
     // The coming stream against the streams on file.
-    if (health_) {
-        const auto setup = stream_setup();
-        facts.stream_settings.comparable_count = stream_health::comparable_count(health_->history, setup);
-        if (auto line = stream_health::verdict_lines(health_->history, setup, health_->load_now,
-                                                     health_->load_judge.comparison))
+    if (const auto* health = hooks_.health_if_made()) {
+        const auto setup = hooks_.stream_setup();
+        facts.stream_settings.comparable_count = stream_health::comparable_count(health->history, setup);
+        if (auto line = stream_health::verdict_lines(health->history, setup, health->load_now,
+                                                     health->load_judge.comparison))
             facts.stream_settings.verdict = std::pair{line->stage, line->text};
     }
     return app::quick_status_rows(facts);
 }
 
-app::LightCounts App::status_light_row(const std::vector<app::StatusCheck>& rows, bool ok_head_with_tip,
+app::LightCounts app::OnboardingDesk::status_light_row(const std::vector<app::StatusCheck>& rows, bool ok_head_with_tip,
                                        const std::function<void(const app::StatusCheck&)>& after_row) {
     const ImVec4 muted = rgba(166, 173, 200);
     for (const auto& row : rows) {
@@ -192,21 +206,21 @@ app::LightCounts App::status_light_row(const std::vector<app::StatusCheck>& rows
     return app::count_lights(rows);
 }
 
-std::vector<app::StatusCheck> App::permission_status() const {
+std::vector<app::StatusCheck> app::OnboardingDesk::permission_status() const {
     std::vector<app::StatusCheck> rows;
-    if (settings_.private_obs) {
+    if (context_.settings().private_obs) {
         // The frame's permission step makes the onboarding state before anything draws these rows.
-        const auto media = onboarding_ ? onboarding_->media_access.answers(now()) : app::read_media_answers();
+        const auto media = onboarding_ ? onboarding_->media_access.answers(context_.now()) : app::read_media_answers();
         rows.push_back(app::media_permission_row(app::AccessKind::Camera, media.camera));
         rows.push_back(app::media_permission_row(app::AccessKind::Microphone, media.microphone));
     }
     rows.push_back(app::local_network_row(app::local_network_state(
-        settings_.local_network_asked, onboarding_ && onboarding_->network_check,
+        context_.settings().local_network_asked, onboarding_ && onboarding_->network_check,
         onboarding_ ? onboarding_->network_check_result : std::nullopt)));
     return rows;
 }
 
-void App::permission_button(app::PermissionButton button, app::AccessKind kind) {
+void app::OnboardingDesk::permission_button(app::PermissionButton button, app::AccessKind kind) {
     using B = app::PermissionButton;
     const std::string word(app::access_kind_word(kind));
     switch (button) {
@@ -219,17 +233,17 @@ void App::permission_button(app::PermissionButton button, app::AccessKind kind) 
     case B::AskMedia:  // nobody asks on Linux: the answer is read again at once
         onboarding().media_access.refresh_soon();
         break;
-    case B::OpenSettings: say(std::string(app::open_settings_help(kind))); break;
+    case B::OpenSettings: context_.say(std::string(app::open_settings_help(kind))); break;
     case B::AskNetwork:
-        settings_.local_network_asked = true;
-        save_settings();
+        context_.edit_settings().local_network_asked = true;
+        context_.save_settings();
         start_network_check();
         break;
     case B::CheckNetwork: start_network_check(); break;
     }
 }
 
-void App::start_network_check() {
+void app::OnboardingDesk::start_network_check() {
     auto& state = onboarding();
     auto channel = std::make_shared<Channel<bool>>();
     std::thread(ndi::network_check, Sender<bool>(channel)).detach();
@@ -238,25 +252,21 @@ void App::start_network_check() {
     state.network_check_result.reset();
 }
 
-void App::permission_step() {
-    if (!services_.obs->is_connected()) return;
+void app::OnboardingDesk::permission_step() {
+    if (!context_.obs_control().is_connected()) return;
     auto& state = onboarding();
-    // The machine snapshot for Quick Status, read at most every 10 seconds, and at once for a new
+    // The machine snapshot for Quick Status, read anew every 10 seconds, and at once for a new
     // recording folder.
-    if (!state.machine || now() - state.machine->taken >= std::chrono::seconds(10) ||
-        state.machine->record_folder != state.record_directory) {
-        state.machine = app::take_machine_snapshot(state.record_directory, settings_.ffmpeg_path);
-        state.machine->taken = now();
-    }
+    state.machine_watch.update(state.machine, context_.now(), {state.record_directory, context_.settings().ffmpeg_path});
     // OBS's output settings, once per connection: the landscape stream's bitrate.
     if (!state.check_facts.output_settings_asked) {
-        if (auto* handle = services_.obs->handle()) {
+        if (auto* handle = context_.obs_control().handle()) {
             state.check_facts.output_settings_asked = true;
             handle->refresh_output_settings();
         }
     }
     // 1. The network check, once the operator has allowed it.
-    if (settings_.local_network_asked) {
+    if (context_.settings().local_network_asked) {
         if (!state.network_check && !state.network_check_result) start_network_check();
         else if (state.network_check) {
             if (auto answer = state.network_check->try_recv()) {
@@ -268,7 +278,7 @@ void App::permission_step() {
     // 2. The queue of "Allow all…": one ask per frame, a camera or microphone ask waited for.
     bool awaiting = false;
     if (state.permission_waiting_for) {
-        awaiting = state.media_access.status(*state.permission_waiting_for, now()) == app::AccessStatus::NotAsked;
+        awaiting = state.media_access.status(*state.permission_waiting_for, context_.now()) == app::AccessStatus::NotAsked;
         if (!awaiting) state.permission_waiting_for.reset();
     }
     if (!awaiting && !state.permission_queue.empty()) {
@@ -280,13 +290,13 @@ void App::permission_step() {
     // 3. The Preflight window opens once by itself while something is still to be asked: once the
     // Start card and the Pre-show window are answered (the operator is choosing a show there), never
     // over a dialog.
-    if (state.permissions_prompted || !main_windows_desk().windows().start_answered || main_windows_desk().windows().start_screen_open ||
-        main_windows_desk().windows().preshow_open || app::ui::modal_dialog_up())
+    if (state.permissions_prompted || !main_windows_.windows().start_answered || main_windows_.windows().start_screen_open ||
+        main_windows_.windows().preshow_open || app::ui::modal_dialog_up())
         return;
     std::optional<app::AccessStatus> camera, microphone;
-    bool to_ask = !settings_.local_network_asked;
-    if (settings_.private_obs) {
-        const auto media = state.media_access.answers(now());
+    bool to_ask = !context_.settings().local_network_asked;
+    if (context_.settings().private_obs) {
+        const auto media = state.media_access.answers(context_.now());
         camera = media.camera;
         microphone = media.microphone;
         to_ask = to_ask || camera == app::AccessStatus::NotAsked || microphone == app::AccessStatus::NotAsked;
@@ -294,8 +304,8 @@ void App::permission_step() {
     if (!to_ask) return;
     diagnostics::log(fmt::format("Permissions: Preflight opened to ask (camera {}, microphone {}, local network asked: {})",
                                  optional_status_text(camera), optional_status_text(microphone),
-                                 settings_.local_network_asked));
+                                 context_.settings().local_network_asked));
     state.permissions_prompted = true;
     state.preflight_tab = app::PreflightTab::QuickStatus;
-    main_windows_desk().windows().preflight_open = true;
+    main_windows_.windows().preflight_open = true;
 }

@@ -1,6 +1,12 @@
 // The set-up card's three rows and what their buttons do: OBS Studio (and the install of
 // Korvane's own OBS where a pinned build exists), the companion plugin and OBS's WebSocket server.
-#include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
+#include "app/desk_context.h"
+#include "app/controllers.h"
+#include "app/show/show_model.h"
+#include "settings/app_settings.h"
+#include "app/app_state.h"
+#include "app/onboarding/setup_rows.h"
 #include "app/main_windows/main_windows_desk.h"
 
 #include "app/main_windows/folder_setting.h"
@@ -22,20 +28,21 @@
 
 using namespace std::chrono_literals;
 
-app::Onboarding& App::onboarding() {
+app::Onboarding& app::OnboardingDesk::onboarding() {
     if (!onboarding_) onboarding_ = std::make_shared<app::Onboarding>();
     return *onboarding_;
 }
 
-const std::vector<app::SetupRow>& App::setup_rows() const {
+const std::vector<app::SetupRow>& app::OnboardingDesk::setup_rows() const {
     static const std::vector<app::SetupRow> none;
     return onboarding_ ? onboarding_->rows : none;
 }
 
-bool App::needs_private_obs() const {
+bool app::OnboardingDesk::needs_private_obs() const {
+    auto& readiness = hooks_.readiness();
     app::PrivateObsFacts facts{.install_running = onboarding_ && onboarding_->obs_install_job,
-                               .searched = readiness_.probed,
-                               .found = readiness_.located_app.has_value()};
+                               .searched = readiness.probed,
+                               .found = readiness.located_app.has_value()};
     if (onboarding_ && onboarding_->private_obs_state) {
         facts.state_read = true;
         facts.has_pinned_build = !std::holds_alternative<private_obs::NoBuild>(*onboarding_->private_obs_state);
@@ -43,25 +50,27 @@ bool App::needs_private_obs() const {
     return app::needs_private_obs(facts);
 }
 
-std::string App::obs_plugins_folder(const settings::AppSettings&) {
+std::string app::OnboardingDesk::obs_plugins_folder(const settings::AppSettings&) {
     auto folder = private_obs::plugins_dir();
     return folder ? folder->string() : std::string();
 }
 
-void App::obs_status_row() {
+void app::OnboardingDesk::obs_status_row() {
+    auto& obs_view = hooks_.obs_view();
+    auto& readiness = hooks_.readiness();
     auto& card = onboarding();
-    const bool masking = settings_.mask_private_info;
+    const bool masking = context_.settings().mask_private_info;
     std::optional<std::string> home;
     if (auto h = paths::home_dir()) home = h->string();
     app::ObsRowFacts facts{.needs_private_obs = needs_private_obs(),
                            .install_progress = card.obs_install_job ? card.obs_install_progress : std::nullopt,
-                           .searched = readiness_.probed,
+                           .searched = readiness.probed,
                            .found_display_path = std::nullopt,
-                           .version = obs_.obs_version ? std::optional(app::release_version(*obs_.obs_version))
+                           .version = obs_view.obs_version ? std::optional(app::release_version(*obs_view.obs_version))
                                                        : std::nullopt,
-                           .verdict = obs_.obs_compat,
-                           .obs_path_setting = settings_.obs_path};
-    if (readiness_.located_app) facts.found_display_path = app::display_path(*readiness_.located_app, masking, home);
+                           .verdict = obs_view.obs_compat,
+                           .obs_path_setting = context_.settings().obs_path};
+    if (readiness.located_app) facts.found_display_path = app::display_path(*readiness.located_app, masking, home);
     app::SetupRow row = app::obs_studio_row(facts);
     card.rows.push_back(row);
     auto clicked = app::setup_row_with_buttons(row);
@@ -71,39 +80,43 @@ void App::obs_status_row() {
     else if (*clicked == t::locate_obs) card.locate_obs_clicked = true;
     else if (clicked->starts_with("Get OBS ")) app::open_https_link(app::obs_release_page(clicked->substr(8)));
     // The picker opens after the row, outside the card's drawing.
-    if (std::exchange(card.locate_obs_clicked, false)) main_windows_desk().start_place_pick(app::FolderKind::ObsPath);
+    if (std::exchange(card.locate_obs_clicked, false)) main_windows_.start_place_pick(app::FolderKind::ObsPath);
 }
 
-app::PluginRowFacts App::plugin_row_facts() const {
-    app::PluginRowFacts facts{.plugins_folder = services_.readiness->plugins_folder(),
-                              .carried = services_.readiness->carries_plugin(),
-                              .present = obs_.companion_installed,
-                              .outdated = obs_.companion_outdated,
-                              .version = readiness_.installed_plugin_version,
+app::PluginRowFacts app::OnboardingDesk::plugin_row_facts() const {
+    auto& obs_view = hooks_.obs_view();
+    auto& readiness = hooks_.readiness();
+    auto& obs_readiness = hooks_.obs_readiness();
+    app::PluginRowFacts facts{.plugins_folder = obs_readiness.plugins_folder(),
+                              .carried = obs_readiness.carries_plugin(),
+                              .present = obs_view.companion_installed,
+                              .outdated = obs_view.companion_outdated,
+                              .version = readiness.installed_plugin_version,
                               .install_error = std::nullopt,
-                              .declined = readiness_.plugin_dismissed,
-                              .obs_running = readiness_.obs_running};
-    if (readiness_.plugin_install_error)
-        facts.install_error = settings_.mask_private_info ? app::mask_home_dir(*readiness_.plugin_install_error)
-                                                          : *readiness_.plugin_install_error;
+                              .declined = readiness.plugin_dismissed,
+                              .obs_running = readiness.obs_running};
+    if (readiness.plugin_install_error)
+        facts.install_error = context_.settings().mask_private_info ? app::mask_home_dir(*readiness.plugin_install_error)
+                                                          : *readiness.plugin_install_error;
     return facts;
 }
 
-void App::companion_plugin_row() {
+void app::OnboardingDesk::companion_plugin_row() {
+    auto& readiness = hooks_.readiness();
     app::SetupRow row = app::companion_plugin_row(plugin_row_facts());
     onboarding().rows.push_back(row);
     auto clicked = app::setup_row_with_buttons(row);
     if (!clicked) return;
     namespace t = app::setup_texts;
     if (*clicked == t::retry) {
-        readiness_.plugin_install_error.reset();
-        readiness_.probe_time.reset();
+        readiness.plugin_install_error.reset();
+        readiness.probe_time.reset();
     } else if (*clicked == t::continue_without) {
         diagnostics::log("First run: Continue without updating the companion plugin");
-        readiness_.plugin_dismissed = true;
+        readiness.plugin_dismissed = true;
     } else if (*clicked == t::show_obs) {
-        ++obs_.show_obs_presses;
-        services_.private_obs->open_obs_app();
+        ++hooks_.obs_view().show_obs_presses;
+        hooks_.private_obs().open_obs_app();
     }
 }
 
@@ -127,70 +140,76 @@ app::WebSocketState websocket_state_of(const app::Readiness& r) {
 
 }  // namespace
 
-void App::websocket_server_status() {
-    std::optional<std::string> error = readiness_.pending_profile_error;
-    if (error && settings_.mask_private_info) error = app::mask_home_dir(*error);
-    app::SetupRow row = app::websocket_row(websocket_state_of(readiness_), error);
+void app::OnboardingDesk::websocket_server_status() {
+    auto& readiness = hooks_.readiness();
+    std::optional<std::string> error = readiness.pending_profile_error;
+    if (error && context_.settings().mask_private_info) error = app::mask_home_dir(*error);
+    app::SetupRow row = app::websocket_row(websocket_state_of(readiness), error);
     onboarding().rows.push_back(row);
     app::setup_row_with_buttons(row);
 }
 
-void App::install_companion_plugin() {
+void app::OnboardingDesk::install_companion_plugin() {
+    auto& readiness = hooks_.readiness();
     std::string folder(obs_plugins_folder_trimmed());
     if (folder.empty()) {
-        readiness_.plugin_install_error = app::setup_texts::no_plugins_folder;
+        readiness.plugin_install_error = app::setup_texts::no_plugins_folder;
         return;
     }
-    auto installed = services_.readiness->install_companion_plugin();
+    auto installed = hooks_.obs_readiness().install_companion_plugin();
     if (installed) {
-        readiness_.plugin_install_error.reset();
-        say(app::setup_texts::plugin_installed);
+        readiness.plugin_install_error.reset();
+        context_.say(app::setup_texts::plugin_installed);
         diagnostics::log("Companion Plugin installed.");
     } else {
-        readiness_.plugin_install_error = installed.error();
+        readiness.plugin_install_error = installed.error();
         diagnostics::log(fmt::format("Couldn't install the companion plugin: {}", installed.error()));
     }
     refresh_plugin_state();
 }
 
-std::string App::obs_plugins_folder_trimmed() const {
-    std::string folder = services_.readiness->plugins_folder();
+std::string app::OnboardingDesk::obs_plugins_folder_trimmed() const {
+    std::string folder = hooks_.obs_readiness().plugins_folder();
     auto first = folder.find_first_not_of(" \t\r\n");
     if (first == std::string::npos) return {};
     auto last = folder.find_last_not_of(" \t\r\n");
     return folder.substr(first, last - first + 1);
 }
 
-void App::refresh_plugin_state() {
-    auto& r = *services_.readiness;
-    readiness_.installed_plugin_version = r.installed_plugin_version();
+void app::OnboardingDesk::refresh_plugin_state() {
+    auto& obs_view = hooks_.obs_view();
+    auto& readiness = hooks_.readiness();
+    auto& r = hooks_.obs_readiness();
+    readiness.installed_plugin_version = r.installed_plugin_version();
     std::string folder = obs_plugins_folder_trimmed();
     std::error_code ec;
-    obs_.companion_installed = readiness_.installed_plugin_version.has_value() ||
+    obs_view.companion_installed = readiness.installed_plugin_version.has_value() ||
                                (!folder.empty() && std::filesystem::is_directory(
                                                        std::filesystem::path(folder) / companion_install::bundle_name, ec));
     // A copy whose version can't be read counts as out of date.
-    obs_.companion_outdated = obs_.companion_installed && readiness_.installed_plugin_version != r.carried_plugin_version();
+    obs_view.companion_outdated = obs_view.companion_installed && readiness.installed_plugin_version != r.carried_plugin_version();
 }
 
-void App::start_obs_install(bool connect_when_installed) {
+void app::OnboardingDesk::start_obs_install(bool connect_when_installed) {
+    auto& readiness = hooks_.readiness();
     diagnostics::log(connect_when_installed ? "First run: Install OBS for Korvane clicked"
                                             : "Settings: Install OBS clicked");
     auto& card = onboarding();
     auto pins = private_obs::load_pins();
     if (!pins) {
-        readiness_.obs_install_error = fmt::format("Korvane's list of OBS builds is unreadable: {}", pins.error());
+        readiness.obs_install_error = fmt::format("Korvane's list of OBS builds is unreadable: {}", pins.error());
         return;
     }
     card.obs_install_job = std::make_shared<Channel<private_obs::ObsInstallMsg>>();
     private_obs::spawn_obs_install(*pins, Sender<private_obs::ObsInstallMsg>(card.obs_install_job));
     card.obs_install_progress = private_obs::install_msg::Progress{0, std::nullopt};
-    readiness_.obs_install_error.reset();
+    readiness.obs_install_error.reset();
     card.connect_when_installed = connect_when_installed;
-    readiness_.installed_by_setup = connect_when_installed;
+    readiness.installed_by_setup = connect_when_installed;
 }
 
-void App::poll_obs_install() {
+void app::OnboardingDesk::poll_obs_install() {
+    auto& readiness = hooks_.readiness();
     auto& card = onboarding();
     // Without a pinned build for this computer there is nothing Korvane could install.
     if (!card.private_obs_state) {
@@ -205,23 +224,23 @@ void App::poll_obs_install() {
     if (auto* done = std::get_if<im::Installed>(&*card.obs_install_progress)) {
         card.private_obs_state = private_obs::UpToDate{done->build};
         card.obs_install_job.reset();
-        readiness_.obs_install_error.reset();
-        readiness_.plugin_install_error.reset();
+        readiness.obs_install_error.reset();
+        readiness.plugin_install_error.reset();
         refresh_plugin_state();
         // The search starts again for the new OBS, and its WebSocket server is read anew.
-        readiness_.probed = false;
-        readiness_.located_app.reset();
-        readiness_.location_time.reset();
-        readiness_.websocket = app::WebsocketState::NotProbed;
-        readiness_.pending_profile_error.reset();
-        readiness_.probe_time.reset();
+        readiness.probed = false;
+        readiness.located_app.reset();
+        readiness.location_time.reset();
+        readiness.websocket = app::WebsocketState::NotProbed;
+        readiness.pending_profile_error.reset();
+        readiness.probe_time.reset();
     } else if (auto* failed = std::get_if<im::Failed>(&*card.obs_install_progress)) {
-        readiness_.obs_install_error = failed->text;
+        readiness.obs_install_error = failed->text;
         card.obs_install_job.reset();
         card.private_obs_state.reset();
         card.connect_when_installed = false;
-        readiness_.installed_by_setup = false;
+        readiness.installed_by_setup = false;
     } else {
-        request_repaint_after(200ms);
+        hooks_.request_repaint_after(200ms);
     }
 }

@@ -1,15 +1,21 @@
 // The open show's structure as the Preflight window and its chip show it.
-#include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
+#include "app/desk_context.h"
+#include "app/controllers.h"
+#include "app/show/show_model.h"
+#include "settings/app_settings.h"
+#include "app/onboarding/onboarding.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/onboarding/show_structure.h"
 
-app::ShowStructure App::loaded_show_structure() const {
+app::ShowStructure app::OnboardingDesk::loaded_show_structure() const {
+    auto& obs_view = hooks_.obs_view();
     app::ShowStructureInputs inputs;
-    inputs.show_name = show_file_desk().show_name();
-    inputs.guest_layout = show_->guest_layout.current;
-    inputs.streaming = obs_.streaming;
-    inputs.recording = obs_.recording;
-    for (const auto& output : show_file_desk().running_outputs())
+    inputs.show_name = show_files_.show_name();
+    inputs.guest_layout = context_.show().guest_layout.current;
+    inputs.streaming = obs_view.streaming;
+    inputs.recording = obs_view.recording;
+    for (const auto& output : show_files_.running_outputs())
         if (output.kind != "rtmp_output" && output.kind != "ffmpeg_muxer") inputs.other_outputs.push_back(output.name);
-    return app::show_structure(inputs, *show_);
+    return app::show_structure(inputs, context_.show());
 }

@@ -2,7 +2,12 @@
 // entry), put back when the step is entered again by Back; what the show alone can't hold (the
 // cue in Preview and on Program, the badges, the staged layout group) is queued and replayed one
 // action at a time, each once its pictures are made in OBS.
-#include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
+#include "app/desk_context.h"
+#include "app/controllers.h"
+#include "app/show/show_model.h"
+#include "settings/app_settings.h"
+#include "app/onboarding/onboarding.h"
 #include "app/show_files/show_file_desk.h"
 
 #include "app/build/build_area.h"
@@ -43,52 +48,52 @@ bool group_ready(const app::ShowModel& show, const app::LayoutGroup& group) {
 
 }  // namespace
 
-app::TourSnapshot App::project_file_json() const {
-    const auto& show = *show_;
+app::TourSnapshot app::OnboardingDesk::project_file_json() const {
+    const auto& show = context_.show();
     app::TourSnapshot snapshot;
     snapshot.selected_group = group_index(show, show.selected_group());
     try {
-        snapshot.show_json = show_file_desk().project_file().to_compact_json();
+        snapshot.show_json = show_files_.project_file().to_compact_json();
     } catch (const std::exception&) {
         snapshot.show_json.clear();
     }
-    if (const auto& cue = cues_->preview_cue())
+    if (const auto& cue = cues_.preview_cue())
         if (show.active_rundown < show.rundowns.size())
             for (const auto& each : show.rundowns[show.active_rundown].cues)
                 if (each.id == *cue) snapshot.cue_name = each.name;
-    snapshot.build_mode = mode_ == app::AppMode::Build;
+    snapshot.build_mode = context_.mode() == app::AppMode::Build;
     snapshot.badge_on = some_badge_on_air(show);
     bool program_shows = false;
     for (std::size_t row = 0; row < show.layers.size() && row < show.program.rows.size(); ++row)
         program_shows = program_shows || (!show.layers[row].badge && show.program.rows[row]);
-    const auto& groups = staging_->groups;
+    const auto& groups = staging_.groups;
     snapshot.program_empty = !program_shows && groups.program_row_groups.empty() && !groups.program_layout_group;
-    snapshot.portrait_shows_program = monitors_ && monitors_->portrait_bus == 1;
-    const bool chooser = build_area_ && build_area_->desk && build_area_->desk->state.group_chooser.open;
+    snapshot.portrait_shows_program = hooks_.monitors_if_made() && hooks_.monitors_if_made()->portrait_bus == 1;
+    const bool chooser = hooks_.build_area_if_made() && hooks_.build_area_if_made()->desk && hooks_.build_area_if_made()->desk->state.group_chooser.open;
     const bool add_menu = std::ranges::any_of(tour_.anchors.all(), [](const auto& entry) { return entry.first.starts_with("add:"); });
     snapshot.popup_open = chooser || add_menu;
     return snapshot;
 }
 
-void App::tour_restore_step(const app::TourSnapshot& snapshot) {
+void app::OnboardingDesk::tour_restore_step(const app::TourSnapshot& snapshot) {
     const auto now_state = project_file_json();
     bool replaced = false;
     if (now_state.show_json != snapshot.show_json) {
         replaced = true;
         auto document = show::ProjectFile::from_text(snapshot.show_json);
-        if (!document) set_status(fmt::format("Back couldn't read the step's show: {}", document.error()), true);
+        if (!document) context_.set_status(fmt::format("Back couldn't read the step's show: {}", document.error()), true);
         else tour_back(std::move(*document));
     }
-    if ((mode_ == app::AppMode::Build) != snapshot.build_mode) set_build_mode(snapshot.build_mode);
-    if (monitors_) monitors_->portrait_bus = snapshot.portrait_shows_program ? 1 : 0;
+    if ((context_.mode() == app::AppMode::Build) != snapshot.build_mode) hooks_.set_build_mode(snapshot.build_mode);
+    if (hooks_.monitors_if_made()) hooks_.monitors_if_made()->portrait_bus = snapshot.portrait_shows_program ? 1 : 0;
 
     auto& queue = tour_.replay;
     bool cleared = false;
     if (!replaced && snapshot.program_empty && !now_state.program_empty) {
-        staging_->clear_to_standby();
-        cues_->preview_cue().reset();
-        cues_->next_cue.reset();
-        tour_.replay_not_before = now() + 1200ms;
+        staging_.clear_to_standby();
+        cues_.preview_cue().reset();
+        cues_.next_cue.reset();
+        tour_.replay_not_before = context_.now() + 1200ms;
         cleared = true;
     }
     const auto cue_now = replaced ? std::nullopt : now_state.cue_name;
@@ -103,8 +108,8 @@ void App::tour_restore_step(const app::TourSnapshot& snapshot) {
         queue.push_back({app::TourAction::Kind::Group, {}, false, *snapshot.selected_group});
 }
 
-void App::tour_back(show::ProjectFile document) {
-    auto& show = *show_;
+void app::OnboardingDesk::tour_back(show::ProjectFile document) {
+    auto& show = context_.show();
     // Rows the step's show lacks go, their shots out of OBS with them.
     for (std::size_t row = document.layers.size(); row < show.layers.size(); ++row)
         for (const auto& shot : show.layers[row].shots) show.remove_shot_from_obs(shot);
@@ -112,59 +117,59 @@ void App::tour_back(show::ProjectFile document) {
     // The tour runs on: its state is kept aside while the step's show is put back, and the
     // opening's clean-ups (unused shots, shared clips) leave the restored show as it was.
     auto kept = std::exchange(tour_, app::TourState{});
-    auto kept_steps = show_file_desk().show_file().tour;
-    const bool kept_screens = show_file_desk().show_file().tour_current_screens;
+    auto kept_steps = show_files_.show_file().tour;
+    const bool kept_screens = show_files_.show_file().tour_current_screens;
     tour_.tally = kept.tally;
-    show_file_desk().show_file().restoring_tour_step = true;
+    show_files_.show_file().restoring_tour_step = true;
     std::optional<std::filesystem::path> path;
-    if (show_file_desk().show_name() && *show_file_desk().show_name() != "Untitled" && settings_.last_show_path) path = *settings_.last_show_path;
+    if (show_files_.show_name() && *show_files_.show_name() != "Untitled" && context_.settings().last_show_path) path = *context_.settings().last_show_path;
     try {
-        show_file_desk().apply_show_content(std::move(document), path);
+        show_files_.apply_show_content(std::move(document), path);
     } catch (const std::exception& e) {
-        set_status(fmt::format("Back couldn't put the step's show back: {}", e.what()), true);
+        context_.set_status(fmt::format("Back couldn't put the step's show back: {}", e.what()), true);
     }
-    show_file_desk().show_file().restoring_tour_step = false;
+    show_files_.show_file().restoring_tour_step = false;
     kept.tally = tour_.tally;
     tour_ = std::move(kept);
-    show_file_desk().show_file().tour = std::move(kept_steps);
-    show_file_desk().show_file().tour_current_screens = kept_screens;
-    show_file_desk().keep_saved_show_text();
+    show_files_.show_file().tour = std::move(kept_steps);
+    show_files_.show_file().tour_current_screens = kept_screens;
+    show_files_.keep_saved_show_text();
 }
 
-bool App::tour_cue_ready(const app::Cue& cue) const {
-    const auto& show = *show_;
+bool app::OnboardingDesk::tour_cue_ready(const app::Cue& cue) const {
+    const auto& show = context_.show();
     for (const auto& pick : cue.picks)
         if (pick.kind == app::CuePick::Kind::Group)
             if (const auto* group = show.group_by_id(pick.id); group && !group_ready(show, *group)) return false;
     return true;
 }
 
-bool App::run_tour_action(const app::TourAction& action) {
+bool app::OnboardingDesk::run_tour_action(const app::TourAction& action) {
     using Kind = app::TourAction::Kind;
-    auto& show = *show_;
+    auto& show = context_.show();
     switch (action.kind) {
     case Kind::Cue: {
         const auto* found = app::tour_cue_named(show, action.cue);
         if (!found) return true;
         if (!tour_cue_ready(*found)) return false;
-        cues_->open_cue(found->id);
-        tour_.replay_not_before = now() + 700ms;
+        cues_.open_cue(found->id);
+        tour_.replay_not_before = context_.now() + 700ms;
         return true;
     }
     case Kind::Take:
-        staging_->take_now();
-        tour_.replay_not_before = now() + 1500ms;
+        staging_.take_now();
+        tour_.replay_not_before = context_.now() + 1500ms;
         return true;
     case Kind::Badges:
-        if (project_file_json().badge_on != action.on) staging_->restart_badge_layers();
-        tour_.replay_not_before = now() + 900ms;
+        if (project_file_json().badge_on != action.on) staging_.restart_badge_layers();
+        tour_.replay_not_before = context_.now() + 900ms;
         return true;
     case Kind::Group: {
         if (action.group >= show.layout_groups.size()) return true;
         const auto& group = show.layout_groups[action.group];
         if (!group_ready(show, group)) return false;
-        staging_->stage_layout_group(group.id);
-        tour_.replay_not_before = now() + 700ms;
+        staging_.stage_layout_group(group.id);
+        tour_.replay_not_before = context_.now() + 700ms;
         return true;
     }
     }

@@ -2,7 +2,11 @@
 // (its script on hover) and Back, Next (Finish on the last step), Start over (click twice) and
 // End tour. A recorded tutorial shows the text alone. What the buttons asked is applied the
 // same frame.
-#include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
+#include "app/desk_context.h"
+#include "app/controllers.h"
+#include "settings/app_settings.h"
+#include "app/onboarding/onboarding.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
 
@@ -30,17 +34,17 @@ constexpr float card_height = 32;
 
 }  // namespace
 
-app::TourBarActions App::tour_bar() {
+app::TourBarActions app::OnboardingDesk::tour_bar() {
     app::TourBarActions actions;
     auto& t = tour_;
-    if (!t.step || *t.step >= t.steps.size() || (tutorial_ && show_file_desk().show_file().tour_current_screens)) return actions;
+    if (!t.step || *t.step >= t.steps.size() || (tutorial_ && show_files_.show_file().tour_current_screens)) return actions;
     const std::size_t index = *t.step;
     const auto& step = t.steps[index];
     const bool recording = tutorial_.has_value();
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     const float top = viewport->WorkPos.y + viewport->WorkSize.y - card_height;
     // The central panel ends where the card begins.
-    frame_.anchors["tour_card_top"] = {viewport->WorkPos.x, top};
+    hooks_.frame_anchors()["tour_card_top"] = {viewport->WorkPos.x, top};
     ImGui::SetNextWindowPos(ImVec2(viewport->WorkPos.x, top));
     ImGui::SetNextWindowSize(ImVec2(viewport->WorkSize.x, card_height));
     ImGui::PushStyleColor(ImGuiCol_WindowBg, card_rgb(0x181825));
@@ -74,14 +78,14 @@ app::TourBarActions App::tour_bar() {
             if (app::ui::button(last ? "Finish" : "Next ▶", true, last ? "The end of the tour" : "On to the next step"))
                 actions.go_to = index + 1;
             ImGui::SameLine();
-            const bool armed = t.start_over_armed_at && now() - *t.start_over_armed_at < 4s;
+            const bool armed = t.start_over_armed_at && context_.now() - *t.start_over_armed_at < 4s;
             if (app::ui::button(armed ? "Sure? Start over" : "↺ Start over", true,
                                 "Back to step 1, with the show as the tour began: whatever you built in the tour goes. "
                                 "Click twice. For a glitch, or to watch it all again.")) {
                 if (armed) actions.start_over = true;
-                else t.start_over_armed_at = now();
+                else t.start_over_armed_at = context_.now();
             }
-            if (armed) request_repaint_after(std::chrono::milliseconds(500));
+            if (armed) hooks_.request_repaint_after(std::chrono::milliseconds(500));
             ImGui::SameLine();
             if (app::ui::button("End tour", true, "Stop the tour. It starts again when the show is opened again."))
                 actions.end_tour = true;
@@ -93,7 +97,7 @@ app::TourBarActions App::tour_bar() {
     return actions;
 }
 
-void App::apply_tour_bar(const app::TourBarActions& actions) {
+void app::OnboardingDesk::apply_tour_bar(const app::TourBarActions& actions) {
     auto& t = tour_;
     if (actions.go_to) {
         t.entered_by_back = actions.by_back;
@@ -108,21 +112,21 @@ void App::apply_tour_bar(const app::TourBarActions& actions) {
         t.replay_not_before.reset();
         t.stage_pending = false;
         t.voice.reset();
-        show_->shot_draft.reset();
-        if (build_area_ && build_area_->desk) build_area_->desk->state.group_chooser.open = false;
-        main_windows_desk().windows().preflight_open = false;
+        context_.show().shot_draft.reset();
+        if (hooks_.build_area_if_made() && hooks_.build_area_if_made()->desk) hooks_.build_area_if_made()->desk->state.group_chooser.open = false;
+        main_windows_.windows().preflight_open = false;
         auto document = show::ProjectFile::from_text(first.show_json);
         if (!document)
-            return set_status(fmt::format("Start over couldn't read the tour's first step: {}", document.error()), true);
+            return context_.set_status(fmt::format("Start over couldn't read the tour's first step: {}", document.error()), true);
         tour_back(std::move(*document));
-        set_build_mode(false);
-        set_portrait_monitor_open(true);
-        if (monitors_) monitors_->portrait_bus = 0;
+        hooks_.set_build_mode(false);
+        hooks_.set_portrait_monitor_open(true);
+        if (hooks_.monitors_if_made()) hooks_.monitors_if_made()->portrait_bus = 0;
         t.snapshots.assign(t.steps.size(), std::nullopt);
         t.entered_by_back = false;
         t.logged_step.reset();
         t.step = 0;
-        say("The tour starts over from step 1.");
+        context_.say("The tour starts over from step 1.");
     } else if (actions.end_tour) {
         t.step.reset();
     }

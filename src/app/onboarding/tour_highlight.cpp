@@ -1,6 +1,11 @@
 // The window's side of the tour anchors: recording them while panels draw, and the ring over the
 // current step's area at the frame's end.
-#include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
+#include "app/desk_context.h"
+#include "app/controllers.h"
+#include "app/show/show_model.h"
+#include "settings/app_settings.h"
+#include "app/onboarding/onboarding.h"
 #include "diagnostics/log.h"
 
 #include <fmt/format.h>
@@ -15,15 +20,15 @@ app::AnchorRect item_rect() {
 
 }  // namespace
 
-void App::note_anchor(const std::string& name) { note_anchor(name, item_rect()); }
+void app::OnboardingDesk::note_anchor(const std::string& name) { note_anchor(name, item_rect()); }
 
-void App::note_anchor(const std::string& name, app::AnchorRect rect) {
+void app::OnboardingDesk::note_anchor(const std::string& name, app::AnchorRect rect) {
     // Panels also place themselves by these corners.
-    frame_.anchors[name] = {rect.x0, rect.y0};
+    hooks_.frame_anchors()[name] = {rect.x0, rect.y0};
     tour_.anchors.note(name, rect);
 }
 
-void App::note_anchor_clipped(const std::string& name, app::AnchorRect rect, bool keep_first) {
+void app::OnboardingDesk::note_anchor_clipped(const std::string& name, app::AnchorRect rect, bool keep_first) {
     const ImVec2 clip_min = ImGui::GetWindowDrawList()->GetClipRectMin();
     const ImVec2 clip_max = ImGui::GetWindowDrawList()->GetClipRectMax();
     const auto* step = tour_.current();
@@ -36,10 +41,10 @@ void App::note_anchor_clipped(const std::string& name, app::AnchorRect rect, boo
         if (scroll->centre) ImGui::SetScrollFromPosY((scroll->top + scroll->bottom) / 2 - window_top, 0.5f);
         else ImGui::SetScrollFromPosY(scroll->top - window_top, 0.0f);
     }
-    if (const auto* kept = tour_.anchors.find(name)) frame_.anchors[name] = {kept->x0, kept->y0};
+    if (const auto* kept = tour_.anchors.find(name)) hooks_.frame_anchors()[name] = {kept->x0, kept->y0};
 }
 
-void App::tour_highlight() {
+void app::OnboardingDesk::tour_highlight() {
     const auto* step = tour_.current();
     if (!step) return;
     // The lit area follows the step's voice while it plays.
@@ -56,7 +61,7 @@ void App::tour_highlight() {
     if (lit) tour_.last_lit = app::LastLit{*tour_.step, *lit};
     else tour_.last_lit.reset();
     if (lit && tutorial_) {
-        const auto [x, y] = host_ ? host_->screen_position() : std::pair<int, int>{0, 0};
+        const auto [x, y] = hooks_.screen_position();
         app::write_ring_lines(*tutorial_, *tour_.step, lit_id, *lit, tour_.anchors, static_cast<float>(x),
                               static_cast<float>(y));
     }

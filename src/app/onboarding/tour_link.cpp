@@ -1,10 +1,14 @@
 // The window's side of the tour's tally: the counters the desks, the show and the library keep
 // for their own operations, and the window's flags, read from the desks that keep them.
-#include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
+#include "app/desk_context.h"
+#include "app/controllers.h"
+#include "app/show/show_model.h"
+#include "settings/app_settings.h"
+#include "app/going_live/going_live_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/build/build_area.h"
 #include "app/cues/cue_desk.h"
-#include "app/going_live/destination_views.h"
 #include "app/library/library_desk.h"
 #include "app/library/media_library.h"
 #include "app/monitors/monitor_feeds.h"
@@ -13,26 +17,25 @@
 
 #include <algorithm>
 
-app::TourTally App::tour_tally() {
+app::TourTally app::OnboardingDesk::tour_tally() {
     auto& t = tour_;
-    const auto& show = *show_;
+    const auto& show = context_.show();
     app::TourTally tally = t.tally;
     // Counted by the desks, the show and the library where they happen.
-    tally.takes = staging_->take_state.take_count;
-    tally.cues_clicked = cues_->cue_opens;
-    tally.cues_renamed = cues_->cue_renames;
-    tally.cues_added = cues_->cues_added;
+    tally.takes = staging_.take_state.take_count;
+    tally.cues_clicked = cues_.cue_opens;
+    tally.cues_renamed = cues_.cue_renames;
+    tally.cues_added = cues_.cues_added;
     tally.groups_made = show.added.groups;
     tally.parts_filled = show.added.parts;
     tally.titles_added = show.added.titles;
-    tally.files_added = library_desk().media_library().files_added;
-    tally.sites_picked = live_.site_selections;
-    tally.build_mode = mode_ == app::AppMode::Build;
+    tally.files_added = library_.media_library().files_added;
+    tally.build_mode = context_.mode() == app::AppMode::Build;
     for (std::size_t row = 0; row < show.layers.size(); ++row)
         tally.badge_on = tally.badge_on ||
                          (show.layers[row].badge && row < show.program.rows.size() && show.program.rows[row].has_value());
-    if (build_area_ && build_area_->desk) {
-        const auto& build = build_area_->desk->state;
+    if (hooks_.build_area_if_made() && hooks_.build_area_if_made()->desk) {
+        const auto& build = hooks_.build_area_if_made()->desk->state;
         tally.groups_selected = build.group_stagings;
         tally.groups_saved = build.group_saves;
         tally.chooser_open = build.group_chooser.open;
@@ -40,15 +43,11 @@ app::TourTally App::tour_tally() {
     // The Add menu's entries are anchors of this frame only while it is open.
     tally.add_opened =
         std::ranges::any_of(t.anchors.all(), [](const auto& entry) { return entry.first.starts_with("add:"); });
-    tally.preflight_open = main_windows_desk().windows().preflight_open;
+    tally.preflight_open = main_windows_.windows().preflight_open;
     tally.preflight_outputs = onboarding_ && onboarding_->preflight_tab == app::PreflightTab::Streaming;
-    tally.in_front = frame_.focused;
-    tally.portrait_program = monitors_ && monitors_->portrait_bus == 1 && mode_ != app::AppMode::Build;
-    // The destinations panel: a site's set-up, on its once-per-site part or on this show's.
-    const bool setup_open =
-        live_.selected_destination && app::find_destination(settings_.destinations, *live_.selected_destination);
-    tally.dest_setup = setup_open && live_.destination_setup_view;
-    tally.dest_shown = setup_open && !live_.destination_setup_view;
-    tally.others_open = app::other_sites_unfolded(live_.other_sites_unfolded, !site_entries().selected.empty());
+    tally.in_front = hooks_.window_focused();
+    tally.portrait_program = hooks_.monitors_if_made() && hooks_.monitors_if_made()->portrait_bus == 1 && context_.mode() != app::AppMode::Build;
+    // The destinations panel and its sites, as going live keeps them.
+    hooks_.going_live_tally(tally);
     return tally;
 }

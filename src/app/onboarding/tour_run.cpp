@@ -2,7 +2,12 @@
 // line, the show as it was for Back, its voice and cue), Back's replay one action at a time, the
 // step's cue, its event and the waits before moving on, and in a tutorial recording the timed
 // events and the move on after each voice; then the ring over the lit area.
-#include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
+#include "app/desk_context.h"
+#include "app/controllers.h"
+#include "app/show/show_model.h"
+#include "settings/app_settings.h"
+#include "app/onboarding/onboarding.h"
 #include "app/main_windows/main_windows_desk.h"
 
 #include "app/cues/cue_desk.h"
@@ -20,7 +25,7 @@
 
 using namespace std::chrono_literals;
 
-void App::start_tour(std::vector<show::Step> steps) {
+void app::OnboardingDesk::start_tour(std::vector<show::Step> steps) {
     auto& t = tour_;
     t.steps = std::move(steps);
     t.step = t.steps.empty() ? std::nullopt : std::optional<std::size_t>(0);
@@ -34,7 +39,7 @@ void App::start_tour(std::vector<show::Step> steps) {
     diagnostics::log(fmt::format("Tour: started with {} steps, lighting '{}'", t.steps.size(), t.steps.front().area));
 }
 
-void App::enter_tour_step(std::size_t index) {
+void app::OnboardingDesk::enter_tour_step(std::size_t index) {
     auto& t = tour_;
     // A copy: Back's restore takes the tour state aside for a while.
     const auto step = t.steps[index];
@@ -42,8 +47,8 @@ void App::enter_tour_step(std::size_t index) {
     app::log_path(fmt::format("tour: step {} ({}){}", index + 1, step.id, t.entered_by_back ? ", by Back" : ""));
     if (tutorial_) {
         t.recording = app::TourRecording{};
-        t.recording.entered_at = now();
-        app::write_event_line(*tutorial_, now(),
+        t.recording.entered_at = context_.now();
+        app::write_event_line(*tutorial_, context_.now(),
                               {{"event", "step"},
                                {"idx", index},
                                {"id", step.id},
@@ -71,25 +76,25 @@ void App::enter_tour_step(std::size_t index) {
         const auto clip = folder ? *folder / "voice" / name : std::filesystem::path();
         // A link could lead out of the folder: only a file that is itself there plays.
         if (!folder || !plain || !std::filesystem::is_regular_file(std::filesystem::symlink_status(clip, error))) {
-            say(fmt::format("The tour's voice \"{}\" isn't in this copy of Korvane.", step.voice));
+            context_.say(fmt::format("The tour's voice \"{}\" isn't in this copy of Korvane.", step.voice));
         } else if (step.stage) {
             t.pending_voice = clip;
         } else {
-            t.voice = app::TourVoice::start(clip, settings_.viewer_output_name, settings_.ffmpeg_path);
+            t.voice = app::TourVoice::start(clip, context_.settings().viewer_output_name, context_.settings().ffmpeg_path);
         }
     }
     t.stage_pending = step.stage.has_value();
     t.scroll_pending = true;
-    if (step.close == "preflight") main_windows_desk().windows().preflight_open = false;
+    if (step.close == "preflight") main_windows_.windows().preflight_open = false;
 }
 
-void App::tour_frame() {
+void app::OnboardingDesk::tour_frame() {
     run_tour_step();
     // A step moved on this frame is lit (and its lines written) once it has been entered.
     if (tour_.step && tour_.logged_step == tour_.step) tour_highlight();
 }
 
-void App::run_tour_step() {
+void app::OnboardingDesk::run_tour_step() {
     auto& t = tour_;
     if (!t.step) {
         t.voice.reset();
@@ -105,7 +110,7 @@ void App::run_tour_step() {
     const auto& step = t.steps[index];
 
     // Back's replay, one action at a time; nothing else of the tour runs meanwhile.
-    if (t.replay_not_before && now() < *t.replay_not_before) return;
+    if (t.replay_not_before && context_.now() < *t.replay_not_before) return;
     if (!t.replay.empty()) {
         if (run_tour_action(t.replay.front())) t.replay.pop_front();
         return;
@@ -114,30 +119,30 @@ void App::run_tour_step() {
 
     // The step's cue opens first, once its pictures are made; its voice follows a second later.
     if (t.stage_pending) {
-        if (const auto* cue = app::tour_cue_named(*show_, *step.stage)) {
+        if (const auto* cue = app::tour_cue_named(context_.show(), *step.stage)) {
             if (!tour_cue_ready(*cue)) return;
-            cues_->open_cue(cue->id);
+            cues_.open_cue(cue->id);
         }
         t.stage_pending = false;
         return;
     }
     if (t.pending_voice) {
-        if (!t.pending_voice_seen) t.pending_voice_seen = now();
-        if (now() - *t.pending_voice_seen >= 1s)
-            t.voice = app::TourVoice::start(*std::exchange(t.pending_voice, std::nullopt), settings_.viewer_output_name,
-                                            settings_.ffmpeg_path);
+        if (!t.pending_voice_seen) t.pending_voice_seen = context_.now();
+        if (context_.now() - *t.pending_voice_seen >= 1s)
+            t.voice = app::TourVoice::start(*std::exchange(t.pending_voice, std::nullopt), context_.settings().viewer_output_name,
+                                            context_.settings().ffmpeg_path);
     }
 
     if (t.baseline && app::until::is_met(step.until, *t.baseline, tour_tally())) {
-        if (!t.event_seen_at) t.event_seen_at = now();
+        if (!t.event_seen_at) t.event_seen_at = context_.now();
         const auto seen = *t.event_seen_at;
         bool go = true;
         // After a TAKE the picture settles: Preview emptied a second ago, or four seconds at most.
         if (step.until == show::Until::take) {
-            const auto& cleared = staging_->take_state.preview_cleared_at;
-            go = (cleared && *cleared >= seen && now() - *cleared >= 1s) || now() - seen >= 4s;
+            const auto& cleared = staging_.take_state.preview_cleared_at;
+            go = (cleared && *cleared >= seen && context_.now() - *cleared >= 1s) || context_.now() - seen >= 4s;
         }
-        if (go && now() - seen >= 700ms) {
+        if (go && context_.now() - seen >= 700ms) {
             t.step = index + 1 < t.steps.size() ? std::optional<std::size_t>(index + 1) : std::nullopt;
             return;
         }
@@ -145,11 +150,11 @@ void App::run_tour_step() {
     if (tutorial_) tour_recording_step(index);
 }
 
-void App::tour_recording_step(std::size_t index) {
+void app::OnboardingDesk::tour_recording_step(std::size_t index) {
     auto& t = tour_;
     auto& rec = t.recording;
     const auto& step = t.steps[index];
-    const auto at = now();
+    const auto at = context_.now();
     if (t.voice && !rec.voice_written)
         if (const auto started = t.voice->started_at()) {
             rec.voice_written = true;

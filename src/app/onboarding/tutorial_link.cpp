@@ -1,7 +1,12 @@
 // The window's side of a tutorial run: this frame's input written to the event log, the marker
 // files, the run's own connect, the tour's start and the timed close; and a tour's start from its
 // folder, copying its show and media into the operator's folders.
-#include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
+#include "app/desk_context.h"
+#include "app/controllers.h"
+#include "app/show/show_model.h"
+#include "settings/app_settings.h"
+#include "app/onboarding/onboarding.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/main_windows/main_windows.h"
 #include "app/onboarding/tour_copy.h"
@@ -57,23 +62,23 @@ std::vector<app::TutorialInput> frame_input() {
 
 }  // namespace
 
-void App::tutorial_step() {
+void app::OnboardingDesk::tutorial_step() {
     if (!tutorial_) return;
     auto& run = *tutorial_;
     // Names and keys typed into a field stay out of the recording.
     app::record_tutorial_input(run, frame_input(), ImGui::GetIO().WantTextInput);
     app::tutorial_drop_markers(run);
-    if (run.pending_drop) on_files_dropped({*std::exchange(run.pending_drop, std::nullopt)});
+    if (run.pending_drop) hooks_.drop_files({*std::exchange(run.pending_drop, std::nullopt)});
 
-    const auto now = this->now();
-    const bool connected = services_.obs->is_connected();
-    if (!connected && !obs_.connecting && (!run.last_connect || now - *run.last_connect >= 5s)) {
+    const auto now = context_.now();
+    const bool connected = context_.obs_control().is_connected();
+    if (!connected && !hooks_.obs_view().connecting && (!run.last_connect || now - *run.last_connect >= 5s)) {
         run.last_connect = now;
-        connect_obs();
+        hooks_.connect_obs();
         return;
     }
     std::error_code error;
-    if (!run.tour_started && connected && main_windows_desk().windows().start_screen_open &&
+    if (!run.tour_started && connected && main_windows_.windows().start_screen_open &&
         std::filesystem::exists(run.rec_started, error)) {
         run.tour_started = true;
         app::write_event_now(run, {{"event", "open"}});
@@ -82,13 +87,13 @@ void App::tutorial_step() {
     }
     if (run.close_deadline && now >= *run.close_deadline) {
         run.close_deadline.reset();
-        main_windows_desk().close_state().confirmed = true;
-        if (host_) host_->request_close();
+        main_windows_.close_state().confirmed = true;
+        hooks_.request_close();
     }
 }
 
-void App::start_tour(const std::filesystem::path& folder, const std::filesystem::path& file) {
-    if (!services_.obs->is_connected()) return say("Connect to OBS first, then start the tour.");
+void app::OnboardingDesk::start_tour(const std::filesystem::path& folder, const std::filesystem::path& file) {
+    if (!context_.obs_control().is_connected()) return context_.say("Connect to OBS first, then start the tour.");
     // A show file: its name, and its document carries the tour.
     auto read = show_format::load(file);
     const auto trimmed = [](std::string_view text) {
@@ -96,17 +101,17 @@ void App::start_tour(const std::filesystem::path& folder, const std::filesystem:
         return first == std::string_view::npos ? std::string_view{} : text.substr(first);
     };
     if (!read || trimmed(read->name).empty())
-        return set_status(fmt::format("The tour's show {} couldn't be read.", file.string()), true);
+        return context_.set_status(fmt::format("The tour's show {} couldn't be read.", file.string()), true);
     // A tour's copy never takes the place of a show the operator saved, nor leaves the Shows folder.
     if (!show_format::usable_show_name(read->name) || !show_format::is_tour_show(read->name))
-        return set_status(fmt::format("Couldn't set up the tour: \"{}\" isn't a tour's show name", read->name), true);
-    const auto shows = show_format::shows_folder(settings_.bulk_media_folder);
-    if (!shows) return set_status("Couldn't find the Shows folder: set the media folder in Settings.", true);
-    if (!settings_.media_folder || unicode_text::is_blank(*settings_.media_folder))
-        return set_status("Couldn't find the media folder: set it in Settings.", true);
-    auto copied = app::copy_tour(folder, file, read->name, *shows, std::filesystem::path(*settings_.media_folder),
+        return context_.set_status(fmt::format("Couldn't set up the tour: \"{}\" isn't a tour's show name", read->name), true);
+    const auto shows = show_format::shows_folder(context_.settings().bulk_media_folder);
+    if (!shows) return context_.set_status("Couldn't find the Shows folder: set the media folder in Settings.", true);
+    if (!context_.settings().media_folder || unicode_text::is_blank(*context_.settings().media_folder))
+        return context_.set_status("Couldn't find the media folder: set it in Settings.", true);
+    auto copied = app::copy_tour(folder, file, read->name, *shows, std::filesystem::path(*context_.settings().media_folder),
                                  tutorial_ && read->name.starts_with("Korvane Tutorial "));
-    if (!copied) return set_status(fmt::format("Couldn't set up the tour: {}", copied.error()), true);
+    if (!copied) return context_.set_status(fmt::format("Couldn't set up the tour: {}", copied.error()), true);
     for (const auto& gone : copied->pruned)
         diagnostics::log("Tour: moved " + gone + " to the Trash: the tutorial doesn't carry it");
     std::vector<std::string> not_replaced;
@@ -116,16 +121,16 @@ void App::start_tour(const std::filesystem::path& folder, const std::filesystem:
     }
     diagnostics::log(fmt::format("Tour: \"{}\" from {}", read->name, folder.string()));
     tour_.folder = folder;
-    main_windows_desk().windows().start_screen_open = false;
-    main_windows_desk().windows().preshow_open = false;
-    open_show_or_ask(copied->show);
+    main_windows_.windows().start_screen_open = false;
+    main_windows_.windows().preshow_open = false;
+    hooks_.open_show_or_ask(copied->show);
     // A file of the operator's that couldn't be kept aside stays as it is, and they hear of it.
     if (!not_replaced.empty())
-        say(fmt::format("Kept your own {} as it was: the tour's copy couldn't be put beside it.", not_replaced.front()));
+        context_.say(fmt::format("Kept your own {} as it was: the tour's copy couldn't be put beside it.", not_replaced.front()));
 }
 
-void App::start_welcome_tour() {
+void app::OnboardingDesk::start_welcome_tour() {
     const auto show = app::set_out_welcome_tour();
-    if (!show) return set_status(fmt::format("Couldn't set up the tour: {}", show.error()), true);
+    if (!show) return context_.set_status(fmt::format("Couldn't set up the tour: {}", show.error()), true);
     start_tour(show->parent_path(), *show);
 }

@@ -1,6 +1,8 @@
 // The side panel of the selected shot: its Properties, and the PiP tab where its box (and the
 // boxes around it) are placed, cropped and masked by hand.
 #include "app/app.h"
+#include "app/titles/title_desk.h"
+#include "app/audio/audio_desk.h"
 #include "app/show/edited_copies.h"
 #include "app/feeds/feeds_desk.h"
 #include "app/show_files/show_file_desk.h"
@@ -15,6 +17,7 @@
 #include "app/library/trim_work.h"
 #include "app/show/show_model.h"
 #include "app/titles/title_tabs.h"
+#include "app/guests/guest_desk.h"
 
 #include "app/build/build_area.h"
 #include "app/build/build_desk.h"
@@ -206,14 +209,15 @@ void App::draw_picture_editors() {
     app::SideTabFacts tab_facts;
     tab_facts.mode = mode_;
     tab_facts.tour_screens = cue_hooks_->tour_screens();
-    tab_facts.live_stage = live_guests_mode_on();
+    tab_facts.live_stage = guest_desk().live_guests_mode_on();
     const auto* trim = library_desk().trim_work_if_made();
     const auto* picture = library_desk().picture_work_if_made();
     tab_facts.trim_open = trim && trim->open;
     tab_facts.trim_video = tab_facts.trim_open && trim->open->video;
     tab_facts.picture_staged = picture && picture->staged;
-    tab_facts.text_open = titles_ && titles_->text.target;
-    tab_facts.slides_open = titles_ && titles_->slides.target;
+    const auto* titles = title_desk().titles_if_made();
+    tab_facts.text_open = titles && titles->text.target;
+    tab_facts.slides_open = titles && titles->slides.target;
     tab_facts.style_subject = app::style_subject(show).has_value() || side_tab_ == app::SideTab::Style;
     {
         const auto canvas = show.obs().canvas_size();
@@ -268,7 +272,7 @@ void App::draw_picture_editors() {
             side_tab_ = tab;
             library_first_ = true;
             // The Feeds tab lists OBS's cameras: asked for when none came yet.
-            if (tab == app::SideTab::Feeds && !show_->camera_devices) ask_device_lists();
+            if (tab == app::SideTab::Feeds && !show_->camera_devices) obs_connection_desk().ask_device_lists();
         }
     };
     const auto library_tabs = [&] {
@@ -286,7 +290,7 @@ void App::draw_picture_editors() {
                 build().state.build_floats = false;
                 side_tab_ = app::SideTab::Build;
                 library_first_ = true;
-                if (!live_guests_mode_on()) {
+                if (!guest_desk().live_guests_mode_on()) {
                     cues_->build_cue = cues_->preview_cue();
                     if (cues_->build_cue) cues_->build_cue_picks = cues_->preview_picks();
                     else cues_->build_cue_picks.reset();
@@ -308,7 +312,7 @@ void App::draw_picture_editors() {
             if (app::ui::selectable("👥 Live guest looks##looks_window", std::nullopt, false,
                                     "How Live guests look: the corner picture, its cut, the names' banner and fonts. "
                                     "Made here, picked in Show"))
-                room_life().looks_window_open = true;
+                guest_desk().room_life().looks_window_open = true;
         }
     };
     const auto editor_tabs = [&] {
@@ -325,7 +329,7 @@ void App::draw_picture_editors() {
     };
     app::DockBodies bodies;
     bodies.anchor = [this](const std::string& name, ImVec2 min, ImVec2 max) {
-        note_anchor(name, {min.x, min.y, max.x, max.y});
+        tour_marks().note_anchor(name, {min.x, min.y, max.x, max.y});
     };
     bodies.library = [&] {
         library_tabs();
@@ -345,7 +349,7 @@ void App::draw_picture_editors() {
         app::ui::separator(6);
         shot_editors_body();
     };
-    bodies.audio = [this] { audio_out_tab(); };
+    bodies.audio = [this] { audio_desk().audio_out_tab(); };
     app::dock_frame("##side_dock", width, false, width, [&] { app::side_dock_body(dock_, dock, bodies); });
     ImGui::End();
 }
@@ -353,7 +357,7 @@ void App::draw_picture_editors() {
 // The library pane's body: the side tab that is chosen.
 void App::side_tab_body() {
     switch (side_tab_) {
-        case app::SideTab::Guests: guests_tab(); return;
+        case app::SideTab::Guests: guest_desk().guests_tab(); return;
         case app::SideTab::Build:
             if (mode_ == app::AppMode::Build) {
                 app::ui::weak_text(app::build_tab_in_build_mode);
@@ -366,13 +370,13 @@ void App::side_tab_body() {
             }
             return;
         case app::SideTab::Feeds: feeds_desk().feeds_tab(); return;
-        case app::SideTab::Audio: audio_out_tab(); return;
+        case app::SideTab::Audio: audio_desk().audio_out_tab(); return;
         case app::SideTab::Trim: library_desk().trim_tab(); return;
         case app::SideTab::Picture: library_desk().picture_tab(); return;
-        case app::SideTab::Looks: live_guest_looks_tab(false); return;
-        case app::SideTab::Text: text_tab(); return;
-        case app::SideTab::Slides: slides_tab(); return;
-        case app::SideTab::Style: style_tab(); return;
+        case app::SideTab::Looks: guest_desk().live_guest_looks_tab(false); return;
+        case app::SideTab::Text: title_desk().text_tab(); return;
+        case app::SideTab::Slides: title_desk().slides_tab(); return;
+        case app::SideTab::Style: title_desk().style_tab(); return;
         case app::SideTab::Library: library_desk().library_tab(); return;
     }
 }

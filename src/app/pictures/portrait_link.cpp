@@ -2,6 +2,8 @@
 // portrait picture is wanted (a destination sends it or the 9:16 monitor is open), the scenes
 // taken out of OBS when it no longer is, and whether a side shows its current plan.
 #include "app/app.h"
+#include "app/going_live/going_live_desk.h"
+#include "app/titles/title_desk.h"
 #include "app/show_files/show_file_desk.h"
 
 #include "app/pictures/portrait_edit_apply.h"
@@ -28,8 +30,8 @@ app::TileSources App::portrait_sources() const {
     }
     // A scrolling text with 9:16 words of its own shows its tall page there.
     sources.scroll_page = [this](const app::Shot& shot) -> std::optional<std::string> {
-        if (scroll_words_)
-            if (auto page = scroll_words_->portrait_pages.find(shot.id); page != scroll_words_->portrait_pages.end())
+        if (const auto* words = title_desk().scroll_words_if_made())
+            if (auto page = words->portrait_pages.find(shot.id); page != words->portrait_pages.end())
                 return page->second.path;
         return shot.scroll_page;
     };
@@ -48,7 +50,7 @@ app::PortraitPlan App::portrait_picture_plan(app::PictureMode mode) const {
 
 void App::apply_portrait_edit(const app::PortraitEdit& edit) {
     // The tour's 9:16 step waits for the operator to drag something in the tall picture.
-    if (edit.dragged) ++tour_.tally.portrait_changes;
+    if (edit.dragged) ++onboarding_desk().edit_tour().tally.portrait_changes;
     if (!app::apply_portrait_edit(*show_, app::build_layout_group(*show_, staging_->groups), edit)) return;
     show_->mark_changed();
     if (!portrait_) portrait_ = std::make_shared<app::PortraitRefresh>();
@@ -62,8 +64,8 @@ bool App::portrait_wanted() const {
     if (!(canvas.width > canvas.height)) return false;
     if (portrait_monitor_open()) return true;
     return std::any_of(settings_.destinations.begin(), settings_.destinations.end(), [&](const show::Destination& d) {
-        return d.portrait && std::find(live_.show_destinations.begin(), live_.show_destinations.end(), d.id) !=
-                                 live_.show_destinations.end();
+        const auto& chosen = going_live_desk().going_live().show_destinations;
+        return d.portrait && std::find(chosen.begin(), chosen.end(), d.id) != chosen.end();
     });
 }
 
@@ -81,12 +83,13 @@ void App::portrait_upkeep() {
     app::PortraitFacts facts;
     facts.wanted = portrait_wanted();
     facts.connected = handle && services_.obs->is_connected();
-    facts.scenes_built = facts_.portrait_scenes_built_at[0] || facts_.portrait_scenes_built_at[1];
-    facts.streaming = live_.stream_active || live_.portrait_streaming;
+    facts.scenes_built = obs_connection_desk().obs_facts().portrait_scenes_built_at[0] || obs_connection_desk().obs_facts().portrait_scenes_built_at[1];
+    const auto& live = going_live_desk().going_live();
+    facts.streaming = live.stream_active || live.portrait_streaming;
     facts.program_b = handle && handle->program_is_b();
     auto sends = app::portrait_refresh_frame(
         *portrait_, facts, now(), [&](app::PictureMode mode) { return portrait_picture_plan(mode); },
-        [&] { portrait_pages_upkeep(); });
+        [&] { title_desk().portrait_pages_upkeep(); });
     if (!handle) return;
     if (sends.remove_scenes) handle->end_test_output({}, {obs::portrait_scene(false), obs::portrait_scene(true)}, false);
     for (auto& send : sends.plans) obs::sync_portrait_scenes(*handle, send.side, std::move(send.plan), send.build);

@@ -1,7 +1,7 @@
 #include "app/library/library_desk.h"
 #include "app/titles/lower_third_band.h"
 
-#include "app/app.h"
+#include "app/titles/title_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "diagnostics/log.h"
 #include "graphics/png_file.h"
@@ -117,9 +117,9 @@ std::vector<std::uint8_t> built_in_lower_third(std::uint32_t width, std::uint32_
 
 }  // namespace
 
-std::filesystem::path lower_third_picture_path(App& app) {
+std::filesystem::path TitleDesk::lower_third_picture_path() {
     namespace fs = std::filesystem;
-    const auto folder = app.show_file_desk().show_media_folder();
+    const auto folder = show_files_.show_media_folder();
     if (!folder) return {};
     auto file = *folder / "Guest lower third.png";
     std::error_code ec;
@@ -130,7 +130,7 @@ std::filesystem::path lower_third_picture_path(App& app) {
         diagnostics::log(fmt::format("couldn't write the show's lower-third picture into {}", folder->string()));
         return {};
     }
-    app.library_desk().rescan_media_library();
+    library_.rescan_media_library();
     return file;
 }
 

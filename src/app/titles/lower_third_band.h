@@ -4,19 +4,10 @@
 // person it follows when that person's picture is masked.
 #include "app/show/show_model.h"
 
-#include <filesystem>
-
-class App;
-
 namespace app {
 
 // Only for a LowerThird: the rendered band becomes `ready`'s generated picture (its crop
 // cleared); when the band can't be made, the look's backing picture alone, when it has one.
 void render_lower_third(ShowModel& model, const Shot& shot, Shot& ready);
-
-// The show's lower-third picture, "Guest lower third.png" in the show's media folder. A show
-// without one gets the built-in picture written there first (a dark band with rounded corners)
-// and its media library listed again; empty without a media folder or when it can't be written.
-std::filesystem::path lower_third_picture_path(App& app);
 
 }  // namespace app

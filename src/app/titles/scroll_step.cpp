@@ -1,11 +1,13 @@
 // One transport step for a scrolling shot's page, as the Build panel's Roll, Hold and Reset send
 // them: queued for the frame, which sends them in order to that shot's page alone.
-#include "app/app.h"
+#include "app/titles/title_desk.h"
+#include "app/controllers.h"
+#include "app/desk_context.h"
 #include "app/show/scroll_words.h"
 
 #include <nlohmann/json.hpp>
 
-void App::scroll_step(const app::ShotId& shot, const std::string& step) {
+void app::TitleDesk::scroll_step(const app::ShotId& shot, const std::string& step) {
     const auto id = shot.to_string();
     auto send = [&](const char* cmd, std::optional<nlohmann::json> value = std::nullopt) {
         queue_scroll_command(app::ScrollCommand{id, cmd, std::move(value)});

@@ -1,7 +1,8 @@
 // The sites' icons in the window: a fetch thread per destination when its page is opened, the
 // outcomes taken in by Preflight's streaming section each frame, and the icon files loaded
 // into textures there. Failures are only logged: a site without an icon keeps its dot.
-#include "app/app.h"
+#include "app/going_live/going_live_desk.h"
+#include "settings/app_settings.h"
 
 #include "app/monitors/texture_host.h"
 #include "app/ui/image_decoding.h"
@@ -12,7 +13,7 @@
 
 #include <thread>
 
-void App::start_site_icon_fetch(const korvane::Uuid& id, const std::string& page_url) {
+void app::GoingLiveDesk::start_site_icon_fetch(const korvane::Uuid& id, const std::string& page_url) {
     std::error_code ec;
     if (std::filesystem::exists(site_icon::icon_path(id), ec) || live_.site_icon_fetches.contains(id)) return;
     live_.site_icon_fetches.insert(id);
@@ -25,17 +26,17 @@ void App::start_site_icon_fetch(const korvane::Uuid& id, const std::string& page
     }).detach();
 }
 
-void App::collect_site_icons() {
+void app::GoingLiveDesk::collect_site_icons() {
     std::vector<std::pair<korvane::Uuid, std::optional<std::string>>> finished;
     {
         std::lock_guard hold(live_.site_icon_results->lock);
         finished.swap(live_.site_icon_results->finished);
     }
-    if (!texture_host_) texture_host_ = app::texture_host_for_this_thread();
+    auto& host = hooks_->texture_host();
     auto drop = [&](const korvane::Uuid& id) {
         auto entry = live_.site_icons.find(id);
         if (entry == live_.site_icons.end()) return;
-        if (entry->second) texture_host_->release(*entry->second);
+        if (entry->second) host.release(*entry->second);
         live_.site_icons.erase(entry);
     };
     // A finished fetch's destination is read again below.
@@ -44,29 +45,30 @@ void App::collect_site_icons() {
         drop(id);
         if (failure) diagnostics::log(fmt::format("A site's icon couldn't be fetched: {}", *failure));
     }
-    for (const auto& d : settings_.destinations) {
+    for (const auto& d : settings().destinations) {
         if (live_.site_icons.contains(d.id)) continue;
         // A missing or unreadable file costs one try until the next outcome or forgetting.
         std::optional<void*> texture;
         if (auto picture = app::decode_image_scaled(site_icon::icon_path(d.id), site_icon::stored_side,
                                                     site_icon::stored_side))
-            if (void* made = texture_host_->create(fmt::format("site-icon-{}", d.id.to_string()), picture->width,
+            if (void* made = host.create(fmt::format("site-icon-{}", d.id.to_string()), picture->width,
                                                    picture->height, picture->rgba.data()))
                 texture = made;
         live_.site_icons[d.id] = texture;
     }
 }
 
-void App::forget_site_icon(const korvane::Uuid& id) {
+void app::GoingLiveDesk::forget_site_icon(const korvane::Uuid& id) {
     std::error_code ignored;
     std::filesystem::remove(site_icon::icon_path(id), ignored);
     auto entry = live_.site_icons.find(id);
     if (entry == live_.site_icons.end()) return;
-    if (entry->second && texture_host_) texture_host_->release(*entry->second);
+    auto* host = hooks_->texture_host_if_made();
+    if (entry->second && host) host->release(*entry->second);
     live_.site_icons.erase(entry);
 }
 
-void* App::site_icon(const korvane::Uuid& id) const {
+void* app::GoingLiveDesk::site_icon(const korvane::Uuid& id) const {
     const auto entry = live_.site_icons.find(id);
     return entry != live_.site_icons.end() && entry->second ? *entry->second : nullptr;
 }

@@ -1,7 +1,9 @@
-// Stream health in the running App: the history loaded at start and recorded at each stream's
+// Stream health in the window: the history loaded at start and recorded at each stream's
 // end, OBS's statistics folded into the live statistics and the stream's dips, the plugin's
 // steadiness, the machine load sampled every 2 s on a worker, and the reachability answers.
-#include "app/app.h"
+#include "app/going_live/going_live_desk.h"
+#include "app/obs_connection/obs_facts.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 
 #include "app/going_live/stream_health_state.h"
@@ -100,12 +102,12 @@ StreamQualityFigures stream_quality_figures(const nlohmann::json& reply) {
 
 }  // namespace app
 
-app::StreamHealthState& App::health() {
+app::StreamHealthState& app::GoingLiveDesk::health() {
     if (!health_) health_ = std::make_shared<app::StreamHealthState>();
     return *health_;
 }
 
-void App::load_stream_health() {
+void app::GoingLiveDesk::load_stream_health() {
     std::optional<std::filesystem::path> aside;
     health().history = stream_health::SessionHistory::load(&aside);
     if (aside)
@@ -114,17 +116,17 @@ void App::load_stream_health() {
                    true);
 }
 
-stream_health::StreamSetup App::stream_setup() const {
+stream_health::StreamSetup app::GoingLiveDesk::stream_setup() const {
     stream_health::StreamSetup setup;
-    if (const auto& video = facts_.video_settings) {
+    if (const auto& video = hooks_->obs_facts().video_settings) {
         if (video->fps_denominator != 0)
             setup.fps = static_cast<double>(video->fps_numerator) / video->fps_denominator;
         setup.width = video->output_width;
         setup.height = video->output_height;
     }
     std::optional<std::uint32_t> video_kbps, audio_kbps;
-    if (onboarding_) {
-        if (const auto& read = onboarding_->check_facts.output_settings) {
+    if (const auto* onboarding = hooks_->onboarding_if_made()) {
+        if (const auto& read = onboarding->check_facts.output_settings) {
             video_kbps = whole_text(read->video_bitrate);
             audio_kbps = whole_text(read->audio_bitrate);
         }
@@ -138,7 +140,7 @@ stream_health::StreamSetup App::stream_setup() const {
     return setup;
 }
 
-void App::take_stream_quality(const nlohmann::json& reply) {
+void app::GoingLiveDesk::take_stream_quality(const nlohmann::json& reply) {
     auto& h = health();
     const auto f = app::stream_quality_figures(reply);
     h.steadiness = {f.sampled ? app::SteadinessReading::State::Measured : app::SteadinessReading::State::NotStreaming,
@@ -151,16 +153,16 @@ void App::take_stream_quality(const nlohmann::json& reply) {
     }
 }
 
-void App::take_health_sample(const app::StatsSample& sample, bool recording) {
+void app::GoingLiveDesk::take_health_sample(const app::StatsSample& sample, bool recording) {
     health().stats.push_sample(app::health_sample(sample, stream_watch_, now(), live_.stream_active, recording));
 }
 
-std::optional<app::WindowLoss> App::health_window_loss() const {
+std::optional<app::WindowLoss> app::GoingLiveDesk::health_window_loss() const {
     if (!health_) return std::nullopt;
     return app::window_loss(health_->stats);
 }
 
-void App::take_health_reading(const app::StageReading& reading) {
+void app::GoingLiveDesk::take_health_reading(const app::StageReading& reading) {
     auto& h = health();
     const auto figures = app::figure_reading(reading);
     h.stats.push_reading(figures);
@@ -168,14 +170,14 @@ void App::take_health_reading(const app::StageReading& reading) {
         h.dips.update(figures, std::chrono::duration<double>(now() - *h.stream_started_at).count());
 }
 
-void App::stream_health_at_start() {
+void app::GoingLiveDesk::stream_health_at_start() {
     auto& h = health();
     h.dips.reset();
     h.stream_started_at = now();
     h.stream_cpu_peak.reset();
 }
 
-void App::stream_health_at_end() {
+void app::GoingLiveDesk::stream_health_at_end() {
     auto& h = health();
     stream_watch_.stream_samples = 0;
     h.stream_started_at.reset();
@@ -191,7 +193,7 @@ void App::stream_health_at_end() {
         set_status(fmt::format("Couldn't save stream health: {}", written.error()), true);
 }
 
-void App::machine_load_upkeep() {
+void app::GoingLiveDesk::machine_load_upkeep() {
     auto& h = health();
     auto& sampler = h.load_sampler;
     // The worker takes a sample every 2 s (each takes a fifth of a second) and looks at its flags
@@ -218,8 +220,8 @@ void App::machine_load_upkeep() {
         h.load_window.push({load->cpu_pct, load->mem_pct, load->processes});
         h.memory_used_mb = load->memory_used_mib;
         h.memory_total_mb = load->memory_total_mib;
-        if (load->top_apps && main_windows_desk().windows().preflight_open) {
-            auto& busy = onboarding().busy_app_samples;
+        if (load->top_apps && main_windows_.windows().preflight_open) {
+            auto& busy = hooks_->onboarding().busy_app_samples;
             busy.push_back({*load->top_apps, load->browsers_cpu});
             while (busy.size() > stream_health::kept_load_samples) busy.pop_front();
         }
@@ -234,7 +236,7 @@ void App::machine_load_upkeep() {
     }
 }
 
-void App::reachability_upkeep() {
+void app::GoingLiveDesk::reachability_upkeep() {
     auto& h = health();
     while (auto reachable = h.reachability->try_recv()) h.internet_reachable = *reachable;
 }

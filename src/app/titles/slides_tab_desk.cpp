@@ -1,7 +1,10 @@
 // The Slides tab in the window: a slideshow shot's working copy opened from its properties,
 // edited (live on a shot that is not on Program, else through Apply), the Library's pictures
 // toggled in and out of it, and the edit put on the shot.
-#include "app/app.h"
+#include "app/titles/title_desk.h"
+#include "app/controllers.h"
+#include "app/desk_context.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/library/library_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/show/show_model.h"
@@ -27,16 +30,15 @@ constexpr std::uint32_t slide_preview_side = 1024;
 
 }  // namespace
 
-void App::open_slides_editor(std::size_t row, std::size_t shot) {
-    app::open_slides_editor(titles().slides, *show_, app::SlideTarget::shot_at(row, shot));
+void app::TitleDesk::open_slides_editor(std::size_t row, std::size_t shot) {
+    app::open_slides_editor(titles().slides, context_.show(), app::SlideTarget::shot_at(row, shot));
     if (!titles().slides.target) return;
-    side_tab_ = app::SideTab::Slides;
-    library_first_ = true;
+    hooks_->open_side_tab(app::SideTab::Slides);
 }
 
-std::optional<app::TextTarget> App::slide_show_target() const {
+std::optional<app::TextTarget> app::TitleDesk::slide_show_target() const {
     if (titles_ && titles_->slides.target) return titles_->slides.target;
-    const auto& show = *show_;
+    const auto& show = context_.show();
     if (show.shot_draft)
         return show.shot_draft->shot.source_type == show::SourceType::SlideShow ? std::optional(app::SlideTarget::draft())
                                                                                 : std::nullopt;
@@ -47,19 +49,19 @@ std::optional<app::TextTarget> App::slide_show_target() const {
     return std::nullopt;
 }
 
-bool App::slides_editor_on_target() {
+bool app::TitleDesk::slides_editor_on_target() {
     auto& editor = titles().slides;
     if (editor.target) return true;
-    if (const auto target = slide_show_target()) app::open_slides_editor(editor, *show_, *target);
-    if (!editor.target) set_status("Open a slideshow's slides first: 🖼 Edit slides… in its properties.", false);
+    if (const auto target = slide_show_target()) app::open_slides_editor(editor, context_.show(), *target);
+    if (!editor.target) context_.set_status("Open a slideshow's slides first: 🖼 Edit slides… in its properties.", false);
     return editor.target.has_value();
 }
 
-void App::put_live_slides_edit() {
+void app::TitleDesk::put_live_slides_edit() {
     auto& editor = titles().slides;
-    auto& show = *show_;
+    auto& show = context_.show();
     if (!editor.target || !app::slides_changed(editor, show) ||
-        !app::slides_live(editor, show, tour_.step.has_value(), show_file_desk().show_file().tour_current_screens))
+        !app::slides_live(editor, show, hooks_->tour_running(), show_files_.show_file().tour_current_screens))
         return;
     if (!slide_timers_) slide_timers_ = std::make_shared<app::SlideTimers>();
     const auto forget = [this](const app::ShotId& id) {
@@ -71,13 +73,13 @@ void App::put_live_slides_edit() {
     show.mark_changed();
 }
 
-void App::toggle_library_slide(const std::filesystem::path& path) {
+void app::TitleDesk::toggle_library_slide(const std::filesystem::path& path) {
     if (!slides_editor_on_target()) return;
     (void)app::toggle_slide(titles().slides, path.string());
     put_live_slides_edit();
 }
 
-void App::add_library_slides(const std::vector<std::filesystem::path>& paths) {
+void app::TitleDesk::add_library_slides(const std::vector<std::filesystem::path>& paths) {
     if (!slides_editor_on_target()) return;
     auto& editor = titles().slides;
     std::size_t added = 0;
@@ -88,28 +90,28 @@ void App::add_library_slides(const std::vector<std::filesystem::path>& paths) {
             ++added;
     }
     put_live_slides_edit();
-    set_status(fmt::format("{} picture{} added to the slide show: {} slide{} now.", added, added == 1 ? "" : "s",
+    context_.set_status(fmt::format("{} picture{} added to the slide show: {} slide{} now.", added, added == 1 ? "" : "s",
                            editor.working.slides.size(), editor.working.slides.size() == 1 ? "" : "s"),
                false);
 }
 
-void App::slides_tab() {
+void app::TitleDesk::slides_tab() {
     auto& editor = titles().slides;
-    auto& show = *show_;
+    auto& show = context_.show();
     if (!slide_timers_) slide_timers_ = std::make_shared<app::SlideTimers>();
     app::ui::SlidesTabFacts facts;
     facts.changed = app::slides_changed(editor, show);
-    facts.live = app::slides_live(editor, show, tour_.step.has_value(), show_file_desk().show_file().tour_current_screens);
+    facts.live = app::slides_live(editor, show, hooks_->tour_running(), show_files_.show_file().tour_current_screens);
     const auto canvas = show.obs().canvas_size();
     if (canvas.width > 0 && canvas.height > 0) facts.canvas_w = canvas.width, facts.canvas_h = canvas.height;
     facts.picture = [this](const std::string& path) -> std::optional<app::PictureTexture> {
-        auto cached = textures().cached_image_texture(path, slide_preview_side);
+        auto cached = hooks_->textures().cached_image_texture(path, slide_preview_side);
         if (!cached) return std::nullopt;
         return app::PictureTexture{cached->texture, cached->width, cached->height};
     };
-    facts.poster = [this](const std::string& path) { return library_desk().poster_texture(path, media::MediaKind::Picture); };
+    facts.poster = [this](const std::string& path) { return library_.poster_texture(path, media::MediaKind::Picture); };
     facts.shown_path = [this](const std::string& path) {
-        return app::display_path(path, settings_.mask_private_info, app::home_dir_text());
+        return app::display_path(path, context_.settings().mask_private_info, app::home_dir_text());
     };
     // Every slide's poster is asked for each frame (a repeated ask costs nothing).
     for (const auto& slide : editor.working.slides) (void)facts.poster(slide.path);
@@ -127,12 +129,12 @@ void App::slides_tab() {
     if (facts.live) put_live_slides_edit();
     if (ask.done || ask.cancel) {
         editor = {};
-        side_tab_ = app::SideTab::Library;
+        hooks_->show_side_tab(app::SideTab::Library);
     } else if (ask.apply) {
         const auto copy = editor.working;
         editor = {};
         app::apply_slideshow_edit(show, copy, target, forget);
         show.mark_changed();
-        side_tab_ = app::SideTab::Library;
+        hooks_->show_side_tab(app::SideTab::Library);
     }
 }

@@ -1,7 +1,9 @@
 // The Style tab in the window: the selected lower third's draft, its backing picked in the
 // Library ("Choose…", then the Library's Use on a picture), and Apply through the shot change
 // that reaches a lower third on air or in Preview at once.
-#include "app/app.h"
+#include "app/titles/title_desk.h"
+#include "app/controllers.h"
+#include "app/desk_context.h"
 #include "app/build/build_area.h"
 #include "app/show/show_model.h"
 #include "app/titles/style_tab_panel.h"
@@ -17,8 +19,8 @@ constexpr std::uint32_t style_picture_side = 512;
 
 }  // namespace
 
-void App::style_tab() {
-    auto& show = *show_;
+void app::TitleDesk::style_tab() {
+    auto& show = context_.show();
     const auto subject = app::style_subject(show);
     if (!subject) {
         app::ui::label("Click a name banner or a lower third to style it here.");
@@ -36,7 +38,7 @@ void App::style_tab() {
     facts.placement = shot.placement;
     facts.picture = app::shown_style_picture(draft, shot);
     if (!facts.picture.empty())
-        if (auto cached = textures().cached_image_texture(facts.picture, style_picture_side))
+        if (auto cached = hooks_->textures().cached_image_texture(facts.picture, style_picture_side))
             facts.texture = app::PictureTexture{cached->texture, cached->width, cached->height};
     app::ui::StyleTabAsk ask;
     app::ui::style_tab_panel(draft, facts, ask);
@@ -44,7 +46,7 @@ void App::style_tab() {
     if (ask.choose) {
         draft.look.bg = show::BannerBg::Graphic;
         draft.awaiting_picture = true;
-        side_tab_ = app::SideTab::Library;
+        hooks_->show_side_tab(app::SideTab::Library);
     }
     if (ask.cancel) {
         titles.style.reset();
@@ -55,9 +57,7 @@ void App::style_tab() {
     if (!applied) return;
     show.apply_shot_change(*applied, true);
     // The Build panel's copy of the selected shot is the applied one, unchanged.
-    if (build_area_ && show.selection == app::BuildSelection::of_shot(row, index) && row < show.layers.size() &&
-        index < show.layers[row].shots.size())
-        build_area_->cue_panel.snapshot = show.layers[row].shots[index];
+    hooks_->refresh_build_panel_copy(row, index);
     show.mark_changed();
-    set_status("The lower third has its new look.", false);
+    context_.set_status("The lower third has its new look.", false);
 }

@@ -1,8 +1,11 @@
-// Scrolling words in the running App: each ScrollText shot's page written for the OBS canvas when
+// Scrolling words: each ScrollText shot's page written for the OBS canvas when
 // the shot is made ready for OBS, the commands for the pages sent in the order they were queued,
 // and the 9:16 pages of words with a size of their own, rewritten only when their text changed;
 // the pages of shots the show no longer holds swept after a show opens and at exit.
-#include "app/app.h"
+#include "app/titles/title_desk.h"
+#include "app/controllers.h"
+#include "app/desk_context.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/onboarding/onboarding.h"
 #include "app/onboarding/web_pages_notes.h"
 
@@ -35,14 +38,14 @@ std::uint32_t page_canvas_side(float side) {
 
 }  // namespace
 
-app::ScrollWords& App::scroll_words() {
+app::ScrollWords& app::TitleDesk::scroll_words() {
     if (!scroll_words_) scroll_words_ = std::make_shared<app::ScrollWords>();
     return *scroll_words_;
 }
 
-std::optional<std::string> App::scroll_page_for(const app::Shot& shot) {
+std::optional<std::string> app::TitleDesk::scroll_page_for(const app::Shot& shot) {
     if (shot.source_type != show::SourceType::ScrollText) return std::nullopt;
-    const auto canvas = show_->obs().canvas_size();
+    const auto canvas = context_.show().obs().canvas_size();
     const auto page = scroll_page::write_page(shot.id.to_string(), shot.source_ref, shot.title_style, shot.scroll,
                                               page_canvas_side(canvas.width), page_canvas_side(canvas.height));
     if (!page) {
@@ -53,42 +56,43 @@ std::optional<std::string> App::scroll_page_for(const app::Shot& shot) {
     return text_lines::lossy_utf8(page->string());
 }
 
-void App::sweep_scroll_pages() {
+void app::TitleDesk::sweep_scroll_pages() {
     std::set<std::string> keep;
-    for (const auto& layer : show_->layers)
+    for (const auto& layer : context_.show().layers)
         for (const auto& shot : layer.shots) keep.insert(shot.id.to_string());
-    if (show_->shot_draft) keep.insert(show_->shot_draft->shot.id.to_string());
+    if (context_.show().shot_draft) keep.insert(context_.show().shot_draft->shot.id.to_string());
     scroll_page::sweep_pages(keep);
 }
 
-void App::queue_scroll_command(app::ScrollCommand command) { scroll_words().queue.push_back(std::move(command)); }
+void app::TitleDesk::queue_scroll_command(app::ScrollCommand command) { scroll_words().queue.push_back(std::move(command)); }
 
-void App::send_scroll_commands() {
+void app::TitleDesk::send_scroll_commands() {
     if (!scroll_words_ || scroll_words_->queue.empty()) return;
     auto queue = std::exchange(scroll_words_->queue, {});
     for (auto& command : queue)
-        services_.staging_obs->emit_browser_event(std::move(command.id), std::move(command.cmd), std::move(command.value));
+        hooks_->staging_obs().emit_browser_event(std::move(command.id), std::move(command.cmd), std::move(command.value));
 }
 
-bool App::obs_lacks_browser_source() const {
-    const auto* handle = services_.obs->handle();
-    if (!handle || !services_.obs->is_connected()) return false;
+bool app::TitleDesk::obs_lacks_browser_source() const {
+    const auto* handle = context_.obs_control().handle();
+    if (!handle || !context_.obs_control().is_connected()) return false;
     if (!obs::lacks_browser_source(handle->input_kinds())) return false;
     // Where Korvane's page host shows the pages, the shots are made all the same, unless the
     // render check found it lacking what it needs (Chromium, Xvfb).
-    if (onboarding_ && app::web_pages(onboarding_->check_facts.render_probe_result) == app::WebPages::NowhereToShow)
+    const auto* probed = hooks_->render_probe_result();
+    if (probed && app::web_pages(*probed) == app::WebPages::NowhereToShow)
         return true;
     return !obs::pages_hosted_here(handle->input_kinds());
 }
 
-void App::portrait_pages_upkeep() {
+void app::TitleDesk::portrait_pages_upkeep() {
     auto& pages = scroll_words().portrait_pages;
     // No page is rewritten while a pointer button is down (a drag in the tall picture).
     const bool pointer_down = ImGui::GetCurrentContext() && ImGui::IsAnyMouseDown();
-    const auto canvas = show_->obs().canvas_size();
+    const auto canvas = context_.show().obs().canvas_size();
     const auto width = page_canvas_side(canvas.width), height = page_canvas_side(canvas.height);
     std::set<app::ShotId> seen;
-    for (const auto& layer : show_->layers)
+    for (const auto& layer : context_.show().layers)
         for (const auto& shot : layer.shots) {
             if (shot.source_type != show::SourceType::ScrollText || !shot.tall_words) continue;
             seen.insert(shot.id);

@@ -1,7 +1,9 @@
-// AI image generation in the App: the Library's button, the "✨ Generate Image" window, starting
+// AI image generation: the Library's button, the "✨ Generate Image" window, starting
 // one request, and taking its result in the frame, which brings the picture into the show's
 // Media Library. Also the show media folder check that follows it in the frame.
-#include "app/app.h"
+#include "app/titles/title_desk.h"
+#include "app/controllers.h"
+#include "app/desk_context.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/settings_window/settings_window_desk.h"
 #include "app/show_files/show_file_desk.h"
@@ -44,39 +46,40 @@ std::optional<fs::path> optional_folder(const std::optional<std::string>& settin
 
 }  // namespace
 
-ai_image::ServiceOrigins App::image_service_origins() const {
-    return {settings_.image_service_origin.value_or(services_.image_service_origin),
-            settings_.image_inference_origin.value_or(services_.image_inference_origin)};
+ai_image::ServiceOrigins app::TitleDesk::image_service_origins() const {
+    const auto shipped = hooks_->shipped_image_origins();
+    return {context_.settings().image_service_origin.value_or(shipped.hosted),
+            context_.settings().image_inference_origin.value_or(shipped.inference)};
 }
 
-std::optional<fs::path> App::image_output_folder() const {
-    return ai_image::output_folder(optional_folder(settings_.bulk_media_folder), show_file_desk().show_media_folder());
+std::optional<fs::path> app::TitleDesk::image_output_folder() const {
+    return ai_image::output_folder(optional_folder(context_.settings().bulk_media_folder), show_files_.show_media_folder());
 }
 
-void App::open_generate_image() {
-    auto& window = main_windows_desk().windows().generate_image;
-    if (app::generate_image_mode(settings_) == app::GenerateImageMode::None) {
+void app::TitleDesk::open_generate_image() {
+    auto& window = main_windows_.windows().generate_image;
+    if (app::generate_image_mode(context_.settings()) == app::GenerateImageMode::None) {
         open_advanced_settings();
         return;
     }
     window.open = true;
     window.error.reset();
-    library_desk().media_library().tab.kinds = {media::MediaKind::Picture};
-    library_desk().media_library().show_all_kinds = false;
+    library_.media_library().tab.kinds = {media::MediaKind::Picture};
+    library_.media_library().show_all_kinds = false;
 }
 
-void App::open_advanced_settings() {
-    settings_window_desk().open_settings_window(app::SettingsTab::Advanced);
+void app::TitleDesk::open_advanced_settings() {
+    settings_window_.open_settings_window(app::SettingsTab::Advanced);
 }
 
-void App::generate_image_window() {
-    auto& window = main_windows_desk().windows().generate_image;
+void app::TitleDesk::generate_image_window() {
+    auto& window = main_windows_.windows().generate_image;
     if (!window.open) return;
     app::GenerateImageFacts facts;
-    facts.mode = app::generate_image_mode(settings_);
+    facts.mode = app::generate_image_mode(context_.settings());
     facts.has_output_folder = image_output_folder().has_value();
-    facts.bulk_media_set = optional_folder(settings_.bulk_media_folder).has_value();
-    facts.model = settings_.ai_model_override.value_or(std::string(ai_image::default_model));
+    facts.bulk_media_set = optional_folder(context_.settings().bulk_media_folder).has_value();
+    facts.model = context_.settings().ai_model_override.value_or(std::string(ai_image::default_model));
     bool open = true;
     std::optional<app::GenerateImageAsk> asked;
     if (app::begin_centred_window(t::title, open, 520, false)) {
@@ -89,27 +92,27 @@ void App::generate_image_window() {
     switch (*asked) {
         case app::GenerateImageAsk::Generate: start_image_generation(); break;
         case app::GenerateImageAsk::OpenAdvancedSettings: open_advanced_settings(); break;
-        case app::GenerateImageAsk::OpenSettings: settings_window_desk().open_settings_window(); break;
+        case app::GenerateImageAsk::OpenSettings: settings_window_.open_settings_window(); break;
         case app::GenerateImageAsk::Close: window.open = false; break;
     }
 }
 
-void App::start_image_generation() {
-    auto& window = main_windows_desk().windows().generate_image;
+void app::TitleDesk::start_image_generation() {
+    auto& window = main_windows_.windows().generate_image;
     // One request at a time: the button waits while one runs.
     if (window.generating) return;
     const auto folder = image_output_folder();
     if (!folder) return;
-    const auto& credential = settings_.image_service_credential;
-    const auto& token = settings_.hf_api_token;
+    const auto& credential = context_.settings().image_service_credential;
+    const auto& token = context_.settings().hf_api_token;
     if (!credential && !token) {
         window.error = t::not_set_up;
         return;
     }
-    const auto canvas = show_->obs().canvas_size();
+    const auto canvas = context_.show().obs().canvas_size();
     const auto box = show::anchored_box(show::Placement{show::Placement::LowerThird{}}, canvas.width, canvas.height);
     auto prepared = ai_image::prepare_prompt(window.prompt, window.shape, box.w, box.h);
-    ai_image::Request request{ai_image::choose_backend(credential, token, settings_.ai_model_override,
+    ai_image::Request request{ai_image::choose_backend(credential, token, context_.settings().ai_model_override,
                                                        image_service_origins()),
                               std::move(prepared.prompt),
                               prepared.size,
@@ -121,81 +124,81 @@ void App::start_image_generation() {
     ai_image::start_generation(std::move(request), Sender<ai_image::JobResult>(window.results));
 }
 
-void App::image_generation_results() {
-    auto& window = main_windows_desk().windows().generate_image;
-    if (window.request_sent) request_repaint_after(std::chrono::milliseconds(250));
+void app::TitleDesk::image_generation_results() {
+    auto& window = main_windows_.windows().generate_image;
+    if (window.request_sent) hooks_->request_repaint_after(std::chrono::milliseconds(250));
     for (auto& result : window.results->drain()) {
         window.request_sent = false;
         window.generating = false;
         if (auto* failure = std::get_if<std::string>(&result)) {
-            set_status(fmt::format("AI image generation failed: {}", *failure), true);
+            context_.set_status(fmt::format("AI image generation failed: {}", *failure), true);
             window.error = std::move(*failure);
             continue;
         }
         if (std::holds_alternative<ai_image::CredentialRefused>(result)) {
             // Also on the status line: the window may have been closed while it ran.
-            set_status(fmt::format("AI image generation failed: {}", t::credential_refused), true);
+            context_.set_status(fmt::format("AI image generation failed: {}", t::credential_refused), true);
             window.error = t::credential_refused;
             continue;
         }
         const fs::path saved = std::get<ai_image::Saved>(result).path;
         fs::path shown = saved;
-        const auto show_folder = show_file_desk().show_media_folder();
+        const auto show_folder = show_files_.show_media_folder();
         if (show_folder && !library::starts_with_components(saved, *show_folder)) {
             std::error_code ignored;
             fs::create_directories(*show_folder, ignored);
             const auto copy = library::unique_path(saved, *show_folder);
             if (copy.kind == library::CopyOutcome::Kind::NotCopied) {
-                set_status(fmt::format("Generated image saved to {}, but copying it into the Media Library failed. "
+                context_.set_status(fmt::format("Generated image saved to {}, but copying it into the Media Library failed. "
                                        "Copy it across from Bulk Media.",
                                        saved.string()),
                            true);
             } else {
-                if (copy.kind == library::CopyOutcome::Kind::Copied) ++library_desk().media_library().files_added;
-                say(fmt::format("Generated image saved to {} and copied into the Media Library.", saved.string()));
+                if (copy.kind == library::CopyOutcome::Kind::Copied) ++library_.media_library().files_added;
+                context_.say(fmt::format("Generated image saved to {} and copied into the Media Library.", saved.string()));
                 shown = copy.path;
             }
         } else {
-            if (show_folder) ++library_desk().media_library().files_added;  // saved in the show's own folder
-            say(fmt::format("Generated image saved: {}", saved.string()));
+            if (show_folder) ++library_.media_library().files_added;  // saved in the show's own folder
+            context_.say(fmt::format("Generated image saved: {}", saved.string()));
         }
         window.open = false;
         window.prompt.clear();
         window.error.reset();
-        library_desk().rescan_media_library();
+        library_.rescan_media_library();
         // A picture saved in Bulk Media gets its added date there.
-        auto& bulk = library_desk().media_library().bulk.info;
+        auto& bulk = library_.media_library().bulk.info;
         if (!bulk.root.empty() && library::starts_with_components(saved, bulk.root)) {
             bulk.set_text(saved, todays_local_date());
             if (auto stored = bulk.save(); !stored)
-                set_status(fmt::format("Couldn't save Bulk Media's media information: {}", stored.error()), true);
-            library_desk().media_library().rescan_bulk(optional_folder(settings_.bulk_media_folder));
+                context_.set_status(fmt::format("Couldn't save Bulk Media's media information: {}", stored.error()), true);
+            library_.media_library().rescan_bulk(optional_folder(context_.settings().bulk_media_folder));
         }
-        library_desk().media_library().show_all_kinds = false;
-        (void)library_desk().media_library().tab.sync_selection(shown);
+        library_.media_library().show_all_kinds = false;
+        (void)library_.media_library().tab.sync_selection(shown);
     }
 }
 
-void App::show_media_folder_check() {
-    const auto folder = show_file_desk().show_media_folder();
-    auto& seen = main_windows_desk().windows().show_media_folder_seen;
+void app::TitleDesk::show_media_folder_check() {
+    const auto folder = show_files_.show_media_folder();
+    auto& seen = main_windows_.windows().show_media_folder_seen;
     if (folder.has_value() == seen.has_value() && (!folder || library::same_path(*folder, *seen))) return;
     seen = folder;
     if (folder) {
         std::error_code error;
         fs::create_directories(*folder, error);
         if (error)
-            set_status(fmt::format("Couldn't create this show's media folder {} ({}).", folder->string(), error.message()),
+            context_.set_status(fmt::format("Couldn't create this show's media folder {} ({}).", folder->string(), error.message()),
                        true);
     }
-    library_desk().rescan_media_library();
+    library_.rescan_media_library();
     point_recordings_to_show_folder();
 }
 
-void App::point_recordings_to_show_folder() {
-    if (!settings_.use_media_library_for_recordings || !services_.obs->is_connected()) return;
-    auto* handle = services_.obs->handle();
-    const auto folder = show_file_desk().show_media_folder();
+void app::TitleDesk::point_recordings_to_show_folder() {
+    if (!context_.settings().use_media_library_for_recordings || !context_.obs_control().is_connected()) return;
+    auto* handle = context_.obs_control().handle();
+    const auto folder = show_files_.show_media_folder();
     if (!handle || !folder) return;
     const fs::path recordings = *folder / "Recordings";
     std::error_code error;

@@ -1,26 +1,29 @@
-// The separate-file (ISO) plan in the running App: twice a second while OBS is connected and
+// The separate-file (ISO) plan in the window: twice a second while OBS is connected and
 // "Separate file for each camera" is on (or files are still armed), the cameras on Program are
 // armed for OBS's recording, however the recording was started.
-#include "app/app.h"
+#include "app/going_live/going_live_desk.h"
+#include "app/controllers.h"
+#include "app/desk_context.h"
+#include "settings/app_settings.h"
 
 #include "app/going_live/iso_plan.h"
 #include "app/show/show_model.h"
 #include "obs/iso_commands.h"
 #include "obs/obs_handle.h"
 
-void App::iso_plan_upkeep() {
-    auto* handle = services_.obs->handle();
-    if (!handle || !services_.obs->is_connected()) return;
+void app::GoingLiveDesk::iso_plan_upkeep() {
+    auto* handle = context_.obs_control().handle();
+    if (!handle || !context_.obs_control().is_connected()) return;
     if (!iso_plan_) iso_plan_ = std::make_shared<app::IsoPlanState>();
-    const app::IsoPlanInputs inputs{settings_.separate_files, stream_watch_.recording_since.has_value(),
+    const app::IsoPlanInputs inputs{settings().separate_files, stream_watch_.recording_since.has_value(),
                                     stream_watch_.iso_stopped};
-    auto send = app::plan_iso(*iso_plan_, *show_, inputs, now());
+    auto send = app::plan_iso(*iso_plan_, context_.show(), inputs, now());
     if (!send) return;
     obs::set_iso_recording(*handle, std::move(send->tracks), std::move(send->entries), std::move(send->names),
                            send->wanted);
 }
 
-std::vector<std::string> App::armed_iso_names() const {
+std::vector<std::string> app::GoingLiveDesk::armed_iso_names() const {
     std::vector<std::string> names;
     if (iso_plan_ && iso_plan_->sources)
         for (const auto& source : *iso_plan_->sources) names.push_back(source.entry.name);

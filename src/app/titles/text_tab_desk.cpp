@@ -2,7 +2,10 @@
 // (with Apply and Cancel) or inside a shot's properties (applied by itself a moment after the
 // operator stops editing), a text file's words brought in, the words saved as a file, and the
 // Words window.
-#include "app/app.h"
+#include "app/titles/title_desk.h"
+#include "app/controllers.h"
+#include "app/desk_context.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/bulk_media/bulk_media_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/build/row_selection.h"
@@ -34,33 +37,32 @@ constexpr auto auto_apply_gap = std::chrono::milliseconds(150);
 
 }  // namespace
 
-app::TitleTabs& App::titles() {
+app::TitleTabs& app::TitleDesk::titles() {
     if (!titles_) titles_ = std::make_shared<app::TitleTabs>();
     return *titles_;
 }
 
-void App::open_in_text_tab(const app::TextTarget& target) {
-    const auto canvas = show_->obs().canvas_size();
-    app::open_in_text_tab(titles().text, *show_, target, canvas.width, canvas.height);
+void app::TitleDesk::open_in_text_tab(const app::TextTarget& target) {
+    const auto canvas = context_.show().obs().canvas_size();
+    app::open_in_text_tab(titles().text, context_.show(), target, canvas.width, canvas.height);
 }
 
-void App::load_words_into_text_tab(const std::string& path) {
-    auto& show = *show_;
+void app::TitleDesk::load_words_into_text_tab(const std::string& path) {
+    auto& show = context_.show();
     std::optional<app::TextTarget> target;
     if (show.shot_draft) target = app::TextTarget::draft();
     else if (show.selection.is_shot()) target = app::TextTarget::shot_at(show.selection.row, show.selection.shot);
     const auto canvas = show.obs().canvas_size();
-    const auto loaded = app::load_words_into_text_tab(titles().text, show, target, library_desk().media_library().display_name(path),
+    const auto loaded = app::load_words_into_text_tab(titles().text, show, target, library_.media_library().display_name(path),
                                                       app::read_text_file(path), canvas.width, canvas.height);
     if (loaded.lower_third_commit) show.commit_shot_edit(*loaded.lower_third_commit);
     if (loaded.opened_in_tab) {
-        side_tab_ = app::SideTab::Text;
-        library_first_ = true;
+        hooks_->open_side_tab(app::SideTab::Text);
     }
-    if (!loaded.status.empty()) set_status(loaded.status, loaded.error);
+    if (!loaded.status.empty()) context_.set_status(loaded.status, loaded.error);
 }
 
-void App::apply_text_tab_copy() {
+void app::TitleDesk::apply_text_tab_copy() {
     // Apply outside the tab's drawing (the korvane-dev script, a tour) measures as the side
     // panel's preview does: in the window's face at the preview's scale.
     auto& tab = titles().text;
@@ -70,8 +72,8 @@ void App::apply_text_tab_copy() {
     const auto measure = [font, f](std::string_view text) {
         return font->CalcTextSizeA(f, FLT_MAX, 0, text.data(), text.data() + text.size()).x;
     };
-    if (auto shot = app::apply_text_tab(tab, *show_, m.line_width, measure)) show_->commit_shot_edit(*shot);
-    show_->mark_changed();
+    if (auto shot = app::apply_text_tab(tab, context_.show(), m.line_width, measure)) context_.show().commit_shot_edit(*shot);
+    context_.show().mark_changed();
 }
 
 namespace {
@@ -100,16 +102,16 @@ ImFont* usable_preview_face(app::TextTab& tab) {
 
 }  // namespace
 
-void App::text_tab() {
+void app::TitleDesk::text_tab() {
     auto& tab = titles().text;
-    auto& show = *show_;
+    auto& show = context_.show();
     app::ui::TextTabFacts facts;
     facts.compact = std::exchange(tab.text_compact, false);
     if (tab.target) facts.preview_face = usable_preview_face(tab);
-    facts.text_files = app::library_text_files(library_desk().media_library(), library_desk().media_library().show.listing);
-    if (onboarding_) facts.web_pages = app::scroll_words_note(onboarding_->check_facts.render_probe_result);
+    facts.text_files = app::library_text_files(library_.media_library(), library_.media_library().show.listing);
+    if (const auto* probed = hooks_->render_probe_result()) facts.web_pages = app::scroll_words_note(*probed);
     if (!fonts::preview_face_key().empty() && fonts::preview_face_key() == tab.preview_font_key && !tab.preview_font_settled)
-        request_repaint_after(std::chrono::milliseconds(16));
+        hooks_->request_repaint_after(std::chrono::milliseconds(16));
 
     app::ui::TextTabAsk ask;
     app::ui::text_tab_panel(tab, facts, ask);
@@ -127,10 +129,10 @@ void App::text_tab() {
         if (draft) {
             if (key != tab.applied_key) (void)app::apply_text_tab(tab, show, ask.line_width, ask.measure);
         } else if (held || too_soon) {
-            if (key != tab.applied_key) request_repaint_after(std::chrono::milliseconds(160));
+            if (key != tab.applied_key) hooks_->request_repaint_after(std::chrono::milliseconds(160));
         } else if (key != tab.applied_key) {
             tab.text_auto_applied_at = now;
-            input_stills_.polled_at = this->now() - std::chrono::milliseconds(2400);
+            hooks_->hurry_input_stills();
             // Into the shot the properties show: their commit rule saves it and sends it to OBS.
             (void)app::apply_text_tab(tab, show, ask.line_width, ask.measure);
         }
@@ -143,8 +145,8 @@ void App::text_tab() {
         app::close_text_tab(tab, show);
         const auto& sel = show.selection;
         if (sel.is_shot() && sel.row < show.layers.size() && sel.shot < show.layers[sel.row].shots.size())
-            side_tab_ = app::side_tab_for_kind(show.layers[sel.row].shots[sel.shot].source_type, app::SideTab::Library);
-        else side_tab_ = app::SideTab::Library;
+            hooks_->show_side_tab(app::side_tab_for_kind(show.layers[sel.row].shots[sel.shot].source_type, app::SideTab::Library));
+        else hooks_->show_side_tab(app::SideTab::Library);
     }
     if (ask.file) {
         const auto& [path, name] = *ask.file;
@@ -152,42 +154,42 @@ void App::text_tab() {
         if (read) {
             // Plain words: the scroll page escapes them wherever they reach its HTML.
             tab.words = std::string(unicode_text::trim_end(*read));
-            set_status(fmt::format("The words of \"{}\" are in the box. Apply puts them on the shot.", name), false);
+            context_.set_status(fmt::format("The words of \"{}\" are in the box. Apply puts them on the shot.", name), false);
         } else {
-            set_status(fmt::format("\"{}\": {}", name, read.error()), true);
+            context_.set_status(fmt::format("\"{}\": {}", name, read.error()), true);
         }
     }
     if (ask.bigger) tab.words_window_open = true;
     if (ask.save) {
-        const auto folder = settings_.bulk_media_folder.value_or("");
+        const auto folder = context_.settings().bulk_media_folder.value_or("");
         if (unicode_text::trim(folder).empty()) {
-            set_status("No Bulk Media folder is set: choose one in Tools › Bulk Media first.", true);
+            context_.set_status("No Bulk Media folder is set: choose one in Tools › Bulk Media first.", true);
         } else {
             std::string name;
             if (const auto target = app::text_tab_target(tab, show))
                 if (const auto* shot = app::text_target_shot(show, *target)) name = shot->name;
             auto saved = bulk_media_window::save_text_to_bulk(folder, bulk_media_window::text_file_name(name, tab.words), tab.words);
             if (!saved) {
-                set_status(saved.error(), true);
+                context_.set_status(saved.error(), true);
             } else {
-                set_status(fmt::format("Saved as \"{}\" in Bulk Media › Text.", saved->filename().string()), false);
-                library_desk().rescan_media_library();
-                bulk_media_desk().rescan_bulk_media();
+                context_.set_status(fmt::format("Saved as \"{}\" in Bulk Media › Text.", saved->filename().string()), false);
+                library_.rescan_media_library();
+                bulk_media_.rescan_bulk_media();
             }
         }
     }
     text_words_item_ = ask.words_item;
-    if (ask.apply_rect) note_anchor("text_apply", *ask.apply_rect);
-    if (ask.words_rect) note_anchor("text_words", *ask.words_rect);
+    if (ask.apply_rect) hooks_->note_anchor("text_apply", *ask.apply_rect);
+    if (ask.words_rect) hooks_->note_anchor("text_words", *ask.words_rect);
 }
 
-void App::words_window() {
+void app::TitleDesk::words_window() {
     auto& tab = titles().text;
     if (!tab.words_window_open) return;
-    const auto target = app::text_tab_target(tab, *show_);
-    const auto& sel = show_->selection;
-    const bool tour_blocks = tour_.step && !show_file_desk().show_file().tour_current_screens;
-    const bool fits = target && ((target->kind == app::TextTarget::Kind::Draft && show_->shot_draft) ||
+    const auto target = app::text_tab_target(tab, context_.show());
+    const auto& sel = context_.show().selection;
+    const bool tour_blocks = hooks_->tour_running() && !show_files_.show_file().tour_current_screens;
+    const bool fits = target && ((target->kind == app::TextTarget::Kind::Draft && context_.show().shot_draft) ||
                                  (target->kind == app::TextTarget::Kind::Shot && sel.is_shot() &&
                                   sel.row == target->row && sel.shot == target->shot));
     if (tour_blocks || !fits) {

@@ -1,7 +1,10 @@
-// OBS's statistics and outputs in the running App: a statistics sample every 2 s while connected,
+// OBS's statistics and outputs in the window: a statistics sample every 2 s while connected,
 // the separate-file guard, the stage figures and the live statistics it feeds, and the separate
 // files' start texts.
-#include "app/app.h"
+#include "app/going_live/going_live_desk.h"
+#include "app/controllers.h"
+#include "app/desk_context.h"
+#include "app/obs_connection/obs_facts.h"
 
 #include "obs/iso_commands.h"
 #include "obs/obs_handle.h"
@@ -16,16 +19,16 @@ constexpr std::chrono::seconds stats_every{2};
 
 }  // namespace
 
-void App::stats_upkeep() {
-    auto* handle = services_.obs->handle();
-    if (!handle || !services_.obs->is_connected()) return;
+void app::GoingLiveDesk::stats_upkeep() {
+    auto* handle = context_.obs_control().handle();
+    if (!handle || !context_.obs_control().is_connected()) return;
     const auto at = now();
     if (stream_watch_.stats_asked_at && at - *stream_watch_.stats_asked_at < stats_every) return;
     stream_watch_.stats_asked_at = at;
     obs::read_obs_stats(*handle);
 }
 
-void App::take_obs_stats(const nlohmann::json& stats) {
+void app::GoingLiveDesk::take_obs_stats(const nlohmann::json& stats) {
     auto& watch = stream_watch_;
     const auto sample = app::stats_sample_of(stats);
     watch.last_stats = sample;
@@ -35,14 +38,14 @@ void App::take_obs_stats(const nlohmann::json& stats) {
     if (auto skipped = app::iso_guard_sample(watch.iso, sample.render_skipped, sample.output_skipped, guarding)) {
         watch.iso_stopped = true;
         watch.iso_recordings.clear();
-        if (auto* handle = services_.obs->handle()) obs::stop_iso_recording(*handle);
+        if (auto* handle = context_.obs_control().handle()) obs::stop_iso_recording(*handle);
         set_status(fmt::format("Separate files stopped: OBS was falling behind ({} frames skipped). OBS's recording "
                                "and the show go on.",
                                *skipped),
                    false);
     }
     double configured_fps = 0;
-    if (const auto& video = facts_.video_settings; video && video->fps_numerator && video->fps_denominator)
+    if (const auto& video = hooks_->obs_facts().video_settings; video && video->fps_numerator && video->fps_denominator)
         configured_fps = static_cast<double>(video->fps_numerator) / video->fps_denominator;
     take_health_sample(sample, recording);
     const auto reading =
@@ -50,14 +53,15 @@ void App::take_obs_stats(const nlohmann::json& stats) {
     take_health_reading(reading);
 }
 
-void App::take_stream_counters(double congestion, std::uint64_t skipped, std::uint64_t total, std::uint64_t bytes) {
+void app::GoingLiveDesk::take_stream_counters(double congestion, std::uint64_t skipped, std::uint64_t total,
+                                              std::uint64_t bytes) {
     stream_watch_.congestion = congestion;
     stream_watch_.stream_bytes = bytes;
     stream_watch_.stream_skipped = skipped;
     stream_watch_.stream_total = total;
 }
 
-void App::take_recording_state(bool recording) {
+void app::GoingLiveDesk::take_recording_state(bool recording) {
     auto& watch = stream_watch_;
     if (recording && !watch.recording_since) {
         outputs_started_again(false, true);
@@ -72,7 +76,8 @@ void App::take_recording_state(bool recording) {
     }
 }
 
-void App::take_separate_files_started(const std::vector<std::string>& names, std::optional<std::uint64_t> offset_ms) {
+void app::GoingLiveDesk::take_separate_files_started(const std::vector<std::string>& names,
+                                                     std::optional<std::uint64_t> offset_ms) {
     auto& watch = stream_watch_;
     std::uint64_t secs = 0;
     if (watch.recording_since)

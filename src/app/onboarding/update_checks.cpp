@@ -1,7 +1,12 @@
 // The update check at launch, the banner that offers a newer release, and the Check for Updates
 // window's upkeep. The check at launch runs only while its setting is on
 // and a service is named (a test's or a developer's own on loopback).
-#include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
+#include "app/desk_context.h"
+#include "app/controllers.h"
+#include "app/show/show_model.h"
+#include "settings/app_settings.h"
+#include "app/onboarding/onboarding.h"
 
 #include "app/main_windows/menu_items.h"
 #include "app/main_windows/updates_window.h"
@@ -30,34 +35,35 @@ void start_manual_check(UpdateChecks& checks, std::string location) {
 
 }  // namespace app
 
-void App::start_launch_update_check() {
+void app::OnboardingDesk::start_launch_update_check() {
     updates_ = std::make_shared<app::UpdateChecks>();
     // What an earlier installation left in the work folder goes before anything can start.
-    if (services_.start_process_services) self_update::clear_work_dir();
-    if (!settings_.check_updates_at_launch) return;
+    if (hooks_.start_process_services()) self_update::clear_work_dir();
+    if (!context_.settings().check_updates_at_launch) return;
     const auto origin =
-        telemetry::checked_origin(settings_.update_origin, services_.update_service_origin, "update checks");
+        telemetry::checked_origin(context_.settings().update_origin, hooks_.update_service_origin(), "update checks");
     auto location = self_update::manifest_location(origin);
     if (location.empty()) return;
     self_update::spawn_check(std::move(location), std::string(build_info::version),
                              Sender<self_update::UpdateCheck>(updates_->launch_results));
 }
 
-void App::update_check_upkeep() {
+void app::OnboardingDesk::update_check_upkeep() {
+    auto& obs_view = hooks_.obs_view();
     // After the check at launch only a newer release is told; the rest passes without trace.
     for (auto& result : updates_->launch_results->drain())
         if (auto* release = std::get_if<self_update::Available>(&result)) updates_->offer = std::move(*release);
     for (auto& answer : updates_->manual_results->drain()) app::take_manual_answer(*updates_, std::move(answer));
-    if (app::show_updates_window(*updates_, obs_.streaming || obs_.recording,
-                                 app::shown_address(app::maker_web_site(settings_.maker_web_site))) && host_)
-        host_->request_close();
+    if (app::show_updates_window(*updates_, obs_view.streaming || obs_view.recording,
+                                 app::shown_address(app::maker_web_site(context_.settings().maker_web_site))))
+        hooks_.request_close();
     // The installation's progress moves without input.
     if (std::holds_alternative<app::self_install::Downloading>(updates_->install) ||
         std::holds_alternative<app::self_install::Checking>(updates_->install))
-        request_repaint_after(std::chrono::milliseconds(200));
+        hooks_.request_repaint_after(std::chrono::milliseconds(200));
 }
 
-bool App::update_banner() {
+bool app::OnboardingDesk::update_banner() {
     if (!updates_->offer) return false;
     app::ui::text(fmt::format("⬆ Korvane {} is available (you have {}).", updates_->offer->version, build_info::version));
     ImGui::SameLine();

@@ -1,6 +1,8 @@
 // The Stream Monitor and the Stream Health Report in the window: their models taken from the
-// App's live statistics and what OBS last reported, drawn while their flags are set.
-#include "app/app.h"
+// desk's live statistics and what OBS last reported, drawn while their flags are set.
+#include "app/going_live/going_live_desk.h"
+#include "app/obs_connection/obs_facts.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 
 #include "app/going_live/stream_health_state.h"
@@ -11,15 +13,15 @@
 
 #include <imgui.h>
 
-void App::stream_monitor_window() {
-    if (!main_windows_desk().windows().stream_monitor_open) return;
+void app::GoingLiveDesk::stream_monitor_window() {
+    if (!main_windows_.windows().stream_monitor_open) return;
     auto& h = health();
     app::StreamMonitorModel model;
     model.figures = app::recent_figure(stream_watch_.stage_figures);
     model.rates = h.stats.window_rates();
     model.readings = h.stats.readings;
     model.render_ms = stream_watch_.last_render_ms;
-    if (const auto& video = facts_.video_settings)
+    if (const auto& video = hooks_->obs_facts().video_settings)
         model.video = app::VideoFacts{video->fps_numerator, video->fps_denominator, video->base_width, video->base_height};
     model.streaming = streaming_now();
     model.skipped_frames = stream_watch_.stream_skipped;
@@ -30,25 +32,26 @@ void App::stream_monitor_window() {
     const std::string title = "📡 Stream Monitor";
     app::ui::note_window(title);
     if (ImGui::Begin(title.c_str(), &open)) {
-        if (app::stream_monitor_content(model)) main_windows_desk().windows().stream_health_report_open = true;
+        if (app::stream_monitor_content(model)) main_windows_.windows().stream_health_report_open = true;
     }
     ImGui::End();
-    if (!open) main_windows_desk().windows().stream_monitor_open = false;
-    request_repaint_after(std::chrono::seconds(1));
+    if (!open) main_windows_.windows().stream_monitor_open = false;
+    hooks_->request_repaint_after(std::chrono::seconds(1));
 }
 
-void App::stream_health_report_window() {
-    if (!main_windows_desk().windows().stream_health_report_open) return;
+void app::GoingLiveDesk::stream_health_report_window() {
+    if (!main_windows_.windows().stream_health_report_open) return;
     auto& h = health();
     app::StreamHealthReportModel model;
     model.stats = &h.stats;
-    if (const auto& video = facts_.video_settings)
+    const auto* onboarding = hooks_->onboarding_if_made();
+    if (const auto& video = hooks_->obs_facts().video_settings)
         model.video = app::VideoFacts{video->fps_numerator, video->fps_denominator, video->output_width, video->output_height};
-    if (onboarding_ && onboarding_->check_facts.output_settings)
-        model.obs.output_mode = onboarding_->check_facts.output_settings->mode;
+    if (onboarding && onboarding->check_facts.output_settings)
+        model.obs.output_mode = onboarding->check_facts.output_settings->mode;
     model.obs.encoder = h.stream_encoder;
-    if (!model.obs.encoder && onboarding_ && onboarding_->check_facts.output_settings)
-        model.obs.encoder = onboarding_->check_facts.output_settings->stream_encoder;
+    if (!model.obs.encoder && onboarding && onboarding->check_facts.output_settings)
+        model.obs.encoder = onboarding->check_facts.output_settings->stream_encoder;
     const auto setup = stream_setup();
     if (setup.video_kbps) model.obs.video_kbps = setup.video_kbps;
     if (setup.audio_kbps) model.obs.audio_kbps = setup.audio_kbps;
@@ -58,5 +61,5 @@ void App::stream_health_report_window() {
     app::ui::note_window(title);
     if (ImGui::Begin(title.c_str(), &open)) app::stream_health_report_content(model);
     ImGui::End();
-    if (!open) main_windows_desk().windows().stream_health_report_open = false;
+    if (!open) main_windows_.windows().stream_health_report_open = false;
 }

@@ -1,18 +1,22 @@
-// The status bar in the running App: its readings gathered from the App each frame.
-#include "app/app.h"
+// The status bar in the window: its readings gathered each frame.
+#include "app/going_live/going_live_desk.h"
+
+#include "app/app_state.h"
+#include "app/controllers.h"
+#include "app/audio/audio_desk.h"
 #include "app/deck/deck_desk.h"
-
-#include "app/audio/midi_controls.h"
-#include "app/build/build_desk.h"
+#include "app/desk_context.h"
 #include "app/going_live/status_bar.h"
+#include "app/going_live/stream_health_state.h"
 #include "app/staging/staging_desk.h"
+#include "settings/app_settings.h"
 
-app::StatusBarModel App::status_bar_model() {
+app::StatusBarModel app::GoingLiveDesk::status_bar_model() {
     app::StatusBarModel m;
-    m.obs_connected = services_.obs->is_connected();
-    if (m.obs_connected && obs_.not_answering_since)
+    m.obs_connected = context_.obs_control().is_connected();
+    if (m.obs_connected && hooks_->obs_view().not_answering_since)
         m.obs_silent_secs = static_cast<long>(
-            std::chrono::duration_cast<std::chrono::seconds>(now() - *obs_.not_answering_since).count());
+            std::chrono::duration_cast<std::chrono::seconds>(now() - *hooks_->obs_view().not_answering_since).count());
     if (const auto& last = stream_watch_.last_stats) {
         m.cpu_usage = last->cpu_usage;
         m.active_fps = last->active_fps;
@@ -32,18 +36,18 @@ app::StatusBarModel App::status_bar_model() {
     m.worst_congestion = h.stats.worst_congestion;
     m.recording = stream_watch_.recording_since.has_value();
     m.separate_files_stopped = stream_watch_.iso_stopped;
-    m.midi_enabled = settings_.midi_enabled;
-    if (midi_) m.midi_device = midi_->port;
-    if (deck_desk().deck().connected) m.stream_deck_keys = deck_desk().deck().keys;
-    m.plugin_outdated = obs_.companion_outdated;
+    m.midi_enabled = settings().midi_enabled;
+    m.midi_device = hooks_->midi_port();
+    if (deck_.deck().connected) m.stream_deck_keys = deck_.deck().keys;
+    m.plugin_outdated = hooks_->obs_view().companion_outdated;
     m.internet_reachable = h.internet_reachable;
     m.internet_check_off = h.internet_check_off;
-    for (const auto& stacked : staging_->stacked_picture_shots())
+    for (const auto& stacked : staging_.stacked_picture_shots())
         ++(stacked.program ? m.stacked_on_program : m.stacked_in_preview);
     return m;
 }
 
-void App::status_bar() {
+void app::GoingLiveDesk::status_bar() {
     if (app::draw_status_bar(app::status_indicators(status_bar_model())))
-        build().state.live_audio_sources_open = true;
+        hooks_->open_live_audio_sources();
 }

@@ -1,0 +1,54 @@
+// The going-live desk's hooks in the App: OBS's connection and facts as the window keeps them,
+// the run's key store and private OBS, the tour, onboarding's facts, the textures and the status
+// bar's MIDI reading.
+#include "app/app.h"
+#include "app/desk_links.h"
+#include "app/going_live/going_live_desk.h"
+
+#include "app/audio/midi_controls.h"
+#include "app/build/build_desk.h"
+#include "app/monitors/texture_host.h"
+#include "app/onboarding/onboarding.h"
+
+app::GoingLiveDesk& App::going_live_desk() { return *going_live_desk_; }
+const app::GoingLiveDesk& App::going_live_desk() const { return *going_live_desk_; }
+
+namespace app {
+
+// A friend of the App's: it answers from the App's state as it is.
+class GoingLiveLink final : public GoingLiveHooks {
+public:
+    explicit GoingLiveLink(App& app) : app_(app) {}
+
+    ObsView& obs_view() override { return app_.obs_connection_desk().obs_view(); }
+    const ObsView& obs_view() const override { return app_.obs_connection_desk().obs_view(); }
+    ObsFacts& obs_facts() override { return app_.obs_connection_desk().obs_facts(); }
+    const ObsFacts& obs_facts() const override { return app_.obs_connection_desk().obs_facts(); }
+    destinations::KeyStore* key_store() override { return app_.services_.stream_keys; }
+    bool private_obs_ended() const override {
+        return app_.services_.private_obs && !app_.services_.private_obs->running_pid();
+    }
+    void request_repaint_after(std::chrono::milliseconds delay) override { app_.request_repaint_after(delay); }
+    void note_anchor_clipped(const std::string& name, AnchorRect rect) override { app_.tour_marks().note_anchor_clipped(name, rect); }
+    void count_site_selected() override { ++app_.onboarding_desk().edit_tour().tally.sites_selected; }
+    void count_test_ended() override { ++app_.onboarding_desk().edit_tour().tally.tests_ended; }
+    const Onboarding* onboarding_if_made() const override { return app_.onboarding_desk().onboarding_if_made(); }
+    Onboarding& onboarding() override { return app_.onboarding_desk().onboarding(); }
+    TextureHost& texture_host() override {
+        if (!app_.texture_host_) app_.texture_host_ = texture_host_for_this_thread();
+        return *app_.texture_host_;
+    }
+    TextureHost* texture_host_if_made() override { return app_.texture_host_.get(); }
+    std::optional<std::string> midi_port() const override {
+        const auto* midi = app_.audio_desk().midi_if_made();
+        return midi ? midi->port : std::nullopt;
+    }
+    void open_live_audio_sources() override { app_.build().state.live_audio_sources_open = true; }
+
+private:
+    App& app_;
+};
+
+std::unique_ptr<GoingLiveHooks> going_live_hooks(App& app) { return std::make_unique<GoingLiveLink>(app); }
+
+}  // namespace app

@@ -1,0 +1,31 @@
+// The guest desk's making and its reads of what the App hands every desk.
+#include "app/guests/guest_desk.h"
+
+#include "app/desk_context.h"
+#include "app/guests/guest_list_watch.h"
+#include "app/guests/invite_desk.h"
+#include "app/guests/room_life.h"
+
+#include <utility>
+
+namespace app {
+
+GuestDesk::GuestDesk(DeskContext& context, StagingDesk& staging, CueDesk& cues, ShowFileDesk& show_files,
+                     LibraryDesk& library, FeedsDesk& feeds, GuestRoom& room, StagingObsPort& staging_obs,
+                     std::unique_ptr<GuestHooks> hooks)
+    : context_(context), staging_(staging), cues_(cues), show_files_(show_files), library_(library), feeds_(feeds),
+      room_(room), staging_obs_(staging_obs), hooks_(std::move(hooks)) {}
+
+void GuestDesk::room_credentials_read() {
+    if (std::exchange(room_waits_for_credentials_, false)) reset_guest_room();
+}
+
+GuestDesk::~GuestDesk() = default;
+
+const settings::AppSettings& GuestDesk::settings() const { return context_.settings(); }
+ShowModel& GuestDesk::show() { return context_.show(); }
+const ShowModel& GuestDesk::show() const { return context_.show(); }
+
+GuestView GuestDesk::guest_view() const { return {show(), settings(), guest_room_}; }
+
+}  // namespace app

@@ -1,0 +1,64 @@
+// The guest desk's hooks in the App: the window's mode, side panel and tour, Build's area, going
+// live's portrait stream and frame counters, the director keys and the window's textures.
+#include "app/app.h"
+#include "app/going_live/going_live_desk.h"
+#include "app/guests/guest_desk.h"
+
+#include "app/build/build_area.h"
+#include "app/cues/cue_desk.h"
+#include "app/desk_links.h"
+#include "app/guests/guest_ladder.h"
+#include "app/monitors/monitor_feeds.h"
+#include "app/monitors/texture_host.h"
+#include "app/onboarding/onboarding.h"
+#include "app/pictures/portrait_tiles.h"
+#include "app/ui/texture_cache.h"
+
+app::GuestDesk& App::guest_desk() { return *guest_desk_; }
+const app::GuestDesk& App::guest_desk() const { return *guest_desk_; }
+
+namespace app {
+
+// A friend of the App's: it reads the tour, Build's area, the stream's figures and the textures as
+// the App keeps them.
+class GuestLink final : public GuestHooks {
+public:
+    explicit GuestLink(App& app) : app_(app) {}
+
+    void request_repaint_after(std::chrono::milliseconds delay) override { app_.request_repaint_after(delay); }
+    bool credentials_read() const override { return app_.settings_file_->credentials_read(); }
+    void set_build_mode(bool build) override { app_.set_build_mode(build); }
+    SideTab side_tab() const override { return app_.side_tab_; }
+    void show_side_tab(SideTab tab) override { app_.show_side_tab(tab); }
+    BuildArea& build_area() override { return *app_.build_area_; }
+    PictureEditors& editors() override { return app_.editors_; }
+    bool& portrait_parts_open() override { return app_.monitors().portrait_parts_open; }
+    bool tour_step() const override { return app_.onboarding_desk().tour().step.has_value(); }
+    bool tour_screens() const override { return app_.cue_hooks_->tour_screens(); }
+    void note_anchor(const std::string& name) override { app_.tour_marks().note_anchor(name); }
+    void rundown_rows_in_play() override { app_.rundown_rows_in_play(); }
+    bool portrait_streaming() const override { return app_.going_live_desk().going_live().portrait_streaming; }
+    TileSources portrait_sources() const override { return app_.portrait_sources(); }
+    FrameCounters frame_counters() const override {
+        FrameCounters counters;
+        if (const auto& stats = app_.going_live_desk().stream_watch().last_stats)
+            counters = {stats->render_skipped, stats->render_total, stats->output_skipped, stats->output_total};
+        return counters;
+    }
+    std::vector<std::string> room_api_ids() const override { return app_.room_api_ids(); }
+    void refresh_obs_lists() override { app_.refresh_obs_lists(); }
+    const Onboarding* onboarding() const override { return app_.onboarding_desk().onboarding_if_made(); }
+    TextureHost& texture_host() override {
+        if (!app_.texture_host_) app_.texture_host_ = texture_host_for_this_thread();
+        return *app_.texture_host_;
+    }
+    TextureHost* made_texture_host() override { return app_.texture_host_.get(); }
+    TextureCache& textures() override { return app_.textures(); }
+
+private:
+    App& app_;
+};
+
+std::unique_ptr<GuestHooks> guest_hooks(App& app) { return std::make_unique<GuestLink>(app); }
+
+}  // namespace app

@@ -1,0 +1,231 @@
+#pragma once
+// The window's side of the OBS connection: the connection form and each attempt, the readiness
+// check with the set-up screen that stands in for the main window until OBS is connected once,
+// what OBS reports of itself (its video, monitoring devices, media play states, the mark), the
+// watchdogs that keep the link healthy, and the show put back after each connection. The App
+// keeps the OBS handle (through the desk context) and the event pump's dispatch table; what the
+// desk asks of the onboarding, the tour, Build and the window beyond it goes through
+// ObsConnectionHooks.
+//
+//     app::ObsConnectionDesk desk(context, staging, audio, show_files, hooks);
+//     desk.connect_obs(true);
+//     if (!desk.readiness_check()) return;  // the set-up screen was drawn
+//     desk.obs_watchdogs();
+#include "app/app_state.h"
+#include "app/obs_connection/connection_run.h"
+#include "app/obs_connection/media_reports.h"
+#include "app/obs_connection/obs_facts.h"
+#include "app/obs_connection/obs_report_texts.h"
+#include "app/obs_connection/obs_watch.h"
+#include "app/show/shot_id.h"
+#include "obs/ui_event.h"
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace telemetry {
+enum class SetupMilestone;
+}
+
+namespace app {
+
+class AudioDesk;
+class BuildDesk;
+class DeskContext;
+class ObsReadiness;
+class PrivateObs;
+class ShowFileDesk;
+class StagingDesk;
+struct BuildArea;
+struct MainWindows;
+struct Onboarding;
+struct PluginRowFacts;
+struct UpdateChecks;
+namespace ui {
+struct SourceChooserInputs;
+struct SourceChooserReports;
+struct OfferedKindGroups;
+}  // namespace ui
+
+class ObsConnectionHooks {
+public:
+    virtual ~ObsConnectionHooks() = default;
+
+    // The OBS installation as the readiness check probes it, and Korvane's own OBS process
+    // (none where this run has no process services).
+    virtual ObsReadiness& obs_readiness() = 0;
+    virtual PrivateObs* private_obs() = 0;
+
+    // The set-up card's onboarding rows: the companion plugin's state and install, Korvane's
+    // own OBS and its install, and the card's rows and blocks as drawn.
+    virtual PluginRowFacts plugin_row_facts() const = 0;
+    virtual void refresh_plugin_state() = 0;
+    virtual bool needs_private_obs() const = 0;
+    virtual void install_companion_plugin() = 0;
+    virtual void start_obs_install() = 0;
+    virtual void poll_obs_install() = 0;
+    virtual void obs_status_row() = 0;
+    virtual void companion_plugin_row() = 0;
+    virtual void websocket_server_status() = 0;
+    virtual Onboarding& onboarding() = 0;
+    // Whether Korvane's OBS may be restarted now: its own, connected, and nothing live.
+    virtual bool can_restart_obs() const = 0;
+    virtual void send_setup_milestone(telemetry::SetupMilestone stage) = 0;
+
+    // The main window's own windows: the Start screen opens at the first connection; the update
+    // checks' newer release is offered on the card before anything is connected.
+    virtual MainWindows& main_windows() = 0;
+    virtual UpdateChecks& update_checks() = 0;
+    virtual bool update_banner() = 0;  // true: its "See what's new…" was pressed
+
+    // The tour: a named rectangle of this frame, and "🖥 Show OBS" pressed.
+    virtual void note_anchor(const std::string& name) = 0;
+    virtual void count_obs_shown() = 0;
+
+    // The window: its keyboard focus, its next frame, and the start of this run.
+    virtual bool window_focused() const = 0;
+    virtual void request_repaint_after(std::chrono::milliseconds delay) = 0;
+    virtual bool started_after_crash() const = 0;
+    virtual bool recovered_from_crash() const = 0;
+    // A start-up switch (mock monitors, the wide mixer) connects at once without the Start screen.
+    virtual bool startup_switches_on() const = 0;
+
+    // Build: the shot draft's chooser lists, and a new shot on a row.
+    virtual BuildArea& build_area() = 0;
+    virtual BuildDesk& build() = 0;
+    virtual void add_sound_or_badge_slot(std::size_t row) = 0;
+
+    // The resync's end asks for the one staging push of this frame's pump.
+    virtual void request_staging_push() = 0;
+};
+
+class ObsConnectionDesk {
+public:
+    ObsConnectionDesk(DeskContext& context, StagingDesk& staging, AudioDesk& audio, ShowFileDesk& show_files,
+                      ObsConnectionHooks& hooks);
+    ~ObsConnectionDesk();
+
+    // The connection form and the attempt's progress, OBS's own facts, its media reports, what
+    // the pump said of its reports, the watch over Korvane's OBS, the first connection's steps
+    // and the readiness check's memory.
+    ObsView& obs_view() { return obs_; }
+    const ObsView& obs_view() const { return obs_; }
+    ObsFacts& obs_facts() { return facts_; }
+    const ObsFacts& obs_facts() const { return facts_; }
+    MediaReports& media_reports() { return media_reports_; }
+    const MediaReports& media_reports() const { return media_reports_; }
+    ReportMemory& report_memory() { return reports_; }
+    ObsWatch& obs_watch() { return watch_; }
+    const ObsWatch& obs_watch() const { return watch_; }
+    ConnectionRun& connection_run() { return run_; }
+    const ConnectionRun& connection_run() const { return run_; }
+    Readiness& readiness() { return readiness_; }
+    const Readiness& readiness() const { return readiness_; }
+
+    // ---- connecting (connect_attempt.cpp) ----------------------------------------------------
+    // Starts a connect attempt with the form's texts.
+    // `operator_asked`: the operator's own Connect, which launches OBS even after a crash loop.
+    void connect_obs(bool operator_asked = false);
+    // The OBS inputs of every shot on the show's rows, and those of shots still to be restored.
+    std::vector<std::string> show_input_names() const;
+
+    // ---- the readiness check (auto_connect.cpp, connection_card.cpp) -----------------------
+    bool plugin_step_pending();
+    void probe_obs();
+    void judge_obs_version();
+    SetupInputs setup_inputs();
+    bool readiness_check();  // false: OBS isn't ready, the set-up screen was drawn
+    void obs_connect_row();
+    void draw_setup_screen(const SetupInputs& inputs);
+    void connect_card_body(const SetupInputs& inputs);
+    void connection_card_actions(const SetupInputs& inputs);
+    void show_obs_button();
+
+    // ---- the Screen Capture lists (capture_lists.cpp) --------------------------------------
+    // The Screen Capture choices of the shot draft: the lists OBS gave, asked once per opening.
+    void capture_choices(ui::SourceChooserInputs& chooser);
+    // The shot kinds the connected OBS can make; all of them until it has said.
+    ui::OfferedKindGroups offered_kind_groups() const;
+    void ask_capture_lists(const ui::SourceChooserReports& chooser);
+
+    // ---- after each connection -------------------------------------------------------------
+    // The first connection's steps that run once in a run (connection_run.cpp).
+    void once_per_run_steps();
+    // OBS's video and its monitoring devices; cameras, NDI sources and audio inputs.
+    void ask_obs_facts();
+    void ask_device_lists();
+    // The show put back (resync_on_connect.cpp); the resync's end asks for the levels and the
+    // scene push again.
+    void resync_show_after_connect();
+    bool take_resync_event(obs::UiEvent& event);  // true: the resync's, and handled
+
+    // ---- OBS's reports (obs_event_intake.cpp, obs_facts_intake.cpp, media_polls.cpp) -------
+    // A shot made or changed in OBS has its pictures asked for once they are due.
+    void ask_shot_stills_soon(const ShotId& shot);
+    void shot_stills_upkeep();
+    void remember_obs_login(std::uint16_t port, const std::string& password);
+    void remember_user_obs_setup(const obs::ui_event::PreviousObsSetup& setup);
+    // The hardware controller's faders follow the shots' volumes and the master levels.
+    void refresh_channel_levels();
+    void take_video_settings(const VideoSettings& reported);
+    void take_video_switch_failure(const obs::ui_event::VideoSwitchFailed& failed);
+    // Ends the video change under way, if any, and tells the operator how it went.
+    void on_obs_video_switched(bool ok, std::optional<std::string> error);
+    void video_switch_deadline();
+    void take_monitoring_devices(obs::ui_event::MonitoringDevices& reported);
+    // Media status every second, drift every 15 s and, once after connecting, the settings audit.
+    void media_polls_upkeep();
+    void take_media_status(const obs::ui_event::MediaStatus& status);
+    void take_shot_drift(const obs::ui_event::InputSettingsDrift& drift);
+
+    // ---- the Korvane mark (mark_link.cpp) ----------------------------------------------------
+    // Asked of OBS with the setting's picture, asked again when `ObsView::mark_retry` falls
+    // due, and OBS's answer.
+    void sync_mark(bool retake);
+    void mark_retry_watch();
+    void take_mark_result(const obs::ui_event::MarkResult& result);
+
+    // ---- the watchdogs, in their order (obs_watchdogs.cpp, obs_answer_watch.cpp) -----------
+    void obs_watchdogs();
+    void read_monitor_devices();
+    // A restart of Korvane's OBS so that it records with new recording settings, due `after`
+    // from now; it waits until OBS is connected and nothing is live.
+    void schedule_obs_restart(std::chrono::seconds after);
+    void restart_for_recording_settings();
+    void reconnect_watch();
+    // Whether OBS still answers: the output poller's rounds are OBS's answers; none for more
+    // than a few seconds while connected, and the operator is told, TAKE waits, and once OBS
+    // answers again Program and Preview are read back from it if a scene change ran out of time
+    // meanwhile.
+    void obs_answer_watch();
+    void obs_answered();
+    void read_back_stagings();
+    void take_stagings_read_back(const obs::ui_event::StagingsReadBack& read);
+    // An OBS input the frame removes next.
+    void queue_input_removal(std::string input) { watch_.inputs_to_remove.push_back(std::move(input)); }
+    void remove_queued_inputs();
+
+private:
+    DeskContext& ctx_;
+    StagingDesk& staging_;
+    AudioDesk& audio_;
+    ShowFileDesk& show_files_;
+    ObsConnectionHooks& hooks_;
+
+    ObsView obs_;
+    Readiness readiness_;
+    ObsFacts facts_;
+    MediaReports media_reports_;
+    ReportMemory reports_;  // what the pump has said of OBS's reports
+    ObsWatch watch_;
+    ConnectionRun run_;
+    std::map<ShotId, Clock::time_point> shot_stills_due_;  // shots whose pictures to ask for
+};
+
+}  // namespace app

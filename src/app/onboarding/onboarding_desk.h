@@ -1,0 +1,291 @@
+#pragma once
+// First run and the checks before a show: the set-up card's rows and Korvane's OBS install, the
+// companion plugin, the permission rows, Quick Status and the Preflight Checklist window with its
+// tabs and audio self-test, the open show's own checks, the first-run folders, the update checks,
+// and the guided tour with its driver and the tutorial run that records it. What it reads of OBS's
+// reports, going live, the monitors and the window itself it asks of OnboardingHooks.
+//
+//     app::OnboardingDesk onboarding(context, show_files, main_windows, staging, cues, library, audio, hooks);
+//     onboarding.tutorial_step();              // the top of every frame
+//     onboarding.preflight_window();
+//     onboarding.tour_frame();                 // after the Preflight window
+#include "app/onboarding/tour_marks.h"
+#include "app/onboarding/tour_state.h"
+#include "app/onboarding/tutorial_run.h"
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace show {
+struct ProjectFile;
+}
+namespace obs::ui_event {
+struct RecordingSetup;
+}
+namespace settings {
+struct AppSettings;
+}
+namespace stream_health {
+struct StreamSetup;
+}
+namespace app::ui {
+struct AudioOutFacts;
+}
+
+namespace app {
+
+class AudioDesk;
+class CueDesk;
+class DeskContext;
+class LibraryDesk;
+class MainWindowsDesk;
+class MonitorDesk;
+class ObsReadiness;
+class PrivateObs;
+class ShowFileDesk;
+class StagingDesk;
+class FileLoudness;
+struct AudioSelfTest;
+struct BuildArea;
+struct Cue;
+struct GoingLive;
+struct LevelReports;
+struct LightCounts;
+struct ObsFacts;
+struct ObsView;
+struct ObsWatch;
+struct Onboarding;
+struct OutputsAtSwitch;
+struct PluginRowFacts;
+struct PreshowFacts;
+struct Readiness;
+struct SetupRow;
+struct ShowStructure;
+struct StatusCheck;
+struct StreamHealthState;
+struct StreamWatch;
+struct UpdateChecks;
+enum class AccessKind;
+enum class PermissionButton;
+
+class OnboardingHooks {
+public:
+    virtual ~OnboardingHooks() = default;
+
+    // The window: the corners panels place themselves by (this frame's), whether it is in front,
+    // where it sits on the screen, its close, its next frame and the file drop handling.
+    virtual std::map<std::string, std::pair<float, float>>& frame_anchors() = 0;
+    virtual bool window_focused() = 0;
+    virtual std::pair<int, int> screen_position() = 0;
+    virtual void request_close() = 0;
+    virtual void request_repaint_after(std::chrono::milliseconds delay) = 0;
+    virtual void drop_files(std::vector<std::string> paths) = 0;
+
+    // Build and the monitors, none of them before their first use.
+    virtual void set_build_mode(bool build) = 0;
+    virtual void set_portrait_monitor_open(bool open) = 0;
+    virtual BuildArea* build_area_if_made() = 0;
+    virtual MonitorDesk* monitors_if_made() = 0;
+    // The Program and Preview bus titles and meters for the Audio tab's cards.
+    virtual void bus_facts(ui::AudioOutFacts& facts) = 0;
+
+    // OBS: the connect, the readiness check's findings and its probe, Korvane's own OBS, the
+    // facts, levels and statistics OBS reported, an input to remove and a restart.
+    virtual void connect_obs() = 0;
+    virtual ObsView& obs_view() = 0;
+    virtual Readiness& readiness() = 0;
+    virtual ObsReadiness& obs_readiness() = 0;
+    virtual PrivateObs& private_obs() = 0;
+    virtual ObsFacts& obs_facts() = 0;
+    virtual const LevelReports& level_reports() = 0;
+    virtual const ObsWatch& obs_watch() = 0;
+    virtual const StreamWatch& stream_watch() = 0;
+    virtual void queue_input_removal(std::string input) = 0;
+    virtual void schedule_obs_restart(std::chrono::seconds after) = 0;
+
+    // Going live: its state, the destinations' keys and Preflight's destinations section, the
+    // tour's counters of the destinations panel, stream health and the upload test's endpoint.
+    virtual GoingLive& going_live() = 0;
+    virtual bool streaming_now() = 0;
+    virtual void going_live_tally(TourTally& tally) = 0;
+    virtual void merge_destination_keys() = 0;
+    virtual void fill_stream_key_cache() = 0;
+    virtual void preflight_destinations() = 0;
+    virtual StreamHealthState& health() = 0;
+    virtual StreamHealthState* health_if_made() = 0;
+    virtual stream_health::StreamSetup stream_setup() = 0;
+    virtual std::string upload_test_endpoint() = 0;
+
+    // The show's files: an opener, the file sounds' measuring (made at first use), the guest
+    // room's director poll for the show's checks.
+    virtual void open_show_or_ask(const std::filesystem::path& path) = 0;
+    virtual FileLoudness& file_loudness() = 0;
+    virtual const FileLoudness* file_loudness_if_made() = 0;
+    virtual void guest_room_facts(PreshowFacts& facts) = 0;
+
+    // The run: whether it is the program's own (housekeeping, work folders), and the update
+    // service it was given.
+    virtual bool start_process_services() = 0;
+    virtual std::string update_service_origin() = 0;
+};
+
+class OnboardingDesk final : public TourMarks {
+public:
+    OnboardingDesk(DeskContext& context, ShowFileDesk& show_files, MainWindowsDesk& main_windows,
+                   StagingDesk& staging, CueDesk& cues, LibraryDesk& library, AudioDesk& audio,
+                   OnboardingHooks& hooks);
+    ~OnboardingDesk() override;
+
+    // The set-up card's rows, the companion plugin and Korvane's own OBS install.
+    Onboarding& onboarding();
+    const Onboarding* onboarding_if_made() const { return onboarding_.get(); }
+    // The set-up card's rows as last drawn, in order.
+    const std::vector<SetupRow>& setup_rows() const;
+    bool needs_private_obs() const;
+    static std::string obs_plugins_folder(const settings::AppSettings& settings);
+    void obs_status_row();
+    PluginRowFacts plugin_row_facts() const;
+    void companion_plugin_row();
+    void websocket_server_status();
+    void install_companion_plugin();
+    std::string obs_plugins_folder_trimmed() const;
+    void refresh_plugin_state();
+    // Korvane's own OBS installed on a thread of its own; the setup card connects once it is.
+    void start_obs_install(bool connect_when_installed = true);
+    void poll_obs_install();
+    // On a first run, the archive and media folders are made and kept in the settings.
+    void make_first_run_folders();
+
+    // Quick Status, the light rows, and the permission rows with the local-network check.
+    std::vector<StatusCheck> quick_status_checks() const;
+    static LightCounts status_light_row(const std::vector<StatusCheck>& rows, bool ok_head_with_tip,
+                                        const std::function<void(const StatusCheck&)>& after_row);
+    std::vector<StatusCheck> permission_status() const;
+    void permission_button(PermissionButton button, AccessKind kind);
+    void start_network_check();
+    void permission_step();  // the frame's, while OBS is connected
+
+    // The open show's own checks: media, microphones, levels, routing, layers and guests; its
+    // files looked for again at most once a second for them.
+    std::vector<StatusCheck> preshow_checks() const;
+    void look_for_show_files();
+    // The open show's name, guest layout, rows and running outputs.
+    ShowStructure loaded_show_structure() const;
+
+    // The Preflight Checklist window, drawn while it is open.
+    void preflight_window();
+    // The tops of its Streaming and Recording tabs: the upload test with the bitrate fields, and
+    // the restart of Korvane's OBS.
+    void preflight_streaming_tab();
+    void stream_health_section(bool& upload_test_requested);
+    void start_upload_test();
+    void upload_test_upkeep();
+    // Whether Korvane's OBS may be restarted now: its own, connected, and nothing live.
+    bool can_restart_obs() const;
+    bool restart_button_shown() const;
+    void restart_obs_button();
+    // The Recording tab: its summary row is Quick Status's "Recording" row of `checks`.
+    void preflight_recording_tab(const std::vector<StatusCheck>& checks);
+    void recording_pickers(const obs::ui_event::RecordingSetup& setup, bool enabled);
+    bool recording_now() const;
+    // Its Video and Audio tabs: OBS's video with its editing grid, what runs on OBS's video (this
+    // run's outputs and the output poller's list), the switch of a portrait show to 16:9; the
+    // buses and the layers.
+    void preflight_video_tab();
+    OutputsAtSwitch outputs_on_obs_video() const;
+    void make_show_16x9();
+    void preflight_audio_tab();
+    // The audio self-test of the "🔍 Preview Audio" tab: Run Test, the frame's step while the
+    // window is open, its end when the window closes, the reason a Preview level never came, and
+    // its layer removed after a lost connection.
+    void start_audio_self_test();
+    void audio_self_test_step();
+    void end_audio_self_test();
+    std::string audio_test_no_level_reason(const std::string& input_name) const;
+    void remove_self_test_layer(const AudioSelfTest& test);
+    void self_test_connection_lost();
+    void self_test_after_connect();
+    void preview_audio_tab();
+
+    // The update checks: the one at launch, their results taken in each frame, and the banner
+    // of a newer release; true when its "See what's new…" was pressed.
+    void start_launch_update_check();
+    void update_check_upkeep();
+    bool update_banner();
+    const UpdateChecks& update_checks() const { return *updates_; }
+    UpdateChecks& update_checks() { return *updates_; }
+    // None before the launch check was started.
+    const UpdateChecks* update_checks_if_made() const { return updates_.get(); }
+
+    // The guided tour. Its anchors of this frame, noted by the panels (the frame's anchor corners
+    // with them, which panels also place themselves by).
+    void note_anchor(const std::string& name) override;
+    void note_anchor(const std::string& name, AnchorRect rect) override;
+    void note_anchor_clipped(const std::string& name, AnchorRect rect, bool keep_first = false) override;
+    // A tour of these steps starts on step 1; a show carrying steps starts its tour, in Show, as
+    // it opens.
+    void start_tour(std::vector<show::Step> steps);
+    // Copies the tour's show and media of the tour folder `folder` into the Shows and media
+    // folders and opens the copy, which starts its tour.
+    void start_tour(const std::filesystem::path& folder, const std::filesystem::path& file);
+    // The welcome tour carried in Korvane's resources.
+    void start_welcome_tour();
+    // The tour's driver, once a frame after the Preflight window: a step's entry, Back's replay,
+    // its cue and voice, its event and the move on; in a tutorial recording its timed events.
+    void tour_frame();
+    // The tour card at the window's foot and what its buttons asked for, applied the same frame.
+    TourBarActions tour_bar();
+    void apply_tour_bar(const TourBarActions& actions);
+    // The show and the window's staging now, as Back keeps it for a step.
+    TourSnapshot project_file_json() const;
+    // Back: the step's show, mode and staging as the snapshot has them, the staging queued.
+    void tour_restore_step(const TourSnapshot& snapshot);
+    // Puts a step's show back while the tour runs on.
+    void tour_back(show::ProjectFile document);
+    // The end of the frame: lights the current tour step's area with the pulsing ring.
+    void tour_highlight();
+    const TourState& tour() const { return tour_; }
+    // For the counters other parts raise themselves and the frame's clearing of the anchors.
+    TourState& edit_tour() { return tour_; }
+    // What tour steps wait for, now: the counters the operations raised and the window's flags.
+    TourTally tour_tally();
+
+    // The tutorial run, while KORVANE_TUTORIAL names its folder.
+    const std::optional<TutorialRun>& tutorial() const { return tutorial_; }
+    void set_tutorial(std::optional<TutorialRun> run) { tutorial_ = std::move(run); }
+    // The top of the frame in a tutorial run: its input, drops, connect, start and close.
+    void tutorial_step();
+
+private:
+    void run_tour_step();
+    void enter_tour_step(std::size_t index);
+    // One of Back's actions; false when it waits for its pictures and stays queued.
+    bool run_tour_action(const TourAction& action);
+    // Whether every part of the layout groups the cue picks is made in OBS.
+    bool tour_cue_ready(const Cue& cue) const;
+    void tour_recording_step(std::size_t index);
+
+    DeskContext& context_;
+    ShowFileDesk& show_files_;
+    MainWindowsDesk& main_windows_;
+    StagingDesk& staging_;
+    CueDesk& cues_;
+    LibraryDesk& library_;
+    AudioDesk& audio_;
+    OnboardingHooks& hooks_;
+    TourState tour_;
+    std::optional<TutorialRun> tutorial_;
+    std::shared_ptr<Onboarding> onboarding_;  // made at first use
+    std::shared_ptr<UpdateChecks> updates_;  // made by the launch check
+};
+
+}  // namespace app

@@ -1,0 +1,45 @@
+// Slide shows on air: the frame times them and sends one batch to OBS.
+#include "app/titles/title_desk.h"
+#include "app/controllers.h"
+#include "app/desk_context.h"
+
+#include "app/show/slide_shows_on_air.h"
+#include "app/staging/staging_desk.h"
+#include "diagnostics/log.h"
+#include "obs/obs_handle.h"
+
+namespace {
+
+void send_slide_batch(app::ObsControl& obs, obs::LiveUpdateBatch batch) {
+    if (auto* handle = obs.handle()) handle->send_live_updates(std::move(batch));
+}
+
+}  // namespace
+
+app::SlideTimers& app::TitleDesk::slide_timers() {
+    if (!slide_timers_) slide_timers_ = std::make_shared<app::SlideTimers>();
+    return *slide_timers_;
+}
+
+void app::TitleDesk::slide_shows_upkeep() {
+    if (!context_.obs_control().is_connected()) return;
+    if (!slide_timers_) slide_timers_ = std::make_shared<app::SlideTimers>();
+    auto& timers = *slide_timers_;
+    auto frame = app::time_slide_shows(context_.show(), timers, context_.now());
+    send_slide_batch(context_.obs_control(), std::move(frame.batch));
+    for (const auto& [row, id] : frame.finished) {
+        const auto [clear, text] = app::finish_slide_show(context_.show(), timers, row, id);
+        context_.set_status(text, false);
+        if (clear) staging_.clear_row(row);
+    }
+    // A running change wants the next frame soon; a slide waiting for its time does not.
+    for (const auto& [id, state] : timers.slide_states)
+        if (state.fade_started) hooks_->request_repaint_after(std::chrono::milliseconds(16));
+}
+
+void app::TitleDesk::end_slide_timer(const app::ShotId& shot) {
+    if (!slide_timers_) return;
+    obs::LiveUpdateBatch batch;
+    app::end_slide_timer(context_.show(), *slide_timers_, shot, batch);
+    if (!batch.empty()) send_slide_batch(context_.obs_control(), std::move(batch));
+}

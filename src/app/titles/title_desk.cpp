@@ -1,0 +1,18 @@
+// The titles desk's making: the desks it works with and its hooks.
+#include "app/titles/title_desk.h"
+
+#include "app/show/scroll_words.h"
+#include "app/show/slide_shows_on_air.h"
+#include "app/titles/title_tabs.h"
+
+namespace app {
+
+TitleDesk::TitleDesk(DeskContext& context, StagingDesk& staging, LibraryDesk& library, BulkMediaDesk& bulk_media,
+                     ShowFileDesk& show_files, MainWindowsDesk& main_windows, SettingsWindowDesk& settings_window,
+                     std::unique_ptr<TitleHooks> hooks)
+    : context_(context), staging_(staging), library_(library), bulk_media_(bulk_media), show_files_(show_files),
+      main_windows_(main_windows), settings_window_(settings_window), hooks_(std::move(hooks)) {}
+
+TitleDesk::~TitleDesk() = default;
+
+}  // namespace app

@@ -1,0 +1,50 @@
+// The titles desk's hooks in the App: the side panel, the tour, the render check's verdict, the
+// textures, the Build panel's copy of a shot and OBS's staging port.
+#include "app/app.h"
+#include "app/onboarding/onboarding_desk.h"
+#include "app/desk_links.h"
+#include "app/titles/title_desk.h"
+
+#include "app/build/build_area.h"
+#include "app/onboarding/onboarding.h"
+#include "app/show/show_model.h"
+
+app::TitleDesk& App::title_desk() { return *title_desk_; }
+const app::TitleDesk& App::title_desk() const { return *title_desk_; }
+
+namespace app {
+
+// A friend of the App's: it reads the App's side panel, tour and onboarding as they are.
+class TitleLink final : public TitleHooks {
+public:
+    explicit TitleLink(App& app) : app_(app) {}
+
+    void show_side_tab(SideTab tab) override { app_.show_side_tab(tab); }
+    void open_side_tab(SideTab tab) override { app_.open_side_tab(tab); }
+    bool tour_running() const override { return app_.onboarding_desk().tour().step.has_value(); }
+    const std::optional<obs::ui_event::BrowserProbeResult>* render_probe_result() const override {
+        const auto* onboarding = app_.onboarding_desk().onboarding_if_made();
+        return onboarding ? &onboarding->check_facts.render_probe_result : nullptr;
+    }
+    TextureCache& textures() override { return app_.textures(); }
+    void request_repaint_after(std::chrono::milliseconds delay) override { app_.request_repaint_after(delay); }
+    void note_anchor(const std::string& name, AnchorRect rect) override { app_.tour_marks().note_anchor(name, rect); }
+    void hurry_input_stills() override { app_.input_stills_.polled_at = app_.now() - std::chrono::milliseconds(2400); }
+    void refresh_build_panel_copy(std::size_t row, std::size_t index) override {
+        const auto& show = *app_.show_;
+        if (app_.build_area_ && show.selection == BuildSelection::of_shot(row, index) && row < show.layers.size() &&
+            index < show.layers[row].shots.size())
+            app_.build_area_->cue_panel.snapshot = show.layers[row].shots[index];
+    }
+    ai_image::ServiceOrigins shipped_image_origins() const override {
+        return {app_.services_.image_service_origin, app_.services_.image_inference_origin};
+    }
+    StagingObsPort& staging_obs() override { return *app_.services_.staging_obs; }
+
+private:
+    App& app_;
+};
+
+std::unique_ptr<TitleHooks> title_hooks(App& app) { return std::make_unique<TitleLink>(app); }
+
+}  // namespace app
