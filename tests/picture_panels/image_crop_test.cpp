@@ -113,7 +113,7 @@ TEST_F(ImageCrop, TheAnswerFindsItsShotWhereverItIsThen) {
     // Another shot goes in front before the answer comes.
     const auto id = shot().id;
     app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) {
-        layer_copy.shots.insert(model.layers[0].shots.begin(), app::Shot::make("Other", show::SourceType::Image, "x"));
+        layer_copy.shots.insert(layer_copy.shots.begin(), app::Shot::make("Other", show::SourceType::Image, "x"));
     });
     composer.answers[0](std::filesystem::path("/cache/beach.png"));
     EXPECT_EQ(model.shot_by_id(id)->source_ref, "/cache/beach.png");

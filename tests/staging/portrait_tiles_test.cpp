@@ -120,10 +120,11 @@ class PortraitStackTest : public StagingFixture {};
 
 TEST_F(PortraitStackTest, PlainRowsStackByPriorityWithBadgesLastAndSoundsGiveNoTile) {
     plain_rows(3);  // priorities 3, 2, 1
+    // The row first: a row handed back replaces its shots, and the references below with them.
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.badge = true; });
     const app::Shot& logo = add(0, "Logo");
     const app::Shot& card = add(1, "Card");
     const app::Shot& song = add(2, "Song", show::SourceType::Audio);
-    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.badge = true; });
     TileRig rig;
     for (const auto* shot : {&logo, &card, &song}) rig.stills.set(shot->input_name, obs::StillPicture{640, 360, {}});
     model.preview.rows = {logo.id, card.id, song.id};
