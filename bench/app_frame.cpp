@@ -9,6 +9,7 @@
 #include "own_home.h"
 
 #include "quiet_app.h"
+#include "resident_memory.h"
 
 #include "app/app.h"
 #include "ui/headless.h"
@@ -20,7 +21,6 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -49,15 +49,6 @@ struct FrameRig {
         return ImGui::GetDrawData()->TotalVtxCount;
     }
 };
-
-// This process's resident memory (VmRSS), in MB.
-double resident_mb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
 
 // This thread's processor time so far.
 double thread_cpu_ms() {
@@ -112,7 +103,7 @@ void idle_frames(benchmark::State& state, Mode mode, std::size_t rows, std::size
         state.counters["over_4ms_cpu"] = over_4ms(frames_cpu_ms);
         state.counters["vertices"] = vertices;
         // The window's memory with this show open and drawn (headless: no renderer's buffers).
-        state.counters["rss_mb"] = resident_mb();
+        state.counters["rss_mb"] = bench::own_resident_mb();
     }
     ImGui::DestroyContext();
     // Only Show mode's side panel lists every row's pictures; Build lists none outside the tour.

@@ -11,6 +11,7 @@
 // Each side starts from a scene collection with no shot in it: everything is removed between
 // the sides (untimed), and their order is drawn anew for each repetition.
 #include "own_home.h"
+#include "resident_memory.h"
 
 #include "obs/obs_handle.h"
 #include "obs/shots/build.h"
@@ -28,7 +29,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -145,14 +145,6 @@ struct Stage {
     }
 };
 
-double resident_mb(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
-
 void BM_ShowShotsOverBareBatches(benchmark::State& state) {
     auto& stage = Stage::shared();
     const auto count = static_cast<std::size_t>(state.range(0));
@@ -165,9 +157,9 @@ void BM_ShowShotsOverBareBatches(benchmark::State& state) {
         std::shuffle(std::begin(order), std::end(order), stage.random);
         for (int side : order) {
             if (side == 0) {
-                empty_mb = resident_mb(ObsInstance::shared_with_companion().pid());
+                empty_mb = bench::resident_mb(ObsInstance::shared_with_companion().pid());
                 app_s += stage.app_side(shots);
-                made_mb = resident_mb(ObsInstance::shared_with_companion().pid());
+                made_mb = bench::resident_mb(ObsInstance::shared_with_companion().pid());
             } else if (side == 1) {
                 bare_s += stage.bare_side(shots, true);
             } else {

@@ -7,6 +7,7 @@
 // Korvane keeps OBS's password in the keyring, so the program runs itself inside a keyring
 // session of its own, as the road tests do (run it from the build folder it was built in).
 #include "own_home.h"
+#include "resident_memory.h"
 
 #include "road/road_fixture.h"
 #include "road/road_steps.h"
@@ -34,14 +35,6 @@ namespace fs = std::filesystem;
 constexpr std::size_t rows = 40;
 constexpr std::size_t shots_per_row = 25;
 const std::string show_name = "Thousand shots";
-
-double resident_mb(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
 
 // Solid-colour pictures: each shot is an input of its own in OBS, with nothing to decode.
 void write_show(const fs::path& file) {
@@ -102,8 +95,8 @@ void BM_WindowWithShowMade(benchmark::State& state) {
     }
     // The window and OBS before the show, once the first frames have settled.
     std::this_thread::sleep_for(5s);
-    const double window_empty_mb = resident_mb(*road.korvane_pid());
-    const double obs_empty_mb = resident_mb(*obs_pid);
+    const double window_empty_mb = bench::resident_mb(*road.korvane_pid());
+    const double obs_empty_mb = bench::resident_mb(*obs_pid);
     const std::size_t inputs_before = obs_inputs(road);
 
     const bool opened = w.click(road::item("Open a show", "Start")) &&
@@ -127,8 +120,8 @@ void BM_WindowWithShowMade(benchmark::State& state) {
     std::this_thread::sleep_for(10s);
     double window_mb = 0, obs_mb = 0;
     for (auto _ : state) {
-        window_mb = resident_mb(*road.korvane_pid());
-        obs_mb = resident_mb(*obs_pid);
+        window_mb = bench::resident_mb(*road.korvane_pid());
+        obs_mb = bench::resident_mb(*obs_pid);
     }
     state.counters["window_rss_mb"] = window_mb;
     state.counters["window_rss_mb_no_show"] = window_empty_mb;

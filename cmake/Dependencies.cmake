@@ -27,7 +27,7 @@ add_library(korvane_deps INTERFACE)
 target_include_directories(korvane_deps INTERFACE /usr/include/stb)
 target_compile_definitions(korvane_deps INTERFACE BOOST_ASIO_NO_DEPRECATED)
 target_link_libraries(korvane_deps INTERFACE
-  Threads::Threads OpenGL::GL X11::X11 glfw Freetype::Freetype Boost::headers CURL::libcurl
+  Threads::Threads OpenGL::GL X11::X11 X11::xcb glfw Freetype::Freetype Boost::headers CURL::libcurl
   OpenSSL::Crypto OpenSSL::SSL nlohmann_json::nlohmann_json fmt::fmt
   PkgConfig::LIBSECRET PkgConfig::CAIRO PkgConfig::LIBZIP PkgConfig::QRENCODE PkgConfig::ALSA PkgConfig::HIDAPI PkgConfig::WEBP ${CMAKE_DL_LIBS})
 
