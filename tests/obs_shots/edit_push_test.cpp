@@ -97,8 +97,14 @@ TEST_F(EditPushInObs, ASizeClickMovesBothItemsWithTheFillCropAndLeavesThePlaying
 
 // A video that has shown no picture has no size in OBS: its size clicks place it uncut (its size
 // is asked in the batch that places it). Once it plays, the next click cuts it to fill its box.
+// OBS may read a file's first picture before it plays, so the shot's file is only made after the
+// uncut clicks; choosing it is a whole push that opens it.
 TEST_F(EditPushInObs, AVideoThatBeginsToPlayIsCutToItsBoxAtTheNextSizeClick) {
-    auto shot = looping_video("unplayed video", 0xa5);
+    auto shot = shot_of(show::SourceType::Video, "unplayed video", 0xa5);
+    shot.source_ref = (media->path() / "not there yet.mp4").string();
+    shot.looping = true;
+    shot.placement = box(0.4f);
+    create(shot);
     const auto crop_top = [&](const char* scene, obs::ItemId item) { return transform(scene, item)["cropTop"]; };
     for (float width : {0.45f, 0.5f}) {  // the first edit learns it has no size, the second knows it
         shot.placement = box(width);
@@ -108,6 +114,10 @@ TEST_F(EditPushInObs, AVideoThatBeginsToPlayIsCutToItsBoxAtTheNextSizeClick) {
         EXPECT_FLOAT_EQ(transform("Korvane B", *shot.item_b)["boundsWidth"].get<float>(), 1920.0f * width);
         EXPECT_EQ(crop_top("Korvane B", *shot.item_b), 0) << "no size, nothing to cut by";
     }
+    shot.source_ref = clip("unplayed video.mp4", 20);
+    obs::update_shot_sources_both(*obs_handle, shot);
+    auto chosen = updates_end(shot);
+    ASSERT_TRUE(chosen.empty()) << chosen.front();
     show_on_program(shot);
     ASSERT_TRUE(eventually([&] { return transform("Korvane A", *shot.item_a)["sourceWidth"].get<double>() > 0; }, 10s))
         << "the video never showed a picture";
