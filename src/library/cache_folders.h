@@ -19,7 +19,10 @@ class KeepSet {
 public:
     void add(const std::filesystem::path& path);
     void add(const std::string& path) {
-        if (!path.empty()) add(std::filesystem::path(path));
+        // Shots of one show often name the same file one after another: it is held already.
+        if (path.empty() || path == last_added_) return;
+        add(std::filesystem::path(path));
+        last_added_ = path;
     }
     bool holds(const std::filesystem::path& path) const;
     bool empty() const { return kept_.empty(); }
@@ -27,6 +30,7 @@ public:
 
 private:
     std::set<std::filesystem::path> kept_;
+    std::string last_added_;
 };
 
 // A generated file younger than this stays whatever the keep-set says: a show saved somewhere

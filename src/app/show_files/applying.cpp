@@ -150,6 +150,9 @@ void app::ShowFileDesk::apply_show_content(show::ProjectFile document, const std
 
     if (model.obs().is_connected() && !file_.shots_follow_resync) {
         std::vector<app::Shot> ready;
+        std::size_t shots = 0;
+        for (const auto& layer : model.layers) shots += layer.shots.size();
+        ready.reserve(shots);
         for (const auto& layer : model.layers)
             for (const auto& shot : layer.shots) ready.push_back(model.shot_for_obs(shot));
         model.obs().create_shots(ready);

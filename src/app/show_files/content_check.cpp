@@ -14,7 +14,8 @@ std::optional<bool> ContentCheck::kept_answer(const ContentSources& now, std::ui
     // undone by hand still equals the copy, and the answer holds.
     const ShowModel& show = now.show;
     if (k.revision != show.revision()) {
-        if (k.layout_groups != show.layout_groups || k.rundowns != show.rundowns || k.layers != show.layers)
+        const KeptRows& rows = *k.rows;
+        if (rows.layout_groups != show.layout_groups || rows.rundowns != show.rundowns || rows.layers != show.layers)
             return std::nullopt;
         k.revision = show.revision();
     }
@@ -23,9 +24,14 @@ std::optional<bool> ContentCheck::kept_answer(const ContentSources& now, std::ui
 
 void ContentCheck::keep(const ContentSources& now, std::uint64_t saved_generation, bool answer) {
     const ShowModel& show = now.show;
-    kept_ = Kept{show.layers,      show.layout_groups,      show.rundowns,    show.revision(),
-                 now.layout,       now.destinations,        now.portrait_background,
-                 now.media_folder, now.show_path,           saved_generation, answer};
+    keep(now, std::make_shared<const KeptRows>(KeptRows{show.layers, show.layout_groups, show.rundowns}),
+         saved_generation, answer);
+}
+
+void ContentCheck::keep(const ContentSources& now, std::shared_ptr<const KeptRows> rows,
+                        std::uint64_t saved_generation, bool answer) {
+    kept_ = Kept{std::move(rows),  now.show.revision(), now.layout,       now.destinations, now.portrait_background,
+                 now.media_folder, now.show_path,       saved_generation, answer};
 }
 
 }  // namespace app

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -60,20 +61,30 @@ private:
     std::uint64_t generation_ = 0;
 };
 
+// The show's rows, groups and cues as a content check keeps them: shared, so that a copy made
+// for another use (the saved text's, written later) serves it too.
+struct KeptRows {
+    std::vector<Layer> layers;
+    std::vector<LayoutGroup> layout_groups;
+    std::vector<Rundown> rundowns;
+};
+
 class ContentCheck {
 public:
     // The answer kept for these sources against the saved text of this generation, if any.
     std::optional<bool> kept_answer(const ContentSources& now, std::uint64_t saved_generation) const;
     // Keeps an answer made for these sources (copied) against that saved text.
     void keep(const ContentSources& now, std::uint64_t saved_generation, bool answer);
+    // The same with the show's rows, groups and cues as `rows` holds them: a copy of them equal
+    // to the show's now, which is kept in place of a copy of its own.
+    void keep(const ContentSources& now, std::shared_ptr<const KeptRows> rows, std::uint64_t saved_generation,
+              bool answer);
     void forget() { kept_.reset(); }
 
 private:
     struct Kept {
-        std::vector<Layer> layers;
-        std::vector<LayoutGroup> layout_groups;
-        std::vector<Rundown> rundowns;
-        // The show's revision the three above were last seen equal at.
+        std::shared_ptr<const KeptRows> rows;
+        // The show's revision the rows above were last seen equal at.
         mutable std::uint64_t revision = 0;
         std::optional<std::size_t> layout;
         std::vector<korvane::Uuid> destinations;

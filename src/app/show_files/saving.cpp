@@ -54,24 +54,10 @@ std::optional<std::string> layout_name(const app::ShowModel& show) {
     return std::nullopt;
 }
 
-// What the show's document is built from, copied out of the live show. The tour is never
-// written from the live show.
-app::ShowContent live_content(const app::ShowModel& show, const std::vector<korvane::Uuid>& destinations,
-                              const std::optional<show::Rgb>& portrait_background) {
-    app::ShowContent content;
-    content.layers = show.layers;
-    content.layout_groups = show.layout_groups;
-    content.rundowns = show.rundowns;
-    content.layout = layout_name(show);
-    content.destinations = destinations;
-    content.portrait_background = portrait_background;
-    return content;
-}
-
 }  // namespace
 
 show::ProjectFile app::ShowFileDesk::project_file() const {
-    // Built from the live show where it lies, as live_content would copy it.
+    // Built from the live show where it lies. The tour is never written from the live show.
     const auto layout = layout_name(show());
     const std::vector<show::Step> no_tour;
     return app::build_project_file(app::ShowContentRefs{show().layers, layout, show().layout_groups,
@@ -169,13 +155,19 @@ app::ContentSources content_sources(const app::ShowModel& show, const std::vecto
 // an edit asks for the text: most shows are closed again before one is.
 void app::ShowFileDesk::keep_saved_show_text() {
     auto& f = file_;
-    auto kept = std::make_shared<const app::ShowContent>(
-        live_content(show(), hooks_.going_live().show_destinations, f.portrait_background));
-    f.content_snapshot.assign_later([kept, media = show_media_folder(), rules = normalising_rules()] {
-        return app::normalised_document_text(app::build_project_file(*kept, media), rules);
+    // One copy of the rows, groups and cues serves both the text and the check against it.
+    auto rows = std::make_shared<const app::KeptRows>(app::KeptRows{show().layers, show().layout_groups, show().rundowns});
+    f.content_snapshot.assign_later([rows, layout = layout_name(show()), destinations = hooks_.going_live().show_destinations,
+                                     portrait_background = f.portrait_background, media = show_media_folder(),
+                                     rules = normalising_rules()] {
+        // The tour is never written from the live show.
+        const std::vector<show::Step> no_tour;
+        const app::ShowContentRefs content{rows->layers,         layout,          rows->layout_groups, destinations,
+                                           portrait_background, rows->rundowns, no_tour};
+        return app::normalised_document_text(app::build_project_file(content, media), rules);
     });
     f.content_check.keep(content_sources(show(), hooks_.going_live().show_destinations, f, show_media_folder()),
-                         f.content_snapshot.generation(), false);
+                         std::move(rows), f.content_snapshot.generation(), false);
 }
 
 void app::ShowFileDesk::keep_saved_show_text(show::ProjectFile document) {
