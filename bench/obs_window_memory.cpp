@@ -63,9 +63,11 @@ void write_show(const fs::path& file) {
 
 std::string obs_refusal;  // why the last look at OBS's inputs failed
 
+// call, not request: request answers the whole reply, whose "inputs" is always empty.
 std::size_t obs_inputs(road::Road& road) {
     try {
-        return road.obs().request("GetInputList")["inputs"].size();
+        const auto listed = road.obs().call("GetInputList");
+        return listed.value("inputs", nlohmann::json::array()).size();
     } catch (const std::exception& e) {
         obs_refusal = e.what();
         road.forget_obs();
