@@ -63,7 +63,7 @@ void write_show(const fs::path& file) {
 
 std::string obs_refusal;  // why the last look at OBS's inputs failed
 
-// call, not request: request answers the whole reply, whose "inputs" is always empty.
+// OBS's count of inputs: call answers the reply's responseData, where the list is.
 std::size_t obs_inputs(road::Road& road) {
     try {
         const auto listed = road.obs().call("GetInputList");
