@@ -153,7 +153,7 @@ BENCHMARK(BM_PrintValue)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The App opening a show file of about 10 MB and saving it again, through its own paths (the
 // menu's Open and Save), against nlohmann's parse and dump(2) of the same file's text, turn
-// about. "times_nlohmann" is ours / theirs; the goal is 0.6. The saved file must be byte for byte
+// about, each side freeing what it made. "times_nlohmann" is ours / theirs; the goal is 0.6. The saved file must be byte for byte
 // what the show's generic value gives (how saving wrote it before it wrote the document directly).
 void BM_AppOpenAndSaveShowFile(benchmark::State& state) {
     // Each run of the benchmark (the library may run it more than once) saves into a folder of
@@ -190,8 +190,11 @@ void BM_AppOpenAndSaveShowFile(benchmark::State& state) {
         auto opened = std::chrono::steady_clock::now();
         if (!app.show_file_desk().save_show()) return state.SkipWithError("saving again failed");
         auto t1 = std::chrono::steady_clock::now();
-        auto value = nlohmann::json::parse(*written);
-        benchmark::DoNotOptimize(value.dump(2));
+        {
+            // Freed inside its time, as our open frees the show it replaces inside ours.
+            auto value = nlohmann::json::parse(*written);
+            benchmark::DoNotOptimize(value.dump(2));
+        }
         auto t2 = std::chrono::steady_clock::now();
         open_seconds += std::chrono::duration<double>(opened - t0).count();
         ours_seconds += std::chrono::duration<double>(t1 - t0).count();
