@@ -19,10 +19,13 @@ void edit_shot_copy(ShowModel& model, std::size_t row, std::size_t index, Change
 }
 
 // A panel's edited copy of a shot, taken back only while the shot is still as it was copied
-// (something the panel asked for meanwhile, a new source, say, wins over the panel's edit).
-inline void hand_back_shot(ShowModel& model, std::size_t row, std::size_t index, const Shot& copied, Shot edited) {
-    if (row < model.layers.size() && index < model.layers[row].shots.size() && model.layers[row].shots[index] == copied)
-        model.update_shot(row, index, std::move(edited));
+// (something the panel asked for meanwhile, a new source or words typed in the Text tab, wins
+// over the panel's edit). Either way the copy becomes the shot as the show now holds it, so the
+// panel's commit sees what the show will save and send to OBS.
+inline void hand_back_shot(ShowModel& model, std::size_t row, std::size_t index, const Shot& copied, Shot& edited) {
+    if (row >= model.layers.size() || index >= model.layers[row].shots.size()) return;
+    if (model.layers[row].shots[index] == copied) model.update_shot(row, index, edited);
+    else edited = model.layers[row].shots[index];
 }
 
 // A shot by its id.
