@@ -131,8 +131,14 @@ BENCHMARK(BM_BuildModeFrame40RowsOf25Shots)->Unit(benchmark::kMicrosecond)->MinT
 void BM_BuildModeFrame100RowsOf50Shots(benchmark::State& state) { idle_frames(state, Mode::Build, 100, 50); }
 BENCHMARK(BM_BuildModeFrame100RowsOf50Shots)->Unit(benchmark::kMicrosecond);
 
+void BM_ShowModeFrame10RowsOf10Shots(benchmark::State& state) { idle_frames(state, Mode::Show, 10, 10); }
+BENCHMARK(BM_ShowModeFrame10RowsOf10Shots)->Unit(benchmark::kMicrosecond);
+
 void BM_ShowModeFrame40RowsOf25Shots(benchmark::State& state) { idle_frames(state, Mode::Show, 40, 25); }
 BENCHMARK(BM_ShowModeFrame40RowsOf25Shots)->Unit(benchmark::kMicrosecond)->MinTime(10.0);
+
+void BM_ShowModeFrame100RowsOf50Shots(benchmark::State& state) { idle_frames(state, Mode::Show, 100, 50); }
+BENCHMARK(BM_ShowModeFrame100RowsOf50Shots)->Unit(benchmark::kMicrosecond);
 
 // The same show with the Library tab in the side panel, where each shot's media is listed.
 void BM_ShowModeFrameLibraryTab40RowsOf25Shots(benchmark::State& state) { idle_frames(state, Mode::ShowLibrary, 40, 25); }

@@ -181,6 +181,11 @@ TEST_F(Rows, Tags) {
     EXPECT_EQ(model.layer_tag(3), "A1");
     EXPECT_FALSE(model.layer_tag(4));
     EXPECT_FALSE(model.layer_tag(5));
+    // A row that changes kind after the tags were asked is counted anew, and so are those after it.
+    app::edit_layer_copy(model, 2, [&](app::Layer& layer_copy) { layer_copy.audio = true; });
+    EXPECT_EQ(model.layer_tag(0), "G1");
+    EXPECT_EQ(model.layer_tag(2), "A1");
+    EXPECT_EQ(model.layer_tag(3), "A2");
 }
 
 TEST_F(Rows, StackBands) {

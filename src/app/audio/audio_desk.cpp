@@ -211,7 +211,7 @@ void AudioDesk::fader_moved(std::size_t fader, std::uint8_t previous, std::uint8
 // ---- the frame ----------------------------------------------------------------------------
 
 void AudioDesk::frame(const AudioFrameFacts& facts) {
-    number_audio_channels(*model_, last_audio_shot);
+    number_audio_channels(*model_, last_audio_shot, &channels_numbered_at);
     refresh_audio_channels(facts);
     send_preview_mix();
     poll_input_mutes();

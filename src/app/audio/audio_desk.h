@@ -111,6 +111,7 @@ public:
 
     // ---- channels --------------------------------------------------------------------------
     LastAudioShots last_audio_shot;
+    std::optional<std::uint64_t> channels_numbered_at;  // the show's revision the stack was numbered at
     std::vector<std::size_t> small_mixer_rows;  // ticked for the small mixer, in tick order
     bool audio_channels_open = false;
     bool wide_mixer = false;

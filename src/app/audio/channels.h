@@ -55,8 +55,10 @@ std::optional<ChannelSlot> channel_shot(const ShowModel& model, const LastAudioS
 std::optional<std::size_t> resting_audio_shot(const ShowModel& model, const LastAudioShots& last, std::size_t row);
 
 // The per-frame numbering: layers that can sound join the end of the stack, the others leave
-// it; each layer's active audio shot is remembered.
-void number_audio_channels(ShowModel& model, LastAudioShots& last);
+// it; each layer's active audio shot is remembered. Given the show's revision the stack was last
+// numbered at, the numbering is done again only when the revision moved (it depends on the rows
+// alone), and the mark moves with it.
+void number_audio_channels(ShowModel& model, LastAudioShots& last, std::optional<std::uint64_t>* numbered_at = nullptr);
 
 // The shot at a position, checked.
 const Shot* checked_shot(const ShowModel& model, std::size_t row, std::size_t index);

@@ -86,7 +86,10 @@ void App::drop_open_build_edits() {
 
 void App::capture_upkeep() {
     const bool connected = services_.obs->is_connected();
-    const auto counts = app::count_captures(show_->layers, connected, obs_connection_desk().obs_facts().capture_displays.has_value());
+    const bool displays_listed = obs_connection_desk().obs_facts().capture_displays.has_value();
+    const auto counts = obs_connection_desk().obs_facts().counted_captures.get(
+        show_->revision(), {connected, displays_listed},
+        [&] { return app::count_captures(show_->layers, connected, displays_listed); });
     if (counts == obs_connection_desk().obs_facts().capture_counts && !std::exchange(obs_connection_desk().obs_facts().recount_captures, false)) return;
     obs_connection_desk().obs_facts().recount_captures = false;
     obs_connection_desk().obs_facts().capture_counts = counts;

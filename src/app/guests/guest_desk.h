@@ -12,6 +12,7 @@
 #include "app/app_state.h"
 #include "app/guests/guest_room_state.h"
 #include "app/guests/live_guests.h"
+#include "app/show/kept_for_revision.h"
 #include "app/show/shot_id.h"
 #include "app/ui/guest_face.h"
 
@@ -344,6 +345,7 @@ private:
     std::unique_ptr<GuestHooks> hooks_;
     GuestRoomState guest_room_;
     GuestPages guest_pages_;
+    KeptForRevision<std::vector<GuestPageShot>> guest_page_shots_;  // by the show's revision
     std::shared_ptr<GuestListWatches> guest_lists_;
     std::shared_ptr<GuestRoomLife> room_life_;  // made at first use
     std::shared_ptr<InviteDesk> invite_desk_;   // made when an invite is first opened

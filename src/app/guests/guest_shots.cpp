@@ -146,7 +146,10 @@ void app::GuestDesk::cut_shot_pictures(std::vector<app::ShotId> shots) {
 
 void app::GuestDesk::sync_guest_sources() {
     if (!context_.obs_control().is_connected()) return;
-    auto records = app::guest_page_records(guest_view());
+    const auto view = guest_view();
+    auto records = app::guest_page_records(view, guest_page_shots_.get(view.show.revision(), [&] {
+        return app::guest_page_shots(view.show);
+    }));
     std::set<app::ShotId> hung_up;
     for (const auto& record : records)
         if (guest_room_.being_hung_up(record.stream_id)) hung_up.insert(record.shot);

@@ -249,16 +249,29 @@ void drop_guest_entries(std::vector<guests::Guest>& guests, const std::string& s
     std::erase_if(guests, [&](const guests::Guest& g) { return g.stream_id == stream_id; });
 }
 
-std::vector<GuestPageRecord> guest_page_records(const GuestView& view) {
-    std::vector<GuestPageRecord> records;
-    for (std::size_t r = 0; r < view.show.layers.size(); ++r)
-        for (const auto& shot : view.show.layers[r].shots) {
+std::vector<GuestPageShot> guest_page_shots(const ShowModel& show) {
+    std::vector<GuestPageShot> shots;
+    for (std::size_t r = 0; r < show.layers.size(); ++r)
+        for (const auto& shot : show.layers[r].shots) {
             if (shot.source_type != show::SourceType::BrowserSource) continue;
             auto parsed = vdo_ninja::parse_solo_link(shot.source_ref);
             if (!parsed) continue;
-            const bool wanted = staged_anywhere(view.show, r, shot.id) && !view.room.being_hung_up(parsed->second);
-            records.push_back({shot.input_name, shot.source_ref, shot.id, parsed->second, wanted});
+            shots.push_back({r, {shot.input_name, shot.source_ref, shot.id, parsed->second, false}});
         }
+    return shots;
+}
+
+std::vector<GuestPageRecord> guest_page_records(const GuestView& view) {
+    return guest_page_records(view, guest_page_shots(view.show));
+}
+
+std::vector<GuestPageRecord> guest_page_records(const GuestView& view, const std::vector<GuestPageShot>& shots) {
+    std::vector<GuestPageRecord> records;
+    records.reserve(shots.size());
+    for (const auto& [row, shot] : shots) {
+        auto& record = records.emplace_back(shot);
+        record.wanted = staged_anywhere(view.show, row, shot.shot) && !view.room.being_hung_up(shot.stream_id);
+    }
     // Shots sharing one OBS input share its page.
     std::set<std::string> wanted_inputs;
     for (const auto& record : records)

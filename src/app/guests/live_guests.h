@@ -109,6 +109,14 @@ struct GuestPageRecord {
 // Every guest shot in row and shot order: wanted when staged in Preview or on Program and its
 // guest is not being hung up; shots sharing a wanted shot's input are wanted too.
 std::vector<GuestPageRecord> guest_page_records(const GuestView& view);
+// The show's guest shots with their rows, in row and shot order (none wanted yet): what the
+// records above are made from, kept while the show is unchanged.
+struct GuestPageShot {
+    std::size_t row = 0;
+    GuestPageRecord record;
+};
+std::vector<GuestPageShot> guest_page_shots(const ShowModel& show);
+std::vector<GuestPageRecord> guest_page_records(const GuestView& view, const std::vector<GuestPageShot>& shots);
 
 // The seats whose guest is in the room now and in the guest list: (stream id, box name).
 std::vector<std::pair<std::string, std::string>> seat_entries(const GuestView& view);

@@ -3,6 +3,7 @@
 // is under way, and its audio monitoring devices. The event pump keeps them current; panels and
 // checks only read them.
 #include "app/show/capture_counts.h"
+#include "app/show/kept_for_revision.h"
 #include "app/status_line.h"
 #include "obs/ui_event.h"
 
@@ -80,6 +81,8 @@ struct ObsFacts {
     // count now (an opened show).
     CaptureCounts capture_counts;
     bool recount_captures = false;
+    // The count as the show's revision, the connection and the display list last made it.
+    KeptForRevision<CaptureCounts, std::pair<bool, bool>> counted_captures;
 
     // The camera inputs an earlier run left live on Program, by device: a camera shot of that
     // device uses the input OBS already has rather than a second one.

@@ -285,6 +285,16 @@ void CameraMoves::send_home(const ptz::UsbCameraId& camera) {
         }
 }
 
+const std::vector<std::pair<std::size_t, std::size_t>>& CameraMoves::camera_shots() {
+    return camera_shots_.get(model_->revision(), [&] {
+        std::vector<std::pair<std::size_t, std::size_t>> places;
+        for (std::size_t row = 0; row < model_->layers.size(); ++row)
+            for (std::size_t i = 0; i < model_->layers[row].shots.size(); ++i)
+                if (is_camera(model_->layers[row].shots[i])) places.emplace_back(row, i);
+        return places;
+    });
+}
+
 void CameraMoves::watch_cameras() {
     const auto watch = [&](const std::string& device) {
         auto camera = ptz::usb_camera_id(device);
@@ -292,9 +302,7 @@ void CameraMoves::watch_cameras() {
         states_[*camera] = CameraWatching{};
         ptz_.commands.send(ptz::command::Watch{*camera});
     };
-    for (const auto& layer : model_->layers)
-        for (const auto& shot : layer.shots)
-            if (is_camera(shot)) watch(shot.source_ref);
+    for (const auto& [row, i] : camera_shots()) watch(model_->layers[row].shots[i].source_ref);
     // The cameras OBS lists too: the Feeds tab marks the ones that can be aimed.
     if (model_->camera_devices)
         for (const auto& device : *model_->camera_devices) watch(device.id);

@@ -12,6 +12,7 @@
 #include "app/ptz/focus_sweep.h"
 #include "app/ptz/light_sweep_page.h"
 #include "app/ptz/settle_check.h"
+#include "app/show/kept_for_revision.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
 #include "obs/ui_event.h"
@@ -291,6 +292,10 @@ private:
     std::optional<StagingClock::time_point> light_sweep_ready_;
     std::optional<PtzTakeCover> cover_;
     std::set<std::string> prepared_inputs_;
+    // Where the show's camera shots are (row, index), by the show's revision: what every frame's
+    // upkeep walks instead of the whole show.
+    const std::vector<std::pair<std::size_t, std::size_t>>& camera_shots();
+    KeptForRevision<std::vector<std::pair<std::size_t, std::size_t>>> camera_shots_;
     // (shot, slot) → (when the still fell due, when it is tried next)
     std::map<std::pair<ShotId, std::uint8_t>, std::pair<StagingClock::time_point, StagingClock::time_point>>
         slot_still_schedule_;

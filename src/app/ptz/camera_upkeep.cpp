@@ -55,8 +55,9 @@ void CameraMoves::prepare_camera_inputs() {
     // stays put (no PTZ, or its watch failed).
     std::map<std::string, std::vector<const Shot*>> ptz_inputs, other_inputs;
     const auto known = [&](const Shot& shot) { return aimable(shot) || camera_stays_put(shot); };
-    for (const auto& [row, i] : rows::cover_candidate_cameras(*model_, prepared_inputs_, known)) {
+    for (const auto& [row, i] : camera_shots()) {
         const Shot& shot = model_->layers[row].shots[i];
+        if (shot.input_name.empty() || prepared_inputs_.contains(shot.input_name) || !known(shot)) continue;
         (aimable(shot) ? ptz_inputs : other_inputs)[shot.input_name].push_back(&shot);
     }
     auto ready_for_obs = [&](const std::vector<const Shot*>& shots) {

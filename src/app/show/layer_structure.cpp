@@ -1,5 +1,6 @@
 // The rows of a show: new rows, deleting and emptying rows, the part of a layout a row plays,
 // stacking bands, row tags and a row's current shot.
+#include "app/show/kept_for_revision.h"
 #include "app/show/row_groups.h"
 #include "app/show/row_queries.h"
 #include "app/show/show_model.h"
@@ -208,12 +209,15 @@ StackBand layer_stack_band(const Layer& row, const Shot* shot) {
 std::optional<std::string> ShowModel::layer_tag(std::size_t row) const {
     if (row >= layers.size()) return std::nullopt;
     // The number counts the rows of the same kind from the first row up to this one.
-    const auto kinds = rows::row_kinds(*this, {0, row + 1});
-    const auto kind = kinds.back();
+    // Every row's kind, kept for the last revision asked: the rows' tags count them every frame,
+    // and a revision names one model unchanged.
+    thread_local KeptForRevision<std::vector<std::uint8_t>> kept_kinds;
+    const auto& kinds = kept_kinds.get(revision(), [&] { return rows::row_kinds(*this, rows::all(*this)); });
+    const auto kind = kinds[row];
     if (kind == 0 && layers[row].name_text() == "Live guests") return std::string("Live");
     static constexpr const char* letters[] = {"G", "A", "B"};
     if (kind > 2) return std::nullopt;
-    return letters[kind] + std::to_string(std::count(kinds.begin(), kinds.end(), kind));
+    return letters[kind] + std::to_string(std::count(kinds.begin(), kinds.begin() + static_cast<std::ptrdiff_t>(row) + 1, kind));
 }
 
 std::optional<std::size_t> ShowModel::staged_shot_index(std::size_t row) const {

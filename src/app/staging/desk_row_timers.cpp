@@ -181,12 +181,17 @@ void StagingDesk::refresh_unsized_masks() {
     if (transforms_refreshed_at &&
         std::chrono::duration_cast<std::chrono::seconds>(at - *transforms_refreshed_at) < std::chrono::seconds(2))
         return;
+    const auto& masked = masked_items.get(model.revision(), [&] {
+        std::vector<std::pair<ShotId, ObsItemId>> items;
+        for (const auto& layer : model.layers)
+            for (const auto& shot : layer.shots)
+                if (shot.mask != show::MaskShape::None && takes_mask(shot) && shot.item_a)
+                    items.emplace_back(shot.id, *shot.item_a);
+        return items;
+    });
     std::vector<std::pair<ShotId, ObsItemId>> unsized;
-    for (const auto& layer : model.layers)
-        for (const auto& shot : layer.shots)
-            if (shot.mask != show::MaskShape::None && takes_mask(shot) && shot.item_a &&
-                !model.known_source_sizes.contains(shot.id))
-                unsized.emplace_back(shot.id, *shot.item_a);
+    for (const auto& [id, item] : masked)
+        if (!model.known_source_sizes.contains(id)) unsized.emplace_back(id, item);
     // With nothing to ask, the mark stays and the look repeats next frame.
     if (unsized.empty()) return;
     transforms_refreshed_at = at;

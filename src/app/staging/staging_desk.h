@@ -11,6 +11,7 @@
 //     for (auto& event : channel.drain()) ...   // or desk.pump(channel)
 #include "app/cues/rundown.h"
 #include "app/not_available.h"
+#include "app/show/kept_for_revision.h"
 #include "app/show/show_model.h"
 #include "app/staging/audio_fades.h"
 #include "app/staging/row_timers.h"
@@ -176,6 +177,8 @@ public:
     // every 2 s, until it does (OBS's answer brings the size).
     void refresh_unsized_masks();
     std::optional<StagingClock::time_point> transforms_refreshed_at;
+    // The masked pictures placed in OBS, by the show's revision: the frame looks at these alone.
+    KeptForRevision<std::vector<std::pair<ShotId, ObsItemId>>> masked_items;
 
     // ---- audio levels and fades -------------------------------------------------------------
     AudioFades fades;
