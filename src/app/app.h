@@ -11,8 +11,6 @@
 #include "app/main_windows/main_windows.h"
 #include "app/monitors/texture_host.h"
 #include "app/obs_connection/obs_connection_desk.h"
-#include "app/pictures/picture_editors.h"
-#include "app/pictures/portrait_plan.h"
 #include "app/show_files/show_file_state.h"
 #include "app/show_files/show_preview.h"
 #include "app/tools/tools_menu.h"
@@ -23,7 +21,6 @@
 #include "settings/app_settings.h"
 #include "web_services/bug_report.h"
 
-#include <atomic>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -101,6 +98,8 @@ class PtzDesk;
 class PtzLink;
 class TitleDesk;
 class TitleLink;
+class PictureDesk;
+class PictureLink;
 class StagingDesk;
 class StagingHooks;
 class ShowFileDesk;
@@ -118,10 +117,7 @@ struct PanelPicture;
 struct PtzPanelReport;
 struct PtzPanelView;
 struct StagedSound;
-struct ScreenRect;
-struct TileSources;
 struct TrimWork;
-struct PictureTile;
 struct BandPictureChoices;
 struct RundownPanelState;
 struct FolderPick;
@@ -144,12 +140,7 @@ class LibraryDesk;
 class LibraryHooks;
 class TextureCache;
 class TextureHost;
-class StillTextures;
-struct PictureTile;
-struct PortraitEdit;
-struct TileSources;
 class FileLoudness;
-struct PortraitRefresh;
 class BulkMediaDesk;
 class BulkMediaHooks;
 class OnboardingDesk;
@@ -295,11 +286,7 @@ public:
         library_first_ = true;
     }
     app::SideTab side_tab() const { return side_tab_; }
-    const app::PictureEditors& picture_editors() const { return editors_; }
-    app::PictureEditors& picture_editors() { return editors_; }
     app::Clock::time_point now() const override { return services_.now(); }
-    // The canvas is wider than tall and the show makes a 9:16 picture beside it.
-    bool portrait_room() const;
     const app::DockKeep& side_dock() const { return dock_; }
     // A new sound or badge on a row (or a new shot on any other row), opened as the pending new shot.
     void add_sound_or_badge_slot(std::size_t row);
@@ -320,15 +307,6 @@ public:
     app::AppMode mode() const override { return mode_; }
     // Every change of mode goes through here, with the clean-ups of each direction (build_mode.cpp).
     void set_build_mode(bool build);
-    // The 9:16 monitor: Build opens it and leaving Build puts it back as it was.
-    bool portrait_monitor_open() const { return editors_.tall_monitor_open; }
-    // The portrait (9:16) picture of Build, Preview or Program as its portrait scene shows it
-    // (portrait_link.cpp).
-    app::PortraitPlan portrait_picture_plan(app::PictureMode mode) const;
-    // Whether the portrait scene of that side (B: true) shows the plan it should now and, when
-    // asked, OBS has no build of it pending.
-    bool portrait_side_ready(bool side, bool wait_for_updates) const;
-    void set_portrait_monitor_open(bool open) { editors_.tall_monitor_open = open; }
     // Build's edits and cue glue (build_mode.cpp, cue_undo_link.cpp): what the Build editor
     // holds open is dropped (the new shot, the PiP picture); window captures find their windows
     // in the last list again; the one cue undo step, asked for and carried out by the frame.
@@ -370,12 +348,6 @@ public:
     void begin_side_requests();
     void carry_out_side_requests();
     app::SidePanelRequests& side_requests();
-    // The PiP picture opened on a shot (none: the draft), replacing the open one when there is
-    // something to select; outside plain Build the side panel turns to PiP (pip_link.cpp).
-    bool build_picture_items(std::optional<std::pair<std::size_t, std::size_t>> shot);
-    // The box editor over Build's Preview picture, in step with Build's selection; `click_taken`
-    // when the layout areas took this frame's click (pip_link.cpp).
-    void picture_editor_overlay(const app::ScreenRect& picture, bool click_taken);
     void wire_side_request_hooks(app::FunctionBuildHooks& hooks);
     // OBS's camera and NDI lists asked for again ("Connect to OBS first." while disconnected).
     void refresh_obs_lists();
@@ -473,6 +445,12 @@ public:
     app::TitleDesk& title_desk();
     const app::TitleDesk& title_desk() const;
     friend class app::TitleLink;
+    // The picture editors: the PiP picture and its box editor, the side panel's Properties and
+    // PiP tabs, the portrait picture and its scenes, the shots' input stills (pictures/, its hooks
+    // in pictures_link.cpp).
+    app::PictureDesk& picture_desk();
+    const app::PictureDesk& picture_desk() const;
+    friend class app::PictureLink;
 
 
 private:
@@ -526,8 +504,7 @@ private:
     void draw_cue_build_panel();
     // The Screen Capture choices of the shot draft: the lists OBS gave, asked once per opening.
     // The shot kinds the connected OBS can make; all of them until it has said (capture_lists.cpp).
-    // The side panel of the selected shot: Properties and the PiP tab (picture_editors_panel.cpp).
-    void draw_picture_editors();
+    // The side panel's panes, which the picture desk frames (side_panel_link.cpp).
     void side_tab_body();
     void shot_editors_body();
     // Staging and TAKE in the frame (staging_link.cpp): the "⚠ Not filled yet" prompt, the
@@ -565,21 +542,6 @@ private:
     void bug_report_results();
     // The crash notice at the top of the window, with its bug-report form (maker_service_link.cpp).
     void draw_crash_notice();
-    // The portrait scenes kept to their plans while the portrait picture is wanted (portrait_link.cpp).
-    void portrait_upkeep();
-    bool portrait_wanted() const;
-    app::TileSources portrait_sources() const;  // the stills, sizes and canvas the tall tiles are made of
-    // The tall picture of a mode as the portrait editor and the 9:16 monitor paint it, its
-    // stills made textures (textures_link.cpp).
-    std::vector<app::PictureTile> tall_canvas_tiles(app::PictureMode mode);
-    // A tall-picture edit applied to the shots or the Build group's parts it names; the portrait
-    // scenes then follow quickly for a second (portrait_link.cpp).
-    void apply_portrait_edit(const app::PortraitEdit& edit);
-    // Each frame while the PiP picture is open: its boxes' pictures, image files or OBS stills.
-    void pip_textures_upkeep();
-    void take_portrait_synced(bool side, std::uint64_t build, bool retry);
-    // A still of every created shot input every 3 s (input_stills_link.cpp).
-    void input_stills_upkeep();
     // The level reports' watch.
 
     // The main windows' desk and what it asks of the App (main_windows_link.cpp).
@@ -634,7 +596,6 @@ private:
     app::StatusLine status_;
     app::FrameState frame_;
     std::unique_ptr<app::GoingLiveDesk> going_live_desk_;  // after the desks it works with
-    app::PictureEditors editors_;
     std::shared_ptr<app::BuildArea> build_area_;  // made at the first use
     std::shared_ptr<app::RundownPanelState> rundown_panel_;  // made at first use
     std::shared_ptr<app::RundownSheetJob> sheet_job_;  // while a rundown sheet is made
@@ -672,18 +633,13 @@ private:
     std::unique_ptr<app::LibraryDesk> library_desk_;
     std::shared_ptr<app::TextureHost> texture_host_;    // made in the frame, with the window's context
     std::shared_ptr<app::TextureCache> textures_;       // made at first use; releases through the host
-    std::shared_ptr<app::StillTextures> tile_textures_;  // the tall tiles' stills, swept each frame
     std::shared_ptr<app::FileLoudness> loudness_;  // the show's file sounds, measured once each
     std::unique_ptr<app::BulkMediaDesk> bulk_media_desk_;
     std::unique_ptr<app::OnboardingHooks> onboarding_hooks_;
     std::unique_ptr<app::OnboardingDesk> onboarding_desk_;  // after the show file, main windows, staging, cue, library and audio desks
-    std::shared_ptr<app::PortraitRefresh> portrait_;  // made at first use
-    struct InputStillRounds {
-        std::optional<app::Clock::time_point> polled_at, round_started;
-        std::shared_ptr<std::atomic<bool>> running;
-    } input_stills_;
     std::unique_ptr<app::FeedsDesk> feeds_desk_;  // after the PTZ desk
     std::unique_ptr<app::TitleDesk> title_desk_;  // after the desks it works with
+    std::unique_ptr<app::PictureDesk> picture_desk_;  // after the desks it works with
     // Last: their native windows go before anything they show.
     std::unique_ptr<app::MonitorWindows> monitor_windows_;  // made at first use
 };

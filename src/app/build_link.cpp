@@ -31,6 +31,7 @@
 #include "app/guests/live_guests.h"
 #include "app/library/media_library.h"
 #include "app/not_available.h"
+#include "app/pictures/picture_desk.h"
 #include "app/pictures/tile_textures.h"
 #include "app/ptz/ptz_inheritance.h"
 #include "app/show/sound_badge_slots.h"
@@ -72,7 +73,7 @@ app::BuildDesk& App::build() {
         hooks.tab = [this] { return side_tab_; };
         hooks.set_tab = [this](app::SideTab tab) { side_tab_ = tab; };
         hooks.properties = [this] {
-            editors_.tab = app::PictureEditors::Tab::Properties;
+            picture_desk().picture_editors().tab = app::PictureEditors::Tab::Properties;
             library_first_ = false;
         };
         hooks.templates = [this] { return &settings_.layout_templates; };
@@ -88,8 +89,7 @@ app::BuildDesk& App::build() {
         // a newer still replaces the texture, one no frame drew is given back.
         hooks.still = [this](const std::string& input) -> void* {
             if (!texture_host_) texture_host_ = app::texture_host_for_this_thread();
-            if (!tile_textures_) tile_textures_ = std::make_shared<app::StillTextures>();
-            return tile_textures_->texture_of(*texture_host_, input, show_->input_stills.find(input));
+            return picture_desk().tile_textures().texture_of(*texture_host_, input, show_->input_stills.find(input));
         };
         hooks.anchor = [this](const std::string& name, app::AnchorRect rect, bool clipped) {
             if (clipped)
@@ -237,7 +237,7 @@ void App::rows_panel_body() {
             }
         }
     inputs.portrait_background = &show_file_desk().show_file().portrait_background;
-    inputs.tall_monitor_open = editors_.tall_monitor_open;
+    inputs.tall_monitor_open = picture_desk().portrait_monitor_open();
     const auto canvas = show_->obs().canvas_size();
     inputs.header.landscape = canvas.width >= canvas.height;
     inputs.header.build_mode = mode_ == app::AppMode::Build;
@@ -419,7 +419,7 @@ void App::draw_cue_build_panel() {
     // "📐 Set position…": the draft placed by hand in the Build picture; a draft moved in its
     // Look tab moves in the picture that is open.
     if (reports.chooser.set_position && show_->shot_draft) requests.picture_items_draft = true;
-    if (reports.chooser.placement_changed && show_->shot_draft && editors_.pip.picture) requests.picture_items_none = true;
+    if (reports.chooser.placement_changed && show_->shot_draft && picture_desk().picture_editors().pip.picture) requests.picture_items_none = true;
 }
 
 // Where Build puts its panels on the main window.

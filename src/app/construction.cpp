@@ -23,6 +23,7 @@
 #include "app/main_windows/main_windows_desk.h"
 #include "app/monitors/ndi_controller.h"
 #include "app/onboarding/onboarding_desk.h"
+#include "app/pictures/picture_desk.h"
 #include "app/ptz/camera_moves.h"
 #include "app/ptz/ptz_desk.h"
 #include "app/settings_window/settings_window_desk.h"
@@ -201,6 +202,9 @@ App::App(std::vector<std::string> args, app::Services services)
                                                         *library_desk_, *audio_desk_, *onboarding_hooks_);
     title_desk_ = std::make_unique<TitleDesk>(*this, *staging_, *library_desk_, *bulk_media_desk_, *show_file_desk_,
                                               *main_windows_desk_, *settings_window_desk_, title_hooks(*this));
+    picture_desk_ = std::make_unique<PictureDesk>(*this, *staging_, *cues_, *show_file_desk_, *onboarding_desk_,
+                                                  *going_live_desk_, *obs_connection_desk_, *title_desk_, *guest_desk_,
+                                                  *library_desk_, *audio_desk_, picture_hooks(*this));
 
     // 4. The settings, then the changes every start makes to them (Korvane always runs its own
     // private OBS; a stored room password goes; a room on plain VDO.Ninja moves to Korvane's

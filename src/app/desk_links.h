@@ -15,6 +15,7 @@ class GoingLiveHooks;
 class OnboardingHooks;
 class GuestHooks;
 class ObsConnectionHooks;
+class PictureHooks;
 class PtzHooks;
 class TitleHooks;
 
@@ -25,6 +26,7 @@ std::unique_ptr<GoingLiveHooks> going_live_hooks(App& app);
 std::unique_ptr<OnboardingHooks> onboarding_hooks(App& app);
 std::unique_ptr<GuestHooks> guest_hooks(App& app);
 std::unique_ptr<ObsConnectionHooks> obs_connection_hooks(App& app);
+std::unique_ptr<PictureHooks> picture_hooks(App& app);
 std::unique_ptr<PtzHooks> ptz_hooks(App& app);
 std::unique_ptr<TitleHooks> title_hooks(App& app);
 

@@ -2,6 +2,7 @@
 // and the guests tell of themselves in the summary, the OBS program found, and the maker's
 // service that sends a bug report, as DiagnosticsHooks asks for them.
 #include "app/app.h"
+#include "app/pictures/picture_desk.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/onboarding/onboarding_desk.h"
 #include "app/audio/audio_desk.h"
@@ -87,7 +88,7 @@ void App::add_diagnostics_facts(app::DiagnosticsFacts& f) {
                      now() - *audio_desk_->level_reports().last_levels_at < std::chrono::seconds(3);
     f.plugin_requests_missing = obs_connection_desk().report_memory().plugin_missing ||
                                 !obs_connection_desk().report_memory().plugin_refusals.empty();
-    f.portrait_view_open = portrait_monitor_open();
+    f.portrait_view_open = picture_desk().portrait_monitor_open();
     f.streaming = obs_connection_desk().obs_view().streaming;
     f.recording = obs_connection_desk().obs_view().recording;
     f.replay_buffer = going_live_desk().going_live().replay_buffer_running;

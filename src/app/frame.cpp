@@ -1,6 +1,7 @@
 // One frame of the main window, in its fixed order. Steps of subsystems this build does not
 // have yet are named where they belong, so the order stays visible as they arrive.
 #include "app/app.h"
+#include "app/pictures/picture_desk.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/onboarding/onboarding_desk.h"
 #include "app/titles/title_desk.h"
@@ -149,7 +150,7 @@ void App::update() {
     library_desk_->pending_pick_upkeep();
     library_desk_->file_drop_overlay();
     texture_upkeep();
-    pip_textures_upkeep();
+    picture_desk().pip_textures_upkeep();
     main_windows_desk().folder_pick_upkeep();
     // 22. OBS readiness: the set-up screen ends the frame early.
     if (!obs_connection_desk().readiness_check()) {
@@ -172,12 +173,12 @@ void App::update() {
     title_desk().slide_shows_upkeep();
     audio_desk().audio_upkeep();
     going_live_desk().going_live_upkeep();
-    portrait_upkeep();
+    picture_desk().portrait_upkeep();
     going_live_desk().iso_plan_upkeep();
     going_live_desk().stats_upkeep();
     obs_connection_desk().media_polls_upkeep();
     going_live_desk().machine_load_upkeep();
-    input_stills_upkeep();
+    picture_desk().input_stills_upkeep();
     onboarding_desk().upload_test_upkeep();
     audio_desk().levels_watch();
     // The PTZ TAKE move; then the AI image results and the show media folder check.
@@ -209,7 +210,7 @@ void App::update() {
     begin_side_requests();
     draw_central_panel();
     draw_build_area();
-    draw_picture_editors();
+    picture_desk().draw_picture_editors();
     // What the side panel asked while it drew, in its fixed order.
     carry_out_side_requests();
     // The monitor windows, each in a window of its own, in their fixed order.

@@ -1,6 +1,7 @@
 // The guest desk's hooks in the App: the window's mode, side panel and tour, Build's area, going
 // live's portrait stream and frame counters, the director keys and the window's textures.
 #include "app/app.h"
+#include "app/pictures/picture_desk.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/guests/guest_desk.h"
 
@@ -31,14 +32,14 @@ public:
     SideTab side_tab() const override { return app_.side_tab_; }
     void show_side_tab(SideTab tab) override { app_.show_side_tab(tab); }
     BuildArea& build_area() override { return *app_.build_area_; }
-    PictureEditors& editors() override { return app_.editors_; }
+    PictureEditors& editors() override { return app_.picture_desk().picture_editors(); }
     bool& portrait_parts_open() override { return app_.monitors().portrait_parts_open; }
     bool tour_step() const override { return app_.onboarding_desk().tour().step.has_value(); }
     bool tour_screens() const override { return app_.cue_hooks_->tour_screens(); }
     void note_anchor(const std::string& name) override { app_.tour_marks().note_anchor(name); }
     void rundown_rows_in_play() override { app_.rundown_rows_in_play(); }
     bool portrait_streaming() const override { return app_.going_live_desk().going_live().portrait_streaming; }
-    TileSources portrait_sources() const override { return app_.portrait_sources(); }
+    TileSources portrait_sources() const override { return app_.picture_desk().portrait_sources(); }
     FrameCounters frame_counters() const override {
         FrameCounters counters;
         if (const auto& stats = app_.going_live_desk().stream_watch().last_stats)

@@ -1,6 +1,7 @@
 // The media library's desk in the App: what the desk asks of the side panel, the title tabs,
 // Build, the picture editors, the audio levels, the folder settings and the guided tour.
 #include "app/app.h"
+#include "app/pictures/picture_desk.h"
 #include "app/onboarding/onboarding_desk.h"
 #include "app/titles/title_desk.h"
 #include "app/audio/audio_desk.h"
@@ -46,8 +47,8 @@ public:
         if (app_.build_area_) app_.build_area_->library_pick.reset();
     }
     bool crop_in_pip_editor(std::size_t row, std::size_t index) override {
-        if (!app_.build_picture_items(std::pair{row, index})) return false;
-        auto& editors = app_.editors_;
+        if (!app_.picture_desk().build_picture_items(std::pair{row, index})) return false;
+        auto& editors = app_.picture_desk().picture_editors();
         // A box the size of the frame is not cropped as a rule; here cropping is what was asked for.
         if (auto* item = editors.pip.picture->selected_item()) item->fills_frame = false;
         editors.pip.picture->mode = app::BoxEditMode::Crop;

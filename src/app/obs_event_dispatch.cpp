@@ -3,6 +3,7 @@
 // parts that take a message whole first. It stays with the App's frame because nearly every desk
 // has a message of its own here.
 #include "app/app.h"
+#include "app/pictures/picture_desk.h"
 #include "app/obs_connection/obs_connection_desk.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/guests/guest_desk.h"
@@ -196,7 +197,7 @@ void App::apply_obs_event(obs::UiEvent& event) {
         build().state.display_list_pending = false;
     } else if (auto e = std::get_if<ui_event::PortraitScenesSynced>(&event)) {
         if (!e->retry) obs.obs_facts().portrait_scenes_built_at[e->side ? 1 : 0] = now();
-        take_portrait_synced(e->side, e->build, e->retry);
+        picture_desk().take_portrait_synced(e->side, e->build, e->retry);
     }
 }
 

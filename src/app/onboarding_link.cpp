@@ -1,6 +1,7 @@
 // The onboarding desk's hooks in the App: the window and its host, Build and the monitors, what
 // OBS reported and going live keeps, the show's file sounds and the guest room's director poll.
 #include "app/app.h"
+#include "app/pictures/picture_desk.h"
 #include "stream_health/machine_window.h"
 #include "app/guests/guest_desk.h"
 #include "app/going_live/going_live_desk.h"
@@ -40,7 +41,7 @@ public:
     void drop_files(std::vector<std::string> paths) override { app_.on_files_dropped(std::move(paths)); }
 
     void set_build_mode(bool build) override { app_.set_build_mode(build); }
-    void set_portrait_monitor_open(bool open) override { app_.set_portrait_monitor_open(open); }
+    void set_portrait_monitor_open(bool open) override { app_.picture_desk().set_portrait_monitor_open(open); }
     BuildArea* build_area_if_made() override { return app_.build_area_.get(); }
     MonitorDesk* monitors_if_made() override { return app_.monitors_if_made(); }
     void bus_facts(ui::AudioOutFacts& facts) override {

@@ -3,6 +3,7 @@
 // photographed on Program), a still of the show scene asked of OBS, and at the end Preview given
 // back and the sheet's data handed to the writer on a thread of its own.
 #include "app/app.h"
+#include "app/pictures/picture_desk.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/cues/cue_desk.h"
@@ -145,7 +146,7 @@ bool App::sheet_takes_portrait_stills() const {
         const auto& chosen = going_live_desk().going_live().show_destinations;
         return d.portrait && std::ranges::find(chosen, d.id) != chosen.end();
     });
-    return tall_destination || editors_.tall_monitor_open;
+    return tall_destination || picture_desk().portrait_monitor_open();
 }
 
 void App::restore_preview_after_sheet(const app::RundownSheetJob& job) {
@@ -230,7 +231,7 @@ void App::rundown_sheet_upkeep() {
         std::erase_if(unplaced, [&](const app::ShotId& id) { return !pictured(*show_->shot_by_id(id)); });
         bool ready = job.waits > 1 && unplaced.empty();
         // The 9:16 still must show this cue too: the side's portrait scene built to its plan.
-        if (job.with_portrait && !portrait_side_ready(side, job.wait_portrait_updates)) ready = false;
+        if (job.with_portrait && !picture_desk().portrait_side_ready(side, job.wait_portrait_updates)) ready = false;
         if (!ready && now() - job.step_started <= settle_limit) return;
         // What ran the wait out is not waited for again in this sheet: neither a portrait update
         // that never ends nor a shot OBS never placed.

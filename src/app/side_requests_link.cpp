@@ -2,6 +2,7 @@
 // is carried out right after them; the services only the App has (OBS's dialogs and lists, the
 // settings, the show's media folder) answer Build's hooks.
 #include "app/app.h"
+#include "app/pictures/picture_desk.h"
 #include "app/titles/title_desk.h"
 #include "app/library/library_desk.h"
 #include "app/show_files/show_file_desk.h"
@@ -126,12 +127,13 @@ void App::carry_out_side_requests() {
         library_first_ = true;
     };
     steps.picture_items = [this](const std::optional<app::RowShot>& at) {
-        editors_.tab = app::PictureEditors::Tab::PiP;
-        editors_.pip.view = app::PipTabView::PlaceCropMask;
-        build_picture_items(at);
+        auto& editors = picture_desk().picture_editors();
+        editors.tab = app::PictureEditors::Tab::PiP;
+        editors.pip.view = app::PipTabView::PlaceCropMask;
+        picture_desk().build_picture_items(at);
     };
     // The tab stays: the draft is being moved in its Look tab.
-    steps.picture_items_none = [this] { build_picture_items(std::nullopt); };
+    steps.picture_items_none = [this] { picture_desk().build_picture_items(std::nullopt); };
     steps.media_details = [this](const std::filesystem::path& file) { library_desk().media_library().read_details(file); };
     build().carry_out_side(requests, steps);
 }

@@ -4,7 +4,7 @@
 #include "app/going_live/going_live_desk.h"
 
 #include "app/monitors/texture_host.h"
-#include "app/pictures/portrait_tiles.h"
+#include "app/pictures/picture_desk.h"
 #include "app/pictures/tile_textures.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
@@ -17,7 +17,7 @@ app::TextureCache& App::textures() {
 
 void App::texture_upkeep() {
     // The tall tiles' textures that no painter asked for in the last frame are given back.
-    if (tile_textures_ && texture_host_) tile_textures_->sweep(*texture_host_);
+    if (auto* tiles = picture_desk().tile_textures_if_made(); tiles && texture_host_) tiles->sweep(*texture_host_);
     if (!textures_ || textures_->pending_count() == 0) return;
     if (!texture_host_) texture_host_ = app::texture_host_for_this_thread();
     textures_->upload_answers(*texture_host_);
@@ -30,15 +30,7 @@ void App::release_textures() {
         for (auto& [id, icon] : going_live_desk().going_live().site_icons)
             if (icon) texture_host_->release(*icon);
     going_live_desk().going_live().site_icons.clear();
-    if (tile_textures_ && texture_host_) tile_textures_->release_all(*texture_host_);
-    tile_textures_.reset();
+    picture_desk().release_tile_textures(texture_host_.get());
     textures_.reset();
     texture_host_.reset();
-}
-
-std::vector<app::PictureTile> App::tall_canvas_tiles(app::PictureMode mode) {
-    if (!texture_host_) texture_host_ = app::texture_host_for_this_thread();
-    if (!tile_textures_) tile_textures_ = std::make_shared<app::StillTextures>();
-    const auto tiles = app::picture_tiles(*show_, staging_->groups, portrait_sources(), mode);
-    return app::canvas_tiles(tiles, show_->input_stills, *tile_textures_, *texture_host_);
 }

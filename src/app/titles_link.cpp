@@ -1,6 +1,7 @@
 // The titles desk's hooks in the App: the side panel, the tour, the render check's verdict, the
 // textures, the Build panel's copy of a shot and OBS's staging port.
 #include "app/app.h"
+#include "app/pictures/picture_desk.h"
 #include "app/onboarding/onboarding_desk.h"
 #include "app/desk_links.h"
 #include "app/titles/title_desk.h"
@@ -29,7 +30,7 @@ public:
     TextureCache& textures() override { return app_.textures(); }
     void request_repaint_after(std::chrono::milliseconds delay) override { app_.request_repaint_after(delay); }
     void note_anchor(const std::string& name, AnchorRect rect) override { app_.tour_marks().note_anchor(name, rect); }
-    void hurry_input_stills() override { app_.input_stills_.polled_at = app_.now() - std::chrono::milliseconds(2400); }
+    void hurry_input_stills() override { app_.picture_desk().hurry_input_stills(); }
     void refresh_build_panel_copy(std::size_t row, std::size_t index) override {
         const auto& show = *app_.show_;
         if (app_.build_area_ && show.selection == BuildSelection::of_shot(row, index) && row < show.layers.size() &&

@@ -1,6 +1,7 @@
 // Build's edits in the running App: leaving Build, opening another cue while editing, a camera
 // shown in one place per cue, the open cue following Preview and Edit › Undo.
 #include "app/build/build_desk.h"
+#include "app/pictures/picture_desk.h"
 #include "app/show/edited_copies.h"
 #include "app/cues/cue_desk.h"
 #include "app/ptz/camera_moves.h"
@@ -96,9 +97,9 @@ TEST(BuildEdits, LeavingBuildClosesThePipPictureAndTheFloatingRows) {
     rig.show().selection = app::BuildSelection::of_shot(0, 0);
     rig.app->build().state.build_floats = true;
     rig.frame({"📐 Place it…"});
-    ASSERT_TRUE(rig.app->picture_editors().pip.picture) << "the box editor is open in Build";
+    ASSERT_TRUE(rig.app->picture_desk().picture_editors().pip.picture) << "the box editor is open in Build";
     rig.app->set_build_mode(false);
-    EXPECT_FALSE(rig.app->picture_editors().pip.picture);
+    EXPECT_FALSE(rig.app->picture_desk().picture_editors().pip.picture);
     EXPECT_FALSE(rig.app->build().state.build_floats);
     rig.frame();
     EXPECT_FALSE(rig.ui.drawn.has("✅ Apply All"));

@@ -1,6 +1,7 @@
 // The diagnostics summary of the real App reads its lines of the show, the mixer and the guest
 // room from the App's own state, not from defaults.
 #include "app/guests/room_life.h"
+#include "app/pictures/picture_desk.h"
 #include "app/diagnostics/diagnostics_desk.h"
 #include "fakes.h"
 #include "headless.h"
@@ -50,7 +51,7 @@ TEST(DiagnosticsFacts, TheShowMixerAndRoomLinesSayWhatTheAppHolds) {
     }
     show.set_rundowns({rundown});
     show.monitoring_off = true;  // the mixer listens to Preview
-    rig.app->set_portrait_monitor_open(true);
+    rig.app->picture_desk().set_portrait_monitor_open(true);
     rig.app->guest_desk().room_life().guest_pass = "denied";
 
     const std::string summary = rig.app->diagnostics_desk().diagnostics_summary();

@@ -1,6 +1,7 @@
 // The Library tab in the App's frame: the show's media folder listed and measured, a double-click
 // that puts a file into the selected shot, and ticked files moved to the Trash after the question.
 #include "app/bulk_media/bulk_media_desk.h"
+#include "app/pictures/picture_desk.h"
 #include "app/show/edited_copies.h"
 #include "app/bulk_media/bulk_media_state.h"
 #include "app/library/library_desk.h"
@@ -386,9 +387,9 @@ TEST(PictureTab, CropInsteadOpensThePipEditorOnItsCropTab) {
     EXPECT_NE(app.side_tab(), app::SideTab::Picture) << "the Picture tab closes";
     EXPECT_FALSE(app.library_desk().picture_work().staged);
     EXPECT_EQ(show.layers.at(0).shots.at(0).placement, (show::Placement{show::Placement::Custom{0, 0, 1, 1}}));
-    ASSERT_TRUE(app.picture_editors().pip.picture) << "the PiP editor has the shot's picture";
-    EXPECT_EQ(app.picture_editors().pip.picture->mode, app::BoxEditMode::Crop);
-    EXPECT_EQ(app.picture_editors().tab, app::PictureEditors::Tab::PiP);
+    ASSERT_TRUE(app.picture_desk().picture_editors().pip.picture) << "the PiP editor has the shot's picture";
+    EXPECT_EQ(app.picture_desk().picture_editors().pip.picture->mode, app::BoxEditMode::Crop);
+    EXPECT_EQ(app.picture_desk().picture_editors().tab, app::PictureEditors::Tab::PiP);
     for (const auto& entry : app.status().history) EXPECT_EQ(entry.text.find("not available"), std::string::npos) << entry.text;
 }
 

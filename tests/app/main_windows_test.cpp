@@ -2,6 +2,7 @@
 // connection, the show form and its schedule editor, the Pre-show list, the menu bar and the
 // Build/Show switch.
 #include "app/onboarding/onboarding_desk.h"
+#include "app/pictures/picture_desk.h"
 #include "fakes.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
@@ -426,19 +427,19 @@ TEST(BuildMode, TheSwitchEntersAndLeavesBuildAndPutsThe916MonitorBack) {
     EXPECT_TRUE(c.ui.drawn.find("Show", "button")->selected);
     c.frame({"Build"});
     EXPECT_EQ(c.rig.app->mode(), app::AppMode::Build);
-    EXPECT_TRUE(c.rig.app->portrait_monitor_open()) << "Build opens the 9:16 monitor";
-    c.rig.app->set_portrait_monitor_open(false);
+    EXPECT_TRUE(c.rig.app->picture_desk().portrait_monitor_open()) << "Build opens the 9:16 monitor";
+    c.rig.app->picture_desk().set_portrait_monitor_open(false);
     c.frame({"Build"});
     EXPECT_EQ(c.rig.app->mode(), app::AppMode::Build) << "the current mode changes nothing";
-    EXPECT_FALSE(c.rig.app->portrait_monitor_open());
+    EXPECT_FALSE(c.rig.app->picture_desk().portrait_monitor_open());
     c.frame({"Show"});
     EXPECT_EQ(c.rig.app->mode(), app::AppMode::Show);
-    EXPECT_FALSE(c.rig.app->portrait_monitor_open()) << "as it was before Build";
-    c.rig.app->set_portrait_monitor_open(true);
+    EXPECT_FALSE(c.rig.app->picture_desk().portrait_monitor_open()) << "as it was before Build";
+    c.rig.app->picture_desk().set_portrait_monitor_open(true);
     c.rig.app->set_build_mode(true);
-    c.rig.app->set_portrait_monitor_open(false);
+    c.rig.app->picture_desk().set_portrait_monitor_open(false);
     c.rig.app->set_build_mode(false);
-    EXPECT_TRUE(c.rig.app->portrait_monitor_open()) << "even when it was closed inside Build";
+    EXPECT_TRUE(c.rig.app->picture_desk().portrait_monitor_open()) << "even when it was closed inside Build";
 }
 
 TEST(BuildMode, EntryOpensAFreeCueAndSaysWhyWhenTheOperatorsIsOnAir) {

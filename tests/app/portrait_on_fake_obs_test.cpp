@@ -2,6 +2,7 @@
 // opening the 9:16 monitor sends each side's plan once, an unchanged show sends nothing more,
 // and closing it while nothing streams takes both portrait scenes out of OBS.
 #include "app/staging/staging_desk.h"
+#include "app/pictures/picture_desk.h"
 #include "app/show/edited_copies.h"
 #include "obs/portrait_scenes.h"
 #include "support/app_on_fake_obs.h"
@@ -77,12 +78,12 @@ TEST(PortraitOnFakeObs, TheMonitorBringsOnePlanPerSideAndClosingItRemovesTheScen
     for (int i = 0; i < 3; ++i) rig.frame();
     EXPECT_EQ(lists_of(server, obs::portrait_scene(false)), 0u) << "nothing wants the portrait picture yet";
 
-    app.set_portrait_monitor_open(true);
+    app.picture_desk().set_portrait_monitor_open(true);
     rig.frame();
     ASSERT_TRUE(rig.ui.frames_until(app, [&] {
         return lists_of(server, obs::portrait_scene(false)) >= 1 && lists_of(server, obs::portrait_scene(true)) >= 1;
     }, std::chrono::seconds(10)));
-    ASSERT_TRUE(rig.ui.frames_until(app, [&] { return app.portrait_side_ready(false, true) && app.portrait_side_ready(true, true); },
+    ASSERT_TRUE(rig.ui.frames_until(app, [&] { return app.picture_desk().portrait_side_ready(false, true) && app.picture_desk().portrait_side_ready(true, true); },
                                     std::chrono::seconds(10)));
     for (int i = 0; i < 4; ++i) {
         rig.clock += std::chrono::milliseconds(600);
@@ -91,7 +92,7 @@ TEST(PortraitOnFakeObs, TheMonitorBringsOnePlanPerSideAndClosingItRemovesTheScen
     EXPECT_EQ(lists_of(server, obs::portrait_scene(false)), 1u) << "an unchanged show sends no plan again";
     EXPECT_EQ(lists_of(server, obs::portrait_scene(true)), 1u);
 
-    app.set_portrait_monitor_open(false);
+    app.picture_desk().set_portrait_monitor_open(false);
     ASSERT_TRUE(rig.ui.frames_until(app, [&] { return server.requests_of("RemoveScene").size() >= 2; },
                                     std::chrono::seconds(10)));
     std::vector<std::string> removed;
@@ -108,17 +109,17 @@ TEST(PortraitOnFakeObs, ASideIsReadyOnceItsCurrentPlanIsSentAndBuilt) {
     auto& server = rig.server;
     auto& app = rig.a();
     const bool preview_side = true;  // Program starts on "Korvane A"
-    EXPECT_FALSE(app.portrait_side_ready(preview_side, false)) << "nothing sent while the picture is not wanted";
+    EXPECT_FALSE(app.picture_desk().portrait_side_ready(preview_side, false)) << "nothing sent while the picture is not wanted";
 
-    app.set_portrait_monitor_open(true);
-    ASSERT_TRUE(rig.ui.frames_until(app, [&] { return app.portrait_side_ready(preview_side, true); },
+    app.picture_desk().set_portrait_monitor_open(true);
+    ASSERT_TRUE(rig.ui.frames_until(app, [&] { return app.picture_desk().portrait_side_ready(preview_side, true); },
                                     std::chrono::seconds(10)));
 
     auto& show = app.show();
     const auto card = stage_a_card(show);
     b_delay_ms = 1500;
 
-    const auto plan = app.portrait_picture_plan(app::PictureMode::Preview);
+    const auto plan = app.picture_desk().portrait_picture_plan(app::PictureMode::Preview);
     ASSERT_EQ(plan.size(), 1u);
     EXPECT_EQ(plan[0].source, card.input_name);
     const std::array<float, 4> rect{0, 285, 1080, 1350}, part{0.275f, 0, 0.725f, 1};
@@ -126,28 +127,28 @@ TEST(PortraitOnFakeObs, ASideIsReadyOnceItsCurrentPlanIsSentAndBuilt) {
         EXPECT_NEAR(plan[0].frame_rect[i], rect[i], 0.5) << i;
         EXPECT_NEAR(plan[0].visible_part[i], part[i], 1e-3) << i;
     }
-    EXPECT_TRUE(app.portrait_picture_plan(app::PictureMode::Program).empty()) << "Program shows nothing";
-    EXPECT_FALSE(app.portrait_side_ready(preview_side, false)) << "the new plan is not sent yet";
+    EXPECT_TRUE(app.picture_desk().portrait_picture_plan(app::PictureMode::Program).empty()) << "Program shows nothing";
+    EXPECT_FALSE(app.picture_desk().portrait_side_ready(preview_side, false)) << "the new plan is not sent yet";
 
     rig.clock += std::chrono::milliseconds(600);
     rig.frame();
-    EXPECT_TRUE(app.portrait_side_ready(preview_side, false)) << "sent";
-    EXPECT_FALSE(app.portrait_side_ready(preview_side, true)) << "OBS is still building it";
-    EXPECT_TRUE(rig.ui.frames_until(app, [&] { return app.portrait_side_ready(preview_side, true); },
+    EXPECT_TRUE(app.picture_desk().portrait_side_ready(preview_side, false)) << "sent";
+    EXPECT_FALSE(app.picture_desk().portrait_side_ready(preview_side, true)) << "OBS is still building it";
+    EXPECT_TRUE(rig.ui.frames_until(app, [&] { return app.picture_desk().portrait_side_ready(preview_side, true); },
                                     std::chrono::seconds(10)));
 
     // On Program, a group edited in Preview shows the version that went on air; the App keeps
     // holding the edited one.
     show.program.rows.resize(1);
     show.program.rows[0] = card.id;
-    const auto full_screen = app.portrait_picture_plan(app::PictureMode::Program);
+    const auto full_screen = app.picture_desk().portrait_picture_plan(app::PictureMode::Program);
     app::LayoutGroupEdit edit;
     edit.versions[0].placements = {{card.id, show::Placement::Custom{0.5f, 0.5f, 0.25f, 0.25f}}};
     edit.versions[1].placements = {{card.id, show::Placement{}}};
     edit.applied_version = true;
     edit.on_air_version = false;
     app.staging().groups.edited_layout_groups[app::ShotId::new_v4()] = edit;
-    const auto on_air = app.portrait_picture_plan(app::PictureMode::Program);
+    const auto on_air = app.picture_desk().portrait_picture_plan(app::PictureMode::Program);
     ASSERT_EQ(on_air.size(), 1u);
     EXPECT_NE(on_air[0].frame_rect, full_screen.at(0).frame_rect) << "the corner box, not the full screen";
     EXPECT_EQ(show.layers[0].shots[0].placement, show::Placement{}) << "the App holds the edited version again";
@@ -161,8 +162,8 @@ TEST(PortraitOnFakeObs, AnOlderBuildsAnswerLeavesTheSideWaitingForTheNewestPlan)
     auto& server = rig.server;
     auto& app = rig.a();
     const bool preview_side = true;  // Program starts on "Korvane A"
-    app.set_portrait_monitor_open(true);
-    ASSERT_TRUE(rig.ui.frames_until(app, [&] { return app.portrait_side_ready(preview_side, true); },
+    app.picture_desk().set_portrait_monitor_open(true);
+    ASSERT_TRUE(rig.ui.frames_until(app, [&] { return app.picture_desk().portrait_side_ready(preview_side, true); },
                                     std::chrono::seconds(10)));
 
     auto& show = app.show();
@@ -171,7 +172,7 @@ TEST(PortraitOnFakeObs, AnOlderBuildsAnswerLeavesTheSideWaitingForTheNewestPlan)
     b_delay_ms = 1500;
     rig.clock += std::chrono::milliseconds(600);
     rig.frame();
-    const auto first = app.portrait_picture_plan(app::PictureMode::Preview);
+    const auto first = app.picture_desk().portrait_picture_plan(app::PictureMode::Preview);
     ASSERT_TRUE(rig.ui.frames_until(app, [&] { return lists_of(server, obs::portrait_scene(true)) >= 1; },
                                     std::chrono::seconds(5)));
 
@@ -180,21 +181,21 @@ TEST(PortraitOnFakeObs, AnOlderBuildsAnswerLeavesTheSideWaitingForTheNewestPlan)
     app::edit_shot_copy(show, 0, 0, [&](app::Shot& shot_copy) {
         shot_copy.placement = show::Placement::Custom{0.5f, 0.5f, 0.25f, 0.25f};
     });
-    const auto newest = app.portrait_picture_plan(app::PictureMode::Preview);
+    const auto newest = app.picture_desk().portrait_picture_plan(app::PictureMode::Preview);
     ASSERT_NE(newest, first);
     rig.clock += std::chrono::milliseconds(600);
     rig.frame();
-    EXPECT_TRUE(app.portrait_side_ready(preview_side, false)) << "the newest plan is sent";
+    EXPECT_TRUE(app.picture_desk().portrait_side_ready(preview_side, false)) << "the newest plan is sent";
     // OBS takes the builds in order: its second build starts once the first is answered.
     ASSERT_TRUE(rig.ui.frames_until(app, [&] { return lists_of(server, obs::portrait_scene(true)) >= 2; },
                                     std::chrono::seconds(10)));
     for (int i = 0; i < 3; ++i) rig.frame();
-    EXPECT_FALSE(app.portrait_side_ready(preview_side, true)) << "the first build's answer is not the newest plan's";
-    EXPECT_TRUE(app.portrait_side_ready(preview_side, false));
+    EXPECT_FALSE(app.picture_desk().portrait_side_ready(preview_side, true)) << "the first build's answer is not the newest plan's";
+    EXPECT_TRUE(app.picture_desk().portrait_side_ready(preview_side, false));
 
-    ASSERT_TRUE(rig.ui.frames_until(app, [&] { return app.portrait_side_ready(preview_side, true); },
+    ASSERT_TRUE(rig.ui.frames_until(app, [&] { return app.picture_desk().portrait_side_ready(preview_side, true); },
                                     std::chrono::seconds(20)));
-    EXPECT_EQ(app.portrait_picture_plan(app::PictureMode::Preview), newest);
+    EXPECT_EQ(app.picture_desk().portrait_picture_plan(app::PictureMode::Preview), newest);
     EXPECT_EQ(lists_of(server, obs::portrait_scene(true)), 2u) << "no build is sent again";
 }
 
@@ -205,8 +206,8 @@ TEST(PortraitOnFakeObs, TheRundownSheetWaitsForThePortraitSceneOfTheCueBeforeIts
     auto& [b_delay_ms, rig] = portrait;
     auto& server = rig.server;
     auto& app = rig.a();
-    app.set_portrait_monitor_open(true);
-    ASSERT_TRUE(rig.ui.frames_until(app, [&] { return app.portrait_side_ready(true, true); }, std::chrono::seconds(10)));
+    app.picture_desk().set_portrait_monitor_open(true);
+    ASSERT_TRUE(rig.ui.frames_until(app, [&] { return app.picture_desk().portrait_side_ready(true, true); }, std::chrono::seconds(10)));
 
     auto& show = app.show();
     std::vector<app::Layer> rows(1);

@@ -1,6 +1,6 @@
 // The box editor over Build's Preview in the running App: a shot selected in Build brings its
 // box up over Preview, and Escape with no field taking keys drops the selection.
-#include "app/pictures/picture_editors.h"
+#include "app/pictures/picture_desk.h"
 #include "app/show/edited_copies.h"
 #include "fakes.h"
 
@@ -29,7 +29,7 @@ TEST(PreviewOverlay, BuildsSelectionBringsItsBoxUpAndEscapeDropsIt) {
     show.selection = app::BuildSelection::of_shot(0, 0);
     ui.frame(*rig.app);
     ui.frame(*rig.app);
-    const auto& picture = rig.app->picture_editors().pip.picture;
+    const auto& picture = rig.app->picture_desk().picture_editors().pip.picture;
     ASSERT_TRUE(picture) << "the box editor took the selected shot up";
     ASSERT_TRUE(picture->selected_item());
     EXPECT_EQ(picture->selected_item()->shot_id, show.layers[0].shots[0].id);
@@ -43,7 +43,7 @@ TEST(PreviewOverlay, BuildsSelectionBringsItsBoxUpAndEscapeDropsIt) {
     io.KeyMap[ImGuiKey_Escape] = before;
     ui.frame(*rig.app);
     EXPECT_FALSE(show.selection.is_shot());
-    EXPECT_FALSE(rig.app->picture_editors().pip.picture);
+    EXPECT_FALSE(rig.app->picture_desk().picture_editors().pip.picture);
 }
 
 }  // namespace

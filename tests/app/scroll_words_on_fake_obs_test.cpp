@@ -3,6 +3,7 @@
 // a speed change sends the page's pixels a second, the copy sent to OBS carries the written
 // page, and an OBS without a browser source is said above the shot's rows, which refuse.
 #include "app/show/scroll_words.h"
+#include "app/pictures/picture_desk.h"
 #include "app/titles/title_desk.h"
 #include "app/show/edited_copies.h"
 #include "app/show_files/show_file_desk.h"
@@ -119,7 +120,7 @@ TEST(ScrollWordsOnFakeObs, WordsOfTheirOwnIn916GetATallPageThatFollowsTheirText)
     app::edit_layer_copy(show, 0, [&](app::Layer& layer_copy) { layer_copy.shots = {words}; });
     show.preview.rows.assign(show.layers.size(), std::nullopt);
     show.preview.rows[0] = words.id;
-    app.set_portrait_monitor_open(true);
+    app.picture_desk().set_portrait_monitor_open(true);
     const auto& pages = app.title_desk().scroll_words().portrait_pages;
     ASSERT_TRUE(rig.ui.frames_until(app, [&] { return pages.contains(words.id); }, std::chrono::seconds(10)));
     const auto first = pages.at(words.id);

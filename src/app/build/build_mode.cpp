@@ -2,6 +2,7 @@
 // made sense while editing; entering it opens the operator's cue for editing unless that would
 // disturb what is on air.
 #include "app/app.h"
+#include "app/pictures/picture_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/cues/cue_desk.h"
 
@@ -59,15 +60,15 @@ void App::set_build_mode(bool build) {
         model.selection = {};
         mode_ = app::AppMode::Show;
         this->build().state.build_floats = false;
-        editors_.tall_monitor_open = main_windows_desk().windows().portrait_monitor_before_build;
+        picture_desk().set_portrait_monitor_open(main_windows_desk().windows().portrait_monitor_before_build);
         return;
     }
     model.selection = {};
     app::end_group_edits_for_build(*staging_);
     mode_ = app::AppMode::Build;
-    main_windows_desk().windows().portrait_monitor_before_build = editors_.tall_monitor_open;
-    editors_.tall_monitor_open = true;
-    editors_.preview_shape = app::PreviewShape::Both;
+    main_windows_desk().windows().portrait_monitor_before_build = picture_desk().portrait_monitor_open();
+    picture_desk().set_portrait_monitor_open(true);
+    picture_desk().picture_editors().preview_shape = app::PreviewShape::Both;
     if (side_tab_ == app::SideTab::Looks) side_tab_ = app::SideTab::Library;
     const std::vector<app::Cue>* rundown =
         model.active_rundown < model.rundowns.size() ? &model.rundowns[model.active_rundown].cues : nullptr;
@@ -80,8 +81,9 @@ void App::set_build_mode(bool build) {
 
 void App::drop_open_build_edits() {
     show_->shot_draft.reset();
-    editors_.pip.picture.reset();
-    editors_.pip.multi.clear();
+    auto& pip = picture_desk().picture_editors().pip;
+    pip.picture.reset();
+    pip.multi.clear();
 }
 
 void App::capture_upkeep() {

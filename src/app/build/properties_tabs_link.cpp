@@ -6,6 +6,7 @@
 #include "app/build/build_desk.h"
 #include "app/build/saved_layouts.h"
 #include "app/build/side_requests.h"
+#include "app/pictures/picture_desk.h"
 #include "app/pictures/tall_parts.h"
 #include "app/show/row_queries.h"
 #include "app/show/show_model.h"
@@ -55,7 +56,7 @@ ui::TabFacts properties_tab_facts(App& app, const Shot& shot) {
     facts.cue_parts_build = app.mode() == AppMode::Build && (!app.onboarding_desk().tour().step || app.show_file_desk().show_file().tour_current_screens);
     const auto canvas = show.obs().canvas_size();
     facts.portrait_show = canvas.height > canvas.width;
-    facts.portrait_room = app.portrait_room();
+    facts.portrait_room = app.picture_desk().portrait_room();
     if (const auto at = show.find_shot(shot.id)) {
         const auto& layer = show.layers[at->first];
         facts.badge_layer = layer.badge;
@@ -72,9 +73,9 @@ ui::TabFacts properties_tab_facts(App& app, const Shot& shot) {
                                              canvas.height > 0 ? canvas.height : 1080.0f};
     if (facts.cue_parts_build) facts.outlined = app.build().state.multi_selection.size();
     // The box editor joins the Look tab while the open picture edits this shot.
-    const auto& picture = app.picture_editors().pip.picture;
+    const auto& picture = app.picture_desk().picture_editors().pip.picture;
     if (picture && picture->selected < picture->items.size() && picture->items[picture->selected].shot_id == shot.id)
-        facts.box_strip_height = app.picture_editors().box_strip_height;
+        facts.box_strip_height = app.picture_desk().picture_editors().box_strip_height;
     facts.stacking = stacked(app, show);
     facts.on_air = show.program.holds(shot.id);
     facts.microphones = &show.audio_inputs;
@@ -93,7 +94,7 @@ void properties_tab_bodies(App& app, ui::PropertiesBodies& bodies) {
         if (look) look(shot);
         auto& side = app.side_requests();
         if (requests.arrange) side.selection_tool = *requests.arrange;
-        auto& editors = app.picture_editors();
+        auto& editors = app.picture_desk().picture_editors();
         if (requests.content_editor) side.picture_items = *requests.content_editor;
         if (requests.open_portrait_place) {
             editors.tab = PictureEditors::Tab::PiP;

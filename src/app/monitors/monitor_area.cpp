@@ -7,6 +7,7 @@
 #include "app/show_files/show_file_desk.h"
 #include "app/build/row_selection.h"
 #include "app/cues/cue_desk.h"
+#include "app/pictures/picture_desk.h"
 #include "app/pictures/portrait_edit_apply.h"
 #include "app/pictures/portrait_tiles.h"
 #include "app/pictures/tall_parts.h"
@@ -137,13 +138,14 @@ std::optional<void*> App::portrait_monitor(int index) { return monitors().portra
 
 float App::monitor_area(float x0, float y0, float x1, float y1) {
     auto& desk = monitors();
+    auto& editors = picture_desk().picture_editors();
     auto* handle = services_.obs->handle();
     obs::CanvasSize canvas = handle ? handle->canvas_size() : obs::CanvasSize{};
     // 1. The feed upkeep.
     app::FeedUpkeepInput feeds;
     feeds.canvas_width = canvas.width;
     feeds.canvas_height = canvas.height;
-    feeds.tall_monitor_open = editors_.tall_monitor_open;
+    feeds.tall_monitor_open = editors.tall_monitor_open;
     feeds.obs_connected = handle && handle->is_connected();
     feeds.video_switch_pending = obs_connection_desk().obs_facts().pending_video_switch.has_value();
     feeds.local_network_asked = settings_.local_network_asked;
@@ -156,7 +158,7 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
     // 2. The layout, and the badges' clocks.
     const bool show_mode = mode_ == app::AppMode::Show;
     auto layout = app::layout_monitors({x0, y0, x1, y1, show_mode, canvas.width, canvas.height,
-                                        editors_.tall_monitor_open, static_cast<int>(editors_.preview_shape)});
+                                        editors.tall_monitor_open, static_cast<int>(editors.preview_shape)});
     auto since = [&](bool on, std::optional<app::Clock::time_point>& at) -> std::uint64_t {
         if (!on) {
             at.reset();
@@ -206,8 +208,8 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
         if (!show_mode) {
             const auto& r = *desk.preview_picture_rect;
             const app::ScreenRect picture{r[0], r[1], r[2], r[3]};
-            if (!tour_screens) picture_editor_overlay(picture, areas_clicked);
-            else if (editors_.pip.picture) app::ui::pip_editor_panel(editors_.pip, *show_, picture, now());
+            if (!tour_screens) picture_desk().picture_editor_overlay(picture, areas_clicked);
+            else if (editors.pip.picture) app::ui::pip_editor_panel(editors.pip, *show_, picture, now());
         }
     } else {
         desk.preview_picture_rect.reset();
@@ -226,7 +228,7 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
         draw->AddRectFilled(p0, p1, empty_picture, 3);
         // The tall picture drawn from the stills under OBS's own when that arrives; Preview's
         // boxes are edited here as in the PiP tab.
-        const auto tiles = tall_canvas_tiles(program_side ? app::PictureMode::Program : app::PictureMode::Preview);
+        const auto tiles = picture_desk().tall_canvas_tiles(program_side ? app::PictureMode::Program : app::PictureMode::Preview);
         if (!tiles.empty()) {
             app::ui::PortraitCanvas tall;
             tall.min = p0;
@@ -235,7 +237,7 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
             tall.phone_areas = settings_.phone_app_areas;
             const ImVec2 mouse = ImGui::GetIO().MousePos;
             const bool over = mouse.x >= p0.x && mouse.x < p1.x && mouse.y >= p0.y && mouse.y < p1.y;
-            tall.interactive = over || editors_.monitor_portrait_hold.held;
+            tall.interactive = over || editors.monitor_portrait_hold.held;
             tall.prefix = "monitor";
             tall.live_picture = texture;
             if (show_file_desk().show_file().portrait_background) tall.background = *show_file_desk().show_file().portrait_background;
@@ -243,19 +245,19 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
                 app::ui::portrait_parts_list(draw, tall);
             } else {
                 const auto group = show_->selected_group();
-                if (const auto& picked = editors_.portrait.picked; picked && group && picked->group == *group)
+                if (const auto& picked = editors.portrait.picked; picked && group && picked->group == *group)
                     tall.picked = {app::PortraitTarget::Tag::Part, picked->part, {}};
                 if (show_->selection.is_shot()) tall.selected_row = show_->selection.row;
                 ImGui::SetCursorScreenPos(p0);
                 ImGui::InvisibleButton("##tall_monitor_canvas", ImVec2(std::max(tall.size.x, 1.0f), std::max(tall.size.y, 1.0f)));
                 app::PortraitEdit edit;
-                app::ui::portrait_editor(tall, editors_.monitor_portrait_hold, edit);
+                app::ui::portrait_editor(tall, editors.monitor_portrait_hold, edit);
                 for (const auto& tile : tiles)
                     if (tile.target.tag == app::PortraitTarget::Tag::Part) {
                         const auto [m, M] = app::tile_on_canvas(tile, {p0.x, p0.y}, {tall.size.x, tall.size.y});
                         tour_marks().note_anchor(fmt::format("portrait:{}", app::part_display_name(tile.target.part)), {m.x, m.y, M.x, M.y});
                     }
-                apply_portrait_edit(edit);
+                picture_desk().apply_portrait_edit(edit);
                 if (const auto& select = edit.select; select && !areas_clicked && select->row < show_->layers.size()) {
                     const auto& layer = show_->layers[select->row];
                     if (!layer.role && !layer.group) app::select_staged_shot_in_row(*this, select->row);
@@ -340,7 +342,7 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
         bool left = ImGui::IsItemClicked(ImGuiMouseButton_Left) || app::ui::recorded_press("tall_monitor_switch");
         bool right = app::ui::right_clicked("tall_monitor_switch");
         ImVec2 s0(r.x, r.y), s1(r.x + r.width, r.y + r.picture_height);
-        const bool open = editors_.tall_monitor_open;
+        const bool open = editors.tall_monitor_open;
         if (!open) {
             draw->AddRectFilled(s0, s1, hovered ? IM_COL32(48, 48, 48, 255) : IM_COL32(24, 24, 24, 255), 5);
             draw->AddRect(s0, s1, hovered ? preview_green : IM_COL32(90, 200, 90, 140), 5, 0, 1);
@@ -356,9 +358,9 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
             ImGui::SetTooltip("%s", open ? "Close the 9:16 monitor. Right-click: ▯ Parts, which parts are in the portrait"
                                          : "Open the 9:16 monitor: the portrait stream's picture. Right-click: ▯ Parts");
         }
-        if (left) editors_.tall_monitor_open = !editors_.tall_monitor_open;
+        if (left) editors.tall_monitor_open = !editors.tall_monitor_open;
         if (right) {
-            editors_.tall_monitor_open = true;
+            editors.tall_monitor_open = true;
             desk.portrait_parts_open = !desk.portrait_parts_open;
         }
     }

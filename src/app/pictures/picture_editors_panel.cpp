@@ -1,37 +1,32 @@
-// The side panel of the selected shot: its Properties, and the PiP tab where its box (and the
-// boxes around it) are placed, cropped and masked by hand.
-#include "app/app.h"
-#include "app/titles/title_desk.h"
+// The side panel: the strip of side tabs over the library pane, the selected shot's Properties
+// and PiP tabs over the properties pane (their bodies the window's), and the "▯ Parts" window
+// beside the 9:16 monitor.
+#include "app/pictures/picture_desk.h"
+
 #include "app/audio/audio_desk.h"
-#include "app/show/edited_copies.h"
-#include "app/feeds/feeds_desk.h"
-#include "app/show_files/show_file_desk.h"
-#include "app/build/properties_tabs_link.h"
-#include "app/build/row_selection.h"
+#include "app/build/build_desk.h"
+#include "app/cues/cue_desk.h"
+#include "app/desk_context.h"
+#include "app/guests/guest_desk.h"
 #include "app/guests/room_life.h"
 #include "app/library/library_desk.h"
-#include "app/pictures/portrait_tiles.h"
-#include "app/pictures/portrait_edit_apply.h"
-#include "app/staging/staging_desk.h"
 #include "app/library/picture_work.h"
 #include "app/library/trim_work.h"
-#include "app/show/show_model.h"
-#include "app/titles/title_tabs.h"
-#include "app/guests/guest_desk.h"
-
-#include "app/build/build_area.h"
-#include "app/build/build_desk.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app/monitors/parts_window_place.h"
+#include "app/obs_connection/obs_connection_desk.h"
+#include "app/pictures/tall_parts.h"
 #include "app/show/group_building.h"
-#include "app/ui/cue_build_panel.h"
-#include "app/ui/properties_panel.h"
+#include "app/show/show_model.h"
+#include "app/staging/staging_desk.h"
+#include "app/titles/style_draft.h"
+#include "app/titles/title_desk.h"
+#include "app/titles/title_tabs.h"
 #include "app/ui/shared_widgets.h"
 #include "app/ui/side_dock.h"
-#include "app/cues/cue_desk.h"
 #include "app/ui/tall_parts_panel.h"
 #include "app/ui/widgets.h"
-#include "obs/obs_handle.h"
+#include "settings/app_settings.h"
 
 #include <fmt/format.h>
 #include <imgui.h>
@@ -65,10 +60,6 @@ struct SideTabEntry {
     bool build_button = false;  // painted in Build's colour rather than a plain tab
     std::string hover;
 };
-
-// What the Build tab's body says in Build, where the rows sit in the framed area instead.
-constexpr const char* build_tab_in_build_mode =
-    "Build is above, in Program's place. ▶ Show puts TAKE and Program back.";
 
 // The tab the panel shows under the mode's rules: Build has no Guests tab outside a tour, and
 // the Trim and Prepare tabs close with their work.
@@ -145,33 +136,19 @@ bool side_build_button(const SideTabEntry& entry, bool live_stage, bool selected
 }  // namespace
 }  // namespace app
 
-namespace {
-
-// The names of the layout groups whose parts hold the shot, and whether the pinned one is among them.
-std::pair<std::vector<std::string>, bool> groups_holding(const app::ShowModel& show, const app::ShotId& id) {
-    std::pair<std::vector<std::string>, bool> out{{}, false};
-    const auto holding = app::layout_shot::groups_holding_shots(show.layout_groups);
-    const auto found = holding.find(id);
-    if (found == holding.end()) return out;
-    for (auto index : found->second) {
-        const auto& group = show.layout_groups[index];
-        out.first.push_back(group.name);
-        if (show.pinned_group == group.id) out.second = true;
-    }
-    return out;
-}
-
-}  // namespace
-
-void App::draw_picture_editors() {
-    auto& show = *show_;
+void app::PictureDesk::draw_picture_editors() {
+    auto& show = context_.show();
+    const auto mode = context_.mode();
+    auto& side_tab = hooks_->side_tab();
+    auto& library_first = hooks_->library_first();
+    auto& dock_keep = hooks_->dock();
     {
         // "▯ Parts" beside the 9:16 monitor, opened by a right-click on its switch.
-        auto& parts_open = monitors().portrait_parts_open;
+        auto& parts_open = hooks_->monitors().portrait_parts_open;
         const auto canvas = show.obs().canvas_size();
-        const auto anchor = frame_.anchors.find("portrait");
-        if (parts_open && editors_.tall_monitor_open && canvas.width > canvas.height && anchor != frame_.anchors.end()) {
-            const auto group = show.selected_group(app::focused_layout_group(show, staging().groups));
+        const auto anchor = hooks_->anchor("portrait");
+        if (parts_open && editors_.tall_monitor_open && canvas.width > canvas.height && anchor) {
+            const auto group = show.selected_group(app::focused_layout_group(show, staging_.groups));
             const bool picked_counts = editors_.portrait.picked && group && editors_.portrait.picked->group == *group;
             const std::string title = picked_counts ? "▯ Parts 🔒" : "▯ Parts";
             bool open = true;
@@ -179,10 +156,10 @@ void App::draw_picture_editors() {
             // Beside the 9:16 monitor, where the screen leaves room; placed as it opens, then the
             // operator's to move.
             std::optional<app::PartsArea> area;
-            if (const auto& r = monitors().portrait_pane_rect) area = app::PartsArea{(*r)[0], (*r)[1], (*r)[2], (*r)[3]};
+            if (const auto& r = hooks_->monitors().portrait_pane_rect) area = app::PartsArea{(*r)[0], (*r)[1], (*r)[2], (*r)[3]};
             const ImGuiViewport* screen = ImGui::GetMainViewport();
             const auto spot = app::parts_window_place(area, screen->WorkPos.x, screen->WorkPos.x + screen->WorkSize.x,
-                                                      anchor->second.first, anchor->second.second);
+                                                      anchor->first, anchor->second);
             ImGui::SetNextWindowPos(ImVec2(spot.x, spot.y), ImGuiCond_Appearing);
             ImGui::SetNextWindowSize(ImVec2(app::parts_window_width, 0), ImGuiCond_Appearing);
             if (ImGui::Begin((title + "###portrait_parts_window").c_str(), &open, ImGuiWindowFlags_NoSavedSettings)) {
@@ -190,8 +167,8 @@ void App::draw_picture_editors() {
                     app::selected_group_parts(show), picked_counts ? std::optional(editors_.portrait.picked->part) : std::nullopt,
                     show.new_parts_in_portrait);
                 if (!edit.is_nothing() && app::edit_selected_parts(show, editors_.portrait.picked, edit)) {
-                    settings_.new_parts_in_portrait = show.new_parts_in_portrait;
-                    save_settings();
+                    context_.edit_settings().new_parts_in_portrait = show.new_parts_in_portrait;
+                    context_.save_settings();
                 }
             }
             ImGui::End();
@@ -202,51 +179,52 @@ void App::draw_picture_editors() {
     const app::Shot* shot = nullptr;
     if (sel.is_shot() && sel.row < show.layers.size() && sel.shot < show.layers[sel.row].shots.size())
         shot = &show.layers[sel.row].shots[sel.shot];
-    const bool cue_build_panel = mode_ == app::AppMode::Build;
+    const bool cue_build_panel = mode == app::AppMode::Build;
     const bool has_editors = shot || editors_.pip.picture || cue_build_panel;
     // The mode decides which tabs the strip offers (Build has no Guests tab, Show a Build
     // button); Trim and Prepare close with their work.
     app::SideTabFacts tab_facts;
-    tab_facts.mode = mode_;
-    tab_facts.tour_screens = cue_hooks_->tour_screens();
-    tab_facts.live_stage = guest_desk().live_guests_mode_on();
-    const auto* trim = library_desk().trim_work_if_made();
-    const auto* picture = library_desk().picture_work_if_made();
+    tab_facts.mode = mode;
+    tab_facts.tour_screens = hooks_->tour_screens();
+    tab_facts.live_stage = guests_.live_guests_mode_on();
+    const auto* trim = library_.trim_work_if_made();
+    const auto* picture = library_.picture_work_if_made();
     tab_facts.trim_open = trim && trim->open;
     tab_facts.trim_video = tab_facts.trim_open && trim->open->video;
     tab_facts.picture_staged = picture && picture->staged;
-    const auto* titles = title_desk().titles_if_made();
+    const auto* titles = titles_.titles_if_made();
     tab_facts.text_open = titles && titles->text.target;
     tab_facts.slides_open = titles && titles->slides.target;
-    tab_facts.style_subject = app::style_subject(show).has_value() || side_tab_ == app::SideTab::Style;
+    tab_facts.style_subject = app::style_subject(show).has_value() || side_tab == app::SideTab::Style;
     {
         const auto canvas = show.obs().canvas_size();
         tab_facts.tall_shown = editors_.tall_monitor_open && canvas.width > canvas.height;
         tab_facts.pip_boxes = editors_.pip.picture && !editors_.pip.picture->items.empty();
     }
-    const bool entering_show = mode_ == app::AppMode::Show && dock_.drawn_in_build.value_or(false);
-    dock_.drawn_in_build = mode_ == app::AppMode::Build;
-    if (entering_show && !tab_facts.tour_screens) side_tab_ = app::side_tab_entering_show(side_tab_, tab_facts);
-    side_tab_ = app::side_tab_for_mode(side_tab_, tab_facts);
-    const bool tab_shown = library_first_ || !has_editors;
+    const bool entering_show = mode == app::AppMode::Show && dock_keep.drawn_in_build.value_or(false);
+    dock_keep.drawn_in_build = mode == app::AppMode::Build;
+    if (entering_show && !tab_facts.tour_screens) side_tab = app::side_tab_entering_show(side_tab, tab_facts);
+    side_tab = app::side_tab_for_mode(side_tab, tab_facts);
+    const bool tab_shown = library_first || !has_editors;
 
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
-    const float top = frame_.anchors.count("top_panel_bottom") ? frame_.anchors["top_panel_bottom"].second : viewport->WorkPos.y;
+    const auto panel_bottom = hooks_->anchor("top_panel_bottom");
+    const float top = panel_bottom ? panel_bottom->second : viewport->WorkPos.y;
     // Docked in Show, the dock is the strip column of the column layout; in Build it is the side
     // column, in the right margin the Build layout leaves it.
-    const auto columns = column_widths();
-    const bool floats = side_dock_floats(columns);
+    const auto columns = hooks_->column_widths();
+    const bool floats = hooks_->side_dock_floats(columns);
     float width = app::side_panel_width;
     if (!cue_build_panel && !floats) width = columns.strip;
-    if (cue_build_panel && build_area_ && build_area_->right_margin > 0) width = build_area_->right_margin - 8;
+    if (const float margin = hooks_->build_right_margin(); cue_build_panel && margin > 0) width = margin - 8;
     const float bottom = viewport->WorkPos.y + viewport->WorkSize.y;
-    if (!dock_.compact_screen && bottom - top > 200) dock_.compact_screen = bottom - top < 1000;
-    const auto dock = app::layout_side_dock(width, dock_.properties_share, has_editors, !tab_shown, audio_expanded_, floats);
-    if (const auto line = app::dock_debug_line(dock, mock_monitors_ || audio_expanded_, dock_, std::chrono::steady_clock::now()))
+    if (!dock_keep.compact_screen && bottom - top > 200) dock_keep.compact_screen = bottom - top < 1000;
+    const auto dock = app::layout_side_dock(width, dock_keep.properties_share, has_editors, !tab_shown, hooks_->audio_expanded(), floats);
+    if (const auto line = app::dock_debug_line(dock, hooks_->mock_monitors() || hooks_->audio_expanded(), dock_keep, std::chrono::steady_clock::now()))
         std::fprintf(stderr, "%s\n", line->c_str());
     if (floats) {
         // Over the window's lower right corner, as tall as the properties need.
-        const float height = dock_.compact_screen.value_or(false) ? 419.0f : 594.0f;
+        const float height = dock_keep.compact_screen.value_or(false) ? 419.0f : 594.0f;
         const float right = viewport->WorkPos.x + viewport->WorkSize.x - 8;
         const float floor = bottom - 8;
         const float roof = std::max(top, floor - height + 4);
@@ -268,11 +246,11 @@ void App::draw_picture_editors() {
         return shown ? fmt::format("[{}]##side_tab", label) : fmt::format("{}##side_tab", label);
     };
     const auto side_tab_button = [&](const std::string& label, app::SideTab tab) {
-        if (app::ui::selectable(tab_label(label, dock.library && side_tab_ == tab))) {
-            side_tab_ = tab;
-            library_first_ = true;
+        if (app::ui::selectable(tab_label(label, dock.library && side_tab == tab))) {
+            side_tab = tab;
+            library_first = true;
             // The Feeds tab lists OBS's cameras: asked for when none came yet.
-            if (tab == app::SideTab::Feeds && !show_->camera_devices) obs_connection_desk().ask_device_lists();
+            if (tab == app::SideTab::Feeds && !show.camera_devices) obs_connection_.ask_device_lists();
         }
     };
     const auto library_tabs = [&] {
@@ -284,26 +262,26 @@ void App::draw_picture_editors() {
                 side_tab_button(entry.label, entry.tab);
                 continue;
             }
-            if (app::side_build_button(entry, tab_facts.live_stage, dock.library && side_tab_ == entry.tab)) {
+            if (app::side_build_button(entry, tab_facts.live_stage, dock.library && side_tab == entry.tab)) {
                 // The rows panel docks in the side panel, on the cue in Preview (the live stage
                 // keeps its own).
-                build().state.build_floats = false;
-                side_tab_ = app::SideTab::Build;
-                library_first_ = true;
-                if (!guest_desk().live_guests_mode_on()) {
-                    cues_->build_cue = cues_->preview_cue();
-                    if (cues_->build_cue) cues_->build_cue_picks = cues_->preview_picks();
-                    else cues_->build_cue_picks.reset();
+                hooks_->build().state.build_floats = false;
+                side_tab = app::SideTab::Build;
+                library_first = true;
+                if (!guests_.live_guests_mode_on()) {
+                    cues_.build_cue = cues_.preview_cue();
+                    if (cues_.build_cue) cues_.build_cue_picks = cues_.preview_picks();
+                    else cues_.build_cue_picks.reset();
                 }
             }
         }
         // A tour on its own screens reaches the picture editor from the strip.
         if (const auto content = app::content_entry(tab_facts)) {
-            const bool shown = !library_first_ && editors_.tab == Tab::PiP;
+            const bool shown = !library_first && editors_.tab == Tab::PiP;
             app::ui::same_line_if_fits(tab_label(*content, true));
             if (app::ui::selectable(tab_label(*content, dock.properties && shown))) {
                 editors_.tab = Tab::PiP;
-                library_first_ = false;
+                library_first = false;
             }
         }
         // Build makes the live guests' look in a window of its own; Show picks it in its tab.
@@ -312,24 +290,24 @@ void App::draw_picture_editors() {
             if (app::ui::selectable("👥 Live guest looks##looks_window", std::nullopt, false,
                                     "How Live guests look: the corner picture, its cut, the names' banner and fonts. "
                                     "Made here, picked in Show"))
-                guest_desk().room_life().looks_window_open = true;
+                guests_.room_life().looks_window_open = true;
         }
     };
     const auto editor_tabs = [&] {
         if (app::ui::selectable(dock.properties && editors_.tab == Tab::Properties ? "[⚙ Properties]##side_tab"
                                                                                     : "⚙ Properties##side_tab")) {
             editors_.tab = Tab::Properties;
-            library_first_ = false;
+            library_first = false;
         }
         app::ui::same_line_if_fits("[PiP]");
         if (app::ui::selectable(dock.properties && editors_.tab == Tab::PiP ? "[PiP]##side_tab" : "PiP##side_tab")) {
             editors_.tab = Tab::PiP;
-            library_first_ = false;
+            library_first = false;
         }
     };
     app::DockBodies bodies;
     bodies.anchor = [this](const std::string& name, ImVec2 min, ImVec2 max) {
-        tour_marks().note_anchor(name, {min.x, min.y, max.x, max.y});
+        context_.tour_marks().note_anchor(name, {min.x, min.y, max.x, max.y});
     };
     bodies.library = [&] {
         library_tabs();
@@ -338,7 +316,7 @@ void App::draw_picture_editors() {
             editor_tabs();
         }
         app::ui::separator(6);
-        side_tab_body();
+        hooks_->side_tab_body();
     };
     bodies.properties = [&] {
         if (dock.compact) {
@@ -347,133 +325,10 @@ void App::draw_picture_editors() {
         }
         editor_tabs();
         app::ui::separator(6);
-        shot_editors_body();
+        hooks_->shot_editors_body();
     };
-    bodies.audio = [this] { audio_desk().audio_out_tab(); };
-    app::dock_frame("##side_dock", width, false, width, [&] { app::side_dock_body(dock_, dock, bodies); });
+    bodies.audio = [this] { audio_.audio_out_tab(); };
+    app::dock_frame("##side_dock", width, false, width, [&] { app::side_dock_body(dock_keep, dock, bodies); });
     ImGui::End();
 }
 
-// The library pane's body: the side tab that is chosen.
-void App::side_tab_body() {
-    switch (side_tab_) {
-        case app::SideTab::Guests: guest_desk().guests_tab(); return;
-        case app::SideTab::Build:
-            if (mode_ == app::AppMode::Build) {
-                app::ui::weak_text(app::build_tab_in_build_mode);
-            } else if (build().state.build_floats) {
-                app::ui::weak_text("Build is in its own window: Dock brings it back.");
-            } else {
-                ImGui::BeginChild("##side_rows", ImVec2(0, 0));
-                rows_panel_body();
-                ImGui::EndChild();
-            }
-            return;
-        case app::SideTab::Feeds: feeds_desk().feeds_tab(); return;
-        case app::SideTab::Audio: audio_desk().audio_out_tab(); return;
-        case app::SideTab::Trim: library_desk().trim_tab(); return;
-        case app::SideTab::Picture: library_desk().picture_tab(); return;
-        case app::SideTab::Looks: guest_desk().live_guest_looks_tab(false); return;
-        case app::SideTab::Text: title_desk().text_tab(); return;
-        case app::SideTab::Slides: title_desk().slides_tab(); return;
-        case app::SideTab::Style: title_desk().style_tab(); return;
-        case app::SideTab::Library: library_desk().library_tab(); return;
-    }
-}
-
-// The properties pane's body: the selected shot's Properties or its PiP tab, the cue Build panel.
-void App::shot_editors_body() {
-    auto& show = *show_;
-    const auto& sel = show.selection;
-    // The panel edits a copy of the selected shot, handed back to the show once it is drawn.
-    std::optional<app::Shot> edited;
-    if (sel.is_shot() && sel.row < show.layers.size() && sel.shot < show.layers[sel.row].shots.size())
-        edited = show.layers[sel.row].shots[sel.shot];
-    const std::optional<app::Shot> copied = edited;
-    app::Shot* shot = edited ? &*edited : nullptr;
-    const bool cue_build_panel = mode_ == app::AppMode::Build;
-    using Tab = app::PictureEditors::Tab;
-    const auto canvas = show.obs().canvas_size();
-    const float canvas_w = canvas.width > 0 ? canvas.width : 1920.0f;
-    const float canvas_h = canvas.height > 0 ? canvas.height : 1080.0f;
-    if (editors_.tab == Tab::Properties && cue_build_panel) {
-        draw_cue_build_panel();
-    } else if (editors_.tab == Tab::Properties && shot) {
-        auto [names, pinned_holds] = groups_holding(show, shot->id);
-        app::ui::PropertiesFacts facts{std::move(names), pinned_holds, true};
-        app::ui::PropertiesRequests requests;
-        bool open_pip = false;
-        app::ui::PropertiesBodies bodies;
-        bodies.source = [&](app::Shot& source) { properties_source_body(source); };
-        bodies.look = [&](app::Shot&) {
-            if (app::ui::button("📐 Place it…", true, "Its place, crop and mask in the picture, by hand")) open_pip = true;
-        };
-        app::properties_tab_bodies(*this, bodies);
-        if (editors_.commits_for != shot->id) {
-            editors_.commits = {};
-            editors_.commits_for = shot->id;
-        }
-        const app::Shot before = *shot;
-        build();
-        auto& words = build_area_->cue_panel.words_field;
-        words = 0;
-        app::ui::shot_properties_panel(editors_.properties, *shot, facts, requests, bodies);
-        app::hand_back_shot(show, sel.row, sel.shot, *copied, *shot);
-        // The same commit rule as Build's: once no pointer is held and no other field has the focus.
-        if (app::ui::shot_changed_since_snapshot(*shot, before)) editors_.commits.dirty = true;
-        const ImGuiID active = ImGui::GetActiveID();
-        const auto focus = active == 0                    ? app::EditFocus::None
-                           : words != 0 && active == words ? app::EditFocus::Words
-                                                           : app::EditFocus::OtherField;
-        const auto step = app::edit_commit_step(editors_.commits, *shot, focus,
-                                                ImGui::IsMouseDown(0) || ImGui::IsMouseDown(1), now());
-        if (step.commit)
-            side_requests().edit_commit = app::SidePanelRequests::EditCommit{sel.row, sel.shot, true, step.commit->stack_changed};
-        if (step.repaint_after) request_repaint_after(*step.repaint_after);
-        if (requests.own_copy) app::give_part_own_copy(show, sel.row, sel.shot);
-        if (open_pip) side_requests().picture_items = app::RowShot{sel.row, sel.shot};
-    } else if (editors_.tab == Tab::PiP) {
-        app::ui::PipTabInputs inputs;
-        inputs.canvas_w = canvas_w;
-        inputs.canvas_h = canvas_h;
-        inputs.tall_monitor_open = editors_.tall_monitor_open;
-        inputs.phone_areas = settings_.phone_app_areas;
-        if (inputs.tall_monitor_open && canvas_w > canvas_h) inputs.tiles = tall_canvas_tiles(app::PictureMode::Build);
-        // The live tall picture is the side that is not on Program.
-        if (const auto* handle = services_.obs->handle())
-            inputs.live_portrait = portrait_monitor(handle->program_is_b() ? 0 : 1);
-        if (show_file_desk().show_file().portrait_background) inputs.background = *show_file_desk().show_file().portrait_background;
-        app::ui::PipTabResult result;
-        app::ui::pip_tab(editors_.pip, editors_.portrait, show, inputs, now(), result);
-        // The tall picture's colour, under the portrait place view (the layout card comes later).
-        if (!(editors_.pip.view == app::PipTabView::PlaceCropMask && editors_.pip.picture))
-            app::ui::portrait_background_row(show_file_desk().show_file().portrait_background, editors_.tall_monitor_open, canvas_w,
-                                             canvas_h);
-        if (result.settings_changed) {
-            settings_.new_parts_in_portrait = show.new_parts_in_portrait;
-            save_settings();
-        }
-        apply_portrait_edit(result.portrait_edit);
-        if (result.open_picture && show.selection.is_shot())
-            side_requests().picture_items = app::RowShot{show.selection.row, show.selection.shot};
-        if (const auto& select = result.portrait_edit.select; select && select->row < show.layers.size()) {
-            const auto& layer = show.layers[select->row];
-            if (!layer.role && !layer.group) app::select_staged_shot_in_row(*this, select->row);
-            else app::select_shot_in_row(*this, select->row);
-            editors_.tab = Tab::PiP;
-        }
-        if (result.leave_for_library) {
-            editors_.tab = Tab::Properties;
-            side_tab_ = app::SideTab::Library;
-        }
-        // "🏷 Banner": the name band's backing and words, in its own Properties.
-        if (const auto band = result.banner;
-            band && band->first < show.layers.size() && band->second < show.layers[band->first].shots.size()) {
-            app::RowsPanelRequests select;
-            select.select_shot = app::RowShot{band->first, band->second};
-            build().carry_out(select);
-            editors_.tab = Tab::Properties;
-            build_area_->banner_editor_open = true;
-        }
-    }
-}

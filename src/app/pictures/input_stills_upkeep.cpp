@@ -1,7 +1,9 @@
 // Every 3 s while connected, a still of each input the show's shots have in OBS: at most four
 // requests in flight, and a round still running when the next is due is skipped, not stacked.
-#include "app/app.h"
+#include "app/pictures/picture_desk.h"
 
+#include "app/controllers.h"
+#include "app/desk_context.h"
 #include "app/show/show_model.h"
 #include "app/show/source_stills.h"
 #include "obs/obs_handle.h"
@@ -17,11 +19,14 @@ constexpr std::chrono::seconds round_given_up_after{30};
 
 }  // namespace
 
-void App::input_stills_upkeep() {
-    const auto at = now();
+namespace app {
+
+void PictureDesk::input_stills_upkeep() {
+    const auto at = context_.now();
     if (!input_stills_.polled_at) input_stills_.polled_at = at;  // counted from the App's start
-    auto* handle = services_.obs->handle();
-    if (!handle || !services_.obs->is_connected()) return;
+    auto& obs = context_.obs_control();
+    auto* handle = obs.handle();
+    if (!handle || !obs.is_connected()) return;
     if (std::chrono::duration_cast<std::chrono::seconds>(at - *input_stills_.polled_at) < stills_every) return;
     input_stills_.polled_at = at;
     auto& running = input_stills_.running;
@@ -29,13 +34,17 @@ void App::input_stills_upkeep() {
         at - *input_stills_.round_started < round_given_up_after)
         return;
     std::vector<obs::SourceStillWanted> wanted;
-    for (const auto& layer : show_->layers)
+    for (const auto& layer : context_.show().layers)
         for (const auto& shot : layer.shots) {
             if (!shot.item_a && !shot.item_b) continue;
-            for (auto& still : app::shot_still_inputs(shot)) wanted.push_back({still.input, still.own_size});
+            for (auto& still : shot_still_inputs(shot)) wanted.push_back({still.input, still.own_size});
         }
     if (wanted.empty()) return;
     running = std::make_shared<std::atomic<bool>>(false);
     input_stills_.round_started = at;
     obs::request_source_stills_round(*handle, std::move(wanted), running);
 }
+
+void PictureDesk::hurry_input_stills() { input_stills_.polled_at = context_.now() - std::chrono::milliseconds(2400); }
+
+}  // namespace app

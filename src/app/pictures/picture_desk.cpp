@@ -1,0 +1,50 @@
+// The picture desk's own parts: the tall tiles' textures and the tall picture painted from them.
+#include "app/pictures/picture_desk.h"
+
+#include "app/desk_context.h"
+#include "app/pictures/portrait_refresh.h"
+#include "app/pictures/portrait_tiles.h"
+#include "app/pictures/tile_textures.h"
+#include "app/show/show_model.h"
+#include "app/staging/staging_desk.h"
+
+namespace app {
+
+PictureDesk::PictureDesk(DeskContext& context, StagingDesk& staging, CueDesk& cues, ShowFileDesk& show_files,
+                         OnboardingDesk& onboarding, GoingLiveDesk& going_live, ObsConnectionDesk& obs_connection,
+                         TitleDesk& titles, GuestDesk& guests, LibraryDesk& library, AudioDesk& audio,
+                         std::unique_ptr<PictureHooks> hooks)
+    : context_(context),
+      staging_(staging),
+      cues_(cues),
+      show_files_(show_files),
+      onboarding_(onboarding),
+      going_live_(going_live),
+      obs_connection_(obs_connection),
+      titles_(titles),
+      guests_(guests),
+      library_(library),
+      audio_(audio),
+      hooks_(std::move(hooks)) {}
+
+PictureDesk::~PictureDesk() = default;
+
+StillTextures& PictureDesk::tile_textures() {
+    if (!tile_textures_) tile_textures_ = std::make_shared<StillTextures>();
+    return *tile_textures_;
+}
+
+void PictureDesk::release_tile_textures(TextureHost* host) {
+    if (tile_textures_ && host) tile_textures_->release_all(*host);
+    tile_textures_.reset();
+}
+
+std::vector<PictureTile> PictureDesk::tall_canvas_tiles(PictureMode mode) {
+    auto& host = hooks_->texture_host();
+    auto& textures = tile_textures();
+    auto& show = context_.show();
+    const auto tiles = picture_tiles(show, staging_.groups, portrait_sources(), mode);
+    return canvas_tiles(tiles, show.input_stills, textures, host);
+}
+
+}  // namespace app

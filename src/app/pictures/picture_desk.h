@@ -1,0 +1,160 @@
+#pragma once
+// The picture editors in the window: the PiP picture opened on a shot and its box editor over
+// Build's Preview, the side panel that holds the Properties and PiP tabs, the portrait (9:16)
+// picture kept in OBS's portrait scenes while it is wanted, the tall tiles' stills as textures
+// and the shots' input stills asked of OBS every 3 s. What only the rest of the window knows
+// (its side panel and columns, the textures, Build, the monitors) it asks of PictureHooks.
+//
+//     app::PictureDesk pictures(context, staging, cues, show_files, ..., std::move(picture_hooks));
+//     pictures.portrait_upkeep();        // every frame
+//     pictures.draw_picture_editors();   // the side panel
+#include "app/app_state.h"
+#include "app/pictures/picture_editors.h"
+#include "app/pictures/portrait_plan.h"
+#include "app/ui/column_widths.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+class AudioDesk;
+class BuildDesk;
+class CueDesk;
+class DeskContext;
+class GoingLiveDesk;
+class GuestDesk;
+class LibraryDesk;
+class MonitorDesk;
+class ObsConnectionDesk;
+class OnboardingDesk;
+class ShowFileDesk;
+class StagingDesk;
+class StillTextures;
+class TextureCache;
+class TextureHost;
+class TitleDesk;
+struct DockKeep;
+struct PictureTile;
+struct PortraitEdit;
+struct PortraitRefresh;
+struct ScreenRect;
+struct Shot;
+struct TileSources;
+
+class PictureHooks {
+public:
+    virtual ~PictureHooks() = default;
+    // The OBS layer's verdict on a shot: it shows through the plugin's shared view.
+    virtual bool shot_uses_shared_view(const Shot& shot) = 0;
+    // Build's rows and selection; made at first use.
+    virtual BuildDesk& build() = 0;
+    // The monitors, made at first use in the window's GL context.
+    virtual MonitorDesk& monitors() = 0;
+    // The pictures of files as textures, and the host that makes textures in this context.
+    virtual TextureCache& textures() = 0;
+    virtual TextureHost& texture_host() = 0;
+    // Where a named spot of this frame is (its top-left), if it was drawn.
+    virtual std::optional<std::pair<float, float>> anchor(const std::string& name) = 0;
+    // A guided tour runs from a show without current screens.
+    virtual bool tour_screens() = 0;
+    // The side panel: its chosen tab, whether that tab is shown in front of a selected shot's
+    // properties, the dock's keep, and the panes' bodies.
+    virtual SideTab& side_tab() = 0;
+    virtual bool& library_first() = 0;
+    virtual DockKeep& dock() = 0;
+    virtual void side_tab_body() = 0;
+    virtual void shot_editors_body() = 0;
+    // The main window's columns this frame, whether the side panel floats over them, and the
+    // right margin Build's area leaves (0: none).
+    virtual ColumnLayout column_widths() = 0;
+    virtual bool side_dock_floats(const ColumnLayout& columns) = 0;
+    virtual float build_right_margin() = 0;
+    // The audio strip is shown wide, and the monitors are mock ones (the dock's debug line).
+    virtual bool audio_expanded() = 0;
+    virtual bool mock_monitors() = 0;
+};
+
+class PictureDesk {
+public:
+    PictureDesk(DeskContext& context, StagingDesk& staging, CueDesk& cues, ShowFileDesk& show_files,
+                OnboardingDesk& onboarding, GoingLiveDesk& going_live, ObsConnectionDesk& obs_connection,
+                TitleDesk& titles, GuestDesk& guests, LibraryDesk& library, AudioDesk& audio,
+                std::unique_ptr<PictureHooks> hooks);
+    ~PictureDesk();
+
+    const PictureEditors& picture_editors() const { return editors_; }
+    PictureEditors& picture_editors() { return editors_; }
+
+    // The canvas is wider than tall and the show makes a 9:16 picture beside it.
+    bool portrait_room() const;
+    // The 9:16 monitor: Build opens it and leaving Build puts it back as it was.
+    bool portrait_monitor_open() const { return editors_.tall_monitor_open; }
+    void set_portrait_monitor_open(bool open) { editors_.tall_monitor_open = open; }
+    // The portrait (9:16) picture of Build, Preview or Program as its portrait scene shows it.
+    PortraitPlan portrait_picture_plan(PictureMode mode) const;
+    // Whether the portrait scene of that side (B: true) shows the plan it should now and, when
+    // asked, OBS has no build of it pending.
+    bool portrait_side_ready(bool side, bool wait_for_updates) const;
+    // The portrait scenes kept to their plans while the portrait picture is wanted.
+    void portrait_upkeep();
+    bool portrait_wanted() const;
+    TileSources portrait_sources() const;  // the stills, sizes and canvas the tall tiles are made of
+    // The tall picture of a mode as the portrait editor and the 9:16 monitor paint it, its
+    // stills made textures.
+    std::vector<PictureTile> tall_canvas_tiles(PictureMode mode);
+    // A tall-picture edit applied to the shots or the Build group's parts it names; the portrait
+    // scenes then follow quickly for a second.
+    void apply_portrait_edit(const PortraitEdit& edit);
+    void take_portrait_synced(bool side, std::uint64_t build, bool retry);
+
+    // The PiP picture opened on a shot (none: the draft), replacing the open one when there is
+    // something to select; outside plain Build the side panel turns to PiP.
+    bool build_picture_items(std::optional<std::pair<std::size_t, std::size_t>> shot);
+    // The box editor over Build's Preview picture, in step with Build's selection; `click_taken`
+    // when the layout areas took this frame's click.
+    void picture_editor_overlay(const ScreenRect& picture, bool click_taken);
+    // Each frame while the PiP picture is open: its boxes' pictures, image files or OBS stills.
+    void pip_textures_upkeep();
+    // The side panel of the selected shot: Properties and the PiP tab.
+    void draw_picture_editors();
+
+    // The tall tiles' stills as textures, swept each frame (made at first use); given back with
+    // the window's context (none: no texture was made).
+    StillTextures& tile_textures();
+    StillTextures* tile_textures_if_made() { return tile_textures_.get(); }
+    void release_tile_textures(TextureHost* host);
+
+    // A still of every created shot input every 3 s; `hurry_input_stills` brings the next
+    // round to within a moment.
+    void input_stills_upkeep();
+    void hurry_input_stills();
+
+private:
+    DeskContext& context_;
+    StagingDesk& staging_;
+    CueDesk& cues_;
+    ShowFileDesk& show_files_;
+    OnboardingDesk& onboarding_;
+    GoingLiveDesk& going_live_;
+    ObsConnectionDesk& obs_connection_;
+    TitleDesk& titles_;
+    GuestDesk& guests_;
+    LibraryDesk& library_;
+    AudioDesk& audio_;
+    std::unique_ptr<PictureHooks> hooks_;
+    PictureEditors editors_;
+    std::shared_ptr<StillTextures> tile_textures_;  // the tall tiles' stills, swept each frame
+    std::shared_ptr<PortraitRefresh> portrait_;     // made at first use
+    struct InputStillRounds {
+        std::optional<Clock::time_point> polled_at, round_started;
+        std::shared_ptr<std::atomic<bool>> running;
+    } input_stills_;
+};
+
+}  // namespace app

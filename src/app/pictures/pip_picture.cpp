@@ -1,0 +1,75 @@
+// The PiP picture: opened on a shot or the draft with the group being built, and its boxes'
+// pictures looked up every frame, image files through the texture cache and OBS stills through
+// the tall tiles' textures.
+#include "app/pictures/picture_desk.h"
+
+#include "app/build/build_desk.h"
+#include "app/build/rows_requests.h"
+#include "app/desk_context.h"
+#include "app/pictures/picture_overlay_frame.h"
+#include "app/pictures/pip_editor.h"
+#include "app/pictures/tile_textures.h"
+#include "app/show/group_building.h"
+#include "app/show/show_model.h"
+#include "app/show_files/show_file_desk.h"
+#include "app/staging/staging_desk.h"
+#include "app/ui/texture_cache.h"
+
+namespace app {
+
+bool PictureDesk::build_picture_items(std::optional<std::pair<std::size_t, std::size_t>> shot) {
+    auto& show = context_.show();
+    const auto canvas = show.obs().canvas_size();
+    const bool plain_build = context_.mode() == AppMode::Build &&
+                             (show_files_.show_file().tour.empty() || show_files_.show_file().tour_current_screens);
+    const auto open = picture_open_for(show, staging_.groups, shot, plain_build, static_cast<float>(canvas.width),
+                                       static_cast<float>(canvas.height));
+    auto picture = app::build_picture_items(show, open);
+    if (!picture) return false;
+    editors_.pip.picture = std::move(*picture);
+    if (!open.plain_build) {
+        editors_.tab = PictureEditors::Tab::PiP;
+        editors_.pip.view = PipTabView::PlaceCropMask;
+    }
+    return true;
+}
+
+void PictureDesk::picture_editor_overlay(const ScreenRect& picture, bool click_taken) {
+    ui::PictureOverlayCall call;
+    call.picture = picture;
+    call.click_taken = click_taken;
+    call.now = context_.now();
+    call.rebuild = [this](std::pair<std::size_t, std::size_t> at) { return build_picture_items(at); };
+    // A box picked over Preview selects its shot as a click on its row's tile does.
+    call.select = [this](std::size_t row, std::size_t index) {
+        RowsPanelRequests select;
+        select.select_shot = RowShot{row, index};
+        hooks_->build().carry_out(select);
+    };
+    call.clear_further = [this] { hooks_->build().state.multi_selection.clear(); };
+    ui::picture_editor_overlay(context_.show(), editors_.pip, editors_.overlay, call);
+}
+
+void PictureDesk::pip_textures_upkeep() {
+    if (!editors_.pip.picture) return;
+    auto& host = hooks_->texture_host();
+    auto& stills = tile_textures();
+    auto& show = context_.show();
+    auto look_up = [&](const std::optional<ShotId>& id, const std::optional<std::string>& image) -> std::optional<PictureTexture> {
+        const auto key = picture_key(show, id, image);
+        if (key.image_path)
+            if (auto t = hooks_->textures().image_texture(*key.image_path, 512)) return PictureTexture{t->texture, t->width, t->height};
+        if (key.input)
+            if (auto still = show.input_stills.find(*key.input))
+                if (void* made = stills.texture_of(host, *key.input, still))
+                    return PictureTexture{made, still->width, still->height};
+        return std::nullopt;
+    };
+    auto& picture = *editors_.pip.picture;
+    // Looked up afresh each frame: a still's texture is given back once nobody draws it.
+    for (auto& item : picture.items) item.texture = look_up(item.shot_id, item.image_path);
+    if (picture.backdrop) picture.backdrop->texture = look_up(picture.backdrop->shot_id, std::nullopt).value_or(PictureTexture{});
+    for (auto& overlay : picture.layer_pictures) overlay.texture = look_up(overlay.shot_id, std::nullopt).value_or(PictureTexture{});
+}
+
+}  // namespace app

@@ -1,0 +1,54 @@
+// The picture desk's hooks in the App: the OBS layer's shared views, Build, the monitors, the
+// textures, this frame's spots, and the side panel the picture editors share with the side tabs.
+#include "app/app.h"
+#include "app/desk_links.h"
+#include "app/pictures/picture_desk.h"
+
+#include "app/build/build_area.h"
+#include "app/cues/cue_desk.h"
+#include "app/show/show_model.h"
+
+app::PictureDesk& App::picture_desk() { return *picture_desk_; }
+const app::PictureDesk& App::picture_desk() const { return *picture_desk_; }
+
+namespace app {
+
+// A friend of the App's: it reads the App's side panel, columns and frame as they are.
+class PictureLink final : public PictureHooks {
+public:
+    explicit PictureLink(App& app) : app_(app) {}
+
+    bool shot_uses_shared_view(const Shot& shot) override {
+        return app_.show_services_ && app_.show_services_->shot_uses_shared_view(shot);
+    }
+    BuildDesk& build() override { return app_.build(); }
+    MonitorDesk& monitors() override { return app_.monitors(); }
+    TextureCache& textures() override { return app_.textures(); }
+    TextureHost& texture_host() override {
+        if (!app_.texture_host_) app_.texture_host_ = texture_host_for_this_thread();
+        return *app_.texture_host_;
+    }
+    std::optional<std::pair<float, float>> anchor(const std::string& name) override {
+        const auto found = app_.frame_.anchors.find(name);
+        if (found == app_.frame_.anchors.end()) return std::nullopt;
+        return found->second;
+    }
+    bool tour_screens() override { return app_.cue_hooks_->tour_screens(); }
+    SideTab& side_tab() override { return app_.side_tab_; }
+    bool& library_first() override { return app_.library_first_; }
+    DockKeep& dock() override { return app_.dock_; }
+    void side_tab_body() override { app_.side_tab_body(); }
+    void shot_editors_body() override { app_.shot_editors_body(); }
+    ColumnLayout column_widths() override { return app_.column_widths(); }
+    bool side_dock_floats(const ColumnLayout& columns) override { return app_.side_dock_floats(columns); }
+    float build_right_margin() override { return app_.build_area_ ? app_.build_area_->right_margin : 0; }
+    bool audio_expanded() override { return app_.audio_expanded_; }
+    bool mock_monitors() override { return app_.mock_monitors_; }
+
+private:
+    App& app_;
+};
+
+std::unique_ptr<PictureHooks> picture_hooks(App& app) { return std::make_unique<PictureLink>(app); }
+
+}  // namespace app
