@@ -1,6 +1,7 @@
 // The guest desk's hooks in the App: the window's mode, side panel and tour, Build's area, going
 // live's portrait stream and frame counters, the director keys and the window's textures.
 #include "app/app.h"
+#include "app/monitors/monitor_desk.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/guests/guest_desk.h"
 
@@ -32,7 +33,7 @@ public:
     void show_side_tab(SideTab tab) override { app_.show_side_tab(tab); }
     BuildArea& build_area() override { return *app_.build_area_; }
     PictureEditors& editors() override { return app_.editors_; }
-    bool& portrait_parts_open() override { return app_.monitors().portrait_parts_open; }
+    bool& portrait_parts_open() override { return app_.monitor_desk().monitors().portrait_parts_open; }
     bool tour_step() const override { return app_.onboarding_desk().tour().step.has_value(); }
     bool tour_screens() const override { return app_.cue_hooks_->tour_screens(); }
     void note_anchor(const std::string& name) override { app_.tour_marks().note_anchor(name); }

@@ -1,6 +1,7 @@
 // The side panel of the selected shot: its Properties, and the PiP tab where its box (and the
 // boxes around it) are placed, cropped and masked by hand.
 #include "app/app.h"
+#include "app/monitors/monitor_desk.h"
 #include "app/titles/title_desk.h"
 #include "app/audio/audio_desk.h"
 #include "app/show/edited_copies.h"
@@ -167,7 +168,7 @@ void App::draw_picture_editors() {
     auto& show = *show_;
     {
         // "▯ Parts" beside the 9:16 monitor, opened by a right-click on its switch.
-        auto& parts_open = monitors().portrait_parts_open;
+        auto& parts_open = monitor_desk().monitors().portrait_parts_open;
         const auto canvas = show.obs().canvas_size();
         const auto anchor = frame_.anchors.find("portrait");
         if (parts_open && editors_.tall_monitor_open && canvas.width > canvas.height && anchor != frame_.anchors.end()) {
@@ -179,7 +180,7 @@ void App::draw_picture_editors() {
             // Beside the 9:16 monitor, where the screen leaves room; placed as it opens, then the
             // operator's to move.
             std::optional<app::PartsArea> area;
-            if (const auto& r = monitors().portrait_pane_rect) area = app::PartsArea{(*r)[0], (*r)[1], (*r)[2], (*r)[3]};
+            if (const auto& r = monitor_desk().monitors().portrait_pane_rect) area = app::PartsArea{(*r)[0], (*r)[1], (*r)[2], (*r)[3]};
             const ImGuiViewport* screen = ImGui::GetMainViewport();
             const auto spot = app::parts_window_place(area, screen->WorkPos.x, screen->WorkPos.x + screen->WorkSize.x,
                                                       anchor->second.first, anchor->second.second);
@@ -441,7 +442,7 @@ void App::shot_editors_body() {
         if (inputs.tall_monitor_open && canvas_w > canvas_h) inputs.tiles = tall_canvas_tiles(app::PictureMode::Build);
         // The live tall picture is the side that is not on Program.
         if (const auto* handle = services_.obs->handle())
-            inputs.live_portrait = portrait_monitor(handle->program_is_b() ? 0 : 1);
+            inputs.live_portrait = monitor_desk().portrait_monitor(handle->program_is_b() ? 0 : 1);
         if (show_file_desk().show_file().portrait_background) inputs.background = *show_file_desk().show_file().portrait_background;
         app::ui::PipTabResult result;
         app::ui::pip_tab(editors_.pip, editors_.portrait, show, inputs, now(), result);
