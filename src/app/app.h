@@ -9,7 +9,6 @@
 #include "app/going_live/obs_outputs.h"
 #include "app/main_windows/bug_report_form.h"
 #include "app/main_windows/main_windows.h"
-#include "app/monitors/texture_host.h"
 #include "app/obs_connection/obs_connection_desk.h"
 #include "app/show_files/show_file_state.h"
 #include "app/show_files/show_preview.h"
@@ -66,7 +65,6 @@ struct SourceChooserReports;
 namespace obs {
 struct InputProbeResult;
 enum class InputRole;
-enum class VideoMixKind : std::uint8_t;
 }
 namespace feeds_table {
 struct FeedRow;
@@ -117,6 +115,8 @@ struct PanelPicture;
 struct PtzPanelReport;
 struct PtzPanelView;
 struct StagedSound;
+struct ScreenRect;
+struct TileSources;
 struct TrimWork;
 struct BandPictureChoices;
 struct RundownPanelState;
@@ -128,10 +128,7 @@ struct PackOrder;
 struct TravelPackPacked;
 enum class MenuAction;
 class MonitorDesk;
-struct MonitorWindows;
-struct MonitorFeed;
-struct MonitorBusLevels;
-enum class MonitorBus;
+class MonitorLink;
 struct BuildArea;
 struct FunctionBuildHooks;
 struct SidePanelRequests;
@@ -409,24 +406,10 @@ public:
     app::FeedsDesk& feeds_desk();
     friend class app::FeedsLink;
 
-    // The monitors (monitors/): the strip of Preview, 9:16 and Program panes drawn in a region
-    // (its right edge returned), each monitor's picture or status, and their feeds.
-    float monitor_area(float x0, float y0, float x1, float y1);
-    app::MonitorFeed monitor_feed(app::MonitorBus which);
-    std::optional<void*> portrait_monitor(int index);
-    app::MonitorDesk& monitors();
-    app::MonitorDesk* monitors_if_made() { return monitors_.get(); }
-    app::MonitorWindows& monitor_windows();
-    // Asks OBS for a projector window of that video mix, unless one was asked for within 2 s.
-    void open_obs_projector(obs::VideoMixKind kind);
-    // The monitors ask for their feeds again once OBS's video is no longer switching.
-    void monitors_restart();
-    // The Program and Preview bus titles and levels beside the bus meters (monitors/bus_meters.cpp):
-    // levels from OBS's own NDI outputs, the plugin's scene peaks and the staged shots; the
-    // balance of a bus (side 0 Program, 1 Preview).
-    std::pair<std::string, std::string> monitor_bus_labels() const;
-    app::MonitorBusLevels monitor_bus_levels();
-    std::optional<std::pair<float, float>> bus_level(const std::vector<app::StagedSound>& staged, std::uint8_t side) const;
+    // The monitors (monitors/, its hooks in monitors_link.cpp): the monitor area and its feeds,
+    // the monitor windows and OBS's projectors, the bus meters' titles and levels.
+    app::MonitorDesk& monitor_desk();
+    friend class app::MonitorLink;
     // The media library (library/): the show's media folder listed and measured, the Library,
     // Trim and Picture tabs, the media viewer and posters; what its desk asks of the rest of the
     // window (library_link.cpp).
@@ -465,24 +448,6 @@ private:
     // The intake of OBS's facts and stills (obs_facts_intake.cpp).
     // The cameras' microphones (camera_mics.cpp).
     void settings_notices();
-    // The monitor windows (monitors/monitor_windows_link.cpp): the Monitors menu's controls,
-    // OBS's projectors, the automatic pick of OBS's NDI outputs and every open window's frame.
-    void monitor_windows_controls();
-    void start_ndi_monitoring();
-    void monitor_windows_after_connect();
-
-public:
-    // Asks for the monitors' NDI sources to be picked again, after a discovery round of its own.
-    void request_monitor_source_pick();
-    // The frame's step: once discovery is idle, a monitor without a source gets OBS's own NDI
-    // output of its kind, else the first source named for it.
-    void monitor_source_pick();
-
-private:
-    void draw_monitor_windows();
-    // One "{}  {} / {}" line per media shot staged in Program (or Preview) whose position and
-    // length OBS reported.
-    std::vector<std::string> media_progress_lines(bool program) const;
     // The Show Structure window and the show's stranded overlay layers (show_structure_link.cpp).
     app::ShowStructureDesk& show_structure_desk();
     void draw_central_panel();
@@ -627,7 +592,6 @@ private:
     std::shared_ptr<Channel<bug_report::SendResult>> bug_report_channel_ =
         std::make_shared<Channel<bug_report::SendResult>>();
     std::optional<std::string> bug_report_reply_;
-    std::shared_ptr<app::MonitorDesk> monitors_;  // made at first use, in the window's GL context
     std::optional<std::filesystem::path> latest_report_;  // "📂 Save Report & Open Logs Folder"
     bool crash_notice_shown_ = true;  // until dismissed, while there is a crash to tell of
     std::unique_ptr<app::LibraryDesk> library_desk_;
@@ -640,6 +604,6 @@ private:
     std::unique_ptr<app::FeedsDesk> feeds_desk_;  // after the PTZ desk
     std::unique_ptr<app::TitleDesk> title_desk_;  // after the desks it works with
     std::unique_ptr<app::PictureDesk> picture_desk_;  // after the desks it works with
-    // Last: their native windows go before anything they show.
-    std::unique_ptr<app::MonitorWindows> monitor_windows_;  // made at first use
+    // Last: the monitor windows' native windows go before anything they show.
+    std::unique_ptr<app::MonitorDesk> monitor_desk_;  // after the desks it works with
 };

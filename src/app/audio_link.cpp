@@ -2,6 +2,7 @@
 // layout, the guest room's sound list, the monitors' bus meters and the local speaker, OBS's
 // monitoring devices, and the side requests a fader of the Audio Out tab raises.
 #include "app/app.h"
+#include "app/monitors/monitor_desk.h"
 #include "app/onboarding/onboarding_desk.h"
 #include "app/audio/audio_desk.h"
 #include "app/desk_links.h"
@@ -37,9 +38,9 @@ public:
     const FileLoudness* file_loudness() const override { return app_.loudness_.get(); }
     bool& live_audio_sources_open() override { return app_.build().state.live_audio_sources_open; }
     void audio_out_surroundings(ui::AudioOutFacts& facts, MonitorRowFacts& monitor) override {
-        std::tie(facts.program_title, facts.preview_title) = app_.monitor_bus_labels();
-        facts.buses = bus_meters(app_);
-        auto& speaker = app_.monitors().monitor_audio();
+        std::tie(facts.program_title, facts.preview_title) = app_.monitor_desk().monitor_bus_labels();
+        facts.buses = app_.monitor_desk().bus_meters();
+        auto& speaker = app_.monitor_desk().monitors().monitor_audio();
         facts.monitor_playing = speaker.is_playing(std::chrono::steady_clock::now());
         facts.monitor_error = speaker.last_error();
         const auto& obs_facts = app_.obs_connection_desk().obs_facts();

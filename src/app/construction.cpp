@@ -5,7 +5,7 @@
 #include "app/show_files/show_file_desk.h"
 #include "app/show_structure/show_structure_desk.h"
 #include "app/tools/tools_desk.h"
-#include "app/monitors/monitor_windows.h"
+#include "app/monitors/monitor_desk.h"
 
 #include "app/audio/audio_desk.h"
 #include "app/audio/audio_obs_port.h"
@@ -205,6 +205,8 @@ App::App(std::vector<std::string> args, app::Services services)
     picture_desk_ = std::make_unique<PictureDesk>(*this, *staging_, *cues_, *show_file_desk_, *onboarding_desk_,
                                                   *going_live_desk_, *obs_connection_desk_, *title_desk_, *guest_desk_,
                                                   *library_desk_, *audio_desk_, picture_hooks(*this));
+    monitor_desk_ = std::make_unique<MonitorDesk>(*this, *staging_, *cues_, *ptz_desk_, *audio_desk_, *obs_connection_desk_,
+                                                  *going_live_desk_, *onboarding_desk_, *show_file_desk_, monitor_hooks(*this));
 
     // 4. The settings, then the changes every start makes to them (Korvane always runs its own
     // private OBS; a stored room password goes; a room on plain VDO.Ninja moves to Korvane's

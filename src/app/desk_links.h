@@ -1,7 +1,7 @@
 #pragma once
-// The hooks through which the feeds, guests, going-live, titles, Stream Deck, PTZ and onboarding desks
-// reach the rest of the App, each implemented in the App's `*_link.cpp` for that desk; the App
-// makes them when it makes the desk.
+// The hooks through which the feeds, guests, going-live, monitors, titles, Stream Deck, PTZ and
+// onboarding desks reach the rest of the App, each implemented in the App's `*_link.cpp` for that
+// desk; the App makes them when it makes the desk.
 #include <memory>
 
 class App;
@@ -14,6 +14,7 @@ class FeedsHooks;
 class GoingLiveHooks;
 class OnboardingHooks;
 class GuestHooks;
+class MonitorHooks;
 class ObsConnectionHooks;
 class PictureHooks;
 class PtzHooks;
@@ -25,6 +26,7 @@ std::unique_ptr<FeedsHooks> feeds_hooks(App& app);
 std::unique_ptr<GoingLiveHooks> going_live_hooks(App& app);
 std::unique_ptr<OnboardingHooks> onboarding_hooks(App& app);
 std::unique_ptr<GuestHooks> guest_hooks(App& app);
+std::unique_ptr<MonitorHooks> monitor_hooks(App& app);
 std::unique_ptr<ObsConnectionHooks> obs_connection_hooks(App& app);
 std::unique_ptr<PictureHooks> picture_hooks(App& app);
 std::unique_ptr<PtzHooks> ptz_hooks(App& app);

@@ -3,6 +3,7 @@
 // service that sends a bug report, as DiagnosticsHooks asks for them.
 #include "app/app.h"
 #include "app/pictures/picture_desk.h"
+#include "app/monitors/monitor_desk.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/onboarding/onboarding_desk.h"
 #include "app/audio/audio_desk.h"
@@ -72,10 +73,10 @@ void App::add_diagnostics_facts(app::DiagnosticsFacts& f) {
         f.video = app::DiagnosticsFacts::Video{video->base_width,   video->base_height,   video->output_width,
                                                video->output_height, video->fps_numerator, video->fps_denominator};
     f.residual_shots = obs_connection_desk().connection_run().residual_shots;
-    if (auto* monitors = monitors_if_made()) {
+    if (auto* monitors = monitor_desk().monitors_if_made()) {
         auto& audio = monitors->monitor_audio();
         f.monitor_error = audio.last_error();
-        f.monitor_playing = audio.is_playing(app::MonitorDesk::Clock::now());
+        f.monitor_playing = audio.is_playing(app::MonitorFeeds::Clock::now());
     }
     if (const auto* midi = audio_desk_->midi_if_made()) f.midi_device = midi->port;
     f.takes = staging_->take_state.take_count;

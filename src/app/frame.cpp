@@ -2,6 +2,7 @@
 // have yet are named where they belong, so the order stays visible as they arrive.
 #include "app/app.h"
 #include "app/pictures/picture_desk.h"
+#include "app/monitors/monitor_desk.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/onboarding/onboarding_desk.h"
 #include "app/titles/title_desk.h"
@@ -183,7 +184,7 @@ void App::update() {
     audio_desk().levels_watch();
     // The PTZ TAKE move; then the AI image results and the show media folder check.
     ptz_desk().ptz_upkeep();
-    monitor_source_pick();
+    monitor_desk().monitor_source_pick();
     title_desk().image_generation_results();
     title_desk().show_media_folder_check();
     guest_desk().refit_queued_guests();
@@ -214,7 +215,7 @@ void App::update() {
     // What the side panel asked while it drew, in its fixed order.
     carry_out_side_requests();
     // The monitor windows, each in a window of its own, in their fixed order.
-    draw_monitor_windows();
+    monitor_desk().draw_monitor_windows();
     audio_desk().draw_audio_windows();
     main_windows_desk().draw_main_windows();
     library_desk_->draw_trash_window();
@@ -305,7 +306,7 @@ void App::apply_obs_news(app::ObsNews& news) {
                 }
                 // What the last OBS reported doesn't carry over to this one; its feeds are asked
                 // for anew, into rings of this connection's own.
-                monitors().new_obs();
+                monitor_desk().monitors().new_obs();
                 view.last_answer_at.reset();
                 view.not_answering_since.reset();
                 audio_desk_->level_reports() = {};
@@ -329,7 +330,7 @@ void App::apply_obs_news(app::ObsNews& news) {
                 if (settings_.private_obs) services_.obs->show_obs_window(false);
                 desk.ask_device_lists();
                 desk.ask_obs_facts();
-                monitor_windows_after_connect();
+                monitor_desk().monitor_windows_after_connect();
                 audio_desk().forget_global_filter_targets();
                 // Lists and reports of the last OBS don't hold for this one; the audit waits for
                 // the resync below to land.
@@ -458,7 +459,7 @@ void App::draw_central_panel() {
                                               static_cast<float>(canvas.width), static_cast<float>(canvas.height),
                                               app::caption_height, kept_below, build_columns);
         const auto& m = screen.monitors;
-        if (columns.centre_shown) monitor_area(m.x0, m.y0, m.x1, m.y1);
+        if (columns.centre_shown) monitor_desk().monitor_area(m.x0, m.y0, m.x1, m.y1);
         const auto& f = screen.build_frame;
         // The gap before the side panel is the side column's edge: a drag sets its share.
         if (columns.side_docked) {
@@ -489,7 +490,7 @@ void App::draw_central_panel() {
         draw_show_controls();
         ImGui::EndChild();
         const float monitors_x = strip.x + app::show_control_width + 8;
-        monitor_area(monitors_x, strip.y, strip_right, strip.y + monitors_h);
+        monitor_desk().monitor_area(monitors_x, strip.y, strip_right, strip.y + monitors_h);
         ImGui::SetCursorScreenPos(ImVec2(strip.x, strip.y + monitors_h + 6));
         ImGui::BeginChild("##rundown_row", ImVec2(strip_right - strip.x, rundown_panel_height()), false,
                           ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground);

@@ -2,6 +2,7 @@
 // live's portrait stream and frame counters, the director keys and the window's textures.
 #include "app/app.h"
 #include "app/pictures/picture_desk.h"
+#include "app/monitors/monitor_desk.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/guests/guest_desk.h"
 
@@ -33,7 +34,7 @@ public:
     void show_side_tab(SideTab tab) override { app_.show_side_tab(tab); }
     BuildArea& build_area() override { return *app_.build_area_; }
     PictureEditors& editors() override { return app_.picture_desk().picture_editors(); }
-    bool& portrait_parts_open() override { return app_.monitors().portrait_parts_open; }
+    bool& portrait_parts_open() override { return app_.monitor_desk().monitors().portrait_parts_open; }
     bool tour_step() const override { return app_.onboarding_desk().tour().step.has_value(); }
     bool tour_screens() const override { return app_.cue_hooks_->tour_screens(); }
     void note_anchor(const std::string& name) override { app_.tour_marks().note_anchor(name); }

@@ -2,6 +2,7 @@
 // what a folder change passes on, and what the menus, the Start screen and the Pre-show window
 // ask of onboarding, the tour, the guest room, going live and the window's own steps.
 #include "app/app.h"
+#include "app/monitors/monitor_desk.h"
 #include "app/titles/title_desk.h"
 #include "app/onboarding/onboarding_desk.h"
 #include "app/going_live/going_live_desk.h"
@@ -60,7 +61,7 @@ public:
     void start_welcome_tour() override { app_.onboarding_desk().start_welcome_tour(); }
 
     void edit_menu() override { app_.edit_menu(); }
-    void monitor_windows_controls() override { app_.monitor_windows_controls(); }
+    void monitor_windows_controls() override { app_.monitor_desk().monitor_windows_controls(); }
     void open_level_window() override { app_.audio_desk().open_level_window(); }
     void draw_level_window() override { app_.audio_desk().draw_level_window(); }
     void draw_rundown_sheet_window() override { app_.draw_rundown_sheet_window(); }

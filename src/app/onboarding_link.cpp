@@ -2,6 +2,7 @@
 // OBS reported and going live keeps, the show's file sounds and the guest room's director poll.
 #include "app/app.h"
 #include "app/pictures/picture_desk.h"
+#include "app/monitors/monitor_desk.h"
 #include "stream_health/machine_window.h"
 #include "app/guests/guest_desk.h"
 #include "app/going_live/going_live_desk.h"
@@ -43,10 +44,10 @@ public:
     void set_build_mode(bool build) override { app_.set_build_mode(build); }
     void set_portrait_monitor_open(bool open) override { app_.picture_desk().set_portrait_monitor_open(open); }
     BuildArea* build_area_if_made() override { return app_.build_area_.get(); }
-    MonitorDesk* monitors_if_made() override { return app_.monitors_if_made(); }
+    MonitorFeeds* monitors_if_made() override { return app_.monitor_desk().monitors_if_made(); }
     void bus_facts(ui::AudioOutFacts& facts) override {
-        std::tie(facts.program_title, facts.preview_title) = app_.monitor_bus_labels();
-        facts.buses = bus_meters(app_);
+        std::tie(facts.program_title, facts.preview_title) = app_.monitor_desk().monitor_bus_labels();
+        facts.buses = app_.monitor_desk().bus_meters();
     }
 
     void connect_obs() override { app_.obs_connection_desk().connect_obs(); }

@@ -6,6 +6,7 @@
 
 #include "app/build/build_area.h"
 #include "app/cues/cue_desk.h"
+#include "app/monitors/monitor_desk.h"
 #include "app/show/show_model.h"
 
 app::PictureDesk& App::picture_desk() { return *picture_desk_; }
@@ -22,7 +23,7 @@ public:
         return app_.show_services_ && app_.show_services_->shot_uses_shared_view(shot);
     }
     BuildDesk& build() override { return app_.build(); }
-    MonitorDesk& monitors() override { return app_.monitors(); }
+    MonitorFeeds& monitors() override { return app_.monitor_desk().monitors(); }
     TextureCache& textures() override { return app_.textures(); }
     TextureHost& texture_host() override {
         if (!app_.texture_host_) app_.texture_host_ = texture_host_for_this_thread();

@@ -1,6 +1,7 @@
 // The PTZ desk's hooks in the App: on-air rules, the staging desk's PTZ answers, the monitors'
 // rings and textures, and the tour's tally.
 #include "app/app.h"
+#include "app/monitors/monitor_desk.h"
 #include "app/onboarding/onboarding_desk.h"
 #include "app/desk_links.h"
 #include "app/ptz/camera_move_hooks.h"
@@ -24,12 +25,12 @@ public:
         if (auto* hooks = dynamic_cast<CameraMoveHooks*>(app_.staging_hooks_.get())) hooks->camera_moves = &moves;
     }
     std::optional<Clock::time_point> ring_frame_at(MonitorBus bus) override {
-        auto* monitors = app_.monitors_if_made();
+        auto* monitors = app_.monitor_desk().monitors_if_made();
         if (!monitors) return std::nullopt;
         return monitors->reader(bus == MonitorBus::Preview ? 0 : 1).last_frame_at;
     }
-    std::optional<void*> monitor_texture(MonitorBus bus) override { return app_.monitor_feed(bus).texture; }
-    TextureHost& textures() override { return app_.monitors().textures(); }
+    std::optional<void*> monitor_texture(MonitorBus bus) override { return app_.monitor_desk().monitor_feed(bus).texture; }
+    TextureHost& textures() override { return app_.monitor_desk().monitors().textures(); }
     void note_presets_named(std::uint8_t count) override { app_.onboarding_desk().edit_tour().tally.presets_named += count; }
 
 private:

@@ -4,6 +4,7 @@
 // back and the sheet's data handed to the writer on a thread of its own.
 #include "app/app.h"
 #include "app/pictures/picture_desk.h"
+#include "app/monitors/monitor_desk.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/cues/cue_desk.h"
@@ -278,7 +279,8 @@ void App::take_scene_frame(obs::ui_event::SceneFrame& frame) {
 }
 
 shm_ring::RingReader* App::sheet_portrait_ring(const app::RundownSheetJob& job) {
-    return monitors_ ? &monitors_->reader(job.photographed_b ? 3 : 2) : nullptr;
+    auto* monitors = monitor_desk().monitors_if_made();
+    return monitors ? &monitors->reader(job.photographed_b ? 3 : 2) : nullptr;
 }
 
 void App::take_portrait_still(app::RundownSheetJob& job) {

@@ -1,6 +1,7 @@
 // The Settings window's desk in the App: what its tabs ask of OBS, the monitors, the diagnostics
 // report and the folder settings.
 #include "app/app.h"
+#include "app/monitors/monitor_desk.h"
 #include "app/onboarding/onboarding_desk.h"
 #include "app/audio/audio_desk.h"
 #include "app/main_windows/main_windows_desk.h"
@@ -28,7 +29,7 @@ public:
     const ObsFacts& obs_facts() const override { return app_.obs_connection_desk().obs_facts(); }
     void apply_monitor_output(std::optional<std::size_t> device) override { app_.audio_desk().apply_monitor_output(device); }
     void monitor_devices_asked(Clock::time_point at) override { app_.obs_connection_desk().obs_watch().monitor_devices_read_at = at; }
-    MonitorDesk* monitors() override { return app_.monitors_.get(); }
+    MonitorFeeds* monitors() override { return app_.monitor_desk().monitors_if_made(); }
     const AudioDesk& audio() const override { return app_.audio_desk(); }
 
     BugReportForm& bug_report_form() override { return app_.diagnostics_desk().bug_report_form; }

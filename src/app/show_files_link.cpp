@@ -2,6 +2,7 @@
 // facts, the main windows, the tour, the keyring and the Library, as ShowFileHooks asks for them.
 #include "app/app.h"
 #include "app/pictures/picture_desk.h"
+#include "app/monitors/monitor_desk.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/onboarding/onboarding_desk.h"
 #include "app/titles/title_desk.h"
@@ -36,7 +37,7 @@ public:
     credentials::CredentialStore& credential_store() override { return app_.credential_store(); }
     void show_folder_index_changed() override { app_.library_desk().media_library().show_folder.reset(); }
     TrimWork* open_trim() override { return app_.library_desk().trim_work_if_made(); }
-    void monitors_restart() override { app_.monitors_restart(); }
+    void monitors_restart() override { app_.monitor_desk().monitors_restart(); }
     std::vector<StatusCheck> preshow_checks() const override { return app_.onboarding_desk().preshow_checks(); }
     void sweep_scroll_pages() override { app_.title_desk().sweep_scroll_pages(); }
 

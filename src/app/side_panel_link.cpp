@@ -9,6 +9,7 @@
 #include "app/feeds/feeds_desk.h"
 #include "app/guests/guest_desk.h"
 #include "app/library/library_desk.h"
+#include "app/monitors/monitor_desk.h"
 #include "app/pictures/picture_desk.h"
 #include "app/pictures/portrait_edit.h"
 #include "app/show/edited_copies.h"
@@ -136,7 +137,7 @@ void App::shot_editors_body() {
         if (inputs.tall_monitor_open && canvas_w > canvas_h) inputs.tiles = picture_desk().tall_canvas_tiles(app::PictureMode::Build);
         // The live tall picture is the side that is not on Program.
         if (const auto* handle = services_.obs->handle())
-            inputs.live_portrait = portrait_monitor(handle->program_is_b() ? 0 : 1);
+            inputs.live_portrait = monitor_desk().portrait_monitor(handle->program_is_b() ? 0 : 1);
         if (show_file_desk().show_file().portrait_background) inputs.background = *show_file_desk().show_file().portrait_background;
         app::ui::PipTabResult result;
         app::ui::pip_tab(editors.pip, editors.portrait, show, inputs, now(), result);

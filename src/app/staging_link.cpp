@@ -2,6 +2,7 @@
 // and the frame's steps that belong to them (the "⚠ Not filled yet" prompt, the staging
 // events of the pump, the Preview clears after a transition, the TAKE button and key).
 #include "app/app.h"
+#include "app/monitors/monitor_desk.h"
 #include "app/onboarding/onboarding_desk.h"
 #include "app/titles/title_desk.h"
 #include "app/audio/audio_desk.h"
@@ -82,7 +83,7 @@ public:
     void log(const std::string& text) override { diagnostics::log(text); }
     // Before the monitors exist their speaker takes the switch when it is made.
     void set_monitor_speaker_muted(bool muted) override {
-        if (auto* monitors = app_.monitors_if_made()) monitors->monitor_audio().set_muted(muted);
+        if (auto* monitors = app_.monitor_desk().monitors_if_made()) monitors->monitor_audio().set_muted(muted);
     }
     void end_shot_timer(const ShotId& shot) override { app_.title_desk().end_slide_timer(shot); }
     // A staged microphone, new or on another device, gets the plugin's quick listen.
@@ -138,7 +139,7 @@ public:
         return std::pair{state->pan, state->tilt};
     }
     void clear_preview_reframe() override {
-        if (auto* monitors = app_.monitors_if_made()) monitors->ptz.clear_reframe();
+        if (auto* monitors = app_.monitor_desk().monitors_if_made()) monitors->ptz.clear_reframe();
         app_.ptz_desk().camera_moves().clear_focus_at_take();
     }
     void set_shot_zoom(const ShotId& shot, SceneSide side, float zoom, float x, float y) override {

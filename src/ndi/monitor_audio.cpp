@@ -81,7 +81,7 @@ std::optional<NdiSource> monitor_audio_source(const std::vector<NdiSource>& sour
 
 void MonitorAudio::start(std::optional<std::string> device) {
     stop();
-    running_ = std::make_shared<std::atomic<bool>>(true);
+    running_->store(true);
     // Mute and the arrival time carry over; gain and level start afresh with each run.
     {
         std::lock_guard hold(cells_->lock);
@@ -93,7 +93,7 @@ void MonitorAudio::start(std::optional<std::string> device) {
 }
 
 void MonitorAudio::stop() {
-    if (running_) running_->store(false);
+    running_->store(false);
     if (worker_.joinable()) worker_.join();
     started_ = false;
     note_monitor_message(*shared_, std::nullopt);

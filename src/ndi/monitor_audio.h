@@ -1,7 +1,8 @@
 #pragma once
 // The local monitor speaker: the companion plugin's NDI sender "Korvane-Monitor-preview" found
 // with NDI discovery (this machine's instance first, the highest port among them) and played
-// on the output device the caller names. Started, stopped and muted on the UI thread.
+// on the output device the caller names. Started and stopped on one thread; read and muted from
+// any.
 #include "ndi/received_audio.h"
 
 #include <atomic>
@@ -40,9 +41,9 @@ public:
     // Stops any run, then looks for the sender and plays it on `device` (none: the default).
     void start(std::optional<std::string> device);
     void stop();
-    bool started() const { return started_; }
+    bool started() const { return started_.load(); }
     // Down while nothing runs, after giving up and after a device failure: the frame may start it again.
-    bool running() const { return running_ && running_->load(); }
+    bool running() const { return running_->load(); }
     // Sound arrived within 1.2 s (also while muted).
     bool is_playing(Clock::time_point now) const;
     // The latest error or waiting text.
@@ -57,7 +58,8 @@ public:
 
 private:
     MonitorAudioTiming timing_;
-    std::shared_ptr<std::atomic<bool>> running_;
+    // One flag for every run: a run ends (and is waited for) before the next one starts.
+    std::shared_ptr<std::atomic<bool>> running_ = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
     // Mute and the arrival time last across starts; gain and level are the worker's own.
     std::shared_ptr<AudioCells> cells_ = [] {
@@ -66,7 +68,7 @@ private:
         return cells;
     }();
     std::thread worker_;
-    bool started_ = false;
+    std::atomic<bool> started_{false};
 };
 
 }  // namespace ndi

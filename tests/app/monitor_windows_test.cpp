@@ -2,6 +2,7 @@
 // server: OBS's projectors held back for 2 whole seconds per kind, the native-monitors box that
 // can be unticked only while OBS's NDI output is seen, the PREVIEW and LIVE windows it opens
 // (drawn inside the main window here, with one log line) and the automatic pick of their sources.
+#include "app/monitors/monitor_desk.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app/monitors/monitor_windows.h"
 #include "diagnostics/log.h"
@@ -55,7 +56,7 @@ struct MonitorWindowsTest : ::testing::Test {
         return n;
     }
     void found_sources() {
-        auto& finder = rig.a().monitors().finder();
+        auto& finder = rig.a().monitor_desk().monitors().finder();
         finder.start();
         ASSERT_TRUE(test_support::eventually([&] { return !finder.running(); }, 10s));
     }
@@ -127,9 +128,9 @@ TEST_F(MonitorWindowsTest, NativeMonitorsStayTickedWithoutObsNdiOutput) {
     EXPECT_FALSE(box->enabled);
     EXPECT_TRUE(box->selected);
     EXPECT_NE(box->hover.find("No OBS NDI Main/Preview Output source detected"), std::string::npos);
-    EXPECT_TRUE(rig.a().monitor_windows().use_obs_native_monitors);
+    EXPECT_TRUE(rig.a().monitor_desk().monitor_windows().use_obs_native_monitors);
     EXPECT_TRUE(rig.ui.drawn.has("🖥 Open Preview Monitor"));
-    EXPECT_FALSE(rig.a().monitor_windows().preview_window_open);
+    EXPECT_FALSE(rig.a().monitor_desk().monitor_windows().preview_window_open);
 }
 
 TEST_F(MonitorWindowsTest, UntickingOpensPreviewAndLiveOnObsOutputsAndTickingClosesThem) {
@@ -137,7 +138,7 @@ TEST_F(MonitorWindowsTest, UntickingOpensPreviewAndLiveOnObsOutputsAndTickingClo
     rig.start({});
     found_sources();
     in_menu("Use OBS native monitors (no NDI)");
-    auto& windows = rig.a().monitor_windows();
+    auto& windows = rig.a().monitor_desk().monitor_windows();
     EXPECT_FALSE(windows.use_obs_native_monitors);
     EXPECT_TRUE(windows.preview_window_open);
     EXPECT_TRUE(windows.live_window_open);
@@ -178,8 +179,8 @@ TEST_F(MonitorWindowsTest, ThePickPrefersObsOwnOutputsAndLeavesChosenMonitorsAlo
     runtime->sources = {{"MAIN CAM", ""}, {"HOST (OBS PGM)", ""}, {"HOST (OBS Preview)", ""}};
     ndi::install_runtime_for_tests(runtime);
     rig.start({});
-    auto& windows = rig.a().monitor_windows();
-    rig.a().request_monitor_source_pick();
+    auto& windows = rig.a().monitor_desk().monitor_windows();
+    rig.a().monitor_desk().request_monitor_source_pick();
     EXPECT_TRUE(windows.monitor_source_pick_due);
     ASSERT_TRUE(rig.ui.frames_until(rig.a(), [&] { return !windows.monitor_source_pick_due; }, 10s));
     ASSERT_TRUE(windows.live_window_source && windows.preview_window_source);
@@ -188,7 +189,7 @@ TEST_F(MonitorWindowsTest, ThePickPrefersObsOwnOutputsAndLeavesChosenMonitorsAlo
 
     // Both set: another request changes neither, even when the network now offers others.
     runtime->sources = {{"OTHER (OBS Preview)", ""}, {"OTHER (OBS PGM)", ""}};
-    rig.a().request_monitor_source_pick();
+    rig.a().monitor_desk().request_monitor_source_pick();
     ASSERT_TRUE(rig.ui.frames_until(rig.a(), [&] { return !windows.monitor_source_pick_due; }, 10s));
     EXPECT_EQ(windows.live_window_source->name, "HOST (OBS PGM)");
     EXPECT_EQ(windows.preview_window_source->name, "HOST (OBS Preview)");
@@ -196,7 +197,7 @@ TEST_F(MonitorWindowsTest, ThePickPrefersObsOwnOutputsAndLeavesChosenMonitorsAlo
     // Without a matching source the request is used up and nothing is picked.
     windows.preview_window_source.reset();
     runtime->sources = {{"CAM 2", ""}};
-    rig.a().request_monitor_source_pick();
+    rig.a().monitor_desk().request_monitor_source_pick();
     ASSERT_TRUE(rig.ui.frames_until(rig.a(), [&] { return !windows.monitor_source_pick_due; }, 10s));
     EXPECT_FALSE(windows.preview_window_source);
 }

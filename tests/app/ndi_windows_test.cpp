@@ -2,6 +2,7 @@
 // tiles added, picked, removed and added in one frame; the Teleprompter broadcast on an
 // in-process NDI runtime, shown in a Multiview tile until it stops; no runtime, and both
 // say so.
+#include "app/monitors/monitor_desk.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app/monitors/monitor_windows.h"
 #include "support/app_on_fake_obs.h"
@@ -82,9 +83,9 @@ struct NdiWindowsTest : ::testing::Test {
         rig.ui.frame(rig.a(), {label});
         ImGui::GetIO().MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
     }
-    app::MonitorWindows& windows() { return rig.a().monitor_windows(); }
+    app::MonitorWindows& windows() { return rig.a().monitor_desk().monitor_windows(); }
     bool searched() {
-        auto& finder = rig.a().monitors().finder();
+        auto& finder = rig.a().monitor_desk().monitors().finder();
         finder.start();
         return test_support::eventually([&] { return !finder.running(); }, 10s);
     }

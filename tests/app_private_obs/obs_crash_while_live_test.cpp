@@ -6,6 +6,7 @@
 // reaches a new receiver, the recording goes into a file of its own and the one cut short stays.
 #include "app/going_live/outputs_cut.h"
 #include "app/going_live/going_live_desk.h"
+#include "app/monitors/monitor_desk.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app_on_private_obs.h"
 #include "rtmp_receiver.h"
@@ -30,8 +31,8 @@ namespace {
 const std::string stream_key = "crashkey42";
 
 bool both_monitors_show_pictures(App& app) {
-    auto preview = app.monitor_feed(app::MonitorBus::Preview);
-    auto program = app.monitor_feed(app::MonitorBus::Program);
+    auto preview = app.monitor_desk().monitor_feed(app::MonitorBus::Preview);
+    auto program = app.monitor_desk().monitor_feed(app::MonitorBus::Program);
     return preview.texture && preview.status.empty() && program.texture && program.status.empty();
 }
 
@@ -120,8 +121,8 @@ TEST(ObsCrashWhileLive, EachKillIsToldTheMonitorsComeBackAndStartStreamGoesOutAg
             << "OBS never came back" << said_lines(app);
         const auto connected_at = std::chrono::steady_clock::now();
         EXPECT_TRUE(korvane.frames_until([&] { return both_monitors_show_pictures(app); }, 10s))
-            << "the monitors say \"" << app.monitor_feed(app::MonitorBus::Preview).status << "\" and \""
-            << app.monitor_feed(app::MonitorBus::Program).status << "\" 10 s after Connected";
+            << "the monitors say \"" << app.monitor_desk().monitor_feed(app::MonitorBus::Preview).status << "\" and \""
+            << app.monitor_desk().monitor_feed(app::MonitorBus::Program).status << "\" 10 s after Connected";
         EXPECT_LT(std::chrono::steady_clock::now() - connected_at, 11s);
         EXPECT_TRUE(said(app,
                          "⚠ The stream and the recording stopped when OBS crashed. OBS is back: click Start Stream "

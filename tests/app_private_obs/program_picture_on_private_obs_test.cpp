@@ -1,6 +1,7 @@
 // Program's picture on a fresh private OBS (Debian's OBS 29 under Xvfb, with the companion
 // plugin): a show that has a shot on Program when Korvane starts its OBS shows that shot on the
 // program ring once connected, before any TAKE.
+#include "app/monitors/monitor_desk.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app/staging/staging_desk.h"
 #include "app_on_private_obs.h"
@@ -68,7 +69,7 @@ TEST(ProgramPictureOnPrivateObs, TheShowsProgramShotIsOnTheProgramRingBeforeAnyT
 
     ASSERT_TRUE(korvane.connect()) << "never connected";
     // The program ring of this connection's feeds, as the App's monitor reads it.
-    auto ring = shm_ring::RingReader::for_feed("program", korvane.app->monitors().ring_token());
+    auto ring = shm_ring::RingReader::for_feed("program", korvane.app->monitor_desk().monitors().ring_token());
     std::array<std::uint8_t, 3> seen{};
     int frames = 0;
     bool red = korvane.frames_until(

@@ -3,6 +3,7 @@
 // with another video from opening and leaves OBS and the monitors as they were; a frame rate
 // chosen in the "🎞 OBS video" window is taken, and the monitors' feeds, which the change
 // stops, come back although their size stays the same.
+#include "app/monitors/monitor_desk.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/show_files/show_file_desk.h"
@@ -45,7 +46,7 @@ std::vector<std::string> running_beside_the_feeds(ObsTestClient& obs) {
 }
 
 bool shows_picture(App& app, app::MonitorBus bus) {
-    auto feed = app.monitor_feed(bus);
+    auto feed = app.monitor_desk().monitor_feed(bus);
     return feed.texture && *feed.texture && feed.status.empty();
 }
 
@@ -66,7 +67,7 @@ protected:
         ASSERT_TRUE(korvane.connect()) << "never connected: " << connection_story();
         ASSERT_TRUE(korvane.frames_until([&] { return app.obs_connection_desk().obs_facts().video_settings.has_value(); }, 30s));
         ASSERT_TRUE(korvane.frames_until([&] { return monitors_show_pictures(); }, 60s))
-            << "the monitors never showed the feeds: " << app.monitor_feed(app::MonitorBus::Preview).status;
+            << "the monitors never showed the feeds: " << app.monitor_desk().monitor_feed(app::MonitorBus::Preview).status;
         auto access = private_obs::read_websocket_config();
         ASSERT_TRUE(access && *access);
         obs = std::make_unique<ObsTestClient>((*access)->port, (*access)->password);
@@ -98,7 +99,7 @@ TEST_F(VideoSwitchOnPrivateObs, AFrameRateChosenInTheWindowIsTakenAndTheMonitors
     korvane.ui.frame(app, {"🎞 OBS video…"});
     korvane.ui.frame(app);
     ASSERT_TRUE(korvane.ui.drawn.find(rate + " fps", "choice")) << "no frame rate " << rate << " in the window";
-    const auto asked_before = app.monitors().requests_sent();
+    const auto asked_before = app.monitor_desk().monitors().requests_sent();
     korvane.ui.frame(app, {rate + " fps"});
     EXPECT_TRUE(said(app, fmt::format("Asked OBS for {}x{} at {} fps.", before.output_width, before.output_height, rate),
                      false));
@@ -113,8 +114,8 @@ TEST_F(VideoSwitchOnPrivateObs, AFrameRateChosenInTheWindowIsTakenAndTheMonitors
 
     // The change stopped the feeds; the monitors ask again at the same size and show pictures.
     ASSERT_TRUE(korvane.frames_until([&] { return monitors_show_pictures(); }, 30s))
-        << "the monitors stayed at: " << app.monitor_feed(app::MonitorBus::Preview).status;
-    EXPECT_GT(app.monitors().requests_sent(), asked_before);
+        << "the monitors stayed at: " << app.monitor_desk().monitor_feed(app::MonitorBus::Preview).status;
+    EXPECT_GT(app.monitor_desk().monitors().requests_sent(), asked_before);
     EXPECT_TRUE(feeds_run(*obs));
 }
 

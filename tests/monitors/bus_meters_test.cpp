@@ -4,6 +4,7 @@
 #include "app/fakes.h"
 #include "app/headless.h"
 #include "app/monitors/bus_meters.h"
+#include "app/monitors/monitor_desk.h"
 #include "app/monitors/monitor_feeds.h"
 #include "ndi/audio_output.h"
 #include "ndi/ndi_runtime.h"
@@ -102,14 +103,14 @@ TEST_F(BusMeterRig, TheAudioOutCardsShowWhatObsNdiOutputsCarry) {
     app_test::Headless ui;
     auto owned = connected_app(ui);
     auto& rig = *owned;
-    EXPECT_EQ(rig.app->monitor_bus_labels(), (std::pair<std::string, std::string>{"PROGRAM", "PREVIEW"}));
+    EXPECT_EQ(rig.app->monitor_desk().monitor_bus_labels(), (std::pair<std::string, std::string>{"PROGRAM", "PREVIEW"}));
     ASSERT_TRUE(test_support::eventually([&] {
         ui.frame(*rig.app);
         return ui.drawn.find("-6.0 dB", "text") && ui.drawn.find("-12.0 dB", "text");
     })) << testing::PrintToString(ui.drawn.labels("text"));
     EXPECT_FALSE(ui.drawn.find("No audio", "text"));
     // The receivers measure; they are not what the operator hears.
-    auto& monitors = *rig.app->monitors_if_made();
+    auto& monitors = *rig.app->monitor_desk().monitors_if_made();
     EXPECT_TRUE(monitors.audio_receiver(app::MonitorBus::Program).muted());
     EXPECT_TRUE(monitors.audio_receiver(app::MonitorBus::Preview).muted());
 
@@ -127,7 +128,7 @@ TEST_F(BusMeterRig, TheBusChipsUnmuteTheMonitorSpeakerOnlyWhileItPlaysPreview) {
     app_test::Headless ui;
     auto owned = connected_app(ui);
     auto& rig = *owned;
-    auto& speaker = rig.app->monitors_if_made()->monitor_audio();
+    auto& speaker = rig.app->monitor_desk().monitors_if_made()->monitor_audio();
     EXPECT_TRUE(speaker.muted()) << "Program is what the speaker plays at start: OBS monitors it";
     ui.frame(*rig.app, {"🟢 Preview"});
     EXPECT_TRUE(rig.app->show().monitoring_off);

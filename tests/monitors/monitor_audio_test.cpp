@@ -2,6 +2,7 @@
 // neither an NDI runtime nor a sound card): the receivers' sound, level, mute and gain, the
 // resampling onto the device's rate and channels, and the monitor speaker's search for the
 // plugin's sender.
+#include "app/monitors/monitor_audio_retry.h"
 #include "ndi/monitor_audio.h"
 #include "ndi/ndi_receiver.h"
 #include "ndi/network_check.h"
@@ -238,4 +239,32 @@ TEST_F(AudioRig, TheMonitorSpeakerWaitsForThePluginsSenderThenPlaysIt) {
     EXPECT_EQ(host->device->drain(1)[0], 0.5f);
     EXPECT_TRUE(monitor.running());
     EXPECT_EQ(monitor.last_error(), std::nullopt);
+}
+
+TEST_F(AudioRig, TheSpeakerThatStoppedIsStartedAgainOnTheDeviceNamedLast) {
+    app::MonitorAudioRetry speaker({400ms, 50ms});
+    // The asker only names the device, as the frame does each time; the worker starts the runs.
+    const auto says = [&](const std::optional<std::string>& device, std::string_view start) {
+        speaker.keep_running(device);
+        const auto text = speaker.audio().last_error();
+        return text && text->starts_with(start);
+    };
+    ASSERT_TRUE(test_support::eventually([&] { return says(std::nullopt, "No monitor audio"); }))
+        << "the first run gives up without the plugin's sender";
+    EXPECT_FALSE(speaker.audio().running());
+
+    // The sender appears; the next run, 3 s after the first, goes to the device named since.
+    char name[256] = {};
+    ASSERT_EQ(::gethostname(name, sizeof name - 1), 0);
+    {
+        std::lock_guard hold(runtime->lock);
+        runtime->sources = {{std::string(name) + " (Korvane-Monitor-preview)", "127.0.0.1:5961"}};
+    }
+    ASSERT_TRUE(test_support::eventually([&] { return says("USB headset", "Monitor output \"USB headset\" is not connected"); }));
+    EXPECT_FALSE(speaker.audio().running());
+    ASSERT_TRUE(test_support::eventually([&] {
+        speaker.keep_running("Desk speakers");
+        return speaker.audio().is_playing(now());
+    })) << "the run after the device's failure plays";
+    EXPECT_TRUE(speaker.audio().running());
 }

@@ -179,17 +179,17 @@ struct StandInRuntime : ndi::Runtime {
     }
 };
 
-struct MonitorDeskTest : ::testing::Test {
+struct MonitorFeedsTest : ::testing::Test {
     test_support::TempDir temp;
     MemoryTextureHost* textures = nullptr;
-    std::unique_ptr<MonitorDesk> desk;
-    MonitorDesk::Clock::time_point t0 = MonitorDesk::Clock::now();
+    std::unique_ptr<MonitorFeeds> desk;
+    MonitorFeeds::Clock::time_point t0 = MonitorFeeds::Clock::now();
 
     void SetUp() override {
         auto host = std::make_unique<MemoryTextureHost>();
         textures = host.get();
         // One set of ring files whatever the token: the test is the writer.
-        desk = std::make_unique<MonitorDesk>(std::move(host), [this](const std::string&) {
+        desk = std::make_unique<MonitorFeeds>(std::move(host), [this](const std::string&) {
             return std::array<std::string, 4>{path("preview"), path("program"), path("portrait_a"), path("portrait_b")};
         });
     }
@@ -209,7 +209,7 @@ struct MonitorDeskTest : ::testing::Test {
 
 }  // namespace
 
-TEST_F(MonitorDeskTest, FeedRequestsGoOutOnceForEachSizeOrPortraitChoice) {
+TEST_F(MonitorFeedsTest, FeedRequestsGoOutOnceForEachSizeOrPortraitChoice) {
     FeedUpkeepInput input;
     EXPECT_FALSE(desk->feed_upkeep(input, t0)) << "not connected: nothing is sent";
     input.obs_connected = true;
@@ -237,7 +237,7 @@ TEST_F(MonitorDeskTest, FeedRequestsGoOutOnceForEachSizeOrPortraitChoice) {
     EXPECT_TRUE(desk->reader(3).hold_until);
 }
 
-TEST_F(MonitorDeskTest, AfterAVideoSwitchTheFeedsAreAskedForAgainAtTheSameSize) {
+TEST_F(MonitorFeedsTest, AfterAVideoSwitchTheFeedsAreAskedForAgainAtTheSameSize) {
     FeedUpkeepInput input;
     input.obs_connected = true;
     ASSERT_TRUE(desk->feed_upkeep(input, t0));
@@ -257,7 +257,7 @@ TEST_F(MonitorDeskTest, AfterAVideoSwitchTheFeedsAreAskedForAgainAtTheSameSize) 
     EXPECT_FALSE(desk->feed_upkeep(input, t0 + 3s)) << "once";
 }
 
-TEST_F(MonitorDeskTest, ARingGivesThePictureUntilItStalls) {
+TEST_F(MonitorFeedsTest, ARingGivesThePictureUntilItStalls) {
     auto program = ring("program", 640, 360);
     // A ring without its first frame yet is a feed starting, for as long as a frame may take.
     EXPECT_EQ(desk->monitor_feed(MonitorBus::Program, false, false, t0 - 1s).status, "Starting…");
@@ -286,7 +286,7 @@ TEST_F(MonitorDeskTest, ARingGivesThePictureUntilItStalls) {
     EXPECT_TRUE(textures->textures().empty());
 }
 
-TEST_F(MonitorDeskTest, WithoutAnNdiRuntimeNoMonitorWaitsForNdi) {
+TEST_F(MonitorFeedsTest, WithoutAnNdiRuntimeNoMonitorWaitsForNdi) {
     ndi::install_runtime_for_tests(nullptr);
     FeedUpkeepInput input;
     desk->feed_upkeep(input, t0);
@@ -306,11 +306,11 @@ TEST_F(MonitorDeskTest, WithoutAnNdiRuntimeNoMonitorWaitsForNdi) {
               "The feed couldn't start: see the log");
 }
 
-TEST_F(MonitorDeskTest, EachObsConnectionHasRingsOfItsOwn) {
+TEST_F(MonitorFeedsTest, EachObsConnectionHasRingsOfItsOwn) {
     ndi::install_runtime_for_tests(nullptr);
     auto host = std::make_unique<MemoryTextureHost>();
     // Ring files named by token, as the plugin names them for each OBS.
-    MonitorDesk tokened(std::move(host), [this](const std::string& token) {
+    MonitorFeeds tokened(std::move(host), [this](const std::string& token) {
         std::array<std::string, 4> paths;
         if (token.empty()) return paths;
         for (std::size_t i = 0; i < paths.size(); ++i)
@@ -345,7 +345,7 @@ TEST_F(MonitorDeskTest, EachObsConnectionHasRingsOfItsOwn) {
     EXPECT_FALSE(tokened.monitor_feed(MonitorBus::Program, false, false, t0 + 3s).texture);
 }
 
-TEST_F(MonitorDeskTest, AFeedThatStopsWhileObsStaysConnectedIsAskedForAgain) {
+TEST_F(MonitorFeedsTest, AFeedThatStopsWhileObsStaysConnectedIsAskedForAgain) {
     ndi::install_runtime_for_tests(nullptr);
     FeedUpkeepInput input;
     input.obs_connected = true;
@@ -372,7 +372,7 @@ TEST_F(MonitorDeskTest, AFeedThatStopsWhileObsStaysConnectedIsAskedForAgain) {
     EXPECT_FALSE(desk->feed_upkeep(input, t0 + 40s)) << "once, until the plugin answers";
 }
 
-TEST_F(MonitorDeskTest, WithoutARingObsNdiOutputStandsInUntilItsSignalIsLost) {
+TEST_F(MonitorFeedsTest, WithoutARingObsNdiOutputStandsInUntilItsSignalIsLost) {
     auto runtime = std::make_shared<StandInRuntime>();
     ndi::install_runtime_for_tests(runtime);
     FeedUpkeepInput input;
@@ -384,13 +384,13 @@ TEST_F(MonitorDeskTest, WithoutARingObsNdiOutputStandsInUntilItsSignalIsLost) {
     EXPECT_EQ(desk->video_receiver(MonitorBus::Preview).source_name(), "STUDIO (OBS Preview)");
     MonitorFeed feed;
     ASSERT_TRUE(test_support::eventually([&] {
-        feed = desk->monitor_feed(MonitorBus::Program, false, false, MonitorDesk::Clock::now());
+        feed = desk->monitor_feed(MonitorBus::Program, false, false, MonitorFeeds::Clock::now());
         return feed.texture.has_value();
     }));
     EXPECT_EQ(feed.status, "");
     EXPECT_EQ(textures->textures().at(reinterpret_cast<std::uintptr_t>(*feed.texture)).name, "monitor_float_program");
     runtime->sending = false;
-    auto stopped = MonitorDesk::Clock::now();
+    auto stopped = MonitorFeeds::Clock::now();
     EXPECT_EQ(desk->monitor_feed(MonitorBus::Program, false, false, stopped + 1100ms).status, "");
     auto lost = desk->monitor_feed(MonitorBus::Program, false, false, stopped + 1300ms);
     EXPECT_EQ(lost.status, "⚠ Signal lost");
@@ -481,7 +481,7 @@ TEST(NdiFeedNames, TheProgramFeedIsOBSsOwnElseANameThatSaysProgram) {
 
 // The monitor's picture and the bus meter's sound both take the Preview feed OBS names in its own
 // letter case.
-TEST_F(MonitorDeskTest, ThePreviewFeedIsFoundWhateverItsLetterCase) {
+TEST_F(MonitorFeedsTest, ThePreviewFeedIsFoundWhateverItsLetterCase) {
     auto runtime = std::make_shared<StandInRuntime>();
     runtime->sources = {{"STUDIO (OBS PGM)", "10.0.0.2:5962"}, {"studio (obs preview)", "10.0.0.2:5961"}};
     ndi::install_runtime_for_tests(runtime);

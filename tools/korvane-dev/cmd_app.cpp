@@ -18,6 +18,7 @@
 #include "app/cues/rundown_sheet_job.h"
 #include "app/cues/rundown_sheet_rules.h"
 #include "app/harness/hidden_gl_window.h"
+#include "app/monitors/monitor_desk.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app/monitors/monitor_windows.h"
 #include "app/onboarding/audio_self_test.h"
@@ -84,7 +85,7 @@ public:
     bool done(App& app) const {
         return next_ >= steps_.size() && !waiting_until_ && !app.obs_connection_desk().obs_facts().pending_video_switch && !ui_pending_ &&
                !picture_file_ && !app.rundown_sheet_running() && !app.show_file_desk().travel_pack_running() && !self_test_running(app) &&
-               !app.monitor_windows().monitor_source_pick_due;
+               !app.monitor_desk().monitor_windows().monitor_source_pick_due;
     }
     // A press or a text that the last frame had no item for; the run ends with it.
     std::optional<std::string> missed() const { return missed_; }
@@ -131,7 +132,7 @@ public:
             if (missed_) return;
         }
         // A travel pack being unpacked, or an audio self-test, holds the next step until it ends.
-        if (app.show_file_desk().travel_pack_running() || self_test_running(app) || app.monitor_windows().monitor_source_pick_due) return;
+        if (app.show_file_desk().travel_pack_running() || self_test_running(app) || app.monitor_desk().monitor_windows().monitor_source_pick_due) return;
         while (next_ < steps_.size() && !waiting_until_ && !app.obs_connection_desk().obs_facts().pending_video_switch && !ui_pending_ &&
                !picture_file_ && !app.show_file_desk().travel_pack_running()) {
             // A sheet right after an open waits for OBS to have made the show's shots (30 s at
@@ -154,7 +155,7 @@ public:
                 ui_pending_ = true;
             }
             else if (step.action == "unpack") app.main_windows_desk().unpack_travel_pack(step.argument);
-            else if (step.action == "pick-monitors") app.request_monitor_source_pick();
+            else if (step.action == "pick-monitors") app.monitor_desk().request_monitor_source_pick();
             else if (step.action == "save-as") app.show_file_desk().save_show_as(step.argument), ui_pending_ = true;
             else if (step.action == "new-show") app.show_file_desk().new_show(), ui_pending_ = true;
             else if (step.action == "press") {
@@ -330,7 +331,7 @@ private:
 class MonitorPickPrinter {
 public:
     void frame(App& app) {
-        const auto& w = app.monitor_windows();
+        const auto& w = app.monitor_desk().monitor_windows();
         print("preview", w.preview_window_source, preview_);
         print("program", w.live_window_source, program_);
     }
@@ -354,9 +355,9 @@ public:
         ImGui::SetNextWindowPos(ImVec2(0, 0));
         ImGui::SetNextWindowSize(ImVec2(1400, 600));
         ImGui::Begin("##monitors_check", nullptr, ImGuiWindowFlags_NoDecoration);
-        app.monitor_area(0, 0, 1400, 600);
+        app.monitor_desk().monitor_area(0, 0, 1400, 600);
         ImGui::End();
-        auto& desk = app.monitors();
+        auto& desk = app.monitor_desk().monitors();
         if (desk.requests_sent() != requests_ && desk.last_ask()) {
             requests_ = desk.requests_sent();
             std::printf("feed request %ux%u portrait %s\n", desk.last_ask()->width, desk.last_ask()->height,
@@ -368,9 +369,9 @@ public:
 
 private:
     void print_change(App& app, app::MonitorBus bus, const char* name, std::string& seen) {
-        auto feed = app.monitor_feed(bus);
+        auto feed = app.monitor_desk().monitor_feed(bus);
         std::string picture = "no picture";
-        auto* memory = dynamic_cast<app::MemoryTextureHost*>(&app.monitors().textures());
+        auto* memory = dynamic_cast<app::MemoryTextureHost*>(&app.monitor_desk().monitors().textures());
         if (feed.texture && memory) {
             auto found = memory->textures().find(reinterpret_cast<std::uintptr_t>(*feed.texture));
             if (found != memory->textures().end())

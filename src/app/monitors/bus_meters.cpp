@@ -2,8 +2,11 @@
 // NDI outputs that measure them.
 #include "app/monitors/bus_meters.h"
 
-#include "app/app.h"
 #include "app/audio/audio_desk.h"
+#include "app/controllers.h"
+#include "app/desk_context.h"
+#include "settings/app_settings.h"
+#include "app/monitors/monitor_desk.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app/show/show_model.h"
 #include "obs/obs_handle.h"
@@ -23,7 +26,7 @@ std::optional<float> bus_level_of(const BusLevelSources& sources, bool plugin_se
     return loudest;
 }
 
-MonitorDesk::BusReceiverLevels MonitorDesk::bus_receivers(const std::optional<std::string>& device,
+MonitorFeeds::BusReceiverLevels MonitorFeeds::bus_receivers(const std::optional<std::string>& device,
                                                           bool local_network_asked, Clock::time_point now) {
     for (auto* receiver : {&program_audio_, &preview_audio_}) {
         // Measuring only: the monitor speaker is what the operator listens to.
@@ -58,52 +61,54 @@ app::InputLevels input_levels_of(const app::LevelReports& reports) {
 
 }  // namespace
 
-std::pair<std::string, std::string> App::monitor_bus_labels() const {
-    auto* handle = services_.obs->handle();
-    if (!services_.obs->is_connected() || !handle) return {"PROGRAM", "PREVIEW"};
+namespace app {
+
+std::pair<std::string, std::string> MonitorDesk::monitor_bus_labels() const {
+    auto* handle = context_.obs_control().handle();
+    if (!context_.obs_control().is_connected() || !handle) return {"PROGRAM", "PREVIEW"};
     const bool b = handle->program_is_b();
     return {fmt::format("PROGRAM · {}", b ? "B" : "A"), fmt::format("PREVIEW · {}", b ? "A" : "B")};
 }
 
-app::MonitorBusLevels App::monitor_bus_levels() {
-    app::MonitorBusLevels out;
-    out.staged = app::audible_staged_sounds(*show_);
-    auto* handle = services_.obs->handle();
+MonitorBusLevels MonitorDesk::monitor_bus_levels() {
+    MonitorBusLevels out;
+    out.staged = audible_staged_sounds(context_.show());
+    auto* handle = context_.obs_control().handle();
     const bool program_is_b = handle && handle->program_is_b();
     auto scene_peak = [&](bool b) -> std::optional<float> {
-        auto found = audio_desk_->level_reports().input_levels.find(obs::show_scene(b));
-        if (found == audio_desk_->level_reports().input_levels.end()) return std::nullopt;
+        auto found = audio_.level_reports().input_levels.find(obs::show_scene(b));
+        if (found == audio_.level_reports().input_levels.end()) return std::nullopt;
         return found->second;
     };
-    const auto receivers = monitors().bus_receivers(settings_.monitor_speaker_device, settings_.local_network_asked, now());
-    const auto levels = input_levels_of(audio_desk_->level_reports());
-    const bool plugin_sent = audio_desk_->level_reports().last_levels_at.has_value();
-    out.program = app::bus_level_of({receivers.program, scene_peak(program_is_b),
-                                     app::sum_shot_levels(show_->layers, out.staged, levels, 0)},
+    const auto receivers = monitors().bus_receivers(context_.settings().monitor_speaker_device, context_.settings().local_network_asked, context_.now());
+    const auto levels = input_levels_of(audio_.level_reports());
+    const bool plugin_sent = audio_.level_reports().last_levels_at.has_value();
+    out.program = bus_level_of({receivers.program, scene_peak(program_is_b),
+                                     sum_shot_levels(context_.show().layers, out.staged, levels, 0)},
                                     plugin_sent);
-    out.preview = app::bus_level_of({receivers.preview, scene_peak(!program_is_b),
-                                     app::sum_shot_levels(show_->layers, out.staged, levels, 1)},
+    out.preview = bus_level_of({receivers.preview, scene_peak(!program_is_b),
+                                     sum_shot_levels(context_.show().layers, out.staged, levels, 1)},
                                     plugin_sent);
     return out;
 }
 
-std::optional<std::pair<float, float>> App::bus_level(const std::vector<app::StagedSound>& staged,
+std::optional<std::pair<float, float>> MonitorDesk::bus_level(const std::vector<StagedSound>& staged,
                                                       std::uint8_t side) const {
-    auto* handle = services_.obs->handle();
+    auto* handle = context_.obs_control().handle();
     const bool program_is_b = handle && handle->program_is_b();
     const bool b = side == 0 ? program_is_b : !program_is_b;
-    if (auto scene = audio_desk_->level_reports().input_balance.find(obs::show_scene(b));
-        scene != audio_desk_->level_reports().input_balance.end())
+    if (auto scene = audio_.level_reports().input_balance.find(obs::show_scene(b));
+        scene != audio_.level_reports().input_balance.end())
         return scene->second;
-    const auto levels = input_levels_of(audio_desk_->level_reports());
-    const auto& balance = audio_desk_->level_reports().input_balance;
-    const app::ChannelOffsets channels(balance.begin(), balance.end());
-    return app::bus_channel_offsets(show_->layers, staged, levels, channels, side);
+    const auto levels = input_levels_of(audio_.level_reports());
+    const auto& balance = audio_.level_reports().input_balance;
+    const ChannelOffsets channels(balance.begin(), balance.end());
+    return bus_channel_offsets(context_.show().layers, staged, levels, channels, side);
 }
 
-std::array<app::ui::AudioOutFacts::BusMeter, 2> app::bus_meters(App& app) {
-    const auto levels = app.monitor_bus_levels();
-    const auto inputs = input_levels_of(app.audio_desk().level_reports());
+std::array<ui::AudioOutFacts::BusMeter, 2> MonitorDesk::bus_meters() {
+    const auto levels = monitor_bus_levels();
+    const auto inputs = input_levels_of(audio_.level_reports());
     std::array<ui::AudioOutFacts::BusMeter, 2> out;
     for (std::uint8_t bus = 0; bus < 2; ++bus) {
         auto& meter = out[bus];
@@ -112,8 +117,10 @@ std::array<app::ui::AudioOutFacts::BusMeter, 2> app::bus_meters(App& app) {
                                         [&](const StagedSound& s) { return s.bus == bus; });
         if (level) meter.level = bus_level::Measured{*level};
         else if (staged) meter.level = bus_level::Estimate{};
-        meter.estimate = sum_shot_levels(app.show().layers, levels.staged, inputs, bus);
-        meter.offsets = app.bus_level(levels.staged, bus);
+        meter.estimate = sum_shot_levels(context_.show().layers, levels.staged, inputs, bus);
+        meter.offsets = bus_level(levels.staged, bus);
     }
     return out;
 }
+
+}  // namespace app

@@ -8,8 +8,6 @@
 #include <optional>
 #include <vector>
 
-class App;
-
 namespace app {
 
 struct MonitorBusLevels {
@@ -26,9 +24,5 @@ struct BusLevelSources {
 // The loudest of the readings there are once the plugin has sent levels; before that, the
 // receiver's alone.
 std::optional<float> bus_level_of(const BusLevelSources& sources, bool plugin_sent_levels);
-
-// What the Audio Out cards show of each bus (0 Program, 1 Preview): a measured level, else an
-// estimate while shots with sound are staged on it, else no audio; and its balance.
-std::array<ui::AudioOutFacts::BusMeter, 2> bus_meters(App& app);
 
 }  // namespace app

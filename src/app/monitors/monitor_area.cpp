@@ -1,13 +1,16 @@
 // The monitors area: Preview, the 9:16 monitor and Program side by side in the strip the frame
 // gives, each picture with its title, status text and caption, and the on-air badges under
 // Program. The feed upkeep runs first, so the panes show this frame's pictures.
-#include "app/app.h"
+#include "app/monitors/monitor_desk.h"
+
+#include "app/desk_context.h"
+#include "settings/app_settings.h"
 #include "app/going_live/going_live_desk.h"
+#include "app/obs_connection/obs_connection_desk.h"
 #include "app/onboarding/onboarding_desk.h"
 #include "app/show_files/show_file_desk.h"
-#include "app/build/row_selection.h"
 #include "app/cues/cue_desk.h"
-#include "app/pictures/picture_desk.h"
+#include "app/pictures/picture_editors.h"
 #include "app/pictures/portrait_edit_apply.h"
 #include "app/pictures/portrait_tiles.h"
 #include "app/pictures/tall_parts.h"
@@ -15,6 +18,7 @@
 #include "app/monitors/layout_areas.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app/monitors/monitor_layout.h"
+#include "app/monitors/monitor_windows.h"
 #include "app/onboarding/onboarding.h"
 #include "app/monitors/monitor_ptz.h"
 #include "app/monitors/texture_host.h"
@@ -86,46 +90,34 @@ std::pair<ImVec2, ImVec2> draw_monitor_pane(ImDrawList* draw, const std::string&
     return {c0, c1};
 }
 
-// The layout areas over the Preview picture; a click on one selects its row. Whether one was clicked.
-bool preview_layout_areas(App& app, ImDrawList* draw, const std::array<float, 4>& picture, const obs::CanvasSize& canvas,
-                          bool painted) {
-    auto& model = app.show();
-    const auto focused = model.pinned_group ? std::nullopt : app::focused_layout_group(model, app.staging().groups);
-    const float cw = canvas.width > 0 ? canvas.width : 1920.0f, ch = canvas.height > 0 ? canvas.height : 1080.0f;
-    const auto boxes = app::layout_area_boxes(model, focused, cw, ch);
-    const auto clicked = app::draw_layout_areas(draw, boxes, picture[0], picture[1], picture[2], picture[3], painted);
-    if (!clicked) return false;
-    const std::size_t row = boxes[*clicked].row;
-    if (row >= model.layers.size()) return false;
-    const auto& layer = model.layers[row];
-    if (!layer.role && !layer.group) {
-        app::select_staged_shot_in_row(app, row);
-        return true;
-    }
-    if (!model.pinned_group && !app::plain_shot_selected(model) && focused) app.staging().stage_layout_group(*focused);
-    app::select_shot_in_row(app, row);
-    return true;
-}
-
 }  // namespace
 
-app::MonitorDesk& App::monitors() {
+namespace app {
+
+MonitorDesk::MonitorDesk(DeskContext& context, StagingDesk& staging, CueDesk& cues, PtzDesk& ptz, AudioDesk& audio,
+                         ObsConnectionDesk& obs_connection, GoingLiveDesk& going_live, OnboardingDesk& onboarding,
+                         ShowFileDesk& show_file, std::unique_ptr<MonitorHooks> hooks)
+    : context_(context), staging_(staging), cues_(cues), ptz_(ptz), audio_(audio), obs_connection_(obs_connection),
+      going_live_(going_live), onboarding_(onboarding), show_file_(show_file), hooks_(std::move(hooks)) {}
+
+MonitorDesk::~MonitorDesk() = default;
+
+MonitorFeeds& MonitorDesk::monitors() {
     if (!monitors_)
     {
-        monitors_ = std::make_shared<app::MonitorDesk>(app::texture_host_for_this_thread(),
-                                                       app::MonitorDesk::private_folder_places());
-        monitors_->monitor_audio().set_muted(!show_->monitoring_off);
+        monitors_ = std::make_unique<MonitorFeeds>(texture_host_for_this_thread(), MonitorFeeds::private_folder_places());
+        monitors_->monitor_audio().set_muted(!context_.show().monitoring_off);
     }
     return *monitors_;
 }
 
-void App::monitors_restart() { monitors().restart_feeds(); }
+void MonitorDesk::monitors_restart() { monitors().restart_feeds(); }
 
-app::MonitorFeed App::monitor_feed(app::MonitorBus which) {
-    auto feed = monitors().monitor_feed(which, obs_connection_desk().obs_facts().pending_video_switch.has_value(), obs_connection_desk().report_memory().feed_error.has_value(),
-                                        now());
+MonitorFeed MonitorDesk::monitor_feed(MonitorBus which) {
+    auto feed = monitors().monitor_feed(which, obs_connection_.obs_facts().pending_video_switch.has_value(), obs_connection_.report_memory().feed_error.has_value(),
+                                        context_.now());
     // Waiting for an NDI output that OBS has switched off would wait for ever: say so.
-    if (const auto* onboarding = onboarding_desk().onboarding_if_made(); feed.status == app::monitor_texts::waiting_for_ndi && onboarding)
+    if (const auto* onboarding = onboarding_.onboarding_if_made(); feed.status == app::monitor_texts::waiting_for_ndi && onboarding)
         if (const auto& config = onboarding->check_facts.companion_config) {
             const bool program = which == app::MonitorBus::Program;
             if ((program ? config->ndi_main : config->ndi_preview) == false)
@@ -134,12 +126,36 @@ app::MonitorFeed App::monitor_feed(app::MonitorBus which) {
     return feed;
 }
 
-std::optional<void*> App::portrait_monitor(int index) { return monitors().portrait_monitor(index, now()); }
+std::optional<void*> MonitorDesk::portrait_monitor(int index) { return monitors().portrait_monitor(index, context_.now()); }
 
-float App::monitor_area(float x0, float y0, float x1, float y1) {
+// The layout areas over the Preview picture; a click on one selects its row. Whether one was clicked.
+bool MonitorDesk::preview_layout_areas(ImDrawList* draw, const std::array<float, 4>& picture, float canvas_width,
+                                       float canvas_height, bool painted) {
+    auto& model = context_.show();
+    const auto focused = model.pinned_group ? std::nullopt : app::focused_layout_group(model, staging_.groups);
+    const float cw = canvas_width > 0 ? canvas_width : 1920.0f, ch = canvas_height > 0 ? canvas_height : 1080.0f;
+    const auto boxes = app::layout_area_boxes(model, focused, cw, ch);
+    const auto clicked = app::draw_layout_areas(draw, boxes, picture[0], picture[1], picture[2], picture[3], painted);
+    if (!clicked) return false;
+    const std::size_t row = boxes[*clicked].row;
+    if (row >= model.layers.size()) return false;
+    const auto& layer = model.layers[row];
+    if (!layer.role && !layer.group) {
+        hooks_->select_shot_in_row(row, true);
+        return true;
+    }
+    if (!model.pinned_group && !app::plain_shot_selected(model) && focused) staging_.stage_layout_group(*focused);
+    hooks_->select_shot_in_row(row, false);
+    return true;
+}
+
+float MonitorDesk::monitor_area(float x0, float y0, float x1, float y1) {
     auto& desk = monitors();
-    auto& editors = picture_desk().picture_editors();
-    auto* handle = services_.obs->handle();
+    auto& editors = hooks_->picture_editors();
+    auto& show = context_.show();
+    const auto& settings = context_.settings();
+    auto now = [this] { return context_.now(); };
+    auto* handle = context_.obs_control().handle();
     obs::CanvasSize canvas = handle ? handle->canvas_size() : obs::CanvasSize{};
     // 1. The feed upkeep.
     app::FeedUpkeepInput feeds;
@@ -147,16 +163,16 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
     feeds.canvas_height = canvas.height;
     feeds.tall_monitor_open = editors.tall_monitor_open;
     feeds.obs_connected = handle && handle->is_connected();
-    feeds.video_switch_pending = obs_connection_desk().obs_facts().pending_video_switch.has_value();
-    feeds.local_network_asked = settings_.local_network_asked;
+    feeds.video_switch_pending = obs_connection_.obs_facts().pending_video_switch.has_value();
+    feeds.local_network_asked = settings.local_network_asked;
     if (auto ask = desk.feed_upkeep(feeds, now()); ask && handle) obs::start_video_feed(*handle, *ask);
-    desk.monitor_audio_upkeep(settings_.monitor_speaker_device, now());
+    desk.monitor_audio_upkeep(settings.monitor_speaker_device);
     // The sizes the pictures crop and fit with, asked once for the group being built and what
     // Preview and Program hold.
-    app::ask_shown_source_sizes(*show_, staging().groups);
+    app::ask_shown_source_sizes(show, staging_.groups);
 
     // 2. The layout, and the badges' clocks.
-    const bool show_mode = mode_ == app::AppMode::Show;
+    const bool show_mode = context_.mode() == app::AppMode::Show;
     auto layout = app::layout_monitors({x0, y0, x1, y1, show_mode, canvas.width, canvas.height,
                                         editors.tall_monitor_open, static_cast<int>(editors.preview_shape)});
     auto since = [&](bool on, std::optional<app::Clock::time_point>& at) -> std::uint64_t {
@@ -168,23 +184,24 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
         return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(now() - *at).count());
     };
     app::OnAirState on_air;
-    on_air.streaming = obs_connection_desk().obs_view().streaming;
+    on_air.streaming = obs_connection_.obs_view().streaming;
     on_air.stream_reconnecting = desk.stream_reconnecting;
-    on_air.stream_seconds = since(obs_connection_desk().obs_view().streaming, desk.streaming_since);
-    on_air.recording = obs_connection_desk().obs_view().recording;
+    on_air.stream_seconds = since(obs_connection_.obs_view().streaming, desk.streaming_since);
+    on_air.recording = obs_connection_.obs_view().recording;
     on_air.recording_paused = desk.recording_paused;
-    on_air.recording_seconds = since(obs_connection_desk().obs_view().recording, desk.recording_since);
-    on_air.replay_buffer = going_live_desk().going_live().replay_buffer_running;
+    on_air.recording_seconds = since(obs_connection_.obs_view().recording, desk.recording_since);
+    on_air.replay_buffer = going_live_.going_live().replay_buffer_running;
     const std::string badges = app::badge_line(on_air);
 
     ImDrawList* draw = ImGui::GetWindowDrawList();
     auto anchor = [&](const char* name, const app::PaneRect& pane) {
-        tour_marks().note_anchor(name, {pane.x, pane.y, pane.x + pane.width, pane.y + pane.picture_height + app::caption_height});
+        context_.tour_marks().note_anchor(name, {pane.x, pane.y, pane.x + pane.width, pane.y + pane.picture_height + app::caption_height});
     };
     // 3. Preview with its PTZ controls and layout areas.
+    const MonitorPtzDesks ptz_desks{context_, staging_, cues_, ptz_};
     app::MonitorPtzClicks ptz_clicks;
     // A tour on its own screens titles Preview in Build too and offers its layout areas in Show.
-    const bool tour_screens = onboarding_desk().edit_tour().step && !show_file_desk().show_file().tour_current_screens;
+    const bool tour_screens = onboarding_.edit_tour().step && !show_file_.show_file().tour_current_screens;
     const bool preview_titled = show_mode || tour_screens;
     const ImU32 preview_colour = preview_titled ? preview_green : build_mauve;
     bool areas_clicked = false;
@@ -196,20 +213,20 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
         desk.preview_picture_rect = std::array<float, 4>{p.x + 1, p.y + 1, p.width - 2, p.picture_height - 2};
         anchor("preview", p);
         // A placeholder in Preview stands for a live camera: nothing there to aim.
-        if (show_mode && staging().ptz_placeholders.empty() && app::monitor_has_ptz_camera(*this, false))
+        if (show_mode && staging_.ptz_placeholders.empty() && app::monitor_has_ptz_camera(ptz_desks, false))
             app::draw_monitor_ptz(false, {p.x + 1, p.y + 1, p.x + p.width - 1, p.y + p.picture_height - 1},
                                   {c0.x, c0.y, c1.x, c1.y}, desk.ptz.preview_reframed, desk.ptz, ptz_clicks);
         // The layout areas: during a tour on its own screens, and in Build while no cue is open for
         // editing; while a tour step shows they take clicks without being painted.
-        if (tour_screens || (!show_mode && !cues().build_cue))
-            areas_clicked = preview_layout_areas(*this, draw, *desk.preview_picture_rect, canvas, !onboarding_desk().edit_tour().step);
+        if (tour_screens || (!show_mode && !cues_.build_cue))
+            areas_clicked = preview_layout_areas(draw, *desk.preview_picture_rect, canvas.width, canvas.height, !onboarding_.edit_tour().step);
         // In Build the boxes of what it works on are edited over Preview, in step with its
         // selection; under a tour's own screens only the picture the PiP tab opened is.
         if (!show_mode) {
             const auto& r = *desk.preview_picture_rect;
             const app::ScreenRect picture{r[0], r[1], r[2], r[3]};
-            if (!tour_screens) picture_desk().picture_editor_overlay(picture, areas_clicked);
-            else if (editors.pip.picture) app::ui::pip_editor_panel(editors.pip, *show_, picture, now());
+            if (!tour_screens) hooks_->picture_editor_overlay(picture, areas_clicked);
+            else if (editors.pip.picture) app::ui::pip_editor_panel(editors.pip, show, picture, now());
         }
     } else {
         desk.preview_picture_rect.reset();
@@ -228,26 +245,26 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
         draw->AddRectFilled(p0, p1, empty_picture, 3);
         // The tall picture drawn from the stills under OBS's own when that arrives; Preview's
         // boxes are edited here as in the PiP tab.
-        const auto tiles = picture_desk().tall_canvas_tiles(program_side ? app::PictureMode::Program : app::PictureMode::Preview);
+        const auto tiles = hooks_->tall_canvas_tiles(program_side ? app::PictureMode::Program : app::PictureMode::Preview);
         if (!tiles.empty()) {
             app::ui::PortraitCanvas tall;
             tall.min = p0;
             tall.size = ImVec2(p1.x - p0.x, p1.y - p0.y);
             tall.tiles = tiles;
-            tall.phone_areas = settings_.phone_app_areas;
+            tall.phone_areas = settings.phone_app_areas;
             const ImVec2 mouse = ImGui::GetIO().MousePos;
             const bool over = mouse.x >= p0.x && mouse.x < p1.x && mouse.y >= p0.y && mouse.y < p1.y;
             tall.interactive = over || editors.monitor_portrait_hold.held;
             tall.prefix = "monitor";
             tall.live_picture = texture;
-            if (show_file_desk().show_file().portrait_background) tall.background = *show_file_desk().show_file().portrait_background;
+            if (show_file_.show_file().portrait_background) tall.background = *show_file_.show_file().portrait_background;
             if (program_side) {
                 app::ui::portrait_parts_list(draw, tall);
             } else {
-                const auto group = show_->selected_group();
+                const auto group = show.selected_group();
                 if (const auto& picked = editors.portrait.picked; picked && group && picked->group == *group)
                     tall.picked = {app::PortraitTarget::Tag::Part, picked->part, {}};
-                if (show_->selection.is_shot()) tall.selected_row = show_->selection.row;
+                if (show.selection.is_shot()) tall.selected_row = show.selection.row;
                 ImGui::SetCursorScreenPos(p0);
                 ImGui::InvisibleButton("##tall_monitor_canvas", ImVec2(std::max(tall.size.x, 1.0f), std::max(tall.size.y, 1.0f)));
                 app::PortraitEdit edit;
@@ -255,13 +272,13 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
                 for (const auto& tile : tiles)
                     if (tile.target.tag == app::PortraitTarget::Tag::Part) {
                         const auto [m, M] = app::tile_on_canvas(tile, {p0.x, p0.y}, {tall.size.x, tall.size.y});
-                        tour_marks().note_anchor(fmt::format("portrait:{}", app::part_display_name(tile.target.part)), {m.x, m.y, M.x, M.y});
+                        context_.tour_marks().note_anchor(fmt::format("portrait:{}", app::part_display_name(tile.target.part)), {m.x, m.y, M.x, M.y});
                     }
-                picture_desk().apply_portrait_edit(edit);
-                if (const auto& select = edit.select; select && !areas_clicked && select->row < show_->layers.size()) {
-                    const auto& layer = show_->layers[select->row];
-                    if (!layer.role && !layer.group) app::select_staged_shot_in_row(*this, select->row);
-                    else app::select_shot_in_row(*this, select->row);
+                hooks_->apply_portrait_edit(edit);
+                if (const auto& select = edit.select; select && !areas_clicked && select->row < show.layers.size()) {
+                    const auto& layer = show.layers[select->row];
+                    if (!layer.role && !layer.group) hooks_->select_shot_in_row(select->row, true);
+                    else hooks_->select_shot_in_row(select->row, false);
                 }
             }
         } else if (texture && *texture) {
@@ -293,7 +310,7 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
                     ImGui::SetTooltip("%s", v == 0 ? "Show Preview's portrait, to arrange it" : "Show Program's portrait");
                 }
                 ImGui::PopID();
-                tour_marks().note_anchor(v == 0 ? "portrait_preview" : "portrait_program", {s0.x, s0.y, s1.x, s1.y});
+                context_.tour_marks().note_anchor(v == 0 ? "portrait_preview" : "portrait_program", {s0.x, s0.y, s1.x, s1.y});
             }
         } else {
             draw->AddText(monitor_font(), 12, ImVec2(c0.x + 6, c0.y + 2), preview_colour, "PREVIEW");
@@ -308,14 +325,14 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
     if (layout.program) {
         auto feed = monitor_feed(app::MonitorBus::Program);
         auto [c0, c1] = draw_monitor_pane(draw, "PROGRAM", program_red, feed.texture, feed.status, *layout.program);
-        if (app::monitor_has_ptz_camera(*this, true)) {
+        if (app::monitor_has_ptz_camera(ptz_desks, true)) {
             const auto& p = *layout.program;
-            const bool live_moves = !ptz_desk().camera_moves().live_windows.empty();
+            const bool live_moves = !ptz_.camera_moves().live_windows.empty();
             app::draw_monitor_ptz(true, {p.x + 1, p.y + 1, p.x + p.width - 1, p.y + p.picture_height - 1},
                                   {c0.x, c0.y, c1.x, c1.y}, live_moves, desk.ptz, ptz_clicks);
             // The caption's buttons, where the PTZ drawing puts them.
             auto caption_anchor = [&](const char* name, float from, float to) {
-                tour_marks().note_anchor(name, {c0.x + from, c0.y + 1, c0.x + to, c1.y});
+                context_.tour_marks().note_anchor(name, {c0.x + from, c0.y + 1, c0.x + to, c1.y});
             };
             if (live_moves) caption_anchor("live_reset", 78, 150);
             caption_anchor("zoom_switch", 258, 330);
@@ -365,6 +382,8 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
         }
     }
     // 7. The PTZ clicks, after every pane.
-    app::act_on_monitor_ptz(*this, desk.ptz, ptz_clicks, canvas.width, canvas.height, handle && handle->program_is_b());
+    app::act_on_monitor_ptz(ptz_desks, desk.ptz, ptz_clicks, canvas.width, canvas.height, handle && handle->program_is_b());
     return layout.right_edge();
 }
+
+}  // namespace app

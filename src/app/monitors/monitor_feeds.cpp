@@ -45,7 +45,7 @@ FeedSize landscape_feed_size(float canvas_width, float canvas_height) {
     return {feed_side(640 * aspect), 640};
 }
 
-MonitorDesk::MonitorDesk(std::unique_ptr<TextureHost> textures, RingPlaces places, std::function<bool()> ndi_present)
+MonitorFeeds::MonitorFeeds(std::unique_ptr<TextureHost> textures, RingPlaces places, std::function<bool()> ndi_present)
     : textures_(std::move(textures)), places_(std::move(places)), ndi_present_(std::move(ndi_present)) {
     if (!ndi_present_) ndi_present_ = [] { return ndi::runtime().has_value(); };
     make_readers();
@@ -55,12 +55,12 @@ MonitorDesk::MonitorDesk(std::unique_ptr<TextureHost> textures, RingPlaces place
     program_ndi_.set_muted(true);
 }
 
-void MonitorDesk::make_readers() {
+void MonitorFeeds::make_readers() {
     auto paths = places_ ? places_(ring_token_) : std::array<std::string, 4>{};
     for (std::size_t i = 0; i < readers_.size(); ++i) readers_[i] = shm_ring::RingReader(std::move(paths[i]));
 }
 
-void MonitorDesk::new_obs() {
+void MonitorFeeds::new_obs() {
     // This process and its count of connections: no other OBS of this user has these names.
     ring_token_ = fmt::format("{}x{}", ::getpid(), ++obs_connections_);
     for (auto& slot : slots_) {
@@ -74,18 +74,11 @@ void MonitorDesk::new_obs() {
     feeds_started_ = false;
 }
 
-void MonitorDesk::monitor_audio_upkeep(const std::optional<std::string>& device, Clock::time_point now) {
-    if (monitor_audio_.running()) return;
-    if (monitor_audio_started_ && now - *monitor_audio_started_ < std::chrono::seconds(3)) return;
-    monitor_audio_started_ = now;
-    monitor_audio_.start(device);
-}
-
-MonitorDesk::~MonitorDesk() {
+MonitorFeeds::~MonitorFeeds() {
     for (auto& slot : slots_) drop(slot);
 }
 
-RingPlaces MonitorDesk::private_folder_places() {
+RingPlaces MonitorFeeds::private_folder_places() {
     return [](const std::string& token) {
         std::array<std::string, 4> paths;
         if (token.empty()) return paths;
@@ -95,7 +88,7 @@ RingPlaces MonitorDesk::private_folder_places() {
     };
 }
 
-bool MonitorDesk::feeds_stopped(Clock::time_point now) const {
+bool MonitorFeeds::feeds_stopped(Clock::time_point now) const {
     for (int index : {PREVIEW_READER, PROGRAM_READER}) {
         const Slot& slot = slots_[index];
         // Only a monitor on the screen counts: one not drawn takes no frames from its ring.
@@ -106,7 +99,7 @@ bool MonitorDesk::feeds_stopped(Clock::time_point now) const {
     return false;
 }
 
-std::optional<obs::VideoFeedAsk> MonitorDesk::feed_upkeep(const FeedUpkeepInput& input, Clock::time_point now) {
+std::optional<obs::VideoFeedAsk> MonitorFeeds::feed_upkeep(const FeedUpkeepInput& input, Clock::time_point now) {
     std::optional<obs::VideoFeedAsk> ask;
     FeedSize size = landscape_feed_size(input.canvas_width, input.canvas_height);
     bool portrait = input.canvas_width > input.canvas_height && input.tall_monitor_open;
@@ -155,14 +148,14 @@ std::optional<obs::VideoFeedAsk> MonitorDesk::feed_upkeep(const FeedUpkeepInput&
     return ask;
 }
 
-void MonitorDesk::feed_answer(bool started) {
+void MonitorFeeds::feed_answer(bool started) {
     awaiting_answer_ = false;
     feeds_started_ = started;
     if (!started) return;
     for (auto& reader : readers_) reader.hold_until.reset();
 }
 
-void MonitorDesk::show_picture(Slot& slot, const char* name, std::uint32_t width, std::uint32_t height,
+void MonitorFeeds::show_picture(Slot& slot, const char* name, std::uint32_t width, std::uint32_t height,
                                const std::uint8_t* rgba) {
     if (slot.texture && (slot.width != width || slot.height != height)) drop(slot);
     if (slot.texture) {
@@ -176,18 +169,18 @@ void MonitorDesk::show_picture(Slot& slot, const char* name, std::uint32_t width
     }
 }
 
-void MonitorDesk::drop(Slot& slot) {
+void MonitorFeeds::drop(Slot& slot) {
     if (slot.texture) textures_->release(*slot.texture);
     slot.texture.reset();
     slot.width = slot.height = 0;
 }
 
-bool MonitorDesk::fresh(const shm_ring::RingReader& reader, Clock::time_point now) {
+bool MonitorFeeds::fresh(const shm_ring::RingReader& reader, Clock::time_point now) {
     return reader.last_frame_at && now - *reader.last_frame_at < ring_stale_after;
 }
 
 // Takes a new frame, if any, into the slot; true when one came.
-bool MonitorDesk::take_ring_frame(int index, Slot& slot, const char* name, Clock::time_point now) {
+bool MonitorFeeds::take_ring_frame(int index, Slot& slot, const char* name, Clock::time_point now) {
     auto& reader = readers_[index];
     auto frame = reader.read_latest(reader.last_seen, now);
     if (!frame) return false;
@@ -198,7 +191,7 @@ bool MonitorDesk::take_ring_frame(int index, Slot& slot, const char* name, Clock
     return true;
 }
 
-void MonitorDesk::latency_window(int bus, const shm_ring::Frame& frame, Clock::time_point now) {
+void MonitorFeeds::latency_window(int bus, const shm_ring::Frame& frame, Clock::time_point now) {
     if (!latency_lines_) return;
     std::uint64_t wall = shm_ring::timestamp_now();
     double ms = wall > frame.timestamp ? static_cast<double>(wall - frame.timestamp) / 10000.0 : 0.0;
@@ -218,7 +211,7 @@ void MonitorDesk::latency_window(int bus, const shm_ring::Frame& frame, Clock::t
     }
 }
 
-MonitorFeed MonitorDesk::monitor_feed(MonitorBus which, bool video_switch_pending, bool start_failed,
+MonitorFeed MonitorFeeds::monitor_feed(MonitorBus which, bool video_switch_pending, bool start_failed,
                                       Clock::time_point now) {
     const int index = which == MonitorBus::Program ? PROGRAM_READER : PREVIEW_READER;
     Slot& slot = slots_[index];
@@ -285,7 +278,7 @@ MonitorFeed MonitorDesk::monitor_feed(MonitorBus which, bool video_switch_pendin
     return {slot.texture, status};
 }
 
-std::optional<void*> MonitorDesk::portrait_monitor(int index, Clock::time_point now) {
+std::optional<void*> MonitorFeeds::portrait_monitor(int index, Clock::time_point now) {
     const int at = 2 + (index == 1 ? 1 : 0);
     auto& reader = readers_[at];
     if (reader.hold_until && now < *reader.hold_until) return std::nullopt;

@@ -2,6 +2,7 @@
 // The monitors' pictures: the plugin's frame rings made into textures once per drawn frame,
 // the feed requests that keep the rings at the size the monitors need, and OBS's NDI outputs
 // as the fallback picture while there is no ring. Main thread only.
+#include "app/monitors/monitor_audio_retry.h"
 #include "app/monitors/monitor_ptz.h"
 #include "app/monitors/texture_host.h"
 #include "ndi/monitor_audio.h"
@@ -65,15 +66,15 @@ struct FeedUpkeepInput {
 // preview, program, portrait_a, portrait_b (an empty path is never mapped).
 using RingPlaces = std::function<std::array<std::string, 4>(const std::string& token)>;
 
-class MonitorDesk {
+class MonitorFeeds {
 public:
     using Clock = shm_ring::RingReader::Clock;
     // `ndi_present` tells whether this machine has an NDI runtime, the only road to OBS's own
     // NDI outputs (none: the runtime is looked for).
-    MonitorDesk(std::unique_ptr<TextureHost> textures, RingPlaces places, std::function<bool()> ndi_present = {});
+    MonitorFeeds(std::unique_ptr<TextureHost> textures, RingPlaces places, std::function<bool()> ndi_present = {});
     // The private folder's rings of the OBS a token names; nothing without a token.
     static RingPlaces private_folder_places();
-    ~MonitorDesk();
+    ~MonitorFeeds();
 
     // Once per frame before the monitors are drawn; the request to send now, when one is due.
     std::optional<obs::VideoFeedAsk> feed_upkeep(const FeedUpkeepInput& input, Clock::time_point now);
@@ -94,9 +95,10 @@ public:
     ndi::NdiReceiver& video_receiver(MonitorBus which) { return which == MonitorBus::Program ? program_ndi_ : preview_ndi_; }
     ndi::NdiFinder& finder() { return finder_; }
     // The monitor speaker, started again at most every 3 s while it isn't running, on `device`
-    // (none: the default output). It stays muted until the audio monitoring turns it on.
-    void monitor_audio_upkeep(const std::optional<std::string>& device, Clock::time_point now);
-    ndi::MonitorAudio& monitor_audio() { return monitor_audio_; }
+    // (none: the default output), by a worker of its own. It stays muted until the audio
+    // monitoring turns it on.
+    void monitor_audio_upkeep(const std::optional<std::string>& device) { monitor_audio_.keep_running(device); }
+    ndi::MonitorAudio& monitor_audio() { return monitor_audio_.audio(); }
     TextureHost& textures() { return *textures_; }
     // Feed requests handed out so far, and the last one.
     std::uint64_t requests_sent() const { return requests_sent_; }
@@ -171,8 +173,7 @@ private:
     ndi::NdiReceiver preview_audio_;
     ndi::NdiReceiver program_audio_;
     std::optional<Clock::time_point> bus_discovery_;
-    ndi::MonitorAudio monitor_audio_;
-    std::optional<Clock::time_point> monitor_audio_started_;
+    MonitorAudioRetry monitor_audio_;
     bool latency_lines_ = false;
     struct Latency {
         std::optional<Clock::time_point> start;

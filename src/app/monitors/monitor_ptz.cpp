@@ -4,8 +4,8 @@
 #include "app/monitors/monitor_ptz.h"
 #include "app/show/shot_zoom.h"
 
-#include "app/app.h"
 #include "app/cues/cue_desk.h"
+#include "app/desk_context.h"
 #include "app/monitors/monitor_aim.h"
 #include "app/ptz/camera_moves.h"
 #include "app/ptz/ptz_desk.h"
@@ -32,10 +32,10 @@ struct PtzTarget {
 };
 
 // The camera shots staged on the monitor whose camera has reported itself, in row order.
-std::vector<PtzTarget> monitor_ptz_targets(App& app, bool program) {
-    const auto& model = app.show();
+std::vector<PtzTarget> monitor_ptz_targets(const MonitorPtzDesks& desks, bool program) {
+    const auto& model = desks.context.show();
     const auto& staging = program ? model.program : model.preview;
-    const auto& states = app.ptz_desk().camera_moves().camera_states();
+    const auto& states = desks.ptz.camera_moves().camera_states();
     std::vector<PtzTarget> out;
     for (const auto& slot : staging.rows) {
         if (!slot) continue;
@@ -56,10 +56,10 @@ NormRect placement_rect(const Shot& shot, float canvas_width, float canvas_heigh
 }
 
 // The last staged camera shot whose placement holds the point, edges included.
-std::optional<PtzTarget> click_target(App& app, bool program, std::array<float, 2> point, float cw, float ch) {
+std::optional<PtzTarget> click_target(const MonitorPtzDesks& desks, bool program, std::array<float, 2> point, float cw, float ch) {
     std::optional<PtzTarget> found;
-    for (const auto& target : monitor_ptz_targets(app, program)) {
-        const Shot* shot = app.show().shot_by_id(target.shot);
+    for (const auto& target : monitor_ptz_targets(desks, program)) {
+        const Shot* shot = desks.context.show().shot_by_id(target.shot);
         const auto r = placement_rect(*shot, cw, ch);
         if (point[0] >= r.x && point[0] <= r.x + r.w && point[1] >= r.y && point[1] <= r.y + r.h) found = target;
     }
@@ -67,8 +67,8 @@ std::optional<PtzTarget> click_target(App& app, bool program, std::array<float, 
 }
 
 // The preset slot the shot has in the monitor's cue; Home when no cue of the rundown picks it.
-std::uint8_t monitor_preset(App& app, bool program, const ShotId& shot) {
-    auto& cues = app.cues();
+std::uint8_t monitor_preset(const MonitorPtzDesks& desks, bool program, const ShotId& shot) {
+    auto& cues = desks.cues;
     const Cue* cue = cues.cue_in_view(program ? cues.program_cue() : cues.preview_cue());
     if (!cue) return 0;
     for (const auto& entry : cue->ptz)
@@ -82,37 +82,37 @@ std::optional<std::uint16_t> mapped_focus(const Shot& shot, std::uint8_t slot, s
 }
 
 // A placeholder that stands in for the shot is made again from its new framing.
-void refresh_ptz_placeholder(App& app, const ShotId& shot) {
-    for (const auto& item : app.staging().ptz_placeholders)
+void refresh_ptz_placeholder(const MonitorPtzDesks& desks, const ShotId& shot) {
+    for (const auto& item : desks.staging.ptz_placeholders)
         if (item.camera == shot) {
-            app.ptz_desk().camera_moves().stage_placeholder(shot, item.preset);
+            desks.ptz.camera_moves().stage_placeholder(shot, item.preset);
             return;
         }
 }
 
-void preview_click(App& app, MonitorPtz& state, const MonitorClick& click, float cw, float ch) {
-    auto target = click_target(app, false, click.point, cw, ch);
+void preview_click(const MonitorPtzDesks& desks, MonitorPtz& state, const MonitorClick& click, float cw, float ch) {
+    auto target = click_target(desks, false, click.point, cw, ch);
     if (!target) return;
-    const Shot shot = *app.show().shot_by_id(target->shot);
-    const std::size_t side = app.show().obs().program_is_b() ? 0 : 1;
+    const Shot shot = *desks.context.show().shot_by_id(target->shot);
+    const std::size_t side = desks.context.show().obs().program_is_b() ? 0 : 1;
     const auto in_shot =
         point_in_shot(click.point, placement_rect(shot, cw, ch), shot.zoom[side], shot.zoom_centre[side]);
     if (!click.focus_mode) {
         const auto framing = preview_reframe(in_shot, shot.zoom[side]);
-        set_shot_zoom(app.show(), shot.id, side == 1, framing.zoom, framing.centre);
-        refresh_ptz_placeholder(app, shot.id);
+        set_shot_zoom(desks.context.show(), shot.id, side == 1, framing.zoom, framing.centre);
+        refresh_ptz_placeholder(desks, shot.id);
     }
     state.preview_reframed = true;
     state.reframed_shot = shot.id;
-    auto& moves = app.ptz_desk().camera_moves();
-    const auto focus = mapped_focus(shot, monitor_preset(app, false, shot.id), in_shot);
+    auto& moves = desks.ptz.camera_moves();
+    const auto focus = mapped_focus(shot, monitor_preset(desks, false, shot.id), in_shot);
     if (!focus) {
-        if (click.focus_mode) app.set_status(map_focus_first, false);
+        if (click.focus_mode) desks.context.set_status(map_focus_first, false);
         return;
     }
     if (moves.camera_on_air(shot.source_ref)) {
         moves.set_focus_at_take(shot.id, target->camera, *focus);
-        app.set_status(click.focus_mode ? "Preview's focus goes with it at TAKE (the camera is live)."
+        desks.context.set_status(click.focus_mode ? "Preview's focus goes with it at TAKE (the camera is live)."
                                         : "Preview reframed; its focus goes with it at TAKE (the camera is live).",
                        false);
     } else if (moves.camera_focus_now(target->camera)) {
@@ -120,13 +120,13 @@ void preview_click(App& app, MonitorPtz& state, const MonitorClick& click, float
     }
 }
 
-void program_click(App& app, const MonitorClick& click, float cw, float ch, bool program_is_b) {
-    auto target = click_target(app, true, click.point, cw, ch);
+void program_click(const MonitorPtzDesks& desks, const MonitorClick& click, float cw, float ch, bool program_is_b) {
+    auto target = click_target(desks, true, click.point, cw, ch);
     if (!target) return;
-    const Shot& shot = *app.show().shot_by_id(target->shot);
+    const Shot& shot = *desks.context.show().shot_by_id(target->shot);
     const auto item = program_is_b ? shot.item_b : shot.item_a;
     if (!item) return;
-    auto& moves = app.ptz_desk().camera_moves();
+    auto& moves = desks.ptz.camera_moves();
     std::array<float, 4> view{0, 0, 1, 1};
     if (auto live = moves.live_windows.find(shot.input_name); live != moves.live_windows.end()) view = live->second;
     const std::size_t side = program_is_b ? 1 : 0;
@@ -135,11 +135,11 @@ void program_click(App& app, const MonitorClick& click, float cw, float ch, bool
     const std::array<float, 2> in_camera{view[0] + view[2] * in_shot[0], view[1] + view[3] * in_shot[1]};
     std::optional<std::pair<float, float>> focus;
     const auto from = moves.camera_focus_now(target->camera);
-    if (auto to = mapped_focus(shot, monitor_preset(app, true, shot.id), in_camera); to && from)
+    if (auto to = mapped_focus(shot, monitor_preset(desks, true, shot.id), in_camera); to && from)
         focus = std::pair{*from, float(*to)};
     if (click.focus_mode) {
         if (focus) moves.start_focus_glide(target->camera, focus->second);
-        else app.set_status(map_focus_first, false);
+        else desks.context.set_status(map_focus_first, false);
         return;
     }
     const auto next = program_live_view(in_camera, shot.zoom[side], shot.zoom_centre[side]);
@@ -154,14 +154,14 @@ void program_click(App& app, const MonitorClick& click, float cw, float ch, bool
     moves.start_live_glide(std::move(glide));
 }
 
-void preview_reset(App& app, MonitorPtz& state) {
-    auto& moves = app.ptz_desk().camera_moves();
+void preview_reset(const MonitorPtzDesks& desks, MonitorPtz& state) {
+    auto& moves = desks.ptz.camera_moves();
     state.preview_reframed = false;
     moves.clear_focus_at_take();
-    const Shot* found = state.reframed_shot ? app.show().shot_by_id(*state.reframed_shot) : nullptr;
+    const Shot* found = state.reframed_shot ? desks.context.show().shot_by_id(*state.reframed_shot) : nullptr;
     if (!found) return;
     const Shot shot = *found;
-    const auto slot = monitor_preset(app, false, shot.id);
+    const auto slot = monitor_preset(desks, false, shot.id);
     float zoom = 1;
     std::array<float, 2> centre{0.5f, 0.5f};
     std::optional<std::uint16_t> saved_focus;
@@ -170,27 +170,27 @@ void preview_reset(App& app, MonitorPtz& state) {
         if (shot.ptz_zoom_at[slot]) centre = *shot.ptz_zoom_at[slot];
         saved_focus = shot.ptz_focus[slot];
     }
-    set_shot_zoom(app.show(), shot.id, !app.show().obs().program_is_b(), zoom, centre);
-    refresh_ptz_placeholder(app, shot.id);
+    set_shot_zoom(desks.context.show(), shot.id, !desks.context.show().obs().program_is_b(), zoom, centre);
+    refresh_ptz_placeholder(desks, shot.id);
     // A camera that is live stays as it is: the TAKE brings its lens.
     if (auto camera = ptz::usb_camera_id(shot.source_ref); camera && !moves.camera_on_air(shot.source_ref))
         moves.send_lens(*camera, saved_focus);
 }
 
-void program_reset(App& app, bool program_is_b) {
-    auto& moves = app.ptz_desk().camera_moves();
+void program_reset(const MonitorPtzDesks& desks, bool program_is_b) {
+    auto& moves = desks.ptz.camera_moves();
     if (moves.live_windows.empty()) return;
     const auto [source, view] = *moves.live_windows.begin();
     const Shot* shot = nullptr;
-    for (const auto& slot : app.show().program.rows)
-        if (const Shot* s = slot ? app.show().shot_by_id(*slot) : nullptr; s && s->input_name == source) shot = s;
+    for (const auto& slot : desks.context.show().program.rows)
+        if (const Shot* s = slot ? desks.context.show().shot_by_id(*slot) : nullptr; s && s->input_name == source) shot = s;
     if (!shot) {
         moves.end_live_moves();
         return;
     }
     const auto item = program_is_b ? shot->item_b : shot->item_a;
     if (!item) return;
-    const auto slot = monitor_preset(app, true, shot->id);
+    const auto slot = monitor_preset(desks, true, shot->id);
     const auto saved_focus = slot < 5 ? shot->ptz_focus[slot] : std::nullopt;
     LiveMoveGlide glide;
     glide.input = source;
@@ -209,19 +209,19 @@ void program_reset(App& app, bool program_is_b) {
 
 }  // namespace
 
-bool monitor_has_ptz_camera(App& app, bool program) { return !monitor_ptz_targets(app, program).empty(); }
+bool monitor_has_ptz_camera(const MonitorPtzDesks& desks, bool program) { return !monitor_ptz_targets(desks, program).empty(); }
 
-void act_on_monitor_ptz(App& app, MonitorPtz& state, const MonitorPtzClicks& clicks, float canvas_width,
+void act_on_monitor_ptz(const MonitorPtzDesks& desks, MonitorPtz& state, const MonitorPtzClicks& clicks, float canvas_width,
                         float canvas_height, bool program_is_b) {
     // The TAKE or a new cue took the reframed shot out of Preview: the marker goes with it.
-    if (state.reframed_shot && !app.show().preview.holds(*state.reframed_shot)) state.clear_reframe();
+    if (state.reframed_shot && !desks.context.show().preview.holds(*state.reframed_shot)) state.clear_reframe();
     if (clicks.toggle_focus_only) state.focus_only = !state.focus_only;
     if (clicks.toggle_zoom) state.zoom_on = !state.zoom_on;
     const float cw = canvas_width > 0 ? canvas_width : 1920.0f, ch = canvas_height > 0 ? canvas_height : 1080.0f;
-    if (clicks.preview) preview_click(app, state, *clicks.preview, cw, ch);
-    if (clicks.program) program_click(app, *clicks.program, cw, ch, program_is_b);
-    if (clicks.preview_reset && state.preview_reframed) preview_reset(app, state);
-    if (clicks.program_reset) program_reset(app, program_is_b);
+    if (clicks.preview) preview_click(desks, state, *clicks.preview, cw, ch);
+    if (clicks.program) program_click(desks, *clicks.program, cw, ch, program_is_b);
+    if (clicks.preview_reset && state.preview_reframed) preview_reset(desks, state);
+    if (clicks.program_reset) program_reset(desks, program_is_b);
 }
 
 }  // namespace app

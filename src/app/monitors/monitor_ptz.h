@@ -8,11 +8,13 @@
 #include <array>
 #include <optional>
 
-class App;
-
 namespace app {
 
+class CueDesk;
+class DeskContext;
+class PtzDesk;
 class ShowModel;
+class StagingDesk;
 
 // The toggles and the Preview reframe marker; kept until Korvane quits, "⊕ Zoom" off at start.
 struct MonitorPtz {
@@ -41,8 +43,16 @@ struct MonitorPtzClicks {
     bool program_reset = false;
 };
 
+// What the clicks read and move: the show, the staged shots, the cues' framings and the cameras.
+struct MonitorPtzDesks {
+    DeskContext& context;
+    StagingDesk& staging;
+    CueDesk& cues;
+    PtzDesk& ptz;
+};
+
 // Whether a PTZ camera that reports to Korvane is staged on the monitor (Program or Preview).
-bool monitor_has_ptz_camera(App& app, bool program);
+bool monitor_has_ptz_camera(const MonitorPtzDesks& desks, bool program);
 
 // The click area over a monitor's picture and the buttons of its caption strip (rectangles as
 // x0, y0, x1, y1 on screen); clicks go into `clicks`.
@@ -51,7 +61,7 @@ void draw_monitor_ptz(bool program, const std::array<float, 4>& picture, const s
 
 // The pass's clicks in order: the toggles, the Preview click, the Program click, the Preview
 // reset, the Program reset.
-void act_on_monitor_ptz(App& app, MonitorPtz& state, const MonitorPtzClicks& clicks, float canvas_width,
+void act_on_monitor_ptz(const MonitorPtzDesks& desks, MonitorPtz& state, const MonitorPtzClicks& clicks, float canvas_width,
                         float canvas_height, bool program_is_b);
 
 }  // namespace app

@@ -48,7 +48,7 @@ class CueDesk;
 class DeskContext;
 class LibraryDesk;
 class MainWindowsDesk;
-class MonitorDesk;
+class MonitorFeeds;
 class ObsReadiness;
 class PrivateObs;
 class ShowFileDesk;
@@ -94,7 +94,7 @@ public:
     virtual void set_build_mode(bool build) = 0;
     virtual void set_portrait_monitor_open(bool open) = 0;
     virtual BuildArea* build_area_if_made() = 0;
-    virtual MonitorDesk* monitors_if_made() = 0;
+    virtual MonitorFeeds* monitors_if_made() = 0;
     // The Program and Preview bus titles and meters for the Audio tab's cards.
     virtual void bus_facts(ui::AudioOutFacts& facts) = 0;
 

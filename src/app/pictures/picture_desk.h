@@ -30,7 +30,7 @@ class DeskContext;
 class GoingLiveDesk;
 class GuestDesk;
 class LibraryDesk;
-class MonitorDesk;
+class MonitorFeeds;
 class ObsConnectionDesk;
 class OnboardingDesk;
 class ShowFileDesk;
@@ -55,7 +55,7 @@ public:
     // Build's rows and selection; made at first use.
     virtual BuildDesk& build() = 0;
     // The monitors, made at first use in the window's GL context.
-    virtual MonitorDesk& monitors() = 0;
+    virtual MonitorFeeds& monitors() = 0;
     // The pictures of files as textures, and the host that makes textures in this context.
     virtual TextureCache& textures() = 0;
     virtual TextureHost& texture_host() = 0;

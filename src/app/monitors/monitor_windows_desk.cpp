@@ -1,9 +1,14 @@
 // The Monitors menu's monitor window controls, OBS's projectors held back for 2 s, the automatic
 // pick of OBS's NDI outputs, and the frame's drawing of every open monitor window.
-#include "app/app.h"
+#include "app/monitors/monitor_desk.h"
+
+#include "app/controllers.h"
+#include "app/desk_context.h"
+#include "settings/app_settings.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app/monitors/monitor_windows.h"
 #include "app/monitors/row_media_progress.h"
+#include "app/obs_connection/obs_connection_desk.h"
 #include "app/show/show_model.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
@@ -28,27 +33,29 @@ constexpr const char* native_hover_disabled =
 
 }  // namespace
 
-app::MonitorWindows& App::monitor_windows() {
-    if (!monitor_windows_) monitor_windows_ = std::make_unique<app::MonitorWindows>();
+namespace app {
+
+MonitorWindows& MonitorDesk::monitor_windows() {
+    if (!monitor_windows_) monitor_windows_ = std::make_unique<MonitorWindows>();
     return *monitor_windows_;
 }
 
-std::vector<std::string> App::media_progress_lines(bool program) const {
+std::vector<std::string> MonitorDesk::media_progress_lines(bool program) const {
     std::vector<std::string> lines;
-    const auto& staging = program ? show_->program : show_->preview;
+    const auto& staging = program ? context_.show().program : context_.show().preview;
     for (std::size_t row = 0; row < staging.rows.size(); ++row)
-        if (auto line = app::row_media_progress(staging, show_->layers, obs_connection_desk().media_reports().media_status, row))
+        if (auto line = app::row_media_progress(staging, context_.show().layers, obs_connection_.media_reports().media_status, row))
             lines.push_back(std::move(*line));
     return lines;
 }
 
-void App::open_obs_projector(obs::VideoMixKind kind) {
-    if (!app::projector_may_open(monitor_windows().projector_opened_at, kind, now())) return;
-    if (auto* handle = services_.obs->handle()) obs::open_projector(*handle, kind);
-    else set_status("Not connected to OBS", true);
+void MonitorDesk::open_obs_projector(obs::VideoMixKind kind) {
+    if (!app::projector_may_open(monitor_windows().projector_opened_at, kind, context_.now())) return;
+    if (auto* handle = context_.obs_control().handle()) obs::open_projector(*handle, kind);
+    else context_.set_status("Not connected to OBS", true);
 }
 
-void App::monitor_windows_controls() {
+void MonitorDesk::monitor_windows_controls() {
     auto& w = monitor_windows();
     auto& desk = monitors();
     const bool seen = app::obs_ndi_output_seen(desk.finder().sources());
@@ -95,22 +102,22 @@ void App::monitor_windows_controls() {
         w.teleprompter_open = true;
 }
 
-void App::start_ndi_monitoring() {
+void MonitorDesk::start_ndi_monitoring() {
     auto& w = monitor_windows();
     w.preview_window_open = w.live_window_open = true;
     request_monitor_source_pick();
 }
 
-void App::monitor_windows_after_connect() {
+void MonitorDesk::monitor_windows_after_connect() {
     if (!monitor_windows().use_obs_native_monitors) start_ndi_monitoring();
 }
 
-void App::request_monitor_source_pick() {
+void MonitorDesk::request_monitor_source_pick() {
     monitors().finder().start();
     monitor_windows().monitor_source_pick_due = true;
 }
 
-void App::monitor_source_pick() {
+void MonitorDesk::monitor_source_pick() {
     auto& w = monitor_windows();
     if (!w.monitor_source_pick_due) return;
     auto& desk = monitors();
@@ -130,7 +137,7 @@ void App::monitor_source_pick() {
         }
 }
 
-void App::draw_monitor_windows() {
+void MonitorDesk::draw_monitor_windows() {
     auto& w = monitor_windows();
     auto& desk = monitors();
     auto& textures = desk.textures();
@@ -147,7 +154,7 @@ void App::draw_monitor_windows() {
                       MonitorWindowKind::NdiMultiview, MonitorWindowKind::Teleprompter}) {
         const auto& spec = app::monitor_window_spec(kind);
         auto& slot = w.windows[static_cast<std::size_t>(kind)];
-        auto& geometry = settings::geometry_entry(settings_.window_geometry, spec.key);
+        auto& geometry = settings::geometry_entry(context_.edit_settings().window_geometry, spec.key);
         bool& open = w.open_flag(kind);
         // A window unticked in the menu goes as one closed by its own button does, less the saving.
         if (!open) {
@@ -176,7 +183,7 @@ void App::draw_monitor_windows() {
         };
         // The NDI Multiview and the Teleprompter never stay above other windows.
         const std::optional<bool> level = on_top ? std::optional<bool>(*on_top) : std::nullopt;
-        if (app::monitor_window::show_framed(slot, host_, spec, geometry, level, w.inside_main_logged, content))
+        if (app::monitor_window::show_framed(slot, hooks_->window_host(), spec, geometry, level, w.inside_main_logged, content))
             continue;
         open = false;
         app::monitor_window::close_framed(slot, geometry);
@@ -184,6 +191,8 @@ void App::draw_monitor_windows() {
         if (kind == MonitorWindowKind::Live) live.receiver.disconnect();
         if (kind == MonitorWindowKind::NdiMultiview) app::monitor_window::disconnect_tiles(w.multiview_tiles, textures);
         if (kind == MonitorWindowKind::Teleprompter) app::monitor_window::stop_broadcasting(w);
-        save_settings();
+        context_.save_settings();
     }
 }
+
+}  // namespace app

@@ -1,0 +1,133 @@
+#pragma once
+// The monitors in the window: the strip of Preview, 9:16 and Program panes, their feeds (made at
+// first use, in the window's GL context), the extra monitor windows and OBS's projectors, and the
+// bus meters' titles and levels. What it asks of the picture editors and the window beyond the
+// desks it works with goes through MonitorHooks.
+//
+//     app::MonitorDesk monitors(context, staging, cues, ptz, audio, obs_connection, going_live,
+//                               onboarding, show_file, std::move(monitor_hooks));
+//     monitors.monitor_area(x0, y0, x1, y1);  // every frame the monitors show
+//     monitors.draw_monitor_windows();        // every frame
+#include "app/monitors/bus_meters.h"
+#include "app/monitors/monitor_feeds.h"
+#include "app/pictures/portrait_plan.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct ImDrawList;
+
+namespace obs {
+enum class VideoMixKind : std::uint8_t;
+}
+namespace window_shell {
+class WindowHost;
+}
+
+namespace app {
+
+class AudioDesk;
+class CueDesk;
+class DeskContext;
+class GoingLiveDesk;
+class ObsConnectionDesk;
+class OnboardingDesk;
+class PtzDesk;
+class ShowFileDesk;
+class StagingDesk;
+struct MonitorWindows;
+struct PictureEditors;
+struct PictureTile;
+struct PortraitEdit;
+struct ScreenRect;
+
+class MonitorHooks {
+public:
+    virtual ~MonitorHooks() = default;
+    // The picture editors' state the panes show and switch: the 9:16 monitor, Preview's shape,
+    // the PiP picture and the portrait editor over the 9:16 monitor.
+    virtual PictureEditors& picture_editors() = 0;
+    // Build's box editors over Preview's picture; `click_taken`: a layout area took the click.
+    virtual void picture_editor_overlay(const ScreenRect& picture, bool click_taken) = 0;
+    // The tall picture of a mode as the 9:16 monitor paints it, and an edit made on it.
+    virtual std::vector<PictureTile> tall_canvas_tiles(PictureMode mode) = 0;
+    virtual void apply_portrait_edit(const PortraitEdit& edit) = 0;
+    // Selects the row's shot: the staged one of a plain row (`staged`), else the row's own.
+    virtual void select_shot_in_row(std::size_t row, bool staged) = 0;
+    // What makes the monitor windows' native windows; none: they are drawn inside the main one.
+    virtual window_shell::WindowHost* window_host() = 0;
+};
+
+class MonitorDesk {
+public:
+    MonitorDesk(DeskContext& context, StagingDesk& staging, CueDesk& cues, PtzDesk& ptz, AudioDesk& audio,
+                ObsConnectionDesk& obs_connection, GoingLiveDesk& going_live, OnboardingDesk& onboarding,
+                ShowFileDesk& show_file, std::unique_ptr<MonitorHooks> hooks);
+    ~MonitorDesk();
+
+    // The monitors area (monitor_area.cpp): the strip of Preview, 9:16 and Program panes drawn in
+    // a region (its right edge returned), each monitor's picture or status, and their feeds.
+    float monitor_area(float x0, float y0, float x1, float y1);
+    MonitorFeed monitor_feed(MonitorBus which);
+    std::optional<void*> portrait_monitor(int index);
+    // The feeds, made at the first call in the window's GL context.
+    MonitorFeeds& monitors();
+    MonitorFeeds* monitors_if_made() { return monitors_.get(); }
+    // The monitors ask for their feeds again once OBS's video is no longer switching.
+    void monitors_restart();
+
+    // The monitor windows (monitor_windows_desk.cpp): the Monitors menu's controls, OBS's
+    // projectors, the automatic pick of OBS's NDI outputs and every open window's frame.
+    MonitorWindows& monitor_windows();
+    // Asks OBS for a projector window of that video mix, unless one was asked for within 2 s.
+    void open_obs_projector(obs::VideoMixKind kind);
+    void monitor_windows_controls();
+    void start_ndi_monitoring();
+    void monitor_windows_after_connect();
+    // Asks for the monitors' NDI sources to be picked again, after a discovery round of its own.
+    void request_monitor_source_pick();
+    // The frame's step: once discovery is idle, a monitor without a source gets OBS's own NDI
+    // output of its kind, else the first source named for it.
+    void monitor_source_pick();
+    void draw_monitor_windows();
+    // One "{}  {} / {}" line per media shot staged in Program (or Preview) whose position and
+    // length OBS reported.
+    std::vector<std::string> media_progress_lines(bool program) const;
+
+    // The Program and Preview bus titles and levels beside the bus meters (bus_meters.cpp):
+    // levels from OBS's own NDI outputs, the plugin's scene peaks and the staged shots; the
+    // balance of a bus (side 0 Program, 1 Preview).
+    std::pair<std::string, std::string> monitor_bus_labels() const;
+    MonitorBusLevels monitor_bus_levels();
+    std::optional<std::pair<float, float>> bus_level(const std::vector<StagedSound>& staged, std::uint8_t side) const;
+    // What the Audio Out cards show of each bus (0 Program, 1 Preview): a measured level, else an
+    // estimate while shots with sound are staged on it, else no audio; and its balance.
+    std::array<ui::AudioOutFacts::BusMeter, 2> bus_meters();
+
+private:
+    // The layout areas over the Preview picture; a click on one selects its row. Whether one was.
+    bool preview_layout_areas(ImDrawList* draw, const std::array<float, 4>& picture, float canvas_width,
+                              float canvas_height, bool painted);
+
+    DeskContext& context_;
+    StagingDesk& staging_;
+    CueDesk& cues_;
+    PtzDesk& ptz_;
+    AudioDesk& audio_;
+    ObsConnectionDesk& obs_connection_;
+    GoingLiveDesk& going_live_;
+    OnboardingDesk& onboarding_;
+    ShowFileDesk& show_file_;
+    std::unique_ptr<MonitorHooks> hooks_;
+    std::unique_ptr<MonitorFeeds> monitors_;  // made at first use, in the window's GL context
+    // Last: their native windows go before anything they show.
+    std::unique_ptr<MonitorWindows> monitor_windows_;  // made at first use
+};
+
+}  // namespace app

@@ -1,0 +1,38 @@
+// The monitors desk's hooks in the App: the picture editors' state and editors the panes draw,
+// Build's row selection and the window host the monitor windows are made with.
+#include "app/app.h"
+#include "app/build/row_selection.h"
+#include "app/desk_links.h"
+#include "app/monitors/monitor_desk.h"
+#include "app/pictures/portrait_edit.h"
+#include "app/pictures/picture_desk.h"
+
+app::MonitorDesk& App::monitor_desk() { return *monitor_desk_; }
+
+namespace app {
+
+// A friend of the App's: the window host is its own. The pictures' editors, tiles and edits
+// belong to the picture desk.
+class MonitorLink final : public MonitorHooks {
+public:
+    explicit MonitorLink(App& app) : app_(app) {}
+
+    PictureEditors& picture_editors() override { return app_.picture_desk().picture_editors(); }
+    void picture_editor_overlay(const ScreenRect& picture, bool click_taken) override {
+        app_.picture_desk().picture_editor_overlay(picture, click_taken);
+    }
+    std::vector<PictureTile> tall_canvas_tiles(PictureMode mode) override { return app_.picture_desk().tall_canvas_tiles(mode); }
+    void apply_portrait_edit(const PortraitEdit& edit) override { app_.picture_desk().apply_portrait_edit(edit); }
+    void select_shot_in_row(std::size_t row, bool staged) override {
+        if (staged) app::select_staged_shot_in_row(app_, row);
+        else app::select_shot_in_row(app_, row);
+    }
+    window_shell::WindowHost* window_host() override { return app_.host_; }
+
+private:
+    App& app_;
+};
+
+std::unique_ptr<MonitorHooks> monitor_hooks(App& app) { return std::make_unique<MonitorLink>(app); }
+
+}  // namespace app
