@@ -1,6 +1,7 @@
 // The show file desk's neighbours in the App: going live's destinations and outputs, OBS's
 // facts, the main windows, the tour, the keyring and the Library, as ShowFileHooks asks for them.
 #include "app/app.h"
+#include "app/build/build_desk.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/onboarding/onboarding_desk.h"
 #include "app/titles/title_desk.h"
@@ -58,7 +59,7 @@ void App::tour_follows_opened_show(const std::vector<show::Step>& tour) {
     onboarding_desk().edit_tour().step.reset();
     if (!tour.empty()) onboarding_desk().start_tour(tour);
     if (onboarding_desk().tour().step) {
-        set_build_mode(false);
+        build().set_build_mode(false);
         set_portrait_monitor_open(true);
     }
 }

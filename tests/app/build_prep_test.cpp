@@ -56,7 +56,7 @@ TEST(BuildPrep, ACompleteDraftJoinsTheShowOnceAndACameraDraftWaits) {
 TEST(BuildPrep, TheFirstRundownComesOnceOBSIsConnectedAndIsNoUnsavedChange) {
     PrepRig rig;
     rig.show().set_rundowns({});
-    rig.app->set_build_mode(true);
+    rig.app->build().set_build_mode(true);
     rig.frame();
     EXPECT_TRUE(rig.show().rundowns.empty()) << "OBS is not connected yet";
     rig.connect_now();

@@ -351,7 +351,7 @@ TEST(Frame, AudioOutsBusCardsAreInSightOrScrolledToInBothModes) {
     ui.frame(*rig.app, {"🔊 Audio"});
     const float screen_bottom = ImGui::GetIO().DisplaySize.y;
     for (const bool build : {true, false}) {
-        rig.app->set_build_mode(build);
+        rig.app->build().set_build_mode(build);
         for (int i = 0; i < 4; ++i) ui.frame(*rig.app);
         const char* mode = build ? "Build" : "Show";
         ASSERT_TRUE(ui.drawn.find("bus_program", "card")) << mode;
@@ -378,7 +378,7 @@ TEST(Frame, ShowsSidePanelHoldsTheRowsAndTheGuestsAndNothingFloatsOverTheMonitor
     };
     ui.frame(*rig.app);
     rig.connect_now();
-    rig.app->set_build_mode(false);
+    rig.app->build().set_build_mode(false);
     ui.frame(*rig.app);
     ui.frame(*rig.app, {"🔨 Build"});
     ui.frame(*rig.app);
@@ -395,7 +395,7 @@ TEST(Frame, ShowsSidePanelHoldsTheRowsAndTheGuestsAndNothingFloatsOverTheMonitor
     EXPECT_FALSE(rows_drawn());
 
     // Build has neither tab: the Library stands in their place, and the rows panel docks under the monitors.
-    rig.app->set_build_mode(true);
+    rig.app->build().set_build_mode(true);
     ui.frame(*rig.app);
     ui.frame(*rig.app);
     EXPECT_FALSE(ui.drawn.has("📹 Guests"));

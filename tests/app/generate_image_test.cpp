@@ -34,7 +34,7 @@ struct GenerateRig {
         rig.connect_now();
         ui.frame(*rig.app);
         rig.app->main_windows_desk().windows().start_screen_open = false;
-        rig.app->set_build_mode(true);
+        rig.app->build().set_build_mode(true);
         rig.app->show_side_tab(app::SideTab::Library);
         ui.frame(*rig.app);
     }

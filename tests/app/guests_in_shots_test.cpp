@@ -179,7 +179,7 @@ TEST(GuestsInShots, ExitHangsUpTheGuestsOfBothRoomsOnBothPages) {
 // can go there, and a Live guest's button puts them in.
 TEST(GuestsInShots, TheGuestTilesPutALiveGuestIntoTheCuesBox) {
     GuestRig rig;
-    rig.app->set_build_mode(false);
+    rig.app->build().set_build_mode(false);
     app::Cue cue;
     cue.picks.push_back({app::CuePick::Kind::Shot, rig.box});
     (void)rig.app->cues().active_rundown();

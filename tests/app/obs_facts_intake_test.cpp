@@ -212,7 +212,7 @@ TEST(CameraMics, RememberingAPlaceSharesItsMicrophoneAndKeepsItOrNone) {
     // The Source tab's "remember" as the frame carries it out.
     const auto remember = [&](std::size_t row, std::size_t index) {
         rig.app->side_requests().camera_mic_remember = app::RowShot{row, index};
-        rig.app->carry_out_side_requests();
+        rig.app->build().carry_out_side_requests();
     };
 
     remember(0, 0);

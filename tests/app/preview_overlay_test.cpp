@@ -24,7 +24,7 @@ TEST(PreviewOverlay, BuildsSelectionBringsItsBoxUpAndEscapeDropsIt) {
     app::edit_shot_copy(show, 0, 0, [&](app::Shot& shot_copy) {
         shot_copy.placement = show::Placement::Custom{0.1f, 0.1f, 0.3f, 0.3f};
     });
-    rig.app->set_build_mode(true);
+    rig.app->build().set_build_mode(true);
     ui.frame(*rig.app);
     show.selection = app::BuildSelection::of_shot(0, 0);
     ui.frame(*rig.app);

@@ -40,7 +40,7 @@ struct ScrollRig {
         rig.server.on_vendor("obs-browser", "emit_event", [](const Json&) { return FakeReply::ok(Json::object()); });
         rig.start({});
         auto& app = rig.a();
-        app.set_build_mode(true);
+        app.build().set_build_mode(true);
         lyrics.title_style.font_size = 60;
         app::edit_layer_copy(app.show(), 0, [&](app::Layer& layer_copy) { layer_copy.shots = {lyrics, credits}; });
         app.show().selection = app::BuildSelection::of_shot(0, 0);

@@ -55,7 +55,7 @@ struct ShowRig : Rig {
         talk = rundown.cues[1].id;
         app->show().set_rundowns({rundown});
 
-        app->set_build_mode(false);
+        app->build().set_build_mode(false);
         frame();
         app->cues().open_cue(intro);
         frame();

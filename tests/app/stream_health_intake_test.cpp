@@ -188,7 +188,7 @@ TEST(StreamHealthIntake, TheStatusBarShowsInBothModesAndFollowsTheReachabilityPr
     const auto* offline = ui.drawn.find("● No Internet", "indicator");
     ASSERT_TRUE(offline);
     EXPECT_EQ(offline->value, "bad red");
-    rig.app->set_build_mode(true);
+    rig.app->build().set_build_mode(true);
     ui.frame(*rig.app);
     ui.frame(*rig.app);
     EXPECT_TRUE(ui.drawn.find("● OBS Connected", "indicator")) << "Build mode";

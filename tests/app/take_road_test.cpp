@@ -165,7 +165,7 @@ TEST(OutputsCutColumn, TheShowColumnSaysWhatStoppedAndWhatToPressUntilBothAreSta
     Headless ui;
     ui.frame(*rig.app);
     rig.connect_now();
-    rig.app->set_build_mode(false);
+    rig.app->build().set_build_mode(false);
     ui.frame(*rig.app);
     EXPECT_FALSE(drawn_text(ui.drawn, "⚠ STREAM AND RECORDING STOPPED — OBS crashed"));
 

@@ -73,7 +73,7 @@ TEST(TitleTabsInTheApp, ATitlesPropertiesHoldTheCompactTextTabWhichAppliesByItse
     rig.connect_now();
     auto& app = *rig.app;
     const auto title = add_titles_shot(app, "Title 1", show::SourceType::Title, "Old");
-    app.set_build_mode(true);  // a cue's Build
+    app.build().set_build_mode(true);  // a cue's Build
     app.show().selection = app::BuildSelection::of_shot(0, title);
     ui.frame(app);
     ui.frame(app);

@@ -39,7 +39,7 @@ protected:
         AppOnObs::SetUp();
         if (HasFatalFailure()) return;
         app->main_windows_desk().windows().start_screen_open = false;
-        app->set_build_mode(true);
+        app->build().set_build_mode(true);
         ASSERT_TRUE(frames_until([&] { return ui.drawn.has("Full screen"); })) << "the cue's picture chooser";
     }
     // The cue's picture made of one full-screen box, and that box made of `kind`: PICTURE ›
@@ -134,7 +134,7 @@ TEST_F(BuildRoad, InShowATitlesEditTextOpensTheStripsTextTab) {
     ASSERT_TRUE(frames_until([&] { return made_shot(K::Title) != nullptr; })) << "made once its words are in";
     const auto sel = show().selection;
     const auto input = made_shot(K::Title)->input_name;
-    app->set_build_mode(false);
+    app->build().set_build_mode(false);
     frame();
     show().selection = sel;
     frame({"⚙ Properties"});

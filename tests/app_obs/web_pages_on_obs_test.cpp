@@ -26,7 +26,7 @@ class WebPagesOnObs : public AppOnObs {
 protected:
     // Commits a web-page shot of that address in Build; answers its place in the first row.
     std::size_t commit_page(const std::string& address) {
-        app->set_build_mode(true);
+        app->build().set_build_mode(true);
         app::ShotDraft draft;
         draft.shot = app::Shot::make("Page", show::SourceType::BrowserSource, address);
         draft.row = 0;

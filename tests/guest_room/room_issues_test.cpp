@@ -42,7 +42,7 @@ TEST(RoomIssues, AnAdmittedGuestIsCheckedForArrivalOnlyWhileTheShowRoomAnswers) 
                                                "connected yet. If they don't come up, ask them to refresh their "
                                                "browser."));
     rig.connect_now();
-    rig.a().set_build_mode(false);
+    rig.a().build().set_build_mode(false);
     rig.ui.frame(rig.a(), {"📹 Guests"});
     ASSERT_TRUE(rig.frames_until([&] { return rig.ui.drawn.has("⚠ Cy admitted, not connected yet"); }));
     rig.ui.frame(rig.a(), {"Dismiss"});

@@ -116,7 +116,7 @@ TEST(GuestRoomStop, TheGuestsTabStartsAndStopsTheRoom) {
     RoomRig rig;
     rig.ui.frame(rig.a());
     rig.connect_now();
-    rig.a().set_build_mode(false);
+    rig.a().build().set_build_mode(false);
     rig.ui.frame(rig.a());
     rig.ui.frame(rig.a(), {"📹 Guests"});
     rig.ui.frame(rig.a());

@@ -98,11 +98,11 @@ bool preview_layout_areas(App& app, ImDrawList* draw, const std::array<float, 4>
     if (row >= model.layers.size()) return false;
     const auto& layer = model.layers[row];
     if (!layer.role && !layer.group) {
-        app::select_staged_shot_in_row(app, row);
+        app::select_staged_shot_in_row(app.build(), row);
         return true;
     }
     if (!model.pinned_group && !app::plain_shot_selected(model) && focused) app.staging().stage_layout_group(*focused);
-    app::select_shot_in_row(app, row);
+    app::select_shot_in_row(app.build(), row);
     return true;
 }
 
@@ -258,8 +258,8 @@ float App::monitor_area(float x0, float y0, float x1, float y1) {
                 apply_portrait_edit(edit);
                 if (const auto& select = edit.select; select && !areas_clicked && select->row < show_->layers.size()) {
                     const auto& layer = show_->layers[select->row];
-                    if (!layer.role && !layer.group) app::select_staged_shot_in_row(*this, select->row);
-                    else app::select_shot_in_row(*this, select->row);
+                    if (!layer.role && !layer.group) app::select_staged_shot_in_row(build(), select->row);
+                    else app::select_shot_in_row(build(), select->row);
                 }
             }
         } else if (texture && *texture) {
