@@ -12,6 +12,7 @@
 #include "resident_memory.h"
 
 #include "app/app.h"
+#include "app/build/build_desk.h"
 #include "ui/headless.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,7 @@
 // Frames of the real App with fakes: the set-up screen and its connection card, the automatic
 // connect, the top panel once connected, the title and the redraw requests.
 #include "fakes.h"
+#include "app/build/build_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "headless.h"
 

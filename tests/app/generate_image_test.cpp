@@ -2,6 +2,7 @@
 // the inference service: the Library's button, the window's press, the one request at a time,
 // and the result brought into the show's Media Library; and the show media folder check.
 #include "fakes.h"
+#include "app/build/build_desk.h"
 #include "app/titles/title_desk.h"
 #include "app/library/library_desk.h"
 #include "app/main_windows/main_windows_desk.h"

@@ -2,6 +2,7 @@
 // the guest-page pass parks the pages of guest shots off screen after the transition plus 5
 // seconds (at once for guests being hung up or never on screen) and restores them when staged.
 #include "app/cues/cue_desk.h"
+#include "app/build/build_desk.h"
 #include "app/show/edited_copies.h"
 #include "app/guests/guest_page_pass.h"
 #include "app/staging/staging_desk.h"

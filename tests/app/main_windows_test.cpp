@@ -2,6 +2,7 @@
 // connection, the show form and its schedule editor, the Pre-show list, the menu bar and the
 // Build/Show switch.
 #include "app/onboarding/onboarding_desk.h"
+#include "app/build/build_desk.h"
 #include "fakes.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"

@@ -1,6 +1,7 @@
 // The event pump's intake of OBS's stills, video settings and monitoring devices, and the
 // microphone each camera keeps in the settings: real encoded pictures, the real settings file.
 #include "intake_rig.h"
+#include "app/build/build_desk.h"
 #include "app/show/edited_copies.h"
 
 #include "app/build/side_requests.h"

@@ -3,6 +3,7 @@
 // a speed change sends the page's pixels a second, the copy sent to OBS carries the written
 // page, and an OBS without a browser source is said above the shot's rows, which refuse.
 #include "app/show/scroll_words.h"
+#include "app/build/build_desk.h"
 #include "app/titles/title_desk.h"
 #include "app/show/edited_copies.h"
 #include "app/show_files/show_file_desk.h"

@@ -2,6 +2,7 @@
 // a cue on air and the next in Preview, the rundown menu's new rundown, and a cue's properties
 // row whose Background audio "Off" lets its TAKE silence the song on air.
 #include "app/cues/cue_desk.h"
+#include "app/build/build_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/staging/staging_desk.h"
 #include "fakes.h"

@@ -2,6 +2,7 @@
 // the cue Build panel and the library side by side with the divider; Show's widens for the
 // channel strips while its Audio tab shows them. Show opens on Feeds.
 #include "app/show/show_model.h"
+#include "app/build/build_desk.h"
 #include "app/titles/title_desk.h"
 #include "app/titles/title_tabs.h"
 #include "fakes.h"

@@ -2,6 +2,7 @@
 // back by Quick Status and the Machine menu; the encode figure is measured over the statistics'
 // window; the plugin's steadiness is taken in; an unreadable history is kept aside at start.
 #include "app/onboarding/onboarding_desk.h"
+#include "app/build/build_desk.h"
 #include "fakes.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/main_windows/main_windows_desk.h"

@@ -3,6 +3,7 @@
 // being edited, a picture used while the Style tab waits becomes its draft's backing, and a
 // scrolling shot's transport steps reach only that shot's page.
 #include "app/library/library_desk.h"
+#include "app/build/build_desk.h"
 #include "app/titles/title_desk.h"
 #include "app/show/show_model.h"
 #include "app/show_files/show_file_desk.h"

@@ -4,6 +4,7 @@
 // show, its pictures ticked or picked in the Library, the shot made of four, changing slides in
 // OBS while it runs in Preview.
 #include "app/onboarding/onboarding_desk.h"
+#include "app/build/build_desk.h"
 #include "app/library/library_desk.h"
 #include "app/titles/title_desk.h"
 #include "app/library/media_library.h"

@@ -3,6 +3,7 @@
 // (the tests), a page on another computer is refused at once with the reason, not left "Still
 // creating in OBS…", and says why in Properties and in the show's structure.
 #include "app_on_obs.h"
+#include "app/build/build_desk.h"
 #include "app/onboarding/show_structure.h"
 #include "obs/hosted_pages.h"
 #include "page_host/page_host.h"

@@ -2,6 +2,7 @@
 // obs-websocket server playing OBS: the mode enters in the rundown's place and leaves with the
 // next cue in Preview; the guests' box sizes and bitrate rung go out as browser events.
 #include "support/app_on_fake_obs.h"
+#include "app/build/build_desk.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/show/edited_copies.h"
 #include "support/eventually.h"

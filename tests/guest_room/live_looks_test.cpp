@@ -2,6 +2,7 @@
 // kept) once the pointer is let go, the rows each mode offers; and the selected guest's face with
 // their green-room picture and actions.
 #include "room_rig.h"
+#include "app/build/build_desk.h"
 #include "app/guests/guest_desk.h"
 
 #include "app/guests/live_looks.h"

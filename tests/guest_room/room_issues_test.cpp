@@ -1,6 +1,7 @@
 // The room panel's rows above the guests: admitted guests checked for arrival, guests invited by
 // name and seated, black guest shots with their fixes, and the Spotlight cue's seats.
 #include "room_rig.h"
+#include "app/build/build_desk.h"
 #include "app/guests/guest_desk.h"
 #include "app/show/edited_copies.h"
 

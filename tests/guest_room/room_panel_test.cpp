@@ -1,6 +1,7 @@
 // The room panel's faces: never started, starting (the first 30 s), not answering, running; and
 // its issue rows once it runs.
 #include "room_rig.h"
+#include "app/build/build_desk.h"
 #include "app/guests/guest_desk.h"
 
 #include "app/guests/invite_desk.h"

@@ -2,6 +2,7 @@
 // "ptz" thread: the caption buttons and real pointer clicks on the Preview and Program pictures
 // reframe the next shot, glide the live picture, rack the focus, and reset.
 #include "app/ptz/camera_moves.h"
+#include "app/build/build_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "camera_rig.h"
 

@@ -11,6 +11,7 @@
 #include "status_printer.h"
 
 #include "app/app.h"
+#include "app/build/build_desk.h"
 #include "app/feeds/feeds_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/feeds/feeds_state.h"

@@ -11,6 +11,7 @@
 #include "app/guests/guest_desk.h"
 
 #include "app/app.h"
+#include "app/build/build_desk.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/cues/cue_desk.h"
 #include "app/guests/invite_desk.h"

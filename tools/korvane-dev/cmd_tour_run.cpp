@@ -12,6 +12,7 @@
 #include "status_printer.h"
 
 #include "app/app.h"
+#include "app/build/build_desk.h"
 #include "app/onboarding/onboarding_desk.h"
 #include "app/onboarding/tutorial_run.h"
 #include "app/ui/widgets.h"

@@ -88,7 +88,6 @@ void BuildDesk::add_sound_or_badge_slot(std::size_t row) {
 }
 
 void BuildDesk::draw_build_area() {
-    auto& build = *this;
     auto& area = *area_;
     // Before the areas: the open-file dialogs' answers, and a draft complete on its own joins the show.
     for (const auto& error : {app::take_draft_browse_answer(area, *model_), app::take_shot_browse_answer(area, *model_)})
@@ -107,7 +106,7 @@ void BuildDesk::draw_build_area() {
     if (context().mode() == AppMode::Build) {
         app::RowsWindowFacts facts;
         facts.build_mode = true;
-        facts.build_floats = build.state.build_floats;
+        facts.build_floats = state.build_floats;
         facts.tour_current_screens = show_file_desk().show_file().tour_current_screens;
         facts.build_dock = area.dock ? &*area.dock : nullptr;
         const auto place = app::rows_window_place(facts);
@@ -124,7 +123,7 @@ void BuildDesk::draw_build_area() {
             rows_panel_body();
             ImGui::End();
         }
-    } else if (build.state.build_floats) {
+    } else if (state.build_floats) {
         // Pulled out of the side panel's Build tab: a window of its own until docked or closed.
         const ImGuiViewport* viewport = ImGui::GetMainViewport();
         ImGui::SetNextWindowPos(ImVec2(viewport->Pos.x + 300, viewport->Pos.y + viewport->Size.y - 440), ImGuiCond_FirstUseEver);
@@ -132,19 +131,19 @@ void BuildDesk::draw_build_area() {
         bool open = true;
         if (ImGui::Begin("🔨 Build###rows_panel", &open, ImGuiWindowFlags_NoCollapse)) rows_panel_body();
         ImGui::End();
-        if (!open) build.dock_into_build_tab();
+        if (!open) dock_into_build_tab();
     }
-    if (std::exchange(build.state.structure_open, false)) {
+    if (std::exchange(state.structure_open, false)) {
         main_windows_desk().windows().structure_show_path.reset();
         main_windows_desk().windows().structure_open = true;
     }
-    app::take_layout_choice(build);
+    app::take_layout_choice(*this);
     // The pop-up windows: Live Audio Sources comes before the layer and layout dialogs.
     audio_->live_audio_sources();
-    app::ui::group_chooser_window(build);
-    app::new_group_popup_frame(build);
-    app::ui::rename_group_window(build);
-    app::ui::delete_layer_dialog(build);
+    app::ui::group_chooser_window(*this);
+    app::new_group_popup_frame(*this);
+    app::ui::rename_group_window(*this);
+    app::ui::delete_layer_dialog(*this);
     if (model_->guest_layout.apply_layout_open) {
         bool open = true;
         app::ui::note_window("📐 Apply Layout…");
@@ -159,11 +158,11 @@ void BuildDesk::draw_build_area() {
                 model_->apply_chosen_guest_layout(index, picked);
                 layouts.apply_layout_open = false;
                 // A layout picked for a new group makes it now that the layout is the show's.
-                app::finish_layout_pick(build);
+                app::finish_layout_pick(*this);
             } else if (answer.cancel) {
                 layouts.pending.reset();
                 layouts.picked_guests.clear();
-                build.state.layout_pick_target.reset();
+                state.layout_pick_target.reset();
             }
         }
         ImGui::End();
@@ -171,13 +170,12 @@ void BuildDesk::draw_build_area() {
             model_->guest_layout.pending.reset();
             model_->guest_layout.picked_guests.clear();
             model_->guest_layout.apply_layout_open = false;
-            build.state.layout_pick_target.reset();
+            state.layout_pick_target.reset();
         }
     }
 }
 
 void BuildDesk::rows_panel_body() {
-    auto& build = *this;
     app::ui::RowsPanelInputs inputs;
     inputs.no_browser_source = title_desk().obs_lacks_browser_source();
     // Cue building: Build mode, unless a guided-tour step is current on the tour's own screens.
@@ -205,11 +203,11 @@ void BuildDesk::rows_panel_body() {
     const auto canvas = model_->obs().canvas_size();
     inputs.header.landscape = canvas.width >= canvas.height;
     inputs.header.build_mode = context().mode() == AppMode::Build;
-    inputs.header.build_floats = build.state.build_floats;
+    inputs.header.build_floats = state.build_floats;
     inputs.header.unsaved = show_file_desk().show_unsaved_for_header();
     inputs.header.show_name = show_file_desk().show_name();
     if (show_file_desk().show_file().last_save) inputs.header.saved_at = show_file_desk().show_file().last_save->second;
-    const auto header = app::ui::rows_panel(build, inputs);
+    const auto header = app::ui::rows_panel(*this, inputs);
     if (header.make_16x9) onboarding_desk().make_show_16x9();
 }
 
@@ -231,7 +229,6 @@ void BuildDesk::cue_properties_card() {
 }
 
 void BuildDesk::draw_cue_build_panel() {
-    auto& build = *this;
     // Shots of one USB camera share its presets and names from the next frame on.
     if (const auto& sel = model_->selection;
         sel.is_shot() && sel.row < model_->layers.size() && sel.shot < model_->layers[sel.row].shots.size()) {
@@ -321,7 +318,7 @@ void BuildDesk::draw_cue_build_panel() {
     inputs.media = media.get();
     inputs.now = context().now();
     app::ui::CueBuildReports reports;
-    app::ui::cue_build_panel(area.cue_panel, build, inputs, reports, bodies);
+    app::ui::cue_build_panel(area.cue_panel, *this, inputs, reports, bodies);
     if (reports.repaint_after) hooks_->request_repaint_after(*reports.repaint_after);
     if (reports.commit && sel.is_shot()) {
         area.side_requests.edit_commit = app::SidePanelRequests::EditCommit{sel.row, sel.shot, true, reports.commit->stack_changed};
@@ -337,7 +334,7 @@ void BuildDesk::draw_cue_build_panel() {
     requests.drop_draft = requests.drop_draft || reports.discard;
     if (reports.open_properties) requests.open_properties = reports.open_properties;
     if (reports.chooser.add_to_library) requests.copy_into_media_folder.emplace();
-    if (reports.chooser.show_all_toggle) requests.show_all_windows = !build.state.show_all_windows;
+    if (reports.chooser.show_all_toggle) requests.show_all_windows = !state.show_all_windows;
     if (reports.chooser.kind_chosen) requests.kind_chosen = reports.chooser.kind_chosen;
     // "▦ Layout group…": the layout chooser for the draft's row, whose pick makes the group there;
     // the draft, which has no kind yet, gives way to it.
@@ -358,7 +355,7 @@ void BuildDesk::draw_cue_build_panel() {
     }
     if (app::carry_out_placeholder_picks(*this, area, reports.properties)) requests.device_lists_wanted = true;
     if (change_content && sel.is_shot()) app::draft_replacing_selected_shot(*model_);
-    if (box_requests.box_kind) build.carry_out(box_requests);
+    if (box_requests.box_kind) carry_out(box_requests);
     // "✂ Crop" and "🎵 Trim": the Picture tab on the picture, the Trim tab on the clip, for the
     // draft or the selected shot; a shot of the show gets its header (what its input shows in
     // OBS now) before its previews open.

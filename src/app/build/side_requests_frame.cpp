@@ -102,15 +102,14 @@ SidePanelRequests& BuildDesk::side_requests() {
 void BuildDesk::shot_source_body(app::Shot& shot) {
     const auto& sel = model_->selection;
     if (!sel.is_shot()) return;
-    auto& build = *this;
     app::ui::ShotSourceFacts facts;
     facts.row = sel.row;
     facts.index = sel.shot;
     facts.on_program = model_->program.holds(shot.id);
-    facts.capture_target_text = build.state.capture_target_text;
+    facts.capture_target_text = state.capture_target_text;
     if (shot.source_type == show::SourceType::ScreenCapture) {
         const bool window = shot.capture_mode == show::CaptureMode::Window;
-        facts.list_pending = window ? build.state.window_list_pending : build.state.display_list_pending;
+        facts.list_pending = window ? state.window_list_pending : state.display_list_pending;
         const auto& listed = window ? obs_connection_desk().obs_facts().capture_windows : obs_connection_desk().obs_facts().capture_displays;
         if (!listed) {
             facts.capture_list = app::ui::CaptureListState::Loading;
@@ -120,17 +119,17 @@ void BuildDesk::shot_source_body(app::Shot& shot) {
             if (window) {
                 // The windows of the application chosen in "Application:", when one is.
                 auto& filter = area_->capture_app;
-                auto by_app = capture_sources::windows_by_app(items, build.state.show_all_windows, filter);
+                auto by_app = capture_sources::windows_by_app(items, state.show_all_windows, filter);
                 if (filter && std::find(by_app.apps.begin(), by_app.apps.end(), *filter) == by_app.apps.end()) {
                     filter.reset();  // that application has no window now
-                    by_app = capture_sources::windows_by_app(items, build.state.show_all_windows, filter);
+                    by_app = capture_sources::windows_by_app(items, state.show_all_windows, filter);
                 }
                 facts.capture_apps = std::move(by_app.apps);
                 facts.capture_app = &filter;
                 items = std::move(by_app.items);
             }
             // Windows: the system's own are left out unless the operator asked for them.
-            if (auto offered = capture_sources::picker_items(window, items, build.state.show_all_windows)) {
+            if (auto offered = capture_sources::picker_items(window, items, state.show_all_windows)) {
                 facts.capture_list = app::ui::CaptureListState::Ready;
                 facts.capture_items = std::move(*offered);
             } else {
@@ -138,7 +137,7 @@ void BuildDesk::shot_source_body(app::Shot& shot) {
                 facts.capture_failure = offered.error();
             }
         }
-        facts.show_all_windows = build.state.show_all_windows;
+        facts.show_all_windows = state.show_all_windows;
         facts.windows_listed = window && listed && !listed->empty();
         const std::size_t preview = context().obs_control().handle() && context().obs_control().handle()->program_is_b() ? 0 : 1;
         facts.zoom = shot.zoom[preview];
