@@ -63,9 +63,11 @@ void write_show(const fs::path& file) {
 
 std::string obs_refusal;  // why the last look at OBS's inputs failed
 
+// OBS's count of inputs: call answers the reply's responseData, where the list is.
 std::size_t obs_inputs(road::Road& road) {
     try {
-        return road.obs().request("GetInputList")["inputs"].size();
+        const auto listed = road.obs().call("GetInputList");
+        return listed.value("inputs", nlohmann::json::array()).size();
     } catch (const std::exception& e) {
         obs_refusal = e.what();
         road.forget_obs();
@@ -98,6 +100,11 @@ void BM_WindowWithShowMade(benchmark::State& state) {
     const double window_empty_mb = bench::resident_mb(*road.korvane_pid());
     const double obs_empty_mb = bench::resident_mb(*obs_pid);
     const std::size_t inputs_before = obs_inputs(road);
+    // Without this count, fewer shots than the show's could pass for all of them.
+    if (!obs_refusal.empty()) {
+        state.SkipWithError(("OBS did not list its inputs before the show: " + obs_refusal).c_str());
+        return;
+    }
 
     const bool opened = w.click(road::item("Open a show", "Start")) &&
                         w.click(road::of_kind(show_name, "show", "Pre-show")) &&
@@ -108,11 +115,12 @@ void BM_WindowWithShowMade(benchmark::State& state) {
     }
     road::put_away_preflight(road);
     const std::size_t shots = rows * shots_per_row;
-    if (!test_support::eventually([&] { return obs_inputs(road) >= inputs_before + shots; }, 600s)) {
-        const auto now = obs_inputs(road);
-        const auto made = now - std::min(now, inputs_before);
+    std::size_t inputs_after = 0;
+    if (!test_support::eventually([&] { return (inputs_after = obs_inputs(road)) >= inputs_before + shots; }, 600s)) {
+        const auto made = inputs_after - std::min(inputs_after, inputs_before);
         state.SkipWithError(("OBS made inputs for " + std::to_string(made) + " of the " + std::to_string(shots) +
-                             " shots within 10 minutes" + (now == 0 ? " (OBS: " + obs_refusal + ")" : std::string()))
+                             " shots within 10 minutes" +
+                             (inputs_after == 0 ? " (OBS: " + obs_refusal + ")" : std::string()))
                                 .c_str());
         return;
     }
@@ -123,6 +131,7 @@ void BM_WindowWithShowMade(benchmark::State& state) {
         window_mb = bench::resident_mb(*road.korvane_pid());
         obs_mb = bench::resident_mb(*obs_pid);
     }
+    state.counters["obs_inputs_made"] = static_cast<double>(inputs_after - inputs_before);
     state.counters["window_rss_mb"] = window_mb;
     state.counters["window_rss_mb_no_show"] = window_empty_mb;
     state.counters["window_rss_mb_per_shot"] = (window_mb - window_empty_mb) / static_cast<double>(shots);

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -47,8 +48,14 @@ protected:
     }
 
     void TearDown() override {
-        // Every test leaves no shot input behind.
-        for (const auto& name : test_support::remove_shot_inputs(*inspect)) input_exists(name);
+        // Every test removes its shot inputs. A removed input stays listed while a scene that is not
+        // drawn (the hidden "Korvane B") holds its item, and the next test's sweep removes it again:
+        // give them all one moment together, not each its own.
+        const auto removed = test_support::remove_shot_inputs(*inspect);
+        const auto deadline = std::chrono::steady_clock::now() + 2s;
+        while (std::chrono::steady_clock::now() < deadline &&
+               std::any_of(removed.begin(), removed.end(), [&](const std::string& name) { return listed_now(name); }))
+            std::this_thread::sleep_for(50ms);
         (*events)->drain();
     }
 

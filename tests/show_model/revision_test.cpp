@@ -144,5 +144,40 @@ TEST_F(Revision, NoTwoModelsShareARevision) {
     EXPECT_NE(other.revision(), model.revision());
 }
 
+// A panel draws from references into the show while it hands back edited copies: a copy of the
+// same length leaves each shot, row and cue where it was, with its new value; only a change of
+// length moves them.
+TEST_F(Revision, AnEditedCopyHandedBackLeavesWhatItHoldsInPlace) {
+    const app::Shot& guest = model.layers[0].shots[1];
+    const app::Layer& first_row = model.layers[0];
+    const app::Cue& cue = model.rundowns[0].cues[0];
+
+    app::edit_layer_copy(model, 0, [](app::Layer& row) {
+        row.folded = true;
+        row.shots[1].name = "Guest, renamed";
+    });
+    EXPECT_EQ(guest.name, "Guest, renamed");
+    auto rows = model.layers;
+    rows[0].shots[1].volume = 0.25f;
+    rows[0].name = "People";
+    model.update_layers(rows);
+    EXPECT_FLOAT_EQ(guest.volume, 0.25f);
+    EXPECT_EQ(first_row.name_text(), "People");
+    EXPECT_EQ(&model.layers[0].shots[1], &guest);
+
+    app::edit_cue_copy(model, cue.id, [](app::Cue& edited) { edited.name = "Opening"; });
+    EXPECT_EQ(cue.name, "Opening");
+    auto rundowns = model.rundowns;
+    rundowns[0].name = "Evening";
+    rundowns[0].cues[0].name = "Welcome";
+    model.set_rundowns(rundowns);
+    EXPECT_EQ(cue.name, "Welcome");
+    EXPECT_EQ(&model.rundowns[0].cues[0], &cue);
+
+    const auto shots_before = model.layers[0].shots.size();
+    app::edit_layer_copy(model, 0, [](app::Layer& row) { row.shots.pop_back(); });
+    EXPECT_EQ(model.layers[0].shots.size(), shots_before - 1) << "a shorter list is taken whole";
+}
+
 }  // namespace
 }  // namespace show_model_test

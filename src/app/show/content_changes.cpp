@@ -2,9 +2,18 @@
 // replacement. A change that leaves everything as it was keeps the revision.
 #include "app/show/show_model.h"
 
+#include "app/show/keep_places.h"
+
 #include <atomic>
 
 namespace app {
+
+namespace {
+void assign_row(Layer& into, Layer&& from) { assign_whole_keeping_places(into, std::move(from), &Layer::shots); }
+void assign_rundown(Rundown& into, Rundown&& from) {
+    assign_whole_keeping_places(into, std::move(from), &Rundown::cues);
+}
+}  // namespace
 
 std::uint64_t ShowModel::next_revision() {
     static std::atomic<std::uint64_t> last{0};
@@ -27,12 +36,12 @@ void ShowModel::set_audio_ranks(const std::vector<std::uint64_t>& ranks) {
 
 void ShowModel::update_layer(std::size_t row, Layer layer) {
     if (row >= layers_.size() || layers_[row] == layer) return;
-    edit_layers()[row] = std::move(layer);
+    assign_row(edit_layers()[row], std::move(layer));
 }
 
 void ShowModel::update_layers(std::vector<Layer> rows) {
     if (rows.size() != layers_.size() || rows == layers_) return;
-    edit_layers() = std::move(rows);
+    assign_keeping_places(edit_layers(), std::move(rows), assign_row);
 }
 
 void ShowModel::add_layer(Layer row) {
@@ -73,12 +82,12 @@ void ShowModel::remove_group(const ShotId& id) {
 }
 
 void ShowModel::set_layout_groups(std::vector<LayoutGroup> groups) {
-    if (groups != layout_groups_) edit_groups() = std::move(groups);
+    if (groups != layout_groups_) assign_keeping_places(edit_groups(), std::move(groups));
 }
 
 void ShowModel::update_rundown(std::size_t index, Rundown rundown) {
     if (index >= rundowns_.size() || rundowns_[index] == rundown) return;
-    edit_rundowns()[index] = std::move(rundown);
+    assign_rundown(edit_rundowns()[index], std::move(rundown));
 }
 
 void ShowModel::add_rundown(Rundown rundown) { edit_rundowns().push_back(std::move(rundown)); }
@@ -88,7 +97,7 @@ void ShowModel::remove_rundown(std::size_t index) {
 }
 
 void ShowModel::set_rundowns(std::vector<Rundown> rundowns) {
-    if (rundowns != rundowns_) edit_rundowns() = std::move(rundowns);
+    if (rundowns != rundowns_) assign_keeping_places(edit_rundowns(), std::move(rundowns), assign_rundown);
 }
 
 }  // namespace app
