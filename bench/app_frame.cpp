@@ -12,6 +12,7 @@
 #include "resident_memory.h"
 
 #include "app/app.h"
+#include "app/build/build_desk.h"
 #include "ui/headless.h"
 
 #include <benchmark/benchmark.h>
@@ -36,7 +37,7 @@ struct FrameRig {
     FrameRig(Mode mode, std::size_t rows, std::size_t shots_per_row) {
         if (rows > 0) app.show().set_layers(bench_support::picture_rows(rows, shots_per_row));
         // Show mode holds the rows in the side panel's Build tab; Build docks them under the monitors.
-        if (mode == Mode::Build) app.set_build_mode(true);
+        if (mode == Mode::Build) app.build().set_build_mode(true);
         else app.show_side_tab(mode == Mode::Show ? app::SideTab::Build : app::SideTab::Library);
     }
 

@@ -53,14 +53,6 @@ class RingReader;
 namespace telemetry {
 enum class SetupMilestone;
 }
-namespace ptz {
-struct UsbCameraId;
-}  // namespace ptz
-namespace app::ui {
-struct SourceChooserInputs;
-struct OfferedKindGroups;
-struct SourceChooserReports;
-}  // namespace app::ui
 
 namespace obs {
 struct InputProbeResult;
@@ -129,10 +121,9 @@ struct TravelPackPacked;
 enum class MenuAction;
 class MonitorDesk;
 class MonitorLink;
-struct BuildArea;
-struct FunctionBuildHooks;
-struct SidePanelRequests;
 class BuildDesk;
+class BuildHooks;
+class BuildLink;
 class LibraryDesk;
 class LibraryHooks;
 class TextureCache;
@@ -285,10 +276,10 @@ public:
     app::SideTab side_tab() const { return side_tab_; }
     app::Clock::time_point now() const override { return services_.now(); }
     const app::DockKeep& side_dock() const { return dock_; }
-    // A new sound or badge on a row (or a new shot on any other row), opened as the pending new shot.
-    void add_sound_or_badge_slot(std::size_t row);
-    // Build: the rows panel's requests, ADD and the part order (build_link.cpp).
+    // Build (build/, its hooks in build_link.cpp): the rows panel and its requests, ADD and the
+    // part order, the Build area, the cue Build panel and the change of mode.
     app::BuildDesk& build();
+    friend class app::BuildLink;
     // The show's sound: channels, faders, solo, the filter stacks, the checks and levels, the
     // MIDI surface and the Audio Out tab (audio/, its hooks in audio_link.cpp).
     app::AudioDesk& audio_desk();
@@ -302,15 +293,7 @@ public:
     // The settings for a panel's immediate change, followed by save_settings().
     settings::AppSettings& edit_settings() override { return settings_; }
     app::AppMode mode() const override { return mode_; }
-    // Every change of mode goes through here, with the clean-ups of each direction (build_mode.cpp).
-    void set_build_mode(bool build);
-    // Build's edits and cue glue (build_mode.cpp, cue_undo_link.cpp): what the Build editor
-    // holds open is dropped (the new shot, the PiP picture); window captures find their windows
-    // in the last list again; the one cue undo step, asked for and carried out by the frame.
-    void drop_open_build_edits();
-    void rematch_capture_windows();
-    // Asks OBS for its window and display lists when the show's captures waiting on them change.
-    void capture_upkeep();
+    // The one cue undo step, asked for and carried out by the frame (cue_undo_link.cpp).
     bool cue_undo_ready() const;
     void request_cue_undo() { frame_undo_requested_ = true; }
     void edit_menu();
@@ -340,12 +323,6 @@ public:
     // Lets every such texture go while the context they were made in is still current.
     void release_textures();
 
-    // Build's side panel requests (side_requests_link.cpp): the record made empty before the side
-    // areas and carried out after them, and the App's answers to Build's hooks.
-    void begin_side_requests();
-    void carry_out_side_requests();
-    app::SidePanelRequests& side_requests();
-    void wire_side_request_hooks(app::FunctionBuildHooks& hooks);
     // OBS's camera and NDI lists asked for again ("Connect to OBS first." while disconnected).
     void refresh_obs_lists();
     // The file copied into the show's media folder under a free name, its display name with it;
@@ -458,15 +435,6 @@ private:
     bool side_dock_floats(const app::ColumnLayout& columns) const;
     // What the show's sound list asks of the guest room (the Audio tab's strips, the columns).
     app::SoundListGuests sound_list_guests() const;
-    // The rows panel, the group chooser and the "Delete Layer?" confirmation (build_link.cpp).
-    void draw_build_area();
-    // The rows panel's body at the cursor, with its header's requests carried out; in Build it
-    // fills the docked window, in Show the side panel's Build tab.
-    void rows_panel_body();
-    // The cue being built: its name, length, background audio and notes, under the rows.
-    void cue_properties_card();
-    // The cue Build panel in the side panel, in Build (build_link.cpp).
-    void draw_cue_build_panel();
     // The Screen Capture choices of the shot draft: the lists OBS gave, asked once per opening.
     // The shot kinds the connected OBS can make; all of them until it has said (capture_lists.cpp).
     // The side panel's panes, which the picture desk frames (side_panel_link.cpp).
@@ -478,19 +446,6 @@ private:
     bool take_staging_event(obs::UiEvent& event);  // true: staging's, and handled
     void pump_staging_events();  // after the last message: the one push the events asked for
     void staging_upkeep();
-    // The Source tab of Properties: the PTZ section of a camera shot, and the rows to come.
-    void properties_source_body(app::Shot& shot);
-    void compact_text_tab(std::size_t row, std::size_t index);
-    // The draft's own editors (draft_editors_link.cpp): a title's words typed in its chooser, and
-    // its slides in the Slides tab; both close when the draft goes.
-    bool draft_words_open() const;
-    void draft_words_editor();
-    bool draft_words_being_typed() const;
-    void carry_out_draft_editors(const app::ui::SourceChooserReports& reports);
-    void draft_editors_upkeep();
-    void close_slides_editor();
-    // The Source tab's rows of the selected shot, raising side panel requests (side_requests_link.cpp).
-    void shot_source_body(app::Shot& shot);
     // The Settings window's desk and what it asks of the App (settings_window_link.cpp).
     std::unique_ptr<app::SettingsWindowHooks> settings_window_hooks_;
     std::unique_ptr<app::SettingsWindowDesk> settings_window_desk_;  // after its hooks
@@ -561,7 +516,8 @@ private:
     app::StatusLine status_;
     app::FrameState frame_;
     std::unique_ptr<app::GoingLiveDesk> going_live_desk_;  // after the desks it works with
-    std::shared_ptr<app::BuildArea> build_area_;  // made at the first use
+    std::unique_ptr<app::BuildHooks> build_hooks_;
+    std::unique_ptr<app::BuildDesk> build_desk_;  // after the desks its panels work with
     std::shared_ptr<app::RundownPanelState> rundown_panel_;  // made at first use
     std::shared_ptr<app::RundownSheetJob> sheet_job_;  // while a rundown sheet is made
     std::shared_ptr<app::SheetWriter> sheet_writer_;   // made at first use

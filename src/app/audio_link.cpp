@@ -53,7 +53,7 @@ public:
                                                obs_facts.monitor_output_applied_at, app_.now());
     }
     void ask_shot_volume(std::size_t row, std::size_t shot, float gain) override {
-        app_.side_requests().shot_volume = {RowShot{row, shot}, gain};
+        app_.build().side_requests().shot_volume = {RowShot{row, shot}, gain};
     }
     void monitor_list_opened() override {
         if (!app_.services_.obs->is_connected()) return;

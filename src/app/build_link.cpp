@@ -1,426 +1,167 @@
-// Build in the App: the desk behind the rows panel and the cue Build panel, wired to the App's
-// status line, mode, side panel and settings; the windows that follow its state.
+// Build in the App: the desk behind the rows panel, the Build area and the cue Build panel,
+// answered by the App's status line, mode, side panel, settings, picture editors and OBS's own
+// dialogs and lists; where Build puts its panels on the main window.
 #include "app/app.h"
-#include "app/onboarding/onboarding_desk.h"
-#include "app/titles/title_desk.h"
-#include "app/show/edited_copies.h"
+#include "app/pictures/picture_desk.h"
+#include "app/audio/audio_desk.h"
+#include "app/build/build_desk.h"
+#include "app/build/build_screen.h"
+#include "app/cues/cue_desk.h"
+#include "app/desk_links.h"
+#include "app/feeds/feeds_desk.h"
+#include "app/guests/guest_desk.h"
 #include "app/library/library_desk.h"
 #include "app/main_windows/main_windows_desk.h"
-#include "app/show_files/show_file_desk.h"
-#include "app/library/media_host.h"
-#include "app/library/trim_work.h"
-#include "app/show/show_model.h"
-#include "library/path_keys.h"
-#include "app/guests/guest_desk.h"
-
-#include "app/audio/audio_desk.h"
-#include "app/build/arrangement_rows.h"
-#include "app/build/build_area.h"
-#include "app/build/build_prep.h"
-#include "app/build/build_screen.h"
-#include "app/build/group_chooser.h"
-#include "app/build/new_group_popup.h"
-#include "app/build/part_header_row.h"
-#include "app/build/placeholder_picks.h"
-#include "app/build/properties_tab_bodies.h"
-#include "app/build/properties_tabs_link.h"
-#include "app/build/rows_header_requests.h"
-#include "app/build/rows_list_rules.h"
-#include "app/build/rows_panel.h"
-#include "app/cues/cue_desk.h"
-#include "app/guests/live_guests.h"
-#include "app/library/media_library.h"
-#include "app/not_available.h"
-#include "app/pictures/picture_desk.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/pictures/tile_textures.h"
-#include "app/ptz/ptz_inheritance.h"
-#include "app/show/sound_badge_slots.h"
-#include "app/titles/slide_editor.h"
-#include "app/ui/cue_properties_row.h"
-#include "app/ui/show_dialogs.h"
-#include "app/ui/widgets.h"
-#include "guests/guest_row.h"
-#include "library/library_action.h"
+#include "app/ptz/ptz_desk.h"
+#include "app/show_files/show_file_desk.h"
+#include "app/titles/title_desk.h"
+#include "obs/device_lists.h"
+#include "obs/guest_sources.h"
+#include "obs/layer_filters.h"
+#include "obs/obs_handle.h"
+#include "obs/obs_windows.h"
+#include "obs/plugin_commands.h"
+#include "library/listing.h"
+#include "library/media_index.h"
+#include "app/library/media_library.h"
 #include "settings/settings_file.h"
 
 #include <fmt/format.h>
-#include <imgui.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
-namespace {
+app::BuildDesk& App::build() { return *build_desk_; }
 
-// The guest rows "📐 Apply Layout…" offers to tick: guest rows that hold a shot.
-std::vector<app::ui::GuestRowChoice> guest_rows_to_tick(const app::ShowModel& show) {
-    std::vector<app::ui::GuestRowChoice> guests;
-    for (const auto& layer : show.layers)
-        if (layer.role && !layer.shots.empty())
-            if (const auto* guest = std::get_if<show::LayerRole::Guest>(&layer.role->value))
-                guests.push_back({guest->number, std::string(layer.name_text())});
-    return guests;
-}
-
-}  // namespace
-
-app::BuildDesk& App::build() {
-    if (!build_area_) {
-        auto area = std::make_shared<app::BuildArea>();
-        auto& hooks = area->hooks;
-        hooks.status = [this](const std::string& text) { say(text); };
-        hooks.current_mode = [this] { return mode_; };
-        hooks.tab = [this] { return side_tab_; };
-        hooks.set_tab = [this](app::SideTab tab) { side_tab_ = tab; };
-        hooks.properties = [this] {
-            picture_desk().picture_editors().tab = app::PictureEditors::Tab::Properties;
-            library_first_ = false;
-        };
-        hooks.templates = [this] { return &settings_.layout_templates; };
-        hooks.save = [this] { save_settings(); };
-        hooks.save_the_show = [this] { show_file_desk().save_show(); };
-        wire_side_request_hooks(hooks);
-        hooks.settings_of = [this] { return &settings_; };
-        hooks.save_now = [this] {
-            settings_file_->save(settings_);
-            return !settings_file_->last_save_failed();
-        };
-        // The tiles draw the stills the App already keeps, through the textures the tall tiles use:
-        // a newer still replaces the texture, one no frame drew is given back.
-        hooks.still = [this](const std::string& input) -> void* {
-            if (!texture_host_) texture_host_ = app::texture_host_for_this_thread();
-            return picture_desk().tile_textures().texture_of(*texture_host_, input, show_->input_stills.find(input));
-        };
-        hooks.anchor = [this](const std::string& name, app::AnchorRect rect, bool clipped) {
-            if (clipped)
-                tour_marks().note_anchor_clipped(name, rect);
-            else
-                tour_marks().note_anchor(name, rect);
-        };
-        area->desk = std::make_unique<app::BuildDesk>(*show_, *staging_, hooks, audio_desk_.get());
-        build_area_ = std::move(area);
-    }
-    return *build_area_->desk;
-}
-
-// A new sound, badge or shot on a row: the pending new shot opens on the row that takes it, with
-// the filter panels closed; a sound is picked in the Library.
-void App::add_sound_or_badge_slot(std::size_t row) {
-    auto& model = *show_;
-    if (row >= model.layers.size()) return;
-    auto taken = app::row_for_new_slot(model, row);
-    if (auto* refusal = std::get_if<std::string>(&taken)) {
-        say(*refusal);
+void App::refresh_obs_lists() {
+    auto* handle = services_.obs->handle();
+    if (!handle || !services_.obs->is_connected()) {
+        set_status("Connect to OBS first.", false);
         return;
     }
-    const auto at = std::get<std::size_t>(taken);
-    audio_desk_->global_filters_open = false;
-    audio_desk_->layer_filters_row.reset();
-    app::ShotDraft draft;
-    draft.shot = app::new_slot_shot(model.layers[at]);
-    draft.row = at;
-    model.shot_draft = std::move(draft);
-    if (model.layers[at].audio) side_tab_ = app::SideTab::Library;
+    for (auto role : {obs::InputRole::Camera, obs::InputRole::NdiSource}) obs::refresh_device_lists(*handle, role);
 }
 
-void App::draw_build_area() {
-    auto& build = this->build();
-    auto& area = *build_area_;
-    // Before the areas: the open-file dialogs' answers, and a draft complete on its own joins the show.
-    for (const auto& error : {app::take_draft_browse_answer(area, *show_), app::take_shot_browse_answer(area, *show_)})
-        if (error) set_status(*error, true);
-    app::settle_draft_readiness(area, *show_, draft_words_being_typed());
-    // A show in Build gets its first rundown once OBS is connected; the new rundown alone is no
-    // unsaved change.
-    if (mode_ == app::AppMode::Build && (!onboarding_desk().tour().step || show_file_desk().show_file().tour_current_screens) && show_->rundowns.empty() &&
-        services_.obs->is_connected()) {
-        const bool unsaved = has_unsaved_changes();
-        cues_->new_rundown();
-        if (!unsaved) show_file_desk().keep_saved_show_text();
+std::optional<std::string> App::copy_into_media_folder(const std::string& path) {
+    const auto folder = show_file_desk().show_media_folder();
+    if (!folder) {
+        set_status("No media folder configured — add one in Settings first.", false);
+        return std::nullopt;
     }
-    // In Build the rows dock in the framed area under the monitors; Show holds them in the side
-    // panel's Build tab (its own rows list comes later), or in a window once pulled out.
-    if (mode_ == app::AppMode::Build) {
-        app::RowsWindowFacts facts;
-        facts.build_mode = true;
-        facts.build_floats = build.state.build_floats;
-        facts.tour_current_screens = show_file_desk().show_file().tour_current_screens;
-        facts.build_dock = area.dock ? &*area.dock : nullptr;
-        const auto place = app::rows_window_place(facts);
-        if (place.kind == app::RowsWindowPlace::Kind::Docked) {
-            const auto& r = place.rect;
-            ImGui::SetNextWindowPos(ImVec2(r.x0, r.y0));
-            ImGui::SetNextWindowSize(ImVec2(r.width(), r.height()));
-            ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
-            ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
-            ImGui::Begin("🔨 Build###rows_docked", nullptr,
-                         ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
-                             ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBackground);
-            ImGui::PopStyleVar(2);
-            rows_panel_body();
-            ImGui::End();
-        }
-    } else if (build.state.build_floats) {
-        // Pulled out of the side panel's Build tab: a window of its own until docked or closed.
-        const ImGuiViewport* viewport = ImGui::GetMainViewport();
-        ImGui::SetNextWindowPos(ImVec2(viewport->Pos.x + 300, viewport->Pos.y + viewport->Size.y - 440), ImGuiCond_FirstUseEver);
-        ImGui::SetNextWindowSize(ImVec2(std::max(200.0f, viewport->Size.x - 310), 406), ImGuiCond_FirstUseEver);
-        bool open = true;
-        if (ImGui::Begin("🔨 Build###rows_panel", &open, ImGuiWindowFlags_NoCollapse)) rows_panel_body();
-        ImGui::End();
-        if (!open) build.dock_into_build_tab();
+    std::error_code ec;
+    std::filesystem::create_directories(*folder, ec);  // a failure shows as a failed copy
+    if (path.empty()) return std::nullopt;
+    const auto outcome = library::unique_path(path, *folder);
+    if (outcome.kind == library::CopyOutcome::Kind::NotCopied) {
+        set_status("Already in the Media Library, or the copy failed.", true);
+        return std::nullopt;
     }
-    if (std::exchange(build.state.structure_open, false)) {
-        main_windows_desk().windows().structure_show_path.reset();
-        main_windows_desk().windows().structure_open = true;
-    }
-    app::take_layout_choice(build);
-    // The pop-up windows: Live Audio Sources comes before the layer and layout dialogs.
-    audio_desk().live_audio_sources();
-    app::ui::group_chooser_window(build);
-    app::new_group_popup_frame(build);
-    app::ui::rename_group_window(build);
-    app::ui::delete_layer_dialog(build);
-    if (show_->guest_layout.apply_layout_open) {
-        bool open = true;
-        app::ui::note_window("📐 Apply Layout…");
-        ImGui::SetNextWindowSize(ImVec2(420, 0), ImGuiCond_Appearing);
-        if (ImGui::Begin("📐 Apply Layout…##apply_layout", &open, ImGuiWindowFlags_NoSavedSettings)) {
-            const auto guests = guest_rows_to_tick(*show_);
-            auto& layouts = show_->guest_layout;
-            const auto answer = app::ui::apply_layout_window(layouts, guests);
-            if (answer.apply && layouts.pending) {
-                const auto index = *std::exchange(layouts.pending, std::nullopt);
-                auto picked = std::exchange(layouts.picked_guests, {});
-                show_->apply_chosen_guest_layout(index, picked);
-                layouts.apply_layout_open = false;
-                // A layout picked for a new group makes it now that the layout is the show's.
-                app::finish_layout_pick(build);
-            } else if (answer.cancel) {
-                layouts.pending.reset();
-                layouts.picked_guests.clear();
-                build.state.layout_pick_target.reset();
-            }
-        }
-        ImGui::End();
-        if (!open) {
-            show_->guest_layout.pending.reset();
-            show_->guest_layout.picked_guests.clear();
-            show_->guest_layout.apply_layout_open = false;
-            build.state.layout_pick_target.reset();
+    const auto copied = outcome.path.string();
+    if (outcome.kind == library::CopyOutcome::Kind::Copied) {
+        ++library_desk().media_library().files_added;
+        // The name the operator gave the file goes with its copy.
+        const auto& media = library_desk().media_library();
+        std::optional<std::string> name;
+        for (const auto* index : {&media.show.index, &media.bulk.index})
+            if (auto known = index->name_of(path); known && !name) name = std::string(*known);
+        if (name) {
+            auto index = library::MediaIndex::load(*folder).index;
+            index.set_name(outcome.path, *name);
+            if (auto saved = index.save(); !saved)
+                set_status(fmt::format("Couldn't save the media folder's name index: {}", saved.error()), true);
         }
     }
+    library_desk().rescan_media_library();
+    set_status(fmt::format("Added to the Media Library: {}", copied), false);
+    return copied;
 }
 
-void App::rows_panel_body() {
-    auto& build = this->build();
-    app::ui::RowsPanelInputs inputs;
-    inputs.no_browser_source = title_desk().obs_lacks_browser_source();
-    // Cue building: Build mode, unless a guided-tour step is current on the tour's own screens.
-    inputs.cue_building = mode_ == app::AppMode::Build && (!onboarding_desk().tour().step || show_file_desk().show_file().tour_current_screens);
-    if (inputs.cue_building && cues_->build_cue)
-        if (const auto at = cues_->cue_position(cues_->build_cue)) {
-            inputs.first_cue = *at == 0;
-            if (const auto* cue = cues_->cue_in_view(cues_->build_cue)) {
-                inputs.cue_has_picture = app::cue_has_picture(*show_, cue->picks);
-                if (!cue->live_guests) inputs.cue_card = [this] { cue_properties_card(); };
-            }
-            // The cue before's first group still in the show, for "Same as cue {}".
-            if (*at > 0 && show_->active_rundown < show_->rundowns.size()) {
-                const auto& cues = show_->rundowns[show_->active_rundown].cues;
-                if (*at - 1 < cues.size())
-                    for (const auto& pick : cues[*at - 1].picks)
-                        if (pick.kind == app::CuePick::Kind::Group && show_->group_by_id(pick.id)) {
-                            inputs.cue_before_group = {{pick.id, *at}};
-                            break;
-                        }
-            }
-        }
-    inputs.portrait_background = &show_file_desk().show_file().portrait_background;
-    inputs.tall_monitor_open = picture_desk().portrait_monitor_open();
-    const auto canvas = show_->obs().canvas_size();
-    inputs.header.landscape = canvas.width >= canvas.height;
-    inputs.header.build_mode = mode_ == app::AppMode::Build;
-    inputs.header.build_floats = build.state.build_floats;
-    inputs.header.unsaved = show_file_desk().show_unsaved_for_header();
-    inputs.header.show_name = show_file_desk().show_name();
-    if (show_file_desk().show_file().last_save) inputs.header.saved_at = show_file_desk().show_file().last_save->second;
-    const auto header = app::ui::rows_panel(build, inputs);
-    if (header.make_16x9) onboarding_desk().make_show_16x9();
-}
+namespace app {
 
-void App::cue_properties_card() {
-    const auto at = cues_->cue_position(cues_->build_cue);
-    if (!at || show_->active_rundown >= show_->rundowns.size()) return;
-    // The row edits a copy of the cue, handed back to the show afterwards.
-    app::Cue cue = show_->rundowns[show_->active_rundown].cues[*at];
-    auto& buffers = build_area_->cue_card_row;
-    // An edit left unfinished on another cue is dropped.
-    if (!buffers || buffers->cue != cue.id) buffers = app::ui::cue_row_buffers(cue);
-    const bool audio_row_filled =
-        std::ranges::any_of(show_->layers, [](const app::Layer& layer) { return layer.audio && !layer.shots.empty(); });
-    const std::string name_before = cue.name;
-    app::ui::cue_properties_row(cue, *buffers, audio_row_filled);
-    if (cue.name != name_before) ++cues_->cue_renames;
-    if (cue != show_->rundowns[show_->active_rundown].cues[*at])
-        app::edit_rundown_copy(*show_, show_->active_rundown, [&](app::Rundown& rundown) { rundown.cues[*at] = std::move(cue); });
-}
+// A friend of the App's: Build's hooks answered by the App's own state and OBS's handle.
+class BuildLink final : public BuildHooks {
+public:
+    explicit BuildLink(App& app) : app_(app) {}
 
-void App::draw_cue_build_panel() {
-    auto& build = this->build();
-    // Shots of one USB camera share its presets and names from the next frame on.
-    if (const auto& sel = show_->selection;
-        sel.is_shot() && sel.row < show_->layers.size() && sel.shot < show_->layers[sel.row].shots.size()) {
-        const auto id = show_->layers[sel.row].shots[sel.shot].id;
-        auto& area = *build_area_;
-        // The devices are looked up once per selection, not every frame.
-        if (area.usb_cameras_for != id) {
-            area.usb_cameras.clear();
-            area.usb_cameras_for = id;
-        }
-        app::inherit_ptz_settings(*show_, id, [&area](std::string_view device) {
-            const std::string key(device);
-            auto found = area.usb_cameras.find(key);
-            if (found == area.usb_cameras.end()) found = area.usb_cameras.emplace(key, ptz::usb_camera_id(device)).first;
-            return found->second;
-        });
+    void set_status(const std::string& text) override { app_.say(text); }
+    AppMode mode() const override { return app_.mode_; }
+    void set_mode(AppMode mode) override { app_.mode_ = mode; }
+    SideTab side_tab() const override { return app_.side_tab_; }
+    void set_side_tab(SideTab tab) override { app_.side_tab_ = tab; }
+    void open_side_tab(SideTab tab) override { app_.open_side_tab(tab); }
+    void show_properties() override {
+        app_.picture_desk().picture_editors().tab = PictureEditors::Tab::Properties;
+        app_.library_first_ = false;
     }
-    draft_editors_upkeep();
-    app::ui::CueBuildInputs inputs;
-    inputs.build_mode = mode_ == app::AppMode::Build;
-    inputs.private_obs_mode = true;
-    const auto& sel = show_->selection;
-    if (show_->shot_draft && show_->shot_draft->row < show_->layers.size()) {
-        const auto& layer = show_->layers[show_->shot_draft->row];
-        inputs.chooser.layer_name = std::string(layer.name_text());
-        inputs.chooser.audio_row = layer.audio;
-        inputs.chooser.layer_auto_advances = layer.auto_advance;
-        inputs.chooser.layer_default_placement = layer.default_placement;
-        // An empty picture row may take a whole layout instead of one shot.
-        inputs.chooser.whole_layout = layer.is_plain() && !app::is_live_guests_layer(layer) && layer.shots.empty();
-        inputs.chooser.privacy = settings_.mask_private_info;
-        inputs.chooser.media_folder_set = settings_.media_folder && !settings_.media_folder->empty();
-        inputs.chooser.show_media_folder = show_file_desk().show_media_folder();
-        const auto canvas = show_->obs().canvas_size();
-        inputs.chooser.portrait_show = canvas.height > canvas.width;
-        const auto& drafted = show_->shot_draft->shot;
-        inputs.chooser.camera_in_row =
-            drafted.source_type == show::SourceType::Camera && !drafted.source_ref.empty() &&
-            std::ranges::any_of(layer.shots, [&](const app::Shot& s) {
-                return s.source_type == show::SourceType::Camera && s.source_ref == drafted.source_ref;
-            });
-        const auto sound = show_->shot_draft->shot.audio_capture_mode;
-        if (sound == show::AudioCaptureMode::MicInput) inputs.chooser.audio_devices = &show_->audio_inputs;
-        if (sound == show::AudioCaptureMode::SystemAudio) inputs.chooser.audio_devices = &build_area_->system_audio_devices;
-        inputs.chooser.offered_kinds = obs_connection_desk().offered_kind_groups();
-        obs_connection_desk().capture_choices(inputs.chooser);
-        if (draft_words_open()) inputs.chooser.words_editor = [this] { draft_words_editor(); };
-        if (drafted.source_type == show::SourceType::SlideShow) inputs.chooser.named_slideshows = app::named_slide_shows(*show_);
+    std::vector<show::LayoutTemplate>* layout_templates() override { return &app_.settings_.layout_templates; }
+    void save_settings() override { app_.save_settings(); }
+    void save_show() override { app_.show_file_desk().save_show(); }
+    void refresh_obs_lists() override { app_.refresh_obs_lists(); }
+    void open_input_properties(const std::string& input) override {
+        if (auto* handle = obs()) obs::open_input_properties(*handle, input);
     }
-    bool open_pip = false;
-    bool change_content = false;
-    inputs.cameras = &show_->camera_devices;
-    for (const auto& stream : guest_desk().guest_room().room_guest_ids) {
-        const auto* known = app::listed_guest(settings_, stream);
-        inputs.admitted_guests.emplace_back(known ? known->label : stream, stream);
+    void open_input_filters(const std::string& input) override {
+        if (auto* handle = obs()) obs::open_input_filters(*handle, input);
     }
-    app::ui::PropertiesBodies bodies;
-    app::RowsPanelRequests box_requests;
-    bodies.header_control = [&] {
-        if (!app::ui::part_header_control(*show_, mode_ == app::AppMode::Build, change_content, box_requests))
-            if (app::ui::button("✏##box_content", true,
-                                "Change what this part is (a picture, a camera, a title …), in the same place and size"))
-                change_content = true;
-    };
-    bodies.source = [&](app::Shot& shot) { properties_source_body(shot); };
-    auto& area = *build_area_;
-    bodies.look = [&](app::Shot&) {
-        if (app::ui::button("📐 Place it…", true, "Its place, crop and mask in the picture, by hand")) open_pip = true;
-    };
-    app::properties_tab_bodies(*this, bodies);
-    inputs.guest = guest_desk().selected_guest_face();
-    auto& tab = library_desk().media_library().tab;
-    if (!tab.focused) {
-        area.library_pick.reset();
-        area.file_view.reset();
-    } else if (!area.library_pick || *area.library_pick != *tab.focused) {
-        // A new pick: it is for what is selected now.
-        area.library_pick = tab.focused;
-        app::ui::FileViewTarget target;
-        if (sel.is_shot()) target.shot = {sel.row, sel.shot};
-        target.for_draft = show_->shot_draft.has_value();
-        area.file_view = target;
+    void reload_page(const std::string& input) override {
+        if (auto* handle = obs()) obs::refresh_browser_source(*handle, input);
     }
-    inputs.library = &tab;
-    inputs.file_view = area.file_view;
-    const auto media = app::media_host_of(library_desk());
-    inputs.media = media.get();
-    inputs.now = now();
-    app::ui::CueBuildReports reports;
-    app::ui::cue_build_panel(area.cue_panel, build, inputs, reports, bodies);
-    if (reports.repaint_after) request_repaint_after(*reports.repaint_after);
-    if (reports.commit && sel.is_shot()) {
-        area.side_requests.edit_commit = app::SidePanelRequests::EditCommit{sel.row, sel.shot, true, reports.commit->stack_changed};
-        area.side_requests.band_look = std::move(reports.band_edit);
+    void probe_window_capture() override {
+        if (auto* handle = obs()) obs::probe_window_capture(*handle);
     }
-    if (inputs.guest) guest_desk().carry_out_guest_face(inputs.guest->stream_id, reports.guest);
-    for (const auto& event : reports.library_events) library_desk().library_item_actions(event);
-    obs_connection_desk().ask_capture_lists(reports.chooser);
-    carry_out_draft_editors(reports.chooser);
-    if (reports.redraw) request_repaint_after(std::chrono::milliseconds(0));
-    auto& requests = area.side_requests;
-    requests.commit_draft = requests.commit_draft || reports.create;
-    requests.drop_draft = requests.drop_draft || reports.discard;
-    if (reports.open_properties) requests.open_properties = reports.open_properties;
-    if (reports.chooser.add_to_library) requests.copy_into_media_folder.emplace();
-    if (reports.chooser.show_all_toggle) requests.show_all_windows = !build.state.show_all_windows;
-    if (reports.chooser.kind_chosen) requests.kind_chosen = reports.chooser.kind_chosen;
-    // "▦ Layout group…": the layout chooser for the draft's row, whose pick makes the group there;
-    // the draft, which has no kind yet, gives way to it.
-    if (reports.chooser.whole_layout) requests.new_shot_on_row = reports.chooser.whole_layout;
-    // An Audio draft's device list: asked once per kind while it is missing, and on "🔄".
-    auto device_list = [](show::AudioCaptureMode mode) -> std::uint8_t {
-        return mode == show::AudioCaptureMode::SystemAudio ? 2 : 1;
-    };
-    if (const auto wanted = reports.chooser.device_list_wanted; wanted && area.draft_devices_asked != wanted) {
-        area.draft_devices_asked = wanted;
-        requests.device_list_refresh = device_list(*wanted);
+    void list_displays() override {
+        if (auto* handle = obs()) obs::list_displays(*handle);
     }
-    if (reports.chooser.device_list_refresh) requests.device_list_refresh = device_list(*reports.chooser.device_list_refresh);
-    if (!show_->shot_draft) area.draft_devices_asked.reset();
-    if (reports.chooser.browse && !area.draft_browse) {
-        area.draft_browse = std::make_shared<app::FolderPick>();
-        app::start_open_file_pick(*area.draft_browse, "Choose a file");
+    void refresh_device_list(obs::InputRole role) override {
+        if (auto* handle = obs()) obs::refresh_device_lists(*handle, role);
     }
-    if (app::carry_out_placeholder_picks(*this, area, reports.properties)) requests.device_lists_wanted = true;
-    if (change_content && sel.is_shot()) app::draft_replacing_selected_shot(*show_);
-    if (box_requests.box_kind) build.carry_out(box_requests);
-    // "✂ Crop" and "🎵 Trim": the Picture tab on the picture, the Trim tab on the clip, for the
-    // draft or the selected shot; a shot of the show gets its header (what its input shows in
-    // OBS now) before its previews open.
-    if (reports.open_trim && reports.trim_target) {
-        if (show_->shot_draft) {
-            requests.trim_header_draft = true;
-            requests.trim_previews_draft = true;
-        } else if (sel.is_shot()) {
-            requests.trim_header_shot = app::RowShot{sel.row, sel.shot};
-            requests.trim_previews_shot = app::RowShot{sel.row, sel.shot};
-        }
+    void reset_draft_capture_choice() override { app_.build().area().cue_panel.chooser.capture_chosen = false; }
+    void remember_camera_mic(const std::string& camera, const std::optional<std::string>& microphone) override {
+        app_.audio_desk().store_camera_mic(camera, microphone);
     }
-    if (reports.open_crop) {
-        const app::Shot* shot = show_->shot_draft ? &show_->shot_draft->shot : nullptr;
-        if (!shot && sel.is_shot() && sel.row < show_->layers.size() && sel.shot < show_->layers[sel.row].shots.size())
-            shot = &show_->layers[sel.row].shots[sel.shot];
-        if (shot && !shot->source_ref.empty())
-            library_desk().library_item_actions(library_table::action::Edit{shot->source_ref, media::MediaKind::Picture});
+    std::optional<std::string> copy_into_media_folder(const std::string& path) override {
+        return app_.copy_into_media_folder(path);
     }
-    if (open_pip && sel.is_shot()) requests.picture_items = app::RowShot{sel.row, sel.shot};
-    if (reports.details_wanted) requests.media_details = reports.details_wanted;
-    // "📐 Set position…": the draft placed by hand in the Build picture; a draft moved in its
-    // Look tab moves in the picture that is open.
-    if (reports.chooser.set_position && show_->shot_draft) requests.picture_items_draft = true;
-    if (reports.chooser.placement_changed && show_->shot_draft && picture_desk().picture_editors().pip.picture) requests.picture_items_none = true;
-}
+    void check_shot_microphone(const Shot& shot) override { app_.audio_desk().check_shot_microphone(shot.id); }
+    void set_mono(const std::string& input, bool on) override {
+        if (auto* handle = obs()) obs::set_mono(*handle, input, on);
+    }
+    settings::AppSettings* app_settings() override { return &app_.settings_; }
+    bool save_settings_now() override {
+        app_.settings_file_->save(app_.settings_);
+        return !app_.settings_file_->last_save_failed();
+    }
+    void note_anchor(const std::string& name, AnchorRect rect, bool clipped) const override {
+        if (clipped)
+            app_.tour_marks().note_anchor_clipped(name, rect);
+        else
+            app_.tour_marks().note_anchor(name, rect);
+    }
+    // The tiles draw the stills the App already keeps, through the textures the tall tiles use:
+    // a newer still replaces the texture, one no frame drew is given back.
+    void* still_texture(const std::string& input) const override {
+        if (!app_.texture_host_) app_.texture_host_ = texture_host_for_this_thread();
+        return app_.picture_desk().tile_textures().texture_of(*app_.texture_host_, input, app_.show_->input_stills.find(input));
+    }
+    PictureEditors* picture_editors() override { return &app_.picture_desk().picture_editors(); }
+    bool portrait_room() const override { return app_.picture_desk().portrait_room(); }
+    bool build_picture_items(std::optional<RowShot> shot) override { return app_.picture_desk().build_picture_items(shot); }
+    bool has_unsaved_changes() const override { return app_.has_unsaved_changes(); }
+    void request_repaint_after(std::chrono::milliseconds delay) override { app_.request_repaint_after(delay); }
+
+private:
+    obs::ObsHandle* obs() const { return app_.services_.obs->handle(); }
+    App& app_;
+};
+
+std::unique_ptr<BuildHooks> build_hooks(App& app) { return std::make_unique<BuildLink>(app); }
+
+}  // namespace app
 
 // Where Build puts its panels on the main window.
 namespace app {

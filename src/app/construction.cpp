@@ -33,6 +33,7 @@
 #include "app/show/show_model.h"
 #include "app/titles/lower_third_band.h"
 #include "app/titles/title_desk.h"
+#include "app/build/build_desk.h"
 #include "app/build/rows_header_requests.h"
 #include "app/staging/desk_show_services.h"
 #include "app/staging/staging_desk.h"
@@ -119,7 +120,7 @@ public:
     void set_shot_media(std::size_t row, std::size_t shot, const std::string& path) override {
         app_.library_desk().set_shot_media(row, shot, path);
     }
-    void add_sound_or_badge_slot(std::size_t row) override { app_.add_sound_or_badge_slot(row); }
+    void add_sound_or_badge_slot(std::size_t row) override { app_.build().add_sound_or_badge_slot(row); }
     void set_show_layout(std::size_t layout) override { restructure_for_show_layout(app_.build(), layout); }
     // A guest layout just applied: the rows panel's view filter goes, every row shows.
     void show_all_rows() override { app_.build().state.rows_filter.reset(); }
@@ -207,6 +208,11 @@ App::App(std::vector<std::string> args, app::Services services)
                                                   *library_desk_, *audio_desk_, picture_hooks(*this));
     monitor_desk_ = std::make_unique<MonitorDesk>(*this, *staging_, *cues_, *ptz_desk_, *audio_desk_, *obs_connection_desk_,
                                                   *going_live_desk_, *onboarding_desk_, *show_file_desk_, monitor_hooks(*this));
+    build_hooks_ = build_hooks(*this);
+    build_desk_ = std::make_unique<app::BuildDesk>(
+        app::BuildNeighbours{*this, *cues_, *title_desk_, *library_desk_, *guest_desk_, *onboarding_desk_, *show_file_desk_,
+                        *main_windows_desk_, *obs_connection_desk_, *feeds_desk_, *ptz_desk_},
+        *staging_, *audio_desk_, *build_hooks_);
 
     // 4. The settings, then the changes every start makes to them (Korvane always runs its own
     // private OBS; a stored room password goes; a room on plain VDO.Ninja moves to Korvane's

@@ -9,6 +9,7 @@ class App;
 namespace app {
 
 class AudioDesk;
+class BuildHooks;
 class DeckHooks;
 class FeedsHooks;
 class GoingLiveHooks;
@@ -21,6 +22,7 @@ class PtzHooks;
 class TitleHooks;
 
 std::unique_ptr<AudioDesk> make_audio_desk(App& app);  // after the staging and cue desks
+std::unique_ptr<BuildHooks> build_hooks(App& app);
 std::unique_ptr<DeckHooks> deck_hooks(App& app);
 std::unique_ptr<FeedsHooks> feeds_hooks(App& app);
 std::unique_ptr<GoingLiveHooks> going_live_hooks(App& app);

@@ -23,7 +23,7 @@ public:
     BuildDesk& build() override { return app_.build(); }
     void take_system_audio_devices(std::vector<NamedDevice> devices) override {
         app_.build();
-        app_.build_area_->system_audio_devices = std::move(devices);
+        app_.build().area().system_audio_devices = std::move(devices);
     }
     bool show_has_tour() const override { return !app_.show_file_desk().show_file().tour.empty(); }
     bool tour_current_screens() const override { return app_.show_file_desk().show_file().tour_current_screens; }

@@ -190,7 +190,7 @@ void App::update() {
     guest_desk().refit_queued_guests();
     guest_desk().guest_ladder_upkeep();
     rundown_sheet_upkeep();
-    capture_upkeep();
+    build().capture_upkeep();
     // The bug report, video tools download and internet reachability results.
     bug_report_results();
     settings_window_desk().video_tools_results();
@@ -208,12 +208,12 @@ void App::update() {
     // In Build the open cue follows what Preview holds.
     cues_->follow_preview_in_build();
     // 27–30. The Build area and the pop-up windows; the central panel holds the status line.
-    begin_side_requests();
+    build().begin_side_requests();
     draw_central_panel();
-    draw_build_area();
+    build().draw_build_area();
     picture_desk().draw_picture_editors();
     // What the side panel asked while it drew, in its fixed order.
-    carry_out_side_requests();
+    build().carry_out_side_requests();
     // The monitor windows, each in a window of its own, in their fixed order.
     monitor_desk().draw_monitor_windows();
     audio_desk().draw_audio_windows();
@@ -435,8 +435,7 @@ void App::draw_central_panel() {
     ImGui::SetNextWindowSize(ImVec2(viewport->WorkSize.x, foot - top));
     ImGui::Begin("##central_panel", nullptr, panel_flags);
     ImVec2 strip = ImGui::GetCursorScreenPos();
-    build();
-    auto& area = *build_area_;
+    auto& area = build().area();
     area.dock.reset();
     // The status line keeps its row at the bottom whatever the panels above take.
     const float status_height = ImGui::GetFrameHeightWithSpacing();

@@ -7,6 +7,8 @@
 #include "app/guests/guest_desk.h"
 
 #include "app/build/build_area.h"
+#include "app/onboarding/onboarding_desk.h"
+#include "settings/settings_file.h"
 #include "app/cues/cue_desk.h"
 #include "app/desk_links.h"
 #include "app/guests/guest_ladder.h"
@@ -29,10 +31,10 @@ public:
 
     void request_repaint_after(std::chrono::milliseconds delay) override { app_.request_repaint_after(delay); }
     bool credentials_read() const override { return app_.settings_file_->credentials_read(); }
-    void set_build_mode(bool build) override { app_.set_build_mode(build); }
+    void set_build_mode(bool build) override { app_.build().set_build_mode(build); }
     SideTab side_tab() const override { return app_.side_tab_; }
     void show_side_tab(SideTab tab) override { app_.show_side_tab(tab); }
-    BuildArea& build_area() override { return *app_.build_area_; }
+    BuildArea& build_area() override { return app_.build().area(); }
     PictureEditors& editors() override { return app_.picture_desk().picture_editors(); }
     bool& portrait_parts_open() override { return app_.monitor_desk().monitors().portrait_parts_open; }
     bool tour_step() const override { return app_.onboarding_desk().tour().step.has_value(); }

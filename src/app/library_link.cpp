@@ -44,7 +44,7 @@ public:
     app::BuildDesk& build() override { return app_.build(); }
     const app::StagingDesk& staging() const override { return *app_.staging_; }
     void drop_library_pick() override {
-        if (app_.build_area_) app_.build_area_->library_pick.reset();
+        app_.build().area().library_pick.reset();
     }
     bool crop_in_pip_editor(std::size_t row, std::size_t index) override {
         if (!app_.picture_desk().build_picture_items(std::pair{row, index})) return false;

@@ -3,6 +3,7 @@
 // ask of onboarding, the tour, the guest room, going live and the window's own steps.
 #include "app/app.h"
 #include "app/monitors/monitor_desk.h"
+#include "app/build/build_desk.h"
 #include "app/titles/title_desk.h"
 #include "app/onboarding/onboarding_desk.h"
 #include "app/going_live/going_live_desk.h"
@@ -50,7 +51,7 @@ public:
     }
     bool& mock_monitors() override { return app_.mock_monitors_; }
     bool& mock_monitors_side_by_side() override { return app_.mock_monitors_side_by_side_; }
-    void set_build_mode(bool build) override { app_.set_build_mode(build); }
+    void set_build_mode(bool build) override { app_.build().set_build_mode(build); }
 
     std::vector<StatusCheck> quick_status_checks() const override { return app_.onboarding_desk().quick_status_checks(); }
     std::vector<StatusCheck> preshow_checks() const override { return app_.onboarding_desk().preshow_checks(); }

@@ -24,8 +24,8 @@ public:
     std::vector<PictureTile> tall_canvas_tiles(PictureMode mode) override { return app_.picture_desk().tall_canvas_tiles(mode); }
     void apply_portrait_edit(const PortraitEdit& edit) override { app_.picture_desk().apply_portrait_edit(edit); }
     void select_shot_in_row(std::size_t row, bool staged) override {
-        if (staged) app::select_staged_shot_in_row(app_, row);
-        else app::select_shot_in_row(app_, row);
+        if (staged) app::select_staged_shot_in_row(app_.build(), row);
+        else app::select_shot_in_row(app_.build(), row);
     }
     window_shell::WindowHost* window_host() override { return app_.host_; }
 

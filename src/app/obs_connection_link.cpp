@@ -48,9 +48,9 @@ public:
     bool recovered_from_crash() const override { return app_.recovered_from_crash_; }
     bool startup_switches_on() const override { return app_.mock_monitors_ || app_.audio_expanded_; }
 
-    BuildArea& build_area() override { return *app_.build_area_; }
+    BuildArea& build_area() override { return app_.build().area(); }
     BuildDesk& build() override { return app_.build(); }
-    void add_sound_or_badge_slot(std::size_t row) override { app_.add_sound_or_badge_slot(row); }
+    void add_sound_or_badge_slot(std::size_t row) override { app_.build().add_sound_or_badge_slot(row); }
 
     void request_staging_push() override { app_.staging_push_ = true; }
 

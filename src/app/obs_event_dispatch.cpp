@@ -187,7 +187,7 @@ void App::apply_obs_event(obs::UiEvent& event) {
     else if (auto e = std::get_if<ui_event::WindowList>(&event)) {
         obs.obs_facts().capture_windows = e->windows;
         build().state.window_list_pending = false;
-        rematch_capture_windows();
+        build().rematch_capture_windows();
     } else if (auto e = std::get_if<ui_event::GuestFitDropped>(&event)) {
         // A TAKE overtook a guest's refitted look: the frame refits that guest again.
         if (const auto* shot = show_->shot_by_id(app::shot_id_from_event(e->shot)))

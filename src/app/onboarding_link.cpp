@@ -41,9 +41,9 @@ public:
     void request_repaint_after(std::chrono::milliseconds delay) override { app_.request_repaint_after(delay); }
     void drop_files(std::vector<std::string> paths) override { app_.on_files_dropped(std::move(paths)); }
 
-    void set_build_mode(bool build) override { app_.set_build_mode(build); }
+    void set_build_mode(bool build) override { app_.build().set_build_mode(build); }
     void set_portrait_monitor_open(bool open) override { app_.picture_desk().set_portrait_monitor_open(open); }
-    BuildArea* build_area_if_made() override { return app_.build_area_.get(); }
+    BuildDesk* build_if_made() override { return app_.build_desk_.get(); }
     MonitorFeeds* monitors_if_made() override { return app_.monitor_desk().monitors_if_made(); }
     void bus_facts(ui::AudioOutFacts& facts) override {
         std::tie(facts.program_title, facts.preview_title) = app_.monitor_desk().monitor_bus_labels();

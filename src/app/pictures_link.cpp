@@ -42,7 +42,7 @@ public:
     void shot_editors_body() override { app_.shot_editors_body(); }
     ColumnLayout column_widths() override { return app_.column_widths(); }
     bool side_dock_floats(const ColumnLayout& columns) override { return app_.side_dock_floats(columns); }
-    float build_right_margin() override { return app_.build_area_ ? app_.build_area_->right_margin : 0; }
+    float build_right_margin() override { return app_.build().area().right_margin; }
     bool audio_expanded() override { return app_.audio_expanded_; }
     bool mock_monitors() override { return app_.mock_monitors_; }
 

@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/pictures/picture_desk.h"
 #include "app/monitors/monitor_desk.h"
+#include "app/build/build_desk.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/onboarding/onboarding_desk.h"
 #include "app/titles/title_desk.h"
@@ -60,7 +61,7 @@ void App::tour_follows_opened_show(const std::vector<show::Step>& tour) {
     onboarding_desk().edit_tour().step.reset();
     if (!tour.empty()) onboarding_desk().start_tour(tour);
     if (onboarding_desk().tour().step) {
-        set_build_mode(false);
+        build().set_build_mode(false);
         picture_desk().set_portrait_monitor_open(true);
     }
 }

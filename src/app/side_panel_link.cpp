@@ -60,7 +60,7 @@ void App::side_tab_body() {
                 app::ui::weak_text("Build is in its own window: Dock brings it back.");
             } else {
                 ImGui::BeginChild("##side_rows", ImVec2(0, 0));
-                rows_panel_body();
+                build().rows_panel_body();
                 ImGui::EndChild();
             }
             return;
@@ -93,25 +93,24 @@ void App::shot_editors_body() {
     const float canvas_w = canvas.width > 0 ? canvas.width : 1920.0f;
     const float canvas_h = canvas.height > 0 ? canvas.height : 1080.0f;
     if (editors.tab == Tab::Properties && cue_build_panel) {
-        draw_cue_build_panel();
+        build().draw_cue_build_panel();
     } else if (editors.tab == Tab::Properties && shot) {
         auto [names, pinned_holds] = groups_holding(show, shot->id);
         app::ui::PropertiesFacts facts{std::move(names), pinned_holds, true};
         app::ui::PropertiesRequests requests;
         bool open_pip = false;
         app::ui::PropertiesBodies bodies;
-        bodies.source = [&](app::Shot& source) { properties_source_body(source); };
+        bodies.source = [&](app::Shot& source) { build().properties_source_body(source); };
         bodies.look = [&](app::Shot&) {
             if (app::ui::button("📐 Place it…", true, "Its place, crop and mask in the picture, by hand")) open_pip = true;
         };
-        app::properties_tab_bodies(*this, bodies);
+        app::properties_tab_bodies(build(), bodies);
         if (editors.commits_for != shot->id) {
             editors.commits = {};
             editors.commits_for = shot->id;
         }
         const app::Shot before = *shot;
-        build();
-        auto& words = build_area_->cue_panel.words_field;
+        auto& words = build().area().cue_panel.words_field;
         words = 0;
         app::ui::shot_properties_panel(editors.properties, *shot, facts, requests, bodies);
         app::hand_back_shot(show, sel.row, sel.shot, *copied, *shot);
@@ -124,10 +123,10 @@ void App::shot_editors_body() {
         const auto step = app::edit_commit_step(editors.commits, *shot, focus,
                                                 ImGui::IsMouseDown(0) || ImGui::IsMouseDown(1), now());
         if (step.commit)
-            side_requests().edit_commit = app::SidePanelRequests::EditCommit{sel.row, sel.shot, true, step.commit->stack_changed};
+            build().side_requests().edit_commit = app::SidePanelRequests::EditCommit{sel.row, sel.shot, true, step.commit->stack_changed};
         if (step.repaint_after) request_repaint_after(*step.repaint_after);
         if (requests.own_copy) app::give_part_own_copy(show, sel.row, sel.shot);
-        if (open_pip) side_requests().picture_items = app::RowShot{sel.row, sel.shot};
+        if (open_pip) build().side_requests().picture_items = app::RowShot{sel.row, sel.shot};
     } else if (editors.tab == Tab::PiP) {
         app::ui::PipTabInputs inputs;
         inputs.canvas_w = canvas_w;
@@ -151,11 +150,11 @@ void App::shot_editors_body() {
         }
         picture_desk().apply_portrait_edit(result.portrait_edit);
         if (result.open_picture && show.selection.is_shot())
-            side_requests().picture_items = app::RowShot{show.selection.row, show.selection.shot};
+            build().side_requests().picture_items = app::RowShot{show.selection.row, show.selection.shot};
         if (const auto& select = result.portrait_edit.select; select && select->row < show.layers.size()) {
             const auto& layer = show.layers[select->row];
-            if (!layer.role && !layer.group) app::select_staged_shot_in_row(*this, select->row);
-            else app::select_shot_in_row(*this, select->row);
+            if (!layer.role && !layer.group) app::select_staged_shot_in_row(build(), select->row);
+            else app::select_shot_in_row(build(), select->row);
             editors.tab = Tab::PiP;
         }
         if (result.leave_for_library) {
@@ -169,7 +168,7 @@ void App::shot_editors_body() {
             select.select_shot = app::RowShot{band->first, band->second};
             build().carry_out(select);
             editors.tab = Tab::Properties;
-            build_area_->banner_editor_open = true;
+            build().area().banner_editor_open = true;
         }
     }
 }

@@ -117,8 +117,8 @@ public:
     bool on_air_rules() const override { return app_.obs_connection_desk().obs_view().on_air_rules(); }
     void show_side_tab(SideTab tab) override { app_.show_side_tab(tab); }
     bool rundown_sheet_running() const override { return app_.rundown_sheet_running(); }
-    void drop_open_build_edits() override { app_.drop_open_build_edits(); }
-    void rematch_capture_windows() override { app_.rematch_capture_windows(); }
+    void drop_open_build_edits() override { app_.build().drop_open_build_edits(); }
+    void rematch_capture_windows() override { app_.build().rematch_capture_windows(); }
     // The PTZ editor's preset edit ends: its focus jobs stop and the lens goes back.
     void send_pending_ptz_move() override {
         auto& moves = app_.ptz_desk().camera_moves();

@@ -65,7 +65,7 @@ struct BuildRig : Rig {
         app::edit_rundown_copy(show(), 0, [&](app::Rundown& rundown_copy) {
             rundown_copy.cues[1].picks.push_back(pick(2, 0));
         });
-        app->set_build_mode(true);
+        app->build().set_build_mode(true);
         frame();
         app->cues().open_cue(talk);
         frame();
@@ -92,13 +92,13 @@ struct BuildRig : Rig {
 
 TEST(BuildEdits, LeavingBuildClosesThePipPictureAndTheFloatingRows) {
     BuildRig rig;
-    rig.app->set_build_mode(true);
+    rig.app->build().set_build_mode(true);
     rig.frame();
     rig.show().selection = app::BuildSelection::of_shot(0, 0);
     rig.app->build().state.build_floats = true;
     rig.frame({"📐 Place it…"});
     ASSERT_TRUE(rig.app->picture_desk().picture_editors().pip.picture) << "the box editor is open in Build";
-    rig.app->set_build_mode(false);
+    rig.app->build().set_build_mode(false);
     EXPECT_FALSE(rig.app->picture_desk().picture_editors().pip.picture);
     EXPECT_FALSE(rig.app->build().state.build_floats);
     rig.frame();
@@ -107,7 +107,7 @@ TEST(BuildEdits, LeavingBuildClosesThePipPictureAndTheFloatingRows) {
 
 TEST(BuildEdits, OpeningAnotherCueInBuildDropsWhatTheEditorHoldsOpen) {
     BuildRig rig;
-    rig.app->set_build_mode(true);
+    rig.app->build().set_build_mode(true);
     rig.frame();
     ASSERT_EQ(rig.app->cues().build_cue, rig.intro);
     app::ShotDraft draft;
@@ -128,7 +128,7 @@ TEST(BuildEdits, ASecondPlaceForTheSameCameraInTheOpenCueIsRefused) {
         host.source_ref = "/dev/video0";
         host.name = "Desk camera";
     });
-    rig.app->set_build_mode(true);
+    rig.app->build().set_build_mode(true);
     rig.frame();
     rig.app->cues().open_cue(rig.talk);
     rig.frame();
@@ -173,7 +173,7 @@ TEST(CueUndo, PicksTakenOutWithPreviewAreOneStepThatEditUndoPutsBack) {
 
 TEST(CueUndo, AddingAPickInPreviewLeavesNoStep) {
     BuildRig rig;
-    rig.app->set_build_mode(true);
+    rig.app->build().set_build_mode(true);
     rig.frame();
     ASSERT_EQ(rig.app->cues().build_cue, rig.intro);
     rig.app->staging().stage_shot(1, 1);
@@ -189,10 +189,10 @@ TEST(CueUndo, CtrlZWorksInBuildOnlyAndAStepOfADeletedCueIsDroppedSilently) {
     rig.frame();
     ASSERT_TRUE(rig.app->cues().cue_undo);
 
-    rig.app->set_build_mode(false);
+    rig.app->build().set_build_mode(false);
     rig.ctrl_z();
     EXPECT_EQ(rig.cue(rig.talk).picks.size(), 2u) << "Ctrl+Z in Show does nothing here";
-    rig.app->set_build_mode(true);
+    rig.app->build().set_build_mode(true);
     rig.frame();
     rig.ctrl_z();
     EXPECT_EQ(rig.cue(rig.talk).picks.size(), 3u);
@@ -211,7 +211,7 @@ TEST(CueUndo, CtrlZWorksInBuildOnlyAndAStepOfADeletedCueIsDroppedSilently) {
 // menu names the cue and puts it back.
 TEST(CueUndo, CopyPreviewIntoACueIsOneStepThatEditUndoPutsBack) {
     BuildRig rig;
-    rig.app->set_build_mode(true);
+    rig.app->build().set_build_mode(true);
     rig.frame();
     ASSERT_EQ(rig.app->cues().build_cue, rig.intro);
     const auto talk_before = rig.cue(rig.talk).picks;
@@ -241,7 +241,7 @@ TEST(CueUndo, CopyPreviewIntoACueIsOneStepThatEditUndoPutsBack) {
 
     // Show plays the cues: the menu says so whatever the step.
     rig.app->cues().set_cue_undo(rig.talk, std::nullopt, "", "a test");
-    rig.app->set_build_mode(false);
+    rig.app->build().set_build_mode(false);
     rig.frame();
     EXPECT_EQ(rig.undo_item().hover, "Build's: Show plays the cues and changes none");
     EXPECT_FALSE(rig.undo_enabled());
@@ -289,7 +289,7 @@ TEST(CueUndo, AGroupOnAirUnderOnAirRulesIsRefusedAndTheStepKept) {
     app::edit_rundown_copy(rig.show(), 0, [&](app::Rundown& rundown_copy) {
         rundown_copy.cues[1].picks = {{app::CuePick::Kind::Group, group.id}};
     });
-    rig.app->set_build_mode(true);
+    rig.app->build().set_build_mode(true);
     rig.frame();
     rig.app->cues().open_cue(rig.talk);
     rig.frame();
@@ -325,7 +325,7 @@ TEST(CueUndo, AGroupOnAirUnderOnAirRulesIsRefusedAndTheStepKept) {
 // chooser for that row, and the draft, which has no kind yet, gives way to it.
 TEST(BuildEdits, ADraftOnAnEmptyRowOpensTheLayoutChooserForThatRow) {
     BuildRig rig;
-    rig.app->set_build_mode(true);
+    rig.app->build().set_build_mode(true);
     rig.show().push_layer();
     const auto empty_row = rig.show().layers.size() - 1;
     app::ShotDraft draft;

@@ -2,6 +2,7 @@
 // the frame its file is chosen (a camera draft never does), and a show in Build gets its first
 // rundown once OBS is connected, without counting as an unsaved change.
 #include "app/cues/cue_desk.h"
+#include "app/build/build_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/show_files/show_file_state.h"
 #include "fakes.h"
@@ -56,7 +57,7 @@ TEST(BuildPrep, ACompleteDraftJoinsTheShowOnceAndACameraDraftWaits) {
 TEST(BuildPrep, TheFirstRundownComesOnceOBSIsConnectedAndIsNoUnsavedChange) {
     PrepRig rig;
     rig.show().set_rundowns({});
-    rig.app->set_build_mode(true);
+    rig.app->build().set_build_mode(true);
     rig.frame();
     EXPECT_TRUE(rig.show().rundowns.empty()) << "OBS is not connected yet";
     rig.connect_now();

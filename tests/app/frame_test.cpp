@@ -1,6 +1,7 @@
 // Frames of the real App with fakes: the set-up screen and its connection card, the automatic
 // connect, the top panel once connected, the title and the redraw requests.
 #include "fakes.h"
+#include "app/build/build_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "headless.h"
 
@@ -351,7 +352,7 @@ TEST(Frame, AudioOutsBusCardsAreInSightOrScrolledToInBothModes) {
     ui.frame(*rig.app, {"🔊 Audio"});
     const float screen_bottom = ImGui::GetIO().DisplaySize.y;
     for (const bool build : {true, false}) {
-        rig.app->set_build_mode(build);
+        rig.app->build().set_build_mode(build);
         for (int i = 0; i < 4; ++i) ui.frame(*rig.app);
         const char* mode = build ? "Build" : "Show";
         ASSERT_TRUE(ui.drawn.find("bus_program", "card")) << mode;
@@ -378,7 +379,7 @@ TEST(Frame, ShowsSidePanelHoldsTheRowsAndTheGuestsAndNothingFloatsOverTheMonitor
     };
     ui.frame(*rig.app);
     rig.connect_now();
-    rig.app->set_build_mode(false);
+    rig.app->build().set_build_mode(false);
     ui.frame(*rig.app);
     ui.frame(*rig.app, {"🔨 Build"});
     ui.frame(*rig.app);
@@ -395,7 +396,7 @@ TEST(Frame, ShowsSidePanelHoldsTheRowsAndTheGuestsAndNothingFloatsOverTheMonitor
     EXPECT_FALSE(rows_drawn());
 
     // Build has neither tab: the Library stands in their place, and the rows panel docks under the monitors.
-    rig.app->set_build_mode(true);
+    rig.app->build().set_build_mode(true);
     ui.frame(*rig.app);
     ui.frame(*rig.app);
     EXPECT_FALSE(ui.drawn.has("📹 Guests"));

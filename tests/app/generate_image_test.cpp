@@ -2,6 +2,7 @@
 // the inference service: the Library's button, the window's press, the one request at a time,
 // and the result brought into the show's Media Library; and the show media folder check.
 #include "fakes.h"
+#include "app/build/build_desk.h"
 #include "app/titles/title_desk.h"
 #include "app/library/library_desk.h"
 #include "app/main_windows/main_windows_desk.h"
@@ -34,7 +35,7 @@ struct GenerateRig {
         rig.connect_now();
         ui.frame(*rig.app);
         rig.app->main_windows_desk().windows().start_screen_open = false;
-        rig.app->set_build_mode(true);
+        rig.app->build().set_build_mode(true);
         rig.app->show_side_tab(app::SideTab::Library);
         ui.frame(*rig.app);
     }

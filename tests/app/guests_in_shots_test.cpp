@@ -2,6 +2,7 @@
 // the guest-page pass parks the pages of guest shots off screen after the transition plus 5
 // seconds (at once for guests being hung up or never on screen) and restores them when staged.
 #include "app/cues/cue_desk.h"
+#include "app/build/build_desk.h"
 #include "app/show/edited_copies.h"
 #include "app/guests/guest_page_pass.h"
 #include "app/staging/staging_desk.h"
@@ -179,7 +180,7 @@ TEST(GuestsInShots, ExitHangsUpTheGuestsOfBothRoomsOnBothPages) {
 // can go there, and a Live guest's button puts them in.
 TEST(GuestsInShots, TheGuestTilesPutALiveGuestIntoTheCuesBox) {
     GuestRig rig;
-    rig.app->set_build_mode(false);
+    rig.app->build().set_build_mode(false);
     app::Cue cue;
     cue.picks.push_back({app::CuePick::Kind::Shot, rig.box});
     (void)rig.app->cues().active_rundown();

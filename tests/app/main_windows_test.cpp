@@ -3,6 +3,7 @@
 // Build/Show switch.
 #include "app/onboarding/onboarding_desk.h"
 #include "app/pictures/picture_desk.h"
+#include "app/build/build_desk.h"
 #include "fakes.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
@@ -107,7 +108,7 @@ TEST(StartScreen, AShowOpenedFromTheFileMenuAnswersIt) {
     c.frame({"Open Gig"});
     ASSERT_TRUE(c.rig.app->show_file_desk().show_name() == std::optional<std::string>("Gig"));
     c.rig.app->main_windows_desk().windows().missing_media_open = false;
-    c.rig.app->set_build_mode(true);
+    c.rig.app->build().set_build_mode(true);
     c.frame();
     c.frame();
     EXPECT_FALSE(c.ui.drawn.find("Pre-show", "window"));
@@ -436,9 +437,9 @@ TEST(BuildMode, TheSwitchEntersAndLeavesBuildAndPutsThe916MonitorBack) {
     EXPECT_EQ(c.rig.app->mode(), app::AppMode::Show);
     EXPECT_FALSE(c.rig.app->picture_desk().portrait_monitor_open()) << "as it was before Build";
     c.rig.app->picture_desk().set_portrait_monitor_open(true);
-    c.rig.app->set_build_mode(true);
+    c.rig.app->build().set_build_mode(true);
     c.rig.app->picture_desk().set_portrait_monitor_open(false);
-    c.rig.app->set_build_mode(false);
+    c.rig.app->build().set_build_mode(false);
     EXPECT_TRUE(c.rig.app->picture_desk().portrait_monitor_open()) << "even when it was closed inside Build";
 }
 

@@ -1,6 +1,7 @@
 // The event pump's intake of OBS's stills, video settings and monitoring devices, and the
 // microphone each camera keeps in the settings: real encoded pictures, the real settings file.
 #include "intake_rig.h"
+#include "app/build/build_desk.h"
 #include "app/show/edited_copies.h"
 
 #include "app/build/side_requests.h"
@@ -211,8 +212,8 @@ TEST(CameraMics, RememberingAPlaceSharesItsMicrophoneAndKeepsItOrNone) {
     app::edit_layer_copy(show, 0, [&](app::Layer& layer_copy) { layer_copy.shots = {first, second}; });
     // The Source tab's "remember" as the frame carries it out.
     const auto remember = [&](std::size_t row, std::size_t index) {
-        rig.app->side_requests().camera_mic_remember = app::RowShot{row, index};
-        rig.app->carry_out_side_requests();
+        rig.app->build().side_requests().camera_mic_remember = app::RowShot{row, index};
+        rig.app->build().carry_out_side_requests();
     };
 
     remember(0, 0);

@@ -1,6 +1,8 @@
 // The box editor over Build's Preview in the running App: a shot selected in Build brings its
 // box up over Preview, and Escape with no field taking keys drops the selection.
 #include "app/pictures/picture_desk.h"
+#include "app/pictures/picture_editors.h"
+#include "app/build/build_desk.h"
 #include "app/show/edited_copies.h"
 #include "fakes.h"
 
@@ -24,7 +26,7 @@ TEST(PreviewOverlay, BuildsSelectionBringsItsBoxUpAndEscapeDropsIt) {
     app::edit_shot_copy(show, 0, 0, [&](app::Shot& shot_copy) {
         shot_copy.placement = show::Placement::Custom{0.1f, 0.1f, 0.3f, 0.3f};
     });
-    rig.app->set_build_mode(true);
+    rig.app->build().set_build_mode(true);
     ui.frame(*rig.app);
     show.selection = app::BuildSelection::of_shot(0, 0);
     ui.frame(*rig.app);

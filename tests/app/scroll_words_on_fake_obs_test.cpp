@@ -4,6 +4,7 @@
 // page, and an OBS without a browser source is said above the shot's rows, which refuse.
 #include "app/show/scroll_words.h"
 #include "app/pictures/picture_desk.h"
+#include "app/build/build_desk.h"
 #include "app/titles/title_desk.h"
 #include "app/show/edited_copies.h"
 #include "app/show_files/show_file_desk.h"
@@ -41,7 +42,7 @@ struct ScrollRig {
         rig.server.on_vendor("obs-browser", "emit_event", [](const Json&) { return FakeReply::ok(Json::object()); });
         rig.start({});
         auto& app = rig.a();
-        app.set_build_mode(true);
+        app.build().set_build_mode(true);
         lyrics.title_style.font_size = 60;
         app::edit_layer_copy(app.show(), 0, [&](app::Layer& layer_copy) { layer_copy.shots = {lyrics, credits}; });
         app.show().selection = app::BuildSelection::of_shot(0, 0);

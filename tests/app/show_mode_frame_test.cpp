@@ -2,6 +2,7 @@
 // a cue on air and the next in Preview, the rundown menu's new rundown, and a cue's properties
 // row whose Background audio "Off" lets its TAKE silence the song on air.
 #include "app/cues/cue_desk.h"
+#include "app/build/build_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/staging/staging_desk.h"
 #include "fakes.h"
@@ -55,7 +56,7 @@ struct ShowRig : Rig {
         talk = rundown.cues[1].id;
         app->show().set_rundowns({rundown});
 
-        app->set_build_mode(false);
+        app->build().set_build_mode(false);
         frame();
         app->cues().open_cue(intro);
         frame();

@@ -2,6 +2,7 @@
 // the cue Build panel and the library side by side with the divider; Show's widens for the
 // channel strips while its Audio tab shows them. Show opens on Feeds.
 #include "app/show/show_model.h"
+#include "app/build/build_desk.h"
 #include "app/titles/title_desk.h"
 #include "app/titles/title_tabs.h"
 #include "fakes.h"
@@ -65,7 +66,7 @@ TEST(SideDockFrame, TheStripFollowsTheModeAndTheBuildButtonOpensTheCueInPreview)
     Rig rig;
     ui.frame(*rig.app);
     rig.connect_now();
-    rig.app->set_build_mode(false);
+    rig.app->build().set_build_mode(false);
     ui.frame(*rig.app);
     for (const char* tab : {"📚 Library", "🎥 Feeds", "📹 Guests"}) EXPECT_TRUE(ui.drawn.has(tab) || ui.drawn.has(std::string("[") + tab + "]")) << tab;
     const auto* build = ui.drawn.find("🔨 Build", "button");
@@ -77,7 +78,7 @@ TEST(SideDockFrame, TheStripFollowsTheModeAndTheBuildButtonOpensTheCueInPreview)
     EXPECT_NE(ui.drawn.find("[🔨 Build]", "button"), nullptr) << "filled while its tab shows";
 
     // Build has no Build button and no Guests tab; its Build tab says where the rows went.
-    rig.app->set_build_mode(true);
+    rig.app->build().set_build_mode(true);
     ui.frame(*rig.app);
     ui.frame(*rig.app);
     EXPECT_EQ(ui.drawn.find("🔨 Build", "button"), nullptr);
@@ -127,11 +128,11 @@ TEST(SideDockFrame, ShowOpensOnFeedsAndKeepsWhatTheOperatorOpensThere) {
     app.show().add_shot(0, app::Shot::make("Title 1", show::SourceType::Title, "Words"));
     const auto& shots = app.show().layers.at(0).shots;
     const auto back_to_show_from = [&](app::SideTab tab) {
-        app.set_build_mode(true);
+        app.build().set_build_mode(true);
         ui.frame(app);
         app.show_side_tab(tab);
         ui.frame(app);
-        app.set_build_mode(false);
+        app.build().set_build_mode(false);
         ui.frame(app);
         return app.side_tab();
     };

@@ -28,7 +28,7 @@ struct SideRig : Rig {
         std::vector<app::Layer> rows(1);
         rows[0].name = "Screens";
         set_rows_with_shots(std::move(rows));
-        app->set_build_mode(true);
+        app->build().set_build_mode(true);
         frame();
     }
     app::ShowModel& show() { return app->show(); }
@@ -90,7 +90,7 @@ TEST(SideRequestsInApp, EditTextOpensTheTitlesWordsInTheTextTabAfterTheSideAreas
         s.source_type = show::SourceType::Title;
         s.source_ref = "Good evening";
     });
-    rig.app->set_build_mode(false);  // a cue's Build types the words in place instead
+    rig.app->build().set_build_mode(false);  // a cue's Build types the words in place instead
     rig.select(0);
     rig.frame({app::tab_label(app::PropertiesTab::Source)});
     ASSERT_TRUE(rig.ui.drawn.has("🅰 Edit text…")) << "in Show the words open in the Text tab";

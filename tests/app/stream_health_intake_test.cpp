@@ -2,6 +2,7 @@
 // back by Quick Status and the Machine menu; the encode figure is measured over the statistics'
 // window; the plugin's steadiness is taken in; an unreadable history is kept aside at start.
 #include "app/onboarding/onboarding_desk.h"
+#include "app/build/build_desk.h"
 #include "fakes.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/main_windows/main_windows_desk.h"
@@ -188,7 +189,7 @@ TEST(StreamHealthIntake, TheStatusBarShowsInBothModesAndFollowsTheReachabilityPr
     const auto* offline = ui.drawn.find("● No Internet", "indicator");
     ASSERT_TRUE(offline);
     EXPECT_EQ(offline->value, "bad red");
-    rig.app->set_build_mode(true);
+    rig.app->build().set_build_mode(true);
     ui.frame(*rig.app);
     ui.frame(*rig.app);
     EXPECT_TRUE(ui.drawn.find("● OBS Connected", "indicator")) << "Build mode";

@@ -3,6 +3,7 @@
 // box beside it; what an OBS that ended on air took with it, said under Start Stream and Start
 // Record (the status row beside the indicators is too narrow for it on a 1280-point window).
 #include "app/going_live/outputs_cut.h"
+#include "app/build/build_desk.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/show/edited_copies.h"
 #include "app/staging/staging_desk.h"
@@ -165,7 +166,7 @@ TEST(OutputsCutColumn, TheShowColumnSaysWhatStoppedAndWhatToPressUntilBothAreSta
     Headless ui;
     ui.frame(*rig.app);
     rig.connect_now();
-    rig.app->set_build_mode(false);
+    rig.app->build().set_build_mode(false);
     ui.frame(*rig.app);
     EXPECT_FALSE(drawn_text(ui.drawn, "⚠ STREAM AND RECORDING STOPPED — OBS crashed"));
 

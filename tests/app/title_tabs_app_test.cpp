@@ -3,6 +3,7 @@
 // being edited, a picture used while the Style tab waits becomes its draft's backing, and a
 // scrolling shot's transport steps reach only that shot's page.
 #include "app/library/library_desk.h"
+#include "app/build/build_desk.h"
 #include "app/titles/title_desk.h"
 #include "app/show/show_model.h"
 #include "app/show_files/show_file_desk.h"
@@ -73,7 +74,7 @@ TEST(TitleTabsInTheApp, ATitlesPropertiesHoldTheCompactTextTabWhichAppliesByItse
     rig.connect_now();
     auto& app = *rig.app;
     const auto title = add_titles_shot(app, "Title 1", show::SourceType::Title, "Old");
-    app.set_build_mode(true);  // a cue's Build
+    app.build().set_build_mode(true);  // a cue's Build
     app.show().selection = app::BuildSelection::of_shot(0, title);
     ui.frame(app);
     ui.frame(app);

@@ -4,6 +4,7 @@
 // show, its pictures ticked or picked in the Library, the shot made of four, changing slides in
 // OBS while it runs in Preview.
 #include "app/onboarding/onboarding_desk.h"
+#include "app/build/build_desk.h"
 #include "app/library/library_desk.h"
 #include "app/titles/title_desk.h"
 #include "app/library/media_library.h"
@@ -39,7 +40,7 @@ protected:
         AppOnObs::SetUp();
         if (HasFatalFailure()) return;
         app->main_windows_desk().windows().start_screen_open = false;
-        app->set_build_mode(true);
+        app->build().set_build_mode(true);
         ASSERT_TRUE(frames_until([&] { return ui.drawn.has("Full screen"); })) << "the cue's picture chooser";
     }
     // The cue's picture made of one full-screen box, and that box made of `kind`: PICTURE ›
@@ -134,7 +135,7 @@ TEST_F(BuildRoad, InShowATitlesEditTextOpensTheStripsTextTab) {
     ASSERT_TRUE(frames_until([&] { return made_shot(K::Title) != nullptr; })) << "made once its words are in";
     const auto sel = show().selection;
     const auto input = made_shot(K::Title)->input_name;
-    app->set_build_mode(false);
+    app->build().set_build_mode(false);
     frame();
     show().selection = sel;
     frame({"⚙ Properties"});

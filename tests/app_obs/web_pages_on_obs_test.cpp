@@ -3,6 +3,7 @@
 // (the tests), a page on another computer is refused at once with the reason, not left "Still
 // creating in OBS…", and says why in Properties and in the show's structure.
 #include "app_on_obs.h"
+#include "app/build/build_desk.h"
 #include "app/onboarding/show_structure.h"
 #include "obs/hosted_pages.h"
 #include "page_host/page_host.h"
@@ -26,7 +27,7 @@ class WebPagesOnObs : public AppOnObs {
 protected:
     // Commits a web-page shot of that address in Build; answers its place in the first row.
     std::size_t commit_page(const std::string& address) {
-        app->set_build_mode(true);
+        app->build().set_build_mode(true);
         app::ShotDraft draft;
         draft.shot = app::Shot::make("Page", show::SourceType::BrowserSource, address);
         draft.row = 0;

@@ -2,6 +2,7 @@
 // obs-websocket server playing OBS: the mode enters in the rundown's place and leaves with the
 // next cue in Preview; the guests' box sizes and bitrate rung go out as browser events.
 #include "support/app_on_fake_obs.h"
+#include "app/build/build_desk.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/show/edited_copies.h"
 #include "support/eventually.h"
@@ -59,7 +60,7 @@ std::vector<std::string> cue_names(App& app) {
 TEST(LiveGuestsOnFakeObs, EntersInTheRundownsPlaceAndLeavesWithTheNextCueInPreview) {
     GuestsOnFakeObs rig;
     auto& app = rig.a();
-    app.set_build_mode(false);
+    app.build().set_build_mode(false);
     (void)app.cues().active_rundown();
     app::edit_rundown_copy(app.show(), app.show().active_rundown, [](app::Rundown& rundown) {
         for (const char* name : {"Open", "Chat", "Close"}) {
@@ -271,7 +272,7 @@ TEST(LiveGuestsRow, ListeningToATileUnmutesItsPageAndAnotherTileSwitchesTheFirst
     auto& app = rig.a();
     app.edit_settings().vdo_ninja_guests = {{"g1", "Ann"}, {"g2", "Bob"}};
     app.guest_desk().guest_room().lineup = {"g1", "g2"};
-    app.set_build_mode(false);
+    app.build().set_build_mode(false);
     rig.frame_pressing({"👥 Live guests"});
     ASSERT_TRUE(app.guest_desk().live_guests_mode_on()) << "the header's Live guests button opens it";
     rig.frame();
@@ -329,7 +330,7 @@ TEST(LiveGuestsRow, ClearingPreviewLeavesNoLeftoverInputAndNoTilePageWithoutItsT
     auto& app = rig.a();
     app.edit_settings().vdo_ninja_guests = {{"g1", "Ann"}};
     app.guest_desk().guest_room().lineup = {"g1"};
-    app.set_build_mode(false);
+    app.build().set_build_mode(false);
     rig.frame_pressing({"👥 Live guests"});
     rig.frame();
     ASSERT_NE(rig.ui.drawn.find("live_tile_1", "tile"), nullptr);
@@ -371,7 +372,7 @@ namespace {
 TEST(LiveGuestsRow, TheSpotlightSeatsTakeTheCueStripsPlaceAndAClickFeaturesAPlayer) {
     LiveRowOnFakeObs rig;
     auto& app = rig.a();
-    app.set_build_mode(false);
+    app.build().set_build_mode(false);
     auto& show = app.show();
     std::vector<app::Layer> rows(1);
     auto seat = app::Shot::make("Spotlight", show::SourceType::Image, "");

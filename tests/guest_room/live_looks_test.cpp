@@ -2,6 +2,7 @@
 // kept) once the pointer is let go, the rows each mode offers; and the selected guest's face with
 // their green-room picture and actions.
 #include "room_rig.h"
+#include "app/build/build_desk.h"
 #include "app/guests/guest_desk.h"
 
 #include "app/guests/live_looks.h"
@@ -53,7 +54,7 @@ TEST(LiveLooks, ShowHasTheTabWhileTheLiveGuestsAreUpAndBuildItsWindow) {
     RoomRig rig;
     rig.ui.frame(rig.a());
     rig.connect_now();
-    rig.a().set_build_mode(false);
+    rig.a().build().set_build_mode(false);
     rig.ui.frame(rig.a());
     EXPECT_FALSE(rig.ui.drawn.has("👥 Live guest looks"));
     rig.a().guest_desk().set_live_guests_mode(true);
@@ -69,7 +70,7 @@ TEST(LiveLooks, ShowHasTheTabWhileTheLiveGuestsAreUpAndBuildItsWindow) {
         EXPECT_FALSE(rig.ui.drawn.has(build_only)) << build_only;
 
     // Build leaves the tab; its window opens from the Build strip and is drawn with the stage.
-    rig.a().set_build_mode(true);
+    rig.a().build().set_build_mode(true);
     EXPECT_EQ(rig.a().side_tab(), app::SideTab::Library);
     rig.ui.frame(rig.a(), {"👥 Live guest looks"});
     EXPECT_TRUE(rig.a().guest_desk().room_life().looks_window_open);
@@ -84,7 +85,7 @@ TEST(LiveLooks, BuildsEditorMakesNamesAndPlacesLooks) {
     RoomRig rig;
     rig.ui.frame(rig.a());
     rig.connect_now();
-    rig.a().set_build_mode(true);
+    rig.a().build().set_build_mode(true);
     rig.ui.frame(rig.a(), {"👥 Live guest looks"});
     rig.ui.frame(rig.a());
     const auto* combo = rig.ui.drawn.find("stage_look", "combo");
@@ -127,7 +128,7 @@ TEST(GuestFace, TheSelectedGuestShowsTheirPictureWhileInARoomAndTheirActions) {
     rig.ui.frame(rig.a());
     rig.connect_now();
     rig.ui.frame(rig.a());
-    rig.a().set_build_mode(true);
+    rig.a().build().set_build_mode(true);
     rig.a().guest_desk().guest_room().room_guest_ids = {"ab"};
     rig.a().guest_desk().guest_room().selected_guest = "ab";
     rig.ui.frame(rig.a());
@@ -155,7 +156,7 @@ TEST(LiveLooks, BuildsWindowShapesTheCornerBoxAndShowsTabLeavesItAlone) {
     RoomRig rig;
     rig.ui.frame(rig.a());
     rig.connect_now();
-    rig.a().set_build_mode(false);
+    rig.a().build().set_build_mode(false);
     rig.a().guest_desk().set_live_guests_mode(true);
     rig.ui.frame(rig.a());
     rig.ui.frame(rig.a(), {"👥 Live guest looks"});
@@ -163,7 +164,7 @@ TEST(LiveLooks, BuildsWindowShapesTheCornerBoxAndShowsTabLeavesItAlone) {
     ASSERT_TRUE(rig.ui.drawn.has("PiP"));
     EXPECT_FALSE(rig.ui.drawn.find("stage_mask", "combo")) << "Show places the box; its shape is made in Build";
 
-    rig.a().set_build_mode(true);
+    rig.a().build().set_build_mode(true);
     rig.ui.frame(rig.a(), {"👥 Live guest looks"});
     rig.ui.drawn.enter = {{"stage_mask", 3.0f}};
     rig.ui.frame(rig.a());

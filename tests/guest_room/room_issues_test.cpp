@@ -1,6 +1,7 @@
 // The room panel's rows above the guests: admitted guests checked for arrival, guests invited by
 // name and seated, black guest shots with their fixes, and the Spotlight cue's seats.
 #include "room_rig.h"
+#include "app/build/build_desk.h"
 #include "app/guests/guest_desk.h"
 #include "app/show/edited_copies.h"
 
@@ -42,7 +43,7 @@ TEST(RoomIssues, AnAdmittedGuestIsCheckedForArrivalOnlyWhileTheShowRoomAnswers) 
                                                "connected yet. If they don't come up, ask them to refresh their "
                                                "browser."));
     rig.connect_now();
-    rig.a().set_build_mode(false);
+    rig.a().build().set_build_mode(false);
     rig.ui.frame(rig.a(), {"📹 Guests"});
     ASSERT_TRUE(rig.frames_until([&] { return rig.ui.drawn.has("⚠ Cy admitted, not connected yet"); }));
     rig.ui.frame(rig.a(), {"Dismiss"});

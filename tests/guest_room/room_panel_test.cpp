@@ -1,6 +1,7 @@
 // The room panel's faces: never started, starting (the first 30 s), not answering, running; and
 // its issue rows once it runs.
 #include "room_rig.h"
+#include "app/build/build_desk.h"
 #include "app/guests/guest_desk.h"
 
 #include "app/guests/invite_desk.h"
@@ -13,7 +14,7 @@ struct PanelRig : RoomRig {
     PanelRig() {
         ui.frame(a());
         connect_now();
-        a().set_build_mode(false);
+        a().build().set_build_mode(false);
         ui.frame(a());
         ui.frame(a(), {"📹 Guests"});
     }
@@ -69,7 +70,7 @@ TEST(GuestRoomPanel, InviteInShowOpensTheGuestsLinkInTheInviteWindow) {
     ASSERT_TRUE(rig.frames_until([&] { return rig.ui.drawn.find("Invite: Ann", "window") != nullptr; }));
 
     rig.a().guest_desk().close_invite_window();
-    rig.a().set_build_mode(true);
+    rig.a().build().set_build_mode(true);
     rig.a().guest_desk().room_life().invite_name_text = "Bo";
     rig.a().guest_desk().invite_guest("Bo");
     EXPECT_FALSE(rig.a().guest_desk().invite_desk().link) << "in Build the link opens in Properties only";

@@ -2,6 +2,7 @@
 // pages, which go only once every hang-up has answered, or 6 s after the stop when answers
 // don't come; a room with nobody in it stops at once; guests on screen make the stop ask first.
 #include "room_rig.h"
+#include "app/build/build_desk.h"
 #include "app/guests/guest_desk.h"
 
 #include "app/guests/room_health.h"
@@ -116,7 +117,7 @@ TEST(GuestRoomStop, TheGuestsTabStartsAndStopsTheRoom) {
     RoomRig rig;
     rig.ui.frame(rig.a());
     rig.connect_now();
-    rig.a().set_build_mode(false);
+    rig.a().build().set_build_mode(false);
     rig.ui.frame(rig.a());
     rig.ui.frame(rig.a(), {"📹 Guests"});
     rig.ui.frame(rig.a());

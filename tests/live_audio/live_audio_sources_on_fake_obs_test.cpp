@@ -282,7 +282,7 @@ TEST(LiveAudioSourcesOnFakeObs, TheRowsConflictBadgeOpensTheWindow) {
     LiveAudioRig r;
     r.stage({"Host", "Music"}, {0, 1}, {});
     // The rows with their tiles: Show's "🔨 Build" side tab (Build makes picture rows in the cue's card).
-    r.app().set_build_mode(false);
+    r.app().build().set_build_mode(false);
     r.rig.ui.frame(r.app());
     r.rig.ui.frame(r.app(), {"🔨 Build"});
     r.rig.ui.frame(r.app());

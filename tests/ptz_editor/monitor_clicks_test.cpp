@@ -2,6 +2,7 @@
 // "ptz" thread: the caption buttons and real pointer clicks on the Preview and Program pictures
 // reframe the next shot, glide the live picture, rack the focus, and reset.
 #include "app/ptz/camera_moves.h"
+#include "app/build/build_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "camera_rig.h"
 
@@ -33,7 +34,7 @@ struct MonitorCameraRig {
         rig->connect_now();
         ui.frame(app());
         app().main_windows_desk().windows().start_screen_open = false;  // chosen: it would lie over the Program monitor
-        app().set_build_mode(false);
+        app().build().set_build_mode(false);
         auto shot = app::Shot::make("Pulpit", show::SourceType::Camera, std::string(ptz::stand_in_ref));
         shot.input_name = "cam input";
         shot.item_a = 41;

@@ -11,6 +11,7 @@
 #include "status_printer.h"
 
 #include "app/app.h"
+#include "app/build/build_desk.h"
 #include "app/feeds/feeds_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/feeds/feeds_state.h"
@@ -225,7 +226,7 @@ DevCommand feeds_command(
             const auto& v = step.value;
             std::string why;
             if (step.kind == "tab") app.show_side_tab(app::SideTab::Feeds);
-            else if (step.kind == "view") app.set_build_mode(v == "table");
+            else if (step.kind == "view") app.build().set_build_mode(v == "table");
             else if (step.kind == "wait_ms") run_for(std::chrono::milliseconds(v.get<std::uint64_t>()));
             else if (step.kind == "press") {
                 const auto label = v.get<std::string>();

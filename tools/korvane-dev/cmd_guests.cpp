@@ -11,6 +11,7 @@
 #include "app/guests/guest_desk.h"
 
 #include "app/app.h"
+#include "app/build/build_desk.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/cues/cue_desk.h"
 #include "app/guests/invite_desk.h"
@@ -289,7 +290,7 @@ DevCommand guests_command(
             else if (step.kind == "rename") app.guest_desk().rename_guest(v[0].get<std::string>(), v[1].get<std::string>());
             else if (step.kind == "put_on_stage") app.guest_desk().put_guest_on_stage(v.get<std::string>());
             else if (step.kind == "host_pip") app.guest_desk().set_live_host_pip(v.get<bool>());
-            else if (step.kind == "build_mode") app.set_build_mode(v.get<bool>());
+            else if (step.kind == "build_mode") app.build().set_build_mode(v.get<bool>());
             else if (step.kind == "stop_room") app.guest_desk().request_stop_guest_room();
             else if (step.kind == "live_guests") app.guest_desk().set_live_guests_mode(v.get<bool>());
             else if (step.kind == "feature") app.guest_desk().set_live_guests_mode(true), app.guest_desk().spotlight_guest(v.get<std::string>());

@@ -12,6 +12,7 @@
 #include "status_printer.h"
 
 #include "app/app.h"
+#include "app/build/build_desk.h"
 #include "app/onboarding/onboarding_desk.h"
 #include "app/onboarding/tutorial_run.h"
 #include "app/ui/widgets.h"
@@ -162,8 +163,8 @@ int run_tour_headless(const std::vector<std::string>& args) {
                 script.pop_front();
                 std::printf("do %s\n", action.c_str());
                 if (action == "take") drawn.press.insert("⏺ TAKE");
-                else if (action == "build_mode") app.set_build_mode(true);
-                else if (action == "show_mode") app.set_build_mode(false);
+                else if (action == "build_mode") app.build().set_build_mode(true);
+                else if (action == "show_mode") app.build().set_build_mode(false);
                 else if (const auto* step = app.onboarding_desk().tour().current()) {
                     if (const auto* lit = app.onboarding_desk().tour().anchors.find(step->area)) {
                         io.MousePos = ImVec2((lit->x0 + lit->x1) / 2, (lit->y0 + lit->y1) / 2);

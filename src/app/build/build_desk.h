@@ -2,8 +2,9 @@
 // The Build editor's operations behind the rows panel and the cue Build panel: the frame's
 // rows-panel requests carried out in their fixed order, ADD and placeholders, the part order.
 // It works on the show model and the staging desk and keeps Build's own state (the
-// multi-selection, the group chooser, the pending layer delete, the row timers); no ImGui here,
-// so the developer tool and the tests drive it as the panels do.
+// multi-selection, the group chooser, the pending layer delete, the row timers); the developer
+// tool and the tests drive these as the panels do. Where the window runs, the desk also draws
+// the Build area, the rows panel's body and the cue Build panel, and changes the mode.
 #include "app/app_state.h"
 #include "app/build/rows_requests.h"
 #include "app/build/side_requests.h"
@@ -17,6 +18,7 @@
 #include <functional>
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -30,6 +32,22 @@ struct AppSettings;
 namespace app {
 
 class AudioDesk;
+class CueDesk;
+class DeskContext;
+class FeedsDesk;
+class GuestDesk;
+class LibraryDesk;
+class MainWindowsDesk;
+class ObsConnectionDesk;
+class OnboardingDesk;
+class PtzDesk;
+class ShowFileDesk;
+class TitleDesk;
+struct BuildArea;
+struct PictureEditors;
+namespace ui {
+struct SourceChooserReports;
+}
 
 // What Build asks of the rest of the application.
 class BuildHooks {
@@ -89,6 +107,36 @@ public:
         (void)input;
         return nullptr;
     }
+
+    // The window's own, for the panels Build draws there. The side tab shown in front of the
+    // selected shot's properties; the window's mode changed (set_build_mode decides when).
+    virtual void open_side_tab(SideTab tab) { set_side_tab(tab); }
+    virtual void set_mode(AppMode mode) { (void)mode; }
+    // The picture editors: the PiP picture, the 9:16 monitor, the side panel's editor tab.
+    virtual PictureEditors* picture_editors() { return nullptr; }
+    virtual bool portrait_room() const { return false; }
+    // The PiP picture opened on a shot (none: the draft); false when there is nothing to open.
+    virtual bool build_picture_items(std::optional<RowShot> shot) {
+        (void)shot;
+        return false;
+    }
+    virtual bool has_unsaved_changes() const { return false; }
+    virtual void request_repaint_after(std::chrono::milliseconds delay) { (void)delay; }
+};
+
+// The desks Build's window panels work with, where the window runs.
+struct BuildNeighbours {
+    DeskContext& context;
+    CueDesk& cues;
+    TitleDesk& titles;
+    LibraryDesk& library;
+    GuestDesk& guests;
+    OnboardingDesk& onboarding;
+    ShowFileDesk& show_files;
+    MainWindowsDesk& main_windows;
+    ObsConnectionDesk& obs_connection;
+    FeedsDesk& feeds;
+    PtzDesk& ptz;
 };
 
 struct GroupChooserState {
@@ -180,8 +228,15 @@ struct GroupStagingFacts {
 class BuildDesk {
 public:
     BuildDesk(ShowModel& model, StagingDesk& desk, BuildHooks& hooks, AudioDesk* audio = nullptr);
+    // The window's: the Build area's panels draw with the neighbours.
+    BuildDesk(const BuildNeighbours& neighbours, StagingDesk& desk, AudioDesk& audio, BuildHooks& hooks);
+    ~BuildDesk();
 
     BuildState state;
+    // The Build area's state between frames: the cue Build panel's, the dialogs it opened, the
+    // side panel's requests of the frame.
+    BuildArea& area() { return *area_; }
+    const BuildArea& area() const { return *area_; }
     BuildHooks& hooks() { return *hooks_; }
     const BuildHooks& hooks() const { return *hooks_; }
     ShowModel& model() { return *model_; }
@@ -237,6 +292,61 @@ public:
     // when every use changed.
     void use_device_for(const hardware::ShowDevice& device, const NamedDevice& chosen);
 
+    // The window's Build (build_area_frame.cpp and beside it); these need the neighbours.
+    // Every change of mode goes through here, with the clean-ups of each direction (build_mode.cpp).
+    void set_build_mode(bool build);
+    // What the Build editor holds open is dropped (the new shot, the PiP picture).
+    void drop_open_build_edits();
+    // Window captures find their windows in the last list again; OBS is asked for its window and
+    // display lists when the show's captures waiting on them change.
+    void rematch_capture_windows();
+    void capture_upkeep();
+    // A new sound or badge on a row (or a new shot on any other row), opened as the pending new shot.
+    void add_sound_or_badge_slot(std::size_t row);
+    // The rows panel, the group chooser and the "Delete Layer?" confirmation.
+    void draw_build_area();
+    // The rows panel's body at the cursor, with its header's requests carried out; in Build it
+    // fills the docked window, in Show the side panel's Build tab.
+    void rows_panel_body();
+    // The cue being built: its name, length, background audio and notes, under the rows.
+    void cue_properties_card();
+    // The cue Build panel in the side panel, in Build.
+    void draw_cue_build_panel();
+    // The Source tab of Properties: the PTZ section of a camera shot, and the rows to come
+    // (properties_source_frame.cpp).
+    void properties_source_body(Shot& shot);
+    void compact_text_tab(std::size_t row, std::size_t index);
+    // The Source tab's rows of the selected shot, raising side panel requests.
+    void shot_source_body(Shot& shot);
+    // The draft's own editors (draft_editors.cpp): a title's words typed in its chooser, and
+    // its slides in the Slides tab; both close when the draft goes.
+    bool draft_words_open() const;
+    void draft_words_editor();
+    bool draft_words_being_typed() const;
+    void carry_out_draft_editors(const ui::SourceChooserReports& reports);
+    void draft_editors_upkeep();
+    void close_slides_editor();
+    // Build's side panel requests (side_requests_frame.cpp): the record made empty before the
+    // side areas and carried out after them.
+    void begin_side_requests();
+    void carry_out_side_requests();
+    SidePanelRequests& side_requests();
+
+    // The window's neighbours (the window's desk only).
+    DeskContext& context() const;
+    CueDesk& cues() const;
+    TitleDesk& title_desk() const;
+    LibraryDesk& library_desk() const;
+    GuestDesk& guest_desk() const;
+    OnboardingDesk& onboarding_desk() const;
+    ShowFileDesk& show_file_desk() const;
+    MainWindowsDesk& main_windows_desk() const;
+    ObsConnectionDesk& obs_connection_desk() const;
+    FeedsDesk& feeds_desk() const;
+    PtzDesk& ptz_desk() const;
+    AudioDesk& sound_desk() const { return *audio_; }
+    PictureEditors& editors() const { return *hooks_->picture_editors(); }
+
 private:
     bool valid_shot(std::size_t row, std::size_t shot) const;
     void select_shot(std::size_t row, std::size_t shot);
@@ -282,6 +392,8 @@ private:
     StagingDesk* desk_;
     BuildHooks* hooks_;
     AudioDesk* audio_;
+    std::optional<BuildNeighbours> window_;
+    std::unique_ptr<BuildArea> area_;
 };
 
 }  // namespace app

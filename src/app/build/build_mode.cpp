@@ -1,8 +1,11 @@
 // The one way the main window changes between Show and Build: leaving Build drops what only
 // made sense while editing; entering it opens the operator's cue for editing unless that would
 // disturb what is on air.
-#include "app/app.h"
-#include "app/pictures/picture_desk.h"
+#include "app/desk_context.h"
+#include "app/obs_connection/obs_connection_desk.h"
+#include "app/obs_connection/obs_facts.h"
+#include "app/pictures/picture_editors.h"
+#include "app/controllers.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/cues/cue_desk.h"
 
@@ -50,68 +53,65 @@ BuildEntryCue build_entry_cue(const std::vector<Cue>* rundown, const std::option
     return {candidate, fmt::format("\"{}\" is on air: Build opened on \"{}\".", name, opened ? opened->name : "")};
 }
 
-}  // namespace app
-
-void App::set_build_mode(bool build) {
-    if (build == (mode_ == app::AppMode::Build)) return;
-    auto& model = *show_;
+void BuildDesk::set_build_mode(bool build) {
+    if (build == (context().mode() == AppMode::Build)) return;
+    auto& model = *model_;
     if (!build) {
         drop_open_build_edits();
         model.selection = {};
-        mode_ = app::AppMode::Show;
-        this->build().state.build_floats = false;
-        picture_desk().set_portrait_monitor_open(main_windows_desk().windows().portrait_monitor_before_build);
+        hooks_->set_mode(AppMode::Show);
+        state.build_floats = false;
+        editors().tall_monitor_open = main_windows_desk().windows().portrait_monitor_before_build;
         return;
     }
     model.selection = {};
-    app::end_group_edits_for_build(*staging_);
-    mode_ = app::AppMode::Build;
-    main_windows_desk().windows().portrait_monitor_before_build = picture_desk().portrait_monitor_open();
-    picture_desk().set_portrait_monitor_open(true);
-    picture_desk().picture_editors().preview_shape = app::PreviewShape::Both;
-    if (side_tab_ == app::SideTab::Looks) side_tab_ = app::SideTab::Library;
+    app::end_group_edits_for_build(*desk_);
+    hooks_->set_mode(AppMode::Build);
+    main_windows_desk().windows().portrait_monitor_before_build = editors().tall_monitor_open;
+    editors().tall_monitor_open = true;
+    editors().preview_shape = app::PreviewShape::Both;
+    if (hooks_->side_tab() == app::SideTab::Looks) hooks_->set_side_tab(SideTab::Library);
     const std::vector<app::Cue>* rundown =
         model.active_rundown < model.rundowns.size() ? &model.rundowns[model.active_rundown].cues : nullptr;
-    auto& cues = *cues_;
-    auto choice = app::build_entry_cue(rundown, cues.preview_cue(), cues.program_cue(),
-                                       [&](const app::ShotId& id) { return cues.cue_click_needs_restage(id); });
-    if (choice.status) say(*choice.status);
-    if (choice.open) cues.open_cue(*choice.open);
+    auto& cue_desk = cues();
+    auto choice = app::build_entry_cue(rundown, cue_desk.preview_cue(), cue_desk.program_cue(),
+                                       [&](const app::ShotId& id) { return cue_desk.cue_click_needs_restage(id); });
+    if (choice.status) context().say(*choice.status);
+    if (choice.open) cue_desk.open_cue(*choice.open);
 }
 
-void App::drop_open_build_edits() {
-    show_->shot_draft.reset();
-    auto& pip = picture_desk().picture_editors().pip;
-    pip.picture.reset();
-    pip.multi.clear();
+void BuildDesk::drop_open_build_edits() {
+    model_->shot_draft.reset();
+    editors().pip.picture.reset();
+    editors().pip.multi.clear();
 }
 
-void App::capture_upkeep() {
-    const bool connected = services_.obs->is_connected();
+void BuildDesk::capture_upkeep() {
+    const bool connected = context().obs_control().is_connected();
     const bool displays_listed = obs_connection_desk().obs_facts().capture_displays.has_value();
     const auto counts = obs_connection_desk().obs_facts().counted_captures.get(
-        show_->revision(), {connected, displays_listed},
-        [&] { return app::count_captures(show_->layers, connected, displays_listed); });
+        model_->revision(), {connected, displays_listed},
+        [&] { return app::count_captures(model_->layers, connected, displays_listed); });
     if (counts == obs_connection_desk().obs_facts().capture_counts && !std::exchange(obs_connection_desk().obs_facts().recount_captures, false)) return;
     obs_connection_desk().obs_facts().recount_captures = false;
     obs_connection_desk().obs_facts().capture_counts = counts;
     if (counts.rematch > 0) rematch_capture_windows();
-    auto* handle = services_.obs->handle();
+    auto* handle = context().obs_control().handle();
     if (!connected || !handle) return;
     if (counts.rematch > 0 || counts.need_windows > 0) {
-        build();
-        build_area_->window_list_asked = true;
+        area_->window_list_asked = true;
         obs::probe_window_capture(*handle);
     }
     if (counts.need_displays > 0) {
-        build();
-        build_area_->display_list_asked = true;
+        area_->display_list_asked = true;
         obs::list_displays(*handle);
     }
 }
 
-void App::rematch_capture_windows() {
+void BuildDesk::rematch_capture_windows() {
     if (!obs_connection_desk().obs_facts().capture_windows) return;
-    for (const auto& [shot, window] : app::take_capture_windows(*show_, *obs_connection_desk().obs_facts().capture_windows))
+    for (const auto& [shot, window] : app::take_capture_windows(*model_, *obs_connection_desk().obs_facts().capture_windows))
         diagnostics::log(fmt::format("[capture] '{}' found its window again: {}", shot, window));
 }
+
+}  // namespace app

@@ -1,13 +1,12 @@
 #include "app/build/placeholder_picks.h"
 #include "app/guests/guest_desk.h"
 
-#include "app/app.h"
 #include "app/show/show_model.h"
 
 namespace app {
 
-bool carry_out_placeholder_picks(App& app, BuildArea& area, const ui::PropertiesRequests& requests) {
-    auto& show = app.show();
+bool carry_out_placeholder_picks(BuildDesk& build, BuildArea& area, const ui::PropertiesRequests& requests) {
+    auto& show = build.model();
     const auto sel = show.selection;
     if (!sel.is_shot() || sel.row >= show.layers.size() || sel.shot >= show.layers[sel.row].shots.size()) return false;
     const auto id = show.layers[sel.row].shots[sel.shot].id;
@@ -20,7 +19,7 @@ bool carry_out_placeholder_picks(App& app, BuildArea& area, const ui::Properties
         const auto& camera = *requests.placeholder_camera;
         show.set_slot_source(sel.row, sel.shot, show::SourceType::Camera, camera.id, camera.name);
     }
-    if (requests.placeholder_guest) app.guest_desk().assign_guest_to_shot(id, *requests.placeholder_guest);
+    if (requests.placeholder_guest) build.guest_desk().assign_guest_to_shot(id, *requests.placeholder_guest);
     return ask;
 }
 

@@ -4,13 +4,11 @@
 #include "app/build/build_area.h"
 #include "app/ui/properties_panel.h"
 
-class App;
-
 namespace app {
 
 // Puts the chosen camera or guest into the selected box; answers whether the device lists are to
 // be asked of OBS (once per selected shot).
-bool carry_out_placeholder_picks(App& app, BuildArea& area, const ui::PropertiesRequests& requests);
+bool carry_out_placeholder_picks(BuildDesk& build, BuildArea& area, const ui::PropertiesRequests& requests);
 // A new draft on the selected shot's row with its place, size and opacity; it replaces the shot
 // once created.
 void draft_replacing_selected_shot(ShowModel& show);

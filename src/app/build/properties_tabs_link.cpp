@@ -1,6 +1,9 @@
 #include "app/build/properties_tabs_link.h"
 
-#include "app/app.h"
+#include "app/desk_context.h"
+#include "app/onboarding/onboarding_desk.h"
+#include "app/pictures/picture_editors.h"
+#include "settings/app_settings.h"
 #include "app/audio/audio_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/build/build_desk.h"
@@ -41,29 +44,29 @@ std::optional<std::string> named_part_of(const ShowModel& show, const Shot& shot
     return person->box_label.value_or(person->name);
 }
 
-bool stacked(App& app, const ShowModel& show) {
+bool stacked(BuildDesk& build, const ShowModel& show) {
     const auto& sel = show.selection;
     if (!sel.is_shot()) return false;
-    const auto list = app.staging().stacked_picture_shots();
+    const auto list = build.desk().stacked_picture_shots();
     return std::any_of(list.begin(), list.end(), [&](const auto& s) { return s.row == sel.row && s.shot == sel.shot; });
 }
 
 }  // namespace
 
-ui::TabFacts properties_tab_facts(App& app, const Shot& shot) {
-    const auto& show = app.show();
+ui::TabFacts properties_tab_facts(BuildDesk& build, const Shot& shot) {
+    const auto& show = build.model();
     ui::TabFacts facts;
-    facts.cue_parts_build = app.mode() == AppMode::Build && (!app.onboarding_desk().tour().step || app.show_file_desk().show_file().tour_current_screens);
+    facts.cue_parts_build = build.context().mode() == AppMode::Build && (!build.onboarding_desk().tour().step || build.show_file_desk().show_file().tour_current_screens);
     const auto canvas = show.obs().canvas_size();
     facts.portrait_show = canvas.height > canvas.width;
-    facts.portrait_room = app.picture_desk().portrait_room();
+    facts.portrait_room = build.hooks().portrait_room();
     if (const auto at = show.find_shot(shot.id)) {
         const auto& layer = show.layers[at->first];
         facts.badge_layer = layer.badge;
         facts.layer_auto_advances = layer.auto_advance;
         facts.layer_default_placement = layer.default_placement;
         facts.part_in_portrait = row_part_in_portrait(show, at->first);
-        facts.box_placement = layout_place_of_shot(show, at->first, at->second, app.settings().my_layouts);
+        facts.box_placement = layout_place_of_shot(show, at->first, at->second, build.context().settings().my_layouts);
         facts.shot_place = std::pair{at->first, at->second};
         if (!layer.default_placement) facts.band_part_name = named_part_of(show, shot);
     }
@@ -71,46 +74,46 @@ ui::TabFacts properties_tab_facts(App& app, const Shot& shot) {
         facts.crop_context = ui::CropContext{{size->second.first, size->second.second},
                                              canvas.width > 0 ? canvas.width : 1920.0f,
                                              canvas.height > 0 ? canvas.height : 1080.0f};
-    if (facts.cue_parts_build) facts.outlined = app.build().state.multi_selection.size();
+    if (facts.cue_parts_build) facts.outlined = build.state.multi_selection.size();
     // The box editor joins the Look tab while the open picture edits this shot.
-    const auto& picture = app.picture_desk().picture_editors().pip.picture;
+    const auto& picture = build.editors().pip.picture;
     if (picture && picture->selected < picture->items.size() && picture->items[picture->selected].shot_id == shot.id)
-        facts.box_strip_height = app.picture_desk().picture_editors().box_strip_height;
-    facts.stacking = stacked(app, show);
+        facts.box_strip_height = build.editors().box_strip_height;
+    facts.stacking = stacked(build, show);
     facts.on_air = show.program.holds(shot.id);
     facts.microphones = &show.audio_inputs;
-    facts.audio_status = app.audio_desk().shot_audio_status_of(shot);
-    const auto& levels = app.audio_desk().level_reports().input_levels;
+    facts.audio_status = build.sound_desk().shot_audio_status_of(shot);
+    const auto& levels = build.sound_desk().level_reports().input_levels;
     if (auto level = levels.find(rows::sound_input(shot)); level != levels.end()) facts.input_level_db = level->second;
-    facts.meter = app.settings().meter_decay_rate;
+    facts.meter = build.context().settings().meter_decay_rate;
     return facts;
 }
 
-void properties_tab_bodies(App& app, ui::PropertiesBodies& bodies) {
+void properties_tab_bodies(BuildDesk& build, ui::PropertiesBodies& bodies) {
     auto look = bodies.look;
-    bodies.look = [&app, look](Shot& shot) {
+    bodies.look = [&build, look](Shot& shot) {
         ui::TabRequests requests;
-        ui::properties_look_tab(shot, properties_tab_facts(app, shot), requests);
+        ui::properties_look_tab(shot, properties_tab_facts(build, shot), requests);
         if (look) look(shot);
-        auto& side = app.side_requests();
+        auto& side = build.side_requests();
         if (requests.arrange) side.selection_tool = *requests.arrange;
-        auto& editors = app.picture_desk().picture_editors();
+        auto& editors = build.editors();
         if (requests.content_editor) side.picture_items = *requests.content_editor;
         if (requests.open_portrait_place) {
             editors.tab = PictureEditors::Tab::PiP;
             editors.pip.view = PipTabView::PortraitPlace;
         }
         if (requests.in_portrait) {
-            const auto& sel = app.show().selection;
-            if (const auto played = app.show().layer_layout_part(sel.row)) {
+            const auto& sel = build.model().selection;
+            if (const auto played = build.model().layer_layout_part(sel.row)) {
                 TallPartEdit edit;
                 edit.value = TallPartEdit::SetInPortrait{played->part, *requests.in_portrait};
-                edit_selected_parts(app.show(), editors.portrait.picked, edit);
+                edit_selected_parts(build.model(), editors.portrait.picked, edit);
             }
         }
         if (requests.box_strip) {
             const auto& r = *requests.box_strip;
-            ui::pip_editor_panel(editors.pip, app.show(), ScreenRect{r[0], r[1], r[2], r[3]}, app.now());
+            ui::pip_editor_panel(editors.pip, build.model(), ScreenRect{r[0], r[1], r[2], r[3]}, build.context().now());
             // In Mask mode the shape's exact values follow under the strip; a change is written
             // back once the pointer is let go, as a drag in the strip is.
             auto& picture = editors.pip.picture;
@@ -126,16 +129,16 @@ void properties_tab_bodies(App& app, ui::PropertiesBodies& bodies) {
                 }
         }
     };
-    bodies.play = [&app](Shot& shot) { ui::properties_play_tab(shot, properties_tab_facts(app, shot)); };
+    bodies.play = [&build](Shot& shot) { ui::properties_play_tab(shot, properties_tab_facts(build, shot)); };
     // "Mono" is written by its request, after the side areas, with OBS's downmix of the shot's sound.
-    bodies.audio = [&app](Shot& shot) {
+    bodies.audio = [&build](Shot& shot) {
         ui::TabRequests requests;
         const auto mic_before = shot.mic_device;
         const auto mic_name_before = shot.mic_device_name;
-        ui::properties_audio_tab(shot, properties_tab_facts(app, shot), requests);
-        auto& side = app.side_requests();
+        ui::properties_audio_tab(shot, properties_tab_facts(build, shot), requests);
+        auto& side = build.side_requests();
         if (requests.mono) side.microphone_action = mic_action::Mono{rows::sound_input(shot), shot.id, *requests.mono};
-        if (requests.microphones_wanted && !app.show().audio_inputs) side.device_list_refresh = 1;
+        if (requests.microphones_wanted && !build.model().audio_inputs) side.device_list_refresh = 1;
         if (requests.solo_or_cue) side.open_live_audio_sources = true;
         if (requests.level_action) {
             if (requests.level_action->kind == LevelAction::Kind::CheckMic)
@@ -143,11 +146,11 @@ void properties_tab_bodies(App& app, ui::PropertiesBodies& bodies) {
             else
                 side.microphone_action = mic_action::Measure{requests.level_action->shot};
         }
-        const auto& sel = app.show().selection;
+        const auto& sel = build.model().selection;
         if (requests.mic_changed && sel.is_shot())
             side.camera_mic = SidePanelRequests::MicChange{sel.row, sel.shot, mic_before, mic_name_before};
     };
-    bodies.output = [&app](Shot& shot) { ui::properties_output_tab(shot, properties_tab_facts(app, shot)); };
+    bodies.output = [&build](Shot& shot) { ui::properties_output_tab(shot, properties_tab_facts(build, shot)); };
 }
 
 }  // namespace app

@@ -1,7 +1,7 @@
 #include "app/build/row_selection.h"
 #include "app/guests/guest_desk.h"
 
-#include "app/app.h"
+#include "app/build/build_desk.h"
 #include "app/show/group_building.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
@@ -22,8 +22,8 @@ SideTab side_tab_for_kind(show::SourceType kind, SideTab current) {
 namespace {
 
 // The shot at (row, index) becomes the selection; the side tab follows a new kind of shot.
-void select_row_shot(App& app, std::size_t row, std::size_t index) {
-    auto& show = app.show();
+void select_row_shot(BuildDesk& build, std::size_t row, std::size_t index) {
+    auto& show = build.model();
     if (row >= show.layers.size() || index >= show.layers[row].shots.size()) return;
     const auto kind = show.layers[row].shots[index].source_type;
     const auto sel = show.selection;
@@ -31,18 +31,18 @@ void select_row_shot(App& app, std::size_t row, std::size_t index) {
                            show.layers[sel.row].shots[sel.shot].source_type == kind;
     show.shot_draft.reset();
     show.selection = BuildSelection::of_shot(row, index);
-    app.guest_desk().guest_room().selected_guest.reset();
-    if (!same_kind) app.show_side_tab(side_tab_for_kind(kind, app.side_tab()));
+    build.guest_desk().guest_room().selected_guest.reset();
+    if (!same_kind) build.hooks().set_side_tab(side_tab_for_kind(kind, build.hooks().side_tab()));
 }
 
 }  // namespace
 
-void select_staged_shot_in_row(App& app, std::size_t row) {
-    if (const auto index = app.show().staged_shot_index(row)) select_row_shot(app, row, *index);
+void select_staged_shot_in_row(BuildDesk& build, std::size_t row) {
+    if (const auto index = build.model().staged_shot_index(row)) select_row_shot(build, row, *index);
 }
 
-void select_shot_in_row(App& app, std::size_t row, std::size_t box) {
-    auto& show = app.show();
+void select_shot_in_row(BuildDesk& build, std::size_t row, std::size_t box) {
+    auto& show = build.model();
     if (show.pending_pick) {
         show.place_pending_pick(row, 1, box);
         return;
@@ -61,9 +61,9 @@ void select_shot_in_row(App& app, std::size_t row, std::size_t box) {
     const bool in_preview = row < show.preview.rows.size() && show.preview.rows[row] == id;
     const bool on_program = row < show.program.rows.size() && show.program.rows[row] == id;
     std::optional<ShotId> group = show.pinned_group;
-    if (!group && !plain) group = focused_layout_group(show, app.staging().groups);
-    if (!in_preview && !(group && on_program)) app.staging().stage_shot(row, *index);
-    select_row_shot(app, row, *index);
+    if (!group && !plain) group = focused_layout_group(show, build.desk().groups);
+    if (!in_preview && !(group && on_program)) build.desk().stage_shot(row, *index);
+    select_row_shot(build, row, *index);
 }
 
 }  // namespace app

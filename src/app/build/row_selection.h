@@ -6,14 +6,14 @@
 
 #include <cstddef>
 
-class App;
+class BuildDesk;
 
 namespace app {
 
 // The side tab a newly selected kind of shot opens (a screen capture keeps the current one).
 SideTab side_tab_for_kind(show::SourceType kind, SideTab current);
-void select_staged_shot_in_row(App& app, std::size_t row);
+void select_staged_shot_in_row(BuildDesk& build, std::size_t row);
 // `box` is the place a pending Library pick goes instead.
-void select_shot_in_row(App& app, std::size_t row, std::size_t box = 0);
+void select_shot_in_row(BuildDesk& build, std::size_t row, std::size_t box = 0);
 
 }  // namespace app

@@ -3,6 +3,8 @@
 #include "app/audio/audio_desk.h"
 #include "app/show/edited_copies.h"
 #include "app/build/build_desk.h"
+#include "app/build/build_area.h"
+#include "app/desk_context.h"
 #include "app/show/box_content.h"
 #include "app/show/group_building.h"
 #include "app/staging/group_staging.h"
@@ -15,7 +17,26 @@
 namespace app {
 
 BuildDesk::BuildDesk(ShowModel& model, StagingDesk& desk, BuildHooks& hooks, AudioDesk* audio)
-    : model_(&model), desk_(&desk), hooks_(&hooks), audio_(audio) {}
+    : model_(&model), desk_(&desk), hooks_(&hooks), audio_(audio), area_(std::make_unique<BuildArea>()) {}
+
+BuildDesk::BuildDesk(const BuildNeighbours& neighbours, StagingDesk& desk, AudioDesk& audio, BuildHooks& hooks)
+    : BuildDesk(neighbours.context.show(), desk, hooks, &audio) {
+    window_.emplace(neighbours);
+}
+
+BuildDesk::~BuildDesk() = default;
+
+DeskContext& BuildDesk::context() const { return window_->context; }
+CueDesk& BuildDesk::cues() const { return window_->cues; }
+TitleDesk& BuildDesk::title_desk() const { return window_->titles; }
+LibraryDesk& BuildDesk::library_desk() const { return window_->library; }
+GuestDesk& BuildDesk::guest_desk() const { return window_->guests; }
+OnboardingDesk& BuildDesk::onboarding_desk() const { return window_->onboarding; }
+ShowFileDesk& BuildDesk::show_file_desk() const { return window_->show_files; }
+MainWindowsDesk& BuildDesk::main_windows_desk() const { return window_->main_windows; }
+ObsConnectionDesk& BuildDesk::obs_connection_desk() const { return window_->obs_connection; }
+FeedsDesk& BuildDesk::feeds_desk() const { return window_->feeds; }
+PtzDesk& BuildDesk::ptz_desk() const { return window_->ptz; }
 
 bool BuildDesk::valid_shot(std::size_t row, std::size_t shot) const {
     return row < model_->layers.size() && shot < model_->layers[row].shots.size();

@@ -55,7 +55,7 @@ class ShowFileDesk;
 class StagingDesk;
 class FileLoudness;
 struct AudioSelfTest;
-struct BuildArea;
+class BuildDesk;
 struct Cue;
 struct GoingLive;
 struct LevelReports;
@@ -93,7 +93,7 @@ public:
     // Build and the monitors, none of them before their first use.
     virtual void set_build_mode(bool build) = 0;
     virtual void set_portrait_monitor_open(bool open) = 0;
-    virtual BuildArea* build_area_if_made() = 0;
+    virtual BuildDesk* build_if_made() = 0;
     virtual MonitorFeeds* monitors_if_made() = 0;
     // The Program and Preview bus titles and meters for the Audio tab's cards.
     virtual void bus_facts(ui::AudioOutFacts& facts) = 0;

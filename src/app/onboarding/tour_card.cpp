@@ -10,7 +10,7 @@
 #include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
 
-#include "app/build/build_area.h"
+#include "app/build/build_desk.h"
 #include "app/build/build_desk.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app/show/show_model.h"
@@ -113,7 +113,7 @@ void app::OnboardingDesk::apply_tour_bar(const app::TourBarActions& actions) {
         t.stage_pending = false;
         t.voice.reset();
         context_.show().shot_draft.reset();
-        if (hooks_.build_area_if_made() && hooks_.build_area_if_made()->desk) hooks_.build_area_if_made()->desk->state.group_chooser.open = false;
+        if (auto* build = hooks_.build_if_made()) build->state.group_chooser.open = false;
         main_windows_.windows().preflight_open = false;
         auto document = show::ProjectFile::from_text(first.show_json);
         if (!document)

@@ -7,7 +7,7 @@
 #include "settings/app_settings.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/main_windows/main_windows_desk.h"
-#include "app/build/build_area.h"
+#include "app/build/build_desk.h"
 #include "app/cues/cue_desk.h"
 #include "app/library/library_desk.h"
 #include "app/library/media_library.h"
@@ -34,8 +34,8 @@ app::TourTally app::OnboardingDesk::tour_tally() {
     for (std::size_t row = 0; row < show.layers.size(); ++row)
         tally.badge_on = tally.badge_on ||
                          (show.layers[row].badge && row < show.program.rows.size() && show.program.rows[row].has_value());
-    if (hooks_.build_area_if_made() && hooks_.build_area_if_made()->desk) {
-        const auto& build = hooks_.build_area_if_made()->desk->state;
+    if (hooks_.build_if_made()) {
+        const auto& build = hooks_.build_if_made()->state;
         tally.groups_selected = build.group_stagings;
         tally.groups_saved = build.group_saves;
         tally.chooser_open = build.group_chooser.open;

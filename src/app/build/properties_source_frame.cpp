@@ -1,7 +1,10 @@
-// The Source tab of the selected shot's Properties, with what it reads from the App: the file,
+// The Source tab of the selected shot's Properties, with what it reads of the window: the file,
 // feed, words and page rows, the PTZ panel, then the capture, picture and microphone rows. Its
-// requests go to the frame's side panel requests; the open-file dialog is the App's own.
-#include "app/app.h"
+// requests go to the frame's side panel requests; the open-file dialog is Build's own.
+#include "app/build/build_desk.h"
+#include "app/desk_context.h"
+#include "app/obs_connection/obs_connection_desk.h"
+#include "settings/app_settings.h"
 #include "app/onboarding/onboarding_desk.h"
 #include "app/titles/title_desk.h"
 #include "app/feeds/feeds_desk.h"
@@ -22,59 +25,60 @@
 #include "app/titles/slide_editor.h"
 #include "app/titles/title_tabs.h"
 
+namespace app {
+
 // The Text tab inside a title's or scrolling text's properties: opened on the shot when it
 // isn't yet, applied by itself; the side panel's Text tab on the same shot takes its place.
-void App::compact_text_tab(std::size_t row, std::size_t index) {
+void BuildDesk::compact_text_tab(std::size_t row, std::size_t index) {
     auto& tab = title_desk().titles().text;
     const auto target = app::TextTarget::shot_at(row, index);
-    const bool side_open = side_tab_ == app::SideTab::Text && app::text_tab_target(tab, *show_) == target;
+    const bool side_open = hooks_->side_tab() == app::SideTab::Text && app::text_tab_target(tab, *model_) == target;
     if (side_open) {
         app::ui::weak_text("Its words are open in the Text tab beside.");
         return;
     }
-    if (app::text_tab_target(tab, *show_) != target) title_desk().open_in_text_tab(target);
+    if (app::text_tab_target(tab, *model_) != target) title_desk().open_in_text_tab(target);
     tab.text_compact = true;
     ImGui::Dummy(ImVec2(0, 4));
     title_desk().text_tab();
     // Typing in the words commits them as the lower third's words field does.
-    build_area_->cue_panel.words_field = title_desk().text_words_item();
+    area_->cue_panel.words_field = title_desk().text_words_item();
 }
 
-void App::properties_source_body(app::Shot& shot) {
-    build();
-    auto& area = *build_area_;
-    const auto sel = show_->selection;
+void BuildDesk::properties_source_body(app::Shot& shot) {
+    auto& area = *area_;
+    const auto sel = model_->selection;
     app::ui::SourceTabFacts facts;
-    facts.on_program = show_->program.holds(shot.id);
-    facts.in_preview = show_->preview.holds(shot.id);
-    facts.cue_parts_mode = mode_ == app::AppMode::Build && (!onboarding_desk().edit_tour().step || show_file_desk().show_file().tour_current_screens);
-    facts.privacy = settings_.mask_private_info;
-    facts.media_folder_set = settings_.media_folder && !settings_.media_folder->empty();
+    facts.on_program = model_->program.holds(shot.id);
+    facts.in_preview = model_->preview.holds(shot.id);
+    facts.cue_parts_mode = context().mode() == AppMode::Build && (!onboarding_desk().edit_tour().step || show_file_desk().show_file().tour_current_screens);
+    facts.privacy = context().settings().mask_private_info;
+    facts.media_folder_set = context().settings().media_folder && !context().settings().media_folder->empty();
     facts.show_media_folder = show_file_desk().show_media_folder();
-    facts.cameras = &show_->camera_devices;
+    facts.cameras = &model_->camera_devices;
     if (shot.source_type == show::SourceType::Camera && !shot.stage_of)
-        facts.camera_uses = app::camera_shots_by_device(*show_, shot.id);
-    facts.ndi_sources = &show_->ndi_sources;
+        facts.camera_uses = app::camera_shots_by_device(*model_, shot.id);
+    facts.ndi_sources = &model_->ndi_sources;
     if (shot.source_type == show::SourceType::Camera) facts.ptz_chip = feeds_desk().ptz_chip_of(shot.source_ref);
     facts.slides_running = title_desk().slide_timers().preview_rolls.contains(shot.id);
-    if (shot.source_type == show::SourceType::SlideShow) facts.named_slideshows = app::named_slide_shows(*show_);
-    auto& held = staging_->take_state.held_scrolling_words;
+    if (shot.source_type == show::SourceType::SlideShow) facts.named_slideshows = app::named_slide_shows(*model_);
+    auto& held = desk_->take_state.held_scrolling_words;
     facts.no_browser_source = title_desk().obs_lacks_browser_source();
     facts.banner_editor_open = area.banner_editor_open;
-    if (const auto width = show_->obs().canvas_size().width; width > 0) facts.canvas_width = width;
+    if (const auto width = model_->obs().canvas_size().width; width > 0) facts.canvas_width = width;
     if (shot.source_type == show::SourceType::LowerThird &&
         (area.banner_editor_open || (facts.cue_parts_mode && shot.banner.bg == show::BannerBg::Graphic)))
         facts.banner_pictures = library_desk().banner_pictures();
     if (shot.source_type == show::SourceType::Title && facts.cue_parts_mode)
-        if (const auto backing = show_->backing_shot_of(shot.id)) {
-            const auto& band = show_->layers[backing->first].shots[backing->second];
+        if (const auto backing = model_->backing_shot_of(shot.id)) {
+            const auto& band = model_->layers[backing->first].shots[backing->second];
             facts.title_backing = band.banner;
             facts.title_backing_picture = band.source_ref;
             if (band.banner.bg == show::BannerBg::Graphic) facts.banner_pictures = library_desk().banner_pictures();
         }
     app::ui::SourceTabRequests requests;
     app::ui::properties_source_tab(shot, facts, requests);
-    if (requests.ptz_status) tour_marks().note_anchor("ptz_status", *requests.ptz_status);
+    if (requests.ptz_status) context().tour_marks().note_anchor("ptz_status", *requests.ptz_status);
     ptz_desk().ptz_section(shot);
     shot_source_body(shot);
     area.cue_panel.words_field = requests.words_field;
@@ -113,3 +117,5 @@ void App::properties_source_body(app::Shot& shot) {
     if (requests.title_backing_picture && placed)
         side.title_backing_picture = std::pair{app::RowShot{sel.row, sel.shot}, *requests.title_backing_picture};
 }
+
+}  // namespace app

@@ -2,7 +2,8 @@
 // keeps for them (applied into the draft as they are typed; the draft joins the show once its
 // words are in and the operator has left them), and a slide show's slides in the Slides tab.
 // Both close with the draft, and a slide show's when the draft becomes another kind.
-#include "app/app.h"
+#include "app/build/build_desk.h"
+#include "app/desk_context.h"
 #include "app/titles/title_desk.h"
 #include "app/build/build_area.h"
 #include "app/show/show_model.h"
@@ -13,6 +14,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+namespace app {
 namespace {
 
 bool takes_words(show::SourceType kind) {
@@ -21,17 +23,17 @@ bool takes_words(show::SourceType kind) {
 
 }  // namespace
 
-bool App::draft_words_open() const {
-    const auto& draft = show_->shot_draft;
-    if (!draft || !build_area_ || build_area_->draft_words_for != draft->shot.id || !takes_words(draft->shot.source_type))
+bool BuildDesk::draft_words_open() const {
+    const auto& draft = model_->shot_draft;
+    if (!draft || area_->draft_words_for != draft->shot.id || !takes_words(draft->shot.source_type))
         return false;
     const auto* titles = title_desk().titles_if_made();
     return titles && titles->text.target == app::TextTarget::Kind::Draft;
 }
 
-void App::draft_words_editor() {
+void BuildDesk::draft_words_editor() {
     // Words a text file brought in wait in the Text tab beside, with its Apply.
-    if (side_tab_ == app::SideTab::Text) {
+    if (hooks_->side_tab() == app::SideTab::Text) {
         app::ui::weak_text("Its words are open in the Text tab beside.");
         return;
     }
@@ -39,16 +41,16 @@ void App::draft_words_editor() {
     title_desk().text_tab();
 }
 
-bool App::draft_words_being_typed() const {
+bool BuildDesk::draft_words_being_typed() const {
     const auto* titles = title_desk().titles_if_made();
     if (!titles || titles->text.target != app::TextTarget::Kind::Draft || title_desk().text_words_item() == 0) return false;
     return ImGui::GetActiveID() == title_desk().text_words_item();
 }
 
-void App::carry_out_draft_editors(const app::ui::SourceChooserReports& reports) {
-    auto& show = *show_;
+void BuildDesk::carry_out_draft_editors(const app::ui::SourceChooserReports& reports) {
+    auto& show = *model_;
     if (!show.shot_draft) return;
-    auto& area = *build_area_;
+    auto& area = *area_;
     // Another kind of draft has no words of the old kind's.
     auto* titles = title_desk().titles_if_made();
     if (reports.kind_chosen && titles && titles->text.target == app::TextTarget::Kind::Draft) {
@@ -58,20 +60,19 @@ void App::carry_out_draft_editors(const app::ui::SourceChooserReports& reports) 
     if (reports.edit_text) area.side_requests.words_for_title = app::DraftOrShot{};
     if (reports.text_area) {
         const auto& [min, max] = *reports.text_area;
-        tour_marks().note_anchor("edit_text", {min.x, min.y, max.x, max.y});
+        context().tour_marks().note_anchor("edit_text", {min.x, min.y, max.x, max.y});
     }
     if (reports.edit_slides) {
         auto& slides = title_desk().titles().slides;
         if (!slides.target || slides.target->kind != app::SlideTarget::Kind::Draft)
             app::open_slides_editor(slides, show, app::SlideTarget::draft());
-        side_tab_ = app::SideTab::Slides;
-        library_first_ = true;
+        hooks_->open_side_tab(SideTab::Slides);
     }
 }
 
-void App::draft_editors_upkeep() {
-    auto& show = *show_;
-    auto& area = *build_area_;
+void BuildDesk::draft_editors_upkeep() {
+    auto& show = *model_;
+    auto& area = *area_;
     const auto& draft = show.shot_draft;
     auto* titles = title_desk().titles_if_made();
     const bool slides_on_draft = titles && titles->slides.target && titles->slides.target->kind == app::SlideTarget::Kind::Draft;
@@ -95,7 +96,9 @@ void App::draft_editors_upkeep() {
     }
 }
 
-void App::close_slides_editor() {
+void BuildDesk::close_slides_editor() {
     title_desk().titles().slides = {};
-    if (side_tab_ == app::SideTab::Slides) side_tab_ = app::SideTab::Library;
+    if (hooks_->side_tab() == app::SideTab::Slides) hooks_->set_side_tab(SideTab::Library);
 }
+
+}  // namespace app
