@@ -18,6 +18,7 @@ run: setup build
 test: setup build
 	scripts/check-setup $(BUILD)
 	scripts/check-unity-names
+	scripts/include-circles 6
 	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS)
 
 bench: setup build
