@@ -4,6 +4,7 @@
 #include "page_host/devtools.h"
 #include "page_host/page_address.h"
 #include "process/child_process.h"
+#include "process/process_group.h"
 
 #include <fmt/format.h>
 #include <signal.h>
@@ -114,10 +115,9 @@ korvane::Result<PageHost::Page> PageHost::launch(const PageWanted& wanted, std::
 
 void PageHost::end(Page& page) {
     if (page.pid > 0) {
-        // The browser's helpers (zygote, renderers, GPU) share its process group.
-        ::kill(-page.pid, SIGTERM);
-        process::stop(page.pid, SIGTERM, std::chrono::seconds(3));
-        ::kill(-page.pid, SIGKILL);
+        // The browser's helpers (zygote, renderers, GPU) share its process group; they are gone
+        // before its profile folder is removed.
+        process::stop_group(page.pid, SIGTERM, std::chrono::seconds(3));
         page.pid = -1;
     }
     stop_page_display(page.display);

@@ -234,7 +234,8 @@ TEST(CompanionVideoFeeds, TheBrowserCheckShowsItsPageInKorvanesOwnWindowWhereItC
         // The verdict on standard output, or, as a failure, on standard error.
         EXPECT_EQ(c.exit_code == 0 ? run.out : run.err, c.said + "\n") << run.out << run.err;
         // The test page's browser and display, and OBS's capture of it, end with the check.
-        EXPECT_TRUE(processes_with(std::string("KORVANE_PROBE_TEST=") + c.what).empty());
+        for (const auto& [pid, command] : processes_with(std::string("KORVANE_PROBE_TEST=") + c.what))
+            ADD_FAILURE() << "still running after the check: " << pid << " " << command;
         ObsTestClient client(obs.port(), obs.password());
         auto inputs = client.call("GetInputList")["inputs"];
         for (const auto& input : inputs) EXPECT_NE(input["inputName"], "__korvane_render_probe");
