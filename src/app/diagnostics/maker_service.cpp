@@ -11,13 +11,24 @@
 #include "web_services/telemetry.h"
 #include "web_services/telemetry_origin.h"
 
+#include <optional>
+#include <string>
+#include <utility>
+
 namespace app {
 
 namespace {
 
-// The settings may name where the pings go; the shipped service otherwise.
-std::string ping_origin_of(const settings::AppSettings& settings, const DiagnosticsHooks& hooks) {
-    return telemetry::ping_origin(settings.telemetry_origin, hooks.maker_service_origin());
+// Where a ping goes (the settings may name it; the shipped service otherwise) and this machine's
+// identifier, when pings are allowed and both are known.
+std::optional<std::pair<std::string, std::string>> ping_target(const settings::AppSettings& settings,
+                                                                const DiagnosticsHooks& hooks) {
+    if (!settings.send_install_ping) return std::nullopt;
+    std::string origin = telemetry::ping_origin(settings.telemetry_origin, hooks.maker_service_origin());
+    if (origin.empty()) return std::nullopt;
+    auto device = hooks.machine_id();
+    if (!device) return std::nullopt;
+    return std::pair{std::move(origin), std::move(*device)};
 }
 
 }  // namespace
@@ -25,28 +36,24 @@ std::string ping_origin_of(const settings::AppSettings& settings, const Diagnost
 // With no service to tell (an empty origin) nothing is sent, so nothing is marked as sent.
 void DiagnosticsDesk::first_run_ping() {
     auto& settings = context_.edit_settings();
-    if (!settings.send_install_ping) return;
-    const std::string origin = ping_origin_of(settings, hooks_);
-    if (origin.empty()) return;
-    auto device = hooks_.machine_id();
-    if (!device) return;
-    if (!telemetry::claim_first_run(true, settings.install_ping_sent_for, settings.install_ping_sent_version, *device,
+    const auto target = ping_target(settings, hooks_);
+    if (!target) return;
+    const auto& [origin, device] = *target;
+    if (!telemetry::claim_first_run(true, settings.install_ping_sent_for, settings.install_ping_sent_version, device,
                                     build_info::version))
         return;
     context_.save_settings();
-    telemetry::queue_ping(origin, telemetry::FirstRun{*device, std::string(build_info::version)});
+    telemetry::queue_ping(origin, telemetry::FirstRun{device, std::string(build_info::version)});
 }
 
 void DiagnosticsDesk::send_setup_milestone(telemetry::SetupMilestone stage) {
     auto& settings = context_.edit_settings();
-    if (!settings.send_install_ping) return;
-    const std::string origin = ping_origin_of(settings, hooks_);
-    if (origin.empty()) return;
-    auto device = hooks_.machine_id();
-    if (!device) return;
-    if (!telemetry::claim_setup_stage(true, settings.setup_stages_sent, stage, *device)) return;
+    const auto target = ping_target(settings, hooks_);
+    if (!target) return;
+    const auto& [origin, device] = *target;
+    if (!telemetry::claim_setup_stage(true, settings.setup_stages_sent, stage, device)) return;
     context_.save_settings();
-    telemetry::queue_ping(origin, telemetry::SetupStage{*device, stage});
+    telemetry::queue_ping(origin, telemetry::SetupStage{device, stage});
 }
 
 void DiagnosticsDesk::send_bug_report(std::string source, const std::string& description,
