@@ -7,6 +7,7 @@
 // thread's processor time, which leave out the time the shared machine gave other programs, and
 // the process's resident memory with the show drawn ("rss_mb").
 #include "own_home.h"
+#include "app/pictures/picture_desk.h"
 
 #include "quiet_app.h"
 #include "resident_memory.h"
@@ -38,7 +39,7 @@ struct FrameRig {
         if (rows > 0) app.show().set_layers(bench_support::picture_rows(rows, shots_per_row));
         // Show mode holds the rows in the side panel's Build tab; Build docks them under the monitors.
         if (mode == Mode::Build) app.build().set_build_mode(true);
-        else app.show_side_tab(mode == Mode::Show ? app::SideTab::Build : app::SideTab::Library);
+        else app.picture_desk().show_side_tab(mode == Mode::Show ? app::SideTab::Build : app::SideTab::Library);
     }
 
     // One frame; the vertices it drew.

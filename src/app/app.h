@@ -7,18 +7,13 @@
 #include "app/controllers.h"
 #include "app/desk_context.h"
 #include "app/going_live/obs_outputs.h"
-#include "app/main_windows/bug_report_form.h"
 #include "app/main_windows/main_windows.h"
 #include "app/obs_connection/obs_connection_desk.h"
 #include "app/show_files/show_file_state.h"
 #include "app/show_files/show_preview.h"
 #include "app/tools/tools_menu.h"
-#include "app/ui/column_widths.h"
-#include "app/ui/side_dock.h"
-#include "base/channel.h"
 #include "platform/window_shell.h"
 #include "settings/app_settings.h"
-#include "web_services/bug_report.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -50,9 +45,6 @@ struct ShowFileRead;
 namespace shm_ring {
 class RingReader;
 }
-namespace telemetry {
-enum class SetupMilestone;
-}
 
 namespace obs {
 struct InputProbeResult;
@@ -63,7 +55,6 @@ struct FeedRow;
 }
 namespace app {
 struct FeedsTabState;
-struct SoundListGuests;
 struct PtzChip;
 struct NamedDevice;
 struct NormalisingRules;
@@ -92,16 +83,17 @@ class PictureDesk;
 class PictureLink;
 class StagingDesk;
 class StagingHooks;
+class StagingLink;
 class ShowFileDesk;
 class ShowFileHooks;
 class DiagnosticsDesk;
 class DiagnosticsHooks;
+class DiagnosticsLink;
 class ObsReadiness;
 class ShowStructureDesk;
 class ShowStructureHooks;
 class ToolsDesk;
 class ToolsHooks;
-struct DiagnosticsFacts;
 class StagingObsPort;
 struct PanelPicture;
 struct PtzPanelReport;
@@ -111,7 +103,6 @@ struct ScreenRect;
 struct TileSources;
 struct TrimWork;
 struct BandPictureChoices;
-struct RundownPanelState;
 struct FolderPick;
 struct RundownSheetJob;
 class SheetWriter;
@@ -250,8 +241,6 @@ public:
     app::TourMarks& tour_marks() override;
     friend class app::OnboardingLink;
 
-    bool recovered_from_crash() const { return recovered_from_crash_; }
-    bool started_after_crash() const { return started_after_crash_; }
     bool has_unsaved_changes() const { return services_.show_files->has_unsaved_changes(); }
     std::string window_title() const;
 
@@ -261,21 +250,15 @@ public:
     app::ShowModel& show() override { return *show_; }
     const app::ShowModel& show() const override { return *show_; }
     app::ObsControl& obs_control() override { return *services_.obs; }
-    // Staging and TAKE over the show.
+    // Staging and TAKE over the show, and their steps in the frame (staging/, its hooks in
+    // staging_link.cpp).
     app::StagingDesk& staging() { return *staging_; }
     const app::StagingDesk& staging() const { return *staging_; }
+    friend class app::StagingLink;
     // Rundowns, cues and Swap.
     app::CueDesk& cues() { return *cues_; }
     const app::CueDesk& cues() const { return *cues_; }
-    void show_side_tab(app::SideTab tab) { side_tab_ = tab; }
-    // The side tab, shown in front of a selected shot's properties.
-    void open_side_tab(app::SideTab tab) {
-        side_tab_ = tab;
-        library_first_ = true;
-    }
-    app::SideTab side_tab() const { return side_tab_; }
     app::Clock::time_point now() const override { return services_.now(); }
-    const app::DockKeep& side_dock() const { return dock_; }
     // Build (build/, its hooks in build_link.cpp): the rows panel and its requests, ADD and the
     // part order, the Build area, the cue Build panel and the change of mode.
     app::BuildDesk& build();
@@ -357,21 +340,10 @@ public:
     // (settings_credentials.cpp).
     void read_settings_credentials();
     void take_settings_credentials(const std::vector<settings::CredentialRead>& reads);
-    // Preflight's stream health section (onboarding/preflight_output_tabs.cpp).
-
-    // The maker's service (maker_service_link.cpp): a set-up stage reached, told once per machine
-    // when pings are allowed; a bug report from the dialog, whose outcome the frame shows.
-    void send_setup_milestone(telemetry::SetupMilestone stage);
-    // `summary` is the report's description of the desk; the machine's own lines without one.
-    void send_bug_report(std::string source, const std::string& description, std::optional<std::string> contact_email,
-                         std::optional<std::string> summary = std::nullopt);
-    // The diagnostics summary, OBS's version read for it and the send button (diagnostics_link.cpp),
-    // and what that desk asks of the App: the window's facts, OBS's readiness check, its plugin folder.
+    // The diagnostics summary, OBS's version read for it, the send button, the maker's service and
+    // the previous run's crash with its notice (diagnostics/, its hooks in diagnostics_link.cpp).
     app::DiagnosticsDesk& diagnostics_desk();
-    void add_diagnostics_facts(app::DiagnosticsFacts& facts);
-    app::ObsReadiness& obs_readiness();
-    std::string diagnostics_plugins_folder() const;
-    const std::optional<std::string>& bug_report_reply() const { return bug_report_reply_; }
+    friend class app::DiagnosticsLink;
     // Remote guests in the show (guests/, its hooks in guests_link.cpp): the guest room, Live
     // guests, the invite window, the Guests tab and the run-of-show panel.
     app::GuestDesk& guest_desk();
@@ -412,7 +384,6 @@ public:
     const app::PictureDesk& picture_desk() const;
     friend class app::PictureLink;
 
-
 private:
     // The frame's steps, in the order the frame runs them (frame.cpp).
     void focus_hook();
@@ -422,48 +393,14 @@ private:
     void pump_events();
     void apply_obs_news(app::ObsNews& news);
     void apply_obs_event(obs::UiEvent& event);
-    // The intake of OBS's facts and stills (obs_facts_intake.cpp).
-    // The cameras' microphones (camera_mics.cpp).
     void settings_notices();
     // The Show Structure window and the show's stranded overlay layers (show_structure_link.cpp).
     app::ShowStructureDesk& show_structure_desk();
     void draw_central_panel();
-    // The main window's side, centre and strip columns for this frame (app::column_widths).
-    app::ColumnLayout column_widths() const;
-    app::ColumnInputs column_inputs() const;
-    // The side panel floats over the window's lower right corner rather than taking a column.
-    bool side_dock_floats(const app::ColumnLayout& columns) const;
-    // What the show's sound list asks of the guest room (the Audio tab's strips, the columns).
-    app::SoundListGuests sound_list_guests() const;
-    // The Screen Capture choices of the shot draft: the lists OBS gave, asked once per opening.
-    // The shot kinds the connected OBS can make; all of them until it has said (capture_lists.cpp).
-    // The side panel's panes, which the picture desk frames (side_panel_link.cpp).
-    void side_tab_body();
-    void shot_editors_body();
-    // Staging and TAKE in the frame (staging_link.cpp): the "⚠ Not filled yet" prompt, the
-    // staging events of the pump, the Preview clears that came due, the TAKE button and key.
-    void draw_pending_take();
-    bool take_staging_event(obs::UiEvent& event);  // true: staging's, and handled
-    void pump_staging_events();  // after the last message: the one push the events asked for
-    void staging_upkeep();
     // The Settings window's desk and what it asks of the App (settings_window_link.cpp).
     std::unique_ptr<app::SettingsWindowHooks> settings_window_hooks_;
     std::unique_ptr<app::SettingsWindowDesk> settings_window_desk_;  // after its hooks
-    // The show control column in Show mode, over OBS's outputs (show_column_link.cpp).
-    void draw_show_controls();
-    // The rundown rows in play under the monitors, which the Live guests panel frames: the
-    // rundown's menu, its cue cards and "+".
-    void rundown_rows_in_play();
-    float rundown_panel_height() const;
-    // The stream and recording clocks and the replay buffer's arming; whether any is shown.
-    bool draw_on_air_banner();
     void request_repaint_after(std::chrono::milliseconds delay);
-    void first_run_ping();
-    void bug_report_results();
-    // The crash notice at the top of the window, with its bug-report form (maker_service_link.cpp).
-    void draw_crash_notice();
-    // The level reports' watch.
-
     // The main windows' desk and what it asks of the App (main_windows_link.cpp).
     std::unique_ptr<app::MainWindowsHooks> main_windows_hooks_;
     std::unique_ptr<app::MainWindowsDesk> main_windows_desk_;  // after its hooks and the Settings window's desk
@@ -485,8 +422,6 @@ private:
     bool sheet_takes_portrait_stills() const;
     shm_ring::RingReader* sheet_portrait_ring(const app::RundownSheetJob& job);
     void take_portrait_still(app::RundownSheetJob& job);
-
-    // The set-up card's onboarding rows (onboarding/setup_card.cpp).
 
     std::vector<std::string> guest_inputs() const;
     std::vector<std::string> room_api_ids() const;
@@ -510,7 +445,6 @@ private:
     std::unique_ptr<app::StagingDesk> staging_;  // after the show and the hooks
     std::unique_ptr<app::CueHooks> cue_hooks_;
     std::unique_ptr<app::CueDesk> cues_;  // after the desk
-    bool staging_push_ = false;                  // an event of this frame's pump asked for a push
     std::unique_ptr<app::PtzDesk> ptz_desk_;  // after the staging and cue desks
     std::unique_ptr<app::AudioDesk> audio_desk_;  // after the staging and cue desks
     app::StatusLine status_;
@@ -518,7 +452,6 @@ private:
     std::unique_ptr<app::GoingLiveDesk> going_live_desk_;  // after the desks it works with
     std::unique_ptr<app::BuildHooks> build_hooks_;
     std::unique_ptr<app::BuildDesk> build_desk_;  // after the desks its panels work with
-    std::shared_ptr<app::RundownPanelState> rundown_panel_;  // made at first use
     std::shared_ptr<app::RundownSheetJob> sheet_job_;  // while a rundown sheet is made
     std::shared_ptr<app::SheetWriter> sheet_writer_;   // made at first use
     std::shared_ptr<app::FolderPick> sheet_pick_;      // while the sheet's save dialog is open
@@ -532,24 +465,12 @@ private:
     std::unique_ptr<app::ShowStructureDesk> show_structure_desk_;  // made with the App
     std::unique_ptr<app::DeckDesk> deck_desk_;  // after the staging and cue desks
     std::unique_ptr<app::GuestDesk> guest_desk_;  // after the staging and cue desks
-    app::SideTab side_tab_ = app::SideTab::Library;
-    bool library_first_ = false;  // the side panel shows the Library even while a shot is selected
-    app::DockKeep dock_;
-    bool recovered_from_crash_ = false;
-    bool started_after_crash_ = false;
-    std::optional<std::string> crash_notice_;
-    std::optional<std::string> crash_report_;
     bool mock_monitors_ = false;
     bool mock_monitors_side_by_side_ = true;
     bool audio_expanded_ = false;
     std::optional<std::chrono::milliseconds> repaint_this_frame_;
     bool frame_undo_requested_ = false;  // Edit › Undo or Ctrl+Z in this frame
     float status_bar_width_ = 0;         // what the status bar took last frame, right of the message
-    std::shared_ptr<Channel<bug_report::SendResult>> bug_report_channel_ =
-        std::make_shared<Channel<bug_report::SendResult>>();
-    std::optional<std::string> bug_report_reply_;
-    std::optional<std::filesystem::path> latest_report_;  // "📂 Save Report & Open Logs Folder"
-    bool crash_notice_shown_ = true;  // until dismissed, while there is a crash to tell of
     std::unique_ptr<app::LibraryDesk> library_desk_;
     std::shared_ptr<app::TextureHost> texture_host_;    // made in the frame, with the window's context
     std::shared_ptr<app::TextureCache> textures_;       // made at first use; releases through the host

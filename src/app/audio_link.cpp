@@ -5,6 +5,7 @@
 #include "app/monitors/monitor_desk.h"
 #include "app/onboarding/onboarding_desk.h"
 #include "app/audio/audio_desk.h"
+#include "app/guests/guest_desk.h"
 #include "app/desk_links.h"
 
 #include "app/audio/file_loudness.h"
@@ -31,7 +32,7 @@ public:
         return app_.mode_ == AppMode::Build ||
                (app_.onboarding_desk().tour().step.has_value() && !app_.show_file_desk().show_file().tour_current_screens);
     }
-    SoundListGuests sound_list_guests() const override { return app_.sound_list_guests(); }
+    SoundListGuests sound_list_guests() const override { return app_.guest_desk().sound_list_guests(); }
     bool rundown_sheet_running() const override { return app_.cue_hooks_->rundown_sheet_running(); }
     void request_repaint_after(std::chrono::milliseconds delay) override { app_.request_repaint_after(delay); }
     void apply_obs_event(obs::UiEvent& event) override { app_.apply_obs_event(event); }

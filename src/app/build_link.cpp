@@ -91,12 +91,12 @@ public:
     void set_status(const std::string& text) override { app_.say(text); }
     AppMode mode() const override { return app_.mode_; }
     void set_mode(AppMode mode) override { app_.mode_ = mode; }
-    SideTab side_tab() const override { return app_.side_tab_; }
-    void set_side_tab(SideTab tab) override { app_.side_tab_ = tab; }
-    void open_side_tab(SideTab tab) override { app_.open_side_tab(tab); }
+    SideTab side_tab() const override { return app_.picture_desk().side_tab(); }
+    void set_side_tab(SideTab tab) override { app_.picture_desk().show_side_tab(tab); }
+    void open_side_tab(SideTab tab) override { app_.picture_desk().open_side_tab(tab); }
     void show_properties() override {
         app_.picture_desk().picture_editors().tab = PictureEditors::Tab::Properties;
-        app_.library_first_ = false;
+        app_.picture_desk().library_first() = false;
     }
     std::vector<show::LayoutTemplate>* layout_templates() override { return &app_.settings_.layout_templates; }
     void save_settings() override { app_.save_settings(); }

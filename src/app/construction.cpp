@@ -39,11 +39,7 @@
 #include "app/staging/staging_desk.h"
 #include "app/staging/staging_obs_port.h"
 
-#include "diagnostics/log.h"
-#include "diagnostics/panic.h"
-#include "diagnostics/report.h"
 #include "obs/shots/names.h"
-#include "obs_crash/obs_crash.h"
 #include "private_obs/process.h"
 #include "self_update/update_check.h"
 #include "settings/settings_file.h"
@@ -56,9 +52,7 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <ctime>
 
 namespace app {
 
@@ -205,7 +199,7 @@ App::App(std::vector<std::string> args, app::Services services)
                                               *main_windows_desk_, *settings_window_desk_, title_hooks(*this));
     picture_desk_ = std::make_unique<PictureDesk>(*this, *staging_, *cues_, *show_file_desk_, *onboarding_desk_,
                                                   *going_live_desk_, *obs_connection_desk_, *title_desk_, *guest_desk_,
-                                                  *library_desk_, *audio_desk_, picture_hooks(*this));
+                                                  *library_desk_, *audio_desk_, *feeds_desk_, picture_hooks(*this));
     monitor_desk_ = std::make_unique<MonitorDesk>(*this, *staging_, *cues_, *ptz_desk_, *audio_desk_, *obs_connection_desk_,
                                                   *going_live_desk_, *onboarding_desk_, *show_file_desk_, monitor_hooks(*this));
     build_hooks_ = build_hooks(*this);
@@ -255,16 +249,7 @@ App::App(std::vector<std::string> args, app::Services services)
     }
 
     // The previous run: its crash, and the report written because of it.
-    recovered_from_crash_ = std::find(args_.begin(), args_.end(), diagnostics::recovered_flag) != args_.end();
-    if (services_.start_process_services) {
-        if (auto notice = obs_crash::check_app_crash(static_cast<std::int64_t>(std::time(nullptr))))
-            crash_notice_ = notice->notice;
-        if (crash_notice_ || recovered_from_crash_) {
-            started_after_crash_ = true;
-            if (auto report = diagnostics::export_report("Auto-recovered after a crash")) crash_report_ = report->string();
-            else diagnostics::log(fmt::format("couldn't write the report after a crash: {}", report.error()));
-        }
-    }
+    diagnostics_desk_->check_previous_run(args_, services_.start_process_services);
 
     // The streams this computer ran before, and the internet checked in the background.
     going_live_desk_->load_stream_health();

@@ -1,6 +1,7 @@
 // One frame of the main window, in its fixed order. Steps of subsystems this build does not
 // have yet are named where they belong, so the order stays visible as they arrive.
 #include "app/app.h"
+#include "app/diagnostics/diagnostics_desk.h"
 #include "app/pictures/picture_desk.h"
 #include "app/monitors/monitor_desk.h"
 #include "app/going_live/going_live_desk.h"
@@ -96,7 +97,7 @@ void App::update() {
         [this](const std::string& id, app::AnchorRect rect) { tour_marks().note_anchor(id, rect); },
         [this](const std::string& id, app::AnchorRect rect) { tour_marks().note_anchor_clipped(id, rect); }};
     const app::ui::AnchorSinkScope anchors_of_this_frame(anchor_sink);
-    first_run_ping();
+    diagnostics_desk().first_run_ping();
     // Pictures' headers read in this frame: a few, so a folder of new ones never stalls it.
     library_desk_->media_library().start_frame_header_budget();
     // 2–3. Tutorial run.
@@ -114,7 +115,7 @@ void App::update() {
     guest_desk().invite_window();
     // 11. Guest room prompts (below, after the close dialog).
     // 12. A TAKE waiting for the operator to confirm it without its unfilled parts.
-    draw_pending_take();
+    staging_->draw_pending_take();
     // 13–14. The Stream Deck keys window.
     if (deck_desk().deck().keys_window_open) deck_desk().deck_window();
     // 15. Quit rewiring.
@@ -129,7 +130,7 @@ void App::update() {
     going_live_desk().stream_health_report_window();
     if (app::quick_start_window(main_windows_desk().windows().quick_start_open))
         main_windows_desk().open_help_page("the User Manual", app::user_manual_address(settings_.maker_web_site));
-    draw_crash_notice();
+    diagnostics_desk().draw_crash_notice();
     // 18. Update results.
     onboarding_desk().update_check_upkeep();
     // 19. Window title.
@@ -156,7 +157,7 @@ void App::update() {
     // 22. OBS readiness: the set-up screen ends the frame early.
     if (!obs_connection_desk().readiness_check()) {
         // The crash notice's report form works on the set-up screen too: its answer is shown.
-        bug_report_results();
+        diagnostics_desk().bug_report_results();
         app::ui::govern_hover_texts(settings_.show_tooltips);
         frame_.repaint_after = repaint_this_frame_;
         return;
@@ -169,7 +170,7 @@ void App::update() {
     // timers, going live and the pictures of shots made or changed in OBS.
     obs_connection_desk().obs_watchdogs();
     onboarding_desk().permission_step();
-    staging_upkeep();
+    staging_->staging_upkeep();
     title_desk().send_scroll_commands();
     title_desk().slide_shows_upkeep();
     audio_desk().audio_upkeep();
@@ -192,7 +193,7 @@ void App::update() {
     rundown_sheet_upkeep();
     build().capture_upkeep();
     // The bug report, video tools download and internet reachability results.
-    bug_report_results();
+    diagnostics_desk().bug_report_results();
     settings_window_desk().video_tools_results();
     going_live_desk().reachability_upkeep();
     obs_connection_desk().shot_stills_upkeep();
@@ -280,7 +281,7 @@ ImVec4 App::clear_color() {
 
 void App::pump_events() {
     for (auto& news : services_.obs->take_news()) apply_obs_news(news);
-    pump_staging_events();
+    staging_->pump_staging_events();
     settings_notices();
     going_live_desk().keyring_answers();
 }
@@ -323,7 +324,7 @@ void App::apply_obs_news(app::ObsNews& news) {
                 view.auto_reconnect = false;
                 view.reconnect_attempt = 0;
                 view.reconnect_at.reset();
-                send_setup_milestone(telemetry::SetupMilestone::Connected);
+                diagnostics_desk().send_setup_milestone(telemetry::SetupMilestone::Connected);
                 // OBS may have come up in front while it started: Korvane takes the focus back.
                 if (std::exchange(view.was_active_at_connect, false) && host_) host_->take_focus();
                 // OBS's own window stays out of sight.
@@ -449,10 +450,10 @@ void App::draw_central_panel() {
         const auto* handle = services_.obs->handle();
         const auto canvas = handle ? handle->canvas_size() : obs::CanvasSize{};
         // The run-of-show strip keeps its place under the Build area, above the status line.
-        const float strip_h = rundown_panel_height();
+        const float strip_h = cues_->rundown_panel_height();
         const float kept_below = std::max(0.0f, strip_h + 6 + status_height - 60);
         // The side panel's width, its docking and the monitors' room come from the column layout.
-        const auto columns = column_widths();
+        const auto columns = picture_desk().column_widths();
         const app::BuildColumns build_columns{columns.side_docked ? columns.side : 0.0f, columns.centre_shown};
         const auto screen = app::build_screen(strip.x, strip.y, strip.x + room.x, strip.y + room.y,
                                               static_cast<float>(canvas.width), static_cast<float>(canvas.height),
@@ -463,7 +464,8 @@ void App::draw_central_panel() {
         // The gap before the side panel is the side column's edge: a drag sets its share.
         if (columns.side_docked) {
             const float drag = app::side_column_divider(ImVec2(f.x1 + 4, strip.y), ImVec2(f.x1 + 20, f.y1));
-            if (drag != 0) dock_.side_fraction = app::dragged_side_fraction(column_inputs(), drag);
+            if (drag != 0)
+                picture_desk().side_dock().side_fraction = app::dragged_side_fraction(picture_desk().column_inputs(), drag);
         }
         ImGui::GetWindowDrawList()->AddRect(ImVec2(f.x0, f.y0), ImVec2(f.x1, f.y1), IM_COL32(203, 166, 247, 255), 6, 0, 1);
         area.dock = screen.build_area;
@@ -477,21 +479,21 @@ void App::draw_central_panel() {
     } else {
         // The show control bar at the left edge with the monitors beside it, left of the side
         // panel; the rundown's cue cards under both, down to the status line.
-        const float monitors_h = std::max(160.0f, bottom - strip.y - 10 - rundown_panel_height());
+        const float monitors_h = std::max(160.0f, bottom - strip.y - 10 - cues_->rundown_panel_height());
         // The centre column's width, beside the docked side panel (the strip column); a tour's
         // Build screens dock no side column here, so the centre has that room too.
         float strip_right = strip.x + ImGui::GetContentRegionAvail().x;
-        if (const auto columns = column_widths(); !side_dock_floats(columns))
+        if (const auto columns = picture_desk().column_widths(); !picture_desk().side_dock_floats(columns))
             strip_right = std::min(strip_right, strip.x + columns.centre + (columns.side_docked ? columns.side + 8 : 0));
         status_right = strip_right;
         ImGui::BeginChild("##show_control_bar", ImVec2(app::show_control_width, monitors_h), false,
                           ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground);
-        draw_show_controls();
+        going_live_desk().draw_show_controls();
         ImGui::EndChild();
         const float monitors_x = strip.x + app::show_control_width + 8;
         monitor_desk().monitor_area(monitors_x, strip.y, strip_right, strip.y + monitors_h);
         ImGui::SetCursorScreenPos(ImVec2(strip.x, strip.y + monitors_h + 6));
-        ImGui::BeginChild("##rundown_row", ImVec2(strip_right - strip.x, rundown_panel_height()), false,
+        ImGui::BeginChild("##rundown_row", ImVec2(strip_right - strip.x, cues_->rundown_panel_height()), false,
                           ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground);
         guest_desk().run_of_show_panel();
         ImGui::EndChild();
@@ -501,7 +503,7 @@ void App::draw_central_panel() {
     const float left_width = std::max(status_right - strip.x - status_bar_width_ - 12, 0.0f);
     ImGui::BeginChild("##status_row", ImVec2(left_width, ImGui::GetFrameHeight()), false,
                       ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground);
-    if (draw_on_air_banner()) ImGui::SameLine(0, 12);
+    if (going_live_desk().draw_on_air_banner()) ImGui::SameLine(0, 12);
     // The newest status message, or the mode's hint when nothing is being said.
     app::StatusMessageFacts message;
     app::join_error_burst(status_);

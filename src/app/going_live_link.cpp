@@ -7,6 +7,8 @@
 
 #include "app/audio/midi_controls.h"
 #include "app/build/build_desk.h"
+#include "app/cues/transport_keys.h"
+#include "app/titles/title_desk.h"
 #include "app/monitors/texture_host.h"
 #include "app/onboarding/onboarding.h"
 
@@ -44,6 +46,10 @@ public:
         return midi ? midi->port : std::nullopt;
     }
     void open_live_audio_sources() override { app_.build().state.live_audio_sources_open = true; }
+    Transport transport() override {
+        return Transport{app_.show(), app_.staging(), app_.cues(), app_.title_desk().slide_timers(), *app_.services_.staging_obs,
+                         app_.now()};
+    }
 
 private:
     App& app_;

@@ -32,15 +32,14 @@ public:
     void request_repaint_after(std::chrono::milliseconds delay) override { app_.request_repaint_after(delay); }
     bool credentials_read() const override { return app_.settings_file_->credentials_read(); }
     void set_build_mode(bool build) override { app_.build().set_build_mode(build); }
-    SideTab side_tab() const override { return app_.side_tab_; }
-    void show_side_tab(SideTab tab) override { app_.show_side_tab(tab); }
+    SideTab side_tab() const override { return app_.picture_desk().side_tab(); }
+    void show_side_tab(SideTab tab) override { app_.picture_desk().show_side_tab(tab); }
     BuildArea& build_area() override { return app_.build().area(); }
     PictureEditors& editors() override { return app_.picture_desk().picture_editors(); }
     bool& portrait_parts_open() override { return app_.monitor_desk().monitors().portrait_parts_open; }
     bool tour_step() const override { return app_.onboarding_desk().tour().step.has_value(); }
     bool tour_screens() const override { return app_.cue_hooks_->tour_screens(); }
     void note_anchor(const std::string& name) override { app_.tour_marks().note_anchor(name); }
-    void rundown_rows_in_play() override { app_.rundown_rows_in_play(); }
     bool portrait_streaming() const override { return app_.going_live_desk().going_live().portrait_streaming; }
     TileSources portrait_sources() const override { return app_.picture_desk().portrait_sources(); }
     FrameCounters frame_counters() const override {

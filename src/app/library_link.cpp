@@ -25,8 +25,8 @@ public:
         if (!video || video->base_width == 0 || video->base_height == 0) return std::nullopt;
         return std::pair{video->base_width, video->base_height};
     }
-    app::SideTab& side_tab() override { return app_.side_tab_; }
-    bool& library_first() override { return app_.library_first_; }
+    app::SideTab& side_tab() override { return app_.picture_desk().side_tab(); }
+    bool& library_first() override { return app_.picture_desk().library_first(); }
     std::optional<std::filesystem::path> show_media_folder() const override { return app_.show_file_desk().show_media_folder(); }
     void open_settings_window() override { app_.settings_window_desk().open_settings_window(); }
     void open_video_tools() override { app_.settings_window_desk().video_tools_open = true; }

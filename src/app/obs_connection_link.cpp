@@ -1,8 +1,10 @@
 // The OBS connection desk's hooks in the App: the set-up card's onboarding rows and installs,
 // the update offer, the tour's anchors, the window's focus and frames, and Build's chooser lists.
 #include "app/app.h"
+#include "app/diagnostics/diagnostics_desk.h"
 #include "app/onboarding/onboarding_desk.h"
 #include "app/obs_connection/obs_connection_desk.h"
+#include "app/staging/staging_desk.h"
 
 #include "app/build/build_area.h"
 #include "app/build/build_desk.h"
@@ -33,7 +35,7 @@ public:
     void websocket_server_status() override { app_.onboarding_desk().websocket_server_status(); }
     Onboarding& onboarding() override { return app_.onboarding_desk().onboarding(); }
     bool can_restart_obs() const override { return app_.onboarding_desk().can_restart_obs(); }
-    void send_setup_milestone(telemetry::SetupMilestone stage) override { app_.send_setup_milestone(stage); }
+    void send_setup_milestone(telemetry::SetupMilestone stage) override { app_.diagnostics_desk().send_setup_milestone(stage); }
 
     MainWindows& main_windows() override { return app_.main_windows_desk().windows(); }
     UpdateChecks& update_checks() override { return app_.onboarding_desk().update_checks(); }
@@ -44,15 +46,15 @@ public:
 
     bool window_focused() const override { return app_.host_ && app_.host_->focused(); }
     void request_repaint_after(std::chrono::milliseconds delay) override { app_.request_repaint_after(delay); }
-    bool started_after_crash() const override { return app_.started_after_crash_; }
-    bool recovered_from_crash() const override { return app_.recovered_from_crash_; }
+    bool started_after_crash() const override { return app_.diagnostics_desk().started_after_crash(); }
+    bool recovered_from_crash() const override { return app_.diagnostics_desk().recovered_from_crash(); }
     bool startup_switches_on() const override { return app_.mock_monitors_ || app_.audio_expanded_; }
 
     BuildArea& build_area() override { return app_.build().area(); }
     BuildDesk& build() override { return app_.build(); }
     void add_sound_or_badge_slot(std::size_t row) override { app_.build().add_sound_or_badge_slot(row); }
 
-    void request_staging_push() override { app_.staging_push_ = true; }
+    void request_staging_push() override { app_.staging().request_staging_push(); }
 
 private:
     App& app_;

@@ -123,7 +123,7 @@ void App::apply_obs_event(obs::UiEvent& event) {
             show_->update_layers(std::move(rows));
         }
     }
-    if (take_staging_event(event)) return;
+    if (staging_->take_staging_event(event)) return;
     if (audio_desk().take_event(event)) return;
     if (ptz_desk().camera_moves().take_event(event)) return;
     if (auto e = std::get_if<ui_event::ObsLogin>(&event)) {

@@ -14,7 +14,7 @@ const app::PictureDesk& App::picture_desk() const { return *picture_desk_; }
 
 namespace app {
 
-// A friend of the App's: it reads the App's side panel, columns and frame as they are.
+// A friend of the App's: it reads the App's services, Build, monitors, textures and frame as they are.
 class PictureLink final : public PictureHooks {
 public:
     explicit PictureLink(App& app) : app_(app) {}
@@ -34,15 +34,10 @@ public:
         if (found == app_.frame_.anchors.end()) return std::nullopt;
         return found->second;
     }
-    bool tour_screens() override { return app_.cue_hooks_->tour_screens(); }
-    SideTab& side_tab() override { return app_.side_tab_; }
-    bool& library_first() override { return app_.library_first_; }
-    DockKeep& dock() override { return app_.dock_; }
-    void side_tab_body() override { app_.side_tab_body(); }
-    void shot_editors_body() override { app_.shot_editors_body(); }
-    ColumnLayout column_widths() override { return app_.column_widths(); }
-    bool side_dock_floats(const ColumnLayout& columns) override { return app_.side_dock_floats(columns); }
+    bool tour_screens() const override { return app_.cue_hooks_->tour_screens(); }
     float build_right_margin() override { return app_.build().area().right_margin; }
+    std::optional<void*> portrait_monitor(int index) override { return app_.monitor_desk().portrait_monitor(index); }
+    void request_repaint_after(std::chrono::milliseconds delay) override { app_.request_repaint_after(delay); }
     bool audio_expanded() override { return app_.audio_expanded_; }
     bool mock_monitors() override { return app_.mock_monitors_; }
 

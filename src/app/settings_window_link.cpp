@@ -38,7 +38,7 @@ public:
         app_.diagnostics_desk().send_diagnostics_button(summary, reason);
     }
     std::string diagnostics_summary() override { return app_.diagnostics_desk().diagnostics_summary(); }
-    void report_saved(const std::filesystem::path& report) override { app_.latest_report_ = report; }
+    void report_saved(const std::filesystem::path& report) override { app_.diagnostics_desk().latest_report = report; }
 
     bool& paths_revealed() override { return app_.main_windows_desk().windows().paths_revealed; }
     bool place_pick_open() const override { return app_.main_windows_desk().place_pick_open(); }

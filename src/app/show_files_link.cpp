@@ -1,6 +1,7 @@
 // The show file desk's neighbours in the App: going live's destinations and outputs, OBS's
 // facts, the main windows, the tour, the keyring and the Library, as ShowFileHooks asks for them.
 #include "app/app.h"
+#include "app/diagnostics/diagnostics_desk.h"
 #include "app/pictures/picture_desk.h"
 #include "app/monitors/monitor_desk.h"
 #include "app/build/build_desk.h"
@@ -33,7 +34,7 @@ public:
     void tour_follows_opened_show(const std::vector<show::Step>& tour) override { app_.tour_follows_opened_show(tour); }
     void count_show_saved() override { app_.count_show_saved(); }
     bool in_tutorial_run() const override { return app_.going_live_desk().in_tutorial_run(); }
-    bool after_crash() const override { return app_.started_after_crash() || app_.recovered_from_crash(); }
+    bool after_crash() const override { return app_.diagnostics_desk().started_after_crash() || app_.diagnostics_desk().recovered_from_crash(); }
     KeyringJobs& keyring() override { return app_.going_live_desk().keyring(); }
     credentials::CredentialStore& credential_store() override { return app_.credential_store(); }
     void show_folder_index_changed() override { app_.library_desk().media_library().show_folder.reset(); }

@@ -1,7 +1,7 @@
-// Staging and TAKE in the App: the port onto OBS, the neighbours the staging code reports to,
-// and the frame's steps that belong to them (the "⚠ Not filled yet" prompt, the staging
-// events of the pump, the Preview clears after a transition, the TAKE button and key).
+// Staging and TAKE in the App: the port onto OBS, and the neighbours the staging and cue code
+// report to and ask.
 #include "app/app.h"
+#include "app/diagnostics/diagnostics_desk.h"
 #include "app/monitors/monitor_desk.h"
 #include "app/onboarding/onboarding_desk.h"
 #include "app/titles/title_desk.h"
@@ -13,9 +13,9 @@
 #include "app/monitors/monitor_ptz.h"
 #include "app/show/shot_zoom.h"
 #include "app/ptz/camera_move_hooks.h"
+#include "app/pictures/picture_desk.h"
 #include "app/staging/staging_desk.h"
 #include "app/staging/staging_obs_link.h"
-#include "app/staging/take_controls.h"
 #include "ptz/camera_id.h"
 #include "ptz/ptz_thread.h"
 #include "app/guests/guest_desk.h"
@@ -69,9 +69,13 @@ private:
     }
 };
 
-class AppStagingHooks final : public CameraMoveHooks {
+}  // namespace
+
+// A friend of the App's: outcomes reach its status line, log and frame; the staging's
+// neighbours are its desks.
+class StagingLink final : public CameraMoveHooks {
 public:
-    explicit AppStagingHooks(App& app) : app_(app) {}
+    explicit StagingLink(App& app) : app_(app) {}
     void set_status(const std::string& text, bool error) override { app_.set_status(text, error); }
     void guest_name_banners() override { app_.guest_desk().guest_name_banners(); }
     void reconcile_leftover_shots() override { app_.main_windows_desk().reconcile_leftover_shots(); }
@@ -92,14 +96,13 @@ public:
         using telemetry::SetupMilestone;
         for (auto milestone : {SetupMilestone::ObsMissing, SetupMilestone::ObsFound, SetupMilestone::Connected,
                                SetupMilestone::FirstTake})
-            if (telemetry::stage_name(milestone) == stage) app_.send_setup_milestone(milestone);
+            if (telemetry::stage_name(milestone) == stage) app_.diagnostics_desk().send_setup_milestone(milestone);
     }
+    void request_repaint_after(std::chrono::milliseconds delay) override { app_.request_repaint_after(delay); }
 
 private:
     App& app_;
 };
-
-}  // namespace
 
 std::unique_ptr<StagingObsPort> staging_obs_not_available() { return std::make_unique<StagingObsNotAvailable>(); }
 
@@ -115,7 +118,7 @@ public:
     // A tour on its own screens: one that runs while its show doesn't ask for the ordinary ones.
     bool tour_screens() const override { return app_.onboarding_desk().tour().step && !app_.show_file_desk().show_file().tour_current_screens; }
     bool on_air_rules() const override { return app_.obs_connection_desk().obs_view().on_air_rules(); }
-    void show_side_tab(SideTab tab) override { app_.show_side_tab(tab); }
+    void show_side_tab(SideTab tab) override { app_.picture_desk().show_side_tab(tab); }
     bool rundown_sheet_running() const override { return app_.rundown_sheet_running(); }
     void drop_open_build_edits() override { app_.build().drop_open_build_edits(); }
     void rematch_capture_windows() override { app_.build().rematch_capture_windows(); }
@@ -126,6 +129,8 @@ public:
     }
     bool live_stage_active() const override { return app_.guest_desk().live_guests_mode_on(); }
     void stage_live_guests() override { app_.guest_desk().set_live_guests_mode(true); }
+    void switch_to_build() override { app_.build().set_build_mode(true); }
+    void rundown_sheet_menu_items() override { app_.rundown_sheet_menu_items(); }
 
     // The PTZ cameras of an opened cue go through the camera moves.
     bool is_usb_camera(const std::string& device) const override { return ptz::usb_camera_id(device).has_value(); }
@@ -170,20 +175,8 @@ private:
     App& app_;
 };
 
-std::unique_ptr<StagingHooks> staging_hooks(App& app) { return std::make_unique<AppStagingHooks>(app); }
+std::unique_ptr<StagingHooks> staging_hooks(App& app) { return std::make_unique<StagingLink>(app); }
 
 std::unique_ptr<CueHooks> cue_hooks(App& app) { return std::make_unique<AppCueHooks>(app); }
 
 }  // namespace app
-
-void App::draw_pending_take() { app::draw_unfilled_prompt(*staging_); }
-
-bool App::take_staging_event(obs::UiEvent& event) { return staging_->handle_event(event, staging_push_); }
-
-void App::pump_staging_events() {
-    if (std::exchange(staging_push_, false)) staging_->push_staging_to_obs();
-}
-
-void App::staging_upkeep() {
-    if (staging_->frame_tick()) request_repaint_after(std::chrono::milliseconds(50));
-}

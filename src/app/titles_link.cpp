@@ -20,8 +20,8 @@ class TitleLink final : public TitleHooks {
 public:
     explicit TitleLink(App& app) : app_(app) {}
 
-    void show_side_tab(SideTab tab) override { app_.show_side_tab(tab); }
-    void open_side_tab(SideTab tab) override { app_.open_side_tab(tab); }
+    void show_side_tab(SideTab tab) override { app_.picture_desk().show_side_tab(tab); }
+    void open_side_tab(SideTab tab) override { app_.picture_desk().open_side_tab(tab); }
     bool tour_running() const override { return app_.onboarding_desk().tour().step.has_value(); }
     const std::optional<obs::ui_event::BrowserProbeResult>* render_probe_result() const override {
         const auto* onboarding = app_.onboarding_desk().onboarding_if_made();

@@ -354,11 +354,11 @@ TEST(BuildEdits, DockAndTheFloatingWindowsCloseButtonBothPutBuildBackInItsTab) {
     for (const bool close_button : {false, true}) {
         SCOPED_TRACE(close_button ? "close button" : "Dock");
         BuildRig rig;
-        rig.app->open_side_tab(app::SideTab::Build);
+        rig.app->picture_desk().open_side_tab(app::SideTab::Build);
         rig.frame();
         rig.frame({"Pull out"});
         ASSERT_TRUE(rig.app->build().state.build_floats);
-        rig.app->show_side_tab(app::SideTab::Library);
+        rig.app->picture_desk().show_side_tab(app::SideTab::Library);
         rig.frame();
         ASSERT_TRUE(rig.ui.drawn.has("Dock")) << "the floating window draws the rows";
         if (close_button) {
@@ -379,7 +379,7 @@ TEST(BuildEdits, DockAndTheFloatingWindowsCloseButtonBothPutBuildBackInItsTab) {
             rig.frame({"Dock"});
         }
         EXPECT_FALSE(rig.app->build().state.build_floats);
-        EXPECT_EQ(rig.app->side_tab(), app::SideTab::Build);
+        EXPECT_EQ(rig.app->picture_desk().side_tab(), app::SideTab::Build);
         rig.frame();
         EXPECT_TRUE(rig.ui.drawn.has("Pull out")) << "the rows are in the Build tab again";
     }

@@ -2,6 +2,7 @@
 // measured, three ticked rows copied into the show (which the Library tab then lists), a file's
 // name committed when another is selected, and a file moved to the Trash in two clicks.
 #include "app/bulk_media/bulk_media_desk.h"
+#include "app/pictures/picture_desk.h"
 #include "app/bulk_media/bulk_media_state.h"
 #include "app/library/library_desk.h"
 #include "app/library/media_library.h"
@@ -46,7 +47,7 @@ TEST(BulkMediaWindow, OpensFromTheLibraryCopiesTickedFilesAndTrashesInTwoClicks)
     Rig rig(settings);
     rig.connect_now();
     auto& app = *rig.app;
-    app.show_side_tab(app::SideTab::Library);
+    app.picture_desk().show_side_tab(app::SideTab::Library);
     ui.frame(app);
     ui.frame(app, {"📦 Bulk Media…"});
     ASSERT_TRUE(app.bulk_media_desk().bulk_media().open);

@@ -2,6 +2,7 @@
 // windows: the desktop's browser (a stand-in xdg-open first on PATH) gets the page's address, the
 // page shows "Hide", and Hide runs it hidden in OBS again.
 #include "app/guests/room_life.h"
+#include "app/pictures/picture_desk.h"
 #include "app/guests/room_pages.h"
 #include "fakes.h"
 #include "headless.h"
@@ -47,7 +48,7 @@ TEST(DirectorWindow, WithoutAnAppWindowBrowserThePageOpensInTheDesktopsBrowser) 
     EXPECT_FALSE(life.browsers.front().launched);
 
     // The Guests tab offers Hide for it; Hide drops the window and runs the page hidden again.
-    rig.app->show_side_tab(app::SideTab::Guests);
+    rig.app->picture_desk().show_side_tab(app::SideTab::Guests);
     ui.frame(*rig.app);
     ASSERT_TRUE(ui.drawn.has("Hide")) << "no Hide for the page";
     ui.frame(*rig.app, {"Hide"});

@@ -1,7 +1,9 @@
 // Frames of the real App with fakes: the set-up screen and its connection card, the automatic
 // connect, the top panel once connected, the title and the redraw requests.
 #include "fakes.h"
+#include "app/pictures/picture_desk.h"
 #include "app/build/build_desk.h"
+#include "app/diagnostics/diagnostics_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "headless.h"
 
@@ -147,7 +149,7 @@ TEST(Frame, TheMonitorsStayLeftOfTheSidePanel) {
     Rig rig;
     ui.frame(*rig.app);
     rig.connect_now();
-    rig.app->show_side_tab(app::SideTab::Library);
+    rig.app->picture_desk().show_side_tab(app::SideTab::Library);
     ui.frame(*rig.app);
     ui.frame(*rig.app);
     const auto* program = ui.drawn.find("PROGRAM", "monitor");
@@ -326,7 +328,7 @@ TEST(Construction, FillsTheConnectionFormAndNotesACrashStart) {
     Rig rig({}, {"--recovered-from-crash"});
     EXPECT_EQ(rig.app->obs_connection_desk().obs_view().obs_host_text, "localhost");
     EXPECT_EQ(rig.app->obs_connection_desk().obs_view().obs_port_text, "4455");
-    EXPECT_TRUE(rig.app->recovered_from_crash());
+    EXPECT_TRUE(rig.app->diagnostics_desk().recovered_from_crash());
     EXPECT_TRUE(rig.app->settings().private_obs);
     EXPECT_TRUE(std::holds_alternative<private_obs::verdict::Fine>(rig.app->obs_connection_desk().obs_view().obs_compat));
     EXPECT_EQ(rig.app->mode(), app::AppMode::Show);

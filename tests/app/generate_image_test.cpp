@@ -2,6 +2,7 @@
 // the inference service: the Library's button, the window's press, the one request at a time,
 // and the result brought into the show's Media Library; and the show media folder check.
 #include "fakes.h"
+#include "app/pictures/picture_desk.h"
 #include "app/build/build_desk.h"
 #include "app/titles/title_desk.h"
 #include "app/library/library_desk.h"
@@ -36,7 +37,7 @@ struct GenerateRig {
         ui.frame(*rig.app);
         rig.app->main_windows_desk().windows().start_screen_open = false;
         rig.app->build().set_build_mode(true);
-        rig.app->show_side_tab(app::SideTab::Library);
+        rig.app->picture_desk().show_side_tab(app::SideTab::Library);
         ui.frame(*rig.app);
     }
     Headless ui;

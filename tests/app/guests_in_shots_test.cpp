@@ -2,6 +2,7 @@
 // the guest-page pass parks the pages of guest shots off screen after the transition plus 5
 // seconds (at once for guests being hung up or never on screen) and restores them when staged.
 #include "app/cues/cue_desk.h"
+#include "app/pictures/picture_desk.h"
 #include "app/build/build_desk.h"
 #include "app/show/edited_copies.h"
 #include "app/guests/guest_page_pass.h"
@@ -187,7 +188,7 @@ TEST(GuestsInShots, TheGuestTilesPutALiveGuestIntoTheCuesBox) {
     app::edit_rundown_copy(rig.app->show(), rig.app->show().active_rundown, [&](app::Rundown& rundown) { rundown.cues = {cue}; });
     rig.app->cues().preview_cue() = cue.id;
     rig.app->guest_desk().guest_room().lineup = {"ab"};
-    rig.app->show_side_tab(app::SideTab::Guests);
+    rig.app->picture_desk().show_side_tab(app::SideTab::Guests);
     rig.ui.frame(*rig.app);
     const auto* tile = rig.ui.drawn.find("Guest box", "tile");
     ASSERT_NE(tile, nullptr);

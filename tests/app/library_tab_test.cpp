@@ -71,7 +71,7 @@ TEST(LibraryTab, ListsMeasuresUsesAndTrashesTheShowsMedia) {
     auto& show = rig.app->show();
     show.add_shot(0, app::Shot::make("old clip", show::SourceType::Video, (folder / "old-clip.mp4").string()));
     show.selection = app::BuildSelection::of_shot(0, 0);
-    rig.app->show_side_tab(app::SideTab::Library);
+    rig.app->picture_desk().show_side_tab(app::SideTab::Library);
     ui.frame(*rig.app, {"📚 Library"});
     ui.frame(*rig.app, {"double-click:intro"});
     const auto& shot = show.layers.at(0).shots.at(0);
@@ -245,7 +245,7 @@ TEST(TrimTab, EditOpensTheClipAndApplySetsOrCutsTheShot) {
     show.add_shot(0, app::Shot::make("Opener", show::SourceType::Video, clip.string()));
     show.selection = app::BuildSelection::of_shot(0, 0);
     app.library_desk().library_item_actions(library_table::action::Edit{clip, media::MediaKind::Video});
-    EXPECT_EQ(app.side_tab(), app::SideTab::Trim);
+    EXPECT_EQ(app.picture_desk().side_tab(), app::SideTab::Trim);
     ASSERT_TRUE(test_support::eventually(
         [&] {
             ui.frame(app);
@@ -257,7 +257,7 @@ TEST(TrimTab, EditOpensTheClipAndApplySetsOrCutsTheShot) {
     const auto& shot = show.layers.at(0).shots.at(0);
     EXPECT_EQ(shot.source_ref, clip.string());
     EXPECT_FALSE(shot.original_source_ref);
-    EXPECT_EQ(app.side_tab(), app::SideTab::Library) << "an applied trim closes the tab";
+    EXPECT_EQ(app.picture_desk().side_tab(), app::SideTab::Library) << "an applied trim closes the tab";
 
     app.library_desk().library_item_actions(library_table::action::Edit{clip, media::MediaKind::Video});
     ASSERT_TRUE(test_support::eventually(
@@ -307,13 +307,13 @@ TEST(PictureTab, EditOpensThePictureAndApplyWritesTheCompositeTheShotShows) {
     const fs::path broken = media / "broken.png";
     test_support::write_file(broken, "not a picture");
     app.library_desk().library_item_actions(library_table::action::Edit{broken, media::MediaKind::Picture});
-    EXPECT_NE(app.side_tab(), app::SideTab::Picture);
+    EXPECT_NE(app.picture_desk().side_tab(), app::SideTab::Picture);
     ASSERT_FALSE(app.status().history.empty());
     EXPECT_TRUE(app.status().history.back().is_error);
     EXPECT_NE(app.status().history.back().text.find("broken.png"), std::string::npos);
 
     app.library_desk().library_item_actions(library_table::action::Edit{picture, media::MediaKind::Picture});
-    EXPECT_EQ(app.side_tab(), app::SideTab::Picture);
+    EXPECT_EQ(app.picture_desk().side_tab(), app::SideTab::Picture);
     ui.frame(app);
     EXPECT_TRUE(ui.drawn.has("[🖼 Prepare]")) << "the side panel shows the tab while a picture is staged";
     EXPECT_TRUE(ui.drawn.has("Keep aspect")) << "the crop editor is in the tab";
@@ -322,7 +322,7 @@ TEST(PictureTab, EditOpensThePictureAndApplyWritesTheCompositeTheShotShows) {
     // The editor's region: the middle half across.
     app.library_desk().picture_work().staged->state.crop = show::Crop{100, 100, 0, 0};
     ui.frame(app, {"✅ Save prepared image"});
-    EXPECT_EQ(app.side_tab(), app::SideTab::Library) << "an applied picture closes the tab";
+    EXPECT_EQ(app.picture_desk().side_tab(), app::SideTab::Library) << "an applied picture closes the tab";
     const auto& shot = show.layers.at(0).shots.at(0);
     // The composer encodes the picture on a thread of its own: seconds on a busy machine.
     ASSERT_TRUE(test_support::eventually(
@@ -368,7 +368,7 @@ TEST(PictureTab, ThePictureArrivesFromTheTextureCacheAndABrokenOneClosesTheTab) 
         ui.frame(app);
         return !app.library_desk().picture_work().staged;
     })) << "the refused decode closes the tab";
-    EXPECT_NE(app.side_tab(), app::SideTab::Picture);
+    EXPECT_NE(app.picture_desk().side_tab(), app::SideTab::Picture);
     EXPECT_TRUE(app.status().history.back().is_error);
     EXPECT_NE(app.status().history.back().text.find("cut.png"), std::string::npos) << app.status().history.back().text;
 }
@@ -384,7 +384,7 @@ TEST(PictureTab, CropInsteadOpensThePipEditorOnItsCropTab) {
     app.library_desk().library_item_actions(library_table::action::Edit{picture, media::MediaKind::Picture});
     ui.frame(app);
     ui.frame(app, {"✂ Crop instead…"});
-    EXPECT_NE(app.side_tab(), app::SideTab::Picture) << "the Picture tab closes";
+    EXPECT_NE(app.picture_desk().side_tab(), app::SideTab::Picture) << "the Picture tab closes";
     EXPECT_FALSE(app.library_desk().picture_work().staged);
     EXPECT_EQ(show.layers.at(0).shots.at(0).placement, (show::Placement{show::Placement::Custom{0, 0, 1, 1}}));
     ASSERT_TRUE(app.picture_desk().picture_editors().pip.picture) << "the PiP editor has the shot's picture";
@@ -493,7 +493,7 @@ TEST(TrimTab, TrimOnAShotHeadsTheTabWithWhatItsInputShowsNow) {
         ui.frame(app);
         EXPECT_TRUE(ui.drawn.find("🎵 Trim", "button"));
         ui.frame(app, {"🎵 Trim"});
-        EXPECT_EQ(app.side_tab(), app::SideTab::Trim);
+        EXPECT_EQ(app.picture_desk().side_tab(), app::SideTab::Trim);
         return app.library_desk().trim_work().header;
     };
     auto header = trim_opener();

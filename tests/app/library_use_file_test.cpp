@@ -2,6 +2,7 @@
 // selected lower third (with the name bands selected with it), a title's backing or the draft
 // waiting for its first file takes it; "Replace" on a shot that can't take the kind says why.
 #include "app/build/build_desk.h"
+#include "app/pictures/picture_desk.h"
 #include "app/library/library_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/library/media_library.h"
@@ -37,7 +38,7 @@ struct PickRig {
         library_test::make_sound(folder / "tune.wav", 1);
         rig = std::make_unique<Rig>(settings);
         rig->connect_now();
-        rig->app->show_side_tab(app::SideTab::Library);
+        rig->app->picture_desk().show_side_tab(app::SideTab::Library);
     }
     App& app() { return *rig->app; }
     app::ShowModel& show() { return rig->app->show(); }
@@ -225,6 +226,6 @@ TEST(LibraryItemActions, APictureThatCantBeDecodedForEditingSaysSoAsAnError) {
             return found != nullptr;
         })) << said;
         EXPECT_TRUE(found->is_error);
-        EXPECT_NE(r.app().side_tab(), app::SideTab::Picture);
+        EXPECT_NE(r.app().picture_desk().side_tab(), app::SideTab::Picture);
     }
 }

@@ -1,6 +1,7 @@
 // The App and the maker's service, a real HTTP server on 127.0.0.1: the first-run ping and the
 // set-up stages go once per machine (and version) with the settings written first; a bug
 // report's outcome reaches the status line and the dialog's reply.
+#include "app/diagnostics/diagnostics_desk.h"
 #include "app/staging/staging_desk.h"
 #include "diagnostics/panic.h"
 #include "fakes.h"
@@ -145,21 +146,21 @@ TEST(MakerService, TheFrameShowsWhatBecameOfABugReport) {
         off.send_install_ping = false;
         ServiceRig s(off);
         s.service.answer(c.status, c.body);
-        s.rig->app->send_bug_report("manual_app", "the preview froze", std::nullopt);
-        EXPECT_EQ(s.rig->app->bug_report_reply(), "Sending…");
+        s.rig->app->diagnostics_desk().send_bug_report("manual_app", "the preview froze", std::nullopt);
+        EXPECT_EQ(s.rig->app->diagnostics_desk().bug_report_reply(), "Sending…");
         auto received = s.service.wait_for(1);
         ASSERT_EQ(received.size(), 1u);
         EXPECT_EQ(received[0].path, "/bug-report");
         EXPECT_NE(received[0].body.find(R"("description":"the preview froze")"), std::string::npos);
         auto deadline = std::chrono::steady_clock::now() + 15s;
-        while (s.rig->app->bug_report_reply() == "Sending…" && std::chrono::steady_clock::now() < deadline) {
+        while (s.rig->app->diagnostics_desk().bug_report_reply() == "Sending…" && std::chrono::steady_clock::now() < deadline) {
             s.frame();
             std::this_thread::sleep_for(5ms);
         }
         ASSERT_FALSE(s.rig->app->status().history.empty());
         EXPECT_EQ(s.rig->app->status().history.back().text, c.line);
         EXPECT_EQ(s.rig->app->status().history.back().is_error, c.is_error);
-        EXPECT_EQ(s.rig->app->bug_report_reply(), c.reply);
+        EXPECT_EQ(s.rig->app->diagnostics_desk().bug_report_reply(), c.reply);
     }
 }
 
@@ -174,13 +175,13 @@ TEST(MakerService, ABugReportGoesToTheOriginTheSettingsName) {
     ServiceRig s(settings);
     auto reply_after = [](ServiceRig& rig) {
         auto deadline = std::chrono::steady_clock::now() + 15s;
-        while (rig.rig->app->bug_report_reply() == "Sending…" && std::chrono::steady_clock::now() < deadline) {
+        while (rig.rig->app->diagnostics_desk().bug_report_reply() == "Sending…" && std::chrono::steady_clock::now() < deadline) {
             rig.frame();
             std::this_thread::sleep_for(5ms);
         }
-        return rig.rig->app->bug_report_reply();
+        return rig.rig->app->diagnostics_desk().bug_report_reply();
     };
-    s.rig->app->send_bug_report("manual_app", "the preview froze", std::nullopt);
+    s.rig->app->diagnostics_desk().send_bug_report("manual_app", "the preview froze", std::nullopt);
     auto received = elsewhere.wait_for(1);
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].path, "/bug-report");
@@ -190,7 +191,7 @@ TEST(MakerService, ABugReportGoesToTheOriginTheSettingsName) {
 
     settings.telemetry_origin = "http://reports.example.org";
     ServiceRig refused(settings);
-    refused.rig->app->send_bug_report("manual_app", "the preview froze", std::nullopt);
+    refused.rig->app->diagnostics_desk().send_bug_report("manual_app", "the preview froze", std::nullopt);
     EXPECT_EQ(reply_after(refused),
               "Couldn't reach Korvane. Use “Save Report & Open Logs Folder” below and email the file to "
               "support@korvane.app.");
@@ -224,7 +225,7 @@ TEST(MakerService, TheCrashNoticesFormSendsTheReport) {
     EXPECT_TRUE(body.contains("contact_email") && body["contact_email"].is_null())
         << "the box wasn't ticked: " << received[0].body;
     auto deadline = std::chrono::steady_clock::now() + 15s;
-    while (rig.app->bug_report_reply() != "Sent — thank you." && std::chrono::steady_clock::now() < deadline) ui.frame(*rig.app);
+    while (rig.app->diagnostics_desk().bug_report_reply() != "Sent — thank you." && std::chrono::steady_clock::now() < deadline) ui.frame(*rig.app);
     ui.frame(*rig.app);
     EXPECT_TRUE(ui.drawn.has("Sent — thank you."));
 

@@ -2,6 +2,7 @@
 // the cue Build panel and the library side by side with the divider; Show's widens for the
 // channel strips while its Audio tab shows them. Show opens on Feeds.
 #include "app/show/show_model.h"
+#include "app/pictures/picture_desk.h"
 #include "app/build/build_desk.h"
 #include "app/titles/title_desk.h"
 #include "app/titles/title_tabs.h"
@@ -26,7 +27,7 @@ TEST(SideDockFrame, ShowHoldsOnePaneAndBuildTheCuePanelBesideTheLibrary) {
     ui.frame(*rig.app);
     EXPECT_EQ(panes(ui.drawn), (std::vector<std::string>{"library"}));
     EXPECT_TRUE(ui.drawn.has("[📚 Library]"));
-    ASSERT_TRUE(rig.app->side_dock().library_rect) << "the library's place is kept while it shows";
+    ASSERT_TRUE(rig.app->picture_desk().side_dock().library_rect) << "the library's place is kept while it shows";
 
     // A selected shot in Show's narrow dock: its properties take the one pane.
     auto& show = rig.app->show();
@@ -36,7 +37,7 @@ TEST(SideDockFrame, ShowHoldsOnePaneAndBuildTheCuePanelBesideTheLibrary) {
     EXPECT_EQ(panes(ui.drawn), (std::vector<std::string>{"properties"}));
     EXPECT_TRUE(ui.drawn.has("[⚙ Properties]"));
     EXPECT_TRUE(ui.drawn.has("📚 Library")) << "the library's tab stays in the compact dock's row";
-    EXPECT_FALSE(rig.app->side_dock().library_rect);
+    EXPECT_FALSE(rig.app->picture_desk().side_dock().library_rect);
     EXPECT_EQ(ui.drawn.find("dock divider"), nullptr);
     EXPECT_EQ(ui.drawn.find("side column edge"), nullptr) << "Show's side panel is no side column to drag";
     ui.frame(*rig.app, {"📚 Library"});
@@ -52,10 +53,10 @@ TEST(SideDockFrame, ShowHoldsOnePaneAndBuildTheCuePanelBesideTheLibrary) {
     EXPECT_NE(ui.drawn.find("side column edge", "divider"), nullptr) << "the side column's width is the operator's";
     EXPECT_TRUE(ui.drawn.has("[📚 Library]"));
     EXPECT_TRUE(ui.drawn.has("[⚙ Properties]"));
-    EXPECT_TRUE(rig.app->side_dock().library_rect);
+    EXPECT_TRUE(rig.app->picture_desk().side_dock().library_rect);
 
     // Build's Feeds tab is the table view, still asking OBS for its lists.
-    rig.app->show_side_tab(app::SideTab::Feeds);
+    rig.app->picture_desk().show_side_tab(app::SideTab::Feeds);
     ui.frame(*rig.app);
     EXPECT_TRUE(ui.drawn.has("🔄 Refresh"));
     EXPECT_TRUE(ui.drawn.has("Asking OBS…"));
@@ -74,7 +75,7 @@ TEST(SideDockFrame, TheStripFollowsTheModeAndTheBuildButtonOpensTheCueInPreview)
     EXPECT_EQ(build->hover, "The cue in Preview, to build: its picture and its audio");
     ui.frame(*rig.app, {"🔨 Build"});
     ui.frame(*rig.app);
-    EXPECT_EQ(rig.app->side_tab(), app::SideTab::Build);
+    EXPECT_EQ(rig.app->picture_desk().side_tab(), app::SideTab::Build);
     EXPECT_NE(ui.drawn.find("[🔨 Build]", "button"), nullptr) << "filled while its tab shows";
 
     // Build has no Build button and no Guests tab; its Build tab says where the rows went.
@@ -84,9 +85,9 @@ TEST(SideDockFrame, TheStripFollowsTheModeAndTheBuildButtonOpensTheCueInPreview)
     EXPECT_EQ(ui.drawn.find("🔨 Build", "button"), nullptr);
     EXPECT_FALSE(ui.drawn.has("📹 Guests"));
     EXPECT_TRUE(ui.drawn.has("Build is above, in Program's place. ▶ Show puts TAKE and Program back."));
-    rig.app->show_side_tab(app::SideTab::Guests);
+    rig.app->picture_desk().show_side_tab(app::SideTab::Guests);
     ui.frame(*rig.app);
-    EXPECT_EQ(rig.app->side_tab(), app::SideTab::Library) << "Build has no Guests tab";
+    EXPECT_EQ(rig.app->picture_desk().side_tab(), app::SideTab::Library) << "Build has no Guests tab";
 }
 
 TEST(SideDockFrame, ShowSidePanelWidensForTheChannelStripsWhileItsAudioTabShowsThem) {
@@ -107,15 +108,15 @@ TEST(SideDockFrame, ShowSidePanelWidensForTheChannelStripsWhileItsAudioTabShowsT
     rig.app->show().set_layers({songs});
     const auto pane_width = [&] {
         ui.frame(*rig.app);
-        const auto& rect = rig.app->side_dock().library_rect;
+        const auto& rect = rig.app->picture_desk().side_dock().library_rect;
         return rect ? (*rect)[2] - (*rect)[0] : 0.0f;
     };
     // The 520-point strip column, its frame and the dock's 8-point insets off.
     EXPECT_FLOAT_EQ(pane_width(), 520 - 16);
-    rig.app->show_side_tab(app::SideTab::Audio);
+    rig.app->picture_desk().show_side_tab(app::SideTab::Audio);
     // Six strips of 88 with their gaps, the bus cards and the margins: 788.
     EXPECT_FLOAT_EQ(pane_width(), 788 - 16);
-    rig.app->show_side_tab(app::SideTab::Library);
+    rig.app->picture_desk().show_side_tab(app::SideTab::Library);
     EXPECT_FLOAT_EQ(pane_width(), 520 - 16);
 }
 
@@ -130,11 +131,11 @@ TEST(SideDockFrame, ShowOpensOnFeedsAndKeepsWhatTheOperatorOpensThere) {
     const auto back_to_show_from = [&](app::SideTab tab) {
         app.build().set_build_mode(true);
         ui.frame(app);
-        app.show_side_tab(tab);
+        app.picture_desk().show_side_tab(tab);
         ui.frame(app);
         app.build().set_build_mode(false);
         ui.frame(app);
-        return app.side_tab();
+        return app.picture_desk().side_tab();
     };
     // Build's Library, and a title's Text tab, give way to Feeds as Show begins.
     EXPECT_EQ(back_to_show_from(app::SideTab::Library), app::SideTab::Feeds);
@@ -146,10 +147,10 @@ TEST(SideDockFrame, ShowOpensOnFeedsAndKeepsWhatTheOperatorOpensThere) {
     ui.frame(app, {"📚 Library"});
     ui.frame(app);
     ui.frame(app);
-    EXPECT_EQ(app.side_tab(), app::SideTab::Library);
-    app.open_side_tab(app::SideTab::Text);
+    EXPECT_EQ(app.picture_desk().side_tab(), app::SideTab::Library);
+    app.picture_desk().open_side_tab(app::SideTab::Text);
     ui.frame(app);
     ui.frame(app);
-    EXPECT_EQ(app.side_tab(), app::SideTab::Text);
+    EXPECT_EQ(app.picture_desk().side_tab(), app::SideTab::Text);
     EXPECT_TRUE(ui.drawn.has("✅ Apply")) << "the Text tab's body is drawn in Show";
 }

@@ -2,6 +2,7 @@
 // carries out after the side areas (a screen capture switched to one window keeps its identity;
 // a picture copied into the show's media folder plays the copy).
 #include "app/audio/audio_desk.h"
+#include "app/pictures/picture_desk.h"
 #include "app/show/edited_copies.h"
 #include "app/build/build_desk.h"
 #include "app/titles/title_desk.h"
@@ -95,7 +96,7 @@ TEST(SideRequestsInApp, EditTextOpensTheTitlesWordsInTheTextTabAfterTheSideAreas
     rig.frame({app::tab_label(app::PropertiesTab::Source)});
     ASSERT_TRUE(rig.ui.drawn.has("🅰 Edit text…")) << "in Show the words open in the Text tab";
     rig.frame({"🅰 Edit text…"});
-    EXPECT_EQ(rig.app->side_tab(), app::SideTab::Text);
+    EXPECT_EQ(rig.app->picture_desk().side_tab(), app::SideTab::Text);
     ASSERT_TRUE(rig.app->title_desk().titles().text.target);
     EXPECT_EQ(rig.app->title_desk().titles().text.words, "Good evening");
     rig.frame();

@@ -2,6 +2,7 @@
 // kind or to a new one, up to 12 sound rows and 8 badge rows; the new shot takes the shape its row
 // wants and opens as the pending new shot, as "+" on the row reaches it.
 #include "app/audio/audio_desk.h"
+#include "app/pictures/picture_desk.h"
 #include "fakes.h"
 #include "status_history.h"
 
@@ -45,7 +46,7 @@ TEST(SoundAndBadgeSlots, AddingToAFullSoundOrBadgeRowTakesAnEmptyOneOrANewOneUpT
         model.set_layers(std::move(rows));
         const auto before = model.layers.size();
         rig.app->audio_desk().global_filters_open = true;
-        rig.app->show_side_tab(app::SideTab::Feeds);
+        rig.app->picture_desk().show_side_tab(app::SideTab::Feeds);
         model.services().add_sound_or_badge_slot(1);
         if (c.refusal) {
             EXPECT_TRUE(status_said(*rig.app, *c.refusal, false)) << c.what;
@@ -66,7 +67,7 @@ TEST(SoundAndBadgeSlots, AddingToAFullSoundOrBadgeRowTakesAnEmptyOneOrANewOneUpT
             EXPECT_EQ(shot.placement, show::Placement(show::Placement::Corner{show::Corner::TopRight, 0.15f, {20.0f, 20.0f}}));
         } else {
             EXPECT_EQ(shot.source_type, show::SourceType::Audio);
-            EXPECT_EQ(rig.app->side_tab(), app::SideTab::Library);
+            EXPECT_EQ(rig.app->picture_desk().side_tab(), app::SideTab::Library);
         }
     }
 }

@@ -3,6 +3,7 @@
 // being edited, a picture used while the Style tab waits becomes its draft's backing, and a
 // scrolling shot's transport steps reach only that shot's page.
 #include "app/library/library_desk.h"
+#include "app/pictures/picture_desk.h"
 #include "app/build/build_desk.h"
 #include "app/titles/title_desk.h"
 #include "app/show/show_model.h"
@@ -38,7 +39,7 @@ TEST(TitleTabsInTheApp, ATextFileOpensTheTextTabAndTheSlidesAndStyleTabsTakeTheL
     app.library_desk().library_item_actions(Use{notes});
     EXPECT_EQ(app.status().history.back().text,
               "The words of \"run sheet notes\" are in the Text tab. Apply puts them on the shot.");
-    EXPECT_EQ(app.side_tab(), app::SideTab::Text);
+    EXPECT_EQ(app.picture_desk().side_tab(), app::SideTab::Text);
     EXPECT_EQ(app.title_desk().titles().text.words, "Welcome\nto the show");
     EXPECT_EQ(app.show().layers[0].shots[title].source_ref, "Old");  // until Apply
 
@@ -47,7 +48,7 @@ TEST(TitleTabsInTheApp, ATextFileOpensTheTextTabAndTheSlidesAndStyleTabsTakeTheL
     app.library_desk().library_item_actions(ToggleSlide{"/p/one.png"});
     EXPECT_FALSE(app.title_desk().titles().slides.target);
     app.title_desk().open_slides_editor(0, slides);
-    EXPECT_EQ(app.side_tab(), app::SideTab::Slides);
+    EXPECT_EQ(app.picture_desk().side_tab(), app::SideTab::Slides);
     app.library_desk().library_item_actions(ToggleSlide{"/p/one.png"});
     app.library_desk().library_item_actions(ToggleSlide{"/p/two.png"});
     app.library_desk().library_item_actions(ToggleSlide{"/p/one.png"});
@@ -64,7 +65,7 @@ TEST(TitleTabsInTheApp, ATextFileOpensTheTextTabAndTheSlidesAndStyleTabsTakeTheL
     app.library_desk().library_item_actions(Use{"/p/backing.png"});
     EXPECT_EQ(style->picture, std::optional<std::string>("/p/backing.png"));
     EXPECT_FALSE(style->awaiting_picture);
-    EXPECT_EQ(app.side_tab(), app::SideTab::Style);
+    EXPECT_EQ(app.picture_desk().side_tab(), app::SideTab::Style);
     EXPECT_EQ(app.show().layers[0].shots[band].source_ref, "/p/band.png");
 }
 
@@ -88,7 +89,7 @@ TEST(TitleTabsInTheApp, ATitlesPropertiesHoldTheCompactTextTabWhichAppliesByItse
 
     // The side panel's Text tab on the same shot: nothing reaches the shot before Apply.
     app.title_desk().open_in_text_tab(app::TextTarget::shot_at(0, title));
-    app.open_side_tab(app::SideTab::Text);
+    app.picture_desk().open_side_tab(app::SideTab::Text);
     ui.frame(app);
     ASSERT_TRUE(ui.drawn.has("✅ Apply"));
     ui.drawn.type["text_words"] = "Side words";
@@ -98,7 +99,7 @@ TEST(TitleTabsInTheApp, ATitlesPropertiesHoldTheCompactTextTabWhichAppliesByItse
     ui.frame(app, {"✅ Apply##text_apply"});
     EXPECT_EQ(app.show().layers[0].shots[title].source_ref, "Side words");
     EXPECT_FALSE(app.title_desk().titles().text.target) << "Apply closes the side tab's copy";
-    EXPECT_NE(app.side_tab(), app::SideTab::Text);
+    EXPECT_NE(app.picture_desk().side_tab(), app::SideTab::Text);
 }
 
 TEST(TitleTabsInTheApp, TransportStepsReachOnlyTheirOwnShotsPage) {

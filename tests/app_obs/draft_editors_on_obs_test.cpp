@@ -4,6 +4,7 @@
 // show, its pictures ticked or picked in the Library, the shot made of four, changing slides in
 // OBS while it runs in Preview.
 #include "app/onboarding/onboarding_desk.h"
+#include "app/pictures/picture_desk.h"
 #include "app/build/build_desk.h"
 #include "app/library/library_desk.h"
 #include "app/titles/title_desk.h"
@@ -216,7 +217,7 @@ TEST_F(BuildRoad, APictureDoubleClickedForASlideShowIsASlideAndEditSlidesShowsTh
     frame({"🖼 Edit slides…"});
     frame();
     EXPECT_TRUE(ui.drawn.has("[🖼 Slides]"));
-    EXPECT_EQ(app->side_tab(), app::SideTab::Slides);
+    EXPECT_EQ(app->picture_desk().side_tab(), app::SideTab::Slides);
 }
 
 // A title's draft given up leaves its box waiting, "Content…" at hand in its header.

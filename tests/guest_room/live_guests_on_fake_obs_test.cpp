@@ -2,6 +2,7 @@
 // obs-websocket server playing OBS: the mode enters in the rundown's place and leaves with the
 // next cue in Preview; the guests' box sizes and bitrate rung go out as browser events.
 #include "support/app_on_fake_obs.h"
+#include "app/pictures/picture_desk.h"
 #include "app/build/build_desk.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/show/edited_copies.h"
@@ -77,7 +78,7 @@ TEST(LiveGuestsOnFakeObs, EntersInTheRundownsPlaceAndLeavesWithTheNextCueInPrevi
     app.guest_desk().set_live_guests_mode(true);
     EXPECT_EQ(cue_names(app), (std::vector<std::string>{"Open", "Live guests", "Chat", "Close"}));
     EXPECT_EQ(app.cues().live_guests_cue, app.cues().active_rundown()[1].id);
-    EXPECT_EQ(app.side_tab(), app::SideTab::Guests);
+    EXPECT_EQ(app.picture_desk().side_tab(), app::SideTab::Guests);
 
     // Featuring puts the guest's Live guests picture in Preview.
     app.guest_desk().spotlight_guest("g1");

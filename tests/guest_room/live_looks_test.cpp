@@ -2,6 +2,7 @@
 // kept) once the pointer is let go, the rows each mode offers; and the selected guest's face with
 // their green-room picture and actions.
 #include "room_rig.h"
+#include "app/pictures/picture_desk.h"
 #include "app/build/build_desk.h"
 #include "app/guests/guest_desk.h"
 
@@ -61,7 +62,7 @@ TEST(LiveLooks, ShowHasTheTabWhileTheLiveGuestsAreUpAndBuildItsWindow) {
     rig.ui.frame(rig.a());
     rig.ui.frame(rig.a(), {"👥 Live guest looks"});
     rig.ui.frame(rig.a());
-    EXPECT_EQ(rig.a().side_tab(), app::SideTab::Looks);
+    EXPECT_EQ(rig.a().picture_desk().side_tab(), app::SideTab::Looks);
     // Show picks a look made in Build and adjusts its place and names only.
     EXPECT_TRUE(rig.ui.drawn.has("Look"));
     EXPECT_TRUE(rig.ui.drawn.has("PiP"));
@@ -71,7 +72,7 @@ TEST(LiveLooks, ShowHasTheTabWhileTheLiveGuestsAreUpAndBuildItsWindow) {
 
     // Build leaves the tab; its window opens from the Build strip and is drawn with the stage.
     rig.a().build().set_build_mode(true);
-    EXPECT_EQ(rig.a().side_tab(), app::SideTab::Library);
+    EXPECT_EQ(rig.a().picture_desk().side_tab(), app::SideTab::Library);
     rig.ui.frame(rig.a(), {"👥 Live guest looks"});
     EXPECT_TRUE(rig.a().guest_desk().room_life().looks_window_open);
     rig.ui.frame(rig.a());

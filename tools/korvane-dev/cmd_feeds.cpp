@@ -5,6 +5,7 @@
 // command sent, and at the end each camera shot's presets; --png draws the last frame into FILE
 // (needs an X display).
 #include "command.h"
+#include "app/pictures/picture_desk.h"
 #include "headless_run.h"
 #include "input_file.h"
 #include "interrupt.h"
@@ -177,7 +178,7 @@ DevCommand feeds_command(
             ImGui::NewFrame();
             drawn.items.clear();
             app.update();
-            if (app.side_tab() == app::SideTab::Feeds) {
+            if (app.picture_desk().side_tab() == app::SideTab::Feeds) {
                 ImGui::SetNextWindowPos(ImVec2(0, 0));
                 ImGui::SetNextWindowSize(ImVec2(900, 700));
                 ImGui::Begin("Feeds (korvane-dev)");
@@ -225,7 +226,7 @@ DevCommand feeds_command(
             if (interrupted()) break;
             const auto& v = step.value;
             std::string why;
-            if (step.kind == "tab") app.show_side_tab(app::SideTab::Feeds);
+            if (step.kind == "tab") app.picture_desk().show_side_tab(app::SideTab::Feeds);
             else if (step.kind == "view") app.build().set_build_mode(v == "table");
             else if (step.kind == "wait_ms") run_for(std::chrono::milliseconds(v.get<std::uint64_t>()));
             else if (step.kind == "press") {

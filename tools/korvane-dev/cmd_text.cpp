@@ -4,6 +4,7 @@
 // summary ("slides: …"), the new status lines and each OBS request that changes something
 // ("obs: REQUEST JSON"; the read-only Get… requests are left out).
 #include "command.h"
+#include "app/pictures/picture_desk.h"
 #include "headless_run.h"
 #include "input_file.h"
 #include "interrupt.h"
@@ -195,7 +196,7 @@ DevCommand text_command(
             drawn.items.clear();
             app.update();
             // Until OBS is ready the window shows its set-up card: the open tab is drawn on its own.
-            const auto tab = app.side_tab();
+            const auto tab = app.picture_desk().side_tab();
             const bool side_panel = drawn.find("📚 Library") || drawn.find("[📚 Library]");
             if (!side_panel && (tab == app::SideTab::Text || tab == app::SideTab::Slides || tab == app::SideTab::Style)) {
                 ImGui::SetNextWindowPos(ImVec2(0, 0));
@@ -264,28 +265,28 @@ DevCommand text_command(
                     case show::SourceType::Title:
                     case show::SourceType::ScrollText:
                         app.title_desk().open_in_text_tab(app::TextTarget::shot_at(at->first, at->second));
-                        app.open_side_tab(app::SideTab::Text);
+                        app.picture_desk().open_side_tab(app::SideTab::Text);
                         break;
-                    case show::SourceType::LowerThird: app.open_side_tab(app::SideTab::Style); break;
+                    case show::SourceType::LowerThird: app.picture_desk().open_side_tab(app::SideTab::Style); break;
                     case show::SourceType::SlideShow: app.title_desk().open_slides_editor(at->first, at->second); break;
                     default: return std::fprintf(stderr, "text: \"%s\" takes no words\n", name.c_str()), finish(1);
                 }
             } else if (step.kind == "words") {
-                if (app.side_tab() == app::SideTab::Style && titles.style) titles.style->words = v.get<std::string>();
+                if (app.picture_desk().side_tab() == app::SideTab::Style && titles.style) titles.style->words = v.get<std::string>();
                 else if (titles.text.target) titles.text.words = v.get<std::string>();
                 else return std::fprintf(stderr, "text: words: no shot is open in the Text or Style tab\n"), finish(1);
             } else if (step.kind == "style") {
                 std::string why;
                 bool ok = true;
-                if (app.side_tab() == app::SideTab::Style && titles.style)
+                if (app.picture_desk().side_tab() == app::SideTab::Style && titles.style)
                     ok = patch_style(titles.style->style, v, why) && patch_look(titles.style->look, v, why);
                 else if (titles.text.target) ok = patch_style(titles.text.style, v, why);
                 else why = "no shot is open in the Text or Style tab", ok = false;
                 if (!ok) return std::fprintf(stderr, "text: style: %s\n", why.c_str()), finish(1);
             } else if (step.kind == "apply") {
-                pressing = apply_button(app.side_tab());
+                pressing = apply_button(app.picture_desk().side_tab());
             } else if (step.kind == "cancel") {
-                pressing = cancel_button(app.side_tab());
+                pressing = cancel_button(app.picture_desk().side_tab());
             } else if (step.kind == "slides") {
                 auto& editor = titles.slides;
                 if (!editor.target) return std::fprintf(stderr, "text: slides: select a slideshow first\n"), finish(1);

@@ -16,12 +16,15 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace app {
+
+struct RundownPanelState;
 
 class CueHooks {
 public:
@@ -62,6 +65,10 @@ public:
     virtual void set_shot_zoom(const ShotId& shot, SceneSide side, float zoom, float x, float y);
     // The PTZ panel's pending request: its focus jobs stop and the camera gets its focus back.
     virtual void send_pending_ptz_move() {}
+    // The rundown panel's "🔨  Build the rundown", and the rundown sheet's two items drawn inside
+    // its menu.
+    virtual void switch_to_build() {}
+    virtual void rundown_sheet_menu_items() {}
 
 protected:
     // Logs once per kind that a neighbouring subsystem is not in this build.
@@ -172,6 +179,12 @@ public:
     // in Preview again. Whether a cue took it.
     bool restage_cue_with_shot(const ShotId& shot);
 
+    // ---- the rundown rows in play (rundown_rows.cpp) ----------------------------------------
+    // Under the monitors, framed by the Live guests panel: the rundown's menu, its cue cards and
+    // "+"; and the height the panel wants.
+    void rundown_rows_in_play();
+    float rundown_panel_height() const;
+
 private:
     void status(const std::string& text) { desk_->hooks().set_status(text, false); }
     bool build_proper() const { return hooks_->mode() == AppMode::Build && !hooks_->tour_screens(); }
@@ -186,6 +199,7 @@ private:
     StagingDesk* desk_;
     StagingObsPort* obs_;
     CueHooks* hooks_;
+    std::shared_ptr<RundownPanelState> rundown_panel_;  // made at first use
 };
 
 // Staging hooks whose cue questions a cue desk answers (once it exists).

@@ -2,19 +2,30 @@
 // The diagnostics desk: the summary as it may be shown and sent (home folder and secrets
 // masked), OBS's version read on a thread of its own for it, the summary a window shows each
 // frame, and "📤 Send Diagnostics to Support" with its form, which Settings › Diagnostics and
-// the crash notice share. The facts of the rest of the window and the sending itself it asks
-// of DiagnosticsHooks.
+// the crash notice share. It keeps the dealings with the maker's service (the first-run ping,
+// the set-up stages, bug reports and their outcome) and the previous run's crash with its
+// notice. The facts of the rest of the window it asks of DiagnosticsHooks.
 //
 //     app::DiagnosticsDesk diagnostics(context, hooks);
 //     const auto& summary = diagnostics.shown_diagnostics_summary();
 //     diagnostics.send_diagnostics_button(summary, "manual_app");
+//     diagnostics.bug_report_results();  // every frame
 #include "app/desk_context.h"
 #include "app/main_windows/bug_report_form.h"
+#include "base/channel.h"
+#include "web_services/bug_report.h"
 
+#include <filesystem>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
+
+namespace telemetry {
+enum class SetupMilestone;
+}
 
 namespace app {
 
@@ -36,10 +47,10 @@ public:
     // OBS's plugin folder, and the folder OBS records into (none: not known).
     virtual std::string obs_plugins_folder() const = 0;
     virtual std::optional<std::string> record_directory() = 0;
-    // A bug report to the maker's service, and the outcome the button shows below it.
-    virtual void send_bug_report(std::string source, const std::string& description,
-                                 std::optional<std::string> contact_email, std::optional<std::string> summary) = 0;
-    virtual const std::optional<std::string>& bug_report_reply() const = 0;
+    // The maker's service that bug reports and set-up pings go to (empty: nothing is sent), and
+    // this machine's identifier.
+    virtual std::string maker_service_origin() const = 0;
+    virtual std::optional<std::string> machine_id() const = 0;
 };
 
 class DiagnosticsDesk {
@@ -59,6 +70,26 @@ public:
     void send_diagnostics_button(const std::string& summary, const std::string& reason);
 
     BugReportForm bug_report_form;  // Settings › Diagnostics and the crash notice
+    std::optional<std::filesystem::path> latest_report;  // "📂 Save Report & Open Logs Folder"
+
+    // The maker's service (maker_service.cpp): the first-run ping each frame checks for, a set-up
+    // stage reached, told once per machine when pings are allowed; a bug report, whose outcome
+    // the frame takes in and the form shows. `summary` is the report's description of the desk;
+    // the machine's own lines without one.
+    void first_run_ping();
+    void send_setup_milestone(telemetry::SetupMilestone stage);
+    void send_bug_report(std::string source, const std::string& description, std::optional<std::string> contact_email,
+                         std::optional<std::string> summary = std::nullopt);
+    void bug_report_results();
+    const std::optional<std::string>& bug_report_reply() const { return bug_report_reply_; }
+
+    // The previous run's crash (crash_notice.cpp): looked for as the App starts (a run that only
+    // tests starts no process services and writes no report), and the notice at the top of the
+    // window, with its bug-report form, until dismissed.
+    void check_previous_run(const std::vector<std::string>& args, bool start_process_services);
+    bool recovered_from_crash() const { return recovered_from_crash_; }
+    bool started_after_crash() const { return started_after_crash_; }
+    void draw_crash_notice();
 
 private:
     Clock::time_point now() const { return context_.now(); }
@@ -74,6 +105,14 @@ private:
     std::string obs_version_read_for_;
     // The summary's machine part and when it was built: kept 5 seconds.
     std::optional<std::pair<Clock::time_point, std::string>> diagnostics_machine_cache_;
+    std::shared_ptr<Channel<bug_report::SendResult>> bug_report_channel_ =
+        std::make_shared<Channel<bug_report::SendResult>>();
+    std::optional<std::string> bug_report_reply_;
+    bool recovered_from_crash_ = false;
+    bool started_after_crash_ = false;
+    std::optional<std::string> crash_notice_;
+    std::optional<std::string> crash_report_;
+    bool crash_notice_shown_ = true;  // until dismissed, while there is a crash to tell of
 };
 
 }  // namespace app

@@ -152,11 +152,11 @@ void app::DiagnosticsDesk::send_diagnostics_button(const std::string& summary, c
         if (app::ui::button("Send Report")) {
             auto fields = app::bug_report_fields(form);
             form.open = false;
-            hooks_.send_bug_report(reason, fields.description.value_or(""), std::move(fields.contact_email), summary);
+            send_bug_report(reason, fields.description.value_or(""), std::move(fields.contact_email), summary);
         }
         ImGui::SameLine();
         if (app::ui::button("Cancel")) form.open = false;
         ImGui::EndGroup();
     }
-    if (const auto& reply = hooks_.bug_report_reply()) app::ui::text(*reply);
+    if (const auto& reply = bug_report_reply_) app::ui::text(*reply);
 }

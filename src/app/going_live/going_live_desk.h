@@ -49,6 +49,7 @@ struct ObsView;
 struct Onboarding;
 struct StatusBarModel;
 struct StreamHealthState;
+struct Transport;
 
 class GoingLiveHooks {
 public:
@@ -80,6 +81,8 @@ public:
     // The status bar's MIDI reading and its "Live Audio Sources" window.
     virtual std::optional<std::string> midi_port() const = 0;
     virtual void open_live_audio_sources() = 0;
+    // The transport keys' view of the show this moment.
+    virtual Transport transport() = 0;
 };
 
 class GoingLiveDesk {
@@ -208,6 +211,11 @@ public:
     // The Stream Monitor and the Stream Health Report windows, drawn while their flags are set.
     void stream_monitor_window();
     void stream_health_report_window();
+    // The show control column in Show mode, over OBS's outputs (show_controls.cpp), and the
+    // on-air banner of the status row: its clocks and the replay buffer's arming; whether any
+    // of it is shown (on_air_clocks.cpp).
+    void draw_show_controls();
+    bool draw_on_air_banner();
 
     const settings::AppSettings& settings() const;
 

@@ -1,6 +1,7 @@
 // The guest desk's making and its reads of what the App hands every desk.
 #include "app/guests/guest_desk.h"
 
+#include "app/audio/sound_list.h"
 #include "app/desk_context.h"
 #include "app/guests/guest_list_watch.h"
 #include "app/guests/invite_desk.h"
@@ -27,5 +28,12 @@ ShowModel& GuestDesk::show() { return context_.show(); }
 const ShowModel& GuestDesk::show() const { return context_.show(); }
 
 GuestView GuestDesk::guest_view() const { return {show(), settings(), guest_room_}; }
+
+SoundListGuests GuestDesk::sound_list_guests() const {
+    SoundListGuests guests;
+    guests.guest_of = [view = guest_view()](const Shot& shot) { return guest_stream_of_shot(view, shot); };
+    guests.room_has_guests = !guest_room_.room_guest_ids.empty();
+    return guests;
+}
 
 }  // namespace app

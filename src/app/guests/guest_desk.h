@@ -67,6 +67,7 @@ struct GuestCardRequests;
 struct GuestListWatches;
 struct GuestRoomLife;
 struct GuestShowEntry;
+struct SoundListGuests;
 struct InputStill;
 struct InviteChoice;
 struct InviteDesk;
@@ -99,8 +100,6 @@ public:
     virtual bool tour_step() const = 0;
     virtual bool tour_screens() const = 0;
     virtual void note_anchor(const std::string& name) = 0;
-    // The rundown rows in play under the monitors.
-    virtual void rundown_rows_in_play() = 0;
     // Going live: the portrait stream runs, the tall tiles' sources, OBS's frame counters.
     virtual bool portrait_streaming() const = 0;
     virtual TileSources portrait_sources() const = 0;
@@ -131,6 +130,8 @@ public:
     const GuestRoomState& guest_room() const { return guest_room_; }
     const GuestPages& guest_pages() const { return guest_pages_; }
     GuestView guest_view() const;
+    // What the show's sound list asks of the guest room (the Audio tab's strips, the columns).
+    SoundListGuests sound_list_guests() const;
     const GuestListWatches* guest_lists() const { return guest_lists_.get(); }
     const GuestRoomLife* room_life_made() const { return room_life_.get(); }
     // The settings' credentials were read: a room that waited for its keys starts.

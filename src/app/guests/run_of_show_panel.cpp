@@ -123,7 +123,7 @@ void app::GuestDesk::run_of_show_panel() {
         row_tags_strip(show());
         hooks_->note_anchor("row_tags");
     }
-    app::ui::rundown_rows_in_play([this] { hooks_->rundown_rows_in_play(); });
+    app::ui::rundown_rows_in_play([this] { cues_.rundown_rows_in_play(); });
     // The cue strip is the tour's "run_of_show"; the Live guests row and the seats are not.
     hooks_->note_anchor("run_of_show");
 }

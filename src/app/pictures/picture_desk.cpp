@@ -12,7 +12,7 @@ namespace app {
 
 PictureDesk::PictureDesk(DeskContext& context, StagingDesk& staging, CueDesk& cues, ShowFileDesk& show_files,
                          OnboardingDesk& onboarding, GoingLiveDesk& going_live, ObsConnectionDesk& obs_connection,
-                         TitleDesk& titles, GuestDesk& guests, LibraryDesk& library, AudioDesk& audio,
+                         TitleDesk& titles, GuestDesk& guests, LibraryDesk& library, AudioDesk& audio, FeedsDesk& feeds,
                          std::unique_ptr<PictureHooks> hooks)
     : context_(context),
       staging_(staging),
@@ -25,6 +25,7 @@ PictureDesk::PictureDesk(DeskContext& context, StagingDesk& staging, CueDesk& cu
       guests_(guests),
       library_(library),
       audio_(audio),
+      feeds_(feeds),
       hooks_(std::move(hooks)) {}
 
 PictureDesk::~PictureDesk() = default;

@@ -2,8 +2,9 @@
 // The picture editors in the window: the PiP picture opened on a shot and its box editor over
 // Build's Preview, the side panel that holds the Properties and PiP tabs, the portrait (9:16)
 // picture kept in OBS's portrait scenes while it is wanted, the tall tiles' stills as textures
-// and the shots' input stills asked of OBS every 3 s. What only the rest of the window knows
-// (its side panel and columns, the textures, Build, the monitors) it asks of PictureHooks.
+// and the shots' input stills asked of OBS every 3 s. It keeps the side panel: the chosen side
+// tab and its body, the dock's keep, and the main window's columns it docks in. What only the
+// rest of the window knows (the textures, Build, the monitors) it asks of PictureHooks.
 //
 //     app::PictureDesk pictures(context, staging, cues, show_files, ..., std::move(picture_hooks));
 //     pictures.portrait_upkeep();        // every frame
@@ -12,8 +13,10 @@
 #include "app/pictures/picture_editors.h"
 #include "app/pictures/portrait_plan.h"
 #include "app/ui/column_widths.h"
+#include "app/ui/side_dock.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -27,6 +30,7 @@ class AudioDesk;
 class BuildDesk;
 class CueDesk;
 class DeskContext;
+class FeedsDesk;
 class GoingLiveDesk;
 class GuestDesk;
 class LibraryDesk;
@@ -39,7 +43,6 @@ class StillTextures;
 class TextureCache;
 class TextureHost;
 class TitleDesk;
-struct DockKeep;
 struct PictureTile;
 struct PortraitEdit;
 struct PortraitRefresh;
@@ -62,19 +65,13 @@ public:
     // Where a named spot of this frame is (its top-left), if it was drawn.
     virtual std::optional<std::pair<float, float>> anchor(const std::string& name) = 0;
     // A guided tour runs from a show without current screens.
-    virtual bool tour_screens() = 0;
-    // The side panel: its chosen tab, whether that tab is shown in front of a selected shot's
-    // properties, the dock's keep, and the panes' bodies.
-    virtual SideTab& side_tab() = 0;
-    virtual bool& library_first() = 0;
-    virtual DockKeep& dock() = 0;
-    virtual void side_tab_body() = 0;
-    virtual void shot_editors_body() = 0;
-    // The main window's columns this frame, whether the side panel floats over them, and the
-    // right margin Build's area leaves (0: none).
-    virtual ColumnLayout column_widths() = 0;
-    virtual bool side_dock_floats(const ColumnLayout& columns) = 0;
+    virtual bool tour_screens() const = 0;
+    // The right margin Build's area leaves (0: none).
     virtual float build_right_margin() = 0;
+    // The 9:16 monitor's picture of a scene (0: A, 1: B), when it has one.
+    virtual std::optional<void*> portrait_monitor(int index) = 0;
+    // The next frame comes at most this long from now.
+    virtual void request_repaint_after(std::chrono::milliseconds delay) = 0;
     // The audio strip is shown wide, and the monitors are mock ones (the dock's debug line).
     virtual bool audio_expanded() = 0;
     virtual bool mock_monitors() = 0;
@@ -84,7 +81,7 @@ class PictureDesk {
 public:
     PictureDesk(DeskContext& context, StagingDesk& staging, CueDesk& cues, ShowFileDesk& show_files,
                 OnboardingDesk& onboarding, GoingLiveDesk& going_live, ObsConnectionDesk& obs_connection,
-                TitleDesk& titles, GuestDesk& guests, LibraryDesk& library, AudioDesk& audio,
+                TitleDesk& titles, GuestDesk& guests, LibraryDesk& library, AudioDesk& audio, FeedsDesk& feeds,
                 std::unique_ptr<PictureHooks> hooks);
     ~PictureDesk();
 
@@ -123,6 +120,25 @@ public:
     void pip_textures_upkeep();
     // The side panel of the selected shot: Properties and the PiP tab.
     void draw_picture_editors();
+    // The side panel's chosen tab; `open_side_tab` also shows it in front of a selected shot's
+    // properties (`library_first`).
+    SideTab side_tab() const { return side_tab_; }
+    SideTab& side_tab() { return side_tab_; }
+    void show_side_tab(SideTab tab) { side_tab_ = tab; }
+    void open_side_tab(SideTab tab) {
+        side_tab_ = tab;
+        library_first_ = true;
+    }
+    bool& library_first() { return library_first_; }
+    // What the dock keeps from frame to frame, and whether it floats over the window's lower
+    // right corner rather than taking a column.
+    const DockKeep& side_dock() const { return dock_; }
+    DockKeep& side_dock() { return dock_; }
+    bool side_dock_floats(const ColumnLayout& columns) const;
+    // The main window's side, centre and strip columns for this frame (app::column_widths), and
+    // what they are worked out from (side_columns.cpp).
+    ColumnLayout column_widths() const;
+    ColumnInputs column_inputs() const;
 
     // The tall tiles' stills as textures, swept each frame (made at first use); given back with
     // the window's context (none: no texture was made).
@@ -136,6 +152,11 @@ public:
     void hurry_input_stills();
 
 private:
+    // The side panel's panes (side_panes.cpp): the chosen side tab's body, and the selected
+    // shot's editors (its Properties, its PiP tab, or the cue Build panel in Build).
+    void side_tab_body();
+    void shot_editors_body();
+
     DeskContext& context_;
     StagingDesk& staging_;
     CueDesk& cues_;
@@ -147,8 +168,12 @@ private:
     GuestDesk& guests_;
     LibraryDesk& library_;
     AudioDesk& audio_;
+    FeedsDesk& feeds_;
     std::unique_ptr<PictureHooks> hooks_;
     PictureEditors editors_;
+    SideTab side_tab_ = SideTab::Library;
+    bool library_first_ = false;  // the side panel shows the Library even while a shot is selected
+    DockKeep dock_;
     std::shared_ptr<StillTextures> tile_textures_;  // the tall tiles' stills, swept each frame
     std::shared_ptr<PortraitRefresh> portrait_;     // made at first use
     struct InputStillRounds {

@@ -136,12 +136,18 @@ bool side_build_button(const SideTabEntry& entry, bool live_stage, bool selected
 }  // namespace
 }  // namespace app
 
+bool app::PictureDesk::side_dock_floats(const ColumnLayout& columns) const {
+    // Build floats it when the side column has no room beside the rows; Show below a width of its own.
+    if (context_.mode() == AppMode::Build) return !columns.side_docked;
+    return ImGui::GetMainViewport()->WorkSize.x < dock_floats_below;
+}
+
 void app::PictureDesk::draw_picture_editors() {
     auto& show = context_.show();
     const auto mode = context_.mode();
-    auto& side_tab = hooks_->side_tab();
-    auto& library_first = hooks_->library_first();
-    auto& dock_keep = hooks_->dock();
+    auto& side_tab = side_tab_;
+    auto& library_first = library_first_;
+    auto& dock_keep = dock_;
     {
         // "▯ Parts" beside the 9:16 monitor, opened by a right-click on its switch.
         auto& parts_open = hooks_->monitors().portrait_parts_open;
@@ -212,8 +218,8 @@ void app::PictureDesk::draw_picture_editors() {
     const float top = panel_bottom ? panel_bottom->second : viewport->WorkPos.y;
     // Docked in Show, the dock is the strip column of the column layout; in Build it is the side
     // column, in the right margin the Build layout leaves it.
-    const auto columns = hooks_->column_widths();
-    const bool floats = hooks_->side_dock_floats(columns);
+    const auto columns = column_widths();
+    const bool floats = side_dock_floats(columns);
     float width = app::side_panel_width;
     if (!cue_build_panel && !floats) width = columns.strip;
     if (const float margin = hooks_->build_right_margin(); cue_build_panel && margin > 0) width = margin - 8;
@@ -316,7 +322,7 @@ void app::PictureDesk::draw_picture_editors() {
             editor_tabs();
         }
         app::ui::separator(6);
-        hooks_->side_tab_body();
+        side_tab_body();
     };
     bodies.properties = [&] {
         if (dock.compact) {
@@ -325,7 +331,7 @@ void app::PictureDesk::draw_picture_editors() {
         }
         editor_tabs();
         app::ui::separator(6);
-        hooks_->shot_editors_body();
+        shot_editors_body();
     };
     bodies.audio = [this] { audio_.audio_out_tab(); };
     app::dock_frame("##side_dock", width, false, width, [&] { app::side_dock_body(dock_keep, dock, bodies); });

@@ -21,6 +21,7 @@
 #include "app/staging/take_plan.h"
 #include "obs/ui_event.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -102,6 +103,8 @@ public:
     virtual void reconcile_leftover_shots() {}
     // Why a TAKE can't go to OBS now although it is connected (OBS doesn't answer); none: it can.
     virtual std::optional<std::string> take_held_back() const { return std::nullopt; }
+    // The window's next frame comes at most this long from now.
+    virtual void request_repaint_after(std::chrono::milliseconds delay) { (void)delay; }
 
 private:
     // No cover: a TAKE cuts as it always did.
@@ -271,6 +274,18 @@ public:
     bool frame_tick();
     StagingClock::time_point now() const { return now_(); }
 
+    // ---- the window's frame (desk_frame_steps.cpp) ------------------------------------------
+    // The "⚠ Not filled yet" prompt while a TAKE waits for the operator to confirm it.
+    void draw_pending_take();
+    // An event of the frame's pump: true when it is staging's, and handled.
+    bool take_staging_event(obs::UiEvent& event);
+    // Another part of the window asks for the scenes to be pushed after this frame's pump.
+    void request_staging_push() { staging_push_ = true; }
+    // After the pump's last message: the one push its events asked for.
+    void pump_staging_events();
+    // frame_tick(), and the next frame soon while anything of it still runs.
+    void staging_upkeep();
+
 private:
     void status(const std::string& text) { hooks_->set_status(text, false); }
     SceneFacts facts(SceneSide side) const;
@@ -298,6 +313,7 @@ private:
     StagingObsPort* obs_;
     StagingHooks* hooks_;
     Now now_;
+    bool staging_push_ = false;  // an event of this frame's pump asked for a push
 };
 
 // Re-staging a group: the group picks that would stand in its way leave the list (those of the

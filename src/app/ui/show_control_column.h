@@ -10,8 +10,6 @@
 #include <optional>
 #include <string>
 
-class App;
-
 namespace app {
 
 // What OBS last reported of its outputs.
@@ -50,8 +48,5 @@ std::uint64_t transition_duration_value(double typed);
 
 // "{}:{:02}" below an hour, "{}:{:02}:{:02}" from an hour up; empty for none or 0 seconds.
 std::string planned_length_text(std::optional<std::uint32_t> seconds);
-
-// The column of the running App, over its OBS handle.
-void draw_show_control_column(App& app);
 
 }  // namespace app

@@ -1,16 +1,17 @@
-// The side panel's two panes as the App fills them: the chosen side tab's body, and the selected
-// shot's editors (its Properties, its PiP tab, or the cue Build panel in Build).
-#include "app/app.h"
+// The side panel's two panes as the picture desk fills them: the chosen side tab's body, and the
+// selected shot's editors (its Properties, its PiP tab, or the cue Build panel in Build).
+#include "app/pictures/picture_desk.h"
+
 #include "app/audio/audio_desk.h"
 #include "app/build/build_area.h"
 #include "app/build/build_desk.h"
 #include "app/build/properties_tabs_link.h"
 #include "app/build/row_selection.h"
+#include "app/controllers.h"
+#include "app/desk_context.h"
 #include "app/feeds/feeds_desk.h"
 #include "app/guests/guest_desk.h"
 #include "app/library/library_desk.h"
-#include "app/monitors/monitor_desk.h"
-#include "app/pictures/picture_desk.h"
 #include "app/pictures/portrait_edit.h"
 #include "app/show/edited_copies.h"
 #include "app/show/group_building.h"
@@ -23,6 +24,7 @@
 #include "app/ui/tall_parts_panel.h"
 #include "app/ui/widgets.h"
 #include "obs/obs_handle.h"
+#include "settings/app_settings.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -50,36 +52,36 @@ std::pair<std::vector<std::string>, bool> groups_holding(const app::ShowModel& s
 }  // namespace
 
 // The library pane's body: the side tab that is chosen.
-void App::side_tab_body() {
+void app::PictureDesk::side_tab_body() {
     switch (side_tab_) {
-        case app::SideTab::Guests: guest_desk().guests_tab(); return;
+        case app::SideTab::Guests: guests_.guests_tab(); return;
         case app::SideTab::Build:
-            if (mode_ == app::AppMode::Build) {
+            if (context_.mode() == app::AppMode::Build) {
                 app::ui::weak_text(build_tab_in_build_mode);
-            } else if (build().state.build_floats) {
+            } else if (hooks_->build().state.build_floats) {
                 app::ui::weak_text("Build is in its own window: Dock brings it back.");
             } else {
                 ImGui::BeginChild("##side_rows", ImVec2(0, 0));
-                build().rows_panel_body();
+                hooks_->build().rows_panel_body();
                 ImGui::EndChild();
             }
             return;
-        case app::SideTab::Feeds: feeds_desk().feeds_tab(); return;
-        case app::SideTab::Audio: audio_desk().audio_out_tab(); return;
-        case app::SideTab::Trim: library_desk().trim_tab(); return;
-        case app::SideTab::Picture: library_desk().picture_tab(); return;
-        case app::SideTab::Looks: guest_desk().live_guest_looks_tab(false); return;
-        case app::SideTab::Text: title_desk().text_tab(); return;
-        case app::SideTab::Slides: title_desk().slides_tab(); return;
-        case app::SideTab::Style: title_desk().style_tab(); return;
-        case app::SideTab::Library: library_desk().library_tab(); return;
+        case app::SideTab::Feeds: feeds_.feeds_tab(); return;
+        case app::SideTab::Audio: audio_.audio_out_tab(); return;
+        case app::SideTab::Trim: library_.trim_tab(); return;
+        case app::SideTab::Picture: library_.picture_tab(); return;
+        case app::SideTab::Looks: guests_.live_guest_looks_tab(false); return;
+        case app::SideTab::Text: titles_.text_tab(); return;
+        case app::SideTab::Slides: titles_.slides_tab(); return;
+        case app::SideTab::Style: titles_.style_tab(); return;
+        case app::SideTab::Library: library_.library_tab(); return;
     }
 }
 
 // The properties pane's body: the selected shot's Properties or its PiP tab, the cue Build panel.
-void App::shot_editors_body() {
-    auto& show = *show_;
-    auto& editors = picture_desk().picture_editors();
+void app::PictureDesk::shot_editors_body() {
+    auto& show = context_.show();
+    auto& editors = editors_;
     const auto& sel = show.selection;
     // The panel edits a copy of the selected shot, handed back to the show once it is drawn.
     std::optional<app::Shot> edited;
@@ -87,30 +89,30 @@ void App::shot_editors_body() {
         edited = show.layers[sel.row].shots[sel.shot];
     const std::optional<app::Shot> copied = edited;
     app::Shot* shot = edited ? &*edited : nullptr;
-    const bool cue_build_panel = mode_ == app::AppMode::Build;
+    const bool cue_build_panel = context_.mode() == app::AppMode::Build;
     using Tab = app::PictureEditors::Tab;
     const auto canvas = show.obs().canvas_size();
     const float canvas_w = canvas.width > 0 ? canvas.width : 1920.0f;
     const float canvas_h = canvas.height > 0 ? canvas.height : 1080.0f;
     if (editors.tab == Tab::Properties && cue_build_panel) {
-        build().draw_cue_build_panel();
+        hooks_->build().draw_cue_build_panel();
     } else if (editors.tab == Tab::Properties && shot) {
         auto [names, pinned_holds] = groups_holding(show, shot->id);
         app::ui::PropertiesFacts facts{std::move(names), pinned_holds, true};
         app::ui::PropertiesRequests requests;
         bool open_pip = false;
         app::ui::PropertiesBodies bodies;
-        bodies.source = [&](app::Shot& source) { build().properties_source_body(source); };
+        bodies.source = [&](app::Shot& source) { hooks_->build().properties_source_body(source); };
         bodies.look = [&](app::Shot&) {
             if (app::ui::button("📐 Place it…", true, "Its place, crop and mask in the picture, by hand")) open_pip = true;
         };
-        app::properties_tab_bodies(build(), bodies);
+        app::properties_tab_bodies(hooks_->build(), bodies);
         if (editors.commits_for != shot->id) {
             editors.commits = {};
             editors.commits_for = shot->id;
         }
         const app::Shot before = *shot;
-        auto& words = build().area().cue_panel.words_field;
+        auto& words = hooks_->build().area().cue_panel.words_field;
         words = 0;
         app::ui::shot_properties_panel(editors.properties, *shot, facts, requests, bodies);
         app::hand_back_shot(show, sel.row, sel.shot, *copied, *shot);
@@ -121,40 +123,40 @@ void App::shot_editors_body() {
                            : words != 0 && active == words ? app::EditFocus::Words
                                                            : app::EditFocus::OtherField;
         const auto step = app::edit_commit_step(editors.commits, *shot, focus,
-                                                ImGui::IsMouseDown(0) || ImGui::IsMouseDown(1), now());
+                                                ImGui::IsMouseDown(0) || ImGui::IsMouseDown(1), context_.now());
         if (step.commit)
-            build().side_requests().edit_commit = app::SidePanelRequests::EditCommit{sel.row, sel.shot, true, step.commit->stack_changed};
-        if (step.repaint_after) request_repaint_after(*step.repaint_after);
+            hooks_->build().side_requests().edit_commit = app::SidePanelRequests::EditCommit{sel.row, sel.shot, true, step.commit->stack_changed};
+        if (step.repaint_after) hooks_->request_repaint_after(*step.repaint_after);
         if (requests.own_copy) app::give_part_own_copy(show, sel.row, sel.shot);
-        if (open_pip) build().side_requests().picture_items = app::RowShot{sel.row, sel.shot};
+        if (open_pip) hooks_->build().side_requests().picture_items = app::RowShot{sel.row, sel.shot};
     } else if (editors.tab == Tab::PiP) {
         app::ui::PipTabInputs inputs;
         inputs.canvas_w = canvas_w;
         inputs.canvas_h = canvas_h;
         inputs.tall_monitor_open = editors.tall_monitor_open;
-        inputs.phone_areas = settings_.phone_app_areas;
-        if (inputs.tall_monitor_open && canvas_w > canvas_h) inputs.tiles = picture_desk().tall_canvas_tiles(app::PictureMode::Build);
+        inputs.phone_areas = context_.settings().phone_app_areas;
+        if (inputs.tall_monitor_open && canvas_w > canvas_h) inputs.tiles = tall_canvas_tiles(app::PictureMode::Build);
         // The live tall picture is the side that is not on Program.
-        if (const auto* handle = services_.obs->handle())
-            inputs.live_portrait = monitor_desk().portrait_monitor(handle->program_is_b() ? 0 : 1);
-        if (show_file_desk().show_file().portrait_background) inputs.background = *show_file_desk().show_file().portrait_background;
+        if (const auto* handle = context_.obs_control().handle())
+            inputs.live_portrait = hooks_->portrait_monitor(handle->program_is_b() ? 0 : 1);
+        if (show_files_.show_file().portrait_background) inputs.background = *show_files_.show_file().portrait_background;
         app::ui::PipTabResult result;
-        app::ui::pip_tab(editors.pip, editors.portrait, show, inputs, now(), result);
+        app::ui::pip_tab(editors.pip, editors.portrait, show, inputs, context_.now(), result);
         // The tall picture's colour, under the portrait place view (the layout card comes later).
         if (!(editors.pip.view == app::PipTabView::PlaceCropMask && editors.pip.picture))
-            app::ui::portrait_background_row(show_file_desk().show_file().portrait_background, editors.tall_monitor_open, canvas_w,
+            app::ui::portrait_background_row(show_files_.show_file().portrait_background, editors.tall_monitor_open, canvas_w,
                                              canvas_h);
         if (result.settings_changed) {
-            settings_.new_parts_in_portrait = show.new_parts_in_portrait;
-            save_settings();
+            context_.edit_settings().new_parts_in_portrait = show.new_parts_in_portrait;
+            context_.save_settings();
         }
-        picture_desk().apply_portrait_edit(result.portrait_edit);
+        apply_portrait_edit(result.portrait_edit);
         if (result.open_picture && show.selection.is_shot())
-            build().side_requests().picture_items = app::RowShot{show.selection.row, show.selection.shot};
+            hooks_->build().side_requests().picture_items = app::RowShot{show.selection.row, show.selection.shot};
         if (const auto& select = result.portrait_edit.select; select && select->row < show.layers.size()) {
             const auto& layer = show.layers[select->row];
-            if (!layer.role && !layer.group) app::select_staged_shot_in_row(build(), select->row);
-            else app::select_shot_in_row(build(), select->row);
+            if (!layer.role && !layer.group) app::select_staged_shot_in_row(hooks_->build(), select->row);
+            else app::select_shot_in_row(hooks_->build(), select->row);
             editors.tab = Tab::PiP;
         }
         if (result.leave_for_library) {
@@ -166,9 +168,9 @@ void App::shot_editors_body() {
             band && band->first < show.layers.size() && band->second < show.layers[band->first].shots.size()) {
             app::RowsPanelRequests select;
             select.select_shot = app::RowShot{band->first, band->second};
-            build().carry_out(select);
+            hooks_->build().carry_out(select);
             editors.tab = Tab::Properties;
-            build().area().banner_editor_open = true;
+            hooks_->build().area().banner_editor_open = true;
         }
     }
 }
