@@ -14,7 +14,7 @@
 #include "app/show_files/show_preview.h"
 #include "app/tools/tools_menu.h"
 #include "app/ui/column_widths.h"
-#include "app/ui/side_dock.h"
+#include "app/pictures/side_dock.h"
 #include "base/channel.h"
 #include "platform/window_shell.h"
 #include "settings/app_settings.h"
