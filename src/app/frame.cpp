@@ -35,7 +35,7 @@
 #include "app/monitors/monitor_layout.h"
 #include "app/show_files/parked_room_prompt.h"
 #include "app/texts.h"
-#include "app/ui/on_air_banner.h"
+#include "app/going_live/on_air_banner.h"
 #include "app/ui/text_fit.h"
 #include "app/ui/tour_anchor_sink.h"
 #include "app/ui/widgets.h"

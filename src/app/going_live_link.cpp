@@ -11,6 +11,7 @@
 #include "app/titles/title_desk.h"
 #include "app/monitors/texture_host.h"
 #include "app/onboarding/onboarding.h"
+#include "app/onboarding/onboarding_desk.h"
 
 app::GoingLiveDesk& App::going_live_desk() { return *going_live_desk_; }
 const app::GoingLiveDesk& App::going_live_desk() const { return *going_live_desk_; }

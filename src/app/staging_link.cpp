@@ -6,6 +6,7 @@
 #include "app/onboarding/onboarding_desk.h"
 #include "app/titles/title_desk.h"
 #include "app/audio/audio_desk.h"
+#include "app/build/build_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/ptz/ptz_desk.h"
 #include "app/show_files/show_file_desk.h"

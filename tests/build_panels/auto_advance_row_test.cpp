@@ -1,7 +1,7 @@
 // A row's auto-advance settings: the target's pair of choices, the loop and the group seconds,
 // which stay within 2..600 whatever is typed, each reported under the row's key.
+#include "app/build/auto_advance_row.h"
 #include "app/harness/panel_runner.h"
-#include "app/ui/auto_advance_row.h"
 #include "support/app_headless.h"
 
 #include <gtest/gtest.h>

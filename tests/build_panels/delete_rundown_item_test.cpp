@@ -1,6 +1,6 @@
 // The rundown menu's delete item: its text counts the cues of the rundown it belongs to, and a
 // click only raises the caller's request.
-#include "app/ui/delete_rundown_item.h"
+#include "app/cues/delete_rundown_item.h"
 #include "picture_panels/panel_frames.h"
 
 #include <gtest/gtest.h>

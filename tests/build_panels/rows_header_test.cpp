@@ -7,8 +7,8 @@
 #include "app/build/video_16x9.h"
 #include "app/library/media_host.h"
 #include "app/show/row_queries.h"
-#include "app/ui/cue_build_panel.h"
-#include "app/ui/file_view.h"
+#include "app/build/cue_build_panel.h"
+#include "app/build/file_view.h"
 #include "picture_panels/panel_frames.h"
 #include "staging/fixture.h"
 

@@ -9,7 +9,7 @@
 #include "app/build/saved_layouts.h"
 #include "app/show/box_content.h"
 #include "app/show/group_building.h"
-#include "app/ui/rows_list.h"
+#include "app/build/rows_list.h"
 #include "app/ui/widgets.h"
 #include "picture_panels/panel_frames.h"
 #include "settings/app_settings.h"

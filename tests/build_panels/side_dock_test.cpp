@@ -1,8 +1,8 @@
 // The side dock: which panes show and how wide, the divider's drag held between 0.2 and 0.75,
 // the library rectangle kept only while the library shows, and the debug line's pace.
 #include "app/harness/panel_runner.h"
+#include "app/pictures/side_dock.h"
 #include "app/ui/shared_widgets.h"
-#include "app/ui/side_dock.h"
 #include "support/app_headless.h"
 
 #include <gtest/gtest.h>

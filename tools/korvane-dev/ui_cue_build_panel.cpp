@@ -5,9 +5,9 @@
 #include "ui_panels.h"
 
 #include "app/build/build_desk.h"
+#include "app/build/cue_build_panel.h"
 #include "app/build/part_header_row.h"
 #include "app/harness/panel_runner.h"
-#include "app/ui/cue_build_panel.h"
 #include "geometry_args.h"
 #include "library/library_tab_state.h"
 #include "media/media_kind.h"

@@ -9,10 +9,10 @@
 
 #include "app/audio/meter_ballistics.h"
 #include "app/harness/panel_runner.h"
+#include "app/pictures/side_dock.h"
 #include "app/ui/layout_diagram.h"
 #include "app/ui/result_preview.h"
 #include "app/ui/shared_widgets.h"
-#include "app/ui/side_dock.h"
 #include "geometry_args.h"
 #include "library/media_table.h"
 #include "library/sort_columns.h"

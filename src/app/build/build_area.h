@@ -6,7 +6,7 @@
 #include "app/cues/cue_cards.h"
 #include "app/main_windows/folder_pick.h"
 #include "ptz/camera_id.h"
-#include "app/ui/cue_build_panel.h"
+#include "app/build/cue_build_panel.h"
 
 #include <filesystem>
 #include <map>

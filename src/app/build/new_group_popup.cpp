@@ -2,10 +2,10 @@
 #include "app/ui/modal_dialog.h"
 
 #include "app/build/rows_header_requests.h"
+#include "app/build/rows_list.h"
 #include "app/build/rows_list_rules.h"
 #include "app/show/guest_layouts.h"
 #include "app/ui/layout_diagram.h"
-#include "app/ui/rows_list.h"
 #include "app/ui/shared_widgets.h"
 #include "app/ui/widgets.h"
 

@@ -1,9 +1,9 @@
 #include "app/build/part_header_row.h"
 #include "app/show/edited_copies.h"
 
-#include "app/ui/cue_build_panel.h"
+#include "app/build/cue_build_panel.h"
+#include "app/build/rows_list.h"
 #include "app/ui/kind_picker.h"
-#include "app/ui/rows_list.h"
 #include "app/ui/widgets.h"
 
 #include <fmt/format.h>

@@ -1,7 +1,7 @@
 #pragma once
 // The rundown panel's model: the cue cards of the rundown in view as the strip shows them, the
 // one request a frame of the strip or the rundown menu may make, and how each is carried out
-// on the cue desk. Drawing is app/ui/rundown_panel.h's.
+// on the cue desk. Drawing is app/cues/rundown_panel.h's.
 #include "app/cues/cue_desk.h"
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 // Build's rules as the mode and the guided tour give them.
 #include "app/cues/cue_cards.h"
 #include "app/cues/cue_desk.h"
-#include "app/ui/rundown_panel.h"
+#include "app/cues/rundown_panel.h"
 
 namespace app {
 

@@ -16,7 +16,7 @@
 #include "app/monitors/monitor_feeds.h"
 #include "app/monitors/preview_shape_toggle.h"
 #include "app/show/show_model.h"
-#include "app/ui/rundown_panel.h"
+#include "app/cues/rundown_panel.h"
 #include "app/ui/text_fit.h"
 #include "app/ui/widgets.h"
 

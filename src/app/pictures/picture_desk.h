@@ -12,8 +12,8 @@
 #include "app/app_state.h"
 #include "app/pictures/picture_editors.h"
 #include "app/pictures/portrait_plan.h"
+#include "app/pictures/side_dock.h"
 #include "app/ui/column_widths.h"
-#include "app/ui/side_dock.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "app/ui/delete_rundown_item.h"
+#include "app/cues/delete_rundown_item.h"
 
 #include "app/ui/widgets.h"
 

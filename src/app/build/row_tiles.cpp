@@ -1,6 +1,6 @@
 // A row's strip of tiles: its shots (dot, name, sound badges, the pending pick's answer, the
 // badge and song switches), its layout groups between them, the drop gaps and the "+" tile.
-#include "app/ui/rows_list.h"
+#include "app/build/rows_list.h"
 
 #include "app/show/refused_shot.h"
 #include "app/show/row_queries.h"

@@ -1,4 +1,4 @@
-#include "app/ui/group_menu.h"
+#include "app/build/group_menu.h"
 
 #include "app/show/guest_layouts.h"
 #include "app/staging/group_staging.h"

@@ -1,9 +1,9 @@
 // A layout group's tile in its row: the miniature of its boxes (pictures only from the cache,
 // grey boxes otherwise), its state mark, the count of filled parts, and the group menu.
-#include "app/ui/rows_list.h"
+#include "app/build/rows_list.h"
 
+#include "app/build/group_menu.h"
 #include "app/staging/group_staging.h"
-#include "app/ui/group_menu.h"
 #include "app/ui/painted.h"
 #include "app/ui/widgets.h"
 

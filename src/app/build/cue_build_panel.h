@@ -4,7 +4,7 @@
 // or nothing selected) and reports what the operator asked; the caller acts on the reports.
 #include "app/build/build_desk.h"
 #include "app/build/edit_commits.h"
-#include "app/ui/file_view.h"
+#include "app/build/file_view.h"
 #include "app/ui/guest_face.h"
 #include "app/ui/properties_panel.h"
 #include "app/ui/source_chooser.h"

@@ -1,11 +1,11 @@
 // The layout card's title column: the title word and the name line (whose right-click resets or
 // clears the pinned group while a cue is built), then, while a cue is built, the pinned group's
 // "▦ Save as layout" and the show's 9:16 background colour; otherwise "▦ Save group" and its "⋯".
-#include "app/ui/rows_list.h"
+#include "app/build/rows_list.h"
 
+#include "app/build/group_menu.h"
 #include "app/build/saved_layouts.h"
 #include "app/show/guest_layouts.h"
-#include "app/ui/group_menu.h"
 #include "app/ui/tall_parts_panel.h"
 #include "app/ui/text_fit.h"
 #include "app/ui/widgets.h"

@@ -1,4 +1,4 @@
-#include "app/ui/side_dock.h"
+#include "app/pictures/side_dock.h"
 
 #include "app/ui/widgets.h"
 

@@ -1,6 +1,6 @@
-#include "app/ui/group_row.h"
+#include "app/build/group_row.h"
 
-#include "app/ui/rows_list.h"
+#include "app/build/rows_list.h"
 #include "app/ui/widgets.h"
 
 #include <imgui.h>

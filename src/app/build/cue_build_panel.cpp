@@ -1,8 +1,8 @@
-#include "app/ui/cue_build_panel.h"
+#include "app/build/cue_build_panel.h"
 #include "app/show/edited_copies.h"
 
-#include "app/ui/draft_content_hint.h"
-#include "app/ui/group_row.h"
+#include "app/build/draft_content_hint.h"
+#include "app/build/group_row.h"
 #include "library/path_keys.h"
 #include "app/ui/painted.h"
 #include "app/ui/tour_anchor_sink.h"

@@ -1,4 +1,4 @@
-#include "app/ui/rows_list.h"
+#include "app/build/rows_list.h"
 
 #include "app/show/group_building.h"
 #include "app/ui/widgets.h"

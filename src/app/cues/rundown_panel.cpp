@@ -1,9 +1,9 @@
-#include "app/ui/rundown_panel.h"
+#include "app/cues/rundown_panel.h"
 #include "app/show/edited_copies.h"
 
+#include "app/cues/delete_rundown_item.h"
 #include "app/cues/rundown_names.h"
 #include "app/ui/cue_properties_row.h"
-#include "app/ui/delete_rundown_item.h"
 #include "app/ui/text_fit.h"
 #include "app/ui/tour_anchor_sink.h"
 #include "app/ui/widgets.h"

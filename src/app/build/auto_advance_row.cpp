@@ -1,4 +1,4 @@
-#include "app/ui/auto_advance_row.h"
+#include "app/build/auto_advance_row.h"
 
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"

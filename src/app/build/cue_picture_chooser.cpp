@@ -2,7 +2,7 @@
 // layout card's place offers what to start it from: the room's live guests, a layout (made into
 // a new row group) or one of the show's groups, staged as it is. Its left column carries the
 // show's 9:16 background colour.
-#include "app/ui/rows_list.h"
+#include "app/build/rows_list.h"
 #include "app/show/edited_copies.h"
 
 #include "app/build/rows_list_rules.h"

@@ -1,4 +1,4 @@
-#include "app/ui/file_view.h"
+#include "app/build/file_view.h"
 
 #include "app/library/media_host.h"
 #include "app/ui/filter_chips.h"

@@ -2,7 +2,7 @@
 // one) or the selected shot, beside its title column (layout_card_title.cpp) its parts side by
 // side from the back of the stack to the front, the ADD cell, and, while a cue is built, the
 // layout chooser for a group with nothing in it yet.
-#include "app/ui/rows_list.h"
+#include "app/build/rows_list.h"
 
 #include "app/audio/audio_desk.h"
 #include "app/build/part_header_row.h"

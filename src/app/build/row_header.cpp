@@ -1,10 +1,10 @@
 // A row card's header: its chip, name, group and kind, its buttons, and the row menu that
 // renames the layer, sets its group and colour, brings it to the front and deletes it.
-#include "app/ui/rows_list.h"
+#include "app/build/rows_list.h"
 
+#include "app/build/auto_advance_row.h"
+#include "app/build/group_row.h"
 #include "app/show/row_groups.h"
-#include "app/ui/auto_advance_row.h"
-#include "app/ui/group_row.h"
 #include "app/ui/painted.h"
 #include "app/ui/widgets.h"
 

@@ -1,4 +1,4 @@
-#include "app/ui/on_air_banner.h"
+#include "app/going_live/on_air_banner.h"
 
 #include "app/ui/widgets.h"
 

@@ -1,4 +1,4 @@
-#include "app/ui/draft_content_hint.h"
+#include "app/build/draft_content_hint.h"
 
 namespace app::ui {
 
