@@ -17,6 +17,7 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 namespace {
 
@@ -30,7 +31,11 @@ public:
     settings::AppSettings* app_settings() override { return &settings; }
     bool save_settings_now() override { return true; }
     mutable std::vector<std::string> anchors;
-    void note_anchor(const std::string& name, app::AnchorRect, bool) const override { anchors.push_back(name); }
+    mutable std::vector<std::pair<std::string, app::AnchorRect>> anchor_boxes;
+    void note_anchor(const std::string& name, app::AnchorRect box, bool) const override {
+        anchors.push_back(name);
+        anchor_boxes.emplace_back(name, box);
+    }
 };
 
 class RowsListPanel : public staging_test::StagingFixture {
@@ -763,6 +768,74 @@ TEST_F(RowsListPanel, TheRowsPanelRecordsItsTourPlaces) {
     frames.frame({"Main + PiP"});
     frames.frame();
     EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](const std::string& n) { return n.starts_with("place:"); }));
+}
+
+// The window draws only the tiles in a strip's sight (a recorder reads them all): the group
+// tiles, the "+" tiles and the strips' widths stand where every tile drawn puts them.
+TEST_F(RowsListPanel, TilesOutOfAStripsSightLeaveWhatIsInSightWhereItStands) {
+    model.set_layers({});
+    layer("Pictures");
+    layer("Badges", [](app::Layer& l) { l.badge = true; });
+    for (int i = 0; i < 40; ++i) {
+        // A sounding shot's badges and a shared input's chip are items over the tile.
+        const auto& shot = add(0, fmt::format("Shot {}", i), i % 7 == 3 ? show::SourceType::Video : show::SourceType::Image);
+        if (i % 11 == 5)
+            app::edit_shot_copy(model, shot.id, [](app::Shot& s) {
+                s.input_name = "shared camera";
+                s.shares_input = true;
+            });
+    }
+    for (int i = 0; i < 30; ++i) add(1, fmt::format("Badge {}", i));
+    for (const auto& [name, position] : {std::pair{"Early", 2}, std::pair{"Midway", 20}}) {
+        app::LayoutGroup group;
+        group.name = name;
+        group.layer = 0;
+        group.position = position;
+        model.add_group(group);
+    }
+    bool recorded = true;
+    frames.body = [&] {
+        requests = {};
+        auto* drawn = app::ui::recorder();
+        if (!recorded) app::ui::set_recorder(nullptr);
+        app::ui::rows_list(build, inputs, requests);
+        app::ui::set_recorder(drawn);
+    };
+    struct Placed {
+        std::vector<std::pair<std::string, app::AnchorRect>> anchors;
+        std::vector<std::pair<float, float>> strips;  // content width, scroll
+        int vertices = 0;
+    };
+    auto strips = [] {
+        std::vector<ImGuiWindow*> found;
+        for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows)
+            if (window->Active && std::string_view(window->Name).find("##tiles") != std::string_view::npos)
+                found.push_back(window);
+        return found;
+    };
+    auto frame = [&](bool with_recorder) {
+        recorded = with_recorder;
+        build_hooks.anchor_boxes.clear();
+        frames.frame();
+        Placed placed{build_hooks.anchor_boxes, {}, ImGui::GetDrawData()->TotalVtxCount};
+        for (const auto* strip : strips()) placed.strips.emplace_back(strip->ContentSize.x, strip->Scroll.x);
+        return placed;
+    };
+    frame(true);
+    ASSERT_EQ(strips().size(), 2u);
+    // Each strip scrolled into its middle: tiles out of sight on both sides.
+    for (ImGuiWindow* strip : strips()) ImGui::SetScrollX(strip, 1500);
+    frame(true);
+    const auto every_tile = frame(true);
+    const auto in_sight = frame(false);
+    ASSERT_EQ(every_tile.strips.size(), 2u);
+    EXPECT_EQ(every_tile.strips[0].second, 1500);
+    EXPECT_EQ(in_sight.anchors, every_tile.anchors);
+    EXPECT_EQ(in_sight.strips, every_tile.strips);
+    EXPECT_LT(in_sight.vertices, every_tile.vertices) << "the tiles out of sight are not drawn";
+    // While a shot is dragged, its drop places are everywhere: every tile is drawn.
+    build.state.dragged_shot = std::pair<std::size_t, std::size_t>{0, 0};
+    EXPECT_EQ(frame(false).vertices, frame(true).vertices);
 }
 
 TEST_F(RowsListPanel, AnEmptyBoxAsksWhatItHoldsThenSaysWhereToFinishIt) {

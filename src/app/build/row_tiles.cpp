@@ -5,6 +5,7 @@
 #include "app/show/refused_shot.h"
 #include "app/show/row_queries.h"
 #include "app/show/scroll_words.h"
+#include "app/ui/unseen_items.h"
 #include "app/ui/widgets.h"
 
 #include <fmt/format.h>
@@ -236,6 +237,14 @@ void draw_shot(const RowCard& card, std::size_t row, std::size_t index, std::siz
     ImGui::PopID();
 }
 
+// A tile with items of its own over its picture (the sharing chip, the sound badges) leaves the
+// cursor after the last of them, not after the tile: it is never passed over by its size.
+bool tile_holds_items(const RowCard& card, const Shot& shot, std::size_t row, std::size_t index) {
+    return can_carry_sound(shot) || shot.shares_input ||
+           std::any_of(card.in->stacked.begin(), card.in->stacked.end(),
+                       [&](const StagingDesk::StackedShot& s) { return s.row == row && s.shot == index; });
+}
+
 void draw_group_tiles(const RowCard& card, const std::vector<const LayoutGroup*>& groups, RowsPanelRequests& requests) {
     for (const auto* group : groups) {
         layout_group_tile(card, *group, requests);
@@ -301,15 +310,23 @@ void row_tiles(const RowCard& card, RowsPanelRequests& requests) {
     const float height = card.tile.y + ImGui::GetStyle().ScrollbarSize + 4;
     ImGui::BeginChild("##tiles", ImVec2(-8, height), false, ImGuiWindowFlags_HorizontalScrollbar);
     if (drop_gap(card)) requests.drop_target = RowShot{card.row, 0};
+    const bool pass_unseen = may_pass_unseen_items(build.state.dragged_group || build.state.dragged_shot);
+    // The gap before, the tile and its switch: 15 + tile + 2 + 34 points.
+    const float switch_width = switches ? 36.0f : 0.0f;
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         const auto [row, index] = tiles[i];
-        if (i > 0 && !switches && drop_gap(card)) requests.drop_target = RowShot{card.row, index};
-        if (row == card.row) {
-            std::vector<const LayoutGroup*> here;
+        std::vector<const LayoutGroup*> here;
+        if (row == card.row)
             for (const auto* g : groups)
                 if (g->position == index) here.push_back(g);
-            draw_group_tiles(card, here, requests);
+        const bool gap = i > 0 && !switches;
+        if (pass_unseen && here.empty() && !tile_holds_items(card, model.layers[row].shots[index], row, index) &&
+            pass_unseen_item(ImVec2((gap ? 15.0f : 0.0f) + card.tile.x + switch_width, card.tile.y), switches)) {
+            ImGui::SameLine(0, 4);
+            continue;
         }
+        if (gap && drop_gap(card)) requests.drop_target = RowShot{card.row, index};
+        draw_group_tiles(card, here, requests);
         draw_shot(card, row, index, i, switches, requests);
         ImGui::SameLine(0, 4);
     }

@@ -9,6 +9,7 @@
 #include "app/ui/layout_diagram.h"
 #include "app/ui/painted.h"
 #include "app/ui/shared_widgets.h"
+#include "app/ui/unseen_items.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
 
@@ -71,11 +72,13 @@ void rows_in_play_bar(BuildDesk& build) {
     if (selectable("All##row_chips", std::nullopt, all_selected, "Every row in play (Hide ▾, in Build, chooses them)"))
         leave_build_tab = click_all_rows(open, facts);
     std::optional<std::size_t> clicked, hidden;
-    for (const auto& chip : row_chips(model, build.desk().groups, open, facts)) {
+    const bool pass_unseen = may_pass_unseen_items(false);
+    for (const auto row : chip_rows(model, facts)) {
         ImGui::SameLine();
-        const auto [left, right] = row_chip(chip);
-        if (left) clicked = chip.row;
-        if (right) hidden = chip.row;
+        if (pass_unseen && pass_unseen_item(chip_size, false)) continue;
+        const auto [left, right] = row_chip(chip_of_row(model, build.desk().groups, open, facts, row));
+        if (left) clicked = row;
+        if (right) hidden = row;
     }
     ImGui::SameLine();
     text("Rows");

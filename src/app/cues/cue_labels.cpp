@@ -139,30 +139,37 @@ std::pair<bool, bool> row_chips_enabled(const OpenRows& open, const RowChipFacts
     return {enabled, enabled && open.all_open};
 }
 
+std::vector<std::size_t> chip_rows(const ShowModel& model, const RowChipFacts& facts) {
+    const auto in_play = rows_in_play(model, facts.show_all_layers);
+    std::vector<std::size_t> rows;
+    for (auto it = in_play.rbegin(); it != in_play.rend(); ++it)
+        if (!model.layers[*it].folded) rows.push_back(*it);
+    return rows;
+}
+
+RowChip chip_of_row(const ShowModel& model, const GroupStagingState& groups, const OpenRows& open,
+                    const RowChipFacts& facts, std::size_t row) {
+    const auto [enabled, all_selected] = row_chips_enabled(open, facts);
+    const auto& layer = model.layers[row];
+    RowChip chip;
+    chip.row = row;
+    chip.tag = model.layer_tag(row).value_or(std::to_string(row + 1));
+    chip.name = layer.badge ? std::string("Badges") : std::string(layer.name_text());
+    const auto covered = layer.badge ? badge_row_groups(model) : row_groups_on(model, row);
+    chip.on_air = std::any_of(covered.begin(), covered.end(), [&](std::size_t r) { return slot_filled(model.program, r); }) ||
+                  group_sits_on(model, groups.program_layout_group, row);
+    chip.in_preview =
+        std::any_of(covered.begin(), covered.end(), [&](std::size_t r) { return slot_filled(model.preview, r); }) ||
+        group_sits_on(model, preview_expected_whole_group(model, groups), row);
+    chip.selected = enabled && (all_selected || std::find(open.rows.begin(), open.rows.end(), row) != open.rows.end());
+    chip.hover = chip_hover(chip.tag, chip.name, chip.in_preview, chip.on_air);
+    return chip;
+}
+
 std::vector<RowChip> row_chips(const ShowModel& model, const GroupStagingState& groups, const OpenRows& open,
                                const RowChipFacts& facts) {
-    const auto [enabled, all_selected] = row_chips_enabled(open, facts);
-    const auto whole_in_preview = preview_expected_whole_group(model, groups);
-    const auto in_play = rows_in_play(model, facts.show_all_layers);
     std::vector<RowChip> chips;
-    for (auto it = in_play.rbegin(); it != in_play.rend(); ++it) {
-        const auto row = *it;
-        const auto& layer = model.layers[row];
-        if (layer.folded) continue;
-        RowChip chip;
-        chip.row = row;
-        chip.tag = model.layer_tag(row).value_or(std::to_string(row + 1));
-        chip.name = layer.badge ? std::string("Badges") : std::string(layer.name_text());
-        const auto covered = layer.badge ? badge_row_groups(model) : row_groups_on(model, row);
-        chip.on_air = std::any_of(covered.begin(), covered.end(), [&](std::size_t r) { return slot_filled(model.program, r); }) ||
-                      group_sits_on(model, groups.program_layout_group, row);
-        chip.in_preview =
-            std::any_of(covered.begin(), covered.end(), [&](std::size_t r) { return slot_filled(model.preview, r); }) ||
-            group_sits_on(model, whole_in_preview, row);
-        chip.selected = enabled && (all_selected || std::find(open.rows.begin(), open.rows.end(), row) != open.rows.end());
-        chip.hover = chip_hover(chip.tag, chip.name, chip.in_preview, chip.on_air);
-        chips.push_back(std::move(chip));
-    }
+    for (const auto row : chip_rows(model, facts)) chips.push_back(chip_of_row(model, groups, open, facts, row));
     return chips;
 }
 

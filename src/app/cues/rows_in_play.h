@@ -47,6 +47,11 @@ std::pair<bool, bool> row_chips_enabled(const OpenRows& open, const RowChipFacts
 // The chips, right to left as drawn (the last row in play first); hidden rows have none.
 std::vector<RowChip> row_chips(const ShowModel& model, const GroupStagingState& groups, const OpenRows& open,
                                const RowChipFacts& facts);
+// The same one row at a time: the rows with a chip, in the chips' order, and one of them's chip
+// (a bar passes over the chips out of sight without making them).
+std::vector<std::size_t> chip_rows(const ShowModel& model, const RowChipFacts& facts);
+RowChip chip_of_row(const ShowModel& model, const GroupStagingState& groups, const OpenRows& open,
+                    const RowChipFacts& facts, std::size_t row);
 
 // "All": every row open. Answers whether the side panel leaves the Build tab for the Library.
 bool click_all_rows(OpenRows& open, const RowChipFacts& facts);
