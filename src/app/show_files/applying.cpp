@@ -142,11 +142,13 @@ void app::ShowFileDesk::apply_show_content(show::ProjectFile document, const std
             note(fmt::format("Each group now has its own copy of: {}.", joined(names)));
         }
     }
-    auto linked = model.layers;
-    app::link_shared_inputs(linked);
-    // A camera an earlier run left live on Program keeps its input: the device isn't opened twice.
-    app::adopt_camera_inputs(linked, hooks_.obs_facts().camera_inputs);
-    model.update_layers(std::move(linked));
+    if (app::inputs_to_link(model.layers)) {
+        auto linked = model.layers;
+        app::link_shared_inputs(linked);
+        // A camera an earlier run left live on Program keeps its input: the device isn't opened twice.
+        app::adopt_camera_inputs(linked, hooks_.obs_facts().camera_inputs);
+        model.update_layers(std::move(linked));
+    }
 
     if (model.obs().is_connected() && !file_.shots_follow_resync) {
         std::vector<app::Shot> ready;

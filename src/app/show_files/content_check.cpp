@@ -22,10 +22,15 @@ std::optional<bool> ContentCheck::kept_answer(const ContentSources& now, std::ui
     return k.answer;
 }
 
+std::shared_ptr<const KeptRows> ContentCheck::rows_of(const ShowModel& show) const {
+    // The copy kept still holds the show's rows when its revision hasn't moved since: a save
+    // straight after an open or another save copies nothing.
+    if (kept_ && kept_->revision == show.revision()) return kept_->rows;
+    return std::make_shared<const KeptRows>(KeptRows{show.layers, show.layout_groups, show.rundowns});
+}
+
 void ContentCheck::keep(const ContentSources& now, std::uint64_t saved_generation, bool answer) {
-    const ShowModel& show = now.show;
-    keep(now, std::make_shared<const KeptRows>(KeptRows{show.layers, show.layout_groups, show.rundowns}),
-         saved_generation, answer);
+    keep(now, rows_of(now.show), saved_generation, answer);
 }
 
 void ContentCheck::keep(const ContentSources& now, std::shared_ptr<const KeptRows> rows,

@@ -80,6 +80,8 @@ public:
     void keep(const ContentSources& now, std::shared_ptr<const KeptRows> rows, std::uint64_t saved_generation,
               bool answer);
     void forget() { kept_.reset(); }
+    // The show's rows, groups and cues as kept: the copy kept already while it equals them, else a new one.
+    std::shared_ptr<const KeptRows> rows_of(const ShowModel& show) const;
 
 private:
     struct Kept {

@@ -156,7 +156,7 @@ app::ContentSources content_sources(const app::ShowModel& show, const std::vecto
 void app::ShowFileDesk::keep_saved_show_text() {
     auto& f = file_;
     // One copy of the rows, groups and cues serves both the text and the check against it.
-    auto rows = std::make_shared<const app::KeptRows>(app::KeptRows{show().layers, show().layout_groups, show().rundowns});
+    auto rows = f.content_check.rows_of(show());
     f.content_snapshot.assign_later([rows, layout = layout_name(show()), destinations = hooks_.going_live().show_destinations,
                                      portrait_background = f.portrait_background, media = show_media_folder(),
                                      rules = normalising_rules()] {

@@ -120,4 +120,12 @@ std::size_t adopt_camera_inputs(std::vector<Layer>& layers, const std::vector<ob
     return changed;
 }
 
+bool inputs_to_link(const std::vector<Layer>& layers) {
+    // Adopting, too, changes only cameras with a device, which share by their source.
+    for (const auto& layer : layers)
+        for (const auto& shot : layer.shots)
+            if (shares_by_source(shot)) return true;
+    return false;
+}
+
 }  // namespace app

@@ -44,4 +44,8 @@ void link_shared_inputs(std::vector<Layer>& layers);
 // the device isn't opened twice. Answers how many shots changed their input.
 std::size_t adopt_camera_inputs(std::vector<Layer>& layers, const std::vector<obs::ui_event::CameraInput>& inputs);
 
+// Whether the two above could change anything in these rows: most shows share no input and
+// keep no camera's, and their rows are then left alone rather than copied for nothing.
+bool inputs_to_link(const std::vector<Layer>& layers);
+
 }  // namespace app
