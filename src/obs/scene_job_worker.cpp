@@ -2,11 +2,13 @@
 #include "base/async_queue.h"
 #include "obs/obs_handle.h"
 #include "obs/scene_job.h"
+#include "obs/scene_job_clock.h"
 #include "obsws/client.h"
 
 #include "diagnostics/log.h"
 
-#include <boost/asio/experimental/awaitable_operators.hpp>
+#include <boost/asio/bind_cancellation_slot.hpp>
+#include <boost/asio/co_spawn.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
@@ -17,7 +19,6 @@
 namespace obs {
 
 namespace asio = boost::asio;
-using namespace asio::experimental::awaitable_operators;
 using json = nlohmann::json;
 
 bool ProgramSideStamp::dropped(const UiEventSender& events) const {
@@ -40,11 +41,6 @@ asio::awaitable<void> run_guarded(const std::function<asio::awaitable<void>()>& 
     }
 }
 
-asio::awaitable<void> sleep_until(std::chrono::steady_clock::time_point deadline) {
-    asio::steady_timer timer(co_await asio::this_coro::executor, deadline);
-    co_await timer.async_wait(asio::use_awaitable);
-}
-
 // The deadline of a job starting now, or none when the limit is too large to add.
 std::optional<std::chrono::steady_clock::time_point> deadline_after(std::chrono::nanoseconds limit) {
     auto now = std::chrono::steady_clock::now();
@@ -53,24 +49,34 @@ std::optional<std::chrono::steady_clock::time_point> deadline_after(std::chrono:
     return now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(limit);
 }
 
-}  // namespace
-
-asio::awaitable<void> scene_job_worker(UiEventSender events, std::shared_ptr<korvane::AsyncQueue<SceneJob>> jobs,
-                                       std::shared_ptr<SceneJobCount> count) {
+// Runs the jobs one after another under the clock: a job that runs out of time is cancelled at its
+// current wait and sends nothing more.
+asio::awaitable<void> run_scene_jobs(UiEventSender events, std::shared_ptr<korvane::AsyncQueue<SceneJob>> jobs,
+                                     std::shared_ptr<SceneJobCount> count, std::shared_ptr<SceneJobClock> clock) {
     for (;;) {
         auto job = co_await jobs->pop();
         if (!job) break;
         auto deadline = deadline_after(job->limit);
-        if (!deadline) {
-            co_await run_guarded(job->job);
-            ++count->ended;
-            continue;
-        }
-        // The loser is cancelled: a timed-out job stops at its current wait and sends nothing more.
-        auto outcome = co_await (run_guarded(job->job) || sleep_until(*deadline));
+        if (deadline) clock->start(*deadline);
+        co_await run_guarded(job->job);
+        const bool ran_out = deadline && clock->stop();
         ++count->ended;
-        if (outcome.index() == 1) events.send(ui_event::Error{job_timeout_text});
+        if (!ran_out) continue;
+        // The cancellation was this job's: the next one starts afresh.
+        co_await asio::this_coro::reset_cancellation_state();
+        events.send(ui_event::Error{job_timeout_text});
     }
+}
+
+}  // namespace
+
+asio::awaitable<void> scene_job_worker(UiEventSender events, std::shared_ptr<korvane::AsyncQueue<SceneJob>> jobs,
+                                       std::shared_ptr<SceneJobCount> count) {
+    auto executor = co_await asio::this_coro::executor;
+    // Outlives the coroutine bound to its signal.
+    auto clock = std::make_shared<SceneJobClock>(executor);
+    co_await asio::co_spawn(executor, run_scene_jobs(std::move(events), std::move(jobs), std::move(count), clock),
+                            asio::bind_cancellation_slot(clock->slot(), asio::use_awaitable));
 }
 
 namespace {

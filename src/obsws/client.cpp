@@ -105,6 +105,29 @@ std::string request_text(const std::string& type, const std::string& id, const j
     return text;
 }
 
+// A CallVendorRequest (op 6) as text, written straight as request_text writes a request.
+std::string vendor_request_text(const std::string& vendor, const std::string& type, const std::string& id,
+                                const json& data) {
+    std::string text;
+    text.reserve(128 + vendor.size() + type.size() + id.size());
+    text += R"({"d":{"requestData":{)";
+    if (!is_empty_data(data)) {
+        text += R"("requestData":)";
+        text += data.dump();
+        text += ',';
+    }
+    text += R"("requestType":)";
+    append_json_string(text, type);
+    text += R"(,"vendorName":)";
+    append_json_string(text, vendor);
+    text += R"(},"requestId":)";
+    append_json_string(text, id);
+    text += R"(,"requestType":"CallVendorRequest"},"op":)";
+    text += std::to_string(static_cast<int>(OpCode::Request));
+    text += '}';
+    return text;
+}
+
 // A message as nlohmann reads it straight from the receive buffer.
 json parse_message(const beast::flat_buffer& buffer) {
     auto data = buffer.data();
@@ -506,6 +529,15 @@ Reply<json> response_of(const std::string& type, json& d) {
     return failed(Error::refused(type, status->value("code", 0), status->value("comment", "")));
 }
 
+// Sends one request's text and answers its responseData or OBS's refusal.
+asio::awaitable<Reply<json>> request_exchange(Connection& connection, std::string type, std::string text, std::string id) {
+    // OBS would drop the whole connection for it: the request alone fails.
+    if (text.size() > longest_message) co_return failed(Error::too_large(std::move(type), text.size()));
+    auto answer = co_await connection.exchange(OpCode::Request, std::move(text), std::move(id));
+    if (!answer) co_return failed(answer.error());
+    co_return response_of(type, *answer);
+}
+
 }  // namespace
 
 asio::awaitable<Reply<std::shared_ptr<Client>>> Client::connect(asio::any_io_executor executor, ConnectOptions options) {
@@ -547,17 +579,18 @@ asio::awaitable<Reply<json>> Client::call(std::string type, json data) {
     auto id = connection_->next_id();
     tap_request(type, data);
     auto text = request_text(type, id, data);
-    // OBS would drop the whole connection for it: the request alone fails.
-    if (text.size() > longest_message) co_return failed(Error::too_large(std::move(type), text.size()));
-    auto answer = co_await connection_->exchange(OpCode::Request, std::move(text), std::move(id));
-    if (!answer) co_return failed(answer.error());
-    co_return response_of(type, *answer);
+    co_return co_await request_exchange(*connection_, std::move(type), std::move(text), std::move(id));
 }
 
 asio::awaitable<Reply<json>> Client::call_vendor(std::string vendor, std::string type, json data) {
-    json request = {{"vendorName", std::move(vendor)}, {"requestType", std::move(type)}};
-    if (!is_empty_data(data)) request["requestData"] = std::move(data);
-    auto reply = co_await call("CallVendorRequest", std::move(request));
+    auto id = connection_->next_id();
+    if (requests_tapped()) {
+        json request = {{"vendorName", vendor}, {"requestType", type}};
+        if (!is_empty_data(data)) request["requestData"] = data;
+        tap_request("CallVendorRequest", request);
+    }
+    auto text = vendor_request_text(vendor, type, id, data);
+    auto reply = co_await request_exchange(*connection_, "CallVendorRequest", std::move(text), std::move(id));
     if (!reply) co_return failed(reply.error());
     co_return take_object(*reply, "responseData");
 }

@@ -20,8 +20,10 @@ void set_request_tap(RequestTap tap) {
     tap_set.store(current_tap != nullptr, std::memory_order_release);
 }
 
+bool requests_tapped() { return tap_set.load(std::memory_order_acquire); }
+
 void tap_request(const std::string& type, const nlohmann::json& data) {
-    if (!tap_set.load(std::memory_order_acquire)) return;
+    if (!requests_tapped()) return;
     std::shared_ptr<const RequestTap> tap;
     {
         std::lock_guard lock(tap_lock);

@@ -13,5 +13,7 @@ using RequestTap = std::function<void(const std::string& type, const nlohmann::j
 void set_request_tap(RequestTap tap);
 // Hands one request to the observer, when there is one.
 void tap_request(const std::string& type, const nlohmann::json& data);
+// Whether an observer is set: a request whose data would have to be built for it asks first.
+bool requests_tapped();
 
 }  // namespace obsws

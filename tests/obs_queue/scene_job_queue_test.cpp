@@ -108,6 +108,31 @@ TEST_F(SceneJobQueue, ANeverAnsweringJobIsAbandonedAtItsLimitAndSendsNothingMore
     EXPECT_EQ(obs.request_types(), (std::vector<std::string>{"GetSceneList", "GetVersion"}));
 }
 
+// One timer times every job: a job whose limit ends before the wait left by an earlier job must
+// still end on time, and the end of an earlier job's limit must not cut a later job short.
+TEST_F(SceneJobQueue, EachJobIsTimedByItsOwnLimitWhateverTheJobsBeforeIt) {
+    obs.on("GetVersion", [](const json&) { return FakeReply::ok(); });
+    obs.on("GetSceneList", [](const json&) { return FakeReply::never_answer(); });
+    obs.on("GetStats", [](const json&) { return FakeReply::ok().after(600ms); });
+    obs.on("GetHotkeyList", [](const json&) { return FakeReply::ok(); });
+    std::atomic<int> finished = 0;
+    handle->queue_scene_job(request_job("GetVersion", nullptr, 15s, &finished));
+    handle->queue_scene_job(request_job("GetSceneList", nullptr, 300ms, &finished));  // shorter than the wait pending
+    handle->queue_scene_job(request_job("GetVersion", nullptr, 200ms, &finished));
+    handle->queue_scene_job(request_job("GetStats", nullptr, 3s, &finished));  // outlasts the 200 ms wait left pending
+    handle->queue_scene_job(request_job("GetHotkeyList", nullptr, 15s, &finished));
+
+    ASSERT_TRUE(obs.wait_for_requests(1, 5s, "GetHotkeyList"));
+    auto requests = obs.requests();
+    ASSERT_EQ(requests.size(), 5u);
+    EXPECT_LT(requests[2].at - requests[1].at, 5s);    // not the first job's 15 s
+    EXPECT_GE(requests[4].at - requests[3].at, 550ms);  // GetStats had its answer
+    eventually([&] { return finished == 4; }, 20s);
+    EXPECT_EQ(finished, 4);
+    const std::vector<std::string> timed_out = {"Error: OBS didn't answer a scene change in time; carrying on with the next."};
+    EXPECT_EQ(texts_when(timed_out), timed_out);
+}
+
 TEST_F(SceneJobQueue, TheGenericJobsUseTheirLimitFromTheirOwnStart) {
     start({.scene_job_limit = 300ms});
     obs.on("SetSceneItemEnabled", [](const json& data) {
