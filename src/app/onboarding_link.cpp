@@ -1,6 +1,7 @@
 // The onboarding desk's hooks in the App: the window and its host, Build and the monitors, what
 // OBS reported and going live keeps, the show's file sounds and the guest room's director poll.
 #include "app/app.h"
+#include "app/build/build_desk.h"
 #include "app/pictures/picture_desk.h"
 #include "app/monitors/monitor_desk.h"
 #include "stream_health/machine_window.h"
