@@ -1,6 +1,7 @@
 // The show control column in the running App: its buttons go to OBS's handle and to Start
 // Stream; the transport keys work on the slide shows the frame times.
 #include "app/app.h"
+#include "app/cues/rundown_sheet_desk.h"
 #include "app/build/build_desk.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/onboarding/onboarding_desk.h"
@@ -78,7 +79,7 @@ void App::rundown_rows_in_play() {
     inputs.build_rules = app::build_rules(*cue_hooks_);
     inputs.build_proper = mode_ == app::AppMode::Build && !cue_hooks_->tour_screens();
     inputs.switch_to_build = [this] { build().set_build_mode(true); };
-    inputs.sheet_items = [this] { rundown_sheet_menu_items(); };
+    inputs.sheet_items = [this] { rundown_sheet_desk().rundown_sheet_menu_items(); };
     app::ui::rundown_panel(*cues_, *rundown_panel_, inputs);
 }
 

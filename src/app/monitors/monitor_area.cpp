@@ -3,6 +3,7 @@
 // Program. The feed upkeep runs first, so the panes show this frame's pictures.
 #include "app/monitors/monitor_desk.h"
 
+#include "app/controllers.h"
 #include "app/desk_context.h"
 #include "settings/app_settings.h"
 #include "app/going_live/going_live_desk.h"
