@@ -6,66 +6,32 @@
 #include "app/main_windows/main_windows_desk.h"
 #include "app/controllers.h"
 #include "app/desk_context.h"
-#include "app/going_live/obs_outputs.h"
-#include "app/main_windows/main_windows.h"
 #include "app/obs_connection/obs_connection_desk.h"
-#include "app/show_files/show_file_state.h"
-#include "app/show_files/show_preview.h"
-#include "app/tools/tools_menu.h"
+#include "app/services.h"
 #include "platform/window_shell.h"
 #include "settings/app_settings.h"
 
-#include <cstddef>
 #include <filesystem>
-#include <functional>
-#include <future>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-class App;
-
 namespace settings {
 struct CredentialRead;
-}
-namespace destinations {
-class KeyStore;
 }
 namespace credentials {
 class CredentialStore;
 }
-namespace streamdeck {
-class StreamDeckController;
-}
-namespace show_format {
-struct ShowFileRead;
-}
-namespace shm_ring {
-class RingReader;
-}
-
-namespace obs {
-struct InputProbeResult;
-enum class InputRole;
-}
-namespace feeds_table {
-struct FeedRow;
+namespace show {
+struct Step;
 }
 namespace app {
-struct FeedsTabState;
-struct PtzChip;
-struct NamedDevice;
-struct NormalisingRules;
 // The desks and their ports are held by pointer: a file that works with one includes its header.
 class AudioDesk;
-class AudioObsPort;
-class CameraMoves;
-class CameraMovesObs;
-struct Cue;
 class CueDesk;
 class CueHooks;
+class CueUndoDesk;
 class DeckDesk;
 class AudioLink;
 class DeckLink;
@@ -94,22 +60,8 @@ class ShowStructureDesk;
 class ShowStructureHooks;
 class ToolsDesk;
 class ToolsHooks;
-class StagingObsPort;
-struct PanelPicture;
-struct PtzPanelReport;
-struct PtzPanelView;
-struct StagedSound;
-struct ScreenRect;
-struct TileSources;
-struct TrimWork;
-struct BandPictureChoices;
-struct FolderPick;
-struct RundownSheetJob;
-class SheetWriter;
-struct TravelPackJob;
-struct PackOrder;
-struct TravelPackPacked;
-enum class MenuAction;
+class RundownSheetDesk;
+class RundownSheetLink;
 class MonitorDesk;
 class MonitorLink;
 class BuildDesk;
@@ -135,82 +87,8 @@ class AppSettingsWindowHooks;
 class MainWindowsDesk;
 class MainWindowsHooks;
 class AppMainWindowsHooks;
+class ShowContentDesk;
 class AppObsConnectionHooks;
-
-// Everything construction hands the App; tests replace any part with a fake.
-struct Services {
-    // Out of line: the ports below are only declared here.
-    Services();
-    ~Services();
-    Services(Services&&) noexcept;
-    Services& operator=(Services&&) noexcept;
-
-    std::unique_ptr<ObsControl> obs;
-    std::unique_ptr<PrivateObs> private_obs;
-    std::unique_ptr<ObsReadiness> readiness;
-    std::unique_ptr<ShowFiles> show_files;
-    std::unique_ptr<GuestRoom> guest_room;
-    std::unique_ptr<streamdeck::StreamDeckController> stream_deck;
-    std::unique_ptr<DeviceController> ndi_finder;
-    // The settings file of the run; none: the user's own ("settings.json" and the keyring).
-    settings::SettingsFile* settings_file = nullptr;
-    // What the show model asks of OBS (none: the shot operations on `obs`), and of the staging
-    // code around it (none: the App's own, which only report on the status line).
-    std::unique_ptr<ShotObsPort> shot_obs;
-    std::unique_ptr<ShowServices> show_services;
-    // What staging and TAKE ask of OBS; none: the App's OBS control handle's.
-    std::unique_ptr<StagingObsPort> staging_obs;
-    // What the audio desk asks of OBS; none: the App's OBS control handle's.
-    std::unique_ptr<AudioObsPort> audio_obs;
-    // Where stream keys are kept; none: the user's keyring (and the older key file).
-    destinations::KeyStore* stream_keys = nullptr;
-    // The clock the frame reads; the steady clock unless a test steps it.
-    std::function<Clock::time_point()> now;
-    // Only the program itself starts the private OBS's housekeeping and writes crash reports.
-    bool start_process_services = true;
-    // The maker's service that bug reports and set-up pings go to (empty: nothing is sent), and
-    // this machine's identifier (none: the system's machine id).
-    std::string maker_service_origin;
-    // Where the update check asks for the current release (empty: no check is made).
-    std::string update_service_origin;
-    std::function<std::optional<std::string>()> machine_id;
-    // Outside hosts of the stream health checks: the reachability probe's targets ("A.B.C.D:PORT",
-    // tried in order; empty: no probe runs) and the upload test's endpoint (empty: no test).
-    std::vector<std::string> reachability_targets;
-    std::string upload_test_endpoint;
-    // AI image generation's hosted service and inference service; the settings' keys point
-    // them elsewhere.
-    std::string image_service_origin;
-    std::string image_inference_origin;
-};
-
-// The real services of this build, with the stand-ins where a subsystem is not built yet.
-Services default_services();
-
-// What the show model's OBS work goes through, given the App's OBS control handle.
-std::unique_ptr<ShotObsPort> shot_obs_port(ObsControl& obs);
-// What staging and TAKE go through, given the App's OBS control handle.
-std::unique_ptr<StagingObsPort> staging_obs_port(ObsControl& obs);
-// A port for a build without the staging operations: connected never, every call logged.
-std::unique_ptr<StagingObsPort> staging_obs_not_available();
-// The staging code's neighbours in the App: outcomes reach its status line and its log.
-std::unique_ptr<StagingHooks> staging_hooks(App& app);
-// What the cue code asks of the App: its mode and side panel.
-std::unique_ptr<CueHooks> cue_hooks(App& app);
-// What the Settings window asks of the App: OBS, the monitors, diagnostics, the folder settings.
-std::unique_ptr<SettingsWindowHooks> settings_window_hooks(App& app);
-// What the main windows ask of the App: the show's files, the guest room, OBS's reports.
-std::unique_ptr<MainWindowsHooks> main_windows_hooks(App& app);
-
-// What the show file desk asks of the App (show_files_link.cpp).
-std::unique_ptr<ShowFileHooks> show_file_hooks(App& app);
-// What the diagnostics, Tools and Show Structure desks ask of the App (their *_link.cpp).
-std::unique_ptr<DiagnosticsHooks> diagnostics_hooks(App& app);
-std::unique_ptr<ToolsHooks> tools_hooks(App& app);
-std::unique_ptr<ShowStructureHooks> show_structure_hooks(App& app);
-
-// A port without an OBS control handle (a stand-in ObsControl): connected never, every call logged.
-std::unique_ptr<ShotObsPort> shot_obs_not_available();
 
 }  // namespace app
 
@@ -276,12 +154,8 @@ public:
     // The settings for a panel's immediate change, followed by save_settings().
     settings::AppSettings& edit_settings() override { return settings_; }
     app::AppMode mode() const override { return mode_; }
-    // The one cue undo step, asked for and carried out by the frame (cue_undo_link.cpp).
-    bool cue_undo_ready() const;
-    void request_cue_undo() { frame_undo_requested_ = true; }
-    void edit_menu();
-    void decide_cue_undo();
-    void carry_out_cue_undo();
+    // The one cue undo step, asked for and carried out by the frame (cues/cue_undo_desk.h).
+    app::CueUndoDesk& cue_undo_desk();
     // Tools menu: what it shows, and its requests carried out after the top bar (tools_link.cpp).
     app::ToolsDesk& tools_desk();
     // The Stream Deck (deck/, its hooks in deck_link.cpp).
@@ -292,6 +166,8 @@ public:
     app::MainWindowsDesk& main_windows_desk();
     const app::MainWindowsDesk& main_windows_desk() const;
     friend class app::AppMainWindowsHooks;  // main_windows_link.cpp
+    // The Show Content window (show_content/), which the main windows draw.
+    app::ShowContentDesk& show_content_desk();
     // The OBS connection: the form and attempts, the readiness check, OBS's reports, the
     // watchdogs and the resync (obs_connection/).
     app::ObsConnectionDesk& obs_connection_desk();
@@ -321,15 +197,10 @@ public:
     void tour_follows_opened_show(const std::vector<show::Step>& tour);
     void count_show_saved();
     credentials::CredentialStore& credential_store();
-    // Rundown sheets (rundown_sheet_link.cpp): where the last sheet of the rundown in view was
-    // saved, the two sheet items of a menu, a sheet started into a chosen file (the save dialog
-    // skipped), the job while one runs, and the writer it hands the finished sheet to.
-    std::optional<std::filesystem::path> rundown_sheet_path() const;
-    void rundown_sheet_menu_items();
-    void start_rundown_sheet(const std::filesystem::path& path);
-    bool rundown_sheet_running() const { return sheet_job_ != nullptr; }
-    const app::RundownSheetJob* rundown_sheet_job() const { return sheet_job_.get(); }
-    void set_sheet_writer(std::shared_ptr<app::SheetWriter> writer) { sheet_writer_ = std::move(writer); }
+    // Rundown sheets (cues/rundown_sheet_desk.h, its hooks in rundown_sheet_link.cpp).
+    app::RundownSheetDesk& rundown_sheet_desk();
+    const app::RundownSheetDesk& rundown_sheet_desk() const;
+    friend class app::RundownSheetLink;
 
     // Going live (going_live/, its hooks in going_live_link.cpp): destinations and their keys,
     // the keyring's work, Start Stream, destination tests, stream figures and watches.
@@ -402,32 +273,11 @@ private:
     std::unique_ptr<app::SettingsWindowDesk> settings_window_desk_;  // after its hooks
     void request_repaint_after(std::chrono::milliseconds delay);
     // The main windows' desk and what it asks of the App (main_windows_link.cpp).
+    std::unique_ptr<app::ShowContentDesk> show_content_desk_;  // before the main windows' desk
     std::unique_ptr<app::MainWindowsHooks> main_windows_hooks_;
     std::unique_ptr<app::MainWindowsDesk> main_windows_desk_;  // after its hooks and the Settings window's desk
     std::unique_ptr<app::ObsConnectionHooks> obs_connection_hooks_;
     std::unique_ptr<app::ObsConnectionDesk> obs_connection_desk_;  // before the main windows' desk
-    // The rundown sheet job's frame step, its progress window, the still OBS sent for it, the
-    // save dialog's answer and what Preview gets back afterwards.
-    void rundown_sheet_upkeep();
-    void draw_rundown_sheet_window();
-    void take_scene_frame(obs::ui_event::SceneFrame& frame);
-    void ask_where_rundown_sheet_goes();
-    void rundown_sheet_pick_upkeep();
-    void restore_preview_after_sheet(const app::RundownSheetJob& job);
-    void stop_rundown_sheet(const std::string& reason);
-    void rundown_sheet_written(app::RundownSheetJob& job);
-    // True when one of the picks is a layout group on Program: the cue can't be put into Preview
-    // whole while another cue holds that group on air.
-    bool cue_shares_on_air_part(const std::vector<app::CuePick>& picks) const;
-    bool sheet_takes_portrait_stills() const;
-    shm_ring::RingReader* sheet_portrait_ring(const app::RundownSheetJob& job);
-    void take_portrait_still(app::RundownSheetJob& job);
-
-    std::vector<std::string> guest_inputs() const;
-    std::vector<std::string> room_api_ids() const;
-    std::vector<std::string> guests_in_rooms() const;
-    std::vector<std::string> sound_file_inputs() const;
-
 
     app::Services services_;
     // After the services: the version's run uses them until it ends.
@@ -445,6 +295,7 @@ private:
     std::unique_ptr<app::StagingDesk> staging_;  // after the show and the hooks
     std::unique_ptr<app::CueHooks> cue_hooks_;
     std::unique_ptr<app::CueDesk> cues_;  // after the desk
+    std::unique_ptr<app::CueUndoDesk> cue_undo_desk_;  // after the cue desk
     std::unique_ptr<app::PtzDesk> ptz_desk_;  // after the staging and cue desks
     std::unique_ptr<app::AudioDesk> audio_desk_;  // after the staging and cue desks
     app::StatusLine status_;
@@ -452,9 +303,6 @@ private:
     std::unique_ptr<app::GoingLiveDesk> going_live_desk_;  // after the desks it works with
     std::unique_ptr<app::BuildHooks> build_hooks_;
     std::unique_ptr<app::BuildDesk> build_desk_;  // after the desks its panels work with
-    std::shared_ptr<app::RundownSheetJob> sheet_job_;  // while a rundown sheet is made
-    std::shared_ptr<app::SheetWriter> sheet_writer_;   // made at first use
-    std::shared_ptr<app::FolderPick> sheet_pick_;      // while the sheet's save dialog is open
 
     std::unique_ptr<app::ShowFileHooks> show_file_hooks_;
     std::unique_ptr<app::ShowFileDesk> show_file_desk_;  // the show's name and file, made with the App
@@ -469,7 +317,6 @@ private:
     bool mock_monitors_side_by_side_ = true;
     bool audio_expanded_ = false;
     std::optional<std::chrono::milliseconds> repaint_this_frame_;
-    bool frame_undo_requested_ = false;  // Edit › Undo or Ctrl+Z in this frame
     float status_bar_width_ = 0;         // what the status bar took last frame, right of the message
     std::unique_ptr<app::LibraryDesk> library_desk_;
     std::shared_ptr<app::TextureHost> texture_host_;    // made in the frame, with the window's context
@@ -481,6 +328,7 @@ private:
     std::unique_ptr<app::FeedsDesk> feeds_desk_;  // after the PTZ desk
     std::unique_ptr<app::TitleDesk> title_desk_;  // after the desks it works with
     std::unique_ptr<app::PictureDesk> picture_desk_;  // after the desks it works with
+    std::unique_ptr<app::RundownSheetDesk> rundown_sheet_desk_;  // made after the monitors' desk
     // Last: the monitor windows' native windows go before anything they show.
     std::unique_ptr<app::MonitorDesk> monitor_desk_;  // after the desks it works with
 };

@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/diagnostics/diagnostics_desk.h"
 #include "app/show_files/show_file_desk.h"
+#include "app/show_content/show_content_desk.h"
 #include "app/show_structure/show_structure_desk.h"
 #include "app/tools/tools_desk.h"
 #include "app/monitors/monitor_desk.h"
@@ -11,6 +12,8 @@
 #include "app/audio/audio_obs_port.h"
 #include "app/bulk_media/bulk_media_desk.h"
 #include "app/cues/cue_desk.h"
+#include "app/cues/cue_undo_desk.h"
+#include "app/cues/rundown_sheet_desk.h"
 #include "app/deck/deck_desk.h"
 #include "app/feeds/feeds_desk.h"
 #include "app/guests/guest_desk.h"
@@ -172,6 +175,7 @@ App::App(std::vector<std::string> args, app::Services services)
     if (auto* desk_services = dynamic_cast<DeskShowServices*>(show_services)) desk_services->desk = staging_.get();
     cue_hooks_ = cue_hooks(*this);
     cues_ = std::make_unique<CueDesk>(*show_, *staging_, *services_.staging_obs, *cue_hooks_);
+    cue_undo_desk_ = std::make_unique<CueUndoDesk>(*cues_);
     if (auto* desk_services = dynamic_cast<DeskShowServices*>(show_services)) desk_services->cues = cues_.get();
     if (auto* answering = dynamic_cast<CueAnsweringHooks*>(staging_hooks_.get())) answering->cues = cues_.get();
     audio_desk_ = make_audio_desk(*this);
@@ -186,10 +190,11 @@ App::App(std::vector<std::string> args, app::Services services)
     obs_connection_hooks_ = obs_connection_hooks(*this);
     obs_connection_desk_ = std::make_unique<ObsConnectionDesk>(*this, *staging_, *audio_desk_, *show_file_desk_,
                                                                *obs_connection_hooks_);
+    show_content_desk_ = std::make_unique<ShowContentDesk>(*this);
     main_windows_hooks_ = main_windows_hooks(*this);
     main_windows_desk_ = std::make_unique<MainWindowsDesk>(*this, *main_windows_hooks_, *settings_window_desk_,
                                                            *obs_connection_desk_, *show_file_desk_, *tools_desk_,
-                                                           *show_structure_desk_, *bulk_media_desk_);
+                                                           *show_structure_desk_, *bulk_media_desk_, *show_content_desk_);
     going_live_desk_ = std::make_unique<GoingLiveDesk>(*this, *staging_, *deck_desk_, *show_file_desk_,
                                                        *main_windows_desk_, going_live_hooks(*this));
     onboarding_hooks_ = onboarding_hooks(*this);
@@ -202,6 +207,9 @@ App::App(std::vector<std::string> args, app::Services services)
                                                   *library_desk_, *audio_desk_, *feeds_desk_, picture_hooks(*this));
     monitor_desk_ = std::make_unique<MonitorDesk>(*this, *staging_, *cues_, *ptz_desk_, *audio_desk_, *obs_connection_desk_,
                                                   *going_live_desk_, *onboarding_desk_, *show_file_desk_, monitor_hooks(*this));
+    rundown_sheet_desk_ = std::make_unique<RundownSheetDesk>(*this, *staging_, *cues_, *services_.staging_obs, *show_file_desk_,
+                                                             *obs_connection_desk_, *going_live_desk_, *picture_desk_,
+                                                             *monitor_desk_, rundown_sheet_hooks(*this));
     build_hooks_ = build_hooks(*this);
     build_desk_ = std::make_unique<app::BuildDesk>(
         app::BuildNeighbours{*this, *cues_, *title_desk_, *library_desk_, *guest_desk_, *onboarding_desk_, *show_file_desk_,

@@ -8,6 +8,7 @@
 #include "app/guests/guest_desk.h"
 
 #include "app/cues/cue_desk.h"
+#include "app/cues/rundown_sheet_desk.h"
 #include "app/cues/transport_keys.h"
 #include "app/staging/staging_desk.h"
 #include "streamdeck/deck_controller.h"
@@ -32,7 +33,7 @@ public:
         const auto& live = app_.going_live_desk().going_live();
         facts.stream_start_pending = live.stream_requested_at.has_value() || live.stream_waits_for_keys.has_value();
         facts.replay_running = live.replay_buffer_running;
-        facts.sheet_running = app_.rundown_sheet_running();
+        facts.sheet_running = app_.rundown_sheet_desk().rundown_sheet_running();
     }
     void guest_facts(DeckFacts& facts) const override {
         facts.live_guests_open = app_.guest_desk().live_guests_mode_on();

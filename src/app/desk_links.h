@@ -19,6 +19,7 @@ class MonitorHooks;
 class ObsConnectionHooks;
 class PictureHooks;
 class PtzHooks;
+class RundownSheetHooks;
 class TitleHooks;
 
 std::unique_ptr<AudioDesk> make_audio_desk(App& app);  // after the staging and cue desks
@@ -32,6 +33,7 @@ std::unique_ptr<MonitorHooks> monitor_hooks(App& app);
 std::unique_ptr<ObsConnectionHooks> obs_connection_hooks(App& app);
 std::unique_ptr<PictureHooks> picture_hooks(App& app);
 std::unique_ptr<PtzHooks> ptz_hooks(App& app);
+std::unique_ptr<RundownSheetHooks> rundown_sheet_hooks(App& app);
 std::unique_ptr<TitleHooks> title_hooks(App& app);
 
 }  // namespace app

@@ -3,6 +3,7 @@
 // Korvane isn't connected to what it sends out, and up to 25 more for one that has to be made
 // to quit.
 #include "app/app.h"
+#include "app/audio/audio_desk.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/onboarding/onboarding_desk.h"
 #include "app/titles/title_desk.h"
@@ -17,45 +18,6 @@
 #include "settings/settings_file.h"
 
 using namespace std::chrono_literals;
-
-// The OBS inputs of the shots that show a remote guest: browser shots on a guest's solo link.
-std::vector<std::string> App::guest_inputs() const {
-    std::vector<std::string> names;
-    for (const auto& layer : show_->layers)
-        for (const auto& shot : layer.shots)
-            if (shot.source_type == show::SourceType::BrowserSource && show_services_->is_solo_link(shot.source_ref))
-                names.push_back(shot.input_name);
-    return names;
-}
-
-// The OBS inputs of the audio rows' shots that play a sound file.
-std::vector<std::string> App::sound_file_inputs() const {
-    std::vector<std::string> names;
-    for (const auto& layer : show_->layers) {
-        if (!layer.audio) continue;
-        for (const auto& shot : layer.shots)
-            if (shot.source_type == show::SourceType::Audio && shot.audio_capture_mode == show::AudioCaptureMode::File)
-                names.push_back(shot.input_name);
-    }
-    return names;
-}
-
-// The API ids of the rooms' director pages that are set.
-std::vector<std::string> App::room_api_ids() const {
-    std::vector<std::string> ids;
-    for (const auto& id : {settings_.vdo_ninja_api_id, settings_.vdo_ninja_waiting_api_id})
-        if (id && !id->empty()) ids.push_back(*id);
-    return ids;
-}
-
-// The guests the rooms' latest lists hold: the show room's, then the waiting room's.
-std::vector<std::string> App::guests_in_rooms() const {
-    const auto& room = guest_desk().guest_room();
-    std::vector<std::string> ids(room.room_guest_ids.begin(), room.room_guest_ids.end());
-    for (const auto& [id, name] : room.waiting_guests)
-        if (!room.room_guest_ids.contains(id)) ids.push_back(id);
-    return ids;
-}
 
 void App::on_exit() {
     auto& guests = *services_.guest_room;
@@ -84,9 +46,9 @@ void App::on_exit() {
     bool live = obs_connection_desk().obs_view().streaming || obs_connection_desk().obs_view().recording ||
                 obs_connection_desk().obs_view().portrait_live || going_live_desk().going_live().keeps_obs_live();
     if (connected && (main_windows_desk().close_state().confirmed || !live)) {
-        guests.hang_up_for_exit(room_api_ids(), guests_in_rooms(), 3000ms);
+        guests.hang_up_for_exit(guest_desk().room_api_ids(), guest_desk().guests_in_rooms(), 3000ms);
         std::vector<std::string> hidden = {"__korvane_director", "__korvane_waiting_director"};
-        obs.remove_inputs_blocking(guest_inputs(), hidden, 2500ms);
+        obs.remove_inputs_blocking(guest_desk().guest_inputs(), hidden, 2500ms);
         // An audio self-test still under way takes its tone out of OBS.
         const auto* onboarding = onboarding_desk().onboarding_if_made();
         if (onboarding && onboarding->self_test && onboarding->self_test->running()) {
@@ -94,7 +56,7 @@ void App::on_exit() {
             onboarding_desk().end_audio_self_test();
             obs.remove_inputs_blocking({}, {tone}, 1500ms);
         }
-        std::vector<std::string> audio_files = sound_file_inputs();
+        std::vector<std::string> audio_files = audio_desk().sound_file_inputs();
         if (!audio_files.empty()) obs.stop_media_inputs_blocking(audio_files, 1500ms);
     }
 

@@ -25,6 +25,8 @@
 
 #include "app/build/build_area.h"
 #include "app/cues/cue_desk.h"
+#include "app/cues/cue_undo_desk.h"
+#include "app/cues/rundown_sheet_desk.h"
 #include "app/deck/deck_desk.h"
 #include "app/drawn_items_export.h"
 #include "app/library/media_library.h"
@@ -190,7 +192,7 @@ void App::update() {
     title_desk().show_media_folder_check();
     guest_desk().refit_queued_guests();
     guest_desk().guest_ladder_upkeep();
-    rundown_sheet_upkeep();
+    rundown_sheet_desk().rundown_sheet_upkeep();
     build().capture_upkeep();
     // The bug report, video tools download and internet reachability results.
     diagnostics_desk().bug_report_results();
@@ -200,9 +202,9 @@ void App::update() {
     guest_desk().sync_guest_sources();
     guest_desk().guest_boxes_upkeep();
     // 26. The top bar; Edit › Undo (its menu item or Ctrl+Z) is carried out once it is drawn.
-    decide_cue_undo();
+    cue_undo_desk().decide_cue_undo();
     main_windows_desk().draw_top_panel();
-    carry_out_cue_undo();
+    cue_undo_desk().carry_out_cue_undo();
     tools_desk().carry_out_tools_requests();
     // The tour card at the window's foot, its buttons applied at once.
     onboarding_desk().apply_tour_bar(onboarding_desk().tour_bar());

@@ -48,7 +48,6 @@ public:
             counters = {stats->render_skipped, stats->render_total, stats->output_skipped, stats->output_total};
         return counters;
     }
-    std::vector<std::string> room_api_ids() const override { return app_.room_api_ids(); }
     void refresh_obs_lists() override { app_.refresh_obs_lists(); }
     const Onboarding* onboarding() const override { return app_.onboarding_desk().onboarding_if_made(); }
     TextureHost& texture_host() override {

@@ -2,6 +2,8 @@
 // what a folder change passes on, and what the menus, the Start screen and the Pre-show window
 // ask of onboarding, the tour, the guest room, going live and the window's own steps.
 #include "app/app.h"
+#include "app/cues/cue_undo_desk.h"
+#include "app/cues/rundown_sheet_desk.h"
 #include "app/monitors/monitor_desk.h"
 #include "app/build/build_desk.h"
 #include "app/titles/title_desk.h"
@@ -61,11 +63,11 @@ public:
     bool update_banner() override { return app_.onboarding_desk().update_banner(); }
     void start_welcome_tour() override { app_.onboarding_desk().start_welcome_tour(); }
 
-    void edit_menu() override { app_.edit_menu(); }
+    void edit_menu() override { app_.cue_undo_desk().edit_menu(); }
     void monitor_windows_controls() override { app_.monitor_desk().monitor_windows_controls(); }
     void open_level_window() override { app_.audio_desk().open_level_window(); }
     void draw_level_window() override { app_.audio_desk().draw_level_window(); }
-    void draw_rundown_sheet_window() override { app_.draw_rundown_sheet_window(); }
+    void draw_rundown_sheet_window() override { app_.rundown_sheet_desk().draw_rundown_sheet_window(); }
     void generate_image_window() override { app_.title_desk().generate_image_window(); }
     void request_stop_guest_room() override { app_.guest_desk().request_stop_guest_room(); }
     const GuestRoomLife* room_life_if_made() const override { return app_.guest_desk().room_life_made(); }

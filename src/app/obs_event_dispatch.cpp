@@ -3,6 +3,7 @@
 // parts that take a message whole first. It stays with the App's frame because nearly every desk
 // has a message of its own here.
 #include "app/app.h"
+#include "app/cues/rundown_sheet_desk.h"
 #include "app/pictures/picture_desk.h"
 #include "app/monitors/monitor_desk.h"
 #include "app/obs_connection/obs_connection_desk.h"
@@ -67,7 +68,7 @@ void App::apply_obs_event(obs::UiEvent& event) {
     }
     if (going_live_desk().take_going_live_event(event)) return;
     if (audio_desk().take_level_event(event)) return;
-    if (auto e = std::get_if<ui_event::SceneFrame>(&event)) return take_scene_frame(*e);
+    if (auto e = std::get_if<ui_event::SceneFrame>(&event)) return rundown_sheet_desk().take_scene_frame(*e);
     if (audio_desk().take_mic_check_event(event)) return;
     if (auto said = app::report_text(event, obs.report_memory())) set_status(std::move(said->text), said->is_error);
     if (auto e = std::get_if<ui_event::Log>(&event)) diagnostics::log(e->text);

@@ -1,6 +1,7 @@
 // Staging and TAKE in the App: the port onto OBS, and the neighbours the staging and cue code
 // report to and ask.
 #include "app/app.h"
+#include "app/cues/rundown_sheet_desk.h"
 #include "app/diagnostics/diagnostics_desk.h"
 #include "app/monitors/monitor_desk.h"
 #include "app/onboarding/onboarding_desk.h"
@@ -120,7 +121,7 @@ public:
     bool tour_screens() const override { return app_.onboarding_desk().tour().step && !app_.show_file_desk().show_file().tour_current_screens; }
     bool on_air_rules() const override { return app_.obs_connection_desk().obs_view().on_air_rules(); }
     void show_side_tab(SideTab tab) override { app_.picture_desk().show_side_tab(tab); }
-    bool rundown_sheet_running() const override { return app_.rundown_sheet_running(); }
+    bool rundown_sheet_running() const override { return app_.rundown_sheet_desk().rundown_sheet_running(); }
     void drop_open_build_edits() override { app_.build().drop_open_build_edits(); }
     void rematch_capture_windows() override { app_.build().rematch_capture_windows(); }
     // The PTZ editor's preset edit ends: its focus jobs stop and the lens goes back.

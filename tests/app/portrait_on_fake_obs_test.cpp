@@ -2,6 +2,7 @@
 // opening the 9:16 monitor sends each side's plan once, an unchanged show sends nothing more,
 // and closing it while nothing streams takes both portrait scenes out of OBS.
 #include "app/staging/staging_desk.h"
+#include "app/cues/rundown_sheet_desk.h"
 #include "app/pictures/picture_desk.h"
 #include "app/show/edited_copies.h"
 #include "obs/portrait_scenes.h"
@@ -228,8 +229,8 @@ TEST(PortraitOnFakeObs, TheRundownSheetWaitsForThePortraitSceneOfTheCueBeforeIts
     server.clear_requests();
 
     test_support::TempDir out;
-    app.start_rundown_sheet(out.path() / "Rundown.pdf");
-    ASSERT_TRUE(app.rundown_sheet_running());
+    app.rundown_sheet_desk().start_rundown_sheet(out.path() / "Rundown.pdf");
+    ASSERT_TRUE(app.rundown_sheet_desk().rundown_sheet_running());
     auto stills_of_b = [&] {
         std::size_t n = 0;
         for (const auto& request : server.requests_of("GetSourceScreenshot"))

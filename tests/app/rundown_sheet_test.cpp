@@ -4,6 +4,7 @@
 #include "app/cues/cue_desk.h"
 #include "app/show/edited_copies.h"
 #include "app/main_windows/main_windows_desk.h"
+#include "app/cues/rundown_sheet_desk.h"
 #include "app/cues/rundown_sheet_job.h"
 #include "app/staging/staging_desk.h"
 #include "fakes.h"
@@ -73,11 +74,11 @@ struct SheetRig : Rig {
     }
     // Frames until the job has ended (its writer runs on a thread of its own).
     void run_to_end() {
-        for (int i = 0; i < 2000 && app->rundown_sheet_running(); ++i) {
+        for (int i = 0; i < 2000 && app->rundown_sheet_desk().rundown_sheet_running(); ++i) {
             frame();
             std::this_thread::sleep_for(1ms);
         }
-        ASSERT_FALSE(app->rundown_sheet_running());
+        ASSERT_FALSE(app->rundown_sheet_desk().rundown_sheet_running());
     }
     std::size_t stills_asked() const {
         return static_cast<std::size_t>(std::count(staging_obs->requests.begin(), staging_obs->requests.end(),
@@ -91,11 +92,11 @@ struct SheetRig : Rig {
 
 TEST(RundownSheetJob, EveryCueIsPhotographedThenThePdfIsSavedAndKept) {
     SheetRig rig;
-    rig.app->start_rundown_sheet(rig.out.path() / "Show - Rundown 1.pdf");
-    ASSERT_TRUE(rig.app->rundown_sheet_running());
+    rig.app->rundown_sheet_desk().start_rundown_sheet(rig.out.path() / "Show - Rundown 1.pdf");
+    ASSERT_TRUE(rig.app->rundown_sheet_desk().rundown_sheet_running());
     EXPECT_TRUE(rig.app->cues().preview_cue() == std::nullopt);
     std::vector<std::optional<app::ShotId>> previews;
-    for (int i = 0; i < 40 && rig.app->rundown_sheet_job() && !rig.app->rundown_sheet_job()->writing(); ++i) {
+    for (int i = 0; i < 40 && rig.app->rundown_sheet_desk().rundown_sheet_job() && !rig.app->rundown_sheet_desk().rundown_sheet_job()->writing(); ++i) {
         rig.frame();
         EXPECT_TRUE(rig.ui.drawn.find("Rundown sheet", "window"));
         if (previews.empty() || previews.back() != rig.app->cues().preview_cue())
@@ -112,7 +113,7 @@ TEST(RundownSheetJob, EveryCueIsPhotographedThenThePdfIsSavedAndKept) {
     const auto written = files::read(rig.out.path() / "Show - Rundown 1.pdf");
     ASSERT_TRUE(written);
     EXPECT_TRUE(written->starts_with("%PDF-"));
-    EXPECT_EQ(rig.app->rundown_sheet_path(), rig.out.path() / "Show - Rundown 1.pdf");
+    EXPECT_EQ(rig.app->rundown_sheet_desk().rundown_sheet_path(), rig.out.path() / "Show - Rundown 1.pdf");
 }
 
 // Names and notes in scripts Inter lacks print; what no face on this computer has is left off,
@@ -125,7 +126,7 @@ TEST(RundownSheetJob, TheStatusSaysHowManyCharactersNoFontHad) {
         cues[0].notes = "مرحبا 🫨";
         cues[2].notes = "🫨🫨 the end";
     });
-    rig.app->start_rundown_sheet(rig.out.path() / "s.pdf");
+    rig.app->rundown_sheet_desk().start_rundown_sheet(rig.out.path() / "s.pdf");
     rig.run_to_end();
     EXPECT_TRUE(status_said(*rig.app, "Rundown sheet saved: s.pdf", false));
     EXPECT_TRUE(status_said(*rig.app, "3 characters are left off the sheet: no font on this computer has them.", false));
@@ -140,7 +141,7 @@ TEST(RundownSheetJob, AFolderThatRefusesTheSheetKeepsNothing) {
     if (::geteuid() == 0) {
         // root writes into read-only folders: a folder that is gone refuses the same way.
         SheetRig rig;
-        rig.app->start_rundown_sheet(rig.out.path() / "gone" / "s.pdf");
+        rig.app->rundown_sheet_desk().start_rundown_sheet(rig.out.path() / "gone" / "s.pdf");
         rig.run_to_end();
         EXPECT_TRUE(status_said(*rig.app, "The rundown sheet could not be saved: No such file or directory", true));
         EXPECT_FALSE(fs::exists(rig.out.path() / "gone"));
@@ -151,7 +152,7 @@ TEST(RundownSheetJob, AFolderThatRefusesTheSheetKeepsNothing) {
     const fs::path folder = rig.out.path() / "locked";
     fs::create_directory(folder);
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-    rig.app->start_rundown_sheet(folder / "s.pdf");
+    rig.app->rundown_sheet_desk().start_rundown_sheet(folder / "s.pdf");
     rig.run_to_end();
     EXPECT_TRUE(status_said(*rig.app, "The rundown sheet could not be saved: Permission denied", true));
     EXPECT_TRUE(fs::is_empty(folder));
@@ -162,10 +163,10 @@ TEST(RundownSheetJob, AFolderThatRefusesTheSheetKeepsNothing) {
 TEST(RundownSheetJob, AWrittenSheetIsKeptForItsRundownAndOpenable) {
     SheetRig rig;
     auto writer = std::make_shared<ListWriter>();
-    rig.app->set_sheet_writer(writer);
+    rig.app->rundown_sheet_desk().set_sheet_writer(writer);
     app::edit_shot_copy(rig.app->show(), 1, 0, [&](app::Shot& shot_copy) { shot_copy.is_placeholder = true; });
     const fs::path sheet = rig.out.path() / "Untitled show - Rundown 1.pdf";
-    rig.app->start_rundown_sheet(sheet);
+    rig.app->rundown_sheet_desk().start_rundown_sheet(sheet);
     rig.run_to_end();
     EXPECT_TRUE(status_said(*rig.app, "Rundown sheet saved: Untitled show - Rundown 1.pdf", false));
     std::ifstream in(sheet);
@@ -180,7 +181,7 @@ TEST(RundownSheetJob, AWrittenSheetIsKeptForItsRundownAndOpenable) {
     EXPECT_FALSE(writer->rows[0].picture_rows[0].unfilled);
     ASSERT_EQ(writer->rows[2].picture_rows.size(), 1u);
     EXPECT_TRUE(writer->rows[2].picture_rows[0].unfilled);
-    EXPECT_EQ(rig.app->rundown_sheet_path(), sheet);
+    EXPECT_EQ(rig.app->rundown_sheet_desk().rundown_sheet_path(), sheet);
     rig.frame({"Rundown 1 ▾"});
     rig.frame();
     const auto* open = rig.ui.drawn.find("Open rundown sheet", "button");
@@ -190,7 +191,7 @@ TEST(RundownSheetJob, AWrittenSheetIsKeptForItsRundownAndOpenable) {
 
 TEST(RundownSheetJob, ACueHoldingALayoutGroupThatIsOnAirGetsNoStill) {
     SheetRig rig;
-    rig.app->set_sheet_writer(std::make_shared<ListWriter>());
+    rig.app->rundown_sheet_desk().set_sheet_writer(std::make_shared<ListWriter>());
     app::LayoutGroup group;
     group.name = "Panel";
     group.preset = "Side by side";
@@ -200,7 +201,7 @@ TEST(RundownSheetJob, ACueHoldingALayoutGroupThatIsOnAirGetsNoStill) {
         rundown_copy.cues[1].picks = {{app::CuePick::Kind::Group, group.id}};
     });
     const fs::path sheet = rig.out.path() / "s.pdf";
-    rig.app->start_rundown_sheet(sheet);
+    rig.app->rundown_sheet_desk().start_rundown_sheet(sheet);
     rig.run_to_end();
     EXPECT_EQ(rig.stills_asked(), 2u);
     std::ifstream in(sheet);
@@ -216,7 +217,7 @@ TEST(RundownSheetJob, ACueHoldingALayoutGroupThatIsOnAirGetsNoStill) {
 // for each later cue holding it: the sheet runs out one wait, not one per cue.
 TEST(RundownSheetJob, AShotObsNeverPlacedIsWaitedForOnce) {
     SheetRig rig;
-    rig.app->set_sheet_writer(std::make_shared<ListWriter>());
+    rig.app->rundown_sheet_desk().set_sheet_writer(std::make_shared<ListWriter>());
     const auto lost = rig.id(0, 1);
     // Once staged, OBS loses the shot's item in Preview's scene and never reports it again.
     const auto never_placed = [&] {
@@ -228,14 +229,14 @@ TEST(RundownSheetJob, AShotObsNeverPlacedIsWaitedForOnce) {
     app::edit_rundown_copy(rig.app->show(), 0, [&](app::Rundown& rundown) {
         rundown.cues[2].picks = {{app::CuePick::Kind::Shot, lost}};  // "Cue 2" and "Close" both hold it
     });
-    rig.app->start_rundown_sheet(rig.out.path() / "s.pdf");
+    rig.app->rundown_sheet_desk().start_rundown_sheet(rig.out.path() / "s.pdf");
     const auto started = rig.clock;
-    for (int i = 0; i < 400 && rig.app->rundown_sheet_job() && !rig.app->rundown_sheet_job()->writing(); ++i) {
+    for (int i = 0; i < 400 && rig.app->rundown_sheet_desk().rundown_sheet_job() && !rig.app->rundown_sheet_desk().rundown_sheet_job()->writing(); ++i) {
         rig.clock += 250ms;
         rig.frame();
         never_placed();
     }
-    ASSERT_TRUE(rig.app->rundown_sheet_job() && rig.app->rundown_sheet_job()->writing());
+    ASSERT_TRUE(rig.app->rundown_sheet_desk().rundown_sheet_job() && rig.app->rundown_sheet_desk().rundown_sheet_job()->writing());
     const auto waited = rig.clock - started;
     EXPECT_EQ(waited / 10s, 1) << "10 s waits run out: " << std::chrono::duration<double>(waited).count() << " s";
     EXPECT_EQ(rig.stills_asked(), 3u) << "every cue is still photographed";
@@ -244,9 +245,9 @@ TEST(RundownSheetJob, AShotObsNeverPlacedIsWaitedForOnce) {
 
 TEST(RundownSheetJob, WithoutObsTheSheetIsWrittenWithoutPictures) {
     SheetRig rig;
-    rig.app->set_sheet_writer(std::make_shared<ListWriter>());
+    rig.app->rundown_sheet_desk().set_sheet_writer(std::make_shared<ListWriter>());
     rig.staging_obs->connected = false;
-    rig.app->start_rundown_sheet(rig.out.path() / "s.pdf");
+    rig.app->rundown_sheet_desk().start_rundown_sheet(rig.out.path() / "s.pdf");
     EXPECT_TRUE(status_said(*rig.app, "Not connected to OBS: the rundown sheet has no pictures.", false));
     rig.run_to_end();
     EXPECT_EQ(rig.stills_asked(), 0u);
@@ -255,11 +256,11 @@ TEST(RundownSheetJob, WithoutObsTheSheetIsWrittenWithoutPictures) {
 
 TEST(RundownSheetJob, ATakeStopsItAndLeavesPreviewAsTheTakeLeftIt) {
     SheetRig rig;
-    rig.app->start_rundown_sheet(rig.out.path() / "s.pdf");
+    rig.app->rundown_sheet_desk().start_rundown_sheet(rig.out.path() / "s.pdf");
     while (rig.stills_asked() < 1) rig.frame();
     rig.frame({"⏺ TAKE"});
     rig.frame();
-    EXPECT_FALSE(rig.app->rundown_sheet_running());
+    EXPECT_FALSE(rig.app->rundown_sheet_desk().rundown_sheet_running());
     EXPECT_TRUE(status_said(*rig.app, "The rundown sheet was stopped: a TAKE came.", false));
     EXPECT_FALSE(status_said(*rig.app, "Rundown sheet saved: s.pdf"));
 }
@@ -268,21 +269,21 @@ TEST(RundownSheetJob, CancelAndALostConnectionGivePreviewBack) {
     {
         SheetRig rig;
         let_media_scan_end([&] { rig.frame(); }, rig.ui.drawn);
-        rig.app->start_rundown_sheet(rig.out.path() / "s.pdf");
+        rig.app->rundown_sheet_desk().start_rundown_sheet(rig.out.path() / "s.pdf");
         while (rig.stills_asked() < 2) rig.frame();
         rig.frame({"Cancel"});
-        EXPECT_FALSE(rig.app->rundown_sheet_running());
+        EXPECT_FALSE(rig.app->rundown_sheet_desk().rundown_sheet_running());
         EXPECT_TRUE(status_said(*rig.app, "The rundown sheet was cancelled.", false));
         rig.run_staging_obs();
         EXPECT_TRUE(rig.preview_as_before());
     }
     {
         SheetRig rig;
-        rig.app->start_rundown_sheet(rig.out.path() / "s.pdf");
+        rig.app->rundown_sheet_desk().start_rundown_sheet(rig.out.path() / "s.pdf");
         rig.frame();
         rig.staging_obs->connected = false;
         rig.frame();
-        EXPECT_FALSE(rig.app->rundown_sheet_running());
+        EXPECT_FALSE(rig.app->rundown_sheet_desk().rundown_sheet_running());
         EXPECT_TRUE(status_said(*rig.app, "The rundown sheet was stopped: OBS is not connected.", false));
     }
 }
@@ -307,8 +308,8 @@ TEST(RundownSheetJob, TheRundownMenuItemsSayWhyTheyCantBeUsed) {
     EXPECT_FALSE(make->enabled);
     EXPECT_EQ(make->hover, "This rundown has no cues yet.");
     // Asked anyway, nothing starts.
-    rig.app->start_rundown_sheet(rig.out.path() / "s.pdf");
-    EXPECT_FALSE(rig.app->rundown_sheet_running());
+    rig.app->rundown_sheet_desk().start_rundown_sheet(rig.out.path() / "s.pdf");
+    EXPECT_FALSE(rig.app->rundown_sheet_desk().rundown_sheet_running());
 }
 
 }  // namespace

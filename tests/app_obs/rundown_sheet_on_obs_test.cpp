@@ -3,6 +3,7 @@
 // passed through as JPEG, and both show scenes are as they were before the sheet.
 #include "app_on_obs.h"
 #include "app/cues/cue_desk.h"
+#include "app/cues/rundown_sheet_desk.h"
 #include "app/cues/rundown_sheet_job.h"
 #include "process/child_process.h"
 #include "../app/status_history.h"
@@ -53,12 +54,12 @@ TEST_F(AppOnObs, ARundownSheetPhotographsEachCueAndGivesBothScenesBack) {
     }));
 
     test_support::TempDir out;
-    app->start_rundown_sheet(out.path() / "Sheet.pdf");
+    app->rundown_sheet_desk().start_rundown_sheet(out.path() / "Sheet.pdf");
     std::vector<app::SheetStill> stills;
     std::size_t opened_on_program = 0;
     ASSERT_TRUE(frames_until(
         [&] {
-            const auto* job = app->rundown_sheet_job();
+            const auto* job = app->rundown_sheet_desk().rundown_sheet_job();
             if (!job) return true;
             if (job->cue_on_air && job->step == app::RundownSheetJob::Step::Settle) opened_on_program = job->cue_index + 1;
             stills.clear();
@@ -81,7 +82,7 @@ TEST_F(AppOnObs, ARundownSheetPhotographsEachCueAndGivesBothScenesBack) {
     std::size_t jpegs = 0;
     for (std::size_t at = images->find(" jpeg "); at != std::string::npos; at = images->find(" jpeg ", at + 1)) ++jpegs;
     EXPECT_EQ(jpegs, 3u) << *images;
-    EXPECT_EQ(app->rundown_sheet_path(), out.path() / "Sheet.pdf");
+    EXPECT_EQ(app->rundown_sheet_desk().rundown_sheet_path(), out.path() / "Sheet.pdf");
     ASSERT_TRUE(frames_until([&] { return scene(preview_scene) == preview_before; }, 10s))
         << "Preview was not given back";
     EXPECT_EQ(scene(program_scene), program_before);

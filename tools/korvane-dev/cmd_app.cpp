@@ -15,6 +15,7 @@
 #include "app/show_files/show_file_desk.h"
 #include "app/cues/cue_desk.h"
 #include "app/cues/rundown_names.h"
+#include "app/cues/rundown_sheet_desk.h"
 #include "app/cues/rundown_sheet_job.h"
 #include "app/cues/rundown_sheet_rules.h"
 #include "app/harness/hidden_gl_window.h"
@@ -84,7 +85,7 @@ public:
         : steps_(std::move(steps)), drawn_(drawn), picture_(picture) {}
     bool done(App& app) const {
         return next_ >= steps_.size() && !waiting_until_ && !app.obs_connection_desk().obs_facts().pending_video_switch && !ui_pending_ &&
-               !picture_file_ && !app.rundown_sheet_running() && !app.show_file_desk().travel_pack_running() && !self_test_running(app) &&
+               !picture_file_ && !app.rundown_sheet_desk().rundown_sheet_running() && !app.show_file_desk().travel_pack_running() && !self_test_running(app) &&
                !app.monitor_desk().monitor_windows().monitor_source_pick_due;
     }
     // A press or a text that the last frame had no item for; the run ends with it.
@@ -225,9 +226,9 @@ private:
         }
         show.active_rundown = static_cast<std::size_t>(found - show.rundowns.begin());
         const char* folder = std::getenv("KORVANE_SHEET_DIR");
-        app.start_rundown_sheet(std::filesystem::path(folder ? folder : "") /
+        app.rundown_sheet_desk().start_rundown_sheet(std::filesystem::path(folder ? folder : "") /
                                 app::rundown_sheet_file_name(app.cues().show_title(app.show_file_desk().show_name())));
-        if (!app.rundown_sheet_running()) {
+        if (!app.rundown_sheet_desk().rundown_sheet_running()) {
             missed_ = "the rundown sheet did not start: the rundown has no cues, or the show is streamed or recorded";
             return false;
         }
@@ -266,7 +267,7 @@ private:
 class SheetPrinter {
 public:
     void frame(const App& app) {
-        const auto* job = app.rundown_sheet_job();
+        const auto* job = app.rundown_sheet_desk().rundown_sheet_job();
         if (!job) {
             cue_ = pictures_ = portraits_ = 0;
             writing_ = false;

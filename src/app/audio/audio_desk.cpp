@@ -53,6 +53,17 @@ std::string AudioDesk::channel_line() const {
     return line;
 }
 
+std::vector<std::string> AudioDesk::sound_file_inputs() const {
+    std::vector<std::string> names;
+    for (const auto& layer : model_->layers) {
+        if (!layer.audio) continue;
+        for (const auto& shot : layer.shots)
+            if (shot.source_type == show::SourceType::Audio && shot.audio_capture_mode == show::AudioCaptureMode::File)
+                names.push_back(shot.input_name);
+    }
+    return names;
+}
+
 // ---- volume, mute and solo --------------------------------------------------------------
 
 float AudioDesk::effective_gain(const Shot& shot) const { return model_->staged_shot_level(shot.id, shot.volume); }

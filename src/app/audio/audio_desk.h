@@ -119,6 +119,8 @@ public:
     std::optional<ChannelSlot> channel_shot(std::size_t row) const;
     // "Audio 1 = ROW/SHOT, …" for every channel of the stack.
     std::string channel_line() const;
+    // The OBS inputs of the audio rows' shots that play a sound file.
+    std::vector<std::string> sound_file_inputs() const;
 
     // ---- volume, mute and solo ------------------------------------------------------------
     std::array<std::optional<ShotId>, 2> solo_monitor;  // per side: 0 Program, 1 Preview

@@ -120,6 +120,9 @@ public:
     std::vector<CuePick> preview_picks() const;
     // Whether opening the cue in Build would disturb the picture on air.
     bool cue_click_needs_restage(const ShotId& id) const;
+    // True when one of the picks is a layout group on Program: the cue can't be put into Preview
+    // whole while another cue holds that group on air.
+    bool cue_shares_on_air_part(const std::vector<CuePick>& picks) const;
     // Whether any cue of any rundown picks the shot, or a group that holds it.
     bool cue_uses_shot(const ShotId& shot) const;
     // A cue of any rundown by id.

@@ -145,6 +145,14 @@ bool CueDesk::cue_click_needs_restage(const ShotId& id) const {
     return false;
 }
 
+bool CueDesk::cue_shares_on_air_part(const std::vector<CuePick>& picks) const {
+    return std::ranges::any_of(picks, [&](const CuePick& pick) {
+        if (pick.kind != CuePick::Kind::Group) return false;
+        const LayoutGroup* group = model_->group_by_id(pick.id);
+        return group && layout_group_staging(*model_, desk_->groups, *group).second;
+    });
+}
+
 bool CueDesk::cue_uses_shot(const ShotId& shot) const {
     const auto& model = *model_;
     for (const auto& rundown : model.rundowns)

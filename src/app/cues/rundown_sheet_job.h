@@ -2,8 +2,8 @@
 // The rundown sheet in progress: the job the frame runs cue by cue (each cue opened in Preview
 // and a still of the show scene taken), and the writer it hands the finished sheet's data to.
 //
-//     app::RundownSheetJob job;           // filled when the operator chose where it goes
-//     app->start_rundown_sheet(path);      // the App keeps it and its frame runs it
+//     sheets.start_rundown_sheet(path);   // the job is filled and the rundown sheet desk runs it
+//     const app::RundownSheetJob* job = sheets.rundown_sheet_job();
 #include "app/cues/rundown.h"
 #include "app/show/shot_id.h"
 #include "base/channel.h"

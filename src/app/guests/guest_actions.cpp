@@ -127,7 +127,7 @@ void app::GuestDesk::out_of_lineup(const std::string& stream_id) {
 }
 
 void app::GuestDesk::hang_up_guest(const std::string& stream_id) {
-    std::vector<std::string> api_ids = hooks_->room_api_ids();
+    std::vector<std::string> api_ids = room_api_ids();
     if (api_ids.empty() || !vdo_ninja::is_safe_id(stream_id)) return;
     vdo_ninja::spawn_hang_up_guest(std::move(api_ids), stream_id,
                                    Sender<vdo_ninja::HangUpReply>(room_life().hang_up_replies));

@@ -104,8 +104,6 @@ public:
     virtual bool portrait_streaming() const = 0;
     virtual TileSources portrait_sources() const = 0;
     virtual FrameCounters frame_counters() const = 0;
-    // The director keys of the rooms in use, for the hang-ups.
-    virtual std::vector<std::string> room_api_ids() const = 0;
     // OBS's device lists asked for again.
     virtual void refresh_obs_lists() = 0;
     // The first-run notes about the web pages; none before they are made.
@@ -225,6 +223,12 @@ public:
     void remove_director_pages();
     std::vector<std::string> room_guests_staged() const;
     std::vector<std::string> room_and_waiting_guest_ids() const;
+    // For the exit's hang-ups: the API ids of the rooms' director pages that are set, the guests
+    // the rooms' latest lists hold (the show room's, then the waiting room's), and the OBS inputs
+    // of the shots that show a remote guest.
+    std::vector<std::string> room_api_ids() const;
+    std::vector<std::string> guests_in_rooms() const;
+    std::vector<std::string> guest_inputs();
     std::vector<ShotId> guest_name_band_shots(const std::string& stream_id) const;
     void close_director_browsers();
     void admit_guest(const std::string& stream_id);

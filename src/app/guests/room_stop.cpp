@@ -46,6 +46,30 @@ std::vector<std::string> app::GuestDesk::room_and_waiting_guest_ids() const {
     return ids;
 }
 
+std::vector<std::string> app::GuestDesk::room_api_ids() const {
+    std::vector<std::string> ids;
+    for (const auto& id : {settings().vdo_ninja_api_id, settings().vdo_ninja_waiting_api_id})
+        if (id && !id->empty()) ids.push_back(*id);
+    return ids;
+}
+
+std::vector<std::string> app::GuestDesk::guests_in_rooms() const {
+    std::vector<std::string> ids(guest_room_.room_guest_ids.begin(), guest_room_.room_guest_ids.end());
+    for (const auto& [id, name] : guest_room_.waiting_guests)
+        if (!guest_room_.room_guest_ids.contains(id)) ids.push_back(id);
+    return ids;
+}
+
+// Browser shots on a guest's solo link.
+std::vector<std::string> app::GuestDesk::guest_inputs() {
+    std::vector<std::string> names;
+    for (const auto& layer : show().layers)
+        for (const auto& shot : layer.shots)
+            if (shot.source_type == show::SourceType::BrowserSource && show().services().is_solo_link(shot.source_ref))
+                names.push_back(shot.input_name);
+    return names;
+}
+
 std::vector<app::ShotId> app::GuestDesk::guest_name_band_shots(const std::string& stream_id) const {
     std::vector<app::ShotId> bands;
     for (const auto& row : show().layers)
@@ -71,7 +95,7 @@ void app::GuestDesk::stop_guest_room() {
     life.opening_pages.clear();
 
     const auto guests = room_and_waiting_guest_ids();
-    const auto api_ids = hooks_->room_api_ids();
+    const auto api_ids = room_api_ids();
     bool answering = false;
     if (!guests.empty() && !api_ids.empty() && guest_lists_) {
         const bool started = life.started_at.has_value() && settings().vdo_ninja_room.has_value();

@@ -6,6 +6,7 @@
 #include "app/desk_context.h"
 #include "app/obs_connection/obs_connection_desk.h"
 #include "app/show/show_model.h"
+#include "app/show_content/show_content_desk.h"
 #include "settings/app_settings.h"
 #include "app/settings_window/settings_window_desk.h"
 #include "app/show_files/show_file_desk.h"
@@ -48,7 +49,7 @@ void app::MainWindowsDesk::file_menu_action(app::MenuAction action) {
             windows().structure_open = true;
             break;
         case MenuAction::ClearShowContent: windows().clear_content_open = true; break;
-        case MenuAction::ShowContent: windows().show_content_open = true; break;
+        case MenuAction::ShowContent: show_content_.open_show_content(); break;
         case MenuAction::CheckMedia:
             show_files_.show_file().missing_media = app::MissingMedia::collect(ctx_.show().layers);
             windows().missing_media_open = true;

@@ -1,5 +1,6 @@
 // A picked place for one of the folder settings: checked, then shown beside the current one
 // before anything changes; the old place stays in the kind's Recent list.
+#include "app/controllers.h"
 #include "app/desk_context.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/obs_connection/obs_connection_desk.h"

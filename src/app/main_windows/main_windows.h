@@ -61,8 +61,6 @@ struct MainWindows {
     bool preshow_checks_expanded = false;  // the box lists every check, not only the issues
     bool structure_open = false;
     std::optional<std::filesystem::path> structure_show_path;
-    // Show Content's open add row: the layer and the label typed so far.
-    std::optional<std::pair<std::size_t, std::string>> new_placeholder;
     bool structure_tab = false;  // the Hardware tab; kept while the window is closed
     std::optional<std::size_t> marked_layer;  // the chart's opened layer
     // The saved show's structure, read once per file while the window shows it.
@@ -105,8 +103,7 @@ struct MainWindows {
     // "✓ Show created" while set; "Clear this show's content?" while the flag is.
     std::optional<ui::ShowCreated> show_created;
     bool clear_content_open = false;
-    // File › Show Content… and Check Media…
-    bool show_content_open = false;
+    // File › Check Media…
     bool missing_media_open = false;
     // "✨ Generate Image" and its request.
     GenerateImageWindow generate_image;

@@ -4,11 +4,11 @@
 // residual-shot sweep, the "🎞 OBS video" window, the show dialogs, the travel packs, the update
 // checks, the top panel and its menus. The settings, the status line, the show model and OBS
 // come through the desk context; the show's files, OBS's connection, the Settings window, the
-// Tools menu, Show Structure and Bulk Media through their desks; the guest room, onboarding, the
+// Tools menu, Show Structure, Bulk Media and Show Content through their desks; the guest room, onboarding, the
 // tour and the window's own steps through MainWindowsHooks.
 //
 //     app::MainWindowsDesk desk(context, hooks, settings_window, obs_connection, show_files, tools,
-//                               show_structure, bulk_media);
+//                               show_structure, bulk_media, show_content);
 //     desk.draw_top_panel();
 //     desk.validate_folder_setting(app::FolderKind::MediaFolder, picked);
 //     desk.folder_change_dialogs();
@@ -34,6 +34,7 @@ class BulkMediaDesk;
 class DeskContext;
 class ObsConnectionDesk;
 class SettingsWindowDesk;
+class ShowContentDesk;
 class ShowFileDesk;
 class ShowStructureDesk;
 class StagingObsPort;
@@ -120,7 +121,7 @@ class MainWindowsDesk {
 public:
     MainWindowsDesk(DeskContext& context, MainWindowsHooks& hooks, SettingsWindowDesk& settings_window,
                     ObsConnectionDesk& obs_connection, ShowFileDesk& show_files, ToolsDesk& tools,
-                    ShowStructureDesk& show_structure, BulkMediaDesk& bulk_media);
+                    ShowStructureDesk& show_structure, BulkMediaDesk& bulk_media, ShowContentDesk& show_content);
     ~MainWindowsDesk();
 
     // The Start screen, Pre-show window and show form, and the menu bar's flags.
@@ -217,6 +218,7 @@ private:
     ToolsDesk& tools_;
     ShowStructureDesk& show_structure_;
     BulkMediaDesk& bulk_media_;
+    ShowContentDesk& show_content_;
     MainWindows windows_;
     std::shared_ptr<FolderPick> folder_pick_;  // while a folder picker is open
     CloseState close_;

@@ -1,6 +1,5 @@
-// File › Check Media… and Show Content…: the windows that inspect the open show, and the restore
-// of a shot whose trimmed or cropped copy went missing.
-#include "app/show/edited_copies.h"
+// File › Check Media… and Show Content… (drawn by its desk): the windows that inspect the open
+// show, and the restore of a shot whose trimmed or cropped copy went missing.
 #include "app/main_windows/main_windows_desk.h"
 
 #include "app/controllers.h"
@@ -11,8 +10,7 @@
 #include "app/show_files/show_file_desk.h"
 
 #include "app/main_windows/window_frame.h"
-#include "app/show/box_content.h"
-#include "app/show_content/show_content_page.h"
+#include "app/show_content/show_content_desk.h"
 #include "app/staging/staging_obs_port.h"
 #include "app/status_line.h"
 #include "app/show_files/media_gathering.h"
@@ -99,26 +97,5 @@ void app::MainWindowsDesk::draw_show_utility_windows() {
         }
         if (!open) w.missing_media_open = false;
     }
-    if (w.show_content_open) {
-        bool open = true;
-        app::ShowContentResults results;
-        const bool masked = ctx_.settings().mask_private_info && !w.paths_revealed;
-        if (app::begin_centred_window("🗂 Show Content", open, 560, true))
-            app::show_content_page(ctx_.show().layers, w.new_placeholder, [&](const std::string& ref) {
-                return masked ? app::mask_home_dir(ref) : ref;
-            }, results);
-        ImGui::End();
-        if (!results.keep_changes.empty()) ctx_.show().mark_changed();
-        app::apply_show_content(
-            ctx_.show().layers, w.new_placeholder, results,
-            [&](std::size_t layer, std::size_t shot, bool keep) {
-                app::edit_shot_copy(ctx_.show(), layer, shot, [&](app::Shot& marked) { marked.recurring = keep; });
-            },
-            [&](std::size_t layer, const std::string& label) { app::add_placeholder_title(ctx_.show(), layer, label); },
-            [&](std::size_t layer, std::size_t shot) { ctx_.show().remove_shot(layer, shot); });
-        if (!open) {
-            w.show_content_open = false;
-            w.new_placeholder.reset();
-        }
-    }
+    show_content_.show_content_window(ctx_.settings().mask_private_info && !w.paths_revealed);
 }

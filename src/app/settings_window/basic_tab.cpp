@@ -2,10 +2,12 @@
 // folder, recording into the library, the companion plugin and the monitor output.
 #include "app/settings_window/settings_window_desk.h"
 
+#include "app/controllers.h"
 #include "app/desk_context.h"
 
 #include "app/audio/audio_desk.h"
 #include "app/monitors/monitor_feeds.h"
+#include "app/obs_connection/obs_facts.h"
 #include "app/settings_window/settings_texts.h"
 #include "app/settings_window/video_tools.h"
 #include "app/ui/pick_lists.h"
