@@ -2,10 +2,10 @@
 // badge and song switches), its layout groups between them, the drop gaps and the "+" tile.
 #include "app/build/rows_list.h"
 
+#include "app/build/unseen_items.h"
 #include "app/show/refused_shot.h"
 #include "app/show/row_queries.h"
 #include "app/show/scroll_words.h"
-#include "app/ui/unseen_items.h"
 #include "app/ui/widgets.h"
 
 #include <fmt/format.h>

@@ -5,11 +5,11 @@
 #include "app/build/rows_list.h"
 #include "app/build/rows_list_rules.h"
 #include "app/build/saved_layouts.h"
+#include "app/build/unseen_items.h"
 #include "app/show/guest_layouts.h"
 #include "app/ui/layout_diagram.h"
 #include "app/ui/painted.h"
 #include "app/ui/shared_widgets.h"
-#include "app/ui/unseen_items.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
 

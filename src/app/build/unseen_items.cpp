@@ -1,4 +1,4 @@
-#include "app/ui/unseen_items.h"
+#include "app/build/unseen_items.h"
 
 #include "app/ui/widgets.h"
 
