@@ -132,7 +132,7 @@ public:
     bool live_stage_active() const override { return app_.guest_desk().live_guests_mode_on(); }
     void stage_live_guests() override { app_.guest_desk().set_live_guests_mode(true); }
     void switch_to_build() override { app_.build().set_build_mode(true); }
-    void rundown_sheet_menu_items() override { app_.rundown_sheet_menu_items(); }
+    void rundown_sheet_menu_items() override { app_.rundown_sheet_desk().rundown_sheet_menu_items(); }
 
     // The PTZ cameras of an opened cue go through the camera moves.
     bool is_usb_camera(const std::string& device) const override { return ptz::usb_camera_id(device).has_value(); }
