@@ -1,6 +1,7 @@
 // The show model's way to OBS: the shot operations on the real OBS control handle. Without a
 // handle the port says that each request was not carried out instead of pretending it was.
-#include "app/app.h"
+#include "app/controllers.h"
+#include "app/services.h"
 #include "app/show/obs_port_adapter.h"
 
 #include "diagnostics/log.h"
