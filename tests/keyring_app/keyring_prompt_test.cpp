@@ -180,6 +180,11 @@ TEST(KeyringThatPromptsAtStart, TheFirstFramesDrawWhileTheSettingsPasswordsAreRe
         settings_file.save(s);
     }
     LockedKeyring keyring;
+    // Before the prompt's answerer starts: the first Headless sets the log folder in the
+    // environment, and a setenv while that thread reads the environment (each program it runs) can
+    // crash it.
+    app_test::Headless ui;
+    ui.settle_keyring = false;
     // The prompt is dismissed when the test says so, or once it has stood for 40 s, so that an
     // App stuck on it ends (and fails the test) instead of holding it for ever.
     std::atomic<bool> dismiss{false};
@@ -198,8 +203,6 @@ TEST(KeyringThatPromptsAtStart, TheFirstFramesDrawWhileTheSettingsPasswordsAreRe
 
     app_test::Calls calls = std::make_shared<std::vector<std::string>>();
     app_test::FakeHost host;
-    app_test::Headless ui;
-    ui.settle_keyring = false;
     const auto started = Clock::now();
     app_test::FakeServices faked(calls, app::obs_link(), std::make_unique<app_test::FakePrivateObs>(calls),
                                  settings_file);
