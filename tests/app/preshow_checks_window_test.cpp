@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <variant>
+
 namespace {
 
 using namespace app_test;
@@ -33,11 +36,20 @@ struct PreshowOpen {
     PreshowOpen() {
         ui.frame(*rig.app);
         rig.connect_now();
-        ui.frame(*rig.app);
+        // The local-network check sends its NDI feed on a thread of its own: its answer is waited
+        // for, as one landing between two frames would change the chip the test reads and clicks.
+        EXPECT_TRUE(ui.frames_until(*rig.app, [&] { return !network_still_checking(); }, std::chrono::seconds(60)))
+            << "the local-network check never answered";
         rig.app->main_windows_desk().windows().start_screen_open = false;
         rig.app->main_windows_desk().windows().preshow_open = true;
     }
     App& app() { return *rig.app; }
+    bool network_still_checking() const {
+        const auto rows = rig.app->onboarding_desk().quick_status_checks();
+        return std::any_of(rows.begin(), rows.end(), [](const app::StatusCheck& row) {
+            return row.title == "Local network" && std::holds_alternative<app::check_state::Checking>(row.state);
+        });
+    }
     void frame(std::set<std::string> press = {}) { ui.frame(*rig.app, std::move(press)); }
     const app::Shot& add(const std::string& name, show::SourceType kind, const std::string& source) {
         app().show().add_shot(0, app::Shot::make(name, kind, source));
@@ -92,7 +104,9 @@ TEST(PreshowChecksWindow, TheChipShowsTheIssuesAndOpensToEveryRow) {
     EXPECT_TRUE(p.app().main_windows_desk().windows().preshow_checks_expanded);
     EXPECT_EQ(p.row("Media files resolve").first, "1 file");
     EXPECT_EQ(p.row("Program Out and Preview Out are up").first, "Program 0 dB · Preview 0 dB");
-    EXPECT_EQ(p.ui.drawn.find(chip_text, "button")->hover, "Click to collapse");
+    const auto* open_chip = p.ui.drawn.find(chip_text, "button");
+    ASSERT_TRUE(open_chip) << "the chip keeps its count as it opens";
+    EXPECT_EQ(open_chip->hover, "Click to collapse");
 
     p.frame({"🎚 Level the show's sound…"});
     p.frame();
