@@ -23,13 +23,18 @@ constexpr ImU32 tile_amber = IM_COL32(230, 160, 40, 255);
 
 ImU32 tile_u32(show::Rgb c) { return IM_COL32(c[0], c[1], c[2], 255); }
 
-// A 15-point gap between tiles; true while the dragged item is over it.
+// A tile's parts along its strip, which a tile out of sight is passed over by.
+constexpr float drop_gap_width = 15;
+constexpr float switch_spacing = 2;  // between a tile and its ON/OFF switch
+constexpr float switch_width = 34;
+
+// A gap between tiles; true while the dragged item is over it.
 bool drop_gap(const RowCard& card) {
     const ImVec2 at = ImGui::GetCursorScreenPos();
-    ImGui::Dummy(ImVec2(15, card.tile.y));
+    ImGui::Dummy(ImVec2(drop_gap_width, card.tile.y));
     ImGui::SameLine(0, 0);
     if (!card.drop_hint) return false;
-    const ImVec2 end(at.x + 15, at.y + card.tile.y);
+    const ImVec2 end(at.x + drop_gap_width, at.y + card.tile.y);
     const bool over = ImGui::IsMouseHoveringRect(at, end, false);
     auto* draw = ImGui::GetWindowDrawList();
     draw->AddRectFilled(ImVec2(at.x + 6, at.y), ImVec2(at.x + 9, end.y),
@@ -169,12 +174,12 @@ void on_air_switch(const RowCard& card, std::size_t row, std::size_t index, cons
         selected = song.selected;
         hover = song.hover;
     }
-    ImGui::SameLine(0, 2);
+    ImGui::SameLine(0, switch_spacing);
     if (selected) {
         ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
         ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0xF0 / 255.0f, 0x6E / 255.0f, 0x6E / 255.0f, 1));
     }
-    const bool clicked = button(label + "##switch", true, hover.c_str(), ImVec2(34, card.tile.y));
+    const bool clicked = button(label + "##switch", true, hover.c_str(), ImVec2(switch_width, card.tile.y));
     if (selected) ImGui::PopStyleColor(2);
     if (!clicked) return;
     if (badge)
@@ -311,8 +316,7 @@ void row_tiles(const RowCard& card, RowsPanelRequests& requests) {
     ImGui::BeginChild("##tiles", ImVec2(-8, height), false, ImGuiWindowFlags_HorizontalScrollbar);
     if (drop_gap(card)) requests.drop_target = RowShot{card.row, 0};
     const bool pass_unseen = may_pass_unseen_items(build.state.dragged_group || build.state.dragged_shot);
-    // The gap before, the tile and its switch: 15 + tile + 2 + 34 points.
-    const float switch_width = switches ? 36.0f : 0.0f;
+    const float switch_part = switches ? switch_spacing + switch_width : 0.0f;
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         const auto [row, index] = tiles[i];
         std::vector<const LayoutGroup*> here;
@@ -321,7 +325,7 @@ void row_tiles(const RowCard& card, RowsPanelRequests& requests) {
                 if (g->position == index) here.push_back(g);
         const bool gap = i > 0 && !switches;
         if (pass_unseen && here.empty() && !tile_holds_items(card, model.layers[row].shots[index], row, index) &&
-            pass_unseen_item(ImVec2((gap ? 15.0f : 0.0f) + card.tile.x + switch_width, card.tile.y), switches)) {
+            pass_unseen_item(ImVec2((gap ? drop_gap_width : 0.0f) + card.tile.x + switch_part, card.tile.y), switches)) {
             ImGui::SameLine(0, 4);
             continue;
         }
