@@ -85,6 +85,17 @@ void Runtime::run_blocking_for(std::chrono::milliseconds limit, std::function<as
     done.wait_for(limit);
 }
 
+void Runtime::run_ready_here(std::chrono::microseconds limit) {
+    if (stopped_ || context_.get_executor().running_in_this_thread()) return;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    try {
+        while (context_.poll_one() != 0 && std::chrono::steady_clock::now() < deadline) {
+        }
+    } catch (const std::exception& e) {
+        diagnostics::log(std::string("PANIC in OBS task run here: ") + e.what());
+    }
+}
+
 ObsHandle::ObsHandle(ObsHandleOptions options)
     : options_(options), runtime_(std::make_unique<Runtime>(options.threads)) {
     seek_lock_ = std::make_shared<korvane::AsyncMutex>(runtime_->executor());

@@ -38,6 +38,12 @@ public:
     void spawn(std::string name, std::function<boost::asio::awaitable<void>()> task);
     // Runs `work` and waits for it at most `limit`; past that the work is left to finish alone.
     void run_blocking_for(std::chrono::milliseconds limit, std::function<boost::asio::awaitable<void>()> work);
+    // Runs on the calling thread what is ready to run, until nothing is or `limit` has passed.
+    // A caller that has just queued urgent work (the TAKE) so starts it at once, rather than
+    // waiting for an idle runtime thread to wake (tens of microseconds). Handlers already run on
+    // any of the runtime's threads, so one more runner changes nothing for them. Does nothing
+    // when called from a runtime thread, or once stopped.
+    void run_ready_here(std::chrono::microseconds limit);
     // Lets the threads go: after this no task runs again.
     void stop();
 

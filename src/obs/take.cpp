@@ -2,6 +2,7 @@
 #include "obs/companion_vendor.h"
 #include "obs/json_fields.h"
 #include "obs/obs_handle.h"
+#include "obs/obs_runtime.h"
 #include "obs/scene_assignment.h"
 #include "obs/scene_job.h"
 #include "obs/scene_names.h"
@@ -11,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
 #include <expected>
 
 namespace obs {
@@ -19,6 +21,9 @@ namespace asio = boost::asio;
 using json = nlohmann::json;
 
 namespace {
+
+// How long the caller of a TAKE may spend starting it before handing it to the runtime.
+constexpr std::chrono::microseconds take_start_limit{1000};
 
 struct TakeArgs {
     ScenePlan presync;
@@ -173,6 +178,9 @@ void ObsHandle::take(ScenePlan presync, ScenePlan after, std::optional<std::vect
                          co_await run_take(client, events, stamp, std::move(*args));
                      },
                      options_.scene_job_limit});
+    // The cut's request leaves from here when nothing is queued before it: on air every
+    // microsecond between the press and the cut shows.
+    runtime_->run_ready_here(take_start_limit);
 }
 
 void ObsHandle::queue_transition_duration(std::int64_t milliseconds) {

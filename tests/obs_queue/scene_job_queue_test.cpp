@@ -1,6 +1,8 @@
 // The scene-job queue and the live-update worker against a scripted obs-websocket server:
 // strict queue order, real time limits, the drop rule after a TAKE, and the live-update rules.
 #include "obs/obs_handle.h"
+#include "obs/obs_runtime.h"
+#include "obs/scene_plan.h"
 #include "obs/scene_job.h"
 #include "obsws/client.h"
 #include "support/eventually.h"
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <thread>
 
 using namespace test_support;
@@ -175,6 +178,36 @@ TEST_F(SceneJobQueue, AJobQueuedBeforeATakeIsDroppedAndOneQueuedAfterItRuns) {
                            "Log: A scene change sent during a TAKE was dropped: the TAKE came first.",
                            "Log: A scene change sent during a TAKE was dropped: the TAKE came first.",
                        }));
+}
+
+TEST_F(SceneJobQueue, ATakeWithNothingBeforeItSendsItsCutFromTheCallerWhileTheRuntimeIsBusy) {
+    // The runtime's one thread is held, so only the caller of take() can send the cut.
+    std::promise<void> holding, release;
+    auto released = release.get_future().share();
+    handle->runtime().spawn("hold", [&holding, released]() -> asio::awaitable<void> {
+        holding.set_value();
+        released.wait();
+        co_return;
+    });
+    holding.get_future().wait();
+    handle->take({}, {}, std::nullopt, std::nullopt);
+    const bool sent = obs.wait_for_requests(1, 10s, "CallVendorRequest");
+    release.set_value();
+    ASSERT_TRUE(sent) << "the TAKE waited for a runtime thread before its cut";
+    EXPECT_EQ(obs.requests().front().data.value("requestType", ""), "stage_and_cut");
+    // This OBS has no companion plugin, so the TAKE goes on to its own steps, which fail here.
+    eventually([&] { return !texts().empty(); }, 20s);
+
+    // A TAKE queued behind a job that is still running waits its turn.
+    obs.clear_requests();
+    obs.on("GetPersistentData", [](const json&) { return FakeReply::ok().after(300ms); });
+    ASSERT_TRUE(handle->queue_scene_job(request_job("GetPersistentData", json{{"slotName", "before"}})));
+    ASSERT_TRUE(obs.wait_for_requests(1, 10s, "GetPersistentData"));
+    handle->take({}, {}, std::nullopt, std::nullopt);
+    EXPECT_EQ(obs.requests().size(), 1u);
+    ASSERT_TRUE(obs.wait_for_requests(1, 10s, "CallVendorRequest"));
+    auto requests = obs.requests();
+    EXPECT_EQ(requests[0].type, "GetPersistentData");
 }
 
 TEST_F(SceneJobQueue, GenericJobsSendTheirRequestsAndReportFailuresWithTheirLabels) {
