@@ -193,10 +193,13 @@ struct Stage {
     // its cut, the items hidden on the old Program scene. OBS swaps Preview itself.
     clock_type::duration bare_staging_five() {
         bool b = handle->program_is_b();
-        json batch = json::array();
-        for (auto item : items[!b]) batch.push_back(set_enabled(!b, item, true));
-        batch.push_back({{"requestType", "TriggerStudioModeTransition"}});
-        auto took = bare([&] { requests->request_batch(batch); });
+        // The batch is made after the press, as the TAKE makes its request.
+        auto took = bare([&] {
+            json batch = json::array();
+            for (auto item : items[!b]) batch.push_back(set_enabled(!b, item, true));
+            batch.push_back({{"requestType", "TriggerStudioModeTransition"}});
+            requests->request_batch(batch);
+        });
         set_all_enabled(b, false);
         return took;
     }

@@ -1,4 +1,5 @@
 // The TAKE as a scene job, and the transition duration queued in order with the scene jobs.
+#include "json/writer.h"
 #include "obs/companion_vendor.h"
 #include "obs/json_fields.h"
 #include "obs/obs_handle.h"
@@ -14,6 +15,8 @@
 
 #include <chrono>
 #include <expected>
+#include <string>
+#include <utility>
 
 namespace obs {
 
@@ -72,6 +75,29 @@ struct FoldedCut {
     bool assigned = false;  // OBS showed the expected scenes (so the scene check is done)
 };
 
+// {"items":[{"sceneItemEnabled":…,"sceneItemId":…},…],"preview":…,"program":…}, written straight:
+// it is on the path from the press to the cut.
+std::string stage_and_cut_data(const std::string& program, const std::string& preview, const ScenePlan& presync) {
+    std::string text;
+    text.reserve(48 + program.size() + preview.size() + 44 * (presync.hide.size() + presync.show.size()));
+    text += R"({"items":[)";
+    bool first = true;
+    auto add = [&](ItemId item, bool enabled) {
+        if (!std::exchange(first, false)) text += ',';
+        text += enabled ? R"({"sceneItemEnabled":true,"sceneItemId":)" : R"({"sceneItemEnabled":false,"sceneItemId":)";
+        text += std::to_string(item);
+        text += '}';
+    };
+    for (auto item : presync.hide) add(item, false);
+    for (auto item : presync.show) add(item, true);
+    text += R"(],"preview":)";
+    ::json::append_string(text, preview);
+    text += R"(,"program":)";
+    ::json::append_string(text, program);
+    text += '}';
+    return text;
+}
+
 // The scene check, the staging and the cut in one request to the companion plugin, so the TAKE
 // waits for no reply before its cut. The plugin cuts only while OBS shows `program` and
 // `preview` as expected and every item is there; otherwise it changes nothing and the TAKE takes
@@ -79,11 +105,8 @@ struct FoldedCut {
 // may have cut.
 asio::awaitable<obsws::Reply<FoldedCut>> stage_and_cut(obsws::Client& client, const std::string& program,
                                                         const std::string& preview, const ScenePlan& presync) {
-    json items = json::array();
-    for (auto item : presync.hide) items.push_back({{"sceneItemId", item}, {"sceneItemEnabled", false}});
-    for (auto item : presync.show) items.push_back({{"sceneItemId", item}, {"sceneItemEnabled", true}});
-    json data = {{"program", program}, {"preview", preview}, {"items", std::move(items)}};
-    auto reply = co_await client.call_vendor(std::string(plugin_vendor), "stage_and_cut", std::move(data));
+    auto reply = co_await client.call_vendor_text(std::string(plugin_vendor), "stage_and_cut",
+                                                  stage_and_cut_data(program, preview, presync));
     // An OBS without the plugin (or an older one) refuses it.
     if (!reply) {
         if (reply.error().kind == obsws::Error::Kind::Status) co_return FoldedCut{};

@@ -106,14 +106,15 @@ std::string request_text(const std::string& type, const std::string& id, const j
 }
 
 // A CallVendorRequest (op 6) as text, written straight as request_text writes a request.
+// `data_text` is the vendor's request data as the text of a JSON object; empty for none.
 std::string vendor_request_text(const std::string& vendor, const std::string& type, const std::string& id,
-                                const json& data) {
+                                std::string_view data_text) {
     std::string text;
-    text.reserve(128 + vendor.size() + type.size() + id.size());
+    text.reserve(128 + vendor.size() + type.size() + id.size() + data_text.size());
     text += R"({"d":{"requestData":{)";
-    if (!is_empty_data(data)) {
+    if (!data_text.empty()) {
         text += R"("requestData":)";
-        text += data.dump();
+        text += data_text;
         text += ',';
     }
     text += R"("requestType":)";
@@ -583,13 +584,21 @@ asio::awaitable<Reply<json>> Client::call(std::string type, json data) {
 }
 
 asio::awaitable<Reply<json>> Client::call_vendor(std::string vendor, std::string type, json data) {
+    // A named local: GCC 12 destroys a conditional's temporary twice inside a co_await.
+    std::string data_text;
+    if (!is_empty_data(data)) data_text = data.dump();
+    co_return co_await call_vendor_text(std::move(vendor), std::move(type), std::move(data_text));
+}
+
+asio::awaitable<Reply<json>> Client::call_vendor_text(std::string vendor, std::string type, std::string data_text) {
+    if (data_text == "{}") data_text.clear();
     auto id = connection_->next_id();
     if (requests_tapped()) {
         json request = {{"vendorName", vendor}, {"requestType", type}};
-        if (!is_empty_data(data)) request["requestData"] = data;
+        if (!data_text.empty()) request["requestData"] = json::parse(data_text, nullptr, false);
         tap_request("CallVendorRequest", request);
     }
-    auto text = vendor_request_text(vendor, type, id, data);
+    auto text = vendor_request_text(vendor, type, id, data_text);
     auto reply = co_await request_exchange(*connection_, "CallVendorRequest", std::move(text), std::move(id));
     if (!reply) co_return failed(reply.error());
     co_return take_object(*reply, "responseData");

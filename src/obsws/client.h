@@ -112,6 +112,11 @@ public:
     // when it sent none).
     boost::asio::awaitable<Reply<nlohmann::json>> call_vendor(std::string vendor, std::string type,
                                                               nlohmann::json data = nullptr);
+    // The same with the request data already written as the text of a JSON object ("" or "{}"
+    // for none), for the on-air path, where building and printing a tree costs more than the
+    // request itself.
+    boost::asio::awaitable<Reply<nlohmann::json>> call_vendor_text(std::string vendor, std::string type,
+                                                                   std::string data_text);
 
     // A request batch (op 8): one result per request that OBS ran, in request order (with
     // halt_on_failure OBS stops at the first refusal and sends no results for the rest).
