@@ -17,6 +17,12 @@ bool input_exists(test_support::ObsTestClient& inspect, const std::string& name)
     return false;
 }
 
+// A removed input stays listed until OBS has let go of it, which a busy machine makes take a
+// while (a screen capture's thread has to end first).
+bool input_goes(test_support::ObsTestClient& inspect, const std::string& name) {
+    return test_support::eventually([&] { return !input_exists(inspect, name); }, std::chrono::seconds(20));
+}
+
 }  // namespace
 
 TEST_F(ObsLayer, TheMicrophoneProbeListsAndLeavesNoInputBehind) {
@@ -24,14 +30,14 @@ TEST_F(ObsLayer, TheMicrophoneProbeListsAndLeavesNoInputBehind) {
     auto listed = run(obs::list_capture_devices(*client(), obs::InputRole::Microphone, kinds, false));
     ASSERT_TRUE(listed) << listed.error();
     EXPECT_FALSE(listed->from_plugin);
-    EXPECT_FALSE(input_exists(*inspect, "__probe_audio_input_device"));
+    EXPECT_TRUE(input_goes(*inspect, "__probe_audio_input_device"));
 }
 
 TEST_F(ObsLayer, DisplaysAreListedThroughTheProbe) {
     auto listed = run(obs::list_displays(*client(), false));
     ASSERT_TRUE(listed) << listed.error();
     EXPECT_FALSE(listed->entries.empty()) << "Xvfb has a screen";
-    EXPECT_FALSE(input_exists(*inspect, "__probe_capture_display"));
+    EXPECT_TRUE(input_goes(*inspect, "__probe_capture_display"));
 }
 
 TEST_F(ObsLayer, TheAuditComparesAMediaInputAsOBSHoldsIt) {
