@@ -1,4 +1,5 @@
 #include "scene_requests.h"
+#include "video_tap.h"
 
 #include "core.h"
 #include "ffi_guard.h"
@@ -57,6 +58,7 @@ void handle_create_scene_impl(obs_data_t* request, obs_data_t* reply) {
     // OBS's scene list keeps its own reference; the plugin keeps none.
     release_scene(scene);
     core::log_line("created scene '" + name + "' natively (obs_scene_create)");
+    video_tap::scene_made();
     reply_ok(reply);
 }
 

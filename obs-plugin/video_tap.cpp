@@ -620,6 +620,12 @@ std::expected<void, std::string> run_on_ui(std::optional<FeedConfig> config) {
 
 }  // namespace
 
+void scene_made() {
+    std::lock_guard hold(FEEDS_LOCK);
+    for (auto& entry : FEEDS)
+        if (entry) refresh_view(*entry, false);
+}
+
 std::uint32_t feed_side(std::optional<std::int64_t> requested, std::uint32_t fallback) {
     if (!requested) return fallback;
     std::int64_t side = std::clamp<std::int64_t>(*requested, 16, shm_ring::MAX_SIDE);

@@ -49,6 +49,9 @@ FeedConfig config_from_request(obs_data_t* request);
 void register_output_kind();
 // Stops every running feed (unload, "stop_video_feed", OBS's exit).
 void stop_all();
+// A scene made by the plugin raises no frontend event: the running feeds look for their scenes
+// again, so a portrait feed started before its scene existed shows it once it is made.
+void scene_made();
 
 // Vendor requests.
 void handle_start_video_feed(obs_data_t* request, obs_data_t* reply, void* priv);

@@ -181,6 +181,32 @@ TEST(CompanionVideoFeeds, EachTokenGetsRingsOfItsOwnAndTheFeedsMoveToANewOne) {
     EXPECT_FALSE(fs::exists(*shm_ring::ring_path("program", "111x2")));
 }
 
+TEST(CompanionVideoFeeds, PortraitFeedsStartedBeforeTheirScenesShowThemOnceThePluginMakesThem) {
+    auto& obs = ObsInstance::shared_with_companion();
+    ASSERT_TRUE(wait_for_companion(obs)) << obs.log_text();
+    ObsTestClient client(obs.port(), obs.password());
+    auto vendor = [&](const std::string& type, json data) {
+        return client.call("CallVendorRequest",
+                           {{"vendorName", "korvane"}, {"requestType", type}, {"requestData", std::move(data)}})["responseData"];
+    };
+    auto started = vendor("start_video_feed", {{"width", 320}, {"height", 180}, {"portrait", true}});
+    ASSERT_TRUE(started.value("ok", false)) << started.dump();
+    auto status = [&] { return vendor("video_feed_status", {{"detail", true}}); };
+    EXPECT_EQ(status().value("portrait_b_source", std::string("?")), "") << "no scene of that name yet";
+
+    // The App makes both scenes through the plugin; making them raises no frontend event.
+    for (const char* scene : {"Korvane A · Portrait", "Korvane B · Portrait"})
+        ASSERT_TRUE(vendor("create_scene", {{"name", scene}}).value("ok", false)) << scene;
+    json now;
+    EXPECT_TRUE(eventually([&] {
+        now = status();
+        return now.value("portrait_a_source", std::string()) == "Korvane A · Portrait" &&
+               now.value("portrait_b_source", std::string()) == "Korvane B · Portrait";
+    })) << now.dump();
+    dev(obs, {"obs", "feed", "stop"});
+    for (const char* scene : {"Korvane A · Portrait", "Korvane B · Portrait"}) client.call("RemoveScene", {{"sceneName", scene}});
+}
+
 TEST(CompanionVideoFeeds, TheDevToolRefusesBadFeedArguments) {
     auto& obs = ObsInstance::shared_with_companion();
     EXPECT_EQ(dev(obs, {"obs", "feed", "start", "--width", "wide"}).exit_code, 1);
