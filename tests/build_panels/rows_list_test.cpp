@@ -10,6 +10,7 @@
 #include "app/show/box_content.h"
 #include "app/show/group_building.h"
 #include "app/build/rows_list.h"
+#include "app/ui/show_dialogs.h"
 #include "app/ui/widgets.h"
 #include "picture_panels/panel_frames.h"
 #include "settings/app_settings.h"
@@ -1246,4 +1247,34 @@ TEST_F(RowsListPanel, APartClickWithNothingPinnedStagesTheGroupInFocusFirst) {
     ASSERT_TRUE(app::plain_shot_selected(model)) << lone.front();
     frames.frame({lone.front()});
     EXPECT_FALSE(model.pinned_group);
+}
+
+TEST_F(RowsListPanel, TheDeleteLayerPromptNamesTheRowByItsTagAndDeletesOnlyOnDeleteAnyway) {
+    host_and_two_guests();
+    layer("Spare");
+    std::optional<std::size_t> tagged, untagged;
+    for (std::size_t r = 0; r < model.layers.size(); ++r) (model.layer_tag(r) ? tagged : untagged) = r;
+    ASSERT_TRUE(tagged && untagged);
+    PanelFrames prompt{[this] { app::ui::delete_layer_dialog(build); }};
+    const auto said = [](const std::string& name) {
+        return name + " has something live on Program right now. Deleting it will take that off-air immediately.";
+    };
+    const auto rows = model.layers.size();
+
+    build.state.pending_layer_delete = *tagged;
+    prompt.frame();
+    EXPECT_TRUE(prompt.drawn.has(said(*model.layer_tag(*tagged)))) << "a row with a tag is named by it";
+    EXPECT_EQ(prompt.rows().back(), "Delete Anyway") << "Cancel first, then Delete Anyway";
+    prompt.frame({"Cancel"});
+    EXPECT_FALSE(build.state.pending_layer_delete);
+    EXPECT_EQ(model.layers.size(), rows);
+
+    build.state.pending_layer_delete = *untagged;
+    const std::string name(model.layers[*untagged].name_text());
+    prompt.frame();
+    EXPECT_TRUE(prompt.drawn.has(said(name)));
+    prompt.frame({"Delete Anyway"});
+    EXPECT_FALSE(build.state.pending_layer_delete);
+    ASSERT_EQ(model.layers.size(), rows - 1);
+    for (const auto& kept : model.layers) EXPECT_NE(kept.name_text(), name);
 }

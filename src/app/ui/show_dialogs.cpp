@@ -207,15 +207,20 @@ void delete_layer_dialog(BuildDesk& build) {
     bool open = true;
     if (ImGui::Begin("⚠ Delete Layer?##delete_layer", &open, ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings)) {
         ImGui::PushTextWrapPos(0);
-        text(fmt::format("\"{}\" has a shot on Program. Deleting it takes that off air at once, with no undo.",
-                         model.layers[*pending].name_text()));
+        // The row's tag ("A1", "Live") where it has one, else its name.
+        const auto tag = model.layer_tag(*pending);
+        text(fmt::format("{} has something live on Program right now. Deleting it will take that off-air immediately.",
+                         tag ? *tag : model.layers[*pending].name_text()));
         ImGui::PopTextWrapPos();
-        if (button("Delete")) {
-            model.delete_layer(*pending);
+        if (button(texts::cancel)) {
             pending.reset();
+        } else {
+            ImGui::SameLine();
+            if (coloured_button("Delete Anyway", 0xdc5050)) {
+                model.delete_layer(*pending);
+                pending.reset();
+            }
         }
-        ImGui::SameLine();
-        if (button(texts::cancel)) pending.reset();
     }
     ImGui::End();
     if (!open) pending.reset();
