@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +43,35 @@ bool drop_gap(const RowCard& card) {
     return over;
 }
 
+// A round sound badge of radius 8 centred at `centre`: its fill by state, a white glyph of size
+// 10, a hover text; true when clicked (or pressed by its glyph in a recorded frame).
+struct BadgeLook {
+    const char* id;
+    const char* glyph;
+    const char* hover;
+    ImU32 fill, hovered_fill;
+};
+bool sound_badge(ImVec2 centre, const BadgeLook& look) {
+    constexpr float radius = 8;
+    const ImVec2 after = ImGui::GetCursorScreenPos();
+    ImGui::SetCursorScreenPos(ImVec2(centre.x - radius, centre.y - radius));
+    ImGui::PushID(look.id);
+    bool clicked = ImGui::InvisibleButton("##badge", ImVec2(2 * radius, 2 * radius));
+    ImGui::PopID();
+    const bool hovered = ImGui::IsItemHovered();
+    record_item({"button", look.glyph, true, look.hover, {}, false});
+    clicked = recorded_press(look.glyph) || clicked;
+    auto* draw = ImGui::GetWindowDrawList();
+    draw->AddCircleFilled(centre, radius, hovered ? look.hovered_fill : look.fill, 16);
+    const float size = 10;
+    const ImVec2 glyph = ImGui::GetFont()->CalcTextSizeA(size, FLT_MAX, 0, look.glyph);
+    draw->AddText(ImGui::GetFont(), size, ImVec2(centre.x - glyph.x / 2, centre.y - glyph.y / 2),
+                  IM_COL32(255, 255, 255, 255), look.glyph);
+    if (hovered) ImGui::SetTooltip("%s", look.hover);
+    ImGui::SetCursorScreenPos(after);
+    return clicked;
+}
+
 // A shot's tile: its picture area, dot and name; the sound badges. Answers (clicked, mute
 // badge clicked, shared-sound badge clicked).
 struct TileAnswer {
@@ -59,7 +89,10 @@ TileAnswer shot_tile(const RowCard& card, const Shot& shot, const std::string& l
     TileAnswer answer;
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const ImVec2 size = card.tile;
-    answer.clicked = ImGui::InvisibleButton("##tile", size, ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight);
+    // The sound badges drawn over the tile's corner take the pointer from it.
+    answer.clicked = ImGui::InvisibleButton("##tile", size, ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight |
+                                                                ImGuiButtonFlags_AllowItemOverlap);
+    ImGui::SetItemAllowOverlap();
     answer.right_clicked = ImGui::IsItemClicked(ImGuiMouseButton_Right);
     const bool hovered = ImGui::IsItemHovered();
     answer.min = at;
@@ -94,10 +127,13 @@ TileAnswer shot_tile(const RowCard& card, const Shot& shot, const std::string& l
     const float dot_w = ImGui::CalcTextSize(dot.mark.c_str()).x + 4;
     draw->AddText(ImVec2(text_at.x + dot_w, text_at.y), IM_COL32(0xCD, 0xD6, 0xF4, 255), label.substr(dot.mark.size() + 1).c_str());
     draw->PopClipRect();
-    if (selected) draw->AddRect(at, end, IM_COL32(0xF9, 0xE2, 0xAF, 255), 4, 0, 2);
     if (pick_pending) {
         if (refusal) draw->AddRectFilled(at, end, IM_COL32(0, 0, 0, 150), 4);
         else if (hovered) draw->AddRect(at, end, pick_blue, 4, 0, 2);
+    } else if (selected) {
+        draw->AddRect(ImVec2(at.x + 3, at.y + 3), ImVec2(end.x - 3, end.y - 3), pick_blue, 4, 0, 3);
+    } else if (hovered) {
+        draw->AddRect(ImVec2(at.x + 2, at.y + 2), ImVec2(end.x - 2, end.y - 2), IM_COL32(255, 255, 255, 255), 4, 0, 2);
     }
     // Shots sharing one OBS input carry a chip naming how many share it, at the top left.
     if (const auto sharing = card.build->model().shots_sharing_input(shot); !sharing.empty()) {
@@ -119,30 +155,22 @@ TileAnswer shot_tile(const RowCard& card, const Shot& shot, const std::string& l
     else if (card.in->no_browser_source && shot.source_type == show::SourceType::ScrollText)
         warning = no_browser_source_text;
     // Left of the sound badges, which sit over the tile's top-right corner.
-    const float badges = (can_sound ? 24.0f : 0.0f) + (stacked ? 24.0f : 0.0f);
+    const float badges = (can_sound ? 19.0f : 0.0f) + (stacked ? 19.0f : 0.0f) + 4.0f;
     if (!warning.empty()) tile_warning_mark(warning, at, ImVec2(end.x - badges, end.y));
-    if (can_sound || stacked) {
-        // The badges sit over the tile's top-right corner.
-        const ImVec2 after = ImGui::GetCursorScreenPos();
-        float x = end.x - 22;
-        if (stacked) {
-            ImGui::SetCursorScreenPos(ImVec2(x - 24, at.y + 2));
-            ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(180 / 255.0f, 110 / 255.0f, 20 / 255.0f, 1));
-            ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(2, 0));
-            if (button("🔊⚠##conflict_badge", true, "Audio conflict — click to Solo or Cue")) answer.shared_sound = true;
-            ImGui::PopStyleVar();
-            ImGui::PopStyleColor();
-        }
-        if (can_sound) {
-            ImGui::SetCursorScreenPos(ImVec2(x, at.y + 2));
-            ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(2, 0));
-            if (button(shot.muted ? "🔇##mute_badge" : "🔊##mute_badge", true,
-                       shot.muted ? "Unmute" : "Mute"))
-                answer.mute = true;
-            ImGui::PopStyleVar();
-        }
-        ImGui::SetCursorScreenPos(after);
+    // The badges sit over the tile's top-right corner: the conflict badge left of the mute badge.
+    float badge_x = end.x - 11;
+    const float badge_y = at.y + 11;
+    if (can_sound) {
+        answer.mute = sound_badge(ImVec2(badge_x, badge_y),
+                                  {"mute_badge", shot.muted ? "🔇" : "🔊", shot.muted ? "Unmute" : "Mute",
+                                   shot.muted ? IM_COL32(190, 60, 60, 255) : IM_COL32(70, 70, 70, 255),
+                                   shot.muted ? IM_COL32(190, 60, 60, 255) : IM_COL32(110, 110, 110, 255)});
+        badge_x -= 19;
     }
+    if (stacked)
+        answer.shared_sound = sound_badge(ImVec2(badge_x, badge_y),
+                                          {"conflict_badge", "🔊", "Audio conflict — click to Solo or Cue",
+                                           IM_COL32(180, 110, 20, 255), IM_COL32(220, 140, 30, 255)});
     if (answer.mute || answer.shared_sound) answer.clicked = answer.right_clicked = false;
     return answer;
 }
