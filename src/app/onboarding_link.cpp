@@ -65,6 +65,7 @@ public:
 
     GoingLive& going_live() override { return app_.going_live_desk().going_live(); }
     bool streaming_now() override { return app_.going_live_desk().streaming_now(); }
+    void* site_icon(const korvane::Uuid& destination) override { return app_.going_live_desk().site_icon(destination); }
     void going_live_tally(TourTally& tally) override {
         const auto& live = app_.going_live_desk().going_live();
         tally.sites_picked = live.site_selections;

@@ -75,7 +75,7 @@ void health_table(const std::vector<StreamHealthRow>& rows) {
         ImGui::TableNextRow(0, 22);
         // The cells only show: nothing in a row reacts to a click.
         ImGui::TableNextColumn();
-        ui::site_cell({row.site, nullptr, ui::opaque(row.dot_colour), true});
+        ui::site_cell({row.site, row.icon, ui::opaque(row.dot_colour), true});
         if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", row.site.c_str());
         ImGui::TableNextColumn();
         ui::text_cell(row.portrait ? "▯" : "▭");

@@ -130,6 +130,7 @@ std::vector<StreamHealthRow> stream_health_rows(const StreamHealthFacts& facts) 
             if (!(portrait ? d.portrait : d.landscape)) continue;
             StreamHealthRow row;
             row.site = destinations::stream_label(d);
+            row.destination = d.id;
             row.dot_colour = platform_colour(d.platform);
             row.portrait = portrait;
             row.tested = facts.ready.contains(d.id);

@@ -58,6 +58,8 @@ struct StreamHealthFacts {
 
 struct StreamHealthRow {
     std::string site;
+    std::optional<korvane::Uuid> destination;  // none for OBS's own stream
+    void* icon = nullptr;                       // the site's icon, once loaded (a texture)
     std::uint32_t dot_colour = destination_colours::quiet;
     bool portrait = false;
     bool tested = false;

@@ -12,6 +12,7 @@
 #include "app/onboarding/tour_marks.h"
 #include "app/onboarding/tour_state.h"
 #include "app/onboarding/tutorial_run.h"
+#include "base/uuid.h"
 
 #include <array>
 #include <chrono>
@@ -116,6 +117,8 @@ public:
     // tour's counters of the destinations panel, stream health and the upload test's endpoint.
     virtual GoingLive& going_live() = 0;
     virtual bool streaming_now() = 0;
+    // A destination's site icon as a texture, none until it is loaded.
+    virtual void* site_icon(const korvane::Uuid& destination) = 0;
     virtual void going_live_tally(TourTally& tally) = 0;
     virtual void merge_destination_keys() = 0;
     virtual void fill_stream_key_cache() = 0;

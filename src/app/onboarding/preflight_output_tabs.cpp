@@ -123,6 +123,8 @@ void app::OnboardingDesk::stream_health_section(bool& upload_test_requested) {
     app::StreamHealthListView view;
     view.needs = app::stream_needs(selected, setup.video_kbps, setup.audio_kbps, context_.settings().portrait_kbps);
     view.rows = app::stream_health_rows(facts);
+    for (auto& row : view.rows)
+        if (row.destination) row.icon = hooks_.site_icon(*row.destination);
     view.video_kbps = setup.video_kbps;
     if (onboarding_ && onboarding_->check_facts.output_settings) view.output_mode = onboarding_->check_facts.output_settings->mode;
     view.streaming = facts.streaming;
