@@ -134,6 +134,9 @@ TEST_F(RowsListPanel, BadgeRowFirstPlainRowsInPaletteOrderSoundRowLast) {
     EXPECT_EQ(app::row_colour(model.layers, 3), (app::RowColour{K::Explicit, {1, 2, 3}}));
     EXPECT_EQ(app::row_colour(model.layers, 4), (app::RowColour{K::Palette, peach}))
         << "the next plain row keeps the colour of its place";
+    const auto all = app::row_colours(model.layers);
+    ASSERT_EQ(all.size(), model.layers.size());
+    for (std::size_t r = 0; r < all.size(); ++r) EXPECT_EQ(all[r], app::row_colour(model.layers, r)) << "row " << r;
     frames.frame();
     // Each row's tag, and the sound row's own name.
     EXPECT_EQ(chips(), (std::vector<std::string>{"B1", "G1", "G2", "G4", "A1", "Sound"}));

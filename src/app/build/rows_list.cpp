@@ -130,6 +130,7 @@ void rows_list(BuildDesk& build, const RowsListInputs& in, RowsPanelRequests& re
     const auto air = layout_group_air_states(model, build.desk().groups);
     const bool any_badge = std::any_of(model.layers.begin(), model.layers.end(), [](const Layer& l) { return l.badge; });
     const bool any_sound = std::any_of(model.layers.begin(), model.layers.end(), [](const Layer& l) { return l.audio; });
+    const auto colours = row_colours(model.layers);
     for (int pass : {0, 1, 2}) {
         if (pass == 1) {
             // The layout card: under cue building while the cue has a picture, otherwise unless
@@ -153,7 +154,7 @@ void rows_list(BuildDesk& build, const RowsListInputs& in, RowsPanelRequests& re
                     target_row = model.selection.row;
                 else if (const auto focused = focused_layout_group(model, build.desk().groups))
                     if (const auto* group = model.group_by_id(*focused)) target_row = group->layer;
-                if (target_row && *target_row < model.layers.size()) card.colour = row_colour(model.layers, *target_row);
+                if (target_row && *target_row < model.layers.size()) card.colour = colours[*target_row];
                 layout_card(build, card, requests);
             }
             continue;
@@ -171,7 +172,7 @@ void rows_list(BuildDesk& build, const RowsListInputs& in, RowsPanelRequests& re
             card.compact = layer.audio || layer.badge;
             card.header_height = layer.badge ? 30.0f : 40.0f;
             card.tile = ImVec2(in.thumb.x, layer.badge ? 30.0f : card.compact ? 40.0f : in.thumb.y);
-            card.colour = row_colour(model.layers, row);
+            card.colour = colours[row];
             card.plain = layer.is_plain();
             const bool hint_off = layer.badge || (layer.audio && in.cue_building);
             card.drop_hint = !hint_off && (build.state.dragged_shot || (card.plain && build.state.dragged_group));

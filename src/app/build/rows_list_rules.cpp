@@ -39,15 +39,33 @@ show::Rgb toward(show::Rgb from, show::Rgb to, double share) {
 
 bool is_live_guests_row(const Layer& layer) { return layer.is_plain() && layer.name_text() == "Live guests"; }
 
-RowColour row_colour(const std::vector<Layer>& layers, std::size_t row) {
-    if (row >= layers.size()) return {};
-    const auto& layer = layers[row];
+namespace {
+
+RowColour colour_after(const Layer& layer, std::size_t plain_before) {
     if (layer.color) return {RowColour::Kind::Explicit, *layer.color};
     if (layer.role || layer.group || layer.audio) return {};
+    return {RowColour::Kind::Palette, row_palette[palette_steps[plain_before % 8]].rgb};
+}
+
+}  // namespace
+
+RowColour row_colour(const std::vector<Layer>& layers, std::size_t row) {
+    if (row >= layers.size()) return {};
     const auto before = static_cast<std::size_t>(
         std::count_if(layers.begin(), layers.begin() + static_cast<std::ptrdiff_t>(row),
                       [](const Layer& l) { return l.is_plain(); }));
-    return {RowColour::Kind::Palette, row_palette[palette_steps[before % 8]].rgb};
+    return colour_after(layers[row], before);
+}
+
+std::vector<RowColour> row_colours(const std::vector<Layer>& layers) {
+    std::vector<RowColour> colours;
+    colours.reserve(layers.size());
+    std::size_t plain = 0;
+    for (const auto& layer : layers) {
+        colours.push_back(colour_after(layer, plain));
+        if (layer.is_plain()) ++plain;
+    }
+    return colours;
 }
 
 HeaderLook header_look(const RowColour& colour) {

@@ -33,6 +33,9 @@ struct RowColour {
     bool operator==(const RowColour&) const = default;
 };
 RowColour row_colour(const std::vector<Layer>& layers, std::size_t row);
+// Every row's colour in one pass: a palette colour counts the plain rows before it, so asking
+// row by row would count them again for each row.
+std::vector<RowColour> row_colours(const std::vector<Layer>& layers);
 
 // The row header card's fill and stroke for the row colour (an explicit stroke is drawn additively).
 struct HeaderLook {
