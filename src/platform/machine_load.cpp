@@ -152,7 +152,7 @@ MachineLoad machine_load(bool by_app) {
     load.memory_used_mib = memory.used_mib;
     load.memory_total_mib = memory.total_mib;
     if (!by_app) {
-        load.processes = list_processes().size();
+        load.processes = count_processes();
         return load;
     }
     share_by_app(before, read_all_process_ticks(), all_ticks, static_cast<std::uint32_t>(::getpid()), load);

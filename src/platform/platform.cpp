@@ -94,15 +94,34 @@ void show_process_ids(const std::vector<ProcessEntry>& processes, std::uint32_t 
     }
 }
 
+namespace {
+
+// A process's folder in /proc is named by its id alone.
+std::optional<std::uint32_t> pid_of(const fs::directory_entry& entry) {
+    const std::string pid_text = entry.path().filename().string();
+    std::uint32_t pid = 0;
+    auto [p, err] = std::from_chars(pid_text.data(), pid_text.data() + pid_text.size(), pid);
+    if (err != std::errc{} || p != pid_text.data() + pid_text.size()) return std::nullopt;
+    return pid;
+}
+
+}  // namespace
+
+std::size_t count_processes() {
+    std::size_t count = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec))
+        if (pid_of(*it)) ++count;
+    return count;
+}
+
 std::vector<ProcessEntry> list_processes() {
     std::vector<ProcessEntry> processes;
     std::error_code ec;
     for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
-        std::string pid_text = it->path().filename().string();
-        std::uint32_t pid = 0;
-        auto [p, err] = std::from_chars(pid_text.data(), pid_text.data() + pid_text.size(), pid);
-        if (err != std::errc{} || p != pid_text.data() + pid_text.size()) continue;
-        ProcessEntry entry{.pid = pid};
+        const auto pid = pid_of(*it);
+        if (!pid) continue;
+        ProcessEntry entry{.pid = *pid};
         entry.name = std::string(text_lines::trim(files::read(it->path() / "comm").value_or("")));
         std::error_code link_error;
         auto exe = fs::read_symlink(it->path() / "exe", link_error);

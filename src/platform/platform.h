@@ -42,5 +42,7 @@ void show_process_ids(const std::vector<ProcessEntry>& processes, std::uint32_t 
                       std::set<std::uint32_t>& out);
 // Every process of /proc with its name (comm) and executable.
 std::vector<ProcessEntry> list_processes();
+// How many processes run, from /proc's listing alone (nothing of each process is read).
+std::size_t count_processes();
 
 }  // namespace platform
