@@ -408,6 +408,8 @@ RingReader& RingReader::operator=(RingReader&& other) noexcept {
         last_seen = other.last_seen;
         last_frame_at = other.last_frame_at;
         hold_until = other.hold_until;
+        looked_at_ = other.looked_at_;
+        frame_at_ = other.frame_at_;
     }
     return *this;
 }
@@ -460,21 +462,43 @@ void RingReader::follow_file() {
     inode_ = opened.st_ino;
 }
 
+// A look at the path is a system call: while frames come from the mapping it is made once a
+// second, enough to find a ring a new OBS made in place of this one.
+bool RingReader::time_to_look(Clock::time_point now) const {
+    using namespace std::chrono_literals;
+    if (!map_ || !looked_at_ || now - *looked_at_ >= 1s || now < *looked_at_) return true;
+    return !frame_at_ || now - *frame_at_ >= 100ms;
+}
+
 std::optional<Frame> RingReader::read_latest(std::uint64_t last_seen_arg, Clock::time_point now) {
-    if (!hold_until || now >= *hold_until) follow_file();
-    if (!map_) return std::nullopt;
-    auto magic = std::atomic_ref<std::uint32_t>(*reinterpret_cast<std::uint32_t*>(const_cast<std::uint8_t*>(map_)))
-                     .load(std::memory_order_acquire);
-    if (magic == 0) {
-        // The writer let the file go: the next look maps whatever is there then.
-        drop_mapping();
-        return std::nullopt;
+    if (hold_until && now < *hold_until) {
+        if (!map_) return std::nullopt;
+    } else if (time_to_look(now)) {
+        follow_file();
+        looked_at_ = now;
     }
-    std::uint64_t taken = last_seen_arg;
-    Frame frame;
-    if (shm_ring::take_newest(map_, map_len_, taken, frame) != Take::Frame) return std::nullopt;
-    report_taken(frame.frames_written);
-    return frame;
+    for (bool looked_again = false;; looked_again = true) {
+        if (!map_) return std::nullopt;
+        auto magic = std::atomic_ref<std::uint32_t>(*reinterpret_cast<std::uint32_t*>(const_cast<std::uint8_t*>(map_)))
+                         .load(std::memory_order_acquire);
+        if (magic == 0) {
+            // The writer let the file go: the next look maps whatever is there then.
+            drop_mapping();
+            return std::nullopt;
+        }
+        std::uint64_t taken = last_seen_arg;
+        Frame frame;
+        const Take take = shm_ring::take_newest(map_, map_len_, taken, frame);
+        if (take == Take::Frame) {
+            report_taken(frame.frames_written);
+            frame_at_ = now;
+            return frame;
+        }
+        // A mapping that no longer reads as a ring may name a file that changed since the last look.
+        if (take != Take::NotReady || looked_again || (hold_until && now < *hold_until)) return std::nullopt;
+        follow_file();
+        looked_at_ = now;
+    }
 }
 
 Take RingReader::take_newest(Frame& out) {

@@ -182,10 +182,13 @@ public:
     RingReader& operator=(const RingReader&) = delete;
     ~RingReader();
 
-    // The newest complete frame when it is newer than `last_seen`. Looks at the file first (not
-    // before hold_until): maps it when it appeared, maps it afresh when its size, inode or
-    // device changed, drops the mapping when it went or shrank below a header or its magic is
-    // 0. Any other problem gives nothing; nothing is reported.
+    // The newest complete frame when it is newer than `last_seen`. Looks at the file (not before
+    // hold_until) while nothing is mapped, once a second while frames come, and at every call
+    // once they have stopped for a moment or the mapping no longer reads: maps it when it
+    // appeared, maps it afresh when its size, inode or device changed, drops the mapping when it
+    // went or shrank below a header. A magic of 0 drops the mapping at once. Any other problem
+    // gives nothing; nothing is reported. (The writer never truncates a ring: it unlinks it and
+    // makes a new file, so a mapping kept between looks stays readable.)
     std::optional<Frame> read_latest(std::uint64_t last_seen, Clock::time_point now);
     // As read_latest without the look at the file, on the reader's own count (tools, benchmarks).
     Take take_newest(Frame& out);
@@ -206,6 +209,7 @@ public:
 
 private:
     void follow_file();
+    bool time_to_look(Clock::time_point now) const;
     // Tells the writer this reader is done with frame `frames_written`.
     void report_taken(std::uint64_t frames_written);
     std::string path_;
@@ -215,6 +219,8 @@ private:
     std::uint64_t device_ = 0;
     std::uint64_t inode_ = 0;
     std::uint64_t last_taken_ = 0;
+    std::optional<Clock::time_point> looked_at_;  // the last look at the file
+    std::optional<Clock::time_point> frame_at_;   // the last frame read_latest took
 };
 
 }  // namespace shm_ring

@@ -158,11 +158,12 @@ TEST(RingReaderFile, FollowsTheFileAsItComesGoesAndChanges) {
         EXPECT_EQ(bigger->width, 32u);
         EXPECT_EQ(slot_read(bigger), 1);
     }
-    // Recreated as another file of the same size (another inode): that file is the one read.
+    // Recreated as another file of the same size (another inode), as a new OBS makes it: that
+    // file is read once the path is looked at again, a second after the last look at the latest.
     fs::remove(path);
     HandRing other(path, file_size(32, 18));
     other.header(32, 18, 3, 2);
-    EXPECT_EQ(slot_read(reader.read_latest(2, now)), 2);
+    EXPECT_EQ(slot_read(reader.read_latest(2, now + 1s)), 2);
 
     // Held back while a feed starts: the file is not looked at until the hold ends.
     reader.drop_mapping();
@@ -175,6 +176,37 @@ TEST(RingReaderFile, FollowsTheFileAsItComesGoesAndChanges) {
     fs::remove(path);
     EXPECT_FALSE(reader.read_latest(0, now + 6s));
     EXPECT_FALSE(reader.mapped());
+}
+
+TEST(RingReaderFile, WhileFramesComeThePathIsLookedAtOnceASecondAndAtOnceWhenTheyStop) {
+    test_support::TempDir temp;
+    auto path = (temp.path() / "ring").string();
+    const auto size = file_size(16, 16);
+    auto first = std::make_unique<HandRing>(path, size);
+    first->header(16, 16, 1);
+    RingReader reader(path);
+    const auto now = RingReader::Clock::now();
+    ASSERT_EQ(slot_read(reader.read_latest(0, now)), 0);
+
+    // A new ring takes the path while the old one still gets frames: the mapping is kept
+    // between looks (no look at the path for every frame)...
+    fs::remove(path);
+    HandRing second(path, size);
+    second.header(16, 16, 9, 2);
+    first->u64(OFF_FRAMES_WRITTEN, 2);
+    first->u32(OFF_NEWEST_SLOT, 1);
+    for (std::uint32_t i = 0; i < SLOT_COUNT; ++i)
+        first->u64(HEADER_BYTES + i * slot_stride(16, 16) + OFF_SLOT_FRAME, 2);
+    EXPECT_EQ(slot_read(reader.read_latest(1, now + 50ms)), 1) << "the old ring, still mapped";
+    // ...and the new one is found at the next look, a second on.
+    EXPECT_EQ(slot_read(reader.read_latest(2, now + 1s)), 2);
+
+    // Frames that stop send the reader to the path at every call.
+    first.reset();
+    fs::remove(path);
+    HandRing third(path, size);
+    third.header(16, 16, 20, 1);
+    EXPECT_EQ(slot_read(reader.read_latest(9, now + 1200ms)), 1) << "no frame for 200 ms: the path is looked at";
 }
 
 TEST(RingReaderFile, LinksAndMissingFoldersAreNeverMapped) {
