@@ -5,7 +5,10 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 namespace diagnostics {
@@ -35,34 +38,66 @@ void log(std::string_view message) {
     files::write_private(file, line, /*append=*/true);
 }
 
+namespace {
+
+// The file's lines younger than an hour, and the time of the oldest of them.
+struct KeptHistory {
+    std::string text;
+    std::optional<time_stamp::Clock::time_point> oldest;
+};
+
+KeptHistory history_within_hour(const fs::path& file, time_stamp::Clock::time_point now) {
+    KeptHistory kept;
+    auto text = files::read(file);
+    if (!text) return kept;
+    size_t start = 0;
+    while (start < text->size()) {
+        size_t end = text->find('\n', start);
+        std::string_view line(text->data() + start, (end == std::string::npos ? text->size() : end) - start);
+        start = end == std::string::npos ? text->size() : end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty() || line.front() != '[') continue;
+        size_t close = line.find(']');
+        if (close == std::string_view::npos) continue;
+        auto stamp = time_stamp::parse_utc(line.substr(1, close - 1));
+        if (!stamp) continue;
+        if (std::chrono::duration_cast<std::chrono::seconds>(now - *stamp).count() >= 3600) continue;
+        if (!kept.oldest || *stamp < *kept.oldest) kept.oldest = *stamp;
+        kept.text.append(line).push_back('\n');
+    }
+    return kept;
+}
+
+}  // namespace
+
 void append_status_history(std::string_view message) {
     auto folder = log_dir();
     if (!folder) return;
     files::make_private_dirs(*folder);
     fs::path file = *folder / "status_history.log";
     auto now = time_stamp::Clock::now();
+    const std::string line = "[" + time_stamp::utc(now) + "] " + redact_secrets(message) + "\n";
 
-    std::string kept;
-    if (auto text = files::read(file)) {
-        size_t start = 0;
-        while (start < text->size()) {
-            size_t end = text->find('\n', start);
-            std::string_view line(text->data() + start,
-                                  (end == std::string::npos ? text->size() : end) - start);
-            start = end == std::string::npos ? text->size() : end + 1;
-            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-            if (line.empty() || line.front() != '[') continue;
-            size_t close = line.find(']');
-            if (close == std::string_view::npos) continue;
-            auto stamp = time_stamp::parse_utc(line.substr(1, close - 1));
-            if (!stamp) continue;
-            auto age = std::chrono::duration_cast<std::chrono::seconds>(now - *stamp).count();
-            if (age >= 3600) continue;
-            kept.append(line).push_back('\n');
+    // The file is read and written again only when a line in it may have turned an hour old;
+    // otherwise the new line is appended.
+    static std::mutex lock;
+    static fs::path known_file;
+    static std::optional<time_stamp::Clock::time_point> oldest;
+    std::lock_guard hold(lock);
+    std::error_code ec;
+    if (known_file == file && fs::exists(file, ec) &&
+        (!oldest || std::chrono::duration_cast<std::chrono::seconds>(now - *oldest).count() < 3600)) {
+        if (files::write_private(file, line, /*append=*/true)) {
+            if (!oldest) oldest = now;
+            return;
         }
     }
-    kept += "[" + time_stamp::utc(now) + "] " + redact_secrets(message) + "\n";
-    files::write_private(file, kept);
+    auto kept = history_within_hour(file, now);
+    kept.text += line;
+    if (!kept.oldest) kept.oldest = now;
+    files::write_private(file, kept.text);
+    known_file = file;
+    oldest = kept.oldest;
 }
 
 std::string recent_log(std::size_t lines) {

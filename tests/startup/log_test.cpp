@@ -59,6 +59,13 @@ TEST(Log, StatusHistoryKeepsTheLastHourAndDropsForeignLines) {
     EXPECT_EQ(text.find("not a stamp"), std::string::npos);
     EXPECT_TRUE(text.starts_with(recent)) << text;
     EXPECT_NE(text.find("] newest token=<redacted>\n"), std::string::npos);
+    // Later lines are added after it, in order.
+    diagnostics::append_status_history("second");
+    diagnostics::append_status_history("third");
+    text = read_file(dir / "status_history.log");
+    EXPECT_TRUE(text.starts_with(recent)) << text;
+    const auto newest = text.find("] newest"), second = text.find("] second\n"), third = text.find("] third\n");
+    EXPECT_TRUE(newest < second && second < third && third != std::string::npos) << text;
 }
 
 TEST(Log, RecentLogAnswersTheLastLinesRedacted) {
