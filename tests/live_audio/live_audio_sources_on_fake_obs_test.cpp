@@ -287,7 +287,7 @@ TEST(LiveAudioSourcesOnFakeObs, TheRowsConflictBadgeOpensTheWindow) {
     r.rig.ui.frame(r.app(), {"🔨 Build"});
     r.rig.ui.frame(r.app());
     EXPECT_FALSE(r.drawn().has("🔊 Live Audio Sources"));
-    r.rig.ui.frame(r.app(), {"🔊⚠"});
+    r.rig.ui.frame(r.app(), {"🔊##conflict_badge"});
     r.rig.ui.frame(r.app());
     EXPECT_TRUE(r.drawn().has("🔊 Live Audio Sources"));
     EXPECT_EQ(r.listed(), (std::vector<std::string>{"Program · Host: Host sound", "Program · Music: Music sound"}));

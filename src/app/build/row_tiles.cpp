@@ -47,6 +47,7 @@ bool drop_gap(const RowCard& card) {
 // 10, a hover text; true when clicked (or pressed by its glyph in a recorded frame).
 struct BadgeLook {
     const char* id;
+    const char* recorded;  // the label recorded frames know it by
     const char* glyph;
     const char* hover;
     ImU32 fill, hovered_fill;
@@ -59,8 +60,8 @@ bool sound_badge(ImVec2 centre, const BadgeLook& look) {
     bool clicked = ImGui::InvisibleButton("##badge", ImVec2(2 * radius, 2 * radius));
     ImGui::PopID();
     const bool hovered = ImGui::IsItemHovered();
-    record_item({"button", look.glyph, true, look.hover, {}, false});
-    clicked = recorded_press(look.glyph) || clicked;
+    record_item({"button", look.recorded, true, look.hover, {}, false});
+    clicked = recorded_press(look.recorded) || clicked;
     auto* draw = ImGui::GetWindowDrawList();
     draw->AddCircleFilled(centre, radius, hovered ? look.hovered_fill : look.fill, 16);
     const float size = 10;
@@ -162,14 +163,16 @@ TileAnswer shot_tile(const RowCard& card, const Shot& shot, const std::string& l
     const float badge_y = at.y + 11;
     if (can_sound) {
         answer.mute = sound_badge(ImVec2(badge_x, badge_y),
-                                  {"mute_badge", shot.muted ? "🔇" : "🔊", shot.muted ? "Unmute" : "Mute",
+                                  {"mute_badge", shot.muted ? "🔇" : "🔊", shot.muted ? "🔇" : "🔊",
+                                   shot.muted ? "Unmute" : "Mute",
                                    shot.muted ? IM_COL32(190, 60, 60, 255) : IM_COL32(70, 70, 70, 255),
                                    shot.muted ? IM_COL32(190, 60, 60, 255) : IM_COL32(110, 110, 110, 255)});
         badge_x -= 19;
     }
     if (stacked)
         answer.shared_sound = sound_badge(ImVec2(badge_x, badge_y),
-                                          {"conflict_badge", "🔊", "Audio conflict — click to Solo or Cue",
+                                          {"conflict_badge", "🔊##conflict_badge", "🔊",
+                                           "Audio conflict — click to Solo or Cue",
                                            IM_COL32(180, 110, 20, 255), IM_COL32(220, 140, 30, 255)});
     if (answer.mute || answer.shared_sound) answer.clicked = answer.right_clicked = false;
     return answer;
