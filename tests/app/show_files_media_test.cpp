@@ -56,6 +56,15 @@ show::ShotSpec stored_shot(std::string name, show::SourceType kind, std::string 
     return spec;
 }
 
+// A show of one clip, a trim in the cache.
+show::ProjectFile show_using_trim(const std::string& trim) {
+    show::ProjectFile document;
+    document.version = 1;
+    document.layers.emplace_back();
+    document.layers[0].shots = {stored_shot("Clip", show::SourceType::Video, "cache:video_trims/" + trim)};
+    return document;
+}
+
 void write_show(const fs::path& file, const std::string& name, const show::ProjectFile& document) {
     show_format::ShowFormat record;
     record.name = name;
@@ -126,17 +135,10 @@ TEST(ShowMediaOnTheApp, OpeningKeepsTheGeneratedFilesEveryKnownShowUses) {
     settings.path_history["bulk_media_folder"] = {earlier_bulk.string()};
     const auto elsewhere = root.path() / "stick" / "Away.json";
     settings.last_show_path = elsewhere.string();
-    auto shows_using = [](const std::string& trim) {
-        show::ProjectFile document;
-        document.version = 1;
-        document.layers.emplace_back();
-        document.layers[0].shots = {stored_shot("Clip", show::SourceType::Video, "cache:video_trims/" + trim)};
-        return document;
-    };
-    write_show(earlier_bulk / "Shows" / "Earlier.json", "Earlier", shows_using("earlier.mp4"));
-    write_show(*paths::documents_dir() / "Korvane Shows" / "Home.json", "Home", shows_using("home.mp4"));
-    write_show(elsewhere, "Away", shows_using("away.mp4"));
-    write_show(shows_folder(root) / "Gig.json", "Gig", shows_using("gig.mp4"));
+    write_show(earlier_bulk / "Shows" / "Earlier.json", "Earlier", show_using_trim("earlier.mp4"));
+    write_show(*paths::documents_dir() / "Korvane Shows" / "Home.json", "Home", show_using_trim("home.mp4"));
+    write_show(elsewhere, "Away", show_using_trim("away.mp4"));
+    write_show(shows_folder(root) / "Gig.json", "Gig", show_using_trim("gig.mp4"));
     const auto day_and_more = fs::file_time_type::clock::now() - std::chrono::hours(48);
     for (const char* trim : {"earlier.mp4", "home.mp4", "away.mp4", "gig.mp4", "nobody.mp4"}) {
         put_file(library::video_trims_dir() / trim);
@@ -149,6 +151,33 @@ TEST(ShowMediaOnTheApp, OpeningKeepsTheGeneratedFilesEveryKnownShowUses) {
     ASSERT_TRUE(status_said(*rig.app, "Opened show \"Gig\" (1 shot)", false));
     for (const char* kept : {"earlier.mp4", "home.mp4", "away.mp4", "gig.mp4"})
         EXPECT_TRUE(fs::exists(library::video_trims_dir() / kept)) << kept;
+    EXPECT_FALSE(fs::exists(library::video_trims_dir() / "nobody.mp4"));
+}
+
+// A show saved outside the shows folders and opened with File › Open keeps its trims after other
+// shows were opened since: the shows opened lately count for the sweep too.
+TEST(ShowMediaOnTheApp, TheSweepKeepsTheTrimsOfAShowOpenedLatelyWhereverItIs) {
+    test_support::TempDir root;
+    const auto elsewhere = root.path() / "stick" / "Away.json";
+    write_show(elsewhere, "Away", show_using_trim("away.mp4"));
+    write_show(shows_folder(root) / "Gig.json", "Gig", show_using_trim("gig.mp4"));
+    write_show(shows_folder(root) / "Talk.json", "Talk", show_using_trim("talk.mp4"));
+    const auto day_and_more = fs::file_time_type::clock::now() - std::chrono::hours(48);
+    for (const char* trim : {"away.mp4", "gig.mp4", "talk.mp4", "nobody.mp4"}) {
+        put_file(library::video_trims_dir() / trim);
+        fs::last_write_time(library::video_trims_dir() / trim, day_and_more);
+    }
+
+    Rig rig(media_folders_in(root.path()));
+    rig.obs->connected = true;
+    for (const auto& show : {elsewhere, shows_folder(root) / "Gig.json", shows_folder(root) / "Talk.json"})
+        rig.app->show_file_desk().open_show_checked(show);
+    ASSERT_TRUE(status_said(*rig.app, "Opened show \"Talk\" (1 shot)", false));
+    EXPECT_EQ(rig.app->settings().recent_shows,
+              (std::vector<std::string>{(shows_folder(root) / "Talk.json").string(), (shows_folder(root) / "Gig.json").string(),
+                                        elsewhere.string()}));
+    EXPECT_TRUE(fs::exists(library::video_trims_dir() / "away.mp4")) << "no longer the last show, still a recent one";
+    EXPECT_TRUE(fs::exists(library::video_trims_dir() / "gig.mp4"));
     EXPECT_FALSE(fs::exists(library::video_trims_dir() / "nobody.mp4"));
 }
 

@@ -235,7 +235,7 @@ void app::ShowFileDesk::open_show(const fs::path& path, show_format::ShowFileRea
     // A show opened by any road (File › Open Show…, the Pre-show window) answers the Start card.
     hooks_.windows().start_screen_open = false;
     hooks_.windows().start_answered = true;
-    settings().last_show_path = path.string();
+    settings().remember_show(path.string());
     save_settings();
     keep_saved_show_text();
     file_.unsaved_checked_at.reset();
