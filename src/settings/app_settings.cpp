@@ -99,13 +99,21 @@ struct json::Record<settings::AppSettings> {
             field("image_inference_origin", &S::image_inference_origin, none),
             field("image_service_credential", &S::image_service_credential, none),
             field("recording_room_gb", &S::recording_room_gb, none),
-            field("guest_service_origin", &S::guest_service_origin, none));
+            field("guest_service_origin", &S::guest_service_origin, none),
+            field("recent_shows", &S::recent_shows, std::vector<std::string>{}));
     }
 };
 
 namespace settings {
 
-static_assert(json::detail::field_count<AppSettings> == 84);
+static_assert(json::detail::field_count<AppSettings> == 85);
+
+void AppSettings::remember_show(const std::string& path) {
+    last_show_path = path;
+    std::erase(recent_shows, path);
+    recent_shows.insert(recent_shows.begin(), path);
+    if (recent_shows.size() > recent_show_count) recent_shows.resize(recent_show_count);
+}
 
 AppSettings AppSettings::record_default() {
     AppSettings settings;

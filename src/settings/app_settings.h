@@ -150,8 +150,15 @@ struct AppSettings {
     // service. Like `vdo_ninja_own_site`, kept in the file only. Last, so a record of the older
     // array form still reads by position.
     OptionalText guest_service_origin;
+    // The show files opened or saved lately, newest first, at most `recent_show_count`: the cache
+    // sweep keeps what they use, wherever they are.
+    std::vector<std::string> recent_shows;
 
     bool operator==(const AppSettings&) const = default;
+
+    static constexpr std::size_t recent_show_count = 10;
+    // The show now open: `last_show_path`, and first among the recent shows.
+    void remember_show(const std::string& path);
 
     // The value used when there is no usable file.
     static AppSettings record_default();

@@ -131,13 +131,47 @@ bool taken(const fs::path& path) {
     return fs::exists(fs::symlink_status(path, ec));
 }
 
+// What an unpack has put on the disk so far: a refused or cancelled unpack takes it all away again.
+class Unpacked {
+public:
+    Unpacked() = default;
+    Unpacked(const Unpacked&) = delete;
+    Unpacked& operator=(const Unpacked&) = delete;
+    ~Unpacked() {
+        if (kept_) return;
+        std::error_code ec;
+        for (auto it = files_.rbegin(); it != files_.rend(); ++it) fs::remove(*it, ec);
+        // Deepest first; a folder that holds something else by now stays.
+        for (auto it = folders_.rbegin(); it != folders_.rend(); ++it) fs::remove(*it, ec);
+    }
+    void file(const fs::path& path) { files_.push_back(path); }
+    void folder(const fs::path& path) { folders_.push_back(path); }
+    void keep() { kept_ = true; }
+
+private:
+    std::vector<fs::path> files_, folders_;
+    bool kept_ = false;
+};
+
 // The folders from `root` down to `folder`, made one at a time: a piece that is already there
 // must be a real folder, so a link inside the Media Library or the cache can't carry a file out.
-korvane::Result<void> make_folders_below(const fs::path& root, const fs::path& folder) {
-    fs::path at = root;
+korvane::Result<void> make_folder(const fs::path& folder, Unpacked& unpacked) {
+    std::vector<fs::path> missing;
+    for (fs::path up = folder; !up.empty() && !taken(up); up = up.parent_path()) {
+        missing.push_back(up);
+        if (up == up.parent_path()) break;
+    }
     std::error_code ec;
-    fs::create_directories(root, ec);
-    if (ec) return korvane::fail(fmt::format("Couldn't create {} ({}).", paths::display(root), ec.message()));
+    fs::create_directories(folder, ec);
+    if (ec) return korvane::fail(fmt::format("Couldn't create {} ({}).", paths::display(folder), ec.message()));
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) unpacked.folder(*it);
+    return {};
+}
+
+korvane::Result<void> make_folders_below(const fs::path& root, const fs::path& folder, Unpacked& unpacked) {
+    if (auto made = make_folder(root, unpacked); !made) return made;
+    std::error_code ec;
+    fs::path at = root;
     const fs::path below = folder.lexically_relative(root);
     for (const auto& piece : below) {
         if (piece.empty() || piece == ".") continue;
@@ -147,6 +181,7 @@ korvane::Result<void> make_folders_below(const fs::path& root, const fs::path& f
         if (fs::exists(status) || !fs::create_directory(at, ec) || ec)
             return korvane::fail(fmt::format("Couldn't create {} ({}).", paths::display(at),
                                              ec ? ec.message() : std::string("something else is there")));
+        unpacked.folder(at);
     }
     return {};
 }
@@ -326,9 +361,8 @@ korvane::Result<ImportSummary> import(const fs::path& pack, const fs::path& show
 
     if (auto room = check_room(accepted, media_folder, cache_folder, recording_room); !room) return korvane::fail(room.error());
 
-    std::error_code ec;
-    fs::create_directories(shows_folder, ec);
-    if (ec) return korvane::fail(fmt::format("Couldn't create {} ({}).", paths::display(shows_folder), ec.message()));
+    Unpacked unpacked;
+    if (auto made = make_folder(shows_folder, unpacked); !made) return korvane::fail(made.error());
 
     // The show's name: the packed one, else "{} (2)", "{} (3)", … until neither name nor file is taken.
     const auto known = known_show_names(shows_folder);
@@ -373,8 +407,9 @@ korvane::Result<ImportSummary> import(const fs::path& pack, const fs::path& show
                 if (!target) return korvane::fail(target.error());
             }
         }
-        if (auto made = make_folders_below(root, target->parent_path()); !made) return korvane::fail(made.error());
+        if (auto made = make_folders_below(root, target->parent_path(), unpacked); !made) return korvane::fail(made.error());
         if (auto copied = copy_entry(zip.get(), entry, *target); !copied) return korvane::fail(copied.error());
+        unpacked.file(*target);
         ++summary.copied;
         if (stored != entry.name) {
             summary.new_names.emplace_back(entry.name, stored);
@@ -391,6 +426,7 @@ korvane::Result<ImportSummary> import(const fs::path& pack, const fs::path& show
     }
     if (auto saved = show_format::save(*show, show_path); !saved)
         return korvane::fail(fmt::format("Couldn't save the show ({}).", saved.error()));
+    unpacked.keep();
     return summary;
 }
 

@@ -374,12 +374,15 @@ TEST(PictureTab, ThePictureArrivesFromTheTextureCacheAndABrokenOneClosesTheTab) 
 }
 
 // "✂ Crop instead…" gives the shot the whole frame, placed by hand, and opens the PiP editor on
-// its Crop tab.
+// its Crop tab. The change is the show's: after a save it is unsaved again.
 TEST(PictureTab, CropInsteadOpensThePipEditorOnItsCropTab) {
     PictureCardRig card;
     auto& [home, media, picture, ui, rig] = card;
     auto& app = *rig.app;
     auto& show = app.show();
+    ASSERT_TRUE(app.show_file_desk().save_show_as("Cards"));
+    ASSERT_FALSE(app.show_file_desk().show_has_unsaved_changes());
+    const auto saved_revision = show.revision();
 
     app.library_desk().library_item_actions(library_table::action::Edit{picture, media::MediaKind::Picture});
     ui.frame(app);
@@ -387,10 +390,34 @@ TEST(PictureTab, CropInsteadOpensThePipEditorOnItsCropTab) {
     EXPECT_NE(app.picture_desk().side_tab(), app::SideTab::Picture) << "the Picture tab closes";
     EXPECT_FALSE(app.library_desk().picture_work().staged);
     EXPECT_EQ(show.layers.at(0).shots.at(0).placement, (show::Placement{show::Placement::Custom{0, 0, 1, 1}}));
+    EXPECT_NE(show.revision(), saved_revision) << "the edit went through the model";
+    EXPECT_TRUE(app.show_file_desk().show_has_unsaved_changes()) << "closing would ask to save the new box";
     ASSERT_TRUE(app.picture_desk().picture_editors().pip.picture) << "the PiP editor has the shot's picture";
     EXPECT_EQ(app.picture_desk().picture_editors().pip.picture->mode, app::BoxEditMode::Crop);
     EXPECT_EQ(app.picture_desk().picture_editors().tab, app::PictureEditors::Tab::PiP);
     for (const auto& entry : app.status().history) EXPECT_EQ(entry.text.find("not available"), std::string::npos) << entry.text;
+}
+
+// A moving picture keeps its file and OBS cuts it: the region and fill are the show's change,
+// seen after a save as unsaved.
+TEST(PictureTab, AMovingPicturesCropIsAChangeOfTheShow) {
+    PictureCardRig card;
+    auto& [home, media, picture, ui, rig] = card;
+    auto& app = *rig.app;
+    auto& show = app.show();
+    app::edit_shot_copy(show, 0, 0, [](app::Shot& shot) { shot.source_type = show::SourceType::Video; });
+    ASSERT_TRUE(app.show_file_desk().save_show_as("Clips"));
+    ASSERT_FALSE(app.show_file_desk().show_has_unsaved_changes());
+    const auto saved_revision = show.revision();
+
+    app.library_desk().library_item_actions(library_table::action::Edit{picture, media::MediaKind::Picture});
+    ASSERT_TRUE(app.library_desk().picture_work().staged);
+    app.library_desk().apply_prepared_picture({picture.string(), show::Crop{100, 100, 0, 0}, show::FillMode{show::FillMode::BlurredCopy{}}});
+    const auto& shot = show.layers.at(0).shots.at(0);
+    ASSERT_TRUE(shot.crop_fraction);
+    EXPECT_EQ(shot.fill_mode, show::FillMode{show::FillMode::BlurredCopy{}});
+    EXPECT_NE(show.revision(), saved_revision);
+    EXPECT_TRUE(app.show_file_desk().show_has_unsaved_changes());
 }
 
 // Files dropped onto the window reach Bulk Media's import: copied into its kind folders and,

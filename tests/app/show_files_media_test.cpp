@@ -8,6 +8,7 @@
 #include "app/show_files/show_file_desk.h"
 #include "headless.h"
 #include "status_history.h"
+#include "support/eventually.h"
 
 #include "app/library/library_desk.h"
 #include "app/library/trim_work.h"
@@ -53,6 +54,15 @@ show::ShotSpec stored_shot(std::string name, show::SourceType kind, std::string 
     spec.source_type = kind;
     spec.source_ref = std::move(ref);
     return spec;
+}
+
+// A show of one clip, a trim in the cache.
+show::ProjectFile show_using_trim(const std::string& trim) {
+    show::ProjectFile document;
+    document.version = 1;
+    document.layers.emplace_back();
+    document.layers[0].shots = {stored_shot("Clip", show::SourceType::Video, "cache:video_trims/" + trim)};
+    return document;
 }
 
 void write_show(const fs::path& file, const std::string& name, const show::ProjectFile& document) {
@@ -125,17 +135,10 @@ TEST(ShowMediaOnTheApp, OpeningKeepsTheGeneratedFilesEveryKnownShowUses) {
     settings.path_history["bulk_media_folder"] = {earlier_bulk.string()};
     const auto elsewhere = root.path() / "stick" / "Away.json";
     settings.last_show_path = elsewhere.string();
-    auto shows_using = [](const std::string& trim) {
-        show::ProjectFile document;
-        document.version = 1;
-        document.layers.emplace_back();
-        document.layers[0].shots = {stored_shot("Clip", show::SourceType::Video, "cache:video_trims/" + trim)};
-        return document;
-    };
-    write_show(earlier_bulk / "Shows" / "Earlier.json", "Earlier", shows_using("earlier.mp4"));
-    write_show(*paths::documents_dir() / "Korvane Shows" / "Home.json", "Home", shows_using("home.mp4"));
-    write_show(elsewhere, "Away", shows_using("away.mp4"));
-    write_show(shows_folder(root) / "Gig.json", "Gig", shows_using("gig.mp4"));
+    write_show(earlier_bulk / "Shows" / "Earlier.json", "Earlier", show_using_trim("earlier.mp4"));
+    write_show(*paths::documents_dir() / "Korvane Shows" / "Home.json", "Home", show_using_trim("home.mp4"));
+    write_show(elsewhere, "Away", show_using_trim("away.mp4"));
+    write_show(shows_folder(root) / "Gig.json", "Gig", show_using_trim("gig.mp4"));
     const auto day_and_more = fs::file_time_type::clock::now() - std::chrono::hours(48);
     for (const char* trim : {"earlier.mp4", "home.mp4", "away.mp4", "gig.mp4", "nobody.mp4"}) {
         put_file(library::video_trims_dir() / trim);
@@ -148,6 +151,33 @@ TEST(ShowMediaOnTheApp, OpeningKeepsTheGeneratedFilesEveryKnownShowUses) {
     ASSERT_TRUE(status_said(*rig.app, "Opened show \"Gig\" (1 shot)", false));
     for (const char* kept : {"earlier.mp4", "home.mp4", "away.mp4", "gig.mp4"})
         EXPECT_TRUE(fs::exists(library::video_trims_dir() / kept)) << kept;
+    EXPECT_FALSE(fs::exists(library::video_trims_dir() / "nobody.mp4"));
+}
+
+// A show saved outside the shows folders and opened with File › Open keeps its trims after other
+// shows were opened since: the shows opened lately count for the sweep too.
+TEST(ShowMediaOnTheApp, TheSweepKeepsTheTrimsOfAShowOpenedLatelyWhereverItIs) {
+    test_support::TempDir root;
+    const auto elsewhere = root.path() / "stick" / "Away.json";
+    write_show(elsewhere, "Away", show_using_trim("away.mp4"));
+    write_show(shows_folder(root) / "Gig.json", "Gig", show_using_trim("gig.mp4"));
+    write_show(shows_folder(root) / "Talk.json", "Talk", show_using_trim("talk.mp4"));
+    const auto day_and_more = fs::file_time_type::clock::now() - std::chrono::hours(48);
+    for (const char* trim : {"away.mp4", "gig.mp4", "talk.mp4", "nobody.mp4"}) {
+        put_file(library::video_trims_dir() / trim);
+        fs::last_write_time(library::video_trims_dir() / trim, day_and_more);
+    }
+
+    Rig rig(media_folders_in(root.path()));
+    rig.obs->connected = true;
+    for (const auto& show : {elsewhere, shows_folder(root) / "Gig.json", shows_folder(root) / "Talk.json"})
+        rig.app->show_file_desk().open_show_checked(show);
+    ASSERT_TRUE(status_said(*rig.app, "Opened show \"Talk\" (1 shot)", false));
+    EXPECT_EQ(rig.app->settings().recent_shows,
+              (std::vector<std::string>{(shows_folder(root) / "Talk.json").string(), (shows_folder(root) / "Gig.json").string(),
+                                        elsewhere.string()}));
+    EXPECT_TRUE(fs::exists(library::video_trims_dir() / "away.mp4")) << "no longer the last show, still a recent one";
+    EXPECT_TRUE(fs::exists(library::video_trims_dir() / "gig.mp4"));
     EXPECT_FALSE(fs::exists(library::video_trims_dir() / "nobody.mp4"));
 }
 
@@ -213,6 +243,78 @@ TEST(ShowMediaOnTheApp, GroupsThatHeldOneClipEachGetTheirOwnCopyAfterABackup) {
     EXPECT_NE(groups[0].parts[0].shot, groups[1].parts[0].shot);
 }
 
+std::vector<fs::path> backups_of(const fs::path& file) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(file.parent_path()))
+        if (entry.path().filename().string().starts_with(file.filename().string() + ".before-cleanup-"))
+            found.push_back(entry.path());
+    return found;
+}
+
+bool status_has(const App& app, const std::string& part) {
+    for (const auto& entry : app.status().history)
+        if (entry.text.find(part) != std::string::npos) return true;
+    return false;
+}
+
+// Opening never writes the show file itself: a keyring that isn't there leaves the password in
+// the file untouched, and texts cut at open stay whole in the file, also when the password moves.
+TEST(ShowRoomOnTheApp, OpeningWritesTheFileOnlyToMoveAPasswordTheKeyringTook) {
+    const std::string long_words(std::size_t{3} << 20, 'w');
+    show::ProjectFile document;
+    document.version = 1;
+    document.layers.emplace_back();
+    document.layers[0].shots = {stored_shot("Words", show::SourceType::Title, long_words)};
+    const std::string content = document.to_value().dump();
+    const struct Case {
+        const char* name;
+        bool password;
+        std::optional<std::string> keyring_down;
+        bool moved;
+    } cases[] = {
+        {"no keyring", true, "no D-Bus session bus", false},
+        {"keyring takes it", true, std::nullopt, true},
+        {"no password", false, std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        test_support::TempDir root;
+        Rig rig(media_folders_in(root.path()));
+        rig.keyring.unavailable = c.keyring_down;
+        auto& app = *rig.app;
+        const auto file = shows_folder(root) / "Talk.json";
+        const std::string text = std::string(R"({"name": "Talk", "room": "studio", "room_password": )") +
+                                 (c.password ? R"("s3cret")" : "null") + R"(, "content": )" + content + "}";
+        put_file(file, text);
+        rig.obs->connected = true;
+        Headless ui;
+        app.show_file_desk().open_show(file);
+        EXPECT_EQ(app.show().layers.at(0).shots.at(0).source_ref.size(), std::size_t{1} << 20) << c.name << ": cut at open";
+        if (c.password) {
+            ASSERT_TRUE(test_support::eventually([&] {
+                ui.frame(app);
+                return status_has(app, "The guest room's password couldn't move") ||
+                       files::read(file).value().find("s3cret") == std::string::npos;
+            })) << c.name;
+        }
+        ui.frame(app);
+        const auto now = files::read(file).value();
+        if (!c.moved) {
+            EXPECT_EQ(now, text) << c.name << ": the file is as it was";
+            EXPECT_TRUE(backups_of(file).empty()) << c.name;
+        } else {
+            EXPECT_EQ(now.find("s3cret"), std::string::npos);
+            EXPECT_EQ(app::stored_room_password(rig.keyring, "studio"), "s3cret");
+            EXPECT_NE(now.find(long_words), std::string::npos) << "the long words are written whole";
+            ASSERT_EQ(backups_of(file).size(), 1u);
+            EXPECT_EQ(files::read(backups_of(file).front()).value(), text);
+        }
+        if (c.keyring_down)
+            EXPECT_TRUE(status_has(app, "The guest room's password couldn't move out of the show file: the keyring "
+                                        "didn't take it (no D-Bus session bus); it stays in the show file."))
+                << c.name;
+    }
+}
+
 TEST(ShowRoomOnTheApp, AnOlderFilesPasswordGoesToTheKeyringAndAnotherComputersRoomWaits) {
     test_support::TempDir root;
     Rig rig(media_folders_in(root.path()));
@@ -223,9 +325,13 @@ TEST(ShowRoomOnTheApp, AnOlderFilesPasswordGoesToTheKeyringAndAnotherComputersRo
     rig.obs->connected = true;
     Headless ui;
     app.show_file_desk().open_show(file);
-    EXPECT_EQ(files::read(file).value().find("s3cret"), std::string::npos) << "out of the file at once";
-    ui.frame(app);  // the keyring takes it off the frame
+    // The keyring takes it off the frame; only then does the file lose it.
+    ASSERT_TRUE(test_support::eventually([&] {
+        ui.frame(app);
+        return files::read(file).value().find("s3cret") == std::string::npos;
+    }));
     EXPECT_EQ(app::stored_room_password(rig.keyring, "studio"), "s3cret");
+    EXPECT_EQ(backups_of(file).size(), 1u) << "the file as it was is kept beside it";
     ASSERT_TRUE(app.show_file_desk().show_file().parked_room);
     EXPECT_FALSE(app.settings().vdo_ninja_room) << "not taken over before the operator says so";
     // The window asks, and stays until answered; the answer is the operator's click.

@@ -10,6 +10,7 @@
 #include "app/show_files/unsaved_text.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "show_format/show_format.h"
 #include "show_records/project_file.h"
 #include "support/build_paths.h"
 
@@ -292,6 +293,32 @@ TEST(ShowFilesOnTheApp, SaveAsThenSaveWritesTheFileAnewAndTheShowIsSaved) {
     EXPECT_TRUE(said_on(app, "That name can't be a show file's name: pick another.", true));
     EXPECT_FALSE(app.show_file_desk().save_show_as("   "));
     EXPECT_TRUE(said_on(app, "Give the new show a name first.", true));
+}
+
+// A weekly show saved under a new name is the same weekly show: its calendar goes with it.
+TEST(ShowFilesOnTheApp, SaveAsKeepsTheShowsSchedule) {
+    test_support::TempDir root;
+    Rig rig(folders_in(root.path()));
+    auto& app = *rig.app;
+    show_format::ShowFormat weekly;
+    weekly.name = "Weekly";
+    weekly.schedule = "Tuesdays";
+    weekly.recurrence = show_format::Recurrence{};
+    weekly.recurrence->set_days({2});
+    weekly.recurrence->start_minute = 10 * 60;
+    weekly.content = show::ProjectFile{}.to_value();
+    const auto shows = root.path() / "bulk" / "Shows";
+    fs::create_directories(shows);
+    ASSERT_TRUE(show_format::save(weekly, shows / "Weekly.json"));
+    app.show_file_desk().open_show(shows / "Weekly.json");
+    add_image_shot(app, "Title card");
+    ASSERT_TRUE(app.show_file_desk().save_show_as("Weekly copy"));
+    const auto copy = show_format::load(shows / "Weekly copy.json");
+    ASSERT_TRUE(copy) << copy.error();
+    EXPECT_EQ(copy->name, "Weekly copy");
+    EXPECT_EQ(copy->schedule, weekly.schedule);
+    EXPECT_EQ(copy->recurrence, weekly.recurrence);
+    EXPECT_EQ(show_format::load(shows / "Weekly.json")->recurrence, weekly.recurrence) << "the old file is untouched";
 }
 
 // The answer is kept between edits: every kind of change to what the text is made from is

@@ -220,6 +220,34 @@ TEST_F(BuildRoad, APictureDoubleClickedForASlideShowIsASlideAndEditSlidesShowsTh
     EXPECT_EQ(app->picture_desk().side_tab(), app::SideTab::Slides);
 }
 
+// "✔ Done" in the Slides tab of a new slide show the operator never named: its part keeps it, a
+// shot of its own under the first free name, made in OBS.
+TEST_F(BuildRoad, DoneKeepsAnUnnamedSlideShowOnItsPartUnderAName) {
+    box_of("Slide show");
+    library_lists("slide-d");
+    for (const char* name : {"slide-a", "slide-b", "slide-c", "slide-d"}) frame({std::string("tick:") + name});
+    frame();
+    frame({"✚ Add 4 ticked to the slideshow"});
+    frame();
+    ASSERT_EQ(show().shot_draft->shot.slideshow.slides.size(), 4u);
+    ASSERT_TRUE(show().shot_draft->shot.slideshow.name.empty());
+    nothing_picked();
+    frame({"🖼 Edit slides…"});
+    frame();
+    ASSERT_TRUE(ui.drawn.find("✔ Done", "button")) << "the Slides tab edits the part's list as it goes";
+    frame({"✔ Done"});
+    frame();
+    EXPECT_FALSE(show().shot_draft);
+    EXPECT_EQ(app->picture_desk().side_tab(), app::SideTab::Library);
+    EXPECT_TRUE(std::any_of(app->status().history.begin(), app->status().history.end(), [](const auto& said) {
+        return said.text == "Slide show \"Slideshow 1\" is on its part: 4 slides.";
+    }));
+    ASSERT_TRUE(frames_until([&] { return made_shot(K::SlideShow) != nullptr; })) << "OBS made the slide show";
+    EXPECT_EQ(made_shot(K::SlideShow)->slideshow.name, "Slideshow 1");
+    EXPECT_EQ(slide_names(made_shot(K::SlideShow)->slideshow),
+              (std::vector<std::string>{"slide-a", "slide-b", "slide-c", "slide-d"}));
+}
+
 // A title's draft given up leaves its box waiting, "Content…" at hand in its header.
 TEST_F(BuildRoad, ADroppedDraftLeavesTheBoxWithItsContentList) {
     box_of("Title");

@@ -4,6 +4,7 @@
 // creating in OBS…", and says why in Properties and in the show's structure.
 #include "app_on_obs.h"
 #include "app/build/build_desk.h"
+#include "app/cues/cue_desk.h"
 #include "app/onboarding/show_structure.h"
 #include "obs/hosted_pages.h"
 #include "page_host/page_host.h"
@@ -22,6 +23,24 @@ bool input_listed(ObsTestClient& inspect, const std::string& name) {
         if (input["inputName"] == name) return true;
     return false;
 }
+
+// A page of one colour served on 127.0.0.1 while it lives.
+struct LocalPage {
+    httplib::Server server;
+    std::string address;
+    std::thread serving;
+    explicit LocalPage(const std::string& colour) {
+        server.Get("/page.html", [colour](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<!doctype html><body style=\"background:" + colour + "\"></body>", "text/html");
+        });
+        address = "http://127.0.0.1:" + std::to_string(server.bind_to_any_port("127.0.0.1")) + "/page.html";
+        serving = std::thread([this] { server.listen_after_bind(); });
+    }
+    ~LocalPage() {
+        server.stop();
+        serving.join();
+    }
+};
 
 class WebPagesOnObs : public AppOnObs {
 protected:
@@ -61,13 +80,8 @@ TEST_F(WebPagesOnObs, AWebPageOfAnotherComputerIsRefusedAsRootWithItsReason) {
 }
 
 TEST_F(WebPagesOnObs, AWebPageOnThisComputerIsMadeAsACaptureOfItsOwnDisplay) {
-    httplib::Server server;
-    server.Get("/page.html", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content("<!doctype html><body style=\"background:#ff00ff\"></body>", "text/html");
-    });
-    const int port = server.bind_to_any_port("127.0.0.1");
-    std::thread serving([&] { server.listen_after_bind(); });
-    const auto index = commit_page("http://127.0.0.1:" + std::to_string(port) + "/page.html");
+    LocalPage page("#ff00ff");
+    const auto index = commit_page(page.address);
     const auto id = *show().shot_id_at(0, index);
     EXPECT_TRUE(frames_until([&] {
         const auto* shot = show().shot_by_id(id);
@@ -84,8 +98,39 @@ TEST_F(WebPagesOnObs, AWebPageOnThisComputerIsMadeAsACaptureOfItsOwnDisplay) {
     frame();
     frame();
     EXPECT_FALSE(ui.drawn.has("OBS didn't make this shot: this OBS has no browser source."));
-    server.stop();
-    serving.join();
+}
+
+// A web-page shot of the open cue deleted in Build, then Edit › Undo: the cue and the shot are
+// as they were, the page made again in OBS.
+TEST_F(WebPagesOnObs, EditUndoAfterDeletingACuesPageShotBringsTheShotBackInOBS) {
+    LocalPage page("#00ff00");
+    const auto index = commit_page(page.address);
+    const auto id = *show().shot_id_at(0, index);
+    ASSERT_TRUE(frames_until([&] { return show().shot_by_id(id) && show().shot_by_id(id)->item_a; }));
+    const auto input = show().shot_by_id(id)->input_name;
+    app::Rundown rundown;
+    rundown.name = "Rundown 1";
+    rundown.cues.resize(1);
+    rundown.cues[0].name = "Cue 4";
+    rundown.cues[0].picks = {{app::CuePick::Kind::Shot, id}};
+    const auto cue = rundown.cues[0].id;
+    show().set_rundowns({rundown});
+    frame();
+    app->cues().open_cue(cue);
+    ASSERT_TRUE(frames_until([&] { return show().preview.holds(id); })) << "the cue is up in Preview";
+
+    show().remove_shot(0, index);
+    ASSERT_TRUE(frames_until([&] { return app->cues().cue_undo_ready() && !input_listed(*inspect, input); }))
+        << "the shot went from OBS and the cue kept its step";
+    app->cues().carry_out_cue_undo();
+    EXPECT_EQ(app->status().history.back().text, "\"Cue 4\" is as it was: undone, 1 of its picks taken out with Preview.");
+    ASSERT_EQ(show().shot_id_at(0, index), id) << "back in its place in the row";
+    EXPECT_EQ(app->cues().find_cue(cue)->picks, rundown.cues[0].picks);
+    EXPECT_TRUE(frames_until([&] {
+        const auto* shot = show().shot_by_id(id);
+        return shot && shot->item_a && input_listed(*inspect, input);
+    })) << "made again in OBS";
+    EXPECT_FALSE(show().shot_by_id(id)->obs_refusal);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <array>
 #include <cmath>
 #include <functional>
@@ -31,7 +33,7 @@ const std::vector<std::string> declared_keys = {
     "stream_key_in_obs", "last_destinations", "phone_app_areas", "new_parts_in_portrait", "layout_templates",
     "portrait_kbps", "telemetry_origin", "update_origin", "maker_web_site", "reachability_targets", "upload_test_url",
     "destinations_to_remove", "mark_picture", "image_service_origin", "image_inference_origin",
-    "image_service_credential", "recording_room_gb", "guest_service_origin"};
+    "image_service_credential", "recording_room_gb", "guest_service_origin", "recent_shows"};
 
 std::vector<std::string> top_level_keys(const std::string& text) {
     std::vector<std::string> keys;
@@ -146,6 +148,7 @@ AppSettings everything_set() {
     s.upload_test_url = "http://127.0.0.1:8080/__up";
     s.recording_room_gb = 5;
     s.guest_service_origin = "http://127.0.0.1:8123";
+    s.recent_shows = {"/shows/Talk.json", "/stick/Away.json"};
     return s;
 }
 
@@ -161,7 +164,7 @@ TEST(AppSettingsRecord, TheFileHoldsEveryKeyInDeclarationOrder) {
     std::string empty = write_app_settings(AppSettings{});
     for (std::string_view member : {R"(  "obs_path": null,)", R"(  "streamdeck_pages": {},)",
                                     R"(  "setup_stages_sent": [],)", R"(  "live_stage_look": "",)",
-                                    R"(  "portrait_kbps": 6000,)", R"(  "telemetry_origin": null,)", R"(  "update_origin": null,)", R"(  "upload_test_url": null,)", R"(  "destinations_to_remove": [],)", R"(  "mark_picture": null,)", R"(  "image_service_credential": null,)", R"(  "recording_room_gb": null,)", R"(  "guest_service_origin": null)", R"(  "viewer_volume_db": 0.0,)",
+                                    R"(  "portrait_kbps": 6000,)", R"(  "telemetry_origin": null,)", R"(  "update_origin": null,)", R"(  "upload_test_url": null,)", R"(  "destinations_to_remove": [],)", R"(  "mark_picture": null,)", R"(  "image_service_credential": null,)", R"(  "recording_room_gb": null,)", R"(  "guest_service_origin": null,)", R"(  "recent_shows": [])", R"(  "viewer_volume_db": 0.0,)",
                                     R"(  "meter_decay_rate": "Fast",)", R"(  "layout_set": "General",)"})
         EXPECT_NE(empty.find(std::string(member) + "\n"), std::string::npos) << member;
 }
@@ -287,10 +290,10 @@ TEST(AppSettingsRecord, TheArrayForm) {
     struct Case {
         std::string text, error;
     } cases[] = {
-        {"[null, null, false]", "invalid length 3, expected struct AppSettings with 84 elements at line 1 column 19"},
-        {"[null, null]", "invalid length 3, expected struct AppSettings with 84 elements at line 1 column 12"},
-        {"[null]", "invalid length 1, expected struct AppSettings with 84 elements at line 1 column 6"},
-        {"[]", "invalid length 0, expected struct AppSettings with 84 elements at line 1 column 2"},
+        {"[null, null, false]", "invalid length 3, expected struct AppSettings with 85 elements at line 1 column 19"},
+        {"[null, null]", "invalid length 3, expected struct AppSettings with 85 elements at line 1 column 12"},
+        {"[null]", "invalid length 1, expected struct AppSettings with 85 elements at line 1 column 6"},
+        {"[]", "invalid length 0, expected struct AppSettings with 85 elements at line 1 column 2"},
         {seventy_three, "trailing characters at line 1 column " + std::to_string(surplus_column)},
     };
     for (const auto& c : cases) EXPECT_EQ(settings_error_of(c.text), c.error) << c.text;
@@ -388,6 +391,20 @@ TEST(AppSettingsRules, RundownSheetsAndSavedLayouts) {
     EXPECT_TRUE(s.keep_saved_layout({"Mine", {}}));
     EXPECT_EQ(s.layout_set, show::LayoutSet::Mine);
     EXPECT_EQ(s.my_layouts.size(), 1u);
+}
+
+// The open show is the last show and the newest recent one; an older copy of it moves up, and
+// the list keeps the newest ten.
+TEST(AppSettingsRules, RecentShowsKeepTheNewestTenOnce) {
+    AppSettings s;
+    for (int n = 0; n < 12; ++n) s.remember_show("/shows/" + std::to_string(n) + ".json");
+    s.remember_show("/shows/5.json");
+    EXPECT_EQ(s.last_show_path, "/shows/5.json");
+    ASSERT_EQ(s.recent_shows.size(), AppSettings::recent_show_count);
+    EXPECT_EQ(s.recent_shows.front(), "/shows/5.json");
+    EXPECT_EQ(s.recent_shows[1], "/shows/11.json");
+    EXPECT_EQ(std::count(s.recent_shows.begin(), s.recent_shows.end(), "/shows/5.json"), 1);
+    EXPECT_EQ(s.recent_shows.back(), "/shows/2.json") << "the two oldest went";
 }
 
 TEST(AppSettingsRules, SettingOneFieldFromJson) {

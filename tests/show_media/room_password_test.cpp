@@ -33,21 +33,30 @@ TEST(RoomPassword, AnOlderFilesPasswordMovesToTheKeyringOnce) {
     auto record = show_format::load(file);
     ASSERT_TRUE(record);
     EXPECT_EQ(record->content, nlohmann::json::parse(R"({"version": 1})")) << "the rest of the file is kept";
+    std::size_t backups = 0;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        if (entry.path().filename().string().starts_with("Demo.json.before-cleanup-")) {
+            ++backups;
+            EXPECT_EQ(files::read(entry.path()).value(), older_file);
+        }
+    EXPECT_EQ(backups, 1u) << "the file as it was, beside it";
     // A second run finds nothing left to move and writes nothing.
     const auto written = fs::last_write_time(file);
     ASSERT_TRUE(app::move_room_password_out_of(file, keyring));
     EXPECT_EQ(fs::last_write_time(file), written);
 }
 
-TEST(RoomPassword, AKeyringThatRefusesStillLeavesNoSecretInTheFile) {
+// The password leaves the file only once the keyring has it: never in neither place.
+TEST(RoomPassword, AKeyringThatRefusesLeavesTheFileAsItWas) {
     test_support::TempDir dir;
     const auto file = dir.path() / "Demo.json";
     ASSERT_TRUE(files::write_private(file, older_file));
     RefusingKeyring keyring;
     auto moved = app::move_room_password_out_of(file, keyring);
     ASSERT_FALSE(moved);
-    EXPECT_EQ(moved.error(), "the keyring didn't take it (no Secret Service)");
-    EXPECT_EQ(files::read(file).value().find("s3cret"), std::string::npos);
+    EXPECT_EQ(moved.error(), "the keyring didn't take it (no Secret Service); it stays in the show file");
+    EXPECT_EQ(files::read(file).value(), older_file);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1) << "no backup either";
 }
 
 }  // namespace

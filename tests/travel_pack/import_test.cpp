@@ -157,18 +157,40 @@ TEST(TravelPackImport, APackThatWouldLeaveNoRoomForRecordingsIsRefusedBeforeAnyt
 }
 
 // An entry that unpacks to more than it declares (a 1 MB deflate of zeros saying it holds 10
-// bytes) stops at what it declared and is refused as damaged, its file never kept.
-TEST(TravelPackImport, AnEntryHoldingMoreThanItDeclaresIsRefused) {
-    Folders f;
-    auto entries = sample_entries();
-    entries.emplace_back("media/bomb.mov", std::string(1 << 20, '\0'));
-    const auto pack = make_pack(f.root.path() / "p.zip", entries);
-    test_support::declare_unpacked_size(pack, "media/bomb.mov", 10);
-    auto result = f.unpack(pack);
-    ASSERT_FALSE(result);
-    EXPECT_EQ(result.error(), "The pack is damaged (bomb.mov holds more than it says).");
-    EXPECT_FALSE(fs::exists(f.media / "Sunday Service" / "bomb.mov"));
-    EXPECT_FALSE(fs::exists(f.media / "Sunday Service" / "bomb.mov.part"));
+// bytes) stops at what it declared and is refused as damaged; a refused or cancelled unpack
+// takes away what it had copied before, and the folders it made, and leaves what was there.
+TEST(TravelPackImport, ARefusedOrCancelledUnpackLeavesNothingBehind) {
+    const struct Case {
+        const char* name;
+        bool bomb;
+        std::string said;
+    } cases[] = {
+        {"an entry holding more than it declares", true, "The pack is damaged (lyrics/bomb.mov holds more than it says)."},
+        {"cancelled after the first file", false, "Cancelled."},
+    };
+    for (const auto& c : cases) {
+        Folders f;
+        const auto kept = f.media / "Other show" / "kept.mov";
+        fs::create_directories(kept.parent_path());
+        test_support::write_file(kept, "mine");
+        auto entries = sample_entries();
+        if (c.bomb) entries.emplace_back("media/lyrics/bomb.mov", std::string(1 << 20, '\0'));
+        const auto pack = make_pack(f.root.path() / "p.zip", entries);
+        if (c.bomb) test_support::declare_unpacked_size(pack, "media/lyrics/bomb.mov", 10);
+        std::atomic<bool> cancel = false;
+        const auto progress = [&](std::uint64_t done, std::uint64_t, const std::string&) {
+            if (!c.bomb && done == 1) cancel = true;
+        };
+        auto result = travel_pack::import(pack, f.shows, f.media, f.cache, 0, progress, cancel);
+        ASSERT_FALSE(result) << c.name;
+        EXPECT_EQ(result.error(), c.said) << c.name;
+        std::vector<fs::path> left;
+        for (const auto& entry : fs::recursive_directory_iterator(f.root.path())) left.push_back(entry.path());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<fs::path>{f.media, f.media / "Other show", kept, f.root.path() / "p.zip"}))
+            << c.name << ": only what was there before";
+        EXPECT_EQ(test_support::read_file(kept), "mine");
+    }
 }
 
 // A pack whose show has a name of megabytes, in pack.json, show.json and a shot: unpacked with the

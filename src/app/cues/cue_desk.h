@@ -154,8 +154,11 @@ public:
     void set_cue_undo(const ShotId& cue, std::optional<CueUndoGroup> group, std::string label, std::string note);
     // A step is kept and its cue is still in a rundown.
     bool cue_undo_ready() const;
-    // Edit › Undo: the cue (and its group) as they were, refused while the group is on air.
+    // Edit › Undo: the cue (and its group) as they were, refused while the group is on air; the
+    // shots it shows that were deleted since come back into their rows and into OBS.
     void carry_out_cue_undo();
+    // The shots deleted lately (a bounded few), for the undo step.
+    void keep_removed_shot(std::size_t row, std::size_t index, const Shot& shot);
     // In Build the open cue takes what Preview holds now; picks taken out leave an undo step.
     void follow_preview_in_build();
 
@@ -198,10 +201,13 @@ private:
     void become_build_cue(const ShotId& id, const std::vector<CuePick>& picks, const std::optional<ShotId>& selected);
     Cue empty_cue(const std::vector<Cue>& cues) const;
 
+    void restore_removed_shots(const CueUndo& step);
+
     ShowModel* model_;
     StagingDesk* desk_;
     StagingObsPort* obs_;
     CueHooks* hooks_;
+    std::vector<RemovedShot> removed_shots_;  // oldest first
     std::shared_ptr<RundownPanelState> rundown_panel_;  // made at first use
 };
 

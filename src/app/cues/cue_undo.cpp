@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <set>
 
 namespace app {
 
@@ -55,6 +56,41 @@ void CueDesk::set_cue_undo(const ShotId& cue_id, std::optional<CueUndoGroup> gro
 
 bool CueDesk::cue_undo_ready() const { return cue_undo && find_cue(cue_undo->cue_id); }
 
+void CueDesk::keep_removed_shot(std::size_t row, std::size_t index, const Shot& shot) {
+    // Enough for the one step, which only reaches back to the cue's last change.
+    constexpr std::size_t kept = 16;
+    if (removed_shots_.size() == kept) removed_shots_.erase(removed_shots_.begin());
+    removed_shots_.push_back({row, index, shot});
+}
+
+void CueDesk::restore_removed_shots(const CueUndo& step) {
+    std::set<ShotId> shown;
+    for (const auto& pick : step.picks)
+        if (pick.kind == CuePick::Kind::Shot) shown.insert(pick.id);
+    if (step.group)
+        for (const auto& part : step.group->parts) {
+            if (part.shot) shown.insert(*part.shot);
+            if (part.banner) shown.insert(*part.banner);
+        }
+    auto& model = *model_;
+    // Latest first: a shot deleted twice comes back as it was last.
+    for (auto it = removed_shots_.rbegin(); it != removed_shots_.rend(); ++it) {
+        if (!shown.contains(it->shot.id) || model.find_shot(it->shot.id) || it->row >= model.layers.size()) continue;
+        Shot shot = it->shot;
+        // Its items went with its inputs; the new ones arrive when OBS reports the shot made.
+        shot.item_a.reset();
+        shot.item_b.reset();
+        shot.background_item_a.reset();
+        shot.background_item_b.reset();
+        const auto index = std::min(it->index, model.layers[it->row].shots.size());
+        edit_layer_copy(model, it->row, [&](Layer& row) {
+            row.shots.insert(row.shots.begin() + static_cast<std::ptrdiff_t>(index), shot);
+        });
+        model.obs().create_shot(model.shot_for_obs(shot), std::nullopt);
+    }
+    std::erase_if(removed_shots_, [&](const RemovedShot& removed) { return model.find_shot(removed.shot.id).has_value(); });
+}
+
 void CueDesk::carry_out_cue_undo() {
     auto step = std::exchange(cue_undo, std::nullopt);
     if (!step) return;
@@ -70,6 +106,7 @@ void CueDesk::carry_out_cue_undo() {
         return;
     }
     const auto held_before = layout_shot::shot_ids_in_use(model.layout_groups);
+    restore_removed_shots(*step);
     if (group)
         edit_group_copy(model, step->group->id, [&](LayoutGroup& edited) {
             edited.name = step->group->name;

@@ -3,6 +3,7 @@
 // just before an operation overwrote it, and the Edit menu's item that puts it back.
 #include "app/cues/rundown.h"
 #include "app/show/layout_group.h"
+#include "app/show/layers.h"
 
 #include <optional>
 #include <string>
@@ -25,6 +26,13 @@ struct CueUndo {
     std::optional<CueUndoGroup> group;
     ShotId cue_id;
     bool operator==(const CueUndo&) const = default;
+};
+
+// A shot deleted from its row, kept so an undo step that shows it can put it back where it was.
+struct RemovedShot {
+    std::size_t row = 0;
+    std::size_t index = 0;
+    Shot shot;
 };
 
 // What Edit › Undo shows: its label, the text on hover and whether it can be clicked.

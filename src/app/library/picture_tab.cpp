@@ -103,16 +103,20 @@ void LibraryDesk::apply_prepared_picture(const app::PrepareRequest& request) {
     if (app::picture_target_takes_file(show, work.target)) {
         const auto [box_w, box_h] = app::picture_target_box(show, work.target);
         app::compose_prepared_picture(show, work.composer, work.target, request, box_w, box_h);
-    } else if (app::Shot* shot = app::picture_target_shot(show, work.target)) {
+    } else {
         // A moving picture keeps its file; OBS cuts it by the region's share of the picture.
         const auto size = work.staged ? work.staged->state.source_size : app::SourceSize{};
-        shot->crop_fraction = app::crop_is_empty(request.crop) || !size.known()
-                                  ? std::nullopt
-                                  : show::CropFraction::from_pixels(request.crop, size.width, size.height);
-        shot->crop = {};
-        shot->fill_mode = request.fill;
-        show.mark_changed();
-        show.obs().update_shot_sources(show.shot_for_obs(*shot), show.sides_for_shot_update(*shot, false));
+        const app::Shot* shot = app::edit_picture_target(show, work.target, [&](app::Shot& edited) {
+            edited.crop_fraction = app::crop_is_empty(request.crop) || !size.known()
+                                       ? std::nullopt
+                                       : show::CropFraction::from_pixels(request.crop, size.width, size.height);
+            edited.crop = {};
+            edited.fill_mode = request.fill;
+        });
+        if (shot) {
+            show.mark_changed();
+            show.obs().update_shot_sources(show.shot_for_obs(*shot), show.sides_for_shot_update(*shot, false));
+        }
     }
     close_picture_tab();
 }
@@ -146,12 +150,14 @@ void LibraryDesk::picture_tab() {
 void LibraryDesk::crop_picture_instead() {
     const auto target = picture_work().target;
     close_picture_tab();
-    auto* shot = app::picture_target_shot(context_->show(), target);
+    auto& show = context_->show();
+    const app::Shot* shot = app::edit_picture_target(show, target, [](app::Shot& edited) {
+        edited.placement = show::Placement{show::Placement::Custom{0, 0, 1, 1}};
+    });
     if (!shot) return;
-    shot->placement = show::Placement{show::Placement::Custom{0, 0, 1, 1}};
     if (target.kind != app::FileTarget::Kind::Shot) return;  // the draft: nothing of it is in OBS yet
-    context_->show().commit_shot_edit(*shot);
-    context_->show().mark_changed();
+    show.commit_shot_edit(app::Shot(*shot));  // a copy: the edit may move shots of the rows
+    show.mark_changed();
     if (!hooks_->crop_in_pip_editor(target.row, target.shot)) return;
     hooks_->library_first() = false;
 }

@@ -1,8 +1,9 @@
 #include "app/library/picture_work.h"
 
+#include "app/show/edited_copies.h"
+
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace app {
 
@@ -14,8 +15,16 @@ const Shot* picture_target_shot(const ShowModel& show, const FileTarget& target)
     return nullptr;
 }
 
-Shot* picture_target_shot(ShowModel& show, const FileTarget& target) {
-    return const_cast<Shot*>(picture_target_shot(std::as_const(show), target));
+const Shot* edit_picture_target(ShowModel& show, const FileTarget& target, const std::function<void(Shot&)>& edit) {
+    const Shot* shot = picture_target_shot(show, target);
+    if (!shot) return nullptr;
+    if (target.kind == FileTarget::Kind::Draft) {
+        edit(show.shot_draft->shot);  // the draft is not the show's content yet
+        return shot;
+    }
+    // A copy through the model's own operation, so the revision and the unsaved check see it.
+    edit_shot_copy(show, target.row, target.shot, edit);
+    return picture_target_shot(show, target);
 }
 
 std::pair<std::uint32_t, std::uint32_t> picture_target_box(const ShowModel& show, const FileTarget& target) {

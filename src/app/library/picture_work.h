@@ -6,6 +6,7 @@
 #include "app/show/show_model.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -25,7 +26,9 @@ struct PictureWork {
 
 // The shot the tab works for (the draft's, or the one at row and index); none when it is gone.
 const Shot* picture_target_shot(const ShowModel& show, const FileTarget& target);
-Shot* picture_target_shot(ShowModel& show, const FileTarget& target);
+// Edits the target's shot: the draft in place, a shot of the show through the model's
+// operations. Gives the shot as it now is; none (and no edit) when the target is gone.
+const Shot* edit_picture_target(ShowModel& show, const FileTarget& target, const std::function<void(Shot&)>& edit);
 
 // The width and height in canvas pixels of the target's box: its placement anchored in the
 // canvas (a lower-third draft takes its row's default placement); 1920 × 1080 without a

@@ -110,6 +110,7 @@ std::vector<std::string> ShowModel::remove_shot(std::size_t row, std::size_t ind
     auto& shots = edit_layers()[row].shots;
     Shot shot = std::move(shots[index]);
     shots.erase(shots.begin() + static_cast<std::ptrdiff_t>(index));
+    services_->shot_removed(row, index, shot);
     remove_shot_from_obs(shot);
     if (row < preview.rows.size() && preview.rows[row] == shot.id) preview.rows[row].reset();
     if (row < program.rows.size() && program.rows[row] == shot.id) {

@@ -126,6 +126,8 @@ public:
     virtual void stage_shot(std::size_t row, std::size_t index) { (void)row, (void)index; }
     virtual void stage_layout_group(const ShotId& group) { (void)group; }
     virtual void note_released_shots(const std::set<ShotId>& held_before) { (void)held_before; }
+    // A shot taken out of its row (its place then), before OBS lets go of it.
+    virtual void shot_removed(std::size_t row, std::size_t index, const Shot& shot) { (void)row, (void)index, (void)shot; }
     // The undo step of an automatic group save (kept only while a cue is open): the group as it
     // was, the shots the save released and what the step undoes.
     virtual void set_cue_undo(const LayoutGroup& before, const std::vector<ShotId>& released, const std::string& what) {

@@ -10,10 +10,10 @@
 #include "app/show/show_content.h"
 #include "app/show_files/media_gathering.h"
 #include "app/show_files/media_names_carry.h"
+#include "app/show_files/show_backup.h"
 #include "app/show_files/show_tidying.h"
 #include "app/staging/staging_desk.h"
 #include "base/result.h"
-#include "base/time_stamp.h"
 #include "base/unicode_text.h"
 #include "diagnostics/log.h"
 #include "platform/files.h"
@@ -24,23 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// "{show}.before-cleanup-YYYYMMDD-HHMMSS" (UTC) beside the show file: every clean-up its own
-// backup ("-2" and on for more than one in a second), never over an earlier one.
-korvane::Result<void> copy_before(const fs::path& show, std::string_view what) {
-    const auto stamp = time_stamp::compact(time_stamp::Clock::now());
-    std::error_code ec;
-    for (int n = 1; n <= 9; ++n) {
-        fs::path backup = show;
-        backup += n == 1 ? fmt::format(".{}-{}", what, stamp) : fmt::format(".{}-{}-{}", what, stamp, n);
-        if (fs::copy_file(show, backup, fs::copy_options::none, ec) && !ec) return {};
-        if (ec != std::errc::file_exists)
-            return korvane::fail(fmt::format("couldn't keep the show as it was in {}: {}", backup.filename().string(),
-                                             ec.message()));
-    }
-    return korvane::fail(fmt::format("couldn't keep the show as it was: too many copies from {}", stamp));
-}
-
-bool back_up_before(const fs::path& show, std::string_view what) { return static_cast<bool>(copy_before(show, what)); }
+bool back_up_before(const fs::path& show, std::string_view what) { return static_cast<bool>(app::copy_before(show, what)); }
 
 }  // namespace
 
@@ -196,9 +180,15 @@ void app::ShowFileDesk::write_back_cleaned_show(const fs::path& path) {
     };
     auto record = show_format::load(path);
     if (!record) return refused(record.error());
+    // Writing now would drop a room password the keyring hasn't confirmed yet: the next open cleans.
+    if (record->room_password) {
+        diagnostics::log(fmt::format("{}: the cleaned show waits for its room password to move to the keyring",
+                                     path.string()));
+        return;
+    }
     // The file as the operator left it stays beside the cleaned one, unless this apply kept it already.
     if (!std::exchange(file_.original_kept, false)) {
-        if (auto kept = copy_before(path, "before-cleanup"); !kept) return refused(kept.error());
+        if (auto kept = app::copy_before(path, "before-cleanup"); !kept) return refused(kept.error());
         diagnostics::log("The show as it was is kept beside it (.before-cleanup).");
     }
     record->content = project_file().to_value();

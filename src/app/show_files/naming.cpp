@@ -30,7 +30,13 @@ bool app::ShowFileDesk::save_show_as(const std::string& typed) {
         set_status(fmt::format("There's already a show called \"{}\" - pick another name.", name), true);
         return false;
     }
-    auto written = write_show(path, show_format_record(name));
+    auto record = show_format_record(name);
+    // The copy keeps the calendar of the show it came from: a weekly show stays weekly.
+    if (const auto& open = file_.record) {
+        record.schedule = open->schedule;
+        record.recurrence = open->recurrence;
+    }
+    auto written = write_show(path, record);
     if (!written) {
         set_status(fmt::format("Couldn't save the new show: {}", written.error()), true);
         return false;

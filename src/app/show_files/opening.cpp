@@ -183,25 +183,19 @@ void app::ShowFileDesk::open_show(const fs::path& path, show_format::ShowFileRea
     }
     if (!record) return fail(record.error());
     if (direct) texts_cut += direct->texts_cut;
-    // An older file's room password moves to the keyring, and the file is written without it.
-    // The file is written again at once; the keyring takes the password off the frame.
+    // An older file's room password moves to the keyring off the frame; the file loses it only
+    // once the keyring has it, a copy of the file as it was kept beside it.
     if (record->room_password) {
-        auto moved_wrong = [this](const std::string& why) {
-            set_status(fmt::format("The guest room's password was taken out of the show file, but {}: type it "
-                                   "again when the room starts.",
-                                   why),
-                       true);
-        };
-        if (auto taken = app::take_room_password_out_of(path); !taken) {
-            moved_wrong(taken.error());
-        } else if (*taken) {
-            auto& store = hooks_.credential_store();
-            hooks_.keyring().run([&store, taken = **taken] { return app::keep_room_password(store, taken); },
-                          [moved_wrong, file = path.string()](const korvane::Result<void>& kept) {
-                              if (!kept) moved_wrong(kept.error());
-                              else diagnostics::log(fmt::format("{}: the guest room's password moved to the keyring", file));
-                          });
-        }
+        auto& store = hooks_.credential_store();
+        hooks_.keyring().run([&store, path] { return app::move_room_password_out_of(path, store); },
+                             [this, file = path.string()](const korvane::Result<void>& moved) {
+                                 if (!moved)
+                                     set_status(fmt::format("The guest room's password couldn't move out of the show "
+                                                            "file: {}.",
+                                                            moved.error()),
+                                                true);
+                                 else diagnostics::log(fmt::format("{}: the guest room's password moved to the keyring", file));
+                             });
         record->room_password.reset();
     }
     std::optional<show::ProjectFile> document;
@@ -241,7 +235,7 @@ void app::ShowFileDesk::open_show(const fs::path& path, show_format::ShowFileRea
     // A show opened by any road (File › Open Show…, the Pre-show window) answers the Start card.
     hooks_.windows().start_screen_open = false;
     hooks_.windows().start_answered = true;
-    settings().last_show_path = path.string();
+    settings().remember_show(path.string());
     save_settings();
     keep_saved_show_text();
     file_.unsaved_checked_at.reset();

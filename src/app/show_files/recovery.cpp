@@ -100,7 +100,7 @@ korvane::Result<std::optional<std::string>> app::ShowFileDesk::put_back_recovery
     record->content.reset();
     record->room_password.reset();
     file_.record = *record;
-    settings().last_show_path = path->string();
+    settings().remember_show(path->string());
     save_settings();
     return std::optional<std::string>(record->name);
 }

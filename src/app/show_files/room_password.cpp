@@ -1,8 +1,14 @@
 #include "app/show_files/room_password.h"
 
+#include "app/show_files/show_backup.h"
+#include "json/json.h"
+#include "platform/files.h"
 #include "show_format/show_format.h"
 
 #include <fmt/format.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace app {
 
@@ -14,33 +20,25 @@ std::optional<std::string> stored_room_password(credentials::CredentialStore& st
     return *kept;
 }
 
-korvane::Result<std::optional<TakenRoomPassword>> take_room_password_out_of(const std::filesystem::path& show_file) {
-    auto record = show_format::load(show_file);
-    if (!record) return korvane::fail(record.error());
-    if (!record->room_password) return std::optional<TakenRoomPassword>();
-    TakenRoomPassword taken{record->room, *record->room_password, std::nullopt};
-    // The writer leaves the password out.
-    if (auto written = show_format::save(*record, show_file); !written) taken.unwritten = written.error();
-    return std::optional(std::move(taken));
-}
-
-korvane::Result<void> keep_room_password(credentials::CredentialStore& store, const TakenRoomPassword& taken) {
-    std::optional<std::string> refused;
-    if (taken.room && !taken.password.empty()) {
-        if (auto kept = store.set(room_password_account(*taken.room), taken.password); !kept) refused = kept.error();
-    }
-    if (taken.unwritten)
-        return korvane::fail(fmt::format("the show file couldn't be written without it ({})", *taken.unwritten));
-    if (refused) return korvane::fail(fmt::format("the keyring didn't take it ({})", *refused));
-    return {};
-}
-
 korvane::Result<void> move_room_password_out_of(const std::filesystem::path& show_file,
                                                 credentials::CredentialStore& store) {
-    auto taken = take_room_password_out_of(show_file);
-    if (!taken) return korvane::fail(taken.error());
-    if (!*taken) return {};
-    return keep_room_password(store, **taken);
+    errno = 0;
+    auto bytes = files::read(show_file);
+    if (!bytes) return korvane::fail(std::strerror(errno ? errno : EIO));
+    // Read whole, without the open's cut of long texts: this write keeps everything but the password.
+    auto record = json::from_text<show_format::ShowFormat>(*bytes);
+    if (!record) return korvane::fail(record.error());
+    if (!record->room_password) return {};
+    if (record->room && !record->room_password->empty()) {
+        if (auto kept = store.set(room_password_account(*record->room), *record->room_password); !kept)
+            return korvane::fail(fmt::format("the keyring didn't take it ({}); it stays in the show file", kept.error()));
+    }
+    if (auto copied = copy_before(show_file, "before-cleanup"); !copied)
+        return korvane::fail(fmt::format("the show file wasn't written without it ({})", copied.error()));
+    record->room_password.reset();  // the writer writes null
+    if (auto written = show_format::save(*record, show_file); !written)
+        return korvane::fail(fmt::format("the show file couldn't be written without it ({})", written.error()));
+    return {};
 }
 
 }  // namespace app

@@ -250,6 +250,7 @@ korvane::Result<void> app::ShowFileDesk::write_show(const fs::path& path, show_f
         settings().last_show_path = std::move(old_path);
         return saved;
     }
+    settings().remember_show(path.string());
     save_settings();
     file_.record = std::move(record);
     keep_saved_show_text(std::move(document));

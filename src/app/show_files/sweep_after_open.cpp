@@ -1,7 +1,7 @@
 // After a show opens, the generated files that no show the App knows of refers to leave the
 // cache folders: not the open show, a show in any shows folder it has used (the one in use, the
 // one without a bulk media folder, those of the earlier bulk media folders), the shows listed,
-// the last show, nor the recovery snapshot.
+// the last show, the shows opened lately, nor the recovery snapshot.
 #include "app/main_windows/main_windows.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
@@ -40,6 +40,8 @@ void app::ShowFileDesk::sweep_generated_files(const std::optional<fs::path>& ope
     // A show cleaned while it was applied still names what it dropped until it is written back.
     if (opened && !file_.cleaned) sources.open_layers_file = *opened;
     if (settings().last_show_path) sources.more_show_files.emplace_back(*settings().last_show_path);
+    // A show kept outside the shows folders is known by having been opened lately.
+    for (const auto& recent : settings().recent_shows) sources.more_show_files.emplace_back(recent);
     for (const auto& listed : hooks_.windows().listed_shows) sources.more_show_files.push_back(listed.path);
     sources.recovery = app::RecoverySnapshot::load();
     if (settings().media_folder && !settings().media_folder->empty()) sources.media_root = *settings().media_folder;

@@ -42,6 +42,9 @@ public:
     void note_released_shots(const std::set<ShotId>& held_before) override {
         if (desk) desk->note_released_shots(held_before, "show model");
     }
+    void shot_removed(std::size_t row, std::size_t index, const Shot& shot) override {
+        if (cues) cues->keep_removed_shot(row, index, shot);
+    }
     bool layout_group_on_program(const ShotId& group) override { return desk && desk->layout_group_on_program(group); }
     bool in_pre_edit_group_copies(const ShotId& shot) override { return desk && desk->in_pre_edit_group_copies(shot); }
     // An automatic group save while a cue is open in Build: the group's earlier parts are the step.

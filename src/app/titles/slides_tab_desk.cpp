@@ -15,6 +15,7 @@
 #include "app/ui/text_fit.h"
 #include "app/ui/texture_cache.h"
 
+#include "base/unicode_text.h"
 #include "library/path_keys.h"
 #include "media/media_kind.h"
 
@@ -22,11 +23,41 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
 
 namespace {
 
 // The largest side the preview's picture is loaded at.
 constexpr std::uint32_t slide_preview_side = 1024;
+
+// A name for an unnamed slide show: the first of "Slideshow 1", "Slideshow 2", … that no slide
+// show or shot of the show has.
+std::string unused_slide_show_name(const app::ShowModel& show) {
+    std::set<std::string> taken;
+    for (const auto& layer : show.layers)
+        for (const auto& shot : layer.shots) {
+            taken.insert(shot.name);
+            taken.insert(shot.slideshow.name);
+        }
+    for (unsigned n = 1;; ++n)
+        if (auto name = fmt::format("Slideshow {}", n); !taken.contains(name)) return name;
+}
+
+// "✔ Done" on a new slide show: its slides are on the part, so the part keeps the shot, named
+// when the operator gave it no name. Says what was kept; nothing while it has no slides yet.
+std::optional<std::string> keep_slide_show_draft(app::ShowModel& show) {
+    if (!show.shot_draft || show.shot_draft->shot.source_type != show::SourceType::SlideShow) return std::nullopt;
+    auto& shot = show.shot_draft->shot;
+    if (shot.slideshow.slides.empty()) return std::nullopt;
+    if (unicode_text::trim(shot.slideshow.name).empty()) shot.slideshow.name = unused_slide_show_name(show);
+    const auto name = shot.slideshow.name;
+    const auto count = shot.slideshow.slides.size();
+    show.commit_draft_shot();
+    show.mark_changed();
+    return fmt::format("Slide show \"{}\" is on its part: {} slide{}.", name, count, count == 1 ? "" : "s");
+}
 
 }  // namespace
 
@@ -129,6 +160,8 @@ void app::TitleDesk::slides_tab() {
     if (facts.live) put_live_slides_edit();
     if (ask.done || ask.cancel) {
         editor = {};
+        if (ask.done && target.kind == app::SlideTarget::Kind::Draft)
+            if (auto kept = keep_slide_show_draft(show)) context_.set_status(*kept, false);
         hooks_->show_side_tab(app::SideTab::Library);
     } else if (ask.apply) {
         const auto copy = editor.working;
