@@ -1,5 +1,6 @@
 // The second road: a new show's Main box filled from the file chooser with a video, its size
-// changed and a title with typed words added to the layout, each seen in Korvane's own OBS.
+// changed and a title with typed words added to the layout, each seen in Korvane's own OBS and in
+// its pictures; then saved, quit and opened again, with OBS holding them again.
 #include "layout_steps.h"
 #include "obs_inputs.h"
 #include "road_steps.h"
@@ -33,6 +34,9 @@ TEST(OperatorsRoad, MakesShotsOfEachKind) {
               "OBS has no media input playing the chosen file; its inputs:" + described_inputs(road));
     EXPECT_EQ((*video)["kind"], "ffmpeg_source") << "the video is not played by a media input";
     const std::string video_input = (*video)["name"];
+    ROAD_STEP(road, "the video's pictures in OBS",
+              eventually([&] { return source_picture_spread(road, video_input) > 0.05; }, 30s),
+              "OBS's picture of the video input is empty or one flat colour");
 
     // Its size: one click of − in Look (a full-screen box can't grow) changes where OBS draws it.
     nlohmann::json before;
@@ -76,9 +80,57 @@ TEST(OperatorsRoad, MakesShotsOfEachKind) {
                   return false;
               }, 30s),
               "no input of OBS shows the typed words");
+    ROAD_STEP(road, "the words drawn in OBS", eventually([&] {
+                  for (auto& input : all_inputs(road))
+                      if (input["settings"].value("text", "") == "Good evening")
+                          return source_picture_spread(road, input["name"]) > 0.02;
+                  return false;
+              }, 30s),
+              "OBS's picture of the title shows no words");
 
     // The words left, the window's menus open again.
     ROAD_STEP(road, "the File menu after the words", file_menu(road, "💾 Save Show As…"), w.last_error());
     ROAD_STEP(road, "the Save As dialog", w.wait_for(item("Name", "Save Show As"), 20s).has_value(),
               "File › Save Show As… opened no dialog");
+
+    // Saved, quit and opened again: the show's OBS, started anew, holds the video with its file and
+    // crop, and the title with its words.
+    w.type("Road Shots");
+    w.key("Return");
+    ROAD_STEP(road, "saved", eventually([&] {
+                  const auto file = road.open_show_file();
+                  return file && file->stem() == "Road Shots" && fs::exists(*file);
+              }, 30s),
+              "the show was never saved as Road Shots");
+    const auto saved_shots = shot_names(road.show_on_disk());
+    w.key("ctrl+q");
+    if (w.wait_for(item("Save and close", "Save this show before closing"), 5s))
+        w.click(item("Save and close", "Save this show before closing"));
+    ROAD_STEP(road, "quit", road.ended_within(60s), "Korvane did not end at Ctrl+Q");
+    road.stop();
+    road.start();
+    connect(road);
+    ROAD_STEP(road, "open a show", w.click(item("Open a show", "Start")), w.last_error());
+    ROAD_STEP(road, "pick the show", w.click(of_kind("Road Shots", "show", "Pre-show")), w.last_error());
+    ROAD_STEP(road, "open it", w.click(item("Open Road Shots", "Pre-show")), w.last_error());
+    put_away_preflight(road);
+    ROAD_STEP(road, "build mode after reopening", w.click(of_kind("Build", "button", "top_panel")), w.last_error());
+    ROAD_STEP(road, "the shots on disk", shot_names(road.show_on_disk()) == saved_shots,
+              "the reopened show's file no longer names the shots it was saved with");
+    std::string found;
+    ROAD_STEP(road, "the video back in OBS", eventually([&] {
+                  const auto input = input_playing(road, "test video.mp4");
+                  if (!input) return false;
+                  const auto placed = transforms_of(road, (*input)["name"]);
+                  found = (*input)["kind"].dump() + " " + placed.dump();
+                  return (*input)["kind"] == "ffmpeg_source" &&
+                         std::ranges::any_of(placed, [](const auto& t) { return t.value("cropLeft", 0) > 0; });
+              }, 60s),
+              "OBS has no media input of the video cut at its left: " + found + described_inputs(road));
+    ROAD_STEP(road, "the words back in OBS", eventually([&] {
+                  for (auto& input : all_inputs(road))
+                      if (input["settings"].value("text", "") == "Good evening") return true;
+                  return false;
+              }, 60s),
+              "no input of OBS shows the title's words after reopening:" + described_inputs(road));
 }
