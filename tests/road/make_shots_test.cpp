@@ -1,6 +1,7 @@
 // The second road: a new show's Main box filled from the file chooser with a video, its size
-// changed and a title with typed words added to the layout, each seen in Korvane's own OBS and in
-// its pictures; then saved, quit and opened again, with OBS holding them again.
+// changed and a title with typed words added to the layout and its words edited, each seen in
+// Korvane's own OBS and in its pictures; then saved, quit and opened again, with OBS holding them
+// again.
 #include "layout_steps.h"
 #include "obs_inputs.h"
 #include "road_steps.h"
@@ -88,6 +89,28 @@ TEST(OperatorsRoad, MakesShotsOfEachKind) {
               }, 30s),
               "OBS's picture of the title shows no words");
 
+    // The placed title's words edited again in the Text tab and applied: OBS's text takes them.
+    ROAD_STEP(road, "the Text tab", w.click(item("🅰 Text", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "the words field again", w.click(of_kind("text_words", "field", "picture_editors")), w.last_error());
+    w.key("ctrl+a");
+    w.type("Good night");
+    ROAD_STEP(road, "the new words typed", eventually([&] {
+                  auto field = w.find(of_kind("text_words", "field", "picture_editors"));
+                  return field && field->value == "Good night";
+              }, 10s),
+              "the words field does not hold the new words");
+    ROAD_STEP(road, "apply the new words", w.click(item("✅ Apply", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "the new words in OBS",
+              eventually([&] {
+                  bool new_words = false, old_words = false;
+                  for (auto& input : all_inputs(road)) {
+                      new_words = new_words || input["settings"].value("text", "") == "Good night";
+                      old_words = old_words || input["settings"].value("text", "") == "Good evening";
+                  }
+                  return new_words && !old_words;
+              }, 30s),
+              "OBS's title does not hold the edited words:" + described_inputs(road));
+
     // The words left, the window's menus open again.
     ROAD_STEP(road, "the File menu after the words", file_menu(road, "💾 Save Show As…"), w.last_error());
     ROAD_STEP(road, "the Save As dialog", w.wait_for(item("Name", "Save Show As"), 20s).has_value(),
@@ -129,7 +152,7 @@ TEST(OperatorsRoad, MakesShotsOfEachKind) {
               "OBS has no media input of the video cut at its left: " + found + described_inputs(road));
     ROAD_STEP(road, "the words back in OBS", eventually([&] {
                   for (auto& input : all_inputs(road))
-                      if (input["settings"].value("text", "") == "Good evening") return true;
+                      if (input["settings"].value("text", "") == "Good night") return true;
                   return false;
               }, 60s),
               "no input of OBS shows the title's words after reopening:" + described_inputs(road));
