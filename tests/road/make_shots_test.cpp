@@ -68,10 +68,8 @@ TEST(OperatorsRoad, MakesShotsOfEachKind) {
     ROAD_STEP(road, "edit its text", w.click(item("🅰 Edit text…", "picture_editors")), w.last_error());
     ROAD_STEP(road, "the words field", w.click(of_kind("text_words", "field", "picture_editors")), w.last_error());
     w.type("Good evening");
-    ROAD_STEP(road, "the words typed", eventually([&] {
-                  auto field = w.find(of_kind("text_words", "field", "picture_editors"));
-                  return field && field->value == "Good evening";
-              }, 10s),
+    ROAD_STEP(road, "the words typed",
+              field_holds(road, of_kind("text_words", "field", "picture_editors"), "Good evening"),
               "the words field does not hold the typed words");
     ROAD_STEP(road, "leave the words", w.click(item("📚 Library", "picture_editors")), w.last_error());
     ROAD_STEP(road, "the title in OBS",
@@ -91,14 +89,20 @@ TEST(OperatorsRoad, MakesShotsOfEachKind) {
 
     // The placed title's words edited again in the Text tab and applied: OBS's text takes them.
     ROAD_STEP(road, "the Text tab", w.click(item("🅰 Text", "picture_editors")), w.last_error());
-    ROAD_STEP(road, "the words field again", w.click(of_kind("text_words", "field", "picture_editors")), w.last_error());
-    w.key("ctrl+a");
-    w.type("Good night");
-    ROAD_STEP(road, "the new words typed", eventually([&] {
-                  auto field = w.find(of_kind("text_words", "field", "picture_editors"));
-                  return field && field->value == "Good night";
-              }, 10s),
-              "the words field does not hold the new words");
+    // The field takes the keys from the frame after its click on: a Ctrl+A that came before it
+    // selected nothing, and the operator selects and types again.
+    const auto words_field = of_kind("text_words", "field", "picture_editors");
+    const auto typed_anew = [&] {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!w.click(words_field)) return false;
+            w.key("ctrl+a");
+            w.type("Good night");
+            if (field_holds(road, words_field, "Good night", 5s)) return true;
+        }
+        return false;
+    };
+    ROAD_STEP(road, "the new words typed", typed_anew(),
+              "the words field does not hold the new words: " + (w.find(words_field) ? w.find(words_field)->value : ""));
     ROAD_STEP(road, "apply the new words", w.click(item("✅ Apply", "picture_editors")), w.last_error());
     ROAD_STEP(road, "the new words in OBS",
               eventually([&] {
