@@ -307,6 +307,17 @@ json probe_streams(const fs::path& file) {
     return json::parse(run.out, nullptr, false);
 }
 
+// The packets of one kind ("video", "audio") a file holds so far; it may still be written.
+int packets_in(const fs::path& file, const std::string& codec_type) {
+    auto run = run_program({"ffprobe", "-v", "error", "-count_packets", "-show_streams", "-of", "json", file.string()});
+    json found = json::parse(run.out, nullptr, false);
+    int packets = 0;
+    for (const auto& stream : found.is_object() ? found.value("streams", json::array()) : json::array())
+        if (stream.value("codec_type", "") == codec_type)
+            packets += std::stoi(stream.value("nb_read_packets", std::string("0")));
+    return packets;
+}
+
 }  // namespace
 
 TEST(CompanionStreamQuality, FiguresComeOnlyFromAFullWindowOfARunningStream) {
@@ -368,7 +379,8 @@ TEST(CompanionSeparateRecordings, AnArmedSourceIsRecordedBesideOBSsFile) {
     ASSERT_TRUE(eventually([&] { return client.call("GetRecordStatus")["outputActive"].get<bool>(); }, 15s));
     EXPECT_TRUE(log_holds(obs, "[korvane] separate recording 'c1' started: 'Iso Colour' at 320x180, track 2", 10s))
         << obs.log_text();
-    std::this_thread::sleep_for(3s);
+    // Stopped once OBS has recorded 3 s (the separate recording runs beside it).
+    EXPECT_TRUE(eventually([&] { return client.call("GetRecordStatus")["outputDuration"].get<double>() >= 3000; }, 30s));
     std::string recording = client.call("StopRecord")["outputPath"];
     EXPECT_TRUE(log_holds(obs, "[korvane] separate recording 'c1' stopped: ", 10s));
     ASSERT_TRUE(eventually([&] { return !client.call("GetRecordStatus")["outputActive"].get<bool>(); }, 15s));
@@ -399,7 +411,10 @@ TEST(CompanionSeparateRecordings, AnArmedSourceIsRecordedBesideOBSsFile) {
               json({{"ok", true}}));
     EXPECT_EQ(call_plugin(client, "start_iso", {{"id", "d1"}, {"source", "Iso Colour"}, {"path", taken.string()}}),
               json({{"ok", false}, {"error", "the separate recording 'd1' is already running"}}));
-    std::this_thread::sleep_for(2s);
+    // Stopped once OBS has drawn 2 s of pictures for it (at 30 a second).
+    const auto drawn = [&] { return client.call("GetStats")["renderTotalFrames"].get<double>(); };
+    const double drawn_at_start = drawn();
+    EXPECT_TRUE(eventually([&] { return drawn() >= drawn_at_start + 60; }, 30s));
     EXPECT_EQ(call_plugin(client, "stop_iso"), json({{"ok", true}}));
     EXPECT_TRUE(log_holds(obs, "[korvane] separate recording 'd1' stopped: ", 5s));
     std::ifstream kept(taken);
@@ -506,7 +521,10 @@ TEST(CompanionPortraitOutput, AFollowingPortraitStreamAndASendOnItsEncoders) {
     client.call("SetCurrentSceneTransition", {{"transitionName", "Cut"}});
     EXPECT_TRUE(log_holds(obs, "[korvane] output 'portrait' transition is now 'cut_transition', as OBS's", 5s));
     client.call("SetCurrentSceneTransition", {{"transitionName", transition}});
-    std::this_thread::sleep_for(3s);
+    // Stopped only once the listener holds pictures and sound.
+    EXPECT_TRUE(eventually([&] {
+        return packets_in(dir / "portrait.flv", "video") >= 10 && packets_in(dir / "portrait.flv", "audio") >= 10;
+    }, 20s));
 
     EXPECT_EQ(call_plugin(client, "stop_portrait_out"), json({{"ok", true}}));
     json stopped = call_plugin(client, "portrait_out_status");

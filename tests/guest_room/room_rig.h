@@ -77,12 +77,10 @@ struct RoomRig : app_test::Rig {
             return std::count(targets.begin(), targets.end(), asked);
         };
         const auto before = count();
-        ASSERT_TRUE(test_support::eventually([&] { return count() > before; }, 10s));
-        // The answer travels back over the channel; a few frames take it in.
-        for (int i = 0; i < 20; ++i) {
-            ui.frame(*app);
-            std::this_thread::sleep_for(20ms);
-        }
+        // The poller hands each answer to the channel before it asks again: once it has asked
+        // twice after now, the first answer is waiting there, and the next frame drains it.
+        ASSERT_TRUE(test_support::eventually([&] { return count() >= before + 2; }, 15s));
+        ui.frame(*app);
     }
     bool frames_until(const std::function<bool()>& check) {
         return test_support::eventually([&] {

@@ -1,7 +1,9 @@
 // OBS killed while a request is in flight: the request fails with a clear report at once, the
 // client says why it ended, and its event stream ends. Runs its own OBS, since it kills it.
 #include "obsws/client.h"
+#include "support/eventually.h"
 #include "support/obs_instance.h"
+#include "support/obs_test_client.h"
 #include "support/run_async.h"
 
 #include <gtest/gtest.h>
@@ -25,10 +27,19 @@ TEST(ObsConnectionLoss, AKilledOBSFailsTheRequestInFlightAndEndsTheEvents) {
     ASSERT_TRUE(client) << client.error().text();
     auto events = (*client)->events();
 
-    // A batch that keeps OBS busy for 10 s.
-    std::vector<obsws::BatchRequest> slow = {{"Sleep", json{{"sleepMillis", 10'000}}}};
+    // A batch that keeps OBS busy for 10 s. It makes a scene first, so a look from outside tells
+    // when OBS has it in hand: only then is the call in flight when OBS dies.
+    std::vector<obsws::BatchRequest> slow = {{"CreateScene", json{{"sceneName", "Batch In Hand"}}},
+                                             {"Sleep", json{{"sleepMillis", 10'000}}}};
     auto pending = asio::co_spawn(pool, (*client)->call_batch(slow), asio::use_future);
-    std::this_thread::sleep_for(500ms);
+    {
+        ObsTestClient look(obs.port(), obs.password());
+        // (OBS's own scene list takes it in on its UI thread: the source is there at once.)
+        ASSERT_TRUE(eventually([&] {
+            return look.request("GetSourceActive", {{"sourceName", "Batch In Hand"}})["requestStatus"].value("result", false);
+        }, 10s)) << "OBS never started the batch";
+    }
+    ASSERT_EQ(pending.wait_for(0s), std::future_status::timeout) << "the batch ended before OBS was killed";
     auto killed_at = std::chrono::steady_clock::now();
     ASSERT_EQ(::kill(obs.pid(), SIGKILL), 0);
 

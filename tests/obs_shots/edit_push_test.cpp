@@ -41,16 +41,18 @@ protected:
     }
     static std::string clip(const std::string& name, int seconds) {
         auto path = (media->path() / name).string();
-        std::string command = "ffmpeg -loglevel error -y -f lavfi -i testsrc=size=320x240:rate=10 -t " +
-                              std::to_string(seconds) + " -pix_fmt yuv420p '" + path + "'";
+        std::string command = "ffmpeg -loglevel error -y -f lavfi -i testsrc=size=320x240:rate=10 -preset ultrafast "
+                              "-t " + std::to_string(seconds) + " -pix_fmt yuv420p '" + path + "'";
         EXPECT_EQ(std::system(command.c_str()), 0);
         return path;
     }
     static show::Placement box(float w) { return show::Placement::Custom{0.3f, 0.25f, w, w}; }
-    // A looping 320 x 240 video of 20 seconds in a box, made in OBS (where it does not play yet).
+    // A looping 320 x 240 video in a box, made in OBS (where it does not play yet). It is longer
+    // than the test's own limits add up to: a loaded machine's test must not see it loop back to
+    // its start, which reads as the edit starting it again.
     static obs::ObsShot looping_video(const std::string& name, std::uint8_t id) {
         auto shot = shot_of(show::SourceType::Video, name, id);
-        shot.source_ref = clip(name + ".mp4", 20);
+        shot.source_ref = clip(name + ".mp4", 120);
         shot.looping = true;
         shot.placement = box(0.4f);
         create(shot);

@@ -33,10 +33,7 @@ TEST(OperatorsRoad, BuildsNamesAndClosesAShow) {
     w.type("Road Shoe");
     w.key("BackSpace");
     w.type("w");
-    ROAD_STEP(road, "name typed", eventually([&] {
-                  auto field = w.find(of_kind("Name", "field", "Save Show As"));
-                  return field && field->value == "Road Show";
-              }, 10s),
+    ROAD_STEP(road, "name typed", field_holds(road, of_kind("Name", "field", "Save Show As"), "Road Show"),
               "the Name field does not hold the typed name: " +
                   (w.find(of_kind("Name", "field", "Save Show As")) ? w.find(of_kind("Name", "field", "Save Show As"))->value : "none"));
     w.key("Return");

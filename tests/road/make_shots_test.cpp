@@ -1,5 +1,7 @@
 // The second road: a new show's Main box filled from the file chooser with a video, its size
-// changed and a title with typed words added to the layout, each seen in Korvane's own OBS.
+// changed and a title with typed words added to the layout and its words edited, each seen in
+// Korvane's own OBS and in its pictures; then saved, quit and opened again, with OBS holding them
+// again.
 #include "layout_steps.h"
 #include "obs_inputs.h"
 #include "road_steps.h"
@@ -33,6 +35,9 @@ TEST(OperatorsRoad, MakesShotsOfEachKind) {
               "OBS has no media input playing the chosen file; its inputs:" + described_inputs(road));
     EXPECT_EQ((*video)["kind"], "ffmpeg_source") << "the video is not played by a media input";
     const std::string video_input = (*video)["name"];
+    ROAD_STEP(road, "the video's pictures in OBS",
+              eventually([&] { return source_picture_spread(road, video_input) > 0.05; }, 30s),
+              "OBS's picture of the video input is empty or one flat colour");
 
     // Its size: one click of − in Look (a full-screen box can't grow) changes where OBS draws it.
     nlohmann::json before;
@@ -63,10 +68,8 @@ TEST(OperatorsRoad, MakesShotsOfEachKind) {
     ROAD_STEP(road, "edit its text", w.click(item("🅰 Edit text…", "picture_editors")), w.last_error());
     ROAD_STEP(road, "the words field", w.click(of_kind("text_words", "field", "picture_editors")), w.last_error());
     w.type("Good evening");
-    ROAD_STEP(road, "the words typed", eventually([&] {
-                  auto field = w.find(of_kind("text_words", "field", "picture_editors"));
-                  return field && field->value == "Good evening";
-              }, 10s),
+    ROAD_STEP(road, "the words typed",
+              field_holds(road, of_kind("text_words", "field", "picture_editors"), "Good evening"),
               "the words field does not hold the typed words");
     ROAD_STEP(road, "leave the words", w.click(item("📚 Library", "picture_editors")), w.last_error());
     ROAD_STEP(road, "the title in OBS",
@@ -76,9 +79,85 @@ TEST(OperatorsRoad, MakesShotsOfEachKind) {
                   return false;
               }, 30s),
               "no input of OBS shows the typed words");
+    ROAD_STEP(road, "the words drawn in OBS", eventually([&] {
+                  for (auto& input : all_inputs(road))
+                      if (input["settings"].value("text", "") == "Good evening")
+                          return source_picture_spread(road, input["name"]) > 0.02;
+                  return false;
+              }, 30s),
+              "OBS's picture of the title shows no words");
+
+    // The placed title's words edited again in the Text tab and applied: OBS's text takes them.
+    ROAD_STEP(road, "the Text tab", w.click(item("🅰 Text", "picture_editors")), w.last_error());
+    // The field takes the keys from the frame after its click on: a Ctrl+A that came before it
+    // selected nothing, and the operator selects and types again.
+    const auto words_field = of_kind("text_words", "field", "picture_editors");
+    const auto typed_anew = [&] {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!w.click(words_field)) return false;
+            w.key("ctrl+a");
+            w.type("Good night");
+            if (field_holds(road, words_field, "Good night", 5s)) return true;
+        }
+        return false;
+    };
+    ROAD_STEP(road, "the new words typed", typed_anew(),
+              "the words field does not hold the new words: " + (w.find(words_field) ? w.find(words_field)->value : ""));
+    ROAD_STEP(road, "apply the new words", w.click(item("✅ Apply", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "the new words in OBS",
+              eventually([&] {
+                  bool new_words = false, old_words = false;
+                  for (auto& input : all_inputs(road)) {
+                      new_words = new_words || input["settings"].value("text", "") == "Good night";
+                      old_words = old_words || input["settings"].value("text", "") == "Good evening";
+                  }
+                  return new_words && !old_words;
+              }, 30s),
+              "OBS's title does not hold the edited words:" + described_inputs(road));
 
     // The words left, the window's menus open again.
     ROAD_STEP(road, "the File menu after the words", file_menu(road, "💾 Save Show As…"), w.last_error());
     ROAD_STEP(road, "the Save As dialog", w.wait_for(item("Name", "Save Show As"), 20s).has_value(),
               "File › Save Show As… opened no dialog");
+
+    // Saved, quit and opened again: the show's OBS, started anew, holds the video with its file and
+    // crop, and the title with its words.
+    w.type("Road Shots");
+    w.key("Return");
+    ROAD_STEP(road, "saved", eventually([&] {
+                  const auto file = road.open_show_file();
+                  return file && file->stem() == "Road Shots" && fs::exists(*file);
+              }, 30s),
+              "the show was never saved as Road Shots");
+    const auto saved_shots = shot_names(road.show_on_disk());
+    w.key("ctrl+q");
+    if (w.wait_for(item("Save and close", "Save this show before closing"), 5s))
+        w.click(item("Save and close", "Save this show before closing"));
+    ROAD_STEP(road, "quit", road.ended_within(60s), "Korvane did not end at Ctrl+Q");
+    road.stop();
+    road.start();
+    connect(road);
+    ROAD_STEP(road, "open a show", w.click(item("Open a show", "Start")), w.last_error());
+    ROAD_STEP(road, "pick the show", w.click(of_kind("Road Shots", "show", "Pre-show")), w.last_error());
+    ROAD_STEP(road, "open it", w.click(item("Open Road Shots", "Pre-show")), w.last_error());
+    put_away_preflight(road);
+    ROAD_STEP(road, "build mode after reopening", w.click(of_kind("Build", "button", "top_panel")), w.last_error());
+    ROAD_STEP(road, "the shots on disk", shot_names(road.show_on_disk()) == saved_shots,
+              "the reopened show's file no longer names the shots it was saved with");
+    std::string found;
+    ROAD_STEP(road, "the video back in OBS", eventually([&] {
+                  const auto input = input_playing(road, "test video.mp4");
+                  if (!input) return false;
+                  const auto placed = transforms_of(road, (*input)["name"]);
+                  found = (*input)["kind"].dump() + " " + placed.dump();
+                  return (*input)["kind"] == "ffmpeg_source" &&
+                         std::ranges::any_of(placed, [](const auto& t) { return t.value("cropLeft", 0) > 0; });
+              }, 60s),
+              "OBS has no media input of the video cut at its left: " + found + described_inputs(road));
+    ROAD_STEP(road, "the words back in OBS", eventually([&] {
+                  for (auto& input : all_inputs(road))
+                      if (input["settings"].value("text", "") == "Good night") return true;
+                  return false;
+              }, 60s),
+              "no input of OBS shows the title's words after reopening:" + described_inputs(road));
 }

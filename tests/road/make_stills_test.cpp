@@ -160,13 +160,22 @@ TEST(OperatorsRoad, MakesStillsCapturesAndPages) {
               }, 10s),
               "no tile is named by the lower third's words; the tiles:" + tile_labels(w));
 
-    // A screen capture of the X screen, chosen in the display list.
+    // A screen capture of the X screen, chosen in the display list. The list is the plugin's: the
+    // App's own way to read it makes a probe input in OBS.
+    auto inputs_made = road.obs_events(1 << 3);  // OBS's Inputs events
     ROAD_STEP(road, "add a screen capture", add_part(road, "Screen capture"), w.last_error());
     ROAD_STEP(road, "the display list", w.click(of_kind("draft_capture_target", "combo", "picture_editors"), 1, 60s),
               w.last_error());
     WidgetQuery screen = item("Screen ", "Combo_00");
     screen.prefix = true;
     ROAD_STEP(road, "the screen", w.click(screen), w.last_error());
+    std::string probes;
+    while (auto made = inputs_made->wait_event("InputCreated", 1s)) {
+        const std::string name = (*made)["eventData"].value("inputName", "");
+        if (name.starts_with("__probe_")) probes += " " + name;
+    }
+    ROAD_STEP(road, "the plugin's display list", probes.empty(),
+              "the display list came from the App's own probe input, not the plugin:" + probes);
     ROAD_STEP(road, "create the capture", w.click(item("✅ Create Shot", "picture_editors")), w.last_error());
     ROAD_STEP(road, "the capture in OBS", eventually([&] {
                   for (auto& input : inputs_of_kind(road, "xshm_input"))

@@ -3,7 +3,10 @@
 // kinds and settings, and where its scenes draw them.
 #include "road_steps.h"
 
+#include "base/base64.h"
+
 #include <algorithm>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -80,6 +83,39 @@ inline std::vector<nlohmann::json> inputs_of_kind(Road& road, const std::string&
     for (auto& input : all_inputs(road))
         if (input["kind"] == kind) found.push_back(input);
     return found;
+}
+
+// OBS's own picture of a source (a scene or an input), `width` wide, written as a PNG to `file`;
+// false when OBS gave none.
+inline bool source_picture(Road& road, const std::string& source, const fs::path& file, int width = 160) {
+    try {
+        const auto answer = road.obs().call("GetSourceScreenshot",
+                                            {{"sourceName", source}, {"imageFormat", "png"}, {"imageWidth", width}});
+        const auto data = answer.value("imageData", std::string());
+        const auto comma = data.find(',');
+        if (comma == std::string::npos) return false;
+        const auto bytes = base64::decode(std::string_view(data).substr(comma + 1));
+        if (!bytes) return false;
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// How much OBS's picture of a source varies, laid on black (0 to 1): 0 for nothing drawn or one
+// flat colour, well above it for a picture or words.
+inline double source_picture_spread(Road& road, const std::string& source) {
+    const fs::path file = road.home() / "obs-source.png";
+    if (!source_picture(road, source, file)) return 0;
+    auto out = process::capture_output({"convert", file.string(), "-background", "black", "-alpha", "remove",
+                                        "-colorspace", "gray", "-format", "%[fx:standard_deviation]", "info:"});
+    try {
+        return out ? std::stod(*out) : 0;
+    } catch (const std::exception&) {
+        return 0;
+    }
 }
 
 }  // namespace road

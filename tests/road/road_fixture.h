@@ -80,6 +80,13 @@ public:
         return *obs_;
     }
 
+    // Another client of the test's own, reading OBS's events of these subscriptions from now on.
+    std::unique_ptr<test_support::ObsTestClient> obs_events(int subscriptions) {
+        auto access = private_obs::strict_connection_settings();
+        if (!access) throw std::runtime_error("Korvane's OBS has no WebSocket settings: " + access.error());
+        return std::make_unique<test_support::ObsTestClient>(access->port, access->password, subscriptions);
+    }
+
     // Drops the test's own connection to Korvane's OBS (before that OBS is ended): the next call
     // connects to the OBS running then.
     void forget_obs() { obs_.reset(); }

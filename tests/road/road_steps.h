@@ -22,6 +22,15 @@ inline bool file_menu(Road& road, const std::string& entry) {
     return w.click(item(entry, "Popup"), 1, 1s);
 }
 
+// The field, as the window draws it, comes to hold `text` within the limit.
+inline bool field_holds(Road& road, const WidgetQuery& field, const std::string& text,
+                        std::chrono::milliseconds limit = 10s) {
+    return test_support::eventually([&] {
+        const auto drawn = road.window().find(field);
+        return drawn && drawn->value == text;
+    }, limit);
+}
+
 // The show's shots on disk, by name, row by row.
 inline std::vector<std::string> shot_names(const nlohmann::json& show) {
     std::vector<std::string> names;

@@ -1,14 +1,15 @@
 // The second road: an operator builds a rundown of three cues in the window, runs it in Show mode
 // with Cut and then Fade and both docked monitors showing OBS's pixels, finds the video's strip and
-// mute in the Audio tab with Program's meter moving, and a TAKE of the cue holding only its empty
-// "+ Main" box is refused. Then live: a Custom RTMP destination with its key typed in Preflight,
-// Start Stream to a receiver on 127.0.0.1 for 20 s and Start Record, Korvane's OBS killed on air, the
-// operator told, OBS back with its pictures, and the stream and a new recording started again.
+// mute in the Audio tab with Program's meter reading the tone and OBS muting it, is warned while
+// OBS is frozen, and a TAKE of the cue holding only its empty "+ Main" box is refused. Then live: a
+// Custom RTMP destination with its key typed in Preflight, Start Stream to a receiver on 127.0.0.1
+// for 20 s and Start Record, Korvane's OBS killed on air, the operator told, OBS back with its
+// pictures, and the stream and a new recording started again.
 // Korvane's real window under Xvfb, its own OBS with a PulseAudio null sink for sound, a real
 // keyring, the real pointer and keys.
 #include "going_live_steps.h"
+#include "obs_inputs.h"
 
-#include "base/base64.h"
 #include "support/eventually.h"
 #include "support/media_fixtures.h"
 
@@ -88,16 +89,8 @@ Rgb obs_pixel(Road& road, bool program, float fx = 0.5f, float fy = 0.5f) {
         auto& obs = road.obs();
         const auto scene = program ? obs.call("GetCurrentProgramScene")["currentProgramSceneName"].get<std::string>()
                                    : obs.call("GetCurrentPreviewScene")["currentPreviewSceneName"].get<std::string>();
-        const auto answer = obs.call("GetSourceScreenshot",
-                                     {{"sourceName", scene}, {"imageFormat", "png"}, {"imageWidth", 160}});
-        const auto data = answer.value("imageData", std::string());
-        const auto comma = data.find(',');
-        if (comma == std::string::npos) return {};
-        const auto bytes = base64::decode(std::string_view(data).substr(comma + 1));
-        if (!bytes) return {};
         const fs::path file = road.home() / "obs-scene.png";
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes->data()),
-                                                   static_cast<std::streamsize>(bytes->size()));
+        if (!source_picture(road, scene, file)) return {};
         return pixel_of(file, static_cast<int>(160 * fx), static_cast<int>(90 * fy));
     } catch (const std::exception&) {
         return {};
@@ -113,6 +106,35 @@ bool monitor_shows(Road& road, const std::string& title, bool program, const Rgb
 }
 
 const Rgb red{255, 0, 0}, green{0, 192, 0};
+
+// OBS's mute of the input that plays `file`; none when OBS has no such input.
+std::optional<bool> input_muted(Road& road, const std::string& file) {
+    try {
+        const auto input = input_playing(road, file);
+        if (!input) return std::nullopt;
+        return road.obs().call("GetInputMute", {{"inputName", (*input)["name"]}})["inputMuted"].get<bool>();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// The level PROGRAM's card reads under its title (the next text it draws), when it is measured:
+// not "-- dB", and no "(estimated)" after it; else -100. `seen` says what the card showed.
+float program_level_measured(test_support::RealWindow& w, std::string& seen) {
+    static const std::regex level(R"(^-?\d+\.\d dB$)");
+    const auto widgets = w.widgets();
+    std::vector<std::string> card;  // the texts PROGRAM's card draws, in order
+    bool in_card = false;
+    for (const auto& d : widgets) {
+        if (d.window.find("picture_editors") == std::string::npos || d.kind != "text") continue;
+        if (d.label.starts_with("PROGRAM")) in_card = true;
+        else if (in_card && card.size() < 2) card.push_back(d.label);
+    }
+    seen = card.empty() ? std::string("no PROGRAM card") : card.front() + (card.size() > 1 ? ", " + card[1] : "");
+    if (card.empty() || !std::regex_match(card.front(), level)) return -100.0f;
+    if (card.size() > 1 && card[1] == "(estimated)") return -100.0f;
+    return std::stof(card.front());
+}
 
 // The TAKE button takes presses again: the last transition has ended.
 bool app_transition_running(test_support::RealWindow& w) {
@@ -232,19 +254,31 @@ TEST(OperatorsRoad, RunsAShowInShowModeAndKeepsAnEmptyBoxOffAir) {
     ROAD_STEP(road, "audio tab", w.click(item("🔊 Audio", "picture_editors")), w.last_error());
     ROAD_STEP(road, "the video's strip", w.wait_for(of_kind("strip_source_1", "card"), 20s), "no strip for the video");
     ROAD_STEP(road, "its name", w.wait_for_text("Tone video", 10s), "the strip doesn't name the video");
-    const std::regex level(R"(^-?\d+\.\d dB$)");
-    auto program_meter = [&] {
-        for (const auto& widget : w.widgets())
-            if (widget.window.find("picture_editors") != std::string::npos && std::regex_match(widget.label, level))
-                return true;
-        return false;
-    };
-    ROAD_STEP(road, "program meter", eventually(program_meter, 30s), "no bus meter reads a level with the tone on air");
-    // Its mute: the strip's 🔊 turns 🔇, and back.
+    std::string heard;
+    ROAD_STEP(road, "program meter", eventually([&] { return program_level_measured(w, heard) > -40.0f; }, 30s),
+              "PROGRAM's card doesn't read the tone on air: " + heard);
+    // Its mute: the strip's 🔊 turns 🔇, and OBS mutes the video's input; and back.
     ROAD_STEP(road, "mute", w.click(of_kind("🔊", "button", "picture_editors")), w.last_error());
     ROAD_STEP(road, "muted", w.wait_for(of_kind("🔇", "button", "picture_editors"), 10s), "the strip never showed it muted");
+    ROAD_STEP(road, "muted in OBS", eventually([&] { return input_muted(road, "Tone video.mp4") == true; }, 10s),
+              "OBS never muted the video's input");
     ROAD_STEP(road, "unmute", w.click(of_kind("🔇", "button", "picture_editors")), w.last_error());
     ROAD_STEP(road, "unmuted", w.wait_for(of_kind("🔊", "button", "picture_editors"), 10s), "the strip never showed it unmuted");
+    ROAD_STEP(road, "unmuted in OBS", eventually([&] { return input_muted(road, "Tone video.mp4") == false; }, 10s),
+              "OBS kept the video's input muted");
+
+    // OBS frozen with the show on air (its process stopped): the window warns that what goes out
+    // may be frozen; once OBS goes on, it says OBS answers again.
+    const auto frozen = private_obs::running_pid();
+    ROAD_STEP(road, "OBS's process to freeze", frozen.has_value(), "Korvane's OBS has no process");
+    ::kill(*frozen, SIGSTOP);
+    const bool warned = w.wait_for_text("OBS not answering", 30s);
+    ::kill(*frozen, SIGCONT);
+    ROAD_STEP(road, "told OBS froze", warned, "the window never said OBS isn't answering");
+    ROAD_STEP(road, "told OBS answers again", w.wait_for_text("OBS is answering again", 30s),
+              "the window never said OBS answers again");
+    ROAD_STEP(road, "OBS connected after the freeze", w.wait_for_text("OBS Connected", 30s),
+              "the status bar never said OBS Connected again");
 
     // The third cue holds nothing but its empty box: its TAKE is refused and said, and Program
     // keeps the second cue.

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -64,21 +65,41 @@ bool listening_on(int port) {
     return false;
 }
 
-Xvfb::Xvfb() {
-    // Xvfb picks a free display itself and writes its number to the descriptor we pass.
+namespace {
+
+// What one try at starting Xvfb came to: its display, or what it said on the way out.
+struct XvfbStart {
+    pid_t pid = -1;
+    std::string display;
+    std::string words;
+};
+
+XvfbStart try_start_xvfb() {
+    // Xvfb picks a free display itself and writes its number to the descriptor we pass. What it
+    // says goes to a file of its own, to be told when it never comes up.
+    char log_path[] = "/tmp/korvane-xvfb-XXXXXX";
+    int log_fd = ::mkstemp(log_path);
+    if (log_fd < 0) throw std::runtime_error("no file for Xvfb's output");
+    ::unlink(log_path);
     int pipe_fds[2];
-    if (::pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
+    if (::pipe(pipe_fds) != 0) {
+        ::close(log_fd);
+        throw std::runtime_error("pipe failed");
+    }
     auto pid = process::spawn({.argv = {"/usr/bin/Xvfb", "-displayfd", std::to_string(pipe_fds[1]),
                                         "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset"},
                                .parent_death_signal = SIGKILL,
-                               .quiet = true,
-                               .pass_fd = pipe_fds[1]});
+                               .pass_fd = pipe_fds[1],
+                               .stdout_fd = log_fd,
+                               .stderr_fd = log_fd});
     ::close(pipe_fds[1]);
+    XvfbStart start;
     if (!pid) {
         ::close(pipe_fds[0]);
-        throw std::runtime_error("Xvfb did not start: " + pid.error());
+        ::close(log_fd);
+        start.words = pid.error();
+        return start;
     }
-    pid_ = *pid;
     std::string number;
     pollfd p{pipe_fds[0], POLLIN, 0};
     auto deadline = std::chrono::steady_clock::now() + 20s;
@@ -91,10 +112,42 @@ Xvfb::Xvfb() {
     }
     ::close(pipe_fds[0]);
     if (number.empty()) {
-        process::stop(pid_, SIGTERM, 2s);
-        throw std::runtime_error("Xvfb did not report its display");
+        auto status = process::stop(*pid, SIGTERM, 2s);
+        std::ifstream said("/proc/self/fd/" + std::to_string(log_fd));
+        start.words.assign(std::istreambuf_iterator<char>(said), std::istreambuf_iterator<char>());
+        if (status && WIFEXITED(*status))
+            start.words += "(exit status " + std::to_string(WEXITSTATUS(*status)) + ")";
+        else if (status && WIFSIGNALED(*status))
+            start.words += "(ended by signal " + std::to_string(WTERMSIG(*status)) + ")";
+        else
+            start.words += "(no display after 20 s)";
+    } else {
+        start.pid = *pid;
+        start.display = ":" + number;
     }
-    display_ = ":" + number;
+    ::close(log_fd);
+    return start;
+}
+
+}  // namespace
+
+Xvfb::Xvfb() {
+    // On a loaded machine a server now and then gives up at start (two servers taking the same
+    // display, a socket not yet free): another try gets another display.
+    constexpr int tries = 3;
+    std::string words;
+    for (int attempt = 1; attempt <= tries; ++attempt) {
+        auto start = try_start_xvfb();
+        if (start.pid > 0) {
+            pid_ = start.pid;
+            display_ = start.display;
+            return;
+        }
+        words = std::move(start.words);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100 * attempt));
+    }
+    throw std::runtime_error("Xvfb did not report its display after " + std::to_string(tries) +
+                             " tries; it said:\n" + words);
 }
 
 Xvfb::~Xvfb() {
