@@ -24,6 +24,7 @@
 #include <httplib.h>
 #include <openssl/evp.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <stb_image.h>
 
 #include <algorithm>
@@ -743,10 +744,24 @@ TEST(PageDisplays, ANumberWithAnotherServersSocketOrLockFileIsNotTaken) {
     const auto socket = machine.sockets / ("X" + std::to_string(taken));
     std::filesystem::create_directories(machine.sockets);
     std::ofstream(socket) << "another server's";
+    auto sockets_now = [&] {
+        std::map<std::string, ino_t> out;
+        for (const auto& entry : std::filesystem::directory_iterator(machine.sockets)) {
+            struct stat about {};
+            if (::lstat(entry.path().c_str(), &about) == 0) out[entry.path().string()] = about.st_ino;
+        }
+        return out;
+    };
+    const auto before = sockets_now();
     auto display = page_host::start_page_display(320, 240);
     ASSERT_TRUE(display) << display.error();
     EXPECT_NE(display->name, ":" + std::to_string(taken));
     EXPECT_TRUE(std::filesystem::is_regular_file(socket)) << "the page's display replaced " << socket;
+    const auto after = sockets_now();
+    for (const auto& [path, inode] : before) {
+        auto still = after.find(path);
+        EXPECT_TRUE(still != after.end() && still->second == inode) << "the page's display replaced " << path;
+    }
     page_host::stop_page_display(*display);
     std::filesystem::remove(socket);
 }
