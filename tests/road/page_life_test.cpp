@@ -150,4 +150,28 @@ TEST(OperatorsRoad, APageOnAirComesBackMovingAfterItsObsOrItsBrowserIsKilled) {
               std::to_string(page_browsers(road)) + " page browsers after the browser was killed");
     ROAD_STEP(road, "the page moves after its browser came back", eventually([&] { return moving_in_obs(road, *capture); }, 30s),
               "OBS's capture of the page shows a still picture after its browser came back");
+
+    // Korvane itself killed on air: the page's browser ends with it, and the next Korvane, taking
+    // over the OBS still running, starts the page again and sweeps the folder the killed one left.
+    const auto pages_folder = road.home() / ".local/share/korvane/web-pages";
+    const auto killed = road.korvane_pid();
+    ROAD_STEP(road, "Korvane's process", killed.has_value(), "no Korvane runs");
+    road.forget_obs();
+    ::kill(*killed, SIGKILL);
+    ROAD_STEP(road, "Korvane ended", road.ended_within(30s), "Korvane did not end when killed");
+    ROAD_STEP(road, "its page's browser ended", eventually([&] { return page_browsers(road) == 0; }, 30s),
+              std::to_string(page_browsers(road)) + " page browsers outlived Korvane");
+    road.start();
+    ROAD_STEP(road, "connect again", w.click(item("Connect to OBS")), w.last_error());
+    ROAD_STEP(road, "the page taken over", eventually([&] { return page_browsers(road) == 1; }, 120s),
+              std::to_string(page_browsers(road)) + " page browsers after Korvane took over its OBS; the log:\n" +
+                  road.log());
+    ROAD_STEP(road, "the page moves once taken over", eventually([&] { return moving_in_obs(road, *capture); }, 60s),
+              "OBS's capture of the page shows a still picture after Korvane took over");
+    ROAD_STEP(road, "the killed Korvane's folder swept", eventually([&] {
+                  int folders = 0;
+                  for (const auto& entry : fs::directory_iterator(pages_folder)) folders += entry.is_directory();
+                  return folders == 1;
+              }, 20s),
+              "the pages' folder holds more than the running page's");
 }
