@@ -115,26 +115,28 @@ TEST(OperatorsRoad, APageOnAirComesBackMovingAfterItsObsOrItsBrowserIsKilled) {
               "OBS's capture of the page shows a still picture");
     ROAD_STEP(road, "one browser", page_browsers(road) == 1, std::to_string(page_browsers(road)) + " page browsers");
 
-    // Korvane's OBS killed on air: Korvane starts it again and the page comes back with it.
-    const auto obs_pid = private_obs::running_pid();
-    ROAD_STEP(road, "OBS's process", obs_pid.has_value(), "Korvane's OBS has no process");
-    road.forget_obs();
-    ::kill(*obs_pid, SIGKILL);
-    ROAD_STEP(road, "OBS back", eventually([&] {
-                  const auto again = private_obs::running_pid();
-                  return again && *again != *obs_pid && w.find_text("OBS Connected");
-              }, 120s),
-              "Korvane never started its OBS again");
-    ROAD_STEP(road, "the page's capture again", eventually([&] { return (capture = page_capture(road)).has_value(); }, 60s),
-              "OBS has no capture of the page after the relaunch; the log:\n" + road.log().substr(0, 4000));
-    ROAD_STEP(road, "the page on Program again", eventually([&] { return on_program(road, *capture); }, 60s),
-              "OBS's Program scene doesn't show the page after the relaunch");
-    ROAD_STEP(road, "the page moves again", eventually([&] { return moving_in_obs(road, *capture); }, 60s),
-              "after the relaunch OBS's capture of the page shows a still picture; the log:\n" + road.log());
-    ROAD_STEP(road, "still one browser", eventually([&] { return page_browsers(road) == 1; }, 20s),
-              std::to_string(page_browsers(road)) + " page browsers after the relaunch");
-    ROAD_STEP(road, "not refused", road.log().find("this OBS has no browser source") == std::string::npos,
-              "the page was refused after the relaunch");
+    // Korvane's OBS killed on air, twice: Korvane starts it again and the page comes back with it.
+    for (const std::string time : {"", " (again)"}) {
+        const auto obs_pid = private_obs::running_pid();
+        ROAD_STEP(road, "OBS's process" + time, obs_pid.has_value(), "Korvane's OBS has no process");
+        road.forget_obs();
+        ::kill(*obs_pid, SIGKILL);
+        ROAD_STEP(road, "OBS back" + time, eventually([&] {
+                      const auto again = private_obs::running_pid();
+                      return again && *again != *obs_pid && w.find_text("OBS Connected");
+                  }, 120s),
+                  "Korvane never started its OBS again");
+        ROAD_STEP(road, "the page's capture again" + time, eventually([&] { return (capture = page_capture(road)).has_value(); }, 60s),
+                  "OBS has no capture of the page after the relaunch; the log:\n" + road.log().substr(0, 4000));
+        ROAD_STEP(road, "the page on Program again" + time, eventually([&] { return on_program(road, *capture); }, 60s),
+                  "OBS's Program scene doesn't show the page after the relaunch");
+        ROAD_STEP(road, "the page moves again" + time, eventually([&] { return moving_in_obs(road, *capture); }, 60s),
+                  "after the relaunch OBS's capture of the page shows a still picture; the log:\n" + road.log());
+        ROAD_STEP(road, "still one browser" + time, eventually([&] { return page_browsers(road) == 1; }, 20s),
+                  std::to_string(page_browsers(road)) + " page browsers after the relaunch");
+        ROAD_STEP(road, "not refused" + time, road.log().find("this OBS has no browser source") == std::string::npos,
+                  "the page was refused after the relaunch");
+    }
 
     // The page's browser killed: the page host starts it again and OBS shows it again.
     const auto browsers = page_browser_pids(road);
