@@ -4,6 +4,7 @@
 #include "obs/obs_runtime.h"
 #include "obs/run_blocking.h"
 #include "obs/shots/input_settings.h"
+#include "obs/shots/inputs.h"
 #include "obsws/client.h"
 #include "page_host/page_address.h"
 #include "page_host/page_host.h"
@@ -19,6 +20,22 @@ namespace {
 namespace asio = boost::asio;
 using json = nlohmann::json;
 
+// OBS's screen capture of the page told its display again: settings given anew make it connect
+// afresh, as a capture that lost its display shows that display's last picture for good.
+asio::awaitable<void> point_capture(obsws::Client& client, const std::string& input, json settings) {
+    json data = {{"inputName", input}, {"inputSettings", std::move(settings)}, {"overlay", true}};
+    co_await client.call("SetInputSettings", std::move(data));  // a capture gone is made again by its shot
+}
+
+// The page's sound input told the page's sink's monitor again.
+asio::awaitable<void> point_sound(obsws::Client& client, const ObsShot& shot) {
+    if (!shot.mic_device) co_return;
+    json sound = {{"inputName", shot.second_input_name},
+                  {"inputSettings", {{"device_id", *shot.mic_device}}},
+                  {"overlay", true}};
+    co_await client.call("SetInputSettings", std::move(sound));
+}
+
 // Korvane's own folder of page profiles: private, below its data folder.
 std::optional<std::filesystem::path> profiles_folder() {
     auto data = private_obs::data_dir();
@@ -26,12 +43,13 @@ std::optional<std::filesystem::path> profiles_folder() {
     return *data / "web-pages";
 }
 
-// Ends the pages of an earlier connection once another is up: their OBS is gone or was
-// restarted, and every shot still wanted has opened its page again for the new one.
+// Ends the pages of an earlier connection once another is up and its resync is done: their OBS
+// is gone or was restarted, and every shot still wanted has opened its page again for the new one.
 std::vector<std::string> pages_of_other_connections(HostedPages& pages, const ClientRef& current) {
     std::vector<std::string> out;
     if (!current) return out;
     std::lock_guard lock(pages.owners_lock);
+    if (pages.followed.lock() != current) return out;
     for (auto it = pages.owners.begin(); it != pages.owners.end();) {
         auto owner = it->second.lock();
         if (owner == current) {
@@ -70,8 +88,7 @@ asio::awaitable<void> watch_pages(std::shared_ptr<HostedPages> pages, Shared<Cli
                 std::lock_guard lock(pages->owners_lock);
                 if (!pages->owners.contains(input)) continue;  // a page OBS shows no capture of
             }
-            json data = {{"inputName", input}, {"inputSettings", hosted_capture_settings(window)}, {"overlay", true}};
-            co_await client->call("SetInputSettings", std::move(data));
+            co_await point_capture(*client, input, hosted_capture_settings(window));
         }
     }
     pages->watching = false;
@@ -145,6 +162,41 @@ asio::awaitable<std::optional<std::string>> open_hosted_page(ObsHandle& obs, Obs
     co_return std::nullopt;
 }
 
+asio::awaitable<std::optional<std::string>> follow_hosted_page(ObsHandle& obs, ObsShot& shot, ClientRef client,
+                                                               const std::set<std::string>& existing) {
+    auto refusal = co_await open_hosted_page(obs, shot, client);
+    if (refusal) co_return refusal;
+    if (shot.capture_window && existing.contains(shot.input_name))
+        co_await point_capture(*client, shot.input_name, *shot.capture_window);
+    if (existing.contains(shot.second_input_name)) co_await point_sound(*client, shot);
+    co_return std::nullopt;
+}
+
+void hosted_pages_followed(ObsHandle& obs, const ClientRef& client) {
+    auto pages = obs.hosted_pages();
+    std::lock_guard lock(pages->owners_lock);
+    pages->followed = client;
+}
+
+std::set<std::string> resync_hosted_pages(ObsHandle& obs, std::vector<ObsShot> shots) {
+    std::set<std::string> taken;
+    auto client = obs.client();
+    if (!client) return taken;
+    const auto kinds = obs.input_kinds();
+    std::erase_if(shots, [&kinds](const ObsShot& shot) { return !shown_by_page_host(shot, kinds); });
+    if (shots.empty()) return taken;
+    for (const auto& shot : shots) taken.insert(shot.input_name);
+    obs.queue_scene_job({[&obs, client, events = obs.events(), shots = std::move(shots)]() mutable -> asio::awaitable<void> {
+                             auto existing = co_await existing_input_names(*client);
+                             for (auto& shot : shots) {
+                                 auto refusal = co_await follow_hosted_page(obs, shot, client, existing);
+                                 if (refusal) events.send(ui_event::Error{"resync shot '" + shot.name + "': " + *refusal});
+                             }
+                         },
+                         obs.options().scene_job_limit});
+    return taken;
+}
+
 bool point_hosted_page(ObsHandle& obs, const std::string& input, std::string address) {
     auto pages = obs.hosted_pages();
     if (!pages->host->has_page(input)) return false;
@@ -184,8 +236,10 @@ asio::awaitable<void> close_hosted_page(ObsHandle& obs, std::string input) {
     {
         std::lock_guard lock(pages->owners_lock);
         pages->sound_inputs.erase(input);
-        if (!pages->owners.erase(input)) co_return;
+        pages->owners.erase(input);
     }
+    // A page of that input goes even when no connection owns it now: a shot has one browser at most.
+    if (!pages->host->has_page(input)) co_return;
     auto close = [&pages, &input] {
         pages->host->close(input);
         return true;

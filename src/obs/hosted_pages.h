@@ -1,8 +1,10 @@
 #pragma once
 // Web pages on an OBS without a browser source: the shot's page runs in Korvane's page host
 // (page_host/) on a display of its own, and OBS's screen capture of that display takes the place
-// the browser source's input would have, under the same input name. The pages follow their OBS: a page of an earlier
-// connection that no shot opened again is ended once a new connection is up.
+// the browser source's input would have, under the same input name. The pages follow their OBS:
+// after a relaunch or a reconnect the resync opens every shot's page again for the new connection
+// (a page still running keeps its display and sink) and points OBS's capture and sound inputs at
+// them; a page of an earlier connection that no shot opened again is ended once that resync is done.
 #include "obs/obs_handle.h"
 #include "obs/shots/shot.h"
 
@@ -15,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,9 @@ struct HostedPages {
     std::map<std::string, std::weak_ptr<obsws::Client>> owners;  // by input name
     // By a page's input name: the input its sound plays from, none for a page with no sink.
     std::map<std::string, std::optional<std::string>> sound_inputs;
+    // The connection whose resync has opened its shots' pages: until then a page of an earlier
+    // connection may still be one of its shots' (guarded by owners_lock).
+    std::weak_ptr<obsws::Client> followed;
     std::atomic<bool> watching{false};
     std::atomic<bool> said_no_sound{false};
 };
@@ -66,6 +72,16 @@ std::string hosted_page_address(const ObsShot& shot);
 // address ends the page it had).
 boost::asio::awaitable<std::optional<std::string>> open_hosted_page(ObsHandle& obs, ObsShot& shot, ClientRef client,
                                                                     bool reload = false);
+// Opens the shot's page for this connection as open_hosted_page does, then points the shot's
+// capture input and sound input among `existing` at the page's display and sink.
+boost::asio::awaitable<std::optional<std::string>> follow_hosted_page(ObsHandle& obs, ObsShot& shot, ClientRef client,
+                                                                      const std::set<std::string>& existing);
+// This connection's shots have their pages: the pages of earlier connections may go.
+void hosted_pages_followed(ObsHandle& obs, const ClientRef& client);
+// Tools' resync of the shots: each shot the page host shows gets its page (started again when it
+// ended) and its inputs pointed at it. Answers the input names of the shots it took.
+std::set<std::string> resync_hosted_pages(ObsHandle& obs, std::vector<ObsShot> shots);
+
 // Ends the page shown in that input (nothing when none is).
 boost::asio::awaitable<void> close_hosted_page(ObsHandle& obs, std::string input);
 
@@ -74,7 +90,7 @@ boost::asio::awaitable<void> close_hosted_page(ObsHandle& obs, std::string input
 bool point_hosted_page(ObsHandle& obs, const std::string& input, std::string address);
 
 // Watches the page host's pages while it has any (started once): a page that ended by itself is
-// started again once, its capture pointed at its new window.
+// started again (up to its limit a minute), its capture pointed at it again.
 void watch_hosted_pages(ObsHandle& obs);
 // Ends the page host's pages of these names on the pool (nothing for a name without one).
 void close_hosted_pages(ObsHandle& obs, std::vector<std::string> names);

@@ -1,5 +1,6 @@
 #include "obs/resync.h"
 
+#include "obs/hosted_pages.h"
 #include "obs/obs_runtime.h"
 #include "obs/scene_assignment.h"
 #include "obs/scene_names.h"
@@ -120,11 +121,22 @@ asio::awaitable<void> resync_show(ClientRef client, UiEventSender events, Resync
     const std::vector<std::uint8_t> both_sides{0, 1};
 
     for (auto& shot : in.shots) {
-        if (auto refusal = refusal_before_sending(shot, in.kinds)) {
+        // A page of the page host runs again with this OBS first: its capture and sound inputs
+        // then point at it, and the shot goes on as any other.
+        const bool hosted = in.pages && shown_by_page_host(shot, in.kinds);
+        auto page_mic_kind = mic_kind;
+        if (hosted) {
+            auto refusal = co_await follow_hosted_page(*in.pages, shot, client, names);
+            if (refusal) {
+                events.send(ui_event::ShotRefused{shot.id, std::move(*refusal)});
+                continue;
+            }
+            if (shot.mic_device) page_mic_kind = hosted_sound_kind;
+        } else if (auto refusal = refusal_before_sending(shot, in.kinds)) {
             events.send(ui_event::ShotRefused{shot.id, std::move(*refusal)});
             continue;
         }
-        auto kind = input_kind_for_shot(shot, in.kinds);
+        auto kind = hosted ? std::optional<std::string>(hosted_page_kind) : input_kind_for_shot(shot, in.kinds);
         if (!kind) continue;
         const bool on_program = in.program_ids.contains(shot.id);
         const bool in_preview = in.preview_ids.contains(shot.id);
@@ -155,7 +167,7 @@ asio::awaitable<void> resync_show(ClientRef client, UiEventSender events, Resync
 
         auto build = is_lower_third(shot) ? build_lower_third(*kind, in.canvas, *client, names, shot)
                                           : apply_shot_settings(std::nullopt, *client, names, shot, *kind, in.canvas,
-                                                                mic_kind);
+                                                                page_mic_kind);
         auto built = co_await std::move(build);
         if (!built) {
             events.send(ui_event::ShotRefused{shot.id, built.error().text()});
@@ -171,6 +183,8 @@ asio::awaitable<void> resync_show(ClientRef client, UiEventSender events, Resync
         auto entries = scene_item_entries(shot, in.program_is_b, on_program, in_preview, in.launched_by_us);
         co_await apply_visibility(*client, entries);
     }
+
+    if (in.pages) hosted_pages_followed(*in.pages, client);
 
     // An OBS that Korvane just started shows a copy of the Program scene taken when studio mode
     // came on, before the show's items were put in: Program is cut to afresh so it shows them.
@@ -196,7 +210,7 @@ void resync_after_connect(ObsHandle& obs, std::vector<ObsShot> shots, std::set<S
     if (!client) return;
     ResyncInputs in{std::move(shots),     std::move(program_ids), std::move(preview_ids), launched_by_us,
                     obs.program_is_b(),   obs.canvas_size(),      obs.input_kinds(),  read_back,
-                    obs.scene_job_count()};
+                    obs.scene_job_count(),  &obs};
     obs.runtime().spawn("resync show", [client, events = obs.events(), in = std::move(in)] { return resync_show(client, events, in); });
 }
 

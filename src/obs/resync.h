@@ -45,6 +45,9 @@ struct ResyncInputs {
     // stagings take it before they are pushed again.
     bool read_back = false;
     std::shared_ptr<SceneJobCount> scene_jobs = make_scene_job_count();
+    // The handle whose page host shows the web pages of an OBS without a browser source: each such
+    // shot's page is opened for this connection and its inputs pointed at it. None: they are refused.
+    ObsHandle* pages = nullptr;
 };
 
 struct ResyncCounts {

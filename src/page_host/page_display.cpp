@@ -2,51 +2,136 @@
 
 #include "process/child_process.h"
 
+#include <fmt/format.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <optional>
+#include <sstream>
+#include <vector>
 
 namespace page_host {
+namespace fs = std::filesystem;
+namespace {
 
-korvane::Result<PageDisplay> start_page_display(std::uint32_t width, std::uint32_t height) {
-    // Xvfb picks a free display itself and writes its number to the descriptor it is given.
+constexpr int display_tries = 4;
+constexpr unsigned highest_display = 999;
+
+// What the server wrote before it ended, in its own words: its last lines that say something,
+// without the "(EE)" marks X servers put around their errors.
+std::string last_words(int fd) {
+    std::string text;
+    char buffer[4096];
+    ::lseek(fd, 0, SEEK_SET);
+    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(got));
+    std::vector<std::string> said;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        for (auto mark = line.find("(EE)"); mark != std::string::npos; mark = line.find("(EE)")) line.erase(mark, 4);
+        const auto first = line.find_first_not_of(" \t");
+        if (first == std::string::npos) continue;
+        line = line.substr(first, line.find_last_not_of(" \t") - first + 1);
+        if (line != "Fatal server error:") said.push_back(std::move(line));
+    }
+    if (said.empty()) return {};
+    auto words = said.back();
+    return words.size() > 300 ? words.substr(0, 300) : words;
+}
+
+// Waits for the server to write its number once it takes connections; none when it ended or
+// the time ran out.
+std::optional<std::string> ready_number(int fd, pid_t pid) {
+    std::string number;
+    pollfd ready{fd, POLLIN, 0};
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < until && !number.ends_with('\n')) {
+        const int polled = ::poll(&ready, 1, 100);
+        if (polled == 0) {
+            if (!process::is_running(pid)) return std::nullopt;
+            continue;
+        }
+        if (polled < 0) continue;
+        char c = 0;
+        if (::read(fd, &c, 1) != 1) return std::nullopt;
+        number += c;
+    }
+    if (!number.ends_with('\n')) return std::nullopt;
+    number.pop_back();
+    return number;
+}
+
+struct Attempt {
+    std::optional<PageDisplay> display;
+    std::string words;  // the server's own, when it did not come up
+};
+
+Attempt try_display(unsigned number, std::uint32_t width, std::uint32_t height) {
     int pipe_fds[2];
-    if (::pipe(pipe_fds) != 0) return korvane::fail("can't start the page's display: no pipe");
-    auto pid = process::spawn({.argv = {display_program, "-displayfd", std::to_string(pipe_fds[1]), "-screen", "0",
+    if (::pipe(pipe_fds) != 0) return {std::nullopt, "no pipe"};
+    const int said = ::memfd_create("page-display", MFD_CLOEXEC);
+    auto pid = process::spawn({.argv = {display_program, fmt::format(":{}", number), "-displayfd",
+                                        std::to_string(pipe_fds[1]), "-screen", "0",
                                         std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten",
                                         "tcp", "-noreset"},
                                .parent_death_signal = SIGTERM,
-                               .quiet = true,
                                .pass_fd = pipe_fds[1],
-                               .stdin_null = true});
+                               .stdin_null = true,
+                               .stdout_fd = said,
+                               .stderr_fd = said});
     ::close(pipe_fds[1]);
+    Attempt out;
     if (!pid) {
-        ::close(pipe_fds[0]);
-        return korvane::fail("can't start the page's display (Xvfb): " + pid.error());
-    }
-    std::string number;
-    pollfd ready{pipe_fds[0], POLLIN, 0};
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < until && !number.ends_with('\n')) {
-        if (::poll(&ready, 1, 100) <= 0) continue;
-        char c = 0;
-        if (::read(pipe_fds[0], &c, 1) != 1) break;
-        number += c;
+        out.words = pid.error();
+    } else if (auto ready = ready_number(pipe_fds[0], *pid)) {
+        out.display = PageDisplay{*pid, ":" + *ready};
+    } else {
+        process::stop(*pid, SIGTERM, std::chrono::seconds(2));
+        out.words = said >= 0 ? last_words(said) : std::string();
+        if (out.words.empty()) out.words = "it said nothing";
     }
     ::close(pipe_fds[0]);
-    if (!number.ends_with('\n')) {
-        process::stop(*pid, SIGTERM, std::chrono::seconds(2));
-        return korvane::fail("the page's display (Xvfb) did not start");
+    if (said >= 0) ::close(said);
+    return out;
+}
+
+}  // namespace
+
+unsigned free_display_number(const XServerFolders& folders, unsigned from) {
+    std::error_code error;
+    for (unsigned n = from; n < highest_display; ++n) {
+        // A socket or a lock file, dead or alive, is another server's: its number is not free.
+        const bool socket = fs::exists(fs::symlink_status(folders.sockets / fmt::format("X{}", n), error));
+        const bool lock = fs::exists(fs::symlink_status(folders.locks / fmt::format(".X{}-lock", n), error));
+        if (!socket && !lock) return n;
     }
-    number.pop_back();
-    return PageDisplay{*pid, ":" + number};
+    return highest_display;
+}
+
+korvane::Result<PageDisplay> start_page_display(std::uint32_t width, std::uint32_t height,
+                                                const XServerFolders& folders) {
+    std::string words;
+    unsigned from = 0;
+    for (int attempt = 0; attempt < display_tries; ++attempt) {
+        const unsigned number = free_display_number(folders, from);
+        if (number >= highest_display) break;
+        auto tried = try_display(number, width, height);
+        if (tried.display) return *tried.display;
+        words = std::move(tried.words);
+        // Another server may have taken the number meanwhile: the next one is tried.
+        from = number + 1;
+    }
+    if (words.empty()) return korvane::fail("the page's display (Xvfb) did not start: no display number is free");
+    return korvane::fail(fmt::format("the page's display (Xvfb) did not start: {}", words));
 }
 
 void stop_page_display(PageDisplay& display) {
     if (display.pid > 0) process::stop(display.pid, SIGTERM, std::chrono::seconds(3));
     display.pid = -1;
 }
+
+bool display_runs(const PageDisplay& display) { return display.pid > 0 && process::is_running(display.pid); }
 
 }  // namespace page_host

@@ -2,11 +2,17 @@
 // Each page's own X display: an Xvfb screen of exactly the page's size that only the page's
 // browser draws on. The page never shows on the operator's desktop, never takes the focus, and
 // OBS's screen capture ("xshm_input") reads it by its display name.
+//
+// The display's number is one no other X server holds: neither its socket in /tmp/.X11-unix nor
+// its lock file is there. (Inside a network namespace an X server's abstract socket is apart from
+// the machine's, so Xvfb would take a number another server's path socket already has, and put
+// its own socket in its place.) A server that does not come up is tried again on the next number.
 #include "base/result.h"
 
 #include <sys/types.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace page_host {
@@ -18,7 +24,18 @@ struct PageDisplay {
     std::string name;  // ":N"
 };
 
-korvane::Result<PageDisplay> start_page_display(std::uint32_t width, std::uint32_t height);
+// Where the X servers' sockets and lock files are, so tests can look at their own.
+struct XServerFolders {
+    std::filesystem::path sockets = "/tmp/.X11-unix";
+    std::filesystem::path locks = "/tmp";
+};
+
+// The first display number from `from` whose socket and lock file are both absent.
+unsigned free_display_number(const XServerFolders& folders, unsigned from = 0);
+
+korvane::Result<PageDisplay> start_page_display(std::uint32_t width, std::uint32_t height,
+                                                const XServerFolders& folders = {});
 void stop_page_display(PageDisplay& display);
+bool display_runs(const PageDisplay& display);
 
 }  // namespace page_host

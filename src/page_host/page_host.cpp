@@ -8,8 +8,11 @@
 
 #include <fmt/format.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <charconv>
 #include <thread>
 #include <utility>
 
@@ -27,19 +30,83 @@ korvane::Result<void> private_folder(const fs::path& folder) {
     return {};
 }
 
+constexpr const char* folder_prefix = "page";
+constexpr const char* class_prefix = "korvane-page";
+
+bool process_exists(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+// Made by a Korvane that is gone (killed, or crashed) and so never removed it.
+bool left_behind(const std::string& name, const std::string& prefix) {
+    auto maker = maker_of(name, prefix);
+    return maker && *maker != ::getpid() && !process_exists(*maker);
+}
+
+// The browser's own folders: what it would write into the user's settings, caches and temporary
+// folder (crash dumps, singleton sockets) stays with the page and goes with it.
+korvane::Result<void> page_environment(const fs::path& folder, const fs::path& temp, process::SpawnOptions& options) {
+    const std::pair<const char*, fs::path> folders[] = {{"XDG_CONFIG_HOME", folder / "config"},
+                                                        {"XDG_CACHE_HOME", folder / "cache"},
+                                                        {"BREAKPAD_DUMP_LOCATION", folder / "crash-dumps"},
+                                                        {"TMPDIR", temp}};
+    for (const auto& [variable, path] : folders) {
+        if (auto made = private_folder(path); !made) return made;
+        options.env[variable] = path.string();
+    }
+    options.env["HOME"] = folder.string();
+    return {};
+}
+
+// The pages' temporary folders go in the machine's: their names are the pages' own.
+fs::path temp_root() {
+    std::error_code error;
+    auto root = fs::temp_directory_path(error);
+    return error ? fs::path("/tmp") : root;
+}
+
 }  // namespace
 
+std::optional<pid_t> maker_of(const std::string& name, const std::string& prefix) {
+    if (!name.starts_with(prefix + "-")) return std::nullopt;
+    const char* begin = name.data() + prefix.size() + 1;
+    const char* end = name.data() + name.size();
+    pid_t pid = 0;
+    auto [at, error] = std::from_chars(begin, end, pid);
+    if (error != std::errc{} || at == begin || at == end || *at != '-' || pid <= 0) return std::nullopt;
+    return pid;
+}
+
 PageHost::PageHost(std::optional<fs::path> profiles, std::chrono::milliseconds window_wait)
-    : profiles_(std::move(profiles)), window_wait_(window_wait) {}
+    : profiles_(std::move(profiles)), window_wait_(window_wait) {
+    sweep_left_behind();
+}
+
+void PageHost::sweep_left_behind() const {
+    if (!profiles_) return;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(*profiles_, error)) {
+        std::error_code ignored;
+        if (left_behind(entry.path().filename().string(), folder_prefix)) fs::remove_all(entry.path(), ignored);
+    }
+    // In the machine's temporary folder, only this user's.
+    for (const auto& entry : fs::directory_iterator(temp_root(), error)) {
+        struct stat owner {};
+        std::error_code ignored;
+        if (left_behind(entry.path().filename().string(), class_prefix) &&
+            ::lstat(entry.path().c_str(), &owner) == 0 && owner.st_uid == ::geteuid())
+            fs::remove_all(entry.path(), ignored);
+    }
+    remove_page_sinks_if([](const std::string& name) { return left_behind(name, class_prefix); });
+}
 
 PageHost::~PageHost() { close_all(); }
 
 korvane::Result<PageHost::Page> PageHost::launch(const PageWanted& wanted, std::uint64_t number,
-                                                 std::optional<PageSink> sink) {
+                                                 std::optional<PageSink> sink, std::optional<PageDisplay> display) {
     const bool root = running_as_root();
-    // A sink handed on is the caller's no more: it goes with the page, or here when none starts.
-    auto given_up = [&sink](std::string why) {
+    // What is handed on is the caller's no more: it goes with the page, or here when none starts.
+    auto given_up = [&sink, &display](std::string why) {
         if (sink) remove_page_sink(*sink);
+        if (display) stop_page_display(*display);
         return korvane::fail(std::move(why));
     };
     if (auto refusal = page_address_refusal(wanted.address, root)) return given_up(*refusal);
@@ -47,27 +114,39 @@ korvane::Result<PageHost::Page> PageHost::launch(const PageWanted& wanted, std::
     if (auto made = private_folder(*profiles_); !made) return given_up(made.error());
     Page page;
     page.wanted = wanted;
-    page.profile = *profiles_ / fmt::format("page-{}-{}", ::getpid(), number);
+    page.profile = *profiles_ / fmt::format("{}-{}-{}", folder_prefix, ::getpid(), number);
     std::error_code ignored;
     fs::remove_all(page.profile, ignored);
     if (auto made = private_folder(page.profile); !made) return given_up(made.error());
 
-    auto display = start_page_display(wanted.width, wanted.height);
-    if (!display) {
-        end(page);
-        return given_up(display.error());
+    // A display kept from the page's last browser keeps its number, so OBS's capture of it holds.
+    if (display && display_runs(*display)) {
+        page.display = *std::exchange(display, std::nullopt);
+    } else {
+        if (display) stop_page_display(*display);
+        display.reset();
+        auto started = start_page_display(wanted.width, wanted.height);
+        if (!started) {
+            end(page);
+            return given_up(started.error());
+        }
+        page.display = *started;
     }
-    page.display = *display;
 
     BrowserLaunch browser;
     browser.address = wanted.address;
-    browser.window_class = fmt::format("korvane-page-{}-{}", ::getpid(), number);
+    browser.window_class = fmt::format("{}-{}-{}", class_prefix, ::getpid(), number);
     browser.width = wanted.width;
     browser.height = wanted.height;
     browser.profile = page.profile;
     browser.sandbox = !root;  // Chromium's sandbox refuses to run as root
     process::SpawnOptions options;
     options.argv = browser_command(browser);
+    page.temp = temp_root() / browser.window_class;
+    if (auto made = page_environment(page.profile, page.temp, options); !made) {
+        end(page);
+        return given_up(made.error());
+    }
     // The page's sound into a sink of its own (kept across a restart, so OBS's capture of it
     // holds); without a sound server the page still shows.
     std::optional<std::string> no_sound;
@@ -79,6 +158,7 @@ korvane::Result<PageHost::Page> PageHost::launch(const PageWanted& wanted, std::
     if (sink) {
         page.sink = sink;
         options.env["PULSE_SINK"] = sink->name;
+        if (!sink->server.empty()) options.env["PULSE_SERVER"] = sink->server;
     }
     options.env["DISPLAY"] = page.display.name;
     options.parent_death_signal = SIGTERM;
@@ -125,11 +205,13 @@ void PageHost::end(Page& page) {
     page.sink.reset();
     std::error_code ignored;
     if (!page.profile.empty()) fs::remove_all(page.profile, ignored);
+    if (!page.temp.empty()) fs::remove_all(page.temp, ignored);
 }
 
 korvane::Result<PageWindow> PageHost::open(const PageWanted& wanted) {
     std::lock_guard lock(mutex_);
     std::optional<PageSink> sink;
+    std::optional<PageDisplay> display;
     if (auto it = pages_.find(wanted.key); it != pages_.end()) {
         auto& page = it->second;
         if (auto refusal = page_address_refusal(wanted.address, running_as_root())) {
@@ -150,12 +232,14 @@ korvane::Result<PageWindow> PageHost::open(const PageWanted& wanted) {
                 return page.window;
             }
         }
-        // A browser of its own again; the page's sink goes on to it, so OBS's capture of it holds.
+        // A browser of its own again; the page's sink (and, at its size, its display) goes on to
+        // it, so OBS's capture of it holds.
         sink = std::exchange(page.sink, std::nullopt);
+        if (same_size) display = std::exchange(page.display, PageDisplay{});
         end(page);
         pages_.erase(it);
     }
-    auto page = launch(wanted, ++launches_, std::move(sink));
+    auto page = launch(wanted, ++launches_, std::move(sink), std::move(display));
     if (!page) return korvane::fail(page.error());
     auto window = page->window;
     pages_.emplace(wanted.key, std::move(*page));
@@ -215,6 +299,7 @@ void PageHost::close_all() {
 PageCheck PageHost::check() {
     std::lock_guard lock(mutex_);
     PageCheck out;
+    const auto now = std::chrono::steady_clock::now();
     for (auto it = pages_.begin(); it != pages_.end();) {
         auto& page = it->second;
         if (process::is_running(page.pid)) {
@@ -222,13 +307,16 @@ PageCheck PageHost::check() {
             continue;
         }
         const auto label = page.wanted.label;
-        const bool again = !page.restarted;
+        std::erase_if(page.restarts, [now](auto at) { return now - at >= std::chrono::minutes(1); });
+        const bool again = page.restarts.size() < restarts_per_minute;
         auto sink = again ? std::exchange(page.sink, std::nullopt) : std::nullopt;
+        auto display = again ? std::optional(std::exchange(page.display, PageDisplay{})) : std::nullopt;
         end(page);
         if (again) {
-            auto fresh = launch(page.wanted, ++launches_, std::move(sink));
+            auto fresh = launch(page.wanted, ++launches_, std::move(sink), std::move(display));
             if (fresh) {
-                fresh->restarted = true;
+                fresh->restarts = std::move(page.restarts);
+                fresh->restarts.push_back(now);
                 out.status.push_back(fmt::format("Web page '{}' stopped by itself and was started again.", label));
                 out.restarted.emplace_back(it->first, fresh->window);
                 page = std::move(*fresh);
@@ -238,8 +326,9 @@ PageCheck PageHost::check() {
             out.status.push_back(fmt::format("Web page '{}' stopped by itself and could not be started again: {}",
                                              label, fresh.error()));
         } else {
-            out.status.push_back(
-                fmt::format("Web page '{}' stopped by itself again and was not restarted (it had been once).", label));
+            out.status.push_back(fmt::format(
+                "Web page '{}' stopped by itself {} times within a minute and was not started again.", label,
+                page.restarts.size() + 1));
         }
         out.gone.push_back(it->first);
         it = pages_.erase(it);

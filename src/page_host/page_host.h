@@ -2,7 +2,10 @@
 // Korvane's own web pages where OBS has no browser source: one browser process per page on a
 // display of its own, each with its own profile folder under one private (0700) folder, found again by its window
 // class, ended by its process id (its whole process group) when the page closes, and started
-// again once when it ends by itself. Thread-safe; blocking (it starts and stops processes).
+// again each time it ends by itself, up to a few times a minute. Everything the browser writes
+// (its settings, caches, temporary files, crash dumps) goes in the page's own folder; the folders
+// and sinks of a Korvane that was killed are swept when the next one starts. Thread-safe;
+// blocking (it starts and stops processes).
 #include "base/result.h"
 #include "page_host/page_display.h"
 #include "page_host/page_sound.h"
@@ -34,8 +37,14 @@ struct PageWanted {
 struct PageCheck {
     std::vector<std::string> status;
     std::vector<std::pair<std::string, PageWindow>> restarted;
-    std::vector<std::string> gone;  // ended again after their one restart: closed
+    std::vector<std::string> gone;  // could not be started again, or ended too often: closed
 };
+
+// How often a page that keeps ending is started again before it is given up.
+inline constexpr std::size_t restarts_per_minute = 4;
+
+// The process that made a page's folder or sink ("<prefix>-<pid>-<n>"), none for another name.
+std::optional<pid_t> maker_of(const std::string& name, const std::string& prefix);
 
 class PageHost {
 public:
@@ -58,7 +67,8 @@ public:
     // Ends the page of that key (nothing when there is none).
     void close(const std::string& key);
     void close_all();
-    // Looks for pages that ended by themselves: each is started once more, then given up.
+    // Looks for pages that ended by themselves: each is started again on its own display and sink,
+    // unless it ended `restarts_per_minute` times within the last minute.
     PageCheck check();
 
     // Hands every page the event, as OBS's browser source hands its pages one; answers a line
@@ -75,11 +85,17 @@ private:
         pid_t pid = -1;
         PageWindow window;
         std::filesystem::path profile;
+        // Its temporary folder: apart from the profile, as the browser's singleton socket must have a
+        // short path (a socket's path holds 107 bytes at most).
+        std::filesystem::path temp;
         PageDisplay display;
         std::optional<PageSink> sink;
-        bool restarted = false;
+        std::vector<std::chrono::steady_clock::time_point> restarts;  // within the last minute
     };
-    korvane::Result<Page> launch(const PageWanted& wanted, std::uint64_t number, std::optional<PageSink> sink = {});
+    // A sink or display handed on goes with the page, or is ended here when none starts.
+    korvane::Result<Page> launch(const PageWanted& wanted, std::uint64_t number, std::optional<PageSink> sink = {},
+                                 std::optional<PageDisplay> display = {});
+    void sweep_left_behind() const;
     static void end(Page& page);
 
     std::optional<std::filesystem::path> profiles_;

@@ -6,6 +6,7 @@
 #include "base/result.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace page_host {
@@ -13,10 +14,15 @@ namespace page_host {
 struct PageSink {
     std::string name;
     std::uint32_t module = 0;  // the server's module index, to unload it by
+    // The server's address as `pactl` found it, handed to the browser, whose own folders (and so
+    // its idea of where the user's server is) are the page's.
+    std::string server;
     std::string monitor() const { return name + ".monitor"; }
 };
 
 korvane::Result<PageSink> make_page_sink(const std::string& name);
 void remove_page_sink(const PageSink& sink);
+// Unloads the null sinks whose names `left_behind` picks (those of a Korvane that was killed).
+void remove_page_sinks_if(const std::function<bool(const std::string& name)>& left_behind);
 
 }  // namespace page_host

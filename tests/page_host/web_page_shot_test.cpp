@@ -12,9 +12,11 @@
 #include "obs/stills.h"
 #include "obs/hosted_pages.h"
 #include "obs/plugin_commands.h"
+#include "obs/resync.h"
 #include "obs/shots/shot_batch.h"
 #include "obs/shots/shot_updates.h"
 #include "page_host/page_host.h"
+#include "page_host/page_sound.h"
 #include "process/child_process.h"
 #include "support/own_sound_server.h"
 #include "support/eventually.h"
@@ -22,9 +24,13 @@
 #include <httplib.h>
 #include <openssl/evp.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <atomic>
+#include <map>
+#include <set>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -253,37 +259,104 @@ TEST_F(WebPagesInObs, APageAmongAShowsShotsMadeTogetherIsCapturedFromItsOwnDispl
     EXPECT_FALSE(obs_handle->hosted_pages()->host->has_pages());
 }
 
-TEST_F(WebPagesInObs, APageThatDiesIsStartedAgainOnceAndThenGivenUpWithAStatusLine) {
+// A page whose browser dies is started again each time on the display it had, so OBS's capture
+// holds and shows it again, until it has ended more often than the limit within a minute.
+TEST_F(WebPagesInObs, APageThatDiesIsStartedAgainOnItsDisplayEachTimeUntilItsLimitWithAStatusLine) {
     ColourPage page("#ff00ff");
     auto shot = page_shot(page.address(), 0x62);
     ASSERT_TRUE(create(shot).item_a);
     show_in_program(shot);
     auto& host = *obs_handle->hosted_pages()->host;
-    ASSERT_EQ(host.process_ids().size(), 1u);
-    auto first = host.process_ids().front();
-    ::kill(-first, SIGKILL);  // the browser and its helpers, as a crash would end them
-
+    auto server = [&] {
+        return inspect->call("GetInputSettings", {{"inputName", shot.input_name}})["inputSettings"].value("server", "");
+    };
+    const auto display = server();
     auto said = [](const std::vector<obs::UiEvent>& seen, const std::string& part) {
         for (const auto& event : seen)
             if (auto* s = std::get_if<obs::ui_event::Status>(&event); s && s->text.find(part) != std::string::npos)
                 return true;
         return false;
     };
-    auto seen = connected->collect_until([&](const auto& events) { return said(events, "was started again"); }, 40s);
-    ASSERT_TRUE(said(seen, "Web page 'Colour page' stopped by itself and was started again."));
-    ASSERT_EQ(host.process_ids().size(), 1u);
-    EXPECT_NE(host.process_ids().front(), first);
-    // The capture follows the new window.
-    EXPECT_TRUE(eventually([&] { return shows_magenta(shot.input_name); }, 30s));
+    for (std::size_t time = 1; time <= page_host::restarts_per_minute; ++time) {
+        ASSERT_EQ(host.process_ids().size(), 1u);
+        const auto before = host.process_ids().front();
+        ::kill(-before, SIGKILL);  // the browser and its helpers, as a crash would end them
+        auto seen = connected->collect_until([&](const auto& events) { return said(events, "stopped by itself"); }, 40s);
+        ASSERT_TRUE(said(seen, "Web page 'Colour page' stopped by itself and was started again.")) << "time " << time;
+        ASSERT_EQ(host.process_ids().size(), 1u);
+        EXPECT_NE(host.process_ids().front(), before);
+        EXPECT_EQ(server(), display) << "the page's display changed its number";
+        EXPECT_TRUE(eventually([&] { return shows_magenta(shot.input_name); }, 30s)) << "time " << time;
+    }
 
     ::kill(-host.process_ids().front(), SIGKILL);
-    seen = connected->collect_until([&](const auto& events) { return said(events, "was not restarted"); }, 40s);
-    EXPECT_TRUE(said(seen, "Web page 'Colour page' stopped by itself again and was not restarted"));
+    auto seen = connected->collect_until([&](const auto& events) { return said(events, "stopped by itself"); }, 40s);
+    EXPECT_TRUE(said(seen, "Web page 'Colour page' stopped by itself " +
+                               std::to_string(page_host::restarts_per_minute + 1) +
+                               " times within a minute and was not started again."));
     EXPECT_FALSE(host.has_pages());
     EXPECT_TRUE(eventually([] { return processes_naming(profiles_part()) == 0; }, 10s));
     obs::remove_shot(*obs_handle, shot.input_name, shot.item_a, shot.item_b,
                      obs::SecondInput{shot.second_input_name, shot.second_item_a, shot.second_item_b});
     settle();
+}
+
+// The resync of a connection (after OBS's relaunch, a reconnect, a restarted Korvane taking
+// over) and Tools' resync run the page host's pages with this OBS: the shot is not refused, its
+// running page is kept, a page that ended runs again, and a capture left on a display that is
+// gone is pointed at the page's own again.
+TEST_F(WebPagesInObs, AResyncRunsThePageWithThisObsAndPointsItsCaptureAtItAgain) {
+    ColourPage page("#ff00ff");
+    auto shot = magenta_on_air(page.address(), 0x66);
+    auto& host = *obs_handle->hosted_pages()->host;
+    ASSERT_EQ(host.process_ids().size(), 1u);
+    const auto browser = host.process_ids();
+    auto server = [&] {
+        return inspect->call("GetInputSettings", {{"inputName", shot.input_name}})["inputSettings"].value("server", "");
+    };
+    const auto display = server();
+    auto lose_display = [&] {
+        inspect->call("SetInputSettings",
+                      {{"inputName", shot.input_name}, {"inputSettings", {{"server", ":987"}}}, {"overlay", true}});
+    };
+
+    lose_display();
+    obs::resync_after_connect(*obs_handle, {shot}, {shot.id}, {}, false);
+    auto seen = connected->collect_until(
+        [](const auto& events) {
+            return std::any_of(events.begin(), events.end(), [](const obs::UiEvent& event) {
+                return std::holds_alternative<obs::ui_event::LevelsRestored>(event);
+            });
+        },
+        60s);
+    for (const auto& event : seen)
+        if (auto* refused = std::get_if<obs::ui_event::ShotRefused>(&event))
+            ADD_FAILURE() << "the resync refused the page: " << refused->reason;
+    EXPECT_EQ(server(), display);
+    EXPECT_EQ(host.process_ids(), browser) << "the running page was not kept";
+    EXPECT_TRUE(eventually([&] { return shows_magenta(shot.input_name); }, 30s));
+
+    // Tools › Resync all shots to OBS, the page on air, its capture lost.
+    lose_display();
+    EXPECT_EQ(obs::resync_hosted_pages(*obs_handle, {shot}), std::set<std::string>{shot.input_name});
+    settle();
+    EXPECT_EQ(server(), display);
+    EXPECT_EQ(host.process_ids(), browser);
+
+    // A page that ended with its OBS runs again, and the capture shows its new display.
+    host.close(shot.input_name);
+    lose_display();
+    obs::resync_hosted_pages(*obs_handle, {shot});
+    settle();
+    ASSERT_EQ(host.process_ids().size(), 1u);
+    EXPECT_TRUE(server().starts_with(":"));
+    EXPECT_NE(server(), ":987");
+    EXPECT_TRUE(eventually([&] { return shows_magenta(shot.input_name); }, 30s));
+
+    obs::remove_shot(*obs_handle, shot.input_name, shot.item_a, shot.item_b,
+                     obs::SecondInput{shot.second_input_name, shot.second_item_a, shot.second_item_b});
+    settle();
+    EXPECT_FALSE(host.has_pages());
 }
 
 TEST_F(WebPagesInObs, AsRootARemotePageIsRefusedWithoutStartingABrowser) {
@@ -566,3 +639,140 @@ TEST_F(WebPagesInObs, AScrollCommandReachesThePageThroughItsBrowsersOwnControlPo
 }
 
 }  // namespace
+
+namespace {
+
+// Chromium's own folders in the machine's temporary folder.
+std::set<std::string> chromium_temp_folders() {
+    std::set<std::string> out;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
+        if (entry.path().filename().string().find("org.chromium.") != std::string::npos) out.insert(entry.path().string());
+    return out;
+}
+
+}  // namespace
+
+// Chromium writes its crash reports under the user's settings and its singleton folders in the
+// temporary folder: a page's browser has its own of each, inside the page's folder, and they go
+// with the page.
+TEST(PageHostFolders, EverythingAPagesBrowserWritesStaysInThePagesFolder) {
+    page_obs();
+    ColourPage page("#00ff00");
+    test_support::TempDir folder;
+    const auto profiles = folder.path() / "pages";
+    const auto temp_before = chromium_temp_folders();
+    const auto user_chromium = std::filesystem::path(std::getenv("HOME")) / ".config" / "chromium";
+    const bool had_user_chromium = std::filesystem::exists(user_chromium);
+    std::filesystem::path singleton;
+    {
+        page_host::PageHost host(profiles);
+        auto opened = host.open({"one", "one", page.address(), 640, 360});
+        ASSERT_TRUE(opened) << opened.error();
+        const auto page_folder = std::filesystem::directory_iterator(profiles)->path().string();
+        // Its crash reports' database is in the page's folder.
+        EXPECT_TRUE(eventually([&] { return std::filesystem::exists(page_folder + "/crash-dumps/settings.dat"); }, 10s));
+        // The browser's singleton socket lives in a temporary folder of the page's own.
+        std::error_code error;
+        singleton = std::filesystem::read_symlink(page_folder + "/SingletonSocket", error);
+        const auto own_temp = std::filesystem::temp_directory_path() / ("korvane-page-" + std::to_string(::getpid()) + "-");
+        EXPECT_TRUE(singleton.string().starts_with(own_temp.string())) << singleton << " " << error.message();
+        EXPECT_EQ(chromium_temp_folders(), temp_before);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(profiles));
+    EXPECT_FALSE(singleton.empty() || std::filesystem::exists(singleton.parent_path().parent_path())) << singleton;
+    EXPECT_EQ(chromium_temp_folders(), temp_before);
+    if (!had_user_chromium) EXPECT_FALSE(std::filesystem::exists(user_chromium));
+}
+
+// A Korvane that was killed left its pages' folders and sinks: the next page host sweeps them,
+// and leaves a running Korvane's, and what is not a page's.
+TEST(PageHostFolders, WhatAKilledKorvaneLeftIsSweptAtTheNextStart) {
+    page_obs();
+    test_support::TempDir folder;
+    const auto profiles = folder.path() / "pages";
+    auto ended = process::spawn({.argv = {"true"}});
+    ASSERT_TRUE(ended) << ended.error();
+    process::wait_for(*ended, 10s);
+    const auto gone = std::to_string(*ended), running = std::to_string(::getppid());
+    std::filesystem::create_directories(profiles / ("page-" + gone + "-1") / "Default");
+    std::filesystem::create_directories(profiles / ("page-" + running + "-1"));
+    std::filesystem::create_directories(profiles / "notes");
+    const auto temp = std::filesystem::temp_directory_path();
+    std::filesystem::create_directories(temp / ("korvane-page-" + gone + "-1") / "org.chromium.Chromium.x");
+    for (const auto& sink : {"korvane-page-" + gone + "-1", "korvane-page-" + running + "-2"})
+        ASSERT_TRUE(process::capture_output({"pactl", "load-module", "module-null-sink", "sink_name=" + sink}));
+
+    { page_host::PageHost host(profiles); }
+    EXPECT_FALSE(std::filesystem::exists(profiles / ("page-" + gone + "-1")));
+    EXPECT_TRUE(std::filesystem::exists(profiles / ("page-" + running + "-1")));
+    EXPECT_TRUE(std::filesystem::exists(profiles / "notes"));
+    EXPECT_FALSE(std::filesystem::exists(temp / ("korvane-page-" + gone + "-1")));
+    const auto sinks = test_support::OwnSoundServer::sinks();
+    EXPECT_EQ(sinks.find("korvane-page-" + gone + "-1"), std::string::npos) << sinks;
+    EXPECT_NE(sinks.find("korvane-page-" + running + "-2"), std::string::npos) << sinks;
+    page_host::remove_page_sinks_if([&](const std::string& name) { return name == "korvane-page-" + running + "-2"; });
+    EXPECT_EQ(test_support::OwnSoundServer::sinks().find("korvane-page-"), std::string::npos);
+}
+
+// A display number is free only when no server has its socket or its lock file there: inside a
+// network namespace another server's socket may stand without a lock file.
+TEST(PageDisplays, ANumberWithAnotherServersSocketOrLockFileIsNotTaken) {
+    test_support::TempDir folder;
+    const page_host::XServerFolders folders{folder.path() / "sockets", folder.path() / "locks"};
+    struct Case {
+        std::vector<std::string> present;
+        unsigned from;
+        unsigned free;
+    };
+    const Case cases[] = {{{}, 0, 0},
+                          {{"sockets/X0"}, 0, 1},
+                          {{"locks/.X0-lock"}, 0, 1},
+                          {{"sockets/X0", "locks/.X1-lock", "sockets/X2"}, 0, 3},
+                          {{"sockets/X5"}, 5, 6}};
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(folder.path() / "sockets");
+        std::filesystem::remove_all(folder.path() / "locks");
+        std::filesystem::create_directories(folders.sockets);
+        std::filesystem::create_directories(folders.locks);
+        for (const auto& file : c.present) std::ofstream(folder.path() / file) << "";
+        EXPECT_EQ(page_host::free_display_number(folders, c.from), c.free) << c.present.size() << " files";
+    }
+
+    // The machine's own folder: a socket with no lock file beside it keeps its number.
+    const page_host::XServerFolders machine;
+    const auto taken = page_host::free_display_number(machine);
+    const auto socket = machine.sockets / ("X" + std::to_string(taken));
+    std::filesystem::create_directories(machine.sockets);
+    std::ofstream(socket) << "another server's";
+    auto sockets_now = [&] {
+        std::map<std::string, ino_t> out;
+        for (const auto& entry : std::filesystem::directory_iterator(machine.sockets)) {
+            struct stat about {};
+            if (::lstat(entry.path().c_str(), &about) == 0) out[entry.path().string()] = about.st_ino;
+        }
+        return out;
+    };
+    const auto before = sockets_now();
+    auto display = page_host::start_page_display(320, 240);
+    ASSERT_TRUE(display) << display.error();
+    EXPECT_NE(display->name, ":" + std::to_string(taken));
+    EXPECT_TRUE(std::filesystem::is_regular_file(socket)) << "the page's display replaced " << socket;
+    const auto after = sockets_now();
+    for (const auto& [path, inode] : before) {
+        auto still = after.find(path);
+        EXPECT_TRUE(still != after.end() && still->second == inode) << "the page's display replaced " << path;
+    }
+    page_host::stop_page_display(*display);
+    std::filesystem::remove(socket);
+}
+
+// A display that never comes up is tried again, then said in the server's own words.
+TEST(PageDisplays, ADisplayThatNeverComesUpIsSaidInTheServersOwnWords) {
+    const int displays = own_children_named("Xvfb");
+    // A screen no wider than nothing: Xvfb gives up on it every time.
+    auto display = page_host::start_page_display(0, 240);
+    ASSERT_FALSE(display);
+    EXPECT_TRUE(display.error().starts_with("the page's display (Xvfb) did not start: ")) << display.error();
+    EXPECT_NE(display.error().find("signal"), std::string::npos) << display.error();
+    EXPECT_EQ(own_children_named("Xvfb"), displays);
+}

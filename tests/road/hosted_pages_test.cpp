@@ -30,18 +30,8 @@ TEST(OperatorsRoad, ScrollingWordsRunInThePageHost) {
     connect(road);
     ROAD_STEP(road, "an empty show", w.click(item("An empty show", "Start")), w.last_error());
     put_away_preflight(road);
-    ROAD_STEP(road, "build mode", w.click(of_kind("Build", "button", "top_panel")), w.last_error());
-    ROAD_STEP(road, "full screen layout", w.click(of_kind("Full screen", "tile", "Build")), w.last_error());
-    ROAD_STEP(road, "scrolling text in Main", w.click(item("Scrolling text", "Popup")), w.last_error());
-    ROAD_STEP(road, "edit its text", w.click(item("🅰 Edit text…", "picture_editors")), w.last_error());
-    ROAD_STEP(road, "the words field", w.click(of_kind("text_words", "field", "picture_editors")), w.last_error());
-    w.type("Thank you for watching");
-    ROAD_STEP(road, "the words typed", eventually([&] {
-                  auto field = w.find(of_kind("text_words", "field", "picture_editors"));
-                  return field && field->value == "Thank you for watching";
-              }, 10s),
-              "the words field does not hold the typed words");
-    ROAD_STEP(road, "leave the words", w.click(item("📚 Library", "picture_editors")), w.last_error());
+    scrolling_words_in_main(road, "Thank you for watching");
+    if (HasFatalFailure()) return;
 
     std::optional<nlohmann::json> capture;
     ROAD_STEP(road, "the words' page in OBS",

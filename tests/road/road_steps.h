@@ -77,17 +77,39 @@ inline void show_mode(Road& road) {
     ROAD_STEP(road, "in show mode", w.find(of_kind("⏺ TAKE", "button")).has_value(), "Show mode never came up");
 }
 
-// The browsers of Korvane's page host under this road's home (their main processes).
-inline int page_browsers(Road& road) {
+// The main processes of the browsers of Korvane's page host under this road's home.
+inline std::vector<pid_t> page_browser_pids(Road& road) {
     const auto profiles = "--user-data-dir=" + (road.home() / ".local/share/korvane/web-pages").string();
-    int count = 0;
+    std::vector<pid_t> out;
     for (const auto& entry : fs::directory_iterator("/proc")) {
         std::ifstream in(entry.path() / "cmdline", std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
-        if (text.str().find(profiles) != std::string::npos && text.str().find("--type=") == std::string::npos) ++count;
+        if (text.str().find(profiles) == std::string::npos || text.str().find("--type=") != std::string::npos) continue;
+        const auto name = entry.path().filename().string();
+        if (!name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            out.push_back(static_cast<pid_t>(std::stol(name)));
     }
-    return count;
+    return out;
+}
+
+inline int page_browsers(Road& road) { return static_cast<int>(page_browser_pids(road).size()); }
+
+// Build's first cue, Full screen, with scrolling words typed into its Main.
+inline void scrolling_words_in_main(Road& road, const std::string& words) {
+    auto& w = road.window();
+    ROAD_STEP(road, "build mode", w.click(of_kind("Build", "button", "top_panel")), w.last_error());
+    ROAD_STEP(road, "full screen layout", w.click(of_kind("Full screen", "tile", "Build")), w.last_error());
+    ROAD_STEP(road, "scrolling text in Main", w.click(item("Scrolling text", "Popup")), w.last_error());
+    ROAD_STEP(road, "edit its text", w.click(item("🅰 Edit text…", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "the words field", w.click(of_kind("text_words", "field", "picture_editors")), w.last_error());
+    w.type(words);
+    ROAD_STEP(road, "the words typed", test_support::eventually([&] {
+                  auto field = w.find(of_kind("text_words", "field", "picture_editors"));
+                  return field && field->value == words;
+              }, 10s),
+              "the words field does not hold the typed words");
+    ROAD_STEP(road, "leave the words", w.click(item("📚 Library", "picture_editors")), w.last_error());
 }
 
 // Connects at the first start's card and puts away what the first connection opens by itself.

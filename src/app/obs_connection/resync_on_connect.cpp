@@ -11,6 +11,7 @@
 #include "app/show_files/show_file_desk.h"
 #include "app/show/obs_shot_form.h"
 #include "app/staging/staging_desk.h"
+#include "obs/hosted_pages.h"
 #include "obs/resync.h"
 
 #include <set>
@@ -34,7 +35,11 @@ void app::ObsConnectionDesk::resync_show_after_connect() {
     std::vector<obs::ObsShot> shots;
     for (const auto& layer : model.layers)
         for (const auto& shot : layer.shots) shots.push_back(app::to_obs_shot(model.shot_for_obs(shot)));
-    if (shots.empty()) return;
+    if (shots.empty()) {
+        // No shot wants a page: those of an earlier connection may go.
+        obs::hosted_pages_followed(*handle, handle->client());
+        return;
+    }
     // The connection that just ended its set-up says whether it started OBS itself.
     const bool launched_by_us = handle->launching_obs()->load();
     // A restarted Korvane finds its show still on air in the OBS that kept running: it takes

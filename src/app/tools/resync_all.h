@@ -1,6 +1,8 @@
 #pragma once
 // Tools › "⟳ Resync all shots to OBS": every shot that plays a file gets its settings pushed to
-// OBS again, except those on Program, whose settings could reload a clip on air.
+// OBS again, except those on Program, whose settings could reload a clip on air. Every web page
+// the page host shows, on air too, runs again where it ended and has OBS's inputs pointed at it.
+#include "app/show/layers.h"
 #include "obs/shot_input_settings.h"
 
 #include <cstddef>
@@ -19,11 +21,14 @@ inline const std::vector<std::string> resync_fields = {"looping", "hold_last_fra
 struct ResyncPlan {
     std::set<std::string> on_air;               // OBS input names of the shots on Program
     std::vector<obs::ShotInputSettings> shots;  // in row and shot order, one per shot
+    std::vector<Shot> pages;                    // the web pages and scrolling words, as sent to OBS
 };
 ResyncPlan resync_plan(ShowModel& show);
 
 // "Resynced {} shot(s) to OBS", with " — skipped {} on air" when something is on Program.
 std::string resync_status(std::size_t resynced, std::size_t on_air);
+// The shots on Program the resync left alone: all but the pages it took.
+std::size_t skipped_on_air(const std::set<std::string>& on_air, const std::set<std::string>& pages_taken);
 
 // The drifted shots that stay recorded: those on air, which the resync skipped.
 template <class Record>

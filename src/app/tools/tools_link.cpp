@@ -9,6 +9,8 @@
 #include "app/staging/staging_desk.h"
 
 #include "app/tools/resync_all.h"
+#include "app/show/obs_shot_form.h"
+#include "obs/hosted_pages.h"
 #include "obs/obs_handle.h"
 
 app::ToolsMenuFacts app::ToolsDesk::tools_menu_facts() const {
@@ -47,6 +49,9 @@ void app::ToolsDesk::resync_all_shots() {
     }
     auto plan = app::resync_plan(context_.show());
     for (auto shot : plan.shots) handle->resync_shot_settings(std::move(shot), app::resync_fields);
+    std::vector<obs::ObsShot> pages;
+    for (const auto& page : plan.pages) pages.push_back(app::to_obs_shot(page));
+    const auto pages_taken = obs::resync_hosted_pages(*handle, std::move(pages));
     app::keep_drift_on_air(hooks_.media_reports().on_air_drift, plan.on_air);
-    say(app::resync_status(plan.shots.size(), plan.on_air.size()));
+    say(app::resync_status(plan.shots.size() + pages_taken.size(), app::skipped_on_air(plan.on_air, pages_taken)));
 }
