@@ -4,8 +4,10 @@
 // class, ended by its process id (its whole process group) when the page closes, and started
 // again once when it ends by itself. Thread-safe; blocking (it starts and stops processes).
 #include "base/result.h"
+#include "page_host/devtools.h"
 #include "page_host/page_display.h"
 #include "page_host/page_sound.h"
+#include "page_host/page_user.h"
 #include "page_host/page_windows.h"
 
 #include <sys/types.h>
@@ -14,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -40,8 +43,10 @@ struct PageCheck {
 class PageHost {
 public:
     // `profiles`: the private folder the pages' profiles go in (none: no page can open).
+    // `user`: the system user the pages run as when Korvane runs as root.
     explicit PageHost(std::optional<std::filesystem::path> profiles,
-                      std::chrono::milliseconds window_wait = std::chrono::seconds(20));
+                      std::chrono::milliseconds window_wait = std::chrono::seconds(20),
+                      const char* user = page_user_name);
     ~PageHost();  // ends every page
     PageHost(const PageHost&) = delete;
     PageHost& operator=(const PageHost&) = delete;
@@ -66,6 +71,8 @@ public:
     std::vector<std::string> send_event(const std::string& name, const std::string& detail_json);
 
     bool has_pages() const;
+    // The pages run as a user of their own (Korvane runs as root, and that user is there).
+    bool own_user() const { return user_.has_value(); }
     bool has_page(const std::string& key) const;
     std::vector<pid_t> process_ids() const;
 
@@ -74,15 +81,27 @@ private:
         PageWanted wanted;
         pid_t pid = -1;
         PageWindow window;
-        std::filesystem::path profile;
+        std::filesystem::path profile;  // the page's own folder: its browser's profile, HOME, copies of its files
+        std::shared_ptr<DevTools> devtools;
+        std::uint64_t copies = 0;  // copies of its files made so far
         PageDisplay display;
         std::optional<PageSink> sink;
         bool restarted = false;
     };
     korvane::Result<Page> launch(const PageWanted& wanted, std::uint64_t number, std::optional<PageSink> sink = {});
     static void end(Page& page);
+    // Sends the page to the address: a file goes as a copy of its own, made whole first.
+    korvane::Result<void> show(Page& page, const std::string& address);
+    // Loads the page's address again, without its cache (a file is copied again).
+    korvane::Result<void> load_again(Page& page);
+    // Its pages may only reach this computer: root, without a user of their own for them.
+    bool held_to_loopback() const;
 
     std::optional<std::filesystem::path> profiles_;
+    // Run as root: the pages' own user, their folder, and the sound server's socket for them.
+    std::optional<PageUser> user_;
+    std::optional<std::filesystem::path> user_home_;
+    std::optional<SoundDoor> sound_door_;
     std::chrono::milliseconds window_wait_;
     mutable std::mutex mutex_;
     std::map<std::string, Page> pages_;
