@@ -14,6 +14,7 @@
 #include "obs/plugin_commands.h"
 #include "obs/shots/shot_batch.h"
 #include "obs/shots/shot_updates.h"
+#include "graphics/scroll_page.h"
 #include "page_host/page_address.h"
 #include "page_host/page_host.h"
 #include "process/child_process.h"
@@ -123,24 +124,31 @@ protected:
         return std::array<int, 3>{(*rgba)[0], (*rgba)[1], (*rgba)[2]};
     }
     // The source's picture as OBS renders it, at a fraction of its width and height (none while it has none).
-    static std::optional<std::array<int, 4>> rgba_at(const std::string& source, int width, int height, double fx,
-                                                     double fy) {
+    // The source's picture as OBS renders it, row by row (empty while it has none).
+    static std::vector<std::array<int, 4>> picture_of(const std::string& source, int width, int height) {
         auto reply = inspect->request("GetSourceScreenshot", {{"sourceName", source}, {"imageFormat", "png"},
                                                               {"imageWidth", width}, {"imageHeight", height}});
-        if (!reply["requestStatus"].value("result", false)) return std::nullopt;
+        if (!reply["requestStatus"].value("result", false)) return {};
         auto data = reply["responseData"].value("imageData", std::string());
-        if (data.empty()) return std::nullopt;
+        if (data.empty()) return {};
         auto base64 = data.substr(data.find(',') + 1);
         std::vector<unsigned char> bytes(base64.size());
         int length = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(base64.data()),
                                      static_cast<int>(base64.size()));
         int w = 0, h = 0, n = 0;
         auto* pixels = stbi_load_from_memory(bytes.data(), length, &w, &h, &n, 4);
-        if (!pixels) return std::nullopt;
-        auto* at = pixels + (static_cast<std::size_t>(fy * (h - 1)) * w + static_cast<std::size_t>(fx * (w - 1))) * 4;
-        std::array<int, 4> rgba{at[0], at[1], at[2], at[3]};
+        if (!pixels) return {};
+        std::vector<std::array<int, 4>> out;
+        if (w == width && h == height)
+            for (int i = 0; i < w * h; ++i) out.push_back({pixels[i * 4], pixels[i * 4 + 1], pixels[i * 4 + 2], pixels[i * 4 + 3]});
         stbi_image_free(pixels);
-        return rgba;
+        return out;
+    }
+    static std::optional<std::array<int, 4>> rgba_at(const std::string& source, int width, int height, double fx,
+                                                     double fy) {
+        auto picture = picture_of(source, width, height);
+        if (picture.empty()) return std::nullopt;
+        return picture[static_cast<std::size_t>(fy * (height - 1)) * width + static_cast<std::size_t>(fx * (width - 1))];
     }
     static std::optional<std::array<int, 4>> centre_rgba(const std::string& input) {
         return rgba_at(input, 64, 36, 0.5, 0.5);
@@ -621,6 +629,43 @@ TEST_F(WebPagesInObs, APageWithNoBackgroundShowsTheShotUnderItAroundItsWords) {
                return rgb ? fmt::format("{},{},{}", (*rgb)[0], (*rgb)[1], (*rgb)[2]) : std::string("none");
            }();
     for (auto* gone : {&shot, &red})
+        obs::remove_shot(*obs_handle, gone->input_name, gone->item_a, gone->item_b,
+                         obs::SecondInput{gone->second_input_name, gone->second_item_a, gone->second_item_b});
+    settle();
+}
+
+// Scrolling words with Backdrop 0 % over a red shot: the red shows around the words (not the
+// browser's white), and the words show on it.
+TEST_F(WebPagesInObs, ScrollingWordsWithNoBackdropShowTheShotUnderThem) {
+    test_support::TempDir folder;
+    auto words = shot_of(show::SourceType::ScrollText, "Words", 0x73);
+    show::ScrollSettings settings;
+    settings.backdrop_opacity = 0.0f;
+    std::string text;
+    for (int i = 0; i < 12; ++i) text += "WORDS ON RED WORDS ON RED\n";
+    auto page = scroll_page::write_page_in(folder.path(), "words73", text, words.title_style, settings, 1280, 720);
+    ASSERT_TRUE(page);
+    words.scroll_page = page->string();
+    words.source_ref = text;
+    words.placement = show::Placement::Fullscreen{};
+    auto red = shot_of(show::SourceType::Image, "Red", 0x74);
+    red.image_mode = show::ImageMode::SolidColor;
+    red.solid_color = {255, 0, 0};
+    red.placement = show::Placement::Fullscreen{};
+    ASSERT_TRUE(create(red).item_a);
+    ASSERT_TRUE(create(words).item_a);
+    show_in_program(red);
+    show_in_program(words);
+    auto count = [&](auto&& wanted) {
+        auto picture = picture_of("Korvane A", 128, 72);
+        return std::ranges::count_if(picture, wanted);
+    };
+    auto red_pixel = [](const std::array<int, 4>& p) { return p[0] > 200 && p[1] < 60 && p[2] < 60; };
+    auto white_pixel = [](const std::array<int, 4>& p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; };
+    // Mostly red around the words, and some of the words' white.
+    EXPECT_TRUE(eventually([&] { return count(red_pixel) > 128 * 72 / 2 && count(white_pixel) > 20; }, 30s))
+        << count(red_pixel) << " red, " << count(white_pixel) << " white";
+    for (auto* gone : {&words, &red})
         obs::remove_shot(*obs_handle, gone->input_name, gone->item_a, gone->item_b,
                          obs::SecondInput{gone->second_input_name, gone->second_item_a, gone->second_item_b});
     settle();

@@ -68,9 +68,12 @@ inline void show_mode(Road& road) {
     ROAD_STEP(road, "in show mode", w.find(of_kind("⏺ TAKE", "button")).has_value(), "Show mode never came up");
 }
 
-// The browsers of Korvane's page host under this road's home (their main processes).
+// The browsers of this road's Korvane's page host (their main processes), by the window class
+// each page's browser gets, which names the Korvane that started it.
 inline int page_browsers(Road& road) {
-    const auto profiles = "--user-data-dir=" + (road.home() / ".local/share/korvane/web-pages").string();
+    const auto started = road.korvane_pid();
+    if (!started) return 0;
+    const auto profiles = "--class=korvane-page-" + std::to_string(*started) + "-";
     int count = 0;
     for (const auto& entry : fs::directory_iterator("/proc")) {
         std::ifstream in(entry.path() / "cmdline", std::ios::binary);
