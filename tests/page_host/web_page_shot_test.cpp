@@ -17,6 +17,7 @@
 #include "graphics/scroll_page.h"
 #include "page_host/page_address.h"
 #include "page_host/page_host.h"
+#include "platform/files.h"
 #include "process/child_process.h"
 #include "support/own_sound_server.h"
 #include "support/eventually.h"
@@ -669,6 +670,31 @@ TEST_F(WebPagesInObs, ScrollingWordsWithNoBackdropShowTheShotUnderThem) {
         obs::remove_shot(*obs_handle, gone->input_name, gone->item_a, gone->item_b,
                          obs::SecondInput{gone->second_input_name, gone->second_item_a, gone->second_item_b});
     settle();
+}
+
+// A page's file is shown from a whole copy of the page's own (which the pages' user may read):
+// the file rewritten or gone after the page took it leaves the page as it was, and a file that
+// can't be read is refused with its reason, never loaded into the browser's error page.
+TEST(PageFiles, APageShowsACopyOfItsFileAndAFileGoneIsRefusedNotShownAsAnError) {
+    page_obs();
+    test_support::TempDir folder;
+    page_host::PageHost host(folder.path() / "pages");
+    const auto file = folder.path() / "words.html";
+    const std::string address = "file://" + file.string();
+    ASSERT_TRUE(files::replace(file, "<!doctype html><title>first</title>"));
+    ASSERT_TRUE(host.open({"words", "Words", address, 640, 360}));
+    EXPECT_TRUE(host.run_until_true("words", "document.title==='first'", 20s));
+    EXPECT_TRUE(host.run_until_true("words", "location.href!==" + nlohmann::json(address).dump(), 2s))
+        << "the browser reads Korvane's file itself";
+
+    ASSERT_TRUE(files::replace(file, "<!doctype html><title>second</title>"));
+    ASSERT_TRUE(host.open({"words", "Words", address, 640, 360, true}));
+    EXPECT_TRUE(host.run_until_true("words", "document.title==='second'", 20s));
+
+    std::filesystem::remove(file);
+    auto again = host.open({"words", "Words", address, 640, 360, true});
+    ASSERT_FALSE(again) << "a page whose file is gone was loaded again";
+    EXPECT_NE(again.error().find("its file can't be read"), std::string::npos) << again.error();
 }
 
 // This machine's own name when it is 127.0.0.1 for the resolver but no loopback name to the page
