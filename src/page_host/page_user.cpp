@@ -3,6 +3,8 @@
 #include "process/child_process.h"
 
 #include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,8 +25,35 @@ std::optional<PageUser> find_page_user(const char* name) {
     return PageUser{found->pw_uid, found->pw_gid};
 }
 
+namespace {
+
+constexpr std::string_view pages_home_prefix = "korvane-pages-";
+
+// The pages' folders of Korvanes that ended without removing them (a crash, a kill): root's
+// folders named after a process that is gone.
+void sweep_pages_homes(const fs::path& temp) {
+    std::error_code ec;
+    for (fs::directory_iterator it(temp, ec), done; !ec && it != done; it.increment(ec)) {
+        const auto name = it->path().filename().string();
+        if (!name.starts_with(pages_home_prefix)) continue;
+        const auto digits = name.substr(pages_home_prefix.size(), name.find('-', pages_home_prefix.size()) - pages_home_prefix.size());
+        pid_t pid = 0;
+        auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+        if (error != std::errc{} || end != digits.data() + digits.size() || pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        struct stat facts {};
+        if (::lstat(it->path().c_str(), &facts) != 0 || !S_ISDIR(facts.st_mode) || facts.st_uid != 0) continue;
+        std::error_code ignored;
+        fs::remove_all(it->path(), ignored);  // links inside are removed, never followed
+    }
+}
+
+}  // namespace
+
 korvane::Result<fs::path> make_pages_home(const PageUser& user) {
-    std::string pattern = (fs::temp_directory_path() / "korvane-pages-XXXXXX").string();
+    const auto temp = fs::temp_directory_path();
+    sweep_pages_homes(temp);
+    std::string pattern = (temp / (std::string(pages_home_prefix) + std::to_string(::getpid()) + "-XXXXXX")).string();
     if (!::mkdtemp(pattern.data())) return korvane::fail("can't make the web pages' folder: " + std::string(std::strerror(errno)));
     if (::chown(pattern.c_str(), 0, user.gid) != 0 || ::chmod(pattern.c_str(), 0710) != 0) {
         const std::string why = std::strerror(errno);

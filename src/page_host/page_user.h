@@ -25,7 +25,8 @@ struct PageUser {
 // The pages' own user, none when this computer has none (or it is root itself).
 std::optional<PageUser> find_page_user(const char* name = page_user_name);
 
-// A fresh folder for one host's pages in the temporary folder: root's, entered by the user's group only.
+// A fresh folder for one host's pages in the temporary folder, named after this process: root's,
+// entered by the user's group only. Those of processes that are gone are swept first.
 korvane::Result<std::filesystem::path> make_pages_home(const PageUser& user);
 
 // Makes the folder (missing parents are not made) and gives it to the user, private to it.

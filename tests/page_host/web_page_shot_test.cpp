@@ -829,6 +829,31 @@ TEST(PageUser, AsRootAPageRunsAsThePagesOwnUserWithItsSandboxOn) {
     EXPECT_EQ(facts.st_uid, user->uid);
 }
 
+// The pages' folder a Korvane left behind when it ended without removing it (a crash) is swept
+// when the next one starts its first page; the folder of a process still running is kept.
+TEST(PageUser, APagesFolderLeftByAProcessThatIsGoneIsSweptAtTheNextStart) {
+    page_obs();
+    if (!page_host::running_as_root() || !page_host::find_page_user()) GTEST_SKIP() << "not root, or no korvane-pages user";
+    auto gone = process::spawn({.argv = {"true"}, .quiet = true});
+    ASSERT_TRUE(gone);
+    process::wait_for(*gone, 10s);
+    const auto temp = std::filesystem::temp_directory_path();
+    const auto left = temp / ("korvane-pages-" + std::to_string(*gone) + "-test01");
+    const auto running = temp / "korvane-pages-1-test01";
+    for (const auto& folder : {left, running}) {
+        std::filesystem::create_directories(folder / "page-1-1/profile");
+        std::ofstream(folder / "page-1-1/profile/Local State") << "{}";
+    }
+    ColourPage page("#ff00ff");
+    {
+        page_host::PageHost host(std::nullopt);
+        ASSERT_TRUE(host.open({"one", "One", page.address(), 640, 360}));
+    }
+    EXPECT_FALSE(std::filesystem::exists(left));
+    EXPECT_TRUE(std::filesystem::exists(running)) << "a running process's folder was swept";
+    std::filesystem::remove_all(running);
+}
+
 // Run as root where the pages have no user of their own, the browser keeps to this computer:
 // a loopback page that redirects elsewhere, or loads a picture from elsewhere, gets nowhere.
 TEST(PageUser, AsRootWithoutAUserOfTheirOwnAPageCannotLeaveLoopback) {
