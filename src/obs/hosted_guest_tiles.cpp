@@ -50,6 +50,7 @@ asio::awaitable<std::optional<std::string>> show_hidden_page(ObsHandle& obs, Cli
     std::string kind = hosted_page_kind;
     json capture = hosted_capture_settings(**opened);
     if (auto failed = co_await make_hidden_input(*client, input, kind, capture)) co_return failed;
+    co_await key_hosted_page(*client, input);
     if ((*opened)->sound) {
         const auto sound = hidden_page_sound_input(input);
         std::string sound_kind = hosted_sound_kind;

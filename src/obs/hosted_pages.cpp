@@ -96,6 +96,12 @@ asio::awaitable<void> watch_pages(std::shared_ptr<HostedPages> pages, Shared<Cli
 
 }  // namespace
 
+asio::awaitable<void> key_hosted_page(obsws::Client& client, std::string input) {
+    json filter = {{"sourceName", std::move(input)}, {"filterName", "Korvane page key"},
+                   {"filterKind", "chroma_key_filter_v2"}, {"filterSettings", {{"key_color_type", "green"}}}};
+    co_await client.call("CreateSourceFilter", std::move(filter));  // there already: kept
+}
+
 json hosted_capture_settings(const page_host::PageWindow& window) {
     return {{"server", window.display}, {"advanced", true}, {"screen", 0}, {"show_cursor", false}};
 }

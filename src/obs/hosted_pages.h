@@ -67,6 +67,11 @@ bool is_hosted_page(const ObsShot& shot);
 // The address the shot's page loads.
 std::string hosted_page_address(const ObsShot& shot);
 
+// The key that takes out what a hosted page's browser paints where the page is see-through (its
+// default background, page_host/devtools.h), so the capture shows what is under the page as a
+// browser source would. Put on the capture input once (there already: kept).
+boost::asio::awaitable<void> key_hosted_page(obsws::Client& client, std::string input);
+
 // Opens the shot's page on the pool (a page it has already goes to the shot's address, loaded
 // again when `reload`) and answers the shot with its window to capture, or why not (a refused
 // address ends the page it had).

@@ -194,11 +194,7 @@ asio::awaitable<std::optional<json>> hosted_cover(ObsHandle& obs, UiEventSender 
 }
 
 // The green the hosted cover's see-through parts are painted, keyed out.
-asio::awaitable<void> key_hosted_cover(obsws::Client& client) {
-    json filter = {{"sourceName", move_cover_input}, {"filterName", "Korvane cover key"},
-                   {"filterKind", "chroma_key_filter_v2"}, {"filterSettings", {{"key_color_type", "green"}}}};
-    co_await client.call("CreateSourceFilter", std::move(filter));  // there already: kept
-}
+asio::awaitable<void> key_hosted_cover(obsws::Client& client) { co_await key_hosted_page(client, move_cover_input); }
 
 }  // namespace
 

@@ -28,11 +28,13 @@ std::vector<std::string> browser_command(const BrowserLaunch& launch) {
         "--disable-background-timer-throttling",
         "--disable-features=CalculateNativeWinOcclusion,Translate,MediaRouter",
         "--hide-scrollbars",
-        // Events and scripts reach the page through DevTools on 127.0.0.1, on a port the browser
-        // picks, under a random path it writes into the profile (page_host/devtools.h).
-        "--remote-debugging-port=0",
+        // Events, scripts and the page's address reach it through DevTools on descriptors 3 and 4
+        // (page_host/devtools.h): no port anyone else could reach.
+        "--remote-debugging-pipe",
         "--force-device-scale-factor=1",
     };
+    if (launch.loopback_only)
+        argv.emplace_back("--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE localhost, EXCLUDE 127.0.0.1, EXCLUDE [::1]");
     // Run as root: no sandbox, and no bar across the page saying so (--test-type leaves it out).
     if (!launch.sandbox) {
         argv.emplace_back("--no-sandbox");

@@ -1,150 +1,151 @@
 #include "page_host/devtools.h"
 
-#include <boost/asio/co_spawn.hpp>
-#include <boost/asio/detached.hpp>
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/use_awaitable.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/websocket.hpp>
-#include <nlohmann/json.hpp>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
-#include <chrono>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 
 namespace page_host {
 namespace {
 
-namespace asio = boost::asio;
-namespace beast = boost::beast;
-namespace websocket = beast::websocket;
 using json = nlohmann::json;
-using tcp = asio::ip::tcp;
+using Clock = std::chrono::steady_clock;
 
-struct Endpoint {
-    unsigned short port = 0;
-    std::string path;  // "/devtools/browser/<random id>"
-};
+constexpr auto answer_wait = std::chrono::seconds(8);
+// A message bigger than this is no answer of the browser's to us: the pipe is given up.
+constexpr std::size_t largest_message = 64 * 1024 * 1024;
 
-korvane::Result<Endpoint> endpoint_of(const std::filesystem::path& profile) {
-    std::ifstream in(profile / "DevToolsActivePort");
-    Endpoint endpoint;
-    if (!(in >> endpoint.port >> endpoint.path) || endpoint.port == 0 || !endpoint.path.starts_with("/devtools/"))
-        return korvane::fail("the page's browser has not opened its control port yet");
-    return endpoint;
+int milliseconds_left(Clock::time_point until) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
 }
 
-using Socket = websocket::stream<beast::tcp_stream>;
-
-// Sends the command and reads until its answer; answers its "result".
-asio::awaitable<json> command(Socket& socket, int id, const std::string& method, const json& params,
-                              const std::string& session) {
-    json message = {{"id", id}, {"method", method}, {"params", params}};
-    if (!session.empty()) message["sessionId"] = session;
-    const std::string text = message.dump();
-    auto out = asio::buffer(text);
-    co_await socket.async_write(out, asio::use_awaitable);
-    while (true) {
-        beast::flat_buffer buffer;
-        co_await socket.async_read(buffer, asio::use_awaitable);
-        const std::string received = beast::buffers_to_string(buffer.data());
-        auto answer = json::parse(received, nullptr, false);
-        if (!answer.is_object() || answer.value("id", -1) != id) continue;  // events and others
-        if (answer.contains("error")) throw std::runtime_error(answer["error"].value("message", std::string("refused")));
-        co_return answer.value("result", json::object());
-    }
-}
-
-// (g++ 12 mishandles temporaries inside a co_await expression: every argument is named first.)
-asio::awaitable<json> call_on_page(Socket& socket, Endpoint endpoint, std::string method, json params) {
-    auto& stream = beast::get_lowest_layer(socket);
-    stream.expires_after(std::chrono::seconds(3));
-    tcp::endpoint address(asio::ip::make_address("127.0.0.1"), endpoint.port);
-    co_await stream.async_connect(address, asio::use_awaitable);
-    stream.expires_never();
-    socket.set_option(websocket::stream_base::timeout{std::chrono::seconds(3), std::chrono::seconds(3), false});
-    std::string host = "127.0.0.1:" + std::to_string(endpoint.port);
-    co_await socket.async_handshake(host, endpoint.path, asio::use_awaitable);
-
-    const std::string browser_wide;  // the first two commands go to the browser, not to a page
-    std::string list = "Target.getTargets";
-    json none = json::object();
-    auto targets = co_await command(socket, 1, list, none, browser_wide);
-    std::string page;
-    for (const auto& target : targets.value("targetInfos", json::array()))
-        if (target.value("type", std::string()) == "page") page = target.value("targetId", std::string());
-    if (page.empty()) throw std::runtime_error("the browser shows no page");
-
-    std::string attach = "Target.attachToTarget";
-    json which = {{"targetId", page}, {"flatten", true}};
-    auto attached = co_await command(socket, 2, attach, which, browser_wide);
-    std::string session = attached.value("sessionId", std::string());
-
-    auto answer = co_await command(socket, 3, method, params, session);
-    beast::error_code ignored;
-    stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
-    co_return answer;
-}
-
-// One DevTools command to the browser's page; its result.
-korvane::Result<json> page_command(const std::filesystem::path& profile, const std::string& method, json params) {
-    auto endpoint = endpoint_of(profile);
-    if (!endpoint) return korvane::fail(endpoint.error());
-    asio::io_context io;
-    Socket socket(io);
-    bool done = false;
-    json result;
-    std::optional<std::string> failure;
-    asio::co_spawn(io, call_on_page(socket, *endpoint, method, std::move(params)),
-                   [&](std::exception_ptr error, json answer) {
-                       done = true;
-                       if (!error) {
-                           result = std::move(answer);
-                           return;
-                       }
-                       try {
-                           std::rethrow_exception(error);
-                       } catch (const std::exception& e) {
-                           failure = std::string("the page's browser: ") + e.what();
-                       }
-                   });
-    io.run_for(std::chrono::seconds(8));
-    if (!done) {
-        // Closing ends what still waits, so the task finishes before the socket goes.
-        beast::get_lowest_layer(socket).close();
-        io.restart();
-        io.run();
-        failure = "the page's browser did not answer in time";
-    }
-    if (failure) return korvane::fail(*failure);
-    return result;
+bool lost_session(const std::string& why) {
+    return why.find("ession") != std::string::npos || why.find("arget") != std::string::npos;
 }
 
 }  // namespace
 
-korvane::Result<void> run_in_page(const std::filesystem::path& profile, const std::string& script) {
-    auto ran = page_command(profile, "Runtime.evaluate", {{"expression", script}});
+DevTools::DevTools() {
+    int ends[2];
+    // A socket pair rather than two pipes: a browser gone reads as an error, never as SIGPIPE.
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return;
+    ours_ = ends[0];
+    theirs_ = ends[1];
+}
+
+DevTools::~DevTools() {
+    if (ours_ >= 0) ::close(ours_);
+    if (theirs_ >= 0) ::close(theirs_);
+}
+
+void DevTools::browser_started() {
+    std::lock_guard lock(mutex_);
+    if (theirs_ >= 0) ::close(theirs_);
+    theirs_ = -1;
+}
+
+korvane::Result<json> DevTools::call(const std::string& method, const json& params, const std::string& session,
+                                     Clock::time_point until) {
+    const int id = next_id_++;
+    json message = {{"id", id}, {"method", method}, {"params", params}};
+    if (!session.empty()) message["sessionId"] = session;
+    std::string text = message.dump();
+    text.push_back('\0');
+    for (std::size_t sent = 0; sent < text.size();) {
+        pollfd room{ours_, POLLOUT, 0};
+        if (::poll(&room, 1, milliseconds_left(until)) <= 0) return korvane::fail("the page's browser did not answer in time");
+        auto n = ::send(ours_, text.data() + sent, text.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+        if (n <= 0) return korvane::fail("the page's browser has gone");
+        sent += static_cast<std::size_t>(n);
+    }
+    while (true) {
+        // Every whole message that came in: events and older answers are passed over.
+        for (auto end = received_.find('\0'); end != std::string::npos; end = received_.find('\0')) {
+            auto answer = json::parse(received_.substr(0, end), nullptr, false);
+            received_.erase(0, end + 1);
+            if (!answer.is_object() || answer.value("id", -1) != id) continue;
+            if (answer.contains("error") && answer["error"].is_object())
+                return korvane::fail("the page's browser: " + answer["error"].value("message", std::string("refused")));
+            return answer.value("result", json::object());
+        }
+        if (received_.size() > largest_message) {
+            received_.clear();
+            return korvane::fail("the page's browser sent more than it should");
+        }
+        pollfd ready{ours_, POLLIN, 0};
+        if (::poll(&ready, 1, milliseconds_left(until)) <= 0) return korvane::fail("the page's browser did not answer in time");
+        char chunk[16384];
+        auto n = ::recv(ours_, chunk, sizeof chunk, MSG_DONTWAIT);
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+        if (n <= 0) return korvane::fail("the page's browser has gone");
+        received_.append(chunk, static_cast<std::size_t>(n));
+    }
+}
+
+korvane::Result<void> DevTools::attach(Clock::time_point until) {
+    auto targets = call("Target.getTargets", json::object(), "", until);
+    if (!targets) return korvane::fail(targets.error());
+    std::string page;
+    for (const auto& target : targets->value("targetInfos", json::array()))
+        if (target.value("type", std::string()) == "page") page = target.value("targetId", std::string());
+    if (page.empty()) return korvane::fail("the page's browser shows no page");
+    auto attached = call("Target.attachToTarget", {{"targetId", page}, {"flatten", true}}, "", until);
+    if (!attached) return korvane::fail(attached.error());
+    session_ = attached->value("sessionId", std::string());
+    // A page's see-through parts (a body with no background) are painted the key colour, as
+    // long as this session lasts: through every navigation of the page.
+    json key = {{"color", {{"r", key_red}, {"g", key_green}, {"b", key_blue}, {"a", 1}}}};
+    auto keyed = call("Emulation.setDefaultBackgroundColorOverride", key, session_, until);
+    if (!keyed) return korvane::fail(keyed.error());
+    return {};
+}
+
+korvane::Result<json> DevTools::page_command(const std::string& method, const json& params) {
+    std::lock_guard lock(mutex_);
+    if (ours_ < 0) return korvane::fail("no way to reach the page's browser");
+    const auto until = Clock::now() + answer_wait;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (session_.empty())
+            if (auto attached = attach(until); !attached) return korvane::fail(attached.error());
+        auto answer = call(method, params, session_, until);
+        // The page's session can end (its target replaced): attached again, once.
+        if (!answer && attempt == 0 && lost_session(answer.error())) {
+            session_.clear();
+            continue;
+        }
+        return answer;
+    }
+    return korvane::fail("the page's browser lost its page");
+}
+
+korvane::Result<void> run_in_page(DevTools& devtools, const std::string& script) {
+    auto ran = devtools.page_command("Runtime.evaluate", {{"expression", script}});
     if (!ran) return korvane::fail(ran.error());
     if (ran->contains("exceptionDetails")) return korvane::fail("the page's script failed");
     return {};
 }
 
-korvane::Result<bool> page_says_true(const std::filesystem::path& profile, const std::string& script) {
-    auto ran = page_command(profile, "Runtime.evaluate", {{"expression", script}, {"returnByValue", true}});
+korvane::Result<bool> page_says_true(DevTools& devtools, const std::string& script) {
+    auto ran = devtools.page_command("Runtime.evaluate", {{"expression", script}, {"returnByValue", true}});
     if (!ran) return korvane::fail(ran.error());
     if (ran->contains("exceptionDetails")) return korvane::fail("the page's script failed");
     const auto& result = ran->value("result", json::object());
     return result.value("value", json()) == json(true);
 }
 
-korvane::Result<void> navigate_page(const std::filesystem::path& profile, const std::string& address) {
-    auto went = page_command(profile, "Page.navigate", {{"url", address}});
+korvane::Result<void> navigate_page(DevTools& devtools, const std::string& address) {
+    auto went = devtools.page_command("Page.navigate", {{"url", address}});
     if (!went) return korvane::fail(went.error());
     return {};
 }
 
-korvane::Result<void> reload_page(const std::filesystem::path& profile) {
-    auto reloaded = page_command(profile, "Page.reload", {{"ignoreCache", true}});
+korvane::Result<void> reload_page(DevTools& devtools) {
+    auto reloaded = devtools.page_command("Page.reload", {{"ignoreCache", true}});
     if (!reloaded) return korvane::fail(reloaded.error());
     return {};
 }

@@ -1,23 +1,59 @@
 #pragma once
-// Talking to a page's browser through Chromium's DevTools protocol, which only this computer can
-// reach: the browser listens on 127.0.0.1 on a port it picks, under a random path it writes with
-// the port into "DevToolsActivePort" in its profile folder. Blocking, a few seconds at most.
+// Talking to a page's browser through Chromium's DevTools protocol over the pipe it is started
+// with (--remote-debugging-pipe: it reads commands on its descriptor 3 and answers on 4, each
+// message JSON ended by a NUL). No port is opened, so nobody else on the computer can reach it.
+// One session on the browser's page stays attached, so what it sets (the page's default
+// background) holds across the page's navigations. Blocking, a few seconds at most; thread-safe.
 #include "base/result.h"
 
-#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <mutex>
 #include <string>
 
 namespace page_host {
 
+// The colour a page's see-through parts are painted, for a chroma key in OBS to take out again.
+inline constexpr int key_red = 0, key_green = 255, key_blue = 0;
+
+class DevTools {
+public:
+    DevTools();  // the pipe made (ready() says whether it could be)
+    ~DevTools();
+    DevTools(const DevTools&) = delete;
+    DevTools& operator=(const DevTools&) = delete;
+
+    bool ready() const { return ours_ >= 0 && theirs_ >= 0; }
+    // The browser's end, to hand to it as both its descriptors 3 and 4; closed here once it has it.
+    int browser_end() const { return theirs_; }
+    void browser_started();
+
+    // One command to the browser's page (the browser's first page, attached once); its result.
+    korvane::Result<nlohmann::json> page_command(const std::string& method, const nlohmann::json& params);
+
+private:
+    korvane::Result<nlohmann::json> call(const std::string& method, const nlohmann::json& params,
+                                         const std::string& session, std::chrono::steady_clock::time_point until);
+    korvane::Result<void> attach(std::chrono::steady_clock::time_point until);
+
+    std::mutex mutex_;
+    int ours_ = -1;
+    int theirs_ = -1;
+    int next_id_ = 1;
+    std::string session_;
+    std::string received_;  // what came in after the last whole message
+};
+
 // Runs the script in the browser's page.
-korvane::Result<void> run_in_page(const std::filesystem::path& profile, const std::string& script);
+korvane::Result<void> run_in_page(DevTools& devtools, const std::string& script);
 // Runs the script in the browser's page and answers whether its value is true.
-korvane::Result<bool> page_says_true(const std::filesystem::path& profile, const std::string& script);
+korvane::Result<bool> page_says_true(DevTools& devtools, const std::string& script);
 
 // Sends the browser's page to the address (a page already there loads again).
-korvane::Result<void> navigate_page(const std::filesystem::path& profile, const std::string& address);
+korvane::Result<void> navigate_page(DevTools& devtools, const std::string& address);
 // Loads the browser's page again, without its cache.
-korvane::Result<void> reload_page(const std::filesystem::path& profile);
+korvane::Result<void> reload_page(DevTools& devtools);
 
 // The script that hands the page an event as OBS's browser source hands it one: a CustomEvent
 // of that name on window, its detail the JSON text.

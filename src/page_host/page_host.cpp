@@ -3,6 +3,7 @@
 #include "page_host/browser_command.h"
 #include "page_host/devtools.h"
 #include "page_host/page_address.h"
+#include "platform/files.h"
 #include "process/child_process.h"
 #include "process/process_group.h"
 
@@ -11,8 +12,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <functional>
 #include <thread>
 #include <utility>
 
@@ -30,6 +34,27 @@ korvane::Result<void> private_folder(const fs::path& folder) {
     return {};
 }
 
+// The file a "file://" address names (its escapes undone), none for another address.
+std::optional<fs::path> file_of(const std::string& address) {
+    constexpr std::string_view scheme = "file://";
+    if (address.size() < scheme.size() || !std::equal(scheme.begin(), scheme.end(), address.begin(),
+                                                      [](char a, char b) { return a == std::tolower(b); }))
+        return std::nullopt;
+    auto path = address.substr(scheme.size());
+    path = path.substr(0, path.find_first_of("?#"));
+    std::string out;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (path[i] == '%' && i + 2 < path.size() && std::isxdigit(static_cast<unsigned char>(path[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(path[i + 2]))) {
+            out += static_cast<char>(std::stoi(path.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += path[i];
+        }
+    }
+    return fs::path(out);
+}
+
 constexpr const char* folder_prefix = "page";
 constexpr const char* class_prefix = "korvane-page";
 
@@ -42,14 +67,16 @@ bool left_behind(const std::string& name, const std::string& prefix) {
 }
 
 // The browser's own folders: what it would write into the user's settings, caches and temporary
-// folder (crash dumps, singleton sockets) stays with the page and goes with it.
-korvane::Result<void> page_environment(const fs::path& folder, const fs::path& temp, process::SpawnOptions& options) {
+// folder (crash dumps, singleton sockets) stays with the page and goes with it. `make` makes each
+// folder as the browser's user may write it.
+korvane::Result<void> page_environment(const fs::path& folder, const fs::path& temp, process::SpawnOptions& options,
+                                       const std::function<korvane::Result<void>(const fs::path&)>& make) {
     const std::pair<const char*, fs::path> folders[] = {{"XDG_CONFIG_HOME", folder / "config"},
                                                         {"XDG_CACHE_HOME", folder / "cache"},
                                                         {"BREAKPAD_DUMP_LOCATION", folder / "crash-dumps"},
                                                         {"TMPDIR", temp}};
     for (const auto& [variable, path] : folders) {
-        if (auto made = private_folder(path); !made) return made;
+        if (auto made = make(path); !made) return made;
         options.env[variable] = path.string();
     }
     options.env["HOME"] = folder.string();
@@ -75,18 +102,20 @@ std::optional<pid_t> maker_of(const std::string& name, const std::string& prefix
     return pid;
 }
 
-PageHost::PageHost(std::optional<fs::path> profiles, std::chrono::milliseconds window_wait)
-    : profiles_(std::move(profiles)), window_wait_(window_wait) {
+PageHost::PageHost(std::optional<fs::path> profiles, std::chrono::milliseconds window_wait, const char* user)
+    : profiles_(std::move(profiles)),
+      user_(running_as_root() ? find_page_user(user) : std::nullopt),
+      window_wait_(window_wait) {
     sweep_left_behind();
 }
 
 void PageHost::sweep_left_behind() const {
-    if (!profiles_) return;
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator(*profiles_, error)) {
-        std::error_code ignored;
-        if (left_behind(entry.path().filename().string(), folder_prefix)) fs::remove_all(entry.path(), ignored);
-    }
+    if (profiles_)
+        for (const auto& entry : fs::directory_iterator(*profiles_, error)) {
+            std::error_code ignored;
+            if (left_behind(entry.path().filename().string(), folder_prefix)) fs::remove_all(entry.path(), ignored);
+        }
     // In the machine's temporary folder, only this user's.
     for (const auto& entry : fs::directory_iterator(temp_root(), error)) {
         struct stat owner {};
@@ -98,26 +127,78 @@ void PageHost::sweep_left_behind() const {
     remove_page_sinks_if([](const std::string& name) { return left_behind(name, class_prefix); });
 }
 
-PageHost::~PageHost() { close_all(); }
+PageHost::~PageHost() {
+    close_all();
+    if (sound_door_) close_sound_door(*sound_door_);
+    std::error_code ignored;
+    if (user_home_) fs::remove_all(*user_home_, ignored);
+}
+
+bool PageHost::held_to_loopback() const { return running_as_root() && !user_; }
+
+korvane::Result<void> PageHost::show(Page& page, const std::string& address) {
+    auto file = file_of(address);
+    if (!file) return navigate_page(*page.devtools, address);
+    // The browser reads a copy of its own, whole before it is read: the file itself may be
+    // rewritten or removed meanwhile, and the pages' user may not read Korvane's own folders.
+    auto text = files::read(*file);
+    if (!text) return korvane::fail("web page \"" + address + "\" not loaded: its file can't be read");
+    const auto copy = page.profile / fmt::format("shown-{}{}", ++page.copies, file->extension().string());
+    if (auto written = files::replace(copy, *text); !written)
+        return korvane::fail("web page \"" + address + "\" not loaded: " + written.error());
+    if (user_ && ::chown(copy.c_str(), user_->uid, user_->gid) != 0)
+        return korvane::fail("web page \"" + address + "\" not loaded: its copy can't be given to the pages' user");
+    auto went = navigate_page(*page.devtools, "file://" + copy.string());
+    if (!went) return went;
+    // The copy before last is shown no more (the last may still be while the new one loads).
+    std::error_code ignored;
+    if (page.copies > 1)
+        fs::remove(page.profile / fmt::format("shown-{}{}", page.copies - 2, file->extension().string()), ignored);
+    return {};
+}
+
+korvane::Result<void> PageHost::load_again(Page& page) {
+    if (file_of(page.wanted.address)) return show(page, page.wanted.address);
+    return reload_page(*page.devtools);
+}
 
 korvane::Result<PageHost::Page> PageHost::launch(const PageWanted& wanted, std::uint64_t number,
                                                  std::optional<PageSink> sink, std::optional<PageDisplay> display) {
     const bool root = running_as_root();
+    const bool own_user = root && user_;
     // What is handed on is the caller's no more: it goes with the page, or here when none starts.
     auto given_up = [&sink, &display](std::string why) {
         if (sink) remove_page_sink(*sink);
         if (display) stop_page_display(*display);
         return korvane::fail(std::move(why));
     };
-    if (auto refusal = page_address_refusal(wanted.address, root)) return given_up(*refusal);
-    if (!profiles_) return given_up("no data folder for the web pages' browser profiles");
-    if (auto made = private_folder(*profiles_); !made) return given_up(made.error());
+    if (auto refusal = page_address_refusal(wanted.address, held_to_loopback())) return given_up(*refusal);
+    if (own_user && !user_home_) {
+        auto made = make_pages_home(*user_);
+        if (!made) return given_up(made.error());
+        user_home_ = *made;
+    }
+    if (!own_user && !profiles_) return given_up("no data folder for the web pages' browser profiles");
+    if (!own_user)
+        if (auto made = private_folder(*profiles_); !made) return given_up(made.error());
     Page page;
     page.wanted = wanted;
-    page.profile = *profiles_ / fmt::format("{}-{}-{}", folder_prefix, ::getpid(), number);
+    page.profile = (own_user ? *user_home_ : *profiles_) / fmt::format("{}-{}-{}", folder_prefix, ::getpid(), number);
     std::error_code ignored;
     fs::remove_all(page.profile, ignored);
-    if (auto made = private_folder(page.profile); !made) return given_up(made.error());
+    // The pages' user owns everything its browser writes: profile, HOME (and XDG folders), runtime folder.
+    for (const char* part : {"", "profile", "home", "run"}) {
+        auto made = own_user ? give_folder(page.profile / part, *user_) : private_folder(page.profile / part);
+        if (!made) {
+            end(page);
+            return given_up(made.error());
+        }
+    }
+    page.devtools = std::make_shared<DevTools>();
+    if (!page.devtools->ready()) {
+        end(page);
+        return given_up("can't make the pipe to the page's browser");
+    }
 
     // A display kept from the page's last browser keeps its number, so OBS's capture of it holds.
     if (display && display_runs(*display)) {
@@ -134,16 +215,21 @@ korvane::Result<PageHost::Page> PageHost::launch(const PageWanted& wanted, std::
     }
 
     BrowserLaunch browser;
-    browser.address = wanted.address;
     browser.window_class = fmt::format("{}-{}-{}", class_prefix, ::getpid(), number);
     browser.width = wanted.width;
     browser.height = wanted.height;
-    browser.profile = page.profile;
-    browser.sandbox = !root;  // Chromium's sandbox refuses to run as root
+    browser.profile = page.profile / "profile";
+    browser.sandbox = !root || own_user;  // Chromium's sandbox refuses to run as root
+    browser.loopback_only = held_to_loopback();
     process::SpawnOptions options;
     options.argv = browser_command(browser);
-    page.temp = temp_root() / browser.window_class;
-    if (auto made = page_environment(page.profile, page.temp, options); !made) {
+    // The pages' own user writes in its own folder, whose path is short enough for Chromium's
+    // singleton socket; elsewhere the data folder's may not be, so the temporary folder is apart.
+    page.temp = own_user ? page.profile / "tmp" : temp_root() / browser.window_class;
+    const auto make = [&](const fs::path& folder) {
+        return own_user ? give_folder(folder, *user_) : private_folder(folder);
+    };
+    if (auto made = page_environment(own_user ? page.profile / "home" : page.profile, page.temp, options, make); !made) {
         end(page);
         return given_up(made.error());
     }
@@ -160,11 +246,32 @@ korvane::Result<PageHost::Page> PageHost::launch(const PageWanted& wanted, std::
         options.env["PULSE_SINK"] = sink->name;
         if (!sink->server.empty()) options.env["PULSE_SERVER"] = sink->server;
     }
+    if (own_user) {
+        const auto home = page.profile / "home";
+        options.run_as = process::RunAs{user_->uid, user_->gid};
+        options.working_dir = home;
+        options.env["HOME"] = home.string();
+        options.env["XDG_CONFIG_HOME"] = (home / ".config").string();
+        options.env["XDG_CACHE_HOME"] = (home / ".cache").string();
+        options.env["XDG_DATA_HOME"] = (home / ".local/share").string();
+        options.env["XDG_RUNTIME_DIR"] = (page.profile / "run").string();
+        // Root's own session bus and X authority are not the pages' user's to use.
+        options.env["DBUS_SESSION_BUS_ADDRESS"] = std::nullopt;
+        options.env["XAUTHORITY"] = std::nullopt;
+        // Its sound reaches the server through a socket of its own in the pages' folder.
+        if (page.sink && !sound_door_) {
+            if (auto door = open_sound_door(*user_home_ / "sound")) sound_door_ = *door;
+            else no_sound = door.error();
+        }
+        if (sound_door_) options.env["PULSE_SERVER"] = sound_door_->address;
+    }
+    options.fds_at = {{3, page.devtools->browser_end()}, {4, page.devtools->browser_end()}};
     options.env["DISPLAY"] = page.display.name;
     options.parent_death_signal = SIGTERM;
     options.quiet = true;
     options.stdin_null = true;
     auto pid = process::spawn(options);
+    page.devtools->browser_started();
     if (!pid) {
         end(page);
         return korvane::fail("can't start the browser (" + std::string(browser_program) + "): " + pid.error());
@@ -179,6 +286,11 @@ korvane::Result<PageHost::Page> PageHost::launch(const PageWanted& wanted, std::
             page.window.window_class = browser.window_class;
             if (page.sink) page.window.sound = page.sink->monitor();
             page.window.no_sound = no_sound;
+            // The page's address goes to it only now, over the pipe: never on a command line.
+            if (auto shown = show(page, wanted.address); !shown) {
+                end(page);
+                return korvane::fail(shown.error());
+            }
             return page;
         }
         if (!process::is_running(page.pid)) {
@@ -214,7 +326,7 @@ korvane::Result<PageWindow> PageHost::open(const PageWanted& wanted) {
     std::optional<PageDisplay> display;
     if (auto it = pages_.find(wanted.key); it != pages_.end()) {
         auto& page = it->second;
-        if (auto refusal = page_address_refusal(wanted.address, running_as_root())) {
+        if (auto refusal = page_address_refusal(wanted.address, held_to_loopback())) {
             // The page it showed must not stay on air in its place.
             end(page);
             pages_.erase(it);
@@ -224,11 +336,11 @@ korvane::Result<PageWindow> PageHost::open(const PageWanted& wanted) {
         if (same_size && process::is_running(page.pid)) {
             page.wanted.label = wanted.label;
             if (page.wanted.address != wanted.address) {
-                if (navigate_page(page.profile, wanted.address)) {
+                if (show(page, wanted.address)) {
                     page.wanted.address = wanted.address;
                     return page.window;
                 }
-            } else if (!wanted.reload || reload_page(page.profile)) {
+            } else if (!wanted.reload || load_again(page)) {
                 return page.window;
             }
         }
@@ -251,12 +363,12 @@ korvane::Result<void> PageHost::go_to(const std::string& key, const std::string&
     auto it = pages_.find(key);
     if (it == pages_.end()) return korvane::fail("no page runs for it");
     auto& page = it->second;
-    if (auto refusal = page_address_refusal(address, running_as_root())) {
+    if (auto refusal = page_address_refusal(address, held_to_loopback())) {
         end(page);
         pages_.erase(it);
         return korvane::fail(*refusal);
     }
-    auto went = navigate_page(page.profile, address);
+    auto went = show(page, address);
     if (!went) return korvane::fail(went.error());
     page.wanted.address = address;
     return {};
@@ -264,17 +376,17 @@ korvane::Result<void> PageHost::go_to(const std::string& key, const std::string&
 
 korvane::Result<void> PageHost::run_until_true(const std::string& key, const std::string& script,
                                                std::chrono::milliseconds limit) {
-    fs::path profile;
+    std::shared_ptr<DevTools> devtools;
     {
         std::lock_guard lock(mutex_);
         auto it = pages_.find(key);
         if (it == pages_.end()) return korvane::fail("no page runs for it");
-        profile = it->second.profile;
+        devtools = it->second.devtools;
     }
     const auto until = std::chrono::steady_clock::now() + limit;
     std::string last = "the page did not take the script in time";
     while (std::chrono::steady_clock::now() < until) {
-        auto said = page_says_true(profile, script);
+        auto said = page_says_true(*devtools, script);
         if (said && *said) return {};
         if (!said) last = said.error();
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -337,15 +449,15 @@ PageCheck PageHost::check() {
 }
 
 std::vector<std::string> PageHost::send_event(const std::string& name, const std::string& detail_json) {
-    std::vector<std::pair<std::string, fs::path>> targets;
+    std::vector<std::pair<std::string, std::shared_ptr<DevTools>>> targets;
     {
         std::lock_guard lock(mutex_);
-        for (const auto& [key, page] : pages_) targets.emplace_back(page.wanted.label, page.profile);
+        for (const auto& [key, page] : pages_) targets.emplace_back(page.wanted.label, page.devtools);
     }
     std::vector<std::string> failures;
     const auto script = page_event_script(name, detail_json);
-    for (const auto& [label, profile] : targets)
-        if (auto ran = run_in_page(profile, script); !ran)
+    for (const auto& [label, devtools] : targets)
+        if (auto ran = run_in_page(*devtools, script); !ran)
             failures.push_back(fmt::format("web page '{}' missed \"{}\": {}", label, name, ran.error()));
     return failures;
 }

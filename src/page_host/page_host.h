@@ -7,8 +7,10 @@
 // and sinks of a Korvane that was killed are swept when the next one starts. Thread-safe;
 // blocking (it starts and stops processes).
 #include "base/result.h"
+#include "page_host/devtools.h"
 #include "page_host/page_display.h"
 #include "page_host/page_sound.h"
+#include "page_host/page_user.h"
 #include "page_host/page_windows.h"
 
 #include <sys/types.h>
@@ -17,6 +19,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -49,8 +52,10 @@ std::optional<pid_t> maker_of(const std::string& name, const std::string& prefix
 class PageHost {
 public:
     // `profiles`: the private folder the pages' profiles go in (none: no page can open).
+    // `user`: the system user the pages run as when Korvane runs as root.
     explicit PageHost(std::optional<std::filesystem::path> profiles,
-                      std::chrono::milliseconds window_wait = std::chrono::seconds(20));
+                      std::chrono::milliseconds window_wait = std::chrono::seconds(20),
+                      const char* user = page_user_name);
     ~PageHost();  // ends every page
     PageHost(const PageHost&) = delete;
     PageHost& operator=(const PageHost&) = delete;
@@ -76,6 +81,8 @@ public:
     std::vector<std::string> send_event(const std::string& name, const std::string& detail_json);
 
     bool has_pages() const;
+    // The pages run as a user of their own (Korvane runs as root, and that user is there).
+    bool own_user() const { return user_.has_value(); }
     bool has_page(const std::string& key) const;
     std::vector<pid_t> process_ids() const;
 
@@ -84,10 +91,12 @@ private:
         PageWanted wanted;
         pid_t pid = -1;
         PageWindow window;
-        std::filesystem::path profile;
-        // Its temporary folder: apart from the profile, as the browser's singleton socket must have a
-        // short path (a socket's path holds 107 bytes at most).
+        std::filesystem::path profile;  // the page's own folder: its browser's profile, HOME, copies of its files
+        // Its temporary folder: the browser's singleton socket must have a short path (a socket's
+        // path holds 107 bytes at most).
         std::filesystem::path temp;
+        std::shared_ptr<DevTools> devtools;
+        std::uint64_t copies = 0;  // copies of its files made so far
         PageDisplay display;
         std::optional<PageSink> sink;
         std::vector<std::chrono::steady_clock::time_point> restarts;  // within the last minute
@@ -97,8 +106,18 @@ private:
                                  std::optional<PageDisplay> display = {});
     void sweep_left_behind() const;
     static void end(Page& page);
+    // Sends the page to the address: a file goes as a copy of its own, made whole first.
+    korvane::Result<void> show(Page& page, const std::string& address);
+    // Loads the page's address again, without its cache (a file is copied again).
+    korvane::Result<void> load_again(Page& page);
+    // Its pages may only reach this computer: root, without a user of their own for them.
+    bool held_to_loopback() const;
 
     std::optional<std::filesystem::path> profiles_;
+    // Run as root: the pages' own user, their folder, and the sound server's socket for them.
+    std::optional<PageUser> user_;
+    std::optional<std::filesystem::path> user_home_;
+    std::optional<SoundDoor> sound_door_;
     std::chrono::milliseconds window_wait_;
     mutable std::mutex mutex_;
     std::map<std::string, Page> pages_;

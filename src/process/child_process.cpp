@@ -1,12 +1,14 @@
 #include "process/child_process.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <thread>
@@ -15,6 +17,8 @@ extern char** environ;
 
 namespace process {
 namespace {
+
+constexpr std::size_t max_fds_at = 8;
 
 std::vector<std::string> child_environment(const SpawnOptions& options) {
     std::map<std::string, std::string> merged;
@@ -43,6 +47,7 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 
 korvane::Result<pid_t> spawn(const SpawnOptions& options) {
     if (options.argv.empty()) return korvane::fail("no program to start");
+    if (options.fds_at.size() > max_fds_at) return korvane::fail("too many descriptors to hand on");
     std::vector<std::string> argv_strings = options.argv;
     std::vector<std::string> env_strings = child_environment(options);
     std::vector<char*> argv = pointers(argv_strings);
@@ -60,6 +65,13 @@ korvane::Result<pid_t> spawn(const SpawnOptions& options) {
         return korvane::fail(std::strerror(errno));
     }
     if (pid == 0) {
+        // Away from the numbers the child's own descriptors are put at.
+        int report_fd = ::fcntl(report[1], F_DUPFD_CLOEXEC, 64);
+        if (report_fd < 0) ::_exit(127);
+        auto fail_with = [report_fd](int err) {
+            [[maybe_unused]] auto n = ::write(report_fd, &err, sizeof err);
+            ::_exit(127);
+        };
         if (options.parent_death_signal) {
             ::prctl(PR_SET_PDEATHSIG, *options.parent_death_signal);
             if (::getppid() != parent) ::_exit(127);
@@ -79,20 +91,34 @@ korvane::Result<pid_t> spawn(const SpawnOptions& options) {
             ::dup2(null_fd, STDOUT_FILENO);
             ::dup2(null_fd, STDERR_FILENO);
         }
-        if (!dir.empty() && ::chdir(dir.c_str()) != 0) {
-            int err = errno;
-            [[maybe_unused]] auto n = ::write(report[1], &err, sizeof err);
-            ::_exit(127);
+        if (options.run_as) {
+            // Groups first: once the user is dropped it may no longer change them.
+            if (::setgroups(0, nullptr) != 0 || ::setgid(options.run_as->gid) != 0 ||
+                ::setuid(options.run_as->uid) != 0)
+                fail_with(errno);
         }
+        if (!dir.empty() && ::chdir(dir.c_str()) != 0) fail_with(errno);
+        // Each descriptor first goes above the fixed numbers, so none is overwritten before it moves.
+        // (Nothing is allocated between fork and exec: another thread may hold the allocator's lock.)
+        std::array<std::pair<int, int>, max_fds_at> moved{};
+        const std::size_t count = options.fds_at.size();
+        for (std::size_t i = 0; i < count; ++i)
+            moved[i] = {options.fds_at[i].first, ::fcntl(options.fds_at[i].second, F_DUPFD_CLOEXEC, 64)};
+        for (std::size_t i = 0; i < count; ++i)
+            if (moved[i].second < 0 || ::dup2(moved[i].second, moved[i].first) < 0) fail_with(errno);
+        auto kept = [&](int fd) {
+            if (fd == report_fd || fd == options.pass_fd) return true;
+            for (std::size_t i = 0; i < count; ++i)
+                if (fd == moved[i].first) return true;
+            return false;
+        };
         long max_fd = ::sysconf(_SC_OPEN_MAX);
         for (int fd = 3; fd < (max_fd > 0 ? max_fd : 1024) && fd < 4096; ++fd)
-            if (fd != report[1] && fd != options.pass_fd) ::close(fd);
+            if (!kept(fd)) ::close(fd);
         if (options.pass_fd >= 0) ::fcntl(options.pass_fd, F_SETFD, 0);
         ::execve(argv[0], argv.data(), envp.data());
         if (errno == ENOENT && std::strchr(argv[0], '/') == nullptr) ::execvpe(argv[0], argv.data(), envp.data());
-        int err = errno;
-        [[maybe_unused]] auto n = ::write(report[1], &err, sizeof err);
-        ::_exit(127);
+        fail_with(errno);
     }
     ::close(report[1]);
     int child_errno = 0;

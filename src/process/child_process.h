@@ -13,6 +13,12 @@
 
 namespace process {
 
+// The user a child runs as: its user and group ids, with no supplementary groups.
+struct RunAs {
+    uid_t uid = 0;
+    gid_t gid = 0;
+};
+
 struct SpawnOptions {
     std::vector<std::string> argv;                         // argv[0] is the program
     std::map<std::string, std::optional<std::string>> env;  // set (value) or removed (nullopt)
@@ -24,6 +30,9 @@ struct SpawnOptions {
     bool stdin_null = false;     // standard input from /dev/null instead of ours
     int stdout_fd = -1;          // standard output into this descriptor (unless quiet)
     int stderr_fd = -1;          // standard error into this descriptor (unless quiet)
+    // Descriptors the child gets at fixed numbers: {child's number, our descriptor}.
+    std::vector<std::pair<int, int>> fds_at;
+    std::optional<RunAs> run_as;  // dropped to before the program starts; it fails to start otherwise
 };
 
 // Starts the program and answers its process id.

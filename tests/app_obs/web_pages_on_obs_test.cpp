@@ -58,6 +58,8 @@ protected:
 
 TEST_F(WebPagesOnObs, AWebPageOfAnotherComputerIsRefusedAsRootWithItsReason) {
     ASSERT_FALSE(obs->handle()->input_kinds().contains(obs::InputRole::BrowserSource));
+    if (obs->handle()->hosted_pages()->host->own_user())
+        GTEST_SKIP() << "run as root, the pages run as a user of their own and load from anywhere";
     const auto index = commit_page("https://example.com");
     const auto id = *show().shot_id_at(0, index);
     ASSERT_TRUE(frames_until([&] { return show().shot_by_id(id) && show().shot_by_id(id)->obs_refusal; }))

@@ -43,6 +43,25 @@ TEST(GuestRoomPanel, ShowsStartUntilBothPagesAnswerThenTheGuestsAndTheIssues) {
     EXPECT_FALSE(rig.a().guest_desk().room_life().guests_moved_notice);
 }
 
+// A room that isn't answering still offers the invite row: the links need only the room's name,
+// so a guest invited now joins once the room answers.
+TEST(GuestRoomPanel, ARoomThatIsNotAnsweringStillInvitesAGuestForLater) {
+    PanelRig rig;
+    rig.a().guest_desk().new_show_room();
+    rig.clock += 31s;
+    rig.ui.frame(rig.a());
+    ASSERT_TRUE(rig.ui.drawn.has("⚠ The guest room isn't answering · start it again"));
+    EXPECT_TRUE(rig.ui.drawn.has("▦ Public join QR"));
+    ASSERT_TRUE(rig.ui.drawn.has("➕ Invite"));
+    rig.a().guest_desk().room_life().invite_name_text = "Ann";
+    rig.ui.frame(rig.a(), {"➕ Invite"});
+    ASSERT_EQ(rig.a().settings().vdo_ninja_guests.size(), 1u);
+    const auto& ann = rig.a().settings().vdo_ninja_guests[0];
+    ASSERT_TRUE(rig.a().guest_desk().invite_desk().link) << "no link was made for the guest";
+    EXPECT_NE(rig.a().guest_desk().invite_desk().link->find(ann.stream_id), std::string::npos);
+    EXPECT_TRUE(rig.ui.drawn.has("▶ Start guest room")) << "the room can still be started again";
+}
+
 }  // namespace
 
 namespace {

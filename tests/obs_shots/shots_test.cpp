@@ -3,7 +3,9 @@
 // independent client.
 #include "shots_fixture.h"
 
+#include "obs/hosted_pages.h"
 #include "obs/shots/reconcile.h"
+#include "page_host/page_host.h"
 #include "obs/shots/shot_batch.h"
 #include "obs/shots/shot_jobs.h"
 #include "support/eventually.h"
@@ -253,12 +255,21 @@ TEST_F(ShotsInObs, WebPagesThePageHostCannotShowAreRefusedAndTheShowGoesOn) {
     const std::string remote = "web page \"https://example.com\" not loaded: Korvane runs as root, so its browser runs "
                                "without a sandbox and loads only pages on this computer (127.0.0.1)";
     const std::string empty = "the page has nothing to show yet";
+    EXPECT_FALSE(input_exists(words.input_name));
+    if (obs_handle->hosted_pages()->host->own_user()) {
+        // The pages run as a user of their own, sandboxed: a page of another computer is made.
+        EXPECT_EQ(refused, (std::vector<std::pair<obs::ShotId, std::string>>{{words.id, empty}}));
+        EXPECT_EQ(reports.errors, (std::vector<std::string>{"create shot 'Words': " + empty}));
+        EXPECT_EQ(reports.created.size(), 2u);
+        obs::remove_shot(*obs_handle, page.input_name, std::nullopt, std::nullopt);
+        settle();
+        return;
+    }
     EXPECT_EQ(refused, (std::vector<std::pair<obs::ShotId, std::string>>{{page.id, remote}, {words.id, empty}}));
     EXPECT_EQ(reports.errors, (std::vector<std::string>{"create shot 'Page': " + remote, "create shot 'Words': " + empty}));
     ASSERT_EQ(reports.created.size(), 1u);
     EXPECT_EQ(reports.created[0].shot, colour.id);
     EXPECT_FALSE(input_exists(page.input_name));
-    EXPECT_FALSE(input_exists(words.input_name));
 }
 
 // A build OBS fails is a refusal too: the shot says why instead of waiting to be made.

@@ -15,8 +15,11 @@
 #include "obs/resync.h"
 #include "obs/shots/shot_batch.h"
 #include "obs/shots/shot_updates.h"
+#include "graphics/scroll_page.h"
+#include "page_host/page_address.h"
 #include "page_host/page_host.h"
 #include "page_host/page_sound.h"
+#include "platform/files.h"
 #include "process/child_process.h"
 #include "support/own_sound_server.h"
 #include "support/eventually.h"
@@ -26,6 +29,9 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <stb_image.h>
+
+#include <fmt/format.h>
+#include <netdb.h>
 
 #include <algorithm>
 #include <atomic>
@@ -99,10 +105,8 @@ int own_children_named(const std::string& name) {
     return count;
 }
 
-// Every browser of this program's pages runs with a profile in this folder.
-std::string profiles_part() {
-    return "--user-data-dir=" + (std::filesystem::path(std::getenv("HOME")) / ".local/share/korvane/web-pages").string();
-}
+// Every browser of this program's pages has a window class naming this program.
+std::string profiles_part() { return "--class=korvane-page-" + std::to_string(::getpid()) + "-"; }
 
 // This program's OBS, with the sound server up before it and its pages on its display.
 ObsInstance& page_obs() {
@@ -125,32 +129,50 @@ protected:
         if (!rgba) return std::nullopt;
         return std::array<int, 3>{(*rgba)[0], (*rgba)[1], (*rgba)[2]};
     }
-    static std::optional<std::array<int, 4>> centre_rgba(const std::string& input) {
-        auto reply = inspect->request("GetSourceScreenshot", {{"sourceName", input}, {"imageFormat", "png"},
-                                                              {"imageWidth", 64}, {"imageHeight", 36}});
-        if (!reply["requestStatus"].value("result", false)) return std::nullopt;
+    // The source's picture as OBS renders it, at a fraction of its width and height (none while it has none).
+    // The source's picture as OBS renders it, row by row (empty while it has none).
+    static std::vector<std::array<int, 4>> picture_of(const std::string& source, int width, int height) {
+        auto reply = inspect->request("GetSourceScreenshot", {{"sourceName", source}, {"imageFormat", "png"},
+                                                              {"imageWidth", width}, {"imageHeight", height}});
+        if (!reply["requestStatus"].value("result", false)) return {};
         auto data = reply["responseData"].value("imageData", std::string());
-        if (data.empty()) return std::nullopt;
+        if (data.empty()) return {};
         auto base64 = data.substr(data.find(',') + 1);
         std::vector<unsigned char> bytes(base64.size());
         int length = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(base64.data()),
                                      static_cast<int>(base64.size()));
         int w = 0, h = 0, n = 0;
         auto* pixels = stbi_load_from_memory(bytes.data(), length, &w, &h, &n, 4);
-        if (!pixels) return std::nullopt;
-        auto* at = pixels + (static_cast<std::size_t>(h / 2) * w + w / 2) * 4;
-        std::array<int, 4> rgba{at[0], at[1], at[2], at[3]};
+        if (!pixels) return {};
+        std::vector<std::array<int, 4>> out;
+        if (w == width && h == height)
+            for (int i = 0; i < w * h; ++i) out.push_back({pixels[i * 4], pixels[i * 4 + 1], pixels[i * 4 + 2], pixels[i * 4 + 3]});
         stbi_image_free(pixels);
-        return rgba;
+        return out;
+    }
+    static std::optional<std::array<int, 4>> rgba_at(const std::string& source, int width, int height, double fx,
+                                                     double fy) {
+        auto picture = picture_of(source, width, height);
+        if (picture.empty()) return std::nullopt;
+        return picture[static_cast<std::size_t>(fy * (height - 1)) * width + static_cast<std::size_t>(fx * (width - 1))];
+    }
+    static std::optional<std::array<int, 4>> centre_rgba(const std::string& input) {
+        return rgba_at(input, 64, 36, 0.5, 0.5);
+    }
+    static std::optional<std::array<int, 3>> scene_at(const std::string& scene, double fx, double fy) {
+        auto rgba = rgba_at(scene, 128, 72, fx, fy);
+        if (!rgba) return std::nullopt;
+        return std::array<int, 3>{(*rgba)[0], (*rgba)[1], (*rgba)[2]};
     }
 
     static bool shows_magenta(const std::string& input) {
         auto rgb = centre_of(input);
         return rgb && (*rgb)[0] > 200 && (*rgb)[1] < 60 && (*rgb)[2] > 200;
     }
-    static bool shows_green(const std::string& input) {
+    // (Blue, not green: a page's green is its see-through key, taken out in OBS.)
+    static bool shows_blue(const std::string& input) {
         auto rgb = centre_of(input);
-        return rgb && (*rgb)[0] < 60 && (*rgb)[1] > 200 && (*rgb)[2] < 60;
+        return rgb && (*rgb)[0] < 60 && (*rgb)[1] < 60 && (*rgb)[2] > 200;
     }
 
     // Pushes the edited shot to OBS as the App does, and hands over what its update reported.
@@ -360,6 +382,7 @@ TEST_F(WebPagesInObs, AResyncRunsThePageWithThisObsAndPointsItsCaptureAtItAgain)
 }
 
 TEST_F(WebPagesInObs, AsRootARemotePageIsRefusedWithoutStartingABrowser) {
+    if (obs_handle->hosted_pages()->host->own_user()) GTEST_SKIP() << "the pages run as a user of their own";
     auto shot = page_shot("https://example.com/", 0x63);
     obs::create_shot(*obs_handle, shot);
     auto reports = settle();
@@ -379,7 +402,8 @@ TEST(PageHostEnd, EndingTheHostEndsEveryBrowserItStarted) {
     test_support::TempDir folder;
     auto profiles = folder.path() / "pages";
     {
-        page_host::PageHost host(profiles);
+        // (A user of no such name: the pages keep to the folder they are given.)
+        page_host::PageHost host(profiles, std::chrono::seconds(20), "korvane-no-such-user");
         for (const char* key : {"one", "two"}) {
             auto opened = host.open({key, key, page.address(), 640, 360});
             ASSERT_TRUE(opened) << opened.error();
@@ -440,7 +464,7 @@ TEST_F(WebPagesInObs, APagePlaysIntoItsOwnSinkWhoseMonitorIsTheShotsSecondInputA
 
 TEST_F(WebPagesInObs, AnEditedAddressTakesTheRunningPageThereAndARefusedOneTakesThePageOffAir) {
     ColourPage first("#ff00ff");
-    ColourPage second("#00ff00");
+    ColourPage second("#0000ff");
     auto shot = magenta_on_air(first.address(), 0x66);
     ASSERT_FALSE(HasFailure());
     auto& host = *obs_handle->hosted_pages()->host;
@@ -449,12 +473,19 @@ TEST_F(WebPagesInObs, AnEditedAddressTakesTheRunningPageThereAndARefusedOneTakes
 
     shot.source_ref = second.address();
     update(shot);
-    EXPECT_TRUE(eventually([&] { return shows_green(shot.input_name); }, 30s));
+    EXPECT_TRUE(eventually([&] { return shows_blue(shot.input_name); }, 30s));
     // The same browser went there: its display and its sink stay the capture's.
     EXPECT_EQ(host.process_ids(), browser);
     EXPECT_EQ(inspect->call("GetInputSettings", {{"inputName", shot.input_name}})["inputSettings"]["server"], display);
 
-    // Run as root, a remote address is refused, and the page it showed does not stay on air.
+    // Run as root with no user for the pages, a remote address is refused, and the page it
+    // showed does not stay on air.
+    if (host.own_user()) {
+        obs::remove_shot(*obs_handle, shot.input_name, shot.item_a, shot.item_b,
+                         obs::SecondInput{shot.second_input_name, shot.second_item_a, shot.second_item_b});
+        settle();
+        return;
+    }
     shot.source_ref = "https://example.com/";
     auto seen = update(shot);
     bool said = false;
@@ -464,7 +495,7 @@ TEST_F(WebPagesInObs, AnEditedAddressTakesTheRunningPageThereAndARefusedOneTakes
     EXPECT_TRUE(said);
     EXPECT_FALSE(host.has_pages());
     EXPECT_TRUE(eventually([] { return processes_naming(profiles_part()) == 0; }, 10s));
-    EXPECT_TRUE(eventually([&] { return !shows_green(shot.input_name); }, 10s));
+    EXPECT_TRUE(eventually([&] { return !shows_blue(shot.input_name); }, 10s));
 
     // Back on a page of this computer, a new browser shows it and the capture follows it.
     shot.source_ref = first.address();
@@ -479,13 +510,13 @@ TEST_F(WebPagesInObs, AnEditedAddressTakesTheRunningPageThereAndARefusedOneTakes
 
 TEST_F(WebPagesInObs, AGuestShotsPageFollowsItsGuestsLinkAndParksOnABlankPage) {
     ColourPage waiting("#ff00ff");
-    ColourPage guest("#00ff00");
+    ColourPage guest("#0000ff");
     auto shot = magenta_on_air(waiting.address(), 0x67);
     ASSERT_FALSE(HasFailure());
     obs::set_guest_page(*obs_handle, shot.id, shot.input_name, guest.address());
-    EXPECT_TRUE(eventually([&] { return shows_green(shot.input_name); }, 30s));
+    EXPECT_TRUE(eventually([&] { return shows_blue(shot.input_name); }, 30s));
     obs::set_guest_page(*obs_handle, shot.id, shot.input_name, std::nullopt);
-    EXPECT_TRUE(eventually([&] { return !shows_green(shot.input_name) && !shows_magenta(shot.input_name); }, 30s));
+    EXPECT_TRUE(eventually([&] { return !shows_blue(shot.input_name) && !shows_magenta(shot.input_name); }, 30s));
     EXPECT_EQ(obs_handle->hosted_pages()->host->process_ids().size(), 1u) << "the same browser went there";
     obs::remove_shot(*obs_handle, shot.input_name, shot.item_a, shot.item_b,
                      obs::SecondInput{shot.second_input_name, shot.second_item_a, shot.second_item_b});
@@ -555,7 +586,7 @@ TEST_F(WebPagesInObs, TheGuestRoomsDirectorPagesRunInThePageHostUntilTheRoomStop
             for (const auto& event : events)
                 if (auto* e = std::get_if<obs::ui_event::Error>(&event); e && e->text.find("guest room page") != std::string::npos)
                     return true;
-            return false;
+            return host.own_user() && host.has_page("__korvane_waiting_director");
         },
         40s);
     bool refused = false;
@@ -563,9 +594,11 @@ TEST_F(WebPagesInObs, TheGuestRoomsDirectorPagesRunInThePageHostUntilTheRoomStop
         if (auto* e = std::get_if<obs::ui_event::Error>(&event))
             refused = refused || e->text.find("Couldn't start the guest room page: web page \"https://example.com/\" not "
                                               "loaded") != std::string::npos;
-    EXPECT_TRUE(refused) << "run as root, a remote guest page is refused";
+    // Run as root, a remote guest page loads in the pages' own user's sandboxed browser; only
+    // without that user is it refused.
+    EXPECT_EQ(refused, !host.own_user()) << "a remote guest page as root";
     ASSERT_TRUE(eventually([&] { return host.has_page(input) && director.asked() > 0; }, 30s));
-    EXPECT_FALSE(host.has_page("__korvane_waiting_director"));
+    EXPECT_EQ(host.has_page("__korvane_waiting_director"), host.own_user());
     EXPECT_FALSE(listed_now(input)) << "the page needs no input in OBS";
 
     obs_handle->remove_hidden_sources({input, "__korvane_waiting_director"});
@@ -623,19 +656,292 @@ TEST_F(WebPagesInObs, TheLightSweepCoversThePictureFromThePageHostBetweenInAndOu
 }
 
 TEST_F(WebPagesInObs, AScrollCommandReachesThePageThroughItsBrowsersOwnControlPort) {
-    // The page turns green on the scroll command "top" meant for it, as a scroll page moves.
+    // The page turns blue on the scroll command "top" meant for it, as a scroll page moves.
     ColourPage page("#ff00ff",
                     "window.addEventListener('korvane-scroll',e=>{if(e.detail.id==='words'&&e.detail.cmd==='top')"
-                    "document.body.style.background='#00ff00';});");
+                    "document.body.style.background='#0000ff';});");
     auto shot = page_shot(page.address(), 0x65);
     ASSERT_TRUE(create(shot).item_a);
     show_in_program(shot);
     ASSERT_TRUE(eventually([&] { return shows_magenta(shot.input_name); }, 30s));
     obs::emit_browser_event(*obs_handle, "words", "top", std::nullopt);
-    EXPECT_TRUE(eventually([&] { return shows_green(shot.input_name); }, 15s));
+    EXPECT_TRUE(eventually([&] { return shows_blue(shot.input_name); }, 15s));
     obs::remove_shot(*obs_handle, shot.input_name, shot.item_a, shot.item_b,
                      obs::SecondInput{shot.second_input_name, shot.second_item_a, shot.second_item_b});
     settle();
+}
+
+// A page a browser source would show see-through (its body has no background) shows what is
+// under it: the red below around its box, not the browser's white.
+TEST_F(WebPagesInObs, APageWithNoBackgroundShowsTheShotUnderItAroundItsWords) {
+    ColourPage page("transparent", "document.body.innerHTML='<div style=\"position:absolute;left:40%;top:40%;"
+                                   "width:20%;height:20%;background:#ff00ff\"></div>';");
+    auto red = shot_of(show::SourceType::Image, "Red", 0x71);
+    red.image_mode = show::ImageMode::SolidColor;
+    red.solid_color = {255, 0, 0};
+    red.placement = show::Placement::Fullscreen{};
+    ASSERT_TRUE(create(red).item_a);
+    auto shot = page_shot(page.address(), 0x72);
+    ASSERT_TRUE(create(shot).item_a);
+    show_in_program(red);
+    show_in_program(shot);
+    auto filters = inspect->call("GetSourceFilterList", {{"sourceName", shot.input_name}});
+    ASSERT_EQ(filters["filters"].size(), 1u) << filters.dump();
+    EXPECT_EQ(filters["filters"][0]["filterKind"], "chroma_key_filter_v2");
+    auto is_red = [](const std::optional<std::array<int, 3>>& rgb) {
+        return rgb && (*rgb)[0] > 200 && (*rgb)[1] < 60 && (*rgb)[2] < 60;
+    };
+    auto is_magenta = [](const std::optional<std::array<int, 3>>& rgb) {
+        return rgb && (*rgb)[0] > 200 && (*rgb)[1] < 60 && (*rgb)[2] > 200;
+    };
+    EXPECT_TRUE(eventually([&] { return is_magenta(scene_at("Korvane A", 0.5, 0.5)); }, 30s));
+    EXPECT_TRUE(eventually([&] { return is_red(scene_at("Korvane A", 0.1, 0.1)) && is_red(scene_at("Korvane A", 0.9, 0.8)); },
+                           10s))
+        << [&] {
+               auto rgb = scene_at("Korvane A", 0.1, 0.1);
+               return rgb ? fmt::format("{},{},{}", (*rgb)[0], (*rgb)[1], (*rgb)[2]) : std::string("none");
+           }();
+    for (auto* gone : {&shot, &red})
+        obs::remove_shot(*obs_handle, gone->input_name, gone->item_a, gone->item_b,
+                         obs::SecondInput{gone->second_input_name, gone->second_item_a, gone->second_item_b});
+    settle();
+}
+
+// Scrolling words with Backdrop 0 % over a red shot: the red shows around the words (not the
+// browser's white), and the words show on it.
+TEST_F(WebPagesInObs, ScrollingWordsWithNoBackdropShowTheShotUnderThem) {
+    test_support::TempDir folder;
+    auto words = shot_of(show::SourceType::ScrollText, "Words", 0x73);
+    show::ScrollSettings settings;
+    settings.backdrop_opacity = 0.0f;
+    std::string text;
+    for (int i = 0; i < 12; ++i) text += "WORDS ON RED WORDS ON RED\n";
+    auto page = scroll_page::write_page_in(folder.path(), "words73", text, words.title_style, settings, 1280, 720);
+    ASSERT_TRUE(page);
+    words.scroll_page = page->string();
+    words.source_ref = text;
+    words.placement = show::Placement::Fullscreen{};
+    auto red = shot_of(show::SourceType::Image, "Red", 0x74);
+    red.image_mode = show::ImageMode::SolidColor;
+    red.solid_color = {255, 0, 0};
+    red.placement = show::Placement::Fullscreen{};
+    ASSERT_TRUE(create(red).item_a);
+    ASSERT_TRUE(create(words).item_a);
+    show_in_program(red);
+    show_in_program(words);
+    auto count = [&](auto&& wanted) {
+        auto picture = picture_of("Korvane A", 128, 72);
+        return std::ranges::count_if(picture, wanted);
+    };
+    auto red_pixel = [](const std::array<int, 4>& p) { return p[0] > 200 && p[1] < 60 && p[2] < 60; };
+    auto white_pixel = [](const std::array<int, 4>& p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; };
+    // Mostly red around the words, and some of the words' white.
+    EXPECT_TRUE(eventually([&] { return count(red_pixel) > 128 * 72 / 2 && count(white_pixel) > 20; }, 30s))
+        << count(red_pixel) << " red, " << count(white_pixel) << " white";
+    for (auto* gone : {&words, &red})
+        obs::remove_shot(*obs_handle, gone->input_name, gone->item_a, gone->item_b,
+                         obs::SecondInput{gone->second_input_name, gone->second_item_a, gone->second_item_b});
+    settle();
+}
+
+// A page's file is shown from a whole copy of the page's own (which the pages' user may read):
+// the file rewritten or gone after the page took it leaves the page as it was, and a file that
+// can't be read is refused with its reason, never loaded into the browser's error page.
+TEST(PageFiles, APageShowsACopyOfItsFileAndAFileGoneIsRefusedNotShownAsAnError) {
+    page_obs();
+    test_support::TempDir folder;
+    page_host::PageHost host(folder.path() / "pages");
+    const auto file = folder.path() / "words.html";
+    const std::string address = "file://" + file.string();
+    ASSERT_TRUE(files::replace(file, "<!doctype html><title>first</title>"));
+    ASSERT_TRUE(host.open({"words", "Words", address, 640, 360}));
+    EXPECT_TRUE(host.run_until_true("words", "document.title==='first'", 20s));
+    EXPECT_TRUE(host.run_until_true("words", "location.href!==" + nlohmann::json(address).dump(), 2s))
+        << "the browser reads Korvane's file itself";
+
+    ASSERT_TRUE(files::replace(file, "<!doctype html><title>second</title>"));
+    ASSERT_TRUE(host.open({"words", "Words", address, 640, 360, true}));
+    EXPECT_TRUE(host.run_until_true("words", "document.title==='second'", 20s));
+
+    std::filesystem::remove(file);
+    auto again = host.open({"words", "Words", address, 640, 360, true});
+    ASSERT_FALSE(again) << "a page whose file is gone was loaded again";
+    EXPECT_NE(again.error().find("its file can't be read"), std::string::npos) << again.error();
+}
+
+// This machine's own name when it is 127.0.0.1 for the resolver but no loopback name to the page
+// host (a page under it is no page "on this computer" by its address alone).
+std::optional<std::string> own_name_on_loopback() {
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0 || std::string_view(name) == "localhost") return std::nullopt;
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(name, nullptr, &hints, &found) != 0) return std::nullopt;
+    bool loopback = false;
+    for (auto* at = found; at; at = at->ai_next)
+        loopback = loopback || reinterpret_cast<sockaddr_in*>(at->ai_addr)->sin_addr.s_addr == htonl(INADDR_LOOPBACK);
+    ::freeaddrinfo(found);
+    if (!loopback) return std::nullopt;
+    return std::string(name);
+}
+
+// Pages on 127.0.0.1 that lead away under another name: a redirect, and a picture.
+class LeadingPages {
+public:
+    explicit LeadingPages(std::string name) : name_(std::move(name)) {
+        server_.Get("/colour.html", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<!doctype html><title>colour</title><body style=\"background:#ff00ff\"></body>", "text/html");
+        });
+        server_.Get("/leave.html", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect(elsewhere("/away.html"));
+        });
+        server_.Get("/picture.html", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<!doctype html><title>picture</title><img src=\"" + elsewhere("/picture.png") + "\">",
+                            "text/html");
+        });
+        server_.Get("/away.html", [this](const httplib::Request&, httplib::Response& res) {
+            ++away_;
+            res.set_content("<!doctype html><title>away</title>", "text/html");
+        });
+        server_.Get("/picture.png", [this](const httplib::Request&, httplib::Response& res) {
+            ++away_;
+            res.set_content("", "image/png");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+    }
+    ~LeadingPages() {
+        server_.stop();
+        thread_.join();
+    }
+    std::string here(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string elsewhere(const std::string& path) const { return "http://" + name_ + ":" + std::to_string(port_) + path; }
+    int away() const { return away_; }
+
+private:
+    std::string name_;
+    std::atomic<int> away_{0};
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+std::string proc_file(pid_t pid, const char* file) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/" + file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The value of a "Name:" line of /proc/PID/status.
+std::string status_line(pid_t pid, const std::string& name) {
+    std::istringstream lines(proc_file(pid, "status"));
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with(name + ":")) {
+            auto value = line.substr(name.size() + 1);
+            return value.substr(value.find_first_not_of(" \t") == std::string::npos ? value.size()
+                                                                                     : value.find_first_not_of(" \t"));
+        }
+    return {};
+}
+
+// Run as root, a page runs as the pages' own user with Chromium's sandbox on, so a page that is
+// no page on this computer by its address loads; its address (and the key in it) is on no
+// command line, and no DevTools port is open.
+TEST(PageUser, AsRootAPageRunsAsThePagesOwnUserWithItsSandboxOn) {
+    page_obs();
+    auto user = page_host::find_page_user();
+    if (!page_host::running_as_root() || !user) GTEST_SKIP() << "not root, or no korvane-pages user (scripts/setup)";
+    auto name = own_name_on_loopback();
+    if (!name) GTEST_SKIP() << "this machine's name is not 127.0.0.1";
+    LeadingPages pages(*name);
+    test_support::TempDir folder;
+    page_host::PageHost host(folder.path() / "pages");
+    ASSERT_TRUE(host.own_user());
+    const std::string secret = "korvane-test-director-key";
+    auto opened = host.open({"room", "Director", pages.elsewhere("/colour.html?api=" + secret), 640, 360});
+    ASSERT_TRUE(opened) << opened.error();
+    EXPECT_TRUE(host.run_until_true("room", "document.title==='colour'", 20s));
+    const pid_t browser = host.process_ids().at(0);
+    const auto uid = std::to_string(user->uid), gid = std::to_string(user->gid);
+    EXPECT_EQ(status_line(browser, "Uid"), uid + "\t" + uid + "\t" + uid + "\t" + uid);
+    EXPECT_EQ(status_line(browser, "Gid"), gid + "\t" + gid + "\t" + gid + "\t" + gid);
+    EXPECT_EQ(status_line(browser, "Groups"), "");
+    const auto line = proc_file(browser, "cmdline");
+    EXPECT_EQ(line.find("--no-sandbox"), std::string::npos);
+    EXPECT_NE(line.find("--remote-debugging-pipe"), std::string::npos);
+    EXPECT_EQ(line.find("remote-debugging-port"), std::string::npos);
+    EXPECT_EQ(processes_naming(secret), 0) << "the key is on a command line: " << [&] {
+        std::string out;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+            std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            if (text.str().find(secret) != std::string::npos) out += entry.path().string() + " " + text.str() + "\n";
+        }
+        return out;
+    }();
+    // The sandbox: the page's renderer runs in a process namespace of its own.
+    bool sandboxed_renderer = false;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const auto pid = static_cast<pid_t>(std::atoi(entry.path().filename().c_str()));
+        if (pid <= 0 || status_line(pid, "Uid").substr(0, uid.size() + 1) != uid + "\t") continue;
+        if (proc_file(pid, "cmdline").find("--type=renderer") == std::string::npos) continue;
+        const auto ids = status_line(pid, "NSpid");
+        sandboxed_renderer = sandboxed_renderer || ids.find('\t') != std::string::npos;
+    }
+    EXPECT_TRUE(sandboxed_renderer);
+    // Its profile is the user's own.
+    const auto at = line.find("--user-data-dir=");
+    ASSERT_NE(at, std::string::npos);
+    const std::string profile = line.substr(at + 16, line.find('\0', at) - at - 16);
+    struct stat facts {};
+    ASSERT_EQ(::stat(profile.c_str(), &facts), 0) << profile;
+    EXPECT_EQ(facts.st_uid, user->uid);
+}
+
+// The pages' folder a Korvane left behind when it ended without removing it (a crash) is swept
+// when the next one starts its first page; the folder of a process still running is kept.
+TEST(PageUser, APagesFolderLeftByAProcessThatIsGoneIsSweptAtTheNextStart) {
+    page_obs();
+    if (!page_host::running_as_root() || !page_host::find_page_user()) GTEST_SKIP() << "not root, or no korvane-pages user";
+    auto gone = process::spawn({.argv = {"true"}, .quiet = true});
+    ASSERT_TRUE(gone);
+    process::wait_for(*gone, 10s);
+    const auto temp = std::filesystem::temp_directory_path();
+    const auto left = temp / ("korvane-pages-" + std::to_string(*gone) + "-test01");
+    const auto running = temp / "korvane-pages-1-test01";
+    for (const auto& folder : {left, running}) {
+        std::filesystem::create_directories(folder / "page-1-1/profile");
+        std::ofstream(folder / "page-1-1/profile/Local State") << "{}";
+    }
+    ColourPage page("#ff00ff");
+    {
+        page_host::PageHost host(std::nullopt);
+        ASSERT_TRUE(host.open({"one", "One", page.address(), 640, 360}));
+    }
+    EXPECT_FALSE(std::filesystem::exists(left));
+    EXPECT_TRUE(std::filesystem::exists(running)) << "a running process's folder was swept";
+    std::filesystem::remove_all(running);
+}
+
+// Run as root where the pages have no user of their own, the browser keeps to this computer:
+// a loopback page that redirects elsewhere, or loads a picture from elsewhere, gets nowhere.
+TEST(PageUser, AsRootWithoutAUserOfTheirOwnAPageCannotLeaveLoopback) {
+    page_obs();
+    if (!page_host::running_as_root()) GTEST_SKIP() << "not root";
+    auto name = own_name_on_loopback();
+    if (!name) GTEST_SKIP() << "this machine's name is not 127.0.0.1";
+    LeadingPages pages(*name);
+    test_support::TempDir folder;
+    page_host::PageHost host(folder.path() / "pages", std::chrono::seconds(20), "korvane-no-such-user");
+    ASSERT_FALSE(host.own_user());
+    ASSERT_TRUE(host.open({"leave", "Leave", pages.here("/leave.html"), 640, 360}));
+    EXPECT_TRUE(host.run_until_true("leave", "document.readyState==='complete'&&!location.href.endsWith('/leave.html')", 20s));
+    ASSERT_TRUE(host.open({"picture", "Picture", pages.here("/picture.html"), 640, 360}));
+    EXPECT_TRUE(host.run_until_true("picture", "document.readyState==='complete'&&document.title==='picture'", 20s));
+    EXPECT_EQ(pages.away(), 0) << "the browser left loopback";
 }
 
 }  // namespace
@@ -665,7 +971,8 @@ TEST(PageHostFolders, EverythingAPagesBrowserWritesStaysInThePagesFolder) {
     const bool had_user_chromium = std::filesystem::exists(user_chromium);
     std::filesystem::path singleton;
     {
-        page_host::PageHost host(profiles);
+        // The pages' folders under `profiles`: without a user of their own for the pages.
+        page_host::PageHost host(profiles, std::chrono::seconds(20), "korvane-no-such-user");
         auto opened = host.open({"one", "one", page.address(), 640, 360});
         ASSERT_TRUE(opened) << opened.error();
         const auto page_folder = std::filesystem::directory_iterator(profiles)->path().string();
@@ -673,7 +980,7 @@ TEST(PageHostFolders, EverythingAPagesBrowserWritesStaysInThePagesFolder) {
         EXPECT_TRUE(eventually([&] { return std::filesystem::exists(page_folder + "/crash-dumps/settings.dat"); }, 10s));
         // The browser's singleton socket lives in a temporary folder of the page's own.
         std::error_code error;
-        singleton = std::filesystem::read_symlink(page_folder + "/SingletonSocket", error);
+        singleton = std::filesystem::read_symlink(page_folder + "/profile/SingletonSocket", error);
         const auto own_temp = std::filesystem::temp_directory_path() / ("korvane-page-" + std::to_string(::getpid()) + "-");
         EXPECT_TRUE(singleton.string().starts_with(own_temp.string())) << singleton << " " << error.message();
         EXPECT_EQ(chromium_temp_folders(), temp_before);

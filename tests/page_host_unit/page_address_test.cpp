@@ -62,4 +62,24 @@ TEST(BrowserCommand, KeepsTheSandboxUnlessToldAndNeverSlowsAPageOutOfSight) {
     EXPECT_TRUE(has(page_host::browser_command(launch), "--no-sandbox"));
 }
 
+TEST(BrowserCommand, OpensNoPortAndNoAddressOfThePagesOwnAndHoldsARootBrowserToLoopback) {
+    page_host::BrowserLaunch launch;
+    launch.profile = "/tmp/profile";
+    auto argv = page_host::browser_command(launch);
+    // DevTools over the pipe alone: no port another local user could reach.
+    EXPECT_NE(std::ranges::find(argv, "--remote-debugging-pipe"), argv.end());
+    for (const auto& arg : argv) EXPECT_FALSE(arg.starts_with("--remote-debugging-port")) << arg;
+    // The window opens blank; the page's address (a guest room's key in it) comes over the pipe.
+    EXPECT_NE(std::ranges::find(argv, "--app=about:blank"), argv.end());
+    auto rules = [](const std::vector<std::string>& line) {
+        return std::ranges::count_if(line, [](const std::string& arg) { return arg.starts_with("--host-resolver-rules="); });
+    };
+    EXPECT_EQ(rules(argv), 0);
+    launch.loopback_only = true;
+    argv = page_host::browser_command(launch);
+    EXPECT_NE(std::ranges::find(argv, "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE localhost, EXCLUDE 127.0.0.1, "
+                                      "EXCLUDE [::1]"),
+              argv.end());
+}
+
 }  // namespace

@@ -111,6 +111,7 @@ public:
                                    .quiet = true});
         ASSERT_TRUE(pid) << pid.error();
         korvane_ = *pid;
+        started_.push_back(*pid);
         ASSERT_TRUE(test_support::eventually([&] { return fs::exists(home() / "drawn-items.tsv"); }, 60s))
             << "Korvane drew no frame within a minute";
     }
@@ -120,6 +121,8 @@ public:
 
     bool running() const { return korvane_ && process::is_running(*korvane_); }
     std::optional<pid_t> korvane_pid() const { return korvane_; }
+    // Every Korvane this road started, the one running now last.
+    const std::vector<pid_t>& started_korvanes() const { return started_; }
     // Waits for Korvane to end by itself (after the operator quit it).
     bool ended_within(std::chrono::seconds limit) {
         if (!korvane_) return true;
@@ -158,6 +161,7 @@ private:
     test_support::IsolatedHome home_;
     test_support::RealWindow window_;
     std::optional<pid_t> korvane_;
+    std::vector<pid_t> started_;
     std::unique_ptr<test_support::ObsTestClient> obs_;
     std::map<std::string, std::optional<std::string>> extra_env_;
 };

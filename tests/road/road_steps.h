@@ -77,15 +77,20 @@ inline void show_mode(Road& road) {
     ROAD_STEP(road, "in show mode", w.find(of_kind("⏺ TAKE", "button")).has_value(), "Show mode never came up");
 }
 
-// The main processes of the browsers of Korvane's page host under this road's home.
+// The main processes of the browsers of this road's page hosts, by the window class each page's
+// browser gets, which names the Korvane that started it (any Korvane this road started).
 inline std::vector<pid_t> page_browser_pids(Road& road) {
-    const auto profiles = "--user-data-dir=" + (road.home() / ".local/share/korvane/web-pages").string();
+    std::vector<std::string> classes;
+    for (pid_t started : road.started_korvanes()) classes.push_back("--class=korvane-page-" + std::to_string(started) + "-");
     std::vector<pid_t> out;
     for (const auto& entry : fs::directory_iterator("/proc")) {
         std::ifstream in(entry.path() / "cmdline", std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
-        if (text.str().find(profiles) == std::string::npos || text.str().find("--type=") != std::string::npos) continue;
+        const auto line = text.str();
+        if (line.find("--type=") != std::string::npos ||
+            std::none_of(classes.begin(), classes.end(), [&](const std::string& c) { return line.find(c) != std::string::npos; }))
+            continue;
         const auto name = entry.path().filename().string();
         if (!name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
             out.push_back(static_cast<pid_t>(std::stol(name)));

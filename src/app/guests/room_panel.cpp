@@ -151,6 +151,11 @@ void app::GuestDesk::guest_room_panel() {
                           "internet connection, then start it again.");
             start = app::ui::button("▶ Start guest room");
         }
+        // An invite needs only the room's name: a guest invited now joins once the room answers.
+        if (settings().vdo_ninja_room) {
+            ImGui::Dummy(ImVec2(0, 4));
+            invite_row();
+        }
         if (start) reset_guest_room();
         return;
     }

@@ -98,6 +98,7 @@ asio::awaitable<bool> run_shot_build(obsws::Client& client, UiEventSender events
         co_return false;
     }
     report_built(events, shot, *built);
+    if (opens_hosted_page(shot, kind)) co_await key_hosted_page(client, shot.input_name);
     co_await client.call_vendor("korvane", "rescan_now");  // the outcome is not looked at
     co_return built->warnings.empty();
 }

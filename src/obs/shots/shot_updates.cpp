@@ -99,6 +99,7 @@ asio::awaitable<bool> bring_page_up_to_date(ObsHandle& obs, const ClientRef& cli
             co_await client->call("SetInputSettings", std::move(sound));
         }
     }
+    co_await key_hosted_page(*client, shot.input_name);
     co_return true;
 }
 
