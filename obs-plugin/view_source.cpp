@@ -40,13 +40,13 @@ public:
         if (hold.usable()) set_target_locked(name);
     }
 
-    // A name that did not resolve is looked up again.
+    // A name that did not resolve is looked up again; the log told its miss once already.
     void retry() {
         plugin_lock::Poisonable::Hold hold(lock_);
         if (!hold.usable() || !target_ || target_->weak) return;
         std::string name = std::move(target_->name);
         target_.reset();
-        set_target_locked(name);
+        set_target_locked(name, true);
     }
 
     // A strong reference to the live target for one use (release it), or null.
@@ -58,7 +58,8 @@ public:
     }
 
 private:
-    void set_target_locked(const std::string& name) {
+    // `miss_told`: the log said the name was missing, and it says so only once, and its end.
+    void set_target_locked(const std::string& name, bool miss_told = false) {
         if (target_ && target_->name == name) return;
         if (target_ && target_->weak)
             if (auto release_weak = view_host::obs_weak_source_release.get()) release_weak(target_->weak);
@@ -68,10 +69,11 @@ private:
         auto release = host::obs_source_release.get();
         if (name.empty() || !by_name || !weak_of || !release || name.find('\0') != std::string::npos) return;
         if (obs_source_t* found = by_name(name.c_str())) {
+            if (miss_told) core::log_line("view: found the source named \"" + name + "\"");
             target_ = Target{name, weak_of(found)};
             release(found);
         } else {
-            core::log_line("view: no source named \"" + name + "\" (yet)");
+            if (!miss_told) core::log_line("view: no source named \"" + name + "\" (yet)");
             target_ = Target{name, nullptr};
         }
     }

@@ -88,6 +88,10 @@ inline constexpr const char* keyring_waiting =
 inline constexpr const char* key_waits = "⏳ waiting for the keyring";
 inline constexpr const char* key_waits_hover =
     "The keyring hasn't answered yet. If it asks for its password, answer it, and this carries on.";
+// A key the keyring couldn't be read for: it may well be there, and the keyring is asked again.
+inline constexpr const char* key_locked = "⚠ keyring locked";
+inline constexpr const char* key_unread = "⚠ keyring didn't answer";
+inline constexpr const char* key_unread_hover_after = " Korvane asks it again in a moment.";
 inline constexpr const char* stream_waits_for_keys = "⏳ Waiting for keys…";
 inline constexpr const char* stream_waits_for_keys_hover =
     "Start Stream waits for the stream keys from the keyring, and starts once they are read. If the keyring asks for "

@@ -13,7 +13,8 @@ namespace diagnostics {
 
 inline constexpr std::size_t report_crash_reports = 3;
 inline constexpr std::size_t report_log_lines = 400;
-inline constexpr std::string_view quarantine_not_checked = "not checked (not macOS, or OBS not where we looked)";
+// Linux marks no downloaded file for quarantine, so OBS's browser has none to be held by.
+inline constexpr std::string_view quarantine_not_checked = "none on Linux (downloads carry no quarantine mark here)";
 
 // The text the application passes when it starts again after a crash.
 inline constexpr std::string_view auto_recovered_text = "Auto-recovered after a crash";

@@ -7,7 +7,9 @@
 #include "private_obs/discovery.h"
 
 #include <fmt/format.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -245,8 +247,13 @@ std::string system_summary(const SummaryInputs& inputs) {
     std::vector<std::string> lines;
     lines.push_back("exe: " + install_location(running_exe_path()));
 
+    // Only this user's copies: another user's Korvane shares nothing with this one.
     std::vector<std::string> names;
-    for (const auto& process : platform::list_processes()) names.push_back(process.name);
+    for (const auto& process : platform::list_processes()) {
+        struct stat owner {};
+        const auto proc = "/proc/" + std::to_string(process.pid);
+        if (::stat(proc.c_str(), &owner) == 0 && owner.st_uid == ::getuid()) names.push_back(process.name);
+    }
     lines.push_back(fmt::format("korvane instances running: {}", count_instances(names)));
 
     lines.push_back("desktop session: at the computer");

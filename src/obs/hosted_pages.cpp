@@ -155,8 +155,10 @@ asio::awaitable<std::optional<std::string>> open_hosted_page(ObsHandle& obs, Obs
     }
     shot.capture_window = hosted_capture_settings(**opened);
     // The page's sound comes in as the shot's second input, as a camera's paired microphone does.
-    if ((*opened)->sound) shot.mic_device = *(*opened)->sound;
-    else if ((*opened)->no_sound && !pages->said_no_sound.exchange(true))
+    // Scrolling words make none: their page's capture has no sound to set.
+    const bool sounds = shot.source_type == show::SourceType::BrowserSource;
+    if (sounds && (*opened)->sound) shot.mic_device = *(*opened)->sound;
+    else if (sounds && (*opened)->no_sound && !pages->said_no_sound.exchange(true))
         obs.events().send(ui_event::Status{"Web pages play no sound into OBS: " + *(*opened)->no_sound + "."});
     {
         std::lock_guard lock(pages->owners_lock);

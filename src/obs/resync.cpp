@@ -58,7 +58,7 @@ std::vector<ItemEntry> scene_item_entries(const ObsShot& shot, bool program_is_b
     return entries;
 }
 
-std::optional<std::string> resync_summary(const ResyncCounts& counts, std::chrono::milliseconds took) {
+std::optional<std::string> resync_summary(const ResyncCounts& counts) {
     auto plural = [](std::size_t n) { return n == 1 ? "" : "s"; };
     std::vector<std::string> parts;
     if (counts.rebuilt > 0) parts.push_back(fmt::format("recovered {} shot{}", counts.rebuilt, plural(counts.rebuilt)));
@@ -73,7 +73,7 @@ std::optional<std::string> resync_summary(const ResyncCounts& counts, std::chron
                                     counts.put_back, plural(counts.put_back)));
     }
     if (parts.empty()) return std::nullopt;
-    return fmt::format("{} after reconnecting to OBS. [perf] took {}ms", fmt::join(parts, ", "), took.count());
+    return fmt::format("{} after reconnecting to OBS.", fmt::join(parts, ", "));
 }
 
 namespace {
@@ -194,7 +194,11 @@ asio::awaitable<void> resync_show(ClientRef client, UiEventSender events, Resync
     }
 
     auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
-    if (auto summary = resync_summary(counts, took)) events.send(ui_event::Status{*summary});
+    // The time it took is for the log, not for the operator.
+    if (auto summary = resync_summary(counts)) {
+        events.send(ui_event::Status{*summary});
+        events.send(ui_event::Log{fmt::format("[perf] resync took {}ms", took.count())});
+    }
     if (in.read_back) {
         if (auto read = co_await read_stagings(*client, *in.scene_jobs)) {
             read->at_connect = true;

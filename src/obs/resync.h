@@ -57,9 +57,9 @@ struct ResyncCounts {
     std::size_t put_back = 0;
 };
 
-// "recovered 1 shot, resynced 3 shots (1 failed) after reconnecting to OBS. [perf] took 12ms",
-// or none when nothing was done.
-std::optional<std::string> resync_summary(const ResyncCounts& counts, std::chrono::milliseconds took);
+// "recovered 1 shot, resynced 3 shots (1 failed) after reconnecting to OBS.", or none when nothing
+// was done. (The time it took goes to the log.)
+std::optional<std::string> resync_summary(const ResyncCounts& counts);
 
 // The task body: ShotCreated per rebuilt shot, Error per failed push, the summary, with
 // `read_back` the scenes read back (StagingsReadBack), then LevelsRestored. Ends silently when

@@ -124,7 +124,20 @@ std::vector<std::string> frames_of(const ObsExit& exit) {
     return {name ? fmt::format("signal SIG{}", name) : fmt::format("signal {}", *exit.signal)};
 }
 
+bool tail_ended_in_order(std::string_view tail) {
+    auto last_lines = text_lines::split(tail);
+    size_t from = last_lines.size() > clean_exit_lines ? last_lines.size() - clean_exit_lines : 0;
+    for (size_t i = from; i < last_lines.size(); ++i)
+        if (last_lines[i].find(clean_exit_marker) != std::string_view::npos) return true;
+    return false;
+}
+
 }  // namespace
+
+bool log_ended_in_order(const fs::path& log_file) {
+    auto log = read_log(log_file);
+    return log && tail_ended_in_order(log->tail);
+}
 
 std::optional<CrashReport> check_obs_crash_with(CrashHistory& history, std::int64_t now,
                                                 const fs::path& obs_logs_dir, ObsExit exit) {
@@ -133,10 +146,8 @@ std::optional<CrashReport> check_obs_crash_with(CrashHistory& history, std::int6
     auto log = read_log(*log_path);
     if (!log) return std::nullopt;
 
+    if (tail_ended_in_order(log->tail)) return std::nullopt;
     auto last_lines = text_lines::split(log->tail);
-    size_t from = last_lines.size() > clean_exit_lines ? last_lines.size() - clean_exit_lines : 0;
-    for (size_t i = from; i < last_lines.size(); ++i)
-        if (last_lines[i].find(clean_exit_marker) != std::string_view::npos) return std::nullopt;
 
     CrashReport report;
     report.log_file = log_path->string();

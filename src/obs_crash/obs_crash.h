@@ -22,6 +22,9 @@ inline constexpr std::size_t tail_lines = 12;
 inline constexpr std::uintmax_t log_head_bytes = 1 << 20;
 inline constexpr std::uintmax_t log_tail_bytes = 256 << 10;
 
+// Whether OBS's log `log_file` reached the orderly shutdown: false too when it can't be read.
+bool log_ended_in_order(const std::filesystem::path& log_file);
+
 // Drops a leading time of day ("12:34:56.789: "), turns every run of digits into "#", trims.
 std::string normalise_line(std::string_view line);
 

@@ -33,7 +33,7 @@ std::string unavailable(std::string_view reason) {
 
 // A keyring that is locked answers a lookup whose unlock prompt was dismissed (or couldn't be
 // shown) with nothing at all, as if it held no such item.
-constexpr std::string_view locked_text = "The keyring is locked: it holds this secret, but its password wasn't given.";
+constexpr std::string_view locked_text = keyring_locked_text;
 
 std::string take_message(GError* error) {
     std::string text = error && error->message ? error->message : "no reason given";

@@ -16,6 +16,9 @@
 namespace credentials {
 
 inline constexpr std::string_view service_name = "korvane";
+// A read's failure when the item is there but the keyring stays locked (its prompt cancelled).
+inline constexpr std::string_view keyring_locked_text =
+    "The keyring is locked: it holds this secret, but its password wasn't given.";
 
 class CredentialStore {
 public:

@@ -1,5 +1,6 @@
 #include "private_obs/process.h"
 
+#include "obs_crash/obs_crash.h"
 #include "platform/files.h"
 #include "platform/session_bus.h"
 #include "private_obs/desktop.h"
@@ -237,14 +238,17 @@ void note_ended_by_korvane(pid_t pid) {
 
 // Notes how the quit Korvane asked of `pid` ended, for the crash check of later runs. The OBS this
 // process launched is waited for until its reaper knows its end: one that died of a signal
-// Korvane didn't send crashed on its way out, and that stays a crash.
+// Korvane didn't send crashed on its way out, and that stays a crash. Of an OBS started elsewhere,
+// or one whose reaper stays silent, only its log can tell: a quit it didn't finish is no clean end.
 void note_quit(pid_t pid, bool forced) {
+    bool reaped = false;
     for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);;) {
         {
             std::lock_guard lock(last_exit_mutex);
             if (last_exit_status && last_exit_status->pid == pid) {
                 const auto signal = last_exit_status->signal;
                 if (!forced && signal && *signal != SIGINT) return;
+                reaped = true;
                 break;
             }
             if (!launched_obs || launched_obs->pid != pid) break;
@@ -256,6 +260,10 @@ void note_quit(pid_t pid, bool forced) {
     auto logs = logs_dir();
     auto newest = logs ? newest_log(*logs) : std::nullopt;
     if (!note || !newest) return;
+    if (!forced && !reaped && !obs_crash::log_ended_in_order(*newest)) {
+        log("process " + std::to_string(pid) + " ended without finishing its quit: not noted as a clean end");
+        return;
+    }
     const std::string text = newest->filename().string() + "\n" + (forced ? "forced" : "finished") + "\n";
     if (auto written = files::replace(*note, text); !written)
         log("couldn't note the quit for the next start: " + written.error());

@@ -199,6 +199,16 @@ korvane::Result<fs::path> apply_staged(const StagedUpdate& staged) {
     return link / "bin" / "korvane";
 }
 
+namespace {
+
+// The links Korvane makes lead to some PREFIX/current/bin/korvane; any other is the user's.
+bool made_by_korvane(const fs::path& target) {
+    return target.filename() == "korvane" && target.parent_path().filename() == "bin" &&
+           target.parent_path().parent_path().filename() == "current";
+}
+
+}  // namespace
+
 korvane::Result<void> link_user_program(const fs::path& prefix) {
     auto home = paths::home_dir();
     if (!home) return korvane::fail("No home folder for ~/.local/bin/korvane.");
@@ -207,8 +217,9 @@ korvane::Result<void> link_user_program(const fs::path& prefix) {
     const fs::path target = prefix / "current" / "bin" / "korvane";
     std::error_code ec;
     const auto kind = fs::symlink_status(link, ec).type();
-    if (kind == fs::file_type::symlink && fs::read_symlink(link, ec) == target && !ec) return {};
-    if (kind != fs::file_type::not_found && kind != fs::file_type::symlink)
+    const fs::path was = kind == fs::file_type::symlink ? fs::read_symlink(link, ec) : fs::path();
+    if (kind == fs::file_type::symlink && was == target && !ec) return {};
+    if (kind != fs::file_type::not_found && (kind != fs::file_type::symlink || ec || !made_by_korvane(was)))
         return korvane::fail(link.string() + " is not a link of Korvane's, so it was left as it is.");
     fs::create_directories(bin, ec);
     if (ec) return korvane::fail("Couldn't make " + bin.string() + ": " + ec.message());

@@ -89,7 +89,8 @@ void spawn_install(InstallRequest request, Trust trust, fs::path prefix, Sender<
 korvane::Result<fs::path> apply_staged(const StagedUpdate& staged);
 
 // ~/.local/bin/korvane as a link to PREFIX/current/bin/korvane: made when missing, moved when it
-// is a link that leads elsewhere; a file of another kind there is left as it is (the failure).
+// is a link Korvane made (to another PREFIX/current/bin/korvane); anything else there, a link of
+// the user's own too, is left as it is (the failure).
 korvane::Result<void> link_user_program(const fs::path& prefix);
 
 // The exit step's restart: the program to start once Korvane has closed, if an update was

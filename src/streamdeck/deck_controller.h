@@ -74,7 +74,6 @@ private:
 
 // The error texts of the thread, as the status line shows them inside "Stream Deck: {}".
 inline constexpr const char* no_deck_found =
-    "No Stream Deck found. Is it plugged in? Quit Elgato's own Stream Deck software first — it holds the device "
-    "open exclusively.";
+    "No Stream Deck found. Is it plugged in? Another program that has it open must let it go first.";
 
 }  // namespace streamdeck

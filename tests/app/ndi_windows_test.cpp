@@ -167,7 +167,14 @@ TEST_F(NdiWindowsTest, WithoutARuntimeBothWindowsSaySo) {
     in_menu("📢 Teleprompter");
     rig.frame();
     std::size_t said = 0;
+    std::string why;
     for (const auto& item : rig.ui.drawn.items)
-        if (item.label.starts_with("NDI unavailable: ")) ++said;
+        if (item.label.starts_with("NDI unavailable: ")) ++said, why = item.label;
     EXPECT_EQ(said, 2u);
+    // Its broadcast isn't started, and the window says it can't, and why.
+    rig.ui.frame(rig.a(), {"📡 Start Broadcasting"});
+    EXPECT_FALSE(windows().prompter_output);
+    rig.frame();
+    EXPECT_FALSE(rig.ui.drawn.has("⏹ Stop Broadcasting"));
+    EXPECT_TRUE(rig.ui.drawn.has("Can't broadcast: " + why));
 }

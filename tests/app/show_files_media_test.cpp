@@ -123,6 +123,12 @@ TEST(ShowMediaOnTheApp, OpeningPullsLibraryFilesInAndCountsTheMissingOnes) {
     auto record = show_format::load(shows_folder(root) / "Gig.json");
     ASSERT_TRUE(record);
     EXPECT_EQ((*record->content)["layers"][0]["shots"][0]["source_ref"], "library/song.mp3");
+
+    // One missing file is counted as one.
+    gig.layers[0].shots.pop_back();
+    write_show(shows_folder(root) / "Encore.json", "Encore", gig);
+    app.show_file_desk().open_show_checked(shows_folder(root) / "Encore.json");
+    EXPECT_TRUE(status_said(app, "1 shot points at files that aren't there — see Missing Media.", true));
 }
 
 // The sweep after opening keeps a generated file while any show the App knows of names it: a

@@ -127,9 +127,8 @@ TEST(ToolsMenu, ConnectingWithoutADeckSaysSoAndKeepsOfferingConnect) {
     press_in_tools(rig, "🎛 Connect Stream Deck");
     ASSERT_TRUE(rig.ui.frames_until(rig.a(), [&] { return !rig.a().status().history.empty() &&
                                                          app_test::status_said(rig.a(), std::string("Stream Deck: ") +
-                                                             "No Stream Deck found. Is it plugged in? Quit Elgato's own "
-                                                             "Stream Deck software first — it holds the device open "
-                                                             "exclusively.", true); },
+                                                             "No Stream Deck found. Is it plugged in? Another program "
+                                                             "that has it open must let it go first.", true); },
                                     std::chrono::seconds(5)));
     EXPECT_FALSE(rig.a().deck_desk().deck_connected());
     const auto items = tools_items(rig);

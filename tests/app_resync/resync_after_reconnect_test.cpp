@@ -103,7 +103,7 @@ TEST(AppResync, QuittingObsAndReconnectingPutsTheShowBack) {
     // Korvane notices, starts OBS again and reconnects; the resync reports what it did.
     const std::string resync_line =
         "recovered 1 shot, resynced 1 shot, put back Korvane's Preview and Program over OBS's restore (1 shot off) "
-        "after reconnecting to OBS. [perf] took ";
+        "after reconnecting to OBS.";
     ASSERT_TRUE(k.frames_until([&] { return k.logged(resync_line); }, 240s)) << k.log();
     auto relaunched = private_obs::running_pid();
     ASSERT_TRUE(relaunched);

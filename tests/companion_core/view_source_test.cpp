@@ -42,15 +42,18 @@ TEST_F(ViewSourceTest, ATargetThatAppearsLaterIsFoundOnTheNextTick) {
     void* view = create("Camera");
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(size(view), std::make_pair(0u, 0u));
-    view_source::view_video_tick(view, 0.033f);
-    EXPECT_EQ(fake::log_lines_with("view: no source named \"Camera\" (yet)").size(), 2u);
+    // Looked up at every tick, its miss is told once.
+    for (int tick = 0; tick < 30; ++tick) view_source::view_video_tick(view, 0.033f);
+    EXPECT_EQ(fake::log_lines_with("view: no source named \"Camera\" (yet)").size(), 1u);
+    EXPECT_TRUE(fake::log_lines_with("view: found").empty());
 
     obs_source* camera = fake::add_source("Camera");
     camera->width = 320;
     camera->height = 180;
     view_source::view_video_tick(view, 0.033f);
     EXPECT_EQ(size(view), std::make_pair(320u, 180u));
-    EXPECT_EQ(fake::log_lines_with("view: no source named").size(), 2u);
+    EXPECT_EQ(fake::log_lines_with("view: no source named").size(), 1u);
+    EXPECT_EQ(fake::log_lines_with("view: found the source named \"Camera\"").size(), 1u);
     EXPECT_EQ(camera->refs, 1);  // the view holds no strong reference between calls
 
     view_source::view_video_render(view, nullptr);

@@ -19,6 +19,7 @@
 #include "support/temp_dir.h"
 
 #include <fmt/format.h>
+#include <gio/gio.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -45,6 +46,54 @@ std::vector<std::string> gdbus_call(const std::string& dest, const std::string& 
     return argv;
 }
 
+// Unlocks the session's default keyring with its password, without a prompt (the keyring
+// daemon's own interface, as a login unlocks it): support/with-keyring's daemon took the password
+// from its standard input, line end and all. Empty when done, else why not.
+std::string unlock_default_keyring(const std::string& password) {
+    GError* failure = nullptr;
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &failure);
+    auto why = [&failure](const char* step) {
+        std::string text = std::string(step) + ": " + (failure ? failure->message : "no reply");
+        if (failure) g_error_free(failure);
+        failure = nullptr;
+        return text;
+    };
+    if (!bus) return why("no session bus");
+    auto call = [&](const char* path, const char* interface, const char* method, GVariant* args, const char* type) {
+        return g_dbus_connection_call_sync(bus, "org.freedesktop.secrets", path, interface, method, args,
+                                           type ? G_VARIANT_TYPE(type) : nullptr, G_DBUS_CALL_FLAGS_NONE, 10000,
+                                           nullptr, &failure);
+    };
+    std::string outcome;
+    GVariant* alias = call("/org/freedesktop/secrets", "org.freedesktop.Secret.Service", "ReadAlias",
+                           g_variant_new("(s)", "default"), "(o)");
+    GVariant* opened = alias ? call("/org/freedesktop/secrets", "org.freedesktop.Secret.Service", "OpenSession",
+                                    g_variant_new("(sv)", "plain", g_variant_new_string("")), "(vo)")
+                             : nullptr;
+    if (!alias) outcome = why("ReadAlias");
+    else if (!opened) outcome = why("OpenSession");
+    else {
+        const char* collection = nullptr;
+        g_variant_get(alias, "(&o)", &collection);
+        GVariant* output = nullptr;
+        const char* session = nullptr;
+        g_variant_get(opened, "(v&o)", &output, &session);
+        GVariant* secret = g_variant_new("(o@ay@ays)", session,
+                                         g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, "", 0, 1),
+                                         g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, password.data(), password.size(), 1),
+                                         "text/plain");
+        GVariant* done = call("/org/freedesktop/secrets", "org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface",
+                              "UnlockWithMasterPassword", g_variant_new("(o@(oayays))", collection, secret), nullptr);
+        if (done) g_variant_unref(done);
+        else outcome = why("UnlockWithMasterPassword");
+        g_variant_unref(output);
+    }
+    if (opened) g_variant_unref(opened);
+    if (alias) g_variant_unref(alias);
+    g_object_unref(bus);
+    return outcome;
+}
+
 // Stops a helper thread of the test and waits for it, however the test ends.
 struct StopAndJoin {
     std::atomic<bool>& stopping;
@@ -63,6 +112,10 @@ struct LockedKeyring {
     LockedKeyring() {
         run(gdbus_call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.UpdateActivationEnvironment",
                        {"{'DISPLAY': '" + screen.display() + "'}"}));
+        lock();
+    }
+
+    void lock() {
         const auto alias = run(gdbus_call("org.freedesktop.secrets", "/org/freedesktop/secrets",
                                           "org.freedesktop.Secret.Service.ReadAlias", {"default"}));
         std::smatch path;
@@ -339,4 +392,48 @@ TEST(KeyringThatPromptsSettings, ASavedPasswordWaitsForTheKeyringBesideTheCaller
     EXPECT_NE(notices[0].text.find("The OBS password is kept for this session only"), std::string::npos)
         << notices[0].text;
     EXPECT_TRUE(file.settle_credentials(Clock::now() + 10s));
+}
+
+namespace {
+
+// The site's key stored in the keyring (unlocked for it, as earlier tests leave it locked), then
+// locked again before the App starts.
+struct KeyringThatPromptsWithAKey : KeyringThatPrompts {
+    const std::string key = "stored-key-81c3";
+    void SetUp() override {
+        const auto unlocked = unlock_default_keyring("korvane-test\n");
+        ASSERT_EQ(unlocked, "");
+        const auto stored = keys.write_key(destinations::key_name(site.id, false), key);
+        ASSERT_TRUE(stored) << stored.error();
+        keyring.lock();
+        KeyringThatPrompts::SetUp();
+    }
+};
+
+}  // namespace
+
+// A key in a keyring whose unlock prompt was cancelled is not missing: the site's row says the
+// keyring is locked, offers to change the key rather than add one, and the keyring is asked
+// again; unlocked meanwhile (as at a login), the key shows as present.
+TEST_F(KeyringThatPromptsWithAKey, ALockedKeyringIsNoMissingKeyAndIsAskedAgain) {
+    app->main_windows_desk().windows().preflight_open = true;
+    app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::Streaming;
+    timed_frame();
+    timed_frame({"Local"});
+    std::optional<std::string> window;
+    ASSERT_TRUE(timed_frames_until([&] { return (window = keyring.prompt()).has_value(); }, 60s)) << "no unlock prompt";
+    keyring.dismiss(*window);
+    ASSERT_TRUE(timed_frames_until([&] { return ui.drawn.find(app::texts::key_locked) != nullptr; }, 60s))
+        << "the row doesn't say the keyring is locked";
+    EXPECT_EQ(ui.drawn.find("⚠ no key"), nullptr) << "a key the locked keyring holds is called missing";
+    EXPECT_EQ(ui.drawn.find("Add key", "button"), nullptr);
+    EXPECT_NE(ui.drawn.find("Change", "button"), nullptr);
+
+    // Unlocked meanwhile: the keyring is asked again, with nothing done in the window, and the
+    // key is there.
+    ASSERT_EQ(unlock_default_keyring("korvane-test\n"), "");
+    ASSERT_TRUE(timed_frames_until([&] { return ui.drawn.find(app::texts::key_locked) == nullptr; }, 60s))
+        << "the keyring wasn't asked again";
+    EXPECT_EQ(ui.drawn.find("⚠ no key"), nullptr);
+    EXPECT_NE(ui.drawn.find("Show", "button"), nullptr) << "the stored key doesn't show as present";
 }

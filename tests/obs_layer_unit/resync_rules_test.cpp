@@ -40,22 +40,21 @@ TEST(ResyncRules, ItemEntriesFollowTheProgramSide) {
 }
 
 TEST(ResyncRules, Summary) {
-    using namespace std::chrono_literals;
     struct Case {
         obs::ResyncCounts counts;
         const char* want;
     };
     const Case cases[] = {
-        {{0, 3, 0, 0}, "resynced 3 shots after reconnecting to OBS. [perf] took 42ms"},
-        {{1, 0, 0, 0}, "recovered 1 shot after reconnecting to OBS. [perf] took 42ms"},
+        {{0, 3, 0, 0}, "resynced 3 shots after reconnecting to OBS."},
+        {{1, 0, 0, 0}, "recovered 1 shot after reconnecting to OBS."},
         {{0, 2, 0, 4},
          "resynced 2 shots, put back Korvane's Preview and Program over OBS's restore (4 shots off) after reconnecting "
-         "to OBS. [perf] took 42ms"},
+         "to OBS."},
         {{2, 4, 1, 1},
          "recovered 2 shots, resynced 3 shots (1 failed), put back Korvane's Preview and Program over OBS's restore "
-         "(1 shot off) after reconnecting to OBS. [perf] took 42ms"},
-        {{0, 1, 1, 0}, "resynced 0 shots (1 failed) after reconnecting to OBS. [perf] took 42ms"},
+         "(1 shot off) after reconnecting to OBS."},
+        {{0, 1, 1, 0}, "resynced 0 shots (1 failed) after reconnecting to OBS."},
     };
-    for (const auto& c : cases) EXPECT_EQ(obs::resync_summary(c.counts, 42ms), std::optional<std::string>(c.want));
-    EXPECT_EQ(obs::resync_summary({}, 42ms), std::nullopt);
+    for (const auto& c : cases) EXPECT_EQ(obs::resync_summary(c.counts), std::optional<std::string>(c.want));
+    EXPECT_EQ(obs::resync_summary({}), std::nullopt);
 }

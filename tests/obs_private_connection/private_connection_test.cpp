@@ -13,6 +13,7 @@
 #include "private_obs/watchdog.h"
 
 #include "support/build_paths.h"
+#include "support/eventually.h"
 #include "support/obs_instance.h"
 #include "support/port_squatter.h"
 #include "support/program_run.h"
@@ -351,6 +352,43 @@ TEST(PrivateObsConnection, AnEndKorvanesQuitForcedIsNoCrashInALaterRun) {
     ::kill(*pid, SIGKILL);
     ASSERT_TRUE(wait_until_gone(15s));
     EXPECT_TRUE(local.check_crash()) << "an OBS killed from outside is a crash";
+}
+
+// An OBS this process did not launch gives no word of how it ended but its log: one that quits
+// in order when asked is noted so, but one that dies of a signal from elsewhere while Korvane
+// waits for its quit is no clean end, and the next check tells the crash.
+TEST(PrivateObsConnection, AnOBSStartedElsewhereThatDiesDuringTheQuitIsACrash) {
+    PrivateObs obs;
+    auto local = obs::private_obs_local("/usr/bin/obs");
+    auto app_log = [] { return read_file(*private_obs::data_dir() / "logs" / "app.log"); };
+
+    ASSERT_TRUE(start_elsewhere());
+    ASSERT_TRUE(private_obs::quit_and_wait());
+    auto noted = private_obs::noted_quit();
+    ASSERT_TRUE(noted) << app_log();
+    EXPECT_FALSE(noted->forced);
+    EXPECT_FALSE(local.check_crash()) << "an OBS that finished the quit asked of it is called a crash";
+
+    auto pid = start_elsewhere();
+    ASSERT_TRUE(pid);
+    // Held, so that it is still there when the quit has been asked, and dies before it can finish.
+    ::kill(*pid, SIGSTOP);
+    const std::string asked = "asked to quit with Korvane, process " + std::to_string(*pid);
+    std::atomic<bool> quit_ended{false};
+    std::thread quitting([&] {
+        EXPECT_TRUE(private_obs::quit_and_wait({.close = 60s}));
+        quit_ended = true;
+    });
+    EXPECT_TRUE(eventually([&] { return app_log().find(asked) != std::string::npos; }, 30s));
+    ::kill(*pid, SIGKILL);
+    quitting.join();
+    ASSERT_TRUE(quit_ended);
+    noted = private_obs::noted_quit();
+    auto logs = private_obs::logs_dir();
+    auto newest = logs ? private_obs::newest_log(*logs) : std::nullopt;
+    ASSERT_TRUE(newest);
+    EXPECT_FALSE(noted && noted->log_name == newest->filename().string()) << "its crash was noted as a clean end";
+    EXPECT_TRUE(local.check_crash()) << "an OBS that died during the quit is no crash";
 }
 
 // Korvane's own OBS, hung before it was ever connected and ended by force (as a port move or a

@@ -114,8 +114,7 @@ TEST(Resync, QuittingOBSAndReconnectingPutsTheShowBack) {
     // A reconnection to the OBS that kept running: the staged shots are pushed and shown; nothing
     // is switched off.
     auto events = show.resync(shots, program, preview, false);
-    EXPECT_TRUE(status_text(events).starts_with("resynced 2 shots after reconnecting to OBS. [perf] took "))
-        << status_text(events);
+    EXPECT_EQ(status_text(events), "resynced 2 shots after reconnecting to OBS.");
     ASSERT_FALSE(events.empty());
     EXPECT_TRUE(std::holds_alternative<ui::LevelsRestored>(events.back()));
     EXPECT_TRUE(events_of<ui::ShotCreated>(events).empty());
@@ -139,10 +138,9 @@ TEST(Resync, QuittingOBSAndReconnectingPutsTheShowBack) {
     show.connect(*inspect);
 
     events = show.resync(shots, program, preview, true);
-    EXPECT_TRUE(status_text(events).starts_with(
-        "recovered 1 shot, resynced 1 shot, put back Korvane's Preview and Program over OBS's restore (1 shot off) "
-        "after reconnecting to OBS. [perf] took "))
-        << status_text(events);
+    EXPECT_EQ(status_text(events),
+              "recovered 1 shot, resynced 1 shot, put back Korvane's Preview and Program over OBS's restore (1 shot off) "
+              "after reconnecting to OBS.");
     EXPECT_TRUE(events_of<ui::Error>(events).empty());
     auto created = events_of<ui::ShotCreated>(events);
     ASSERT_EQ(created.size(), 1u);

@@ -8,6 +8,8 @@
 #include "page_host/page_host.h"
 #include "obs/shots/shot_batch.h"
 #include "obs/shots/shot_jobs.h"
+#include "obs/shots/shot_updates.h"
+#include "show_records/text_limits.h"
 #include "support/eventually.h"
 #include "support/media_fixtures.h"
 
@@ -16,6 +18,7 @@
 #include <stb_image.h>
 
 #include <chrono>
+#include <map>
 #include <thread>
 
 namespace {
@@ -289,11 +292,56 @@ TEST_F(ShotsInObs, AShotWhoseBuildFailsIsRefusedWithOBSsReason) {
     EXPECT_EQ(reports.errors[0], "create shot 'Clip': " + *reason);
 }
 
+// Words more than OBS's text source can draw (it takes gigabytes for a megabyte of words, and one
+// texture for the whole picture) never reach OBS: a new title is refused with the reason, an edit
+// leaves OBS the words it has, and the status line says which shot and why. Words that fit go.
+TEST_F(ShotsInObs, WordsMoreThanOBSCanDrawAreNeverSent) {
+    auto long_words = shot_of(show::SourceType::Title, "Credits", 0x6a);
+    long_words.source_ref = std::string(show::longest_text, 'w');
+    auto tall = shot_of(show::SourceType::LowerThird, "", 0x6b);
+    tall.source_ref = write_png("band.png", 1000, 100, {88, 70, 140, 255});
+    tall.placement = show::Placement::LowerThird{};
+    for (int line = 0; line < 400; ++line) tall.lower_third_text += "line\n";
+    obs::create_shot(*obs_handle, long_words);
+    obs::create_shot(*obs_handle, tall);
+    auto reports = settle();
+    std::map<obs::ShotId, std::string> refused;
+    for (const auto& event : reports.all)
+        if (auto* r = std::get_if<obs::ui_event::ShotRefused>(&event)) refused[r->shot] = r->reason;
+    ASSERT_EQ(refused.size(), 2u);
+    EXPECT_EQ(refused[long_words.id],
+              "these words are more than OBS can draw (1048576 characters; at most 10000). Shorten them.");
+    EXPECT_TRUE(refused[tall.id].starts_with("these words would make a picture of about")) << refused[tall.id];
+    EXPECT_EQ(reports.statuses, (std::vector<std::string>{"Title \"Credits\" not sent to OBS: " + refused[long_words.id],
+                                                          "Lower third not sent to OBS: " + refused[tall.id]}));
+    EXPECT_TRUE(reports.errors.empty()) << reports.errors.front();
+    EXPECT_FALSE(input_exists(long_words.input_name));
+    EXPECT_FALSE(input_exists(tall.input_name));
+
+    auto title = shot_of(show::SourceType::Title, "Welcome", 0x6c);
+    title.source_ref = "Welcome to the show";
+    create(title);
+    auto edited = title;
+    edited.source_ref = std::string(show::longest_text, 'w');
+    obs::update_shot_sources_both(*obs_handle, edited);
+    reports = settle();
+    EXPECT_EQ(reports.statuses,
+              std::vector<std::string>{"Title \"Welcome\" not sent to OBS: " + refused[long_words.id]});
+    EXPECT_EQ(inspect->call("GetInputSettings", {{"inputName", title.input_name}})["inputSettings"]["text"],
+              "Welcome to the show");
+    edited.source_ref = "Welcome back";
+    obs::update_shot_sources_both(*obs_handle, edited);
+    reports = settle();
+    EXPECT_TRUE(reports.statuses.empty()) << reports.statuses.front();
+    EXPECT_EQ(inspect->call("GetInputSettings", {{"inputName", title.input_name}})["inputSettings"]["text"],
+              "Welcome back");
+}
+
 // A shot's request longer than obs-websocket takes is that shot's error, never a lost
 // connection: the next shot is made. A name of megabytes goes into OBS's names cut short.
 TEST_F(ShotsInObs, AShotTooLargeForObsFailsAloneAndALongNameIsCutInTheSourceName) {
-    auto huge = shot_of(show::SourceType::Title, "Huge", 0x68);
-    huge.source_ref = std::string(obsws::longest_message, 'w');
+    auto huge = shot_of(show::SourceType::Image, "Huge", 0x68);
+    huge.source_ref = "/" + std::string(obsws::longest_message, 'w');
     obs::create_shot(*obs_handle, huge);
     auto named = shot_of(show::SourceType::Image, std::string(3 << 20, 'n'), 0x69);
     named.image_mode = show::ImageMode::SolidColor;

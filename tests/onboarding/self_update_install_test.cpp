@@ -145,7 +145,7 @@ TEST(SelfUpdateInstall, EntriesWithoutAFileTypeAreUnpackedAsFiles) {
     EXPECT_NE(::access((staged->staged / "share/korvane/readme.txt").c_str(), X_OK), 0);
 }
 
-TEST(SelfUpdateInstall, TheUserCommandLinkIsMadeOrMovedButNeverReplacesAFile) {
+TEST(SelfUpdateInstall, TheUserCommandLinkIsMadeOrMovedButNeverReplacesAFileOrALinkOfTheUsers) {
     test_support::IsolatedHome home;
     Prefix prefix;
     const fs::path command = home.path() / ".local/bin/korvane";
@@ -154,12 +154,19 @@ TEST(SelfUpdateInstall, TheUserCommandLinkIsMadeOrMovedButNeverReplacesAFile) {
     EXPECT_EQ(fs::read_symlink(command), prefix.path() / "current/bin/korvane");
     // A link that leads elsewhere (an older PREFIX): moved.
     fs::remove(command);
-    fs::create_symlink("/opt/old-korvane/bin/korvane", command);
+    fs::create_symlink("/opt/old-korvane/current/bin/korvane", command);
     ASSERT_TRUE(self_update::link_user_program(prefix.path()));
     EXPECT_EQ(fs::read_symlink(command), prefix.path() / "current/bin/korvane");
     EXPECT_EQ(std::distance(fs::directory_iterator(command.parent_path()), fs::directory_iterator()), 1)
         << "no temporary link is left beside it";
-    // A program of the user's own: left alone, and said so.
+    // A link of the user's own (to a build of theirs) and a program of the user's own: left
+    // alone, and said so.
+    fs::remove(command);
+    fs::create_symlink("/home/someone/src/korvane/build/korvane", command);
+    const auto foreign = self_update::link_user_program(prefix.path());
+    ASSERT_FALSE(foreign);
+    EXPECT_EQ(foreign.error(), command.string() + " is not a link of Korvane's, so it was left as it is.");
+    EXPECT_EQ(fs::read_symlink(command), "/home/someone/src/korvane/build/korvane");
     fs::remove(command);
     write_file(command, "#!/bin/sh\necho mine\n");
     const auto refused = self_update::link_user_program(prefix.path());

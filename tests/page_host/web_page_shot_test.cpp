@@ -944,6 +944,27 @@ TEST(PageUser, AsRootWithoutAUserOfTheirOwnAPageCannotLeaveLoopback) {
     EXPECT_EQ(pages.away(), 0) << "the browser left loopback";
 }
 
+// Scrolling words make no sound: the capture of their page gets no sound requests (it has no
+// sound, and OBS refuses them), and no sound input is made for it.
+TEST_F(WebPagesInObs, ScrollingWordsGetNoSoundRequests) {
+    test_support::TempDir folder;
+    const auto page = folder.path() / "words.html";
+    test_support::write_file(page, "<html><body style='background:#ff00ff'>Line one</body></html>");
+    auto shot = shot_of(show::SourceType::ScrollText, "Words", 0x66);
+    shot.source_ref = "Line one";
+    shot.scroll_page = page.string();
+    shot.placement = show::Placement::Fullscreen{};
+    shots_test::Reports reports;
+    const auto made = create(shot, &reports);
+    ASSERT_TRUE(made.item_a);
+    EXPECT_TRUE(made.problems.empty()) << made.problems.front();
+    EXPECT_TRUE(reports.errors.empty()) << reports.errors.front();
+    EXPECT_FALSE(made.second_item_a);
+    obs::remove_shot(*obs_handle, shot.input_name, shot.item_a, shot.item_b,
+                     obs::SecondInput{shot.second_input_name, shot.second_item_a, shot.second_item_b});
+    settle();
+}
+
 }  // namespace
 
 namespace {

@@ -111,3 +111,16 @@ TEST(DiagnosticsSummary, MaskingHidesTheHomeFolderAndSecretsOnEveryLine) {
     EXPECT_EQ(masked.find("hunter2"), std::string::npos) << masked;
     EXPECT_EQ(std::count(masked.begin(), masked.end(), '\n'), 2);
 }
+
+// The machine's summary names the browsers a room window may open in, as they are installed.
+TEST(DiagnosticsSummary, TheSummaryNamesTheRoomBrowsersInstalled) {
+    TempDir dir;
+    fs::create_directories(dir.path() / "bin");
+    {
+        std::ofstream(dir.path() / "bin/chromium") << "#!/bin/sh\n";
+    }
+    fs::permissions(dir.path() / "bin/chromium", fs::perms::owner_all);
+    test_support::ScopedEnv env("KORVANE_BROWSER_DIRS", (dir.path() / "bin").string());
+    const auto summary = diagnostics::system_summary(app::summary_inputs());
+    EXPECT_NE(summary.find("browsers for room windows: Chromium\n"), std::string::npos) << summary;
+}

@@ -30,7 +30,7 @@ TEST(MachineFacts, Block) {
                        .quarantine = std::string(quarantine_not_checked)};
     EXPECT_EQ(machine_block(facts),
               "os: Debian GNU/Linux 12 (bookworm)\nkernel: 6.1.0\narch: x86_64\ncpu cores: unknown\nram: 16.1 GB\n"
-              "obs cef quarantine: not checked (not macOS, or OBS not where we looked)");
+              "obs cef quarantine: none on Linux (downloads carry no quarantine mark here)");
     auto live = machine_facts();
     EXPECT_FALSE(live.kernel.empty());
     EXPECT_GT(live.total_memory_bytes, 0u);
@@ -47,7 +47,7 @@ TEST(ExportReport, WithoutCrashReports) {
     EXPECT_TRUE(std::regex_search(text, std::regex("^Korvane diagnostic report\nkorvane v[0-9.]+ \\(linux [a-z0-9_]+, "
                                                    "ndi-monitoring: true\\)\nexported \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\dZ\n\nos: ")))
         << text;
-    EXPECT_NE(text.find("\nobs cef quarantine: not checked (not macOS, or OBS not where we looked)\n\n"
+    EXPECT_NE(text.find("\nobs cef quarantine: none on Linux (downloads carry no quarantine mark here)\n\n"
                         "summary from /home/<user>/show password=<redacted>\n\nstored crash reports: 0\n\n"
                         "===== recent log (last 400 lines) =====\n["),
               std::string::npos)

@@ -89,6 +89,11 @@ TEST_F(ArrangeSelection, TheShownBoxSharesItsMaskAndItsCropAsAShareOfEachPicture
     EXPECT_EQ(app::arrange_selection(model, outlined, {11}), 0u);
     EXPECT_EQ(services.last_status(),
               "Box's picture size isn't known yet, so its crop can't be shared: show it once first.");
+    // An unnamed box is named as its tile names it.
+    app::edit_shot_copy(model, first.id, [&](app::Shot& edited) { edited.name.clear(); });
+    EXPECT_EQ(app::arrange_selection(model, outlined, {11}), 0u);
+    EXPECT_EQ(services.last_status(),
+              "Image/Color 1's picture size isn't known yet, so its crop can't be shared: show it once first.");
     // Known for the first and the second: the second takes a tenth of its own width; the third,
     // whose size is unknown, keeps its crop.
     model.known_source_sizes[at(0, 0).id] = {1000, 500};

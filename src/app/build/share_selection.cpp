@@ -39,7 +39,8 @@ std::size_t share_crop(ShowModel& model, const Places& members) {
     const auto size = model.known_source_sizes.find(first.id);
     if (size == model.known_source_sizes.end()) {
         model.services().set_status(
-            fmt::format("{}'s picture size isn't known yet, so its crop can't be shared: show it once first.", first.name),
+            fmt::format("{}'s picture size isn't known yet, so its crop can't be shared: show it once first.",
+                        first.display_name(members[0].second)),
             false);
         return 0;
     }

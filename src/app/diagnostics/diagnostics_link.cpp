@@ -131,7 +131,7 @@ std::string app::DiagnosticsDesk::diagnostics_summary_with(const std::string& pl
         diagnostics_machine_cache_.emplace(
             at, app::machine_part(diagnostics::disk_line(media), diagnostics::disk_line(recordings),
                                   app::foreign_plugin_entries(plugins_folder),
-                                  diagnostics::system_summary(diagnostics::private_obs_inputs())));
+                                  diagnostics::system_summary(app::summary_inputs())));
     }
     text += diagnostics_machine_cache_->second;
     return app::masked_summary(text, app::home_dir_text());

@@ -4,6 +4,7 @@
 #include "base/text_lines.h"
 #include "diagnostics/redact.h"
 #include "diagnostics/stream_key_scrub.h"
+#include "vdo_ninja/app_browser.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -109,6 +110,12 @@ std::string machine_part(const std::string& media_disk, const std::string& recor
                          const std::string& other_plugins, const std::string& system_summary) {
     return fmt::format("free disk (media folder): {}; (recordings): {}\nother plugins in OBS's plugin folder: {}\n{}",
                        media_disk, recordings_disk, other_plugins, system_summary);
+}
+
+diagnostics::SummaryInputs summary_inputs() {
+    std::vector<std::string> browsers;
+    for (const auto& [name, path] : vdo_ninja::installed_app_browsers()) browsers.push_back(name);
+    return diagnostics::private_obs_inputs(std::move(browsers));
 }
 
 std::string foreign_plugin_entries(std::string_view folder_text) {

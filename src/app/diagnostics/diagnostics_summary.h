@@ -2,6 +2,8 @@
 // The diagnostics summary: one screenful describing Korvane, its OBS, the open show and the
 // machine, as Settings › Diagnostics shows it and a bug report carries it. The App gathers the
 // facts; the lines are built here so that they can be read and tested apart from the window.
+#include "diagnostics/system_summary.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -80,6 +82,8 @@ std::string machine_part(const std::string& media_disk, const std::string& recor
 // The names in OBS's plugin folder that are neither hidden nor Korvane's own, sorted and joined;
 // "none" for none or an unreadable folder, "folder not known" for an empty folder text.
 std::string foreign_plugin_entries(std::string_view folder_text);
+// The machine's summary inputs, with the browsers a room window may open in (installed here).
+diagnostics::SummaryInputs summary_inputs();
 
 // How ffmpeg's location reads: a bare name is looked for in PATH's folders, a longer path on disk.
 std::string ffmpeg_state(const std::string& path, const std::optional<std::string>& path_variable);

@@ -4,6 +4,7 @@
 #include "app/diagnostics/diagnostics_desk.h"
 
 #include "base/build_info.h"
+#include "app/diagnostics/diagnostics_summary.h"
 #include "diagnostics/system_summary.h"
 #include "settings/app_settings.h"
 #include "web_services/bug_report.h"
@@ -58,7 +59,7 @@ void DiagnosticsDesk::send_setup_milestone(telemetry::SetupMilestone stage) {
 
 void DiagnosticsDesk::send_bug_report(std::string source, const std::string& description,
                                       std::optional<std::string> contact_email, std::optional<std::string> summary) {
-    std::string context = summary ? std::move(*summary) : diagnostics::system_summary(diagnostics::private_obs_inputs());
+    std::string context = summary ? std::move(*summary) : diagnostics::system_summary(app::summary_inputs());
     if (source == "crash") context = "Auto-recovered after a crash\n" + context;
     bug_report_reply_ = std::string(bug_report::sending_text);
     auto report = bug_report::gather(std::move(source), std::move(context), description, std::move(contact_email),

@@ -61,17 +61,23 @@ void app::GoingLiveDesk::merge_destination_keys() {
 namespace {
 
 // What one pass over the keyring found: the removals it tried again, the keys it holds, and
-// the first reason it couldn't read one.
+// the keys it couldn't read, each with its reason.
 struct KeyCacheRead {
     std::vector<std::pair<korvane::Uuid, korvane::Result<void>>> removals;
     std::set<std::string> present;
-    std::optional<std::string> failure;
+    std::map<std::string, std::string> unread;
 };
+
+// How long a cache with keys the keyring couldn't read stands before it is asked again.
+constexpr std::chrono::seconds unread_keys_retry{15};
 
 }  // namespace
 
 void app::GoingLiveDesk::fill_stream_key_cache() {
-    if (live_.stream_key_cache || live_.key_cache_filling) return;
+    // Keys a locked keyring kept back are asked for again, while the cache still shows the rest.
+    const bool retry = live_.stream_key_cache && live_.key_cache_retry_at && now() >= *live_.key_cache_retry_at;
+    if ((live_.stream_key_cache && !retry) || live_.key_cache_filling) return;
+    live_.key_cache_retry_at.reset();
     live_.key_cache_filling = true;
     live_.key_cache_stale = false;
     // Removed destinations whose keys the keyring kept are tried again on the way; one whose
@@ -94,16 +100,22 @@ void app::GoingLiveDesk::fill_stream_key_cache() {
             for (const auto& name : names) {
                 auto found = keys.read_key(in_keychain, name);
                 if (found && *found) read.present.insert(name);
-                else if (!found && !read.failure) read.failure = found.error();
+                else if (!found) read.unread.emplace(name, found.error());
             }
             return read;
         },
-        [this](const KeyCacheRead& read) {
+        [this, retry](const KeyCacheRead& read) {
             live_.key_cache_filling = false;
             if (!read.removals.empty()) key_removals_answered(read.removals);
-            if (read.failure) diagnostics::log(fmt::format("Couldn't read the stream keys: {}", *read.failure));
+            if (!read.unread.empty())
+                diagnostics::log(fmt::format("Couldn't read the stream keys: {}", read.unread.begin()->second));
             // The keys changed while the keyring was read: the next frame asks again.
-            if (std::exchange(live_.key_cache_stale, false) || live_.stream_key_cache) return;
+            if (std::exchange(live_.key_cache_stale, false) || (live_.stream_key_cache && !retry)) return;
+            live_.unread_keys = read.unread;
+            if (!read.unread.empty()) {
+                live_.key_cache_retry_at = now() + unread_keys_retry;
+                hooks_->request_repaint_after(unread_keys_retry);
+            }
             std::map<std::string, std::string> cache;
             for (const auto& d : settings().destinations) {
                 for (bool portrait : {false, true}) {

@@ -39,6 +39,7 @@ struct DestinationRequests {
 struct PanelView {
     KeyCache cache;
     std::set<std::string> keys_waiting;  // key names whose state waits for the keyring's answer
+    UnreadKeys keys_unread;              // key names the keyring couldn't be read for, with its reason
     std::optional<show::StreamShape> key_edit;  // this destination's key being edited
     std::string key_edit_text;
     bool key_edit_focus = false;

@@ -78,13 +78,20 @@ void key_row(show::Destination& d, show::StreamShape shape, bool editable, Panel
     if (ticked) {
         ui::same_line_at(left + 130);
         const auto cached = view.cache.find(name);
+        const auto unread = view.keys_unread.find(name);
         if (view.key_edit != shape) {
+            // A key the keyring kept back may be there: it is changed, not added.
+            const bool no_key = cached == view.cache.end() && unread == view.keys_unread.end();
             ImGui::BeginDisabled(!editable);
-            if (ui::button(cached == view.cache.end() ? "Add key" : "Change", editable)) asked.edit_key = shape;
+            if (ui::button(no_key ? "Add key" : "Change", editable)) asked.edit_key = shape;
             ImGui::EndDisabled();
             ImGui::SameLine();
             if (view.keys_waiting.contains(name)) {
                 ui::text(texts::key_waits, colors::rgb(c::hint), fonts::TextStyle::Body, texts::key_waits_hover);
+            } else if (cached == view.cache.end() && unread != view.keys_unread.end()) {
+                const std::string hover = unread->second + texts::key_unread_hover_after;
+                ui::text(unread_key_text(unread->second), colors::rgb(c::warning), fonts::TextStyle::Body,
+                         hover.c_str());
             } else if (cached == view.cache.end()) {
                 ui::text("⚠ no key", colors::rgb(c::warning));
             } else {

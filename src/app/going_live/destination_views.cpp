@@ -1,7 +1,9 @@
 #include "app/going_live/destination_views.h"
 
+#include "app/texts.h"
 #include "base/text_lines.h"
 #include "destinations/platforms.h"
+#include "platform/credentials.h"
 
 #include <fmt/format.h>
 
@@ -48,12 +50,18 @@ std::uint32_t dimmed_colour(std::uint32_t colour) {
     return out;
 }
 
+std::string unread_key_text(const std::string& reason) {
+    return reason == credentials::keyring_locked_text ? texts::key_locked : texts::key_unread;
+}
+
 KeyCell destination_key_status(const show::Destination& destination, std::uint8_t shape, const KeyCache& cache,
-                               const KeyStatusColours& colours) {
+                               const KeyStatusColours& colours, const UnreadKeys& unread) {
     const bool portrait = shape == 1;
     if (!(portrait ? destination.portrait : destination.landscape)) return {"off", colours.off};
-    const auto found = cache.find(destinations::key_name(destination.id, portrait));
+    const auto name = destinations::key_name(destination.id, portrait);
+    const auto found = cache.find(name);
     if (found != cache.end()) return {found->second, colours.present};
+    if (auto trouble = unread.find(name); trouble != unread.end()) return {unread_key_text(trouble->second), colours.missing};
     return {"⚠ no key", colours.missing};
 }
 
@@ -63,15 +71,15 @@ const show::Destination* find_destination(const std::vector<show::Destination>& 
 }
 
 std::optional<KeyCells> destination_key_cells(const SiteEntry& entry, const std::vector<show::Destination>& list,
-                                              const KeyCache& cache) {
+                                              const KeyCache& cache, const UnreadKeys& unread) {
     if (const auto* platform = std::get_if<show::StreamPlatform>(&entry)) {
         return KeyCells{std::string(destinations::platform_defaults(*platform).display_name), *platform,
                         {"not set up", c::dim}, {"", c::dim}, false};
     }
     const auto* d = find_destination(list, std::get<korvane::Uuid>(entry));
     if (!d) return std::nullopt;
-    return KeyCells{d->name, d->platform, destination_key_status(*d, 0, cache), destination_key_status(*d, 1, cache),
-                    true};
+    return KeyCells{d->name, d->platform, destination_key_status(*d, 0, cache, {}, unread),
+                    destination_key_status(*d, 1, cache, {}, unread), true};
 }
 
 std::optional<TileFacts> tile_facts(const SiteEntry& entry, const std::vector<show::Destination>& list,

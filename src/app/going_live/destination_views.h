@@ -43,18 +43,23 @@ struct KeyCells {
     bool set_up = false;  // an existing destination, not a platform without one
 };
 using KeyCache = std::map<std::string, std::string>;
+// Keys the keyring couldn't be read for: key name → the keyring's reason.
+using UnreadKeys = std::map<std::string, std::string>;
+// What a key the keyring couldn't read shows: "⚠ keyring locked" for a locked keyring.
+std::string unread_key_text(const std::string& reason);
 // One shape of a destination (0 landscape, 1 portrait): "off" when it doesn't take the shape, the
-// cache's status text for the shape's stored key (never the key), else "⚠ no key".
+// cache's status text for the shape's stored key (never the key), the keyring's trouble when it
+// couldn't be read, else "⚠ no key".
 struct KeyStatusColours {
     std::uint32_t present = destination_colours::key_text;
     std::uint32_t missing = destination_colours::warning;
     std::uint32_t off = destination_colours::dim;
 };
 KeyCell destination_key_status(const show::Destination& destination, std::uint8_t shape, const KeyCache& cache,
-                               const KeyStatusColours& colours = {});
+                               const KeyStatusColours& colours = {}, const UnreadKeys& unread = {});
 // None when the entry names a destination the settings no longer have.
 std::optional<KeyCells> destination_key_cells(const SiteEntry& entry, const std::vector<show::Destination>& list,
-                                              const KeyCache& cache);
+                                              const KeyCache& cache, const UnreadKeys& unread = {});
 
 // A tile's name, whether its site has a key, and its tooltip.
 struct TileFacts {

@@ -138,7 +138,7 @@ void site_tiles(app::GoingLiveDesk& desk, const app::SiteEntries& entries, const
 void site_row(app::GoingLiveDesk& desk, const app::SiteEntry& entry, bool in_show, const app::KeyCache& cache,
               Clicks& clicks) {
     const auto& live = desk.going_live();
-    const auto cells = app::destination_key_cells(entry, desk.settings().destinations, cache);
+    const auto cells = app::destination_key_cells(entry, desk.settings().destinations, cache, live.unread_keys);
     if (!cells) return;
     const auto* id = std::get_if<korvane::Uuid>(&entry);
     const bool opened = entry_is(entry, live.selected_destination);

@@ -66,6 +66,7 @@ void app::GoingLiveDesk::destinations_panel(const korvane::Uuid& id, bool editab
         const auto name = destinations::key_name(id, portrait);
         if (!live_.stream_key_cache || live_.keys_being_saved.contains(name) || live_.key_being_revealed == name)
             view.keys_waiting.insert(name);
+        if (auto unread = live_.unread_keys.find(name); unread != live_.unread_keys.end()) view.keys_unread.insert(*unread);
     }
     if (live_.key_edit && live_.key_edit->first == id) view.key_edit = live_.key_edit->second;
     view.key_edit_text = std::exchange(live_.key_edit_text, {});

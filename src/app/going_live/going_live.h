@@ -192,6 +192,10 @@ struct GoingLive {
     // Destinations and keys.
     std::optional<std::map<std::string, std::string>> stream_key_cache;  // key name → masked
     std::map<std::string, std::string> unstored_keys;                    // refused by the store
+    // Keys the keyring couldn't be read for, with its reason, and when the cache asks it again:
+    // a locked keyring may hold them, so they are neither missing nor present.
+    std::map<std::string, std::string> unread_keys;
+    std::optional<Clock::time_point> key_cache_retry_at;
     bool destinations_merged = false;
     std::vector<korvane::Uuid> show_destinations;
 

@@ -54,6 +54,12 @@ void teleprompter_content(MonitorWindows& windows, const std::optional<std::stri
     // Started and stopped with the lock let go: the output's thread takes it for every frame, and
     // stopping waits for that thread.
     if (stop) stop_broadcasting(windows);
+    // Without NDI a broadcast would end at once and say nothing: it isn't started, and the window
+    // says why.
+    if (start && ndi_unavailable) {
+        windows.prompter_stopped = fmt::format("Can't broadcast: NDI unavailable: {}", *ndi_unavailable);
+        start = false;
+    }
     if (start) {
         bool landscape = false;
         {

@@ -61,7 +61,7 @@ void tools_menu_body(const ToolsMenuFacts& facts, ToolsRequests& requests) {
     else
         item("🎛 Connect Stream Deck", true,
              "Cues on the top keys, the show keys, a page key and TAKE last (Tools › Stream Deck keys changes them). "
-             "Quit Elgato's own Stream Deck software first — it holds the device open exclusively.",
+             "Another program that has the Stream Deck open must let it go first.",
              requests.deck_connect);
 }
 

@@ -4,6 +4,8 @@
 #include "obs/shots/stand_in.h"
 #include "private_obs/discovery.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 
@@ -56,6 +58,43 @@ std::optional<std::string> input_kind_for_shot(const ObsShot& shot, const InputK
 
 std::optional<std::string> refusal_before_sending(const ObsShot& shot, const InputKinds& kinds) {
     if (needs_browser_source(shot.source_type) && lacks_browser_source(kinds)) return no_browser_source_refusal;
+    return words_refusal(shot);
+}
+
+std::optional<std::string> drawn_text_refusal(std::string_view text, std::uint32_t font_size) {
+    std::size_t characters = 0, lines = 1, line = 0, longest_line = 0;
+    for (unsigned char c : text) {
+        if ((c & 0xC0) == 0x80) continue;  // a UTF-8 continuation byte
+        ++characters;
+        if (c == '\n') {
+            ++lines;
+            line = 0;
+        } else {
+            longest_line = std::max(longest_line, ++line);
+        }
+    }
+    if (characters > most_drawn_characters)
+        return fmt::format("these words are more than OBS can draw ({} characters; at most {}). Shorten them.",
+                           characters, most_drawn_characters);
+    const std::uint64_t size = std::max<std::uint32_t>(font_size, 1);
+    const std::uint64_t width = longest_line * size / 2, height = lines * size;
+    if (width > most_drawn_side || height > most_drawn_side)
+        return fmt::format("these words would make a picture of about {} × {} pixels, and OBS draws at most {} on a "
+                           "side. Use fewer or shorter lines, or a smaller font.",
+                           width, height, most_drawn_side);
+    return std::nullopt;
+}
+
+std::string words_not_sent_text(const ObsShot& shot, const std::string& refusal) {
+    const char* what = shot.source_type == show::SourceType::LowerThird ? "Lower third" : "Title";
+    const std::string named = shot.name.empty() ? what : fmt::format("{} \"{}\"", what, shot.name);
+    return fmt::format("{} not sent to OBS: {}", named, refusal);
+}
+
+std::optional<std::string> words_refusal(const ObsShot& shot) {
+    if (shot.source_type == show::SourceType::Title) return drawn_text_refusal(shot.source_ref, shot.title_style.font_size);
+    if (shot.source_type == show::SourceType::LowerThird)
+        return drawn_text_refusal(shot.lower_third_text, shot.title_style.font_size);
     return std::nullopt;
 }
 

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -25,8 +27,21 @@ std::optional<std::string> input_kind_for_source(show::SourceType type, const In
 std::optional<std::string> input_kind_for_shot(const ObsShot& shot, const InputKinds& kinds);
 
 // Why the shot isn't sent to this OBS at all: it can't make the shot's kind here (a web page or
-// scrolling words on an OBS without a browser source). None: send it.
+// scrolling words on an OBS without a browser source), or its words are more than OBS can draw
+// (words_refusal). None: send it.
 std::optional<std::string> refusal_before_sending(const ObsShot& shot, const InputKinds& kinds);
+
+// What OBS's text sources can draw: each character costs OBS kilobytes, and the picture they make
+// is one texture, at most this many pixels on a side.
+inline constexpr std::size_t most_drawn_characters = 10'000;
+inline constexpr std::uint64_t most_drawn_side = 16'384;
+// Why words in a font of `font_size` pixels are more than OBS can draw: too many characters, or a
+// picture too large (lines of the font's height, characters about half as wide). None: they fit.
+std::optional<std::string> drawn_text_refusal(std::string_view text, std::uint32_t font_size);
+// The same for the words a title or a lower third sends to OBS's text source; none for other shots.
+std::optional<std::string> words_refusal(const ObsShot& shot);
+// The status line's "Title "{name}" not sent to OBS: {refusal}" ("Lower third …"; no name when unnamed).
+std::string words_not_sent_text(const ObsShot& shot, const std::string& refusal);
 
 // The device an existing input captures: only when `expected_kind` equals its kind byte for byte,
 // the non-empty text under the kind's device key.

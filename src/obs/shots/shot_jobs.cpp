@@ -41,12 +41,14 @@ std::optional<std::string> shot_kind(const ObsShot& shot, const InputKinds& kind
 }
 
 // A shot this OBS can't make is refused at once, with no status line of its own: the render check
-// says once per connection that this OBS shows no web pages.
+// says once per connection that this OBS shows no web pages. Words too many to draw are the
+// show's own: the status line says so.
 bool refused_before_sending(const ObsShot& shot, const InputKinds& kinds, const UiEventSender& events) {
-    if (shown_by_page_host(shot, kinds)) return false;
-    auto refusal = refusal_before_sending(shot, kinds);
-    if (refusal) events.send(ui_event::ShotRefused{shot.id, *refusal});
-    return refusal.has_value();
+    auto refusal = shown_by_page_host(shot, kinds) ? words_refusal(shot) : refusal_before_sending(shot, kinds);
+    if (!refusal) return false;
+    if (auto words = words_refusal(shot)) events.send(ui_event::Status{words_not_sent_text(shot, *words)});
+    events.send(ui_event::ShotRefused{shot.id, *refusal});
+    return true;
 }
 
 }  // namespace

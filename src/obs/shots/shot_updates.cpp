@@ -108,6 +108,11 @@ asio::awaitable<bool> bring_page_up_to_date(ObsHandle& obs, const ClientRef& cli
 asio::awaitable<void> run_one_update(ObsHandle& obs, std::shared_ptr<obsws::Client> client, UiEventSender events,
                                      std::shared_ptr<ShotLedger> ledger, ShotUpdate update) {
     auto& shot = update.shot;
+    // OBS keeps the words it has.
+    if (auto refusal = words_refusal(shot)) {
+        events.send(ui_event::Status{words_not_sent_text(shot, *refusal)});
+        co_return;
+    }
     const bool whole_shot = asks_both_sides(update.sides) && !shot.shares_input;
     auto sent = whole_shot ? ledger->sent(client->serial(), shot.id) : std::nullopt;
     if (update.kind == hosted_page_kind && needs_browser_source(shot.source_type)) {
