@@ -66,12 +66,15 @@ std::uint32_t focus_day(std::int32_t year, std::uint32_t month, const LocalDay& 
     if (picked && picked->year == year && picked->month == month) return picked->day;
     const auto days = month_shape(year, month).days;
     const bool this_month = today.year == year && today.month == month;
-    if (this_month)
+    // This month opens on the next show, or on today once its shows are past: never on a day gone.
+    if (this_month) {
         for (std::uint32_t d = today.day; d <= days; ++d)
             if (has_show(year, month, d, items)) return d;
+        return today.day;
+    }
     for (std::uint32_t d = 1; d <= days; ++d)
         if (has_show(year, month, d, items)) return d;
-    return this_month ? today.day : 1;
+    return 1;
 }
 
 DayDots day_dots(std::size_t shows) { return shows >= 7 ? DayDots{5, true} : DayDots{shows, false}; }

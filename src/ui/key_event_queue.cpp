@@ -5,6 +5,18 @@
 
 namespace window_shell {
 
+namespace {
+
+bool is_modifier(int key) {
+    switch (key) {
+        case GLFW_KEY_LEFT_CONTROL: case GLFW_KEY_RIGHT_CONTROL: case GLFW_KEY_LEFT_SHIFT: case GLFW_KEY_RIGHT_SHIFT:
+        case GLFW_KEY_LEFT_ALT: case GLFW_KEY_RIGHT_ALT: case GLFW_KEY_LEFT_SUPER: case GLFW_KEY_RIGHT_SUPER: return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
 void KeyEventQueue::key(int key, bool down, std::uint64_t order) {
     if (key < 0 || key >= keys) return;
     events_.push_back({true, key, down, 0, order});
@@ -27,6 +39,9 @@ bool KeyEventQueue::feed(ImGuiIO& io, std::uint64_t before) {
         if (event.order >= before) break;
         if (event.is_key) {
             if (changed[event.key]) break;
+            // A modifier let go (or pressed) after a key pressed in this frame waits for the next
+            // one: a quick Ctrl+A whose Ctrl comes up first is still Ctrl+A.
+            if (pressed_a_key && is_modifier(event.key)) break;
             changed[event.key] = true;
             down_[event.key] = event.down;
             pressed_a_key = pressed_a_key || event.down;

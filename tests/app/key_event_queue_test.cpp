@@ -82,3 +82,24 @@ TEST(KeyEventQueue, EveryTapAndCharacterReachesAFrameInOrder) {
         EXPECT_EQ(frames, c.frames) << c.what;
     }
 }
+
+// Ctrl came in one frame, and the A with Ctrl let go before it in the next: the A is still seen
+// with Ctrl held.
+TEST(KeyEventQueue, ACtrlLetGoBeforeItsKeyStillHoldsForIt) {
+    Context context;
+    ImGuiIO& io = ImGui::GetIO();
+    window_shell::KeyEventQueue queue;
+    queue.key(GLFW_KEY_LEFT_CONTROL, true);
+    queue.feed(io);
+    EXPECT_EQ(frame_seen(io), "[CTRL]");
+    queue.key(GLFW_KEY_A, true);
+    queue.key(GLFW_KEY_LEFT_CONTROL, false);
+    queue.key(GLFW_KEY_A, false);
+    std::vector<std::string> frames;
+    for (int frame = 0; frame < 10; ++frame) {
+        const bool more = queue.feed(io);
+        frames.push_back(frame_seen(io));
+        if (!more) break;
+    }
+    EXPECT_EQ(frames, (std::vector<std::string>{"[CTRL][A]", ""}));
+}

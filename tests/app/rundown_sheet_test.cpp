@@ -254,6 +254,23 @@ TEST(RundownSheetJob, WithoutObsTheSheetIsWrittenWithoutPictures) {
     EXPECT_TRUE(status_said(*rig.app, "Rundown sheet saved, without pictures (3 cues): s.pdf", false));
 }
 
+// The operator built the last cue, then staged the second: Preview gets the second back.
+TEST(RundownSheetJob, PreviewGetsBackTheCueItHeldNotTheLastBuiltOne) {
+    SheetRig rig;
+    const auto& cues = rig.app->show().rundowns[0].cues;
+    const auto staged = cues[1].id;
+    rig.app->cues().open_cue(staged);
+    rig.run_staging_obs();
+    rig.app->cues().build_cue = cues[2].id;
+    rig.app->rundown_sheet_desk().start_rundown_sheet(rig.out.path() / "s.pdf");
+    rig.run_to_end();
+    rig.run_staging_obs();
+    EXPECT_EQ(rig.app->cues().preview_cue(), staged);
+    const auto& preview = rig.app->show().preview.rows;
+    EXPECT_EQ(preview[0], rig.id(0, 1));
+    EXPECT_EQ(rig.app->cues().build_cue, cues[2].id);
+}
+
 TEST(RundownSheetJob, ATakeStopsItAndLeavesPreviewAsTheTakeLeftIt) {
     SheetRig rig;
     rig.app->rundown_sheet_desk().start_rundown_sheet(rig.out.path() / "s.pdf");

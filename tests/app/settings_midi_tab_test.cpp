@@ -10,15 +10,23 @@
 
 using namespace app_test;
 
-TEST(SettingsMidiTab, OpensFromTheFileMenuAndSwitchesTheSurfaceOnAndOff) {
-    Headless ui;
-    Rig rig;
+namespace {
+
+// Connected, past the Start card and the Preflight window that then asks for the local network.
+void connected_desk(Headless& ui, Rig& rig) {
     ui.frame(*rig.app);
     rig.connect_now();
     ui.frame(*rig.app);
     rig.app->main_windows_desk().windows().start_screen_open = false;
-    // The Preflight window that then asks for the local network, opened before the menu.
     ui.frame(*rig.app);
+}
+
+}  // namespace
+
+TEST(SettingsMidiTab, OpensFromTheFileMenuAndSwitchesTheSurfaceOnAndOff) {
+    Headless ui;
+    Rig rig;
+    connected_desk(ui, rig);
     // An open menu stays open while the pointer is on the bar.
     ImGui::GetIO().MousePos = ImVec2(60, 8);
     ui.frame(*rig.app, {"File"});
@@ -59,4 +67,31 @@ TEST(SettingsMidiTab, OpensFromTheFileMenuAndSwitchesTheSurfaceOnAndOff) {
 
     ui.frame(*rig.app, {"Cancel"});
     EXPECT_FALSE(rig.app->settings_window_desk().settings_open);
+}
+
+// Switched on and then Cancel: MIDI is off again, in the settings file too; Save keeps it on.
+TEST(SettingsMidiTab, CancelPutsTheSwitchBackAndSaveKeepsIt) {
+    Headless ui;
+    Rig rig;
+    connected_desk(ui, rig);
+    auto open_midi_tab = [&] {
+        rig.app->settings_window_desk().settings_open = true;
+        ui.frame(*rig.app);
+        ui.frame(*rig.app, {"MIDI"});
+        ui.frame(*rig.app);
+    };
+    open_midi_tab();
+    ui.frame(*rig.app, {"Enable MIDI control"});
+    ASSERT_TRUE(rig.app->settings().midi_enabled);
+    ui.frame(*rig.app, {"Cancel"});
+    ui.frame(*rig.app);
+    EXPECT_FALSE(rig.app->settings().midi_enabled);
+    EXPECT_FALSE(rig.settings_file.load().midi_enabled);
+
+    open_midi_tab();
+    ui.frame(*rig.app, {"Enable MIDI control"});
+    ui.frame(*rig.app, {"Save"});
+    ui.frame(*rig.app);
+    EXPECT_TRUE(rig.app->settings().midi_enabled);
+    EXPECT_TRUE(rig.settings_file.load().midi_enabled);
 }

@@ -74,7 +74,8 @@ TEST(Calendar, FocusDay) {
         std::uint32_t focus;
     } cases[] = {
         {"the next show from today", {2026, 5, 10}, std::nullopt, items, 20},
-        {"past the last show: the first of the month", {2026, 5, 25}, std::nullopt, items, 3},
+        {"past the last show: today, not a day gone", {2026, 5, 25}, std::nullopt, items, 25},
+        {"another month: its first show", {2026, 4, 25}, std::nullopt, items, 3},
         {"no shows: today", {2026, 5, 25}, std::nullopt, {}, 25},
         {"another month without shows: the 1st", {2026, 6, 10}, std::nullopt, {}, 1},
         {"a picked day wins", {2026, 5, 10}, LocalDay{2026, 5, 7}, items, 7},

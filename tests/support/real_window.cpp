@@ -304,6 +304,10 @@ void RealWindow::type(const std::string& text) { xdotool({"type", "--delay", "40
 
 void RealWindow::key(const std::string& keys) { xdotool({"key", "--delay", "60", keys}); }
 
+void RealWindow::type_fast(const std::string& text) { xdotool({"type", "--delay", "0", text}); }
+
+void RealWindow::tap(int button) { xdotool({"click", std::to_string(button)}); }
+
 bool RealWindow::answer_file_chooser(const std::string& title, const std::filesystem::path& file,
                                      std::chrono::milliseconds limit) {
     const auto until = std::chrono::steady_clock::now() + limit;

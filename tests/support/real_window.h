@@ -55,6 +55,9 @@ public:
     bool click(const WidgetQuery& query, int button = 1, std::chrono::milliseconds limit = std::chrono::seconds(20));
     // Each step waits for a frame that saw it: the pointer arrive, the button held, the button let go.
     void click_at(float x, float y, int button = 1);
+    // A quick hand: pressed and let go at once where the pointer is, whether or not a frame saw
+    // the button held in between.
+    void tap(int button = 1);
     // The left button held at the widget's centre and the pointer moved by (dx, dy) in steps, each
     // seen by a frame, then let go. False, with why in last_error(), when no such widget is drawn.
     bool drag(const WidgetQuery& query, float dx, float dy, std::chrono::milliseconds limit = std::chrono::seconds(20));
@@ -70,6 +73,8 @@ public:
     // "ctrl+a", "Escape", "BackSpace").
     void type(const std::string& text);
     void key(const std::string& keys);
+    // Typed at the X server's full speed, with no pause between the keys.
+    void type_fast(const std::string& text);
     // The desktop's file chooser (zenity's) titled `title`, answered as a person would: its location
     // typed (Ctrl+L), then Return. False when no such window comes up within the time.
     bool answer_file_chooser(const std::string& title, const std::filesystem::path& file,

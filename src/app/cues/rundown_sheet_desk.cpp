@@ -173,8 +173,8 @@ void app::RundownSheetDesk::restore_preview_after_sheet(const app::RundownSheetJ
     auto& port = obs_;
     if (job.without_pictures || !port.is_connected() || port.program_is_b() == job.a_was_program) return;
     const auto& saved = job.saved_preview;
-    const auto open = saved.build_cue ? saved.build_cue : saved.preview_cue;
-    const app::Cue* cue = open ? cue_of(sheet_rundown_cues(context_.show()), *open) : nullptr;
+    // Preview gets back the cue it held, not the cue last opened in Build: in Show the two differ.
+    const app::Cue* cue = saved.preview_cue ? cue_of(sheet_rundown_cues(context_.show()), *saved.preview_cue) : nullptr;
     if (cue && !cue->live_guests) {
         cues_.open_cue(cue->id);
     } else {

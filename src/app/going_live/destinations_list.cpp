@@ -74,13 +74,14 @@ bool site_tile(app::GoingLiveDesk& desk, const app::SiteEntry& entry, const app:
     draw->AddRectFilled(at, end, u32(hovered ? 0x45475a : 0x313244), 6);
     if (opened) draw->AddRect(at, end, u32(platform), 6, 0, 2);
     else draw->AddRect(at, end, u32(0x585b70), 6, 0, 1);
-    // The name, in the platform colour (dimmed for a site that is not set up): beside the site's
-    // icon when it has one, else centred.
+    // The name, in the platform colour, or in the muted text colour for a site that is not set up
+    // (a dimmed platform colour is unreadable on the dark tile): beside the site's icon when it has
+    // one, else centred.
     ImFont* font = fonts::font(fonts::TextStyle::Body);
     void* icon = id ? desk.site_icon(*id) : nullptr;
     const float font_size = icon ? 13 : 14;
     auto width_of = [&](std::string_view t) { return font->CalcTextSizeA(font_size, FLT_MAX, 0, t.data(), t.data() + t.size()).x; };
-    const ImU32 name_colour = facts->set_up ? u32(platform) : u32(app::dimmed_colour(platform), 115 / 255.0f);
+    const ImU32 name_colour = facts->set_up ? u32(platform) : u32(0xa6adc8);
     if (icon) {
         const ImVec2 icon_at(at.x + 8, at.y + (size.y - 18) / 2);
         draw->AddImage(icon, icon_at, ImVec2(icon_at.x + 18, icon_at.y + 18));

@@ -30,9 +30,10 @@ namespace {
 constexpr const char* library_bulk_label = "📦 Bulk Media…";
 
 // The header row's next button beside the last while it fits the panel, else on a row of its own.
+float header_button_width(const char* label) { return ImGui::CalcTextSize(label).x + ImGui::GetStyle().FramePadding.x * 2; }
+
 void same_line_or_next(const char* label) {
-    const ImGuiStyle& style = ImGui::GetStyle();
-    const float width = ImGui::CalcTextSize(label).x + style.FramePadding.x * 2;
+    const float width = header_button_width(label);
     ImGui::SameLine();
     if (ImGui::GetContentRegionAvail().x < width) ImGui::NewLine();
 }
@@ -119,7 +120,10 @@ void LibraryDesk::library_tab() {
     if (app::ui::button("🔄 Rescan", !library.show.worker.has_value(), rescan_hover.c_str())) rescan_media_library();
     ImGui::SameLine();
     const std::size_t ticked = library.tab.ticked.size();
-    if (app::ui::button(fmt::format("🗑 Delete Selected ({})", ticked), ticked != 0))
+    // The header's buttons keep their widths whatever the counts, and the slide show's button is
+    // there from the start: a tick never moves the rows under the pointer.
+    const float delete_width = header_button_width("🗑 Delete Selected (9999)");
+    if (app::ui::button(fmt::format("🗑 Delete Selected ({})", ticked), ticked != 0, nullptr, ImVec2(delete_width, 0)))
         library.pending_trash.assign(library.tab.ticked.begin(), library.tab.ticked.end());
     // Ticked pictures go into the slide show being made or edited, at its end.
     if (hooks_->slide_show_target()) {
@@ -130,13 +134,15 @@ void LibraryDesk::library_tab() {
                 const auto& item = library.tab.items[index];
                 if (item.kind == media::MediaKind::Picture && library.tab.ticked.contains(item.path)) pictures.push_back(item.path);
             }
-        if (!pictures.empty()) {
-            const std::string add = fmt::format("✚ Add {} ticked to the slideshow", pictures.size());
-            same_line_or_next(add.c_str());
-            if (app::ui::button(add, true, "The ticked pictures, at the end of the slide show's slides")) {
-                hooks_->add_library_slides(pictures);
-                library.tab.ticked.clear();
-            }
+        const char* widest = "✚ Add 9999 ticked to the slideshow";
+        const std::string add = fmt::format("✚ Add {} ticked to the slideshow", pictures.size());
+        same_line_or_next(widest);
+        if (app::ui::button(add, !pictures.empty(),
+                            pictures.empty() ? "Tick pictures in the list to add them to the slide show"
+                                             : "The ticked pictures, at the end of the slide show's slides",
+                            ImVec2(header_button_width(widest), 0))) {
+            hooks_->add_library_slides(pictures);
+            library.tab.ticked.clear();
         }
     }
     same_line_or_next(library_bulk_label);

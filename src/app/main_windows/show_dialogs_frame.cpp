@@ -56,8 +56,9 @@ void app::MainWindowsDesk::draw_show_dialogs() {
 
     if (w.show_created) {
         const auto today = app::today_local();
-        if (ui::show_created_dialog(*w.show_created, today.year, today.month, today.day)) {
-            w.show_created.reset();
+        const auto decision = ui::show_created_dialog(*w.show_created, today.year, today.month, today.day);
+        if (decision != ui::CreatedDecision::None) w.show_created.reset();
+        if (decision == ui::CreatedDecision::Build) {
             app::log_path("continued from show-created to Build");
             hooks_.set_build_mode(true);
         }

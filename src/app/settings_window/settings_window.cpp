@@ -65,7 +65,11 @@ void app::SettingsWindowDesk::draw_settings_window() {
         return;
     }
     // An opening shows the stored values, whatever was typed and thrown away before.
-    if (!std::exchange(state.drawn, true)) state.pending.reset(settings);
+    if (!std::exchange(state.drawn, true)) {
+        state.pending.reset(settings);
+        state.midi_enabled_at_open = settings.midi_enabled;
+        state.midi_device_at_open = settings.midi_device_name;
+    }
     bool open = true;
     bool close = false;
     ImGui::SetNextWindowSize(ImVec2(560, 0), ImGuiCond_Appearing);
@@ -103,14 +107,26 @@ void app::SettingsWindowDesk::draw_settings_window() {
         }
         ImGui::SameLine();
         if (app::ui::button("Cancel")) {
-            state.pending.reset(settings);
+            cancel_settings();
             close = true;
         }
     }
     ImGui::End();
     // The close button throws the pending values away like Cancel.
-    if (!open) state.pending.reset(settings);
+    if (!open) cancel_settings();
     if (close || !open) settings_open = false;
+}
+
+void app::SettingsWindowDesk::cancel_settings() {
+    auto& settings = ctx_.edit_settings();
+    auto& state = settings_window;
+    state.pending.reset(settings);
+    if (settings.midi_enabled == state.midi_enabled_at_open && settings.midi_device_name == state.midi_device_at_open)
+        return;
+    settings.midi_enabled = state.midi_enabled_at_open;
+    settings.midi_device_name = state.midi_device_at_open;
+    ctx_.save_settings();
+    app::follow_midi_settings(hooks_.midi(), settings.midi_enabled, settings.midi_device_name);
 }
 
 void app::SettingsWindowDesk::midi_settings_tab_body() {

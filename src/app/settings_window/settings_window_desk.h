@@ -120,6 +120,8 @@ public:
 
 private:
     void midi_settings_tab_body();
+    // Cancel: the pending values thrown away and MIDI put back as the window found it.
+    void cancel_settings();
     void ffmpeg_download_upkeep(SettingsWindowState& state);
     void settings_basic_tab();
     void settings_advanced_tab();

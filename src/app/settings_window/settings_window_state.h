@@ -16,6 +16,10 @@ enum class SettingsTab : std::uint8_t { Basic, Advanced, Diagnostics, Midi };
 struct SettingsWindowState {
     PendingSettings pending;
     bool drawn = false;  // the window was drawn last frame: an opening copies the stored values
+    // MIDI's switch and port as the window opened: they take effect at once, and Cancel or the
+    // close button puts them back.
+    bool midi_enabled_at_open = false;
+    std::optional<std::string> midi_device_at_open;
     // The ffmpeg download: running, its answer (none: installed), and the last failure.
     std::shared_ptr<Channel<std::optional<std::string>>> ffmpeg_download;
     std::optional<std::string> ffmpeg_download_failure;

@@ -123,13 +123,15 @@ SaveAsDecision save_as_dialog(std::string& name, const std::optional<std::string
     return decision;
 }
 
-bool show_created_dialog(const ShowCreated& created, std::int32_t year, std::uint32_t month, std::uint32_t today) {
-    bool build = false;
+CreatedDecision show_created_dialog(const ShowCreated& created, std::int32_t year, std::uint32_t month,
+                                    std::uint32_t today) {
+    CreatedDecision decision = CreatedDecision::None;
+    bool open = true;
     note_window("✓ Show created");
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), ImVec2(430, std::numeric_limits<float>::max()));
-    if (ImGui::Begin("✓ Show created", nullptr,
+    if (ImGui::Begin("✓ Show created", &open,
                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoSavedSettings |
                          ImGuiWindowFlags_AlwaysAutoResize)) {
         ImGui::Dummy(ImVec2(0, 6));
@@ -155,10 +157,17 @@ bool show_created_dialog(const ShowCreated& created, std::int32_t year, std::uin
             ImGui::CalcTextSize("🔨 Build the rundown").x + ImGui::GetStyle().FramePadding.x * 2;
         ImGui::SameLine();
         if (ImGui::GetContentRegionAvail().x < button_width) ImGui::NewLine();
-        build = build_rundown_button();
+        if (build_rundown_button()) decision = CreatedDecision::Build;
+        const bool beside = ImGui::IsMouseClicked(ImGuiMouseButton_Left) &&
+                            !ImGui::IsWindowHovered(ImGuiHoveredFlags_RootAndChildWindows |
+                                                    ImGuiHoveredFlags_AllowWhenBlockedByPopup);
+        const bool escape = ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows) &&
+                            ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
+        if (decision == CreatedDecision::None && (beside || escape)) decision = CreatedDecision::Close;
     }
     ImGui::End();
-    return build;
+    if (!open && decision == CreatedDecision::None) decision = CreatedDecision::Close;
+    return decision;
 }
 
 ClearDecision clear_content_dialog(const ClearCounts& counts) {

@@ -40,8 +40,11 @@ struct ShowCreated {
     std::uint32_t colour = 0x89b4fa;
     bool operator==(const ShowCreated&) const = default;
 };
-// Answers whether "🔨 Build the rundown" was pressed. `year`/`month` are today's.
-bool show_created_dialog(const ShowCreated& created, std::int32_t year, std::uint32_t month, std::uint32_t today);
+enum class CreatedDecision : std::uint8_t { None, Build, Close };
+// Answers "🔨 Build the rundown", or Close for its close button, Escape or a click beside it: a
+// notice never stays over the monitors. `year`/`month` are today's.
+CreatedDecision show_created_dialog(const ShowCreated& created, std::int32_t year, std::uint32_t month,
+                                    std::uint32_t today);
 
 // Over all shots of all layers: marked for every show, placeholders, and the others.
 struct ClearCounts {

@@ -1,13 +1,17 @@
 #include "app/ui/value_widgets.h"
 #include "app/ui/next_frame_box.h"
+#include "app/ui/widgets.h"
 
 #include "base/saturating.h"
 
 #include <imgui.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 namespace app::ui {
 namespace {
@@ -134,15 +138,60 @@ std::optional<int> combo_with_body(const std::string& id, const std::string& sho
     return std::nullopt;
 }
 
+std::optional<show::Rgb> hex_colour(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    if (text.starts_with('#')) text.remove_prefix(1);
+    if (text.size() != 6 || !std::ranges::all_of(text, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+        return std::nullopt;
+    show::Rgb color{};
+    for (std::size_t i = 0; i < 3; ++i)
+        color[i] = static_cast<std::uint8_t>(std::stoi(std::string(text.substr(i * 2, 2)), nullptr, 16));
+    return color;
+}
+
+std::string hex_text(const show::Rgb& color) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", color[0], color[1], color[2]);
+    return text;
+}
+
 bool color_button(const std::string& id, show::Rgb& color, const char* hover) {
+    float rgb[3] = {color[0] / 255.0f, color[1] / 255.0f, color[2] / 255.0f};
+    ImGui::PushID(id.c_str());
+    // The toolkit's own picker has a hex field that drops "#": this one's field takes a colour as
+    // it is usually written.
+    if (ImGui::ColorButton(id.c_str(), ImVec4(rgb[0], rgb[1], rgb[2], 1.0f), ImGuiColorEditFlags_NoAlpha))
+        ImGui::OpenPopup("picker");
+    // Noted after the swatch, so the note keeps its box.
     note("color", id, hover,
          std::to_string(color[0]) + "," + std::to_string(color[1]) + "," + std::to_string(color[2]));
-    float rgb[3] = {color[0] / 255.0f, color[1] / 255.0f, color[2] / 255.0f};
-    const bool changed = ImGui::ColorEdit3(id.c_str(), rgb, ImGuiColorEditFlags_NoInputs | ImGuiColorEditFlags_NoLabel);
     tooltip(hover);
-    if (changed)
-        color = {saturating::round<std::uint8_t>(rgb[0] * 255.0f), saturating::round<std::uint8_t>(rgb[1] * 255.0f),
-                 saturating::round<std::uint8_t>(rgb[2] * 255.0f)};
+    bool changed = false;
+    if (ImGui::BeginPopup("picker")) {
+        // One picker is open at a time: its field's text, kept while the operator types in it.
+        static std::string typed;
+        static bool editing = false;
+        if (ImGui::IsWindowAppearing() || !editing) typed = hex_text(color);
+        ImGui::SetNextItemWidth(ImGui::GetFrameHeight() * 12.0f);
+        if (ImGui::ColorPicker3("##picker", rgb, ImGuiColorEditFlags_NoAlpha | ImGuiColorEditFlags_DisplayRGB |
+                                                     ImGuiColorEditFlags_DisplayHSV | ImGuiColorEditFlags_NoSidePreview)) {
+            changed = true;
+            color = {saturating::round<std::uint8_t>(rgb[0] * 255.0f), saturating::round<std::uint8_t>(rgb[1] * 255.0f),
+                     saturating::round<std::uint8_t>(rgb[2] * 255.0f)};
+            typed = hex_text(color);
+        }
+        ImGui::TextUnformatted("Hex");
+        ImGui::SameLine();
+        if (text_field("Hex", typed, ImGui::GetFrameHeight() * 6.0f, "#RRGGBB"))
+            if (auto parsed = hex_colour(typed); parsed && *parsed != color) color = *parsed, changed = true;
+        // Escape puts the picker away, once it no longer takes back the typing in its field.
+        if (!editing && !ImGui::IsItemActive() && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false))
+            ImGui::CloseCurrentPopup();
+        editing = ImGui::IsItemActive();
+        ImGui::EndPopup();
+    }
+    ImGui::PopID();
     return changed;
 }
 

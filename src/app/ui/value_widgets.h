@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app::ui {
@@ -34,8 +35,12 @@ std::optional<int> combo_with_body(const std::string& id, const std::string& sho
                                    const std::function<void()>& body);
 bool combo(const std::string& id, const std::string& shown, const std::vector<std::string>& options, int& index,
            float width, const char* hover = nullptr, const std::vector<const char*>& option_hovers = {});
-// An sRGB colour button; answers whether the colour changed.
+// An sRGB colour button; answers whether the colour changed. Its picker has a "Hex" field that
+// takes "#RRGGBB" as typed or pasted.
 bool color_button(const std::string& id, show::Rgb& color, const char* hover = nullptr);
+// "#RRGGBB" or "RRGGBB" (either case, spaces around): the colour; none for anything else.
+std::optional<show::Rgb> hex_colour(std::string_view text);
+std::string hex_text(const show::Rgb& color);
 // A collapsible section (shut at first); answers whether it is open.
 bool section(const std::string& title, const std::string& id);
 void label(const std::string& text, const char* hover = nullptr);

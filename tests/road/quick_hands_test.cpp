@@ -1,0 +1,141 @@
+// The quick operator's road: presses, ticks and typing that come faster than the frames, on a
+// machine too busy to draw between them, and the notices and dialogs an operator puts away.
+#include "layout_steps.h"
+#include "obs_inputs.h"
+#include "road_steps.h"
+
+#include "support/media_fixtures.h"
+
+#include <signal.h>
+
+using namespace road;
+using test_support::eventually;
+
+namespace {
+
+// Korvane held still, as a machine too busy to draw would, while `act` runs; then let go.
+template <class Act>
+void between_two_frames(Road& road, Act act) {
+    const auto pid = road.korvane_pid();
+    ASSERT_TRUE(pid);
+    ::kill(*pid, SIGSTOP);
+    act();
+    ::kill(*pid, SIGCONT);
+}
+
+std::pair<float, float> centre(const test_support::DrawnWidget& w) {
+    return {(w.min_x + w.max_x) / 2, (w.min_y + w.max_y) / 2};
+}
+
+}  // namespace
+
+TEST(QuickHands, APressBetweenTwoFramesConnects) {
+    Road road;
+    road.start();
+    auto& w = road.window();
+    const auto connect_button = w.wait_for(of_kind("Connect to OBS", "button"), 60s);
+    ROAD_STEP(road, "the connect button", connect_button.has_value(), "no enabled Connect to OBS button");
+    const auto [x, y] = centre(*connect_button);
+    w.move_to(x, y);
+    ASSERT_NO_FATAL_FAILURE(between_two_frames(road, [&] { w.tap(); }));
+    ROAD_STEP(road, "connected by one press", w.wait_for_text("OBS Connected", 120s),
+              "one quick press of Connect to OBS did not connect");
+}
+
+// The new show's card goes with Escape, and with its close button, and the show stays.
+TEST(QuickHands, TheShowCreatedCardGoes) {
+    Road road;
+    road.start();
+    auto& w = road.window();
+    connect(road);
+    const auto card = item("🔨 Build the rundown", "✓ Show created");
+    auto create = [&](const std::string& name) {
+        ROAD_STEP(road, "the show's name", w.click(of_kind("Name", "field")), w.last_error());
+        w.type_fast(name);
+        ROAD_STEP(road, "create " + name, w.click(item("Create show")), w.last_error());
+        ROAD_STEP(road, "the card for " + name, w.wait_for(card, 20s).has_value(), "no ✓ Show created card");
+    };
+    ROAD_STEP(road, "create a show", w.click(item("Create a show", "Start")), w.last_error());
+    ASSERT_NO_FATAL_FAILURE(create("Card One"));
+    put_away_preflight(road);
+    w.key("Escape");
+    ROAD_STEP(road, "escape puts the card away", w.wait_gone(card, 10s), "the card stayed after Escape");
+
+    ROAD_STEP(road, "another new show", file_menu(road, "🆕 New Show…"), w.last_error());
+    ASSERT_NO_FATAL_FAILURE(create("Card Two"));
+    ROAD_STEP(road, "its close button", w.click(item("close window", "✓ Show created")), w.last_error());
+    ROAD_STEP(road, "the close button puts the card away", w.wait_gone(card, 10s), "the card stayed after its close button");
+    ROAD_STEP(road, "the show stays", road.open_show_file() && road.open_show_file()->stem() == "Card Two",
+              "the open show is not Card Two");
+}
+
+// Four pictures ticked one after another at the places the list showed them first: nothing moves
+// under the pointer, so the slide show holds those four. Then a colour typed as hex, "#" and all,
+// after Ctrl+A, Home and End, reaches OBS.
+TEST(QuickHands, TicksAndTypingAtFullSpeed) {
+    Road road;
+    road.start();
+    auto& w = road.window();
+    ASSERT_NO_FATAL_FAILURE(full_screen_layout(road));
+    ROAD_STEP(road, "a slide show in Main", w.click(item("Slide show", "Popup")), w.last_error());
+    const auto folder = road.home() / "Videos/Korvane Media/Untitled";
+    fs::create_directories(folder);
+    for (int n = 1; n <= 6; ++n)
+        library_test::make_picture(folder / ("slide " + std::to_string(n) + ".png"), 320 + 40 * n, 180);
+    ROAD_STEP(road, "the Library", w.click(item("📚 Library", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "rescan", w.click(item("🔄 Rescan", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "the pictures listed", w.wait_for(of_kind("tick:slide 6", "checkbox", "picture_editors"), 20s).has_value(),
+              "the Library does not list the pictures");
+    std::vector<std::pair<float, float>> ticks;
+    for (int n = 1; n <= 4; ++n) {
+        const auto box = w.find(of_kind("tick:slide " + std::to_string(n), "checkbox", "picture_editors"));
+        ROAD_STEP(road, "tick " + std::to_string(n), box.has_value(), "no tick for slide " + std::to_string(n));
+        ticks.push_back(centre(*box));
+    }
+    for (const auto& [x, y] : ticks) w.click_at(x, y);
+    std::string ticked;
+    ROAD_STEP(road, "the four ticked", eventually([&] {
+                  ticked.clear();
+                  for (int n = 1; n <= 6; ++n) {
+                      const auto box = w.find(of_kind("tick:slide " + std::to_string(n), "checkbox", "picture_editors"));
+                      if (box && box->selected) ticked += " " + std::to_string(n);
+                  }
+                  return ticked == " 1 2 3 4";
+              }, 10s),
+              "the ticked slides are" + ticked + ", not 1 2 3 4");
+    ROAD_STEP(road, "add the ticked", w.click(item("✚ Add 4 ticked to the slideshow", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "four slides", w.wait_for_text("4 slides now", 10s), "no word of four slides");
+    ROAD_STEP(road, "the slide show's Properties", w.click(item("⚙ Properties", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "create the slide show", w.click(item("✅ Create Shot", "picture_editors")), w.last_error());
+
+    // A solid colour, its hex typed over what the field held.
+    ROAD_STEP(road, "add a colour", add_part(road, "Image or color"), w.last_error());
+    ROAD_STEP(road, "solid color", w.click(item("Solid color", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "the colour's picker", w.click(of_kind("draft_solid_color", "color", "picture_editors")), w.last_error());
+    const auto hex = of_kind("Hex", "field", "Popup");
+    ROAD_STEP(road, "the hex field", w.click(hex), w.last_error());
+    w.key("ctrl+a");
+    w.type_fast("00c040");
+    w.key("Home");
+    w.type_fast("#");
+    w.key("End");
+    w.type_fast(" ");
+    auto held = [&] {
+        const auto field = w.find(hex);
+        return field ? field->value : std::string("(no field)");
+    };
+    ROAD_STEP(road, "the hex typed", eventually([&] { return held() == "#00c040 "; }, 10s),
+              "the hex field holds \"" + held() + "\", not \"#00c040 \"");
+    // Return ends the typing (Escape in a field takes the typing back), then Escape puts the picker away.
+    w.key("Return");
+    w.key("Escape");
+    ROAD_STEP(road, "create the colour", w.click(item("✅ Create Shot", "picture_editors")), w.last_error());
+    constexpr std::uint32_t green = 0xFF40C000;  // OBS's ABGR
+    ROAD_STEP(road, "the colour in OBS", eventually([&] {
+                  for (auto& input : all_inputs(road))
+                      if (const auto& c = input["settings"]["color"]; c.is_number() && c.get<std::uint64_t>() == green)
+                          return true;
+                  return false;
+              }, 60s),
+              "no input of OBS has the typed colour; its inputs:" + described_inputs(road));
+}
