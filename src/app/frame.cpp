@@ -175,6 +175,7 @@ void App::update() {
     staging_->staging_upkeep();
     title_desk().send_scroll_commands();
     title_desk().slide_shows_upkeep();
+    show_open_notices();
     audio_desk().audio_upkeep();
     going_live_desk().going_live_upkeep();
     picture_desk().portrait_upkeep();
