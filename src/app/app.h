@@ -261,6 +261,8 @@ private:
     void startup_switches();
     void quit_rewiring();
     void update_window_title();
+    // What opening a show tidied in it, said a second later as one error line marked a notice.
+    void show_open_notices();
     void pump_events();
     void apply_obs_news(app::ObsNews& news);
     void apply_obs_event(obs::UiEvent& event);

@@ -175,11 +175,11 @@ void App::update() {
     staging_->staging_upkeep();
     title_desk().send_scroll_commands();
     title_desk().slide_shows_upkeep();
+    show_open_notices();
     audio_desk().audio_upkeep();
     going_live_desk().going_live_upkeep();
     picture_desk().portrait_upkeep();
     going_live_desk().iso_plan_upkeep();
-    going_live_desk().stats_upkeep();
     obs_connection_desk().media_polls_upkeep();
     going_live_desk().machine_load_upkeep();
     picture_desk().input_stills_upkeep();
@@ -315,7 +315,6 @@ void App::apply_obs_news(app::ObsNews& news) {
                 audio_desk_->level_reports() = {};
                 going_live_desk().stream_watch().prev_output_skipped.reset();
                 going_live_desk().stream_watch().prev_output_total.reset();
-                going_live_desk().stream_watch().stats_asked_at.reset();
                 going_live_desk().stream_watch().last_stats.reset();
                 view.connected_once = true;
                 desk.report_memory().browser_render_shown = 3;  // a new OBS: its render test is news

@@ -18,6 +18,7 @@ struct StatusEntry {
     bool is_error = false;
     bool dismissed = false;
     bool grouped = false;  // the line that joins several messages of one moment
+    bool notice = false;   // what the App noticed on its own (a show tidied as it opened)
 };
 
 inline constexpr std::size_t status_history_limit = 30;

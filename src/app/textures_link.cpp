@@ -10,6 +10,8 @@
 #include "app/staging/staging_desk.h"
 #include "app/ui/texture_cache.h"
 
+#include <fmt/format.h>
+
 app::TextureCache& App::textures() {
     if (!textures_) textures_ = std::make_shared<app::TextureCache>();
     return *textures_;
@@ -20,7 +22,12 @@ void App::texture_upkeep() {
     if (auto* tiles = picture_desk().tile_textures_if_made(); tiles && texture_host_) tiles->sweep(*texture_host_);
     if (!textures_ || textures_->pending_count() == 0) return;
     if (!texture_host_) texture_host_ = app::texture_host_for_this_thread();
-    textures_->upload_answers(*texture_host_);
+    // A picture that can't be decoded is said wherever it was to show: once for the file, whatever
+    // sides were asked of it.
+    textures_->upload_answers(*texture_host_, [&](const app::TextureKey& key, const std::optional<std::string>& why) {
+        if (!why || textures_->refused_sides(key.path) > 1) return;
+        set_status(fmt::format("Couldn't open image for preview: {} {}", key.path.string(), *why), true);
+    });
     // A decode still running is looked for again soon, so its picture shows without a pointer move.
     if (textures_->pending_count() > 0) request_repaint_after(std::chrono::milliseconds(50));
 }

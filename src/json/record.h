@@ -121,6 +121,14 @@ constexpr std::size_t field_count = std::tuple_size_v<std::decay_t<decltype(Reco
 template <class T>
 concept WholeDefault = requires { Record<T>::record_default(); };
 
+// How many leading fields the array form holds: all of them, unless the record says fewer, so
+// fields added after the array form was fixed are read from the object form only.
+template <class T>
+constexpr std::size_t sequence_count = [] {
+    if constexpr (requires { Record<T>::sequence_fields; }) return std::size_t{Record<T>::sequence_fields};
+    else return field_count<T>;
+}();
+
 template <class T>
 const T& record_default_of() {
     static const T value = [] {
@@ -147,8 +155,8 @@ const std::string& expecting_of() {
 // "struct Crop with 4 elements".
 template <class T>
 const std::string& length_expecting_of() {
-    static const std::string text = expecting_of<T>() + " with " + std::to_string(field_count<T>) +
-                                    (field_count<T> == 1 ? " element" : " elements");
+    static const std::string text = expecting_of<T>() + " with " + std::to_string(sequence_count<T>) +
+                                    (sequence_count<T> == 1 ? " element" : " elements");
     return text;
 }
 
@@ -236,6 +244,10 @@ bool read_sequence_text(TextReader& r, T& out) {
     bool ok = true;
     for_each_field<T>([&](const auto& field, std::size_t i) {
         if (!ok) return;
+        if (i >= sequence_count<T>) {
+            ok = fill_missing(out, field, false);
+            return;
+        }
         if (more && !(ok = r.next_element(first, more))) return;
         if (more) {
             using M = typename std::decay_t<decltype(field)>::member_type;
@@ -279,14 +291,16 @@ bool read_sequence_value(ValueReader& r, const nlohmann::json& v, T& out) {
     bool ok = true;
     for_each_field<T>([&](const auto& field, std::size_t i) {
         if (!ok) return;
-        if (i < v.size()) {
+        if (i >= sequence_count<T>) {
+            ok = fill_missing(out, field, false);
+        } else if (i < v.size()) {
             using M = typename std::decay_t<decltype(field)>::member_type;
             ok = Codec<M>::read(r, v[i], out.*(field.member));
         } else if (!fill_missing(out, field, true)) {
             ok = r.fail(invalid_length(i, length_expecting_of<T>()));
         }
     });
-    if (ok && v.size() > field_count<T>) return r.fail(invalid_length(v.size(), "fewer elements in array"));
+    if (ok && v.size() > sequence_count<T>) return r.fail(invalid_length(v.size(), "fewer elements in array"));
     return ok;
 }
 

@@ -31,7 +31,7 @@ asio::awaitable<void> lower_third_opacity_task(ClientRef client, UiEventSender e
     if (!background_input) co_return;
     auto background = co_await sync_opacity_filter(*client, *background_input, opacity);
     if (!background) {
-        events.send(ui_event::Error{fmt::format("lower third opacity {:.2f} (bg) on \"{}\": {}", opacity, input,
+        events.send(ui_event::Error{fmt::format("lower third opacity {:.2f} (bg) on \"{}\": {}", opacity, *background_input,
                                                 background.error().text())});
     }
 }

@@ -40,38 +40,30 @@ asio::awaitable<std::vector<SettingDifference>> audit_input_settings(obsws::Clie
     auto differ = [&](const char* key, std::string wanted, std::string actual) {
         if (wanted != actual) found.push_back({expected.input, key, std::move(wanted), std::move(actual)});
     };
-    const std::string unreadable = unreadable_value;
-
+    // A request OBS can't answer skips only the comparisons that needed it.
     json ask = {{"inputName", expected.input}};
-    auto settings = co_await client.call("GetInputSettings", ask);
-    if (settings) {
+    if (auto settings = co_await client.call("GetInputSettings", ask)) {
         const auto object = settings->value("inputSettings", json::object());
         differ("looping", bool_text(expected.looping), bool_text(bool_field(object, "looping").value_or(false)));
         // OBS keeps the last frame exactly when it doesn't clear on the end.
         if (auto clear = bool_field(object, "clear_on_media_end"))
             differ("hold_last_frame", bool_text(expected.hold_last_frame), bool_text(!*clear));
         if (expected.file) differ("file", *expected.file, text_field(object, "local_file").value_or(""));
-    } else {
-        differ("looping", bool_text(expected.looping), unreadable);
-        differ("hold_last_frame", bool_text(expected.hold_last_frame), unreadable);
-        if (expected.file) differ("file", *expected.file, unreadable);
     }
 
-    auto volume = co_await client.call("GetInputVolume", ask);
-    if (!volume) {
-        differ("volume", volume_text(expected.gain), unreadable);
-    } else if (auto mul = number_field(*volume, "inputVolumeMul"); !mul || std::fabs(*mul - expected.gain) > 0.01) {
-        differ("volume", volume_text(expected.gain), mul ? volume_text(static_cast<float>(*mul)) : unreadable);
+    if (auto volume = co_await client.call("GetInputVolume", ask)) {
+        if (auto mul = number_field(*volume, "inputVolumeMul"); mul && std::fabs(*mul - expected.gain) > 0.01)
+            differ("volume", volume_text(expected.gain), volume_text(static_cast<float>(*mul)));
     }
 
-    auto monitor = co_await client.call("GetInputAudioMonitorType", ask);
-    const auto wanted_monitor = monitoring_text(expected.monitor);
-    differ("monitoring", wanted_monitor,
-           monitor ? monitor_type_log_name(text_field(*monitor, "monitorType").value_or(unreadable)) : unreadable);
+    if (auto monitor = co_await client.call("GetInputAudioMonitorType", ask)) {
+        if (auto type = text_field(*monitor, "monitorType"))
+            differ("monitoring", monitoring_text(expected.monitor), monitor_type_log_name(*type));
+    }
 
-    auto mute = co_await client.call("GetInputMute", ask);
-    auto muted = mute ? bool_field(*mute, "inputMuted") : std::nullopt;
-    differ("muted", bool_text(expected.muted), muted ? bool_text(*muted) : unreadable);
+    if (auto mute = co_await client.call("GetInputMute", ask)) {
+        if (auto muted = bool_field(*mute, "inputMuted")) differ("muted", bool_text(expected.muted), bool_text(*muted));
+    }
     co_return found;
 }
 
@@ -91,12 +83,10 @@ asio::awaitable<void> request_shot_drift(ClientRef client, UiEventSender events,
     const auto started = std::chrono::steady_clock::now();
     const auto count = expected.size();
     ui_event::InputSettingsDrift drift;
-    // An input OBS can't answer for has not drifted: putting it back would fail every 15 s.
     auto found = co_await audit_inputs(client, std::move(expected));
     for (auto& difference : found)
-        if (difference.actual != unreadable_value)
-            drift.entries.push_back({std::move(difference.input), std::move(difference.key),
-                                     std::move(difference.actual), std::move(difference.expected)});
+        drift.entries.push_back({std::move(difference.input), std::move(difference.key), std::move(difference.actual),
+                                 std::move(difference.expected)});
     if (!drift.entries.empty()) events.send(std::move(drift));
     const auto ms = whole_ms_between(started, std::chrono::steady_clock::now());
     if (ms >= slow_scene_job_ms)

@@ -25,17 +25,14 @@ struct SettingDifference {
     std::string actual;
 };
 
-// What a comparison shows when OBS didn't answer the request it needed: never a match.
-inline constexpr const char* unreadable_value = "unreadable";
-
 // The volume as the shortest decimal that reads back as the same float ("1", "0.5").
 std::string volume_text(float volume);
 // "None", "MonitorOnly" or "MonitorAndOutput".
 std::string monitoring_text(show::AudioMonitor monitor);
 
 // Asks OBS one request after another (settings, volume, monitoring, mute) and lists the
-// differences in that order. A failed request makes each of its comparisons a difference with the
-// actual value "unreadable".
+// differences in that order. A failed request is dropped with the comparisons that needed it, so an
+// input OBS doesn't have yields no difference.
 boost::asio::awaitable<std::vector<SettingDifference>> audit_input_settings(obsws::Client& client,
                                                                             ShotInputSettings expected);
 

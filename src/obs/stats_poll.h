@@ -1,24 +1,30 @@
 #pragma once
-// OBS's statistics, asked for one at a time by the frame while connected, with the companion
-// plugin's measure of the stream's quality.
+// The statistics poller of a connection: every 2 s, OBS's statistics with the companion plugin's
+// measure of the stream's quality. One round at a time, so a slow OBS never has two asks in
+// flight; it ends after five failed rounds in a row (the connection is gone).
 #include "obs/obs_handle.h"
 
 #include <boost/asio/awaitable.hpp>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdint>
-#include <optional>
 
 namespace obs {
 
-// One GetStats and, when OBS answered, the plugin's "stream_quality": StreamQuality (only when the
-// plugin answered "ok") before ObsStatsSample; silent without a connection or an answer.
-void read_obs_stats(ObsHandle& obs);
-// Its body.
-boost::asio::awaitable<void> stats_round(ClientRef client, UiEventSender events);
+inline constexpr std::chrono::milliseconds stats_poll_every{2000};
+inline constexpr int stats_poll_failures_to_end = 5;
 
-// The quality "score" of a "stream_quality" reply: a whole number from 0 to 100. Missing, a
-// fraction or out of range, the quality is unknown, never taken as perfect.
-std::optional<std::uint8_t> stream_quality_score(const nlohmann::json& figures);
+// One round: GetStats and, when OBS answered, the plugin's "stream_quality": StreamQuality (only
+// when the plugin answered "ok") before ObsStatsSample. False when GetStats failed.
+boost::asio::awaitable<bool> stats_round(ClientRef client, UiEventSender events);
+
+// Rounds, the first at once, `every` apart, until five GetStats in a row have failed.
+boost::asio::awaitable<void> poll_obs_stats(ClientRef client, UiEventSender events,
+                                            std::chrono::milliseconds every = stats_poll_every);
+
+// The quality "score" of a "stream_quality" reply: a whole number from 0 to 100; anything else
+// (missing, a fraction, out of range) counts as 100, as the plugin sends no score until it has one.
+std::uint8_t stream_quality_score(const nlohmann::json& figures);
 
 }  // namespace obs

@@ -18,6 +18,9 @@
 template <>
 struct json::Record<settings::AppSettings> {
     static constexpr std::string_view name = "AppSettings";
+    // The array form is the record as it stood before `telemetry_origin` and the fields after it:
+    // those are read from the object form only, so an older array reads as it always did.
+    static constexpr std::size_t sequence_fields = 72;
     static auto fields() {
         using S = settings::AppSettings;
         using json::field;

@@ -3,6 +3,7 @@
 #include "app/build/build_desk.h"
 #include "app/pictures/picture_desk.h"
 #include "app/show/edited_copies.h"
+#include "app/cues/cue_cards.h"
 #include "app/cues/cue_desk.h"
 #include "app/ptz/camera_moves.h"
 #include "app/ptz/ptz_desk.h"
@@ -162,6 +163,11 @@ TEST(CueUndo, PicksTakenOutWithPreviewAreOneStepThatEditUndoPutsBack) {
     EXPECT_EQ(rig.cue(rig.talk).picks, std::vector<app::CuePick>{rig.pick(0, 1)}) << "the open cue follows Preview";
     EXPECT_EQ(rig.last_status(), "Edit › Undo puts \"Talk\" back: 2 of its picks taken out with Preview.");
     EXPECT_TRUE(rig.undo_enabled());
+    EXPECT_EQ(rig.app->cues().edited_cue, rig.talk);
+    const auto cards = app::cue_cards(rig.app->cues());
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_TRUE(cards[1].edited) << "the card of the cue that took what Preview holds";
+    EXPECT_FALSE(cards[0].edited);
 
     rig.click_undo();
     EXPECT_EQ(rig.cue(rig.talk).picks, three);

@@ -2,6 +2,8 @@
 #include "app/main_windows/close_dialog.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/show/show_model.h"
+#include "app/guests/guest_desk.h"
+#include "app/guests/room_life.h"
 #include "fakes.h"
 #include "headless.h"
 
@@ -57,6 +59,17 @@ TEST(Close, GuestRoomAloneAsksToDisconnectAndWarnsWhileLive) {
     EXPECT_TRUE(ui.drawn.has("💾 Save this show before closing?")) << "unsaved changes decide the buttons";
     EXPECT_TRUE(ui.drawn.has("The guest room is open: closing disconnects it and its guests."));
     EXPECT_FALSE(ui.drawn.has("Disconnect and close"));
+}
+
+TEST(Close, ARoomWhosePagesAreInObsAsksFirst) {
+    Headless ui;
+    Rig rig;
+    ui.frame(*rig.app);
+    EXPECT_TRUE(rig.app->on_close_requested()) << "no room: nothing to ask";
+    rig.app->guest_desk().room_life().started_at = rig.clock;
+    EXPECT_FALSE(rig.app->on_close_requested());
+    ui.frame(*rig.app);
+    EXPECT_TRUE(ui.drawn.has("The guest room is open: closing disconnects it and its guests."));
 }
 
 TEST(Close, SaveAndCloseClosesOnlyOnceNothingIsUnsaved) {

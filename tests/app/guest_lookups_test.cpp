@@ -133,6 +133,31 @@ TEST(GuestLookups, StagedAndStaleGuestShots) {
     EXPECT_EQ(app::shots_of_guest(view, "ab").size(), 1u) << "the old room's shot is not this room's guest";
 }
 
+TEST(GuestLookups, AGroupShowsAnOutsiderUnlessEveryGuestItShowsIsOfTheRoom) {
+    const auto s = room_settings();
+    Rig rig(s);
+    auto& show = rig.app->show();
+    std::vector<app::Layer> rows(1);
+    rows[0].shots = {guest_shot(s, "Band", "ab"), guest_shot(s, "Gone", "zz"),
+                     guest_shot(s, "Old room", "ab", "Easter_0331_ffffff"),
+                     app::Shot::make("Page", show::SourceType::BrowserSource, "https://example.org/")};
+    show.set_layers(rows);
+    const std::set<std::string> guests{"ab", "cd"};
+    struct Case {
+        const char* what;
+        std::size_t shot;
+        bool outsider;
+    } cases[] = {{"a guest of the room", 0, false},
+                 {"a guest not listed", 1, true},
+                 {"another room's guest", 2, true},
+                 {"a web page without a solo link passes", 3, true}};
+    for (const auto& c : cases) {
+        const auto group = group_on(0, c.what, show.layers[0].shots[c.shot].id);
+        EXPECT_EQ(app::group_shows_outsider(show, group, s.vdo_ninja_room, guests), c.outsider) << c.what;
+    }
+    EXPECT_TRUE(app::group_shows_outsider(show, group_on(0, "no room", show.layers[0].shots[0].id), std::nullopt, guests));
+}
+
 TEST(GuestLookups, PageRecordsShareAWantedInputAndDropGuestsBeingHungUp) {
     const auto s = room_settings();
     Rig rig(s);

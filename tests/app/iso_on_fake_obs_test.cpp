@@ -4,6 +4,10 @@
 #include "support/app_on_fake_obs.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/show/edited_copies.h"
+#include "obs/stats_poll.h"
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +46,11 @@ TEST(SeparateFilesOnFakeObs, ARecordingArmsTheProgramCameraAndFallingBehindStops
     settings::AppSettings settings;
     settings.separate_files = true;
     rig.start(settings);
+    // The connection's statistics poller, as the connection task starts it, a round every 50 ms.
+    auto* handle = rig.control->handle();
+    boost::asio::co_spawn(handle->runtime().executor(),
+                          obs::poll_obs_stats(handle->client(), handle->events(), std::chrono::milliseconds(50)),
+                          boost::asio::detached);
     auto& app = rig.a();
     auto& show = app.show();
     auto camera = app::Shot::make("a/b:c", show::SourceType::Camera, "/dev/video0");
@@ -69,7 +78,6 @@ TEST(SeparateFilesOnFakeObs, ARecordingArmsTheProgramCameraAndFallingBehindStops
                                     std::chrono::seconds(10)));
     for (int frames : {10, 12, 14, 16, 18}) {
         skipped->store(frames);
-        rig.clock += std::chrono::seconds(2);
         const auto before = server.requests_of("GetStats").size();
         rig.ui.frames_until(app, [&] { return server.requests_of("GetStats").size() > before; }, std::chrono::seconds(5));
         rig.ui.frames_until(app, [&] { return app.going_live_desk().stream_watch().iso_stopped; }, std::chrono::milliseconds(300));

@@ -223,9 +223,49 @@ TEST(LibraryItemActions, APictureThatCantBeDecodedForEditingSaysSoAsAnError) {
             for (const auto& entry : r.app().status().history)
                 if (entry.text.starts_with("Couldn't open image for preview: ") && entry.text.find(said) != std::string::npos)
                     found = &entry;
-            return found != nullptr;
+            // The table's thumbnail of the file may say it first: the tab closes on its own answer.
+            return found != nullptr && r.app().picture_desk().side_tab() != app::SideTab::Picture;
         })) << said;
         EXPECT_TRUE(found->is_error);
-        EXPECT_NE(r.app().picture_desk().side_tab(), app::SideTab::Picture);
     }
+    // Opened again, the picture the decoder refused is refused again, said once more.
+    auto said_count = [&](const std::string& file) {
+        int count = 0;
+        for (const auto& entry : r.app().status().history)
+            count += entry.text.starts_with("Couldn't open image for preview: ") && entry.text.find(file) != std::string::npos;
+        return count;
+    };
+    ASSERT_TRUE(test_support::eventually([&] {
+        r.ui.frame(r.app());
+        return r.app().textures().pending_count() == 0;
+    }));
+    const int before = said_count("cut.png");
+    r.app().library_desk().library_item_actions(library_table::action::Edit{r.folder / "cut.png", media::MediaKind::Picture});
+    for (int i = 0; i < 3; ++i) r.ui.frame(r.app());
+    EXPECT_EQ(said_count("cut.png"), before + 1);
+    EXPECT_NE(r.app().picture_desk().side_tab(), app::SideTab::Picture);
+}
+
+// Outside the Picture tab too (a table's thumbnail, a tile): the frame's texture pump says it.
+TEST(LibraryItemActions, APictureThatCantBeDecodedAnywhereSaysSoOnce) {
+    PickRig r;
+    const auto whole = test_support::read_file(r.folder / "band.png");
+    test_support::write_file(r.folder / "cut.png", whole.substr(0, 60));
+    auto said = [&] {
+        std::vector<app::StatusEntry> found;
+        for (const auto& entry : r.app().status().history)
+            if (entry.text.starts_with("Couldn't open image for preview: ") &&
+                entry.text.find("cut.png couldn't be decoded") != std::string::npos)
+                found.push_back(entry);
+        return found;
+    };
+    EXPECT_FALSE(r.app().textures().image_texture(r.folder / "cut.png", app::media_table_side));
+    EXPECT_FALSE(r.app().textures().image_texture(r.folder / "cut.png", 64));
+    ASSERT_TRUE(test_support::eventually([&] {
+        r.ui.frame(r.app());
+        return r.app().textures().pending_count() == 0 && !said().empty();
+    }));
+    for (int i = 0; i < 3; ++i) r.ui.frame(r.app());
+    ASSERT_EQ(said().size(), 1u) << "once, while the file stays as it is";
+    EXPECT_TRUE(said().front().is_error);
 }

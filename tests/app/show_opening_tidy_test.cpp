@@ -124,6 +124,47 @@ TEST(ShowOpeningTidy, CleanUpsRunOnlyWhenEveryGroupCameOutAsStored) {
     }
 }
 
+TEST(ShowOpeningTidy, WhatOpeningTidiedIsSaidASecondLaterAsOneErrorNotice) {
+    test_support::TempDir root;
+    Rig rig(tidy_folders_in(root.path()));
+    auto& app = *rig.app;
+    Headless ui;
+    ui.frame(app);
+    rig.connect_now();
+    ui.frame(app);
+    show::ProjectFile doc;
+    doc.version = 1;
+    doc.layers.emplace_back();
+    doc.layers[0].name = "Host";
+    doc.layers[0].role = show::LayerRole{show::LayerRole::Host{}};
+    doc.layers[0].shots = {stored_spec("Clip", show::SourceType::Image, "/x.png"),
+                           stored_spec("Spare", show::SourceType::Image, "/b.png")};
+    doc.layout_shots = {group_of("One", {show::ShotRef{0, 0}}), group_of("Two", {show::ShotRef{0, 0}})};
+    const auto file = tidy_shows_in(root.path()) / "Tidy.json";
+    write_show_file(file, "Tidy", doc);
+    app.show_file_desk().open_show(file);
+    const std::string said = "Removed 1 unused shot: Spare. Each group now has its own copy of: Clip.";
+    auto said_entries = [&] {
+        std::vector<app::StatusEntry> found;
+        for (const auto& entry : app.status().history)
+            if (entry.text == said) found.push_back(entry);
+        return found;
+    };
+    rig.clock += std::chrono::milliseconds(900);
+    ui.frame(app);
+    EXPECT_TRUE(said_entries().empty()) << "not before a second has passed";
+    rig.clock += std::chrono::milliseconds(100);
+    ui.frame(app);
+    auto found = said_entries();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(found[0].is_error);
+    EXPECT_TRUE(found[0].notice);
+    EXPECT_TRUE(app.show_file_desk().show_file().check_notes.empty());
+    rig.clock += std::chrono::seconds(2);
+    ui.frame(app);
+    EXPECT_EQ(said_entries().size(), 1u) << "said once";
+}
+
 TEST(ShowOpeningTidy, ACameraUsesTheInputAnEarlierRunLeftLiveOnProgram) {
     test_support::TempDir root;
     IntakeRig rig(tidy_folders_in(root.path()));

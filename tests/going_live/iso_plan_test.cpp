@@ -1,6 +1,8 @@
 // The separate-file (ISO) plan: file names, the five largest cameras on Program, sources only
 // added while recording, the audio tracks of sounding inputs, and nothing after the files stopped.
 #include "app/going_live/iso_plan.h"
+#include "app/pictures/portrait_refresh.h"
+#include "app/staging/staging_state.h"
 #include "app/show/edited_copies.h"
 #include "app/show/show_model.h"
 #include "support/recording_shot_obs.h"
@@ -16,7 +18,7 @@ TEST(IsoNames, CameraNamesBecomeSafeUniqueFileNames) {
         std::string name;
         std::string safe;
     } cases[] = {
-        {"a/b:c", "a-b-c"},          {"  Wide  ", "Wide"},   {"", "Camera"},        {"   ", "Camera"},
+        {"a/b:c", "a-b-c"},          {"  Wide  ", "Wide"},   {"", ""},        {"   ", ""},
         {"q?*\"<>|\\", "q-------"},  {"tab\there", "tab-here"}, {"x\xc2\x85y", "x-y"}, {"Café", "Café"},
     };
     for (const auto& c : cases) EXPECT_EQ(app::iso_file_safe(c.name), c.safe) << c.name;
@@ -71,17 +73,54 @@ TEST_F(IsoPlanTest, TheLargestCamerasComeFirstAndAtMostFiveAreRecorded) {
              {"G", corner()}});
     auto send = pass({true, false, false});
     ASSERT_TRUE(send && send->entries);
-    EXPECT_EQ(names(*send), (std::vector<std::string>{"A 2", "a-b-c 3", "A 2 4", "Corner 5", "E 6"}));
+    // The second "A" is third in the list: "A 3".
+    EXPECT_EQ(names(*send), (std::vector<std::string>{"A 2", "a-b-c 3", "A 3 4", "Corner 5", "E 6"}));
     ASSERT_EQ(send->entries->size(), 5u);
-    EXPECT_EQ((*send->entries)[0].name, "A");
-    EXPECT_EQ((*send->entries)[1].name, "a-b-c");
-    EXPECT_EQ((*send->entries)[2].name, "A 2");
-    EXPECT_EQ((*send->entries)[3].name, "Corner");
     EXPECT_EQ((*send->entries)[0].track, 2);
     EXPECT_FALSE((*send->entries)[0].smaller);
     EXPECT_TRUE((*send->entries)[1].smaller);
     EXPECT_EQ((*send->entries)[4].track, 6);
     EXPECT_FALSE(pass({true, false, false})) << "an unchanged show sends nothing";
+}
+
+TEST_F(IsoPlanTest, FileNamesAreMadeUniqueByTheirPlaceInTheList) {
+    struct Case {
+        std::vector<std::string> cameras, names;
+    } cases[] = {
+        {{"", "  "}, {"Camera 1 2", "Camera 2 3"}},
+        {{"Wide", "Close", "Side", "Wide"}, {"Wide 2", "Close 3", "Side 4", "Wide 4 5"}},
+        // A place that is taken already counts on: no two files share a name.
+        {{"A 3", "A", "A"}, {"A 3 2", "A 3", "A 4 4"}},
+        {{"Camera 2", ""}, {"Camera 2 2", "Camera 2 2 3"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::pair<std::string, show::Placement>> list;
+        for (const auto& name : c.cameras) list.emplace_back(name, full());
+        cameras(list);
+        state = {};
+        auto send = pass({true, false, false});
+        ASSERT_TRUE(send && send->entries);
+        EXPECT_EQ(names(*send), c.names) << c.cameras.front();
+    }
+}
+
+TEST_F(IsoPlanTest, AGroupEditedInPreviewIsSizedAsItIsOnAir) {
+    cameras({{"Wide", full()}, {"Close", full()}});
+    const auto wide = model.layers[0].shots[0].id;
+    // The group is on air with Wide in a corner; the show holds it full screen while it is edited.
+    app::GroupStagingState groups;
+    app::LayoutGroupEdit edit;
+    edit.versions[0].placements = {{wide, full()}};
+    edit.versions[1].placements = {{wide, corner()}};
+    edit.applied_version = false;
+    edit.on_air_version = true;
+    groups.edited_layout_groups.emplace(app::ShotId::new_v4(), edit);
+    std::optional<app::IsoSend> send;
+    clock += 500ms;
+    app::with_on_air_placements(model, groups, [&] { send = app::plan_iso(state, model, {true, false, false}, clock); });
+    ASSERT_TRUE(send && send->entries);
+    EXPECT_EQ(names(*send), (std::vector<std::string>{"Close 2", "Wide 3"}));
+    EXPECT_EQ(model.layers[0].shots[0].placement, full()) << "the show holds its own version again";
 }
 
 TEST_F(IsoPlanTest, WhileRecordingSourcesAreOnlyAddedAndAfterItTheWishedListReturns) {

@@ -10,6 +10,8 @@
 #include "support/scripted_handle.h"
 #include "support/ui_events.h"
 
+#include <atomic>
+
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <boost/asio/use_future.hpp>
@@ -267,34 +269,53 @@ TEST_F(Reports, ThePollerWaitsWhileOutputsArePausedAndEndsAfterFiveFailures) {
     EXPECT_EQ(obs.requests_of("GetRecordStatus").size(), 5u);
 }
 
-TEST(StreamQuality, OnlyAWholeScoreFrom0To100IsKnown) {
+TEST(StreamQuality, AScoreThatIsNoWholeNumberFrom0To100Counts100) {
     struct Case {
         Json figures;
-        std::optional<std::uint8_t> score;
+        std::uint8_t score;
     };
     for (const auto& c : std::vector<Case>{{{{"score", 87}}, 87},
                                            {{{"score", 0}}, 0},
                                            {{{"score", 100}}, 100},
-                                           {{{"score", 87.5}}, std::nullopt},
-                                           {{{"score", 101}}, std::nullopt},
-                                           {{{"score", -1}}, std::nullopt},
-                                           {{{"score", "90"}}, std::nullopt},
-                                           {Json::object(), std::nullopt}})
-        EXPECT_EQ(obs::stream_quality_score(c.figures), c.score) << c.figures.dump();
+                                           {{{"score", 87.5}}, 100},
+                                           {{{"score", 101}}, 100},
+                                           {{{"score", -1}}, 100},
+                                           {{{"score", "90"}}, 100},
+                                           {Json::object(), 100}})
+        EXPECT_EQ(int{obs::stream_quality_score(c.figures)}, int{c.score}) << c.figures.dump();
 }
 
 TEST_F(Reports, TheQualityComesBeforeTheStatisticsAndARefusalDropsOnlyIt) {
     obs.on("GetStats", [](const Json&) { return FakeReply::ok({{"cpuUsage", 3.5}}); });
     obs.on_vendor("korvane", "stream_quality", [](const Json&) { return FakeReply::ok({{"ok", true}, {"score", 90}}); });
     connect();
-    obs::read_obs_stats(*connected.handle);
-    auto seen = connected.collect_until([](const auto& events) { return !events_of<ue::ObsStatsSample>(events).empty(); });
+    auto events = std::make_shared<obs::UiEventChannel>();
+    EXPECT_TRUE(run(obs::stats_round(client(), obs::UiEventSender(events))));
+    auto seen = events->drain();
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_TRUE(std::holds_alternative<ue::StreamQuality>(seen[0]));
+    EXPECT_TRUE(std::holds_alternative<ue::ObsStatsSample>(seen[1]));
     obs.on_vendor("korvane", "stream_quality", [](const Json&) { return FakeReply::ok({{"ok", false}}); });
-    obs::read_obs_stats(*connected.handle);
-    seen = connected.collect_until([](const auto& events) { return !events_of<ue::ObsStatsSample>(events).empty(); });
-    EXPECT_TRUE(events_of<ue::StreamQuality>(seen).empty());
+    EXPECT_TRUE(run(obs::stats_round(client(), obs::UiEventSender(events))));
+    seen = events->drain();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<ue::ObsStatsSample>(seen[0]));
+}
+
+TEST_F(Reports, TheStatisticsPollerOutlastsFourFailuresAndEndsAtFive) {
+    // Four refusals, one answer, then refusals for good: the answer resets the count, and the
+    // poller ends on the fifth refusal after it.
+    auto asked = std::make_shared<std::atomic<int>>(0);
+    obs.on("GetStats", [asked](const Json&) {
+        return ++*asked == 5 ? FakeReply::ok({{"cpuUsage", 1.0}}) : FakeReply::refused(207, "not ready");
+    });
+    connect();
+    auto events = std::make_shared<obs::UiEventChannel>();
+    auto done = asio::co_spawn(pool, obs::poll_obs_stats(client(), obs::UiEventSender(events), std::chrono::milliseconds(10)),
+                               asio::use_future);
+    ASSERT_EQ(done.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_EQ(obs.requests_of("GetStats").size(), 10u);
+    EXPECT_EQ(events_of<ue::ObsStatsSample>(events->drain()).size(), 1u);
 }
 
 TEST(SettingsAudit, ValuesAsText) {
@@ -305,7 +326,7 @@ TEST(SettingsAudit, ValuesAsText) {
     EXPECT_EQ(obs::monitoring_text(show::AudioMonitor::MonitorAndOutput), "MonitorAndOutput");
 }
 
-TEST_F(Reports, TheAuditComparesWhatOBSAnswersAndCallsTheRestUnreadable) {
+TEST_F(Reports, TheAuditComparesWhatOBSAnswersAndDropsAFailedRequest) {
     obs.on("GetInputSettings", [](const Json&) { return FakeReply::ok({{"inputSettings", {{"local_file", "/m/a.mp4"}}}}); });
     obs.on("GetInputVolume", [](const Json&) { return FakeReply::ok({{"inputVolumeMul", 0.995}}); });
     obs.on("GetInputAudioMonitorType", [](const Json&) { return FakeReply::refused(600, "No source"); });
@@ -319,9 +340,9 @@ TEST_F(Reports, TheAuditComparesWhatOBSAnswersAndCallsTheRestUnreadable) {
     auto found = run(obs::audit_input_settings(*client(), expected));
     std::vector<std::string> lines;
     for (const auto& d : found) lines.push_back(d.input + " " + d.key + " " + d.expected + " " + d.actual);
-    // No "clear_on_media_end": no hold_last_frame comparison; 0.995 is within the volume's slack.
-    EXPECT_EQ(lines, (std::vector<std::string>{"Clip looping true false", "Clip monitoring None unreadable",
-                                               "Clip muted false true"}));
+    // No "clear_on_media_end": no hold_last_frame comparison; 0.995 is within the volume's slack; the
+    // refused monitoring request compares nothing.
+    EXPECT_EQ(lines, (std::vector<std::string>{"Clip looping true false", "Clip muted false true"}));
 }
 
 TEST_F(Reports, DriftReportsOnlyWhatOBSCouldAnswer) {

@@ -96,7 +96,7 @@ TEST_F(ObsLayer, LowerThirdOpacityOnTheTextAndItsBackgroundCopy) {
     run(obs::lower_third_opacity_task(client(), obs_handle->events(), "look text", "look band gone", 0.333f));
     auto errors = error_texts(drained());
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_TRUE(errors[0].starts_with("lower third opacity 0.33 (bg) on \"look text\": ")) << errors[0];
+    EXPECT_TRUE(errors[0].starts_with("lower third opacity 0.33 (bg) on \"look band gone\": ")) << errors[0];
     EXPECT_NEAR(opacity_of("look text"), 0.333, 1e-6);
 
     // A text input OBS doesn't have: reported, and the background copy is still done.

@@ -55,9 +55,8 @@ TEST_F(ObsLayer, TheAuditComparesAMediaInputAsOBSHoldsIt) {
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].key + " " + found[0].expected + " " + found[0].actual, "looping true false");
     expected.input = "no such input";
-    found = run(obs::audit_input_settings(*client(), expected));
-    for (const auto& d : found) EXPECT_EQ(d.actual, obs::unreadable_value) << d.key;
-    EXPECT_EQ(found.size(), 6u) << "looping, hold_last_frame, file, volume, monitoring, muted";
+    EXPECT_TRUE(run(obs::audit_input_settings(*client(), expected)).empty())
+        << "every request fails, so nothing is compared";
     remove_input(input);
 }
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <array>
 #include <cmath>
 #include <functional>
@@ -279,10 +278,14 @@ TEST(AppSettingsRecord, TheArrayForm) {
     EXPECT_EQ(some.ai_model_override, "model");
     EXPECT_EQ(some.portrait_kbps, 6000u);
 
-    // Every field in order, then one element too many.
+    // Every field the array form holds (up to `portrait_kbps`), in order, then one element too many:
+    // the later fields are the object form's only.
     nlohmann::json object = *json::parse(write_app_settings(AppSettings{}));
     std::string seventy_three = "[";
-    for (const auto& key : declared_keys) seventy_three += json::print_compact(object[key]) + ",";
+    const auto array_end = std::ranges::find(declared_keys, "portrait_kbps") + 1;
+    ASSERT_EQ(array_end - declared_keys.begin(), 72);
+    for (auto key = declared_keys.begin(); key != array_end; ++key)
+        seventy_three += json::print_compact(object[*key]) + ",";
     std::size_t surplus_column = seventy_three.size() + 1;
     EXPECT_EQ(read_settings(seventy_three.substr(0, seventy_three.size() - 1) + "]"), AppSettings{});
     seventy_three += "null]";
@@ -290,10 +293,10 @@ TEST(AppSettingsRecord, TheArrayForm) {
     struct Case {
         std::string text, error;
     } cases[] = {
-        {"[null, null, false]", "invalid length 3, expected struct AppSettings with 85 elements at line 1 column 19"},
-        {"[null, null]", "invalid length 3, expected struct AppSettings with 85 elements at line 1 column 12"},
-        {"[null]", "invalid length 1, expected struct AppSettings with 85 elements at line 1 column 6"},
-        {"[]", "invalid length 0, expected struct AppSettings with 85 elements at line 1 column 2"},
+        {"[null, null, false]", "invalid length 3, expected struct AppSettings with 72 elements at line 1 column 19"},
+        {"[null, null]", "invalid length 3, expected struct AppSettings with 72 elements at line 1 column 12"},
+        {"[null]", "invalid length 1, expected struct AppSettings with 72 elements at line 1 column 6"},
+        {"[]", "invalid length 0, expected struct AppSettings with 72 elements at line 1 column 2"},
         {seventy_three, "trailing characters at line 1 column " + std::to_string(surplus_column)},
     };
     for (const auto& c : cases) EXPECT_EQ(settings_error_of(c.text), c.error) << c.text;

@@ -101,3 +101,23 @@ TEST(BoxOrder, ShowCustomRowFilter) {
 }
 
 }  // namespace
+
+TEST(BoxOrder, TopCustomOrderOfAStack) {
+    auto stacked = [](show::CustomStack stack, std::int32_t order) {
+        auto s = app::Shot::make("s", show::SourceType::Image, "");
+        s.custom_stack = stack;
+        s.custom_order = order;
+        return s;
+    };
+    std::vector<app::Layer> layers(2);
+    layers[0].shots = {stacked(show::CustomStack::BehindPeople, 4), stacked(show::CustomStack::InFrontOfTitles, 9)};
+    layers[1].shots = {stacked(show::CustomStack::BehindPeople, 7)};
+    const std::vector<app::RowShot> boxes{{0, 0}, {0, 1}, {1, 0}, {5, 0}};
+    const auto moved = layers[1].shots[0].id;
+    using S = show::CustomStack;
+    EXPECT_EQ(app::top_custom_order(layers, boxes, S::BehindPeople, app::ShotId{}, 0), 7);
+    EXPECT_EQ(app::top_custom_order(layers, boxes, S::BehindPeople, moved, 0), 4) << "the shot being placed is passed over";
+    EXPECT_EQ(app::top_custom_order(layers, boxes, S::BehindPeople, moved, 6), 6) << "nothing higher: the start";
+    EXPECT_EQ(app::top_custom_order(layers, boxes, S::InFrontOfPeople, app::ShotId{}, 2), 2) << "a stack with no shot";
+    EXPECT_EQ(app::top_custom_order(layers, boxes, std::nullopt, app::ShotId{}, 3), 3) << "no stack given";
+}

@@ -42,7 +42,9 @@ TEST_F(CameraCueUses, ConflictOnlyWithinACueThatShowsThePlace) {
     ASSERT_TRUE(uses.contains("cam-x"));
     EXPECT_EQ(uses["cam-x"].cues, (std::vector<std::uint64_t>{1, 2, 3}));
     EXPECT_EQ(uses["cam-x"].conflict, "Close");
-    EXPECT_FALSE(uses.contains("cam-y")) << "no cue shows it";
+    ASSERT_TRUE(uses.contains("cam-y")) << "every camera of the show is listed";
+    EXPECT_TRUE(uses["cam-y"].cues.empty()) << "no cue shows it";
+    EXPECT_FALSE(uses["cam-y"].conflict);
     EXPECT_FALSE(uses.contains("cam-a")) << "only the place itself uses it";
 
     // The other shot only in a later cue: shared, no conflict.
@@ -70,6 +72,7 @@ TEST(CameraPicker, EachCameraByTheFirstRuleThatHolds) {
     uses["s"] = {{3}, std::string("Guest 2")};
     uses["r"] = {{2, 5}, std::nullopt};
     uses["d"] = {{1}, std::string("Host")};  // the part's own camera: the tick wins
+    uses["x"] = {{}, std::nullopt};            // a camera no cue shows
     const auto entries = app::camera_pick_entries(cameras, uses, std::string("d"));
     struct Row {
         std::string label;

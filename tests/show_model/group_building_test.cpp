@@ -140,12 +140,17 @@ TEST_F(GroupBuilding, AutomaticSaveKeepsAnUndoStepOnlyWhenItReleasesShots) {
     const app::LayoutGroup& group = add_group("Show", {app::GroupPart{.part = LayoutPart::Host{}, .shot = old_host}});
     model.pinned_group = group.id;
     model.preview.rows[host] = old_host;
+    EXPECT_FALSE(app::preview_changes_group(model, state, group));
     app::save_layout_group(model, state, true);
     EXPECT_TRUE(services.statuses.empty());
     EXPECT_TRUE(services.undo_steps.empty());
+    model.preview.rows[host].reset();
+    EXPECT_FALSE(app::preview_changes_group(model, state, group)) << "a part Preview leaves empty keeps its shot";
 
     model.preview.rows[host] = new_host;
+    EXPECT_TRUE(app::preview_changes_group(model, state, *model.group_by_id(group.id)));
     app::save_layout_group(model, state, true);
+    EXPECT_FALSE(app::preview_changes_group(model, state, *model.group_by_id(group.id))) << "saved: nothing to save again";
     EXPECT_EQ(services.last_status(), "Edit \u203a Undo puts \"Show\" back: Old host replaced by what Preview holds.");
     EXPECT_EQ(services.undo_steps, std::vector<std::string>{"Old host replaced by what Preview holds"});
 }

@@ -61,16 +61,31 @@ TEST(DeckKeys, TheRowFollowsTheCueInPreviewOnlyWhenThatCueChanges) {
     Deck deck;
     deck.facts = rundown_of(12);
     deck.facts.cues[6].in_preview = true;
-    deck.facts.followed_cue = deck.facts.cues[6].id;
+    deck.facts.preview_cue = deck.facts.cues[6].id;
     auto faces = deck.faces();
     EXPECT_EQ(deck.state.cue_row, 1u);
     EXPECT_EQ(faces[1], (KeyFace{1, {70, 160, 70}, "7\nCue 7"}));
     deck.press(9);
     deck.faces();
     EXPECT_EQ(deck.state.cue_row, 2u) << "the same cue in Preview: the row stays where the operator put it";
-    deck.facts.followed_cue = deck.facts.cues[0].id;
+    deck.facts.preview_cue = deck.facts.cues[0].id;
     deck.faces();
     EXPECT_EQ(deck.state.cue_row, 0u);
+}
+
+TEST(DeckKeys, TheRowFollowsProgramsCueBeforePreviews) {
+    Deck deck;
+    deck.facts = rundown_of(25);
+    deck.facts.preview_cue = deck.facts.cues[2].id;
+    deck.facts.program_cue = deck.facts.cues[20].id;
+    deck.faces();
+    EXPECT_EQ(deck.state.cue_row, 4u) << "Cue 21 on Program, five cue keys a row";
+    deck.facts.program_cue.reset();
+    deck.faces();
+    EXPECT_EQ(deck.state.cue_row, 0u) << "nothing on Program: Preview's cue";
+    deck.facts = rundown_of(0);
+    deck.faces();
+    EXPECT_EQ(deck.state.cue_row, 0u) << "no cues: the first row";
 }
 
 TEST(DeckKeys, ACuePressOpensItsCueUnlessASheetTakesPictures) {

@@ -190,8 +190,7 @@ ObsSubcommand poll_command(
             for (auto& event : channel->drain()) {
                 if (auto e = std::get_if<obs::ui_event::ObsStatsSample>(&event)) std::puts(stats_line(e->stats).c_str());
                 else if (auto e = std::get_if<obs::ui_event::StreamQuality>(&event)) {
-                    auto score = obs::stream_quality_score(e->figures);
-                    std::printf("quality score=%s\n", score ? std::to_string(*score).c_str() : "unknown");
+                    std::printf("quality score=%d\n", int{obs::stream_quality_score(e->figures)});
                 } else if (auto e = std::get_if<obs::ui_event::OutputsPolled>(&event)) {
                     std::string outputs;
                     for (const auto& output : e->outputs) outputs += " " + output.name + "(" + output.kind + ")";

@@ -92,6 +92,7 @@ std::vector<CueCard> cue_cards(const CueDesk& cues) {
             if (!preview) preview = cues.preview_picks();
             card.edited = picks_differ(*preview, cue.picks);
         }
+        card.edited = card.edited || cues.edited_cue == cue.id;
         card.done = program_at && i < *program_at;
         card.live_guests = cue.live_guests;
         for (const auto& label : cue_pick_list(model, desk.groups, cue)) card.picks.push_back({label.label, label.on_program});

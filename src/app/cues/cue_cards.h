@@ -25,7 +25,9 @@ struct CueCard {
     std::size_t missing = 0;  // picks naming what no longer exists, and those dropped at opening
     bool on_air = false;
     bool in_preview = false;
-    bool edited = false;  // in Preview, and Preview no longer shows what the cue picks
+    // In Preview, and Preview no longer shows what the cue picks; or open in Build, and it took
+    // what Preview holds.
+    bool edited = false;
     bool done = false;    // before the cue on Program
     bool live_guests = false;
     std::vector<CueCardPick> picks;

@@ -95,6 +95,7 @@ public:
     // ---- markers (the cue in Preview and the cue on Program are the TAKE's: see TakeState) --
     std::optional<ShotId> build_cue;
     std::optional<std::vector<CuePick>> build_cue_picks;  // Preview right after the Build cue opened
+    std::optional<ShotId> edited_cue;  // the open cue, once it took what Preview holds: its card says so
     std::optional<ShotId> next_cue;
     std::optional<ShotId> live_guests_cue;
     std::optional<ShotId> reopen_after_clear;  // the Build cue, back once the standby TAKE is over

@@ -137,10 +137,9 @@ bool CueDesk::cue_click_needs_restage(const ShotId& id) const {
         if (pick.kind != CuePick::Kind::Group) continue;
         const LayoutGroup* group = model.group_by_id(pick.id);
         if (!group || !is_row_group(model, *group)) continue;
-        const auto remembered = desk_->groups.preview_row_groups.find(group_custom_number(model, *group));
-        const bool is_remembered =
-            remembered != desk_->groups.preview_row_groups.end() && remembered->second == group->id;
-        if (layout_group_staging(model, desk_->groups, *group).second && !is_remembered) return true;
+        if (layout_group_staging(model, desk_->groups, *group).second &&
+            !is_remembered_layout_group(model, desk_->groups, *group))
+            return true;
     }
     return false;
 }
@@ -175,6 +174,7 @@ void CueDesk::forget_closed_show_cues() {
     reopen_cue_flag = build_cue.has_value() || preview_cue().has_value();
     build_cue.reset();
     build_cue_picks.reset();
+    edited_cue.reset();
     preview_cue().reset();
     next_cue.reset();
     reopen_after_clear.reset();

@@ -225,6 +225,7 @@ void CueDesk::become_build_cue(const ShotId& id, const std::vector<CuePick>& pic
                                const std::optional<ShotId>& selected) {
     auto& model = *model_;
     if (build_cue != id) {
+        edited_cue.reset();
         const auto cameras = picked_usb_cameras(picks);
         const auto at = selected ? model.find_shot(*selected) : std::nullopt;
         if (at && std::find(cameras.begin(), cameras.end(), *selected) != cameras.end())

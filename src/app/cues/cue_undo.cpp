@@ -1,6 +1,7 @@
 // Edit › Undo of a cue, and the open Build cue following what the operator changes in Preview.
 #include "app/cues/cue_desk.h"
 #include "app/show/edited_copies.h"
+#include "app/show/group_building.h"
 
 #include "app/staging/group_staging.h"
 #include "base/unicode_text.h"
@@ -136,23 +137,41 @@ void CueDesk::follow_preview_in_build() {
     if (!build_proper() || !build_cue || !build_cue_picks || reopen_after_clear) return;
     const auto at = cue_position(build_cue);
     if (!at) return;
-    const auto& cue = model_->rundowns[model_->active_rundown].cues[*at];
+    auto& model = *model_;
+    // The cue's layout group, Preview's own, is saved again when a part of it changed there.
+    if (const auto& first = model.rundowns[model.active_rundown].cues[*at].picks;
+        !first.empty() && first.front().kind == CuePick::Kind::Group) {
+        const LayoutGroup* group = model.group_by_id(first.front().id);
+        // Saving writes into the pinned group: only that one is compared, or it would be saved anew every frame.
+        if (group && model.pinned_group == group->id && is_remembered_layout_group(model, desk_->groups, *group) &&
+            preview_changes_group(model, desk_->groups, *group)) {
+            save_layout_group(model, desk_->groups, true);
+            model.mark_changed();
+        }
+    }
+    const auto& cue = model.rundowns[model.active_rundown].cues[*at];
     auto picks = preview_picks();
     if (*build_cue_picks == picks) return;
     const auto taken_out = static_cast<std::size_t>(std::count_if(cue.picks.begin(), cue.picks.end(), [&](const CuePick& p) {
         return std::find(picks.begin(), picks.end(), p) == picks.end();
     }));
-    if (taken_out > 0) {
+    // Another layout group in Preview is another picture, not picks taken out of this one.
+    auto group_of = [](const std::vector<CuePick>& list) -> std::optional<ShotId> {
+        auto group = std::ranges::find_if(list, [](const CuePick& p) { return p.kind == CuePick::Kind::Group; });
+        return group == list.end() ? std::nullopt : std::optional(group->id);
+    };
+    if (taken_out > 0 && group_of(picks) == group_of(*build_cue_picks)) {
         const auto note = fmt::format("{} of its picks taken out with Preview", taken_out);
         set_cue_undo(cue.id, std::nullopt, std::string(), note);
         status(fmt::format("Edit › Undo puts \"{}\" back: {}.", cue.name, note));
     }
-    edit_rundown_copy(*model_, model_->active_rundown, [&](Rundown& rundown) {
+    edit_rundown_copy(model, model.active_rundown, [&](Rundown& rundown) {
         rundown.cues[*at].picks = picks;
         rundown.cues[*at].dropped_picks = 0;
     });
     build_cue_picks = std::move(picks);
-    model_->mark_changed();
+    edited_cue = build_cue;
+    model.mark_changed();
 }
 
 }  // namespace app

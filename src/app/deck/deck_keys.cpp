@@ -69,13 +69,14 @@ std::size_t cue_rows(const DeckFacts& facts, std::size_t cue_keys) {
     return std::max<std::size_t>((cues + c - 1) / c, 1);
 }
 
-void follow_cue_row(DeckState& state, const DeckFacts& facts, std::size_t cue_keys) {
+void follow_rundown_page(DeckState& state, const DeckFacts& facts, std::size_t cue_keys) {
     const std::size_t c = std::max<std::size_t>(cue_keys, 1);
-    if (facts.followed_cue) {
-        if (state.follow != facts.followed_cue) {
-            state.follow = facts.followed_cue;
+    // What is on air is where the show is: Program's cue before the one waiting in Preview.
+    if (const auto& current = facts.program_cue ? facts.program_cue : facts.preview_cue) {
+        if (state.follow != current) {
+            state.follow = current;
             for (std::size_t i = 0; i < facts.cues.size(); ++i)
-                if (facts.cues[i].id == *facts.followed_cue) state.cue_row = i / c;
+                if (facts.cues[i].id == *current) state.cue_row = i / c;
         }
     } else {
         state.follow.reset();
@@ -148,7 +149,7 @@ std::vector<KeyFace> deck_faces(DeckState& state, const DeckFacts& facts, const 
     state.page = std::min(state.page, page_count - 1);
     static const std::vector<A> no_page;
     const auto& page = pages.empty() ? no_page : pages[state.page];
-    follow_cue_row(state, facts, streamdeck::cue_keys(page));
+    follow_rundown_page(state, facts, streamdeck::cue_keys(page));
     std::vector<KeyFace> faces;
     for (std::size_t k = 0; k < state.keys; ++k) {
         auto one = deck_key_face(facts, state, page, k, pages.size(), now);

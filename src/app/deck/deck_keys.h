@@ -46,7 +46,7 @@ struct DeckGuest {
 struct DeckFacts {
     bool has_rundown = false;
     std::vector<DeckCue> cues;                     // the current rundown's
-    std::optional<ShotId> followed_cue;            // Preview's cue, else Program's
+    std::optional<ShotId> program_cue, preview_cue;  // the cue the row follows: Program's, else Preview's
     std::array<DeckTransportKey, 6> transport{};   // by transport key code
     bool streaming = false;
     bool recording = false;
@@ -115,7 +115,7 @@ std::vector<std::uint8_t> applying_transport_keys(const DeckFacts& facts);
 std::size_t cue_rows(const DeckFacts& facts, std::size_t cue_keys);
 
 // The cue keys follow the cue in Preview (else on Program): the row jumps when that cue changes.
-void follow_cue_row(DeckState& state, const DeckFacts& facts, std::size_t cue_keys);
+void follow_rundown_page(DeckState& state, const DeckFacts& facts, std::size_t cue_keys);
 
 // One key's face; keys beyond the page get the empty face.
 streamdeck::KeyFace deck_key_face(const DeckFacts& facts, const DeckState& state,

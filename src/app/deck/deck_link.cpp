@@ -56,7 +56,8 @@ DeckFacts DeckDesk::deck_facts() {
             facts.cues.push_back(std::move(one));
         }
     }
-    facts.followed_cue = cues_.preview_cue() ? cues_.preview_cue() : cues_.program_cue();
+    facts.program_cue = cues_.program_cue();
+    facts.preview_cue = cues_.preview_cue();
     auto transport = hooks_->transport();
     for (std::size_t code = 0; code < transport_keys.size(); ++code) {
         const auto state = transport_state(transport, transport_keys[code]);

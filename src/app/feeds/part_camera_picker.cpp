@@ -42,7 +42,7 @@ std::vector<CameraPickEntry> camera_pick_entries(const std::vector<NamedDevice>&
             entry.hover = fmt::format("{} is {} in this cue already: a camera is in one place at a time. Change {} first.",
                                       camera.name, other, other);
             entry.enabled = false;
-        } else if (use != uses.end()) {
+        } else if (use != uses.end() && !use->second.cues.empty()) {
             const auto cues = lower_cased(cue_numbers_label(use->second.cues));
             entry.label = fmt::format("{} · {}", camera.name, cues);
             entry.hover = fmt::format("{} is in {} too: one camera, shared, each place with its own size and crop.",

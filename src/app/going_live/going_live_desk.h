@@ -182,7 +182,6 @@ public:
     std::vector<std::string> armed_iso_names() const;
 
     // OBS's statistics and outputs.
-    void stats_upkeep();
     void take_obs_stats(const nlohmann::json& stats);
     void take_stream_counters(double congestion, std::uint64_t skipped, std::uint64_t total, std::uint64_t bytes);
     void take_recording_state(bool recording);

@@ -19,7 +19,7 @@ inline constexpr std::size_t most_iso_cameras = 5;
 inline constexpr auto iso_plan_every = std::chrono::milliseconds(500);
 
 // A name fit for a file: / \ : * ? " < > | and control characters become "-", white space at
-// both ends goes, and an empty result is "Camera".
+// both ends goes; the result may be empty.
 std::string iso_file_safe(const std::string& name);
 // `name`, else "{name} 2", "{name} 3"… whichever no entry of `taken` has yet.
 std::string unique_iso_name(const std::string& name, const std::vector<std::string>& taken);
@@ -31,8 +31,9 @@ struct IsoSource {
     bool operator==(const IsoSource&) const = default;
 };
 
-// The records of the cameras given, in order: at most five, tracks 2, 3, …, names made safe and
-// unique, every camera after the first the smaller kind.
+// The records of the cameras given, in order: at most five, tracks 2, 3, …, names made safe
+// ("Camera {place}" when nothing is left) and unique by their place in the list ("{name}
+// {place}"), every camera after the first the smaller kind.
 std::vector<IsoSource> iso_camera_specs(const std::vector<const Shot*>& cameras);
 // The cameras on Program with their device, each input once, largest box first (row order
 // between equals).

@@ -7,6 +7,8 @@
 #include "settings/app_settings.h"
 
 #include "app/going_live/iso_plan.h"
+#include "app/pictures/portrait_refresh.h"
+#include "app/staging/staging_desk.h"
 #include "app/show/show_model.h"
 #include "obs/iso_commands.h"
 #include "obs/obs_handle.h"
@@ -17,7 +19,10 @@ void app::GoingLiveDesk::iso_plan_upkeep() {
     if (!iso_plan_) iso_plan_ = std::make_shared<app::IsoPlanState>();
     const app::IsoPlanInputs inputs{settings().separate_files, stream_watch_.recording_since.has_value(),
                                     stream_watch_.iso_stopped};
-    auto send = app::plan_iso(*iso_plan_, context_.show(), inputs, now());
+    // Program's cameras are sized as they are on air, not as a layout group being edited holds them.
+    std::optional<app::IsoSend> send;
+    app::with_on_air_placements(context_.show(), staging_.groups,
+                                [&] { send = app::plan_iso(*iso_plan_, context_.show(), inputs, now()); });
     if (!send) return;
     obs::set_iso_recording(*handle, std::move(send->tracks), std::move(send->entries), std::move(send->names),
                            send->wanted);

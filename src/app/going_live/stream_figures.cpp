@@ -128,8 +128,7 @@ std::string iso_file_safe(const std::string& name) {
         }
         out += unsafe(c) ? '-' : name[i];
     }
-    out = without_edge_space(out);
-    return out.empty() ? "Camera" : out;
+    return without_edge_space(out);
 }
 
 std::string unique_iso_name(const std::string& name, const std::vector<std::string>& taken) {
@@ -145,7 +144,15 @@ std::vector<IsoSource> iso_camera_specs(const std::vector<const Shot*>& cameras)
     for (const Shot* shot : cameras) {
         if (out.size() == most_iso_cameras) break;
         const std::size_t p = out.size();
-        auto name = unique_iso_name(iso_file_safe(shot->name), names);
+        auto name = iso_file_safe(shot->name);
+        if (name.empty()) name = fmt::format("Camera {}", p + 1);
+        // A name taken already gets its place in the list; a place that is taken too (cameras
+        // named "A 3", "A", "A") counts on, so no two files share a name.
+        if (std::ranges::find(names, name) != names.end()) {
+            std::size_t n = p + 1;
+            while (std::ranges::find(names, fmt::format("{} {}", name, n)) != names.end()) ++n;
+            name = fmt::format("{} {}", name, n);
+        }
         names.push_back(name);
         obs::IsoEntry entry{shot->id.to_string().substr(0, 8), shot->input_name, std::move(name),
                             static_cast<std::uint8_t>(p + 2), 1080u, p > 0};

@@ -1,5 +1,5 @@
-// OBS's statistics and outputs in the window: a statistics sample every 2 s while connected,
-// the separate-file guard, the stage figures and the live statistics it feeds, and the separate
+// OBS's statistics and outputs in the window: the statistics sample the connection's poller sends
+// every 2 s, the separate-file guard, the stage figures and the live statistics it feeds, and the separate
 // files' start texts.
 #include "app/going_live/going_live_desk.h"
 #include "app/controllers.h"
@@ -8,25 +8,9 @@
 
 #include "obs/iso_commands.h"
 #include "obs/obs_handle.h"
-#include "obs/stats_poll.h"
 #include "obs/ui_event.h"
 
 #include <fmt/format.h>
-
-namespace {
-
-constexpr std::chrono::seconds stats_every{2};
-
-}  // namespace
-
-void app::GoingLiveDesk::stats_upkeep() {
-    auto* handle = context_.obs_control().handle();
-    if (!handle || !context_.obs_control().is_connected()) return;
-    const auto at = now();
-    if (stream_watch_.stats_asked_at && at - *stream_watch_.stats_asked_at < stats_every) return;
-    stream_watch_.stats_asked_at = at;
-    obs::read_obs_stats(*handle);
-}
 
 void app::GoingLiveDesk::take_obs_stats(const nlohmann::json& stats) {
     auto& watch = stream_watch_;

@@ -51,7 +51,6 @@ struct StreamWatch {
     std::optional<std::uint64_t> prev_stream_total;
     std::deque<StageReading> stage_figures;  // at most 90
     std::uint64_t stream_samples = 0;         // samples taken while the stream ran
-    std::optional<Clock::time_point> stats_asked_at;
     std::optional<StatsSample> last_stats;  // OBS's last GetStats, for Quick Status
     std::deque<std::pair<Clock::time_point, double>> recent_fps;  // the last 30 s of OBS's frame rate
     std::optional<double> lowest_recent_fps;                      // and the lowest of them

@@ -140,6 +140,9 @@ public:
         bool operator==(const GuestShotState&) const = default;
     };
     bool guest_room_running() const;
+    // Whether closing the window asks first for the guests' sake: a room page answered in the
+    // last 10 s, or the room's pages were put into OBS.
+    bool guest_room_blocks_close();
     // The guest room's name for invitations: the show's name, else the room base name.
     std::optional<std::string> room_display_name() const;
     void assign_guest_to_shot(const ShotId& shot, const std::string& stream_id);

@@ -42,6 +42,10 @@ bool guest_shot_is_vacant(const GuestView& view, const Shot& shot);
 // The guest's solo-view link in the current room; none without a room or for an unlisted guest.
 std::optional<std::string> guest_solo_link(const settings::AppSettings& settings, const std::string& stream_id);
 const guests::Guest* listed_guest(const settings::AppSettings& settings, const std::string& stream_id);
+// For a layout group's web-page parts: true when none shows a solo-view link, or one shows a
+// guest of another room than `room` (any room, with none) or a guest not in `guests`.
+bool group_shows_outsider(const ShowModel& show, const LayoutGroup& group, const std::optional<std::string>& room,
+                          const std::set<std::string>& guests);
 
 // The groups on the first Live guests layer (badge rows included) with a web-page part showing `link`.
 std::vector<ShotId> live_guests_places(const ShowModel& show, const std::string& link);

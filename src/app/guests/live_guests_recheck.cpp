@@ -5,6 +5,7 @@
 #include "app/guests/guest_desk.h"
 #include "app/controllers.h"
 #include "app/desk_context.h"
+#include "app/guests/live_guests.h"
 #include "app/guests/room_life.h"
 #include "app/show/show_model.h"
 #include "app/staging/group_staging.h"
@@ -13,21 +14,37 @@
 #include "vdo_ninja/links.h"
 
 #include <algorithm>
+#include <set>
+
+bool app::group_shows_outsider(const app::ShowModel& show, const app::LayoutGroup& group,
+                                const std::optional<std::string>& room, const std::set<std::string>& guests) {
+    bool any_link = false;
+    for (const auto& part : group.parts) {
+        const auto* shot = part.shot ? show.shot_by_id(*part.shot) : nullptr;
+        if (!shot || shot->source_type != show::SourceType::BrowserSource) continue;
+        const auto link = vdo_ninja::parse_solo_link(shot->source_ref);
+        if (!link) continue;
+        any_link = true;
+        if (!room || link->first != *room || !guests.contains(link->second)) return true;
+    }
+    return !any_link;
+}
 
 namespace {
 
 // A part of the group shows a solo-view link that no longer belongs: any, while there is no
-// room; one of another room; one of a guest the list no longer holds.
+// room; one of another room; one of a guest the list no longer holds. A group that shows no
+// guest at all has nothing to bring up to date.
 bool shows_a_stale_guest(const app::ShowModel& show, const settings::AppSettings& settings,
                          const app::LayoutGroup& group) {
-    return std::any_of(group.parts.begin(), group.parts.end(), [&](const app::GroupPart& part) {
+    std::set<std::string> listed;
+    for (const auto& guest : settings.vdo_ninja_guests) listed.insert(guest.stream_id);
+    const bool shows_a_guest = std::any_of(group.parts.begin(), group.parts.end(), [&](const app::GroupPart& part) {
         const auto* shot = part.shot ? show.shot_by_id(*part.shot) : nullptr;
-        if (!shot || shot->source_type != show::SourceType::BrowserSource) return false;
-        const auto link = vdo_ninja::parse_solo_link(shot->source_ref);
-        if (!link) return false;
-        if (!settings.vdo_ninja_room || link->first != *settings.vdo_ninja_room) return true;
-        return app::listed_guest(settings, link->second) == nullptr;
+        return shot && shot->source_type == show::SourceType::BrowserSource &&
+               vdo_ninja::parse_solo_link(shot->source_ref).has_value();
     });
+    return shows_a_guest && app::group_shows_outsider(show, group, settings.vdo_ninja_room, listed);
 }
 
 }  // namespace

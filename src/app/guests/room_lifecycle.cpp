@@ -5,6 +5,7 @@
 #include "app/controllers.h"
 #include "app/desk_context.h"
 #include "app/guests/guest_list_watch.h"
+#include "app/guests/room_health.h"
 #include "app/guests/room_life.h"
 #include "app/guests/room_pages.h"
 #include "app/texts.h"
@@ -55,6 +56,19 @@ app::GuestRoomLife& app::GuestDesk::room_life() {
 
 bool app::GuestDesk::guest_room_running() const {
     return room_.running() || (room_life_ && room_life_->started_at);
+}
+
+bool app::GuestDesk::guest_room_blocks_close() {
+    if (room_.running()) return true;
+    // A room page that answered in the last 10 s has guests to lose, and so has a room whose
+    // pages were put into OBS.
+    const bool pages_in = room_life_ && room_life_->started_at;
+    if (guest_lists_ && pages_in && settings().vdo_ninja_room) {
+        const auto status = app::guest_room_status(*guest_lists_, context_.now(), settings().vdo_ninja_api_id.has_value(),
+                                                   settings().vdo_ninja_waiting_api_id.has_value());
+        if (status.room == app::PollState::Fresh || status.waiting == app::PollState::Fresh) return true;
+    }
+    return pages_in;
 }
 
 void app::GuestDesk::new_show_room() {

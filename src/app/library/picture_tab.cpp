@@ -44,6 +44,11 @@ void LibraryDesk::open_picture_tab(const fs::path& path) {
         return context_->set_status(fmt::format("{}: the picture is {}×{}, more than {} pixels a side", path.string(), size->first,
                                       size->second, app::max_picture_side),
                           true);
+    // A refusal remembered from an earlier try of the file as it is now is not decoded again,
+    // so no answer comes for the frame to say: it is said here.
+    (void)hooks_->textures().image_texture(path, picture_tab_texels);
+    if (auto why = hooks_->textures().failure({path, picture_tab_texels}))
+        return context_->set_status(fmt::format("Couldn't open image for preview: {} {}", path.string(), *why), true);
     close_picture_tab();
     auto& work = picture_work();
     auto& show = context_->show();
@@ -78,8 +83,8 @@ void LibraryDesk::picture_tab_texture() {
     const fs::path path(state.source_path);
     if (auto texture = hooks_->textures().image_texture(path, picture_tab_texels)) {
         state.texture = app::PictureTexture{texture->texture, texture->width, texture->height};
-    } else if (auto why = hooks_->textures().failure({path, picture_tab_texels})) {
-        context_->set_status(fmt::format("Couldn't open image for preview: {} {}", state.source_path, *why), true);
+    } else if (hooks_->textures().failure({path, picture_tab_texels})) {
+        // The frame's texture pump said why, once for the file, when its decode answered.
         close_picture_tab();
     }
 }

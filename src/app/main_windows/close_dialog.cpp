@@ -32,7 +32,7 @@ void close_dialog_buttons(CloseChoice& choice, bool unsaved) {
 
 bool app::MainWindowsDesk::on_close_requested() {
     if (close_.confirmed) return true;
-    if (hooks_.has_unsaved_changes() || hooks_.guest_room_running()) {
+    if (hooks_.has_unsaved_changes() || hooks_.guest_room_blocks_close()) {
         close_.dialog_open = true;
         return false;
     }
@@ -54,7 +54,7 @@ void app::MainWindowsDesk::close_requests() {
 void app::MainWindowsDesk::draw_close_dialog() {
     namespace t = app::texts;
     bool unsaved = hooks_.has_unsaved_changes();
-    bool room = hooks_.guest_room_running();
+    bool room = hooks_.guest_room_blocks_close();
     bool live = hooks_.keeps_obs_live();
 
     std::string title = std::string(unsaved ? t::close_title_unsaved : t::close_title_plain) + "###close_dialog";

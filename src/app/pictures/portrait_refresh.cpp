@@ -73,6 +73,17 @@ void apply_placements(ShowModel& model, const ShotId& group_id, const GroupGeome
     });
 }
 
+void with_on_air_placements(ShowModel& model, const GroupStagingState& groups, const std::function<void()>& read) {
+    std::vector<std::pair<ShotId, const LayoutGroupEdit*>> swapped;
+    for (const auto& [id, edit] : groups.edited_layout_groups)
+        if (edit.on_air_version != edit.applied_version) {
+            apply_placements(model, id, edit.versions[edit.on_air_version ? 1 : 0]);
+            swapped.emplace_back(id, &edit);
+        }
+    read();
+    for (const auto& [id, edit] : swapped) apply_placements(model, id, edit->versions[edit->applied_version ? 1 : 0]);
+}
+
 PortraitPlan portrait_picture_plan(ShowModel& model, const GroupStagingState& groups, const TileSources& sources,
                                    PictureMode mode, bool program_b,
                                    const std::function<bool(const Shot&)>& shared_view,
@@ -89,15 +100,10 @@ PortraitPlan portrait_picture_plan(ShowModel& model, const GroupStagingState& gr
         }
         return std::nullopt;
     };
-    std::vector<std::pair<ShotId, const LayoutGroupEdit*>> swapped;
-    if (mode == PictureMode::Program)
-        for (const auto& [id, edit] : groups.edited_layout_groups)
-            if (edit.on_air_version != edit.applied_version) {
-                apply_placements(model, id, edit.versions[edit.on_air_version ? 1 : 0]);
-                swapped.emplace_back(id, &edit);
-            }
-    auto tiles = plan_tiles(picture_tiles(model, groups, sources, mode));
-    for (const auto& [id, edit] : swapped) apply_placements(model, id, edit->versions[edit->applied_version ? 1 : 0]);
+    std::vector<PlanTile> tiles;
+    auto plan = [&] { tiles = plan_tiles(picture_tiles(model, groups, sources, mode)); };
+    if (mode == PictureMode::Program) with_on_air_placements(model, groups, plan);
+    else plan();
     return portrait_plan_from_tiles(tiles, side_input, background_png);
 }
 

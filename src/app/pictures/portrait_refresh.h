@@ -71,6 +71,10 @@ PortraitSends portrait_refresh_frame(PortraitRefresh& refresh, const PortraitFac
 // the newer one is still to come.
 void portrait_synced(PortraitRefresh& refresh, bool side, std::uint64_t build, bool retry, Clock::time_point now);
 
+// Runs `read` with every layout group edited in Preview holding the version that is on air, then
+// puts back the version the show held: what Program shows is read without changing the show.
+void with_on_air_placements(ShowModel& model, const GroupStagingState& groups, const std::function<void()>& read);
+
 // The portrait plan of a picture mode. Preview and Program use the view inputs of their own
 // scene side for shots shown through the shared view (`shared_view`); Program shows the version
 // of a group edited in Preview that is on air, and the show holds the other one again afterwards.

@@ -45,6 +45,18 @@ std::vector<RowShot> box_order(std::span<const Layer> layers, std::vector<RowSho
     return boxes;
 }
 
+std::int32_t top_custom_order(std::span<const Layer> layers, std::span<const RowShot> boxes,
+                              std::optional<show::CustomStack> stack, const ShotId& leave_out, std::int32_t start) {
+    if (!stack) return start;
+    std::int32_t top = start;
+    for (const auto& [row, index] : boxes) {
+        if (row >= layers.size() || index >= layers[row].shots.size()) continue;
+        const Shot& shot = layers[row].shots[index];
+        if (shot.custom_stack == *stack && shot.id != leave_out) top = std::max(top, shot.custom_order);
+    }
+    return top;
+}
+
 std::vector<std::string> box_labels_of(std::span<const Layer> layers, std::span<const RowShot> boxes) {
     std::vector<std::string> labels;
     for (const auto& at : boxes) {

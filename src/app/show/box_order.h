@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -23,6 +24,12 @@ std::string box_label(const Shot& shot);
 // The pairs ordered back to front: by the stacking band of the row with that shot, then the
 // shot's custom order, then the row's priority. Pairs naming nothing keep their place first.
 std::vector<RowShot> box_order(std::span<const Layer> layers, std::vector<RowShot> boxes);
+
+// The largest custom order among the shots at `boxes` that stack in `stack`, `leave_out` passed
+// over, or `start` when none is larger; with no stack, `start`. A shot goes on top of its stack
+// at the result plus one.
+std::int32_t top_custom_order(std::span<const Layer> layers, std::span<const RowShot> boxes,
+                              std::optional<show::CustomStack> stack, const ShotId& leave_out, std::int32_t start);
 
 // One label per pair, in the same order (empty for a pair naming nothing).
 std::vector<std::string> box_labels_of(std::span<const Layer> layers, std::span<const RowShot> boxes);

@@ -232,12 +232,16 @@ ShotId create_layout_group(ShowModel& model, const GroupStagingState& state, con
     return id;
 }
 
-void save_layout_group(ShowModel& model, const GroupStagingState& state, bool automatic) {
-    struct Held {
-        show::LayoutPart part;
-        std::optional<ShotId> shot;
-        std::optional<ShotId> band;
-    };
+namespace {
+
+// What Preview stages for each part of the Build selection: the part's shot and its name band.
+struct Held {
+    show::LayoutPart part;
+    std::optional<ShotId> shot;
+    std::optional<ShotId> band;
+};
+
+std::vector<Held> held_in_preview(const ShowModel& model, const GroupStagingState& state) {
     std::vector<Held> held;
     const auto focused = model.pinned_group ? std::nullopt : focused_layout_group(model, state);
     for (const auto& box : selection_box_labels(model, focused)) {
@@ -246,6 +250,22 @@ void save_layout_group(ShowModel& model, const GroupStagingState& state, bool au
         held.push_back({part->part, preview_shot(model, box.row),
                         box.band_row ? preview_shot(model, *box.band_row) : std::nullopt});
     }
+    return held;
+}
+
+}  // namespace
+
+bool preview_changes_group(const ShowModel& model, const GroupStagingState& state, const LayoutGroup& group) {
+    // As saving reads it: a part Preview stages nothing for keeps what it holds.
+    return std::ranges::any_of(held_in_preview(model, state), [&](const Held& box) {
+        auto part = std::ranges::find_if(group.parts, [&](const GroupPart& p) { return p.part == box.part; });
+        if (part == group.parts.end()) return box.shot || box.band;
+        return (box.shot && part->shot != box.shot) || (box.band && part->banner != box.band);
+    });
+}
+
+void save_layout_group(ShowModel& model, const GroupStagingState& state, bool automatic) {
+    const auto held = held_in_preview(model, state);
     const auto before = layout_shot::shot_ids_in_use(model.layout_groups);
 
     if (const LayoutGroup* pinned = model.pinned_group ? model.group_by_id(*model.pinned_group) : nullptr) {

@@ -45,6 +45,9 @@ void ask_shown_source_sizes(ShowModel& model, const GroupStagingState& state);
 // Makes a group from the current Build picture, appends and stages it; its id.
 ShotId create_layout_group(ShowModel& model, const GroupStagingState& state, const std::string& preset,
                            std::size_t layer);
+// Whether saving would change the group: a part of the Build selection whose shot or name band in
+// Preview is not the group's.
+bool preview_changes_group(const ShowModel& model, const GroupStagingState& state, const LayoutGroup& group);
 // Saves what Preview holds into the pinned group (see the status texts in the .cpp).
 void save_layout_group(ShowModel& model, const GroupStagingState& state, bool automatic);
 // The pinned group gets its own copy of a shot it uses.

@@ -2,8 +2,10 @@
 // row, recording staged shots in the pinned group, and the helpers the show clean-up calls.
 #include "app/show/show_model.h"
 #include "show_records/template_parts.h"
+#include "app/show/box_order.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace app {
 
@@ -167,16 +169,12 @@ void ShowModel::set_group_part_shot(std::size_t row, const ShotId& shot_id) {
             for (auto& s : edit_layers()[row].shots)
                 if (s.id == shot_id) shot = &s;
             if (shot) {
-                std::optional<std::int32_t> highest;
-                const auto number = selected_group_row();
-                for (auto custom_row : custom_part_layers(number)) {
-                    const auto held = group_part_shot_index(pinned_group, custom_row);
-                    if (!held) continue;
-                    const auto& other = layers[custom_row].shots[*held];
-                    if (other.id == shot_id || other.custom_stack != shot->custom_stack) continue;
-                    highest = std::max(highest.value_or(other.custom_order), other.custom_order);
-                }
-                if (highest) shot->custom_order = *highest + 1;
+                // On top of its stack among the group's other custom parts; alone there, it keeps its order.
+                std::vector<RowShot> held;
+                for (auto custom_row : custom_part_layers(selected_group_row()))
+                    if (const auto index = group_part_shot_index(pinned_group, custom_row)) held.emplace_back(custom_row, *index);
+                const auto own = std::max(shot->custom_order, std::numeric_limits<std::int32_t>::min() + 1);
+                shot->custom_order = top_custom_order(layers, held, shot->custom_stack, shot_id, own - 1) + 1;
             }
         }
         part_is_new = !same_shot && !row_part->name_band && !pinned_group_fills_row(row);

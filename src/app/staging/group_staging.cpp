@@ -42,6 +42,11 @@ std::uint32_t group_custom_number(const ShowModel& model, const LayoutGroup& gro
     return is_row_group(model, group) ? model.layers[group.layer].row : 0;
 }
 
+bool is_remembered_layout_group(const ShowModel& model, const GroupStagingState& state, const LayoutGroup& group) {
+    const auto remembered = state.preview_row_groups.find(group_custom_number(model, group));
+    return remembered != state.preview_row_groups.end() && remembered->second == group.id;
+}
+
 bool row_plays_part(const ShowModel& model, std::size_t row, const show::LayoutPart& part) {
     auto played = model.layer_layout_part(row);
     return played && !played->name_band && same_part(played->part, part);

@@ -19,6 +19,9 @@ namespace app {
 bool is_row_group(const ShowModel& model, const LayoutGroup& group);
 // The custom part number of a row group's row; 0 for a whole-layout group.
 std::uint32_t group_custom_number(const ShowModel& model, const LayoutGroup& group);
+// Whether Preview keeps the group as the one it shows for its custom part number (0 for a
+// whole-layout group).
+bool is_remembered_layout_group(const ShowModel& model, const GroupStagingState& state, const LayoutGroup& group);
 // Whether the row plays the part (a name-band row plays none).
 bool row_plays_part(const ShowModel& model, std::size_t row, const show::LayoutPart& part);
 // The name-band row of the person a row carries (Host, Guests 1 to 4, screen share), inside the show.

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace app {
 
 namespace {
@@ -108,6 +110,11 @@ std::optional<std::string> TextureCache::failure(const TextureKey& key) const {
     auto found = refused_.find(key);
     if (found == refused_.end()) return std::nullopt;
     return found->second.reason;
+}
+
+std::size_t TextureCache::refused_sides(const std::filesystem::path& path) const {
+    return static_cast<std::size_t>(
+        std::ranges::count_if(refused_, [&](const auto& entry) { return entry.first.path.compare(path) == 0; }));
 }
 
 }  // namespace app

@@ -67,6 +67,8 @@ public:
 
     TextureStage stage(const TextureKey& key) const;
     std::optional<std::string> failure(const TextureKey& key) const;
+    // How many sides of the file are refused.
+    std::size_t refused_sides(const std::filesystem::path& path) const;
     std::size_t pending_count() const { return pending_.size(); }
     std::size_t most_decodes_at_once() const { return pool_.most_at_once(); }
 
