@@ -188,6 +188,7 @@ void App::update() {
     // The PTZ TAKE move; then the AI image results and the show media folder check.
     ptz_desk().ptz_upkeep();
     monitor_desk().monitor_source_pick();
+    monitor_desk().reopen_projectors();
     title_desk().image_generation_results();
     title_desk().show_media_folder_check();
     guest_desk().refit_queued_guests();
