@@ -112,10 +112,12 @@ TEST(OperatorsRoad, KorvanesOBSKilledComesBackWithProgramAndPreviewAsTheShowHasT
     fs::create_directories(media);
     library_test::make_with_ffmpeg({"-f", "lavfi", "-i", "color=c=red:s=640x360", "-frames:v", "1"}, media / "Red card.png");
     library_test::make_with_ffmpeg({"-f", "lavfi", "-i", "color=c=blue:s=640x360", "-frames:v", "1"}, media / "Blue card.png");
-    library_test::make_with_ffmpeg({"-f", "lavfi", "-i", "testsrc=s=640x360:r=30", "-f", "lavfi", "-i",
-                                    "sine=frequency=440:sample_rate=48000", "-t", "300", "-c:v", "libx264", "-preset",
+    // Long enough to play through the test; small, so a busy machine makes it in time.
+    library_test::make_with_ffmpeg({"-f", "lavfi", "-i", "testsrc=s=320x180:r=15", "-f", "lavfi", "-i",
+                                    "sine=frequency=440:sample_rate=48000", "-t", "240", "-c:v", "libx264", "-preset",
                                     "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac"},
                                    media / "Tone video.mp4");
+    if (HasFatalFailure()) return;
     const std::vector<std::string> files{"Red card", "Blue card", "Tone video"};
 
     ROAD_STEP(road, "build mode", w.click(of_kind("Build", "button", "top_panel")), w.last_error());
