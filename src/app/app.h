@@ -103,6 +103,7 @@ public:
     void update() override;
     bool on_close_requested() override;
     void on_exit() override;
+    void on_display_lost() override;
     // Files dropped onto the window go to Bulk Media's import.
     void on_files_dropped(std::vector<std::string> paths) override;
     std::optional<std::chrono::milliseconds> repaint_after() override { return frame_.repaint_after; }
@@ -316,6 +317,7 @@ private:
     std::unique_ptr<app::DeckDesk> deck_desk_;  // after the staging and cue desks
     std::unique_ptr<app::GuestDesk> guest_desk_;  // after the staging and cue desks
     bool mock_monitors_ = false;
+    bool outputs_stopped_for_exit_ = false;  // the window was lost: nothing is left going out
     bool mock_monitors_side_by_side_ = true;
     bool audio_expanded_ = false;
     std::optional<std::chrono::milliseconds> repaint_this_frame_;

@@ -47,7 +47,7 @@ struct ConnectForm {
 namespace obs_news {
 struct Stage { int phase = 0; };               // 0 starting … 4 connecting
 struct Connected {};
-struct ConnectFailed { std::string error; };
+struct ConnectFailed { std::string error; bool held_back = false; };
 struct ConnectionLost {};
 struct Status { std::string text; bool is_error = false; };
 struct Outputs { bool streaming = false; bool recording = false; };

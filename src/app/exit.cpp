@@ -43,8 +43,9 @@ void App::on_exit() {
 
     // 4. Guests taken off, when the operator chose to close or nothing is live.
     bool connected = obs.is_connected();
-    bool live = obs_connection_desk().obs_view().streaming || obs_connection_desk().obs_view().recording ||
-                obs_connection_desk().obs_view().portrait_live || going_live_desk().going_live().keeps_obs_live();
+    const auto& view = obs_connection_desk().obs_view();
+    bool live = !outputs_stopped_for_exit_ && (view.streaming || view.recording || view.portrait_live ||
+                                               going_live_desk().going_live().keeps_obs_live());
     if (connected && (main_windows_desk().close_state().confirmed || !live)) {
         guests.hang_up_for_exit(guest_desk().room_api_ids(), guest_desk().guests_in_rooms(), 3000ms);
         std::vector<std::string> hidden = {"__korvane_director", "__korvane_waiting_director"};
@@ -96,4 +97,13 @@ void App::on_exit() {
             diagnostics::log("exit: the update wasn't put in place: " + program.error());
         }
     }
+}
+
+// The window's X connection is gone, so nobody can see what OBS sends out or stop it: the stream
+// and recording stop, then the exit step runs (and OBS, with nothing going out, quits).
+void App::on_display_lost() {
+    if (services_.obs->is_connected())
+        if (auto* handle = services_.obs->handle()) handle->stop_outputs_blocking(20s);
+    outputs_stopped_for_exit_ = true;
+    on_exit();
 }

@@ -188,6 +188,7 @@ void App::update() {
     // The PTZ TAKE move; then the AI image results and the show media folder check.
     ptz_desk().ptz_upkeep();
     monitor_desk().monitor_source_pick();
+    monitor_desk().reopen_projectors();
     title_desk().image_generation_results();
     title_desk().show_media_folder_check();
     guest_desk().refit_queued_guests();
@@ -385,7 +386,14 @@ void App::apply_obs_news(app::ObsNews& news) {
                 view.phase = 4;
                 view.connect_error = n.error;
                 set_status(fmt::format("Connect failed: {}", n.error), true);
-                if (view.auto_reconnect) view.reconnect_at = now() + obs::reconnect_delay(static_cast<int>(view.reconnect_attempt) + 1);
+                if (n.held_back) {
+                    // Automatic attempts would only be refused again; Connect to OBS starts it.
+                    view.auto_reconnect = false;
+                    view.reconnect_attempt = 0;
+                    view.reconnect_at.reset();
+                } else if (view.auto_reconnect) {
+                    view.reconnect_at = now() + obs::reconnect_delay(static_cast<int>(view.reconnect_attempt) + 1);
+                }
             } else if constexpr (std::is_same_v<T, on::ConnectionLost>) {
                 // Its poller ended with the connection: what it said last no longer holds.
                 going_live_desk().going_live().replay_buffer_running = false;

@@ -79,7 +79,7 @@ private:
     // it is, the outputs' states noted on the way.
     void translate(obs::UiEvent& event, std::vector<ObsNews>& news) {
         if (std::holds_alternative<ui_event::Connected>(event)) news.push_back(obs_news::Connected{});
-        else if (auto e = std::get_if<ui_event::Disconnected>(&event)) news.push_back(obs_news::ConnectFailed{e->reason});
+        else if (auto e = std::get_if<ui_event::Disconnected>(&event)) news.push_back(obs_news::ConnectFailed{e->reason, e->held_back});
         else if (auto e = std::get_if<ui_event::ConnectionPhase>(&event)) news.push_back(obs_news::Stage{e->phase});
         else if (std::holds_alternative<ui_event::ConnectionLost>(event)) {
             // The next connection reads both afresh; what the last one said no longer holds.

@@ -44,9 +44,9 @@ public:
 
 private:
     void send(UiEvent event) const { in_.events.send(std::move(event)); }
-    void disconnected(std::string reason) {
+    void disconnected(std::string reason, bool held_back = false) {
         ended_ = true;
-        send(ui_event::Disconnected{std::move(reason)});
+        send(ui_event::Disconnected{std::move(reason), held_back});
     }
     void adopt(const WebsocketAccess& access) {
         if (access == current_) return;
@@ -137,7 +137,8 @@ asio::awaitable<bool> Task::launch_road() {
         if ((*crash)->stop_restarting && !in_.operator_asked) {
             disconnected(
                 "OBS keeps crashing on startup. Korvane has stopped restarting it so you can look at the crash — Help "
-                "> Show OBS Crash Log.");
+                "> Show OBS Crash Log.",
+                true);
             co_return false;
         }
     }

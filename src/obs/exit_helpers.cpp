@@ -3,7 +3,10 @@
 #include "obs/obs_runtime.h"
 #include "obs/plugin_requests.h"
 #include "obs/scene_names.h"
+#include "obs/wake_signal.h"
 #include "obsws/client.h"
+
+#include "diagnostics/log.h"
 
 namespace obs {
 
@@ -56,7 +59,37 @@ asio::awaitable<void> live_guest_release(ClientRef client) {
     }
 }
 
+bool output_active(const obsws::Reply<json>& status) {
+    return status && status->value("outputActive", false);
+}
+
+// The stream and the recording stopped, then waited for until OBS says both have ended, so the
+// recording's file is whole. Errors are ignored; the file is logged.
+asio::awaitable<void> outputs_stop(ClientRef client) {
+    if (output_active(co_await client->call("GetStreamStatus"))) {
+        co_await client->call("StopStream");
+        diagnostics::log("exit: stopping OBS's stream");
+    }
+    if (output_active(co_await client->call("GetRecordStatus"))) {
+        auto stopped = co_await client->call("StopRecord");
+        const auto file = stopped ? stopped->value("outputPath", std::string()) : std::string();
+        diagnostics::log("exit: stopping OBS's recording" + (file.empty() ? std::string() : " " + file));
+    }
+    for (;;) {
+        if (!output_active(co_await client->call("GetStreamStatus")) &&
+            !output_active(co_await client->call("GetRecordStatus")))
+            co_return;
+        co_await sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
 }  // namespace
+
+void ObsHandle::stop_outputs_blocking(std::chrono::milliseconds limit) {
+    auto client = this->client();
+    if (!client) return;
+    runtime_->run_blocking_for(limit, [client] { return outputs_stop(client); });
+}
 
 void ObsHandle::release_live_guest_sources_blocking(std::chrono::milliseconds limit) {
     auto client = this->client();

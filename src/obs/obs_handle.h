@@ -275,6 +275,9 @@ public:
     // Blanks each browser input's page, then removes each named input's items in "Korvane
     // Required" and the input; silent, at most 2.5 s.
     void remove_inputs_blocking(const std::vector<std::string>& names, const std::vector<std::string>& browser_inputs);
+    // Stops the stream and the recording and waits for both to end; at most `limit`, the
+    // recording's file logged.
+    void stop_outputs_blocking(std::chrono::milliseconds limit);
     // Stops each media input and sets restart_on_activate again; silent, at most 1.5 s.
     void reset_audio_inputs_blocking(const std::vector<std::string>& inputs);
 

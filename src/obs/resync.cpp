@@ -10,10 +10,14 @@
 #include "obs/shots/look.h"
 #include "obs/shots/names.h"
 #include "obs/shots/settings_push.h"
+#include "obs/shots/sound.h"
 #include "obs/stagings_read_back.h"
 #include "obsws/client.h"
 
 #include <fmt/format.h>
+
+#include <array>
+#include <map>
 
 namespace obs {
 
@@ -90,6 +94,78 @@ bool inputs_exist(const ObsShot& shot, const InputNames& names) {
     return true;
 }
 
+// The items of a show scene by the input they show.
+using SceneSources = std::map<std::string, std::vector<std::pair<ItemId, bool>>>;
+
+asio::awaitable<std::array<SceneSources, 2>> read_show_scenes(obsws::Client& client) {
+    std::array<SceneSources, 2> scenes;
+    for (bool side_b : {false, true}) {
+        json data = {{"sceneName", show_scene(side_b)}};
+        auto list = co_await client.call("GetSceneItemList", std::move(data));
+        if (!list) continue;
+        auto items = list->find("sceneItems");
+        if (items == list->end() || !items->is_array()) continue;
+        for (const auto& item : *items) {
+            if (!item.is_object() || !item.value("sourceName", json()).is_string() ||
+                !item.value("sceneItemId", json()).is_number_integer())
+                continue;
+            scenes[side_b ? 1 : 0][item["sourceName"].get<std::string>()].emplace_back(
+                item["sceneItemId"].get<ItemId>(), item.value("sceneItemEnabled", false));
+        }
+    }
+    co_return scenes;
+}
+
+// The known item while the scene still shows the input through it (shots sharing an input each
+// have their own), else the input's first item there.
+std::optional<ItemId> input_item_in(const SceneSources& scene, const std::string& input, std::optional<ItemId> known) {
+    auto it = scene.find(input);
+    if (input.empty() || it == scene.end() || it->second.empty()) return std::nullopt;
+    for (const auto& [item, enabled] : it->second)
+        if (known == item) return item;
+    return it->second.front().first;
+}
+
+// An OBS started again restores the scenes it last saved, whose items may not be the ones Korvane
+// was told of since: the shot takes the items OBS holds for its inputs now, true when they moved.
+bool adopt_items_in_obs(ObsShot& shot, const std::array<SceneSources, 2>& scenes) {
+    if (shot_uses_shared_view(shot)) return false;
+    auto item_a = input_item_in(scenes[0], shot.input_name, shot.item_a);
+    auto item_b = input_item_in(scenes[1], shot.input_name, shot.item_b);
+    if (!item_a || !item_b) return false;
+    auto second_a = input_item_in(scenes[0], shot.second_input_name, shot.second_item_a);
+    auto second_b = input_item_in(scenes[1], shot.second_input_name, shot.second_item_b);
+    if (item_a == shot.item_a && item_b == shot.item_b && second_a == shot.second_item_a &&
+        second_b == shot.second_item_b)
+        return false;
+    shot.item_a = item_a;
+    shot.item_b = item_b;
+    shot.second_item_a = second_a;
+    shot.second_item_b = second_b;
+    return true;
+}
+
+// Every item of a show scene that shows a shot's input and isn't one the stagings show goes off:
+// a second item OBS restored for the same input would otherwise stay on.
+asio::awaitable<void> hide_strays(obsws::Client& client, const std::vector<ObsShot>& shots,
+                                  const std::array<SceneSources, 2>& scenes, const std::set<ItemEntry>& shown) {
+    std::set<std::string> inputs;
+    for (const auto& shot : shots) {
+        inputs.insert(shot.input_name);
+        if (!shot.second_input_name.empty()) inputs.insert(shot.second_input_name);
+    }
+    for (bool side_b : {false, true}) {
+        for (const auto& [source, items] : scenes[side_b ? 1 : 0]) {
+            if (!inputs.contains(source)) continue;
+            for (const auto& [item, enabled] : items) {
+                if (!enabled || shown.contains(ItemEntry{side_b, item, true})) continue;
+                json data = {{"sceneName", show_scene(side_b)}, {"sceneItemId", item}, {"sceneItemEnabled", false}};
+                co_await client.call("SetSceneItemEnabled", std::move(data));  // failures ignored
+            }
+        }
+    }
+}
+
 asio::awaitable<void> apply_visibility(obsws::Client& client, const std::vector<ItemEntry>& entries) {
     for (const auto& entry : entries) {
         json data = {{"sceneName", show_scene(entry.side_b)}, {"sceneItemId", entry.item},
@@ -119,6 +195,13 @@ asio::awaitable<void> resync_show(ClientRef client, UiEventSender events, Resync
     const auto mic_kind = microphone_kind(in.kinds);
     ResyncCounts counts;
     const std::vector<std::uint8_t> both_sides{0, 1};
+    const auto scenes = co_await read_show_scenes(*client);
+    std::set<ItemEntry> shown;
+    auto note_shown = [&](const std::vector<ItemEntry>& entries) {
+        for (const auto& entry : entries)
+            if (entry.enabled) shown.insert(entry);
+    };
+    std::vector<const ObsShot*> program_media;
 
     for (auto& shot : in.shots) {
         // A page of the page host runs again with this OBS first: its capture and sound inputs
@@ -142,8 +225,14 @@ asio::awaitable<void> resync_show(ClientRef client, UiEventSender events, Resync
         const bool in_preview = in.preview_ids.contains(shot.id);
         const bool staged = on_program || in_preview;
 
-        if (inputs_exist(shot, names)) {
-            if (!shot.item_a || !shot.item_b) continue;
+        const bool inputs_there = inputs_exist(shot, names);
+        if (inputs_there && adopt_items_in_obs(shot, scenes)) {
+            events.send(ui_event::ShotCreated{shot.id, *shot.item_a, *shot.item_b, shot.second_item_a,
+                                              shot.second_item_b, {}});
+        }
+        // Inputs without their items (a build an OBS crash cut short) are built again, else the
+        // shot would wait for its items for ever.
+        if (inputs_there && shot.item_a && shot.item_b) {
             if (staged) {
                 // The job is chosen first and awaited on its own: GCC 12 destroys the temporaries of
                 // a co_await inside ?: wrongly, which freed a bad pointer when a rebuild failed.
@@ -157,6 +246,8 @@ asio::awaitable<void> resync_show(ClientRef client, UiEventSender events, Resync
                 ++counts.resynced;
                 auto entries = scene_item_entries(shot, in.program_is_b, on_program, in_preview, in.launched_by_us);
                 co_await apply_visibility(*client, entries);
+                note_shown(entries);
+                if (on_program && plays_media_file(shot)) program_media.push_back(&shot);
             } else if (in.launched_by_us) {
                 auto entries = scene_item_entries(shot, in.program_is_b, false, false, true);
                 co_await apply_visibility(*client, entries);
@@ -182,6 +273,7 @@ asio::awaitable<void> resync_show(ClientRef client, UiEventSender events, Resync
         shot.second_item_b = built->second_item_b;
         auto entries = scene_item_entries(shot, in.program_is_b, on_program, in_preview, in.launched_by_us);
         co_await apply_visibility(*client, entries);
+        note_shown(entries);
     }
 
     if (in.pages) hosted_pages_followed(*in.pages, client);
@@ -189,8 +281,12 @@ asio::awaitable<void> resync_show(ClientRef client, UiEventSender events, Resync
     // An OBS that Korvane just started shows a copy of the Program scene taken when studio mode
     // came on, before the show's items were put in: Program is cut to afresh so it shows them.
     if (in.launched_by_us) {
+        co_await hide_strays(*client, in.shots, scenes, shown);
         auto rendered = co_await program_scene_afresh(*client, in.program_is_b);
         if (!rendered) events.send(ui_event::Error{fmt::format("resync Program: {}", rendered.error().text())});
+        // The restored media input holds its first frame, silent: what was playing on Program plays
+        // again, from its in point as a TAKE starts it.
+        for (const auto* shot : program_media) co_await reset_playhead(*client, *shot);
     }
 
     auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);

@@ -24,7 +24,7 @@ struct ItemEntry {
     bool side_b = false;
     ItemId item = 0;
     bool enabled = false;
-    bool operator==(const ItemEntry&) const = default;
+    auto operator<=>(const ItemEntry&) const = default;
 };
 
 // The visibility a shot's items should have. "Korvane A" shows the shot when it is in Preview

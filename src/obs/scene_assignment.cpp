@@ -107,7 +107,9 @@ AssignmentState classify_assignment(std::string_view program, std::string_view p
     auto want_preview = show_scene(!program_is_b);
     if (program == want_program && preview == want_preview) return AssignmentState::Expected;
     if (program == want_preview && preview == want_program) return AssignmentState::Swapped;
-    if (program == preview && (program == scene_a || program == scene_b)) return AssignmentState::SameScene;
+    // Only the Program scene selected twice is harmless; the Preview scene selected twice puts
+    // Preview's shots on air.
+    if (program == preview && program == want_program) return AssignmentState::SameScene;
     return AssignmentState::Drift;
 }
 

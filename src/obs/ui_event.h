@@ -57,6 +57,9 @@ namespace ui_event {
 struct Connected {};
 struct Disconnected {
     std::string reason;
+    // OBS is held back from starting by itself (it keeps crashing at its start): only the
+    // operator's own Connect starts it, so no automatic attempt follows.
+    bool held_back = false;
 };
 // 0 "Starting OBS…", 1 "Waiting for OBS to finish starting…", 2 "Setting up Korvane's scenes…",
 // 3 "OBS is waiting on a window of its own…", 4 "Connecting…"

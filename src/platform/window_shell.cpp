@@ -215,6 +215,7 @@ int run(const Options& options, const Creator& creator) {
     // SIGTERM, SIGINT and SIGHUP ask the window to close, the way its close button does, so an
     // unsaved show is not lost to a stop from outside.
     route_stop_signals_to_close();
+    x_errors::on_connection_lost([shell = app.get()] { shell->on_display_lost(); });
 
     bool closed = false;
     while (!closed) {
@@ -254,6 +255,7 @@ int run(const Options& options, const Creator& creator) {
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
         glfwSwapBuffers(window);
     }
+    x_errors::on_connection_lost({});
     app->on_exit();
     app.reset();
     ImGui_ImplOpenGL3_Shutdown();

@@ -70,6 +70,8 @@ public:
     virtual bool on_close_requested() { return true; }
     // The window has closed; runs once.
     virtual void on_exit() {}
+    // The window's connection to the X server was lost: the exit, without anything drawn.
+    virtual void on_display_lost() { on_exit(); }
     // Files dropped onto the window, in the order the system gave them.
     virtual void on_files_dropped(std::vector<std::string>) {}
     // Ask to be drawn again after this delay even without input; none waits for input.

@@ -10,6 +10,9 @@
 
 #include <fmt/format.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -49,9 +52,38 @@ int on_error(Display* display, XErrorEvent* error) {
     return 0;
 }
 
+std::function<void()> last_step;
+
+// Xlib ends the process when this returns, and no X request can be made any more: the last step
+// runs here, without X, and the process ends when it is done.
+int on_connection_lost(Display* display) {
+    static std::atomic<bool> ending{false};
+    if (ending.exchange(true)) std::_Exit(1);  // the last step itself met X again
+    const bool main_display = display == glfwGetX11Display();
+    diagnostics::log(fmt::format("window: the connection to the X server {} was lost; ending as a quit does",
+                                 DisplayString(display)));
+    std::function<void()> step;
+    {
+        std::lock_guard lock(mutex);
+        step = last_step;
+    }
+    // Only the window's own connection ends the frame loop's thread, where the step may run.
+    if (step && main_display) step();
+    diagnostics::log("window: ended after losing the X connection");
+    std::_Exit(1);
+}
+
 }  // namespace
 
-void install() { XSetErrorHandler(on_error); }
+void install() {
+    XSetErrorHandler(on_error);
+    XSetIOErrorHandler(on_connection_lost);
+}
+
+void on_connection_lost(std::function<void()> step) {
+    std::lock_guard lock(mutex);
+    last_step = std::move(step);
+}
 
 bool window_gone(GLFWwindow* window) {
     const Window id = window ? glfwGetX11Window(window) : 0;

@@ -167,15 +167,24 @@ TEST(Frame, TheMonitorsStayLeftOfTheSidePanel) {
     EXPECT_GE(x, app::show_control_width + 8) << preview->value;
 }
 
-TEST(Frame, ALostConnectionIsRetriedWithGrowingPauses) {
-    Headless ui;
-    Rig rig;
+namespace {
+
+// Connected, then the connection lost: the reconnect under way.
+void connect_then_lose(Headless& ui, Rig& rig) {
     ui.frame(*rig.app);
     rig.connect_now();
     ui.frame(*rig.app);
     rig.obs->connected = false;
     rig.obs->news.push_back(app::obs_news::ConnectionLost{});
     ui.frame(*rig.app);
+}
+
+}  // namespace
+
+TEST(Frame, ALostConnectionIsRetriedWithGrowingPauses) {
+    Headless ui;
+    Rig rig;
+    connect_then_lose(ui, rig);
     std::size_t connects = rig.obs->connects.size();
 
     // The first attempt 3 s after the loss; after each failure 5, 8, then 15 s.
@@ -205,6 +214,30 @@ TEST(Frame, ALostConnectionIsRetriedWithGrowingPauses) {
     rig.clock += 60s;
     ui.frame(*rig.app);
     EXPECT_EQ(rig.obs->connects.size(), connects + 1) << "connected: no more attempts";
+}
+
+// OBS held back from starting by itself (it keeps crashing at its start): no attempt follows,
+// and Connect to OBS is the way back, starting OBS as the operator's own.
+TEST(Frame, AfterOBSIsHeldBackConnectStartsItAgain) {
+    Headless ui;
+    Rig rig;
+    connect_then_lose(ui, rig);
+    rig.clock += 3s;
+    ui.frame(*rig.app);
+    const std::size_t connects = rig.obs->connects.size();
+    rig.obs->news.push_back(app::obs_news::ConnectFailed{"OBS keeps crashing on startup.", true});
+    ui.frame(*rig.app);
+    rig.clock += 60s;
+    ui.frame(*rig.app);
+    EXPECT_EQ(rig.obs->connects.size(), connects) << "no automatic attempt after the hold";
+    EXPECT_FALSE(rig.app->obs_connection_desk().obs_view().reconnecting());
+    auto labels = ui.drawn.labels();
+    EXPECT_FALSE(std::any_of(labels.begin(), labels.end(), [](auto& l) { return l.starts_with("Reconnecting… (attempt "); }));
+    ASSERT_NE(ui.drawn.find("Connect to OBS", "button"), nullptr);
+    EXPECT_TRUE(ui.drawn.find("Connect to OBS", "button")->enabled);
+    ui.frame(*rig.app, {"Connect to OBS"});
+    ASSERT_EQ(rig.obs->connects.size(), connects + 1);
+    EXPECT_TRUE(rig.obs->connects.back().operator_asked);
 }
 
 TEST(Frame, TheCardFollowsAReconnectWhileThePluginStepIsPending) {

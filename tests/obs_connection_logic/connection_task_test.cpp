@@ -163,6 +163,7 @@ TEST(ConnectionTask, AnObsSeenRunningThatQuitsEndsAtOnce) {
     in.timing.start_limit = 60s;
     auto events = run_task(run, std::move(in));
     EXPECT_EQ(reason(events), "OBS closed before Korvane could connect. Click Connect to OBS to start it again.");
+    EXPECT_FALSE(events_of<obs::ui_event::Disconnected>(events).back().held_back);
 }
 
 TEST(ConnectionTask, ARunningObsWithItsServerOffEndsBeforeAnyAttempt) {
@@ -198,6 +199,7 @@ TEST(ConnectionTask, ARunningObsOnAnotherPortIsAdoptedBeforeTheFirstAttempt) {
     EXPECT_EQ(logins[0].password, "secret");
     EXPECT_EQ(std::get_if<obs::ui_event::ObsLogin>(&events.front()) != nullptr, true);
     EXPECT_EQ(reason(events), "OBS closed before Korvane could connect. Click Connect to OBS to start it again.");
+    EXPECT_FALSE(events_of<obs::ui_event::Disconnected>(events).back().held_back);
 }
 
 TEST(ConnectionTask, ARunningObsThatNeverAnswersGivesUpAtTheAnswerLimit) {
@@ -222,6 +224,9 @@ TEST(ConnectionTask, CrashBookkeepingBeforeTheLaunch) {
         EXPECT_EQ(reason(events),
                   "OBS keeps crashing on startup. Korvane has stopped restarting it so you can look at the crash — "
                   "Help > Show OBS Crash Log.");
+        // No automatic attempt is to follow: only the operator's Connect starts OBS now.
+        ASSERT_FALSE(events_of<obs::ui_event::Disconnected>(events).empty());
+        EXPECT_TRUE(events_of<obs::ui_event::Disconnected>(events).back().held_back);
         for (const auto& call : run.calls) EXPECT_FALSE(call.starts_with("launch")) << call;
         // Nothing is launched, so nothing says it is.
         for (const auto& status : events_of<obs::ui_event::Status>(events))

@@ -244,7 +244,10 @@ TEST(SceneAssignment, Classification) {
     EXPECT_EQ(obs::classify_assignment("Korvane B", "Korvane A", true), AssignmentState::Expected);
     EXPECT_EQ(obs::classify_assignment("Korvane B", "Korvane A", false), AssignmentState::Swapped);
     EXPECT_EQ(obs::classify_assignment("Korvane A", "Korvane A", false), AssignmentState::SameScene);
-    EXPECT_EQ(obs::classify_assignment("Korvane B", "Korvane B", false), AssignmentState::SameScene);
+    EXPECT_EQ(obs::classify_assignment("Korvane B", "Korvane B", true), AssignmentState::SameScene);
+    // The Preview scene on both: Preview's shots are on air, which is put right.
+    EXPECT_EQ(obs::classify_assignment("Korvane B", "Korvane B", false), AssignmentState::Drift);
+    EXPECT_EQ(obs::classify_assignment("Korvane A", "Korvane A", true), AssignmentState::Drift);
     EXPECT_EQ(obs::classify_assignment("Scene", "Scene", false), AssignmentState::Drift);
     EXPECT_EQ(obs::classify_assignment("Korvane A", "", false), AssignmentState::Drift);
     EXPECT_EQ(obs::classify_assignment("korvane a", "Korvane B", false), AssignmentState::Drift);

@@ -156,6 +156,44 @@ TEST(Resync, QuittingOBSAndReconnectingPutsTheShowBack) {
     EXPECT_EQ(recreated["inputKind"], "color_source_v3");
 }
 
+// OBS started again restores the scenes it last saved: a shot's item there may not be the one
+// Korvane was told of, and an input may show twice. The shot takes OBS's items, and nothing of a
+// shot off air stays on.
+TEST(Resync, ARestoredItemKorvaneWasNotToldOfIsAdoptedAndSwitchedOff) {
+    auto& instance = ObsInstance::shared_with_companion();
+    auto inspect = std::make_unique<ObsTestClient>(instance.port(), instance.password());
+    for (const char* scene : {"Korvane A", "Korvane B", "Korvane Required"}) inspect->request("CreateScene", {{"sceneName", scene}});
+    Show show;
+    show.connect(*inspect);
+
+    auto on_air = colour_shot("Air", 0x21, {200, 0, 0});
+    auto earlier = colour_shot("Earlier", 0x22, {0, 200, 0});
+    for (auto* shot : {&on_air, &earlier}) show.build(*shot);
+    // "Earlier"'s item in A was replaced by one Korvane never heard of, shown; its B item is
+    // shown twice.
+    inspect->call("RemoveSceneItem", {{"sceneName", "Korvane A"}, {"sceneItemId", *earlier.item_a}});
+    const obs::ItemId moved = inspect->call("CreateSceneItem", {{"sceneName", "Korvane A"}, {"sourceName", earlier.input_name}})["sceneItemId"];
+    const obs::ItemId twice = inspect->call("CreateSceneItem", {{"sceneName", "Korvane B"}, {"sourceName", earlier.input_name}})["sceneItemId"];
+    inspect->call("SetSceneItemEnabled", {{"sceneName", "Korvane B"}, {"sceneItemId", *earlier.item_b}, {"sceneItemEnabled", true}});
+
+    inspect.reset();
+    instance.restart();
+    inspect = std::make_unique<ObsTestClient>(instance.port(), instance.password());
+    show.connect(*inspect);
+
+    auto events = show.resync({on_air, earlier}, {on_air.id}, {}, true);
+    auto created = events_of<ui::ShotCreated>(events);
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0].shot, earlier.id);
+    EXPECT_EQ(created[0].item_a, moved);
+    EXPECT_EQ(created[0].item_b, *earlier.item_b);
+    EXPECT_FALSE(enabled(*inspect, false, moved));
+    EXPECT_FALSE(enabled(*inspect, true, *earlier.item_b));
+    EXPECT_FALSE(enabled(*inspect, true, twice));
+    EXPECT_TRUE(enabled(*inspect, false, *on_air.item_a));
+    EXPECT_FALSE(enabled(*inspect, true, *on_air.item_b));
+}
+
 // A shot OBS refuses to rebuild (a scene took its input's name) is left out and the resync goes on
 // with the others: the refused build's error must be released cleanly, on either kind of build.
 TEST(Resync, ARebuildOBSRefusesIsSkippedAndTheRestIsPutBack) {

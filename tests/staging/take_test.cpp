@@ -120,6 +120,25 @@ TEST_F(TakeTest, ShotStillBeingCreated) {
     EXPECT_FALSE(model.preview.rows[1]);
 }
 
+// A shot staged before OBS was started again, whose items the new OBS hasn't given yet: the TAKE
+// waits for them rather than let the cards say it is on air while OBS's Program lacks it.
+TEST_F(TakeTest, ATakeWaitsForAShotOBSIsStillMaking) {
+    desk.stage_shot(1, 0);
+    const auto made = model.layers[1].shots[0].item_b;
+    app::edit_shot_copy(model, 1, 0, [&](app::Shot& shot_copy) { shot_copy.item_b.reset(); });
+    const auto program_before = model.program.rows;
+    desk.take_pressed();
+    EXPECT_EQ(hooks.last(), "Nothing was taken: '" + model.layers[1].shots[0].name +
+                                "' is still being created in OBS: TAKE again once it is there.");
+    EXPECT_EQ(model.program.rows, program_before);
+    EXPECT_EQ(desk.take_state.take_count, 0u);
+
+    app::edit_shot_copy(model, 1, 0, [&](app::Shot& shot_copy) { shot_copy.item_b = made; });
+    desk.take_pressed();
+    EXPECT_EQ(desk.take_state.take_count, 1u);
+    EXPECT_EQ(model.program.rows[1], id(1, 0));
+}
+
 TEST_F(TakeTest, TheSamePushTwiceMovesNothingTheSecondTime) {
     model.preview.rows = {id(0, 1), id(1, 0), id(2, 0)};
     model.program.rows = {id(0, 0), std::nullopt, id(2, 1)};

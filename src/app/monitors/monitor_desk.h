@@ -90,6 +90,8 @@ public:
     void monitor_windows_controls();
     void start_ndi_monitoring();
     void monitor_windows_after_connect();
+    // OBS's projector windows asked for in this run, opened again in an OBS Korvane started again.
+    void reopen_projectors();
     // Asks for the monitors' NDI sources to be picked again, after a discovery round of its own.
     void request_monitor_source_pick();
     // The frame's step: once discovery is idle, a monitor without a source gets OBS's own NDI

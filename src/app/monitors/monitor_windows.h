@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,10 @@ struct MonitorWindows {
     // set up with NDI monitors and when the monitors switch back from OBS's projectors.
     bool monitor_source_pick_due = false;
     std::map<obs::VideoMixKind, Clock::time_point> projector_opened_at;
+    // OBS's projector windows asked for in this run: they end with their OBS, and one that
+    // Korvane starts again opens them again.
+    std::set<obs::VideoMixKind> projectors_asked;
+    bool projectors_due = false;  // an OBS Korvane started again: they open once it is in sight
 
     // The NDI Multiview's tiles, kept while it is closed.
     std::vector<MultiviewTile> multiview_tiles;

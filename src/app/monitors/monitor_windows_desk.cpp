@@ -3,6 +3,8 @@
 #include "app/monitors/monitor_desk.h"
 
 #include "app/controllers.h"
+#include "obs/obs_handle.h"
+#include "private_obs/watchdog.h"
 #include "app/desk_context.h"
 #include "settings/app_settings.h"
 #include "app/monitors/monitor_feeds.h"
@@ -51,8 +53,12 @@ std::vector<std::string> MonitorDesk::media_progress_lines(bool program) const {
 
 void MonitorDesk::open_obs_projector(obs::VideoMixKind kind) {
     if (!app::projector_may_open(monitor_windows().projector_opened_at, kind, context_.now())) return;
-    if (auto* handle = context_.obs_control().handle()) obs::open_projector(*handle, kind);
-    else context_.set_status("Not connected to OBS", true);
+    if (auto* handle = context_.obs_control().handle()) {
+        obs::open_projector(*handle, kind);
+        monitor_windows().projectors_asked.insert(kind);
+    } else {
+        context_.set_status("Not connected to OBS", true);
+    }
 }
 
 void MonitorDesk::monitor_windows_controls() {
@@ -70,6 +76,9 @@ void MonitorDesk::monitor_windows_controls() {
             desk.video_receiver(app::MonitorBus::Preview).disconnect();
             desk.video_receiver(app::MonitorBus::Program).disconnect();
         } else {
+            // OBS's Preview and Live projectors are left behind for Korvane's own windows.
+            w.projectors_asked.erase(obs::VideoMixKind::Preview);
+            w.projectors_asked.erase(obs::VideoMixKind::Program);
             start_ndi_monitoring();
         }
     }
@@ -110,6 +119,18 @@ void MonitorDesk::start_ndi_monitoring() {
 
 void MonitorDesk::monitor_windows_after_connect() {
     if (!monitor_windows().use_obs_native_monitors) start_ndi_monitoring();
+    auto* handle = context_.obs_control().handle();
+    monitor_windows().projectors_due = handle && handle->launching_obs()->load();
+}
+
+void MonitorDesk::reopen_projectors() {
+    auto& w = monitor_windows();
+    // The watchdog that keeps a starting OBS out of sight would hide them too.
+    if (!w.projectors_due || private_obs::watchdogs_running() > 0) return;
+    w.projectors_due = false;
+    auto* handle = context_.obs_control().handle();
+    if (!handle || !context_.obs_control().is_connected()) return;
+    for (auto kind : w.projectors_asked) obs::open_projector(*handle, kind);
 }
 
 void MonitorDesk::request_monitor_source_pick() {

@@ -5,6 +5,8 @@
 #include "app/staging/stacking.h"
 #include "app/staging/staging_desk.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <iterator>
 
@@ -14,11 +16,21 @@ namespace {
 
 const char* const not_connected = "Not connected to OBS.";
 const char* const still_in_transition = "The last TAKE is still in its transition: TAKE again once it has ended.";
+const char* const still_being_made = "is still being created in OBS: TAKE again once it is there.";
 
 }  // namespace
 
 bool StagingDesk::transition_running() const {
     return take_state.transition_end && *take_state.transition_end > now();
+}
+
+const Shot* StagingDesk::shot_still_being_made() const {
+    const SceneSide preview_side = !obs_->program_is_b();
+    for (std::size_t row = 0; row < model_->preview.rows.size(); ++row) {
+        const Shot* shot = shot_in_row(row, model_->preview.rows[row], true);
+        if (shot && !shot->obs_refusal && !(preview_side ? shot->item_b : shot->item_a)) return shot;
+    }
+    return nullptr;
 }
 
 void StagingDesk::take_pressed() {
@@ -145,6 +157,12 @@ void StagingDesk::take_now() {
     // of nothing but such boxes would only blank Program: it is refused and Program stays.
     if (const auto boxes = empty_boxes_in_preview(model); preview_holds_only(model, boxes)) {
         status(only_empty_boxes_text(boxes));
+        return;
+    }
+    // A shot OBS hasn't made yet (an OBS just started again is still given the show) would leave
+    // the cards saying it is on air while OBS's Program doesn't show it.
+    if (const Shot* making = shot_still_being_made()) {
+        status(fmt::format("Nothing was taken: '{}' {}", making->name, still_being_made));
         return;
     }
     leave_out_empty_boxes();

@@ -308,6 +308,8 @@ private:
     // Empties a row in Preview and marks it to go dark at the next TAKE when it is on air.
     bool unstage_and_mark(std::size_t row);
     const Shot* shot_in_row(std::size_t row, const StagingSlot& slot, bool pass_songs = false) const;
+    // The first shot in Preview that OBS is still making (no item on the Preview side, not refused).
+    const Shot* shot_still_being_made() const;
 
     ShowModel* model_;
     StagingObsPort* obs_;
