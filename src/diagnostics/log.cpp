@@ -1,6 +1,7 @@
 #include "diagnostics/log.h"
 
 #include "base/time_stamp.h"
+#include "base/unicode_text.h"
 #include "diagnostics/redact.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -15,9 +16,11 @@ namespace diagnostics {
 namespace fs = std::filesystem;
 
 std::optional<fs::path> log_dir() {
+    // Blank in the Unicode sense (a no-break space too) names no folder; any other value is
+    // used as it stands.
     if (const char* value = std::getenv("KORVANE_LOG_DIR"); value && files::is_utf8(value)) {
         std::string_view text(value);
-        if (text.find_first_not_of(" \t\r\n\v\f") != std::string_view::npos) return fs::path(text);
+        if (!unicode_text::is_blank(text)) return fs::path(text);
     }
     auto data = paths::data_dir();
     if (!data) return std::nullopt;

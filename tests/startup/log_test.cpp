@@ -28,8 +28,13 @@ TEST(Log, CreatesAPrivateFolderAndWritesStampedRedactedLines) {
 
 TEST(Log, BlankLogDirFallsBackToTheDataFolder) {
     IsolatedHome home;
-    ScopedEnv env("KORVANE_LOG_DIR", "   ");
-    EXPECT_EQ(diagnostics::log_dir(), home.path() / ".local/share/korvane/logs");
+    for (const char* blank : {"", "   ", " \t\n", "\u00a0", "\u3000 \u2003"}) {
+        ScopedEnv env("KORVANE_LOG_DIR", blank);
+        EXPECT_EQ(diagnostics::log_dir(), home.path() / ".local/share/korvane/logs") << '"' << blank << '"';
+    }
+    // Anything else is the folder as it stands, untrimmed.
+    ScopedEnv env("KORVANE_LOG_DIR", " /tmp/logs ");
+    EXPECT_EQ(diagnostics::log_dir(), fs::path(" /tmp/logs "));
 }
 
 TEST(Log, RotatesOnlyPastTheLimit) {
