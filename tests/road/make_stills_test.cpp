@@ -151,6 +151,15 @@ TEST(OperatorsRoad, MakesStillsCapturesAndPages) {
     ROAD_STEP(road, "the slide show in OBS",
               eventually([&] { return input_with(road, "image_source", "slide 1.png").has_value(); }, 60s),
               "OBS shows no slide of the slide show; its inputs:" + described_inputs(road));
+    // Run in Preview, each slide comes up in OBS in its turn.
+    ROAD_STEP(road, "the slide show's Source tab", w.click(item("📂 Source", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "run it in Preview", w.click(item("▶ Run in Preview", "picture_editors")), w.last_error());
+    for (int n = 2; n <= 4; ++n) {
+        const std::string slide = "slide " + std::to_string(n) + ".png";
+        ROAD_STEP(road, slide + " in OBS",
+                  eventually([&] { return input_with(road, "image_source", slide).has_value(); }, 60s),
+                  "OBS never showed " + slide + " of the running slide show; its inputs:" + described_inputs(road));
+    }
 
     // A lower third: its words typed, then its background chosen at once (the last letters typed
     // still reach the words, not the click).
