@@ -1,5 +1,6 @@
 // The first road: a new operator connects, makes a show, names it, builds it and closes the window
-// three ways, in Korvane's real window with its own OBS and the real pointer and keyboard.
+// three ways, and is asked about an unsaved change when reopening it, in Korvane's real window with
+// its own OBS and the real pointer and keyboard.
 #include "road_steps.h"
 
 #include "support/eventually.h"
@@ -15,6 +16,20 @@ namespace {
 bool close_dialog_up(Road& road) {
     road.window().key("ctrl+q");
     return road.window().wait_for(item("Save and close", "Save this show before closing"), 20s).has_value();
+}
+
+// File › Open Show…, the open show picked and reopened in the Pre-show window (if still up, there).
+bool open_road_show(Road& road) {
+    auto& w = road.window();
+    if (!w.find(item("Reopen Road Show", "Pre-show")) && !file_menu(road, "📂 Open Show…")) return false;
+    return w.click(of_kind("Road Show", "show", "Pre-show")) && w.click(item("Reopen Road Show", "Pre-show"));
+}
+
+const char* const unsaved = "Unsaved changes";
+
+// Opening the open show again with a change unsaved, and the dialog that asks about it.
+bool unsaved_dialog_up(Road& road) {
+    return open_road_show(road) && road.window().wait_for(item("Go back to the saved show", unsaved), 20s).has_value();
 }
 
 }  // namespace
@@ -78,6 +93,39 @@ TEST(OperatorsRoad, BuildsNamesAndClosesAShow) {
     put_away_preflight(road);
     ROAD_STEP(road, "build mode after reopening", w.click(of_kind("Build", "button", "top_panel")), w.last_error());
     ROAD_STEP(road, "reopened", w.wait_for(of_kind("Choose… ▾", "chip", "Build"), 60s), "the reopened show has no Main part");
+
+    // Reopening with a change unsaved asks first: Escape and Cancel keep the change and the file,
+    // Save changes writes it, Go back to the saved show drops it.
+    const auto saved = test_support::read_file(*road.open_show_file());
+    ROAD_STEP(road, "a cue not saved", w.click(hovering("+", "A new cue")), w.last_error());
+    ROAD_STEP(road, "unsaved dialog", unsaved_dialog_up(road), "reopening with a change unsaved asked nothing: " + w.last_error());
+    w.key("Escape");
+    ROAD_STEP(road, "unsaved: escape", w.wait_gone(item("Go back to the saved show", unsaved), 10s),
+              "Escape did not put the dialog away");
+    ROAD_STEP(road, "unsaved dialog again", unsaved_dialog_up(road), "the change was lost to Escape: " + w.last_error());
+    ROAD_STEP(road, "unsaved: cancel", w.click(item("Cancel", unsaved)), w.last_error());
+    ROAD_STEP(road, "unsaved: cancelled", w.wait_gone(item("Go back to the saved show", unsaved), 10s),
+              "Cancel did not put the dialog away");
+    EXPECT_EQ(test_support::read_file(*road.open_show_file()), saved) << "Escape or Cancel wrote the show";
+    ROAD_STEP(road, "unsaved dialog a third time", unsaved_dialog_up(road), "the change was lost to Cancel: " + w.last_error());
+    ROAD_STEP(road, "unsaved: save changes", w.click(item("Save changes", unsaved)), w.last_error());
+    ROAD_STEP(road, "the change saved", eventually([&] { return test_support::read_file(*road.open_show_file()) != saved; }, 20s),
+              "Save changes left the show file as it was");
+    const auto with_cue = test_support::read_file(*road.open_show_file());
+    ROAD_STEP(road, "another cue", w.click(hovering("+", "A new cue")), w.last_error());
+    ROAD_STEP(road, "unsaved dialog a fourth time", unsaved_dialog_up(road), "the second cue left no unsaved change: " + w.last_error());
+    ROAD_STEP(road, "unsaved: go back", w.click(item("Go back to the saved show", unsaved)), w.last_error());
+    ROAD_STEP(road, "unsaved: gone back", w.wait_gone(item("Go back to the saved show", unsaved), 10s),
+              "Go back to the saved show did not put the dialog away");
+    put_away_preflight(road);
+    EXPECT_EQ(test_support::read_file(*road.open_show_file()), with_cue) << "Go back to the saved show wrote the show";
+    // Nothing is left unsaved: the show opens again without a question.
+    ROAD_STEP(road, "reopen once more", open_road_show(road), w.last_error());
+    ROAD_STEP(road, "opened without a question",
+              w.wait_gone(item("Reopen Road Show", "Pre-show"), 20s) && !w.find(item("Go back to the saved show", unsaved)),
+              "the dropped cue still counted as an unsaved change");
+    put_away_preflight(road);
+    ROAD_STEP(road, "build mode once more", w.click(of_kind("Build", "button", "top_panel")), w.last_error());
 
     // Close without saving leaves the file as it was.
     const auto before = test_support::read_file(*road.open_show_file());

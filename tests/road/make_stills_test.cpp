@@ -1,12 +1,13 @@
 // The third road: a show's layout filled with the other kinds of shot, each chosen as an operator
 // would and each seen in Korvane's own OBS: a picture (a video offered as one is refused), the
 // picture copied into the Library, a lower third with typed words, a slide show of four pictures
-// from the Library, a screen capture of the X screen and a web page served on this machine.
+// dropped on the window, a screen capture of the X screen and a web page served on this machine.
 #include "layout_steps.h"
 #include "obs_inputs.h"
 #include "road_steps.h"
 
 #include "support/media_fixtures.h"
+#include "support/x11_windows.h"
 
 #include <httplib.h>
 
@@ -113,12 +114,24 @@ TEST(OperatorsRoad, MakesStillsCapturesAndPages) {
     ROAD_STEP(road, "the picture listed", w.wait_for(of_kind("station card", "row", "picture_editors"), 20s).has_value(),
               "the Library does not list the copied picture");
 
-    // A slide show of four pictures put into the Library's folder and ticked there.
-    for (int n = 1; n <= 4; ++n)
-        library_test::make_picture(library_folder(road) / ("slide " + std::to_string(n) + ".png"), 320 + 40 * n, 180);
-    ROAD_STEP(road, "rescan the Library", w.click(item("🔄 Rescan", "picture_editors")), w.last_error());
+    // A slide show of four pictures dropped on the window from a file manager (a real XDND drop),
+    // copied into the Library and ticked there.
+    std::vector<fs::path> slides;
+    for (int n = 1; n <= 4; ++n) {
+        slides.push_back(media / ("slide " + std::to_string(n) + ".png"));
+        library_test::make_picture(slides.back(), 320 + 40 * n, 180);
+    }
+    std::string refused;
+    ROAD_STEP(road, "drop the slides on the window",
+              (refused = test_support::drop_files(w.display(), *road.korvane_pid(), slides, 640, 400)).empty(), refused);
+    ROAD_STEP(road, "the slides copied into the Library", eventually([&] {
+                  return std::ranges::all_of(slides, [&](const fs::path& slide) {
+                      return fs::exists(library_folder(road) / slide.filename());
+                  });
+              }, 30s),
+              "the dropped pictures are not all in " + library_folder(road).string());
     ROAD_STEP(road, "the slides listed", w.wait_for(of_kind("slide 4", "row", "picture_editors"), 20s).has_value(),
-              "the Library does not list the pictures put into its folder");
+              "the Library does not list the dropped pictures");
     ROAD_STEP(road, "add a slide show", add_part(road, "Slide show"), w.last_error());
     ROAD_STEP(road, "back to the Library", w.click(item("📚 Library", "picture_editors")), w.last_error());
     for (int n = 1; n <= 4; ++n) {
@@ -138,6 +151,15 @@ TEST(OperatorsRoad, MakesStillsCapturesAndPages) {
     ROAD_STEP(road, "the slide show in OBS",
               eventually([&] { return input_with(road, "image_source", "slide 1.png").has_value(); }, 60s),
               "OBS shows no slide of the slide show; its inputs:" + described_inputs(road));
+    // Run in Preview, each slide comes up in OBS in its turn.
+    ROAD_STEP(road, "the slide show's Source tab", w.click(item("📂 Source", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "run it in Preview", w.click(item("▶ Run in Preview", "picture_editors")), w.last_error());
+    for (int n = 2; n <= 4; ++n) {
+        const std::string slide = "slide " + std::to_string(n) + ".png";
+        ROAD_STEP(road, slide + " in OBS",
+                  eventually([&] { return input_with(road, "image_source", slide).has_value(); }, 60s),
+                  "OBS never showed " + slide + " of the running slide show; its inputs:" + described_inputs(road));
+    }
 
     // A lower third: its words typed, then its background chosen at once (the last letters typed
     // still reach the words, not the click).

@@ -138,6 +138,28 @@ bool app_transition_running(test_support::RealWindow& w) {
     return !take || !take->enabled;
 }
 
+// A new empty show saved as `name`, its media folder (into `media`) made with a red card in it.
+// Call under ASSERT_NO_FATAL_FAILURE.
+void named_show_with_red_card(Road& road, const std::string& name, fs::path& media) {
+    auto& w = road.window();
+    ROAD_STEP(road, "an empty show", w.click(item("An empty show", "Start")), w.last_error());
+    // Once the start card is answered Preflight opens by itself, once, to ask what is still unasked.
+    if (w.wait_for(item("close window", "Preflight Checklist"), 15s)) close_preflight_if_up(road);
+    save_show_as(road, name);
+    if (testing::Test::HasFatalFailure()) return;
+    media = fs::path(road.settings()["media_folder"].get<std::string>()) / name;
+    fs::create_directories(media);
+    library_test::make_with_ffmpeg({"-f", "lavfi", "-i", "color=c=red:s=640x360", "-frames:v", "1"}, media / "Red card.png");
+}
+
+// Build, with the Library listing what the show's media folder holds now.
+void build_from_library(Road& road) {
+    auto& w = road.window();
+    ROAD_STEP(road, "build mode", w.click(of_kind("Build", "button", "top_panel")), w.last_error());
+    ROAD_STEP(road, "library", w.click(of_kind("📚 Library", "selectable", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "rescan", w.click(of_kind("🔄 Rescan", "button")), w.last_error());
+}
+
 }  // namespace
 
 TEST(OperatorsRoad, RunsAShowInShowModeAndKeepsAnEmptyBoxOffAir) {
@@ -151,23 +173,15 @@ TEST(OperatorsRoad, RunsAShowInShowModeAndKeepsAnEmptyBoxOffAir) {
     if (HasFatalFailure()) return;
 
     // A named show, and its media folder holding a red card and a green video with a 440 Hz tone.
-    ROAD_STEP(road, "an empty show", w.click(item("An empty show", "Start")), w.last_error());
-    // Once the start card is answered Preflight opens by itself, once, to ask what is still unasked.
-    if (w.wait_for(item("close window", "Preflight Checklist"), 15s)) close_preflight_if_up(road);
-    save_show_as(road, show_name);
-    if (HasFatalFailure()) return;
-    const fs::path media = fs::path(road.settings()["media_folder"].get<std::string>()) / show_name;
-    fs::create_directories(media);
-    library_test::make_with_ffmpeg({"-f", "lavfi", "-i", "color=c=red:s=640x360", "-frames:v", "1"}, media / "Red card.png");
+    fs::path media;
+    ASSERT_NO_FATAL_FAILURE(named_show_with_red_card(road, show_name, media));
     library_test::make_with_ffmpeg({"-f", "lavfi", "-i", "color=c=0x00c000:s=640x360:r=30", "-f", "lavfi", "-i",
                                     "sine=frequency=440:sample_rate=48000", "-t", "120", "-c:v", "libx264", "-pix_fmt",
                                     "yuv420p", "-c:a", "aac"},
                                    media / "Tone video.mp4");
 
     // Build: three cues, the third left with its empty "+ Main" box.
-    ROAD_STEP(road, "build mode", w.click(of_kind("Build", "button", "top_panel")), w.last_error());
-    ROAD_STEP(road, "library", w.click(of_kind("📚 Library", "selectable", "picture_editors")), w.last_error());
-    ROAD_STEP(road, "rescan", w.click(of_kind("🔄 Rescan", "button")), w.last_error());
+    ASSERT_NO_FATAL_FAILURE(build_from_library(road));
     make_cue(road, 1, "Image or color", "Red card");
     make_cue(road, 2, "Video", "Tone video");
     make_cue(road, 3, "", "");
@@ -295,4 +309,63 @@ TEST(OperatorsRoad, RunsAShowInShowModeAndKeepsAnEmptyBoxOffAir) {
     ROAD_STEP(road, "two recordings", recorded.size() == 2, fmt::format("{} files in {}", recorded.size(), recordings.string()));
     for (const auto& file : recorded)
         ROAD_STEP(road, "readable " + file.filename().string(), has_codecs(file, {"h264"}), probed(file));
+}
+
+// The App killed with a show on air and started again: the show comes back, its card says which
+// cue is on air, and OBS's Program and Preview, and their monitors, still show the cues they had.
+TEST(OperatorsRoad, ComesBackWithTheShowOnAirAfterTheAppIsKilled) {
+    Road road;
+    road.start();
+    auto& w = road.window();
+    connect(road);
+    if (HasFatalFailure()) return;
+    fs::path media;
+    ASSERT_NO_FATAL_FAILURE(named_show_with_red_card(road, "Road Show Again", media));
+    library_test::make_with_ffmpeg({"-f", "lavfi", "-i", "color=c=0x00c000:s=640x360", "-frames:v", "1"},
+                                   media / "Green card.png");
+    ASSERT_NO_FATAL_FAILURE(build_from_library(road));
+    make_cue(road, 1, "Image or color", "Red card");
+    make_cue(road, 2, "Image or color", "Green card");
+    if (HasFatalFailure()) return;
+    close_preflight_if_up(road);
+    ROAD_STEP(road, "save the show", file_menu(road, "💾 Save Show"), w.last_error());
+    show_mode(road);
+    if (HasFatalFailure()) return;
+    close_preflight_if_up(road);
+    std::string seen;
+    ROAD_STEP(road, "cue 1 to preview", w.click(of_kind("1 Cue 1", "card")), w.last_error());
+    ROAD_STEP(road, "take cue 1", w.click(of_kind("⏺ TAKE", "button")), w.last_error());
+    ROAD_STEP(road, "program shows cue 1", eventually([&] { return monitor_shows(road, "PROGRAM", true, red, seen); }, 30s), seen);
+    ROAD_STEP(road, "cue 2 to preview", w.click(of_kind("2 Cue 2", "card")), w.last_error());
+    ROAD_STEP(road, "preview shows cue 2", eventually([&] { return monitor_shows(road, "PREVIEW", false, green, seen); }, 30s), seen);
+
+    // Killed, as a crash ends it; started again.
+    ::kill(*road.korvane_pid(), SIGKILL);
+    ROAD_STEP(road, "killed", road.ended_within(30s), "Korvane outlived SIGKILL");
+    road.forget_obs();
+    road.start();
+    if (HasFatalFailure()) return;
+    auto card_says = [&](const std::string& card, const std::string& state) {
+        const auto drawn = w.find(of_kind(card, "card"));
+        return drawn && drawn->value == state;
+    };
+    connect(road);
+    if (HasFatalFailure()) return;
+    ROAD_STEP(road, "the show back", w.wait_for(of_kind("1 Cue 1", "card"), 60s).has_value(),
+              "the restarted App shows no cue of the show: " + test_support::describe_widgets(w.widgets()));
+    // The Start card opens over the show at every start; the operator puts it away.
+    if (w.wait_for(item("close window", "Start"), 10s))
+        ROAD_STEP(road, "put away the Start card", w.click(item("close window", "Start")), w.last_error());
+    close_preflight_if_up(road);
+    show_mode(road);
+    if (HasFatalFailure()) return;
+    ROAD_STEP(road, "cue 1's card on air", eventually([&] { return card_says("1 Cue 1", "ON AIR"); }, 30s),
+              "cue 1's card does not say it is on air: " + test_support::describe_widgets(w.widgets()));
+    // Preflight opens by itself once the show's checks have run again, over the monitors.
+    const auto uncovered = [&](const char* title, bool program, const Rgb& colour) {
+        close_preflight_if_up(road);
+        return monitor_shows(road, title, program, colour, seen);
+    };
+    ROAD_STEP(road, "program still cue 1", eventually([&] { return uncovered("PROGRAM", true, red); }, 30s), seen);
+    ROAD_STEP(road, "preview still cue 2", eventually([&] { return uncovered("PREVIEW", false, green); }, 30s), seen);
 }

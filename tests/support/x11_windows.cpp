@@ -1,9 +1,13 @@
 // Compiled on its own: Xlib's macros (None, Status, Bool …) would spoil other files of a batch.
 #include "support/x11_windows.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <cctype>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace test_support {
 
@@ -45,6 +49,138 @@ bool ask_window_to_close(const std::string& display, const std::string& window_i
     XFlush(x);
     XCloseDisplay(x);
     return sent;
+}
+
+}  // namespace test_support
+
+namespace test_support {
+
+namespace {
+
+// The mapped top window whose _NET_WM_PID is `pid` and that takes drops (XdndAware).
+Window drop_target(Display* x, int pid) {
+    const Atom wm_pid = XInternAtom(x, "_NET_WM_PID", False), aware = XInternAtom(x, "XdndAware", False);
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(x, children[i], &attributes) || attributes.map_state != IsViewable) continue;
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, left = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(x, children[i], wm_pid, 0, 1, False, XA_CARDINAL, &type, &format, &items, &left, &data) ==
+                Success &&
+            data && items == 1 && static_cast<int>(*reinterpret_cast<unsigned long*>(data)) == pid) {
+            unsigned char* version = nullptr;
+            if (XGetWindowProperty(x, children[i], aware, 0, 1, False, AnyPropertyType, &type, &format, &items, &left,
+                                   &version) == Success &&
+                version && items == 1)
+                found = children[i];
+            if (version) XFree(version);
+        }
+        if (data) XFree(data);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+void send_dnd(Display* x, Window target, Atom message, long l1, long l2, long l3, long l4, Window source) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = target;
+    event.xclient.message_type = message;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(source);
+    event.xclient.data.l[1] = l1;
+    event.xclient.data.l[2] = l2;
+    event.xclient.data.l[3] = l3;
+    event.xclient.data.l[4] = l4;
+    XSendEvent(x, target, False, NoEventMask, &event);
+    XFlush(x);
+}
+
+// The file's URI, its bytes outside the unreserved ones written %XX.
+std::string file_uri(const std::filesystem::path& file) {
+    std::string uri = "file://";
+    for (unsigned char c : file.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') uri += static_cast<char>(c);
+        else {
+            static const char* hex = "0123456789ABCDEF";
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri;
+}
+
+}  // namespace
+
+std::string drop_files(const std::string& display, int pid, const std::vector<std::filesystem::path>& files, int x_at,
+                       int y_at) {
+    Display* x = XOpenDisplay(display.c_str());
+    if (!x) return "display " + display + " can't be opened";
+    const Window target = drop_target(x, pid);
+    if (!target) {
+        XCloseDisplay(x);
+        return "no window of the program takes drops";
+    }
+    const Atom enter = XInternAtom(x, "XdndEnter", False), position = XInternAtom(x, "XdndPosition", False),
+               status = XInternAtom(x, "XdndStatus", False), drop = XInternAtom(x, "XdndDrop", False),
+               finished = XInternAtom(x, "XdndFinished", False), selection = XInternAtom(x, "XdndSelection", False),
+               copy = XInternAtom(x, "XdndActionCopy", False), uri_list = XInternAtom(x, "text/uri-list", False);
+    const Window source = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(x, selection, source, CurrentTime);
+    std::string list;
+    for (const auto& file : files) list += file_uri(file) + "\r\n";
+
+    send_dnd(x, target, enter, 5L << 24, static_cast<long>(uri_list), 0, 0, source);
+    send_dnd(x, target, position, 0, (static_cast<long>(x_at) << 16) | y_at, CurrentTime, static_cast<long>(copy),
+             source);
+    std::string outcome = "the window never said it had the drop";
+    bool dropped = false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < until) {
+        if (!XPending(x)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
+        }
+        XEvent event{};
+        XNextEvent(x, &event);
+        if (event.type == ClientMessage && event.xclient.message_type == status && !dropped) {
+            if (!(event.xclient.data.l[1] & 1)) {
+                outcome = "the window refused the drop";
+                break;
+            }
+            send_dnd(x, target, drop, 0, CurrentTime, 0, 0, source);
+            dropped = true;
+        } else if (event.type == SelectionRequest) {
+            const auto& asked = event.xselectionrequest;
+            XEvent reply{};
+            reply.xselection.type = SelectionNotify;
+            reply.xselection.requestor = asked.requestor;
+            reply.xselection.selection = asked.selection;
+            reply.xselection.target = asked.target;
+            reply.xselection.time = asked.time;
+            reply.xselection.property = 0;
+            if (asked.target == uri_list) {
+                XChangeProperty(x, asked.requestor, asked.property, uri_list, 8, PropModeReplace,
+                                reinterpret_cast<const unsigned char*>(list.data()), static_cast<int>(list.size()));
+                reply.xselection.property = asked.property;
+            }
+            XSendEvent(x, asked.requestor, False, NoEventMask, &reply);
+            XFlush(x);
+        } else if (event.type == ClientMessage && event.xclient.message_type == finished) {
+            outcome.clear();
+            break;
+        }
+    }
+    XDestroyWindow(x, source);
+    XCloseDisplay(x);
+    return outcome;
 }
 
 }  // namespace test_support

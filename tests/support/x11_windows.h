@@ -1,6 +1,8 @@
 #pragma once
 // What a window manager would do for a test under Xvfb, which runs none.
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace test_support {
 
@@ -10,5 +12,10 @@ bool ask_window_to_close(const std::string& display, const std::string& window_i
 // Destroys the window from outside its program, as a window manager may; false when the display
 // or the id can't be used.
 bool destroy_window(const std::string& display, const std::string& window_id);
+// Drops the files on the top window of the program `pid` at (x, y) on the screen, as a file
+// manager does over XDND: enter, position, drop, the list handed over as text/uri-list when the
+// window asks for it. Empty when the window took the drop (it said it was finished); else why not.
+std::string drop_files(const std::string& display, int pid, const std::vector<std::filesystem::path>& files, int x,
+                       int y);
 
 }  // namespace test_support
