@@ -611,13 +611,55 @@ TEST(SourceChooser, TheDraftsFileGoesToTheLibraryAndACameraMayBeShared) {
     auto& [draft, state, inputs, reports, frames] = camera;
     frames.frame();
     EXPECT_FALSE(frames.drawn.find("Already in use:")) << "the row has no shot of this camera";
-    inputs.camera_in_row = true;
+    inputs.camera_in_row = "Cam wide";
     frames.frame();
     EXPECT_EQ(frames.item("draft_share_camera").value, "A shot of its own");
+    EXPECT_EQ(frames.item("draft_share_camera").hover,
+              "\u201cCam wide\u201d in this part already shows this camera.\nA shot of its own: the same camera, with "
+              "this group's own place, size and crop. Its sound, mask and opacity are the camera's, the same in every "
+              "shot of it.\nShare it: this group shows that same shot, in the same place.\nEither way the camera is "
+              "in one place on air at a time.")
+        << "it names the row's shot of that camera";
     frames.frame({}, {{"draft_share_camera", 1}});
     EXPECT_TRUE(draft.share_camera);
     frames.frame();
     EXPECT_EQ(frames.item("draft_share_camera").value, "Share it");
+}
+
+// The draft's Look tab crops it as Properties does, unless its box is placed by hand or it is a
+// colour with nothing cut; the crop's note knows the source's size once OBS has told it.
+TEST(SourceChooser, TheDraftsLookTabHasItsCropSection) {
+    struct Case {
+        const char* what;
+        bool custom, solid;
+        show::Crop crop;
+        const char* section;  // none: no crop section
+    };
+    const Case cases[] = {
+        {"a picture", false, false, {}, "Crop"},
+        {"a picture with its sides cut", false, false, {240, 240, 0, 0}, "Crop · on"},
+        {"a picture placed by hand", true, false, {240, 240, 0, 0}, nullptr},
+        {"a colour with nothing cut", false, true, {}, nullptr},
+        {"a colour left cut by an earlier picture", false, true, {10, 0, 0, 0}, "Crop · on"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChooserOf chooser("Pic", show::SourceType::Image, "/pictures/wide.png");
+        auto& [draft, state, inputs, reports, frames] = chooser;
+        draft.shot.crop = c.crop;
+        if (c.custom) draft.shot.placement = show::Placement{show::Placement::Custom{0.1f, 0.1f, 0.5f, 0.5f}};
+        if (c.solid) draft.shot.image_mode = show::ImageMode::SolidColor;
+        inputs.crop_context = app::ui::CropContext{{1920, 1080}, 1920.0f, 1080.0f};
+        frames.frame();
+        ASSERT_EQ(state.tab, app::ui::ChooserTab::Look);
+        for (const char* title : {"Crop", "Crop · on"})
+            EXPECT_EQ(frames.drawn.has(title), c.section && std::string(c.section) == title) << title;
+        if (!c.section || c.solid || !draft.shot.crop.left) continue;
+        frames.frame({c.section});
+        EXPECT_TRUE(frames.drawn.has("Keeps 1440×1080, which is not the frame's shape — filling the frame with it "
+                                     "leaves bars at the sides."))
+            << "the note comes from the draft's own source size";
+    }
 }
 
 // A window capture's list can be cut to one application's windows, and can take in the system's.

@@ -96,4 +96,53 @@ TEST(PortraitBoxMenu, EachItemShowsWhereItAppliesAndAsksForItsOwnChange) {
     EXPECT_FALSE(rig.frames.drawn.has("Fill its box"));
 }
 
+// The PiP tab's row beside "▯ Parts": three buttons straight on the row, each saying why it
+// can't be used, for the box selected in the tall picture (or none).
+TEST(PortraitPlaceButtons, EachSaysWhyItCantBeUsedAndAsksForItsOwnChange) {
+    struct Case {
+        const char* what;
+        bool selected, own_place;
+        std::uint8_t fit;
+        app::Point2 pan;
+        const char *standard, *fill, *centre;  // the hover text; "" where the button is enabled
+    };
+    constexpr const char* first = "Click a part of the picture first.";
+    const Case cases[] = {
+        {"nothing selected", false, false, 0, {}, first, first, first},
+        {"in its place, fitted", true, false, 0, {0.3f, 0}, "It is in its standard place.", "", "It is centred."},
+        {"its own place, covering, centred", true, true, 1, {0, 0}, "", "", "It is centred."},
+        {"its own place, covering, panned", true, true, 1, {0, -0.2f}, "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        app::PictureTile tile = picture_box({0.1f, 0.1f}, {0.5f, 0.5f}, show::GapFill::Blurred);
+        tile.has_own_place = c.own_place;
+        tile.fit = c.fit;
+        tile.pan = c.pan;
+        app::PortraitEdit edit;
+        PanelFrames frames{[&] { app::portrait_place_buttons(c.selected ? &tile : nullptr, edit); }};
+        frames.frame();
+        const std::pair<const char*, const char*> buttons[] = {
+            {"⟲ Standard place", c.standard}, {"⛶ Fill frame", c.fill}, {"Centre", c.centre}};
+        for (const auto& [label, why] : buttons) {
+            const auto& item = frames.item(label);
+            EXPECT_EQ(item.enabled, *why == 0) << label;
+            if (*why) EXPECT_EQ(item.hover, why) << label;
+        }
+        if (!c.selected) continue;
+        frames.frame({"⛶ Fill frame"});
+        ASSERT_TRUE(edit.place);
+        EXPECT_EQ(edit.place->kind, 1);
+        EXPECT_EQ(edit.place->min, (app::Point2{0, 0}));
+        EXPECT_EQ(edit.place->max, (app::Point2{1, 1}));
+        EXPECT_FALSE(edit.gap) << "only the box changes, not how its picture fills it";
+        edit = {};
+        frames.frame({"⟲ Standard place", "Centre"});
+        EXPECT_EQ(edit.place.has_value(), c.own_place);
+        if (edit.place) EXPECT_EQ(edit.place->kind, 0);
+        EXPECT_EQ(edit.pan.has_value(), *c.centre == 0);
+        if (edit.pan) EXPECT_EQ(edit.pan->second, (app::Point2{0, 0}));
+    }
+}
+
 }  // namespace

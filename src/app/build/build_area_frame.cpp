@@ -265,11 +265,18 @@ void BuildDesk::draw_cue_build_panel() {
         const auto canvas = model_->obs().canvas_size();
         inputs.chooser.portrait_show = canvas.height > canvas.width;
         const auto& drafted = model_->shot_draft->shot;
-        inputs.chooser.camera_in_row =
-            drafted.source_type == show::SourceType::Camera && !drafted.source_ref.empty() &&
-            std::ranges::any_of(layer.shots, [&](const app::Shot& s) {
+        inputs.chooser.crop_context.reset();
+        if (const auto size = model_->known_source_sizes.find(drafted.id); size != model_->known_source_sizes.end())
+            inputs.chooser.crop_context = ui::CropContext{{size->second.first, size->second.second},
+                                                          canvas.width > 0 ? canvas.width : 1920.0f,
+                                                          canvas.height > 0 ? canvas.height : 1080.0f};
+        inputs.chooser.camera_in_row.reset();
+        if (drafted.source_type == show::SourceType::Camera && !drafted.source_ref.empty()) {
+            const auto same = std::ranges::find_if(layer.shots, [&](const app::Shot& s) {
                 return s.source_type == show::SourceType::Camera && s.source_ref == drafted.source_ref;
             });
+            if (same != layer.shots.end()) inputs.chooser.camera_in_row = same->name;
+        }
         const auto sound = model_->shot_draft->shot.audio_capture_mode;
         if (sound == show::AudioCaptureMode::MicInput) inputs.chooser.audio_devices = &model_->audio_inputs;
         if (sound == show::AudioCaptureMode::SystemAudio) inputs.chooser.audio_devices = &area_->system_audio_devices;

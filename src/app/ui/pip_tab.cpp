@@ -15,7 +15,6 @@ namespace app::ui {
 namespace {
 
 constexpr const char* nothing_open = "Click a shot, then 📐 Content editor in Properties.";
-constexpr const char* first_click = "Click a part of the picture first.";
 
 // The selected tile: the first on the Build selection's row that shows something.
 const PictureTile* selected_tile(const std::vector<PictureTile>& tiles, const ShowModel& show) {
@@ -43,14 +42,7 @@ void portrait_place_row(PortraitDesk& portrait, ShowModel& show, const PictureTi
         ImGui::EndPopup();
     }
     ImGui::SameLine();
-    // The same menu a right-click on the box opens in the tall picture.
-    if (button("▾ This box##portrait_box", tile != nullptr,
-               tile ? "Its standard place, centring, filling its box or the whole tall frame" : first_click))
-        ImGui::OpenPopup("portrait_box_popup");
-    if (tile && ImGui::BeginPopup("portrait_box_popup")) {
-        portrait_box_menu(*tile, result.portrait_edit);
-        ImGui::EndPopup();
-    }
+    portrait_place_buttons(tile, result.portrait_edit);
 }
 
 }  // namespace

@@ -282,6 +282,27 @@ bool portrait_box_menu(const PictureTile& tile, PortraitEdit& edit) {
     return ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled);
 }
 
+void portrait_place_buttons(const PictureTile* tile, PortraitEdit& edit) {
+    constexpr const char* first_click = "Click a part of the picture first.";
+    const bool own_place = tile && tile->has_own_place;
+    if (ui::button("⟲ Standard place##portrait_standard", own_place,
+                   own_place ? "Back to where a part of its kind goes in the portrait picture"
+                   : tile    ? "It is in its standard place."
+                             : first_click))
+        edit.place = PortraitPlace{tile->target, 0, {}, {}};
+    ImGui::SameLine();
+    if (ui::button("⛶ Fill frame##portrait_fill", tile != nullptr, tile ? "Its box becomes the whole tall frame" : first_click))
+        edit.place = PortraitPlace{tile->target, 1, {0, 0}, {1, 1}};
+    ImGui::SameLine();
+    // Only a picture that covers its box can be off centre: one that fits inside it has no pan.
+    const bool off_centre = tile && tile->fit == 1 && (tile->pan.x != 0 || tile->pan.y != 0);
+    if (ui::button("Centre##portrait_centre", off_centre,
+                   off_centre ? "The picture back to the middle of its box"
+                   : tile     ? "It is centred."
+                              : first_click))
+        edit.pan = std::pair{tile->target, Point2{0, 0}};
+}
+
 void paint_move_grip(ImDrawList* draw, ImVec2 at) {
     const ImU32 colour = IM_COL32(0x1E, 0x1E, 0x2E, 255);
     constexpr float arm = 5.5f, head = 2.5f;

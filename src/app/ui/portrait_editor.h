@@ -38,11 +38,13 @@ std::optional<ImVec2> portrait_drag_point(const PortraitCanvas& canvas, std::siz
 
 namespace app {
 
-// The menu of one box, drawn inside an open pop-up (a right-click on the box, or the PiP tab's
-// "▾ This box"): "Back to the standard place", "Centre the picture", "Fill its box" and "Fill the
+// The menu of one box, drawn inside an open pop-up (a right-click on the box): "Back to the standard place", "Centre the picture", "Fill its box" and "Fill the
 // screen". A choice goes into `edit` and closes the menu. Answers whether the pointer rests on
 // "Fill the screen", for the editor to light the whole frame.
 bool portrait_box_menu(const PictureTile& tile, PortraitEdit& edit);
+// The PiP tab's row for the selected box (none: nothing selected), on one line: "⟲ Standard
+// place", "⛶ Fill frame" and "Centre", each saying why it can't be used. A click goes into `edit`.
+void portrait_place_buttons(const PictureTile* tile, PortraitEdit& edit);
 // Whether the box already covers the whole frame and fills it.
 bool fills_the_screen(const PictureTile& tile);
 // The move grip's glyph at `at`: four arms of 5.5 points, each with a two-stroke arrowhead,

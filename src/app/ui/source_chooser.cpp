@@ -303,7 +303,15 @@ void source_tab(SourceChooserState& state, ShotDraft& draft, const SourceChooser
             same_line();
             const std::vector<std::string> options{"A shot of its own", "Share it"};
             int index = draft.share_camera ? 1 : 0;
-            if (combo("##draft_share_camera", options[static_cast<std::size_t>(index)], options, index, 130) && index >= 0)
+            const auto hover = fmt::format(
+                "\u201c{}\u201d in this part already shows this camera.\nA shot of its own: the same camera, with this "
+                "group's own place, size and crop. Its sound, mask and opacity are the camera's, the same in every shot "
+                "of it.\nShare it: this group shows that same shot, in the same place.\nEither way the camera is in one "
+                "place on air at a time.",
+                *in.camera_in_row);
+            if (combo("##draft_share_camera", options[static_cast<std::size_t>(index)], options, index, 130,
+                      hover.c_str()) &&
+                index >= 0)
                 draft.share_camera = index == 1;
         }
         break;
@@ -386,6 +394,9 @@ void look_tab(ShotDraft& draft, const SourceChooserInputs& in, SourceChooserRepo
         placement_editor(call, shot.placement, shot.seat);
         if (placement_changed(before, shot.placement)) reports.placement_changed = true;
     }
+    const bool solid = shot.source_type == K::Image && shot.image_mode == show::ImageMode::SolidColor;
+    if (!std::holds_alternative<show::Placement::Custom>(shot.placement.value) && !(solid && shot.crop == show::Crop{}))
+        crop_section("draft_crop", shot.crop, in.crop_context, solid);
     opacity_row(shot.opacity);
 }
 

@@ -4,6 +4,7 @@
 // talks to OBS: what needs OBS or the show goes to its reports, which the draft body carries out.
 #include "app/show/show_model.h"
 #include "app/ui/kind_picker.h"
+#include "app/ui/mask_controls.h"
 
 #include <imgui.h>
 
@@ -46,7 +47,8 @@ struct SourceChooserInputs {
     std::string capture_failure;
     std::vector<std::pair<std::string, nlohmann::json>> capture_items;  // name, OBS's value
     bool portrait_show = false;        // the show's picture is 9:16
-    bool camera_in_row = false;        // a Camera draft's camera has a shot in its row already
+    std::optional<std::string> camera_in_row;  // the name of the row's shot of a Camera draft's camera
+    std::optional<CropContext> crop_context;   // the draft's source size, once OBS has reported it
     std::vector<std::string> capture_apps;  // the applications of the window list
     bool show_all_windows = false;          // the system's own windows are listed too
     bool media_folder_set = false;     // Settings names a media library folder
