@@ -4,8 +4,10 @@
 // only builds the path; the first writer creates it.
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace library {
 
@@ -24,12 +26,20 @@ public:
         add(std::filesystem::path(path));
         last_added_ = path;
     }
+    // Everything `other` holds, shared rather than copied: a large show's set is kept between
+    // sweeps and would cost more to copy than to look into.
+    void add(std::shared_ptr<const KeepSet> other) {
+        if (other) shared_.push_back(std::move(other));
+    }
     bool holds(const std::filesystem::path& path) const;
-    bool empty() const { return kept_.empty(); }
-    std::size_t size() const { return kept_.size(); }
+    bool empty() const;
+    std::size_t size() const;  // the files held, counted once in each set that holds them
 
 private:
+    bool holds_normal(const std::filesystem::path& normal) const;
+
     std::set<std::filesystem::path> kept_;
+    std::vector<std::shared_ptr<const KeepSet>> shared_;
     std::string last_added_;
 };
 
