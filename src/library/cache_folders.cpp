@@ -12,12 +12,12 @@ fs::path video_trims_dir() { return paths::app_cache_dir() / "video_trims"; }
 fs::path compiled_clips_dir() { return paths::app_cache_dir() / "compiled_clips"; }
 
 void KeepSet::add(const fs::path& path) {
-    if (!path.empty()) kept_.insert(path.lexically_normal());
+    if (!path.empty()) kept_.insert(path.lexically_normal().native());
 }
 
-bool KeepSet::holds(const fs::path& path) const { return holds_normal(path.lexically_normal()); }
+bool KeepSet::holds(const fs::path& path) const { return holds_normal(path.lexically_normal().native()); }
 
-bool KeepSet::holds_normal(const fs::path& normal) const {
+bool KeepSet::holds_normal(const std::string& normal) const {
     if (kept_.contains(normal)) return true;
     for (const auto& other : shared_)
         if (other->holds_normal(normal)) return true;

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace library {
@@ -36,9 +36,11 @@ public:
     std::size_t size() const;  // the files held, counted once in each set that holds them
 
 private:
-    bool holds_normal(const std::filesystem::path& normal) const;
+    bool holds_normal(const std::string& normal) const;
 
-    std::set<std::filesystem::path> kept_;
+    // Normal paths as text: each generated file is looked up in every show's set, so the lookup
+    // hashes once rather than comparing paths part by part.
+    std::unordered_set<std::string> kept_;
     std::vector<std::shared_ptr<const KeepSet>> shared_;
     std::string last_added_;
 };
