@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -51,6 +52,19 @@ std::size_t plain_scan(std::string_view text) {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
+// A scan nearer the machine's limit, reported beside the goal: GCC leaves std::count a loop of one
+// byte a step, while memchr looks at a whole vector a step.
+std::size_t memchr_scan(std::string_view text) {
+    std::size_t lines = 0;
+    const char* at = text.data();
+    const char* const end = text.data() + text.size();
+    while ((at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)))) != nullptr) {
+        ++lines;
+        ++at;
+    }
+    return lines;
+}
+
 std::chrono::nanoseconds thread_time() {
     timespec now{};
     ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
@@ -60,41 +74,53 @@ std::chrono::nanoseconds thread_time() {
 }  // namespace
 
 // Redacting a megabyte of JSON log lines (a crash report's or a bug report's log tail) stays
-// within a few times of merely reading it through: "times_plain_scan" is the ratio, and the goal is 2.
-// Both run turn about, timed by this thread's processor time; in each of five rounds the fastest
-// run of each is compared, since a busy machine only ever adds time. Every round is held to the
-// goal ("times_plain_scan" is the worst round's, "best_round" the best's), in one run of the
-// benchmark: a fixed count of runs, so that a failing round can't cut the measuring short.
+// within a few times of merely reading it through: "times_plain_scan" is the ratio to std::count,
+// and the goal is 1.5; "times_memchr_scan" is the ratio to a memchr-driven count, reported only.
+// All three run turn about, timed by this thread's processor time; in each of five rounds the
+// fastest run of each is compared, since a busy machine only ever adds time. Every round is held
+// to the goal ("times_plain_scan" is the worst round's, "best_round" the best's), in one run of
+// the benchmark: a fixed count of runs, so that a failing round can't cut the measuring short.
 static void BM_RedactMegabyteOfJsonLogLines(benchmark::State& state) {
-    constexpr double goal = 2.0;
+    constexpr double goal = 1.5;
     constexpr int rounds = 5;
     const std::string text = json_log_lines(1 << 20);
+    if (plain_scan(text) != memchr_scan(text)) return state.SkipWithError("the two scans count differently");
     const auto runs_per_round = state.max_iterations / rounds;
-    std::vector<double> ratios, scan_us, redact_us;  // each round's
-    auto scanning = std::chrono::nanoseconds::max(), redacting = std::chrono::nanoseconds::max();
+    std::vector<double> ratios, memchr_ratios, scan_us, memchr_us, redact_us;  // each round's
+    constexpr auto none = std::chrono::nanoseconds::max();
+    auto scanning = none, memchr_scanning = none, redacting = none;
     std::int64_t run = 0;
     for (auto _ : state) {
         auto start = thread_time();
         benchmark::DoNotOptimize(plain_scan(text));
         auto scanned = thread_time();
+        benchmark::DoNotOptimize(memchr_scan(text));
+        auto memchr_scanned = thread_time();
         benchmark::DoNotOptimize(diagnostics::redact_secrets(text));
-        redacting = std::min(redacting, thread_time() - scanned);
+        redacting = std::min(redacting, thread_time() - memchr_scanned);
+        memchr_scanning = std::min(memchr_scanning, memchr_scanned - scanned);
         scanning = std::min(scanning, scanned - start);
         if (++run % runs_per_round == 0) {
-            ratios.push_back(static_cast<double>(redacting.count()) / static_cast<double>(scanning.count()));
+            const auto redact = static_cast<double>(redacting.count());
+            ratios.push_back(redact / static_cast<double>(scanning.count()));
+            memchr_ratios.push_back(redact / static_cast<double>(memchr_scanning.count()));
             scan_us.push_back(static_cast<double>(scanning.count()) / 1e3);
-            redact_us.push_back(static_cast<double>(redacting.count()) / 1e3);
-            scanning = redacting = std::chrono::nanoseconds::max();
+            memchr_us.push_back(static_cast<double>(memchr_scanning.count()) / 1e3);
+            redact_us.push_back(redact / 1e3);
+            scanning = memchr_scanning = redacting = none;
         }
     }
-    const auto worst_at = std::max_element(ratios.begin(), ratios.end()) - ratios.begin();
-    const double worst = ratios[static_cast<std::size_t>(worst_at)];
+    const auto worst_at = static_cast<std::size_t>(std::max_element(ratios.begin(), ratios.end()) - ratios.begin());
+    const double worst = ratios[worst_at];
     state.counters["times_plain_scan"] = worst;
-    state.counters["scan_us"] = scan_us[static_cast<std::size_t>(worst_at)];
-    state.counters["redact_us"] = redact_us[static_cast<std::size_t>(worst_at)];
+    state.counters["times_memchr_scan"] = memchr_ratios[worst_at];
+    state.counters["scan_us"] = scan_us[worst_at];
+    state.counters["memchr_scan_us"] = memchr_us[worst_at];
+    state.counters["redact_us"] = redact_us[worst_at];
     state.counters["best_round"] = *std::min_element(ratios.begin(), ratios.end());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
     if (worst > goal)
-        state.SkipWithError(("a round's redaction took " + std::to_string(worst) + " times a plain scan; the goal is 2").c_str());
+        state.SkipWithError(
+            ("a round's redaction took " + std::to_string(worst) + " times a plain scan; the goal is 1.5").c_str());
 }
 BENCHMARK(BM_RedactMegabyteOfJsonLogLines)->Unit(benchmark::kMillisecond)->Iterations(1000);

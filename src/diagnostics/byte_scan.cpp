@@ -8,8 +8,49 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#ifdef __x86_64__
+#include <immintrin.h>
+#endif
 
 namespace diagnostics {
+
+namespace {
+
+#ifdef __x86_64__
+__attribute__((target("avx2"))) inline __m256i both_bytes_at(const char* at, std::size_t last, __m256i first,
+                                                              __m256i final) {
+    const __m256i starts = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    const __m256i ends = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + last));
+    return _mm256_and_si256(_mm256_cmpeq_epi8(starts, first), _mm256_cmpeq_epi8(ends, final));
+}
+
+// Where the processor has AVX2, the part's first and last bytes are looked for 32 places a step:
+// half the work of the 16-place steps on a long text that holds the part nowhere. Answers where
+// the search stopped (fewer than 64 places before `stop`) or where the part stands.
+__attribute__((target("avx2"))) std::size_t find_part_avx2(std::string_view text, std::string_view part,
+                                                            std::size_t i, std::size_t stop, bool& found) {
+    const std::size_t last = part.size() - 1;
+    const char* data = text.data();
+    const __m256i first = _mm256_set1_epi8(part.front()), final = _mm256_set1_epi8(part.back());
+    for (; i + 64 <= stop; i += 64) {
+        const __m256i a = both_bytes_at(data + i, last, first, final), b = both_bytes_at(data + i + 32, last, first, final);
+        if (_mm256_testz_si256(_mm256_or_si256(a, b), _mm256_or_si256(a, b))) continue;
+        std::uint64_t hits = static_cast<std::uint32_t>(_mm256_movemask_epi8(a)) |
+                             static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(b))) << 32;
+        for (; hits != 0; hits &= hits - 1) {
+            const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(hits));
+            if (std::memcmp(data + at, part.data(), part.size()) == 0) {
+                found = true;
+                return at;
+            }
+        }
+    }
+    return i;
+}
+#endif
+
+}  // namespace
+
 void TwoByteScan::load(std::size_t block) {
     block_ = block;
     marks_ = 0;
@@ -39,6 +80,13 @@ std::size_t find_part(std::string_view text, std::string_view part, std::size_t 
     const std::size_t stop = text.size() - last;  // a place past it can't hold the part
     std::size_t i = from;
     auto whole_at = [&](std::size_t at) { return std::memcmp(text.data() + at, part.data(), part.size()) == 0; };
+#ifdef __x86_64__
+    if (has_avx2()) {
+        bool found = false;
+        i = find_part_avx2(text, part, i, stop, found);
+        if (found) return i;
+    }
+#endif
 #if defined(__SSE2__)
     const __m128i first = _mm_set1_epi8(part.front()), final = _mm_set1_epi8(part.back());
     const char* data = text.data();

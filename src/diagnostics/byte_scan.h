@@ -34,6 +34,19 @@ private:
     std::uint64_t marks_ = 0;
 };
 
+// Whether the processor has AVX2: the scans then take 32 bytes a step.
+inline bool has_avx2() {
+#if defined(__x86_64__)
+    static const bool has = [] {
+        __builtin_cpu_init();  // may be asked before the program's constructors have run
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+#else
+    return false;
+#endif
+}
+
 // The first place of `part` in `text` at or after `from` (npos when there is none): its first and
 // last bytes are looked for together, 16 places a step, and only where both stand is the rest
 // compared.

@@ -9,6 +9,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -36,15 +39,14 @@ constexpr std::array secret_keys{
 };
 static_assert(std::ranges::is_sorted(secret_keys, [](auto a, auto b) { return a.size() > b.size(); }));
 
-bool is_value_stop(char c) {
-    switch (c) {
-        case ' ': case '"': case '\'': case ',': case '&': case ')': case ']': case '}':
-        case '\n': case '\r':
-            return true;
-        default:
-            return false;
-    }
-}
+// As a table: member names and values are walked byte by byte.
+constexpr auto value_stops = [] {
+    std::array<bool, 256> stops{};
+    for (unsigned char c : std::string_view(" \"',&)]}\n\r")) stops[c] = true;
+    return stops;
+}();
+
+bool is_value_stop(char c) { return value_stops[static_cast<unsigned char>(c)]; }
 
 bool is_user_stop(char c) {
     switch (c) {
@@ -83,12 +85,12 @@ bool alnum_before(std::string_view text, size_t pos) {
     return !punctuation;
 }
 
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char key_letter_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool matches_at(std::string_view text, size_t pos, std::string_view key) {
     if (pos + key.size() > text.size()) return false;
     for (size_t i = 0; i < key.size(); ++i)
-        if (ascii_lower(text[pos + i]) != key[i]) return false;
+        if (key_letter_lower(text[pos + i]) != key[i]) return false;
     return true;
 }
 
@@ -204,54 +206,67 @@ constexpr auto key_finals = [] {
     return finals;
 }();
 
-// Whether a separator at `i` may end a key: ":" or "=" after a key's final letter (either case),
-// after a blank, or after a quote that such a letter precedes.
-bool may_end_key(std::string_view text, size_t i) {
-    auto final_letter = [&](size_t at) {
-        const char lower = ascii_lower(text[at]);
-        return std::find(key_finals.begin(), key_finals.end(), lower) != key_finals.end();
-    };
-    if ((text[i] != ':' && text[i] != '=') || i == 0) return false;
-    const char before = text[i - 1];
-    if (before == ' ' || final_letter(i - 1)) return true;
-    return (before == '"' || before == '\'') && i >= 2 && final_letter(i - 2);
+// The bytes a key can end with, in either case.
+constexpr auto final_letter_bytes = [] {
+    std::array<bool, 256> finals{};
+    for (char lower : key_finals) {
+        finals[static_cast<unsigned char>(lower)] = true;
+        finals[static_cast<unsigned char>(lower - 'a' + 'A')] = true;
+    }
+    return finals;
+}();
+static_assert(std::ranges::all_of(key_finals, [](char c) { return c >= 'a' && c <= 'z'; }));
+
+// The bytes a separator may follow at once where it ends a key: a final letter or a blank.
+constexpr auto key_end_bytes = [] {
+    auto ends = final_letter_bytes;
+    ends[' '] = true;
+    return ends;
+}();
+
+// Whether the separator at `i` (":" or "=") may end a key: after a key's final letter (either
+// case), after a blank, or after a quote that such a letter precedes. Without branches: which
+// way it goes follows the text and can't be foreseen.
+bool separator_may_end_key(std::string_view text, size_t i) {
+    if (i == 0) return false;
+    const auto before = static_cast<unsigned char>(text[i - 1]);
+    const auto two_before = i >= 2 ? static_cast<unsigned char>(text[i - 2]) : 0;
+    const bool quote = before == '"' || before == '\'';
+    return key_end_bytes[before] | (quote & final_letter_bytes[two_before]);
 }
 
-#if defined(__SSE2__)
-// The marks of may_end_key for the 64 places from `at` (two bytes before it readable), 16
-// places a step: the separators after a final letter, a blank, or a quote that follows a final
-// letter.
-template <std::size_t... F>
-__m128i final_letters(__m128i lower, std::index_sequence<F...>) {
-    __m128i any = _mm_setzero_si128();
-    ((any = _mm_or_si128(any, _mm_cmpeq_epi8(lower, _mm_set1_epi8(key_finals[F])))), ...);
-    return any;
-}
-
-std::uint64_t block_marks(const char* at) {
+#if defined(__x86_64__)
+// The same 32 places a step, where the processor has AVX2.
+__attribute__((target("avx2"))) std::uint64_t block_separators_avx2(const char* at) {
     std::uint64_t marks = 0;
-    for (size_t k = 0; k < 64; k += 16) {
-        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + k));
-        const __m128i one_back = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + k - 1));
-        const __m128i two_back = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + k - 2));
-        const __m128i fold = _mm_set1_epi8(0x20);
-        const auto finals = [&](__m128i v) {
-            return final_letters(_mm_or_si128(v, fold), std::make_index_sequence<final_count>{});
-        };
-        const __m128i separators =
-            _mm_or_si128(_mm_cmpeq_epi8(here, _mm_set1_epi8(':')), _mm_cmpeq_epi8(here, _mm_set1_epi8('=')));
-        const __m128i quotes =
-            _mm_or_si128(_mm_cmpeq_epi8(one_back, _mm_set1_epi8('"')), _mm_cmpeq_epi8(one_back, _mm_set1_epi8('\'')));
-        const __m128i ends = _mm_or_si128(_mm_or_si128(finals(one_back), _mm_cmpeq_epi8(one_back, _mm_set1_epi8(' '))),
-                                          _mm_and_si128(quotes, finals(two_back)));
-        marks |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_and_si128(separators, ends)))) << k;
+    for (size_t k = 0; k < 64; k += 32) {
+        const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + k));
+        const __m256i separators =
+            _mm256_or_si256(_mm256_cmpeq_epi8(here, _mm256_set1_epi8(':')), _mm256_cmpeq_epi8(here, _mm256_set1_epi8('=')));
+        marks |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(separators))) << k;
     }
     return marks;
 }
-
 #endif
 
-// The separators that may end a key (may_end_key), one after another from left to right, judged
+#if defined(__SSE2__)
+// The ":" and "=" of the 64 places from `at`, 16 places a step.
+std::uint64_t block_separators(const char* at) {
+#if defined(__x86_64__)
+    if (has_avx2()) return block_separators_avx2(at);
+#endif
+    std::uint64_t marks = 0;
+    for (size_t k = 0; k < 64; k += 16) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + k));
+        const __m128i separators =
+            _mm_or_si128(_mm_cmpeq_epi8(here, _mm_set1_epi8(':')), _mm_cmpeq_epi8(here, _mm_set1_epi8('=')));
+        marks |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(separators))) << k;
+    }
+    return marks;
+}
+#endif
+
+// The separators that may end a key (separator_may_end_key), one after another from left to right, judged
 // 64 places a block: most of a JSON text's ":" follow member names no key ends like.
 class KeySeparatorScan {
 public:
@@ -274,14 +289,18 @@ private:
         block_ = block;
         marks_ = 0;
         const size_t end = std::min(text_.size(), block + block_bytes);
+        // The separators are found together; only the few of them are read back, by table.
+        std::uint64_t separators = 0;
 #if defined(__SSE2__)
-        if (block >= 2 && end - block == block_bytes) {
-            marks_ = block_marks(text_.data() + block);
-            return;
-        }
+        if (end - block == block_bytes) separators = block_separators(text_.data() + block);
+        else
 #endif
-        for (size_t i = block; i < end; ++i)
-            if (may_end_key(text_, i)) marks_ |= std::uint64_t{1} << (i - block);
+            for (size_t i = block; i < end; ++i)
+                if (text_[i] == ':' || text_[i] == '=') separators |= std::uint64_t{1} << (i - block);
+        for (; separators != 0; separators &= separators - 1) {
+            const size_t i = block + static_cast<size_t>(std::countr_zero(separators));
+            marks_ |= std::uint64_t{separator_may_end_key(text_, i)} << (i - block);
+        }
     }
     std::string_view text_;
     size_t block_ = std::string_view::npos;  // where the block whose marks are held begins

@@ -12,10 +12,29 @@ fs::path video_trims_dir() { return paths::app_cache_dir() / "video_trims"; }
 fs::path compiled_clips_dir() { return paths::app_cache_dir() / "compiled_clips"; }
 
 void KeepSet::add(const fs::path& path) {
-    if (!path.empty()) kept_.insert(path.lexically_normal());
+    if (!path.empty()) kept_.insert(path.lexically_normal().native());
 }
 
-bool KeepSet::holds(const fs::path& path) const { return kept_.contains(path.lexically_normal()); }
+bool KeepSet::holds(const fs::path& path) const { return holds_normal(path.lexically_normal().native()); }
+
+bool KeepSet::holds_normal(const std::string& normal) const {
+    if (kept_.contains(normal)) return true;
+    for (const auto& other : shared_)
+        if (other->holds_normal(normal)) return true;
+    return false;
+}
+
+bool KeepSet::empty() const {
+    for (const auto& other : shared_)
+        if (!other->empty()) return false;
+    return kept_.empty();
+}
+
+std::size_t KeepSet::size() const {
+    std::size_t n = kept_.size();
+    for (const auto& other : shared_) n += other->size();
+    return n;
+}
 
 std::size_t sweep_cache_dir(const fs::path& folder, const KeepSet& keep, fs::file_time_type now) {
     std::error_code ec;

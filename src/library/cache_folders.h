@@ -4,8 +4,10 @@
 // only builds the path; the first writer creates it.
 #include <chrono>
 #include <filesystem>
-#include <set>
+#include <memory>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace library {
 
@@ -24,12 +26,22 @@ public:
         add(std::filesystem::path(path));
         last_added_ = path;
     }
+    // Everything `other` holds, shared rather than copied: a large show's set is kept between
+    // sweeps and would cost more to copy than to look into.
+    void add(std::shared_ptr<const KeepSet> other) {
+        if (other) shared_.push_back(std::move(other));
+    }
     bool holds(const std::filesystem::path& path) const;
-    bool empty() const { return kept_.empty(); }
-    std::size_t size() const { return kept_.size(); }
+    bool empty() const;
+    std::size_t size() const;  // the files held, counted once in each set that holds them
 
 private:
-    std::set<std::filesystem::path> kept_;
+    bool holds_normal(const std::string& normal) const;
+
+    // Normal paths as text: each generated file is looked up in every show's set, so the lookup
+    // hashes once rather than comparing paths part by part.
+    std::unordered_set<std::string> kept_;
+    std::vector<std::shared_ptr<const KeepSet>> shared_;
     std::string last_added_;
 };
 

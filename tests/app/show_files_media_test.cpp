@@ -155,6 +155,7 @@ TEST(ShowMediaOnTheApp, OpeningKeepsTheGeneratedFilesEveryKnownShowUses) {
     rig.obs->connected = true;
     rig.app->show_file_desk().open_show_checked(shows_folder(root) / "Gig.json");
     ASSERT_TRUE(status_said(*rig.app, "Opened show \"Gig\" (1 shot)", false));
+    rig.app->show_file_desk().settle_generated_sweep();
     for (const char* kept : {"earlier.mp4", "home.mp4", "away.mp4", "gig.mp4"})
         EXPECT_TRUE(fs::exists(library::video_trims_dir() / kept)) << kept;
     EXPECT_FALSE(fs::exists(library::video_trims_dir() / "nobody.mp4"));
@@ -179,12 +180,48 @@ TEST(ShowMediaOnTheApp, TheSweepKeepsTheTrimsOfAShowOpenedLatelyWhereverItIs) {
     for (const auto& show : {elsewhere, shows_folder(root) / "Gig.json", shows_folder(root) / "Talk.json"})
         rig.app->show_file_desk().open_show_checked(show);
     ASSERT_TRUE(status_said(*rig.app, "Opened show \"Talk\" (1 shot)", false));
+    rig.app->show_file_desk().settle_generated_sweep();
     EXPECT_EQ(rig.app->settings().recent_shows,
               (std::vector<std::string>{(shows_folder(root) / "Talk.json").string(), (shows_folder(root) / "Gig.json").string(),
                                         elsewhere.string()}));
     EXPECT_TRUE(fs::exists(library::video_trims_dir() / "away.mp4")) << "no longer the last show, still a recent one";
     EXPECT_TRUE(fs::exists(library::video_trims_dir() / "gig.mp4"));
     EXPECT_FALSE(fs::exists(library::video_trims_dir() / "nobody.mp4"));
+}
+
+// The sweep keeps what each saved show named from one open to the next, and reads a show again
+// once it was written since: the trim the show names now stays, the one it named before goes,
+// though the file's size is the same.
+TEST(ShowMediaOnTheApp, TheSweepReadsAShowAgainOnceItWasWritten) {
+    test_support::TempDir root;
+    write_show(shows_folder(root) / "Gig.json", "Gig", show_using_trim("gig.mp4"));
+    write_show(shows_folder(root) / "Other.json", "Other", show_using_trim("one.mp4"));
+    const auto day_and_more = fs::file_time_type::clock::now() - std::chrono::hours(48);
+    auto put_old_trims = [&] {
+        for (const char* trim : {"gig.mp4", "one.mp4", "two.mp4"}) {
+            put_file(library::video_trims_dir() / trim);
+            fs::last_write_time(library::video_trims_dir() / trim, day_and_more);
+        }
+    };
+    put_old_trims();
+
+    Rig rig(media_folders_in(root.path()));
+    rig.obs->connected = true;
+    auto& desk = rig.app->show_file_desk();
+    desk.open_show_checked(shows_folder(root) / "Gig.json");
+    desk.settle_generated_sweep();
+    EXPECT_TRUE(fs::exists(library::video_trims_dir() / "one.mp4"));
+    EXPECT_FALSE(fs::exists(library::video_trims_dir() / "two.mp4"));
+
+    const auto size = fs::file_size(shows_folder(root) / "Other.json");
+    write_show(shows_folder(root) / "Other.json", "Other", show_using_trim("two.mp4"));
+    ASSERT_EQ(fs::file_size(shows_folder(root) / "Other.json"), size);
+    put_old_trims();
+    desk.open_show_checked(shows_folder(root) / "Gig.json");
+    desk.settle_generated_sweep();
+    EXPECT_TRUE(fs::exists(library::video_trims_dir() / "two.mp4")) << "the show as written now";
+    EXPECT_FALSE(fs::exists(library::video_trims_dir() / "one.mp4")) << "the show as it was before";
+    EXPECT_TRUE(fs::exists(library::video_trims_dir() / "gig.mp4"));
 }
 
 // A show file from another hand with a name of megabytes and words longer than a text file can

@@ -34,7 +34,8 @@ void keep_document_files(library::KeepSet& keep, const show::ProjectFile& docume
         for (const auto& spec : layer.shots) keep_shot_files(keep, spec.to_shot(base));
 }
 
-// False when the file is there but isn't a show that can be read.
+}  // namespace
+
 bool keep_show_file(library::KeepSet& keep, const fs::path& file, const std::optional<fs::path>& media_root) {
     auto read = show_format::load_with_document(file);
     if (!read) return false;
@@ -42,10 +43,32 @@ bool keep_show_file(library::KeepSet& keep, const fs::path& file, const std::opt
     return true;
 }
 
-}  // namespace
+std::optional<std::shared_ptr<const library::KeepSet>> ShowUsesCache::uses(const fs::path& file,
+                                                                          const std::optional<fs::path>& media_root) {
+    // Looked at before the read: a file written during it differs next time and is read again.
+    std::error_code size_ec, time_ec;
+    const auto size = fs::file_size(file, size_ec);
+    const auto written = fs::last_write_time(file, time_ec);
+    const bool known = !size_ec && !time_ec;
+    const auto normal = file.lexically_normal();
+    if (known) {
+        const auto found = entries_.find(normal);
+        if (found != entries_.end() && found->second.size == size && found->second.written == written &&
+            found->second.media_root == media_root)
+            return found->second.uses;
+    }
+    auto keep = std::make_shared<library::KeepSet>();
+    if (!keep_show_file(*keep, file, media_root)) {
+        entries_.erase(normal);
+        return std::nullopt;
+    }
+    if (known) entries_[normal] = Entry{size, written, media_root, keep};
+    else entries_.erase(normal);
+    return keep;
+}
 
-std::optional<library::KeepSet> collect_keep_set(const KeepSetSources& sources) {
-    library::KeepSet keep;
+std::optional<library::KeepSet> collect_keep_set(const KeepSetSources& sources, ShowUsesCache* cache) {
+    library::KeepSet keep = sources.kept;
     if (sources.open_layers) keep_layer_files(keep, *sources.open_layers);
     auto unreadable = [](const char* what) {
         diagnostics::log(fmt::format("[cache] {} couldn't be read; generated files not swept", what));
@@ -54,12 +77,16 @@ std::optional<library::KeepSet> collect_keep_set(const KeepSetSources& sources) 
     // Each show file is read once: the folder's files, the ones saved elsewhere and the open
     // show's own file may name the same file.
     std::vector<fs::path> read;
-    if (sources.open_layers && sources.open_layers_file) read.push_back(sources.open_layers_file->lexically_normal());
+    if (sources.open_layers_file) read.push_back(sources.open_layers_file->lexically_normal());
     auto keep_once = [&](const fs::path& file) {
         auto normal = file.lexically_normal();
         if (std::find(read.begin(), read.end(), normal) != read.end()) return true;
         read.push_back(std::move(normal));
-        return keep_show_file(keep, file, sources.media_root);
+        if (!cache) return keep_show_file(keep, file, sources.media_root);
+        auto uses = cache->uses(file, sources.media_root);
+        if (!uses) return false;
+        keep.add(std::move(*uses));
+        return true;
     };
     for (const auto& folder : sources.shows_folders) {
         std::error_code ec;

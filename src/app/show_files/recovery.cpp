@@ -78,12 +78,17 @@ void app::ShowFileDesk::keep_recovery_snapshot(bool at_once) {
     snapshot.show_path = show_path;
     snapshot.content = project_file();
     snapshot.obs_inputs = app::shot_input_names(show().layers);
+    // The sweep after an open counts the snapshot from before it.
+    f.generated_sweeper.wait_for_recovery_read();
     if (!at_once) f.recovery_writer.hand_over(std::move(snapshot), *file);
     else if (!f.recovery_writer.write_now(snapshot, *file)) return;
     f.recovery_check.keep(now, 0, true);
 }
 
-void app::ShowFileDesk::delete_recovery_snapshot() { file_.recovery_writer.remove(); }
+void app::ShowFileDesk::delete_recovery_snapshot() {
+    file_.generated_sweeper.wait_for_recovery_read();
+    file_.recovery_writer.remove();
+}
 
 korvane::Result<std::optional<std::string>> app::ShowFileDesk::put_back_recovery(app::RecoverySnapshot snapshot) {
     std::optional<fs::path> path;

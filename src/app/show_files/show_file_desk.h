@@ -150,8 +150,10 @@ public:
     void clear_show();
     void apply_show_content(show::ProjectFile document, const std::optional<std::filesystem::path>& path);
     void write_back_cleaned_show(const std::filesystem::path& path);
-    // Generated files (trims, composites) no show refers to any more leave the cache folders.
+    // Generated files (trims, composites) no show refers to any more leave the cache folders,
+    // swept on a worker.
     void sweep_generated_files(const std::optional<std::filesystem::path>& opened);
+    void settle_generated_sweep() { file_.generated_sweeper.settle(); }  // the worker's sweep done
     void run_show_checks_after_open(const std::string& name);
     // A guest room another computer made, adopted or forgotten at the operator's word.
     void adopt_show_room(const ShowRoom& room);

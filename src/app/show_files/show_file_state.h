@@ -3,6 +3,7 @@
 // whether anything is unsaved, the parts of the document no live panel holds yet, and the
 // recovery snapshot of interrupted work. All of it belongs to the main thread.
 #include "app/show_files/content_check.h"
+#include "app/show_files/generated_sweeper.h"
 #include "app/show_files/media_gathering.h"
 #include "app/show_files/recovery_snapshot.h"
 #include "app/show_files/recovery_writer.h"
@@ -78,6 +79,7 @@ struct ShowFileState {
     // is taken as Program and Preview.
     bool take_on_air_at_resync = false;
     RecoveryWriter recovery_writer;
+    GeneratedSweeper generated_sweeper;  // the sweep after an open
     ContentCheck recovery_check;  // what the snapshot last handed to the writer was made from
     std::optional<Clock::time_point> last_recovery_check;
 };
