@@ -39,6 +39,9 @@ public:
     }
     std::string diagnostics_summary() override { return app_.diagnostics_desk().diagnostics_summary(); }
     void report_saved(const std::filesystem::path& report) override { app_.diagnostics_desk().latest_report = report; }
+    const std::optional<std::filesystem::path>& latest_report() const override {
+        return app_.diagnostics_desk().latest_report;
+    }
 
     bool& paths_revealed() override { return app_.main_windows_desk().windows().paths_revealed; }
     bool place_pick_open() const override { return app_.main_windows_desk().place_pick_open(); }

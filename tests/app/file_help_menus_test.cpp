@@ -8,14 +8,20 @@
 #include "picker_stub.h"
 #include "status_history.h"
 
+#include "app/diagnostics/diagnostics_desk.h"
+#include "diagnostics/log.h"
 #include "app/main_windows/menu_items.h"
 #include "app/main_windows/quick_start_window.h"
 #include "app/main_windows/travel_pack_job.h"
 #include "show_format/show_format.h"
 #include "show_records/project_file.h"
+#include "support/eventually.h"
 #include "support/temp_dir.h"
 #include "support/travel_packs.h"
 
+#include "web_services/maker_service.h"
+
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -168,6 +174,29 @@ TEST(FileAndHelpMenus, TheMenuBarDrawsThemAndTheirItemsOpenTheirWindows) {
     d.frame({"Cancel"});
     d.frame();
     EXPECT_FALSE(d.ui.drawn.find("Send Report", "button"));
+}
+
+// The report saved from 🩺 Diagnostics lands in the logs folder, the file is shown in its folder,
+// and the tab names the report it saved last, under the line that says where it goes.
+TEST(FileAndHelpMenus, TheDiagnosticsTabNamesTheReportItSavedLast) {
+    PickerStub desktop("");
+    MenuDesk d;
+    d.app().settings_window_desk().open_settings_window(app::SettingsTab::Diagnostics);
+    d.frame();
+    EXPECT_TRUE(d.ui.drawn.has(fmt::format("Writes a fresh report into the logs folder and opens it, so you can read "
+                                           "it first — or attach it to an email to {} yourself.",
+                                           maker_service::support_email)));
+    for (const auto& label : d.ui.drawn.labels())
+        EXPECT_FALSE(label.starts_with("Latest report:")) << "no report saved yet";
+
+    d.frame({"📂 Save Report & Open Logs Folder"});
+    d.frame();
+    const auto& latest = d.app().diagnostics_desk().latest_report;
+    ASSERT_TRUE(latest);
+    EXPECT_EQ(latest->parent_path(), diagnostics::log_dir());
+    EXPECT_TRUE(d.ui.drawn.has(fmt::format("Latest report: {}", latest->string())))
+        << "a path outside the home folder is shown whole";
+    EXPECT_TRUE(test_support::eventually([&] { return fs::exists(desktop.bin / "revealed"); }));
 }
 
 // Each Help item works here without the internet, or says what it needs: the tour comes with

@@ -8,6 +8,9 @@
 
 #include <signal.h>
 
+#include <cstdlib>
+#include <fstream>
+
 using namespace road;
 using test_support::eventually;
 
@@ -138,4 +141,39 @@ TEST(QuickHands, TicksAndTypingAtFullSpeed) {
                   return false;
               }, 60s),
               "no input of OBS has the typed colour; its inputs:" + described_inputs(road));
+}
+
+// Help › Report a Problem… opens Settings on 🩺 Diagnostics; the report saved there is shown in
+// its folder, and the tab names it, shortened to "~/…" while the privacy setting is on.
+TEST(QuickHands, TheDiagnosticsTabNamesTheReportItSaved) {
+    Road road;
+    const auto desktop = road.home() / "desktop-bin";
+    fs::create_directories(desktop);
+    std::ofstream(desktop / "gdbus") << "#!/bin/sh\nexit 1\n";
+    std::ofstream(desktop / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << (desktop / "revealed").string()
+                                        << "'\n";
+    for (const char* tool : {"gdbus", "xdg-open"}) fs::permissions(desktop / tool, fs::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    road.set_env("PATH", desktop.string() + ":" + (path ? path : ""));
+    road.start();
+    auto& w = road.window();
+    connect(road);
+    ROAD_STEP(road, "the Help menu", w.click(item("Help", "top")), w.last_error());
+    ROAD_STEP(road, "report a problem", w.click(item("📤 Report a Problem…", "Popup")), w.last_error());
+    ROAD_STEP(road, "where the report goes", w.wait_for_text("Writes a fresh report into the logs folder", 20s),
+              "the Diagnostics tab does not say where the report goes");
+    ROAD_STEP(road, "save the report", w.click(item("📂 Save Report & Open Logs Folder", "Settings")), w.last_error());
+    ROAD_STEP(road, "the report named", w.wait_for_text("Latest report: ~/logs/diagnostic-report-", 20s),
+              "the tab does not name the saved report");
+    ROAD_STEP(road, "the logs folder shown", eventually([&] {
+                  return test_support::read_file(desktop / "revealed") == (road.home() / "logs").string() + "\n";
+              }, 20s),
+              "the logs folder was not shown");
+    ROAD_STEP(road, "save still in view", eventually([&] {
+                  const auto save = w.find(of_kind("Save", "button", "Settings"));
+                  return save && save->visible;
+              }, 10s),
+              "the window's Save button went out of view under the longer tab");
+    // Left beside the test program, to look at.
+    w.screenshot(test_support::built_program("road-diagnostics-tab.png"));
 }

@@ -3,6 +3,7 @@
 #include "app/desk_context.h"
 #include "app/diagnostics/diagnostics_desk.h"
 #include "app/settings_window/settings_window_desk.h"
+#include "app/status_line.h"
 #include "app/ui/text_fit.h"
 #include "app/ui/widgets.h"
 
@@ -60,4 +61,12 @@ void app::SettingsWindowDesk::settings_diagnostics_tab() {
             if (auto logs = diagnostics::log_dir()) private_obs::reveal_in_finder(*logs);
         }
     }
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 530);
+    app::ui::text(fmt::format("Writes a fresh report into the logs folder and opens it, so you can read it first — or "
+                              "attach it to an email to {} yourself.",
+                              maker_service::support_email));
+    ImGui::PopTextWrapPos();
+    if (const auto& latest = hooks_.latest_report())
+        app::ui::text(fmt::format("Latest report: {}", app::display_path(*latest, ctx_.settings().mask_private_info && !hooks_.paths_revealed(),
+                                                                          app::home_dir_text())));
 }

@@ -55,12 +55,14 @@ public:
     virtual MonitorFeeds* monitors() = 0;
     virtual const AudioDesk& audio() const = 0;
 
-    // The diagnostics report: the operator's note, the summary shown and sent, a report saved.
+    // The diagnostics report: the operator's note, the summary shown and sent, a report saved
+    // and the one saved last.
     virtual BugReportForm& bug_report_form() = 0;
     virtual const std::string& shown_diagnostics_summary() = 0;
     virtual void send_diagnostics_button(const std::string& summary, const std::string& reason) = 0;
     virtual std::string diagnostics_summary() = 0;
     virtual void report_saved(const std::filesystem::path& report) = 0;
+    virtual const std::optional<std::filesystem::path>& latest_report() const = 0;
 
     // The folder settings: the paths shown whole for now, the picker, a pick checked, the
     // stored paths back into the fields, the picker's answer and the change's dialogs.
