@@ -1,5 +1,6 @@
 // Opening a show file: OBS's video switched to the show's first when it differs, then the file
 // read, the live show emptied and the show's content applied.
+#include "app/audio/channels.h"
 #include "app/controllers.h"
 #include "app/going_live/going_live.h"
 #include "app/main_windows/main_windows.h"
@@ -209,6 +210,9 @@ void app::ShowFileDesk::open_show(const fs::path& path, show_format::ShowFileRea
     clear_show();
     hooks_.cues().forget_closed_show_cues();
     if (document) apply_show_content(std::move(*document), path);
+    // A file of an older version has no places in the sound stack: they are given before the
+    // open show is kept as saved, as the frame would give them at once, so opening changes nothing.
+    app::rank_sound_rows(show());
     show().guest_layout.pip_orientation = record->pip_orientation;
     if (auto kind = record->layout_kind()) {
         if (auto* custom = std::get_if<show_format::LayoutKind::Custom>(&kind->value))
