@@ -19,6 +19,7 @@
 #include "platform/files.h"
 #include "settings/settings_file.h"
 #include "show_format/show_file_reading.h"
+#include "show_records/text_limits.h"
 
 #include <fmt/format.h>
 
@@ -184,6 +185,16 @@ void app::ShowFileDesk::open_show(const fs::path& path, show_format::ShowFileRea
     }
     if (!record) return fail(record.error());
     if (direct) texts_cut += direct->texts_cut;
+    std::optional<show::ProjectFile> document;
+    if (direct) {
+        document = std::move(direct->document);
+    } else if (record->content) {
+        auto read = show::ProjectFile::from_value(*record->content, &texts_cut);
+        if (!read) return fail(fmt::format("its content couldn't be read ({})", read.error()));
+        document = std::move(*read);
+    }
+    if (document)
+        if (auto refused = show::too_many_shots(*document)) return fail(*refused);
     // An older file's room password moves to the keyring off the frame; the file loses it only
     // once the keyring has it, a copy of the file as it was kept beside it.
     if (record->room_password) {
@@ -198,14 +209,6 @@ void app::ShowFileDesk::open_show(const fs::path& path, show_format::ShowFileRea
                                  else diagnostics::log(fmt::format("{}: the guest room's password moved to the keyring", file));
                              });
         record->room_password.reset();
-    }
-    std::optional<show::ProjectFile> document;
-    if (direct) {
-        document = std::move(direct->document);
-    } else if (record->content) {
-        auto read = show::ProjectFile::from_value(*record->content, &texts_cut);
-        if (!read) return fail(fmt::format("its content couldn't be read ({})", read.error()));
-        document = std::move(*read);
     }
     clear_show();
     hooks_.cues().forget_closed_show_cues();
