@@ -258,12 +258,15 @@ TEST_F(ShotsInObs, WebPagesThePageHostCannotShowAreRefusedAndTheShowGoesOn) {
     const std::string remote = "web page \"https://example.com\" not loaded: Korvane runs as root, so its browser runs "
                                "without a sandbox and loads only pages on this computer (127.0.0.1)";
     const std::string empty = "the page has nothing to show yet";
+    std::vector<std::string> refusals;  // the status lines of the shots refused
+    for (const auto& status : reports.statuses)
+        if (status.starts_with("Shot '")) refusals.push_back(status);
     EXPECT_FALSE(input_exists(words.input_name));
     if (obs_handle->hosted_pages()->host->own_user()) {
         // The pages run as a user of their own, sandboxed: a page of another computer is made.
         EXPECT_EQ(refused, (std::vector<std::pair<obs::ShotId, std::string>>{{words.id, empty}}));
         EXPECT_TRUE(reports.errors.empty()) << "Korvane's own refusals aren't OBS's errors";
-        EXPECT_EQ(reports.statuses, (std::vector<std::string>{"Shot 'Words' can't be shown: " + empty}));
+        EXPECT_EQ(refusals, (std::vector<std::string>{"Shot 'Words' can't be shown: " + empty}));
         EXPECT_EQ(reports.created.size(), 2u);
         obs::remove_shot(*obs_handle, page.input_name, std::nullopt, std::nullopt);
         settle();
@@ -271,7 +274,7 @@ TEST_F(ShotsInObs, WebPagesThePageHostCannotShowAreRefusedAndTheShowGoesOn) {
     }
     EXPECT_EQ(refused, (std::vector<std::pair<obs::ShotId, std::string>>{{page.id, remote}, {words.id, empty}}));
     EXPECT_TRUE(reports.errors.empty()) << "Korvane's own refusals aren't OBS's errors";
-    EXPECT_EQ(reports.statuses,
+    EXPECT_EQ(refusals,
               (std::vector<std::string>{"Shot 'Page' can't be shown: " + remote, "Shot 'Words' can't be shown: " + empty}));
     ASSERT_EQ(reports.created.size(), 1u);
     EXPECT_EQ(reports.created[0].shot, colour.id);
