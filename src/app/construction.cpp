@@ -25,6 +25,7 @@
 #include "app/library/media_library.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/monitors/ndi_controller.h"
+#include "app/onboarding/onboarding.h"
 #include "app/onboarding/onboarding_desk.h"
 #include "app/pictures/picture_desk.h"
 #include "app/ptz/camera_moves.h"
@@ -48,6 +49,7 @@
 #include "settings/settings_file.h"
 #include "settings/startup_changes.h"
 #include "vdo_ninja/links.h"
+#include "vdo_ninja/render_probe.h"
 #include "vdo_ninja/service_switch.h"
 #include "web_services/maker_service.h"
 #include "web_services/reachability.h"
@@ -103,6 +105,12 @@ public:
     }
     bool is_solo_link(const std::string& text) override { return vdo_ninja::parse_solo_link(text).has_value(); }
     std::optional<std::string> scroll_page_for(const Shot& shot) override { return app_.title_desk().scroll_page_for(shot); }
+    std::optional<std::string> pages_refusal() override {
+        if (!app_.title_desk().obs_lacks_browser_source()) return std::nullopt;
+        const auto* onboarding = app_.onboarding_desk().onboarding_if_made();
+        if (onboarding && onboarding->check_facts.render_probe_result) return onboarding->check_facts.render_probe_result->detail;
+        return std::string(obs::no_browser_source_verdict);
+    }
     // The OBS layer decides it (the plugin's view kind, a camera with a device); the show follows.
     bool shot_uses_shared_view(const Shot& shot) override {
         // Only a camera ever does, and its copy for OBS keeps its kind: others are told without one.

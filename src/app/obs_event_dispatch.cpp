@@ -103,6 +103,7 @@ void App::apply_obs_event(obs::UiEvent& event) {
     if (auto e = std::get_if<ui_event::ShotCreated>(&event)) {
         audio_desk().remember_created_camera_mic(app::shot_id_from_event(e->shot));
         obs.ask_shot_stills_soon(app::shot_id_from_event(e->shot));
+        audio_desk().send_owed_levels(app::shot_id_from_event(e->shot));
     }
     if (auto e = std::get_if<ui_event::ShotUpdated>(&event)) {
         obs.ask_shot_stills_soon(app::shot_id_from_event(e->shot));

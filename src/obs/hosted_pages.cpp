@@ -198,7 +198,7 @@ std::set<std::string> resync_hosted_pages(ObsHandle& obs, std::vector<ObsShot> s
                              auto existing = co_await existing_input_names(*client);
                              for (auto& shot : shots) {
                                  auto refusal = co_await follow_hosted_page(obs, shot, client, existing);
-                                 if (refusal) events.send(ui_event::Error{"resync shot '" + shot.name + "': " + *refusal});
+                                 if (refusal) events.send(page_refused_status(shot, *refusal));
                              }
                          },
                          obs.options().scene_job_limit});

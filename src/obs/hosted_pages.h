@@ -33,6 +33,11 @@ namespace obs {
 // software renderer lacks).
 inline constexpr const char* hosted_page_kind = "xshm_input";
 
+// Korvane's own refusal to show a shot's page, for the status line: red, but not OBS's error.
+inline ui_event::Status page_refused_status(const ObsShot& shot, const std::string& refusal) {
+    return ui_event::Status{"Shot '" + shot.name + "' can't be shown: " + refusal, true};
+}
+
 // The handle's page host and which connection each page was opened for.
 struct HostedPages {
     std::shared_ptr<page_host::PageHost> host;

@@ -215,6 +215,7 @@ struct TakeDone {
 };
 struct Status {
     std::string text;
+    bool error = false;  // Korvane's own refusal: red, but not called OBS's
 };
 struct LevelsRestored {};
 struct Log {

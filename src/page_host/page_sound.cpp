@@ -21,6 +21,8 @@ std::string server_address() {
 
 }  // namespace
 
+bool is_page_sink(std::string_view device) { return device.find("korvane-page-") != std::string_view::npos; }
+
 korvane::Result<PageSink> make_page_sink(const std::string& name) {
     auto output = process::capture_output({"pactl", "load-module", "module-null-sink", "sink_name=" + name,
                                            "sink_properties=device.description=" + name},

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace page_host {
 
@@ -19,6 +20,10 @@ struct PageSink {
     std::string server;
     std::string monitor() const { return name + ".monitor"; }
 };
+
+// Whether an audio device's name or id is one of the pages' own sinks or their monitors (named
+// after their browsers' window class), which are no speakers.
+bool is_page_sink(std::string_view device);
 
 korvane::Result<PageSink> make_page_sink(const std::string& name);
 void remove_page_sink(const PageSink& sink);

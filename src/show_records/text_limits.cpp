@@ -44,6 +44,13 @@ std::size_t cut_long_names(ProjectFile& document) {
     return cut;
 }
 
+std::optional<std::string> too_many_shots(const ProjectFile& document) {
+    std::size_t shots = 0;
+    for (const auto& layer : document.layers) shots += layer.shots.size();
+    if (shots <= most_shots) return std::nullopt;
+    return fmt::format("it holds {} shots, and a show holds at most {}", shots, most_shots);
+}
+
 std::string texts_cut_note(std::string_view where) {
     return fmt::format("Texts in {} that were too long were cut: names to {} bytes, other texts to {} MB.", where,
                        longest_name, longest_text >> 20);

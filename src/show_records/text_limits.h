@@ -6,6 +6,7 @@
 #include "json/json.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,10 @@ inline constexpr std::size_t longest_name = 256;
 // Any other text: the words of a title, a lower third or a song, a cue's notes, a path …
 inline constexpr std::size_t longest_text = 1 << 20;
 
+// The shots of a show: each is a source in OBS and rows in every panel, so a file of many more
+// (one from another hand) is refused at open rather than taking the machine's memory.
+inline constexpr std::size_t most_shots = 2000;
+
 // A reader's limit for the texts of such a file.
 inline json::TextLimit file_text_limit() { return json::TextLimit{longest_text}; }
 
@@ -25,6 +30,10 @@ inline json::TextLimit file_text_limit() { return json::TextLimit{longest_text};
 bool cut_text(std::string& text, std::size_t longest);
 // The document's names cut to `longest_name`; how many were longer.
 std::size_t cut_long_names(ProjectFile& document);
+
+// Why a document of more than `most_shots` shots can't be opened, such as "it holds 60000
+// shots, and a show holds at most 2000"; none when it can.
+std::optional<std::string> too_many_shots(const ProjectFile& document);
 
 // "Texts in {where} that were too long were cut: names to 256 bytes, other texts to 1 MB." —
 // `where` such as "this show". (A text may be cut twice over, so no count is given.)

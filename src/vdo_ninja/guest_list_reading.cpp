@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 namespace vdo_ninja {
@@ -172,7 +173,7 @@ std::string guest_list_status_text(const GuestListError& error) {
 }
 
 std::string room_unreachable_text(const GuestListError& error, std::chrono::duration<float> failing_for) {
-    const float seconds = failing_for.count();
+    const auto seconds = std::lround(failing_for.count());
     if (error.kind == GuestListError::Kind::NoDirector)
         return fmt::format("⚠ The guest room isn't answering ({}s) · start it again from the Guests tab.", seconds);
     return fmt::format("⚠ Can't reach {} ({}s) — guest status below may be stale.", site_host(own_service_in_use()),

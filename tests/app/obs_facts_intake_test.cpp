@@ -343,7 +343,7 @@ TEST(VideoSettings, OBSHasTenSecondsToAnswer) {
 
 // ---- monitoring devices -----------------------------------------------------------------------
 
-TEST(MonitoringDevices, TheListAndCurrentDeviceAreKeptAndTheRetryEndsOnceOBSUsesTheChoice) {
+TEST(MonitoringDevices, TheListWithoutPageSinksAndCurrentDeviceAreKeptAndTheRetryEndsOnceOBSUsesTheChoice) {
     struct Case {
         const char* what;
         std::optional<std::string> chosen;  // the setting "monitor_speaker_device"
@@ -364,7 +364,11 @@ TEST(MonitoringDevices, TheListAndCurrentDeviceAreKeptAndTheRetryEndsOnceOBSUses
         auto& facts = rig.app->obs_connection_desk().obs_facts();
         facts.monitoring_device_retry_at = rig.clock + 5s;
         obs::ui_event::MonitoringDevices reported;
-        reported.devices = {{"Speakers", "alsa.speakers"}, {"Headphones", "alsa.phones"}};
+        // The pages' own sinks and their monitors are no speakers: the list leaves them out.
+        reported.devices = {{"Speakers", "alsa.speakers"},
+                            {"Monitor of korvane-page-4242-1", "korvane-page-4242-1.monitor"},
+                            {"korvane-page-4242-2", "korvane-page-4242-2"},
+                            {"Headphones", "alsa.phones"}};
         reported.current_name = c.current_name;
         if (!c.current_name.empty()) reported.current_id = "alsa." + c.current_name;
         rig.report(reported);

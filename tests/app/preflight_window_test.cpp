@@ -75,37 +75,34 @@ settings::AppSettings own_obs_network_asked() {
 
 }  // namespace
 
-TEST(PreflightWindow, OpensOnceToAskForTheLocalNetworkAndItsButtonStartsTheCheck) {
+// Linux has no permission for the local network: nothing asks for it, so the Preflight window
+// doesn't open by itself for it (over the Start card, the Pre-show window or after them), and the
+// row is checked straight away, without an "Allow…".
+TEST(PreflightWindow, TheLocalNetworkIsCheckedWithoutAskingAndOpensNoWindow) {
     Preflight p(network_not_asked());
-    // Never over the Start card: it waits for the operator's first choice there.
     p.rig.app->main_windows_desk().windows().start_answered = false;
     p.frame();
     EXPECT_FALSE(p.rig.app->main_windows_desk().windows().preflight_open) << "opened over the Start card";
     p.rig.app->main_windows_desk().windows().start_answered = true;
+    for (int i = 0; i < 3; ++i) p.frame();
+    EXPECT_FALSE(p.rig.app->main_windows_desk().windows().preflight_open) << "nothing is to be asked";
+    p.rig.app->main_windows_desk().windows().preflight_open = true;
     p.frame();
-    ASSERT_TRUE(p.rig.app->main_windows_desk().windows().preflight_open) << "something is still to be asked";
     ASSERT_TRUE(p.ui.drawn.find("🩺 Preflight Checklist", "window"));
     for (const auto* label : {"Quick Status", "🎞 Video", "🔊 Audio", "📡 Streaming", "⏺ Recording", "🔍 Preview Audio"})
         EXPECT_TRUE(p.ui.drawn.find(label, "selectable")) << label;
     EXPECT_TRUE(p.ui.drawn.find("Quick Status", "selectable")->selected);
     EXPECT_TRUE(p.ui.drawn.has("WHAT THIS COMPUTER LETS KORVANE USE"));
-    EXPECT_TRUE(p.ui.drawn.has("THIS MACHINE"));
-    EXPECT_FALSE(p.ui.drawn.has("Allow all…")) << "one asking row: nothing to ask for all at once";
-    const auto* allow = p.ui.drawn.find("Allow…", "button");
-    ASSERT_TRUE(allow);
-    EXPECT_EQ(allow->hover, "Korvane checks it once. The teleprompter and Preview's sound on your speaker travel over it, as NDI.");
     EXPECT_TRUE(p.ui.drawn.has("Carries the teleprompter and Preview's sound, as NDI."));
-
-    p.frame({"Allow…"});
-    EXPECT_TRUE(p.rig.settings_file.load().local_network_asked) << "saved at once";
+    EXPECT_FALSE(p.ui.drawn.find("Allow…", "button")) << "nothing to allow";
+    EXPECT_FALSE(p.row("Local network").starts_with("⚠ Not allowed yet")) << p.row("Local network");
     // Without an NDI runtime here the check answers at once that the feed wasn't seen.
     for (int i = 0; i < 400 && !p.ui.drawn.has("Check again"); ++i) p.frame();
     EXPECT_TRUE(p.ui.drawn.find("Check again", "button"));
     EXPECT_TRUE(p.row("Local network").starts_with("⚠ Not working — ")) << p.row("Local network");
 
-    // Closing keeps the tab; the window does not open by itself again in this run. The side
-    // dock's "🔊 Audio" tab is drawn first under the same label until it is the chosen one
-    // ("[🔊 Audio]"): the second press reaches the Preflight tab.
+    // Closing keeps the tab. The side dock's "🔊 Audio" tab is drawn first under the same label
+    // until it is the chosen one ("[🔊 Audio]"): the second press reaches the Preflight tab.
     p.frame({"🔊 Audio"});
     p.frame({"🔊 Audio"});
     p.frame();
@@ -117,8 +114,9 @@ TEST(PreflightWindow, OpensOnceToAskForTheLocalNetworkAndItsButtonStartsTheCheck
 }
 
 // The operator choosing a show at the first connection is not covered by the Preflight window:
-// it asks once the Start card, and the Pre-show window opened from it, are answered.
-TEST(PreflightWindow, WaitsForTheStartCardAndThePreShowWindowBeforeAsking) {
+// not over the Start card, the Pre-show window opened from it, nor once they are answered, as
+// nothing is to be asked here.
+TEST(PreflightWindow, NeverOpensByItselfOverTheStartCardOrThePreShowWindow) {
     Headless ui;
     test_support::TempDir root;
     auto settings = network_not_asked();
@@ -137,12 +135,9 @@ TEST(PreflightWindow, WaitsForTheStartCardAndThePreShowWindowBeforeAsking) {
     EXPECT_FALSE(rig.app->main_windows_desk().windows().preflight_open) << "nor over the Pre-show window";
     rig.app->main_windows_desk().windows().show_form.reset();
     ui.frame(*rig.app, {"Carry on without a show"});
-    ui.frame(*rig.app);
-    EXPECT_TRUE(rig.app->main_windows_desk().windows().preflight_open) << "something is still to be asked";
-    EXPECT_TRUE(ui.drawn.find("🩺 Preflight Checklist", "window"));
-    rig.app->main_windows_desk().windows().preflight_open = false;
     for (int i = 0; i < 3; ++i) ui.frame(*rig.app);
-    EXPECT_FALSE(rig.app->main_windows_desk().windows().preflight_open) << "once in a run";
+    EXPECT_FALSE(rig.app->main_windows_desk().windows().preflight_open) << "nor after them";
+    EXPECT_FALSE(ui.drawn.find("🩺 Preflight Checklist", "window"));
 }
 
 // The header's "Allow all…" shows for two or more asking rows and waits while asks are queued.

@@ -57,10 +57,13 @@ struct PreshowOpen {
     }
     // The chip over the show's own issues: the fake OBS's machine warns of a few things too, and
     // the chip counts those as the header light does.
-    std::string chip(std::size_t show_issues, bool problem) {
-        const auto issues = show_issues + app::bar_counts(app().onboarding_desk().quick_status_checks()).warnings;
-        return fmt::format("{} {}{}", issues, problem ? "thing" : "warning", issues == 1 ? "" : "s") +
-               (problem ? " to fix" : "");
+    // The chip for the show's own issues, of which `failed` failed: things to fix count only the
+    // failed checks, as the Start card does; warnings count the machine's too.
+    std::string chip(std::size_t show_issues, std::size_t failed = 0) {
+        const auto machine = app::bar_counts(app().onboarding_desk().quick_status_checks());
+        const auto n = failed > 0 ? failed + machine.failed : show_issues + machine.warnings;
+        return fmt::format("{} {}{}", n, failed > 0 ? "thing" : "warning", n == 1 ? "" : "s") +
+               (failed > 0 ? " to fix" : "");
     }
     // The row as drawn: the text beside its title, and its tooltip.
     std::pair<std::string, std::string> row(const std::string& title) const {
@@ -74,7 +77,7 @@ struct PreshowOpen {
 TEST(PreshowChecksWindow, TheChipShowsTheIssuesAndOpensToEveryRow) {
     PreshowOpen p;
     p.frame();
-    EXPECT_TRUE(p.ui.drawn.find(p.chip(0, false), "button")) << "an empty show: the machine's warnings alone";
+    EXPECT_TRUE(p.ui.drawn.find(p.chip(0), "button")) << "an empty show: the machine's warnings alone";
     EXPECT_FALSE(p.ui.drawn.has("THIS SHOW")) << "no issue of the show's: its part of the box stays away while it is closed";
     EXPECT_FALSE(p.ui.drawn.has("This show's own checks are not available in this build yet."));
 
@@ -85,7 +88,7 @@ TEST(PreshowChecksWindow, TheChipShowsTheIssuesAndOpensToEveryRow) {
     app::edit_shot_copy(p.app().show(), clip, [](app::Shot& s) { s.audio_monitor = show::AudioMonitor::MonitorOnly; });
     p.app().show().program.rows.at(0) = clip;
     p.frame();
-    const auto chip_text = p.chip(3, false);
+    const auto chip_text = p.chip(3);
     const auto* chip = p.ui.drawn.find(chip_text, "button");
     ASSERT_TRUE(chip) << "microphone, levels and routing";
     EXPECT_EQ(chip->hover, "Click to see what was checked: this show's own checks, and the machine's that need seeing to "
@@ -121,12 +124,12 @@ TEST(PreshowChecksWindow, AFileRenamedAwayIsNamedInsteadOfReady) {
     test_support::write_file(clip, "clip");
     p.add("Intro", show::SourceType::Video, clip.string());
     p.frame();
-    ASSERT_TRUE(p.ui.drawn.find(p.chip(0, false), "button"));
+    ASSERT_TRUE(p.ui.drawn.find(p.chip(0), "button"));
 
     fs::rename(clip, p.root.path() / "media" / "intro-old.mov");
     p.rig.clock += std::chrono::seconds(1);
     p.frame();
-    EXPECT_TRUE(p.ui.drawn.find(p.chip(1, true), "button")) << "the file went after the show was opened";
+    EXPECT_TRUE(p.ui.drawn.find(p.chip(1, 1), "button")) << "the file went after the show was opened";
     EXPECT_EQ(p.row("Media files resolve"),
               (std::pair<std::string, std::string>{"1 missing · intro.mov",
                                                    "1 shot points at a file that isn't here: Intro (" + clip.string() +
@@ -135,7 +138,7 @@ TEST(PreshowChecksWindow, AFileRenamedAwayIsNamedInsteadOfReady) {
     fs::rename(p.root.path() / "media" / "intro-old.mov", clip);
     p.rig.clock += std::chrono::seconds(1);
     p.frame();
-    EXPECT_TRUE(p.ui.drawn.find(p.chip(0, false), "button")) << "the file is back";
+    EXPECT_TRUE(p.ui.drawn.find(p.chip(0), "button")) << "the file is back";
 }
 
 TEST(PreshowChecksWindow, OpeningAShowSaysItsSoundIsNotLevelledAndTheWindowCountsTheProblems) {
@@ -164,7 +167,7 @@ TEST(PreshowChecksWindow, OpeningAShowSaysItsSoundIsNotLevelledAndTheWindowCount
     EXPECT_TRUE(status_said(p.app(), "⚠ Sound: 1 not levelled · Desk. Tools › Level the show's sound.", false));
     p.app().main_windows_desk().windows().preshow_open = true;
     p.frame();
-    const auto chip_text = p.chip(2, true);
+    const auto chip_text = p.chip(2, 1);
     EXPECT_TRUE(p.ui.drawn.find(chip_text, "button")) << "the failed files and the sound warning";
     EXPECT_EQ(p.row("Media files resolve").first, "1 missing · gone.mov");
     EXPECT_EQ(p.row("Layers match the show").first, "absent") << "a grey row is no issue";
@@ -193,8 +196,10 @@ TEST(PreshowChecksWindow, TheChipAgreesWithTheHeaderLight) {
         {"the machine fails", show_passes, {machine_fails}, "1 thing to fix", "● Preflight: 1 failed"},
         {"the machine warns", show_passes, {machine_warns}, "1 warning", "● Preflight: 1 warning"},
         {"both warn", show_warns, {machine_warns}, "2 warnings", "● Preflight: 1 warning"},
-        {"the show warns, the machine fails", show_warns, {machine_fails, machine_warns}, "3 things to fix",
+        {"the show warns, the machine fails", show_warns, {machine_fails, machine_warns}, "1 thing to fix",
          "● Preflight: 1 failed"},
+        {"the show and the machine fail", {{"Media files resolve", cs::Failed{"1 missing"}}}, {machine_fails, machine_warns},
+         "2 things to fix", "● Preflight: 1 failed"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(app::preshow_verdict(c.show, c.machine).text, c.chip) << c.what;

@@ -9,9 +9,14 @@
 #include "app/show/edited_copies.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/show/show_model.h"
+#include "app/onboarding/onboarding.h"
+#include "app/onboarding/onboarding_desk.h"
+#include "obs/hosted_pages.h"
+#include "vdo_ninja/render_probe.h"
 #include "graphics/scroll_page.h"
 #include "support/build_paths.h"
 #include "support/app_on_fake_obs.h"
+#include "status_history.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +107,68 @@ TEST(ScrollWordsOnFakeObs, AnObsWithoutABrowserSourceSaysSoAndRefusesTheRows) {
     s.rig.ui.frame(app, {"▶ Roll"});
     for (int i = 0; i < 5; ++i) s.rig.frame();
     EXPECT_TRUE(scroll_events(s.rig.server).empty());
+}
+
+// A shot made without a name is named in what OBS's side says of it as its tile names it (its
+// words), also in the refusal of its very creation, when it isn't in its row yet.
+TEST(ScrollWordsOnFakeObs, AnUnnamedShotsCreationRefusalNamesItAsItsTileDoes) {
+    ScrollRig s;
+    auto& app = s.rig.a();
+    s.rig.server.on("CreateInput", [](const Json&) { return FakeReply::refused(600, "no room"); });
+    app::ShotDraft draft;
+    draft.shot = app::Shot::make("", show::SourceType::ScrollText, "Closing words");
+    draft.kind_chosen = true;
+    app.show().shot_draft = std::move(draft);
+    const auto said = [&]() -> std::optional<std::string> {
+        for (const auto& entry : app.status().history)
+            if (entry.text.find("create shot '") != std::string::npos) return entry.text;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(s.rig.ui.frames_until(app, [&] { return said().has_value(); }, std::chrono::seconds(10)));
+    EXPECT_NE(said()->find("create shot 'Closing words': "), std::string::npos) << *said();
+}
+
+// An OBS without a browser source where Korvane's own page windows can't run (no Chromium, as
+// the render check found): a scrolling-words draft whose words are typed, and a web page's
+// draft, stay drafts with what was typed, and nothing is asked of OBS.
+TEST(ScrollWordsOnFakeObs, DraftsOfPagesThatCantShowStayDraftsWithTheirWords) {
+    ScrollRig s;
+    auto& app = s.rig.a();
+    s.rig.control->handle()->input_kinds_cell()->set(
+        obs::discover_input_kinds({"image_source", "color_source_v3", obs::hosted_page_kind}));
+    const auto verdict = obs::nowhere_to_show_verdict({"this computer has no chromium"});
+    app.onboarding_desk().onboarding().check_facts.render_probe_result =
+        obs::ui_event::BrowserProbeResult{1, verdict, obs::PagesShownBy::Nobody};
+    s.rig.frame();
+    const auto shots_created = [&] {
+        std::size_t n = 0;
+        for (const auto& request : s.rig.server.requests_of("CreateInput"))
+            n += request.data.value("inputName", "").starts_with("shot-") ? 1 : 0;
+        return n;
+    };
+    const auto created_before = shots_created();
+    struct Case {
+        show::SourceType kind;
+        const char* ref;
+        std::string said;
+    } cases[] = {{show::SourceType::ScrollText, "Verse one\nverse two", "Scrolling words can't be added: " + verdict},
+                 {show::SourceType::BrowserSource, "https://example.org/scores", "A web page can't be added: " + verdict}};
+    for (const auto& c : cases) {
+        app::ShotDraft draft;
+        draft.shot = app::Shot::make("", c.kind, c.ref);
+        draft.kind_chosen = true;
+        app.show().shot_draft = std::move(draft);
+        for (int i = 0; i < 3; ++i) s.rig.frame();
+        // The web page's draft is added by its button: the model's commit is what that presses.
+        if (c.kind == show::SourceType::BrowserSource) app.show().commit_draft_shot();
+        s.rig.frame();
+        ASSERT_TRUE(app.show().shot_draft) << c.ref;
+        EXPECT_EQ(app.show().shot_draft->shot.source_ref, c.ref) << "the words are kept";
+        EXPECT_EQ(app.show().layers[0].shots.size(), 2u) << c.ref;
+        EXPECT_TRUE(app_test::status_said(app, c.said, true)) << c.said;
+        app.show().shot_draft.reset();
+    }
+    EXPECT_EQ(shots_created(), created_before);
 }
 
 // The 9:16 picture of words with a size of their own: their tall page is written when the

@@ -6,6 +6,9 @@
 #include "app/show_files/show_file_desk.h"
 #include "status_history.h"
 #include "app/guests/guest_desk.h"
+#include "app/texts.h"
+#include "platform/files.h"
+#include "support/build_paths.h"
 
 #include "app/main_windows/show_form.h"
 #include "app/ui/show_dialogs.h"
@@ -126,6 +129,29 @@ TEST(UnsavedChanges, EveryOpenerAsksFirstAndTheAnswerDecides) {
         EXPECT_TRUE(d.app().show_file_desk().show_has_unsaved_changes()) << c.name;
         EXPECT_EQ(d.shots(), 2u) << c.name;
     }
+}
+
+// A show just opened is as its file says: closing it, with nothing done, asks nothing, also once
+// OBS has told its video. The file is one written by another hand and an older version (the
+// fixture: a room and media that aren't there, no views, no places in the sound stack).
+TEST(UnsavedChanges, AShowJustOpenedHasNothingToSave) {
+    Desk d;
+    fs::create_directories(d.shows());
+    const auto demo = files::read(test_support::test_data_dir() + "/fixtures/shows/Demo.json");
+    ASSERT_TRUE(demo);
+    ASSERT_TRUE(files::write_private(d.shows() / "Demo.json", *demo));
+    d.open_from_preshow("Demo", "Open Demo");
+    ASSERT_EQ(d.app().show_file_desk().show_name(), std::optional<std::string>("Demo"));
+    for (int i = 0; i < 5; ++i) d.frame();
+    // OBS tells its video after the open (as after a connection or a switch): OBS's, not the show's.
+    for (std::uint32_t width : {1280u, 1920u}) {
+        d.rig.obs->news.push_back(app::obs_news::Event{obs::ui_event::VideoSettings{30, 1, width, 720, width, 720}});
+        for (int i = 0; i < 5; ++i) d.frame();
+    }
+    EXPECT_FALSE(d.app().show_file_desk().explain_unsaved_changes());
+    EXPECT_TRUE(d.app().on_close_requested()) << "closing asks nothing";
+    d.frame();
+    EXPECT_FALSE(d.shows_window(app::texts::close_title_unsaved));
 }
 
 TEST(UnsavedChanges, SaveThenContinueSavesTheOpenShowAndOpensTheOther) {

@@ -12,8 +12,10 @@
 #include "platform/paths.h"
 #include "show_format/show_format.h"
 #include "show_records/project_file.h"
+#include "show_records/text_limits.h"
 #include "support/build_paths.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -474,7 +476,25 @@ TEST(ShowFilesOnTheApp, OpeningAppliesTheFileAndBadFilesLeaveTheShow) {
     EXPECT_TRUE(said_on(app, "Opening the show failed: invalid type: integer `1`, expected a string at line 1 column 10", true));
     app.show_file_desk().open_show(root.path() / "missing.json");
     EXPECT_TRUE(said_on(app, "Opening the show failed: No such file or directory", true));
+    // A file of more shots than a show holds is refused before any of it is applied; its room
+    // password stays where it was.
+    std::string shots;
+    for (std::size_t i = 0; i <= show::most_shots; ++i)
+        shots += fmt::format("{}{{\"name\": \"s{}\", \"source_type\": \"Image\", \"source_ref\": \"s.png\", "
+                             "\"volume\": 1, \"placement\": \"Fullscreen\", \"looping\": false}}",
+                             i ? ", " : "", i);
+    const auto crowded = fmt::format(
+        "{{\"name\": \"Crowded\", \"room_password\": \"secret\", \"content\": {{\"version\": 1, \"layers\": "
+        "[{{\"name\": \"All\", \"shots\": [{}]}}]}}}}",
+        shots);
+    ASSERT_TRUE(files::write_private(root.path() / "crowded.json", crowded));
+    app.show_file_desk().open_show(root.path() / "crowded.json");
+    EXPECT_TRUE(said_on(app, fmt::format("Opening the show failed: it holds {} shots, and a show holds at most {}",
+                                         show::most_shots + 1, show::most_shots),
+                        true));
+    EXPECT_EQ(files::read(root.path() / "crowded.json"), std::optional<std::string>(crowded));
     EXPECT_EQ(app.show().layers.front().shots.size(), 2u) << "the open show stays";
+    EXPECT_EQ(app.show_file_desk().show_name(), std::optional<std::string>("Pair"));
 }
 
 TEST(ShowFilesOnTheApp, TheRecoverySnapshotIsWrittenEveryFiveSecondsAtMostAndOnlyWhenChanged) {

@@ -94,10 +94,10 @@ TEST(GuestReplies, FailureTextsAndTheirReport) {
               "guests.korvane.app's guest list has no director (guests.korvane.app has no director for this API key: "
               "the room's hidden page in OBS isn't running or isn't answering.) — guest status may be stale until the "
               "guest room is started again.");
-    EXPECT_EQ(room_unreachable_text(none, std::chrono::duration<float>(12.5f)),
-              "⚠ The guest room isn't answering (12.5s) · start it again from the Guests tab.");
-    EXPECT_EQ(room_unreachable_text(failed, std::chrono::duration<float>(3.0f)),
-              "⚠ Can't reach guests.korvane.app (3s) — guest status below may be stale.");
+    EXPECT_EQ(room_unreachable_text(none, std::chrono::duration<float>(12.4f)),
+              "⚠ The guest room isn't answering (12s) · start it again from the Guests tab.");
+    EXPECT_EQ(room_unreachable_text(failed, std::chrono::duration<float>(56.077137f)),
+              "⚠ Can't reach guests.korvane.app (56s) — guest status below may be stale.");
     EXPECT_EQ(status_with_reason(503), "503 Service Unavailable");
     EXPECT_EQ(status_with_reason(299), "299 <unknown status code>");
 

@@ -239,7 +239,7 @@ TEST_F(ShotsInObs, LowerThirdIsABandWithTextCentredOnItAndRoundedCorners) {
 
 // Debian's OBS has no browser source, so web pages run in Korvane's page host; run as root (the
 // tests), a page on another computer and scrolling words with no page yet are refused, each with
-// its reason and its error line, nothing of theirs reaches OBS, and the show goes on.
+// its reason and its red status line (Korvane's, not OBS's), nothing of theirs reaches OBS, and the show goes on.
 TEST_F(ShotsInObs, WebPagesThePageHostCannotShowAreRefusedAndTheShowGoesOn) {
     ASSERT_FALSE(obs_handle->input_kinds().contains(obs::InputRole::BrowserSource));
     auto page = shot_of(show::SourceType::BrowserSource, "Page", 0x66);
@@ -258,18 +258,24 @@ TEST_F(ShotsInObs, WebPagesThePageHostCannotShowAreRefusedAndTheShowGoesOn) {
     const std::string remote = "web page \"https://example.com\" not loaded: Korvane runs as root, so its browser runs "
                                "without a sandbox and loads only pages on this computer (127.0.0.1)";
     const std::string empty = "the page has nothing to show yet";
+    std::vector<std::string> refusals;  // the status lines of the shots refused
+    for (const auto& status : reports.statuses)
+        if (status.starts_with("Shot '")) refusals.push_back(status);
     EXPECT_FALSE(input_exists(words.input_name));
     if (obs_handle->hosted_pages()->host->own_user()) {
         // The pages run as a user of their own, sandboxed: a page of another computer is made.
         EXPECT_EQ(refused, (std::vector<std::pair<obs::ShotId, std::string>>{{words.id, empty}}));
-        EXPECT_EQ(reports.errors, (std::vector<std::string>{"create shot 'Words': " + empty}));
+        EXPECT_TRUE(reports.errors.empty()) << "Korvane's own refusals aren't OBS's errors";
+        EXPECT_EQ(refusals, (std::vector<std::string>{"Shot 'Words' can't be shown: " + empty}));
         EXPECT_EQ(reports.created.size(), 2u);
         obs::remove_shot(*obs_handle, page.input_name, std::nullopt, std::nullopt);
         settle();
         return;
     }
     EXPECT_EQ(refused, (std::vector<std::pair<obs::ShotId, std::string>>{{page.id, remote}, {words.id, empty}}));
-    EXPECT_EQ(reports.errors, (std::vector<std::string>{"create shot 'Page': " + remote, "create shot 'Words': " + empty}));
+    EXPECT_TRUE(reports.errors.empty()) << "Korvane's own refusals aren't OBS's errors";
+    EXPECT_EQ(refusals,
+              (std::vector<std::string>{"Shot 'Page' can't be shown: " + remote, "Shot 'Words' can't be shown: " + empty}));
     ASSERT_EQ(reports.created.size(), 1u);
     EXPECT_EQ(reports.created[0].shot, colour.id);
     EXPECT_FALSE(input_exists(page.input_name));

@@ -94,21 +94,25 @@ std::optional<ChannelSlot> channel_shot(const ShowModel& model, const LastAudioS
     return std::nullopt;
 }
 
+void rank_sound_rows(ShowModel& model) {
+    std::uint64_t next = 1;
+    for (const auto& layer : model.layers) next = std::max(next, layer.audio_rank + 1);
+    std::vector<std::uint64_t> ranks;
+    for (const auto& layer : model.layers) {
+        if (!can_carry_sound(layer))
+            ranks.push_back(0);
+        else if (layer.audio_rank == 0)
+            ranks.push_back(next++);
+        else
+            ranks.push_back(layer.audio_rank);
+    }
+    model.set_audio_ranks(ranks);
+}
+
 void number_audio_channels(ShowModel& model, LastAudioShots& last, std::optional<std::uint64_t>* numbered_at) {
     const auto& layers = model.layers;
     if (!numbered_at || *numbered_at != model.revision()) {
-        std::uint64_t next = 1;
-        for (const auto& layer : layers) next = std::max(next, layer.audio_rank + 1);
-        std::vector<std::uint64_t> ranks;
-        for (const auto& layer : layers) {
-            if (!can_carry_sound(layer))
-                ranks.push_back(0);
-            else if (layer.audio_rank == 0)
-                ranks.push_back(next++);
-            else
-                ranks.push_back(layer.audio_rank);
-        }
-        model.set_audio_ranks(ranks);
+        rank_sound_rows(model);
         // Numbering numbered rows again changes nothing: the mark is the revision it leaves.
         if (numbered_at) *numbered_at = model.revision();
     }

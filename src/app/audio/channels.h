@@ -54,6 +54,8 @@ std::optional<ChannelSlot> channel_shot(const ShowModel& model, const LastAudioS
 // The shot of a resting channel: the last that sounded when still there, else the first that can.
 std::optional<std::size_t> resting_audio_shot(const ShowModel& model, const LastAudioShots& last, std::size_t row);
 
+// The rows that can sound and have no place in the stack yet join its end; the others leave it.
+void rank_sound_rows(ShowModel& model);
 // The per-frame numbering: layers that can sound join the end of the stack, the others leave
 // it; each layer's active audio shot is remembered. Given the show's revision the stack was last
 // numbered at, the numbering is done again only when the revision moved (it depends on the rows

@@ -79,13 +79,19 @@ bool rename_pending(const app::Shot& shot) {
 
 constexpr auto owed_level_limit = std::chrono::seconds(5);
 
+// OBS has made the shot's inputs: until then (a show just opened) a trim would name an input OBS
+// doesn't have, and the shot's creation gives it the trim it has then.
+bool made_in_obs(const app::Shot& shot) {
+    return shot.item_a || shot.item_b || shot.background_item_a || shot.background_item_b;
+}
+
 }  // namespace
 
 void app::AudioDesk::send_shot_level(const app::Shot& shot) {
     if (!shot.level) return;
     auto* handle = context_->obs_control().handle();
     if (!handle) return;
-    if (rename_pending(shot)) {
+    if (rename_pending(shot) || !made_in_obs(shot)) {
         levels_owed_.try_emplace(shot.id, std::chrono::steady_clock::now());
         return;
     }
@@ -100,7 +106,8 @@ void app::AudioDesk::send_owed_levels(const std::optional<app::ShotId>& updated)
         const app::Shot* shot = model_->shot_by_id(it->first);
         if (!shot || !shot->level) {
             it = levels_owed_.erase(it);
-        } else if ((it->first == updated && !rename_pending(*shot)) || at - it->second >= owed_level_limit) {
+        } else if ((it->first == updated && !rename_pending(*shot)) ||
+                   (at - it->second >= owed_level_limit && made_in_obs(*shot))) {
             // The update has renamed the input (or, after 5 s, to the name it has all the same:
             // a refused rename keeps the old one).
             const app::Shot copy = *shot;

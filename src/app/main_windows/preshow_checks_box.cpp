@@ -54,9 +54,10 @@ bool checks_chip(const ChipFace& face) {
 }  // namespace
 
 ChipFace preshow_chip_face(std::size_t issues, std::size_t problems, std::size_t passed) {
-    const char* plural = issues == 1 ? "" : "s";
-    if (problems > 0) return {fmt::format("{} thing{} to fix", issues, plural), 0xdc5050, IconKind::Cross, ""};
-    if (issues > 0) return {fmt::format("{} warning{}", issues, plural), 0xe6a028, IconKind::Warning, ""};
+    auto plural = [](std::size_t n) { return n == 1 ? "" : "s"; };
+    // Things to fix are the failed checks, as the Start card counts them; warnings aren't among them.
+    if (problems > 0) return {fmt::format("{} thing{} to fix", problems, plural(problems)), 0xdc5050, IconKind::Cross, ""};
+    if (issues > 0) return {fmt::format("{} warning{}", issues, plural(issues)), 0xe6a028, IconKind::Warning, ""};
     return {fmt::format("This show is ready — {} checks passed", passed), 0x5ac85a, IconKind::Check, ""};
 }
 

@@ -10,7 +10,7 @@
 
 namespace app {
 
-// Problems first (the number shown counts warnings too), then warnings, else ready.
+// Problems first (the number shown counts only them), then warnings, else ready.
 ChipFace preshow_chip_face(std::size_t issues, std::size_t problems, std::size_t passed);
 // The chip of the show's own rows and the machine's issue rows together: a show is not ready while
 // the header light says the machine isn't, and the chip counts what the box lists.

@@ -11,6 +11,7 @@
 #include "diagnostics/log.h"
 #include "obs/obs_handle.h"
 #include "obs/video_settings.h"
+#include "page_host/page_sound.h"
 
 #include <fmt/format.h>
 
@@ -97,6 +98,10 @@ void app::ObsConnectionDesk::video_switch_deadline() {
 // The chosen monitoring device (the setting) is asked for again later unless OBS now uses it.
 void app::ObsConnectionDesk::take_monitoring_devices(obs::ui_event::MonitoringDevices& reported) {
     facts_.monitoring_devices = std::move(reported.devices);
+    // The pages' own sound sinks are Korvane's, not speakers to monitor through.
+    std::erase_if(facts_.monitoring_devices, [](const app::MonitoringDevice& device) {
+        return page_host::is_page_sink(device.name) || page_host::is_page_sink(device.id);
+    });
     facts_.monitoring_device_current.reset();
     if (!reported.current_name.empty())
         facts_.monitoring_device_current = app::MonitoringDevice{reported.current_name, reported.current_id};

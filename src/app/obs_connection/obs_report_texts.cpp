@@ -18,7 +18,7 @@ Said error(std::string text) { return ReportText{std::move(text), true}; }
 struct Texts {
     ReportMemory& memory;
 
-    Said operator()(const ui_event::Status& e) const { return plain(e.text); }
+    Said operator()(const ui_event::Status& e) const { return e.error ? error(e.text) : plain(e.text); }
     Said operator()(const ui_event::Error& e) const { return error(fmt::format("OBS error: {}", e.text)); }
     Said operator()(const ui_event::ObsCrashNotice& e) const { return error(e.text); }
     Said operator()(const ui_event::SceneCollectionChanged& e) const {

@@ -106,7 +106,7 @@ bool quick_status_tab(app::OnboardingDesk& desk, app::DeskContext& desk_context,
     if (!split.permissions.empty()) {
         permissions_shown = true;
         app::PermissionRowContext context;
-        context.network = app::local_network_state(desk_context.settings().local_network_asked, state.network_check != nullptr,
+        context.network = app::local_network_state(true, state.network_check != nullptr,
                                                    state.network_check_result);
         context.camera = media.camera;
         context.microphone = media.microphone;

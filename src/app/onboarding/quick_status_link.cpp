@@ -214,8 +214,9 @@ std::vector<app::StatusCheck> app::OnboardingDesk::permission_status() const {
         rows.push_back(app::media_permission_row(app::AccessKind::Camera, media.camera));
         rows.push_back(app::media_permission_row(app::AccessKind::Microphone, media.microphone));
     }
+    // Linux asks nobody for the local network: it is checked straight away.
     rows.push_back(app::local_network_row(app::local_network_state(
-        context_.settings().local_network_asked, onboarding_ && onboarding_->network_check,
+        true, onboarding_ && onboarding_->network_check,
         onboarding_ ? onboarding_->network_check_result : std::nullopt)));
     return rows;
 }
@@ -265,14 +266,12 @@ void app::OnboardingDesk::permission_step() {
             handle->refresh_output_settings();
         }
     }
-    // 1. The network check, once the operator has allowed it.
-    if (context_.settings().local_network_asked) {
-        if (!state.network_check && !state.network_check_result) start_network_check();
-        else if (state.network_check) {
-            if (auto answer = state.network_check->try_recv()) {
-                state.network_check.reset();
-                state.network_check_result = *answer;
-            }
+    // 1. The network check, once per run (nobody here is asked to allow it first).
+    if (!state.network_check && !state.network_check_result) start_network_check();
+    else if (state.network_check) {
+        if (auto answer = state.network_check->try_recv()) {
+            state.network_check.reset();
+            state.network_check_result = *answer;
         }
     }
     // 2. The queue of "Allow all…": one ask per frame, a camera or microphone ask waited for.
@@ -294,7 +293,7 @@ void app::OnboardingDesk::permission_step() {
         main_windows_.windows().preshow_open || app::ui::modal_dialog_up())
         return;
     std::optional<app::AccessStatus> camera, microphone;
-    bool to_ask = !context_.settings().local_network_asked;
+    bool to_ask = false;
     if (context_.settings().private_obs) {
         const auto media = state.media_access.answers(context_.now());
         camera = media.camera;
@@ -302,9 +301,8 @@ void app::OnboardingDesk::permission_step() {
         to_ask = to_ask || camera == app::AccessStatus::NotAsked || microphone == app::AccessStatus::NotAsked;
     }
     if (!to_ask) return;
-    diagnostics::log(fmt::format("Permissions: Preflight opened to ask (camera {}, microphone {}, local network asked: {})",
-                                 optional_status_text(camera), optional_status_text(microphone),
-                                 context_.settings().local_network_asked));
+    diagnostics::log(fmt::format("Permissions: Preflight opened to ask (camera {}, microphone {})",
+                                 optional_status_text(camera), optional_status_text(microphone)));
     state.permissions_prompted = true;
     state.preflight_tab = app::PreflightTab::QuickStatus;
     main_windows_.windows().preflight_open = true;

@@ -2,6 +2,9 @@
 // into an existing slot, and the microphone that goes with a new camera.
 #include "app/show/show_model.h"
 #include "base/unicode_text.h"
+#include "obs/browser_pages.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cctype>
@@ -71,6 +74,16 @@ void ShowModel::pair_camera_microphone(Shot& shot, const std::string& camera_nam
 
 void ShowModel::commit_draft_shot() {
     if (!shot_draft) return;
+    // A page OBS can't be given stays a draft, its words and address with it.
+    if (obs::needs_browser_source(shot_draft->shot.source_type))
+        if (auto refused = services_->pages_refusal()) {
+            status(fmt::format("{} can't be added: {}", shot_draft->shot.source_type == show::SourceType::ScrollText
+                                                            ? "Scrolling words"
+                                                            : "A web page",
+                               *refused),
+                   true);
+            return;
+        }
     ShotDraft draft = std::move(*shot_draft);
     shot_draft.reset();
     if (draft.row >= layers.size()) return;
@@ -97,7 +110,10 @@ void ShowModel::commit_draft_shot() {
     if (share_input_with_same_source(shot))
         status("This camera is already in the show: this shot shares it, with its own place, size and crop.");
     pair_camera_microphone(shot, shot.name);
-    obs_->create_shot(shot_for_obs(shot), draft.create_option);
+    // Not in its row yet, so named here as its tile will name it, the row's next.
+    auto ready = shot_for_obs(shot);
+    if (unicode_text::is_blank(ready.name)) ready.name = shot.display_name(layers[row].shots.size());
+    obs_->create_shot(ready, draft.create_option);
 
     const auto id = shot.id;
     if (draft.replaces && draft.custom_order) shot.custom_order = *draft.custom_order;

@@ -162,6 +162,9 @@ public:
         note_not_available("Scrolling text pages");
         return std::nullopt;
     }
+    // Why web pages and scrolling words can't be shown at all (no browser source, and Korvane's
+    // own page windows lack what they need); none while they can, or it isn't known yet.
+    virtual std::optional<std::string> pages_refusal() { return std::nullopt; }
     virtual void render_lower_third(const Shot& shot, Shot& ready) {
         (void)shot, (void)ready;
         note_not_available("Lower-third pictures");

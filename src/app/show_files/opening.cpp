@@ -1,5 +1,6 @@
 // Opening a show file: OBS's video switched to the show's first when it differs, then the file
 // read, the live show emptied and the show's content applied.
+#include "app/audio/channels.h"
 #include "app/controllers.h"
 #include "app/going_live/going_live.h"
 #include "app/main_windows/main_windows.h"
@@ -18,6 +19,7 @@
 #include "platform/files.h"
 #include "settings/settings_file.h"
 #include "show_format/show_file_reading.h"
+#include "show_records/text_limits.h"
 
 #include <fmt/format.h>
 
@@ -183,6 +185,16 @@ void app::ShowFileDesk::open_show(const fs::path& path, show_format::ShowFileRea
     }
     if (!record) return fail(record.error());
     if (direct) texts_cut += direct->texts_cut;
+    std::optional<show::ProjectFile> document;
+    if (direct) {
+        document = std::move(direct->document);
+    } else if (record->content) {
+        auto read = show::ProjectFile::from_value(*record->content, &texts_cut);
+        if (!read) return fail(fmt::format("its content couldn't be read ({})", read.error()));
+        document = std::move(*read);
+    }
+    if (document)
+        if (auto refused = show::too_many_shots(*document)) return fail(*refused);
     // An older file's room password moves to the keyring off the frame; the file loses it only
     // once the keyring has it, a copy of the file as it was kept beside it.
     if (record->room_password) {
@@ -198,17 +210,12 @@ void app::ShowFileDesk::open_show(const fs::path& path, show_format::ShowFileRea
                              });
         record->room_password.reset();
     }
-    std::optional<show::ProjectFile> document;
-    if (direct) {
-        document = std::move(direct->document);
-    } else if (record->content) {
-        auto read = show::ProjectFile::from_value(*record->content, &texts_cut);
-        if (!read) return fail(fmt::format("its content couldn't be read ({})", read.error()));
-        document = std::move(*read);
-    }
     clear_show();
     hooks_.cues().forget_closed_show_cues();
     if (document) apply_show_content(std::move(*document), path);
+    // A file of an older version has no places in the sound stack: they are given before the
+    // open show is kept as saved, as the frame would give them at once, so opening changes nothing.
+    app::rank_sound_rows(show());
     show().guest_layout.pip_orientation = record->pip_orientation;
     if (auto kind = record->layout_kind()) {
         if (auto* custom = std::get_if<show_format::LayoutKind::Custom>(&kind->value))

@@ -134,7 +134,10 @@ std::string app::ShowFileDesk::normalised_show_json(const show::ProjectFile& doc
 }
 
 std::optional<std::string> app::ShowFileDesk::show_format_json() const {
-    auto record = show_format_record("");
+    // The open show's own record, as a save writes it; where it has no views, OBS's video is
+    // OBS's (it reports it after a connection or a switch), not a change of the show.
+    auto record = show_format_record(show_name_.value_or(""));
+    if (!file_.record || !file_.record->views) record.views.reset();
     if (!show().layout_groups.empty()) record.layout.reset();
     auto text = record.to_json();
     if (!text) return std::nullopt;

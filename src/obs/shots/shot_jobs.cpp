@@ -81,7 +81,7 @@ asio::awaitable<bool> open_page_of(ObsHandle& obs, const ClientRef& client, cons
         if (shot.mic_device) sound_kind = hosted_sound_kind;
         co_return true;
     }
-    events.send(ui_event::Error{"create shot '" + shot.name + "': " + *refusal});
+    events.send(page_refused_status(shot, *refusal));
     events.send(ui_event::ShotRefused{shot.id, *refusal});
     co_return false;
 }

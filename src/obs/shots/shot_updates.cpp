@@ -82,7 +82,7 @@ asio::awaitable<bool> bring_page_up_to_date(ObsHandle& obs, const ClientRef& cli
     const auto before = shot.capture_window;
     auto refusal = co_await open_hosted_page(obs, shot, client, reload);
     if (refusal) {
-        events.send(ui_event::Error{"update shot '" + shot.name + "': " + *refusal});
+        events.send(page_refused_status(shot, *refusal));
         // OBS's screen capture keeps the last picture of a display that went: settings given
         // again make it let go of it (its display is not there to connect to).
         json again = {{"inputName", shot.input_name}, {"inputSettings", json::object()}, {"overlay", true}};
