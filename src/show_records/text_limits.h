@@ -20,8 +20,9 @@ inline constexpr std::size_t longest_name = 256;
 inline constexpr std::size_t longest_text = 1 << 20;
 
 // The shots of a show: each is a source in OBS and rows in every panel, so a file of many more
-// (one from another hand) is refused at open rather than taking the machine's memory.
-inline constexpr std::size_t most_shots = 2000;
+// (one from another hand) is refused at open rather than taking the machine's memory; the
+// limit leaves room for the largest shows the window is measured with (5000 shots).
+inline constexpr std::size_t most_shots = 10000;
 
 // A reader's limit for the texts of such a file.
 inline json::TextLimit file_text_limit() { return json::TextLimit{longest_text}; }
@@ -32,7 +33,7 @@ bool cut_text(std::string& text, std::size_t longest);
 std::size_t cut_long_names(ProjectFile& document);
 
 // Why a document of more than `most_shots` shots can't be opened, such as "it holds 60000
-// shots, and a show holds at most 2000"; none when it can.
+// shots, and a show holds at most 10000"; none when it can.
 std::optional<std::string> too_many_shots(const ProjectFile& document);
 
 // "Texts in {where} that were too long were cut: names to 256 bytes, other texts to 1 MB." —
