@@ -109,25 +109,6 @@ TEST(ScrollWordsOnFakeObs, AnObsWithoutABrowserSourceSaysSoAndRefusesTheRows) {
     EXPECT_TRUE(scroll_events(s.rig.server).empty());
 }
 
-// A shot made without a name is named in what OBS's side says of it as its tile names it (its
-// words), also in the refusal of its very creation, when it isn't in its row yet.
-TEST(ScrollWordsOnFakeObs, AnUnnamedShotsCreationRefusalNamesItAsItsTileDoes) {
-    ScrollRig s;
-    auto& app = s.rig.a();
-    s.rig.server.on("CreateInput", [](const Json&) { return FakeReply::refused(600, "no room"); });
-    app::ShotDraft draft;
-    draft.shot = app::Shot::make("", show::SourceType::ScrollText, "Closing words");
-    draft.kind_chosen = true;
-    app.show().shot_draft = std::move(draft);
-    const auto said = [&]() -> std::optional<std::string> {
-        for (const auto& entry : app.status().history)
-            if (entry.text.find("create shot '") != std::string::npos) return entry.text;
-        return std::nullopt;
-    };
-    ASSERT_TRUE(s.rig.ui.frames_until(app, [&] { return said().has_value(); }, std::chrono::seconds(10)));
-    EXPECT_NE(said()->find("create shot 'Closing words': "), std::string::npos) << *said();
-}
-
 // An OBS without a browser source where Korvane's own page windows can't run (no Chromium, as
 // the render check found): a scrolling-words draft whose words are typed, and a web page's
 // draft, stay drafts with what was typed, and nothing is asked of OBS.

@@ -232,7 +232,12 @@ TEST(CompanionVideoFeeds, TheBrowserCheckShowsItsPageInKorvanesOwnWindowWhereItC
     }
     for (const char* program : {"chromium", "pactl"}) fs::create_symlink(fs::path("/usr/bin") / program, without_xvfb / program);
     std::ofstream(broken_chromium / "chromium") << "#!/bin/sh\nexit 1\n";
-    fs::permissions(broken_chromium / "chromium", fs::perms::owner_all);
+    // Run as root, the pages' browser runs as a user of its own, which must reach these programs.
+    const auto everyone_runs = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(broken_chromium / "chromium", everyone_runs);
+    for (const TempDir* folder : {&without_chromium, &without_xvfb, &broken_chromium})
+        fs::permissions(folder->path(), everyone_runs);
     const std::string no_sound_server = "unix:" + (without_xvfb / "no-such-socket").string();
     struct Case {
         const char* what;

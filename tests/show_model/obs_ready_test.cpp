@@ -30,18 +30,6 @@ TEST_F(ObsReady, VolumeFollowsProgramPreviewAndBackgroundLevels) {
     EXPECT_FLOAT_EQ(at(2, 0).volume, 0.8f);                       // the row's shot is never changed
 }
 
-// What OBS's side says of a shot (its page host's statuses among them) names it as its tile does:
-// an unnamed shot by its kind and place, never ''; its inputs keep the model's names.
-TEST_F(ObsReady, AnUnnamedShotGoesToObsUnderItsTilesName) {
-    add(0, "Slides", show::SourceType::BrowserSource, "http://127.0.0.1:1/a.html");
-    auto page = add(0, "", show::SourceType::BrowserSource, "http://127.0.0.1:1/b.html");
-    const auto ready = model.shot_for_obs(at(0, 1));
-    EXPECT_EQ(ready.name, "Guest / Web Page 2");
-    EXPECT_EQ(ready.input_name, page.input_name);
-    EXPECT_EQ(model.shot_for_obs(at(0, 0)).name, "Slides");
-    EXPECT_EQ(at(0, 1).name, "");  // the row's shot is never changed
-}
-
 TEST_F(ObsReady, MonitoringIsOffUnlessOnAirAndAudible) {
     auto cam = add(0, "Cam", show::SourceType::Camera, "dev0");
     EXPECT_EQ(model.shot_for_obs(at(0, 0)).audio_monitor, show::AudioMonitor::Off);

@@ -110,10 +110,7 @@ void ShowModel::commit_draft_shot() {
     if (share_input_with_same_source(shot))
         status("This camera is already in the show: this shot shares it, with its own place, size and crop.");
     pair_camera_microphone(shot, shot.name);
-    // Not in its row yet, so named here as its tile will name it, the row's next.
-    auto ready = shot_for_obs(shot);
-    if (unicode_text::is_blank(ready.name)) ready.name = shot.display_name(layers[row].shots.size());
-    obs_->create_shot(ready, draft.create_option);
+    obs_->create_shot(shot_for_obs(shot), draft.create_option);
 
     const auto id = shot.id;
     if (draft.replaces && draft.custom_order) shot.custom_order = *draft.custom_order;

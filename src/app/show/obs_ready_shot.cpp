@@ -23,12 +23,6 @@ float ShowModel::staged_shot_level(const ShotId& id, float volume) const {
 Shot ShowModel::shot_for_obs(const Shot& shot) {
     Shot ready = shot;
     ready.on_audio_row = false;
-    // What OBS's side says of an unnamed shot names it as its tile does ("Guest / Web Page 1").
-    // Its inputs keep the names the model gave them.
-    if (unicode_text::is_blank(shot.name))
-        for (const auto& layer : layers)
-            for (std::size_t index = 0; index < layer.shots.size(); ++index)
-                if (layer.shots[index].id == shot.id) ready.name = shot.display_name(index);
     for (const auto& layer : layers) {
         if (!layer.audio) continue;
         for (const auto& held : layer.shots)
