@@ -170,10 +170,18 @@ TEST(OperatorsRoad, APageOnAirComesBackMovingAfterItsObsOrItsBrowserIsKilled) {
                   road.log());
     ROAD_STEP(road, "the page moves once taken over", eventually([&] { return moving_in_obs(road, *capture); }, 60s),
               "OBS's capture of the page shows a still picture after Korvane took over");
-    ROAD_STEP(road, "the killed Korvane's folder swept", eventually([&] {
-                  int folders = 0;
-                  for (const auto& entry : fs::directory_iterator(pages_folder)) folders += entry.is_directory();
-                  return folders == 1;
-              }, 20s),
-              "the pages' folder holds more than the running page's");
+    // Its pages' folders: in the data folder, or, run as root with the pages' own user, in a
+    // folder of the temporary folder named after it.
+    const auto left_by_killed = [&] {
+        const auto page_prefix = "page-" + std::to_string(*killed) + "-";
+        const auto home_prefix = "korvane-pages-" + std::to_string(*killed) + "-";
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(pages_folder, error))
+            if (entry.path().filename().string().starts_with(page_prefix)) return true;
+        for (const auto& entry : fs::directory_iterator(fs::temp_directory_path(), error))
+            if (entry.path().filename().string().starts_with(home_prefix)) return true;
+        return false;
+    };
+    ROAD_STEP(road, "the killed Korvane's folder swept", eventually([&] { return !left_by_killed(); }, 20s),
+              "a folder of the killed Korvane's pages is still there");
 }
