@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"ShotSpec", T, "[" SHOT_ARRAY_22 ",false]", SHOT_HEAD SHOT_MIDDLE SHOT_TAIL},
         RecordCase{"ShotSpec", T, "[" SHOT_ARRAY_22 ",false" SHOT_ARRAY_23_TO_60 "]",
                    SHOT_HEAD SHOT_MIDDLE R"("send_to_ndi":false,"mono":false,"time_in":0.0,"time_out":null,"is_compiled_loop":false,"original_source_ref":null,"image_mode":"File","solid_color":[64,64,64],"slideshow":{"name":"","slides":[],"loops":true,"standby_at_end":false,"transition":"Cut","transition_ms":1000},"fill_mode":"None","crop_selection":{"left":0,"right":0,"top":0,"bottom":0},"recurring":false,"is_placeholder":false,"custom_stack":"InFrontOfPeople","custom_order":0,"mask":"None","mask_fit":{"size":1.0,"x":0.0,"y":0.0,"corner":0.16,"rotation":0.0,"stroke":0.0,"stroke_color":[255,255,255]},"scroll":{"speed":20.0,"looping":false,"backdrop":[0,0,0],"backdrop_opacity":0.0,"band_lines":0.0,"band_at":1.0,"start":"Top","show_chords":true,"chord_color":[249,226,175]},"portrait_gap":"Blurred","portrait_pan":[0.5,0.0]})"},
-        RecordCase{"ShotSpec", T, "[" SHOT_ARRAY_22 ",false" SHOT_ARRAY_23_TO_60 ",true]", "trailing characters at line 1 column ?"},
+        RecordCase{"ShotSpec", T, "[" SHOT_ARRAY_22 ",false" SHOT_ARRAY_23_TO_60 ",true]", "trailing characters at line 1 column 1067"},
         RecordCase{"ShotSpec", V, "[" SHOT_ARRAY_22 ",false" SHOT_ARRAY_23_TO_60 ",true]", "invalid length 62, expected fewer elements in array"},
         RecordCase{"ShotSpec", T, "[" SHOT_ARRAY_22 "]", "invalid length 22, expected struct ShotSpec with 61 elements at line 1 column 288"},
         RecordCase{"ShotSpec", V, "[" SHOT_ARRAY_22 "]", "invalid length 22, expected struct ShotSpec with 61 elements"},
