@@ -7,6 +7,7 @@
 #include "app/show_files/show_file_desk.h"
 #include "intake_rig.h"
 #include "status_history.h"
+#include "settings/cast_slot.h"
 
 #include "app/main_windows/show_form.h"
 #include "app/show_files/media_folder_move.h"
@@ -15,6 +16,7 @@
 #include "platform/files.h"
 #include "show_format/show_format.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -185,6 +187,51 @@ TEST(ShowOpeningTidy, ACameraUsesTheInputAnEarlierRunLeftLiveOnProgram) {
     // A later report re-points the open show's cameras at once.
     rig.report(obs::ui_event::AdoptedCameraInputs{{{"/dev/video2", "shot-other-live"}}});
     EXPECT_EQ(app.show().layers.front().shots[1].input_name, "shot-other-live");
+}
+
+// Guest layers holding shots that the opened show has no place for are named, not cleared.
+TEST(ShowOpeningTidy, GuestLayersTheShowHasNoPlaceForAreNamedAndLeftAlone) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint32_t> seats;  // the record's cast
+        std::vector<std::uint32_t> layers;  // guest layers that hold a shot
+        const char* said;
+    };
+    const Case cases[] = {
+        {"every layer has a place", {1, 2}, {1, 2}, nullptr},
+        {"one place, two extra layers", {1}, {3, 1, 2},
+         "\"Guests\" expects 1 guest; Guest 2, Guest 3 still hold content and were left alone. Clear them "
+         "yourself if this show doesn't use them."},
+        {"no places", {}, {4}, "\"Guests\" expects 0 guests; Guest 4 still hold content and were left alone. "
+                               "Clear them yourself if this show doesn't use them."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_support::TempDir root;
+        Rig rig(tidy_folders_in(root.path()));
+        show::ProjectFile doc;
+        doc.version = 1;
+        for (auto n : c.layers) {
+            auto& layer = doc.layers.emplace_back();
+            layer.name = fmt::format("Guest {}", n);
+            layer.role = show::LayerRole{show::LayerRole::Guest{n}};
+            layer.shots = {stored_spec(fmt::format("Cam {}", n), show::SourceType::Image, "/g.png")};
+        }
+        show_format::ShowFormat record;
+        record.name = "Guests";
+        for (auto seat : c.seats) record.cast.push_back(settings::CastSlot{fmt::format("G{}", seat), seat, ""});
+        record.content = doc.to_value();
+        const auto file = tidy_shows_in(root.path()) / "Guests.json";
+        fs::create_directories(file.parent_path());
+        ASSERT_TRUE(show_format::save(record, file));
+        rig.app->show_file_desk().open_show(file);
+        ASSERT_TRUE(status_said(*rig.app, "Opened show \"Guests\" (" + std::to_string(c.layers.size()) + " shot" +
+                                              (c.layers.size() == 1 ? "" : "s") + ")"));
+        bool named = false;
+        for (const auto& entry : rig.app->status().history) named |= entry.text.find("still hold content") != std::string::npos;
+        if (c.said) EXPECT_TRUE(status_said(*rig.app, c.said, false));
+        else EXPECT_FALSE(named);
+    }
 }
 
 struct RenameRig {
