@@ -5,6 +5,8 @@
 #include "fakes.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
+#include "app/show/guest_layouts.h"
+#include "app/show/show_model.h"
 #include "intake_rig.h"
 #include "status_history.h"
 #include "settings/cast_slot.h"
@@ -232,6 +234,48 @@ TEST(ShowOpeningTidy, GuestLayersTheShowHasNoPlaceForAreNamedAndLeftAlone) {
         if (c.said) EXPECT_TRUE(status_said(*rig.app, c.said, false));
         else EXPECT_FALSE(named);
     }
+}
+
+// A show saved with a built-in guest layout opens with that layout's boxes again, each row and
+// shot keeping the place it was saved with, and the opened show doesn't count as changed.
+TEST(ShowOpeningTidy, AShowsOwnGuestLayoutIsLaidOutAgainWhenItOpens) {
+    test_support::TempDir root;
+    const auto file = tidy_shows_in(root.path()) / "Pip.json";
+    const auto layout = app::guest_layout_index("Host + 1 Guest PIP");
+    ASSERT_TRUE(layout);
+    std::vector<std::string> labels_saved;
+    std::size_t rows_saved = 0;
+    show::Placement host_place;
+    {
+        Rig rig(tidy_folders_in(root.path()));
+        auto& show = rig.app->show();
+        show.apply_chosen_guest_layout(*layout);
+        for (const auto& label : show.guest_layout.labels) labels_saved.push_back(label.label);
+        ASSERT_FALSE(labels_saved.empty());
+        const auto host_row = show.guest_layout.labels.front().row;
+        auto shot = app::Shot::make("Desk", show::SourceType::Image, "/desk.png");
+        shot.placement = show::Placement{show::Placement::Corner{show::Corner::TopLeft, 0.3f, {10.0f, 10.0f}}};
+        host_place = shot.placement;
+        auto rows = show.layers;
+        rows[host_row].shots.push_back(shot);
+        show.set_layers(std::move(rows));
+        rows_saved = show.layers.size();
+        fs::create_directories(file.parent_path());
+        ASSERT_TRUE(rig.app->show_file_desk().write_show(file, rig.app->show_file_desk().show_format_record("Pip")));
+    }
+    Rig rig(tidy_folders_in(root.path()));
+    rig.app->show_file_desk().open_show(file);
+    const auto& show = rig.app->show();
+    EXPECT_EQ(show.guest_layout.current, layout);
+    std::vector<std::string> labels;
+    for (const auto& label : show.guest_layout.labels) labels.push_back(label.label);
+    EXPECT_EQ(labels, labels_saved) << "the layout's boxes, as when it was saved";
+    EXPECT_EQ(show.layers.size(), rows_saved);
+    ASSERT_FALSE(show.guest_layout.labels.empty());
+    const auto& host = show.layers[show.guest_layout.labels.front().row];
+    ASSERT_EQ(host.shots.size(), 1u);
+    EXPECT_EQ(host.shots.front().placement, host_place) << "the shot keeps its own place";
+    EXPECT_FALSE(rig.app->show_file_desk().show_has_unsaved_changes());
 }
 
 struct RenameRig {

@@ -243,6 +243,9 @@ void app::ShowFileDesk::open_show(const fs::path& path, show_format::ShowFileRea
                                    "everything else was applied, but you'll need to pick a layout yourself.",
                                    custom->name),
                        true);
+        else if (auto* builtin = std::get_if<show_format::LayoutKind::Builtin>(&kind->value);
+                 builtin && show().guest_layout.current != builtin->index)
+            show().restore_guest_layout(builtin->index);
     }
     file_.parked_room.reset();
     if (record->room) choose_show_room({*record->room, record->room_base, record->room_machine});
