@@ -488,6 +488,10 @@ public:
     // The layout becomes the show's and the most recently used one; the services then give it
     // its layout group.
     void record_show_layout(std::size_t index);
+    // An opened show's own layout made current again: its rows and boxes as the layout lays them
+    // out, while every row keeps the role, priority and default place and every shot the place
+    // the show was saved with.
+    void restore_guest_layout(std::size_t index);
     void place_person_name_bands(std::size_t row, const show::Placement& box, bool force);
     void sync_following_name_bands(const Shot& person);
     // Where a band sits under the person its band_of names; none when there is no such person.

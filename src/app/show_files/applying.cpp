@@ -163,7 +163,7 @@ void app::ShowFileDesk::apply_show_content(show::ProjectFile document, const std
     }
     model.guest_layout.current.reset();
     if (opened.content.layout) {
-        if (auto index = app::guest_layout_index(*opened.content.layout)) model.guest_layout.current = *index;
+        if (auto index = app::guest_layout_index(*opened.content.layout)) model.restore_guest_layout(*index);
         else
             say(fmt::format("This show was saved with the \"{}\" layout, which this version doesn't have. Its layers "
                             "are unchanged.",
