@@ -2,10 +2,13 @@
 // local network, its Quick Status tab holds the verdict, the permissions card with its buttons
 // and the machine card, and the rows read what OBS last reported (its statistics among them).
 #include "app/onboarding/onboarding_desk.h"
+#include "app/going_live/going_live_desk.h"
+#include "app/going_live/stream_health_state.h"
 #include "fakes.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "support/eventually.h"
 #include "support/temp_dir.h"
+#include "status_history.h"
 
 #include "app/onboarding/machine_menu.h"
 #include "app/onboarding/onboarding.h"
@@ -579,3 +582,30 @@ TEST(PreflightWindow, TheRecordingTabReadsOBSsRecordingSettings) {
 }
 
 }  // namespace
+
+// The Machine menu's count-again and forget say what they did on the status line.
+TEST(PreflightWindow, TheMachineMenuSaysWhatItCountedAgainAndForgot) {
+    test_support::TempDir history;
+    test_support::ScopedEnv history_dir("KORVANE_STREAM_HEALTH_DIR", history.path().string());
+    auto settings = network_not_asked();
+    settings.local_network_asked = true;
+    Preflight p(settings);
+    auto& kept = p.rig.app->going_live_desk().health().history;
+    kept.sessions = {stream_health::SessionRecord{.ended = 100, .width = 1920, .height = 1080, .fps = 60, .set_aside = true},
+                     stream_health::SessionRecord{.ended = 200, .width = 1920, .height = 1080, .fps = 60}};
+    p.rig.app->main_windows_desk().windows().preflight_open = true;
+    p.frame();
+    p.frame({"Machine ▾"});
+    p.frame();
+    p.frame({"Count 1 left-out stream again"});
+    EXPECT_TRUE(status_said(*p.rig.app, "Counting 1 left-out stream again.", false));
+    p.frame({"Machine ▾"});
+    p.frame();
+    p.frame({"Forget stream history (2 streams)…"});
+    p.frame();
+    p.frame({"Confirm — can't be undone"});
+    EXPECT_TRUE(status_said(*p.rig.app,
+                            "Stream history forgotten (2 streams). Preflight starts comparing again from the next stream.",
+                            false));
+    EXPECT_TRUE(kept.sessions.empty());
+}
