@@ -3,6 +3,7 @@
 // and the machine card, and the rows read what OBS last reported (its statistics among them).
 #include "app/onboarding/onboarding_desk.h"
 #include "app/going_live/going_live_desk.h"
+#include "app/obs_connection/obs_connection_desk.h"
 #include "app/going_live/stream_health_state.h"
 #include "fakes.h"
 #include "app/main_windows/main_windows_desk.h"
@@ -608,4 +609,31 @@ TEST(PreflightWindow, TheMachineMenuSaysWhatItCountedAgainAndForgot) {
                             "Stream history forgotten (2 streams). Preflight starts comparing again from the next stream.",
                             false));
     EXPECT_TRUE(kept.sessions.empty());
+}
+
+// After a stream that fell behind at tonight's settings, "WHAT WOULD HELP" offers each change as a
+// button, and a click asks OBS for it.
+TEST(PreflightWindow, WhatWouldHelpOffersTheChangesAsButtons) {
+    test_support::TempDir history;
+    test_support::ScopedEnv history_dir("KORVANE_STREAM_HEALTH_DIR", history.path().string());
+    auto settings = network_not_asked();
+    settings.local_network_asked = true;
+    Preflight p(settings);
+    p.rig.app->going_live_desk().health().history.sessions = {
+        stream_health::SessionRecord{.ended = 200, .worst_render_pct = 6, .width = 1920, .height = 1080, .fps = 60}};
+    p.rig.app->main_windows_desk().windows().preflight_open = true;
+    p.frame();
+    p.rig.app->obs_connection_desk().obs_facts().video_settings = obs::ui_event::VideoSettings{60, 1, 1920, 1080, 1920, 1080};
+    p.frame();
+    EXPECT_TRUE(p.ui.drawn.has("WHAT WOULD HELP"));
+    const auto* drop = p.ui.drawn.find("Drop to 30 fps", "button");
+    ASSERT_TRUE(drop) << "a button, not a line of text";
+    EXPECT_TRUE(drop->enabled) << "nothing runs on OBS's video";
+    p.rig.app->obs_connection_desk().obs_facts().video_settings = obs::ui_event::VideoSettings{60, 1, 1920, 1080, 1920, 1080};
+    p.frame({"Drop to 30 fps"});
+    const auto& said = p.rig.app->status().history;
+    const bool asked = std::any_of(said.begin(), said.end(), [](const auto& line) {
+        return line.text == "Asked OBS for 1920x1080 at 30 fps." || line.text.starts_with("Couldn't change OBS's video: ");
+    });
+    EXPECT_TRUE(asked) << "the click asked OBS for 30 fps";
 }

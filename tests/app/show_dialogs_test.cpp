@@ -311,7 +311,7 @@ TEST(ClearContent, CountsAndPluralsAndStartNewShow) {
     d.frame({"File"});
     d.frame({"Clear This Show's Content…"});
     d.frame();
-    ASSERT_TRUE(d.shows_window("🧹 Clear this show's content?"));
+    ASSERT_TRUE(d.shows_window("Clear this show's content?"));
     d.frame({"Start New Show"});
     EXPECT_EQ(d.shots(), 0u);
     EXPECT_FALSE(d.app().main_windows_desk().windows().clear_content_open);

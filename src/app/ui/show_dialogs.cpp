@@ -173,11 +173,11 @@ CreatedDecision show_created_dialog(const ShowCreated& created, std::int32_t yea
 ClearDecision clear_content_dialog(const ClearCounts& counts) {
     ClearDecision decision = ClearDecision::None;
     bool open = true;
-    note_window("🧹 Clear this show's content?");
+    note_window("Clear this show's content?");
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowSize(ImVec2(430, 0));
-    if (ImGui::Begin("🧹 Clear this show's content?", &open,
+    if (ImGui::Begin("Clear this show's content?", &open,
                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoSavedSettings)) {
         ImGui::PushTextWrapPos(0);
         text(fmt::format("Keeps {} shot{} marked for every show and {} placeholder{}.", counts.kept, shots_plural(counts.kept),
