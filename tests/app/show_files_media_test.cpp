@@ -128,7 +128,7 @@ TEST(ShowMediaOnTheApp, OpeningPullsLibraryFilesInAndCountsTheMissingOnes) {
     gig.layers[0].shots.pop_back();
     write_show(shows_folder(root) / "Encore.json", "Encore", gig);
     app.show_file_desk().open_show_checked(shows_folder(root) / "Encore.json");
-    EXPECT_TRUE(status_said(app, "1 shot point at files that aren't there — see Missing Media.", true));
+    EXPECT_TRUE(status_said(app, "1 shot points at files that aren't there — see Missing Media.", true));
 }
 
 // The sweep after opening keeps a generated file while any show the App knows of names it: a

@@ -156,7 +156,7 @@ void app::ShowFileDesk::apply_show_content(show::ProjectFile document, const std
     file_.files_missing_now = file_.missing_media;
     file_.files_looked_at = now();
     if (const auto n = file_.missing_media.size()) {
-        set_status(fmt::format("{} shot{} point at files that aren't there — see Missing Media.", n, n == 1 ? "" : "s"),
+        set_status(fmt::format("{} {} at files that aren't there — see Missing Media.", n, n == 1 ? "shot points" : "shots point"),
                    true);
         hooks_.windows().missing_media_open = true;
     }
