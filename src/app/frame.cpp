@@ -28,6 +28,7 @@
 #include "app/cues/cue_undo_desk.h"
 #include "app/cues/rundown_sheet_desk.h"
 #include "app/deck/deck_desk.h"
+#include "app/ui/popup_escape.h"
 #include "app/drawn_items_export.h"
 #include "app/library/media_library.h"
 #include "app/main_windows/main_windows.h"
@@ -90,6 +91,7 @@ private:
 void App::update() {
     const FrameClose frame_close;
     repaint_this_frame_.reset();
+    app::ui::close_top_popup_on_escape();
 
     // 1. The tour anchors are this frame's only; the first-run ping once per machine and version.
     frame_.anchors.clear();
