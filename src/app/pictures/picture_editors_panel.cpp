@@ -52,6 +52,11 @@ struct SideTabFacts {
     // The 9:16 picture is shown with a canvas wider than high (Content is "📐 Content ▯" then).
     bool tall_shown = false;
     bool pip_boxes = false;  // the picture editor holds boxes
+    // The shot the side tabs work on takes its sound from a microphone or the system: the
+    // Library has no file to give it.
+    bool live_sound_target = false;
+    // Show outside a tour on its own screens: the strip offers only what a running show needs.
+    bool compact() const { return mode == AppMode::Show && !tour_screens; }
 };
 
 struct SideTabEntry {
@@ -61,9 +66,15 @@ struct SideTabEntry {
     std::string hover;
 };
 
-// The tab the panel shows under the mode's rules: Build has no Guests tab outside a tour, and
-// the Trim and Prepare tabs close with their work.
+// The tab the panel shows under the mode's rules: Build has no Guests tab outside a tour, Show's
+// compact strip holds Feeds, Guests and the mixer (the live stage's Build and looks while it
+// runs) and falls back on Feeds, and the Trim and Prepare tabs close with their work.
 SideTab side_tab_for_mode(SideTab tab, const SideTabFacts& facts) {
+    if (facts.compact()) {
+        if (tab == SideTab::Feeds || tab == SideTab::Guests || tab == SideTab::Audio) return tab;
+        if ((tab == SideTab::Build || tab == SideTab::Looks) && facts.live_stage) return tab;
+        return SideTab::Feeds;
+    }
     if (facts.mode == AppMode::Build && !facts.tour_screens && tab == SideTab::Guests) return SideTab::Library;
     if (tab == SideTab::Trim && !facts.trim_open) return SideTab::Library;
     if (tab == SideTab::Picture && !facts.picture_staged) return SideTab::Library;
@@ -74,36 +85,30 @@ SideTab side_tab_for_mode(SideTab tab, const SideTabFacts& facts) {
     return tab;
 }
 
-// Show's compact strip, taken up as Show begins (outside a tour on its own screens): the side
-// panel opens on Feeds unless it shows Feeds, Guests or the mixer, or the live stage's Build or
-// looks. What the operator opens in Show afterwards (the Library, a title's Text) stays open.
-SideTab side_tab_entering_show(SideTab tab, const SideTabFacts& facts) {
-    if (tab == SideTab::Feeds || tab == SideTab::Guests || tab == SideTab::Audio) return tab;
-    if ((tab == SideTab::Build || tab == SideTab::Looks) && facts.live_stage) return tab;
-    return SideTab::Feeds;
-}
-
 // The strip, left to right.
 std::vector<SideTabEntry> side_tab_entries(const SideTabFacts& facts) {
     const bool show = facts.mode == AppMode::Show;
+    const bool compact = facts.compact();
     std::vector<SideTabEntry> entries;
-    entries.push_back({"📚 Library", SideTab::Library, false, ""});
+    if (!compact) entries.push_back({"📚 Library", SideTab::Library, false, ""});
     entries.push_back({"🎥 Feeds", SideTab::Feeds, false, ""});
     if (show || facts.tour_screens) entries.push_back({"📹 Guests", SideTab::Guests, false, ""});
-    if (show) {
+    if (show && (!compact || facts.live_stage)) {
         if (facts.live_stage)
             entries.push_back({"🔨 Live Build", SideTab::Build, true,
                                "The live stage: the PiP's place and cut, the names and their look"});
         else
             entries.push_back({"🔨 Build", SideTab::Build, true, "The cue in Preview, to build: its picture and its audio"});
-        if (facts.live_stage) entries.push_back({"👥 Live guest looks", SideTab::Looks, false, ""});
     }
-    if (facts.text_open) entries.push_back({"🅰 Text", SideTab::Text, false, ""});
-    if (facts.style_subject)
-        entries.push_back({"🏷 Banner", SideTab::Style, false, "Its background, opacity, corners and words"});
-    if (facts.slides_open) entries.push_back({"🖼 Slides", SideTab::Slides, false, ""});
-    if (facts.picture_staged) entries.push_back({"🖼 Prepare", SideTab::Picture, false, ""});
-    if (facts.trim_open) entries.push_back({facts.trim_video ? "🎬 Trim" : "🎵 Trim", SideTab::Trim, false, ""});
+    if (show && facts.live_stage) entries.push_back({"👥 Live guest looks", SideTab::Looks, false, ""});
+    if (!compact) {
+        if (facts.text_open) entries.push_back({"🅰 Text", SideTab::Text, false, ""});
+        if (facts.style_subject)
+            entries.push_back({"🏷 Banner", SideTab::Style, false, "Its background, opacity, corners and words"});
+        if (facts.slides_open) entries.push_back({"🖼 Slides", SideTab::Slides, false, ""});
+        if (facts.picture_staged) entries.push_back({"🖼 Prepare", SideTab::Picture, false, ""});
+        if (facts.trim_open) entries.push_back({facts.trim_video ? "🎬 Trim" : "🎵 Trim", SideTab::Trim, false, ""});
+    }
     entries.push_back({"🔊 Audio", SideTab::Audio, false, ""});
     return entries;
 }
@@ -170,7 +175,7 @@ void app::PictureDesk::draw_picture_editors() {
             ImGui::SetNextWindowSize(ImVec2(app::parts_window_width, 0), ImGuiCond_Appearing);
             if (ImGui::Begin((title + "###portrait_parts_window").c_str(), &open, ImGuiWindowFlags_NoSavedSettings)) {
                 const auto edit = app::ui::portrait_add_parts_checkbox(
-                    app::selected_group_parts(show), picked_counts ? std::optional(editors_.portrait.picked->part) : std::nullopt,
+                    app::selected_group_parts(show, app::focused_layout_group(show, staging_.groups)), picked_counts ? std::optional(editors_.portrait.picked->part) : std::nullopt,
                     show.new_parts_in_portrait);
                 if (!edit.is_nothing() && app::edit_selected_parts(show, editors_.portrait.picked, edit)) {
                     context_.edit_settings().new_parts_in_portrait = show.new_parts_in_portrait;
@@ -207,9 +212,11 @@ void app::PictureDesk::draw_picture_editors() {
         tab_facts.tall_shown = editors_.tall_monitor_open && canvas.width > canvas.height;
         tab_facts.pip_boxes = editors_.pip.picture && !editors_.pip.picture->items.empty();
     }
-    const bool entering_show = mode == app::AppMode::Show && dock_keep.drawn_in_build.value_or(false);
-    dock_keep.drawn_in_build = mode == app::AppMode::Build;
-    if (entering_show && !tab_facts.tour_screens) side_tab = app::side_tab_entering_show(side_tab, tab_facts);
+    {
+        const app::Shot* target = show.shot_draft ? &show.shot_draft->shot : shot;
+        tab_facts.live_sound_target = target && (target->audio_capture_mode == show::AudioCaptureMode::MicInput ||
+                                                 target->audio_capture_mode == show::AudioCaptureMode::SystemAudio);
+    }
     side_tab = app::side_tab_for_mode(side_tab, tab_facts);
     const bool tab_shown = library_first || !has_editors;
 
@@ -252,7 +259,14 @@ void app::PictureDesk::draw_picture_editors() {
         return shown ? fmt::format("[{}]##side_tab", label) : fmt::format("{}##side_tab", label);
     };
     const auto side_tab_button = [&](const std::string& label, app::SideTab tab) {
-        if (app::ui::selectable(tab_label(label, dock.library && side_tab == tab))) {
+        const bool shown = dock.library && side_tab == tab;
+        if (tab == app::SideTab::Library && tab_facts.live_sound_target) {
+            ImGui::BeginDisabled();
+            app::ui::selectable(tab_label(label, shown));
+            ImGui::EndDisabled();
+            return;
+        }
+        if (app::ui::selectable(tab_label(label, shown))) {
             side_tab = tab;
             library_first = true;
             // The Feeds tab lists OBS's cameras: asked for when none came yet.

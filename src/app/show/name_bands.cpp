@@ -33,6 +33,27 @@ std::optional<std::size_t> ShowModel::name_band_row_of(const show::LayerRole& ro
     return row;
 }
 
+std::optional<std::size_t> ShowModel::structure_person_row(std::size_t row) const {
+    if (!structure_start || row < *structure_start || row - *structure_start > 5) return std::nullopt;
+    const auto offset = row - *structure_start;
+    for (std::size_t r = 0; r < layers.size(); ++r) {
+        const auto& role = layers[r].role;
+        if (!role) continue;
+        const auto* guest = std::get_if<show::LayerRole::Guest>(&role->value);
+        const bool host = std::holds_alternative<show::LayerRole::Host>(role->value);
+        const bool screen = std::holds_alternative<show::LayerRole::ScreenShare>(role->value);
+        if ((offset == 0 && host) || (offset == 5 && screen) || (guest && offset >= 1 && offset <= 4 && guest->number == offset))
+            return r;
+    }
+    return std::nullopt;
+}
+
+std::optional<show::Placement> ShowModel::structure_layer_placement(std::size_t row) const {
+    const auto person = structure_person_row(row);
+    if (!person) return std::nullopt;
+    return layers[*person].default_placement;
+}
+
 void ShowModel::place_person_name_bands(std::size_t row, const show::Placement& box_placement, bool force) {
     const auto canvas = obs_->canvas_size();
     if (!(canvas.width > 0) || !(canvas.height > 0) || !structure_start) return;
