@@ -84,7 +84,7 @@ TEST_F(TallParts, RowsFollowTheGroupsBoxesByTheirLabels) {
     ASSERT_NE(screen_row, rows.end()) << "an empty box: its label and empty";
     EXPECT_FALSE(screen_row->holds_something);
     EXPECT_FALSE(screen_row->in_portrait) << "the part's own portrait choice";
-    EXPECT_LT(host_row, screen_row) << "the host sits in front of the shared screen, as the boxes are listed";
+    EXPECT_LT(screen_row, host_row) << "listed back to front, as the boxes stack: the shared screen behind the host";
     for (const auto& row : rows) EXPECT_FALSE(row.name.starts_with("BACKGROUND")) << "an empty background is left out";
     for (const auto& row : rows)
         if (row.name.starts_with("TITLE")) EXPECT_TRUE(row.in_portrait) << "a box the group has no part for starts in portrait";

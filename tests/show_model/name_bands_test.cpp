@@ -203,5 +203,34 @@ TEST_F(NameBands, FollowBandAfterOpening) {
     EXPECT_FALSE(model.follow_band(band));
 }
 
+TEST_F(NameBands, OpeningAShowFindsItsBandRowsAndPlacesItsBands) {
+    // A show as a file gives it: rows with an "Overlays" row at 2, a group whose Host part has
+    // a name band, and that band not yet named for its person nor under them.
+    auto rows = model.layers;
+    while (rows.size() < 4) rows.push_back(app::Layer{});
+    rows[2].group = "Overlays";
+    const auto person = app::Shot::make("Cam", show::SourceType::Camera, "dev0");
+    auto band = app::Shot::make("Ana", show::SourceType::Title, "Ana");
+    band.placement = Placement::Fullscreen{};
+    rows[0].shots.push_back(person);
+    rows[2].shots.push_back(band);
+    model.set_layers(rows);
+    app::LayoutGroup group;
+    group.name = "Interview";
+    group.parts.push_back({.part = show::LayoutPart{show::LayoutPart::Host{}}, .shot = person.id, .banner = band.id});
+    model.add_group(group);
+    model.structure_start.reset();
+
+    model.settle_name_bands_after_open();
+    EXPECT_EQ(model.structure_start, std::optional<std::size_t>(2));
+    EXPECT_EQ(at(2, 0).band_of, std::optional(person.id)) << "the group's name band names its part's shot";
+    expect_custom(at(2, 0).placement, 0.29f, 0.91f, 0.42f, 0.09f);
+
+    // A show without band rows has none, whatever the show before it had.
+    model.set_layers({app::Layer{}});
+    model.settle_name_bands_after_open();
+    EXPECT_FALSE(model.structure_start);
+}
+
 }  // namespace
 }  // namespace show_model_test

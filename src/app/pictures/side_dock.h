@@ -31,6 +31,7 @@ struct DockKeep {
     std::optional<std::array<float, 4>> library_rect;  // x0, y0, x1, y1 where the library was drawn
     std::optional<std::chrono::steady_clock::time_point> debug_at;
     std::optional<bool> compact_screen;  // decided once, from the first usable window height
+    std::optional<bool> drawn_in_build;  // the mode of the last frame the dock was drawn in
 };
 
 // The dock's width beside the Show view's monitors before the column layout widens it.

@@ -1,6 +1,7 @@
 // Person name bands: the bands of the guest structure, placed from a person's box, and the
 // following bands, placed under the part of the canvas where their person's picture shows.
 #include "app/show/show_model.h"
+#include "app/show/row_groups.h"
 
 #include "app/ui/labels.h"
 #include "base/saturating.h"
@@ -110,6 +111,38 @@ std::optional<show::Placement> ShowModel::follow_band(Shot& band) const {
     band.placement = *placement;
     if (!moved) return std::nullopt;
     return placement;
+}
+
+void ShowModel::settle_name_bands_after_open() {
+    structure_start.reset();
+    for (std::size_t row = 0; row < layers.size(); ++row)
+        if (layers[row].group == row_groups::overlays) {
+            structure_start = row;
+            break;
+        }
+    auto rows = layers;
+    bool changed = false;
+    for (const auto& group : layout_groups)
+        for (const auto& part : group.parts) {
+            if (!part.banner || !part.shot) continue;
+            for (auto& layer : rows)
+                for (auto& shot : layer.shots)
+                    if (shot.id == *part.banner && shot.band_of != part.shot) {
+                        shot.band_of = part.shot;
+                        changed = true;
+                    }
+        }
+    // The people stay where they are: only their bands move, so each band is placed against
+    // the rows as they stand.
+    for (auto& layer : rows)
+        for (auto& shot : layer.shots) {
+            Shot placed = shot;
+            if (const auto moved = follow_band(placed)) {
+                shot.placement = *moved;
+                changed = true;
+            }
+        }
+    if (changed) update_layers(std::move(rows));
 }
 
 void ShowModel::sync_following_name_bands(const Shot& person) {

@@ -499,6 +499,9 @@ public:
     std::optional<show::Placement> name_band_placement(const Shot& band) const;
     // Re-places a band under its person; the new placement only when it moved.
     std::optional<show::Placement> follow_band(Shot& band) const;
+    // After a show opens: where its name-band rows begin, each group's name band naming the
+    // part's shot again, and the bands that follow a person placed under them.
+    void settle_name_bands_after_open();
 
     // Everything that named `from` (group parts and bands, cue picks, following bands) names `to`.
     void point_at(const ShotId& from, const ShotId& to);
