@@ -480,6 +480,11 @@ public:
     std::optional<std::size_t> ensure_name_band_row(const show::LayerRole& role, std::size_t person_row);
     // The name-band row of a role, when the structure has it.
     std::optional<std::size_t> name_band_row_of(const show::LayerRole& role) const;
+    // For a row of the structure's six (Host, Guest 1 to 4, Screen Share), the row of the person
+    // layer it stands for and that layer's default placement; none outside the structure or when
+    // the show has no such person layer.
+    std::optional<std::size_t> structure_person_row(std::size_t row) const;
+    std::optional<show::Placement> structure_layer_placement(std::size_t row) const;
     void apply_guest_layout(const GuestLayout& layout, std::optional<std::vector<std::uint32_t>> guests = std::nullopt);
     void apply_guest_layout_by_index(std::size_t index);
     // The table's layout applied and made the show's layout, with no questions asked.
@@ -498,6 +503,9 @@ public:
     std::optional<show::Placement> name_band_placement(const Shot& band) const;
     // Re-places a band under its person; the new placement only when it moved.
     std::optional<show::Placement> follow_band(Shot& band) const;
+    // After a show opens: where its name-band rows begin, each group's name band naming the
+    // part's shot again, and the bands that follow a person placed under them.
+    void settle_name_bands_after_open();
 
     // Everything that named `from` (group parts and bands, cue picks, following bands) names `to`.
     void point_at(const ShotId& from, const ShotId& to);

@@ -126,6 +126,7 @@ void app::ShowFileDesk::apply_show_content(show::ProjectFile document, const std
             note(fmt::format("Each group now has its own copy of: {}.", joined(names)));
         }
     }
+    model.settle_name_bands_after_open();
     if (app::inputs_to_link(model.layers)) {
         auto linked = model.layers;
         app::link_shared_inputs(linked);
