@@ -173,8 +173,8 @@ void app::ShowFileDesk::recover_interrupted_session() {
     f.pending_recovery.reset();
     auto put_back = put_back_recovery(std::move(snapshot));
     if (!put_back) {
-        set_status(fmt::format("Couldn't recover the interrupted session ({}).{}", put_back.error(), kept_as_text()),
-                   true);
+        say(fmt::format("Couldn't recover the interrupted session ({}) — use File → Open Show… to pick one manually.{}",
+                        put_back.error(), kept_as_text()));
         return;
     }
     delete_recovery_snapshot();
