@@ -178,7 +178,7 @@ void app::ShowFileDesk::recover_interrupted_session() {
     f.pending_recovery.reset();
     auto put_back = put_back_recovery(std::move(snapshot));
     if (!put_back) {
-        set_status(not_recovered_text(put_back.error()), true);
+        say(not_recovered_text(put_back.error()));
         return;
     }
     delete_recovery_snapshot();
