@@ -224,6 +224,21 @@ TEST_F(GroupOps, ShotsAGroupLetGoLeaveTheShowOnlyFromHostAndOverlayRows) {
     EXPECT_TRUE(model.released_shots.empty());
 }
 
+TEST_F(GroupOps, AShotMadeForAGuestSlotLeavesWithItsGroupAndTheSelectionStaysOnItsShot) {
+    const auto panel = whole_layout();
+    const auto guest = id(1, 0);
+    const auto other = id(1, 1);
+    model.slot_made_shots.insert(guest);
+    model.selection = app::BuildSelection::of_shot(1, 1);
+
+    desk.delete_layout_group(panel);
+    desk.clean_up_released_shots();
+    EXPECT_FALSE(model.find_shot(guest)) << "Korvane made it for the group's guest box";
+    EXPECT_FALSE(model.slot_made_shots.contains(guest));
+    ASSERT_TRUE(model.find_shot(other));
+    EXPECT_EQ(model.selection, app::BuildSelection::of_shot(1, 0)) << "still on the shot it showed, one place up";
+}
+
 TEST_F(GroupOps, EditsForAirAreKeptWhileOnAirAndUndoneWhenOnlyInPreview) {
     const auto panel = whole_layout();
     desk.stage_layout_group(panel);
