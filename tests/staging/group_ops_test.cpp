@@ -5,6 +5,7 @@
 #include "app/staging/group_staging.h"
 #include "fixture.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -229,6 +230,7 @@ TEST_F(GroupOps, AShotMadeForAGuestSlotLeavesWithItsGroupAndTheSelectionStaysOnI
     const auto guest = id(1, 0);
     const auto other = id(1, 1);
     model.slot_made_shots.insert(guest);
+    app::edit_shot_copy(model, 1, 0, [](app::Shot& shot) { shot.source_ref = "guest.png"; });
     model.selection = app::BuildSelection::of_shot(1, 1);
 
     desk.delete_layout_group(panel);
@@ -237,6 +239,12 @@ TEST_F(GroupOps, AShotMadeForAGuestSlotLeavesWithItsGroupAndTheSelectionStaysOnI
     EXPECT_FALSE(model.slot_made_shots.contains(guest));
     ASSERT_TRUE(model.find_shot(other));
     EXPECT_EQ(model.selection, app::BuildSelection::of_shot(1, 0)) << "still on the shot it showed, one place up";
+    // The released shots are taken in no set order.
+    const auto said = [](const char* names) {
+        return fmt::format("Removed 2 shots from the show: no layout group uses them ({}). Files stay in the Media Library.",
+                           names);
+    };
+    EXPECT_TRUE(hooks.last() == said("Shot 0.0, Shot 1.0") || hooks.last() == said("Shot 1.0, Shot 0.0")) << hooks.last();
 }
 
 TEST_F(GroupOps, EditsForAirAreKeptWhileOnAirAndUndoneWhenOnlyInPreview) {
