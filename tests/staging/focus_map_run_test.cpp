@@ -117,19 +117,4 @@ TEST(FocusMapAreas, TooSmallOrShortStillsMeasureNothing) {
     EXPECT_EQ(app::area_movement({1, 2}, {1, 2, 3}, 80, 50), app::AreaFigures{}) << "grids that do not match";
 }
 
-// Sharpness is sampled at odd coordinates: in a picture 16 wide the last sample column, 13,
-// lies in the seventh of the eight columns, so the eighth reads 0 however busy it is.
-TEST(FocusMapAreas, SharpnessIsSampledAtOddCoordinates) {
-    obs::StillPicture busy{16, 50, std::vector<std::uint8_t>(16 * 50 * 4, 255)};
-    for (std::size_t i = 0; i < 16 * 50; ++i) {
-        const auto grey = static_cast<std::uint8_t>((i % 16 * 37 + i / 16 * 91 + i * i) % 256);
-        std::fill_n(busy.rgba.begin() + static_cast<std::ptrdiff_t>(i * 4), 3, grey);
-    }
-    const auto figures = app::area_sharpness(busy);
-    for (std::size_t row = 0; row < 5; ++row) {
-        EXPECT_EQ(figures[row * 8 + 7], 0.0f) << "row " << row;
-        EXPECT_GT(figures[row * 8 + 6], 0.0f) << "row " << row;
-    }
-}
-
 }  // namespace

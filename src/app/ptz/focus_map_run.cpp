@@ -39,9 +39,8 @@ AreaFigures area_sharpness(const obs::StillPicture& still) {
     if (!whole_still(still)) return figures;
     std::array<double, focus_map_areas> sum{}, squares{};
     std::array<std::size_t, focus_map_areas> counted{};
-    // Every other pixel, odd coordinates only: a quarter of the work, and the figure is as telling.
-    for (std::size_t r = 1; r + 1 < still.height; r += 2)
-        for (std::size_t c = 1; c + 1 < still.width; c += 2) {
+    for (std::size_t r = 1; r + 1 < still.height; ++r)
+        for (std::size_t c = 1; c + 1 < still.width; ++c) {
             const double l = 4 * still_luma(still, c, r) - still_luma(still, c - 1, r) - still_luma(still, c + 1, r) -
                              still_luma(still, c, r - 1) - still_luma(still, c, r + 1);
             const std::size_t area = area_of(c, r, still.width, still.height);
