@@ -196,6 +196,7 @@ std::pair<bool, std::optional<ShotId>> ShowModel::set_slot_source(std::size_t ro
     }
     mark_changed();
     slot_changes_when_created.insert(id);
+    slot_made_shots.insert(id);
     if (auto at = find_shot(id)) selection = BuildSelection::of_shot(at->first, at->second);
     services_->follow_return_to_looks();
     status(old.name + " is " + display_name + " now.");

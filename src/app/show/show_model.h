@@ -289,6 +289,9 @@ public:
     std::optional<ShotId> group_to_stage_when_created;
     std::optional<ShotId> group_to_restage_when_created;
     std::set<ShotId> released_shots;
+    // Shots made by putting a camera, feed or guest into a slot: a group that lets one go lets
+    // it leave the show even from a guest or plain row.
+    std::set<ShotId> slot_made_shots;
     std::set<ShotId> superseded_shots;
     std::optional<std::pair<std::size_t, std::size_t>> text_tab_target;
     // Changes sent to OBS for shots on air and not answered yet, by when they were sent.
