@@ -11,6 +11,7 @@
 
 #include "../audio/fixture.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -72,8 +73,10 @@ TEST(MidiController, WithoutTheDeviceItSaysSoOnceAndStops) {
     // Without a sequencer (no /dev/snd/seq) that is the problem; with one, the missing device.
     const auto sequencer = midi::input_ports_with_addresses();
     const std::string expected = sequencer ? "MIDI: no port matching \"korvane-test-no-such-device\". Ports visible now: "
-                                           : "MIDI: " + sequencer.error() + ". Ports visible now: (none)";
+                                           : fmt::format("MIDI: {} (", midi::no_sequencer_reason);
     EXPECT_TRUE(status->text.starts_with(expected)) << status->text;
+    EXPECT_EQ(status->no_sequencer, !sequencer);
+    if (!sequencer) EXPECT_TRUE(status->text.ends_with(". Ports visible now: (none)")) << status->text;
     // Ticks go on twice a second; the same line is not sent again.
     EXPECT_FALSE(controller.next_event(std::chrono::steady_clock::now() + std::chrono::milliseconds(1200)));
     controller.send_lights({{32, true}});  // no output: dropped
@@ -204,6 +207,10 @@ TEST(MidiTab, PortsStatusAndLastValuesAsTheControllerReports) {
     link.problem = "MIDI: no port matching \"nanokontrol2\". Ports visible now: (none)";
     EXPECT_EQ(app::midi_connection_line(link, false), (app::MidiConnectionLine{"Disabled", false, std::nullopt}));
     EXPECT_EQ(app::midi_connection_line(link, true), (app::MidiConnectionLine{"Searching for device…", false, link.problem}));
+    // No sequencer at all: nothing is searched for, and the line says so.
+    link.no_midi = true;
+    EXPECT_EQ(app::midi_connection_line(link, true).text, "No port matches: there is no MIDI on this machine.");
+    link.no_midi = false;
     link.port = "nanoKONTROL2:nanoKONTROL2 MIDI 1";
     EXPECT_EQ(app::midi_connection_line(link, true).text, "✓ Connected: nanoKONTROL2:nanoKONTROL2 MIDI 1");
 
