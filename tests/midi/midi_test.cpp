@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <thread>
 
 namespace {
 
@@ -141,6 +142,23 @@ TEST_F(MidiControls, FadersPickUpAndButtonsWorkTheirSlots) {
     EXPECT_EQ(model.selection, app::BuildSelection::of_shot(0, 0));
     EXPECT_EQ(link.last_values.at(55).value, 0);
     EXPECT_EQ(link.last_values.at(55).at, clock);
+}
+
+// The controller's word of a machine without the ALSA sequencer (none here: no snd-seq module)
+// reaches the MIDI setting's line: no port matches, rather than searching for ever.
+TEST_F(MidiControls, AMachineWithoutMidiSaysNoPortMatchesRatherThanSearching) {
+    if (midi::input_ports_with_addresses()) GTEST_SKIP() << "this machine has an ALSA sequencer";
+    app::follow_midi_settings(link, true, std::nullopt);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!link.problem && std::chrono::steady_clock::now() < deadline) {
+        app::take_midi_events(link, {audio, cues}, clock);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(link.problem);
+    EXPECT_TRUE(link.problem->starts_with(fmt::format("MIDI: {} (", midi::no_sequencer_reason))) << *link.problem;
+    EXPECT_EQ(app::midi_connection_line(link, true),
+              (app::MidiConnectionLine{"No port matches: there is no MIDI on this machine.", false, link.problem}));
+    app::follow_midi_settings(link, false, std::nullopt);
 }
 
 TEST_F(MidiControls, ButtonsActOnARiseThroughTheMiddleOnly) {

@@ -65,7 +65,8 @@ void follow_midi_settings(MidiLink& link, bool enabled, const std::optional<std:
         }
         return;
     }
-    if (link.started_with == device) return;
+    // Compared as the setting it started with: none started yet differs from auto-detect (none).
+    if (link.started_with && *link.started_with == device) return;
     link.controller.start(device);
     link.started_with = device;
     link.port.reset();
