@@ -27,7 +27,6 @@ void app::ObsConnectionDesk::obs_watchdogs() {
     mark_retry_watch();
     video_switch_deadline();
     remove_queued_inputs();
-    say_hidden_obs_dialogs();
 }
 
 void app::ObsConnectionDesk::say_hidden_obs_dialogs() {
