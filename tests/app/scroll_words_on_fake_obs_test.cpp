@@ -261,6 +261,10 @@ TEST(ScrollWordsOnFakeObs, AnUnnamedShotIsNamedInStatusesAsItsTileDoesAndItsInpu
     EXPECT_NE(said("create shot '")->find("create shot 'Closing words': "), std::string::npos) << *said("create shot '");
 
     s.rig.server.on("CreateInput", [](const Json&) { return FakeReply::ok({{"inputUuid", "u9"}, {"sceneItemId", 9}}); });
+    s.rig.server.on("CreateSceneItem", [](const Json&) { return FakeReply::ok({{"sceneItemId", 10}}); });
+    s.rig.server.on("GetSceneItemList", [](const Json&) { return FakeReply::ok({{"sceneItems", Json::array()}}); });
+    for (const char* type : {"SetSceneItemTransform", "SetSceneItemEnabled", "SetSceneItemIndex", "SetInputSettings"})
+        s.rig.server.on(type, [](const Json&) { return FakeReply::ok(); });
     app::ShotDraft page;
     page.shot = app::Shot::make("", show::SourceType::BrowserSource, "http://127.0.0.1:9/scores");
     page.kind_chosen = true;
