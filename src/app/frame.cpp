@@ -144,6 +144,7 @@ void App::update() {
     if (auto& obs = obs_connection_desk(); obs.obs_view().connecting)
         obs.obs_view().show_inputs_now->set(obs.show_input_names());
     pump_events();
+    obs_connection_desk().say_hidden_obs_dialogs();
     // 21. Background results: the media library's listings and measurements, its loudness jobs
     // and the media viewer; the guest room upkeep; a deferred rescan; file drops; the pictures
     // decoded for previews, tables and posters.

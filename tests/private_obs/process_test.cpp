@@ -192,6 +192,7 @@ public:
         if (showing) --shows_left, ++hides;
         return {true, !showing};
     }
+    std::vector<std::string> hide_dialogs(pid_t) override { return {}; }
     bool show_windows(pid_t) override { return has_windows; }
     bool request_close(pid_t) override { return false; }
     bool sees_windows() const override { return true; }

@@ -212,6 +212,9 @@ public:
     // An OBS input the frame removes next.
     void queue_input_removal(std::string input) { watch_.inputs_to_remove.push_back(std::move(input)); }
     void remove_queued_inputs();
+    // What OBS's own dialogs said, kept out of sight, goes to the status line (on the set-up
+    // screen too: OBS may say it while it starts).
+    void say_hidden_obs_dialogs();
 
 private:
     DeskContext& ctx_;

@@ -436,7 +436,8 @@ public:
     void push_group_transforms(std::optional<ShotId> focused_group = std::nullopt);
 
     // ---- the OBS-ready form and held Program looks --------------------------------------
-    Shot shot_for_obs(const Shot& shot);
+    // `position`: its place in its row, when the caller walks the rows (else it is looked up).
+    Shot shot_for_obs(const Shot& shot, std::optional<std::size_t> position = std::nullopt);
     // The linear OBS volume a shot of the given own volume has now: Program's bus level (and the
     // background level on audio rows) on air, else Preview's bus level when staged there.
     float staged_shot_level(const ShotId& id, float volume) const;
