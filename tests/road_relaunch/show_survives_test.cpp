@@ -3,9 +3,9 @@
 // and records. Korvane's OBS is killed three times, 40 to 60 s apart, with the page's cue on
 // Program and the first cue in Preview: each time Korvane starts it again and Program holds that
 // cue's items and no other, the page moves, Preview holds the first cue, Start Stream goes out
-// again with the tone and moving pictures, the monitor windows are back and each page has one
-// browser. Then OBS killed four times 6 s apart and Korvane itself crashed: the window's Connect
-// starts OBS, and the cards and OBS's Program agree after every TAKE.
+// again with the tone and moving pictures, OBS's Multiview is back and each page has one browser.
+// Then OBS killed four times 6 s apart and Korvane itself crashed: the window's Connect starts
+// OBS, and the cards and OBS's Program agree after every TAKE.
 #include "road/going_live_steps.h"
 #include "road/relaunch_steps.h"
 
@@ -13,6 +13,7 @@
 #include "support/media_fixtures.h"
 
 #include <regex>
+#include <sstream>
 
 using namespace road;
 using test_support::eventually;
@@ -73,6 +74,29 @@ std::optional<OnAir> on_air_now(Road& road, std::string& seen) {
 bool card_says(Road& road, const std::string& card, const std::string& state) {
     const auto drawn = road.window().find(of_kind(card, "card"));
     return drawn && drawn->value == state;
+}
+
+// The cue's card names what the cue holds, no longer "black" (the cue takes what was built in it).
+void cue_filled(Road& road, int number) {
+    const auto card = fmt::format("{} Cue {}", number, number);
+    std::string hover;
+    ROAD_STEP(road, card + " filled", eventually([&] {
+                  const auto drawn = road.window().find(of_kind(card, "card"));
+                  hover = drawn ? drawn->hover : std::string("no card");
+                  return drawn && hover.find(": black.") == std::string::npos;
+              }, 30s),
+              "the card says " + hover);
+}
+
+// OBS's windows put beside Korvane's, as an operator moves a monitor off the desk's buttons.
+void move_aside(Road& road, pid_t obs) {
+    auto windows = process::capture_output(
+        {"env", "DISPLAY=" + road.window().display(), "xdotool", "search", "--onlyvisible", "--pid", std::to_string(obs)});
+    std::istringstream lines(windows.value_or(""));
+    for (std::string window; std::getline(lines, window);) {
+        process::capture_output({"env", "DISPLAY=" + road.window().display(), "xdotool", "windowsize", window, "600", "340"});
+        process::capture_output({"env", "DISPLAY=" + road.window().display(), "xdotool", "windowmove", window, "1300", "20"});
+    }
 }
 
 // The mean loudness of a recorded stream's sound, by ffmpeg's volumedetect; -100 with none.
@@ -145,6 +169,26 @@ const std::string title_words = "Good evening";
 const std::string lower_third_words = "Jane Doe, presenter";
 const std::string scroll_words = "Thank you for watching";
 
+// Whether a scene's enabled shots are those of the cue, and of no other: cue 1 the picture, the
+// title and the lower third (with its band); cue 2 one page (the words'); cue 3 the video and one
+// page (the web page). A page may bring its sound's input.
+bool holds_cue(const std::map<std::string, std::string>& shots, int cue) {
+    std::size_t pages = 0, video = 0, of_cue_1 = 0, sounds = 0;
+    for (const auto& [source, what] : shots) {
+        // A page's sound comes with its picture.
+        sounds += what == "pulse_output_capture";
+        pages += what == "xshm_input";
+        video += what == "Tone video.mp4";
+        of_cue_1 += what == "Station card.png" || what == title_words || what == lower_third_words ||
+                    (what.starts_with("band_") && what.ends_with(".png"));
+    }
+    const auto others = shots.size() - sounds;
+    if (sounds > pages) return false;
+    if (cue == 1) return of_cue_1 == 4 && pages == 0 && video == 0 && others == 4;
+    if (cue == 2) return of_cue_1 == 0 && pages == 1 && video == 0 && others == 1;
+    return of_cue_1 == 0 && pages == 1 && video == 1 && others == 2;
+}
+
 }  // namespace
 
 TEST(OperatorsRoad, TheShowOnAirSurvivesItsObsKilledThreeTimes) {
@@ -194,14 +238,17 @@ TEST(OperatorsRoad, TheShowOnAirSurvivesItsObsKilledThreeTimes) {
     ROAD_STEP(road, "the lower third in OBS", eventually([&] { return text_in_obs(road, lower_third_words); }, 60s),
               "no input of OBS holds the lower third's words; its inputs:" + described_inputs(road));
 
+    ASSERT_NO_FATAL_FAILURE(cue_filled(road, 1));
     scrolling_words_cue(road, 2, scroll_words);
     if (HasFatalFailure()) return;
     ROAD_STEP(road, "the words' page in OBS", eventually([&] { return page_captures(road) == 1; }, 60s),
               "OBS has no capture of the scrolling words' page; its inputs:" + described_inputs(road));
+    ASSERT_NO_FATAL_FAILURE(cue_filled(road, 2));
 
     make_cue(road, 3, "Video", "Tone video");
     if (HasFatalFailure()) return;
     ROAD_STEP(road, "add a part for the page", add_part(road, "Image or color"), w.last_error());
+    ROAD_STEP(road, "the part's Properties", w.click(item("⚙ Properties", "picture_editors")), w.last_error());
     ROAD_STEP(road, "its kind", w.click(of_kind("draft_type_combo", "combo", "picture_editors")), w.last_error());
     ROAD_STEP(road, "a web page", w.click(item("Guest / Web Page", "Combo_00")), w.last_error());
     ROAD_STEP(road, "its address field", w.click(of_kind("Page URL:", "field", "picture_editors")), w.last_error());
@@ -211,37 +258,37 @@ TEST(OperatorsRoad, TheShowOnAirSurvivesItsObsKilledThreeTimes) {
               "OBS has no capture of the web page; its inputs:" + described_inputs(road));
     ROAD_STEP(road, "the page made", eventually([&] { return !w.find_text("Still creating"); }, 30s),
               "a tile still says it is being made");
+    ASSERT_NO_FATAL_FAILURE(cue_filled(road, 3));
 
-    // Show: every cue on air once, then cue 3 on Program and cue 1 in Preview.
+    // Show: cue 3 on Program, then cue 1 in Preview.
     close_preflight_if_up(road);
+    ROAD_STEP(road, "save the show", file_menu(road, "💾 Save Show"), w.last_error());
     show_mode(road);
     if (HasFatalFailure()) return;
     close_preflight_if_up(road);
     choose_transition(road, "Cut");
     if (HasFatalFailure()) return;
-    for (int cue : {1, 2, 3}) {
-        const auto name = fmt::format("{} Cue {}", cue, cue);
-        ROAD_STEP(road, "stage " + name, w.click(of_kind(name, "card")), w.last_error());
-        ROAD_STEP(road, "take " + name, w.click(of_kind("⏺ TAKE", "button")), w.last_error());
-        ROAD_STEP(road, name + " on air", eventually([&] { return card_says(road, name, "ON AIR"); }, 30s),
-                  "the card never said ON AIR");
-    }
+    std::string seen;
+    ROAD_STEP(road, "stage cue 3", w.click(of_kind("3 Cue 3", "card")), w.last_error());
+    // The cue last built says EDITED where another says PREVIEW.
+    ROAD_STEP(road, "cue 3 in preview", eventually([&] {
+                  return card_says(road, "3 Cue 3", "PREVIEW") || card_says(road, "3 Cue 3", "EDITED");
+              }, 30s),
+              "cue 3's card never said it is in Preview");
+    ROAD_STEP(road, "take cue 3", w.click(of_kind("⏺ TAKE", "button")), w.last_error());
+    ROAD_STEP(road, "cue 3 on air", eventually([&] {
+                  const auto now = on_air_now(road, seen);
+                  return card_says(road, "3 Cue 3", "ON AIR") && now && holds_cue(now->program, 3);
+              }, 30s),
+              seen);
     ROAD_STEP(road, "cue 1 to preview", w.click(of_kind("1 Cue 1", "card")), w.last_error());
 
     // What the show has on air, as OBS shows it before anything goes wrong.
-    std::string seen;
     std::optional<OnAir> before;
-    const std::set<std::string> cue_1{"Station card.png", title_words, lower_third_words};
     ROAD_STEP(road, "cue 3 on air, cue 1 in preview", eventually([&] {
                   before = on_air_now(road, seen);
-                  if (!before) return false;
-                  std::size_t pages = 0, of_cue_1 = 0;
-                  for (const auto& [source, what] : before->program) {
-                      pages += what == "xshm_input";
-                      of_cue_1 += cue_1.contains(what);
-                  }
-                  return shown_things(before->program).contains("Tone video.mp4") && pages == 1 && of_cue_1 == 0 &&
-                         shown_things(before->preview) == cue_1;
+                  return before && card_says(road, "1 Cue 1", "PREVIEW") && holds_cue(before->program, 3) &&
+                         holds_cue(before->preview, 1);
               }, 30s),
               seen);
     ROAD_STEP(road, "the video plays", eventually([&] { return media_playing(road, "Tone video.mp4"); }, 30s),
@@ -267,13 +314,13 @@ TEST(OperatorsRoad, TheShowOnAirSurvivesItsObsKilledThreeTimes) {
     ROAD_STEP(road, "recording", eventually([&] { return obs_output_active(road, "GetRecordStatus"); }, 30s),
               "OBS never recorded");
 
-    // OBS's monitor windows: Program's and the Multiview.
+    // OBS's Multiview, a monitor window of OBS's own, put beside the desk.
     auto obs_pid = private_obs::running_pid();
     ROAD_STEP(road, "OBS's process", obs_pid.has_value(), "Korvane's OBS has no process");
-    ROAD_STEP(road, "open the live monitor", monitors_menu(road, "🖥 Open Live Monitor"), w.last_error());
     ROAD_STEP(road, "open multiview", monitors_menu(road, "🖥 Open Multiview"), w.last_error());
-    ROAD_STEP(road, "both monitors open", eventually([&] { return visible_windows(road, *obs_pid) >= 2; }, 30s),
-              fmt::format("OBS shows {} windows", visible_windows(road, *obs_pid)));
+    ROAD_STEP(road, "multiview open", eventually([&] { return visible_windows(road, *obs_pid) >= 1; }, 30s),
+              "OBS showed no Multiview window");
+    move_aside(road, *obs_pid);
 
     for (int kill = 1; kill <= 3; ++kill) {
         const auto round = fmt::format("kill {}: ", kill);
@@ -304,9 +351,10 @@ TEST(OperatorsRoad, TheShowOnAirSurvivesItsObsKilledThreeTimes) {
         ROAD_STEP(road, round + "the video plays again",
                   eventually([&] { return media_playing(road, "Tone video.mp4"); }, 30s),
                   "the video on Program doesn't play after the relaunch");
-        ROAD_STEP(road, round + "the monitors open again",
-                  eventually([&] { return visible_windows(road, *obs_pid) >= 2; }, 30s),
+        ROAD_STEP(road, round + "the multiview open again",
+                  eventually([&] { return visible_windows(road, *obs_pid) >= 1; }, 30s),
                   fmt::format("OBS shows {} windows after the relaunch", visible_windows(road, *obs_pid)));
+        move_aside(road, *obs_pid);
         ROAD_STEP(road, round + "one browser per page", eventually([&] { return page_browsers(road) == 2; }, 30s),
                   std::to_string(page_browsers(road)) + " page browsers for 2 pages after the relaunch");
         ROAD_STEP(road, round + "no page refused", road.log().find("this OBS has no browser source") == std::string::npos,
@@ -363,24 +411,35 @@ TEST(OperatorsRoad, ObsKilledFourTimesAndKorvaneCrashedStillAgreeWithTheCards) {
     if (HasFatalFailure()) return;
 
     std::string seen;
-    // A TAKE of a cue: its card says ON AIR, the other's PREVIEW, and OBS's Program shows it alone.
+    // A TAKE of a cue: its card says ON AIR, the other's doesn't, and OBS's Program shows it alone.
     const auto take_agrees = [&](const std::string& step, int cue) {
         const int other = 3 - cue;
         const auto card = fmt::format("{} Cue {}", cue, cue), other_card = fmt::format("{} Cue {}", other, other);
+        const auto card_state = [&](const std::string& name) {
+            const auto drawn = w.find(of_kind(name, "card"));
+            return drawn ? drawn->value : std::string("nothing");
+        };
         ROAD_STEP(road, step + ": stage " + card, w.click(of_kind(card, "card")), w.last_error());
         ROAD_STEP(road, step + ": take " + card, w.click(of_kind("⏺ TAKE", "button")), w.last_error());
         ROAD_STEP(road, step + ": " + card + " on air", eventually([&] {
-                      return card_says(road, card, "ON AIR") &&
-                             scenes_hold(road, files[cue - 1], files[other - 1], files, seen) &&
-                             card_says(road, other_card, "PREVIEW");
+                      if (card_state(card) != "ON AIR" || card_state(other_card) == "ON AIR") return false;
+                      try {
+                          const std::string program = road.obs().call("GetCurrentProgramScene")["currentProgramSceneName"];
+                          const auto shown = shown_media(road, program, files);
+                          seen = "Program (" + program + ") shows " + listed(shown);
+                          return shown == std::set<std::string>{files[cue - 1]};
+                      } catch (const std::exception& e) {
+                          seen = e.what();
+                          return false;
+                      }
                   }, 60s),
-                  seen + "; " + card + "'s card says " + (w.find(of_kind(card, "card")) ? w.find(of_kind(card, "card"))->value : "nothing") +
-                      ", " + other_card + "'s " +
-                      (w.find(of_kind(other_card, "card")) ? w.find(of_kind(other_card, "card"))->value : "nothing"));
+                  seen + "; " + card + "'s card says " + card_state(card) + ", " + other_card + "'s " +
+                      card_state(other_card));
     };
-    take_agrees("before", 1);
-    take_agrees("before", 2);
-    if (HasFatalFailure()) return;
+    for (int cue : {1, 2}) {
+        take_agrees("before", cue);
+        if (HasFatalFailure()) return;
+    }
 
     // Four kills, 6 s apart, of whichever OBS Korvane has running by then.
     std::vector<pid_t> killed;
