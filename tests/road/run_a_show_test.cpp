@@ -43,28 +43,6 @@ Rgb pixel_of(const fs::path& picture, int x, int y) {
     return {std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3])};
 }
 
-// A sound server of the test's own with a null sink, so OBS has sound to mix and stream.
-struct PulseNullSink {
-    test_support::TempDir dir;
-    pid_t pid = -1;
-    PulseNullSink() {
-        process::SpawnOptions pulse;
-        pulse.argv = {"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disable-shm=yes",
-                      "--load=module-native-protocol-unix socket=" + socket().string() + " auth-anonymous=1",
-                      "--load=module-null-sink sink_name=road"};
-        pulse.env = {{"HOME", dir.path().string()}, {"XDG_RUNTIME_DIR", dir.path().string()}};
-        pulse.quiet = true;
-        pulse.stdin_null = true;
-        pulse.parent_death_signal = SIGKILL;
-        if (auto started = process::spawn(pulse)) pid = *started;
-        eventually([&] { return fs::exists(socket()); }, 10s);
-    }
-    ~PulseNullSink() {
-        if (pid > 0) process::stop(pid, SIGTERM, 5s);
-    }
-    fs::path socket() const { return dir.path() / "native"; }
-};
-
 // The monitor's picture as the screen shows it, at a point of it (fractions of its width and height).
 Rgb monitor_pixel(Road& road, const std::string& title, float fx = 0.5f, float fy = 0.5f) {
     // The pane notes its place in its value, not as a box.
