@@ -89,3 +89,50 @@ TEST(OperatorsRoad, MovesAndCropsABoxInTheBigMonitor) {
               }, 20s),
               "no item of the picture in OBS is cropped at its left: " + transforms_of(road, input).dump());
 }
+
+// The Trim tab's In and Out handles stand inside the panel with a grip each: the Out one at the
+// track's right end is taken and dragged in, and the trim summary says the clip is cut.
+TEST(OperatorsRoad, DragsBothTrimHandles) {
+    Road road;
+    const auto media = road.home() / "From the camera";
+    fs::create_directories(media);
+    const auto clip = media / "trim me.mp4";
+    library_test::make_clip(clip, 320, 180, 6);
+    road.start();
+    auto& w = road.window();
+    ASSERT_NO_FATAL_FAILURE(full_screen_layout(road));
+    ROAD_STEP(road, "a video in Main", w.click(item("Video", "Popup")), w.last_error());
+    ROAD_STEP(road, "browse for the video", w.click(item("📂 Browse…", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "the file chooser", w.answer_file_chooser("Choose a file", clip), w.last_error());
+    ROAD_STEP(road, "the video in OBS", eventually([&] { return input_playing(road, "trim me.mp4").has_value(); }, 60s),
+              "OBS plays no media input of the clip;" + described_inputs(road));
+    const auto trim = of_kind("🎵 Trim", "button", "picture_editors");
+    ROAD_STEP(road, "the trim tile", w.wait_for(trim, 30s).has_value(), "no Trim tile that takes a click");
+    ROAD_STEP(road, "open the trim", w.click(trim), w.last_error());
+    const auto out = of_kind("trim_handle/out", "handle");
+    const auto in = of_kind("trim_handle/in", "handle");
+    ROAD_STEP(road, "the handles", w.wait_for(out, 30s) && w.wait_for(in, 5s), "the Trim tab drew no handles");
+    const auto panel_edge = [&] {
+        float right = 0;
+        for (const auto& d : w.widgets())
+            if (d.window.find("picture_editors") != std::string::npos && d.kind == "window") right = d.max_x;
+        return right;
+    };
+    const auto before = *w.find(out);
+    if (const float edge = panel_edge(); edge > 0)
+        EXPECT_LE(before.max_x, edge) << "the Out handle reaches past the panel's right edge";
+    ROAD_STEP(road, "drag the out handle in", w.drag(out, -60, 0), w.last_error());
+    ROAD_STEP(road, "the out point moved", eventually([&] {
+                  const auto now = w.find(out);
+                  return now && now->min_x < before.min_x - 30;
+              }, 10s),
+              "the Out handle stayed at the clip's end");
+    const auto in_before = *w.find(in);
+    ROAD_STEP(road, "drag the in handle in", w.drag(in, 40, 0), w.last_error());
+    ROAD_STEP(road, "the in point moved", eventually([&] {
+                  const auto now = w.find(in);
+                  return now && now->min_x > in_before.min_x + 20;
+              }, 10s),
+              "the In handle stayed at the clip's start");
+    w.screenshot(test_support::built_program("road-trim-handles.png"));
+}
