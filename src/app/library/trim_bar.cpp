@@ -181,7 +181,9 @@ void trim_bar(TrimRows& rows, TrimTrack& bar) {
         trim_thumbnail_tile("Out", size, bar.frame_at(out), out);
         ImGui::Dummy(ImVec2(0, 6));
     }
-    track(rows, bar, duration, std::max(width, 1.0f), previews ? 36 : 120);
+    // The track's room takes in the handles' halves beyond its ends.
+    const float room = std::min(ImGui::GetContentRegionAvail().x, widest_track + 2 * handle_half);
+    track(rows, bar, duration, std::max(room, 1.0f), previews ? 36 : 120);
     ImGui::Dummy(ImVec2(0, 8));
     trim_audition_row(rows);
     ImGui::Dummy(ImVec2(0, 10));
