@@ -543,5 +543,7 @@ void App::draw_central_panel() {
     if (clicks.cancel_placing) show_->pending_pick.reset();
     // OBS's log folder opens in the file manager (xdg-open with the absolute path, no shell).
     if (clicks.show_log && log_dir) private_obs::reveal_in_finder(*log_dir);
+    if (clicks.show_history)
+        if (const auto folder = diagnostics::log_dir()) private_obs::reveal_in_finder(*folder / "status_history.log");
     ImGui::End();
 }

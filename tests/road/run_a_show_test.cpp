@@ -355,9 +355,9 @@ TEST(OperatorsRoad, ComesBackWithTheShowOnAirAfterTheAppIsKilled) {
     if (HasFatalFailure()) return;
     ROAD_STEP(road, "the show back", w.wait_for(of_kind("1 Cue 1", "card"), 60s).has_value(),
               "the restarted App shows no cue of the show: " + test_support::describe_widgets(w.widgets()));
-    // The Start card opens over the show at every start; the operator puts it away.
-    if (w.wait_for(item("close window", "Start"), 10s))
-        ROAD_STEP(road, "put away the Start card", w.click(item("close window", "Start")), w.last_error());
+    // The show that came back is what the window shows: no Start card opens over it.
+    ROAD_STEP(road, "no Start card over the show", !w.wait_for(item("close window", "Start"), 5s),
+              "the Start card opened over the show that came back");
     close_preflight_if_up(road);
     show_mode(road);
     if (HasFatalFailure()) return;

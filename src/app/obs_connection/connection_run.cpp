@@ -50,7 +50,8 @@ void app::ObsConnectionDesk::once_per_run_steps() {
         }
     }
     if (!std::exchange(run_.start_screen_checked, true)) {
-        const bool recovering = hooks_.started_after_crash() || hooks_.recovered_from_crash() ||
+        // The show the first connection put back is on screen: no start screen over it.
+        const bool recovering = hooks_.started_after_crash() || hooks_.recovered_from_crash() || file.show_came_back ||
                                 (snapshot_present && !file.recovery_held_back);
         if (!recovering && !hooks_.startup_switches_on()) {
             hooks_.main_windows().listed_shows = show_files_.saved_shows();

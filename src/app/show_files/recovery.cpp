@@ -158,6 +158,7 @@ std::string app::ShowFileDesk::recover_at_first_connection() {
     delete_recovery_snapshot();
     diagnostics::log("recovered the interrupted session's show");
     f.take_on_air_at_resync = true;
+    f.show_came_back = true;
     return " " + recovered_text(*put_back);
 }
 
