@@ -31,7 +31,6 @@
 #include "app/ptz/camera_moves.h"
 #include "app/ptz/ptz_desk.h"
 #include "app/settings_window/settings_window_desk.h"
-#include "destinations/key_store.h"
 #include "streamdeck/deck_controller.h"
 #include "app/show/mask_pictures.h"
 #include "app/show/obs_shot_form.h"
@@ -237,11 +236,6 @@ App::App(std::vector<std::string> args, app::Services services)
     read_settings_credentials();
     const bool plain_vdo_ninja = vdo_ninja::plain_vdo_ninja_requested();
     auto startup_changes = settings::apply_startup_changes(settings_, *settings_file_, plain_vdo_ninja);
-    // Keys are only ever written to the keyring: with no older key file holding any, they all
-    // are there already, and Preflight says so.
-    if (!settings_.stream_keys_in_keychain)
-        if (const auto file = destinations::key_file_path(); file && destinations::load_key_file(*file).empty())
-            settings_.stream_keys_in_keychain = true;
     // The guest service links are made on, before any link is made.
     vdo_ninja::set_current_service(plain_vdo_ninja ? vdo_ninja::GuestService::VdoNinja
                                                    : vdo_ninja::GuestService::Korvane);

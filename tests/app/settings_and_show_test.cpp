@@ -90,8 +90,6 @@ TEST(AppSettings, AnUnreadableFileIsReportedOnTheStatusLine) {
     defaults.private_obs = true;
     defaults.media_folder = rig.app->settings().media_folder;
     defaults.bulk_media_folder = rig.app->settings().bulk_media_folder;
-    // No older key file holds keys: they are all in the keyring.
-    defaults.stream_keys_in_keychain = true;
     EXPECT_EQ(rig.app->settings(), defaults);
     ASSERT_FALSE(rig.app->status().history.empty());
     EXPECT_TRUE(rig.app->status().history.back().text.starts_with("Your settings couldn't be read"));
