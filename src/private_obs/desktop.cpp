@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -31,6 +32,7 @@ class X11Desktop final : public Desktop {
 public:
     explicit X11Desktop(Display* display) : display_(display) {
         x_errors::expect_errors_on(display_);
+        x_errors::survive_losing(display_, lost_);
         pid_atom_ = XInternAtom(display_, "_NET_WM_PID", False);
         hidden_atom_ = XInternAtom(display_, "_KORVANE_HIDDEN", False);
         type_atom_ = XInternAtom(display_, "_NET_WM_WINDOW_TYPE", False);
@@ -48,7 +50,7 @@ public:
         x_errors::forget_display(display_);
     }
 
-    bool sees_windows() const override { return true; }
+    bool sees_windows() const override { return !lost_; }
 
     HideOutcome hide_windows(pid_t pid) override {
         HideOutcome outcome;
@@ -132,6 +134,7 @@ private:
     // Top-level windows of the process: children of the root, or, under a reparenting window
     // manager, the client windows inside its frames.
     std::vector<Window> windows_of(pid_t pid) {
+        if (lost_) return {};
         std::vector<Window> found;
         collect(DefaultRootWindow(display_), pid, 0, found);
         return found;
@@ -234,6 +237,8 @@ private:
     }
 
     Display* display_;
+    // Its X server went away (a test's, or the session's while OBS lived on): nothing more is asked of it.
+    std::atomic<bool> lost_{false};
     Atom pid_atom_, hidden_atom_, type_atom_, normal_atom_, active_atom_, protocols_atom_, delete_atom_;
     Atom dialog_atom_, name_atom_, utf8_atom_;
 };

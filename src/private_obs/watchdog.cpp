@@ -111,7 +111,8 @@ std::string run_watchdog(pid_t pid, std::uint16_t port, Desktop& desktop, const 
 void keep_dialogs_hidden(pid_t pid, Desktop& desktop, const std::function<bool()>& go_on,
                          const std::function<bool()>& hiding, std::chrono::milliseconds every,
                          const std::function<void(const std::string&)>& hidden) {
-    while (go_on()) {
+    // The desktop stops seeing windows when its X server goes: OBS may outlive the session's.
+    while (desktop.sees_windows() && go_on()) {
         if (hiding())
             for (const auto& title : desktop.hide_dialogs(pid)) hidden(title);
         std::this_thread::sleep_for(every);

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <optional>
 
 using namespace std::chrono_literals;
 
@@ -55,6 +56,22 @@ TEST(ObsDialogs, AreKeptOutOfSightWithTheirTitlesWhileItsOtherWindowsStay) {
     // Show OBS brings back what was hidden.
     EXPECT_TRUE(desktop->show_windows(self));
     EXPECT_TRUE(message.viewable());
+}
+
+// OBS can outlive the X server the watcher looks at (a session's end, or a test's display gone
+// while a hung OBS lives on): the watcher stops, and Korvane carries on.
+TEST(ObsDialogs, TheWatcherStopsWhenItsXServerEndsAndKorvaneCarriesOn) {
+    std::optional<test_support::Xvfb> xvfb(std::in_place);
+    test_support::ScopedEnv display("DISPLAY", xvfb->display());
+    auto desktop = private_obs::open_desktop();
+    ASSERT_TRUE(desktop->sees_windows());
+    EXPECT_TRUE(watch(*desktop, true, [] { return false; }).empty());
+    xvfb.reset();
+    EXPECT_TRUE(watch(*desktop, true, [] { return false; }).empty());
+    EXPECT_FALSE(desktop->sees_windows());
+    EXPECT_FALSE(desktop->show_windows(::getpid()));
+    desktop.reset();
+    SUCCEED() << "still running after the server ended";
 }
 
 // What the watcher hid waits for the status line, oldest first, and is taken once.
