@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <poll.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -12,9 +13,16 @@
 #include <optional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace private_obs {
+
+bool Desktop::wait_for_mapped_window(std::chrono::milliseconds limit) {
+    std::this_thread::sleep_for(limit);
+    return true;
+}
+
 namespace {
 
 class NullDesktop final : public Desktop {
@@ -51,6 +59,29 @@ public:
     }
 
     bool sees_windows() const override { return !lost_; }
+
+    bool wait_for_mapped_window(std::chrono::milliseconds limit) override {
+        if (lost_) return false;
+        if (!told_of_maps_) {
+            // Told from now on of every window mapped at the top (or into a window manager's
+            // frame there); one may have come up before this, so the caller looks once more.
+            XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+            XFlush(display_);
+            told_of_maps_ = true;
+            return true;
+        }
+        if (XQLength(display_) == 0) {
+            pollfd fd{ConnectionNumber(display_), POLLIN, 0};
+            if (::poll(&fd, 1, static_cast<int>(limit.count())) <= 0) return false;
+        }
+        bool mapped = false;
+        while (!lost_ && XPending(display_) > 0) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            mapped = mapped || event.type == MapNotify;
+        }
+        return mapped;
+    }
 
     HideOutcome hide_windows(pid_t pid) override {
         HideOutcome outcome;
@@ -239,6 +270,7 @@ private:
     Display* display_;
     // Its X server went away (a test's, or the session's while OBS lived on): nothing more is asked of it.
     std::atomic<bool> lost_{false};
+    bool told_of_maps_ = false;  // only the watch that waits for maps reads the events they bring
     Atom pid_atom_, hidden_atom_, type_atom_, normal_atom_, active_atom_, protocols_atom_, delete_atom_;
     Atom dialog_atom_, name_atom_, utf8_atom_;
 };

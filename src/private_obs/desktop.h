@@ -6,6 +6,7 @@
 // WM_DELETE_WINDOW); where no X display can be opened, a back end that finds no windows.
 #include <sys/types.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ public:
     virtual bool request_close(pid_t pid) = 0;
     // Whether this back end can see windows at all (false for the null back end).
     virtual bool sees_windows() const = 0;
+    // Waits until a window was mapped anywhere on the desktop, or `limit` passed: whether one was.
+    // A back end that can't tell waits out `limit` and says one may have been.
+    virtual bool wait_for_mapped_window(std::chrono::milliseconds limit);
 };
 
 // X11 on $DISPLAY when it opens, else the null back end. Each caller (thread) opens its own.

@@ -111,11 +111,22 @@ std::string run_watchdog(pid_t pid, std::uint16_t port, Desktop& desktop, const 
 void keep_dialogs_hidden(pid_t pid, Desktop& desktop, const std::function<bool()>& go_on,
                          const std::function<bool()>& hiding, std::chrono::milliseconds every,
                          const std::function<void(const std::string&)>& hidden) {
+    // The windows are gone through when one was mapped, when hiding begins again, and now and then
+    // in case the desktop missed one; the rest of the time nothing is asked of the X server.
+    constexpr auto look_anyway_every = std::chrono::seconds(4);
+    bool look = true;  // the dialogs already up when the watch begins
+    bool was_hiding = false;
+    auto looked_at = std::chrono::steady_clock::now();
     // The desktop stops seeing windows when its X server goes: OBS may outlive the session's.
     while (desktop.sees_windows() && go_on()) {
-        if (hiding())
+        const bool now_hiding = hiding();
+        const auto now = std::chrono::steady_clock::now();
+        if (now_hiding && (look || !was_hiding || now - looked_at >= look_anyway_every)) {
+            looked_at = now;
             for (const auto& title : desktop.hide_dialogs(pid)) hidden(title);
-        std::this_thread::sleep_for(every);
+        }
+        was_hiding = now_hiding;
+        look = desktop.wait_for_mapped_window(every);
     }
 }
 

@@ -33,8 +33,9 @@ struct WatchdogTiming {
 // Runs one watchdog over `desktop` and answers its summary line
 // ("kept out of sight until {}: an app at {}, WebSocket answered at {}, hidden {} times (last at {})").
 std::string run_watchdog(pid_t pid, std::uint16_t port, Desktop& desktop, const WatchdogTiming& timing = {});
-// Looks at the process's dialogs every `every` while `go_on` says so, and hides those showing
-// while `hiding` says so; each hidden dialog's title goes to `hidden`.
+// While `go_on` says so (asked every `every`), hides the process's dialogs that show while
+// `hiding` says so: looked for as the watch begins, whenever a window is mapped, when hiding
+// begins again and every few seconds; each hidden dialog's title goes to `hidden`.
 void keep_dialogs_hidden(pid_t pid, Desktop& desktop, const std::function<bool()>& go_on,
                          const std::function<bool()>& hiding, std::chrono::milliseconds every,
                          const std::function<void(const std::string&)>& hidden);

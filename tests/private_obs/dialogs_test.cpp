@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
 using namespace std::chrono_literals;
@@ -56,6 +57,31 @@ TEST(ObsDialogs, AreKeptOutOfSightWithTheirTitlesWhileItsOtherWindowsStay) {
     // Show OBS brings back what was hidden.
     EXPECT_TRUE(desktop->show_windows(self));
     EXPECT_TRUE(message.viewable());
+}
+
+// A dialog that comes up while the watch runs is hidden at once, well before the watch would
+// look again of its own accord.
+TEST(ObsDialogs, OneThatComesUpDuringTheWatchIsHiddenAsItAppears) {
+    test_support::Xvfb xvfb;
+    test_support::ScopedEnv display("DISPLAY", xvfb.display());
+    auto desktop = private_obs::open_desktop();
+    const int self = ::getpid();
+    std::unique_ptr<test_support::OwnWindow> message;
+    int rounds = 0;
+    const auto begun = std::chrono::steady_clock::now();
+    std::vector<std::string> hidden;
+    private_obs::keep_dialogs_hidden(
+        self, *desktop,
+        [&] {
+            if (++rounds == 10)
+                message = std::make_unique<test_support::OwnWindow>(xvfb.display(), self, "Output error", true);
+            return !(message && !message->viewable()) && rounds < 400;
+        },
+        [] { return true; }, 5ms, [&](const std::string& title) { hidden.push_back(title); });
+    EXPECT_EQ(hidden, std::vector<std::string>{"Output error"});
+    ASSERT_TRUE(message);
+    EXPECT_FALSE(message->viewable());
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, 3s) << "found by a look of its own, not by its map";
 }
 
 // OBS can outlive the X server the watcher looks at (a session's end, or a test's display gone
