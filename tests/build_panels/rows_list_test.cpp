@@ -464,25 +464,33 @@ TEST_F(RowsListPanel, APickedLayoutAsksForGuestsOnlyWhenThereAreGuestsToTickAndT
         build.state.layout_choice_row = row;
         app::take_layout_choice(build);
     };
+    // With no group of the layout to copy, the pop-up opens with "EMPTY" chosen: "Make group".
+    auto pick_new = [&](const char* name, std::optional<std::size_t> row = std::nullopt) {
+        pick(name, row);
+        ASSERT_TRUE(build.state.new_group);
+        auto popup = *std::exchange(build.state.new_group, std::nullopt);
+        ASSERT_EQ(popup.source, app::NewGroupSource::empty());
+        app::make_group_from_popup(build, popup, popup.row);
+    };
     auto empty_plain = [&](const app::LayoutGroup& group) {
         const auto& row = model.layers.at(group.layer);
         return row.is_plain() && row.shots.empty();
     };
-    pick("Solo", 1);
+    pick_new("Solo", 1);
     EXPECT_FALSE(model.guest_layout.apply_layout_open);
     EXPECT_EQ(model.guest_layout.current, app::guest_layout_index("Solo")) << "applied at once";
     ASSERT_EQ(model.layout_groups.size(), 1u) << "and its group made";
     EXPECT_EQ(model.layout_groups[0].preset, "Solo");
     EXPECT_TRUE(empty_plain(model.layout_groups[0])) << "the row asked for holds a shot: an empty plain row instead";
 
-    pick("Host + 2 Guest PIP");
+    pick_new("Host + 2 Guest PIP");
     EXPECT_FALSE(model.guest_layout.apply_layout_open) << "no guest rows yet";
     ASSERT_EQ(model.layout_groups.size(), 2u);
 
     for (std::size_t r = 0; r < model.layers.size(); ++r)
         if (model.layers[r].role && std::holds_alternative<show::LayerRole::Guest>(model.layers[r].role->value)) add(r, "Ana");
     const auto one_guest = *app::guest_layout_index("Host + 1 Guest PIP");
-    pick("Host + 1 Guest PIP");
+    pick_new("Host + 1 Guest PIP");
     EXPECT_TRUE(model.guest_layout.apply_layout_open);
     EXPECT_EQ(model.guest_layout.pending, one_guest);
     EXPECT_EQ(model.layout_groups.size(), 2u) << "the group waits for the guests";
@@ -524,14 +532,24 @@ TEST_F(RowsListPanel, APickedLayoutAsksForGuestsOnlyWhenThereAreGuestsToTickAndT
 
 TEST_F(RowsListPanel, TheLayoutPickPopupMakesACopyOrAnEmptyGroupOrCloses) {
     plain_rows(2);
-    build.state.layout_choice = {{*app::guest_layout_index("Solo"), 1}};
-    app::take_layout_choice(build);
-    ASSERT_EQ(model.layout_groups.size(), 1u);
-    const auto solo = model.layout_groups[0].id;
     PanelFrames popup_frames{[this] {
         app::take_layout_choice(build);
         app::new_group_popup_frame(build);
     }};
+    // No group of the layout yet: only "EMPTY", already chosen, and "Make group" at once.
+    build.state.layout_choice = {{*app::guest_layout_index("Solo"), 1}};
+    popup_frames.frame();
+    ASSERT_TRUE(build.state.new_group);
+    EXPECT_TRUE(popup_frames.drawn.has("New Solo"));
+    EXPECT_EQ(popup_frames.drawn.labels("card"), std::vector<std::string>{"EMPTY"}) << "nothing to copy";
+    ASSERT_NE(popup_frames.drawn.find("EMPTY", "card"), nullptr);
+    EXPECT_TRUE(popup_frames.drawn.find("EMPTY", "card")->selected);
+    ASSERT_NE(popup_frames.drawn.find("Make group"), nullptr);
+    EXPECT_TRUE(popup_frames.drawn.find("Make group")->enabled);
+    popup_frames.frame({"Make group"});
+    EXPECT_FALSE(build.state.new_group);
+    ASSERT_EQ(model.layout_groups.size(), 1u);
+    const auto solo = model.layout_groups[0].id;
     build.state.layout_choice = {{*app::guest_layout_index("Solo"), 2}};
     popup_frames.frame();
     ASSERT_TRUE(build.state.new_group);

@@ -81,18 +81,25 @@ TEST_F(LayoutCommands, TheRowsPanelShowsAGroupOnAirWithItsFilledParts) {
 
 TEST_F(LayoutCommands, APickedLayoutAsksForGuestsOnlyWhenItHasGuestBoxesAndTheShowGuests) {
     const auto bare = scenario_file(R"("rows": [{"name": "Layer 1", "shots": ["Wide"]}])", "[]");
-    const auto solo = run({"ui", "rows-panel", "--scenario", bare, "--press", "📐 Layout ▾", "--press", "Solo", "--dump"});
+    // No group of the layout yet: the pop-up has only "EMPTY", already chosen, and Make group applies it.
+    const auto asked = run({"ui", "rows-panel", "--scenario", bare, "--press", "📐 Layout ▾", "--press", "Solo", "--dump"});
+    ASSERT_EQ(asked.exit_code, 0) << asked.err;
+    EXPECT_TRUE(has(asked.out, "text\tNew Solo\t")) << asked.out;
+    EXPECT_TRUE(has(asked.out, "card\tEMPTY\tenabled\ton")) << asked.out;
+    EXPECT_TRUE(has(asked.out, "button\tMake group\tenabled")) << asked.out;
+    const auto solo = run({"ui", "rows-panel", "--scenario", bare, "--press", "📐 Layout ▾", "--press", "Solo",
+                           "--press", "Make group", "--dump"});
     ASSERT_EQ(solo.exit_code, 0) << solo.err;
     EXPECT_FALSE(has(solo.out, "📐 Apply Layout…")) << solo.out;
     EXPECT_TRUE(has(solo.out, "📐 Solo ▾")) << "applied: the picker names it\n" << solo.out;
 
-    // Guest rows and no group of the layout yet: the guests to tick at once.
+    // Guest rows and no group of the layout yet: Make group asks for the guests to tick.
     const auto people = scenario_file(host2_rows.substr(0, host2_rows.find(",\n       \"groups\"")), "[]");
     const auto pip = run({"ui", "rows-panel", "--scenario", people, "--press", "📐 Layout ▾", "--press",
-                          "Host + 2 Guest PIP", "--dump"});
+                          "Host + 2 Guest PIP", "--press", "Make group", "--dump"});
     ASSERT_EQ(pip.exit_code, 0) << pip.err;
     EXPECT_TRUE(has(pip.out, "window\t📐 Apply Layout…")) << pip.out;
-    EXPECT_FALSE(has(pip.out, "New Host + 2 Guest PIP")) << pip.out;
+    EXPECT_FALSE(has(pip.out, "New Host + 2 Guest PIP")) << "the pop-up closed\n" << pip.out;
 
     // A group of it exists: the pop-up first, a copy of it or an empty one.
     const auto grouped = scenario_file(host2_rows, "[]");

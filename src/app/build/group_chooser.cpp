@@ -56,12 +56,13 @@ void family_section(const char* title, LayoutFamily family, const GroupChooserFa
 void layout_thumbnail(std::size_t index, show::PipOrientation orientation, bool current,
                       std::optional<std::size_t>& chosen) {
     const auto& layout = guest_layouts()[index];
-    record_item({"layout", layout.name, true, "", {}, current});
     ImGui::PushID(static_cast<int>(index));
     ImGui::BeginGroup();
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const ImVec2 size(120, 68);
     const bool clicked = ImGui::InvisibleButton("##layout_thumbnail", size);
+    // Noted after its button, so the note has the tile's place.
+    record_item({"layout", layout.name, true, "", {}, current});
     const bool hovered = ImGui::IsItemHovered();
     if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     auto* draw = ImGui::GetWindowDrawList();
@@ -86,12 +87,12 @@ bool guest_layout_tile(const GuestLayout& layout, show::PipOrientation orientati
     const auto hover = groups == 0   ? fmt::format("{}: a new group", name)
                        : groups == 1 ? fmt::format("{}: a new group, empty or a copy of the show's one", name)
                                      : fmt::format("{}: a new group, empty or a copy of one of the show's {}", name, groups);
-    record_item({"layout", name, true, hover, {}, selected});
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const ImVec2 size(110, 95);
     ImGui::PushID(name.c_str());
     const bool clicked = ImGui::InvisibleButton("##guest_layout_tile", size);
     ImGui::PopID();
+    record_item({"layout", name, true, hover, {}, selected});
     const bool hovered = ImGui::IsItemHovered();
     if (ImGui::IsItemVisible()) {
         auto* draw = ImGui::GetWindowDrawList();

@@ -154,12 +154,10 @@ void take_layout_choice(BuildDesk& build) {
     const auto choice = std::exchange(build.state.layout_choice, std::nullopt);
     const auto row = std::exchange(build.state.layout_choice_row, std::nullopt);
     if (!choice || choice->first >= guest_layouts().size()) return;
-    // Groups of it exist: the pop-up asks whether the new one copies one of them.
-    if (layout_group_counts(build.model())[choice->first] != 0) {
-        build.state.new_group = NewGroupPopup{choice->first, row, {}};
-        return;
-    }
-    make_picked_layout_group(build, choice->first, row);
+    // The pop-up asks what the group starts from and where it goes; with no group of the layout
+    // to copy yet, "EMPTY" is already chosen and "Make group" makes it.
+    const bool none_yet = layout_group_counts(build.model())[choice->first] == 0;
+    build.state.new_group = NewGroupPopup{choice->first, row, none_yet ? NewGroupSource::empty() : NewGroupSource{}};
 }
 
 void make_picked_layout_group(BuildDesk& build, std::size_t index, std::optional<std::size_t> row) {

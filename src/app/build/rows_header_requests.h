@@ -36,14 +36,15 @@ bool has_person_rows(const ShowModel& model);
 
 // Carries out the header's requests but "make it 16:9", which the App does.
 void carry_out_header(BuildDesk& build, const RowsHeaderRequests& requests);
-// A layout picked in the header or the group chooser. When the show has groups of it, the
-// layout pick pop-up opens (a copy of one, or an empty one). Otherwise "📐 Apply Layout…" opens to tick guests
-// only when the layout has guest boxes and the show has guest rows with a shot; otherwise it
-// applies at once. Once applied (at once, or by Apply), a new group of it is made on the row
-// asked for when that is an empty plain row, else the first such row, else a new row. The
-// show's current layout picked again makes its group at once.
+// A layout picked in the header (or in the group chooser, when the show has groups of it): the
+// layout pick pop-up opens, offering a copy of each group of it and an empty one, already chosen
+// when there is nothing to copy.
 void take_layout_choice(BuildDesk& build);
-// A new group of a picked guest layout, on the row asked for (see take_layout_choice).
+// A new group of a picked guest layout, on the row asked for. "📐 Apply Layout…" opens to tick
+// guests only when the layout has guest boxes and the show has guest rows with a shot; otherwise
+// it applies at once. Once applied (at once, or by Apply), the group is made on the row asked
+// for when that is an empty plain row, else the first such row, else a new row. The show's
+// current layout makes its group at once.
 void make_picked_layout_group(BuildDesk& build, std::size_t layout, std::optional<std::size_t> row);
 // The layout pick pop-up's choices: the groups of that layout a new one may copy (not those on
 // the Live guests row), and the rows a new group may go on, in display order.

@@ -209,12 +209,17 @@ void group_chooser_window(BuildDesk& build) {
         const auto choice = group_chooser(
             {model.guest_layout.pip_orientation, layout_group_counts(model), model.guest_layout.current});
         if (choice.layout) {
-            // The same way as a pick in the header's picker, with the row it was opened for.
+            // With groups of it to copy, the same way as a pick in the header's picker, with the
+            // row it was opened for; with none, the layout is applied and its group made at once.
             chooser.open = false;
             if (*choice.layout < guest_layouts().size()) {
                 const auto counts = layout_group_counts(model);
-                build.state.layout_choice = {{*choice.layout, counts[*choice.layout] != 0 ? 2 : 1}};
-                build.state.layout_choice_row = chooser.row;
+                if (counts[*choice.layout] == 0) {
+                    make_picked_layout_group(build, *choice.layout, chooser.row);
+                } else {
+                    build.state.layout_choice = {{*choice.layout, 2}};
+                    build.state.layout_choice_row = chooser.row;
+                }
             }
         } else if (choice.more_options) {
             chooser.open = false;
