@@ -28,6 +28,7 @@
 #include "app/cues/cue_undo_desk.h"
 #include "app/cues/rundown_sheet_desk.h"
 #include "app/deck/deck_desk.h"
+#include "app/ui/popup_escape.h"
 #include "app/drawn_items_export.h"
 #include "app/library/media_library.h"
 #include "app/main_windows/main_windows.h"
@@ -37,6 +38,7 @@
 #include "app/monitors/monitor_layout.h"
 #include "app/show_files/parked_room_prompt.h"
 #include "app/texts.h"
+#include "show_format/show_list_rows.h"
 #include "app/going_live/on_air_banner.h"
 #include "app/ui/text_fit.h"
 #include "app/ui/tour_anchor_sink.h"
@@ -90,6 +92,7 @@ private:
 void App::update() {
     const FrameClose frame_close;
     repaint_this_frame_.reset();
+    app::ui::close_top_popup_on_escape();
 
     // 1. The tour anchors are this frame's only; the first-run ping once per machine and version.
     frame_.anchors.clear();
@@ -261,6 +264,9 @@ void App::quit_rewiring() { main_windows_desk().close_state().quit_rewired = tru
 
 std::string App::window_title() const {
     std::string name = show_file_desk().show_name().value_or(app::texts::untitled_show);
+    // A show with views of its own says its shape: the active one first, the other when it has both.
+    if (const auto& record = show_file_desk().show_file().record; record && record->views)
+        name += " " + show_format::show_shape_glyph(record->views);
     return fmt::format("{} — Korvane {}", name, KORVANE_VERSION);
 }
 

@@ -138,6 +138,9 @@ inline bool default_banner(const BannerLook& look) { return look == BannerLook{}
 template <>
 struct json::Record<show::ShotSpec> {
     static constexpr std::string_view name = "ShotSpec";
+    // The array form ends at `portrait_pan`: `band_hold` came later and is read from the object
+    // form only. Nothing writes the array form, so no older file holds a 62nd element.
+    static constexpr std::size_t sequence_fields = 61;
     static auto fields() {
         using S = show::ShotSpec;
         using show::Pair;
@@ -212,7 +215,7 @@ struct json::Record<show::ShotSpec> {
             json::field("portrait", &S::portrait, std::nullopt).skip_if(json::is_none<show::Placement>),
             json::field("portrait_gap", &S::portrait_gap, show::GapFill::Blurred),
             json::field("portrait_pan", &S::portrait_pan, Pair{0.0f, 0.0f}),
-            // Last, so the positions of the array form that older files may use stay as they were.
+            // Object form only (see `sequence_fields`).
             json::field("band_hold", &S::band_hold, false).skip_if(json::is_false));
     }
 };

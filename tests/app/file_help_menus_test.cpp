@@ -381,3 +381,14 @@ TEST(FileAndHelpMenus, CheckForUpdatesShowsTheNewerReleaseWithItsNotes) {
     d.frame();
     EXPECT_TRUE(d.ui.drawn.has("Version 1.1.18 is available.")) << "the offer reopens the window without asking";
 }
+
+// The sample show is unpacked and opened into OBS: without OBS it waits, and says so.
+TEST(FileAndHelpMenus, TheSampleShowWaitsForObs) {
+    MenuDesk d;
+    d.rig.obs->connected = false;
+    d.rig.obs->news.push_back(app::obs_news::ConnectionLost{});
+    d.frame();
+    d.app().main_windows_desk().help_menu_action(app::MenuAction::SampleShow);
+    EXPECT_TRUE(status_said(d.app(), "Connect to OBS first, then open the sample show.", false));
+    EXPECT_FALSE(d.app().show_file_desk().travel_job) << "nothing was unpacked";
+}

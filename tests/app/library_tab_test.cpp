@@ -620,3 +620,33 @@ TEST(LibraryTab, ItNamesTheFolderItListsAndTheWaysFilesComeIn) {
         return row_named(ui, "dropped") != nullptr;
     }, std::chrono::seconds(30))) << "the dropped file is listed";
 }
+
+// The Picture tab's "Name:" row: a name typed there goes to the rename when the field lets go,
+// the file's own name on disk shows on hover, and a name it already has renames nothing.
+TEST(PictureTab, TheNameRowRenamesThePictureOnlyToANewName) {
+    PictureCardRig card;
+    auto& [home, media, picture, ui, rig] = card;
+    auto& app = *rig.app;
+    app.library_desk().library_item_actions(library_table::action::Edit{picture, media::MediaKind::Picture});
+    ui.frame(app);
+    ASSERT_TRUE(ui.drawn.has("⚠ renames it everywhere in Korvane"));
+    EXPECT_EQ(ui.drawn.find("⚠ renames it everywhere in Korvane")->hover,
+              "The Library, the bulk media list, and any shot still using the old name all follow. A shot you renamed "
+              "yourself keeps its name. The file on disk keeps its own name, so saved shows and OBS sources that "
+              "point to it don't break.");
+    auto& staged = *app.library_desk().picture_work().staged;
+    EXPECT_EQ(staged.name_buffer, staged.display_name) << "the field starts with the name the file has";
+
+    const auto renames_said = [&] {
+        return std::count_if(app.status().history.begin(), app.status().history.end(),
+                             [](const auto& line) { return line.text.starts_with("Couldn't rename wide.png"); });
+    };
+    staged.queued_rename = {picture.string(), "  " + staged.display_name + " "};
+    ui.frame(app);
+    EXPECT_EQ(renames_said(), 0) << "the name it has, with spaces around it, renames nothing";
+
+    // This picture lies outside the show's media folder and Bulk Media: the rename says so.
+    app.library_desk().picture_work().staged->queued_rename = {picture.string(), "Wide banner"};
+    ui.frame(app);
+    EXPECT_EQ(renames_said(), 1) << "the new name went to the rename";
+}

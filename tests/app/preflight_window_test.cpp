@@ -2,10 +2,14 @@
 // local network, its Quick Status tab holds the verdict, the permissions card with its buttons
 // and the machine card, and the rows read what OBS last reported (its statistics among them).
 #include "app/onboarding/onboarding_desk.h"
+#include "app/going_live/going_live_desk.h"
+#include "app/obs_connection/obs_connection_desk.h"
+#include "app/going_live/stream_health_state.h"
 #include "fakes.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "support/eventually.h"
 #include "support/temp_dir.h"
+#include "status_history.h"
 
 #include "app/onboarding/machine_menu.h"
 #include "app/onboarding/onboarding.h"
@@ -579,3 +583,57 @@ TEST(PreflightWindow, TheRecordingTabReadsOBSsRecordingSettings) {
 }
 
 }  // namespace
+
+// The Machine menu's count-again and forget say what they did on the status line.
+TEST(PreflightWindow, TheMachineMenuSaysWhatItCountedAgainAndForgot) {
+    test_support::TempDir history;
+    test_support::ScopedEnv history_dir("KORVANE_STREAM_HEALTH_DIR", history.path().string());
+    auto settings = network_not_asked();
+    settings.local_network_asked = true;
+    Preflight p(settings);
+    auto& kept = p.rig.app->going_live_desk().health().history;
+    kept.sessions = {stream_health::SessionRecord{.ended = 100, .width = 1920, .height = 1080, .fps = 60, .set_aside = true},
+                     stream_health::SessionRecord{.ended = 200, .width = 1920, .height = 1080, .fps = 60}};
+    p.rig.app->main_windows_desk().windows().preflight_open = true;
+    p.frame();
+    p.frame({"Machine ▾"});
+    p.frame();
+    p.frame({"Count 1 left-out stream again"});
+    EXPECT_TRUE(status_said(*p.rig.app, "Counting 1 left-out stream again.", false));
+    p.frame({"Machine ▾"});
+    p.frame();
+    p.frame({"Forget stream history (2 streams)…"});
+    p.frame();
+    p.frame({"Confirm — can't be undone"});
+    EXPECT_TRUE(status_said(*p.rig.app,
+                            "Stream history forgotten (2 streams). Preflight starts comparing again from the next stream.",
+                            false));
+    EXPECT_TRUE(kept.sessions.empty());
+}
+
+// After a stream that fell behind at tonight's settings, "WHAT WOULD HELP" offers each change as a
+// button, and a click asks OBS for it.
+TEST(PreflightWindow, WhatWouldHelpOffersTheChangesAsButtons) {
+    test_support::TempDir history;
+    test_support::ScopedEnv history_dir("KORVANE_STREAM_HEALTH_DIR", history.path().string());
+    auto settings = network_not_asked();
+    settings.local_network_asked = true;
+    Preflight p(settings);
+    p.rig.app->going_live_desk().health().history.sessions = {
+        stream_health::SessionRecord{.ended = 200, .worst_render_pct = 6, .width = 1920, .height = 1080, .fps = 60}};
+    p.rig.app->main_windows_desk().windows().preflight_open = true;
+    p.frame();
+    p.rig.app->obs_connection_desk().obs_facts().video_settings = obs::ui_event::VideoSettings{60, 1, 1920, 1080, 1920, 1080};
+    p.frame();
+    EXPECT_TRUE(p.ui.drawn.has("WHAT WOULD HELP"));
+    const auto* drop = p.ui.drawn.find("Drop to 30 fps", "button");
+    ASSERT_TRUE(drop) << "a button, not a line of text";
+    EXPECT_TRUE(drop->enabled) << "nothing runs on OBS's video";
+    p.rig.app->obs_connection_desk().obs_facts().video_settings = obs::ui_event::VideoSettings{60, 1, 1920, 1080, 1920, 1080};
+    p.frame({"Drop to 30 fps"});
+    const auto& said = p.rig.app->status().history;
+    const bool asked = std::any_of(said.begin(), said.end(), [](const auto& line) {
+        return line.text == "Asked OBS for 1920x1080 at 30 fps." || line.text.starts_with("Couldn't change OBS's video: ");
+    });
+    EXPECT_TRUE(asked) << "the click asked OBS for 30 fps";
+}

@@ -5,8 +5,11 @@
 #include "fakes.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
+#include "app/show/guest_layouts.h"
+#include "app/show/show_model.h"
 #include "intake_rig.h"
 #include "status_history.h"
+#include "settings/cast_slot.h"
 
 #include "app/main_windows/show_form.h"
 #include "app/show_files/media_folder_move.h"
@@ -15,6 +18,7 @@
 #include "platform/files.h"
 #include "show_format/show_format.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -185,6 +189,93 @@ TEST(ShowOpeningTidy, ACameraUsesTheInputAnEarlierRunLeftLiveOnProgram) {
     // A later report re-points the open show's cameras at once.
     rig.report(obs::ui_event::AdoptedCameraInputs{{{"/dev/video2", "shot-other-live"}}});
     EXPECT_EQ(app.show().layers.front().shots[1].input_name, "shot-other-live");
+}
+
+// Guest layers holding shots that the opened show has no place for are named, not cleared.
+TEST(ShowOpeningTidy, GuestLayersTheShowHasNoPlaceForAreNamedAndLeftAlone) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint32_t> seats;  // the record's cast
+        std::vector<std::uint32_t> layers;  // guest layers that hold a shot
+        const char* said;
+    };
+    const Case cases[] = {
+        {"every layer has a place", {1, 2}, {1, 2}, nullptr},
+        {"one place, two extra layers", {1}, {3, 1, 2},
+         "\"Guests\" expects 1 guest; Guest 2, Guest 3 still hold content and were left alone. Clear them "
+         "yourself if this show doesn't use them."},
+        {"no places", {}, {4}, "\"Guests\" expects 0 guests; Guest 4 still hold content and were left alone. "
+                               "Clear them yourself if this show doesn't use them."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_support::TempDir root;
+        Rig rig(tidy_folders_in(root.path()));
+        show::ProjectFile doc;
+        doc.version = 1;
+        for (auto n : c.layers) {
+            auto& layer = doc.layers.emplace_back();
+            layer.name = fmt::format("Guest {}", n);
+            layer.role = show::LayerRole{show::LayerRole::Guest{n}};
+            layer.shots = {stored_spec(fmt::format("Cam {}", n), show::SourceType::Image, "/g.png")};
+        }
+        show_format::ShowFormat record;
+        record.name = "Guests";
+        for (auto seat : c.seats) record.cast.push_back(settings::CastSlot{fmt::format("G{}", seat), seat, ""});
+        record.content = doc.to_value();
+        const auto file = tidy_shows_in(root.path()) / "Guests.json";
+        fs::create_directories(file.parent_path());
+        ASSERT_TRUE(show_format::save(record, file));
+        rig.app->show_file_desk().open_show(file);
+        ASSERT_TRUE(status_said(*rig.app, "Opened show \"Guests\" (" + std::to_string(c.layers.size()) + " shot" +
+                                              (c.layers.size() == 1 ? "" : "s") + ")"));
+        bool named = false;
+        for (const auto& entry : rig.app->status().history) named |= entry.text.find("still hold content") != std::string::npos;
+        if (c.said) EXPECT_TRUE(status_said(*rig.app, c.said, false));
+        else EXPECT_FALSE(named);
+    }
+}
+
+// A show saved with a built-in guest layout opens with that layout's boxes again, each row and
+// shot keeping the place it was saved with, and the opened show doesn't count as changed.
+TEST(ShowOpeningTidy, AShowsOwnGuestLayoutIsLaidOutAgainWhenItOpens) {
+    test_support::TempDir root;
+    const auto file = tidy_shows_in(root.path()) / "Pip.json";
+    const auto layout = app::guest_layout_index("Host + 1 Guest PIP");
+    ASSERT_TRUE(layout);
+    std::vector<std::string> labels_saved;
+    std::size_t rows_saved = 0;
+    show::Placement host_place;
+    {
+        Rig rig(tidy_folders_in(root.path()));
+        auto& show = rig.app->show();
+        show.apply_chosen_guest_layout(*layout);
+        for (const auto& label : show.guest_layout.labels) labels_saved.push_back(label.label);
+        ASSERT_FALSE(labels_saved.empty());
+        const auto host_row = show.guest_layout.labels.front().row;
+        auto shot = app::Shot::make("Desk", show::SourceType::Image, "/desk.png");
+        shot.placement = show::Placement{show::Placement::Corner{show::Corner::TopLeft, 0.3f, {10.0f, 10.0f}}};
+        host_place = shot.placement;
+        auto rows = show.layers;
+        rows[host_row].shots.push_back(shot);
+        show.set_layers(std::move(rows));
+        rows_saved = show.layers.size();
+        fs::create_directories(file.parent_path());
+        ASSERT_TRUE(rig.app->show_file_desk().write_show(file, rig.app->show_file_desk().show_format_record("Pip")));
+    }
+    Rig rig(tidy_folders_in(root.path()));
+    rig.app->show_file_desk().open_show(file);
+    const auto& show = rig.app->show();
+    EXPECT_EQ(show.guest_layout.current, layout);
+    std::vector<std::string> labels;
+    for (const auto& label : show.guest_layout.labels) labels.push_back(label.label);
+    EXPECT_EQ(labels, labels_saved) << "the layout's boxes, as when it was saved";
+    EXPECT_EQ(show.layers.size(), rows_saved);
+    ASSERT_FALSE(show.guest_layout.labels.empty());
+    const auto& host = show.layers[show.guest_layout.labels.front().row];
+    ASSERT_EQ(host.shots.size(), 1u);
+    EXPECT_EQ(host.shots.front().placement, host_place) << "the shot keeps its own place";
+    EXPECT_FALSE(rig.app->show_file_desk().show_has_unsaved_changes());
 }
 
 struct RenameRig {

@@ -232,7 +232,7 @@ TEST(StreamHealthIntake, TestUploadMeasuresAgainstTheEndpointItIsGiven) {
     EXPECT_TRUE(ui.drawn.find("Test upload", "button"));
 }
 
-// A stream at tonight's settings that fell behind: Quick Status's machine card says what to
+// A stream at tonight's settings that fell behind: Quick Status's advice card says what to
 // change, and "Don't count this stream" leaves it out of the comparisons and the file.
 TEST(StreamHealthIntake, TheMachineCardAdvisesAndLeavesAStreamOut) {
     HealthFolder folder;
@@ -258,8 +258,9 @@ TEST(StreamHealthIntake, TheMachineCardAdvisesAndLeavesAStreamOut) {
     ui.frame(*rig.app);
     ui.frame(*rig.app);
     EXPECT_TRUE(stream_settings_row(*rig.app).starts_with("⚠ This computer may fall behind")) << stream_settings_row(*rig.app);
-    EXPECT_TRUE(ui.drawn.find("→ Drop to 30 fps", "text"));
-    EXPECT_TRUE(ui.drawn.find("→ Send 720p instead of 1080p", "text"));
+    EXPECT_TRUE(ui.drawn.has("WHAT WOULD HELP"));
+    EXPECT_TRUE(ui.drawn.find("Drop to 30 fps", "button"));
+    EXPECT_TRUE(ui.drawn.find("Send 720p instead of 1080p", "button"));
     const auto* leave_out = ui.drawn.find("Don't count this stream", "button");
     ASSERT_TRUE(leave_out);
     EXPECT_EQ(leave_out->hover, "A test, a one-off, or a cause you have since fixed: leave this stream out of Preflight. "
@@ -271,7 +272,8 @@ TEST(StreamHealthIntake, TheMachineCardAdvisesAndLeavesAStreamOut) {
     EXPECT_TRUE(stream_health::SessionHistory::load().sessions.at(0).set_aside) << "saved";
     ui.frame(*rig.app);
     EXPECT_FALSE(ui.drawn.find("Don't count this stream", "button"));
-    EXPECT_FALSE(ui.drawn.find("→ Drop to 30 fps", "text"));
+    EXPECT_FALSE(ui.drawn.find("Drop to 30 fps", "button"));
+    EXPECT_FALSE(ui.drawn.has("WHAT WOULD HELP"));
     EXPECT_TRUE(stream_settings_row(*rig.app).starts_with("✓")) << stream_settings_row(*rig.app);
     ui.frame(*rig.app);
     EXPECT_TRUE(ui.drawn.find("Machine ▾", "button"));

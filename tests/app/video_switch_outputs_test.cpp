@@ -4,6 +4,8 @@
 #include "fakes.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/show_files/show_file_desk.h"
+#include "app/main_windows/main_windows.h"
+#include "show_format/show_format.h"
 #include "headless.h"
 #include "intake_rig.h"
 #include "scripted_obs.h"
@@ -326,4 +328,44 @@ TEST(AskObsForVideo, TheWindowOffersTheCanvassSizesAndTheStandardRatesWithOBSsOw
     ASSERT_TRUE(rig.switch_ended());
     ui.frame(*rig.app);
     EXPECT_TRUE(ui.drawn.find("1280×720", "choice")->selected);
+}
+
+// ---- a new show --------------------------------------------------------------------------------
+
+TEST(NewShowVideo, ANewShowAsksOBSForItsViewAtOBSsFrameRateUnlessItKeepsTheLiveShow) {
+    SwitchRig rig;
+    test_support::TempDir bulk;
+    rig.app->edit_settings().bulk_media_folder = bulk.path().string();
+    rig.app->show_file_desk().ask_obs_for_video(app::FrameRateChoice{25, 1});
+    ASSERT_TRUE(rig.switch_ended());
+    ASSERT_EQ(rig.app->obs_connection_desk().obs_facts().video_settings->fps_numerator, 25u);
+    const auto asked_before = rig.server.requests_of("SetVideoSettings").size();
+
+    auto form = app::ShowForm{};
+    form.name = "Tall";
+    form.portrait = true;
+    form.unscheduled = true;
+    rig.app->show_file_desk().save_or_create_show(form);
+    EXPECT_TRUE(status_said(*rig.app, "Created show \"Tall\"", false)) << last_status(*rig.app);
+    ASSERT_TRUE(rig.switch_ended());
+    const auto asked = rig.server.requests_of("SetVideoSettings");
+    ASSERT_EQ(asked.size(), asked_before + 1) << "a fresh show brings its own video";
+    const auto& sent = asked.back().data;
+    EXPECT_EQ(sent.value("baseWidth", 0), 1080);
+    EXPECT_EQ(sent.value("baseHeight", 0), 1920);
+    EXPECT_EQ(sent.value("fpsNumerator", 0), 25) << "OBS's own frame rate is kept";
+    const auto record = show_format::load(bulk.path() / "Shows" / "Tall.json");
+    ASSERT_TRUE(record) << record.error();
+    ASSERT_TRUE(record->views && record->views->portrait);
+    EXPECT_EQ(record->views->portrait->fps_numerator, 25u);
+
+    // Saving the live show under a name keeps OBS as it is.
+    form.name = "Kept";
+    form.start_empty = false;
+    form.save_mode = true;
+    form.portrait = false;
+    rig.app->show_file_desk().save_or_create_show(form);
+    EXPECT_TRUE(status_said(*rig.app, "Saved “Kept” (0 shots)", false)) << last_status(*rig.app);
+    EXPECT_FALSE(rig.app->obs_connection_desk().obs_facts().pending_video_switch);
+    EXPECT_EQ(rig.server.requests_of("SetVideoSettings").size(), asked_before + 1);
 }

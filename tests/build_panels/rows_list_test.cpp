@@ -1034,6 +1034,13 @@ TEST_F(RowsListPanel, WhileBuildingNameBandsAreChipsUnlessACellShowsThem) {
     const auto selectables = frames.drawn.labels("selectable");
     EXPECT_NE(std::find(selectables.begin(), selectables.end(), "🏷 Map"), selectables.end());
     EXPECT_EQ(std::find(selectables.begin(), selectables.end(), "🏷 GM"), selectables.end()) << "shown on its pill";
+    // The column says what it lists, each banner's hover gives its whole text, and a click opens it.
+    EXPECT_EQ(frames.item("NAMES").hover, "Name banners whose part isn't in this row: click one for its words and look");
+    EXPECT_EQ(frames.item("🏷 Map").hover, "Map");
+    frames.frame({"🏷 Map"});
+    ASSERT_TRUE(requests.select_shot);
+    const auto& band = model.layers[requests.select_shot->first].shots[requests.select_shot->second];
+    EXPECT_TRUE(band.band_of) << "the click opens the banner itself";
     inputs.cue_building = false;
     frames.frame();
     EXPECT_GT(frames.drawn.labels("part").size(), 8u) << "outside building a band is a part like any";

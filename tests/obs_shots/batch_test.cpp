@@ -91,4 +91,26 @@ TEST_F(ShotsInObs, AShowsShotsAreMadeInBatchesEachOnceAndARefusalIsThatShotsOwnE
     }
 }
 
+// A shot this OBS has no kind for is refused before anything is queued; among a show's many shots
+// the error line names it, and the others are still made.
+TEST_F(ShotsInObs, AShotWithoutAKindAmongAShowsShotsIsNamedInItsErrorAndTheRestAreMade) {
+    const auto kinds = obs_handle->input_kinds();
+    auto without_colour = kinds;
+    without_colour.erase(obs::InputRole::SolidColour);
+    obs_handle->input_kinds_cell()->set(without_colour);
+    auto colour = shot_of(show::SourceType::Image, "Backdrop", 0xe0);
+    colour.image_mode = show::ImageMode::SolidColor;
+    auto words = shot_of(show::SourceType::Title, "Words", 0xe1);
+    words.source_ref = "Hello";
+    obs::create_shots(*obs_handle, {colour, words});
+    auto reports = settle();
+    obs_handle->input_kinds_cell()->set(kinds);
+
+    EXPECT_EQ(reports.errors, std::vector<std::string>{"This OBS doesn't offer a Image input kind \xE2\x80\x94 can't "
+                                                       "create shot 'Backdrop'."});
+    ASSERT_EQ(reports.created.size(), 1u);
+    EXPECT_EQ(reports.created[0].shot, words.id);
+    EXPECT_EQ(items_of("Korvane A", colour.input_name), 0);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // The tall picture's parts panel: its rows (names cut at 24 characters, empty parts disabled
 // with their reason, the picked part locked) and what its edits do to the selected group.
+#include "app/show/guest_layouts.h"
 #include "app/ui/tall_parts_panel.h"
 #include "panel_frames.h"
 #include "show_model/fixture.h"
@@ -55,6 +56,38 @@ TEST_F(TallParts, EditsOfTheSelectedGroup) {
     EXPECT_FALSE(group.parts[0].portrait);
     EXPECT_TRUE(app::edit_selected_parts(model, picked, {app::TallPartEdit::SetNewPartsInPortrait{false}}));
     EXPECT_FALSE(model.new_parts_in_portrait);
+}
+
+TEST_F(TallParts, RowsFollowTheGroupsBoxesByTheirLabels) {
+    model.apply_guest_layout(app::guest_layouts()[6]);  // the host in a corner over a shared screen
+    std::size_t host = model.layers.size();
+    for (std::size_t r = 0; r < model.layers.size(); ++r)
+        if (model.layers[r].role && std::holds_alternative<show::LayerRole::Host>(model.layers[r].role->value)) host = r;
+    ASSERT_LT(host, model.layers.size());
+    model.add_shot(host, app::Shot::make("Cam", show::SourceType::Camera, "dev0"));
+    const auto cam = model.layers[host].shots.back().id;
+    app::LayoutGroup group;
+    group.name = "Interview";
+    group.parts.push_back({.part = LayoutPart{LayoutPart::Host{}}, .shot = cam});
+    group.parts.push_back({.part = LayoutPart{LayoutPart::Screen{}}, .in_portrait = false});
+    model.add_group(group);
+    model.pinned_group = model.layout_groups.back().id;
+
+    const auto rows = app::selected_group_parts(model);
+    const auto named = [&](const std::string& name) {
+        return std::ranges::find_if(rows, [&](const app::TallPartRow& row) { return row.name == name; });
+    };
+    const auto host_row = named("HOST · Cam");
+    ASSERT_NE(host_row, rows.end()) << "a filled box: its label and the shot's name";
+    EXPECT_TRUE(host_row->holds_something);
+    const auto screen_row = named("SCREEN · empty");
+    ASSERT_NE(screen_row, rows.end()) << "an empty box: its label and empty";
+    EXPECT_FALSE(screen_row->holds_something);
+    EXPECT_FALSE(screen_row->in_portrait) << "the part's own portrait choice";
+    EXPECT_LT(screen_row, host_row) << "listed back to front, as the boxes stack: the shared screen behind the host";
+    for (const auto& row : rows) EXPECT_FALSE(row.name.starts_with("BACKGROUND")) << "an empty background is left out";
+    for (const auto& row : rows)
+        if (row.name.starts_with("TITLE")) EXPECT_TRUE(row.in_portrait) << "a box the group has no part for starts in portrait";
 }
 
 TEST_F(TallParts, ThePanelsRows) {

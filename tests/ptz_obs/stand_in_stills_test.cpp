@@ -109,3 +109,65 @@ TEST(StandInStillsInObs, TheCameraStillsOfTheStandInShowItsWindowOverTheWholeSti
         EXPECT_NEAR(value, 200, 2) << "the settle still";
     inspect.request("RemoveInput", {{"inputName", input}});
 }
+
+TEST(StandInAim, AGlideLastsByItsLongestTurnAndEasesInAndOut) {
+    struct Case {
+        double degrees, seconds;
+    };
+    for (auto c : {Case{0, 0.35}, Case{10, 0.65}, Case{48.33, 1.7999}, Case{100, 1.8}})
+        EXPECT_NEAR(obs::stand_in_glide_seconds(c.degrees), c.seconds, 1e-3) << c.degrees;
+    struct Ease {
+        double p, eased;
+    };
+    for (auto c : {Ease{0, 0}, Ease{0.25, 0.0625}, Ease{0.5, 0.5}, Ease{0.75, 0.9375}, Ease{1, 1}})
+        EXPECT_NEAR(obs::stand_in_glide_eased(c.p), c.eased, 1e-9) << c.p;
+}
+
+// Two aims 50 ms apart: the newer takes over before the older has moved the camera, so the pose
+// never turns toward the older's target, and OBS's window ends at the newer's.
+TEST(StandInStillsInObs, ANewerAimTakesOverAndTheOlderNeverMovesTheCamera) {
+    test_support::TempDir dir;
+    const auto picture = dir.path() / "pic.png";
+    std::vector<std::uint8_t> pixels(1920 * 1080 * 4, 200);
+    ASSERT_TRUE(png_file::write_rgba(picture, 1920, 1080, pixels));
+    test_support::ScopedEnv env("KORVANE_PTZ_STAND_IN", picture.string());
+    auto* camera = ptz::stand_in();
+    ASSERT_TRUE(camera);
+
+    auto& instance = test_support::ObsInstance::shared();
+    test_support::ObsTestClient inspect(instance.port(), instance.password());
+    auto connected = test_support::connect_handle(instance, inspect);
+    auto& handle = *connected.handle;
+    const std::string input = "stand-in aim test";
+    inspect.request("RemoveInput", {{"inputName", input}});
+    inspect.call("CreateInput", {{"sceneName", "Korvane A"},
+                                 {"inputName", input},
+                                 {"inputKind", "image_source"},
+                                 {"inputSettings", {{"file", picture.string()}}}});
+    auto client = handle.client();
+    ASSERT_TRUE(client);
+    camera->set_pose(0, 0);
+
+    auto older = boost::asio::co_spawn(handle.runtime().executor(),
+                                       obs::glide_stand_in_aim(*client, {input}, 30, 0, obs::next_stand_in_aim()),
+                                       boost::asio::use_future);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    auto newer = boost::asio::co_spawn(handle.runtime().executor(),
+                                       obs::glide_stand_in_aim(*client, {input}, -10, 0, obs::next_stand_in_aim()),
+                                       boost::asio::use_future);
+    float most = 0;
+    while (newer.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+        most = std::max(most, camera->pose().first);
+    older.get();
+    newer.get();
+
+    EXPECT_LE(most, 0.0f) << "the older aim turned the camera toward its target";
+    EXPECT_EQ(camera->pose(), (std::pair<float, float>{-10.0f, 0.0f}));
+    const auto window = camera->view_rect(-10, 0);
+    const auto settings = inspect.call("GetSourceFilter", {{"sourceName", input}, {"filterName", "Korvane stand-in aim"}})
+                              ["filterSettings"];
+    EXPECT_EQ(settings.value("left", -1), static_cast<int>(window.x));
+    EXPECT_EQ(settings.value("top", -1), static_cast<int>(window.y));
+    EXPECT_EQ(settings.value("cx", -1), static_cast<int>(window.width));
+    inspect.request("RemoveInput", {{"inputName", input}});
+}

@@ -65,7 +65,10 @@ TEST(OperatorsRoad, BuildsNamesAndClosesAShow) {
     ROAD_STEP(road, "main part", w.wait_for(of_kind("Choose… ▾", "chip", "Build"), 30s),
               "no Main part in the cue after choosing Full screen");
     // The layout offers its Main part's kinds at once; the operator puts the menu away for now.
+    ROAD_STEP(road, "main's kinds", w.wait_for(of_kind("Video", "selectable", "Popup"), 20s), "no kinds offered for Main");
     w.key("Escape");
+    ROAD_STEP(road, "main's kinds put away", w.wait_gone(of_kind("Video", "selectable", "Popup"), 10s),
+              "Escape left the kinds' menu up");
 
     // The close dialog: Cancel and Escape keep the window, Save and close saves and quits.
     ROAD_STEP(road, "close dialog", close_dialog_up(road), "Ctrl+Q with unsaved changes brought no close dialog");

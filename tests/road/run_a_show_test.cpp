@@ -225,6 +225,30 @@ TEST(OperatorsRoad, RunsAShowInShowModeAndKeepsAnEmptyBoxOffAir) {
     ROAD_STEP(road, "program keeps cue 2", eventually([&] { return monitor_shows(road, "PROGRAM", true, green, seen); }, 10s),
               seen);
 
+    // The rundown sheet, from the rundown's menu: saved where the save dialog says, each cue's
+    // picture taken through Preview, and Preview given back to cue 3 with Program untouched.
+    const fs::path sheet = road.home() / "Road sheet.pdf";
+    const auto third_before = w.find(of_kind("3 Cue 3", "card"));
+    const std::string preview_badge = third_before ? third_before->value : "no card";
+    WidgetQuery rundown_menu = of_kind("", "button");
+    rundown_menu.prefix = true;
+    rundown_menu.hover = "the rundown in view";
+    ROAD_STEP(road, "rundown menu", w.click(rundown_menu), w.last_error());
+    ROAD_STEP(road, "make the sheet", w.click(item("Make rundown sheet (PDF)…", "Popup")), w.last_error());
+    ROAD_STEP(road, "the sheet's save dialog", w.answer_file_chooser("Rundown sheet", sheet), w.last_error());
+    ROAD_STEP(road, "sheet saved", w.wait_for_text("Rundown sheet saved", 120s), "the sheet was never said saved");
+    ROAD_STEP(road, "sheet window gone", w.wait_gone(item("Cancel", "Rundown sheet"), 20s), "the sheet's window stayed up");
+    ROAD_STEP(road, "a PDF", fs::exists(sheet) && test_support::read_file(sheet).starts_with("%PDF"),
+              sheet.string() + " is no PDF");
+    ROAD_STEP(road, "preview given back", eventually([&] {
+                  const auto card = w.find(of_kind("3 Cue 3", "card"));
+                  return card && card->value == preview_badge;
+              }, 20s),
+              "the sheet left Preview other than it was: cue 3's card said \"" + preview_badge + "\" before the sheet, \"" +
+                  (w.find(of_kind("3 Cue 3", "card")) ? w.find(of_kind("3 Cue 3", "card"))->value : "no card") + "\" after");
+    ROAD_STEP(road, "program kept through the sheet",
+              eventually([&] { return monitor_shows(road, "PROGRAM", true, green, seen); }, 10s), seen);
+
     // Going live: a Custom RTMP destination with its key typed in the window.
     const std::string key = "road-key-5521";
     const auto port = test_support::free_loopback_port();

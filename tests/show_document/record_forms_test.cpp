@@ -78,6 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
 #define SHOT_TAIL SHOT_TAIL_FIELDS "}"
 // The 23 leading positions of the array form (name to looping).
 #define SHOT_ARRAY_22 R"("s","Video","File",null,"","",[null,null,null,null],null,["","","","",""],[null,null,null,null,null],[null,null,null,null,null],[null,null,null,null,null],[null,null,null,null,null],[null,null,null,null,null],[false,false,false,false,false],"a.mov","Display","",null,null,1,"Fullscreen")"
+// Positions 23 to 60 at their defaults, but for the last (portrait_pan), so that reading it shows
+// the array form runs to its end.
+#define SHOT_ARRAY_23_TO_60 R"(,true,"MonitorAndOutput",{"left":0,"right":0,"top":0,"bottom":0},1.0,{"preset":"Title","wrap":70,"face":"Arial","font_size":64,"center":true,"color":[255,255,255],"bold":false,"italic":false},"",5.0,3.0,null,{},null,null,null,null,null,false,false,false,null,0.0,null,false,null,"File",[64,64,64],{"name":"","slides":[],"loops":true,"standby_at_end":false,"transition":"Cut","transition_ms":1000},"None",{"left":0,"right":0,"top":0,"bottom":0},false,false,"InFrontOfPeople",0,"None",{"size":1.0,"x":0.0,"y":0.0,"corner":0.16,"rotation":0.0,"stroke":0.0,"stroke_color":[255,255,255]},{"speed":20.0,"looping":false,"backdrop":[0,0,0],"backdrop_opacity":0.0,"band_lines":0.0,"band_at":1.0,"start":"Top","show_chords":true,"chord_color":[249,226,175]},null,"Blurred",[0.5,0.0])"
 INSTANTIATE_TEST_SUITE_P(
     ShotSpec, RecordForms,
     testing::Values(
@@ -121,12 +124,17 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"ShotSpec", V, "{" SHOT_REQUIRED R"(,"title_style":{"face":"Inter"}})", "missing field `font_size`"},
         RecordCase{"ShotSpec", V, "{" SHOT_REQUIRED R"(,"solid_color":[64,64]})", "invalid length 2, expected an array of length 3"},
         RecordCase{"ShotSpec", V, "{" SHOT_REQUIRED R"(,"solid_color":[64,64,300]})", "invalid value: integer `300`, expected u8"},
-        // The array form: positions 0 to 22 are enough; fewer fail; more than 61 fail.
+        // The array form: positions 0 to 22 are enough; fewer fail; more than 61 fail, as the
+        // band hold is kept in the object form only.
         RecordCase{"ShotSpec", T, "[" SHOT_ARRAY_22 ",false]", SHOT_HEAD SHOT_MIDDLE SHOT_TAIL},
-        RecordCase{"ShotSpec", T, "[" SHOT_ARRAY_22 "]", "invalid length 22, expected struct ShotSpec with 62 elements at line 1 column 288"},
-        RecordCase{"ShotSpec", V, "[" SHOT_ARRAY_22 "]", "invalid length 22, expected struct ShotSpec with 62 elements"},
+        RecordCase{"ShotSpec", T, "[" SHOT_ARRAY_22 ",false" SHOT_ARRAY_23_TO_60 "]",
+                   SHOT_HEAD SHOT_MIDDLE R"("send_to_ndi":false,"mono":false,"time_in":0.0,"time_out":null,"is_compiled_loop":false,"original_source_ref":null,"image_mode":"File","solid_color":[64,64,64],"slideshow":{"name":"","slides":[],"loops":true,"standby_at_end":false,"transition":"Cut","transition_ms":1000},"fill_mode":"None","crop_selection":{"left":0,"right":0,"top":0,"bottom":0},"recurring":false,"is_placeholder":false,"custom_stack":"InFrontOfPeople","custom_order":0,"mask":"None","mask_fit":{"size":1.0,"x":0.0,"y":0.0,"corner":0.16,"rotation":0.0,"stroke":0.0,"stroke_color":[255,255,255]},"scroll":{"speed":20.0,"looping":false,"backdrop":[0,0,0],"backdrop_opacity":0.0,"band_lines":0.0,"band_at":1.0,"start":"Top","show_chords":true,"chord_color":[249,226,175]},"portrait_gap":"Blurred","portrait_pan":[0.5,0.0]})"},
+        RecordCase{"ShotSpec", T, "[" SHOT_ARRAY_22 ",false" SHOT_ARRAY_23_TO_60 ",true]", "trailing characters at line 1 column 1067"},
+        RecordCase{"ShotSpec", V, "[" SHOT_ARRAY_22 ",false" SHOT_ARRAY_23_TO_60 ",true]", "invalid length 62, expected fewer elements in array"},
+        RecordCase{"ShotSpec", T, "[" SHOT_ARRAY_22 "]", "invalid length 22, expected struct ShotSpec with 61 elements at line 1 column 288"},
+        RecordCase{"ShotSpec", V, "[" SHOT_ARRAY_22 "]", "invalid length 22, expected struct ShotSpec with 61 elements"},
         // The count is the position of the first missing field without a default (source_ref).
-        RecordCase{"ShotSpec", V, R"(["s","Video"])", "invalid length 15, expected struct ShotSpec with 62 elements"},
+        RecordCase{"ShotSpec", V, R"(["s","Video"])", "invalid length 15, expected struct ShotSpec with 61 elements"},
         RecordCase{"ShotSpec", T, R"("x")", R"(invalid type: string "x", expected struct ShotSpec at line 1 column 3)"},
         RecordCase{"ShotSpec", V, "5", "invalid type: integer `5`, expected struct ShotSpec"}));
 

@@ -47,6 +47,50 @@ TEST_F(NameBands, StructureBandsTakeTheBottomFifthOfTheBox) {
     expect_custom(at(band_row, 1).placement, 0.1f, 0.1f, 0.4f, 0.5f);
 }
 
+TEST_F(NameBands, StructureRowsStandForTheirPersonLayersAndPlaceANewBand) {
+    EXPECT_FALSE(model.structure_layer_placement(0)) << "no structure yet";
+    // Host in a corner over the shared screen: the host and the screen share have boxes.
+    model.apply_guest_layout(app::guest_layouts()[6]);
+    ASSERT_TRUE(model.structure_start);
+    const auto s = *model.structure_start;
+    const auto row_of = [&](const show::LayerRole& role) -> std::size_t {
+        for (std::size_t r = 0; r < model.layers.size(); ++r)
+            if (model.layers[r].role && model.layers[r].role->value.index() == role.value.index() &&
+                (!std::holds_alternative<show::LayerRole::Guest>(role.value) ||
+                 std::get<show::LayerRole::Guest>(model.layers[r].role->value).number ==
+                     std::get<show::LayerRole::Guest>(role.value).number))
+                return r;
+        return model.layers.size();
+    };
+    const auto guest3 = row_of(show::LayerRole::Guest{3});
+    ASSERT_LT(guest3, model.layers.size());
+    app::edit_layer_copy(model, guest3, [](app::Layer& layer) { layer.default_placement = Placement::Custom{0.5f, 0.5f, 0.5f, 0.5f}; });
+    // Each of the six rows stands for its person's layer; rows outside the six for none.
+    const std::vector<std::pair<std::size_t, std::optional<std::size_t>>> cases{
+        {s, row_of(show::LayerRole::Host{})}, {s + 3, guest3}, {s + 5, row_of(show::LayerRole::ScreenShare{})},
+        {s + 6, std::nullopt}, {s + 100, std::nullopt},
+    };
+    for (const auto& [row, person] : cases) {
+        EXPECT_EQ(model.structure_person_row(row), person) << row;
+        if (person) EXPECT_EQ(model.structure_layer_placement(row), model.layers[*person].default_placement) << row;
+        else EXPECT_FALSE(model.structure_layer_placement(row)) << row;
+    }
+    if (s > 0) EXPECT_FALSE(model.structure_layer_placement(s - 1));
+    EXPECT_TRUE(std::holds_alternative<Placement::Fullscreen>(model.structure_layer_placement(s + 5)->value));
+
+    // Guest 3 is in no box of the layout, so its band row was never placed: a name band made
+    // there sits along the bottom of the guest's box all the same.
+    ASSERT_FALSE(model.layers[s + 3].default_placement);
+    app::ShotDraft draft;
+    draft.shot = app::Shot::make("Guest three", show::SourceType::LowerThird, "");
+    draft.row = s + 3;
+    model.shot_draft = draft;
+    model.commit_draft_shot();
+    ASSERT_EQ(model.layers[s + 3].shots.size(), 1u);
+    expect_custom(at(s + 3, 0).placement, 0.5f, 0.9f, 0.5f, 0.1f);
+    expect_custom(*model.layers[s + 3].default_placement, 0.5f, 0.9f, 0.5f, 0.1f);
+}
+
 TEST_F(NameBands, ForcedPlacementSendsBothScenesAndDropsTheHeldLook) {
     structure();
     const auto id = band_shot(band_row, "Ana").id;
@@ -157,6 +201,35 @@ TEST_F(NameBands, FollowBandAfterOpening) {
     EXPECT_FALSE(model.follow_band(band));  // already there
     band.band_of = app::ShotId::new_v4();
     EXPECT_FALSE(model.follow_band(band));
+}
+
+TEST_F(NameBands, OpeningAShowFindsItsBandRowsAndPlacesItsBands) {
+    // A show as a file gives it: rows with an "Overlays" row at 2, a group whose Host part has
+    // a name band, and that band not yet named for its person nor under them.
+    auto rows = model.layers;
+    while (rows.size() < 4) rows.push_back(app::Layer{});
+    rows[2].group = "Overlays";
+    const auto person = app::Shot::make("Cam", show::SourceType::Camera, "dev0");
+    auto band = app::Shot::make("Ana", show::SourceType::Title, "Ana");
+    band.placement = Placement::Fullscreen{};
+    rows[0].shots.push_back(person);
+    rows[2].shots.push_back(band);
+    model.set_layers(rows);
+    app::LayoutGroup group;
+    group.name = "Interview";
+    group.parts.push_back({.part = show::LayoutPart{show::LayoutPart::Host{}}, .shot = person.id, .banner = band.id});
+    model.add_group(group);
+    model.structure_start.reset();
+
+    model.settle_name_bands_after_open();
+    EXPECT_EQ(model.structure_start, std::optional<std::size_t>(2));
+    EXPECT_EQ(at(2, 0).band_of, std::optional(person.id)) << "the group's name band names its part's shot";
+    expect_custom(at(2, 0).placement, 0.29f, 0.91f, 0.42f, 0.09f);
+
+    // A show without band rows has none, whatever the show before it had.
+    model.set_layers({app::Layer{}});
+    model.settle_name_bands_after_open();
+    EXPECT_FALSE(model.structure_start);
 }
 
 }  // namespace

@@ -406,21 +406,34 @@ struct BannerChip {
     bool selected = false;
 };
 
-// The group's name banners that no cell shows as a pill: one chip each, a click selects it.
-void banner_chips(const std::vector<BannerChip>& chips, float tile_h, RowsPanelRequests& requests) {
+// The group's name banners that no cell shows as a pill: a framed column of one button each,
+// scrolling when they outgrow the row; a click opens that banner for its words and look.
+void name_banners_column(float width, float height, ImVec4 heading, ImVec4 fill, const std::vector<BannerChip>& entries,
+                         RowsPanelRequests& requests) {
     ImGui::BeginGroup();
-    weak_text("NAMES", fonts::TextStyle::Small);
-    ImGui::Dummy(ImVec2(0, std::max(0.0f, tile_h / 2 - 14)));
-    bool first = true;
-    for (const auto& chip : chips) {
-        if (!first) ImGui::SameLine(0, 4);
-        first = false;
-        ImGui::PushID(static_cast<int>(chip.row));
-        if (selectable("🏷 " + chip.words, std::nullopt, chip.selected,
-                       "Its name banner: click for its words and look in Properties"))
-            requests.select_shot = RowShot{chip.row, chip.index};
+    text("NAMES", heading, fonts::TextStyle::Small,
+         "Name banners whose part isn't in this row: click one for its words and look");
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const ImVec2 inner(width - 8, std::max(0.0f, height - 8));
+    // The frame goes under the list: the scroll area draws after its parent.
+    auto* draw = ImGui::GetWindowDrawList();
+    draw->AddRectFilled(at, ImVec2(at.x + width, at.y + inner.y + 8), ImGui::GetColorU32(fill), 4);
+    draw->AddRect(at, ImVec2(at.x + width, at.y + inner.y + 8), IM_COL32(70, 70, 70, 255), 4, 0, 1);
+    ImGui::SetCursorScreenPos(ImVec2(at.x + 4, at.y + 4));
+    ImGui::PushStyleColor(ImGuiCol_ChildBg, ImVec4(0, 0, 0, 0));
+    ImGui::BeginChild("name_banners", inner, false);
+    for (const auto& entry : entries) {
+        ImGui::PushID(static_cast<int>(entry.row));
+        ImGui::PushID(static_cast<int>(entry.index));
+        if (selectable("🏷 " + entry.words, std::nullopt, entry.selected, entry.words.c_str()))
+            requests.select_shot = RowShot{entry.row, entry.index};
+        ImGui::PopID();
         ImGui::PopID();
     }
+    ImGui::EndChild();
+    ImGui::PopStyleColor();
+    ImGui::SetCursorScreenPos(ImVec2(at.x, at.y + inner.y + 8));
+    ImGui::Dummy(ImVec2(width, 0));
     ImGui::EndGroup();
 }
 
@@ -641,7 +654,8 @@ void layout_card(BuildDesk& build, const RowCard& card, RowsPanelRequests& reque
         });
         if (!banners.empty()) {
             if (!first) ImGui::SameLine(0, 6);
-            banner_chips(banners, card.tile.y, requests);
+            name_banners_column(std::max(card.tile.x, 140.0f), card.tile.y, ImGui::GetStyle().Colors[ImGuiCol_TextDisabled],
+                                ImGui::GetStyle().Colors[ImGuiCol_FrameBg], banners, requests);
             first = false;
         }
         const bool empty_group = g && std::none_of(g->parts.begin(), g->parts.end(),

@@ -124,10 +124,14 @@ void name_purpose_grid(BulkMediaWindow& w, const BulkEntry& e) {
         ImGui::TableSetColumnIndex(1);
         // The typed name is kept in `rename` until the field lets go of it or another file is selected.
         const bool typing = w.rename && library::same_path(w.rename->first, e.path);
-        std::string name = typing ? w.rename->second : e.custom_name.value_or(e.display_name);
+        // The field holds the stored name; without one it is empty and the listed name is its hint.
+        std::string name = typing ? w.rename->second : e.custom_name.value_or("");
         ImGui::PushID(e.path.c_str());
         if (std::exchange(w.focus_name, false)) ImGui::SetKeyboardFocusHere();
-        if (app::ui::text_field("bulk_name", name, -1, "A name of its own")) w.rename = {e.path, name};
+        if (app::ui::text_field("bulk_name", name, -1, e.display_name.c_str())) w.rename = {e.path, name};
+        if (ImGui::IsItemHovered())
+            ImGui::SetTooltip("%s", "Your name for this file. It is kept in this folder, so it travels with the media, and "
+                                    "a shot made from the file gets it.");
         if (ImGui::IsItemDeactivatedAfterEdit() && w.rename) {
             const std::string typed(unicode_text::trim(std::exchange(w.rename, std::nullopt)->second));
             if (typed != e.custom_name.value_or("")) w.actions.push_back(bulk_action::Rename{e.path, typed});
@@ -139,9 +143,10 @@ void name_purpose_grid(BulkMediaWindow& w, const BulkEntry& e) {
         ImGui::TextDisabled("Purpose");
         ImGui::TableSetColumnIndex(1);
         ImGui::SetNextItemWidth(-1);
-        const std::string shown = e.purpose_chosen ? e.purpose : fmt::format("{} (a guess)", e.purpose);
+        const std::string shown = e.purpose_chosen ? e.purpose : fmt::format("{} (suggested)", e.purpose);
         if (ImGui::BeginCombo("##purpose", shown.c_str())) {
-            if (e.purpose_chosen && ImGui::Selectable("Guess it again")) w.actions.push_back(bulk_action::SetPurpose{e.path, std::nullopt});
+            if (ImGui::Selectable("Let Korvane suggest", !e.purpose_chosen) && e.purpose_chosen)
+                w.actions.push_back(bulk_action::SetPurpose{e.path, std::nullopt});
             for (const char* p : purposes)
                 if (ImGui::Selectable(p, e.purpose_chosen && e.purpose == p)) w.actions.push_back(bulk_action::SetPurpose{e.path, std::string(p)});
             ImGui::EndCombo();

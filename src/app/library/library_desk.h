@@ -49,6 +49,7 @@ class TextureCache;
 class TextureHost;
 struct BannerPictureEntry;
 struct PictureWork;
+struct StagedPicture;
 struct Shot;
 struct TextTarget;
 struct TitleTabs;
@@ -190,6 +191,9 @@ public:
     void picture_tab_texture();
     void crop_picture_instead();
     void picture_tab();
+    // Its "Name:" row, and the rename typed there, applied after the row is drawn.
+    void picture_name_row(StagedPicture& staged);
+    void apply_queued_picture_rename();
 
     // ---- the media viewer (viewer_link.cpp): the transport's gestures applied, its snapshot for
     // the panels, the sound outputs it can play to, and its tick while its file is in view ------

@@ -14,6 +14,7 @@
 #include "app/library/library_usage.h"
 #include "app/library/library_ways_in.h"
 #include "app/library/media_library.h"
+#include "app/library/picture_work.h"
 #include "app/ui/text_fit.h"
 #include "app/ui/widgets.h"
 #include "library/library_table_view.h"
@@ -114,6 +115,12 @@ void LibraryDesk::library_tab() {
                       "This is also your Bulk Media folder, so the archive and the files your show stages are the same "
                       "place. Settings → Media Folder → the ⏱ Recent menu holds the folder this was before.");
     }
+    if (picture_ && picture_->composer.in_flight() > 0) {
+        ImGui::SameLine();
+        app::ui::spinner();
+        ImGui::SameLine();
+        app::ui::text("Preparing image…");
+    }
 
     // The header row. The folder named is the one listed: the show's own, inside the media folder.
     const std::string rescan_hover = fmt::format("Media folder: {}", folder_shown);
@@ -176,7 +183,10 @@ void LibraryDesk::library_tab() {
             if (auto name = media::picture_aspect_name(static_cast<std::uint32_t>(canvas.width),
                                                        static_cast<std::uint32_t>(canvas.height))) {
                 ImGui::SameLine();
-                app::ui::weak_text(fmt::format("· Frame {}", *name));
+                app::ui::text(fmt::format("· Frame {}", *name), ImGui::GetStyle().Colors[ImGuiCol_TextDisabled],
+                              fonts::TextStyle::Body,
+                              "What this show is set to render. A picture of this shape fills it exactly; anything "
+                              "else gets bars or loses an edge. Change it in Preflight ▸ Video.");
             }
         }
     }

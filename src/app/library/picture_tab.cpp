@@ -12,6 +12,8 @@
 #include "app/ui/image_decoding.h"
 #include "app/ui/texture_cache.h"
 #include "app/ui/widgets.h"
+#include "base/unicode_text.h"
+#include "ui/fonts.h"
 #include "obs/shots/picture_size.h"
 #include "settings/app_settings.h"
 
@@ -71,6 +73,7 @@ void LibraryDesk::open_picture_tab(const fs::path& path) {
             state.crop = shot->crop_selection;
     }
     staged.display_name = library_->display_name(path);
+    staged.name_buffer = staged.display_name;
     work.staged = std::move(staged);
     picture_tab_texture();
     hooks_->side_tab() = app::SideTab::Picture;
@@ -136,11 +139,13 @@ void LibraryDesk::picture_tab() {
     auto& staged = *work.staged;
     app::ui::text(fmt::format("🖼 {}", staged.display_name), std::nullopt, fonts::TextStyle::Body,
                   fs::path(staged.state.source_path).filename().string().c_str());
+    picture_name_row(staged);
     ImGui::BeginChild("##picture_body", ImVec2(0, 0));
     const auto [box_w, box_h] = app::picture_target_box(context_->show(), work.target);
     app::ui::picture_fit_panel(staged.state, static_cast<float>(box_w), static_cast<float>(box_h));
     const auto answers = app::ui::prepare_button_bar(app::picture_target_takes_file(context_->show(), work.target), staged.state);
     ImGui::EndChild();
+    apply_queued_picture_rename();
     if (answers.request) {
         apply_prepared_picture(*answers.request);
     } else if (answers.crop_instead) {
@@ -148,6 +153,44 @@ void LibraryDesk::picture_tab() {
     } else if (answers.cancel) {
         close_picture_tab();
     }
+}
+
+// The file's display name, typed in place: it is applied when the field lets go of it, and
+// Escape puts back the name it has.
+void LibraryDesk::picture_name_row(app::StagedPicture& staged) {
+    const fs::path path(staged.state.source_path);
+    ImGui::AlignTextToFramePadding();
+    app::ui::text("Name:");
+    ImGui::SameLine();
+    app::ui::text_field("picture_name", staged.name_buffer, 180, "name this picture");
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", path.filename().string().c_str());
+    if (ImGui::IsItemDeactivated()) {
+        if (ImGui::IsKeyPressed(ImGuiKey_Escape)) staged.name_cancelled = true;
+        else staged.queued_rename = {staged.state.source_path, staged.name_buffer};
+    }
+    ImGui::SameLine();
+    app::ui::text("⚠ renames it everywhere in Korvane", ImGui::GetStyle().Colors[ImGuiCol_TextDisabled],
+                  fonts::TextStyle::Small,
+                  "The Library, the bulk media list, and any shot still using the old name all follow. A shot you "
+                  "renamed yourself keeps its name. The file on disk keeps its own name, so saved shows and OBS "
+                  "sources that point to it don't break.");
+}
+
+void LibraryDesk::apply_queued_picture_rename() {
+    if (!picture_ || !picture_->staged) return;
+    auto& staged = *picture_->staged;
+    if (std::exchange(staged.name_cancelled, false)) {
+        staged.queued_rename.reset();
+        staged.name_buffer = staged.display_name;
+    }
+    auto queued = std::exchange(staged.queued_rename, std::nullopt);
+    if (!queued) return;
+    const fs::path path(queued->first);
+    // Only a name that differs from the one the file has: tabbing through changes nothing.
+    if (std::string(unicode_text::trim(queued->second)) == library_->display_name(path)) return;
+    rename_media(path, queued->second);
+    staged.display_name = library_->display_name(path);
+    staged.name_buffer = staged.display_name;
 }
 
 // "✂ Crop instead…": the target's box becomes the whole frame, placed by hand, and the PiP editor

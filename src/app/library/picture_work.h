@@ -16,6 +16,10 @@ namespace app {
 struct StagedPicture {
     PrepareState state;
     std::string display_name;
+    // The "Name:" row's text, a name typed there waiting to be applied, and Escape's cancel.
+    std::string name_buffer;
+    std::optional<std::pair<std::string, std::string>> queued_rename;  // path, text as typed
+    bool name_cancelled = false;
 };
 
 struct PictureWork {

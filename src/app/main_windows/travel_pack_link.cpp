@@ -35,6 +35,8 @@ std::optional<std::filesystem::path> desktop_or_home() {
 }  // namespace
 
 void app::MainWindowsDesk::open_sample_show() {
+    // The show it unpacks is opened into OBS at once.
+    if (!ctx_.obs_control().is_connected()) return ctx_.say("Connect to OBS first, then open the sample show.");
     const auto pack = private_obs::sample_show_path();
     if (!pack) {
         ctx_.set_status("This copy of Korvane has no sample show.", true);

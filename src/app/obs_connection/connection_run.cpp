@@ -9,6 +9,8 @@
 #include "app/main_windows/main_windows.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/obs_connection/connection_run.h"
+#include "app/onboarding/preflight_rules.h"
+#include "app/ui/labels.h"
 
 #include "obs/obs_handle.h"
 #include "obs/shots/reconcile.h"
@@ -53,6 +55,7 @@ void app::ObsConnectionDesk::once_per_run_steps() {
         if (!recovering && !hooks_.startup_switches_on()) {
             hooks_.main_windows().listed_shows = show_files_.saved_shows();
             hooks_.main_windows().start_screen_open = true;
+            app::log_path(app::start_screen_log_line(hooks_.main_windows().listed_shows.size(), hooks_.quick_status_counts()));
         }
     }
     // An empty first row opens its new shot; the start screen holds it back while the operator

@@ -18,6 +18,7 @@
 #include "app/obs_connection/obs_report_texts.h"
 #include "app/obs_connection/obs_watch.h"
 #include "app/show/shot_id.h"
+#include "app/ui/menu_bar_rules.h"
 #include "obs/ui_event.h"
 
 #include <chrono>
@@ -95,6 +96,7 @@ public:
     virtual bool recovered_from_crash() const = 0;
     // A start-up switch (mock monitors, the wide mixer) connects at once without the Start screen.
     virtual bool startup_switches_on() const = 0;
+    virtual CheckCounts quick_status_counts() const = 0;
 
     // Build: the shot draft's chooser lists, and a new shot on a row.
     virtual BuildArea& build_area() = 0;

@@ -156,16 +156,6 @@ std::optional<std::int64_t> stream_settings_row_extras(const std::string& title,
         ImGui::PopTextWrapPos();
         ImGui::PopID();
     }
-    if (!extras.advice.empty()) {
-        ImGui::PushID("advice");
-        for (const auto& a : extras.advice) {
-            ui::text("→ " + a.title, std::nullopt, fonts::TextStyle::Small);
-            ImGui::PushTextWrapPos(0.0f);
-            ui::weak_text(a.detail, fonts::TextStyle::Small);
-            ImGui::PopTextWrapPos();
-        }
-        ImGui::PopID();
-    }
     if (extras.set_aside) {
         ImGui::PushID("set-aside");
         if (ui::button("Don't count this stream", true,

@@ -12,6 +12,8 @@
 #include "app/going_live/going_live_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/onboarding/show_structure.h"
+#include "app/obs_connection/obs_facts.h"
+#include "app/show_files/show_file_desk.h"
 
 #include "app/going_live/stream_health_state.h"
 #include "app/onboarding/machine_load_row.h"
@@ -70,20 +72,58 @@ void machine_menu_in_card(app::DeskContext& desk_context, app::OnboardingHooks& 
     state.forget_history_armed = model.armed;
     if (model.count_again) {
         if (auto counted = history.count_all_again())
-            desk_context.say(fmt::format("{} stream{} counted again.", *counted, *counted == 1 ? "" : "s"));
+            desk_context.say(fmt::format("Counting {} left-out stream{} again.", *counted, *counted == 1 ? "" : "s"));
         else
-            desk_context.set_status(fmt::format("Couldn't save stream health: {}", counted.error()), true);
+            desk_context.set_status(fmt::format("Couldn't count those streams again: {}", counted.error()), true);
     }
     if (model.forget) {
-        if (auto forgotten = history.forget_all()) desk_context.say("Stream history forgotten.");
-        else desk_context.set_status(fmt::format("Couldn't save stream health: {}", forgotten.error()), true);
+        const std::size_t held = history.sessions.size();
+        if (auto forgotten = history.forget_all())
+            desk_context.say(fmt::format("Stream history forgotten ({} stream{}). Preflight starts comparing again from "
+                                         "the next stream.",
+                                         held, held == 1 ? "" : "s"));
+        else
+            desk_context.set_status(fmt::format("Couldn't forget stream history: {}", forgotten.error()), true);
     }
 }
 
 // The Quick Status tab; true while the permissions card shows (it is drawn again every 500 ms
 // then, so that an answer given elsewhere shows without any input).
+// The advice card: one button per change that would have helped the worst earlier stream, held
+// back while an output runs on OBS's video. Answers the change clicked.
+std::optional<app::VideoChoice> what_would_help_card(const std::vector<stream_health::Advice>& advice, bool blocking_output) {
+    std::optional<app::VideoChoice> asked;
+    app::ui::standard_box([&] {
+        ui_note("WHAT WOULD HELP");
+        if (blocking_output) {
+            ImGui::PushTextWrapPos(0.0f);
+            app::ui::weak_text("Stop the stream or recording to change these —                                                  "
+                               "OBS will not resize while an output is running.",
+                               fonts::TextStyle::Small);
+            ImGui::PopTextWrapPos();
+        }
+        int index = 0;
+        for (const auto& item : advice) {
+            ImGui::PushID(index++);
+            if (app::ui::button(item.title, !blocking_output)) {
+                if (const auto* size = std::get_if<stream_health::SizeChange>(&item.change))
+                    asked = app::OutputSizeChoice{size->width, size->height};
+                else if (const auto* rate = std::get_if<stream_health::FrameRateChange>(&item.change))
+                    asked = app::FrameRateChoice{rate->numerator, rate->denominator};
+            }
+            ImGui::SameLine();
+            ImGui::PushTextWrapPos(0.0f);
+            app::ui::text(item.detail, std::nullopt, fonts::TextStyle::Small);
+            ImGui::PopTextWrapPos();
+            ImGui::PopID();
+        }
+    });
+    return asked;
+}
+
 bool quick_status_tab(app::OnboardingDesk& desk, app::DeskContext& desk_context, app::OnboardingHooks& hooks,
-                      const std::vector<app::StatusCheck>& checks, const app::MediaAnswers& media, obs::ObsHandle* handle) {
+                      const std::vector<app::StatusCheck>& checks, const app::MediaAnswers& media, obs::ObsHandle* handle,
+                      bool outputs_running, std::optional<app::VideoChoice>& advice_asked) {
     auto& state = desk.onboarding();
     const auto summary = app::check_summary(app::count_lights(checks));
     const ImVec4 colour = preflight_rgb(summary.colour);
@@ -144,6 +184,10 @@ bool quick_status_tab(app::OnboardingDesk& desk, app::DeskContext& desk_context,
             desk_context.say("Left that stream out of Preflight's comparisons. Machine ▾ can count it again.");
         else
             desk_context.set_status(fmt::format("Couldn't leave that stream out: {}", left_out.error()), true);
+    }
+    if (!extras.advice.empty()) {
+        ImGui::Dummy(ImVec2(0, 8));
+        advice_asked = what_would_help_card(extras.advice, outputs_running);
     }
     ImGui::Dummy(ImVec2(0, 8));
     app::ui::standard_box([&] {
@@ -266,8 +310,11 @@ void app::OnboardingDesk::preflight_window() {
         ImGui::Dummy(ImVec2(0, 4));
         ImGui::BeginChild("##preflight_body");
         if (state.preflight_tab == app::PreflightTab::QuickStatus) {
-            if (quick_status_tab(*this, context_, hooks_, checks, state.media_access.answers(context_.now()), handle))
+            std::optional<app::VideoChoice> advice_asked;
+            if (quick_status_tab(*this, context_, hooks_, checks, state.media_access.answers(context_.now()), handle,
+                                 !show_files_.running_outputs().empty(), advice_asked))
                 hooks_.request_repaint_after(std::chrono::milliseconds(500));
+            if (advice_asked) show_files_.ask_obs_for_video(*advice_asked);
         }
         else if (state.preflight_tab == app::PreflightTab::Streaming) {
             preflight_streaming_tab();

@@ -52,6 +52,9 @@ struct SideTabFacts {
     // The 9:16 picture is shown with a canvas wider than high (Content is "📐 Content ▯" then).
     bool tall_shown = false;
     bool pip_boxes = false;  // the picture editor holds boxes
+    // The shot the side tabs work on takes its sound from a microphone or the system: the
+    // Library has no file to give it.
+    bool live_sound_target = false;
 };
 
 struct SideTabEntry {
@@ -170,7 +173,7 @@ void app::PictureDesk::draw_picture_editors() {
             ImGui::SetNextWindowSize(ImVec2(app::parts_window_width, 0), ImGuiCond_Appearing);
             if (ImGui::Begin((title + "###portrait_parts_window").c_str(), &open, ImGuiWindowFlags_NoSavedSettings)) {
                 const auto edit = app::ui::portrait_add_parts_checkbox(
-                    app::selected_group_parts(show), picked_counts ? std::optional(editors_.portrait.picked->part) : std::nullopt,
+                    app::selected_group_parts(show, app::focused_layout_group(show, staging_.groups)), picked_counts ? std::optional(editors_.portrait.picked->part) : std::nullopt,
                     show.new_parts_in_portrait);
                 if (!edit.is_nothing() && app::edit_selected_parts(show, editors_.portrait.picked, edit)) {
                     context_.edit_settings().new_parts_in_portrait = show.new_parts_in_portrait;
@@ -206,6 +209,11 @@ void app::PictureDesk::draw_picture_editors() {
         const auto canvas = show.obs().canvas_size();
         tab_facts.tall_shown = editors_.tall_monitor_open && canvas.width > canvas.height;
         tab_facts.pip_boxes = editors_.pip.picture && !editors_.pip.picture->items.empty();
+    }
+    {
+        const app::Shot* target = show.shot_draft ? &show.shot_draft->shot : shot;
+        tab_facts.live_sound_target = target && (target->audio_capture_mode == show::AudioCaptureMode::MicInput ||
+                                                 target->audio_capture_mode == show::AudioCaptureMode::SystemAudio);
     }
     const bool entering_show = mode == app::AppMode::Show && dock_keep.drawn_in_build.value_or(false);
     dock_keep.drawn_in_build = mode == app::AppMode::Build;
@@ -252,7 +260,14 @@ void app::PictureDesk::draw_picture_editors() {
         return shown ? fmt::format("[{}]##side_tab", label) : fmt::format("{}##side_tab", label);
     };
     const auto side_tab_button = [&](const std::string& label, app::SideTab tab) {
-        if (app::ui::selectable(tab_label(label, dock.library && side_tab == tab))) {
+        const bool shown = dock.library && side_tab == tab;
+        if (tab == app::SideTab::Library && tab_facts.live_sound_target) {
+            ImGui::BeginDisabled();
+            app::ui::selectable(tab_label(label, shown));
+            ImGui::EndDisabled();
+            return;
+        }
+        if (app::ui::selectable(tab_label(label, shown))) {
             side_tab = tab;
             library_first = true;
             // The Feeds tab lists OBS's cameras: asked for when none came yet.

@@ -1,8 +1,12 @@
 #include "app/pictures/tall_parts.h"
 
+#include "app/show/group_building.h"
+#include "app/show/row_groups.h"
 #include "app/ui/text_fit.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace app {
 namespace {
@@ -44,19 +48,30 @@ std::string part_display_name(const show::LayoutPart& part) {
         part.value);
 }
 
-std::vector<TallPartRow> selected_group_parts(const ShowModel& show) {
+std::vector<TallPartRow> selected_group_parts(const ShowModel& show, std::optional<ShotId> focused) {
     std::vector<TallPartRow> rows;
-    const auto id = show.selected_group();
+    const auto id = show.selected_group(focused);
     const LayoutGroup* group = id ? show.group_by_id(*id) : nullptr;
     if (!group) return rows;
-    for (const auto& p : group->parts) {
-        TallPartRow row{part_display_name(p.part), p.part, p.in_portrait, p.portrait.has_value(), false};
-        if (p.shot)
-            if (const Shot* shot = show.shot_by_id(*p.shot)) {
-                row.holds_something = true;
-                if (!shot->name.empty()) row.name = shot->name;
-            }
-        rows.push_back(std::move(row));
+    // The boxes as Build lists them, each named by its box label and what fills it.
+    for (const auto& box : selection_box_labels(show, focused)) {
+        const auto played = show.layer_layout_part(box.row);
+        if (!played || played->name_band) continue;
+        const auto found = std::ranges::find_if(group->parts, [&](const GroupPart& p) { return p.part == played->part; });
+        const auto& layer = show.layers[box.row];
+        const auto held = found == group->parts.end() || !found->shot
+                              ? layer.shots.end()
+                              : std::ranges::find_if(layer.shots, [&](const Shot& s) { return s.id == *found->shot; });
+        if (held != layer.shots.end()) {
+            if (held->source_type == show::SourceType::Audio) continue;
+            const auto index = static_cast<std::size_t>(held - layer.shots.begin());
+            rows.push_back({fmt::format("{} · {}", box.label, held->display_name(index)), played->part, found->in_portrait,
+                            found->portrait.has_value(), true});
+            continue;
+        }
+        if (layer.group == row_groups::show_background) continue;
+        const bool in_portrait = found == group->parts.end() || found->in_portrait;
+        rows.push_back({fmt::format("{} · empty", box.label), played->part, in_portrait, false, false});
     }
     return rows;
 }

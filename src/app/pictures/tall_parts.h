@@ -50,8 +50,9 @@ struct TallPartEdit {
 
 // The name a part goes by ("Host", "Guest 2", "Custom 3", …).
 std::string part_display_name(const show::LayoutPart& part);
-// The selected layout group's parts: the shot's name for a part that holds one.
-std::vector<TallPartRow> selected_group_parts(const ShowModel& show);
+// The selected layout group's parts in the order of its boxes, each "{box} · {shot}" or
+// "{box} · empty"; a sound part, a name band and an empty background are left out.
+std::vector<TallPartRow> selected_group_parts(const ShowModel& show, std::optional<ShotId> focused = std::nullopt);
 // A name of more than 24 characters: its first 23 and "…".
 std::string cut_part_name(const std::string& name);
 

@@ -15,8 +15,9 @@ namespace app {
 
 namespace {
 
-boost::asio::awaitable<void> glide_stand_in(obs::ClientRef client, std::vector<std::string> inputs, float pan, float tilt) {
-    co_await obs::glide_stand_in_aim(*client, std::move(inputs), pan, tilt);
+boost::asio::awaitable<void> glide_stand_in(obs::ClientRef client, std::vector<std::string> inputs, float pan, float tilt,
+                                            std::uint64_t aim) {
+    co_await obs::glide_stand_in_aim(*client, std::move(inputs), pan, tilt, aim);
 }
 
 class CameraMovesOnHandle final : public CameraMovesObs {
@@ -43,7 +44,9 @@ public:
     void aim_stand_in(std::vector<std::string> inputs, float pan, float tilt) override {
         auto client = handle_.client();
         if (!client || inputs.empty()) return;
-        handle_.runtime().spawn("stand-in aim", [client, inputs, pan, tilt] { return glide_stand_in(client, inputs, pan, tilt); });
+        const auto aim = obs::next_stand_in_aim();
+        handle_.runtime().spawn("stand-in aim",
+                                [client, inputs, pan, tilt, aim] { return glide_stand_in(client, inputs, pan, tilt, aim); });
     }
 
     void camera_to_4k(std::string input, std::vector<Shot> shots) override {

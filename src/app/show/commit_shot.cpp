@@ -106,6 +106,10 @@ void ShowModel::commit_draft_shot() {
     Shot shot = std::move(draft.shot);
     shot.id = new_shot_id();
     shot.name = unique_shot_name(shot.name);
+    // A name band made on a person's band row before that row was ever placed sits under the
+    // person's box like the bands placed with it.
+    if (shot.source_type == show::SourceType::LowerThird && !layers[row].default_placement)
+        if (const auto box = structure_layer_placement(row)) place_person_name_bands(*structure_person_row(row), *box, false);
     shot.refresh_input_names(layers[row].default_placement);
     if (share_input_with_same_source(shot))
         status("This camera is already in the show: this shot shares it, with its own place, size and crop.");
@@ -192,6 +196,7 @@ std::pair<bool, std::optional<ShotId>> ShowModel::set_slot_source(std::size_t ro
     }
     mark_changed();
     slot_changes_when_created.insert(id);
+    slot_made_shots.insert(id);
     if (auto at = find_shot(id)) selection = BuildSelection::of_shot(at->first, at->second);
     services_->follow_return_to_looks();
     status(old.name + " is " + display_name + " now.");

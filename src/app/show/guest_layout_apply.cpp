@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 
 namespace app {
 
@@ -275,6 +276,46 @@ void ShowModel::record_show_layout(std::size_t index) {
     std::erase(recent, index);
     recent.insert(recent.begin(), index);
     services_->set_show_layout(index);
+}
+
+void ShowModel::restore_guest_layout(std::size_t index) {
+    const auto table = guest_layouts();
+    if (index >= table.size()) return;
+    struct Kept {
+        std::optional<show::LayerRole> role;
+        std::optional<std::int64_t> priority;
+        std::optional<show::Placement> default_placement;
+    };
+    std::map<std::string, Kept> rows;
+    std::map<ShotId, show::Placement> placements;
+    for (const auto& layer : layers) {
+        if (layer.name) rows.try_emplace(*layer.name, Kept{layer.role, layer.priority, layer.default_placement});
+        for (const auto& shot : layer.shots) placements.emplace(shot.id, shot.placement);
+    }
+    // A show read from its file has its people's name-band rows already: the first run of six
+    // overlay rows, which the layout then finds instead of making them again.
+    for (std::size_t start = 0; !structure_start && start + 6 <= layers.size(); ++start)
+        if (std::all_of(layers.begin() + static_cast<std::ptrdiff_t>(start),
+                        layers.begin() + static_cast<std::ptrdiff_t>(start + 6),
+                        [](const Layer& layer) { return layer.group == overlays && !layer.role; }))
+            structure_start = start;
+    opening_show = true;
+    apply_guest_layout(table[index]);
+    opening_show = false;
+    auto& edited = edit_layers();
+    for (const auto& [name, kept] : rows) {
+        auto layer = std::find_if(edited.begin(), edited.end(), [&](const Layer& l) { return l.name == name; });
+        if (layer == edited.end()) continue;
+        layer->default_placement = kept.default_placement;
+        layer->role = kept.role;
+        layer->priority = kept.priority;
+    }
+    for (auto& layer : edited)
+        for (auto& shot : layer.shots)
+            if (auto it = placements.find(shot.id); it != placements.end()) shot.placement = it->second;
+    guest_layout.current = index;
+    std::erase(guest_layout.recent, index);
+    guest_layout.recent.insert(guest_layout.recent.begin(), index);
 }
 
 std::optional<std::size_t> ShowModel::guest_layout_for_count() const {

@@ -1,6 +1,7 @@
 // Person name bands: the bands of the guest structure, placed from a person's box, and the
 // following bands, placed under the part of the canvas where their person's picture shows.
 #include "app/show/show_model.h"
+#include "app/show/row_groups.h"
 
 #include "app/ui/labels.h"
 #include "base/saturating.h"
@@ -31,6 +32,27 @@ std::optional<std::size_t> ShowModel::name_band_row_of(const show::LayerRole& ro
     const auto row = *structure_start + band_offset(role);
     if (row >= layers.size()) return std::nullopt;
     return row;
+}
+
+std::optional<std::size_t> ShowModel::structure_person_row(std::size_t row) const {
+    if (!structure_start || row < *structure_start || row - *structure_start > 5) return std::nullopt;
+    const auto offset = row - *structure_start;
+    for (std::size_t r = 0; r < layers.size(); ++r) {
+        const auto& role = layers[r].role;
+        if (!role) continue;
+        const auto* guest = std::get_if<show::LayerRole::Guest>(&role->value);
+        const bool host = std::holds_alternative<show::LayerRole::Host>(role->value);
+        const bool screen = std::holds_alternative<show::LayerRole::ScreenShare>(role->value);
+        if ((offset == 0 && host) || (offset == 5 && screen) || (guest && offset >= 1 && offset <= 4 && guest->number == offset))
+            return r;
+    }
+    return std::nullopt;
+}
+
+std::optional<show::Placement> ShowModel::structure_layer_placement(std::size_t row) const {
+    const auto person = structure_person_row(row);
+    if (!person) return std::nullopt;
+    return layers[*person].default_placement;
 }
 
 void ShowModel::place_person_name_bands(std::size_t row, const show::Placement& box_placement, bool force) {
@@ -89,6 +111,38 @@ std::optional<show::Placement> ShowModel::follow_band(Shot& band) const {
     band.placement = *placement;
     if (!moved) return std::nullopt;
     return placement;
+}
+
+void ShowModel::settle_name_bands_after_open() {
+    structure_start.reset();
+    for (std::size_t row = 0; row < layers.size(); ++row)
+        if (layers[row].group == row_groups::overlays) {
+            structure_start = row;
+            break;
+        }
+    auto rows = layers;
+    bool changed = false;
+    for (const auto& group : layout_groups)
+        for (const auto& part : group.parts) {
+            if (!part.banner || !part.shot) continue;
+            for (auto& layer : rows)
+                for (auto& shot : layer.shots)
+                    if (shot.id == *part.banner && shot.band_of != part.shot) {
+                        shot.band_of = part.shot;
+                        changed = true;
+                    }
+        }
+    // The people stay where they are: only their bands move, so each band is placed against
+    // the rows as they stand.
+    for (auto& layer : rows)
+        for (auto& shot : layer.shots) {
+            Shot placed = shot;
+            if (const auto moved = follow_band(placed)) {
+                shot.placement = *moved;
+                changed = true;
+            }
+        }
+    if (changed) update_layers(std::move(rows));
 }
 
 void ShowModel::sync_following_name_bands(const Shot& person) {

@@ -289,6 +289,9 @@ public:
     std::optional<ShotId> group_to_stage_when_created;
     std::optional<ShotId> group_to_restage_when_created;
     std::set<ShotId> released_shots;
+    // Shots made by putting a camera, feed or guest into a slot: a group that lets one go lets
+    // it leave the show even from a guest or plain row.
+    std::set<ShotId> slot_made_shots;
     std::set<ShotId> superseded_shots;
     std::optional<std::pair<std::size_t, std::size_t>> text_tab_target;
     // Changes sent to OBS for shots on air and not answered yet, by when they were sent.
@@ -480,6 +483,11 @@ public:
     std::optional<std::size_t> ensure_name_band_row(const show::LayerRole& role, std::size_t person_row);
     // The name-band row of a role, when the structure has it.
     std::optional<std::size_t> name_band_row_of(const show::LayerRole& role) const;
+    // For a row of the structure's six (Host, Guest 1 to 4, Screen Share), the row of the person
+    // layer it stands for and that layer's default placement; none outside the structure or when
+    // the show has no such person layer.
+    std::optional<std::size_t> structure_person_row(std::size_t row) const;
+    std::optional<show::Placement> structure_layer_placement(std::size_t row) const;
     void apply_guest_layout(const GuestLayout& layout, std::optional<std::vector<std::uint32_t>> guests = std::nullopt);
     void apply_guest_layout_by_index(std::size_t index);
     // The table's layout applied and made the show's layout, with no questions asked.
@@ -488,12 +496,19 @@ public:
     // The layout becomes the show's and the most recently used one; the services then give it
     // its layout group.
     void record_show_layout(std::size_t index);
+    // An opened show's own layout made current again: its rows and boxes as the layout lays them
+    // out, while every row keeps the role, priority and default place and every shot the place
+    // the show was saved with.
+    void restore_guest_layout(std::size_t index);
     void place_person_name_bands(std::size_t row, const show::Placement& box, bool force);
     void sync_following_name_bands(const Shot& person);
     // Where a band sits under the person its band_of names; none when there is no such person.
     std::optional<show::Placement> name_band_placement(const Shot& band) const;
     // Re-places a band under its person; the new placement only when it moved.
     std::optional<show::Placement> follow_band(Shot& band) const;
+    // After a show opens: where its name-band rows begin, each group's name band naming the
+    // part's shot again, and the bands that follow a person placed under them.
+    void settle_name_bands_after_open();
 
     // Everything that named `from` (group parts and bands, cue picks, following bands) names `to`.
     void point_at(const ShotId& from, const ShotId& to);

@@ -126,6 +126,7 @@ void app::ShowFileDesk::apply_show_content(show::ProjectFile document, const std
             note(fmt::format("Each group now has its own copy of: {}.", joined(names)));
         }
     }
+    model.settle_name_bands_after_open();
     if (app::inputs_to_link(model.layers)) {
         auto linked = model.layers;
         app::link_shared_inputs(linked);
@@ -156,14 +157,13 @@ void app::ShowFileDesk::apply_show_content(show::ProjectFile document, const std
     file_.files_missing_now = file_.missing_media;
     file_.files_looked_at = now();
     if (const auto n = file_.missing_media.size()) {
-        set_status(fmt::format("{} {} at files that aren't there — see Missing Media.", n,
-                               n == 1 ? "shot points" : "shots point"),
+        set_status(fmt::format("{} {} at files that aren't there — see Missing Media.", n, n == 1 ? "shot points" : "shots point"),
                    true);
         hooks_.windows().missing_media_open = true;
     }
     model.guest_layout.current.reset();
     if (opened.content.layout) {
-        if (auto index = app::guest_layout_index(*opened.content.layout)) model.guest_layout.current = *index;
+        if (auto index = app::guest_layout_index(*opened.content.layout)) model.restore_guest_layout(*index);
         else
             say(fmt::format("This show was saved with the \"{}\" layout, which this version doesn't have. Its layers "
                             "are unchanged.",

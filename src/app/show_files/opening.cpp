@@ -22,13 +22,31 @@
 #include "show_records/text_limits.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// The guest layers, by label, that hold shots though the show has no place for their guest: a
+// show opened over an unconnected OBS, or one saved with fewer guests, leaves them as they were.
+std::vector<std::string> guest_layers_beyond(const std::vector<app::Layer>& layers,
+                                             const std::vector<std::uint32_t>& places) {
+    std::vector<std::uint32_t> numbers;
+    for (const auto& layer : layers) {
+        const auto* guest = layer.role ? std::get_if<show::LayerRole::Guest>(&layer.role->value) : nullptr;
+        if (guest && !layer.shots.empty() && !std::binary_search(places.begin(), places.end(), guest->number))
+            numbers.push_back(guest->number);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    std::vector<std::string> labels;
+    for (auto n : numbers) labels.push_back(fmt::format("Guest {}", n));
+    return labels;
+}
 
 app::VideoSettings video_settings_of(const show_format::ShowVideo& v) {
     app::VideoSettings s;
@@ -39,12 +57,6 @@ app::VideoSettings video_settings_of(const show_format::ShowVideo& v) {
     s.fps_numerator = v.fps_numerator;
     s.fps_denominator = v.fps_denominator;
     return s;
-}
-
-bool same_video(const app::VideoSettings& a, const show_format::ShowVideo& b) {
-    return a.base_width == b.base_width && a.base_height == b.base_height && a.output_width == b.output_width &&
-           a.output_height == b.output_height && a.fps_numerator == b.fps_numerator &&
-           a.fps_denominator == b.fps_denominator;
 }
 
 // The active view of a record, when it has one.
@@ -61,6 +73,14 @@ std::size_t shots_in(const std::vector<app::Layer>& layers) {
 
 }  // namespace
 
+bool app::obs_runs_video(const std::optional<app::VideoSettings>& obs, const show_format::ShowVideo& b) {
+    if (!obs || obs->base_width == 0 || obs->base_height == 0) return false;
+    const auto& a = *obs;
+    return a.base_width == b.base_width && a.base_height == b.base_height && a.output_width == b.output_width &&
+           a.output_height == b.output_height && a.fps_numerator == b.fps_numerator &&
+           a.fps_denominator == b.fps_denominator;
+}
+
 void app::ShowFileDesk::open_show_checked(const fs::path& path) {
     const auto& pending = hooks_.obs_facts().pending_video_switch;
     if (pending && pending->show_path && fs::path(*pending->show_path).lexically_normal() == path.lexically_normal()) {
@@ -76,7 +96,7 @@ void app::ShowFileDesk::open_show_checked(const fs::path& path) {
         }
         const auto& video = hooks_.obs_facts().video_settings;
         auto view = record ? active_view(*record) : std::nullopt;
-        if (view && video && video->base_width != 0 && video->base_height != 0 && !same_video(*video, *view)) {
+        if (view && video && video->base_width != 0 && video->base_height != 0 && !app::obs_runs_video(video, *view)) {
             auto switched = switch_obs_video(*view, path);
             if (!switched)
                 set_status(fmt::format("Can't open this {} show: {}.", view->describe(), switched.error()), true);
@@ -223,6 +243,9 @@ void app::ShowFileDesk::open_show(const fs::path& path, show_format::ShowFileRea
                                    "everything else was applied, but you'll need to pick a layout yourself.",
                                    custom->name),
                        true);
+        else if (auto* builtin = std::get_if<show_format::LayoutKind::Builtin>(&kind->value);
+                 builtin && show().guest_layout.current != builtin->index)
+            show().restore_guest_layout(builtin->index);
     }
     file_.parked_room.reset();
     if (record->room) choose_show_room({*record->room, record->room_base, record->room_machine});
@@ -234,6 +257,11 @@ void app::ShowFileDesk::open_show(const fs::path& path, show_format::ShowFileRea
     file_.record = *record;
     const auto shots = shots_in(show().layers);
     say(fmt::format("Opened show \"{}\" ({} shot{})", record->name, shots, shots == 1 ? "" : "s"));
+    const auto places = record->guest_places();
+    if (const auto left = guest_layers_beyond(show().layers, places); !left.empty())
+        say(fmt::format("\"{}\" expects {} guest{}; {} still hold content and were left alone. Clear them yourself "
+                        "if this show doesn't use them.",
+                        record->name, places.size(), places.size() == 1 ? "" : "s", fmt::join(left, ", ")));
     if (texts_cut > 0) {
         const auto note = show::texts_cut_note("this show");
         diagnostics::log(fmt::format("{}: {}", path.string(), note));

@@ -118,6 +118,12 @@ std::string kept_as_text() {
     return aside ? fmt::format(" It is kept as {}.", aside->string()) : std::string();
 }
 
+// The snapshot that could not be put back stays set aside, so the text says where.
+std::string not_recovered_text(const std::string& error) {
+    return fmt::format("Couldn't recover the interrupted session ({}) — use File → Open Show… to pick one manually.{}",
+                       error, kept_as_text());
+}
+
 std::string recovered_text(const std::optional<std::string>& name) {
     return name ? fmt::format("Recovered “{}” from the interrupted session.", *name)
                 : std::string("Recovered your shots from the interrupted session.");
@@ -145,8 +151,7 @@ std::string app::ShowFileDesk::recover_at_first_connection() {
     }
     if (!put_back) {
         diagnostics::log(fmt::format("the interrupted session couldn't be recovered: {}", put_back.error()));
-        return fmt::format(" Couldn't recover the interrupted session ({}) — use Open Show to pick one.{}",
-                           put_back.error(), kept_as_text());
+        return " " + not_recovered_text(put_back.error());
     }
     delete_recovery_snapshot();
     diagnostics::log("recovered the interrupted session's show");
@@ -173,8 +178,7 @@ void app::ShowFileDesk::recover_interrupted_session() {
     f.pending_recovery.reset();
     auto put_back = put_back_recovery(std::move(snapshot));
     if (!put_back) {
-        set_status(fmt::format("Couldn't recover the interrupted session ({}).{}", put_back.error(), kept_as_text()),
-                   true);
+        say(not_recovered_text(put_back.error()));
         return;
     }
     delete_recovery_snapshot();

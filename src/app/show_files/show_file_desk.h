@@ -54,6 +54,9 @@ struct StatusCheck;
 struct TravelPackJob;
 struct TrimWork;
 
+// Whether OBS, as last read, runs exactly this video: unread or unsized settings never do.
+bool obs_runs_video(const std::optional<VideoSettings>& obs, const show_format::ShowVideo& view);
+
 class ShowFileHooks {
 public:
     virtual ~ShowFileHooks() = default;

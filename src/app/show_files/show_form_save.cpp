@@ -17,6 +17,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -126,11 +128,26 @@ void app::ShowFileDesk::save_or_create_show(app::ShowForm form, bool unsaved_ans
         hooks_.windows().pending_show_action = std::move(form);
         return;
     }
-    if (new_show && form.start_empty && shots_on_screen(show().layers) > 0) clear_show();
+    const bool had_content = shots_on_screen(show().layers) > 0 || !show().layout_groups.empty();
+    if (new_show && form.start_empty && had_content) clear_show();
     auto record = show_format_record(name);
     app::apply_show_form(record, form, new_show);
+    // A new show keeps the frame rate OBS runs at, once OBS has said what that is.
+    const auto& obs_video = hooks_.obs_facts().video_settings;
+    const bool video_known = obs_video && obs_video->base_width != 0 && obs_video->base_height != 0;
+    if (new_show && video_known && record.views) {
+        auto& view = record.views->view(record.views->active);
+        if (view) {
+            view->fps_numerator = std::max<std::uint32_t>(obs_video->fps_numerator, 1);
+            view->fps_denominator = std::max<std::uint32_t>(obs_video->fps_denominator, 1);
+        }
+    }
+    const auto new_view = new_show && record.views ? record.views->view(record.views->active) : std::nullopt;
     auto written = write_show(path, std::move(record));
-    if (!written) return refuse(fmt::format("Couldn't save the show: {}", written.error()));
+    if (!written) {
+        set_status(fmt::format("Couldn't save the show: {}", written.error()), true);
+        return;
+    }
     hooks_.windows().listed_shows = saved_shows();
     if (new_show) {
         say(fmt::format("Created show \"{}\"", name));
@@ -139,7 +156,7 @@ void app::ShowFileDesk::save_or_create_show(app::ShowForm form, bool unsaved_ans
         created.title = name;
         created.recurrence = made ? made->recurrence : std::nullopt;
         created.subtitle = created.recurrence ? created.recurrence->describe() : "not on the calendar";
-        created.starts_with_shots = !form.start_empty;
+        created.starts_with_shots = had_content && !form.start_empty;
         if (made && made->color) created.colour = app::show_colours[*made->color % 8];
         hooks_.windows().show_created = std::move(created);
         hooks_.windows().preshow_open = false;
@@ -147,6 +164,12 @@ void app::ShowFileDesk::save_or_create_show(app::ShowForm form, bool unsaved_ans
         // Made from the File menu as from the Start card: the Start card is answered.
         hooks_.windows().start_screen_open = false;
         hooks_.windows().start_answered = true;
+        // OBS takes the new show's video at once, unless it already runs it.
+        if (new_view && context_.obs_control().is_connected() && !app::obs_runs_video(obs_video, *new_view))
+            if (auto switched = switch_obs_video(*new_view, std::nullopt); !switched)
+                set_status(fmt::format("OBS stays as it is for now ({}); the show is {}.", switched.error(),
+                                       new_view->describe()),
+                           true);
     } else {
         const auto shots = shots_on_screen(show().layers);
         say(fmt::format("Saved “{}” ({} shot{})", name, shots, shots == 1 ? "" : "s"));

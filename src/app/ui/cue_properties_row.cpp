@@ -110,10 +110,18 @@ void cue_properties_row(Cue& cue, CueRowBuffers& buffers, bool audio_row_filled)
                    "Notes for whoever runs the show: read beside TAKE while this cue is in Preview. Click for more room."))
         buffers.notes_open = !buffers.notes_open;
     const float lines = buffers.notes_open ? 8.0f : 2.0f;
+    constexpr const char* notes_hint = "What to wait for, who is up next, what to say…";
     record_item({"field", "Notes", true, "", cue.notes});
     ImGui::InputTextMultiline("##cue_notes", cue.notes.data(), cue.notes.capacity() + 1,
                               ImVec2(-1, ImGui::GetTextLineHeight() * lines + 8), ImGuiInputTextFlags_CallbackResize,
                               grow_notes, &cue.notes);
+    // The multi-line field has no hint of its own: it is drawn in the empty field, as a one-line
+    // field's would be.
+    if (cue.notes.empty() && !ImGui::IsItemActive()) {
+        const ImVec2 at(ImGui::GetItemRectMin().x + ImGui::GetStyle().FramePadding.x,
+                        ImGui::GetItemRectMin().y + ImGui::GetStyle().FramePadding.y);
+        ImGui::GetWindowDrawList()->AddText(at, ImGui::GetColorU32(ImGuiCol_TextDisabled), notes_hint);
+    }
 }
 
 }  // namespace app::ui

@@ -302,7 +302,7 @@ void create_shots(ObsHandle& obs, std::vector<ObsShot> shots) {
         chunk.clear();
     };
     for (auto& shot : shots) {
-        auto kind = creation_kind(shot, kinds, events);
+        auto kind = creation_kind(shot, kinds, events, Making::many);
         if (!kind) continue;
         chunk.push_back({std::move(shot), std::move(*kind)});
         if (chunk.size() == shots_per_job) queue_chunk();

@@ -59,11 +59,13 @@ std::optional<std::string> audio_input_kind(const InputKinds& kinds) {
     return it->second;
 }
 
-std::optional<std::string> creation_kind(const ObsShot& shot, const InputKinds& kinds, const UiEventSender& events) {
+std::optional<std::string> creation_kind(const ObsShot& shot, const InputKinds& kinds, const UiEventSender& events,
+                                         Making making) {
     if (refused_before_sending(shot, kinds, events)) return std::nullopt;
     auto kind = shot_kind(shot, kinds);
     if (!kind) {
-        events.send(ui_event::Error{no_kind_text(shot.source_type)});
+        events.send(ui_event::Error{making == Making::many ? no_kind_text(shot.source_type, shot.name)
+                                                           : no_kind_text(shot.source_type)});
         events.send(ui_event::ShotRefused{shot.id, missing_kind_refusal(shot.source_type)});
     }
     return kind;

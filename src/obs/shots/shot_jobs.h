@@ -56,7 +56,10 @@ std::optional<std::string> audio_input_kind(const InputKinds& kinds);
 // The input kind the shot is made with; none when it is refused before anything is sent (then
 // ShotRefused went out, with an error line when this OBS has no kind for it). A web page on an
 // OBS without them gets no line of its own: the render check says so once per connection.
-std::optional<std::string> creation_kind(const ObsShot& shot, const InputKinds& kinds, const UiEventSender& events);
+// `Making::many` is a show's shots made together: the error line then names the shot.
+enum class Making { one, many };
+std::optional<std::string> creation_kind(const ObsShot& shot, const InputKinds& kinds, const UiEventSender& events,
+                                         Making making = Making::one);
 // A build OBS refused: the error line (none for a web page on an OBS without them) and ShotRefused.
 void report_refused_build(const UiEventSender& events, const ObsShot& shot, const std::string& kind,
                           const obsws::Error& error);

@@ -6,7 +6,10 @@
 #include "obs/wake_signal.h"
 #include "ptz/stand_in.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cmath>
 
 namespace obs {
 
@@ -31,15 +34,39 @@ boost::asio::awaitable<void> ensure_stand_in_aim(obsws::Client& client, std::str
     co_await client.call("SetSourceFilterIndex", std::move(first));
 }
 
+namespace {
+std::atomic<std::uint64_t> newest_aim{0};
+bool overtaken(std::uint64_t aim) { return newest_aim.load() != aim; }
+}  // namespace
+
+std::uint64_t next_stand_in_aim() { return ++newest_aim; }
+
+double stand_in_glide_seconds(double degrees) { return std::min(0.03 * degrees + 0.35, 1.8); }
+
+double stand_in_glide_eased(double p) {
+    if (p < 0.5) return 4 * p * p * p;
+    const double rest = 2 - 2 * p;
+    return 1 - rest * rest * rest / 2;
+}
+
 boost::asio::awaitable<void> glide_stand_in_aim(obsws::Client& client, std::vector<std::string> inputs, float pan,
-                                                float tilt) {
+                                                float tilt, std::uint64_t aim) {
     auto* camera = ptz::stand_in();
     if (!camera) co_return;
+    co_await sleep_for(std::chrono::milliseconds(120));
+    if (overtaken(aim)) co_return;
+    for (const auto& input : inputs) co_await ensure_stand_in_aim(client, input);
     const auto [from_pan, from_tilt] = camera->pose();
-    constexpr int steps = 12;
-    for (int i = 1; i <= steps; ++i) {
-        const float t = float(i) / steps, s = (3 - 2 * t) * t * t;
-        const float at_pan = from_pan + s * (pan - from_pan), at_tilt = from_tilt + s * (tilt - from_tilt);
+    const double degrees = std::max(std::abs(double(pan) - from_pan), std::abs(double(tilt) - from_tilt));
+    const double seconds = stand_in_glide_seconds(degrees);
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        if (overtaken(aim)) co_return;
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double p = std::min(elapsed / seconds, 1.0);
+        const double e = stand_in_glide_eased(p);
+        const auto at_pan = static_cast<float>(from_pan + (pan - from_pan) * e);
+        const auto at_tilt = static_cast<float>(from_tilt + (tilt - from_tilt) * e);
         camera->set_pose(at_pan, at_tilt);
         const auto window = camera->view_rect(at_pan, at_tilt);
         for (const auto& input : inputs) {
@@ -48,9 +75,10 @@ boost::asio::awaitable<void> glide_stand_in_aim(obsws::Client& client, std::vect
                                    {"filterSettings",
                                     {{"relative", false}, {"left", window.x}, {"top", window.y}, {"cx", window.width},
                                      {"cy", window.height}}}};
-            co_await client.call("SetSourceFilterSettings", std::move(data));
+            co_await client.call("SetSourceFilterSettings", std::move(data));  // a failure is quiet
         }
-        if (i < steps) co_await sleep_for(std::chrono::milliseconds(40));
+        if (p >= 1.0) co_return;
+        co_await sleep_for(std::chrono::milliseconds(25));
     }
 }
 
