@@ -268,19 +268,23 @@ TEST(OperatorsRoad, TheShowOnAirSurvivesItsObsKilledThreeTimes) {
     close_preflight_if_up(road);
     choose_transition(road, "Cut");
     if (HasFatalFailure()) return;
+    // Every cue taken in turn, ending with cue 3 on Program.
     std::string seen;
-    ROAD_STEP(road, "stage cue 3", w.click(of_kind("3 Cue 3", "card")), w.last_error());
-    // The cue last built says EDITED where another says PREVIEW.
-    ROAD_STEP(road, "cue 3 in preview", eventually([&] {
-                  return card_says(road, "3 Cue 3", "PREVIEW") || card_says(road, "3 Cue 3", "EDITED");
-              }, 30s),
-              "cue 3's card never said it is in Preview");
-    ROAD_STEP(road, "take cue 3", w.click(of_kind("⏺ TAKE", "button")), w.last_error());
-    ROAD_STEP(road, "cue 3 on air", eventually([&] {
-                  const auto now = on_air_now(road, seen);
-                  return card_says(road, "3 Cue 3", "ON AIR") && now && holds_cue(now->program, 3);
-              }, 30s),
-              seen);
+    for (int cue : {1, 2, 3}) {
+        const auto card = fmt::format("{} Cue {}", cue, cue);
+        ROAD_STEP(road, "stage " + card, w.click(of_kind(card, "card")), w.last_error());
+        // The cue last built says EDITED where another says PREVIEW.
+        ROAD_STEP(road, card + " in preview", eventually([&] {
+                      return card_says(road, card, "PREVIEW") || card_says(road, card, "EDITED");
+                  }, 30s),
+                  card + "'s card never said it is in Preview");
+        ROAD_STEP(road, "take " + card, w.click(of_kind("⏺ TAKE", "button")), w.last_error());
+        ROAD_STEP(road, card + " on air", eventually([&] {
+                      const auto now = on_air_now(road, seen);
+                      return card_says(road, card, "ON AIR") && now && holds_cue(now->program, cue);
+                  }, 30s),
+                  seen);
+    }
     ROAD_STEP(road, "cue 1 to preview", w.click(of_kind("1 Cue 1", "card")), w.last_error());
 
     // What the show has on air, as OBS shows it before anything goes wrong.
@@ -381,6 +385,138 @@ TEST(OperatorsRoad, TheShowOnAirSurvivesItsObsKilledThreeTimes) {
 
         // The next kill 40 to 60 s after this one.
         if (kill < 3) std::this_thread::sleep_until(killed_at + 40s);
+    }
+}
+
+// Cues whose Main shots share one part row, taken in turn as an operator takes them: each TAKE
+// puts that cue's items on Program and nothing of the cue before.
+TEST(OperatorsRoad, EachCueTakenInTurnIsWhatProgramShows) {
+    MovingPage page;
+    PulseNullSink pulse;
+    ASSERT_TRUE(fs::exists(pulse.socket())) << "the sound server never started";
+    Road road;
+    road.set_env("PULSE_SERVER", "unix:" + pulse.socket().string());
+    auto& w = road.window();
+    const std::string show_name = "Road In Turn";
+    empty_show(road, show_name);
+    if (HasFatalFailure()) return;
+    const fs::path media = fs::path(road.settings()["media_folder"].get<std::string>()) / show_name;
+    fs::create_directories(media);
+    library_test::make_with_ffmpeg({"-f", "lavfi", "-i", "color=c=0x2040a0:s=640x360", "-frames:v", "1"},
+                                   media / "Station card.png");
+    library_test::make_with_ffmpeg({"-f", "lavfi", "-i", "color=c=0x00c000:s=320x180:r=15", "-f", "lavfi", "-i",
+                                    "sine=frequency=440:sample_rate=48000", "-t", "60", "-c:v", "libx264", "-preset",
+                                    "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac"},
+                                   media / "Tone video.mp4");
+    if (HasFatalFailure()) return;
+    ROAD_STEP(road, "build mode", w.click(of_kind("Build", "button", "top_panel")), w.last_error());
+    ROAD_STEP(road, "library", w.click(of_kind("📚 Library", "selectable", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "rescan", w.click(of_kind("🔄 Rescan", "button")), w.last_error());
+    make_cue(road, 1, "Image or color", "Station card");
+    if (HasFatalFailure()) return;
+    ROAD_STEP(road, "add a title", add_part(road, "Title"), w.last_error());
+    ROAD_STEP(road, "edit its text", w.click(item("🅰 Edit text…", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "the title's words field", w.click(of_kind("text_words", "field", "picture_editors")), w.last_error());
+    w.type(title_words);
+    ROAD_STEP(road, "the title's words typed", field_holds(road, of_kind("text_words", "field", "picture_editors"), title_words),
+              "the words field does not hold the title's words");
+    ROAD_STEP(road, "leave the title", w.click(item("📚 Library", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "the title in OBS", eventually([&] { return text_in_obs(road, title_words); }, 30s),
+              "no input of OBS shows the title's words");
+    ROAD_STEP(road, "add a lower third", add_part(road, "Lower third"), w.last_error());
+    ROAD_STEP(road, "its words field", w.click(of_kind("Text:", "field", "picture_editors")), w.last_error());
+    w.type(lower_third_words);
+    ROAD_STEP(road, "browse for its background", w.click(item("📂 Browse…", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "the background chosen", w.answer_file_chooser("Choose a file", media / "Station card.png"),
+              w.last_error());
+    ROAD_STEP(road, "the lower third in OBS", eventually([&] { return text_in_obs(road, lower_third_words); }, 60s),
+              "no input of OBS holds the lower third's words; its inputs:" + described_inputs(road));
+    ASSERT_NO_FATAL_FAILURE(cue_filled(road, 1));
+    scrolling_words_cue(road, 2, scroll_words);
+    if (HasFatalFailure()) return;
+    ROAD_STEP(road, "the words' page in OBS", eventually([&] { return page_captures(road) == 1; }, 60s),
+              "OBS has no capture of the scrolling words' page; its inputs:" + described_inputs(road));
+    ASSERT_NO_FATAL_FAILURE(cue_filled(road, 2));
+    make_cue(road, 3, "Video", "Tone video");
+    if (HasFatalFailure()) return;
+    ROAD_STEP(road, "add a part for the page", add_part(road, "Image or color"), w.last_error());
+    ROAD_STEP(road, "the part's Properties", w.click(item("⚙ Properties", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "its kind", w.click(of_kind("draft_type_combo", "combo", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "a web page", w.click(item("Guest / Web Page", "Combo_00")), w.last_error());
+    ROAD_STEP(road, "its address field", w.click(of_kind("Page URL:", "field", "picture_editors")), w.last_error());
+    w.type(page.address());
+    ROAD_STEP(road, "create the page", w.click(item("✅ Create Shot", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "the web page in OBS", eventually([&] { return page_captures(road) == 2; }, 60s),
+              "OBS has no capture of the web page; its inputs:" + described_inputs(road));
+    ROAD_STEP(road, "the page made", eventually([&] { return !w.find_text("Still creating"); }, 30s),
+              "a tile still says it is being made");
+    ASSERT_NO_FATAL_FAILURE(cue_filled(road, 3));
+
+    close_preflight_if_up(road);
+    ROAD_STEP(road, "save the show", file_menu(road, "💾 Save Show"), w.last_error());
+    show_mode(road);
+    if (HasFatalFailure()) return;
+    close_preflight_if_up(road);
+    choose_transition(road, "Cut");
+    if (HasFatalFailure()) return;
+
+    // A TAKE pressed right after the last one, as an operator who knows the show takes it: once
+    // the card says ON AIR, OBS's Program shows that cue's items and nothing of another. A TAKE
+    // the desk refuses while the last one is still reaching OBS is pressed again.
+    std::string seen;
+    const auto holds = [&](const std::map<std::string, std::string>& program, int cue) {
+        std::size_t video = 0, pages = 0, of_cue_1 = 0;
+        for (const auto& [source, what] : program) {
+            video += what == "Tone video.mp4";
+            pages += what == "xshm_input";
+            of_cue_1 += what == "Station card.png" || what == title_words || what == lower_third_words ||
+                        (what.starts_with("band_") && what.ends_with(".png"));
+        }
+        if (cue == 1) return of_cue_1 == 4 && video == 0 && pages == 0;
+        if (cue == 2) return pages == 1 && of_cue_1 == 0 && video == 0;
+        return video == 1 && of_cue_1 == 0 && pages == 1;
+    };
+    const auto program_holds = [&](int cue) {
+        const auto now = on_air_now(road, seen);
+        return now && holds(now->program, cue);
+    };
+    // `before`: the cue the last TAKE put up, which OBS may not show yet.
+    const auto take = [&](int cue, int before) {
+        const auto card = fmt::format("{} Cue {}", cue, cue);
+        ROAD_STEP(road, "stage " + card, w.click(of_kind(card, "card")), w.last_error());
+        ROAD_STEP(road, "take " + card, w.click(of_kind("⏺ TAKE", "button")), w.last_error());
+        ROAD_STEP(road, card + " on air or the TAKE refused", eventually([&] {
+                      return card_says(road, card, "ON AIR") || w.find_text("hasn't reached OBS yet");
+                  }, 30s),
+                  card + "'s card never said ON AIR");
+        if (card_says(road, card, "ON AIR")) return;
+        // Refused: the operator waits for Program to show the last TAKE and presses again.
+        ROAD_STEP(road, fmt::format("the last TAKE on Program before {}", card),
+                  eventually([&] { return program_holds(before); }, 30s), seen);
+        ROAD_STEP(road, card + " in preview", eventually([&] {
+                      return card_says(road, card, "PREVIEW") || card_says(road, card, "EDITED");
+                  }, 30s),
+                  card + " never came into Preview");
+        ROAD_STEP(road, "take " + card + " again", w.click(of_kind("⏺ TAKE", "button")), w.last_error());
+        ROAD_STEP(road, card + " on air", eventually([&] { return card_says(road, card, "ON AIR"); }, 30s),
+                  card + "'s card never said ON AIR");
+    };
+    const auto program_shows = [&](int cue) {
+        const auto card = fmt::format("{} Cue {}", cue, cue);
+        ROAD_STEP(road, "Program shows " + card, eventually([&] {
+                      const auto now = on_air_now(road, seen);
+                      return card_says(road, card, "ON AIR") && now && holds(now->program, cue);
+                  }, 30s),
+                  seen + "; " + card + "'s card says " + (card_says(road, card, "ON AIR") ? "ON AIR" : "otherwise"));
+    };
+    int last = 0;
+    for (auto [first, second] : {std::pair{1, 2}, std::pair{3, 1}, std::pair{2, 3}}) {
+        take(first, last);
+        take(second, first);
+        if (HasFatalFailure()) return;
+        program_shows(second);
+        if (HasFatalFailure()) return;
+        last = second;
     }
 }
 
