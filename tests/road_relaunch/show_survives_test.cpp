@@ -189,19 +189,11 @@ bool holds_cue(const std::map<std::string, std::string>& shots, int cue) {
     return of_cue_1 == 0 && pages == 1 && video == 1 && others == 2;
 }
 
-}  // namespace
-
-TEST(OperatorsRoad, TheShowOnAirSurvivesItsObsKilledThreeTimes) {
-    MovingPage page;
-    PulseNullSink pulse;
-    ASSERT_TRUE(fs::exists(pulse.socket())) << "the sound server never started";
-    Road road;
-    road.set_env("PULSE_SERVER", "unix:" + pulse.socket().string());
+// Build, in the show's empty first cue on: cue 1 a picture, a title and a lower third; cue 2
+// scrolling words; cue 3 a video with a tone and a web page at `page`. Their Main shots share a
+// part row.
+void build_three_cues(Road& road, const std::string& show_name, const std::string& page) {
     auto& w = road.window();
-    const std::string show_name = "Road Survives";
-    empty_show(road, show_name);
-    if (HasFatalFailure()) return;
-
     const fs::path media = fs::path(road.settings()["media_folder"].get<std::string>()) / show_name;
     fs::create_directories(media);
     library_test::make_with_ffmpeg({"-f", "lavfi", "-i", "color=c=0x2040a0:s=640x360", "-frames:v", "1"},
@@ -211,7 +203,7 @@ TEST(OperatorsRoad, TheShowOnAirSurvivesItsObsKilledThreeTimes) {
                                     "sine=frequency=440:sample_rate=48000", "-t", "400", "-c:v", "libx264", "-preset",
                                     "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac"},
                                    media / "Tone video.mp4");
-    if (HasFatalFailure()) return;
+    if (::testing::Test::HasFatalFailure()) return;
 
     // Build: cue 1 a picture, a title and a lower third; cue 2 scrolling words; cue 3 the video
     // and the web page.
@@ -219,7 +211,7 @@ TEST(OperatorsRoad, TheShowOnAirSurvivesItsObsKilledThreeTimes) {
     ROAD_STEP(road, "library", w.click(of_kind("📚 Library", "selectable", "picture_editors")), w.last_error());
     ROAD_STEP(road, "rescan", w.click(of_kind("🔄 Rescan", "button")), w.last_error());
     make_cue(road, 1, "Image or color", "Station card");
-    if (HasFatalFailure()) return;
+    if (::testing::Test::HasFatalFailure()) return;
     ROAD_STEP(road, "add a title", add_part(road, "Title"), w.last_error());
     ROAD_STEP(road, "edit its text", w.click(item("🅰 Edit text…", "picture_editors")), w.last_error());
     ROAD_STEP(road, "the title's words field", w.click(of_kind("text_words", "field", "picture_editors")), w.last_error());
@@ -240,25 +232,42 @@ TEST(OperatorsRoad, TheShowOnAirSurvivesItsObsKilledThreeTimes) {
 
     ASSERT_NO_FATAL_FAILURE(cue_filled(road, 1));
     scrolling_words_cue(road, 2, scroll_words);
-    if (HasFatalFailure()) return;
+    if (::testing::Test::HasFatalFailure()) return;
     ROAD_STEP(road, "the words' page in OBS", eventually([&] { return page_captures(road) == 1; }, 60s),
               "OBS has no capture of the scrolling words' page; its inputs:" + described_inputs(road));
     ASSERT_NO_FATAL_FAILURE(cue_filled(road, 2));
 
     make_cue(road, 3, "Video", "Tone video");
-    if (HasFatalFailure()) return;
+    if (::testing::Test::HasFatalFailure()) return;
     ROAD_STEP(road, "add a part for the page", add_part(road, "Image or color"), w.last_error());
     ROAD_STEP(road, "the part's Properties", w.click(item("⚙ Properties", "picture_editors")), w.last_error());
     ROAD_STEP(road, "its kind", w.click(of_kind("draft_type_combo", "combo", "picture_editors")), w.last_error());
     ROAD_STEP(road, "a web page", w.click(item("Guest / Web Page", "Combo_00")), w.last_error());
     ROAD_STEP(road, "its address field", w.click(of_kind("Page URL:", "field", "picture_editors")), w.last_error());
-    w.type(page.address());
+    w.type(page);
     ROAD_STEP(road, "create the page", w.click(item("✅ Create Shot", "picture_editors")), w.last_error());
     ROAD_STEP(road, "the web page in OBS", eventually([&] { return page_captures(road) == 2; }, 60s),
               "OBS has no capture of the web page; its inputs:" + described_inputs(road));
     ROAD_STEP(road, "the page made", eventually([&] { return !w.find_text("Still creating"); }, 30s),
               "a tile still says it is being made");
     ASSERT_NO_FATAL_FAILURE(cue_filled(road, 3));
+}
+
+}  // namespace
+
+TEST(OperatorsRoad, TheShowOnAirSurvivesItsObsKilledThreeTimes) {
+    MovingPage page;
+    PulseNullSink pulse;
+    ASSERT_TRUE(fs::exists(pulse.socket())) << "the sound server never started";
+    Road road;
+    road.set_env("PULSE_SERVER", "unix:" + pulse.socket().string());
+    auto& w = road.window();
+    const std::string show_name = "Road Survives";
+    empty_show(road, show_name);
+    if (HasFatalFailure()) return;
+
+    build_three_cues(road, show_name, page.address());
+    if (HasFatalFailure()) return;
 
     // Show: cue 3 on Program, then cue 1 in Preview.
     close_preflight_if_up(road);
@@ -400,57 +409,8 @@ TEST(OperatorsRoad, EachCueTakenInTurnIsWhatProgramShows) {
     const std::string show_name = "Road In Turn";
     empty_show(road, show_name);
     if (HasFatalFailure()) return;
-    const fs::path media = fs::path(road.settings()["media_folder"].get<std::string>()) / show_name;
-    fs::create_directories(media);
-    library_test::make_with_ffmpeg({"-f", "lavfi", "-i", "color=c=0x2040a0:s=640x360", "-frames:v", "1"},
-                                   media / "Station card.png");
-    library_test::make_with_ffmpeg({"-f", "lavfi", "-i", "color=c=0x00c000:s=320x180:r=15", "-f", "lavfi", "-i",
-                                    "sine=frequency=440:sample_rate=48000", "-t", "60", "-c:v", "libx264", "-preset",
-                                    "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac"},
-                                   media / "Tone video.mp4");
+    build_three_cues(road, show_name, page.address());
     if (HasFatalFailure()) return;
-    ROAD_STEP(road, "build mode", w.click(of_kind("Build", "button", "top_panel")), w.last_error());
-    ROAD_STEP(road, "library", w.click(of_kind("📚 Library", "selectable", "picture_editors")), w.last_error());
-    ROAD_STEP(road, "rescan", w.click(of_kind("🔄 Rescan", "button")), w.last_error());
-    make_cue(road, 1, "Image or color", "Station card");
-    if (HasFatalFailure()) return;
-    ROAD_STEP(road, "add a title", add_part(road, "Title"), w.last_error());
-    ROAD_STEP(road, "edit its text", w.click(item("🅰 Edit text…", "picture_editors")), w.last_error());
-    ROAD_STEP(road, "the title's words field", w.click(of_kind("text_words", "field", "picture_editors")), w.last_error());
-    w.type(title_words);
-    ROAD_STEP(road, "the title's words typed", field_holds(road, of_kind("text_words", "field", "picture_editors"), title_words),
-              "the words field does not hold the title's words");
-    ROAD_STEP(road, "leave the title", w.click(item("📚 Library", "picture_editors")), w.last_error());
-    ROAD_STEP(road, "the title in OBS", eventually([&] { return text_in_obs(road, title_words); }, 30s),
-              "no input of OBS shows the title's words");
-    ROAD_STEP(road, "add a lower third", add_part(road, "Lower third"), w.last_error());
-    ROAD_STEP(road, "its words field", w.click(of_kind("Text:", "field", "picture_editors")), w.last_error());
-    w.type(lower_third_words);
-    ROAD_STEP(road, "browse for its background", w.click(item("📂 Browse…", "picture_editors")), w.last_error());
-    ROAD_STEP(road, "the background chosen", w.answer_file_chooser("Choose a file", media / "Station card.png"),
-              w.last_error());
-    ROAD_STEP(road, "the lower third in OBS", eventually([&] { return text_in_obs(road, lower_third_words); }, 60s),
-              "no input of OBS holds the lower third's words; its inputs:" + described_inputs(road));
-    ASSERT_NO_FATAL_FAILURE(cue_filled(road, 1));
-    scrolling_words_cue(road, 2, scroll_words);
-    if (HasFatalFailure()) return;
-    ROAD_STEP(road, "the words' page in OBS", eventually([&] { return page_captures(road) == 1; }, 60s),
-              "OBS has no capture of the scrolling words' page; its inputs:" + described_inputs(road));
-    ASSERT_NO_FATAL_FAILURE(cue_filled(road, 2));
-    make_cue(road, 3, "Video", "Tone video");
-    if (HasFatalFailure()) return;
-    ROAD_STEP(road, "add a part for the page", add_part(road, "Image or color"), w.last_error());
-    ROAD_STEP(road, "the part's Properties", w.click(item("⚙ Properties", "picture_editors")), w.last_error());
-    ROAD_STEP(road, "its kind", w.click(of_kind("draft_type_combo", "combo", "picture_editors")), w.last_error());
-    ROAD_STEP(road, "a web page", w.click(item("Guest / Web Page", "Combo_00")), w.last_error());
-    ROAD_STEP(road, "its address field", w.click(of_kind("Page URL:", "field", "picture_editors")), w.last_error());
-    w.type(page.address());
-    ROAD_STEP(road, "create the page", w.click(item("✅ Create Shot", "picture_editors")), w.last_error());
-    ROAD_STEP(road, "the web page in OBS", eventually([&] { return page_captures(road) == 2; }, 60s),
-              "OBS has no capture of the web page; its inputs:" + described_inputs(road));
-    ROAD_STEP(road, "the page made", eventually([&] { return !w.find_text("Still creating"); }, 30s),
-              "a tile still says it is being made");
-    ASSERT_NO_FATAL_FAILURE(cue_filled(road, 3));
 
     close_preflight_if_up(road);
     ROAD_STEP(road, "save the show", file_menu(road, "💾 Save Show"), w.last_error());
@@ -464,21 +424,9 @@ TEST(OperatorsRoad, EachCueTakenInTurnIsWhatProgramShows) {
     // the card says ON AIR, OBS's Program shows that cue's items and nothing of another. A TAKE
     // the desk refuses while the last one is still reaching OBS is pressed again.
     std::string seen;
-    const auto holds = [&](const std::map<std::string, std::string>& program, int cue) {
-        std::size_t video = 0, pages = 0, of_cue_1 = 0;
-        for (const auto& [source, what] : program) {
-            video += what == "Tone video.mp4";
-            pages += what == "xshm_input";
-            of_cue_1 += what == "Station card.png" || what == title_words || what == lower_third_words ||
-                        (what.starts_with("band_") && what.ends_with(".png"));
-        }
-        if (cue == 1) return of_cue_1 == 4 && video == 0 && pages == 0;
-        if (cue == 2) return pages == 1 && of_cue_1 == 0 && video == 0;
-        return video == 1 && of_cue_1 == 0 && pages == 1;
-    };
     const auto program_holds = [&](int cue) {
         const auto now = on_air_now(road, seen);
-        return now && holds(now->program, cue);
+        return now && holds_cue(now->program, cue);
     };
     // `before`: the cue the last TAKE put up, which OBS may not show yet.
     const auto take = [&](int cue, int before) {
@@ -505,7 +453,7 @@ TEST(OperatorsRoad, EachCueTakenInTurnIsWhatProgramShows) {
         const auto card = fmt::format("{} Cue {}", cue, cue);
         ROAD_STEP(road, "Program shows " + card, eventually([&] {
                       const auto now = on_air_now(road, seen);
-                      return card_says(road, card, "ON AIR") && now && holds(now->program, cue);
+                      return card_says(road, card, "ON AIR") && now && holds_cue(now->program, cue);
                   }, 30s),
                   seen + "; " + card + "'s card says " + (card_says(road, card, "ON AIR") ? "ON AIR" : "otherwise"));
     };
