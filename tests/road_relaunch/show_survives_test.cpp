@@ -189,11 +189,13 @@ bool holds_cue(const std::map<std::string, std::string>& shots, int cue) {
     return of_cue_1 == 0 && pages == 1 && video == 1 && others == 2;
 }
 
-// Build, in the show's empty first cue on: cue 1 a picture, a title and a lower third; cue 2
-// scrolling words; cue 3 a video with a tone and a web page at `page`. Their Main shots share a
-// part row.
-void build_three_cues(Road& road, const std::string& show_name, const std::string& page) {
+// A new show built in the window: cue 1 a picture, a title and a lower third; cue 2 scrolling
+// words; cue 3 a video with a tone and a web page at `page` (their Main shots share a part row);
+// saved, then in Show with the Cut transition.
+void three_cues_in_show(Road& road, const std::string& show_name, const std::string& page) {
     auto& w = road.window();
+    empty_show(road, show_name);
+    if (::testing::Test::HasFatalFailure()) return;
     const fs::path media = fs::path(road.settings()["media_folder"].get<std::string>()) / show_name;
     fs::create_directories(media);
     library_test::make_with_ffmpeg({"-f", "lavfi", "-i", "color=c=0x2040a0:s=640x360", "-frames:v", "1"},
@@ -251,6 +253,13 @@ void build_three_cues(Road& road, const std::string& show_name, const std::strin
     ROAD_STEP(road, "the page made", eventually([&] { return !w.find_text("Still creating"); }, 30s),
               "a tile still says it is being made");
     ASSERT_NO_FATAL_FAILURE(cue_filled(road, 3));
+    close_preflight_if_up(road);
+    ROAD_STEP(road, "save the show", file_menu(road, "💾 Save Show"), w.last_error());
+    show_mode(road);
+    if (::testing::Test::HasFatalFailure()) return;
+    close_preflight_if_up(road);
+    choose_transition(road, "Cut");
+    if (::testing::Test::HasFatalFailure()) return;
 }
 
 }  // namespace
@@ -262,20 +271,7 @@ TEST(OperatorsRoad, TheShowOnAirSurvivesItsObsKilledThreeTimes) {
     Road road;
     road.set_env("PULSE_SERVER", "unix:" + pulse.socket().string());
     auto& w = road.window();
-    const std::string show_name = "Road Survives";
-    empty_show(road, show_name);
-    if (HasFatalFailure()) return;
-
-    build_three_cues(road, show_name, page.address());
-    if (HasFatalFailure()) return;
-
-    // Show: cue 3 on Program, then cue 1 in Preview.
-    close_preflight_if_up(road);
-    ROAD_STEP(road, "save the show", file_menu(road, "💾 Save Show"), w.last_error());
-    show_mode(road);
-    if (HasFatalFailure()) return;
-    close_preflight_if_up(road);
-    choose_transition(road, "Cut");
+    three_cues_in_show(road, "Road Survives", page.address());
     if (HasFatalFailure()) return;
     // Every cue taken in turn, ending with cue 3 on Program.
     std::string seen;
@@ -406,18 +402,7 @@ TEST(OperatorsRoad, EachCueTakenInTurnIsWhatProgramShows) {
     Road road;
     road.set_env("PULSE_SERVER", "unix:" + pulse.socket().string());
     auto& w = road.window();
-    const std::string show_name = "Road In Turn";
-    empty_show(road, show_name);
-    if (HasFatalFailure()) return;
-    build_three_cues(road, show_name, page.address());
-    if (HasFatalFailure()) return;
-
-    close_preflight_if_up(road);
-    ROAD_STEP(road, "save the show", file_menu(road, "💾 Save Show"), w.last_error());
-    show_mode(road);
-    if (HasFatalFailure()) return;
-    close_preflight_if_up(road);
-    choose_transition(road, "Cut");
+    three_cues_in_show(road, "Road In Turn", page.address());
     if (HasFatalFailure()) return;
 
     // A TAKE pressed right after the last one, as an operator who knows the show takes it: once
