@@ -106,7 +106,7 @@ private:
 
 class ObsReadinessProbe final : public ObsReadiness {
 public:
-    bool obs_running() override { return private_obs::obs_running_info().first; }
+    bool obs_running() override { return private_obs::running_pid_glance().has_value(); }
 
     std::optional<std::string> locate_obs_app(const std::optional<std::string>& setting) override {
         auto found = private_obs::locate_obs_app(private_obs::system_obs_path(setting));

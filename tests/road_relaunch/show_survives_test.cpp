@@ -189,19 +189,13 @@ bool holds_cue(const std::map<std::string, std::string>& shots, int cue) {
     return of_cue_1 == 0 && pages == 1 && video == 1 && others == 2;
 }
 
-}  // namespace
-
-TEST(OperatorsRoad, TheShowOnAirSurvivesItsObsKilledThreeTimes) {
-    MovingPage page;
-    PulseNullSink pulse;
-    ASSERT_TRUE(fs::exists(pulse.socket())) << "the sound server never started";
-    Road road;
-    road.set_env("PULSE_SERVER", "unix:" + pulse.socket().string());
+// A new show built in the window: cue 1 a picture, a title and a lower third; cue 2 scrolling
+// words; cue 3 a video with a tone and a web page at `page` (their Main shots share a part row);
+// saved, then in Show with the Cut transition.
+void three_cues_in_show(Road& road, const std::string& show_name, const std::string& page) {
     auto& w = road.window();
-    const std::string show_name = "Road Survives";
     empty_show(road, show_name);
-    if (HasFatalFailure()) return;
-
+    if (::testing::Test::HasFatalFailure()) return;
     const fs::path media = fs::path(road.settings()["media_folder"].get<std::string>()) / show_name;
     fs::create_directories(media);
     library_test::make_with_ffmpeg({"-f", "lavfi", "-i", "color=c=0x2040a0:s=640x360", "-frames:v", "1"},
@@ -211,7 +205,7 @@ TEST(OperatorsRoad, TheShowOnAirSurvivesItsObsKilledThreeTimes) {
                                     "sine=frequency=440:sample_rate=48000", "-t", "400", "-c:v", "libx264", "-preset",
                                     "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac"},
                                    media / "Tone video.mp4");
-    if (HasFatalFailure()) return;
+    if (::testing::Test::HasFatalFailure()) return;
 
     // Build: cue 1 a picture, a title and a lower third; cue 2 scrolling words; cue 3 the video
     // and the web page.
@@ -219,7 +213,7 @@ TEST(OperatorsRoad, TheShowOnAirSurvivesItsObsKilledThreeTimes) {
     ROAD_STEP(road, "library", w.click(of_kind("📚 Library", "selectable", "picture_editors")), w.last_error());
     ROAD_STEP(road, "rescan", w.click(of_kind("🔄 Rescan", "button")), w.last_error());
     make_cue(road, 1, "Image or color", "Station card");
-    if (HasFatalFailure()) return;
+    if (::testing::Test::HasFatalFailure()) return;
     ROAD_STEP(road, "add a title", add_part(road, "Title"), w.last_error());
     ROAD_STEP(road, "edit its text", w.click(item("🅰 Edit text…", "picture_editors")), w.last_error());
     ROAD_STEP(road, "the title's words field", w.click(of_kind("text_words", "field", "picture_editors")), w.last_error());
@@ -240,47 +234,62 @@ TEST(OperatorsRoad, TheShowOnAirSurvivesItsObsKilledThreeTimes) {
 
     ASSERT_NO_FATAL_FAILURE(cue_filled(road, 1));
     scrolling_words_cue(road, 2, scroll_words);
-    if (HasFatalFailure()) return;
+    if (::testing::Test::HasFatalFailure()) return;
     ROAD_STEP(road, "the words' page in OBS", eventually([&] { return page_captures(road) == 1; }, 60s),
               "OBS has no capture of the scrolling words' page; its inputs:" + described_inputs(road));
     ASSERT_NO_FATAL_FAILURE(cue_filled(road, 2));
 
     make_cue(road, 3, "Video", "Tone video");
-    if (HasFatalFailure()) return;
+    if (::testing::Test::HasFatalFailure()) return;
     ROAD_STEP(road, "add a part for the page", add_part(road, "Image or color"), w.last_error());
     ROAD_STEP(road, "the part's Properties", w.click(item("⚙ Properties", "picture_editors")), w.last_error());
     ROAD_STEP(road, "its kind", w.click(of_kind("draft_type_combo", "combo", "picture_editors")), w.last_error());
     ROAD_STEP(road, "a web page", w.click(item("Guest / Web Page", "Combo_00")), w.last_error());
     ROAD_STEP(road, "its address field", w.click(of_kind("Page URL:", "field", "picture_editors")), w.last_error());
-    w.type(page.address());
+    w.type(page);
     ROAD_STEP(road, "create the page", w.click(item("✅ Create Shot", "picture_editors")), w.last_error());
     ROAD_STEP(road, "the web page in OBS", eventually([&] { return page_captures(road) == 2; }, 60s),
               "OBS has no capture of the web page; its inputs:" + described_inputs(road));
     ROAD_STEP(road, "the page made", eventually([&] { return !w.find_text("Still creating"); }, 30s),
               "a tile still says it is being made");
     ASSERT_NO_FATAL_FAILURE(cue_filled(road, 3));
-
-    // Show: cue 3 on Program, then cue 1 in Preview.
     close_preflight_if_up(road);
     ROAD_STEP(road, "save the show", file_menu(road, "💾 Save Show"), w.last_error());
     show_mode(road);
-    if (HasFatalFailure()) return;
+    if (::testing::Test::HasFatalFailure()) return;
     close_preflight_if_up(road);
     choose_transition(road, "Cut");
+    if (::testing::Test::HasFatalFailure()) return;
+}
+
+}  // namespace
+
+TEST(OperatorsRoad, TheShowOnAirSurvivesItsObsKilledThreeTimes) {
+    MovingPage page;
+    PulseNullSink pulse;
+    ASSERT_TRUE(fs::exists(pulse.socket())) << "the sound server never started";
+    Road road;
+    road.set_env("PULSE_SERVER", "unix:" + pulse.socket().string());
+    auto& w = road.window();
+    three_cues_in_show(road, "Road Survives", page.address());
     if (HasFatalFailure()) return;
+    // Every cue taken in turn, ending with cue 3 on Program.
     std::string seen;
-    ROAD_STEP(road, "stage cue 3", w.click(of_kind("3 Cue 3", "card")), w.last_error());
-    // The cue last built says EDITED where another says PREVIEW.
-    ROAD_STEP(road, "cue 3 in preview", eventually([&] {
-                  return card_says(road, "3 Cue 3", "PREVIEW") || card_says(road, "3 Cue 3", "EDITED");
-              }, 30s),
-              "cue 3's card never said it is in Preview");
-    ROAD_STEP(road, "take cue 3", w.click(of_kind("⏺ TAKE", "button")), w.last_error());
-    ROAD_STEP(road, "cue 3 on air", eventually([&] {
-                  const auto now = on_air_now(road, seen);
-                  return card_says(road, "3 Cue 3", "ON AIR") && now && holds_cue(now->program, 3);
-              }, 30s),
-              seen);
+    for (int cue : {1, 2, 3}) {
+        const auto card = fmt::format("{} Cue {}", cue, cue);
+        ROAD_STEP(road, "stage " + card, w.click(of_kind(card, "card")), w.last_error());
+        // The cue last built says EDITED where another says PREVIEW.
+        ROAD_STEP(road, card + " in preview", eventually([&] {
+                      return card_says(road, card, "PREVIEW") || card_says(road, card, "EDITED");
+                  }, 30s),
+                  card + "'s card never said it is in Preview");
+        ROAD_STEP(road, "take " + card, w.click(of_kind("⏺ TAKE", "button")), w.last_error());
+        ROAD_STEP(road, card + " on air", eventually([&] {
+                      const auto now = on_air_now(road, seen);
+                      return card_says(road, card, "ON AIR") && now && holds_cue(now->program, cue);
+                  }, 30s),
+                  seen);
+    }
     ROAD_STEP(road, "cue 1 to preview", w.click(of_kind("1 Cue 1", "card")), w.last_error());
 
     // What the show has on air, as OBS shows it before anything goes wrong.
@@ -381,6 +390,66 @@ TEST(OperatorsRoad, TheShowOnAirSurvivesItsObsKilledThreeTimes) {
 
         // The next kill 40 to 60 s after this one.
         if (kill < 3) std::this_thread::sleep_until(killed_at + 40s);
+    }
+}
+
+// Cues whose Main shots share one part row, taken in turn as an operator takes them: each TAKE
+// puts that cue's items on Program and nothing of the cue before.
+TEST(OperatorsRoad, EachCueTakenInTurnIsWhatProgramShows) {
+    MovingPage page;
+    PulseNullSink pulse;
+    ASSERT_TRUE(fs::exists(pulse.socket())) << "the sound server never started";
+    Road road;
+    road.set_env("PULSE_SERVER", "unix:" + pulse.socket().string());
+    auto& w = road.window();
+    three_cues_in_show(road, "Road In Turn", page.address());
+    if (HasFatalFailure()) return;
+
+    // A TAKE pressed right after the last one, as an operator who knows the show takes it: once
+    // the card says ON AIR, OBS's Program shows that cue's items and nothing of another. A TAKE
+    // the desk refuses while the last one is still reaching OBS is pressed again.
+    std::string seen;
+    const auto program_holds = [&](int cue) {
+        const auto now = on_air_now(road, seen);
+        return now && holds_cue(now->program, cue);
+    };
+    // `before`: the cue the last TAKE put up, which OBS may not show yet.
+    const auto take = [&](int cue, int before) {
+        const auto card = fmt::format("{} Cue {}", cue, cue);
+        ROAD_STEP(road, "stage " + card, w.click(of_kind(card, "card")), w.last_error());
+        ROAD_STEP(road, "take " + card, w.click(of_kind("⏺ TAKE", "button")), w.last_error());
+        ROAD_STEP(road, card + " on air or the TAKE refused", eventually([&] {
+                      return card_says(road, card, "ON AIR") || w.find_text("hasn't reached OBS yet");
+                  }, 30s),
+                  card + "'s card never said ON AIR");
+        if (card_says(road, card, "ON AIR")) return;
+        // Refused: the operator waits for Program to show the last TAKE and presses again.
+        ROAD_STEP(road, fmt::format("the last TAKE on Program before {}", card),
+                  eventually([&] { return program_holds(before); }, 30s), seen);
+        ROAD_STEP(road, card + " in preview", eventually([&] {
+                      return card_says(road, card, "PREVIEW") || card_says(road, card, "EDITED");
+                  }, 30s),
+                  card + " never came into Preview");
+        ROAD_STEP(road, "take " + card + " again", w.click(of_kind("⏺ TAKE", "button")), w.last_error());
+        ROAD_STEP(road, card + " on air", eventually([&] { return card_says(road, card, "ON AIR"); }, 30s),
+                  card + "'s card never said ON AIR");
+    };
+    const auto program_shows = [&](int cue) {
+        const auto card = fmt::format("{} Cue {}", cue, cue);
+        ROAD_STEP(road, "Program shows " + card, eventually([&] {
+                      const auto now = on_air_now(road, seen);
+                      return card_says(road, card, "ON AIR") && now && holds_cue(now->program, cue);
+                  }, 30s),
+                  seen + "; " + card + "'s card says " + (card_says(road, card, "ON AIR") ? "ON AIR" : "otherwise"));
+    };
+    int last = 0;
+    for (auto [first, second] : {std::pair{1, 2}, std::pair{3, 1}, std::pair{2, 3}}) {
+        take(first, last);
+        take(second, first);
+        if (HasFatalFailure()) return;
+        program_shows(second);
+        if (HasFatalFailure()) return;
+        last = second;
     }
 }
 

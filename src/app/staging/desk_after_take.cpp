@@ -5,6 +5,8 @@
 #include "app/staging/stacking.h"
 #include "app/staging/staging_desk.h"
 #include "app/staging/visibility_adoption.h"
+#include "obs/scene_plan.h"
+#include "obs/scene_queue_values.h"
 
 #include <fmt/format.h>
 
@@ -144,6 +146,7 @@ void StagingDesk::clean_up_released_shots() {
 void StagingDesk::on_take_done(const std::optional<std::vector<std::size_t>>& rows) {
     auto& model = *model_;
     const auto at = now();
+    if (!rows) take_state.take_sent_at.reset();
     take_state.take_settle_until = at + std::chrono::milliseconds(400);
     hooks_->take_reached_obs();
 
@@ -266,6 +269,13 @@ bool StagingDesk::handle_event(obs::UiEvent& event, bool& push) {
     if (auto* done = std::get_if<obs::ui_event::TakeDone>(&event)) {
         on_take_done(done->rows);
         return true;
+    }
+    // A TAKE OBS failed reports no TakeDone: the next one may go.
+    if (auto* error = std::get_if<obs::ui_event::Error>(&event);
+        error && (error->text.starts_with("take") || error->text == obs::assignment_stuck_text ||
+                  error->text == obs::job_timeout_text || error->text == obs::not_connected_text)) {
+        take_state.take_sent_at.reset();
+        return false;  // the status line says it
     }
     if (auto* ended = std::get_if<obs::ui_event::MediaEnded>(&event)) {
         on_media_ended(ended->input);
