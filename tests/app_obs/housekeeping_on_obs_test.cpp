@@ -24,8 +24,15 @@ std::set<std::string> input_names(ObsTestClient& inspect) {
     return names;
 }
 
+// The OBS is shared with the program's other tests, whose Apps may have left an input of that name
+// (a render probe still running as a test ended): it then gets an item in the scene instead,
+// which is what the test needs.
 void make_input(ObsTestClient& inspect, const char* scene, const char* name, const char* kind = "color_source_v3") {
-    inspect.call("CreateInput", {{"sceneName", scene}, {"inputName", name}, {"inputKind", kind}, {"sceneItemEnabled", false}});
+    const auto made = inspect.request(
+        "CreateInput", {{"sceneName", scene}, {"inputName", name}, {"inputKind", kind}, {"sceneItemEnabled", false}});
+    if (made["requestStatus"].value("result", false)) return;
+    ASSERT_EQ(made["requestStatus"].value("code", 0), 601) << made.dump();
+    inspect.call("CreateSceneItem", {{"sceneName", scene}, {"sourceName", name}, {"sceneItemEnabled", false}});
 }
 
 // The leftovers are in OBS before the App connects.
