@@ -55,6 +55,8 @@ void layout_picker(const BuildDesk& build, const RowsHeaderInputs& in, WrapRow& 
     const bool open_now = ImGui::IsPopupOpen("layout_picker");
     const bool clicked = button(label, in.landscape, in.landscape ? hover.c_str() : "Not available in 9:16 shows yet.");
     if (ImGui::IsItemActivated()) storage->SetBool(open_at_press, open_now);
+    // Under the button, so that the button stays uncovered for the click that closes it.
+    ImGui::SetNextWindowPos(ImVec2(ImGui::GetItemRectMin().x, ImGui::GetItemRectMax().y), ImGuiCond_Appearing);
     bool close_it = false;
     if (clicked) {
         if (open_now || storage->GetBool(open_at_press))
