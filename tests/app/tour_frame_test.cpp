@@ -430,3 +430,20 @@ TEST(TourFrame, AnUnreadableTourShowSaysSo) {
                entry.is_error;
     }));
 }
+
+TEST(TourFrame, BuildsEmptyPropertiesHintFollowsATourOnItsOldScreens) {
+    Headless ui;
+    Rig rig;
+    connect(ui, rig);
+    rig.app->build().set_build_mode(true);
+    rig.app->show().selection = app::BuildSelection{};
+    ui.frame(*rig.app);
+    ui.frame(*rig.app);
+    EXPECT_TRUE(ui.drawn.has("Click a part of the cue, or start its picture with a layout."));
+    // A tour made for the screens before cue parts: Properties speaks of shots again.
+    rig.app->onboarding_desk().start_tour({show::Step{.id = "props", .area = "properties"}});
+    ui.frame(*rig.app);
+    ui.frame(*rig.app);
+    EXPECT_TRUE(ui.drawn.has("Click a shot, or ➕ Empty for a new one."));
+    EXPECT_FALSE(ui.drawn.has("Click a part of the cue, or start its picture with a layout."));
+}

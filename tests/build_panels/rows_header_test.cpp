@@ -145,6 +145,23 @@ TEST_F(RowsHeader, TheStripFollowsModeAndSaves) {
     EXPECT_TRUE(header.make_16x9);
 }
 
+TEST_F(RowsHeader, AClickOnTheOpenLayoutPickerClosesIt) {
+    frames.frame();
+    EXPECT_EQ(frames.item("📐 Layout ▾").hover, "Every layout, as pictures");
+    frames.frame({"📐 Layout ▾"});
+    frames.frame();
+    EXPECT_TRUE(frames.drawn.has("Solo")) << "the first click opens the layouts";
+    frames.frame({"📐 Layout ▾"});
+    frames.frame();
+    EXPECT_FALSE(frames.drawn.has("Solo")) << "the second click closes them";
+    frames.frame({"📐 Layout ▾"});
+    frames.frame();
+    EXPECT_TRUE(frames.drawn.has("Solo")) << "and a third opens them again";
+    frames.frame({"📐 Layout ▾"});  // the toolkit's pop-ups outlive this test
+    frames.frame();
+    EXPECT_FALSE(frames.drawn.has("Solo"));
+}
+
 TEST_F(RowsHeader, TheLayoutPickerListsEachLayoutUnderItsOneSection) {
     model.guest_layout.current = app::guest_layout_index("2-Guest Side-by-Side");
     frames.frame({"📐 2-Guest Side-by-Side ▾"});

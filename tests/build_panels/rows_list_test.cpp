@@ -1064,6 +1064,28 @@ TEST_F(RowsListPanel, WhileBuildingNameBandsAreChipsUnlessACellShowsThem) {
     EXPECT_GT(frames.drawn.labels("part").size(), 8u) << "outside building a band is a part like any";
 }
 
+TEST_F(RowsListPanel, ALongNameBandIsCutToItsPill) {
+    plain_rows(1);
+    app::apply_layout_choice(build, app::LayoutSource::BuiltIn, 9, std::nullopt);  // "Table · 4"
+    model.selection = {};
+    inputs.cue_building = true;
+    inputs.first_cue = false;
+    inputs.cue_has_picture = true;
+    frames.frame();
+    ASSERT_NE(frames.drawn.find("🏷 GM", "pill"), nullptr);
+    EXPECT_EQ(frames.drawn.find("🏷 GM", "pill")->value, "🏷 GM") << "a short name is shown whole";
+    const std::string words = "Game Master of the whole long evening, with a title";
+    for (std::size_t row = 0; row < model.layers.size(); ++row)
+        app::edit_layer_copy(model, row, [&](app::Layer& layer_copy) {
+            for (auto& shot : layer_copy.shots)
+                if (shot.band_of && !shot.backing && shot.lower_third_text == "GM") shot.lower_third_text = words;
+        });
+    frames.frame();
+    const auto* pill = frames.drawn.find("🏷 " + words, "pill");
+    ASSERT_NE(pill, nullptr);
+    EXPECT_TRUE(pill->value.starts_with("🏷 Game") && pill->value.ends_with("…")) << pill->value;
+}
+
 TEST_F(RowsListPanel, UnderCueBuildingTheCuesPropertiesComeAfterTheRows) {
     model.set_layers(app::ShowModel::default_layers());
     inputs.cue_card = [] { app::ui::text("cue properties"); };

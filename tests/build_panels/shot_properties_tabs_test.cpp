@@ -98,6 +98,24 @@ TEST(PropertiesSourceTab, AFeedOBSNoLongerListsShowsNotFoundAndAsksNothingElse) 
     EXPECT_FALSE(drawn_as(frames.drawn, "shot_camera_feed"));
 }
 
+TEST(PropertiesSourceTab, AListedFeedIsNamedAsTheFeedsTableNamesIt) {
+    const std::optional<std::vector<app::NamedDevice>> cameras =
+        std::vector<app::NamedDevice>{{"Cam Link 4K", "/dev/video2"}};
+    const std::optional<std::vector<app::NamedDevice>> ndi = std::vector<app::NamedDevice>{{"STUDIO (Stage Left)", "ndi-1"}};
+    app::ui::SourceTabFacts facts;
+    facts.cameras = &cameras;
+    facts.ndi_sources = &ndi;
+    auto camera = shot_of(K::Camera, "/dev/video2");
+    app::ui::SourceTabRequests requests;
+    PanelFrames camera_frames([&] { app::ui::properties_source_tab(camera, facts, requests); });
+    camera_frames.frame();
+    EXPECT_EQ(camera_frames.item("shot_camera_feed").value, "✓ Cam Link 4K · Capture card");
+    auto source = shot_of(K::NdiSource, "ndi-1");
+    PanelFrames ndi_frames([&] { app::ui::properties_source_tab(source, facts, requests); });
+    ndi_frames.frame();
+    EXPECT_TRUE(drawn_as(ndi_frames.drawn, "Stage Left · on STUDIO"));
+}
+
 TEST(PropertiesSourceTab, AddToLibraryAndTheCaptureKindOnAir) {
     app::ui::SourceTabFacts facts;
     facts.show_media_folder = "/media/show";

@@ -85,6 +85,14 @@ TEST(OperatorsRoad, BuildsNamesAndClosesAShow) {
         ROAD_STEP(road, "the new group pop-up" + time, w.wait_for(group_popup, 10s).has_value(),
                   "picking Solo asked nothing: " + test_support::describe_widgets(w.widgets()));
     };
+    {
+        WidgetQuery picker = of_kind("📐 ", "button");
+        picker.prefix = true;
+        ROAD_STEP(road, "the layout picker opens", w.click(picker) && w.wait_for(of_kind("Solo", "layout"), 10s).has_value(),
+                  "the picker showed no layouts: " + w.last_error());
+        ROAD_STEP(road, "a second click closes it", w.click(picker) && w.wait_gone(of_kind("Solo", "layout"), 10s),
+                  "a click on the open picker left its layouts up: " + w.last_error());
+    }
     pick_solo("");
     if (HasFatalFailure()) return;
     ROAD_STEP(road, "only empty, chosen", w.find(of_kind("EMPTY", "card")) && w.find(of_kind("EMPTY", "card"))->selected,

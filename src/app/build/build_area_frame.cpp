@@ -175,11 +175,14 @@ void BuildDesk::draw_build_area() {
     }
 }
 
+bool BuildDesk::cue_parts_mode() const {
+    return !onboarding_desk().tour().step || show_file_desk().show_file().tour_current_screens;
+}
+
 void BuildDesk::rows_panel_body() {
     app::ui::RowsPanelInputs inputs;
     inputs.no_browser_source = title_desk().obs_lacks_browser_source();
-    // Cue building: Build mode, unless a guided-tour step is current on the tour's own screens.
-    inputs.cue_building = context().mode() == AppMode::Build && (!onboarding_desk().tour().step || show_file_desk().show_file().tour_current_screens);
+    inputs.cue_building = context().mode() == AppMode::Build && cue_parts_mode();
     if (inputs.cue_building && cues().build_cue)
         if (const auto at = cues().cue_position(cues().build_cue)) {
             inputs.first_cue = *at == 0;
@@ -249,6 +252,7 @@ void BuildDesk::draw_cue_build_panel() {
     draft_editors_upkeep();
     app::ui::CueBuildInputs inputs;
     inputs.build_mode = context().mode() == AppMode::Build;
+    inputs.cue_parts_mode = cue_parts_mode();
     inputs.private_obs_mode = true;
     const auto& sel = model_->selection;
     if (model_->shot_draft && model_->shot_draft->row < model_->layers.size()) {

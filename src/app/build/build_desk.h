@@ -321,6 +321,8 @@ public:
     // The draft's own editors (draft_editors.cpp): a title's words typed in its chooser, and
     // its slides in the Slides tab; both close when the draft goes.
     bool draft_words_open() const;
+    // Cue parts: no guided-tour step is current, or the tour runs on the current screens.
+    bool cue_parts_mode() const;
     void draft_words_editor();
     bool draft_words_being_typed() const;
     void carry_out_draft_editors(const ui::SourceChooserReports& reports);

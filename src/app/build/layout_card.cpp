@@ -9,10 +9,12 @@
 #include "app/build/rows_list_rules.h"
 #include "app/build/saved_layouts.h"
 #include "app/show/group_building.h"
+#include "app/show/layout_widgets.h"
 #include "app/show/refused_shot.h"
 #include "app/ui/embedded_widgets.h"
 #include "app/ui/layout_diagram.h"
 #include "app/ui/shared_widgets.h"
+#include "app/ui/text_fit.h"
 #include "app/ui/widgets.h"
 #include "settings/app_settings.h"
 
@@ -131,7 +133,12 @@ std::optional<ShotId> name_pill(const ShowModel& model, const Shot& shot, std::s
         hover = "A name banner along the bottom of it, which moves and sizes with it";
     }
     auto* font = ImGui::GetFont();
-    const float text_w = std::min(font->CalcTextSizeA(11, FLT_MAX, 0, label.c_str()).x, tile_w - 18);
+    // Cut with "…" to leave room for the waiting badge at the tile's other corner.
+    const float room = tile_w - 18 - (shot.box_wants ? 26.0f : 0.0f);
+    const std::string shown_text = app::elide_to_width(label, room, [font](std::string_view t) {
+        return font->CalcTextSizeA(11, FLT_MAX, 0, t.data(), t.data() + t.size()).x;
+    });
+    const float text_w = font->CalcTextSizeA(11, FLT_MAX, 0, shown_text.c_str()).x;
     const float w = std::max(text_w + 10, band ? 30.0f : 58.0f);
     const ImVec2 at(tile_min.x + tile_w - 4 - w, tile_min.y + 4);
     const ImVec2 after = ImGui::GetCursorScreenPos();
@@ -140,7 +147,7 @@ std::optional<ShotId> name_pill(const ShowModel& model, const Shot& shot, std::s
     bool clicked = ImGui::InvisibleButton("##pill", ImVec2(w, 17));
     ImGui::PopID();
     const bool hovered = ImGui::IsItemHovered();
-    record_drawn_item({"pill", label, true, hover});
+    record_drawn_item({"pill", label, true, hover, shown_text});
     if (recorded_press(label)) clicked = true;
     if (hovered) ImGui::SetTooltip("%s", hover.c_str());
     const bool band_selected = band && model.selection == BuildSelection::of_shot(band_at.first, band_at.second);
@@ -148,7 +155,7 @@ std::optional<ShotId> name_pill(const ShowModel& model, const Shot& shot, std::s
     draw->AddRectFilled(at, ImVec2(at.x + w, at.y + 17),
                         band_selected ? IM_COL32(50, 95, 170, 255) : IM_COL32(0, 0, 0, hovered ? 235 : 190), 3);
     draw->PushClipRect(at, ImVec2(at.x + w - 3, at.y + 17), true);
-    draw->AddText(font, 11, ImVec2(at.x + (w - text_w) / 2, at.y + 2), IM_COL32_WHITE, label.c_str());
+    draw->AddText(font, 11, ImVec2(at.x + (w - text_w) / 2, at.y + 2), IM_COL32_WHITE, shown_text.c_str());
     draw->PopClipRect();
     ImGui::SetCursorScreenPos(after);
     if (!clicked) return shown;
@@ -545,7 +552,7 @@ void layout_chooser(BuildDesk& build, std::optional<ShotId> group) {
         weak_text("None yet: ▦ Save as layout, under a cue's PICTURE, keeps one here.");
         return;
     }
-    std::optional<std::size_t> deleted;
+    LayoutDeleteRequest deleted;
     for (std::size_t i = 0; i < settings->my_layouts.size(); ++i) {
         const auto& layout = settings->my_layouts[i];
         std::vector<TileBox> boxes;
@@ -558,15 +565,12 @@ void layout_chooser(BuildDesk& build, std::optional<ShotId> group) {
         note_rows_anchor(build, "layout:" + layout.name, false);
         if (picked) apply_layout_choice(build, LayoutSource::Mine, i, std::nullopt, group);
         if (ImGui::BeginPopupContextItem("##mine_menu")) {
-            if (button("🗑 Delete this layout")) {
-                deleted = i;
-                ImGui::CloseCurrentPopup();
-            }
+            delete_layout_menu_item(i, deleted);
             ImGui::EndPopup();
         }
         ImGui::PopID();
     }
-    if (deleted) delete_saved_layout(build, *deleted);
+    if (deleted.set) delete_saved_layout(build, deleted.layout);
 }
 
 namespace {

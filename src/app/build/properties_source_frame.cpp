@@ -51,7 +51,7 @@ void BuildDesk::properties_source_body(app::Shot& shot) {
     app::ui::SourceTabFacts facts;
     facts.on_program = model_->program.holds(shot.id);
     facts.in_preview = model_->preview.holds(shot.id);
-    facts.cue_parts_mode = context().mode() == AppMode::Build && (!onboarding_desk().edit_tour().step || show_file_desk().show_file().tour_current_screens);
+    facts.cue_parts_mode = context().mode() == AppMode::Build && cue_parts_mode();
     facts.privacy = context().settings().mask_private_info;
     facts.media_folder_set = context().settings().media_folder && !context().settings().media_folder->empty();
     facts.show_media_folder = show_file_desk().show_media_folder();

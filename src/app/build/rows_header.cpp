@@ -48,9 +48,29 @@ void layout_picker(const BuildDesk& build, const RowsHeaderInputs& in, WrapRow& 
     const auto hover = current && *current < layouts.size()
                            ? fmt::format("{}: click for every layout, as pictures", shown)
                            : std::string("Every layout, as pictures");
-    if (button(label, in.landscape, in.landscape ? hover.c_str() : "Not available in 9:16 shows yet."))
-        ImGui::OpenPopup("layout_picker");
+    // A click on the button while its pop-up is open closes it: the press already closed the pop-up
+    // as a click outside it, so the release must not open it again.
+    auto* storage = ImGui::GetStateStorage();
+    const ImGuiID open_at_press = ImGui::GetID("layout_picker_open_at_press");
+    const bool open_now = ImGui::IsPopupOpen("layout_picker");
+    const bool clicked = button(label, in.landscape, in.landscape ? hover.c_str() : "Not available in 9:16 shows yet.");
+    if (ImGui::IsItemActivated()) storage->SetBool(open_at_press, open_now);
+    // Under the button, so that the button stays uncovered for the click that closes it.
+    ImGui::SetNextWindowPos(ImVec2(ImGui::GetItemRectMin().x, ImGui::GetItemRectMax().y), ImGuiCond_Appearing);
+    bool close_it = false;
+    if (clicked) {
+        if (open_now || storage->GetBool(open_at_press))
+            close_it = true;
+        else
+            ImGui::OpenPopup("layout_picker");
+        storage->SetBool(open_at_press, false);
+    }
     if (!ImGui::BeginPopup("layout_picker")) return;
+    if (close_it) {
+        ImGui::CloseCurrentPopup();
+        ImGui::EndPopup();
+        return;
+    }
     const auto counts = layout_group_counts(model);
     std::optional<std::size_t> chosen;
     // Three sections, each its heading over a wrapping row of tiles; a layout with a screen-share

@@ -2,6 +2,7 @@
 #include "app/ui/slideshow_sections.h"
 #include "app/titles/slide_timing.h"
 
+#include "app/feeds/feeds_table.h"
 #include "app/feeds/part_camera_picker.h"
 #include "app/status_line.h"
 #include "app/ui/line_fitting.h"
@@ -66,8 +67,10 @@ const NamedDevice* listed_feed(const std::optional<std::vector<NamedDevice>>* li
 
 bool list_received(const std::optional<std::vector<NamedDevice>>* list) { return list && list->has_value(); }
 
-// "Camera" or "NDI" and the name as OBS lists it.
-std::string feed_kind(bool ndi) { return ndi ? "NDI" : "Camera"; }
+// The entry's kind and name as the Feeds table gives them: ("Capture card", "Cam Link 4K").
+std::pair<std::string, std::string> feed_kind(const NamedDevice& entry, bool ndi) {
+    return feeds_table::device_kind(ndi ? feeds_table::FeedKind::Ndi : feeds_table::FeedKind::Camera, entry.name, entry.id);
+}
 
 void feed_status(Shot& shot, const SourceTabFacts& facts, SourceTabRequests& requests) {
     if (shot.source_ref.empty()) {
@@ -85,8 +88,9 @@ void feed_status(Shot& shot, const SourceTabFacts& facts, SourceTabRequests& req
         } else if (entry) {
             paint_icon(IconKind::Check, found_green, 12);
             same_line();
-            const std::string hover = fmt::format("{}, listed by OBS now. {}", entry->name, id_line);
-            label(fmt::format("{} · {}", entry->name, feed_kind(ndi)), hover.c_str());
+            const auto [kind, name] = feed_kind(*entry, ndi);
+            const std::string hover = fmt::format("{}, listed by OBS now. {}", name, id_line);
+            label(fmt::format("{} · {}", name, kind), hover.c_str());
         } else {
             paint_icon(IconKind::Warning, amber, 12);
             same_line();
@@ -103,7 +107,8 @@ void feed_status(Shot& shot, const SourceTabFacts& facts, SourceTabRequests& req
         shown = "Asking OBS…";
         requests.fetch_devices = true;
     } else if (entry) {
-        shown = fmt::format("✓ {} · {}", entry->name, feed_kind(false));
+        const auto [kind, name] = feed_kind(*entry, false);
+        shown = fmt::format("✓ {} · {}", name, kind);
     } else {
         shown = "⚠ Not found";
         missing = true;
