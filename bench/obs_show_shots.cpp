@@ -1,5 +1,6 @@
 // A show's shots made in the real OBS with the companion plugin: the OBS command layer's
-// create_shots (what opening a show calls, through the show model's OBS port) against a bare
+// create_shots (what opening a show calls, through the show model's OBS port; the App's own
+// work around it is left out, app_show_open times that) against a bare
 // client that sends the same inputs and scene items ("Korvane A" hidden, "Korvane B" hidden) in
 // request batches of the same size, in the same run; goal: within 2x. The shots are colour boxes
 // with a placement and, every other one, an opacity (the settings pass a real show makes), and
@@ -11,14 +12,11 @@
 // Each side starts from a scene collection with no shot in it: everything is removed between
 // the sides (untimed), and their order is drawn anew for each repetition.
 #include "own_home.h"
+#include "bare_shot_batches.h"
 #include "resident_memory.h"
 
 #include "obs/obs_handle.h"
-#include "obs/shots/build.h"
-#include "obs/shots/input_settings.h"
-#include "obs/shots/look_filters.h"
 #include "obs/shots/names.h"
-#include "obs/shots/placement.h"
 #include "obs/shots/shot_batch.h"
 #include "obsws/protocol.h"
 #include "support/connected_handle.h"
@@ -33,14 +31,11 @@
 #include <stdexcept>
 #include <string>
 
-using Json = nlohmann::json;
 using test_support::ObsInstance;
 using test_support::ObsTestClient;
 using clock_type = std::chrono::steady_clock;
 
 namespace {
-
-constexpr std::size_t batch_size = 25;  // create_shots' chunk
 
 struct Stage {
     std::unique_ptr<ObsTestClient> bare;
@@ -103,45 +98,8 @@ struct Stage {
         return std::chrono::duration<double>(clock_type::now() - start).count();
     }
 
-    // With `settings`, each shot's batch also places both items (their ids from the batch's
-    // variables) and gives it its "Opacity" filter, as the settings pass does.
     double bare_side(const std::vector<obs::ObsShot>& shots, bool settings) {
-        const auto canvas = connected->handle->canvas_size();
-        auto start = clock_type::now();
-        for (std::size_t from = 0; from < shots.size(); from += batch_size) {
-            Json batch = Json::array();
-            for (std::size_t i = from; i < std::min(shots.size(), from + batch_size); ++i) {
-                const auto& shot = shots[i];
-                const std::string a = "a" + std::to_string(i), b = "b" + std::to_string(i);
-                Json input = {{"sceneName", "Korvane A"}, {"inputName", shot.input_name},
-                              {"inputKind", "color_source_v3"}, {"sceneItemEnabled", false}};
-                if (auto input_settings = obs::shot_input_settings(shot, "color_source_v3", canvas))
-                    input["inputSettings"] = *input_settings;
-                batch.push_back({{"requestType", "CreateInput"}, {"requestData", input},
-                                 {"outputVariables", {{a, "sceneItemId"}}}});
-                batch.push_back({{"requestType", "CreateSceneItem"},
-                                 {"requestData", {{"sceneName", "Korvane B"}, {"sourceName", shot.input_name},
-                                                  {"sceneItemEnabled", false}}},
-                                 {"outputVariables", {{b, "sceneItemId"}}}});
-                if (!settings) continue;
-                for (std::uint8_t side : {std::uint8_t{0}, std::uint8_t{1}}) {
-                    auto placement = obs::placement_at_hand(0, side, canvas.width, canvas.height, obs::place_args(shot, side));
-                    if (!placement) throw std::runtime_error("a placement that needs the source's size");
-                    auto data = obs::transform_request(*placement);
-                    data.erase("sceneItemId");
-                    batch.push_back({{"requestType", "SetSceneItemTransform"}, {"requestData", data},
-                                     {"inputVariables", {{"sceneItemId", side == 0 ? a : b}}}});
-                }
-                if (auto opacity = obs::opacity_filter_settings(shot.opacity))
-                    batch.push_back({{"requestType", "CreateSourceFilter"},
-                                     {"requestData", obs::create_filter_request(shot.input_name, "Opacity",
-                                                                                "color_filter_v2", *opacity)}});
-            }
-            auto reply = bare->request_batch(batch);
-            for (const auto& result : reply["results"])
-                if (!result["requestStatus"]["result"].get<bool>()) throw std::runtime_error(result.dump());
-        }
-        return std::chrono::duration<double>(clock_type::now() - start).count();
+        return bench_support::make_shots_bare(*bare, shots, connected->handle->canvas_size(), settings);
     }
 };
 

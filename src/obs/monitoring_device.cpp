@@ -30,8 +30,23 @@ ui_event::MonitoringDevices read_monitoring_devices(const json& reply) {
 }
 
 void ObsHandle::set_monitoring_device(std::optional<ui_event::MonitoringDevice> device) {
-    one_shot(*this, "monitoring device", NotConnected::Silent,
-             [device = std::move(device)](ClientRef client, UiEventSender events) -> asio::awaitable<void> {
+    // The plugin answers on OBS's UI thread, which a large show keeps busy: reads asked while one
+    // is unanswered would each hold one of obs-websocket's request threads, which the shots being
+    // made need. A choice is always sent.
+    std::shared_ptr<std::atomic<bool>> reading;
+    if (!device) {
+        if (monitoring_read_running_->exchange(true)) return;
+        reading = monitoring_read_running_;
+    }
+    const bool started = one_shot(
+        *this, "monitoring device", NotConnected::Silent,
+        [device = std::move(device), reading](ClientRef client, UiEventSender events) -> asio::awaitable<void> {
+                 struct ReadDone {
+                     std::shared_ptr<std::atomic<bool>> flag;
+                     ~ReadDone() {
+                         if (flag) flag->store(false);
+                     }
+                 } done{reading};
                  json request = json::object();
                  if (device) {
                      // The profile keeps the choice for OBS's next start; a refusal here still
@@ -51,7 +66,8 @@ void ObsHandle::set_monitoring_device(std::optional<ui_event::MonitoringDevice> 
                  if (!reply || !reply_ok(*reply)) co_return;
                  events.send(ui_event::PluginAnswered{});
                  events.send(read_monitoring_devices(*reply));
-             });
+        });
+    if (!started && reading) reading->store(false);
 }
 
 }  // namespace obs

@@ -294,6 +294,8 @@ private:
     Shared<InputKinds> input_kinds_ = make_shared_cell(InputKinds{});
     Shared<DividerItems> divider_items_ = make_shared_cell(DividerItems{});
     std::shared_ptr<std::atomic<bool>> video_switching_ = std::make_shared<std::atomic<bool>>(false);
+    // A read of OBS's monitoring devices is on its way (set_monitoring_device).
+    std::shared_ptr<std::atomic<bool>> monitoring_read_running_ = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<std::atomic<std::uint64_t>> seek_generation_ = std::make_shared<std::atomic<std::uint64_t>>(0);
     std::shared_ptr<korvane::AsyncMutex> seek_lock_;
     std::shared_ptr<std::atomic<std::uint64_t>> live_move_generation_ = std::make_shared<std::atomic<std::uint64_t>>(0);
