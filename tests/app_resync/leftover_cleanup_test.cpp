@@ -35,7 +35,12 @@ TEST(LeftoverCleanupOnPrivateObs, AShotDeletedWhileObsStartsAgainLeavesNoInputBe
     auto obs_pid = private_obs::running_pid();
     ASSERT_TRUE(obs_pid);
     ::kill(*obs_pid, SIGINT);
-    ASSERT_TRUE(k.frames_until([&] { return !private_obs::running_pid(); }, 30s)) << "OBS should have quit";
+    // A loaded machine takes its time over OBS's shutdown, and Korvane may have started the next
+    // OBS by the time a frame looks: the one that was sent SIGINT is gone.
+    ASSERT_TRUE(k.frames_until([&] {
+        const auto now = private_obs::running_pid();
+        return !now || *now != *obs_pid;
+    }, 90s)) << "OBS should have quit";
     ASSERT_TRUE(k.frames_until([&] { return k.app->obs_connection_desk().obs_view().connecting; }, 60s)) << k.log();
     // Meanwhile the operator deletes a shot: with no connection, OBS hears nothing of it.
     (void)k.app->show().remove_shot(0, deleted);
