@@ -1,6 +1,6 @@
 // A show's shots made in the real OBS with the companion plugin: the OBS command layer's
 // create_shots (what opening a show calls, through the show model's OBS port; the App's own
-// work around it is left out, app_show_open times that) against a bare
+// work around it is left out, obs_app_show_open times that) against a bare
 // client that sends the same inputs and scene items ("Korvane A" hidden, "Korvane B" hidden) in
 // request batches of the same size, in the same run; goal: within 2x. The shots are colour boxes
 // with a placement and, every other one, an opacity (the settings pass a real show makes), and
