@@ -34,7 +34,7 @@ std::vector<std::string> browser_command(const BrowserLaunch& launch) {
         "--force-device-scale-factor=1",
     };
     if (launch.loopback_only)
-        argv.emplace_back(loopback_only_rule);
+        argv.emplace_back("--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE localhost, EXCLUDE 127.0.0.1, EXCLUDE [::1]");
     // Run as root: no sandbox, and no bar across the page saying so (--test-type leaves it out).
     if (!launch.sandbox) {
         argv.emplace_back("--no-sandbox");

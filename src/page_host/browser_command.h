@@ -10,10 +10,6 @@
 namespace page_host {
 
 inline constexpr const char* browser_program = "chromium";
-// Every name but this computer's resolves to nothing, IP addresses too: a browser given it (every
-// navigation, redirect and request of its pages) stays on loopback.
-inline constexpr const char* loopback_only_rule =
-    "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE localhost, EXCLUDE 127.0.0.1, EXCLUDE [::1]";
 
 struct BrowserLaunch {
     // What the window opens on. The page's own address goes to it over DevTools afterwards, so
@@ -26,8 +22,9 @@ struct BrowserLaunch {
     int y = 0;
     std::filesystem::path profile;
     bool sandbox = true;
-    bool loopback_only = false;  // loopback_only_rule
-
+    // Every name but this computer's resolves to nothing, IP addresses too: the whole browser
+    // (every navigation, redirect and request of the page) stays on loopback.
+    bool loopback_only = false;
 };
 
 std::vector<std::string> browser_command(const BrowserLaunch& launch);

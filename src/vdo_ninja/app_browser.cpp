@@ -1,7 +1,5 @@
 #include "vdo_ninja/app_browser.h"
 
-#include "page_host/browser_command.h"
-
 #include "platform/files.h"
 #include "process/child_process.h"
 #include "vdo_ninja/links.h"
@@ -179,13 +177,11 @@ korvane::Result<pid_t> launch_app_browser(const fs::path& executable, const std:
     process::SpawnOptions options;
     options.argv.push_back(executable.string());
     for (auto& arg : app_browser_arguments(file_url(*page), profile)) options.argv.push_back(std::move(arg));
-    // Chromium ends at once when started as root with its sandbox on. Without it, as with the
-    // page host's browsers that have no user of their own, the browser is held to loopback; and
-    // no bar across the page says the sandbox is off (--test-type leaves it out).
+    // Chromium ends at once when started as root with its sandbox on; and no bar across the
+    // page saying it is off (--test-type leaves it out).
     if (::geteuid() == 0) {
         options.argv.emplace_back("--no-sandbox");
         options.argv.emplace_back("--test-type");
-        options.argv.emplace_back(page_host::loopback_only_rule);
     }
     options.quiet = true;
     options.stdin_null = true;

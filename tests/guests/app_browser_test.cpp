@@ -3,7 +3,6 @@
 // launcher does. The link never reaches a command line, and closing ends only the profile's
 // own processes.
 #include "vdo_ninja/app_browser.h"
-#include "page_host/browser_command.h"
 
 #include "process/child_process.h"
 #include "support/eventually.h"
@@ -94,9 +93,8 @@ TEST(AppBrowser, TheLinkStaysOffTheCommandLineAndClosingEndsOnlyTheProfile) {
     EXPECT_EQ(args, "--app=file://" + page + "\n--user-data-dir=" + profile.string() +
                         "\n--window-size=1000,720\n--no-first-run\n--no-default-browser-check\n"
                         "--hide-crash-restore-bubble\n--autoplay-policy=no-user-gesture-required\n" +
-                        // As root Chromium runs only without its sandbox, and then on loopback alone.
-                        (::geteuid() == 0 ? "--no-sandbox\n--test-type\n" + std::string(page_host::loopback_only_rule) + "\n"
-                                          : std::string()));
+                        // As root Chromium runs only without its sandbox.
+                        (::geteuid() == 0 ? "--no-sandbox\n--test-type\n" : ""));
     struct stat st {};
     ASSERT_EQ(::stat(page.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600);
