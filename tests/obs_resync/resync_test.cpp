@@ -89,6 +89,19 @@ bool enabled(ObsTestClient& inspect, bool side_b, obs::ItemId item) {
     return reply["sceneItemEnabled"].get<bool>();
 }
 
+// OBS saves its collection on quitting, and soon after an item is added, but not after a change of
+// what is shown: an item added last makes it save everything before it. A test that restarts OBS
+// waits for that save, as an OBS that has to be killed on quitting saves nothing more. The marker
+// stays: OBS 29 removing a scene just before it quits can hang its quit.
+void wait_until_saved(ObsInstance& instance, ObsTestClient& inspect, const std::string& some_input) {
+    static int saves = 0;
+    const std::string marker = "Saved " + std::to_string(++saves);
+    inspect.call("CreateScene", {{"sceneName", marker}});
+    inspect.call("CreateSceneItem", {{"sceneName", marker}, {"sourceName", some_input}});
+    ASSERT_TRUE(test_support::eventually([&] { return instance.saved_has_source(marker); }, 30s))
+        << "OBS never saved its scene collection";
+}
+
 std::string status_text(const std::vector<obs::UiEvent>& events) {
     auto statuses = events_of<ui::Status>(events);
     return statuses.empty() ? std::string() : statuses.back().text;
@@ -131,6 +144,7 @@ TEST(Resync, QuittingOBSAndReconnectingPutsTheShowBack) {
         for (const auto& input : list["inputs"]) if (input["inputName"] == next.input_name) return false;
         return true;
     });
+    wait_until_saved(instance, *inspect, spare.input_name);
 
     inspect.reset();
     instance.restart();
@@ -175,6 +189,7 @@ TEST(Resync, ARestoredItemKorvaneWasNotToldOfIsAdoptedAndSwitchedOff) {
     const obs::ItemId moved = inspect->call("CreateSceneItem", {{"sceneName", "Korvane A"}, {"sourceName", earlier.input_name}})["sceneItemId"];
     const obs::ItemId twice = inspect->call("CreateSceneItem", {{"sceneName", "Korvane B"}, {"sourceName", earlier.input_name}})["sceneItemId"];
     inspect->call("SetSceneItemEnabled", {{"sceneName", "Korvane B"}, {"sceneItemId", *earlier.item_b}, {"sceneItemEnabled", true}});
+    wait_until_saved(instance, *inspect, on_air.input_name);
 
     inspect.reset();
     instance.restart();

@@ -4,6 +4,8 @@
 #include "process/child_process.h"
 #include "support/temp_dir.h"
 
+#include <nlohmann/json.hpp>
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -203,7 +205,8 @@ void ObsInstance::stop() {
     if (pid_ <= 0) return;
     // An OBS that ended before it was asked to is what a failing test needs explained.
     if (auto status = process::wait_for(pid_, 0ms)) report_own_end(*status);
-    else process::stop(pid_, SIGINT, 20s);
+    else if (auto status = process::stop(pid_, SIGINT, 30s); !status || (WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL))
+        std::fprintf(stderr, "OBS (pid %d) did not quit within 30 s and was killed\n", static_cast<int>(pid_));
     pid_ = -1;
 }
 
@@ -234,6 +237,25 @@ std::string ObsInstance::log_text() const {
     if (newest.empty()) return {};
     std::ifstream file(newest, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+namespace {
+
+// OBS writes the collection file whole and renames it into place, so a read sees one save.
+nlohmann::json saved_collection(const fs::path& config_home) {
+    std::ifstream file(config_home / "obs-studio" / "basic" / "scenes" / "Untitled.json", std::ios::binary);
+    if (!file) return nlohmann::json::object();
+    auto parsed = nlohmann::json::parse(file, nullptr, false);
+    return parsed.is_object() ? parsed : nlohmann::json::object();
+}
+
+}  // namespace
+
+bool ObsInstance::saved_has_source(const std::string& name) const {
+    const auto collection = saved_collection(home_->path());
+    for (const auto& source : collection.value("sources", nlohmann::json::array()))
+        if (source.value("name", "") == name) return true;
+    return false;
 }
 
 const fs::path& ObsInstance::config_home() const { return home_->path(); }

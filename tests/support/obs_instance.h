@@ -52,6 +52,8 @@ public:
     void restart();
     // The text of OBS's newest log file (empty when there is none yet).
     std::string log_text() const;
+    // Whether the scene collection file OBS last wrote holds a source of this name.
+    bool saved_has_source(const std::string& name) const;
 
     int port() const { return port_; }
     const std::string& password() const { return password_; }
