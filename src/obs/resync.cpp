@@ -244,9 +244,13 @@ asio::awaitable<void> resync_show(ClientRef client, UiEventSender events, Resync
                     ++counts.resync_failed;
                 }
                 ++counts.resynced;
-                auto entries = scene_item_entries(shot, in.program_is_b, on_program, in_preview, in.launched_by_us);
-                co_await apply_visibility(*client, entries);
-                note_shown(entries);
+                // A restarted Korvane's stagings are its last snapshot's, which can be seconds older
+                // than what the OBS that outlived it shows: OBS's showing is read back instead.
+                if (!in.read_back) {
+                    auto entries = scene_item_entries(shot, in.program_is_b, on_program, in_preview, in.launched_by_us);
+                    co_await apply_visibility(*client, entries);
+                    note_shown(entries);
+                }
                 if (on_program && plays_media_file(shot)) program_media.push_back(&shot);
             } else if (in.launched_by_us) {
                 auto entries = scene_item_entries(shot, in.program_is_b, false, false, true);

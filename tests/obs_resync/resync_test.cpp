@@ -62,10 +62,10 @@ struct Show {
         shot.item_b = built->item_b;
     }
     std::vector<obs::UiEvent> resync(std::vector<obs::ObsShot> shots, std::set<obs::ShotId> program,
-                                     std::set<obs::ShotId> preview, bool launched_by_us) {
+                                     std::set<obs::ShotId> preview, bool launched_by_us, bool read_back = false) {
         handle.second->drain();
         obs::ResyncInputs in{std::move(shots),      std::move(program),   std::move(preview), launched_by_us,
-                             obs().program_is_b(), obs().canvas_size(), obs().input_kinds()};
+                             obs().program_is_b(), obs().canvas_size(), obs().input_kinds(), read_back};
         run(obs::resync_show(obs().client(), obs().events(), std::move(in)));
         return handle.second->drain();
     }
@@ -207,6 +207,43 @@ TEST(Resync, ARestoredItemKorvaneWasNotToldOfIsAdoptedAndSwitchedOff) {
     EXPECT_FALSE(enabled(*inspect, true, twice));
     EXPECT_TRUE(enabled(*inspect, false, *on_air.item_a));
     EXPECT_FALSE(enabled(*inspect, true, *on_air.item_b));
+}
+
+// A Korvane killed and started again recovers stagings that may be seconds older than what OBS
+// kept showing: the OBS that outlived it decides, so nothing shown changes and the read back names
+// what OBS showed all along.
+TEST(Resync, ARestartedKorvaneLeavesWhatTheOBSThatKeptRunningShows) {
+    auto& instance = ObsInstance::shared_with_companion();
+    ObsTestClient inspect(instance.port(), instance.password());
+    for (const char* scene : {"Korvane A", "Korvane B", "Korvane Required"}) inspect.request("CreateScene", {{"sceneName", scene}});
+    Show show;
+    show.connect(inspect);
+    ASSERT_FALSE(show.obs().program_is_b());
+
+    auto on_air = colour_shot("Kept on air", 0x31, {200, 0, 0});
+    auto staged_last = colour_shot("Staged last", 0x32, {0, 200, 0});
+    auto staged_before = colour_shot("Staged before", 0x33, {0, 0, 200});
+    for (auto* shot : {&on_air, &staged_last, &staged_before}) show.build(*shot);
+    // OBS shows "Kept on air" on Program (A) and "Staged last" in Preview (B)...
+    for (const auto& [scene, item] : {std::pair{"Korvane A", *on_air.item_a}, std::pair{"Korvane B", *staged_last.item_b}})
+        inspect.call("SetSceneItemEnabled", {{"sceneName", scene}, {"sceneItemId", item}, {"sceneItemEnabled", true}});
+    // ...while the recovered show still had "Staged before" in Preview and nothing on Program.
+    auto events = show.resync({on_air, staged_last, staged_before}, {}, {staged_before.id}, false, true);
+
+    EXPECT_TRUE(enabled(inspect, false, *on_air.item_a));
+    EXPECT_TRUE(enabled(inspect, true, *staged_last.item_b));
+    EXPECT_FALSE(enabled(inspect, true, *staged_before.item_b));
+    auto reads = events_of<ui::StagingsReadBack>(events);
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_TRUE(reads[0].at_connect);
+    std::set<std::pair<bool, obs::ItemId>> shown;
+    for (const auto& item : reads[0].items)
+        if (item.enabled) shown.insert({item.scene_is_b, item.item});
+    EXPECT_TRUE(shown.contains({false, *on_air.item_a}));
+    EXPECT_TRUE(shown.contains({true, *staged_last.item_b}));
+    EXPECT_FALSE(shown.contains({true, *staged_before.item_b}));
+    for (const auto& [scene, item] : {std::pair{"Korvane A", *on_air.item_a}, std::pair{"Korvane B", *staged_last.item_b}})
+        inspect.call("SetSceneItemEnabled", {{"sceneName", scene}, {"sceneItemId", item}, {"sceneItemEnabled", false}});
 }
 
 // A shot OBS refuses to rebuild (a scene took its input's name) is left out and the resync goes on
