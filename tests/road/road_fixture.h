@@ -164,7 +164,9 @@ public:
     std::string failed(const std::string& step, const std::string& why) {
         const fs::path shot = test_support::built_program("road-" + sanitized(step) + ".png");
         window_.screenshot(shot);
-        return "step \"" + step + "\": " + why + "\n  screenshot: " + shot.string();
+        // A step that fails only on another machine is told by what the App logged before it.
+        return "step \"" + step + "\": " + why + "\n  screenshot: " + shot.string() + "\n  the App's log ends:\n" +
+               test_support::last_lines(log(), 40);
     }
 
     void stop() {

@@ -187,20 +187,6 @@ void ObsInstance::install_companion(const fs::path& config_home, const fs::path&
     fs::copy_file(plugin, module / "bin" / "64bit" / "korvane-companion.so", fs::copy_options::overwrite_existing);
 }
 
-namespace {
-
-std::string last_lines(const std::string& text, std::size_t count) {
-    std::size_t at = text.size();
-    while (count-- > 0 && at > 0) {
-        const auto newline = text.rfind('\n', at - 1);
-        if (newline == std::string::npos) return text;
-        at = newline;
-    }
-    return text.substr(at);
-}
-
-}  // namespace
-
 void ObsInstance::stop() {
     if (pid_ <= 0) return;
     // An OBS that ended before it was asked to is what a failing test needs explained.

@@ -58,6 +58,16 @@ std::string read_file(const fs::path& file) {
     return out.str();
 }
 
+std::string last_lines(const std::string& text, std::size_t count) {
+    std::size_t at = text.size();
+    while (count-- > 0 && at > 0) {
+        const auto newline = text.rfind('\n', at - 1);
+        if (newline == std::string::npos) return text;
+        at = newline;
+    }
+    return text.substr(at);
+}
+
 void write_file(const fs::path& file, const std::string& content) {
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << content;

@@ -45,6 +45,8 @@ private:
 };
 
 std::string read_file(const std::filesystem::path& file);
+// The text's last `count` lines (all of it when it has fewer), for what a failure prints.
+std::string last_lines(const std::string& text, std::size_t count);
 void write_file(const std::filesystem::path& file, const std::string& content);
 
 }  // namespace test_support
