@@ -534,6 +534,31 @@ TEST(ShowFilesOnTheApp, TheRecoverySnapshotIsWrittenEveryFiveSecondsAtMostAndOnl
     EXPECT_TRUE(fs::exists(file));
 }
 
+// A crash just after a save must not put back a show older than the file: the save lets the
+// next frame's snapshot catch up, whenever the last one was written.
+TEST(ShowFilesOnTheApp, TheRecoverySnapshotCatchesUpWithASave) {
+    RecoveryFileGoneAfter gone;
+    test_support::TempDir root;
+    Rig rig(folders_in(root.path()));
+    auto& app = *rig.app;
+    const auto file = app::RecoverySnapshot::path().value();
+    rig.obs->connected = true;
+    add_image_shot(app, "A");
+    rig.clock += 5s;
+    app.show_file_desk().write_recovery_snapshot();
+    app.show_file_desk().settle_recovery_snapshot();
+    ASSERT_TRUE(fs::exists(file));
+    add_image_shot(app, "B");
+    rig.clock += 1s;
+    ASSERT_TRUE(app.show_file_desk().save_show_as("Saved at once"));
+    app.show_file_desk().write_recovery_snapshot();
+    app.show_file_desk().settle_recovery_snapshot();
+    auto snapshot = app::RecoverySnapshot::from_text(files::read(file).value());
+    ASSERT_TRUE(snapshot) << snapshot.error();
+    EXPECT_EQ(snapshot->content.layers.front().shots.size(), 2u);
+    EXPECT_TRUE(snapshot->show_path);
+}
+
 TEST(ShowFilesOnTheApp, TheFirstConnectionRecoversTheInterruptedShow) {
     RecoveryFileGoneAfter gone;
     test_support::TempDir root;

@@ -261,6 +261,9 @@ korvane::Result<void> app::ShowFileDesk::write_show(const fs::path& path, show_f
     file_.arrangement_changed = false;
     file_.unsaved_checked_at.reset();
     file_.last_save = std::pair{now(), time_stamp::local_clock(time_stamp::Clock::now(), false)};
+    // The next frame's recovery snapshot catches up with the file: a crash seconds after a save
+    // would otherwise put back a show older than the one saved.
+    file_.last_recovery_check.reset();
     ++file_.saved_shows_generation;
     hooks_.count_show_saved();
     return {};
