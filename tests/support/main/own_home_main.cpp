@@ -1,11 +1,27 @@
 // The main of every test program: the program runs in a home of its own, so nothing a test or
 // a program it starts writes (logs, settings, generated masks, OBS's profile) lands in the home
 // of the user running the tests.
+#include "platform/paths.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+// A test's App ends without the exit step, as a crash does, and leaves its recovery snapshot
+// ("recovery.json" in the data folder): the next test's App would take it for an interrupted run
+// of its own. Each test begins without one; a test that wants one writes it.
+class NoRecoverySnapshotLeftOver : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override {
+        std::error_code ignored;
+        if (auto folder = paths::data_dir()) std::filesystem::remove(*folder / "recovery.json", ignored);
+    }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     test_support::IsolatedHome home;  // before anything reads the environment
@@ -14,5 +30,6 @@ int main(int argc, char** argv) {
     ::setenv("KORVANE_REACH_TARGETS", "", 1);
     ::setenv("KORVANE_SPEED_TEST_URL", "", 1);
     testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new NoRecoverySnapshotLeftOver);
     return RUN_ALL_TESTS();
 }
