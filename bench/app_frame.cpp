@@ -1,7 +1,8 @@
 // One idle frame of a connected App, headless (no renderer), with the rows panel drawn: what every
 // frame costs when nothing happens. Goals: a frame of Build mode and of Show mode with 40 rows of
 // 25 shots under 1 ms (median), and no frame over 4 ms in a 10 s run. Each case reports the
-// median (and x_empty_show, its ratio to the empty show's median in the same run) and the worst
+// median (and x_empty_show, its ratio to the empty show's median in the same run; Show mode's
+// cases also x_10x10, their ratio to Show mode's 10 rows of 10 shots) and the worst
 // frame, how many frames took over 4 ms, and the vertices drawn (in Show mode, more than the same
 // rows draw without shots: the shots are drawn); beside them the worst frame and the frames over 4 ms in this
 // thread's processor time, which leave out the time the shared machine gave other programs, and
@@ -75,6 +76,8 @@ int shotless_rows_vertices(Mode mode, std::size_t rows) {
 
 // The empty show's median frame, measured first in the run: the baseline the others are set against.
 double empty_show_median_ms = 0;
+// Show mode's 10 rows of 10 shots, the baseline of the growth with rows ("x_10x10").
+double show_10x10_median_ms = 0;
 
 void idle_frames(benchmark::State& state, Mode mode, std::size_t rows, std::size_t shots_per_row) {
     headless::create_context(1500, 900);
@@ -98,6 +101,8 @@ void idle_frames(benchmark::State& state, Mode mode, std::size_t rows, std::size
         state.counters["median_ms"] = median;
         if (rows == 0) empty_show_median_ms = median;
         else if (empty_show_median_ms > 0) state.counters["x_empty_show"] = median / empty_show_median_ms;
+        if (mode == Mode::Show && rows == 10 && shots_per_row == 10) show_10x10_median_ms = median;
+        else if (mode == Mode::Show && show_10x10_median_ms > 0) state.counters["x_10x10"] = median / show_10x10_median_ms;
         state.counters["worst_ms"] = frames_ms.back();
         state.counters["over_4ms"] = over_4ms(frames_ms);
         // The frame's own work, without the time the shared machine gave other programs meanwhile.
@@ -141,6 +146,10 @@ BENCHMARK(BM_ShowModeFrame40RowsOf25Shots)->Unit(benchmark::kMicrosecond)->MinTi
 
 void BM_ShowModeFrame100RowsOf50Shots(benchmark::State& state) { idle_frames(state, Mode::Show, 100, 50); }
 BENCHMARK(BM_ShowModeFrame100RowsOf50Shots)->Unit(benchmark::kMicrosecond);
+
+// Twice the rows at the same width: the work per row must not grow with the rows above it.
+void BM_ShowModeFrame200RowsOf50Shots(benchmark::State& state) { idle_frames(state, Mode::Show, 200, 50); }
+BENCHMARK(BM_ShowModeFrame200RowsOf50Shots)->Unit(benchmark::kMicrosecond);
 
 // The same show with the Library tab in the side panel, where each shot's media is listed.
 void BM_ShowModeFrameLibraryTab40RowsOf25Shots(benchmark::State& state) { idle_frames(state, Mode::ShowLibrary, 40, 25); }

@@ -463,11 +463,13 @@ void RingReader::follow_file() {
 }
 
 // A look at the path is a system call: while frames come from the mapping it is made once a
-// second, enough to find a ring a new OBS made in place of this one.
+// second, enough to find a ring a new OBS made in place of this one; once they stop, five times a
+// second, never at every frame (a feed slower than the window's frames would otherwise cost a
+// look each frame).
 bool RingReader::time_to_look(Clock::time_point now) const {
     using namespace std::chrono_literals;
     if (!map_ || !looked_at_ || now - *looked_at_ >= 1s || now < *looked_at_) return true;
-    return !frame_at_ || now - *frame_at_ >= 100ms;
+    return (!frame_at_ || now - *frame_at_ >= 100ms) && now - *looked_at_ >= 200ms;
 }
 
 std::optional<Frame> RingReader::read_latest(std::uint64_t last_seen_arg, Clock::time_point now) {

@@ -106,7 +106,7 @@ private:
 
 class ObsReadinessProbe final : public ObsReadiness {
 public:
-    bool obs_running() override { return private_obs::obs_running_info().first; }
+    bool obs_running() override { return private_obs::running_pid_glance().has_value(); }
 
     std::optional<std::string> locate_obs_app(const std::optional<std::string>& setting) override {
         auto found = private_obs::locate_obs_app(private_obs::system_obs_path(setting));
@@ -172,12 +172,10 @@ private:
 void hang_up_guests_at_exit(const std::vector<std::string>& api_ids, const std::vector<std::string>& stream_ids,
                             milliseconds limit) {
     if (api_ids.empty() || stream_ids.empty()) return;
-    auto replies = vdo_ninja::hang_up_rooms(api_ids, stream_ids, limit);
-    for (const auto& reply : replies)
-        diagnostics::log(fmt::format("exit: hanging up {}: {}", reply.stream_id, fmt::join(reply.texts, "; ")));
-    if (replies.size() < stream_ids.size())
-        diagnostics::log(fmt::format("exit: {} of {} guest hang-ups had no answer within {} ms",
-                                     stream_ids.size() - replies.size(), stream_ids.size(), limit.count()));
+    const auto replies = vdo_ninja::hang_up_rooms(api_ids, stream_ids, limit);
+    std::string answers;
+    for (const auto& reply : replies) answers += fmt::format("; {}", fmt::join(reply.texts, ", "));
+    diagnostics::log(fmt::format("[quit] hung up {} guest(s): {} answered{}", stream_ids.size(), replies.size(), answers));
 }
 
 std::unique_ptr<ObsControl> obs_control_not_available() { return std::make_unique<ObsControlNotAvailable>(); }

@@ -47,7 +47,7 @@ void App::on_exit() {
     bool live = !outputs_stopped_for_exit_ && (view.streaming || view.recording || view.portrait_live ||
                                                going_live_desk().going_live().keeps_obs_live());
     if (connected && (main_windows_desk().close_state().confirmed || !live)) {
-        guests.hang_up_for_exit(guest_desk().room_api_ids(), guest_desk().guests_in_rooms(), 3000ms);
+        guests.hang_up_for_exit(guest_desk().room_api_ids(), guest_desk().guests_to_hang_up_at_exit(), 3000ms);
         std::vector<std::string> hidden = {"__korvane_director", "__korvane_waiting_director"};
         obs.remove_inputs_blocking(guest_desk().guest_inputs(), hidden, 2500ms);
         // An audio self-test still under way takes its tone out of OBS.

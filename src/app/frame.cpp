@@ -38,6 +38,7 @@
 #include "app/monitors/monitor_layout.h"
 #include "app/show_files/parked_room_prompt.h"
 #include "app/texts.h"
+#include "show_format/show_list_rows.h"
 #include "app/going_live/on_air_banner.h"
 #include "app/ui/text_fit.h"
 #include "app/ui/tour_anchor_sink.h"
@@ -143,6 +144,7 @@ void App::update() {
     if (auto& obs = obs_connection_desk(); obs.obs_view().connecting)
         obs.obs_view().show_inputs_now->set(obs.show_input_names());
     pump_events();
+    obs_connection_desk().say_hidden_obs_dialogs();
     // 21. Background results: the media library's listings and measurements, its loudness jobs
     // and the media viewer; the guest room upkeep; a deferred rescan; file drops; the pictures
     // decoded for previews, tables and posters.
@@ -263,6 +265,9 @@ void App::quit_rewiring() { main_windows_desk().close_state().quit_rewired = tru
 
 std::string App::window_title() const {
     std::string name = show_file_desk().show_name().value_or(app::texts::untitled_show);
+    // A show with views of its own says its shape: the active one first, the other when it has both.
+    if (const auto& record = show_file_desk().show_file().record; record && record->views)
+        name += " " + show_format::show_shape_glyph(record->views);
     return fmt::format("{} — Korvane {}", name, KORVANE_VERSION);
 }
 
@@ -538,5 +543,7 @@ void App::draw_central_panel() {
     if (clicks.cancel_placing) show_->pending_pick.reset();
     // OBS's log folder opens in the file manager (xdg-open with the absolute path, no shell).
     if (clicks.show_log && log_dir) private_obs::reveal_in_finder(*log_dir);
+    if (clicks.show_history)
+        if (const auto folder = diagnostics::log_dir()) private_obs::reveal_in_finder(*folder / "status_history.log");
     ImGui::End();
 }

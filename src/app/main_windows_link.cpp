@@ -32,6 +32,7 @@ public:
     bool save_in_progress() const override { return app_.services_.show_files->save_in_progress(); }
     SaveOutcome save_show() override { return app_.services_.show_files->save_show(); }
     bool guest_room_blocks_close() override { return app_.guest_desk().guest_room_blocks_close(); }
+    bool guest_room_running() const override { return app_.guest_desk().guest_room_running(); }
     bool keeps_obs_live() const override {
         const auto& obs = app_.obs_connection_desk().obs_view();
         return obs.streaming || obs.recording || obs.portrait_live ||

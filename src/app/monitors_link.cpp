@@ -18,8 +18,8 @@ public:
     explicit MonitorLink(App& app) : app_(app) {}
 
     PictureEditors& picture_editors() override { return app_.picture_desk().picture_editors(); }
-    void picture_editor_overlay(const ScreenRect& picture, bool click_taken) override {
-        app_.picture_desk().picture_editor_overlay(picture, click_taken);
+    void picture_editor_overlay(const ScreenRect& picture, const ScreenRect& tools, bool click_taken) override {
+        app_.picture_desk().picture_editor_overlay(picture, tools, click_taken);
     }
     std::vector<PictureTile> tall_canvas_tiles(PictureMode mode) override { return app_.picture_desk().tall_canvas_tiles(mode); }
     void apply_portrait_edit(const PortraitEdit& edit) override { app_.picture_desk().apply_portrait_edit(edit); }

@@ -10,6 +10,7 @@
 #include "app/build/build_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/onboarding/onboarding.h"
+#include "app/onboarding/preflight_rules.h"
 
 app::ObsConnectionDesk& App::obs_connection_desk() { return *obs_connection_desk_; }
 const app::ObsConnectionDesk& App::obs_connection_desk() const { return *obs_connection_desk_; }
@@ -49,6 +50,7 @@ public:
     bool started_after_crash() const override { return app_.diagnostics_desk().started_after_crash(); }
     bool recovered_from_crash() const override { return app_.diagnostics_desk().recovered_from_crash(); }
     bool startup_switches_on() const override { return app_.mock_monitors_ || app_.audio_expanded_; }
+    CheckCounts quick_status_counts() const override { return bar_counts(app_.onboarding_desk().quick_status_checks()); }
 
     BuildArea& build_area() override { return app_.build().area(); }
     BuildDesk& build() override { return app_.build(); }

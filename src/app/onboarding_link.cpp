@@ -90,6 +90,10 @@ public:
         return *app_.loudness_;
     }
     const FileLoudness* file_loudness_if_made() override { return app_.loudness_.get(); }
+    void stop_running_guest_room() override {
+        const auto* life = app_.guest_desk().room_life_made();
+        if (life && life->started_at) app_.guest_desk().stop_guest_room();
+    }
     void guest_room_facts(PreshowFacts& facts) override {
         const auto& settings = app_.settings_;
         // The show room's guest list answers only while its director page runs in OBS.

@@ -21,8 +21,9 @@ template <class Ask, class Answer>
 class BackgroundReader {
 public:
     using Read = std::function<Answer(const Ask&)>;
-    // How often an idle worker looks for an ask.
-    static constexpr std::chrono::milliseconds look_every{100};
+    // How often an idle worker looks for an ask: each look is two system calls of its own, and
+    // the answers it gives (the machine's facts, media access) may come a quarter second late.
+    static constexpr std::chrono::milliseconds look_every{250};
 
     explicit BackgroundReader(Read read) : state_(std::make_shared<State>(std::move(read))) {
         std::thread([state = state_] { work(*state); }).detach();

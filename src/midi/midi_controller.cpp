@@ -159,7 +159,7 @@ private:
         std::string reason;
         // Without a sequencer (no /dev/snd/seq) no port can show up: that is the problem to say.
         if (!scan_)
-            reason = fmt::format("couldn't initialize MIDI input: {}", scan_error_);
+            reason = fmt::format("{} ({}); the snd-seq kernel module gives it one", no_sequencer_reason, scan_error_);
         else if (open_error_)
             reason = fmt::format("matching port found but it won't open ({})", *open_error_);
         else if (found)
@@ -170,7 +170,7 @@ private:
         for (const auto& port : inputs) names.push_back(port.name);
         auto text = status_line(reason, names);
         if (text == last_status_) return;
-        events_.send(event::Status{text});
+        events_.send(event::Status{text, !scan_});
         last_status_ = std::move(text);
         status_at_ = now;
     }

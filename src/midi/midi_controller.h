@@ -31,8 +31,11 @@ struct Failed {
 };
 struct Status {
     std::string text;
+    bool no_sequencer = false;  // this machine has no MIDI at all: no port can ever match
 };
 }  // namespace event
+// Why no port matches on a machine without the ALSA sequencer.
+inline constexpr const char* no_sequencer_reason = "no port matches: this machine has no MIDI sequencer";
 using MidiEvent = std::variant<event::Connected, event::Disconnected, event::Failed, ControlChange, event::Status>;
 using LightList = std::vector<std::pair<std::uint8_t, bool>>;
 

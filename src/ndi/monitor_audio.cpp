@@ -26,6 +26,12 @@ void wait_rest_of_search(std::chrono::steady_clock::time_point until, const std:
 void monitor_audio_thread(std::optional<std::string> device, std::shared_ptr<std::atomic<bool>> running,
                           std::shared_ptr<MonitorAudio::Shared> shared, std::shared_ptr<AudioCells> cells,
                           MonitorAudioTiming timing) {
+    // Without NDI the sender is never found: waiting for it would say something untrue.
+    if (auto found = runtime(); !found) {
+        note_monitor_message(*shared, fmt::format("{}{}", no_ndi_monitor_audio, found.error()));
+        running->store(false);
+        return;
+    }
     const auto deadline = std::chrono::steady_clock::now() + timing.give_up_after;
     const auto host = this_host_name();
     while (running->load()) {

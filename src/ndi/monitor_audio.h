@@ -16,6 +16,9 @@
 namespace ndi {
 
 inline constexpr const char* monitor_sender = "Korvane-Monitor-preview";
+// The speaker's word where NDI isn't there, before the reason.
+inline constexpr const char* no_ndi_monitor_audio =
+    "No monitor audio in Korvane: it comes from OBS over NDI, and NDI is unavailable: ";
 
 struct MonitorAudioTiming {
     std::chrono::milliseconds give_up_after{10000};

@@ -138,7 +138,7 @@ asio::awaitable<std::optional<std::string>> open_hosted_page(ObsHandle& obs, Obs
     auto pages = obs.hosted_pages();
     page_host::PageWanted wanted;
     wanted.key = shot.input_name;
-    wanted.label = shot.name;
+    wanted.label = shot.said_name();
     wanted.address = hosted_page_address(shot);
     if (wanted.address.empty()) co_return "the page has nothing to show yet";
     auto [w, h] = note_guest_frame_size(shot, obs.canvas_size());

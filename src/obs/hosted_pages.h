@@ -35,7 +35,7 @@ inline constexpr const char* hosted_page_kind = "xshm_input";
 
 // Korvane's own refusal to show a shot's page, for the status line: red, but not OBS's error.
 inline ui_event::Status page_refused_status(const ObsShot& shot, const std::string& refusal) {
-    return ui_event::Status{"Shot '" + shot.name + "' can't be shown: " + refusal, true};
+    return ui_event::Status{"Shot '" + shot.said_name() + "' can't be shown: " + refusal, true};
 }
 
 // The handle's page host and which connection each page was opened for.

@@ -9,6 +9,7 @@
 #include "private_obs/desktop.h"
 #include "private_obs/log.h"
 #include "private_obs/process.h"
+#include "private_obs/watchdog.h"
 
 #include <fmt/format.h>
 
@@ -84,6 +85,7 @@ asio::awaitable<void> set_projectors_on_top_task(ClientRef client, UiEventSender
 }
 
 void open_input_properties(ObsHandle& obs, std::string input) {
+    private_obs::let_obs_dialogs_show();
     one_shot(obs, "open properties", NotConnected::Silent, [input](ClientRef client, UiEventSender events) {
         return open_input_properties_task(client, events, input);
     });
@@ -95,6 +97,7 @@ void open_projector(ObsHandle& obs, VideoMixKind kind) {
 }
 
 void show_obs_window(ObsHandle& obs, bool show) {
+    if (!show) private_obs::obs_out_of_sight_again();
     auto client = obs.client();
     if (!client) {
         std::thread([show] { hide_obs_on_desktop(show); }).detach();

@@ -240,7 +240,7 @@ asio::awaitable<void> resync_show(ClientRef client, UiEventSender events, Resync
                                                  : update_shot_settings(*client, shot, both_sides, in.canvas, *kind);
                 auto pushed = co_await std::move(push);
                 if (!pushed) {
-                    events.send(ui_event::Error{fmt::format("resync shot '{}': {}", shot.name, pushed.error().text())});
+                    events.send(ui_event::Error{fmt::format("resync shot '{}': {}", shot.said_name(), pushed.error().text())});
                     ++counts.resync_failed;
                 }
                 ++counts.resynced;

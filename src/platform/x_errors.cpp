@@ -24,6 +24,7 @@ namespace {
 std::mutex mutex;
 std::set<Display*> expecting;
 std::set<XID> gone;
+std::set<Display*> survivable;
 int logged = 0;
 constexpr int log_limit = 50;
 
@@ -57,6 +58,16 @@ std::function<void()> last_step;
 // Xlib ends the process when this returns, and no X request can be made any more: the last step
 // runs here, without X, and the process ends when it is done.
 int on_connection_lost(Display* display) {
+    {
+        // A watcher's own connection (to a server that may have ended before the watcher let go
+        // of it) is its owner's to lose: the window's connection is untouched.
+        std::lock_guard lock(mutex);
+        if (survivable.contains(display)) {
+            diagnostics::log(fmt::format("window: a watcher's connection to the X server {} was lost; it stops",
+                                         DisplayString(display)));
+            return 0;
+        }
+    }
     static std::atomic<bool> ending{false};
     if (ending.exchange(true)) std::_Exit(1);  // the last step itself met X again
     const bool main_display = display == glfwGetX11Display();
@@ -100,6 +111,19 @@ void expect_errors_on(void* display) {
 void forget_display(void* display) {
     std::lock_guard lock(mutex);
     expecting.erase(static_cast<Display*>(display));
+    survivable.erase(static_cast<Display*>(display));
+}
+
+void survive_losing(void* display, std::atomic<bool>& lost) {
+    auto* d = static_cast<Display*>(display);
+    {
+        std::lock_guard lock(mutex);
+        survivable.insert(d);
+    }
+    // Xlib calls this after the handler above; returning leaves the process running, and every
+    // later call on the display fails at once until it is closed.
+    XSetIOErrorExitHandler(
+        d, [](Display*, void* flag) { static_cast<std::atomic<bool>*>(flag)->store(true); }, &lost);
 }
 
 }  // namespace x_errors

@@ -3,6 +3,7 @@
 // and a window taken away from outside (a window manager may destroy one) makes every request on
 // it fail. The handler here logs the errors instead and remembers the windows an error said are
 // gone, so their owner can close them as closed windows.
+#include <atomic>
 #include <functional>
 
 struct GLFWwindow;
@@ -21,5 +22,8 @@ bool window_gone(GLFWwindow* window);
 // vanish at any time: they are neither logged nor remembered. Until forget_display.
 void expect_errors_on(void* display);
 void forget_display(void* display);
+// Losing this display's connection ends only its owner's use of it, not the process: `lost` is
+// set, and the owner stops using it and closes it. Until forget_display.
+void survive_losing(void* display, std::atomic<bool>& lost);
 
 }  // namespace x_errors

@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -19,6 +20,7 @@ namespace {
 class NullDesktop final : public Desktop {
 public:
     HideOutcome hide_windows(pid_t) override { return {}; }
+    std::vector<std::string> hide_dialogs(pid_t) override { return {}; }
     bool show_windows(pid_t) override { return false; }
     bool request_close(pid_t) override { return false; }
     bool sees_windows() const override { return false; }
@@ -30,10 +32,14 @@ class X11Desktop final : public Desktop {
 public:
     explicit X11Desktop(Display* display) : display_(display) {
         x_errors::expect_errors_on(display_);
+        x_errors::survive_losing(display_, lost_);
         pid_atom_ = XInternAtom(display_, "_NET_WM_PID", False);
         hidden_atom_ = XInternAtom(display_, "_KORVANE_HIDDEN", False);
         type_atom_ = XInternAtom(display_, "_NET_WM_WINDOW_TYPE", False);
         normal_atom_ = XInternAtom(display_, "_NET_WM_WINDOW_TYPE_NORMAL", False);
+        dialog_atom_ = XInternAtom(display_, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+        name_atom_ = XInternAtom(display_, "_NET_WM_NAME", False);
+        utf8_atom_ = XInternAtom(display_, "UTF8_STRING", False);
         active_atom_ = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
         protocols_atom_ = XInternAtom(display_, "WM_PROTOCOLS", False);
         delete_atom_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
@@ -44,7 +50,7 @@ public:
         x_errors::forget_display(display_);
     }
 
-    bool sees_windows() const override { return true; }
+    bool sees_windows() const override { return !lost_; }
 
     HideOutcome hide_windows(pid_t pid) override {
         HideOutcome outcome;
@@ -52,13 +58,22 @@ public:
             outcome.found = true;
             if (!is_viewable(w)) continue;
             outcome.was_hidden = false;
-            long one = 1;
-            XChangeProperty(display_, w, hidden_atom_, XA_CARDINAL, 32, PropModeReplace,
-                            reinterpret_cast<unsigned char*>(&one), 1);
-            XWithdrawWindow(display_, w, DefaultScreen(display_));
+            if (is_dialog(w)) outcome.dialogs.push_back(title(w));
+            hide(w);
         }
         XSync(display_, False);
         return outcome;
+    }
+
+    std::vector<std::string> hide_dialogs(pid_t pid) override {
+        std::vector<std::string> titles;
+        for (Window w : windows_of(pid)) {
+            if (!is_viewable(w) || !is_dialog(w)) continue;
+            titles.push_back(title(w));
+            hide(w);
+        }
+        XSync(display_, False);
+        return titles;
     }
 
     bool show_windows(pid_t pid) override {
@@ -119,6 +134,7 @@ private:
     // Top-level windows of the process: children of the root, or, under a reparenting window
     // manager, the client windows inside its frames.
     std::vector<Window> windows_of(pid_t pid) {
+        if (lost_) return {};
         std::vector<Window> found;
         collect(DefaultRootWindow(display_), pid, 0, found);
         return found;
@@ -142,6 +158,18 @@ private:
     }
 
     std::string title(Window w) {
+        // The UTF-8 name first, as toolkits set it; else the older one.
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::string named;
+        if (XGetWindowProperty(display_, w, name_atom_, 0, 1024, False, utf8_atom_, &type, &format, &count, &after,
+                               &data) == Success &&
+            data && type == utf8_atom_ && format == 8)
+            named.assign(reinterpret_cast<char*>(data), count);
+        if (data) XFree(data);
+        if (!named.empty()) return named;
         XTextProperty text{};
         std::string out;
         if (XGetWMName(display_, w, &text) && text.value) {
@@ -151,20 +179,37 @@ private:
         return out;
     }
 
-    bool is_normal_top_level(Window w) {
-        Window transient_for = 0;
-        if (XGetTransientForHint(display_, w, &transient_for)) return false;
+    void hide(Window w) {
+        long one = 1;
+        XChangeProperty(display_, w, hidden_atom_, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(&one), 1);
+        XWithdrawWindow(display_, w, DefaultScreen(display_));
+    }
+
+    bool has_window_type(Window w, Atom wanted) {
         Atom type = None;
         int format = 0;
         unsigned long count = 0, after = 0;
         unsigned char* data = nullptr;
-        bool normal = false;
-        if (XGetWindowProperty(display_, w, type_atom_, 0, 1, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+        bool found = false;
+        if (XGetWindowProperty(display_, w, type_atom_, 0, 8, False, XA_ATOM, &type, &format, &count, &after, &data) ==
                 Success &&
-            data && count >= 1)
-            normal = reinterpret_cast<Atom*>(data)[0] == normal_atom_;
+            data && format == 32)
+            for (unsigned long i = 0; i < count; ++i) found = found || reinterpret_cast<Atom*>(data)[i] == wanted;
         if (data) XFree(data);
-        return normal;
+        return found;
+    }
+
+    // A message or a question: a window transient for another, or one of the dialog type.
+    bool is_dialog(Window w) {
+        Window transient_for = 0;
+        return XGetTransientForHint(display_, w, &transient_for) || has_window_type(w, dialog_atom_);
+    }
+
+    bool is_normal_top_level(Window w) {
+        Window transient_for = 0;
+        if (XGetTransientForHint(display_, w, &transient_for)) return false;
+        return has_window_type(w, normal_atom_);
     }
 
     // OBS's main window: a normal top-level window whose title begins with "OBS " (projectors,
@@ -192,7 +237,10 @@ private:
     }
 
     Display* display_;
+    // Its X server went away (a test's, or the session's while OBS lived on): nothing more is asked of it.
+    std::atomic<bool> lost_{false};
     Atom pid_atom_, hidden_atom_, type_atom_, normal_atom_, active_atom_, protocols_atom_, delete_atom_;
+    Atom dialog_atom_, name_atom_, utf8_atom_;
 };
 
 }  // namespace

@@ -1,11 +1,14 @@
 #pragma once
 // The private OBS's windows on the desktop, found by the process that owns them: hiding them
-// while OBS starts, showing them on request and asking OBS's main window to close. X11 through
+// while OBS starts and its dialogs while it runs, showing them on request and asking OBS's main
+// window to close. X11 through
 // libX11 (the window manager protocols: withdraw, map and raise, _NET_ACTIVE_WINDOW,
 // WM_DELETE_WINDOW); where no X display can be opened, a back end that finds no windows.
 #include <sys/types.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace private_obs {
 
@@ -16,9 +19,14 @@ public:
     struct HideOutcome {
         bool found = false;       // the process has windows on the desktop
         bool was_hidden = true;   // none of them was showing before the call
+        std::vector<std::string> dialogs;  // the titles of the dialogs among those it hid
     };
     // Hides every showing top-level window of the process, marking each as hidden by Korvane.
     virtual HideOutcome hide_windows(pid_t pid) = 0;
+    // Hides the process's dialogs that are showing (windows transient for another, or of the
+    // dialog type: OBS's messages), marked as hidden by Korvane; their titles. Its other windows
+    // (its main window, its projectors) stay as they are.
+    virtual std::vector<std::string> hide_dialogs(pid_t pid) = 0;
     // Shows again the windows that Korvane hid and brings the process's windows to the front;
     // false when the process has no windows.
     virtual bool show_windows(pid_t pid) = 0;

@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <mutex>
@@ -95,25 +96,57 @@ bool environment_has_marker(std::string_view block, const fs::path& home) {
     return false;
 }
 
-std::optional<pid_t> running_pid() {
+namespace {
+
+// The last process found (or started) as Korvane's OBS: looked at before the whole process list,
+// so a running OBS costs a few reads instead of one for every process of the machine.
+std::atomic<pid_t> last_found{0};
+// When the whole list last showed no OBS of ours, for `running_pid_glance`.
+std::atomic<std::int64_t> last_empty_scan_ns{0};
+
+enum class Look { Known, Everything };
+
+std::optional<pid_t> find_running(Look look) {
     auto home = obs_home();
     auto record = read_installed();
     if (!home || !record) return std::nullopt;
     auto program = executable_for(*record);
     if (!program) return std::nullopt;
     std::string name = process_name_of(*program);
+    auto is_ours = [&](const fs::path& dir) {
+        auto stat = read_stat(dir);
+        if (!stat || stat->name != name || stat->state == 'Z' || stat->state == 'X') return false;
+        auto environment = files::read(dir / "environ");
+        return environment && environment_has_marker(*environment, *home);
+    };
+    if (pid_t known = last_found.load(); known > 0 && known != ::getpid() &&
+                                         is_ours(fs::path("/proc") / std::to_string(known)))
+        return known;
+    if (look == Look::Known) return std::nullopt;
+    const pid_t own = ::getpid();
     std::error_code ec;
     for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
         std::string id = it->path().filename().string();
         pid_t pid = 0;
         auto [p, err] = std::from_chars(id.data(), id.data() + id.size(), pid);
-        if (err != std::errc{} || p != id.data() + id.size() || pid == ::getpid()) continue;
-        auto stat = read_stat(it->path());
-        if (!stat || stat->name != name || stat->state == 'Z' || stat->state == 'X') continue;
-        auto environment = files::read(it->path() / "environ");
-        if (environment && environment_has_marker(*environment, *home)) return pid;
+        if (err != std::errc{} || p != id.data() + id.size() || pid == own) continue;
+        if (!is_ours(it->path())) continue;
+        last_found.store(pid);
+        return pid;
     }
+    last_empty_scan_ns.store(std::chrono::steady_clock::now().time_since_epoch().count());
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<pid_t> running_pid() { return find_running(Look::Everything); }
+
+std::optional<pid_t> running_pid_glance() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    const auto scanned = std::chrono::steady_clock::duration(last_empty_scan_ns.load());
+    const bool scanned_lately = scanned.count() != 0 && now - scanned < std::chrono::seconds(3);
+    return find_running(scanned_lately ? Look::Known : Look::Everything);
 }
 
 std::optional<ObsExitStatus> last_exit() {
@@ -195,6 +228,7 @@ korvane::Result<pid_t> launch(std::uint16_t port) {
         last_exit_status.reset();
         launched_obs = LaunchedObs{.pid = *pid};
     }
+    last_found.store(*pid);
     std::thread([child = *pid] {
         int status = 0;
         pid_t done;

@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <mutex>
+#include <utility>
 #include <optional>
 #include <thread>
 
@@ -72,7 +74,8 @@ std::string run_watchdog(pid_t pid, std::uint16_t port, Desktop& desktop, const 
         }
         bool alive = process_alive(pid);
         // Without a window system to look at, the process itself stands for its windows.
-        auto look = desktop.sees_windows() ? desktop.hide_windows(pid) : Desktop::HideOutcome{alive, true};
+        auto look = desktop.sees_windows() ? desktop.hide_windows(pid) : Desktop::HideOutcome{alive, true, {}};
+        for (const auto& title : look.dialogs) note_hidden_dialog(title);
         if (look.found) {
             auto now = Clock::now();
             if (!app_seen) app_seen = now;
@@ -105,18 +108,42 @@ std::string run_watchdog(pid_t pid, std::uint16_t port, Desktop& desktop, const 
            " times (last at " + time_text(last_hidden, started) + ")";
 }
 
-void hide_watchdog(pid_t pid, std::uint16_t port) {
-    auto desktop = open_desktop();
-    log(run_watchdog(pid, port, *desktop));
+void keep_dialogs_hidden(pid_t pid, Desktop& desktop, const std::function<bool()>& go_on,
+                         const std::function<bool()>& hiding, std::chrono::milliseconds every,
+                         const std::function<void(const std::string&)>& hidden) {
+    // The desktop stops seeing windows when its X server goes: OBS may outlive the session's.
+    while (desktop.sees_windows() && go_on()) {
+        if (hiding())
+            for (const auto& title : desktop.hide_dialogs(pid)) hidden(title);
+        std::this_thread::sleep_for(every);
+    }
 }
 
 namespace {
 std::atomic<int> running_watchdogs{0};
+std::atomic<int> starting_watchdogs{0};
+std::atomic<bool> dialogs_wanted{false};
+constexpr std::chrono::milliseconds dialogs_every{250};
+}  // namespace
+
+void hide_watchdog(pid_t pid, std::uint16_t port) {
+    auto desktop = open_desktop();
+    log(run_watchdog(pid, port, *desktop));
+    starting_watchdogs.fetch_sub(1);
+    if (!desktop->sees_windows()) return;
+    keep_dialogs_hidden(
+        pid, *desktop, [pid] { return process_alive(pid); },
+        [] {
+            return !show_obs_clicked.load(std::memory_order_relaxed) && !dialogs_wanted.load(std::memory_order_relaxed);
+        },
+        dialogs_every, note_hidden_dialog);
 }
 
 void start_hide_watchdog(pid_t pid, std::uint16_t port) {
     // Counted before the thread exists, so a caller never sees none while one is starting.
     running_watchdogs.fetch_add(1);
+    starting_watchdogs.fetch_add(1);
+    dialogs_wanted.store(false, std::memory_order_relaxed);
     std::thread([pid, port] {
         hide_watchdog(pid, port);
         running_watchdogs.fetch_sub(1);
@@ -124,6 +151,33 @@ void start_hide_watchdog(pid_t pid, std::uint16_t port) {
 }
 
 int watchdogs_running() { return running_watchdogs.load(); }
+
+int startup_watchdogs_running() { return starting_watchdogs.load(); }
+
+void let_obs_dialogs_show() { dialogs_wanted.store(true, std::memory_order_relaxed); }
+
+void obs_out_of_sight_again() {
+    show_obs_clicked.store(false, std::memory_order_relaxed);
+    dialogs_wanted.store(false, std::memory_order_relaxed);
+}
+
+namespace {
+std::mutex dialogs_lock;
+std::vector<std::string> hidden_dialogs;  // under dialogs_lock
+}  // namespace
+
+void note_hidden_dialog(const std::string& title) {
+    log(title.empty() ? std::string("a window of its own kept out of sight") : "its window \"" + title + "\" kept out of sight");
+    std::lock_guard hold(dialogs_lock);
+    // Bounded: a frame that never reads them keeps the newest.
+    if (hidden_dialogs.size() >= 16) hidden_dialogs.erase(hidden_dialogs.begin());
+    hidden_dialogs.push_back(title);
+}
+
+std::vector<std::string> take_hidden_dialogs() {
+    std::lock_guard hold(dialogs_lock);
+    return std::exchange(hidden_dialogs, {});
+}
 
 void show_obs() {
     show_obs_clicked.store(true, std::memory_order_relaxed);

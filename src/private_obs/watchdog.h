@@ -3,7 +3,9 @@
 //
 // Each launch starts a watchdog that hides OBS's windows again and again from the moment they
 // appear until OBS's WebSocket port has been answering for 5 s, OBS ends, the operator asks to
-// see OBS, or two minutes have passed; then it logs one summary line.
+// see OBS, or two minutes have passed; then it logs one summary line. After that, for as long as
+// OBS runs and nobody asked to see it, OBS's own dialogs (a message such as "Failed to connect")
+// are kept out of sight too, each one's title kept for the status line.
 #include "base/result.h"
 #include "private_obs/desktop.h"
 
@@ -15,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace private_obs {
 
@@ -30,13 +33,32 @@ struct WatchdogTiming {
 // Runs one watchdog over `desktop` and answers its summary line
 // ("kept out of sight until {}: an app at {}, WebSocket answered at {}, hidden {} times (last at {})").
 std::string run_watchdog(pid_t pid, std::uint16_t port, Desktop& desktop, const WatchdogTiming& timing = {});
-// The watchdog thread's body: run_watchdog on the user's desktop, then the summary to the log.
+// Looks at the process's dialogs every `every` while `go_on` says so, and hides those showing
+// while `hiding` says so; each hidden dialog's title goes to `hidden`.
+void keep_dialogs_hidden(pid_t pid, Desktop& desktop, const std::function<bool()>& go_on,
+                         const std::function<bool()>& hiding, std::chrono::milliseconds every,
+                         const std::function<void(const std::string&)>& hidden);
+// The watchdog thread's body: run_watchdog on the user's desktop, the summary to the log, then
+// keep_dialogs_hidden until OBS ends, hiding while OBS is out of sight (not after Show OBS, nor
+// once a window of OBS's was asked for, until OBS is put out of sight again).
 void hide_watchdog(pid_t pid, std::uint16_t port);
 // Starts hide_watchdog on a thread of its own.
 void start_hide_watchdog(pid_t pid, std::uint16_t port);
 // How many watchdog threads still hold their connection to the display. Whoever takes the
 // display away (a test's X server) waits for none: Xlib ends the process when its server goes.
 int watchdogs_running();
+// How many of them are still hiding every window of a starting OBS (its projectors too).
+int startup_watchdogs_running();
+
+// A dialog of OBS's kept out of sight: logged, and kept for take_hidden_dialogs.
+void note_hidden_dialog(const std::string& title);
+// The operator asked OBS for a window of its own (a source's properties): OBS's dialogs are no
+// longer hidden while this OBS runs.
+void let_obs_dialogs_show();
+// Korvane put OBS's window out of sight again: its dialogs are hidden again too.
+void obs_out_of_sight_again();
+// The titles of OBS's dialogs kept out of sight since the last call, oldest first.
+std::vector<std::string> take_hidden_dialogs();
 
 // Whether something accepts a TCP connection on 127.0.0.1:port within the limit.
 bool port_answers(std::uint16_t port, std::chrono::milliseconds limit);

@@ -336,6 +336,8 @@ korvane::Result<ImportSummary> import(const fs::path& pack, const fs::path& show
     if (show->content) {
         auto read = show::ProjectFile::from_value(*show->content, &texts_cut);
         if (!read) return korvane::fail(fmt::format("The show in this pack couldn't be read ({}).", read.error()));
+        if (auto refused = show::too_many_shots(*read))
+            return korvane::fail(fmt::format("The show in this pack can't be opened: {}.", *refused));
         document = std::move(*read);
     }
 

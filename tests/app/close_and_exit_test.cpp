@@ -44,6 +44,7 @@ TEST(Close, GuestRoomAloneAsksToDisconnectAndWarnsWhileLive) {
     Headless ui;
     Rig rig;
     rig.guests->room = true;
+    rig.connect_now();
     rig.obs->news.push_back(app::obs_news::Outputs{true, false});
     ui.frame(*rig.app);  // the pump learns OBS streams
     EXPECT_FALSE(rig.app->on_close_requested());
@@ -67,6 +68,9 @@ TEST(Close, ARoomWhosePagesAreInObsAsksFirst) {
     ui.frame(*rig.app);
     EXPECT_TRUE(rig.app->on_close_requested()) << "no room: nothing to ask";
     rig.app->guest_desk().room_life().started_at = rig.clock;
+    EXPECT_TRUE(rig.app->on_close_requested()) << "OBS not connected: its room pages are gone already";
+    rig.connect_now();
+    ui.frame(*rig.app);
     EXPECT_FALSE(rig.app->on_close_requested());
     ui.frame(*rig.app);
     EXPECT_TRUE(ui.drawn.has("The guest room is open: closing disconnects it and its guests."));

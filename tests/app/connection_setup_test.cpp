@@ -9,6 +9,7 @@
 
 #include "app/show_files/recovery_snapshot.h"
 #include "platform/files.h"
+#include "private_obs/watchdog.h"
 #include "support/eventually.h"
 
 #include <gtest/gtest.h>
@@ -136,4 +137,19 @@ TEST(ConnectionSetup, AnEmptyFirstRowOpensItsNewShotAtTheFirstConnection) {
         ui.frame(*rig.app);
         EXPECT_FALSE(rig.app->show().shot_draft) << c.what;
     }
+}
+
+// A dialog of Korvane's OBS, kept out of sight, says on the status line what it said (its title),
+// in red, and where to see it.
+TEST(ConnectionSetup, WhatObsOwnHiddenDialogsSaidReachesTheStatusLine) {
+    Headless ui;
+    Rig rig;
+    private_obs::take_hidden_dialogs();
+    private_obs::note_hidden_dialog("Failed to connect");
+    ui.frame(*rig.app);
+    EXPECT_TRUE(status_said(*rig.app,
+                            "Korvane's OBS said \u201cFailed to connect\u201d in a window of its own, kept out of sight "
+                            "(\U0001F5A5 Show OBS shows it).",
+                            true));
+    EXPECT_TRUE(private_obs::take_hidden_dialogs().empty());
 }

@@ -55,6 +55,29 @@ TEST(Frame, DisconnectedAtStartShowsTheConnectionCardAndNoTopBar) {
     EXPECT_EQ(rig.host.titles.size(), 1u) << "the same title is not sent again";
 }
 
+TEST(Frame, TheTitleNamesTheShowAndTheShapesOfItsViews) {
+    using show_format::ShowOrientation;
+    const show_format::ShowVideo video{1920, 1080, 1920, 1080, 30, 1};
+    struct Case { std::optional<show_format::ShowViews> views; const char* title; } cases[] = {
+        {std::nullopt, "Gig — Korvane 1.1.17"},
+        {show_format::ShowViews{ShowOrientation::Landscape, video, std::nullopt}, "Gig ▭ — Korvane 1.1.17"},
+        {show_format::ShowViews{ShowOrientation::Portrait, video, video}, "Gig ▯▭ — Korvane 1.1.17"},
+        {show_format::ShowViews{ShowOrientation::Landscape, video, video}, "Gig ▭▯ — Korvane 1.1.17"},
+    };
+    for (const auto& c : cases) {
+        Headless ui;
+        Rig rig;
+        rig.app->show_file_desk().show_name() = "Gig";
+        auto& record = rig.app->show_file_desk().show_file().record;
+        record.emplace();
+        record->name = "Gig";
+        record->views = c.views;
+        ui.frame(*rig.app);
+        ASSERT_FALSE(rig.host.titles.empty());
+        EXPECT_EQ(rig.host.titles.back(), c.title);
+    }
+}
+
 TEST(Frame, ConnectClickStartsAnAttemptAndTheCardFollowsItsStages) {
     Headless ui;
     Rig rig;

@@ -159,7 +159,8 @@ TEST(GuestsInShots, TheFramesPassParksAPageOffScreenAndRestoresIt) {
     EXPECT_EQ(rig.page_calls(), std::vector<std::string>{"guest_page " + guest.input_name + " " + guest.source_ref});
 }
 
-TEST(GuestsInShots, ExitHangsUpTheGuestsOfBothRoomsOnBothPages) {
+// The lists are old news while no page of a running room answers: the exit hangs up nobody.
+TEST(GuestsInShots, ExitHangsUpNobodyWhileNoRoomPageAnswers) {
     auto settings = one_guest_room();
     settings.vdo_ninja_api_id = "k1";
     settings.vdo_ninja_waiting_api_id = "k2";
@@ -171,8 +172,7 @@ TEST(GuestsInShots, ExitHangsUpTheGuestsOfBothRoomsOnBothPages) {
     rig.app->guest_desk().guest_room().waiting_guests = {{"ef", "Eve"}, {"ab", "Choir & Band"}};
     rig.calls->clear();
     rig.app->on_exit();
-    EXPECT_NE(std::find(rig.calls->begin(), rig.calls->end(), "hang_up 3000 api:k1 api:k2 guest:ab guest:cd guest:ef"),
-              rig.calls->end());
+    EXPECT_NE(std::find(rig.calls->begin(), rig.calls->end(), "hang_up 3000 api:k1 api:k2"), rig.calls->end());
 }
 
 }  // namespace

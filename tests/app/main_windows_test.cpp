@@ -17,6 +17,7 @@
 #include "app/onboarding/preflight_rules.h"
 #include "app/onboarding/status_checks.h"
 #include "app/ui/menu_bar_rules.h"
+#include "diagnostics/log.h"
 #include "platform/files.h"
 
 #include <fmt/format.h>
@@ -66,6 +67,9 @@ struct Connected {
 TEST(StartScreen, OpensOnceAtTheFirstConnectionWithOpenDisabledWithoutSavedShows) {
     Connected c;
     ASSERT_TRUE(c.ui.drawn.find("Start", "window"));
+    // The log says it opened, with the shows offered and the machine's standing.
+    const std::string log = diagnostics::recent_log(400);
+    EXPECT_NE(log.find("[path] start screen — 0 shows, machine: "), std::string::npos) << log;
     const auto* open = c.ui.drawn.find("Open a show", "card");
     ASSERT_NE(open, nullptr);
     EXPECT_FALSE(open->enabled);
@@ -519,6 +523,23 @@ TEST(MenuBar, TheGuestRoomIndicator) {
     EXPECT_EQ(failed->text, "● Guest room not answering");
     EXPECT_EQ(failed->color, 0xdc5a5au);
     EXPECT_FALSE(app::guest_room_indicator(false, false, false, true)) << "no room: nothing drawn";
+}
+
+TEST(StartScreen, ItsLogLineCountsTheShowsAndWhatTheMachineNeeds) {
+    struct Case {
+        std::size_t shows;
+        unsigned failed, warnings;
+        const char* line;
+    };
+    for (const auto& c : {Case{0, 0, 0, "start screen — 0 shows, machine: ok"},
+                          Case{1, 0, 1, "start screen — 1 show, machine: 1 warning"},
+                          Case{2, 0, 3, "start screen — 2 shows, machine: 3 warnings"},
+                          Case{5, 2, 4, "start screen — 5 shows, machine: 2 to fix"}}) {
+        app::CheckCounts counts;
+        counts.failed = c.failed;
+        counts.warnings = c.warnings;
+        EXPECT_EQ(app::start_screen_log_line(c.shows, counts), c.line);
+    }
 }
 
 TEST(StartScreen, ThePreflightChipSumsUpTheMachinesChecks) {

@@ -19,6 +19,7 @@ namespace ui_event = obs::ui_event;
 struct OnObsLink {
     Calls calls = std::make_shared<std::vector<std::string>>();
     FakeGuestRoom* guests = nullptr;
+    FakeShowFiles* show = nullptr;
     obs::ObsHandle* handle = nullptr;
     test_support::TempDir folder;
     MemoryKeyring keyring;
@@ -32,6 +33,7 @@ struct OnObsLink {
         handle = link->handle();
         FakeServices faked(calls, std::move(link), std::make_unique<FakePrivateObs>(calls), settings_file);
         guests = faked.guests;
+        show = faked.show;
         app = std::make_unique<App>(std::vector<std::string>{}, std::move(faked.services));
         app->set_host(&host);
         ui.frame(*app);
@@ -138,11 +140,13 @@ TEST(ObsReports, ReportsThatSayNothingAndRepeatsSaidOnce) {
 }
 
 // OBS's stream, recording and 9:16 output as OBS reports them: the close dialog warns while OBS
-// is live and stops warning once it is not.
+// is live and stops warning once it is not. Unsaved changes open the dialog: without a
+// connection the guest room alone asks nothing.
 TEST(ObsReports, OutputStatesReachTheCloseDialog) {
     OnObsLink rig;
     const auto& view = rig.app->obs_connection_desk().obs_view();
     rig.guests->room = true;
+    rig.show->unsaved = true;
     auto dialog_warns = [&] {
         EXPECT_FALSE(rig.app->on_close_requested());
         rig.ui.frame(*rig.app);

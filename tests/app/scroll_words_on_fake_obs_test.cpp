@@ -240,3 +240,52 @@ TEST(ScrollWordsOnFakeObs, PagesOfShotsTheShowNoLongerHoldsAreSwept) {
     ASSERT_TRUE(opened);
     EXPECT_FALSE(std::filesystem::exists(lyrics)) << "the page of the show closed";
 }
+
+// A shot made without a name is named in what OBS's side says of it as its tile names it (its
+// words, or its kind and place), in the refusal of its very creation, when it isn't in its row
+// yet, and in a later update's; its OBS input keeps the name the model gave it, never renamed.
+TEST(ScrollWordsOnFakeObs, AnUnnamedShotIsNamedInStatusesAsItsTileDoesAndItsInputKeepsItsName) {
+    ScrollRig s;
+    auto& app = s.rig.a();
+    const auto said = [&](const std::string& start) -> std::optional<std::string> {
+        for (const auto& entry : app.status().history)
+            if (entry.text.find(start) != std::string::npos) return entry.text;
+        return std::nullopt;
+    };
+    s.rig.server.on("CreateInput", [](const Json&) { return FakeReply::refused(600, "no room"); });
+    app::ShotDraft words;
+    words.shot = app::Shot::make("", show::SourceType::ScrollText, "Closing words");
+    words.kind_chosen = true;
+    app.show().shot_draft = std::move(words);
+    ASSERT_TRUE(s.rig.ui.frames_until(app, [&] { return said("create shot '").has_value(); }, std::chrono::seconds(10)));
+    EXPECT_NE(said("create shot '")->find("create shot 'Closing words': "), std::string::npos) << *said("create shot '");
+
+    s.rig.server.on("CreateInput", [](const Json&) { return FakeReply::ok({{"inputUuid", "u9"}, {"sceneItemId", 9}}); });
+    s.rig.server.on("CreateSceneItem", [](const Json&) { return FakeReply::ok({{"sceneItemId", 10}}); });
+    s.rig.server.on("GetSceneItemList", [](const Json&) { return FakeReply::ok({{"sceneItems", Json::array()}}); });
+    for (const char* type : {"SetSceneItemTransform", "SetSceneItemEnabled", "SetSceneItemIndex", "SetInputSettings"})
+        s.rig.server.on(type, [](const Json&) { return FakeReply::ok(); });
+    app::ShotDraft page;
+    page.shot = app::Shot::make("", show::SourceType::BrowserSource, "http://127.0.0.1:9/scores");
+    page.kind_chosen = true;
+    app.show().shot_draft = std::move(page);
+    app.show().commit_draft_shot();
+    ASSERT_EQ(app.show().layers[0].shots.size(), 4u);
+    const auto made = app.show().layers[0].shots[3];
+    ASSERT_TRUE(s.rig.ui.frames_until(
+        app, [&] { return app.show().layers[0].shots[3].item_a.has_value(); }, std::chrono::seconds(10)));
+    bool asked = false;
+    for (const auto& request : s.rig.server.requests_of("CreateInput"))
+        asked = asked || request.data.value("inputName", "") == made.input_name;
+    EXPECT_TRUE(asked) << "made under the model's own name " << made.input_name;
+
+    s.rig.server.on("SetInputSettings", [](const Json&) { return FakeReply::refused(600, "no room"); });
+    auto edited = app.show().layers[0].shots[3];
+    edited.source_ref = "http://127.0.0.1:9/table";
+    app.show().commit_shot_edit(edited);
+    ASSERT_TRUE(s.rig.ui.frames_until(app, [&] { return said("update shot '").has_value(); }, std::chrono::seconds(10)));
+    EXPECT_NE(said("update shot '")->find("update shot 'Guest / Web Page 4': "), std::string::npos)
+        << *said("update shot '");
+    EXPECT_TRUE(s.rig.server.requests_of("SetInputName").empty()) << "the input keeps its name";
+    EXPECT_EQ(app.show().layers[0].shots[3].input_name, made.input_name);
+}

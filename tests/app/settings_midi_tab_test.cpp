@@ -5,6 +5,7 @@
 #include "app/main_windows/main_windows_desk.h"
 #include "app/settings_window/settings_window_desk.h"
 #include "headless.h"
+#include "midi/input_ports.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,18 @@ TEST(SettingsMidiTab, OpensFromTheFileMenuAndSwitchesTheSurfaceOnAndOff) {
     EXPECT_TRUE(rig.app->settings().midi_enabled);
     EXPECT_TRUE(rig.settings_file.load().midi_enabled) << "stored at once";
     ui.frame(*rig.app);
-    EXPECT_TRUE(ui.drawn.has("Searching for device…"));
+    // The surface is looked for at once; a machine without the ALSA sequencer (as here, without
+    // snd-seq) has nothing to search: the line says no port matches, with why below it.
+    if (midi::input_ports_with_addresses()) {
+        EXPECT_TRUE(ui.drawn.has("Searching for device…"));
+    } else {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!ui.drawn.has("No port matches: there is no MIDI on this machine.") &&
+               std::chrono::steady_clock::now() < deadline)
+            ui.frame(*rig.app);
+        EXPECT_TRUE(ui.drawn.has("No port matches: there is no MIDI on this machine."));
+        EXPECT_FALSE(ui.drawn.has("Searching for device…"));
+    }
     ui.frame(*rig.app, {"Enable MIDI control"});
     EXPECT_FALSE(rig.app->settings().midi_enabled);
     ui.frame(*rig.app);

@@ -563,4 +563,34 @@ TEST(ShowFilesOnTheApp, TheFirstConnectionRecoversTheInterruptedShow) {
     EXPECT_FALSE(fs::exists(recovery));
 }
 
+// A snapshot of more shots than a show holds (one written by another hand) isn't put back at
+// the first connection: the status line says why, and the snapshot is kept aside, not lost.
+TEST(ShowFilesOnTheApp, ARecoverySnapshotOfMoreShotsThanAShowHoldsIsKeptAsideWithAWord) {
+    RecoveryFileGoneAfter gone;
+    test_support::TempDir root;
+    app::RecoverySnapshot crowded;
+    crowded.content.version = show::ProjectFile::current_version;
+    crowded.content.layers.resize(1);
+    crowded.content.layers[0].shots.resize(show::most_shots + 1);
+    for (auto& shot : crowded.content.layers[0].shots) shot.source_type = show::SourceType::Image;
+    const auto recovery = app::RecoverySnapshot::path().value();
+    ASSERT_TRUE(app::RecoverySnapshot::write_to(recovery, crowded.to_pretty_json()));
+    Headless ui;
+    Rig rig(folders_in(root.path()));
+    rig.connect_now();
+    ui.frame(*rig.app);
+    std::optional<std::string> said;
+    for (const auto& entry : rig.app->status().history)
+        if (entry.text.find("Couldn't recover the interrupted session") != std::string::npos) said = entry.text;
+    ASSERT_TRUE(said);
+    EXPECT_NE(said->find(fmt::format("(it holds {} shots, and a show holds at most {})", show::most_shots + 1,
+                                     show::most_shots)),
+              std::string::npos)
+        << *said;
+    EXPECT_TRUE(rig.app->show().layers.empty() || rig.app->show().layers.front().shots.empty());
+    EXPECT_FALSE(fs::exists(recovery));
+    for (const auto& entry : fs::directory_iterator(recovery.parent_path()))
+        if (entry.path().filename().string().starts_with("recovery-failed-")) fs::remove(entry.path());
+}
+
 }  // namespace

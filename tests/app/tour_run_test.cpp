@@ -282,6 +282,27 @@ TEST(TourRun, ATakeStepWaitsForPreviewToSettle) {
     EXPECT_LE(rig.clock - second, 4100ms);
 }
 
+// A Next that comes as the tour moves on by itself, meant for the step it left, doesn't pass over
+// the new step too; a second later Next works again.
+TEST(TourRun, ANextMeantForTheStepLeftDoesNotSkipTheNext) {
+    CardTour tour(tour_show("Korvane Tutorial Skip",
+                            nlohmann::json::array({step_json("a", "take"), step_json("b"), step_json("c")})));
+    auto& ui = tour.ui;
+    auto& rig = *tour.rig;
+    auto& take = rig.app->staging().take_state;
+    ++take.take_count;
+    ui.frame(*rig.app);
+    take.preview_cleared_at = rig.clock;
+    ASSERT_TRUE(frames_until(ui, rig, [&] { return current_step(rig) == 1; }, 3s, 50ms));
+    ui.frame(*rig.app, {"Next ▶"});
+    ui.frame(*rig.app);
+    EXPECT_EQ(current_step(rig), 1u) << "the press for step 1 moved step 2 on too";
+    rig.clock += 1100ms;
+    ui.frame(*rig.app, {"Next ▶"});
+    ui.frame(*rig.app);
+    EXPECT_EQ(current_step(rig), 2u) << "Next on a step read for a second moves on";
+}
+
 // Back to a step with the same show replays only what differs (its cue in Preview, then a TAKE);
 // Back to a step whose show differed puts that show back while the tour runs on.
 TEST(TourRun, BackReplaysTheStepsCueAndPutsItsShowBack) {

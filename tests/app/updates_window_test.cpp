@@ -56,6 +56,12 @@ TEST(UpdatesWindow, TheUpdateButtonSaysWhyItCannotRun) {
     rig.checks.install_place = korvane::Result<fs::path>(fs::path("/opt/k"));
     rig.frame({}, true);
     EXPECT_EQ(rig.button("⬆ Update to 1.2.0")->hover, "Not while streaming or recording: updating closes Korvane.");
+    // A failed try while a stream runs: the reason stands above the button, not only in its hover.
+    rig.checks.install = app::self_install::Failed{"the download stopped"};
+    rig.frame({}, true);
+    EXPECT_TRUE(rig.drawn.has("Not while streaming or recording: updating closes Korvane."));
+    EXPECT_TRUE(rig.drawn.has("⚠ the download stopped"));
+    rig.checks.install = app::self_install::Idle{};
     rig.checks.window = self_update::UpdateCheck(release(std::nullopt));
     rig.frame({"⬆ Update to 1.2.0"});
     EXPECT_FALSE(rig.button("⬆ Update to 1.2.0")->enabled);

@@ -384,7 +384,7 @@ TEST(ShotToolStrip, EachTileSaysWhyOrActs) {
         {"a clip of unknown length", K::Video, "/m/a.mp4", file, false, false, "Crop it in the PiP tab: ✂ Crop",
          "Its length isn't known yet", false, false, false},
         {"a camera in a cue's Build", K::Camera, "/dev/video0", file, true, true,
-         "Crop it in the PiP tab: ▭ Place · Crop · Mask, then ✂ Crop", "Trim — no media to trim on this kind of shot",
+         "Crop it on the picture: Crop, on the line under the monitors", "Trim — no media to trim on this kind of shot",
          false, true, false},
         {"a lower third", K::LowerThird, "", file, false, true,
          "A lower third's graphic fills its band by itself: nothing to crop",

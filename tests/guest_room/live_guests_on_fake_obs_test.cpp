@@ -15,6 +15,7 @@
 #include "vdo_ninja/links.h"
 #include "../app/status_history.h"
 #include "app/guests/guest_desk.h"
+#include "app/obs_connection/obs_connection_desk.h"
 
 #include <gtest/gtest.h>
 
@@ -349,7 +350,11 @@ TEST(LiveGuestsRow, ClearingPreviewLeavesNoLeftoverInputAndNoTilePageWithoutItsT
     rig.server.on("RemoveSceneItem", [](const Json&) { return FakeReply::ok({}); });
     rig.server.on("RemoveInput", [](const Json&) { return FakeReply::ok({}); });
     rig.control->handle()->events().send(obs::ui_event::LiveLeftovers{{old}});
-    rig.frame();
+    // The event reaches the App in some frame, not necessarily the next one.
+    ASSERT_TRUE(test_support::eventually([&] {
+        rig.frame();
+        return !app.obs_connection_desk().connection_run().residual_shots.empty();
+    }, 10s));
 
     rig.frame_pressing({"▤ Rundown"});
     rig.frame();

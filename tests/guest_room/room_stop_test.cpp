@@ -85,6 +85,29 @@ TEST(GuestRoomStop, ARoomWhosePagesStoppedAnsweringOrIsEmptyStopsAtOnce) {
     EXPECT_TRUE(stale.a().guest_desk().guest_room().hung_up.empty());
 }
 
+// The exit hangs up whom the answering pages list, whom this run's stop hung up, or nobody.
+TEST(GuestRoomStop, ExitHangsUpOnlyGuestsAPageCanReach) {
+    struct Case { const char* what; bool stop_first; std::chrono::seconds later; bool hangs_up; } cases[] = {
+        {"pages answering", false, 0s, true},
+        {"pages silent for 11 s", false, 11s, false},
+        {"stopped, then pages long gone", true, 60s, true},
+    };
+    for (const auto& c : cases) {
+        StopRig rig;
+        rig.run_room_with_two_guests(std::chrono::milliseconds(0));
+        rig.connect_now();
+        rig.ui.frame(rig.a());
+        if (c.stop_first) rig.a().guest_desk().request_stop_guest_room();
+        rig.clock += c.later;
+        rig.calls->clear();
+        rig.a().on_exit();
+        std::string line = "hang_up 3000";
+        for (const auto& id : rig.a().guest_desk().room_api_ids()) line += " api:" + id;
+        if (c.hangs_up) line += " guest:g1 guest:g2";
+        EXPECT_NE(std::find(rig.calls->begin(), rig.calls->end(), line), rig.calls->end()) << c.what;
+    }
+}
+
 TEST(GuestRoomStop, GuestsOnScreenMakeTheStopAskFirst) {
     StopRig rig;
     rig.run_room_with_two_guests(std::chrono::milliseconds(0));

@@ -1,4 +1,5 @@
 #pragma once
+#include <cctype>
 // Starting the real Korvane under Xvfb with a home of its own, and waiting for its window.
 #include "support/build_paths.h"
 #include "process/child_process.h"
@@ -41,6 +42,16 @@ inline std::string wait_for_window(const std::string& title, const std::string& 
     while (std::chrono::steady_clock::now() < deadline) {
         std::string info = run({"xwininfo", "-name", title}, display);
         if (info.find("Width:") != std::string::npos) return info;
+        // A show with views of its own has its shape after its name ("Untitled show ▭ — Korvane …").
+        if (const auto dash = title.find(" — "); dash != std::string::npos) {
+            std::string rest;
+            for (char c : title.substr(dash)) rest += c == '.' ? std::string("\\.") : std::string(1, c);
+            const auto ids = run({"xdotool", "search", "--name", "^" + title.substr(0, dash) + " [^ ]+" + rest + "$"}, display);
+            if (const auto id = ids.substr(0, ids.find('\n')); !id.empty() && std::isdigit(static_cast<unsigned char>(id[0]))) {
+                info = run({"xwininfo", "-id", id}, display);
+                if (info.find("Width:") != std::string::npos) return info;
+            }
+        }
         std::this_thread::sleep_for(200ms);
     }
     return "";

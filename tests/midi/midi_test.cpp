@@ -11,9 +11,11 @@
 
 #include "../audio/fixture.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <array>
+#include <thread>
 
 namespace {
 
@@ -72,8 +74,10 @@ TEST(MidiController, WithoutTheDeviceItSaysSoOnceAndStops) {
     // Without a sequencer (no /dev/snd/seq) that is the problem; with one, the missing device.
     const auto sequencer = midi::input_ports_with_addresses();
     const std::string expected = sequencer ? "MIDI: no port matching \"korvane-test-no-such-device\". Ports visible now: "
-                                           : "MIDI: " + sequencer.error() + ". Ports visible now: (none)";
+                                           : fmt::format("MIDI: {} (", midi::no_sequencer_reason);
     EXPECT_TRUE(status->text.starts_with(expected)) << status->text;
+    EXPECT_EQ(status->no_sequencer, !sequencer);
+    if (!sequencer) EXPECT_TRUE(status->text.ends_with(". Ports visible now: (none)")) << status->text;
     // Ticks go on twice a second; the same line is not sent again.
     EXPECT_FALSE(controller.next_event(std::chrono::steady_clock::now() + std::chrono::milliseconds(1200)));
     controller.send_lights({{32, true}});  // no output: dropped
@@ -140,6 +144,23 @@ TEST_F(MidiControls, FadersPickUpAndButtonsWorkTheirSlots) {
     EXPECT_EQ(link.last_values.at(55).at, clock);
 }
 
+// The controller's word of a machine without the ALSA sequencer (none here: no snd-seq module)
+// reaches the MIDI setting's line: no port matches, rather than searching for ever.
+TEST_F(MidiControls, AMachineWithoutMidiSaysNoPortMatchesRatherThanSearching) {
+    if (midi::input_ports_with_addresses()) GTEST_SKIP() << "this machine has an ALSA sequencer";
+    app::follow_midi_settings(link, true, std::nullopt);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!link.problem && std::chrono::steady_clock::now() < deadline) {
+        app::take_midi_events(link, {audio, cues}, clock);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(link.problem);
+    EXPECT_TRUE(link.problem->starts_with(fmt::format("MIDI: {} (", midi::no_sequencer_reason))) << *link.problem;
+    EXPECT_EQ(app::midi_connection_line(link, true),
+              (app::MidiConnectionLine{"No port matches: there is no MIDI on this machine.", false, link.problem}));
+    app::follow_midi_settings(link, false, std::nullopt);
+}
+
 TEST_F(MidiControls, ButtonsActOnARiseThroughTheMiddleOnly) {
     rows({"A"});
     app::edit_shot_copy(model, add(0, "clip", show::SourceType::Video).id, [](app::Shot& edited) { edited.input_name = "clip input"; });
@@ -204,6 +225,10 @@ TEST(MidiTab, PortsStatusAndLastValuesAsTheControllerReports) {
     link.problem = "MIDI: no port matching \"nanokontrol2\". Ports visible now: (none)";
     EXPECT_EQ(app::midi_connection_line(link, false), (app::MidiConnectionLine{"Disabled", false, std::nullopt}));
     EXPECT_EQ(app::midi_connection_line(link, true), (app::MidiConnectionLine{"Searching for device…", false, link.problem}));
+    // No sequencer at all: nothing is searched for, and the line says so.
+    link.no_midi = true;
+    EXPECT_EQ(app::midi_connection_line(link, true).text, "No port matches: there is no MIDI on this machine.");
+    link.no_midi = false;
     link.port = "nanoKONTROL2:nanoKONTROL2 MIDI 1";
     EXPECT_EQ(app::midi_connection_line(link, true).text, "✓ Connected: nanoKONTROL2:nanoKONTROL2 MIDI 1");
 

@@ -268,3 +268,16 @@ TEST_F(AudioRig, TheSpeakerThatStoppedIsStartedAgainOnTheDeviceNamedLast) {
     })) << "the run after the device's failure plays";
     EXPECT_TRUE(speaker.audio().running());
 }
+
+// Without an NDI runtime the plugin's sender can never be found: the speaker says so, and why,
+// at once, rather than waiting for it.
+TEST(MonitorAudioWithoutNdi, SaysNdiIsMissingRatherThanWaiting) {
+    ndi::install_runtime_for_tests(nullptr);
+    const auto found = ndi::runtime();
+    if (found) GTEST_SKIP() << "this machine has an NDI runtime";
+    ndi::MonitorAudio monitor({400ms, 50ms});
+    monitor.start(std::nullopt);
+    ASSERT_TRUE(test_support::eventually([&] { return !monitor.running(); }));
+    EXPECT_EQ(monitor.last_error(), std::optional<std::string>(std::string(ndi::no_ndi_monitor_audio) + found.error()));
+    monitor.stop();
+}

@@ -4,6 +4,7 @@
 #include "shots_fixture.h"
 
 #include "obs/shots/shot_batch.h"
+#include "show_records/text_limits.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,23 @@ TEST_F(ShotsInObs, AShotWithoutAKindAmongAShowsShotsIsNamedInItsErrorAndTheRestA
     ASSERT_EQ(reports.created.size(), 1u);
     EXPECT_EQ(reports.created[0].shot, words.id);
     EXPECT_EQ(items_of("Korvane A", colour.input_name), 0);
+}
+
+// A show opened with words more than OBS can draw (a megabyte of title words from its file): its
+// batch makes the other shots, and those words never reach OBS, with the status line saying which.
+TEST_F(ShotsInObs, AShowsBatchNeverSendsWordsMoreThanOBSCanDraw) {
+    auto credits = shot_of(show::SourceType::Title, "Credits", 0xe0);
+    credits.source_ref = std::string(show::longest_text, 'w');
+    auto welcome = shot_of(show::SourceType::Title, "Welcome", 0xe1);
+    welcome.source_ref = "Welcome";
+    obs::create_shots(*obs_handle, {credits, welcome});
+    auto reports = settle();
+    ASSERT_EQ(reports.created.size(), 1u);
+    EXPECT_EQ(reports.created[0].shot, welcome.id);
+    EXPECT_FALSE(input_exists(credits.input_name));
+    ASSERT_EQ(reports.statuses.size(), 1u);
+    EXPECT_TRUE(reports.statuses[0].starts_with("Title \"Credits\" not sent to OBS: these words are more than OBS can draw"))
+        << reports.statuses[0];
 }
 
 }  // namespace

@@ -124,6 +124,20 @@ TEST(PrivateObsProcess, LaunchesWithItsArgumentsEnvironmentAndConsoleLog) {
     EXPECT_EQ(last_exit()->signal, SIGSEGV);
 }
 
+// The readiness probe's glance lists every process at most every few seconds while none of ours
+// runs, so the OBS this process starts must be seen without the list, and its end at once.
+TEST(PrivateObsProcess, AGlanceSeesTheLaunchedObsAtOnceAndItsEnd) {
+    FakeObsHome f;
+    EXPECT_FALSE(running_pid_glance()) << "nothing running: the whole list was read just now";
+    auto pid = launch(4478);
+    ASSERT_TRUE(pid) << pid.error();
+    ASSERT_TRUE(eventually([&] { return fs::exists(f.bin / "cwd.txt"); }));
+    EXPECT_EQ(running_pid_glance(), *pid) << "started here: seen though the list was read moments ago";
+    quit();
+    ASSERT_TRUE(eventually([] { return !running_pid_glance(); }));
+    EXPECT_FALSE(running_pid());
+}
+
 TEST(PrivateObsProcess, ADecoyOrAZombieIsNotKorvanesObs) {
     FakeObsHome f;
     // Another process called obs, from the same program, without the marker: the user's own.
@@ -192,6 +206,7 @@ public:
         if (showing) --shows_left, ++hides;
         return {true, !showing};
     }
+    std::vector<std::string> hide_dialogs(pid_t) override { return {}; }
     bool show_windows(pid_t) override { return has_windows; }
     bool request_close(pid_t) override { return false; }
     bool sees_windows() const override { return true; }

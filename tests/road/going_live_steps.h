@@ -13,6 +13,28 @@
 
 namespace road {
 
+// A sound server of the test's own with a null sink, so OBS has sound to mix and stream.
+struct PulseNullSink {
+    test_support::TempDir dir;
+    pid_t pid = -1;
+    PulseNullSink() {
+        process::SpawnOptions pulse;
+        pulse.argv = {"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disable-shm=yes",
+                      "--load=module-native-protocol-unix socket=" + socket().string() + " auth-anonymous=1",
+                      "--load=module-null-sink sink_name=road"};
+        pulse.env = {{"HOME", dir.path().string()}, {"XDG_RUNTIME_DIR", dir.path().string()}};
+        pulse.quiet = true;
+        pulse.stdin_null = true;
+        pulse.parent_death_signal = SIGKILL;
+        if (auto started = process::spawn(pulse)) pid = *started;
+        test_support::eventually([&] { return fs::exists(socket()); }, 10s);
+    }
+    ~PulseNullSink() {
+        if (pid > 0) process::stop(pid, SIGTERM, 5s);
+    }
+    fs::path socket() const { return dir.path() / "native"; }
+};
+
 // ffmpeg listening for one RTMP stream on 127.0.0.1, keeping what arrives in a file.
 class RtmpReceiver {
 public:

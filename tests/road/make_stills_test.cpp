@@ -20,14 +20,6 @@ using test_support::eventually;
 
 namespace {
 
-// The input of this kind one of whose settings ends with `text`.
-std::optional<nlohmann::json> input_with(Road& road, const std::string& kind, const std::string& text) {
-    for (auto& input : inputs_of_kind(road, kind))
-        for (const auto& [key, value] : input["settings"].items())
-            if (value.is_string() && value.get<std::string>().ends_with(text)) return input;
-    return std::nullopt;
-}
-
 // A page on 127.0.0.1 that paints itself one colour, counting its visits.
 class PageServer {
 public:

@@ -86,6 +86,14 @@ inline std::vector<nlohmann::json> inputs_of_kind(Road& road, const std::string&
 }
 
 // OBS's own picture of a source (a scene or an input), `width` wide, written as a PNG to `file`;
+// The input of this kind one of whose settings ends with `text`.
+inline std::optional<nlohmann::json> input_with(Road& road, const std::string& kind, const std::string& text) {
+    for (auto& input : inputs_of_kind(road, kind))
+        for (const auto& [key, value] : input["settings"].items())
+            if (value.is_string() && value.get<std::string>().ends_with(text)) return input;
+    return std::nullopt;
+}
+
 // false when OBS gave none.
 inline bool source_picture(Road& road, const std::string& source, const fs::path& file, int width = 160) {
     try {

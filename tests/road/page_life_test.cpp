@@ -4,11 +4,10 @@
 // from the one browser the page has. The page's browser killed: it is started again, and the page
 // moves in OBS again.
 #include "layout_steps.h"
-#include "road_steps.h"
+#include "relaunch_steps.h"
 
 #include "private_obs/process.h"
 
-#include <httplib.h>
 #include <signal.h>
 
 #include <thread>
@@ -18,31 +17,6 @@ using test_support::eventually;
 
 namespace {
 
-// A page on 127.0.0.1 whose colour never stands still.
-class MovingPage {
-public:
-    MovingPage() {
-        server_.Get("/moving.html", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("<!doctype html><html><body style='margin:0;height:100vh'><script>"
-                            "setInterval(()=>{document.body.style.background="
-                            "'hsl('+Math.floor(Date.now()/20)%360+',90%,50%)';},40);</script></body></html>",
-                            "text/html");
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-    }
-    ~MovingPage() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string address() const { return "http://127.0.0.1:" + std::to_string(port_) + "/moving.html"; }
-
-private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
-};
-
 // The page host's capture input in OBS (its name), none while there is none.
 std::optional<std::string> page_capture(Road& road) {
     try {
@@ -51,27 +25,6 @@ std::optional<std::string> page_capture(Road& road) {
     } catch (const std::exception&) {
     }
     return std::nullopt;
-}
-
-// OBS's picture of the input now (a PNG, as text), empty while OBS has none.
-std::string picture_of(Road& road, const std::string& input) {
-    try {
-        auto reply = road.obs().request("GetSourceScreenshot", {{"sourceName", input}, {"imageFormat", "png"},
-                                                               {"imageWidth", 320}, {"imageHeight", 180}});
-        if (!reply["requestStatus"].value("result", false)) return {};
-        return reply["responseData"].value("imageData", std::string());
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
-// The page moves in OBS: two of its pictures a second apart differ.
-bool moving_in_obs(Road& road, const std::string& input) {
-    const auto first = picture_of(road, input);
-    if (first.empty()) return false;
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    const auto second = picture_of(road, input);
-    return !second.empty() && second != first;
 }
 
 // Whether the input's item in the Program scene is on.

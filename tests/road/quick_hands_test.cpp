@@ -177,3 +177,23 @@ TEST(QuickHands, TheDiagnosticsTabNamesTheReportItSaved) {
     // Left beside the test program, to look at.
     w.screenshot(test_support::built_program("road-diagnostics-tab.png"));
 }
+
+// In a narrow window Preflight stands left of the side panel: its close box is never under it.
+TEST(QuickHands, PreflightsCloseBoxInANarrowWindow) {
+    Road road;
+    road.set_env("KORVANE_WINDOW_SIZE", "1024x760");
+    road.start();
+    auto& w = road.window();
+    ROAD_STEP(road, "connect", w.click(item("Connect to OBS")), w.last_error());
+    ROAD_STEP(road, "connected", w.wait_for_text("OBS Connected", 120s), "the status bar never said OBS Connected");
+    ROAD_STEP(road, "an empty show", w.click(item("An empty show", "Start")), w.last_error());
+    if (!w.wait_for(item("close window", "Preflight Checklist"), 10s)) {
+        ROAD_STEP(road, "the Monitors menu", w.click(item("Monitors", "top")), w.last_error());
+        ROAD_STEP(road, "Preflight from the menu", w.click(item("🩺 Preflight Checklist…", "Popup")), w.last_error());
+    }
+    ROAD_STEP(road, "Preflight opens", w.wait_for(item("close window", "Preflight Checklist"), 30s).has_value(),
+              "Preflight did not open");
+    put_away_preflight(road);
+    ROAD_STEP(road, "Preflight put away", w.wait_gone(item("close window", "Preflight Checklist"), 10s),
+              "its close box did not close it");
+}

@@ -3,103 +3,14 @@
 // and nothing else, Preview's the staged cue's, the video on air plays, and the OBS monitor window
 // that was open is open again. A window taken away from outside (xdotool windowkill) ends Korvane
 // as a quit does: its recording stopped whole, OBS quit, the exit in the log.
-#include "cue_steps.h"
 #include "going_live_steps.h"
+#include "relaunch_steps.h"
 
 #include "private_obs/process.h"
-#include "process/child_process.h"
 #include "support/media_fixtures.h"
-
-#include <set>
 
 using namespace road;
 using test_support::eventually;
-
-namespace {
-
-// The shots' items that a scene shows, each by what its input's settings name (a file's name).
-std::set<std::string> shown_media(Road& road, const std::string& scene, const std::vector<std::string>& media) {
-    std::set<std::string> shown;
-    const auto items = road.obs().call("GetSceneItemList", {{"sceneName", scene}});
-    for (const auto& item : items["sceneItems"]) {
-        const std::string source = item.value("sourceName", "");
-        if (!item.value("sceneItemEnabled", false) || !source.starts_with("shot-")) continue;
-        const auto settings = road.obs().call("GetInputSettings", {{"inputName", source}}).dump();
-        std::string named = "(" + source + ")";
-        for (const auto& file : media)
-            if (settings.find(file) != std::string::npos) named = file;
-        shown.insert(named);
-    }
-    return shown;
-}
-
-std::string listed(const std::set<std::string>& names) {
-    std::string text;
-    for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
-    return "{" + text + "}";
-}
-
-// Program and Preview hold exactly these cues' media, as OBS's own scenes show them.
-bool scenes_hold(Road& road, const std::string& program, const std::string& preview,
-                 const std::vector<std::string>& media, std::string& seen) {
-    try {
-        const std::string program_scene = road.obs().call("GetCurrentProgramScene")["currentProgramSceneName"];
-        const std::string preview_scene = road.obs().call("GetCurrentPreviewScene")["currentPreviewSceneName"];
-        const auto on_program = shown_media(road, program_scene, media);
-        const auto in_preview = shown_media(road, preview_scene, media);
-        seen = fmt::format("Program ({}) shows {}, Preview ({}) shows {}", program_scene, listed(on_program),
-                           preview_scene, listed(in_preview));
-        return program_scene != preview_scene && on_program == std::set<std::string>{program} &&
-               in_preview == std::set<std::string>{preview};
-    } catch (const std::exception& e) {
-        seen = e.what();
-        return false;
-    }
-}
-
-// The windows of a process that are on the screen.
-std::size_t visible_windows(Road& road, pid_t pid) {
-    auto out = process::capture_output(
-        {"env", "DISPLAY=" + road.window().display(), "xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid)});
-    std::size_t lines = 0;
-    for (char c : out.value_or("")) lines += c == '\n';
-    return lines;
-}
-
-bool media_playing(Road& road, const std::string& file) {
-    try {
-        const auto input = input_playing(road, file);
-        if (!input) return false;
-        const auto status = road.obs().call("GetMediaInputStatus", {{"inputName", (*input)["name"]}});
-        return status.value("mediaState", "") == "OBS_MEDIA_STATE_PLAYING";
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-// Monitors › an item of the Monitors menu.
-bool monitors_menu(Road& road, const std::string& entry) {
-    auto& w = road.window();
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        if (!w.click(item("Monitors", "top"))) return false;
-        if (w.wait_for(item(entry, "Popup"), 3s)) return w.click(item(entry, "Popup"));
-        w.key("Escape");
-    }
-    return false;
-}
-
-// A first start: connected, an empty show saved under `name`, Preflight put away.
-void empty_show(Road& road, const std::string& name) {
-    auto& w = road.window();
-    road.start();
-    connect(road);
-    if (::testing::Test::HasFatalFailure()) return;
-    ROAD_STEP(road, "an empty show", w.click(item("An empty show", "Start")), w.last_error());
-    if (w.wait_for(item("close window", "Preflight Checklist"), 15s)) close_preflight_if_up(road);
-    save_show_as(road, name);
-}
-
-}  // namespace
 
 TEST(OperatorsRoad, KorvanesOBSKilledComesBackWithProgramAndPreviewAsTheShowHasThem) {
     Road road;

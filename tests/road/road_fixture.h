@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -120,9 +121,37 @@ public:
     void set_env(const std::string& name, std::optional<std::string> value) { extra_env_[name] = std::move(value); }
 
     bool running() const { return korvane_ && process::is_running(*korvane_); }
-    std::optional<pid_t> korvane_pid() const { return korvane_; }
+    std::optional<pid_t> korvane_pid() const { return korvane_ ? korvane_ : adopted_; }
     // Every Korvane this road started, the one running now last.
     const std::vector<pid_t>& started_korvanes() const { return started_; }
+    // The Korvane that the one running now started in its place (after a crash), found by the
+    // drawn-items file it was handed; not a child of the test's, so it is ended by its id alone.
+    std::optional<pid_t> adopt_restarted(std::chrono::seconds limit) {
+        const std::string wanted = "KORVANE_DRAWN_ITEMS=" + (home() / "drawn-items.tsv").string();
+        const auto program = fs::weakly_canonical(test_support::built_program("Korvane"));
+        std::optional<pid_t> found;
+        test_support::eventually([&] {
+            for (const auto& entry : fs::directory_iterator("/proc")) {
+                const auto name = entry.path().filename().string();
+                if (name.empty() || !std::all_of(name.begin(), name.end(), ::isdigit)) continue;
+                const auto pid = static_cast<pid_t>(std::stol(name));
+                if (std::find(started_.begin(), started_.end(), pid) != started_.end()) continue;
+                std::error_code error;
+                if (fs::read_symlink(entry.path() / "exe", error) != program) continue;
+                const auto environ = test_support::read_file(entry.path() / "environ");
+                if (environ.find(wanted + '\0') == std::string::npos) continue;
+                found = pid;
+                return true;
+            }
+            return false;
+        }, limit);
+        if (!found) return std::nullopt;
+        korvane_.reset();
+        adopted_ = *found;
+        started_.push_back(*found);
+        return found;
+    }
+
     // Waits for Korvane to end by itself (after the operator quit it).
     bool ended_within(std::chrono::seconds limit) {
         if (!korvane_) return true;
@@ -144,6 +173,10 @@ public:
             process::stop(*korvane_, SIGKILL, 5s);
             korvane_.reset();
         }
+        if (adopted_) {
+            ::kill(*adopted_, SIGKILL);
+            adopted_.reset();
+        }
         if (private_obs::running_pid()) {
             private_obs::quit();
             for (int i = 0; i < 100 && private_obs::running_pid(); ++i) std::this_thread::sleep_for(100ms);
@@ -162,6 +195,7 @@ private:
     test_support::RealWindow window_;
     std::optional<pid_t> korvane_;
     std::vector<pid_t> started_;
+    std::optional<pid_t> adopted_;
     std::unique_ptr<test_support::ObsTestClient> obs_;
     std::map<std::string, std::optional<std::string>> extra_env_;
 };

@@ -46,10 +46,24 @@ inline bool has(const std::vector<std::string>& names, const std::string& name) 
 }
 
 // Preflight opens once by itself while the computer still has something to ask, when no show is
-// being chosen: it is put away.
+// being chosen: it is put away. Its close box stands clear of the side panel, which may be in front of it.
 inline void put_away_preflight(Road& road) {
     auto& w = road.window();
-    if (w.wait_for(item("close window", "Preflight Checklist"), 10s)) w.click(item("close window", "Preflight Checklist"));
+    if (!w.wait_for(item("close window", "Preflight Checklist"), 10s)) return;
+    float box_right = 0, panel_left = 0;
+    const bool clear = test_support::eventually([&] {
+        const auto drawn = w.find(item("close window", "Preflight Checklist"));
+        panel_left = 1e9f;
+        for (const auto& d : w.widgets())
+            if (d.window.find("picture_editors") != std::string::npos && d.has_box() && d.visible)
+                panel_left = std::min(panel_left, d.min_x);
+        box_right = drawn ? drawn->max_x : 0;
+        return drawn && box_right <= panel_left;
+    }, 5s);
+    ROAD_STEP(road, "Preflight's close box clear of the side panel", clear,
+              "its close box reaches to x " + std::to_string(box_right) + ", the side panel starts at x " +
+                  std::to_string(panel_left));
+    w.click(item("close window", "Preflight Checklist"));
 }
 
 // File › Save Show As…, the name typed and Enter: the settings name the saved file.

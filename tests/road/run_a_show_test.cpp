@@ -43,28 +43,6 @@ Rgb pixel_of(const fs::path& picture, int x, int y) {
     return {std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3])};
 }
 
-// A sound server of the test's own with a null sink, so OBS has sound to mix and stream.
-struct PulseNullSink {
-    test_support::TempDir dir;
-    pid_t pid = -1;
-    PulseNullSink() {
-        process::SpawnOptions pulse;
-        pulse.argv = {"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disable-shm=yes",
-                      "--load=module-native-protocol-unix socket=" + socket().string() + " auth-anonymous=1",
-                      "--load=module-null-sink sink_name=road"};
-        pulse.env = {{"HOME", dir.path().string()}, {"XDG_RUNTIME_DIR", dir.path().string()}};
-        pulse.quiet = true;
-        pulse.stdin_null = true;
-        pulse.parent_death_signal = SIGKILL;
-        if (auto started = process::spawn(pulse)) pid = *started;
-        eventually([&] { return fs::exists(socket()); }, 10s);
-    }
-    ~PulseNullSink() {
-        if (pid > 0) process::stop(pid, SIGTERM, 5s);
-    }
-    fs::path socket() const { return dir.path() / "native"; }
-};
-
 // The monitor's picture as the screen shows it, at a point of it (fractions of its width and height).
 Rgb monitor_pixel(Road& road, const std::string& title, float fx = 0.5f, float fy = 0.5f) {
     // The pane notes its place in its value, not as a box.
@@ -377,9 +355,9 @@ TEST(OperatorsRoad, ComesBackWithTheShowOnAirAfterTheAppIsKilled) {
     if (HasFatalFailure()) return;
     ROAD_STEP(road, "the show back", w.wait_for(of_kind("1 Cue 1", "card"), 60s).has_value(),
               "the restarted App shows no cue of the show: " + test_support::describe_widgets(w.widgets()));
-    // The Start card opens over the show at every start; the operator puts it away.
-    if (w.wait_for(item("close window", "Start"), 10s))
-        ROAD_STEP(road, "put away the Start card", w.click(item("close window", "Start")), w.last_error());
+    // The show that came back is what the window shows: no Start card opens over it.
+    ROAD_STEP(road, "no Start card over the show", !w.wait_for(item("close window", "Start"), 5s),
+              "the Start card opened over the show that came back");
     close_preflight_if_up(road);
     show_mode(road);
     if (HasFatalFailure()) return;

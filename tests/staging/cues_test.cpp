@@ -110,6 +110,35 @@ TEST_F(CuesTest, AfterAFullTakeTheNextCueOpensOnceAndARowTakeOpensNone) {
     EXPECT_EQ(last_cue_line(), "cues: preview=Talk program=Intro build=- next=-");
 }
 
+TEST_F(CuesTest, ACueClickedAndTakenBeforeObsRanTheLastTakeIsNeitherLostNorCalledOnAir) {
+    ASSERT_NO_FATAL_FAILURE(load_file("cues_swap.json"));
+    // OBS has the TAKE of "Intro" but hasn't run it: its scenes haven't changed roles yet.
+    ASSERT_NO_FATAL_FAILURE(run(R"([{"open_cue": "Intro"}, {"take": true, "hold_obs": true},
+                                    {"open_cue_and_select": "Talk", "hold_obs": true}])"_json));
+    EXPECT_TRUE(said("\"Talk\" comes into Preview as soon as the last TAKE is on Program."));
+    EXPECT_EQ(last_cue_line(), "cues: preview=- program=Intro build=- next=Talk");
+    ASSERT_NO_FATAL_FAILURE(run(R"([{"advance_ms": 400, "hold_obs": true}, {"take": true, "hold_obs": true}])"_json));
+    EXPECT_TRUE(said("The last TAKE hasn't reached OBS yet: TAKE again once Program shows it."));
+    EXPECT_EQ(model.program.rows, (std::vector<app::StagingSlot>{std::nullopt, id(1, 0), id(2, 0), std::nullopt}));
+
+    // OBS runs it: the clicked cue comes up in Preview, and the next TAKE puts it on air.
+    ASSERT_NO_FATAL_FAILURE(run(R"([{"frame": true}])"_json));
+    EXPECT_EQ(last_cue_line(), "cues: preview=Talk program=Intro build=- next=-");
+    EXPECT_EQ(model.preview.rows[3], id(3, 1));
+    ASSERT_NO_FATAL_FAILURE(run(R"([{"take": true}, {"advance_ms": 200}])"_json));
+    EXPECT_EQ(model.program.rows, (std::vector<app::StagingSlot>{std::nullopt, std::nullopt, std::nullopt, id(3, 1)}));
+    const auto& talk = model.layers[3].shots[1];
+    EXPECT_EQ(program_items(), (std::vector<app::ObsItemId>{*(program_side() ? talk.item_b : talk.item_a)}));
+
+    // A TAKE OBS failed holds the next one back no longer.
+    ASSERT_NO_FATAL_FAILURE(run(R"([{"open_cue": "Intro"}, {"take": true, "hold_obs": true},
+                                    {"event": {"Error": "take: the connection was lost"}, "hold_obs": true},
+                                    {"advance_ms": 400, "hold_obs": true}])"_json));
+    printed.clear();
+    ASSERT_NO_FATAL_FAILURE(run(R"([{"open_cue": "Talk", "hold_obs": true}, {"take": true, "hold_obs": true}])"_json));
+    EXPECT_FALSE(said("The last TAKE hasn't reached OBS yet: TAKE again once Program shows it."));
+}
+
 TEST_F(CuesTest, ClearingToStandbyInBuildBringsTheCueBeingBuiltBack) {
     ASSERT_NO_FATAL_FAILURE(load_file("cues_swap.json"));
     // Nothing on air: the cue comes back at once.

@@ -5,6 +5,7 @@
 #include "app/staging/group_staging.h"
 #include "fixture.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -222,6 +223,28 @@ TEST_F(GroupOps, ShotsAGroupLetGoLeaveTheShowOnlyFromHostAndOverlayRows) {
     EXPECT_FALSE(model.find_shot(title_shot));
     EXPECT_TRUE(model.find_shot(guest)) << "a guest row keeps the operator's shot";
     EXPECT_TRUE(model.released_shots.empty());
+}
+
+TEST_F(GroupOps, AShotMadeForAGuestSlotLeavesWithItsGroupAndTheSelectionStaysOnItsShot) {
+    const auto panel = whole_layout();
+    const auto guest = id(1, 0);
+    const auto other = id(1, 1);
+    model.slot_made_shots.insert(guest);
+    app::edit_shot_copy(model, 1, 0, [](app::Shot& shot) { shot.source_ref = "guest.png"; });
+    model.selection = app::BuildSelection::of_shot(1, 1);
+
+    desk.delete_layout_group(panel);
+    desk.clean_up_released_shots();
+    EXPECT_FALSE(model.find_shot(guest)) << "Korvane made it for the group's guest box";
+    EXPECT_FALSE(model.slot_made_shots.contains(guest));
+    ASSERT_TRUE(model.find_shot(other));
+    EXPECT_EQ(model.selection, app::BuildSelection::of_shot(1, 0)) << "still on the shot it showed, one place up";
+    // The released shots are taken in no set order.
+    const auto said = [](const char* names) {
+        return fmt::format("Removed 2 shots from the show: no layout group uses them ({}). Files stay in the Media Library.",
+                           names);
+    };
+    EXPECT_TRUE(hooks.last() == said("Shot 0.0, Shot 1.0") || hooks.last() == said("Shot 1.0, Shot 0.0")) << hooks.last();
 }
 
 TEST_F(GroupOps, EditsForAirAreKeptWhileOnAirAndUndoneWhenOnlyInPreview) {

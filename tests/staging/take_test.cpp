@@ -74,6 +74,7 @@ TEST_F(TakeTest, TransitionWindowRefusesAnEarlyTake) {
     desk.stage_shot(0, 0);
     desk.take_pressed();
     EXPECT_EQ(desk.take_state.transition_end, clock + 450ms);
+    settle();  // OBS ran it
 
     clock += 449ms;
     desk.stage_shot(1, 0);

@@ -3,6 +3,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <cctype>
 #include <chrono>
@@ -181,6 +182,44 @@ std::string drop_files(const std::string& display, int pid, const std::vector<st
     XDestroyWindow(x, source);
     XCloseDisplay(x);
     return outcome;
+}
+
+}  // namespace test_support
+
+namespace test_support {
+
+OwnWindow::OwnWindow(const std::string& display, int pid, const std::string& title, bool dialog) {
+    Display* x = XOpenDisplay(display.c_str());
+    if (!x) return;
+    display_ = x;
+    const Window root = DefaultRootWindow(x);
+    window_ = XCreateSimpleWindow(x, root, 10, 10, 200, 100, 0, 0, 0);
+    long owner = pid;
+    XChangeProperty(x, window_, XInternAtom(x, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&owner), 1);
+    XStoreName(x, window_, title.c_str());
+    XChangeProperty(x, window_, XInternAtom(x, "_NET_WM_NAME", False), XInternAtom(x, "UTF8_STRING", False), 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+    Atom type = XInternAtom(x, dialog ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL", False);
+    XChangeProperty(x, window_, XInternAtom(x, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&type), 1);
+    if (dialog) XSetTransientForHint(x, window_, root);
+    XMapWindow(x, window_);
+    XSync(x, False);
+}
+
+OwnWindow::~OwnWindow() {
+    if (!display_) return;
+    auto* x = static_cast<Display*>(display_);
+    XDestroyWindow(x, window_);
+    XCloseDisplay(x);
+}
+
+bool OwnWindow::viewable() const {
+    if (!display_) return false;
+    auto* x = static_cast<Display*>(display_);
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(x, window_, &attributes) && attributes.map_state == IsViewable;
 }
 
 }  // namespace test_support

@@ -18,4 +18,21 @@ bool destroy_window(const std::string& display, const std::string& window_id);
 std::string drop_files(const std::string& display, int pid, const std::vector<std::filesystem::path>& files, int x,
                        int y);
 
+// A window of the test's own with a process id and a title as a program's windows carry them
+// (_NET_WM_PID, WM_NAME, _NET_WM_NAME): a dialog (transient for the root window, of the dialog
+// type) or a plain top-level window. Shown at once, gone with the object.
+class OwnWindow {
+public:
+    OwnWindow(const std::string& display, int pid, const std::string& title, bool dialog);
+    ~OwnWindow();
+    OwnWindow(const OwnWindow&) = delete;
+    OwnWindow& operator=(const OwnWindow&) = delete;
+    // Mapped and viewable now.
+    bool viewable() const;
+
+private:
+    void* display_ = nullptr;
+    unsigned long window_ = 0;
+};
+
 }  // namespace test_support

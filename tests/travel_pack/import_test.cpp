@@ -8,6 +8,7 @@
 #include "support/temp_dir.h"
 #include "support/travel_packs.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -109,6 +110,27 @@ TEST(TravelPackImport, WhatIsNotAPackOrTooNewIsRefused) {
                   .rfind("The show in this pack couldn't be read (", 0),
               0u);
     EXPECT_FALSE(fs::exists(f.shows));
+}
+
+// A pack whose show holds more shots than a show holds is refused before anything is written.
+TEST(TravelPackImport, AShowOfMoreShotsThanAShowHoldsIsRefusedBeforeAnythingIsWritten) {
+    Folders f;
+    show::ProjectFile crowded;
+    crowded.version = show::ProjectFile::current_version;
+    crowded.layers.resize(1);
+    crowded.layers[0].shots.resize(show::most_shots + 1);
+    show_format::ShowFormat show;
+    show.name = "Crowded";
+    show.content = crowded.to_value();
+    auto entries = sample_entries();
+    entries[1] = {"show.json", *show.to_json()};
+    const auto result = f.unpack(make_pack(f.root.path() / "crowded.zip", entries));
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), fmt::format("The show in this pack can't be opened: it holds {} shots, and a show holds "
+                                          "at most {}.",
+                                          show::most_shots + 1, show::most_shots));
+    EXPECT_FALSE(fs::exists(f.shows));
+    EXPECT_FALSE(fs::exists(f.media));
 }
 
 // Packs whose pack.json and show.json were written by an editor that starts UTF-8 with a

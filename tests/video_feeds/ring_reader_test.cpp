@@ -178,7 +178,7 @@ TEST(RingReaderFile, FollowsTheFileAsItComesGoesAndChanges) {
     EXPECT_FALSE(reader.mapped());
 }
 
-TEST(RingReaderFile, WhileFramesComeThePathIsLookedAtOnceASecondAndAtOnceWhenTheyStop) {
+TEST(RingReaderFile, WhileFramesComeThePathIsLookedAtOnceASecondAndFiveTimesASecondWhenTheyStop) {
     test_support::TempDir temp;
     auto path = (temp.path() / "ring").string();
     const auto size = file_size(16, 16);
@@ -201,12 +201,19 @@ TEST(RingReaderFile, WhileFramesComeThePathIsLookedAtOnceASecondAndAtOnceWhenThe
     // ...and the new one is found at the next look, a second on.
     EXPECT_EQ(slot_read(reader.read_latest(2, now + 1s)), 2);
 
-    // Frames that stop send the reader to the path at every call.
+    // Frames that stop send the reader to the path five times a second...
     first.reset();
     fs::remove(path);
     HandRing third(path, size);
     third.header(16, 16, 20, 1);
     EXPECT_EQ(slot_read(reader.read_latest(9, now + 1200ms)), 1) << "no frame for 200 ms: the path is looked at";
+
+    // ...not at every call: a window drawing faster than its feed sends would look at each frame.
+    fs::remove(path);
+    HandRing fourth(path, size);
+    fourth.header(16, 16, 30, 2);
+    EXPECT_FALSE(reader.read_latest(20, now + 1350ms)) << "150 ms after the last look: still the third ring";
+    EXPECT_EQ(slot_read(reader.read_latest(20, now + 1400ms)), 2) << "200 ms after it: the fourth";
 }
 
 TEST(RingReaderFile, LinksAndMissingFoldersAreNeverMapped) {

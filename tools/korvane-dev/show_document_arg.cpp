@@ -23,5 +23,9 @@ std::optional<show::ProjectFile> read_show_document_arg(const std::string& path)
         std::fprintf(stderr, "%s: its content couldn't be read (%s)\n", path.c_str(), document.error().c_str());
         return std::nullopt;
     }
+    if (auto refused = show::too_many_shots(*document)) {
+        std::fprintf(stderr, "%s: can't be opened: %s\n", path.c_str(), refused->c_str());
+        return std::nullopt;
+    }
     return std::move(*document);
 }

@@ -65,7 +65,8 @@ void follow_midi_settings(MidiLink& link, bool enabled, const std::optional<std:
         }
         return;
     }
-    if (link.started_with == device) return;
+    // Compared as the setting it started with: none started yet differs from auto-detect (none).
+    if (link.started_with && *link.started_with == device) return;
     link.controller.start(device);
     link.started_with = device;
     link.port.reset();
@@ -134,6 +135,7 @@ void take_midi_events(MidiLink& link, MidiReach reach, StagingClock::time_point 
             midi_status(audio, fmt::format("MIDI: {}", failed->message), true);
         } else if (auto* line = std::get_if<midi::event::Status>(&*event)) {
             link.problem = line->text;
+            link.no_midi = line->no_sequencer;
             diagnostics::log(line->text);
         }
     }
@@ -156,7 +158,8 @@ std::vector<MidiPortEntry> midi_port_entries(const std::vector<std::string>& por
 
 MidiConnectionLine midi_connection_line(const MidiLink& link, bool enabled) {
     if (link.port) return {fmt::format("✓ Connected: {}", *link.port), true, std::nullopt};
-    MidiConnectionLine line{enabled ? "Searching for device…" : "Disabled", false, std::nullopt};
+    const char* searching = link.no_midi ? "No port matches: there is no MIDI on this machine." : "Searching for device…";
+    MidiConnectionLine line{enabled ? searching : "Disabled", false, std::nullopt};
     if (enabled) line.problem = link.problem;
     return line;
 }

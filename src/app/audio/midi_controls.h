@@ -27,6 +27,7 @@ struct MidiLink {
     std::optional<std::optional<std::string>> started_with;
     std::optional<std::string> port;       // the connected port
     std::optional<std::string> problem;    // the controller's last problem or state line
+    bool no_midi = false;                  // the machine has no MIDI sequencer: nothing to search for
     std::vector<std::string> input_ports;  // listed when the MIDI tab is chosen or refreshed
     // The last value of each control number and when it came: buttons act on a rising press.
     std::map<std::uint8_t, MidiValueSeen> last_values;

@@ -306,10 +306,9 @@ void shot_tool_strip(const Shot& shot, float slot, const ShotToolFacts& facts, C
     const bool picture = kind == K::Video || kind == K::Camera || kind == K::ScreenCapture || kind == K::NdiSource ||
                          kind == K::BrowserSource || kind == K::SlideShow ||
                          (kind == K::Image && shot.image_mode == show::ImageMode::File && !shot.source_ref.empty());
-    // The crop of a picture is made in the box editor, the PiP tab's "✂ Crop" (in a cue's Build
-    // behind its "▭ Place · Crop · Mask"; Look's "📐 Place it…" is the tall picture's place): this
-    // system has no crop window of its own.
-    const char* crop_hover = facts.crops_on_picture ? "Crop it in the PiP tab: ▭ Place · Crop · Mask, then ✂ Crop"
+    // The crop of a picture is made in the box editor: in a cue's Build over Preview, with "✂ Crop"
+    // on the line under it; else the PiP tab's "✂ Crop". This system has no crop window of its own.
+    const char* crop_hover = facts.crops_on_picture ? "Crop it on the picture: Crop, on the line under the monitors"
                              : kind == K::LowerThird ? "A lower third's graphic fills its band by itself: nothing to crop"
                              : picture                ? "Crop it in the PiP tab: ✂ Crop"
                                                       : "Crop — nothing to crop on this kind of shot";

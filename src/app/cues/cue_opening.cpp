@@ -242,6 +242,19 @@ void CueDesk::become_build_cue(const ShotId& id, const std::vector<CuePick>& pic
 void CueDesk::open_cue_and_select(const ShotId& id) {
     auto& model = *model_;
     ++cue_opens;
+    // Preview is cleared once the last TAKE has reached OBS and its transition ended: a cue
+    // staged before that would be wiped from Preview and the next TAKE would take nothing. It
+    // comes up with that clear instead.
+    const auto& take = desk_->take_state;
+    const bool full_clear_due = std::any_of(take.preview_clears.begin(), take.preview_clears.end(),
+                                            [](const PreviewClear& clear) { return !clear.rows; });
+    if (hooks_->mode() == AppMode::Show && (desk_->take_on_its_way() || full_clear_due)) {
+        if (const Cue* cue = cue_in_view(id); cue && !cue->live_guests) {
+            next_cue = id;
+            status(fmt::format("\"{}\" comes into Preview as soon as the last TAKE is on Program.", cue->name));
+            return;
+        }
+    }
     next_cue.reset();
     open_cue(id);
     if (hooks_->mode() != AppMode::Show || hooks_->tour_screens()) return;

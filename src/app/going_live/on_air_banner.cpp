@@ -106,7 +106,12 @@ StatusMessageClicks draw_status_message(const StatusMessageFacts& facts) {
     std::optional<ImVec4> colour;
     if (const auto c = status_message_colour(entry.is_error, facts.leftover_shots, entry.grouped))
         colour = ImVec4(c->r / 255.0f, c->g / 255.0f, c->b / 255.0f, 1.0f);
-    ui::text(entry.text, colour);
+    // The line may be cut at the window's edge: its hover reads whole, and a click opens the
+    // status history, where it and the hour's messages before it stay.
+    const std::string whole = entry.text + "\n\nClick: the status history, the last hour's messages.";
+    ui::text(entry.text, colour, fonts::TextStyle::Body, whole.c_str());
+    if (ImGui::IsItemClicked() || ui::recorded_press(entry.text)) clicks.show_history = true;
+    if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     ImGui::PopID();
     return clicks;
 }

@@ -57,6 +57,7 @@ struct StatusMessageClicks {
     bool dismiss = false;
     bool show_log = false;
     bool cancel_placing = false;
+    bool show_history = false;  // the message clicked: the status history, where it reads whole
 };
 
 struct MessageColour {

@@ -140,9 +140,11 @@ public:
         bool operator==(const GuestShotState&) const = default;
     };
     bool guest_room_running() const;
-    // Whether closing the window asks first for the guests' sake: a room page answered in the
-    // last 10 s, or the room's pages were put into OBS.
+    // Whether closing the window asks first for the guests' sake: OBS is connected, and a room
+    // page answered in the last 10 s or the room's pages were put into OBS.
     bool guest_room_blocks_close();
+    // A page of the running room answered in the last 10 s: its guests can be hung up through it.
+    bool room_page_answering() const;
     // The guest room's name for invitations: the show's name, else the room base name.
     std::optional<std::string> room_display_name() const;
     void assign_guest_to_shot(const ShotId& shot, const std::string& stream_id);
@@ -231,6 +233,9 @@ public:
     // of the shots that show a remote guest.
     std::vector<std::string> room_api_ids() const;
     std::vector<std::string> guests_in_rooms() const;
+    // The guests the exit hangs up: those a stop in this run hung up, else, while a room page
+    // answers, everyone in the rooms' lists; nobody otherwise.
+    std::vector<std::string> guests_to_hang_up_at_exit() const;
     std::vector<std::string> guest_inputs();
     std::vector<ShotId> guest_name_band_shots(const std::string& stream_id) const;
     void close_director_browsers();

@@ -69,6 +69,8 @@ struct GuestRoomLife {
         std::set<std::string> waiting;
     };
     std::optional<Stop> stop_in_progress;
+    // The guests the last stop in this run hung up (none when its pages weren't answering).
+    std::optional<std::vector<std::string>> last_stop_hung_up;
     std::map<std::string, Clock::time_point> page_removed_at;
     // Kicked guests asked again to hang up: when last asked.
     std::map<std::string, Clock::time_point> hang_up_asked_at;

@@ -59,16 +59,20 @@ bool app::GuestDesk::guest_room_running() const {
 }
 
 bool app::GuestDesk::guest_room_blocks_close() {
+    // With OBS gone the room's pages are gone with it: closing loses nobody.
+    if (!context_.obs_control().is_connected()) return false;
     if (room_.running()) return true;
     // A room page that answered in the last 10 s has guests to lose, and so has a room whose
     // pages were put into OBS.
-    const bool pages_in = room_life_ && room_life_->started_at;
-    if (guest_lists_ && pages_in && settings().vdo_ninja_room) {
-        const auto status = app::guest_room_status(*guest_lists_, context_.now(), settings().vdo_ninja_api_id.has_value(),
-                                                   settings().vdo_ninja_waiting_api_id.has_value());
-        if (status.room == app::PollState::Fresh || status.waiting == app::PollState::Fresh) return true;
-    }
-    return pages_in;
+    return room_page_answering() || (room_life_ && room_life_->started_at);
+}
+
+bool app::GuestDesk::room_page_answering() const {
+    // The pages count only while the room runs: they were put into OBS for it.
+    if (!guest_lists_ || !room_life_ || !room_life_->started_at || !settings().vdo_ninja_room) return false;
+    const auto status = app::guest_room_status(*guest_lists_, context_.now(), settings().vdo_ninja_api_id.has_value(),
+                                               settings().vdo_ninja_waiting_api_id.has_value());
+    return status.room == app::PollState::Fresh || status.waiting == app::PollState::Fresh;
 }
 
 void app::GuestDesk::new_show_room() {

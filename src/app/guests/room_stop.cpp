@@ -53,6 +53,12 @@ std::vector<std::string> app::GuestDesk::room_api_ids() const {
     return ids;
 }
 
+std::vector<std::string> app::GuestDesk::guests_to_hang_up_at_exit() const {
+    if (room_life_ && room_life_->last_stop_hung_up) return *room_life_->last_stop_hung_up;
+    // Lists of pages that no longer answer are old news, and hang-ups go through the pages.
+    return room_page_answering() ? guests_in_rooms() : std::vector<std::string>{};
+}
+
 std::vector<std::string> app::GuestDesk::guests_in_rooms() const {
     std::vector<std::string> ids(guest_room_.room_guest_ids.begin(), guest_room_.room_guest_ids.end());
     for (const auto& [id, name] : guest_room_.waiting_guests)
@@ -96,15 +102,8 @@ void app::GuestDesk::stop_guest_room() {
 
     const auto guests = room_and_waiting_guest_ids();
     const auto api_ids = room_api_ids();
-    bool answering = false;
-    if (!guests.empty() && !api_ids.empty() && guest_lists_) {
-        const bool started = life.started_at.has_value() && settings().vdo_ninja_room.has_value();
-        answering =
-            app::page_state(guest_lists_->room, started && settings().vdo_ninja_api_id.has_value(), context_.now()) ==
-                app::PageState::Answering ||
-            app::page_state(guest_lists_->waiting, started && settings().vdo_ninja_waiting_api_id.has_value(), context_.now()) ==
-                app::PageState::Answering;
-    }
+    const bool answering = !guests.empty() && !api_ids.empty() && room_page_answering();
+    life.last_stop_hung_up = answering ? guests : std::vector<std::string>{};
     if (answering) {
         for (const auto& id : guests) {
             if (vdo_ninja::is_safe_id(id))

@@ -15,6 +15,7 @@ namespace {
 constexpr float least_gap = 0.05f;   // seconds the handles keep between them
 constexpr float end_snap = 0.1f;     // an out point this near the end means "to the end"
 constexpr float widest_track = 480;  // points
+constexpr float handle_half = 5;     // each handle takes the pointer this far either side of its line
 
 void painted_text(ImDrawList* draw, float size, ImVec2 at, ImU32 colour, const std::string& text) {
     draw->AddText(fonts::font(fonts::TextStyle::Small), size, at, colour, text.c_str());
@@ -53,14 +54,22 @@ void waveform(ImDrawList* draw, ImVec2 min, ImVec2 max, float sound_width, std::
 // Its tag stays over the track (left..right), so a handle at either end shows its whole time.
 float handle(const char* name, float x, float y0, float y1, float left, float right, float seconds, float per_point) {
     auto* draw = ImGui::GetWindowDrawList();
-    ImGui::SetCursorScreenPos(ImVec2(x - 5, y0));
+    ImGui::SetCursorScreenPos(ImVec2(x - handle_half, y0));
     ImGui::PushID("trim_handle");
-    ImGui::InvisibleButton(name, ImVec2(10, std::max(y1 - y0, 1.0f)));
+    ImGui::InvisibleButton(name, ImVec2(2 * handle_half, std::max(y1 - y0, 1.0f)));
     // Where the two meet, the one drawn later ("out") takes the pointer.
     ImGui::SetItemAllowOverlap();
     ImGui::PopID();
     const bool dragged = ImGui::IsItemActive();
+    DrawnItem note{"handle", fmt::format("trim_handle/{}", name)};
+    note.box = {x - handle_half, y0, x + handle_half, y1};
+    record_item(std::move(note));
     draw->AddRectFilled(ImVec2(x - 1, y0), ImVec2(x + 1, y1), IM_COL32_WHITE);
+    // A grip on the line, so the handle is seen as one to take.
+    const float mid = (y0 + y1) * 0.5f, grip = std::min((y1 - y0) * 0.5f, 22.0f);
+    const ImU32 grip_fill = dragged || ImGui::IsItemHovered() ? IM_COL32(0xfa, 0xb3, 0x87, 255) : IM_COL32_WHITE;
+    draw->AddRectFilled(ImVec2(x - 4, mid - grip * 0.5f), ImVec2(x + 4, mid + grip * 0.5f), grip_fill, 2);
+    draw->AddRect(ImVec2(x - 4, mid - grip * 0.5f), ImVec2(x + 4, mid + grip * 0.5f), IM_COL32(0, 0, 0, 255), 2);
     if (dragged || ImGui::IsItemHovered()) {
         const bool in = std::string_view(name) == "in";
         const std::string tag = fmt::format("{} {}", in ? "▶" : "◀", trim_time_text(seconds));
@@ -75,9 +84,13 @@ float handle(const char* name, float x, float y0, float y1, float left, float ri
     return ImGui::GetIO().MouseDelta.x * per_point;
 }
 
-void track(TrimRows& rows, TrimTrack& bar, float duration, float width, float height) {
+void track(TrimRows& rows, TrimTrack& bar, float duration, float room, float height) {
     auto* draw = ImGui::GetWindowDrawList();
-    const ImVec2 min = ImGui::GetCursorScreenPos();
+    // Inset by a handle's half on either side: a handle at either end is whole inside the panel,
+    // where the pointer reaches it.
+    const ImVec2 start = ImGui::GetCursorScreenPos();
+    const float width = std::max(room - 2 * handle_half, 1.0f);
+    const ImVec2 min(start.x + handle_half, start.y);
     const ImVec2 max(min.x + width, min.y + height);
     bar.min = min;
     bar.max = max;
@@ -112,8 +125,8 @@ void track(TrimRows& rows, TrimTrack& bar, float duration, float width, float he
             draw->AddLine(ImVec2(x, min.y), ImVec2(x, max.y), IM_COL32(0xfa, 0xb3, 0x87, 255), 2);
         }
     }
-    ImGui::SetCursorScreenPos(min);
-    ImGui::Dummy(ImVec2(width, height));
+    ImGui::SetCursorScreenPos(start);
+    ImGui::Dummy(ImVec2(room, height));
 }
 
 }  // namespace
@@ -168,7 +181,9 @@ void trim_bar(TrimRows& rows, TrimTrack& bar) {
         trim_thumbnail_tile("Out", size, bar.frame_at(out), out);
         ImGui::Dummy(ImVec2(0, 6));
     }
-    track(rows, bar, duration, std::max(width, 1.0f), previews ? 36 : 120);
+    // The track's room takes in the handles' halves beyond its ends.
+    const float room = std::min(ImGui::GetContentRegionAvail().x, widest_track + 2 * handle_half);
+    track(rows, bar, duration, std::max(room, 1.0f), previews ? 36 : 120);
     ImGui::Dummy(ImVec2(0, 8));
     trim_audition_row(rows);
     ImGui::Dummy(ImVec2(0, 10));

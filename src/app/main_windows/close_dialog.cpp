@@ -54,7 +54,7 @@ void app::MainWindowsDesk::close_requests() {
 void app::MainWindowsDesk::draw_close_dialog() {
     namespace t = app::texts;
     bool unsaved = hooks_.has_unsaved_changes();
-    bool room = hooks_.guest_room_blocks_close();
+    bool room = hooks_.guest_room_running();
     bool live = hooks_.keeps_obs_live();
 
     std::string title = std::string(unsaved ? t::close_title_unsaved : t::close_title_plain) + "###close_dialog";

@@ -62,7 +62,9 @@ public:
     virtual bool has_unsaved_changes() const = 0;
     virtual bool save_in_progress() const = 0;
     virtual SaveOutcome save_show() = 0;
+    // Whether a close asks first for the guests' sake; the dialog then says whether the room runs.
     virtual bool guest_room_blocks_close() = 0;
+    virtual bool guest_room_running() const = 0;
     virtual bool keeps_obs_live() const = 0;
     virtual void request_close() = 0;
 

@@ -137,7 +137,7 @@ UpdatesWindowRequests updates_window_body(const UpdateChecks& checks, bool busy,
             release_notes_rows(release->notes);
             ImGui::Dummy(ImVec2(0, 10));
             const auto refusal = install_refusal(checks, *release, busy);
-            if (refusal && std::holds_alternative<self_install::Idle>(checks.install)) {
+            if (refusal) {
                 ImGui::PushTextWrapPos(0);
                 ui::weak_text(*refusal);
                 ImGui::PopTextWrapPos();

@@ -226,7 +226,8 @@ float MonitorDesk::monitor_area(float x0, float y0, float x1, float y1) {
         if (!show_mode) {
             const auto& r = *desk.preview_picture_rect;
             const app::ScreenRect picture{r[0], r[1], r[2], r[3]};
-            if (!tour_screens) hooks_->picture_editor_overlay(picture, areas_clicked);
+            const app::ScreenRect tools{c0.x, c0.y, c1.x - c0.x, c1.y - c0.y};
+            if (!tour_screens) hooks_->picture_editor_overlay(picture, tools, areas_clicked);
             else if (editors.pip.picture) app::ui::pip_editor_panel(editors.pip, show, picture, now());
         }
     } else {

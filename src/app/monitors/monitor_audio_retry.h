@@ -22,7 +22,7 @@ namespace app {
 class MonitorAudioRetry {
 public:
     // How often the worker looks whether the speaker is to be started again.
-    static constexpr std::chrono::milliseconds look_every{100};
+    static constexpr std::chrono::milliseconds look_every{500};
     static constexpr std::chrono::seconds start_every{3};
 
     explicit MonitorAudioRetry(ndi::MonitorAudioTiming timing = {}) : audio_(timing) {}

@@ -54,7 +54,8 @@ public:
     // the PiP picture and the portrait editor over the 9:16 monitor.
     virtual PictureEditors& picture_editors() = 0;
     // Build's box editors over Preview's picture; `click_taken`: a layout area took the click.
-    virtual void picture_editor_overlay(const ScreenRect& picture, bool click_taken) = 0;
+    // The box editor over Preview's picture, its tools on the line under it.
+    virtual void picture_editor_overlay(const ScreenRect& picture, const ScreenRect& tools, bool click_taken) = 0;
     // The tall picture of a mode as the 9:16 monitor paints it, and an edit made on it.
     virtual std::vector<PictureTile> tall_canvas_tiles(PictureMode mode) = 0;
     virtual void apply_portrait_edit(const PortraitEdit& edit) = 0;

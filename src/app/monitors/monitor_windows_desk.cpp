@@ -126,7 +126,7 @@ void MonitorDesk::monitor_windows_after_connect() {
 void MonitorDesk::reopen_projectors() {
     auto& w = monitor_windows();
     // The watchdog that keeps a starting OBS out of sight would hide them too.
-    if (!w.projectors_due || private_obs::watchdogs_running() > 0) return;
+    if (!w.projectors_due || private_obs::startup_watchdogs_running() > 0) return;
     w.projectors_due = false;
     auto* handle = context_.obs_control().handle();
     if (!handle || !context_.obs_control().is_connected()) return;

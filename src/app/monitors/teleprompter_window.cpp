@@ -21,7 +21,10 @@ void teleprompter_content(MonitorWindows& windows, const std::optional<std::stri
     {
         // Held while the controls draw: the output sees every change at its next frame.
         std::lock_guard hold(state.lock);
+        // Why it can't broadcast is read whole, in a window narrower than the reason.
+        ImGui::PushTextWrapPos(0.0f);
         if (ndi_unavailable) ui::text(fmt::format("NDI unavailable: {}", *ndi_unavailable), colors::rgb(0xdc5050));
+        ImGui::PopTextWrapPos();
         ui::label("Script:");
         const float rows = ImGui::GetTextLineHeight() * 10 + ImGui::GetStyle().FramePadding.y * 2;
         ImGui::BeginChild("teleprompter_script", ImVec2(0, std::min(rows + 4, 240.0f)));
@@ -49,7 +52,9 @@ void teleprompter_content(MonitorWindows& windows, const std::optional<std::stri
             ui::label(fmt::format("Broadcasting as \"{}\" — view it in NDI Multiview or any NDI receiver app on the "
                                   "same network.",
                                   teleprompter_source));
+        ImGui::PushTextWrapPos(0.0f);
         if (windows.prompter_stopped) ui::text(*windows.prompter_stopped, colors::rgb(0xdc5050));
+        ImGui::PopTextWrapPos();
     }
     // Started and stopped with the lock let go: the output's thread takes it for every frame, and
     // stopping waits for that thread.

@@ -9,6 +9,8 @@
 #include "app/main_windows/main_windows.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/obs_connection/connection_run.h"
+#include "app/onboarding/preflight_rules.h"
+#include "app/ui/labels.h"
 
 #include "obs/obs_handle.h"
 #include "obs/shots/reconcile.h"
@@ -48,11 +50,13 @@ void app::ObsConnectionDesk::once_per_run_steps() {
         }
     }
     if (!std::exchange(run_.start_screen_checked, true)) {
-        const bool recovering = hooks_.started_after_crash() || hooks_.recovered_from_crash() ||
+        // The show the first connection put back is on screen: no start screen over it.
+        const bool recovering = hooks_.started_after_crash() || hooks_.recovered_from_crash() || file.show_came_back ||
                                 (snapshot_present && !file.recovery_held_back);
         if (!recovering && !hooks_.startup_switches_on()) {
             hooks_.main_windows().listed_shows = show_files_.saved_shows();
             hooks_.main_windows().start_screen_open = true;
+            app::log_path(app::start_screen_log_line(hooks_.main_windows().listed_shows.size(), hooks_.quick_status_counts()));
         }
     }
     // An empty first row opens its new shot; the start screen holds it back while the operator

@@ -18,6 +18,7 @@
 #include "app/obs_connection/obs_report_texts.h"
 #include "app/obs_connection/obs_watch.h"
 #include "app/show/shot_id.h"
+#include "app/ui/menu_bar_rules.h"
 #include "obs/ui_event.h"
 
 #include <chrono>
@@ -95,6 +96,7 @@ public:
     virtual bool recovered_from_crash() const = 0;
     // A start-up switch (mock monitors, the wide mixer) connects at once without the Start screen.
     virtual bool startup_switches_on() const = 0;
+    virtual CheckCounts quick_status_counts() const = 0;
 
     // Build: the shot draft's chooser lists, and a new shot on a row.
     virtual BuildArea& build_area() = 0;
@@ -210,6 +212,9 @@ public:
     // An OBS input the frame removes next.
     void queue_input_removal(std::string input) { watch_.inputs_to_remove.push_back(std::move(input)); }
     void remove_queued_inputs();
+    // What OBS's own dialogs said, kept out of sight, goes to the status line (on the set-up
+    // screen too: OBS may say it while it starts).
+    void say_hidden_obs_dialogs();
 
 private:
     DeskContext& ctx_;

@@ -7,11 +7,13 @@
 #include "app/controllers.h"
 #include "app/desk_context.h"
 #include "app/show/show_model.h"
+#include "app/texts.h"
 #include "settings/app_settings.h"
 #include "app/onboarding/onboarding_desk.h"
 
 #include "diagnostics/log.h"
 #include "obs/obs_handle.h"
+#include "private_obs/watchdog.h"
 
 #include <fmt/format.h>
 
@@ -25,6 +27,14 @@ void app::ObsConnectionDesk::obs_watchdogs() {
     mark_retry_watch();
     video_switch_deadline();
     remove_queued_inputs();
+}
+
+void app::ObsConnectionDesk::say_hidden_obs_dialogs() {
+    for (const auto& title : private_obs::take_hidden_dialogs()) {
+        const auto what = title.empty() ? std::string("Korvane's OBS opened a window of its own")
+                                        : fmt::format("Korvane's OBS said \u201c{}\u201d in a window of its own", title);
+        ctx_.set_status(fmt::format("{}, kept out of sight ({} shows it).", what, app::texts::show_obs), true);
+    }
 }
 
 // The plugin only reports the devices when asked without a choice; a new connection reads them

@@ -34,7 +34,8 @@ void app::ObsConnectionDesk::resync_show_after_connect() {
     auto& model = ctx_.show();
     std::vector<obs::ObsShot> shots;
     for (const auto& layer : model.layers)
-        for (const auto& shot : layer.shots) shots.push_back(app::to_obs_shot(model.shot_for_obs(shot)));
+        for (std::size_t index = 0; index < layer.shots.size(); ++index)
+            shots.push_back(app::to_obs_shot(model.shot_for_obs(layer.shots[index], index)));
     if (shots.empty()) {
         // No shot wants a page: those of an earlier connection may go.
         obs::hosted_pages_followed(*handle, handle->client());

@@ -134,6 +134,8 @@ public:
     virtual FileLoudness& file_loudness() = 0;
     virtual const FileLoudness* file_loudness_if_made() = 0;
     virtual void guest_room_facts(PreshowFacts& facts) = 0;
+    // The guest room a show left running, stopped: a tour's show starts without it.
+    virtual void stop_running_guest_room() = 0;
 
     // The run: whether it is the program's own (housekeeping, work folders), and the update
     // service it was given.

@@ -48,4 +48,11 @@ CheckCounts bar_counts(const std::vector<StatusCheck>& checks) {
     return counts;
 }
 
+std::string start_screen_log_line(std::size_t shows, const CheckCounts& counts) {
+    const std::string machine = counts.failed > 0     ? fmt::format("{} to fix", counts.failed)
+                                : counts.warnings > 0 ? fmt::format("{} warning{}", counts.warnings, counts.warnings == 1 ? "" : "s")
+                                                      : std::string("ok");
+    return fmt::format("start screen — {} show{}, machine: {}", shows, shows == 1 ? "" : "s", machine);
+}
+
 }  // namespace app

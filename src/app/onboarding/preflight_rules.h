@@ -32,6 +32,9 @@ SplitChecks split_permission_rows(const std::vector<StatusCheck>& checks);
 // What the menu bar's and the start screen's light count of the rows.
 CheckCounts bar_counts(const std::vector<StatusCheck>& checks);
 
+// The log's line when the start screen opens: how many shows it offers and how the machine stands.
+std::string start_screen_log_line(std::size_t shows, const CheckCounts& counts);
+
 struct PreflightTabButton {
     PreflightTab tab;
     const char* text;

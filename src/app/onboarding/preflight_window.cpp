@@ -32,6 +32,7 @@
 
 #include <fmt/format.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -39,6 +40,26 @@
 #include <thread>
 
 namespace {
+
+// The side panel's left edge as the last frame drew it; the work area's right edge without one.
+float side_panel_left() {
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    float left = viewport->WorkPos.x + viewport->WorkSize.x;
+    for (const char* name : {"##picture_editors", "##dock_floating"})
+        if (const ImGuiWindow* panel = ImGui::FindWindowByName(name); panel && panel->WasActive)
+            left = std::min(left, panel->Pos.x);
+    return left;
+}
+
+// The side panel lies over the window's right part when it is in front: the window stands left
+// of it, narrower where it must, so its close box is never under the panel.
+void keep_clear_of_side_panel(float panel_left) {
+    const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+    const float right = panel_left - 4;
+    if (at.x + size.x <= right) return;
+    const float x = std::max(ImGui::GetMainViewport()->WorkPos.x, right - size.x);
+    if (x < at.x) ImGui::SetWindowPos(ImVec2(x, at.y));
+}
 
 ImVec4 preflight_rgb(unsigned rgb, float alpha = 1.0f) {
     return ImVec4(((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f, (rgb & 0xff) / 255.0f, alpha);
@@ -288,12 +309,15 @@ void app::OnboardingDesk::preflight_window() {
 
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     const float least_height = std::max(viewport->WorkSize.y - 120, 200.0f);
-    ImGui::SetNextWindowSizeConstraints(ImVec2(540, least_height), ImVec2(540, FLT_MAX));
+    const float panel_left = side_panel_left();
+    const float width = std::clamp(panel_left - 4 - viewport->WorkPos.x, 380.0f, 540.0f);
+    ImGui::SetNextWindowSizeConstraints(ImVec2(width, least_height), ImVec2(width, FLT_MAX));
     ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
     bool open = true;
     const std::string title = "🩺 Preflight Checklist";
     app::ui::note_window(title);
     if (ImGui::Begin(title.c_str(), &open, ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize)) {
+        keep_clear_of_side_panel(panel_left);
         const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
         note_anchor("preflight_window", {at.x, at.y, at.x + size.x, at.y + size.y});
         for (std::size_t i = 0; i < app::preflight_tabs.size(); ++i) {

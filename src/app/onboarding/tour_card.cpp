@@ -75,8 +75,16 @@ app::TourBarActions app::OnboardingDesk::tour_bar() {
             }
             ImGui::SameLine();
             const bool last = index + 1 == t.steps.size();
-            if (app::ui::button(last ? "Finish" : "Next ▶", true, last ? "The end of the tour" : "On to the next step"))
-                actions.go_to = index + 1;
+            const bool next =
+                app::ui::button(last ? "Finish" : "Next ▶", true, last ? "The end of the tour" : "On to the next step");
+            // A press meant for the step the tour has just left by itself doesn't pass over this
+            // one too: Next counts when it was pressed and let go on this step, and not in the
+            // moment after the tour moved on, before this step could be read.
+            if (ImGui::IsItemActivated()) t.next_pressed_on = index;
+            const bool just_moved_on = t.moved_on_at && context_.now() - *t.moved_on_at < 1s;
+            const bool pressed_here = !t.next_pressed_on || *t.next_pressed_on == index;
+            if (next && pressed_here && !just_moved_on) actions.go_to = index + 1;
+            if (next) t.next_pressed_on.reset();
             ImGui::SameLine();
             const bool armed = t.start_over_armed_at && context_.now() - *t.start_over_armed_at < 4s;
             if (app::ui::button(armed ? "Sure? Start over" : "↺ Start over", true,

@@ -143,6 +143,7 @@ void app::OnboardingDesk::run_tour_step() {
             go = (cleared && *cleared >= seen && context_.now() - *cleared >= 1s) || context_.now() - seen >= 4s;
         }
         if (go && context_.now() - seen >= 700ms) {
+            t.moved_on_at = context_.now();
             t.step = index + 1 < t.steps.size() ? std::optional<std::size_t>(index + 1) : std::nullopt;
             return;
         }

@@ -69,6 +69,8 @@ struct TourState {
     TourTally tally;                      // the counters the operations raise themselves
     std::optional<TourTally> baseline;    // the tally as the current step began
     std::optional<Time> event_seen_at;    // when the step's event was first seen
+    std::optional<Time> moved_on_at;      // when the tour last moved on by itself, its event seen
+    std::optional<std::size_t> next_pressed_on;  // the step Next was pressed on, till it is let go
 
     std::optional<std::filesystem::path> folder;  // where the tour came from: its "voice" clips
     std::optional<std::size_t> logged_step;       // the step last entered

@@ -123,6 +123,7 @@ void app::OnboardingDesk::start_tour(const std::filesystem::path& folder, const 
     tour_.folder = folder;
     main_windows_.windows().start_screen_open = false;
     main_windows_.windows().preshow_open = false;
+    hooks_.stop_running_guest_room();
     hooks_.open_show_or_ask(copied->show);
     // A file of the operator's that couldn't be kept aside stays as it is, and they hear of it.
     if (!not_replaced.empty())

@@ -115,7 +115,7 @@ public:
     bool build_picture_items(std::optional<std::pair<std::size_t, std::size_t>> shot);
     // The box editor over Build's Preview picture, in step with Build's selection; `click_taken`
     // when the layout areas took this frame's click.
-    void picture_editor_overlay(const ScreenRect& picture, bool click_taken);
+    void picture_editor_overlay(const ScreenRect& picture, const ScreenRect& tools, bool click_taken);
     // Each frame while the PiP picture is open: its boxes' pictures, image files or OBS stills.
     void pip_textures_upkeep();
     // The side panel of the selected shot: Properties and the PiP tab.

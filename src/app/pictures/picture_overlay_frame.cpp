@@ -1,6 +1,7 @@
 #include "app/pictures/picture_overlay_frame.h"
 
 #include "app/ui/pip_tab.h"
+#include "app/ui/pip_tool_bar.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -18,6 +19,27 @@ bool escape_for_overlay() {
     return !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
 }
 
+// The box editor's tools on the line under the monitor: the selected box's place, crop and mask
+// are changed over the picture itself, so their choice sits beside it. A banner asked for selects
+// that band's shot, as a click on its tile does.
+void monitor_tool_line(PipPicture& picture, const ScreenRect& line, PictureOverlayCall& call) {
+    if (!picture.selected_item() || line.w < 40 || line.h < 8) return;
+    const ImVec2 back = ImGui::GetCursorScreenPos();
+    ImGui::SetCursorScreenPos(ImVec2(line.x + 4, line.y));
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(4, 0));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(6, 0));
+    constexpr ImGuiWindowFlags flags = ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
+                                       ImGuiWindowFlags_NoBackground;
+    std::optional<std::pair<std::size_t, std::size_t>> banner;
+    if (ImGui::BeginChild("monitor_tools", ImVec2(line.w - 8, line.h), false, flags))
+        pip_tool_bar(picture, pip_tool_bar_facts(picture, true), banner);
+    ImGui::EndChild();
+    ImGui::PopStyleVar(3);
+    ImGui::SetCursorScreenPos(back);
+    if (banner && call.select) call.select(banner->first, banner->second);
+}
+
 }  // namespace
 
 void picture_editor_overlay(ShowModel& show, PipDesk& desk, PictureOverlayMemory& memory, PictureOverlayCall& call) {
@@ -27,6 +49,7 @@ void picture_editor_overlay(ShowModel& show, PipDesk& desk, PictureOverlayMemory
     std::vector<ScreenRect> boxes;
     if (desk.picture && !desk.picture->items.empty())
         boxes = pip_editor_panel(desk, show, call.picture, call.now).drawn_boxes;
+    if (desk.picture && call.tools) monitor_tool_line(*desk.picture, *call.tools, call);
     // 3. A click beside every box, or Escape, drops the selection (a draft keeps its box).
     const ImGuiIO& io = ImGui::GetIO();
     const bool something = show.selection.is_shot() || desk.picture.has_value();

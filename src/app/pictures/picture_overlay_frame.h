@@ -10,6 +10,7 @@ namespace app::ui {
 
 struct PictureOverlayCall {
     ScreenRect picture;         // the Preview picture on the screen
+    std::optional<ScreenRect> tools;  // the line under it, for the box editor's tools
     bool click_taken = false;   // this frame's click went to something over the picture already
     Clock::time_point now{};
     OverlayRebuild rebuild;     // the boxes built again for a shot

@@ -34,9 +34,10 @@ bool PictureDesk::build_picture_items(std::optional<std::pair<std::size_t, std::
     return true;
 }
 
-void PictureDesk::picture_editor_overlay(const ScreenRect& picture, bool click_taken) {
+void PictureDesk::picture_editor_overlay(const ScreenRect& picture, const ScreenRect& tools, bool click_taken) {
     ui::PictureOverlayCall call;
     call.picture = picture;
+    call.tools = tools;
     call.click_taken = click_taken;
     call.now = context_.now();
     call.rebuild = [this](std::pair<std::size_t, std::size_t> at) { return build_picture_items(at); };

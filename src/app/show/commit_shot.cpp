@@ -114,7 +114,10 @@ void ShowModel::commit_draft_shot() {
     if (share_input_with_same_source(shot))
         status("This camera is already in the show: this shot shares it, with its own place, size and crop.");
     pair_camera_microphone(shot, shot.name);
-    obs_->create_shot(shot_for_obs(shot), draft.create_option);
+    // Not in its row yet: named as its tile will name it, the row's next.
+    auto ready = shot_for_obs(shot);
+    ready.label = shot.display_name(layers[row].shots.size());
+    obs_->create_shot(ready, draft.create_option);
 
     const auto id = shot.id;
     if (draft.replaces && draft.custom_order) shot.custom_order = *draft.custom_order;
@@ -142,8 +145,9 @@ std::pair<bool, std::optional<ShotId>> ShowModel::set_slot_source(std::size_t ro
                                                                  const std::string& display_name) {
     if (row >= layers.size() || index >= layers[row].shots.size()) return {false, std::nullopt};
     const Shot old = layers[row].shots[index];
+    const auto old_label = old.display_name(index);
     if (!old.box_wants && old.source_type == kind && old.source_ref == source) {
-        status(old.name + " is " + display_name + " already.");
+        status(old_label + " is " + display_name + " already.");
         return {false, std::nullopt};
     }
     if (kind == show::SourceType::Camera) {
@@ -196,9 +200,10 @@ std::pair<bool, std::optional<ShotId>> ShowModel::set_slot_source(std::size_t ro
     }
     mark_changed();
     slot_changes_when_created.insert(id);
+    slot_made_shots.insert(id);
     if (auto at = find_shot(id)) selection = BuildSelection::of_shot(at->first, at->second);
     services_->follow_return_to_looks();
-    status(old.name + " is " + display_name + " now.");
+    status(old_label + " is " + display_name + " now.");
     return {true, id};
 }
 

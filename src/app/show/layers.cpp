@@ -80,21 +80,34 @@ const Shot* shot_at(std::span<const Layer> layers, show::ShotRef ref) {
     return &shots[ref.index];
 }
 
+namespace {
+
+// A text shot's own words, cut to 28 characters, when it has any.
+std::optional<std::string> words_for_name(const Shot& shot) {
+    if (!is_text_kind(shot.source_type)) return std::nullopt;
+    // A lower third's words are its own field: its source is the band's picture.
+    const auto text =
+        unicode_text::trim(shot.source_type == show::SourceType::LowerThird ? shot.lower_third_text : shot.source_ref);
+    if (text.empty()) return std::nullopt;
+    const auto chars = utf8_chars(text);
+    if (chars.size() <= 28) return std::string(text);
+    std::string cut;
+    for (std::size_t i = 0; i < 28; ++i) cut += chars[i];
+    return cut + "…";
+}
+
+}  // namespace
+
 std::string Shot::display_name(std::size_t position) const {
     if (!unicode_text::is_blank(name)) return name;
-    if (is_text_kind(source_type)) {
-        // A lower third's words are its own field: its source is the band's picture.
-        const auto text =
-            unicode_text::trim(source_type == show::SourceType::LowerThird ? lower_third_text : source_ref);
-        if (!text.empty()) {
-            const auto chars = utf8_chars(text);
-            if (chars.size() <= 28) return std::string(text);
-            std::string cut;
-            for (std::size_t i = 0; i < 28; ++i) cut += chars[i];
-            return cut + "…";
-        }
-    }
+    if (auto words = words_for_name(*this)) return *words;
     return fmt::format("{} {}", kind_label(source_type), position + 1);
+}
+
+std::string Shot::display_name() const {
+    if (!unicode_text::is_blank(name)) return name;
+    if (auto words = words_for_name(*this)) return *words;
+    return std::string(kind_label(source_type));
 }
 
 std::string Shot::geometry_key() const {

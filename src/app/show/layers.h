@@ -68,6 +68,7 @@ struct Shot : show::ShotSettings {
     std::optional<std::string> scroll_page;
     std::optional<std::string> generated_image;
     bool on_audio_row = false;
+    std::string label;  // as its tile names it, for what OBS's side says of the shot
 
     // A new shot with a fresh identifier and its input names, every other setting at its
     // default.
@@ -88,6 +89,8 @@ struct Shot : show::ShotSettings {
     // The shot's name for lists: its name, else its words cut to 28 characters, else its kind
     // and its position in its row counted from 1 ("Camera 3").
     std::string display_name(std::size_t position) const;
+    // The same without a place in a row: its kind alone ("Web Page") for the last.
+    std::string display_name() const;
     // A key of the picture geometry (placement, crop, mask, mask fit, opacity): it differs
     // whenever one of them does, so a panel notices a change from one frame to the next.
     std::string geometry_key() const;

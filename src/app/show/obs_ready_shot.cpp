@@ -20,9 +20,13 @@ float ShowModel::staged_shot_level(const ShotId& id, float volume) const {
     return volume;
 }
 
-Shot ShowModel::shot_for_obs(const Shot& shot) {
+Shot ShowModel::shot_for_obs(const Shot& shot, std::optional<std::size_t> position) {
     Shot ready = shot;
     ready.on_audio_row = false;
+    // What OBS's side says of it names it as its tile does; OBS's names stay the model's.
+    if (!position)
+        if (auto at = find_shot(shot.id)) position = at->second;
+    ready.label = position ? shot.display_name(*position) : shot.display_name();
     for (const auto& layer : layers) {
         if (!layer.audio) continue;
         for (const auto& held : layer.shots)

@@ -14,6 +14,7 @@ obs::ObsShot to_obs_shot(const Shot& ready) {
     obs::ObsShot out;
     out.id = obs_shot_id(ready.id);
     out.name = ready.name;
+    out.label = ready.label;
     out.source_type = ready.source_type;
     out.source_ref = ready.source_ref;
     if (ready.source_type == show::SourceType::LowerThird && ready.generated_image)

@@ -116,8 +116,8 @@ bool ShowModel::route_on_air_edit(const Shot& edited) {
     superseded_shots.insert(live_id);
     mark_changed();
 
-    status(copy.name + (in_preview ? " is on air: the change is in Preview, to TAKE."
-                                   : " is on air: the change comes with its cue."));
+    status(copy.display_name(index) + (in_preview ? " is on air: the change is in Preview, to TAKE."
+                                                  : " is on air: the change comes with its cue."));
     return true;
 }
 

@@ -289,6 +289,9 @@ public:
     std::optional<ShotId> group_to_stage_when_created;
     std::optional<ShotId> group_to_restage_when_created;
     std::set<ShotId> released_shots;
+    // Shots made by putting a camera, feed or guest into a slot: a group that lets one go lets
+    // it leave the show even from a guest or plain row.
+    std::set<ShotId> slot_made_shots;
     std::set<ShotId> superseded_shots;
     std::optional<std::pair<std::size_t, std::size_t>> text_tab_target;
     // Changes sent to OBS for shots on air and not answered yet, by when they were sent.
@@ -433,7 +436,8 @@ public:
     void push_group_transforms(std::optional<ShotId> focused_group = std::nullopt);
 
     // ---- the OBS-ready form and held Program looks --------------------------------------
-    Shot shot_for_obs(const Shot& shot);
+    // `position`: its place in its row, when the caller walks the rows (else it is looked up).
+    Shot shot_for_obs(const Shot& shot, std::optional<std::size_t> position = std::nullopt);
     // The linear OBS volume a shot of the given own volume has now: Program's bus level (and the
     // background level on audio rows) on air, else Preview's bus level when staged there.
     float staged_shot_level(const ShotId& id, float volume) const;

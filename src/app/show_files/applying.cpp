@@ -141,7 +141,8 @@ void app::ShowFileDesk::apply_show_content(show::ProjectFile document, const std
         for (const auto& layer : model.layers) shots += layer.shots.size();
         ready.reserve(shots);
         for (const auto& layer : model.layers)
-            for (const auto& shot : layer.shots) ready.push_back(model.shot_for_obs(shot));
+            for (std::size_t index = 0; index < layer.shots.size(); ++index)
+                ready.push_back(model.shot_for_obs(layer.shots[index], index));
         model.obs().create_shots(ready);
     }
 

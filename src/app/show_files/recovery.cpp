@@ -8,6 +8,7 @@
 
 #include "diagnostics/crash_reports.h"
 #include "diagnostics/log.h"
+#include "show_records/text_limits.h"
 
 #include <fmt/format.h>
 
@@ -91,6 +92,7 @@ void app::ShowFileDesk::delete_recovery_snapshot() {
 }
 
 korvane::Result<std::optional<std::string>> app::ShowFileDesk::put_back_recovery(app::RecoverySnapshot snapshot) {
+    if (auto refused = show::too_many_shots(snapshot.content)) return korvane::fail(*refused);
     std::optional<fs::path> path;
     if (snapshot.show_path) path = fs::path(*snapshot.show_path);
     try {
@@ -156,6 +158,7 @@ std::string app::ShowFileDesk::recover_at_first_connection() {
     delete_recovery_snapshot();
     diagnostics::log("recovered the interrupted session's show");
     f.take_on_air_at_resync = true;
+    f.show_came_back = true;
     return " " + recovered_text(*put_back);
 }
 
@@ -178,7 +181,7 @@ void app::ShowFileDesk::recover_interrupted_session() {
     f.pending_recovery.reset();
     auto put_back = put_back_recovery(std::move(snapshot));
     if (!put_back) {
-        set_status(not_recovered_text(put_back.error()), true);
+        say(not_recovered_text(put_back.error()));
         return;
     }
     delete_recovery_snapshot();
@@ -197,6 +200,7 @@ std::string app::ShowFileDesk::reopen_last_show_at_first_connection() {
     if (!record->content) return fail("it has no content");
     auto document = show::ProjectFile::from_value(*record->content);
     if (!document) return fail(fmt::format("its content couldn't be read ({})", document.error()));
+    if (auto refused = show::too_many_shots(*document)) return fail(*refused);
     file_.shots_follow_resync = true;
     apply_show_content(std::move(*document), path);
     file_.shots_follow_resync = false;

@@ -74,6 +74,7 @@ struct ShowFileState {
     std::optional<std::string> recovery_age_text;
     bool recovery_held_back = false;
     bool recovery_tried = false;  // the first connection's restore ran
+    bool show_came_back = false;  // it put the interrupted session's show back
     bool shots_follow_resync = false;  // applying leaves making the shots in OBS to the resync
     // The first connection restored the show of an interrupted run: what OBS still shows of it
     // is taken as Program and Preview.

@@ -5,6 +5,8 @@
 #include "app/staging/stacking.h"
 #include "app/staging/staging_desk.h"
 #include "app/staging/visibility_adoption.h"
+#include "obs/scene_plan.h"
+#include "obs/scene_queue_values.h"
 
 #include <fmt/format.h>
 
@@ -49,13 +51,15 @@ void StagingDesk::clear_preview_rows(const std::optional<std::vector<std::size_t
 namespace {
 
 // Which shots a layout group let go of may leave the show with it: those on the Host and
-// screen-share rows and on the show's overlay rows. Placeholders, and the shots of guest and
-// plain rows (the operator's own), stay.
+// screen-share rows and on the show's overlay rows, and on guest and plain rows those Korvane
+// made for a slot. Placeholders, and the operator's own shots there, stay.
 bool removable_after_group_release(const ShowModel& model, std::size_t row, const Shot& shot) {
     if (shot.box_wants) return false;
     const auto& layer = model.layers[row];
     if (layer.is_special_show_layer()) return true;
-    return layer.role && !std::holds_alternative<show::LayerRole::Guest>(layer.role->value);
+    if (!layer.role || std::holds_alternative<show::LayerRole::Guest>(layer.role->value))
+        return model.slot_made_shots.contains(shot.id);
+    return true;
 }
 
 // A group waiting for its shots may be staged: it is gone, or OBS has made every shot it names.
@@ -115,7 +119,15 @@ void StagingDesk::clean_up_released_shots() {
         const bool file_kind = gone.source_type == K::Video || gone.source_type == K::Image ||
                                gone.source_type == K::SlideShow || gone.source_type == K::LowerThird;
         if ((file_kind && !gone.source_ref.empty()) || is_audio_file_shot(gone)) used_files = true;
+        // The selection stays on the shot it shows, wherever that shot now is.
+        std::optional<ShotId> selected;
+        if (const auto& s = model.selection; s.is_shot() && (s.row != at->first || s.shot != at->second) &&
+                                             s.row < model.layers.size() && s.shot < model.layers[s.row].shots.size())
+            selected = model.layers[s.row].shots[s.shot].id;
+        model.slot_made_shots.erase(id);
         model.remove_shot(at->first, at->second);
+        if (const auto now_at = selected ? model.find_shot(*selected) : std::nullopt)
+            model.selection = BuildSelection::of_shot(now_at->first, now_at->second);
         removed = true;
     }
     if (!removed) return;
@@ -134,6 +146,7 @@ void StagingDesk::clean_up_released_shots() {
 void StagingDesk::on_take_done(const std::optional<std::vector<std::size_t>>& rows) {
     auto& model = *model_;
     const auto at = now();
+    if (!rows) take_state.take_sent_at.reset();
     take_state.take_settle_until = at + std::chrono::milliseconds(400);
     hooks_->take_reached_obs();
 
@@ -256,6 +269,13 @@ bool StagingDesk::handle_event(obs::UiEvent& event, bool& push) {
     if (auto* done = std::get_if<obs::ui_event::TakeDone>(&event)) {
         on_take_done(done->rows);
         return true;
+    }
+    // A TAKE OBS failed reports no TakeDone: the next one may go.
+    if (auto* error = std::get_if<obs::ui_event::Error>(&event);
+        error && (error->text.starts_with("take") || error->text == obs::assignment_stuck_text ||
+                  error->text == obs::job_timeout_text || error->text == obs::not_connected_text)) {
+        take_state.take_sent_at.reset();
+        return false;  // the status line says it
     }
     if (auto* ended = std::get_if<obs::ui_event::MediaEnded>(&event)) {
         on_media_ended(ended->input);

@@ -17,11 +17,18 @@ namespace {
 const char* const not_connected = "Not connected to OBS.";
 const char* const still_in_transition = "The last TAKE is still in its transition: TAKE again once it has ended.";
 const char* const still_being_made = "is still being created in OBS: TAKE again once it is there.";
+const char* const take_on_its_way_text = "The last TAKE hasn't reached OBS yet: TAKE again once Program shows it.";
+// A TAKE OBS never answers is given up on once its scene job would have run out of time.
+constexpr auto take_answer_limit = std::chrono::seconds(20);
 
 }  // namespace
 
 bool StagingDesk::transition_running() const {
     return take_state.transition_end && *take_state.transition_end > now();
+}
+
+bool StagingDesk::take_on_its_way() const {
+    return take_state.take_sent_at && now() < *take_state.take_sent_at + take_answer_limit;
 }
 
 const Shot* StagingDesk::shot_still_being_made() const {
@@ -153,6 +160,11 @@ void StagingDesk::take_now() {
         status(still_in_transition);
         return;
     }
+    // A TAKE before OBS ran the last one would be dropped by OBS while the cards say it is on air.
+    if (take_on_its_way()) {
+        status(take_on_its_way_text);
+        return;
+    }
     // A box still showing its editing picture never goes on air: the rest of the cue does. A cue
     // of nothing but such boxes would only blank Program: it is refused and Program stays.
     if (const auto boxes = empty_boxes_in_preview(model); preview_holds_only(model, boxes)) {
@@ -214,6 +226,7 @@ void StagingDesk::take_now() {
     take.mark_retake_pending = false;
     take.mark_retake_armed = true;
     obs_->take(std::move(going_on_air), std::move(other), std::nullopt, std::nullopt);
+    take.take_sent_at = at;
 
     hooks_->move_uncovered_cameras(camera_moves);
     take.last_take_at = at;

@@ -164,6 +164,8 @@ public:
     void prompt_take_without(const std::vector<UnfilledPart>& shown);
     void prompt_cancel() { take_state.pending_unfilled.reset(); }
     bool transition_running() const;
+    // A whole TAKE was sent and OBS hasn't reported it done (nor failed it, nor let it run out of time).
+    bool take_on_its_way() const;
 
     // ---- rows that move on by themselves ------------------------------------------------------
     RowTimers timers;

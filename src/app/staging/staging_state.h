@@ -84,6 +84,9 @@ struct TakeState {
     bool mark_retake_armed = false;
     std::uint64_t take_count = 0;
     std::optional<StagingClock::time_point> last_take_at;
+    // A whole TAKE sent to OBS that OBS hasn't reported done: OBS's scenes change roles only when
+    // it runs, so what is sent meanwhile would land on the wrong scene.
+    std::optional<StagingClock::time_point> take_sent_at;
 
     std::vector<std::pair<std::size_t, std::string>> retired_inputs;  // (row, input) to remove at TAKE
     std::set<ShotId> shot_timers;

@@ -228,9 +228,11 @@ BoxEditorView box_editor(PipPicture& picture, BoxEditorCall& call) {
     if (movable) {
         const auto v = visible_of(picture.selected);
         hits.add({"pip_body", v, false, true});
+        note_handle("pip_body", v);
         for (auto corner : box_corners) {
             const ImVec2 at = corner_point(v, corner);
             hits.add({handle_id(corner), square_at(at.x, at.y, handle_area), false, true});
+            note_handle(handle_id(corner), square_at(at.x, at.y, handle_area));
         }
     }
     std::optional<SelectedHandles> handles;

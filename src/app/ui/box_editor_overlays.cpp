@@ -101,6 +101,12 @@ void draw_mask(ImDrawList* draw, const PipPicture& picture, const PictureItem& i
 
 }  // namespace
 
+void note_handle(std::string id, const ScreenRect& r) {
+    DrawnItem note{"handle", std::move(id)};
+    note.box = {r.x, r.y, r.x + r.w, r.y + r.h};
+    record_item(std::move(note));
+}
+
 SelectedHandles add_selected_handles(HitResolver& hits, const PipPicture& picture, const PictureItem& item,
                                      const ScreenRect& p, const ScreenRect& f) {
     SelectedHandles out;
@@ -115,10 +121,7 @@ SelectedHandles add_selected_handles(HitResolver& hits, const PipPicture& pictur
         }
         for (const auto& handle : crop_handle_areas(k)) {
             hits.add({crop_area_id(handle.handle), handle.rect, false, true});
-            // Noted where it takes the pointer, so a test drags it as an operator does.
-            DrawnItem note{"handle", crop_area_id(handle.handle)};
-            note.box = {handle.rect.x, handle.rect.y, handle.rect.x + handle.rect.w, handle.rect.y + handle.rect.h};
-            record_item(std::move(note));
+            note_handle(crop_area_id(handle.handle), handle.rect);
             out.grab_points.emplace_back(std::string(show::crop_handle_id(handle.handle)),
                                          crop_handle_point(k, handle.handle));
         }

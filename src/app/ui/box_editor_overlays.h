@@ -34,6 +34,8 @@ bool drag_selected_handles(PipPicture& picture, PictureItem& item, const Selecte
 // as a thin guide.
 void draw_selected_overlays(ImDrawList* draw, const PipPicture& picture, const PictureItem& item,
                             const ScreenRect& picture_rect, const ScreenRect& area);
+// Notes a handle's area among the drawn items, so a test drags it where an operator would.
+void note_handle(std::string id, const ScreenRect& area);
 // The pointer's shape over a handle area, when the area is one of these.
 bool handle_cursor(const std::string& hovered, bool dragged);
 

@@ -87,7 +87,7 @@ std::optional<std::string> drawn_text_refusal(std::string_view text, std::uint32
 
 std::string words_not_sent_text(const ObsShot& shot, const std::string& refusal) {
     const char* what = shot.source_type == show::SourceType::LowerThird ? "Lower third" : "Title";
-    const std::string named = shot.name.empty() ? what : fmt::format("{} \"{}\"", what, shot.name);
+    const std::string named = shot.said_name().empty() ? what : fmt::format("{} \"{}\"", what, shot.said_name());
     return fmt::format("{} not sent to OBS: {}", named, refusal);
 }
 

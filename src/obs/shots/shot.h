@@ -32,6 +32,9 @@ struct ShotZoom {
 struct ObsShot {
     ShotId id{};
     std::string name;
+    // How the shot's tile names it ("Web Page 1" for an unnamed one): what statuses and reports
+    // call it. OBS's own names come from `name` and never from this.
+    std::string label;
     show::SourceType source_type = show::SourceType::Video;
     // File path, device id, NDI source name, title text or web address, by source type. For a
     // lower third: the rendered band picture.
@@ -93,6 +96,8 @@ struct ObsShot {
     const std::optional<ItemId>& own_item(std::uint8_t side) const { return side == 0 ? item_a : item_b; }
     const std::optional<ItemId>& second_item(std::uint8_t side) const { return side == 0 ? second_item_a : second_item_b; }
     const ShotZoom& zoom_of(std::uint8_t side) const { return zoom[side == 0 ? 0 : 1]; }
+    // The shot as a status line names it.
+    const std::string& said_name() const { return label.empty() ? name : label; }
 };
 
 }  // namespace obs

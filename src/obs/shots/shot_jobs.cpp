@@ -110,14 +110,14 @@ asio::awaitable<bool> run_shot_build(obsws::Client& client, UiEventSender events
 void report_refused_build(const UiEventSender& events, const ObsShot& shot, const std::string& kind,
                           const obsws::Error& error) {
     auto reason = refusal_reason(kind, error);
-    if (reason != no_browser_source_refusal) events.send(ui_event::Error{"create shot '" + shot.name + "': " + reason});
+    if (reason != no_browser_source_refusal) events.send(ui_event::Error{"create shot '" + shot.said_name() + "': " + reason});
     events.send(ui_event::ShotRefused{shot.id, std::move(reason)});
 }
 
 void report_built(const UiEventSender& events, const ObsShot& shot, const ShotItems& built) {
     events.send(ui_event::ShotCreated{shot.id, built.item_a, built.item_b, built.second_item_a, built.second_item_b,
                                       built.warnings});
-    for (const auto& warning : built.warnings) events.send(ui_event::Error{"shot '" + shot.name + "': " + warning});
+    for (const auto& warning : built.warnings) events.send(ui_event::Error{"shot '" + shot.said_name() + "': " + warning});
 }
 
 void note_build(ShotLedger& ledger, const obsws::Client& client, const ObsShot& shot, bool whole) {
@@ -284,7 +284,7 @@ void queue_look(ObsHandle& obs, ObsShot shot, std::vector<std::uint8_t> sides, s
                              auto placed = co_await apply_look(sides, canvas, *client, shot, refresh_filters);
                              note_look();
                              if (!placed)
-                                 events.send(ui_event::Error{"place shot '" + shot.name + "': " + placed.error().text()});
+                                 events.send(ui_event::Error{"place shot '" + shot.said_name() + "': " + placed.error().text()});
                              else if (report_fit)
                                  events.send(ui_event::GuestFitApplied{shot.id});
                          },

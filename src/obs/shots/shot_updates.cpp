@@ -38,7 +38,7 @@ asio::awaitable<bool> rename_to(obsws::Client& client, const UiEventSender& even
 // Gives the shot's inputs the names its id and current name call for.
 asio::awaitable<void> rename_if_needed(obsws::Client& client, const UiEventSender& events, ObsShot& shot) {
     if (shot.shares_input) co_return;  // a shared input keeps the name it has
-    std::string label = "rename shot '" + shot.name + "'";
+    std::string label = "rename shot '" + shot.said_name() + "'";
     bool renamed = co_await rename_to(client, events, shot.input_name, shot_input_name(shot.id, shot.name), label);
     bool has_background = shot.second_item_a || shot.second_item_b;
     if (has_background) {
@@ -144,7 +144,7 @@ asio::awaitable<void> run_one_update(ObsHandle& obs, std::shared_ptr<obsws::Clie
         events.send(ui_event::ShotUpdated{static_cast<std::uint8_t>(LoopingCheck::NotMedia), shot.id});
     } else {
         ledger->forget(shot.id);
-        events.send(ui_event::Error{"update shot '" + shot.name + "': " + pushed.error().text()});
+        events.send(ui_event::Error{"update shot '" + shot.said_name() + "': " + pushed.error().text()});
     }
     report_time(events, "update_shot", shot.name, started);
 }
@@ -210,7 +210,7 @@ asio::awaitable<std::optional<ObsShot>> run_shot_update(std::shared_ptr<obsws::C
         events.send(ui_event::ShotUpdated{static_cast<std::uint8_t>(*pushed), shot.id});
         held = shot;
     } else {
-        events.send(ui_event::Error{"update shot '" + shot.name + "': " + pushed.error().text()});
+        events.send(ui_event::Error{"update shot '" + shot.said_name() + "': " + pushed.error().text()});
     }
     report_time(events, "update_shot", shot.name, started);
     co_return held;

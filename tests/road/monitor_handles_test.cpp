@@ -1,0 +1,138 @@
+// The big monitor's handles: in Build the box of the selected shot is moved and its crop's edges
+// dragged over Preview itself, and OBS places and crops the shot as they were let go.
+#include "layout_steps.h"
+#include "obs_inputs.h"
+#include "road_steps.h"
+
+#include "support/media_fixtures.h"
+
+#include <algorithm>
+#include <optional>
+
+using namespace road;
+using test_support::eventually;
+
+namespace {
+
+// The widget stays where it is drawn for `still` on end, within `limit`.
+bool still_within(test_support::RealWindow& w, const WidgetQuery& query, std::chrono::milliseconds still,
+                  std::chrono::milliseconds limit) {
+    const auto place = [&]() -> std::optional<std::pair<float, float>> {
+        const auto found = w.find(query);
+        if (!found) return std::nullopt;
+        return std::pair{found->min_x, found->min_y};
+    };
+    return eventually([&] {
+        const auto first = place();
+        if (!first) return false;
+        return !eventually([&] { return place() != first; }, still);
+    }, limit);
+}
+
+}  // namespace
+
+TEST(OperatorsRoad, MovesAndCropsABoxInTheBigMonitor) {
+    Road road;
+    const auto media = road.home() / "Pictures";
+    fs::create_directories(media);
+    const auto picture = media / "big monitor card.png";
+    library_test::make_picture(picture, 640, 360);
+    road.start();
+    auto& w = road.window();
+    ASSERT_NO_FATAL_FAILURE(full_screen_layout(road));
+    ROAD_STEP(road, "a picture in Main", w.click(item("Image or color", "Popup")), w.last_error());
+    ROAD_STEP(road, "browse for the picture", w.click(item("📂 Browse…", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "the file chooser", w.answer_file_chooser("Choose a file", picture), w.last_error());
+    std::optional<nlohmann::json> shown;
+    ROAD_STEP(road, "the picture in OBS",
+              eventually([&] { return (shown = input_with(road, "image_source", "big monitor card.png")).has_value(); },
+                         60s),
+              "OBS has no image input of the chosen picture; its inputs:" + described_inputs(road));
+    const std::string input = (*shown)["name"];
+
+    // Smaller than the frame, so it is a box of its own to move.
+    // Properties settles its rows as the new picture's facts arrive: the click waits for them.
+    const auto body = of_kind("pip_body", "handle");
+    const auto minus = of_kind("−", "button", "picture_editors");
+    ROAD_STEP(road, "Properties settled", still_within(w, minus, 1s, 20s), "the size buttons kept moving");
+    ROAD_STEP(road, "size −", w.click(minus), w.last_error());
+    ROAD_STEP(road, "the box over Preview", w.wait_for(body, 20s).has_value(),
+              "the big monitor drew no box to move for the selected picture");
+    // The picture's place in OBS's show scenes: where its box starts, once it is smaller than the frame.
+    auto box_left = [&]() -> std::optional<double> {
+        std::optional<double> left;
+        for (const auto& t : transforms_of(road, input))
+            if (t.value("boundsType", "") == "OBS_BOUNDS_SCALE_INNER" && t.value("boundsWidth", 0.0) < 1900)
+                left = std::max(left.value_or(-1e9), t.value("positionX", 0.0));
+        return left;
+    };
+    std::optional<double> before;
+    ROAD_STEP(road, "settled", eventually([&] { return (before = box_left()) && before == box_left(); }, 20s),
+              "OBS never drew the picture smaller than the frame: " + transforms_of(road, input).dump());
+
+    // Its body dragged to the right over Preview: OBS's item moves right.
+    ROAD_STEP(road, "drag the box", w.drag(body, 60, 0), w.last_error());
+    ROAD_STEP(road, "the box moved in OBS", eventually([&] {
+                  const auto now = box_left();
+                  return now && *now > *before + 20;
+              }, 20s),
+              "OBS's item stayed at x " + std::to_string(*before) + ": " + transforms_of(road, input).dump());
+
+    // Crop, on the line under the monitor, and the crop's left edge dragged in over Preview.
+    ROAD_STEP(road, "the crop tool under the monitor", w.click(item("✂ Crop", "central_panel")),
+              w.last_error());
+    ROAD_STEP(road, "drag the crop's left edge", w.drag(of_kind("pip_crop/cl", "handle"), 30, 0), w.last_error());
+    ROAD_STEP(road, "the crop in OBS", eventually([&] {
+                  for (const auto& t : transforms_of(road, input))
+                      if (t.value("cropLeft", 0) > 0) return true;
+                  return false;
+              }, 20s),
+              "no item of the picture in OBS is cropped at its left: " + transforms_of(road, input).dump());
+}
+
+// The Trim tab's In and Out handles stand inside the panel with a grip each: the Out one at the
+// track's right end is taken and dragged in, and the trim summary says the clip is cut.
+TEST(OperatorsRoad, DragsBothTrimHandles) {
+    Road road;
+    const auto media = road.home() / "From the camera";
+    fs::create_directories(media);
+    const auto clip = media / "trim me.mp4";
+    library_test::make_clip(clip, 320, 180, 6);
+    road.start();
+    auto& w = road.window();
+    ASSERT_NO_FATAL_FAILURE(full_screen_layout(road));
+    ROAD_STEP(road, "a video in Main", w.click(item("Video", "Popup")), w.last_error());
+    ROAD_STEP(road, "browse for the video", w.click(item("📂 Browse…", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "the file chooser", w.answer_file_chooser("Choose a file", clip), w.last_error());
+    ROAD_STEP(road, "the video in OBS", eventually([&] { return input_playing(road, "trim me.mp4").has_value(); }, 60s),
+              "OBS plays no media input of the clip;" + described_inputs(road));
+    const auto trim = of_kind("🎵 Trim", "button", "picture_editors");
+    ROAD_STEP(road, "the trim tile", w.wait_for(trim, 30s).has_value(), "no Trim tile that takes a click");
+    ROAD_STEP(road, "open the trim", w.click(trim), w.last_error());
+    const auto out = of_kind("trim_handle/out", "handle");
+    const auto in = of_kind("trim_handle/in", "handle");
+    ROAD_STEP(road, "the handles", w.wait_for(out, 30s) && w.wait_for(in, 5s), "the Trim tab drew no handles");
+    const auto panel_edge = [&] {
+        float right = 0;
+        for (const auto& d : w.widgets())
+            if (d.window.find("picture_editors") != std::string::npos && d.kind == "window") right = d.max_x;
+        return right;
+    };
+    const auto before = *w.find(out);
+    if (const float edge = panel_edge(); edge > 0)
+        EXPECT_LE(before.max_x, edge) << "the Out handle reaches past the panel's right edge";
+    ROAD_STEP(road, "drag the out handle in", w.drag(out, -60, 0), w.last_error());
+    ROAD_STEP(road, "the out point moved", eventually([&] {
+                  const auto now = w.find(out);
+                  return now && now->min_x < before.min_x - 30;
+              }, 10s),
+              "the Out handle stayed at the clip's end");
+    const auto in_before = *w.find(in);
+    ROAD_STEP(road, "drag the in handle in", w.drag(in, 40, 0), w.last_error());
+    ROAD_STEP(road, "the in point moved", eventually([&] {
+                  const auto now = w.find(in);
+                  return now && now->min_x > in_before.min_x + 20;
+              }, 10s),
+              "the In handle stayed at the clip's start");
+    w.screenshot(test_support::built_program("road-trim-handles.png"));
+}

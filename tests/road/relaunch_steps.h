@@ -1,0 +1,145 @@
+#pragma once
+// Steps of the roads where Korvane's OBS goes away under a show: what OBS's scenes show, which of
+// its windows are on the screen, whether its media plays, and a page of this machine that never
+// stands still, to see a page's pictures move in OBS.
+#include "cue_steps.h"
+#include "obs_inputs.h"
+
+#include "process/child_process.h"
+
+#include <httplib.h>
+
+#include <set>
+#include <thread>
+
+namespace road {
+
+// The shots' items that a scene shows, each by what its input's settings name (a file's name).
+inline std::set<std::string> shown_media(Road& road, const std::string& scene, const std::vector<std::string>& media) {
+    std::set<std::string> shown;
+    const auto items = road.obs().call("GetSceneItemList", {{"sceneName", scene}});
+    for (const auto& item : items["sceneItems"]) {
+        const std::string source = item.value("sourceName", "");
+        if (!item.value("sceneItemEnabled", false) || !source.starts_with("shot-")) continue;
+        const auto settings = road.obs().call("GetInputSettings", {{"inputName", source}}).dump();
+        std::string named = "(" + source + ")";
+        for (const auto& file : media)
+            if (settings.find(file) != std::string::npos) named = file;
+        shown.insert(named);
+    }
+    return shown;
+}
+
+inline std::string listed(const std::set<std::string>& names) {
+    std::string text;
+    for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
+    return "{" + text + "}";
+}
+
+// Program and Preview hold exactly these cues' media, as OBS's own scenes show them.
+inline bool scenes_hold(Road& road, const std::string& program, const std::string& preview,
+                        const std::vector<std::string>& media, std::string& seen) {
+    try {
+        const std::string program_scene = road.obs().call("GetCurrentProgramScene")["currentProgramSceneName"];
+        const std::string preview_scene = road.obs().call("GetCurrentPreviewScene")["currentPreviewSceneName"];
+        const auto on_program = shown_media(road, program_scene, media);
+        const auto in_preview = shown_media(road, preview_scene, media);
+        seen = fmt::format("Program ({}) shows {}, Preview ({}) shows {}", program_scene, listed(on_program),
+                           preview_scene, listed(in_preview));
+        return program_scene != preview_scene && on_program == std::set<std::string>{program} &&
+               in_preview == std::set<std::string>{preview};
+    } catch (const std::exception& e) {
+        seen = e.what();
+        return false;
+    }
+}
+
+// The windows of a process that are on the screen.
+inline std::size_t visible_windows(Road& road, pid_t pid) {
+    auto out = process::capture_output(
+        {"env", "DISPLAY=" + road.window().display(), "xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid)});
+    std::size_t lines = 0;
+    for (char c : out.value_or("")) lines += c == '\n';
+    return lines;
+}
+
+inline bool media_playing(Road& road, const std::string& file) {
+    try {
+        const auto input = input_playing(road, file);
+        if (!input) return false;
+        const auto status = road.obs().call("GetMediaInputStatus", {{"inputName", (*input)["name"]}});
+        return status.value("mediaState", "") == "OBS_MEDIA_STATE_PLAYING";
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// Monitors › an item of the Monitors menu.
+inline bool monitors_menu(Road& road, const std::string& entry) {
+    auto& w = road.window();
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        if (!w.click(item("Monitors", "top"))) return false;
+        if (w.wait_for(item(entry, "Popup"), 3s)) return w.click(item(entry, "Popup"));
+        w.key("Escape");
+    }
+    return false;
+}
+
+// A first start: connected, an empty show saved under `name`, Preflight put away.
+inline void empty_show(Road& road, const std::string& name) {
+    auto& w = road.window();
+    road.start();
+    connect(road);
+    if (::testing::Test::HasFatalFailure()) return;
+    ROAD_STEP(road, "an empty show", w.click(item("An empty show", "Start")), w.last_error());
+    if (w.wait_for(item("close window", "Preflight Checklist"), 15s)) close_preflight_if_up(road);
+    save_show_as(road, name);
+}
+
+// A page on 127.0.0.1 whose colour never stands still.
+class MovingPage {
+public:
+    MovingPage() {
+        server_.Get("/moving.html", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<!doctype html><html><body style='margin:0;height:100vh'><script>"
+                            "setInterval(()=>{document.body.style.background="
+                            "'hsl('+Math.floor(Date.now()/20)%360+',90%,50%)';},40);</script></body></html>",
+                            "text/html");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+    }
+    ~MovingPage() {
+        server_.stop();
+        thread_.join();
+    }
+    std::string address() const { return "http://127.0.0.1:" + std::to_string(port_) + "/moving.html"; }
+
+private:
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+// OBS's picture of a source now (a PNG, as text), empty while OBS has none.
+inline std::string picture_of(Road& road, const std::string& source) {
+    try {
+        auto reply = road.obs().request("GetSourceScreenshot", {{"sourceName", source}, {"imageFormat", "png"},
+                                                               {"imageWidth", 320}, {"imageHeight", 180}});
+        if (!reply["requestStatus"].value("result", false)) return {};
+        return reply["responseData"].value("imageData", std::string());
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+// The source moves in OBS: two of its pictures a second apart differ.
+inline bool moving_in_obs(Road& road, const std::string& source) {
+    const auto first = picture_of(road, source);
+    if (first.empty()) return false;
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const auto second = picture_of(road, source);
+    return !second.empty() && second != first;
+}
+
+}  // namespace road
