@@ -414,6 +414,7 @@ void App::apply_obs_news(app::ObsNews& news) {
                     set_status("OBS connection lost.", true);
                 }
                 ptz_desk().camera_moves().forget_obs_state();
+                staging_->forget_take_on_its_way();
                 onboarding_desk().onboarding().check_facts = {};
                 onboarding_desk().self_test_connection_lost();
                 if (view.connected_once) {

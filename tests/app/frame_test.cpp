@@ -159,9 +159,13 @@ TEST(Frame, ConnectedShowsTheTopPanelAndRepaintsEvery33ms) {
     EXPECT_EQ(rig.app->obs_connection_desk().obs_view().show_obs_presses, 1u);
 
     // Lost after the first connection: the main window stays, with the connection row.
+    // A TAKE that was on its way to the OBS that went is no longer waited for.
+    rig.app->staging().take_state.take_sent_at = rig.app->staging().now();
+    ASSERT_TRUE(rig.app->staging().take_on_its_way());
     rig.obs->connected = false;
     rig.obs->news.push_back(app::obs_news::ConnectionLost{});
     ui.frame(*rig.app);
+    EXPECT_FALSE(rig.app->staging().take_on_its_way()) << "the next OBS would never answer it";
     EXPECT_FALSE(ui.drawn.has("setup_card"));
     EXPECT_EQ(rig.app->status().history.back().text, "OBS connection lost.");
     EXPECT_TRUE(rig.app->status().history.back().is_error);

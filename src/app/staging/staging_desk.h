@@ -166,6 +166,8 @@ public:
     bool transition_running() const;
     // A whole TAKE was sent and OBS hasn't reported it done (nor failed it, nor let it run out of time).
     bool take_on_its_way() const;
+    // The OBS it went to is gone: the next connection never answers it.
+    void forget_take_on_its_way() { take_state.take_sent_at.reset(); }
 
     // ---- rows that move on by themselves ------------------------------------------------------
     RowTimers timers;
