@@ -5,6 +5,7 @@
 #include "app/show/edited_copies.h"
 #include "app/cues/cue_cards.h"
 #include "app/cues/cue_desk.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/ptz/camera_moves.h"
 #include "app/ptz/ptz_desk.h"
 #include "fakes.h"
@@ -356,10 +357,12 @@ TEST(BuildEdits, ADraftOnAnEmptyRowOpensTheLayoutChooserForThatRow) {
 
 // Build pulled out of the side panel in Show comes back into its Build tab, shown at once, by
 // "Dock" and by the floating window's close button alike, whatever tab the side panel showed.
+// Show's Build tab is offered on a tour's own screens (the compact strip has none).
 TEST(BuildEdits, DockAndTheFloatingWindowsCloseButtonBothPutBuildBackInItsTab) {
     for (const bool close_button : {false, true}) {
         SCOPED_TRACE(close_button ? "close button" : "Dock");
         BuildRig rig;
+        rig.app->onboarding_desk().start_tour({show::Step{.id = "library", .area = "library"}});
         rig.app->picture_desk().open_side_tab(app::SideTab::Build);
         rig.frame();
         rig.frame({"Pull out"});
