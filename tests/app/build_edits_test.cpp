@@ -5,6 +5,7 @@
 #include "app/show/edited_copies.h"
 #include "app/cues/cue_cards.h"
 #include "app/cues/cue_desk.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/ptz/camera_moves.h"
 #include "app/ptz/ptz_desk.h"
 #include "fakes.h"
@@ -354,12 +355,31 @@ TEST(BuildEdits, ADraftOnAnEmptyRowOpensTheLayoutChooserForThatRow) {
     EXPECT_FALSE(rig.ui.drawn.has("▦ Layout group…"));
 }
 
+// Build pulled out on a tour's own screens floats no more once the tour is over: Show outside a
+// tour holds no rows, and its compact strip has no Build tab to dock them back into.
+TEST(BuildEdits, BuildPulledOutOnATourIsGoneFromShowWhenTheTourEnds) {
+    BuildRig rig;
+    rig.app->onboarding_desk().start_tour({show::Step{.id = "library", .area = "library"}});
+    rig.app->picture_desk().open_side_tab(app::SideTab::Build);
+    rig.frame();
+    rig.frame({"Pull out"});
+    rig.frame();
+    ASSERT_TRUE(rig.ui.drawn.has("Dock")) << "the floating window draws the rows";
+    rig.app->onboarding_desk().edit_tour().step.reset();
+    rig.frame();
+    rig.frame();
+    EXPECT_FALSE(rig.ui.drawn.has("Dock")) << "the rows still float over Show after the tour";
+    EXPECT_FALSE(rig.ui.drawn.has("Pull out"));
+}
+
 // Build pulled out of the side panel in Show comes back into its Build tab, shown at once, by
 // "Dock" and by the floating window's close button alike, whatever tab the side panel showed.
+// Show's Build tab is offered on a tour's own screens (the compact strip has none).
 TEST(BuildEdits, DockAndTheFloatingWindowsCloseButtonBothPutBuildBackInItsTab) {
     for (const bool close_button : {false, true}) {
         SCOPED_TRACE(close_button ? "close button" : "Dock");
         BuildRig rig;
+        rig.app->onboarding_desk().start_tour({show::Step{.id = "library", .area = "library"}});
         rig.app->picture_desk().open_side_tab(app::SideTab::Build);
         rig.frame();
         rig.frame({"Pull out"});

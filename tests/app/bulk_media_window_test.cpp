@@ -2,6 +2,7 @@
 // measured, three ticked rows copied into the show (which the Library tab then lists), a file's
 // name committed when another is selected, and a file moved to the Trash in two clicks.
 #include "app/bulk_media/bulk_media_desk.h"
+#include "app/build/build_desk.h"
 #include "app/pictures/picture_desk.h"
 #include "app/bulk_media/bulk_media_state.h"
 #include "app/library/library_desk.h"
@@ -47,8 +48,10 @@ TEST(BulkMediaWindow, OpensFromTheLibraryCopiesTickedFilesAndTrashesInTwoClicks)
     Rig rig(settings);
     rig.connect_now();
     auto& app = *rig.app;
-    app.picture_desk().show_side_tab(app::SideTab::Library);
+    // The Library is Build's: Show's compact strip has none.
+    app.build().set_build_mode(true);
     ui.frame(app);
+    ui.frame(app, {"📚 Library"});
     ui.frame(app, {"📦 Bulk Media…"});
     ASSERT_TRUE(app.bulk_media_desk().bulk_media().open);
     ASSERT_TRUE(ui.frames_until(app, [&] {

@@ -4,6 +4,7 @@
 #include "app/pictures/picture_desk.h"
 #include "app/build/build_desk.h"
 #include "app/diagnostics/diagnostics_desk.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "headless.h"
 
@@ -442,6 +443,8 @@ TEST(Frame, ShowsSidePanelHoldsTheRowsAndTheGuestsAndNothingFloatsOverTheMonitor
     ui.frame(*rig.app);
     rig.connect_now();
     rig.app->build().set_build_mode(false);
+    // Show's Build tab is offered on a tour's own screens (the compact strip has none).
+    rig.app->onboarding_desk().start_tour({show::Step{.id = "library", .area = "library"}});
     ui.frame(*rig.app);
     ui.frame(*rig.app, {"🔨 Build"});
     ui.frame(*rig.app);
@@ -458,6 +461,7 @@ TEST(Frame, ShowsSidePanelHoldsTheRowsAndTheGuestsAndNothingFloatsOverTheMonitor
     EXPECT_FALSE(rows_drawn());
 
     // Build has neither tab: the Library stands in their place, and the rows panel docks under the monitors.
+    rig.app->onboarding_desk().edit_tour().step.reset();
     rig.app->build().set_build_mode(true);
     ui.frame(*rig.app);
     ui.frame(*rig.app);

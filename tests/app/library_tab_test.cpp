@@ -1,6 +1,7 @@
 // The Library tab in the App's frame: the show's media folder listed and measured, a double-click
 // that puts a file into the selected shot, and ticked files moved to the Trash after the question.
 #include "app/bulk_media/bulk_media_desk.h"
+#include "app/build/build_desk.h"
 #include "app/pictures/picture_desk.h"
 #include "app/show/edited_copies.h"
 #include "app/bulk_media/bulk_media_state.h"
@@ -39,6 +40,16 @@ const app::ui::DrawnItem* row_named(const Headless& ui, const std::string& name)
 
 }  // namespace
 
+namespace {
+
+// The Library is Build's: Show's compact side strip has none.
+void open_library(app_test::Rig& rig) {
+    rig.app->build().set_build_mode(true);
+    rig.app->picture_desk().show_side_tab(app::SideTab::Library);
+}
+
+}  // namespace
+
 TEST(LibraryTab, ListsMeasuresUsesAndTrashesTheShowsMedia) {
     test_support::TempDir media, data;
     test_support::ScopedEnv trash_home("XDG_DATA_HOME", data.path().string());
@@ -53,6 +64,7 @@ TEST(LibraryTab, ListsMeasuresUsesAndTrashesTheShowsMedia) {
     Headless ui;
     Rig rig(settings);
     rig.connect_now();
+    open_library(rig);
     ASSERT_TRUE(test_support::eventually([&] {
         ui.frame(*rig.app);
         const auto* clip = row_named(ui, "intro");
@@ -81,8 +93,8 @@ TEST(LibraryTab, ListsMeasuresUsesAndTrashesTheShowsMedia) {
 
     // A video shot lists only videos: with no shot selected every file is listed again.
     EXPECT_EQ(row_named(ui, "wide"), nullptr);
-    show.selection = {};
-    ui.frame(*rig.app);
+    ui.escape(*rig.app);  // Build's Preview lets its box, and so the shot, go
+    ASSERT_FALSE(show.selection.is_shot());
 
     // Ticked, asked, moved: the file and its .trashinfo are in the Trash.
     ui.frame(*rig.app, {"tick:wide"});
@@ -171,6 +183,7 @@ TEST(LibraryTab, TheInUseCellNamesTheFirstCueThatShowsTheShotElseItsRow) {
     Headless ui;
     Rig rig(settings);
     rig.connect_now();
+    open_library(rig);
     auto& show = rig.app->show();
     auto add = [&](std::size_t row, const char* name, const char* file) {
         show.add_shot(row, app::Shot::make(name, show::SourceType::Image, (folder / file).string()));
@@ -213,6 +226,7 @@ TEST(LibraryTab, ToolsRefreshMediaLibraryListsFilesAddedOutsideKorvane) {
     Headless ui;
     Rig rig(settings);
     rig.connect_now();
+    open_library(rig);
     ASSERT_TRUE(test_support::eventually([&] {
         ui.frame(*rig.app);
         return row_named(ui, "first") && !rig.app->library_desk().media_library().busy();
@@ -242,6 +256,7 @@ TEST(TrimTab, EditOpensTheClipAndApplySetsOrCutsTheShot) {
     rig.connect_now();
     auto& app = *rig.app;
     auto& show = app.show();
+    app.build().set_build_mode(true);  // the Library's Edit, and the Trim tab, are Build's
     show.add_shot(0, app::Shot::make("Opener", show::SourceType::Video, clip.string()));
     show.selection = app::BuildSelection::of_shot(0, 0);
     app.library_desk().library_item_actions(library_table::action::Edit{clip, media::MediaKind::Video});
@@ -290,6 +305,7 @@ struct PictureCardRig {
     PictureCardRig() {
         library_test::make_picture(picture, 400, 100);
         rig.connect_now();
+        rig.app->build().set_build_mode(true);  // the Library's Edit, and the Prepare tab, are Build's
         auto& show = rig.app->show();
         show.add_shot(0, app::Shot::make("Card", show::SourceType::Image, picture.string()));
         show.selection = app::BuildSelection::of_shot(0, 0);
@@ -476,6 +492,7 @@ TEST(LibraryTab, APicturesThumbnailComesFromTheTextureCache) {
     Headless ui;
     Rig rig(settings);
     rig.connect_now();
+    open_library(rig);
     const app::TextureKey key{folder / "wide.png", app::media_table_side};
     ASSERT_TRUE(test_support::eventually([&] {
         ui.frame(*rig.app);
@@ -584,6 +601,7 @@ TEST(LibraryTab, ItNamesTheFolderItListsAndTheWaysFilesComeIn) {
     Headless ui;
     Rig rig(settings);
     rig.connect_now();
+    open_library(rig);
     auto& app = *rig.app;
     const auto folder = media / "Untitled";
     ASSERT_TRUE(test_support::eventually([&] {

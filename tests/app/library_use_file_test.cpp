@@ -38,6 +38,8 @@ struct PickRig {
         library_test::make_sound(folder / "tune.wav", 1);
         rig = std::make_unique<Rig>(settings);
         rig->connect_now();
+        // The Library is Build's: Show's compact strip has none.
+        rig->app->build().set_build_mode(true);
         rig->app->picture_desk().show_side_tab(app::SideTab::Library);
     }
     App& app() { return *rig->app; }

@@ -36,14 +36,7 @@ TEST(PreviewOverlay, BuildsSelectionBringsItsBoxUpAndEscapeDropsIt) {
     ASSERT_TRUE(picture->selected_item());
     EXPECT_EQ(picture->selected_item()->shot_id, show.layers[0].shots[0].id);
 
-    auto& io = ImGui::GetIO();
-    const int before = io.KeyMap[ImGuiKey_Escape];
-    if (before < 0) io.KeyMap[ImGuiKey_Escape] = 256;
-    io.KeysDown[io.KeyMap[ImGuiKey_Escape]] = true;
-    ui.frame(*rig.app);
-    io.KeysDown[io.KeyMap[ImGuiKey_Escape]] = false;
-    io.KeyMap[ImGuiKey_Escape] = before;
-    ui.frame(*rig.app);
+    ui.escape(*rig.app);
     EXPECT_FALSE(show.selection.is_shot());
     EXPECT_FALSE(rig.app->picture_desk().picture_editors().pip.picture);
 }

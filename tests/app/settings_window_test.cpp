@@ -1,6 +1,7 @@
 // The Settings window in the real App frame: its two openers, the pending values that only
 // "Save" stores, and the media folder's "Browse…" through the folder picker and the folder
 // change's confirmation or refusal.
+#include "app/build/build_desk.h"
 #include "app/onboarding/onboarding_desk.h"
 #include "app/onboarding/onboarding.h"
 #include "app/main_windows/main_windows_desk.h"
@@ -48,7 +49,10 @@ TEST(SettingsWindow, FileMenuAndTheLibraryOpenTheSameWindow) {
     ui.frame(*rig.app);
     rig.app->main_windows_desk().windows().start_screen_open = false;
     rig.app->edit_settings().media_folder.reset();  // the first run's folders made one
+    // The Library is Build's: Show's compact strip has none.
+    rig.app->build().set_build_mode(true);
     ui.frame(*rig.app);
+    ui.frame(*rig.app, {"📚 Library"});
     ASSERT_TRUE(ui.drawn.find("Open Settings…", "button")) << "the Library without a media folder";
     ui.frame(*rig.app, {"Open Settings…"});
     EXPECT_TRUE(rig.app->settings_window_desk().settings_open);

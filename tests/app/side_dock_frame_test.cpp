@@ -1,6 +1,8 @@
 // The side dock in the App's frame: Show's narrow dock shows one pane at a time, Build's wide one
 // the cue Build panel and the library side by side with the divider; Show's widens for the
-// channel strips while its Audio tab shows them. Show opens on Feeds.
+// channel strips while its Audio tab shows them. Show's strip is compact: Feeds, Guests and the
+// mixer, unless a tour runs on its own screens.
+#include "app/onboarding/onboarding_desk.h"
 #include "app/show/show_model.h"
 #include "app/pictures/picture_desk.h"
 #include "app/build/build_desk.h"
@@ -26,8 +28,8 @@ TEST(SideDockFrame, ShowHoldsOnePaneAndBuildTheCuePanelBesideTheLibrary) {
     rig.connect_now();
     ui.frame(*rig.app);
     EXPECT_EQ(panes(ui.drawn), (std::vector<std::string>{"library"}));
-    EXPECT_TRUE(ui.drawn.has("[📚 Library]"));
-    ASSERT_TRUE(rig.app->picture_desk().side_dock().library_rect) << "the library's place is kept while it shows";
+    EXPECT_TRUE(ui.drawn.has("[🎥 Feeds]")) << "Show opens on Feeds";
+    ASSERT_TRUE(rig.app->picture_desk().side_dock().library_rect) << "the library pane's place is kept while it shows";
 
     // A selected shot in Show's narrow dock: its properties take the one pane.
     auto& show = rig.app->show();
@@ -36,16 +38,18 @@ TEST(SideDockFrame, ShowHoldsOnePaneAndBuildTheCuePanelBesideTheLibrary) {
     ui.frame(*rig.app);
     EXPECT_EQ(panes(ui.drawn), (std::vector<std::string>{"properties"}));
     EXPECT_TRUE(ui.drawn.has("[⚙ Properties]"));
-    EXPECT_TRUE(ui.drawn.has("📚 Library")) << "the library's tab stays in the compact dock's row";
+    EXPECT_TRUE(ui.drawn.has("🎥 Feeds")) << "the side tabs stay in the compact dock's row";
     EXPECT_FALSE(rig.app->picture_desk().side_dock().library_rect);
     EXPECT_EQ(ui.drawn.find("dock divider"), nullptr);
     EXPECT_EQ(ui.drawn.find("side column edge"), nullptr) << "Show's side panel is no side column to drag";
-    ui.frame(*rig.app, {"📚 Library"});
+    ui.frame(*rig.app, {"🎥 Feeds"});
     ui.frame(*rig.app);
     EXPECT_EQ(panes(ui.drawn), (std::vector<std::string>{"library"}));
 
-    // Build's margin is wide enough for both panes and the divider between them.
+    // Build's margin is wide enough for both panes and the divider between them; Feeds comes
+    // along from Show, and the Library is a click away.
     ui.frame(*rig.app, {"Build"});
+    ui.frame(*rig.app, {"📚 Library"});
     ui.frame(*rig.app);
     ASSERT_EQ(rig.app->mode(), app::AppMode::Build);
     EXPECT_EQ(panes(ui.drawn), (std::vector<std::string>{"properties", "library"}));
@@ -62,6 +66,15 @@ TEST(SideDockFrame, ShowHoldsOnePaneAndBuildTheCuePanelBesideTheLibrary) {
     EXPECT_TRUE(ui.drawn.has("Asking OBS…"));
 }
 
+namespace {
+
+// Whether the strip offers a tab, selected or not.
+bool offers(const app::ui::Recorder& drawn, const std::string& tab) {
+    return drawn.has(tab) || drawn.has("[" + tab + "]");
+}
+
+}  // namespace
+
 TEST(SideDockFrame, TheStripFollowsTheModeAndTheBuildButtonOpensTheCueInPreview) {
     Headless ui;
     Rig rig;
@@ -69,7 +82,15 @@ TEST(SideDockFrame, TheStripFollowsTheModeAndTheBuildButtonOpensTheCueInPreview)
     rig.connect_now();
     rig.app->build().set_build_mode(false);
     ui.frame(*rig.app);
-    for (const char* tab : {"📚 Library", "🎥 Feeds", "📹 Guests"}) EXPECT_TRUE(ui.drawn.has(tab) || ui.drawn.has(std::string("[") + tab + "]")) << tab;
+    // Show's compact strip: what a running show needs, and no Build button outside the live stage.
+    for (const char* tab : {"🎥 Feeds", "📹 Guests", "🔊 Audio"}) EXPECT_TRUE(offers(ui.drawn, tab)) << tab;
+    EXPECT_FALSE(offers(ui.drawn, "📚 Library")) << "Show's compact strip has no Library";
+    EXPECT_EQ(ui.drawn.find("🔨 Build", "button"), nullptr);
+
+    // A tour on its own screens has the whole strip in Show, the Build button among it.
+    rig.app->onboarding_desk().start_tour({show::Step{.id = "library", .area = "library"}});
+    ui.frame(*rig.app);
+    for (const char* tab : {"📚 Library", "🎥 Feeds", "📹 Guests"}) EXPECT_TRUE(offers(ui.drawn, tab)) << tab;
     const auto* build = ui.drawn.find("🔨 Build", "button");
     ASSERT_NE(build, nullptr);
     EXPECT_EQ(build->hover, "The cue in Preview, to build: its picture and its audio");
@@ -77,6 +98,7 @@ TEST(SideDockFrame, TheStripFollowsTheModeAndTheBuildButtonOpensTheCueInPreview)
     ui.frame(*rig.app);
     EXPECT_EQ(rig.app->picture_desk().side_tab(), app::SideTab::Build);
     EXPECT_NE(ui.drawn.find("[🔨 Build]", "button"), nullptr) << "filled while its tab shows";
+    rig.app->onboarding_desk().edit_tour().step.reset();
 
     // Build has no Build button and no Guests tab; its Build tab says where the rows went.
     rig.app->build().set_build_mode(true);
@@ -120,37 +142,48 @@ TEST(SideDockFrame, ShowSidePanelWidensForTheChannelStripsWhileItsAudioTabShowsT
     EXPECT_FLOAT_EQ(pane_width(), 520 - 16);
 }
 
-TEST(SideDockFrame, ShowOpensOnFeedsAndKeepsWhatTheOperatorOpensThere) {
+TEST(SideDockFrame, ShowKeepsToItsCompactStripEveryFrame) {
     Headless ui;
     Rig rig;
     ui.frame(*rig.app);
     rig.connect_now();
     auto& app = *rig.app;
     app.show().add_shot(0, app::Shot::make("Title 1", show::SourceType::Title, "Words"));
-    const auto& shots = app.show().layers.at(0).shots;
-    const auto back_to_show_from = [&](app::SideTab tab) {
-        app.build().set_build_mode(true);
+    app.title_desk().open_in_text_tab(app::TextTarget::shot_at(0, 0));
+    const auto shown_after = [&](app::AppMode mode, app::SideTab tab) {
+        app.build().set_build_mode(mode == app::AppMode::Build);
         ui.frame(app);
-        app.picture_desk().show_side_tab(tab);
-        ui.frame(app);
-        app.build().set_build_mode(false);
+        app.picture_desk().open_side_tab(tab);
         ui.frame(app);
         return app.picture_desk().side_tab();
     };
-    // Build's Library, and a title's Text tab, give way to Feeds as Show begins.
-    EXPECT_EQ(back_to_show_from(app::SideTab::Library), app::SideTab::Feeds);
-    app.title_desk().open_in_text_tab(app::TextTarget::shot_at(0, 0));
-    EXPECT_EQ(back_to_show_from(app::SideTab::Text), app::SideTab::Feeds);
-    EXPECT_EQ(back_to_show_from(app::SideTab::Audio), app::SideTab::Audio) << "the mixer stays";
+    using T = app::SideTab;
+    // Whether Show comes from Build with the tab or the tab is opened in Show, the compact strip
+    // holds: Feeds, Guests and the mixer stay, anything else gives way to Feeds. A title's words
+    // opened in Show stay in their Text tab; brought along from Build they give way too.
+    struct Case {
+        T tab;
+        T opened_in_show;
+        T from_build;
+    };
+    const std::vector<Case> cases{
+        {T::Library, T::Feeds, T::Feeds}, {T::Text, T::Text, T::Feeds},    {T::Build, T::Feeds, T::Feeds},
+        {T::Trim, T::Feeds, T::Feeds},    {T::Feeds, T::Feeds, T::Feeds},  {T::Guests, T::Guests, T::Guests},
+        {T::Audio, T::Audio, T::Audio},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(shown_after(app::AppMode::Show, c.tab), c.opened_in_show) << "opened in Show: " << static_cast<int>(c.tab);
+        if (c.tab == T::Guests) continue;  // Build has no Guests tab to come back with
+        shown_after(app::AppMode::Build, c.tab);
+        app.build().set_build_mode(false);
+        ui.frame(app);
+        EXPECT_EQ(app.picture_desk().side_tab(), c.from_build) << "from Build: " << static_cast<int>(c.tab);
+    }
+    EXPECT_FALSE(ui.drawn.has("📚 Library") || ui.drawn.has("[📚 Library]")) << "no Library in Show's strip";
 
-    // In Show the operator's Library and the Text tab a title opens stay where they were put.
-    ui.frame(app, {"📚 Library"});
-    ui.frame(app);
-    ui.frame(app);
-    EXPECT_EQ(app.picture_desk().side_tab(), app::SideTab::Library);
-    app.picture_desk().open_side_tab(app::SideTab::Text);
-    ui.frame(app);
-    ui.frame(app);
-    EXPECT_EQ(app.picture_desk().side_tab(), app::SideTab::Text);
-    EXPECT_TRUE(ui.drawn.has("✅ Apply")) << "the Text tab's body is drawn in Show";
+    // A tour on its own screens keeps the Library and the Text tab in Show.
+    app.onboarding_desk().start_tour({show::Step{.id = "library", .area = "library"}});
+    EXPECT_EQ(shown_after(app::AppMode::Show, T::Library), T::Library);
+    EXPECT_EQ(shown_after(app::AppMode::Show, T::Text), T::Text);
+    EXPECT_TRUE(ui.drawn.has("✅ Apply")) << "the Text tab's body is drawn in Show under the tour";
 }

@@ -5,6 +5,7 @@
 #include "app/show/edited_copies.h"
 #include "app/audio/audio_desk.h"
 #include "app/build/build_desk.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/status_history.h"
 #include "support/app_on_fake_obs.h"
 #include "support/eventually.h"
@@ -281,8 +282,10 @@ TEST(LiveAudioSourcesOnFakeObs, RestoreAllUnmutesASoloedAwaySourceThatLeftItsSce
 TEST(LiveAudioSourcesOnFakeObs, TheRowsConflictBadgeOpensTheWindow) {
     LiveAudioRig r;
     r.stage({"Host", "Music"}, {0, 1}, {});
-    // The rows with their tiles: Show's "🔨 Build" side tab (Build makes picture rows in the cue's card).
+    // The rows with their tiles: Show's "🔨 Build" side tab, offered on a tour's own screens (Build
+    // makes picture rows in the cue's card).
     r.app().build().set_build_mode(false);
+    r.app().onboarding_desk().start_tour({show::Step{.id = "library", .area = "library"}});
     r.rig.ui.frame(r.app());
     r.rig.ui.frame(r.app(), {"🔨 Build"});
     r.rig.ui.frame(r.app());

@@ -70,48 +70,6 @@ TEST(OperatorsRoad, BuildsNamesAndClosesAShow) {
     ROAD_STEP(road, "main's kinds put away", w.wait_gone(of_kind("Video", "selectable", "Popup"), 10s),
               "Escape left the kinds' menu up");
 
-    // A layout group from the rows header's picker, in Show's Build tab: the pop-up asks what the
-    // group starts from; Escape and its ✕ put it away, and Make group makes it.
-    show_mode(road);
-    if (HasFatalFailure()) return;
-    put_away_preflight(road);
-    ROAD_STEP(road, "show's build tab", w.click(item("🔨 Build", "picture_editors")), w.last_error());
-    const auto group_popup = item("Make group", "New layout group");
-    auto pick_solo = [&](const std::string& time) {
-        WidgetQuery picker = of_kind("📐 ", "button");
-        picker.prefix = true;
-        ROAD_STEP(road, "the layout picker" + time, w.click(picker), w.last_error());
-        ROAD_STEP(road, "solo" + time, w.click(of_kind("Solo", "layout")), w.last_error());
-        ROAD_STEP(road, "the new group pop-up" + time, w.wait_for(group_popup, 10s).has_value(),
-                  "picking Solo asked nothing: " + test_support::describe_widgets(w.widgets()));
-    };
-    {
-        WidgetQuery picker = of_kind("📐 ", "button");
-        picker.prefix = true;
-        ROAD_STEP(road, "the layout picker opens", w.click(picker) && w.wait_for(of_kind("Solo", "layout"), 10s).has_value(),
-                  "the picker showed no layouts: " + w.last_error());
-        ROAD_STEP(road, "a second click closes it", w.click(picker) && w.wait_gone(of_kind("Solo", "layout"), 10s),
-                  "a click on the open picker left its layouts up: " + w.last_error());
-    }
-    pick_solo("");
-    if (HasFatalFailure()) return;
-    ROAD_STEP(road, "only empty, chosen", w.find(of_kind("EMPTY", "card")) && w.find(of_kind("EMPTY", "card"))->selected,
-              "the pop-up of a layout with no group doesn't offer EMPTY chosen");
-    w.key("Escape");
-    ROAD_STEP(road, "pop-up: escape", w.wait_gone(group_popup, 10s), "Escape left the pop-up up");
-    pick_solo(" again");
-    if (HasFatalFailure()) return;
-    ROAD_STEP(road, "pop-up: close", w.click(of_kind("✕", "button", "New layout group")), w.last_error());
-    ROAD_STEP(road, "pop-up: closed", w.wait_gone(group_popup, 10s), "✕ left the pop-up up");
-    pick_solo(" a third time");
-    if (HasFatalFailure()) return;
-    ROAD_STEP(road, "make group", w.click(group_popup), w.last_error());
-    ROAD_STEP(road, "pop-up: made", w.wait_gone(group_popup, 10s), "Make group left the pop-up up");
-    WidgetQuery solo_picker = of_kind("📐 Solo", "button");
-    solo_picker.prefix = true;
-    ROAD_STEP(road, "the show's layout is Solo", w.wait_for(solo_picker, 20s).has_value(),
-              "Make group left the show without the layout: " + test_support::describe_widgets(w.widgets()));
-
     // The close dialog: Cancel and Escape keep the window, Save and close saves and quits.
     ROAD_STEP(road, "close dialog", close_dialog_up(road), "Ctrl+Q with unsaved changes brought no close dialog");
     ROAD_STEP(road, "close: cancel", w.click(item("Cancel", "Save this show before closing")), w.last_error());
@@ -179,4 +137,55 @@ TEST(OperatorsRoad, BuildsNamesAndClosesAShow) {
     ROAD_STEP(road, "close: without saving", w.click(item("Close without saving", "Save this show")), w.last_error());
     ROAD_STEP(road, "quit without saving", road.ended_within(60s), "Korvane did not end");
     EXPECT_EQ(test_support::read_file(*road.open_show_file()), before) << "Close without saving changed the show file";
+}
+
+// The rows and their header are Show's on a tour's own screens only: there, the side strip offers
+// "🔨 Build", and the header's layout picker asks for a new layout group in its pop-up, which
+// Escape and its ✕ put away and Make group makes.
+TEST(OperatorsRoad, MakesALayoutGroupFromTheRowsHeaderOnTheToursScreens) {
+    Road road;
+    road.start();
+    auto& w = road.window();
+    connect(road);
+
+    ROAD_STEP(road, "take the tour", w.click(item("Take the tour", "Start")), w.last_error());
+    show_mode(road);
+    if (HasFatalFailure()) return;
+    put_away_preflight(road);
+    ROAD_STEP(road, "show's build tab", w.click(item("🔨 Build", "picture_editors")), w.last_error());
+    const auto group_popup = item("Make group", "New layout group");
+    auto pick_solo = [&](const std::string& time) {
+        WidgetQuery picker = of_kind("📐 ", "button");
+        picker.prefix = true;
+        ROAD_STEP(road, "the layout picker" + time, w.click(picker), w.last_error());
+        ROAD_STEP(road, "solo" + time, w.click(of_kind("Solo", "layout")), w.last_error());
+        ROAD_STEP(road, "the new group pop-up" + time, w.wait_for(group_popup, 10s).has_value(),
+                  "picking Solo asked nothing: " + test_support::describe_widgets(w.widgets()));
+    };
+    {
+        WidgetQuery picker = of_kind("📐 ", "button");
+        picker.prefix = true;
+        ROAD_STEP(road, "the layout picker opens", w.click(picker) && w.wait_for(of_kind("Solo", "layout"), 10s).has_value(),
+                  "the picker showed no layouts: " + w.last_error());
+        ROAD_STEP(road, "a second click closes it", w.click(picker) && w.wait_gone(of_kind("Solo", "layout"), 10s),
+                  "a click on the open picker left its layouts up: " + w.last_error());
+    }
+    pick_solo("");
+    if (HasFatalFailure()) return;
+    ROAD_STEP(road, "only empty, chosen", w.find(of_kind("EMPTY", "card")) && w.find(of_kind("EMPTY", "card"))->selected,
+              "the pop-up of a layout with no group doesn't offer EMPTY chosen");
+    w.key("Escape");
+    ROAD_STEP(road, "pop-up: escape", w.wait_gone(group_popup, 10s), "Escape left the pop-up up");
+    pick_solo(" again");
+    if (HasFatalFailure()) return;
+    ROAD_STEP(road, "pop-up: close", w.click(of_kind("✕", "button", "New layout group")), w.last_error());
+    ROAD_STEP(road, "pop-up: closed", w.wait_gone(group_popup, 10s), "✕ left the pop-up up");
+    pick_solo(" a third time");
+    if (HasFatalFailure()) return;
+    ROAD_STEP(road, "make group", w.click(group_popup), w.last_error());
+    ROAD_STEP(road, "pop-up: made", w.wait_gone(group_popup, 10s), "Make group left the pop-up up");
+    WidgetQuery solo_picker = of_kind("📐 Solo", "button");
+    solo_picker.prefix = true;
+    ROAD_STEP(road, "the show's layout is Solo", w.wait_for(solo_picker, 20s).has_value(),
+              "Make group left the show without the layout: " + test_support::describe_widgets(w.widgets()));
 }

@@ -55,6 +55,17 @@ void Headless::frame(App& app, std::set<std::string> press) {
     app::ui::set_recorder(nullptr);
 }
 
+void Headless::escape(App& app) {
+    auto& io = ImGui::GetIO();
+    const int before = io.KeyMap[ImGuiKey_Escape];
+    if (before < 0) io.KeyMap[ImGuiKey_Escape] = 256;
+    io.KeysDown[io.KeyMap[ImGuiKey_Escape]] = true;
+    frame(app);
+    io.KeysDown[io.KeyMap[ImGuiKey_Escape]] = false;
+    frame(app);
+    io.KeyMap[ImGuiKey_Escape] = before;
+}
+
 bool Headless::frames_until(App& app, const std::function<bool()>& done, std::chrono::milliseconds limit) {
     for (auto until = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < until;) {
         frame(app);

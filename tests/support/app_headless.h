@@ -20,6 +20,8 @@ struct Headless {
     Headless();
     // Runs one frame; `press` names buttons to click in it.
     void frame(App& app, std::set<std::string> press = {});
+    // One frame with Escape pressed in it, then one with it let go.
+    void escape(App& app);
     // Runs frames 20 ms apart until `done` holds (OBS answers in its own time); false when the
     // limit passed first.
     bool frames_until(App& app, const std::function<bool()>& done, std::chrono::milliseconds limit);

@@ -123,8 +123,9 @@ void BuildDesk::draw_build_area() {
             rows_panel_body();
             ImGui::End();
         }
-    } else if (state.build_floats) {
-        // Pulled out of the side panel's Build tab: a window of its own until docked or closed.
+    } else if (state.build_floats && (!cue_parts_mode() || guest_desk().live_guests_mode_on())) {
+        // Pulled out of the side panel's Build tab: a window of its own until docked or closed,
+        // while Show offers that tab (a tour's own screens, the live stage).
         const ImGuiViewport* viewport = ImGui::GetMainViewport();
         ImGui::SetNextWindowPos(ImVec2(viewport->Pos.x + 300, viewport->Pos.y + viewport->Size.y - 440), ImGuiCond_FirstUseEver);
         ImGui::SetNextWindowSize(ImVec2(std::max(200.0f, viewport->Size.x - 310), 406), ImGuiCond_FirstUseEver);

@@ -55,6 +55,10 @@ struct SideTabFacts {
     // The shot the side tabs work on takes its sound from a microphone or the system: the
     // Library has no file to give it.
     bool live_sound_target = false;
+    bool entering_show = false;  // the first frame of Show after Build
+    bool text_shown = false;     // the Text tab is the one shown
+    // Show outside a tour on its own screens: the strip offers only what a running show needs.
+    bool compact() const { return mode == AppMode::Show && !tour_screens; }
 };
 
 struct SideTabEntry {
@@ -64,9 +68,18 @@ struct SideTabEntry {
     std::string hover;
 };
 
-// The tab the panel shows under the mode's rules: Build has no Guests tab outside a tour, and
-// the Trim and Prepare tabs close with their work.
+// The tab the panel shows under the mode's rules: Build has no Guests tab outside a tour, Show's
+// compact strip holds Feeds, Guests and the mixer (the live stage's Build and looks while it
+// runs) and falls back on Feeds, and the Trim and Prepare tabs close with their work.
 SideTab side_tab_for_mode(SideTab tab, const SideTabFacts& facts) {
+    if (facts.compact()) {
+        if (tab == SideTab::Feeds || tab == SideTab::Guests || tab == SideTab::Audio) return tab;
+        if ((tab == SideTab::Build || tab == SideTab::Looks) && facts.live_stage) return tab;
+        // A selected title's "Edit text…" opens its words here in Show too: they stay while the
+        // tab holds them, though not when they come along from Build.
+        if (tab == SideTab::Text && facts.text_open && !facts.entering_show) return tab;
+        return SideTab::Feeds;
+    }
     if (facts.mode == AppMode::Build && !facts.tour_screens && tab == SideTab::Guests) return SideTab::Library;
     if (tab == SideTab::Trim && !facts.trim_open) return SideTab::Library;
     if (tab == SideTab::Picture && !facts.picture_staged) return SideTab::Library;
@@ -77,36 +90,31 @@ SideTab side_tab_for_mode(SideTab tab, const SideTabFacts& facts) {
     return tab;
 }
 
-// Show's compact strip, taken up as Show begins (outside a tour on its own screens): the side
-// panel opens on Feeds unless it shows Feeds, Guests or the mixer, or the live stage's Build or
-// looks. What the operator opens in Show afterwards (the Library, a title's Text) stays open.
-SideTab side_tab_entering_show(SideTab tab, const SideTabFacts& facts) {
-    if (tab == SideTab::Feeds || tab == SideTab::Guests || tab == SideTab::Audio) return tab;
-    if ((tab == SideTab::Build || tab == SideTab::Looks) && facts.live_stage) return tab;
-    return SideTab::Feeds;
-}
-
 // The strip, left to right.
 std::vector<SideTabEntry> side_tab_entries(const SideTabFacts& facts) {
     const bool show = facts.mode == AppMode::Show;
+    const bool compact = facts.compact();
     std::vector<SideTabEntry> entries;
-    entries.push_back({"📚 Library", SideTab::Library, false, ""});
+    if (!compact) entries.push_back({"📚 Library", SideTab::Library, false, ""});
     entries.push_back({"🎥 Feeds", SideTab::Feeds, false, ""});
     if (show || facts.tour_screens) entries.push_back({"📹 Guests", SideTab::Guests, false, ""});
-    if (show) {
+    if (show && (!compact || facts.live_stage)) {
         if (facts.live_stage)
             entries.push_back({"🔨 Live Build", SideTab::Build, true,
                                "The live stage: the PiP's place and cut, the names and their look"});
         else
             entries.push_back({"🔨 Build", SideTab::Build, true, "The cue in Preview, to build: its picture and its audio"});
-        if (facts.live_stage) entries.push_back({"👥 Live guest looks", SideTab::Looks, false, ""});
     }
-    if (facts.text_open) entries.push_back({"🅰 Text", SideTab::Text, false, ""});
-    if (facts.style_subject)
-        entries.push_back({"🏷 Banner", SideTab::Style, false, "Its background, opacity, corners and words"});
-    if (facts.slides_open) entries.push_back({"🖼 Slides", SideTab::Slides, false, ""});
-    if (facts.picture_staged) entries.push_back({"🖼 Prepare", SideTab::Picture, false, ""});
-    if (facts.trim_open) entries.push_back({facts.trim_video ? "🎬 Trim" : "🎵 Trim", SideTab::Trim, false, ""});
+    if (show && facts.live_stage) entries.push_back({"👥 Live guest looks", SideTab::Looks, false, ""});
+    if (facts.text_open && (!compact || facts.text_shown))
+        entries.push_back({"🅰 Text", SideTab::Text, false, ""});
+    if (!compact) {
+        if (facts.style_subject)
+            entries.push_back({"🏷 Banner", SideTab::Style, false, "Its background, opacity, corners and words"});
+        if (facts.slides_open) entries.push_back({"🖼 Slides", SideTab::Slides, false, ""});
+        if (facts.picture_staged) entries.push_back({"🖼 Prepare", SideTab::Picture, false, ""});
+        if (facts.trim_open) entries.push_back({facts.trim_video ? "🎬 Trim" : "🎵 Trim", SideTab::Trim, false, ""});
+    }
     entries.push_back({"🔊 Audio", SideTab::Audio, false, ""});
     return entries;
 }
@@ -215,10 +223,10 @@ void app::PictureDesk::draw_picture_editors() {
         tab_facts.live_sound_target = target && (target->audio_capture_mode == show::AudioCaptureMode::MicInput ||
                                                  target->audio_capture_mode == show::AudioCaptureMode::SystemAudio);
     }
-    const bool entering_show = mode == app::AppMode::Show && dock_keep.drawn_in_build.value_or(false);
+    tab_facts.entering_show = mode == app::AppMode::Show && dock_keep.drawn_in_build.value_or(false);
     dock_keep.drawn_in_build = mode == app::AppMode::Build;
-    if (entering_show && !tab_facts.tour_screens) side_tab = app::side_tab_entering_show(side_tab, tab_facts);
     side_tab = app::side_tab_for_mode(side_tab, tab_facts);
+    tab_facts.text_shown = side_tab == app::SideTab::Text;
     const bool tab_shown = library_first || !has_editors;
 
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
