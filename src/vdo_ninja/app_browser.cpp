@@ -177,6 +177,12 @@ korvane::Result<pid_t> launch_app_browser(const fs::path& executable, const std:
     process::SpawnOptions options;
     options.argv.push_back(executable.string());
     for (auto& arg : app_browser_arguments(file_url(*page), profile)) options.argv.push_back(std::move(arg));
+    // Chromium ends at once when started as root with its sandbox on; and no bar across the
+    // page saying it is off (--test-type leaves it out).
+    if (::geteuid() == 0) {
+        options.argv.emplace_back("--no-sandbox");
+        options.argv.emplace_back("--test-type");
+    }
     options.quiet = true;
     options.stdin_null = true;
     return process::spawn(options);
