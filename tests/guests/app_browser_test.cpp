@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -91,7 +92,9 @@ TEST(AppBrowser, TheLinkStaysOffTheCommandLineAndClosingEndsOnlyTheProfile) {
     const std::string page = (profile / "open.html").string();
     EXPECT_EQ(args, "--app=file://" + page + "\n--user-data-dir=" + profile.string() +
                         "\n--window-size=1000,720\n--no-first-run\n--no-default-browser-check\n"
-                        "--hide-crash-restore-bubble\n--autoplay-policy=no-user-gesture-required\n");
+                        "--hide-crash-restore-bubble\n--autoplay-policy=no-user-gesture-required\n" +
+                        // As root Chromium runs only without its sandbox.
+                        (::geteuid() == 0 ? "--no-sandbox\n--test-type\n" : ""));
     struct stat st {};
     ASSERT_EQ(::stat(page.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600);
