@@ -145,6 +145,7 @@ bool page_button_says(Road& road, const std::string& page, const std::string& la
 }
 
 // The browser Korvane started for the page's window (its main process), by its profile folder.
+// Chromium rewrites its title once started: its arguments then read as one, joined by spaces.
 std::vector<pid_t> window_browser_pids(Road& road, const std::string& folder) {
     const std::string profile = "--user-data-dir=" + (road.home() / ".local/share/korvane/director-browser" / folder).string();
     std::vector<pid_t> pids;
@@ -154,8 +155,11 @@ std::vector<pid_t> window_browser_pids(Road& road, const std::string& folder) {
         std::ifstream in(entry.path() / "cmdline", std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
+        std::string line = text.str();
+        std::replace(line.begin(), line.end(), '\0', ' ');
         std::vector<std::string> args;
-        for (std::string arg; std::getline(text, arg, '\0');) args.push_back(arg);
+        std::istringstream words(line);
+        for (std::string arg; words >> arg;) args.push_back(arg);
         const bool main_process = std::none_of(args.begin(), args.end(), [](const std::string& a) { return a.starts_with("--type="); });
         if (main_process && std::find(args.begin(), args.end(), profile) != args.end())
             pids.push_back(static_cast<pid_t>(std::stol(name)));
@@ -193,7 +197,8 @@ void open_and_hide(Road& road, test_support::FakeGuestService& service, const st
     // The window keeps the page, in the room's one seat for it: the hidden copy stays away.
     std::string why;
     const bool kept = throughout([&] {
-        if (window_browsers(road, folder) != 1) why = "the window's browser ended";
+        if (const auto pids = window_browser_pids(road, folder); pids.size() != 1)
+            why = fmt::format("{} browser(s) run with the window's profile: {}", pids.size(), fmt::join(pids, ", "));
         else if (!page_button_says(road, page, "Hide")) why = "the button beside " + page + " no longer says Hide";
         else if (page_browsers(road) != 1) why = fmt::format("{} browser(s) of the page host run", page_browsers(road));
         else if (!(why = other_copy_said(road)).empty()) why = "said of another copy: " + why;
