@@ -265,6 +265,11 @@ TEST(OperatorsRoad, StartsAGuestRoomInvitesAGuestAndKeepsTheRoom) {
     // ➕ Invite for Ann: her window, and the link its QR code reads as.
     ROAD_STEP(road, "the guest's name", w.click(of_kind("Invite a guest by name", "field", "picture_editors")), w.last_error());
     w.type("Ann");
+    ROAD_STEP(road, "Ann typed", eventually([&] {
+                  const auto field = w.find(of_kind("Invite a guest by name", "field", "picture_editors"));
+                  return field && field->value == "Ann";
+              }, 10s),
+              "the name field does not hold Ann");
     ROAD_STEP(road, "invite", w.click(of_kind("➕ Invite", "button", "picture_editors")), w.last_error());
     ROAD_STEP(road, "Ann's window", w.wait_for(item("close window", "Invite: Ann"), 20s).has_value(),
               "no window Invite: Ann");
