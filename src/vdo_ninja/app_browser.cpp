@@ -59,18 +59,16 @@ std::optional<uid_t> process_owner(const fs::path& proc_dir) {
     return st.st_uid;
 }
 
-std::vector<std::string> process_arguments(const fs::path& proc_dir) {
-    // A process that ends while it is read fails the read (ESRCH); a stream would throw there.
-    const std::string all = files::read(proc_dir / "cmdline").value_or("");
-    std::vector<std::string> args;
-    std::size_t at = 0;
-    while (at < all.size()) {
-        auto end = all.find('\0', at);
-        if (end == std::string::npos) end = all.size();
-        args.push_back(all.substr(at, end - at));
-        at = end + 1;
+// Whether the process's command line (as /proc gives it) holds `argument` whole. Chromium
+// rewrites its own title once started, so its arguments may read as one, joined by spaces.
+bool has_argument(const std::string& command_line, const std::string& argument) {
+    const auto apart = [](char c) { return c == '\0' || c == ' '; };
+    for (auto at = command_line.find(argument); at != std::string::npos; at = command_line.find(argument, at + 1)) {
+        const auto end = at + argument.size();
+        if ((at == 0 || apart(command_line[at - 1])) && (end == command_line.size() || apart(command_line[end])))
+            return true;
     }
-    return args;
+    return false;
 }
 
 bool profile_process_alive(pid_t pid) {
@@ -177,6 +175,12 @@ korvane::Result<pid_t> launch_app_browser(const fs::path& executable, const std:
     process::SpawnOptions options;
     options.argv.push_back(executable.string());
     for (auto& arg : app_browser_arguments(file_url(*page), profile)) options.argv.push_back(std::move(arg));
+    // Chromium ends at once when started as root with its sandbox on; and no bar across the
+    // page saying it is off (--test-type leaves it out).
+    if (::geteuid() == 0) {
+        options.argv.emplace_back("--no-sandbox");
+        options.argv.emplace_back("--test-type");
+    }
     options.quiet = true;
     options.stdin_null = true;
     return process::spawn(options);
@@ -192,8 +196,8 @@ std::vector<pid_t> browser_running_with_profile(const fs::path& profile) {
         if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
             continue;
         if (process_owner(entry.path()) != me) continue;
-        const auto args = process_arguments(entry.path());
-        if (std::find(args.begin(), args.end(), wanted) == args.end()) continue;
+        // A process that ends while it is read fails the read (ESRCH); a stream would throw there.
+        if (!has_argument(files::read(entry.path() / "cmdline").value_or(""), wanted)) continue;
         const pid_t pid = static_cast<pid_t>(std::strtol(name.c_str(), nullptr, 10));
         if (profile_process_alive(pid)) pids.push_back(pid);
     }

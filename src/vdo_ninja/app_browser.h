@@ -2,7 +2,8 @@
 // A Chromium-family browser started in app mode (a window without tabs or address bar) with a
 // profile folder of its own, for the room's director pages and sites' pages. The profile folder
 // also tells the browser's processes apart later: a process is the browser's when one of its
-// arguments is exactly "--user-data-dir=" and the folder.
+// arguments is exactly "--user-data-dir=" and the folder (also where the browser rewrote its
+// title, its arguments joined by spaces).
 //
 // A director link carries the room's password and key, and any local user can read a command
 // line. So the browser never sees the link: it opens a redirect page written with mode 0600
@@ -50,7 +51,8 @@ std::vector<std::string> app_browser_arguments(const std::string& app_url, const
 korvane::Result<pid_t> launch_app_browser(const std::filesystem::path& executable, const std::string& url,
                                           const std::filesystem::path& profile);
 
-// This user's processes with the exact profile argument, read from /proc.
+// This user's processes with the exact profile argument, read from /proc (whole, also in a
+// rewritten title).
 std::vector<pid_t> browser_running_with_profile(const std::filesystem::path& profile);
 // Ends the profile's processes: SIGTERM, then SIGKILL to those still there after about a second.
 // `ours`, when given, is ended (and reaped) first. Answers how many were ended.

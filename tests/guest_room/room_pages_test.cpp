@@ -41,6 +41,7 @@ TEST(RoomPages, SeatChecksAreReportedByWhoHeldTheSeat) {
         std::optional<std::chrono::seconds> own_browser_closed;  // this long ago
         std::string status;                                     // empty: only logged
         bool held_elsewhere;
+        std::optional<std::chrono::seconds> hidden_copy_removed{};  // by "Open", this long ago
     };
     const std::string director = app::director_page, waiting = app::waiting_director_page;
     const Case cases[] = {
@@ -57,6 +58,10 @@ TEST(RoomPages, SeatChecksAreReportedByWhoHeldTheSeat) {
         {app::waiting_director_page, {Kind::Freed, 2300ms}, 10s, "Another copy of the Waiting Room page was open "
          "somewhere (a browser tab or window, perhaps on another computer): Korvane closed it, 3 s.", false},
         {app::director_page, {Kind::Unanswered, {}}, std::nullopt, "", false},
+        // "Open" took Korvane's hidden copy out of OBS, and it left the seat it had.
+        {app::director_page, {Kind::Freed, 2300ms}, std::nullopt, "", false, 3s},
+        {app::director_page, {Kind::Freed, 2300ms}, std::nullopt, "Another copy of the Director page was open "
+         "somewhere (a browser tab or window, perhaps on another computer): Korvane closed it, 3 s.", false, 10s},
     };
     for (const auto& c : cases) {
         app_test::Rig rig;
@@ -66,6 +71,7 @@ TEST(RoomPages, SeatChecksAreReportedByWhoHeldTheSeat) {
         const auto started = rig.clock - 30s;
         life.started_at = started;
         if (c.own_browser_closed) life.page_browsers_closed_at[c.page] = rig.clock - *c.own_browser_closed;
+        if (c.hidden_copy_removed) life.page_removed_at[c.page] = rig.clock - *c.hidden_copy_removed;
         app.say("before");
         app.guest_desk().handle_room_seat_result(c.page, c.check);
         EXPECT_EQ(status_now(app), c.status.empty() ? "before" : c.status) << c.page;

@@ -62,6 +62,29 @@ TEST(GuestRoomPanel, ARoomThatIsNotAnsweringStillInvitesAGuestForLater) {
     EXPECT_TRUE(rig.ui.drawn.has("▶ Start guest room")) << "the room can still be started again";
 }
 
+// The invite row stays where it is while the room starts, stops answering and answers: a click
+// meant for its field lands there whenever it comes.
+TEST(GuestRoomPanel, TheInviteRowStaysPutAsTheRoomStartsAndAnswers) {
+    PanelRig rig;
+    rig.a().guest_desk().new_show_room();
+    const auto field_at = [&] {
+        const auto* field = rig.ui.drawn.find("Invite a guest by name", "field");
+        return field ? std::pair(field->box.min_x, field->box.min_y) : std::pair(-1.0f, -1.0f);
+    };
+    rig.ui.frame(rig.a());
+    ASSERT_TRUE(rig.ui.drawn.has("Starting the guest room…"));
+    const auto starting = field_at();
+    ASSERT_GT(starting.second, 0) << "no invite field while the room starts";
+    rig.clock += 31s;
+    rig.ui.frame(rig.a());
+    ASSERT_TRUE(rig.ui.drawn.has("⚠ The guest room isn't answering · start it again"));
+    EXPECT_EQ(field_at(), starting) << "not answering";
+    rig.waiting_room_lists({});
+    rig.show_room_lists({});
+    ASSERT_TRUE(rig.frames_until([&] { return rig.ui.drawn.has("No guests yet. Invite one above, or show the Public join QR."); }));
+    EXPECT_EQ(field_at(), starting) << "running";
+}
+
 }  // namespace
 
 namespace {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -91,7 +92,9 @@ TEST(AppBrowser, TheLinkStaysOffTheCommandLineAndClosingEndsOnlyTheProfile) {
     const std::string page = (profile / "open.html").string();
     EXPECT_EQ(args, "--app=file://" + page + "\n--user-data-dir=" + profile.string() +
                         "\n--window-size=1000,720\n--no-first-run\n--no-default-browser-check\n"
-                        "--hide-crash-restore-bubble\n--autoplay-policy=no-user-gesture-required\n");
+                        "--hide-crash-restore-bubble\n--autoplay-policy=no-user-gesture-required\n" +
+                        // As root Chromium runs only without its sandbox.
+                        (::geteuid() == 0 ? "--no-sandbox\n--test-type\n" : ""));
     struct stat st {};
     ASSERT_EQ(::stat(page.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600);
@@ -106,6 +109,41 @@ TEST(AppBrowser, TheLinkStaysOffTheCommandLineAndClosingEndsOnlyTheProfile) {
     EXPECT_TRUE(browser_running_with_profile(profile).empty());
     EXPECT_TRUE(process::is_running(decoy)) << "another profile's process is left alone";
     EXPECT_TRUE(app_browser_gone(browser, std::chrono::steady_clock::now() + 2s));
+    process::stop(decoy, SIGKILL, 1s);
+}
+
+// Chromium rewrites its own title once started: /proc then gives its arguments as one, joined by
+// spaces. Its window is still found, kept and closed by its profile.
+TEST(AppBrowser, AWindowThatRewroteItsTitleIsFoundByItsProfile) {
+    test_support::TempDir dir;
+    const fs::path profile = dir / "director-browser/director";
+    const auto titled = [](const std::string& title) {
+        process::SpawnOptions options;
+        options.argv = {"/bin/bash", "-c", "exec -a \"$0\" sleep 1000", title};
+        options.quiet = true;
+        return *process::spawn(options);
+    };
+    const pid_t window = titled("/usr/lib/chromium/chromium --app=file:///x --user-data-dir=" + profile.string() + " --no-first-run");
+    const pid_t decoy = titled("/usr/lib/chromium/chromium --user-data-dir=" + profile.string() + "-other --no-first-run");
+    ASSERT_TRUE(test_support::eventually([&] {
+        return read_all("/proc/" + std::to_string(window) + "/cmdline").starts_with("/usr/lib/chromium/chromium --app") &&
+               read_all("/proc/" + std::to_string(decoy) + "/cmdline").starts_with("/usr/lib/chromium/chromium --user");
+    }));
+
+    EXPECT_EQ(browser_running_with_profile(profile), std::vector<pid_t>{window});
+    // Its launcher has ended; the window it left keeps the page.
+    process::SpawnOptions quick;
+    quick.argv = {"/bin/true"};
+    quick.quiet = true;
+    const pid_t launcher = *process::spawn(quick);
+    ASSERT_TRUE(test_support::eventually([&] { return !process::is_running(launcher); }));
+    AppBrowser browser{std::pair(profile, launcher), std::nullopt, "__korvane_director", {}};
+    EXPECT_FALSE(app_browser_gone(browser, std::chrono::steady_clock::now()));
+
+    EXPECT_EQ(close_app_browser(profile), 1u);
+    EXPECT_TRUE(browser_running_with_profile(profile).empty());
+    EXPECT_TRUE(process::is_running(decoy)) << "another profile's window is left alone";
+    process::wait_for(window, 1s);
     process::stop(decoy, SIGKILL, 1s);
 }
 

@@ -14,9 +14,11 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <thread>
 
 using namespace road;
 using test_support::eventually;
@@ -109,6 +111,122 @@ void room_runs(Road& road, test_support::FakeGuestService& service, std::map<std
               "the Guests tab never showed the room running");
 }
 
+// Polls `check` for the whole of `span`: false at the first poll where it fails.
+template <class Check>
+bool throughout(Check check, std::chrono::milliseconds span) {
+    const auto until = std::chrono::steady_clock::now() + span;
+    while (std::chrono::steady_clock::now() < until) {
+        if (!check()) return false;
+        std::this_thread::sleep_for(200ms);
+    }
+    return check();
+}
+
+// The button the page row draws right of the page's name ("Director", "Waiting Room").
+std::optional<test_support::DrawnWidget> page_button(Road& road, const std::string& page) {
+    std::optional<test_support::DrawnWidget> name, nearest;
+    const auto widgets = road.window().widgets();
+    for (const auto& widget : widgets)
+        if (widget.kind != "button" && widget.label == page && widget.window == "picture_editors" && widget.has_box())
+            name = widget;
+    if (!name) return std::nullopt;
+    for (const auto& widget : widgets) {
+        if (widget.kind != "button" || widget.window != "picture_editors" || !widget.has_box()) continue;
+        const float mid = (widget.min_y + widget.max_y) / 2;
+        if (mid < name->min_y || mid > name->max_y || widget.min_x < name->max_x) continue;
+        if (!nearest || widget.min_x < nearest->min_x) nearest = widget;
+    }
+    return nearest;
+}
+
+bool page_button_says(Road& road, const std::string& page, const std::string& label) {
+    const auto button = page_button(road, page);
+    return button && button->label == label;
+}
+
+// The browser Korvane started for the page's window (its main process), by its profile folder.
+// Chromium rewrites its title once started: its arguments then read as one, joined by spaces.
+std::vector<pid_t> window_browser_pids(Road& road, const std::string& folder) {
+    const std::string profile = "--user-data-dir=" + (road.home() / ".local/share/korvane/director-browser" / folder).string();
+    std::vector<pid_t> pids;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const auto name = entry.path().filename().string();
+        if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
+        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string line = text.str();
+        std::replace(line.begin(), line.end(), '\0', ' ');
+        std::vector<std::string> args;
+        std::istringstream words(line);
+        for (std::string arg; words >> arg;) args.push_back(arg);
+        const bool main_process = std::none_of(args.begin(), args.end(), [](const std::string& a) { return a.starts_with("--type="); });
+        if (main_process && std::find(args.begin(), args.end(), profile) != args.end())
+            pids.push_back(static_cast<pid_t>(std::stol(name)));
+    }
+    return pids;
+}
+
+int window_browsers(Road& road, const std::string& folder) { return static_cast<int>(window_browser_pids(road, folder).size()); }
+
+// What the window or the log said about another copy of a page.
+std::string other_copy_said(Road& road) {
+    const std::string words = "Another copy of the";
+    std::string said;
+    if (const auto drawn = road.window().find_text(words)) said += "drawn: " + drawn->label + "\n";
+    std::istringstream log(road.log());
+    for (std::string line; std::getline(log, line);)
+        if (line.find(words) != std::string::npos) said += "logged: " + line + "\n";
+    return said;
+}
+
+// "Open" beside the page: its own window comes up and stays, in the hidden copy's place; "Hide"
+// runs it hidden in the page host again.
+void open_and_hide(Road& road, test_support::FakeGuestService& service, const std::string& page, const std::string& folder) {
+    auto& w = road.window();
+    const auto open = page_button(road, page);
+    ROAD_STEP(road, page + ": its Open button", open && open->label == "Open" && open->enabled,
+              open ? "beside " + page + " is \"" + open->label + "\"" : "no button beside " + page);
+    w.click_at((open->min_x + open->max_x) / 2, (open->min_y + open->max_y) / 2);
+    ROAD_STEP(road, page + ": its window", eventually([&] { return window_browsers(road, folder) == 1; }, 30s),
+              "no browser runs with the page's profile; the log:\n" + road.log().substr(0, 8000));
+    ROAD_STEP(road, page + ": Hide offered", eventually([&] { return page_button_says(road, page, "Hide"); }, 10s),
+              "the button beside " + page + " never said Hide");
+    ROAD_STEP(road, page + ": its window checks in", eventually([&] { return service.shown_pages().size() == 2; }, 30s),
+              "the service shows " + nlohmann::json(service.shown_pages()).dump() + "; the log:\n" + road.log());
+    // The window keeps the page, in the room's one seat for it: the hidden copy stays away.
+    std::string why;
+    const bool kept = throughout([&] {
+        if (const auto pids = window_browser_pids(road, folder); pids.size() != 1)
+            why = fmt::format("{} browser(s) run with the window's profile: {}", pids.size(), fmt::join(pids, ", "));
+        else if (!page_button_says(road, page, "Hide")) why = "the button beside " + page + " no longer says Hide";
+        else if (page_browsers(road) != 1) why = fmt::format("{} browser(s) of the page host run", page_browsers(road));
+        else if (!(why = other_copy_said(road)).empty()) why = "said of another copy: " + why;
+        else if (service.shown_pages().size() != 2) why = "the service shows " + nlohmann::json(service.shown_pages()).dump();
+        return why.empty();
+    }, 28s);
+    ROAD_STEP(road, page + ": the window stays", kept, why + "; the log:\n" + road.log());
+    // With no window manager, the page's window lies over Korvane's: moved aside, as the operator
+    // would drag it, and the panel looked at with the window open.
+    const auto browsers = window_browser_pids(road, folder);
+    ROAD_STEP(road, page + ": its window moved aside",
+              browsers.size() == 1 && process::capture_output({"env", "DISPLAY=" + w.display(), "xdotool", "search", "--all", "--onlyvisible",
+                                                              "--pid", std::to_string(browsers.front()), "--name", "",
+                                                              "windowmove", "%@", "1300", "0"}),
+              "xdotool couldn't move the page's window");
+    w.screenshot(test_support::built_program("road-" + folder + "-window.png"));
+    const auto hide = page_button(road, page);
+    w.click_at((hide->min_x + hide->max_x) / 2, (hide->min_y + hide->max_y) / 2);
+    ROAD_STEP(road, page + ": its window closed", eventually([&] { return window_browsers(road, folder) == 0; }, 20s),
+              "the page's window still runs after Hide");
+    ROAD_STEP(road, page + ": Open again", eventually([&] { return page_button_says(road, page, "Open"); }, 20s),
+              "the button beside " + page + " never said Open again");
+    ROAD_STEP(road, page + ": hidden again", eventually([&] { return page_browsers(road) == 2 && service.shown_pages().size() == 2; }, 60s),
+              fmt::format("{} browser(s) of the page host run, the service shows {}", page_browsers(road),
+                          nlohmann::json(service.shown_pages()).dump()));
+    ROAD_STEP(road, page + ": no other copy", other_copy_said(road).empty(), other_copy_said(road));
+}
+
 }  // namespace
 
 TEST(OperatorsRoad, StartsAGuestRoomInvitesAGuestAndKeepsTheRoom) {
@@ -147,6 +265,11 @@ TEST(OperatorsRoad, StartsAGuestRoomInvitesAGuestAndKeepsTheRoom) {
     // ➕ Invite for Ann: her window, and the link its QR code reads as.
     ROAD_STEP(road, "the guest's name", w.click(of_kind("Invite a guest by name", "field", "picture_editors")), w.last_error());
     w.type("Ann");
+    ROAD_STEP(road, "Ann typed", eventually([&] {
+                  const auto field = w.find(of_kind("Invite a guest by name", "field", "picture_editors"));
+                  return field && field->value == "Ann";
+              }, 10s),
+              "the name field does not hold Ann");
     ROAD_STEP(road, "invite", w.click(of_kind("➕ Invite", "button", "picture_editors")), w.last_error());
     ROAD_STEP(road, "Ann's window", w.wait_for(item("close window", "Invite: Ann"), 20s).has_value(),
               "no window Invite: Ann");
@@ -206,4 +329,31 @@ TEST(OperatorsRoad, StartsAGuestRoomInvitesAGuestAndKeepsTheRoom) {
     ROAD_STEP(road, "the same join code", eventually([&] { return (join_again = qr_in_window(road, "Public join QR")) == join_link; }, 20s),
               "the public QR code reads \"" + join_again + "\", not \"" + join_link + "\"");
     NO_REFUSAL(road, "the reopened room");
+}
+
+// Each director page of a running room in a window of its own, then hidden again.
+TEST(OperatorsRoad, OpensEachDirectorPageInAWindowOfItsOwnAndHidesItAgain) {
+    test_support::FakeGuestService service;
+    service.serve_director_pages();
+    Road road;
+    auto first = settings::AppSettings::record_default();
+    first.guest_service_origin = service.site();
+    fs::create_directories(road.home() / ".local/share/korvane");
+    std::ofstream(road.home() / ".local/share/korvane/settings.json") << settings::write_app_settings(first);
+    road.start();
+    auto& w = road.window();
+    connect(road);
+    if (HasFatalFailure()) return;
+    ROAD_STEP(road, "an empty show", w.click(item("An empty show", "Start")), w.last_error());
+    put_away_preflight(road);
+    show_mode(road);
+    if (HasFatalFailure()) return;
+    guests_tab(road);
+    ROAD_STEP(road, "start the room", w.click(of_kind("▶ Start guest room", "button", "picture_editors")), w.last_error());
+    std::map<std::string, std::string> pages;
+    room_runs(road, service, pages);
+    if (HasFatalFailure()) return;
+    open_and_hide(road, service, "Director", "director");
+    if (HasFatalFailure()) return;
+    open_and_hide(road, service, "Waiting Room", "waiting");
 }

@@ -86,8 +86,13 @@ obs::GuestSeatService room_seat_service() {
 void app::GuestDesk::handle_room_seat_result(const std::string& page, const app::SeatCheck& check) {
     auto& life = room_life();
     const char* label = page_label(page);
-    const auto closed = life.page_browsers_closed_at.find(page);
-    const bool own_copy = closed != life.page_browsers_closed_at.end() && context_.now() - closed->second < 10s;
+    // The seat was Korvane's own when it closed the page's window or took its hidden copy out of
+    // OBS ("Open") just before: that copy leaves the room a few seconds after it ends.
+    const auto just_ended = [&](const std::map<std::string, app::Clock::time_point>& when) {
+        const auto at = when.find(page);
+        return at != when.end() && context_.now() - at->second < 10s;
+    };
+    const bool own_copy = just_ended(life.page_browsers_closed_at) || just_ended(life.page_removed_at);
     using Kind = app::SeatCheck::Kind;
     if (check.kind == Kind::StillHeld) {
         life.pages_held_elsewhere.insert(page);

@@ -126,6 +126,13 @@ void app::GuestDesk::guest_room_panel() {
     const bool running = director_page_state(app::director_page) == app::PageState::Answering &&
                          director_page_state(app::waiting_director_page) == app::PageState::Answering;
     if (!running) {
+        // An invite needs only the room's name: a guest invited now joins once the room answers.
+        // The row stands where the running room draws it, so it stays under the pointer when
+        // the room starts answering.
+        if (settings().vdo_ninja_room) {
+            ImGui::Dummy(ImVec2(0, 2));
+            invite_row();
+        }
         ImGui::Dummy(ImVec2(0, 6));
         const bool settling = life.started_at && context_.now() - *life.started_at < app::room_settling_time;
         if (guest_lists_ && life.started_at && !settling) {
@@ -150,11 +157,6 @@ void app::GuestDesk::guest_room_panel() {
                           "Its two pages run hidden inside OBS and should answer within a few seconds. Check the "
                           "internet connection, then start it again.");
             start = app::ui::button("▶ Start guest room");
-        }
-        // An invite needs only the room's name: a guest invited now joins once the room answers.
-        if (settings().vdo_ninja_room) {
-            ImGui::Dummy(ImVec2(0, 4));
-            invite_row();
         }
         if (start) reset_guest_room();
         return;
