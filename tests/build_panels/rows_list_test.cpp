@@ -827,6 +827,7 @@ TEST_F(RowsListPanel, TheRowsPanelRecordsItsTourPlaces) {
 TEST_F(RowsListPanel, AHighlightedAddPutsTheDraftInItsRowWithoutTheKindMenu) {
     const auto& group = host_and_two_guests();
     model.pinned_group = group.id;
+    model.ensure_custom_layers();
     const auto unfilled = model.first_unfilled_row_layer(group.id);
     ASSERT_TRUE(unfilled) << "the layout leaves a row of its own to fill";
     model.shot_draft = app::ShotDraft{.shot = app::Shot::make("", show::SourceType::Image, ""), .row = *unfilled};

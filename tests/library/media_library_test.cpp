@@ -427,7 +427,11 @@ TEST(MediaLibrary, TrimChecksSayWhyAFileCannotBeTrimmed) {
     EXPECT_EQ(checked_trim_reason(library, media / "clip.mp4", true), std::nullopt);
     EXPECT_EQ(checked_trim_reason(library, media / "silent.mp4", false), std::nullopt) << "a video without sound";
     EXPECT_EQ(checked_trim_reason(library, media / "silent.mp4", true), "This file has no audio track to trim.");
-    const auto unreadable = checked_trim_reason(library, media / "recording.mp4", false);
+    EXPECT_EQ(checked_trim_reason(library, media / "recording.mp4", false),
+              "Still recording or not finalized — trim will be available once OBS finishes writing the file.")
+        << "an MP4 without its index yet";
+    write_file(media / "noise.wav", "not a sound");
+    const auto unreadable = checked_trim_reason(library, media / "noise.wav", true);
     ASSERT_TRUE(unreadable);
     EXPECT_TRUE(unreadable->starts_with("Preview/trim not available for this format (")) << *unreadable;
     EXPECT_TRUE(unreadable->ends_with(") — OBS can still play it.")) << *unreadable;

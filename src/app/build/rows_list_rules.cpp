@@ -345,7 +345,7 @@ std::size_t filled_part_count(const LayoutGroup& group) {
         std::count_if(group.parts.begin(), group.parts.end(), [](const GroupPart& p) { return p.shot.has_value(); }));
 }
 
-float miniature_aspect(const obs::CanvasSize& canvas) {
+float miniature_aspect(const Canvas& canvas) {
     return canvas.height > 0 ? canvas.width / canvas.height : 1.7777778f;
 }
 

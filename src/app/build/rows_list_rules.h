@@ -4,7 +4,6 @@
 // pending pick. The panel draws from these every frame; nothing here walks more than the rows.
 #include "app/audio/bus_levels.h"
 #include "app/build/build_desk.h"
-#include "obs/obs_handle.h"
 #include "app/cues/rundown.h"
 #include "media/media_kind.h"
 #include "show_records/color.h"
@@ -131,7 +130,7 @@ std::size_t filled_part_count(const LayoutGroup& group);
 // The group tile's hover text.
 std::string group_tile_hover(const LayoutGroup& group);
 // The miniature's shape: the canvas's width over its height, 16:9 while the height is unknown.
-float miniature_aspect(const obs::CanvasSize& canvas);
+float miniature_aspect(const Canvas& canvas);
 // The largest picture of that shape inside the room given (width, height in points).
 ImVec2 miniature_size(float aspect, float room_width, float room_height);
 
