@@ -162,6 +162,61 @@ TEST_F(CueBuildPanel, TheShotFacesGroupRowSetsItsLayersGroup) {
     EXPECT_EQ(model.layers[0].group, std::nullopt) << "blank is no group, not a group of spaces";
 }
 
+// The Trim chip goes by the file's trim check, for a draft and for the selected shot alike: a file
+// known not to be trimmable says why and does nothing; an unknown one can be trimmed.
+TEST_F(CueBuildPanel, TheTrimChipSaysWhyItsFileCannotBeTrimmed) {
+    plain_rows(1);
+    const std::string reason = "This file has no audio track to trim.";
+    std::vector<std::pair<std::string, bool>> asked;
+    inputs.trim_reason = [&](const std::string& path, bool sound) -> std::optional<std::string> {
+        asked.emplace_back(path, sound);
+        if (path == "/m/silent.mp4" && sound) return reason;
+        return std::nullopt;
+    };
+    struct Case {
+        std::string what;
+        bool draft;
+        show::SourceType kind;
+        std::string file;
+        std::string hover;
+        bool acts;
+    };
+    using K = show::SourceType;
+    const std::vector<Case> cases = {
+        {"a draft of a sound without one", true, K::Audio, "/m/silent.mp4", reason, false},
+        {"a draft of a video without sound", true, K::Video, "/m/silent.mp4", "Adjust trim…", true},
+        {"a shot of a sound without one", false, K::Audio, "/m/silent.mp4", reason, false},
+        {"a shot of a clip", false, K::Video, "/m/clip.mp4", "Trim…", true},
+    };
+    for (const auto& c : cases) {
+        auto shot = app::Shot::make("Clip", c.kind, c.file);
+        shot.audio_capture_mode = show::AudioCaptureMode::File;
+        model.shot_draft.reset();
+        model.selection = {};
+        if (c.draft) {
+            model.shot_draft = app::ShotDraft{.shot = shot, .row = 0, .kind_chosen = true};
+        } else {
+            model.set_layers({});
+            plain_rows(1);
+            model.add_shot(0, shot);
+            model.selection = app::BuildSelection::of_shot(0, 0);
+        }
+        asked.clear();
+        reports = {};
+        app_test::Headless context;
+        PanelRunner runner{400, 600, std::nullopt, false};
+        app::ui::Recorder drawn;
+        drawn.press = {"🎵 Trim"};
+        runner.frame([&] { app::ui::cue_build_panel(state, build, inputs, reports); }, drawn);
+        ASSERT_FALSE(asked.empty()) << c.what;
+        EXPECT_EQ(asked.back(), std::pair(c.file, c.kind == K::Audio)) << c.what;
+        const auto chip = drawn.find("🎵 Trim", "button");
+        ASSERT_TRUE(chip) << c.what;
+        EXPECT_EQ(chip->hover, c.hover) << c.what;
+        EXPECT_EQ(reports.open_trim, c.acts) << c.what;
+    }
+}
+
 // What the content chooser says it fills: a draft wins over the selection, an unnamed draft is
 // "the new part", and a selection past its row's shots names nothing.
 TEST_F(CueBuildPanel, TheChoosersTargetIsTheDraftElseTheSelectedShot) {

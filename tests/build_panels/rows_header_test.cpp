@@ -9,6 +9,7 @@
 #include "app/show/row_queries.h"
 #include "app/build/cue_build_panel.h"
 #include "app/build/file_view.h"
+#include "app/ui/layout_diagram.h"
 #include "picture_panels/panel_frames.h"
 #include "staging/fixture.h"
 
@@ -160,6 +161,40 @@ TEST_F(RowsHeader, AClickOnTheOpenLayoutPickerClosesIt) {
     frames.frame({"📐 Layout ▾"});  // the toolkit's pop-ups outlive this test
     frames.frame();
     EXPECT_FALSE(frames.drawn.has("Solo"));
+}
+
+namespace {
+
+// Whether the last frame painted a vertex of that colour inside the box.
+bool painted_within(const app::ui::DrawnItem::Box& box, ImU32 colour) {
+    const auto* data = ImGui::GetDrawData();
+    for (int l = 0; data && l < data->CmdListsCount; ++l)
+        for (const auto& v : data->CmdLists[l]->VtxBuffer)
+            if (v.col == colour && v.pos.x >= box.min_x && v.pos.x <= box.max_x && v.pos.y >= box.min_y &&
+                v.pos.y <= box.max_y)
+                return true;
+    return false;
+}
+
+}  // namespace
+
+// The picker's button is painted: the current layout's diagram before its name, the name alone
+// while there is none, and its width the name's plus 62 points.
+TEST_F(RowsHeader, TheLayoutPickerButtonShowsItsLayoutsDiagram) {
+    const ImU32 host = app::diagram_box_colour(app::DiagramBoxKind::Host, 0);
+    const ImU32 guest = app::diagram_box_colour(app::DiagramBoxKind::Guest, 1);
+    frames.frame();
+    const auto none = frames.item("📐 Layout ▾").box;
+    EXPECT_FLOAT_EQ(none.max_x - none.min_x, ImGui::CalcTextSize("Layout").x + 62);
+    EXPECT_GE(none.max_y - none.min_y, 23.0f);
+    EXPECT_FALSE(painted_within(none, host)) << "no layout, no diagram";
+
+    model.guest_layout.current = app::guest_layout_index("Host + 1 Guest PIP");
+    frames.frame();
+    const auto with = frames.item("📐 Host + 1 Guest PIP ▾").box;
+    EXPECT_FLOAT_EQ(with.max_x - with.min_x, ImGui::CalcTextSize("Host + 1 Guest PIP").x + 62);
+    EXPECT_TRUE(painted_within(with, host));
+    EXPECT_TRUE(painted_within(with, guest));
 }
 
 TEST_F(RowsHeader, TheLayoutPickerListsEachLayoutUnderItsOneSection) {

@@ -729,6 +729,36 @@ TEST_F(RowsListPanel, TheLayoutCardTitleSavesTheGroupOrInACueItsLayoutAndTheTall
     EXPECT_FALSE(frames.drawn.has("▯ 9:16 fill")) << "a tall show has no tall fill of its own";
 }
 
+// The group tile's miniature has the canvas's shape: wide in a 16:9 show, tall in a 9:16 one.
+TEST_F(RowsListPanel, AGroupTilesMiniatureHasTheCanvasShape) {
+    const auto& group = host_and_two_guests();
+    const std::string title = "▶ " + group.name;
+    // The miniature's ground, painted in its own colour inside the tile.
+    auto miniature_shape = [&] {
+        frames.frame();
+        const auto* tile = frames.drawn.find(title, "tile");
+        EXPECT_TRUE(tile);
+        if (!tile) return 0.0f;
+        const auto box = tile->box;
+        ImVec2 lo(FLT_MAX, FLT_MAX), hi(-FLT_MAX, -FLT_MAX);
+        const auto* data = ImGui::GetDrawData();
+        for (int l = 0; data && l < data->CmdListsCount; ++l)
+            for (const auto& v : data->CmdLists[l]->VtxBuffer)
+                if (v.col == IM_COL32(0x11, 0x11, 0x1B, 255) && v.pos.x >= box.min_x && v.pos.x <= box.max_x &&
+                    v.pos.y >= box.min_y && v.pos.y <= box.max_y) {
+                    lo = ImVec2(std::min(lo.x, v.pos.x), std::min(lo.y, v.pos.y));
+                    hi = ImVec2(std::max(hi.x, v.pos.x), std::max(hi.y, v.pos.y));
+                }
+        EXPECT_GT(hi.y, lo.y) << "a miniature was painted";
+        return (hi.x - lo.x) / std::max(hi.y - lo.y, 1e-3f);
+    };
+    EXPECT_NEAR(miniature_shape(), 16.0f / 9.0f, 0.08f);
+    shot_obs.canvas = {1080, 1920};
+    EXPECT_NEAR(miniature_shape(), 9.0f / 16.0f, 0.05f);
+    shot_obs.canvas = {1080, 0};
+    EXPECT_NEAR(miniature_shape(), 16.0f / 9.0f, 0.08f) << "an unknown height counts as 16:9";
+}
+
 TEST_F(RowsListPanel, PartMenuOffersStandbyOnlyInPreviewAndMovesWithinTheStack) {
     const auto& group = host_and_two_guests();
     model.pinned_group = group.id;
@@ -790,6 +820,28 @@ TEST_F(RowsListPanel, TheRowsPanelRecordsItsTourPlaces) {
     frames.frame({"Main + PiP"});
     frames.frame();
     EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](const std::string& n) { return n.starts_with("place:"); }));
+}
+
+// While the draft is for the group's first row without a shot, ADD is where it goes: a click puts
+// it there and never opens the kind menu, with or without a Library pick waiting.
+TEST_F(RowsListPanel, AHighlightedAddPutsTheDraftInItsRowWithoutTheKindMenu) {
+    const auto& group = host_and_two_guests();
+    model.pinned_group = group.id;
+    model.ensure_custom_layers();
+    const auto unfilled = model.first_unfilled_row_layer(group.id);
+    ASSERT_TRUE(unfilled) << "the layout leaves a row of its own to fill";
+    model.shot_draft = app::ShotDraft{.shot = app::Shot::make("", show::SourceType::Image, ""), .row = *unfilled};
+    frames.frame();
+    ASSERT_TRUE(frames.drawn.find("ADD", "button"));
+    EXPECT_EQ(frames.drawn.find("ADD", "button")->hover, "Add it here, as a new part of this group");
+    build_hooks.anchors.clear();
+    frames.frame({"ADD"});
+    ASSERT_TRUE(requests.place_pick);
+    EXPECT_EQ(requests.place_pick->row, *unfilled);
+    frames.frame();
+    EXPECT_TRUE(std::none_of(build_hooks.anchors.begin(), build_hooks.anchors.end(),
+                             [](const std::string& n) { return n.starts_with("add:"); }))
+        << "no kind menu opened";
 }
 
 // The window draws only the tiles in a strip's sight (a recorder reads them all): the group

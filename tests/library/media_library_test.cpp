@@ -398,3 +398,46 @@ TEST(MediaLibrary, PictureHeadersAreReadEightAFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// The trim chip's reason for the file once its check has come in (the first ask starts it).
+std::optional<std::string> checked_trim_reason(app::MediaLibrary& library, const fs::path& file, bool sound) {
+    (void)library.trim_reason(file, sound);
+    intake_while(library, [&] { return library.checking_trims(); });
+    EXPECT_FALSE(library.checking_trims());
+    return library.trim_reason(file, sound);
+}
+
+}  // namespace
+
+// Each file's trim check is kept, so the Trim chip can say why a file can't be trimmed; a file
+// that changes (a recording OBS finishes writing) is checked again.
+TEST(MediaLibrary, TrimChecksSayWhyAFileCannotBeTrimmed) {
+    TempDir media;
+    Said said;
+    app::MediaLibrary library(said.status());
+    library_test::make_clip(media / "clip.mp4", 64, 36, 0.5);
+    library_test::make_with_ffmpeg({"-f", "lavfi", "-i", "testsrc=size=64x36:rate=10:duration=0.5", "-an"},
+                                   media / "silent.mp4");
+    write_file(media / "recording.mp4", "not yet an mp4");
+
+    EXPECT_EQ(library.trim_reason(media / "clip.mp4", false), std::nullopt) << "unknown: trimmable";
+    EXPECT_EQ(checked_trim_reason(library, media / "clip.mp4", false), std::nullopt);
+    EXPECT_EQ(checked_trim_reason(library, media / "clip.mp4", true), std::nullopt);
+    EXPECT_EQ(checked_trim_reason(library, media / "silent.mp4", false), std::nullopt) << "a video without sound";
+    EXPECT_EQ(checked_trim_reason(library, media / "silent.mp4", true), "This file has no audio track to trim.");
+    EXPECT_EQ(checked_trim_reason(library, media / "recording.mp4", false),
+              "Still recording or not finalized — trim will be available once OBS finishes writing the file.")
+        << "an MP4 without its index yet";
+    write_file(media / "noise.wav", "not a sound");
+    const auto unreadable = checked_trim_reason(library, media / "noise.wav", true);
+    ASSERT_TRUE(unreadable);
+    EXPECT_TRUE(unreadable->starts_with("Preview/trim not available for this format (")) << *unreadable;
+    EXPECT_TRUE(unreadable->ends_with(") — OBS can still play it.")) << *unreadable;
+
+    // The file written over with a real clip is checked again.
+    fs::remove(media / "recording.mp4");
+    library_test::make_clip(media / "recording.mp4", 64, 36, 0.5);
+    EXPECT_EQ(checked_trim_reason(library, media / "recording.mp4", false), std::nullopt);
+}

@@ -255,6 +255,9 @@ void BuildDesk::draw_cue_build_panel() {
     inputs.build_mode = context().mode() == AppMode::Build;
     inputs.cue_parts_mode = cue_parts_mode();
     inputs.private_obs_mode = true;
+    inputs.trim_reason = [this](const std::string& path, bool sound) {
+        return library_desk().media_library().trim_reason(path, sound);
+    };
     const auto& sel = model_->selection;
     if (model_->shot_draft && model_->shot_draft->row < model_->layers.size()) {
         const auto& layer = model_->layers[model_->shot_draft->row];

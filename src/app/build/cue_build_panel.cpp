@@ -100,7 +100,9 @@ void draft_face(CueBuildPanelState& state, BuildDesk& build, const CueBuildInput
     note_anchor("create_shot");
     ImGui::Dummy(ImVec2(0, 6));
     const float slot = std::max(24.0f, (width - 3 * ImGui::GetStyle().ItemSpacing.x) * 0.25f);
-    draft_tool_row(slot, can_crop, media, true, {}, reports);
+    const auto trim_reason = media && in.trim_reason ? in.trim_reason(shot.source_ref, shot.source_type == show::SourceType::Audio)
+                                                     : std::nullopt;
+    draft_tool_row(slot, can_crop, media, !trim_reason, trim_reason.value_or(""), reports);
     ImGui::Dummy(ImVec2(0, 4));
 }
 
@@ -177,6 +179,11 @@ void shot_face(CueBuildPanelState& state, BuildDesk& build, const CueBuildInputs
     }
     ShotToolFacts tools;
     tools.crops_on_picture = in.build_mode && in.cue_parts_mode;
+    if (reports.trim_target && in.trim_reason)
+        if (auto reason = in.trim_reason(reports.trim_target->first, reports.trim_target->second)) {
+            tools.trim_available = false;
+            tools.trim_reason = std::move(*reason);
+        }
     const float width = ImGui::GetContentRegionAvail().x;
     shot_tool_strip(shot, std::max(24.0f, (width - 3 * ImGui::GetStyle().ItemSpacing.x) / 4), tools, reports);
     hand_back_shot(model, sel.row, sel.shot, handed, shot);

@@ -11,6 +11,7 @@
 
 #include <imgui.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -58,6 +59,9 @@ struct CueBuildInputs {
     const std::optional<std::vector<NamedDevice>>* cameras = nullptr;
     std::vector<std::pair<std::string, std::string>> admitted_guests;  // name, stream id
     Clock::time_point now{};  // the App's clock: tests step it
+    // Why a video or sound file (path, whether it is a sound file) cannot be trimmed; none when it
+    // can or nothing is known of it yet. Without it every file counts as trimmable.
+    std::function<std::optional<std::string>(const std::string&, bool)> trim_reason;
 };
 
 struct CueBuildReports {

@@ -90,11 +90,11 @@ void paint_group_tile(const BuildDesk& build, const LayoutGroup& group, const Ti
     const ImVec2 end(at.x + inner.x, at.y + inner.y);
     draw->AddRectFilled(at, end, IM_COL32(0x24, 0x24, 0x2E, 255), 4);
     const float text_h = ImGui::GetFontSize() + 2;
-    // The miniature keeps the picture's 16:9 shape inside the tile.
-    const float pic_h = std::max(4.0f, inner.y - text_h - 6);
-    const float pic_w = std::min(inner.x - 6, pic_h * 16.0f / 9.0f);
-    const ImVec2 pic_min(at.x + (inner.x - pic_w) / 2, at.y + 3);
-    paint_miniature(build, draw, pic_min, ImVec2(pic_min.x + pic_w, pic_min.y + pic_w * 9.0f / 16.0f),
+    // The miniature keeps the canvas's shape inside the tile: a tall show draws a tall picture.
+    const float aspect = miniature_aspect(build.model().obs().canvas_size());
+    const ImVec2 pic = miniature_size(aspect, inner.x - 6, std::max(4.0f, inner.y - text_h - 6));
+    const ImVec2 pic_min(at.x + (inner.x - pic.x) / 2, at.y + 3);
+    paint_miniature(build, draw, pic_min, ImVec2(pic_min.x + pic.x, pic_min.y + pic.y),
                     group_tile_boxes(build.model(), group));
     draw->PushClipRect(at, end, true);
     const ImVec2 text_at(at.x + 5, end.y - text_h);

@@ -469,7 +469,8 @@ void add_cell(const RowCard& card, std::optional<ShotId> group, RowsPanelRequest
     record_item({"button", "ADD", true, hover});
     if (recorded_press("ADD")) clicked = true;
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover);
-    if (clicked && highlighted && model.pending_pick)
+    // Highlighted, ADD is where the draft goes: never the kind menu, which would start another.
+    if (clicked && highlighted)
         requests.place_pick = RowsPanelRequests::PlacePick{*unfilled, PickTarget::Slot, 0};
     else if (clicked)
         ImGui::OpenPopup("layout_row_add_part");

@@ -2,6 +2,7 @@
 
 #include "app/build/group_chooser.h"
 #include "app/show/guest_layouts.h"
+#include "app/ui/layout_diagram.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
 
@@ -38,22 +39,60 @@ private:
     bool first_ = true;
 };
 
+// The picker's button, painted: its frame, the current layout's diagram, its name and a small
+// triangle pointing down. Its note keeps the "📐 {} ▾" name the button is known by.
+bool layout_picker_button(const GuestLayout* layout, show::PipOrientation orientation, const std::string& shown,
+                          ImVec2 size, bool enabled, const std::string& hover) {
+    ImGui::BeginDisabled(!enabled);
+    bool clicked = ImGui::InvisibleButton("##layout_picker", size);
+    const bool hovered = ImGui::IsItemHovered(), held = ImGui::IsItemActive();
+    ImGui::EndDisabled();
+    const std::string name = fmt::format("📐 {} ▾", shown);
+    record_item({"button", name, enabled, hover});
+    if (enabled && recorded_press(name)) clicked = true;
+    if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("%s", hover.c_str());
+    const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+    if (!ImGui::IsRectVisible(min, max)) return clicked && enabled;
+    auto* draw = ImGui::GetWindowDrawList();
+    const auto& style = ImGui::GetStyle();
+    const ImGuiCol frame = !enabled ? ImGuiCol_Button : held ? ImGuiCol_ButtonActive : hovered ? ImGuiCol_ButtonHovered
+                                                                                            : ImGuiCol_Button;
+    const float alpha = enabled ? 1.0f : style.DisabledAlpha;
+    draw->AddRectFilled(min, max, ImGui::GetColorU32(frame, alpha), style.FrameRounding);
+    const ImU32 ink = ImGui::GetColorU32(ImGuiCol_Text, alpha);
+    const float middle = (min.y + max.y) / 2;
+    float text_x = min.x + 6;
+    if (layout) {
+        const ImVec2 at(min.x + 6, middle - 8.5f);
+        paint_box_diagram(draw, at, ImVec2(at.x + 30, at.y + 17), layout_diagram(*layout, orientation, 1920, 1080), false);
+        text_x = at.x + 30 + 6;
+    }
+    draw->AddText(ImVec2(text_x, middle - ImGui::GetFontSize() / 2), ink, shown.c_str());
+    const float tip_x = max.x - 10;
+    draw->AddTriangleFilled(ImVec2(tip_x - 4, middle - 2.5f), ImVec2(tip_x + 4, middle - 2.5f),
+                            ImVec2(tip_x, middle + 2.5f), ink);
+    return clicked && enabled;
+}
+
 void layout_picker(const BuildDesk& build, const RowsHeaderInputs& in, WrapRow& row, RowsHeaderRequests& header) {
     const auto& model = build.model();
     const auto layouts = guest_layouts();
     const auto current = model.guest_layout.current;
     const std::string shown = current && *current < layouts.size() ? layouts[*current].name : "Layout";
-    const std::string label = fmt::format("📐 {} ▾##layout_picker", shown);
-    row.next(WrapRow::button_width(label));
-    const auto hover = current && *current < layouts.size()
-                           ? fmt::format("{}: click for every layout, as pictures", shown)
-                           : std::string("Every layout, as pictures");
+    const bool has_current = current && *current < layouts.size();
+    const ImVec2 text_size = ImGui::CalcTextSize(shown.c_str());
+    const ImVec2 size(text_size.x + 62, std::max(23.0f, text_size.y));
+    row.next(size.x);
+    const auto hover = has_current ? fmt::format("{}: click for every layout, as pictures", shown)
+                                   : std::string("Every layout, as pictures");
     // A click on the button while its pop-up is open closes it: the press already closed the pop-up
     // as a click outside it, so the release must not open it again.
     auto* storage = ImGui::GetStateStorage();
     const ImGuiID open_at_press = ImGui::GetID("layout_picker_open_at_press");
     const bool open_now = ImGui::IsPopupOpen("layout_picker");
-    const bool clicked = button(label, in.landscape, in.landscape ? hover.c_str() : "Not available in 9:16 shows yet.");
+    const bool clicked =
+        layout_picker_button(has_current ? &layouts[*current] : nullptr, model.guest_layout.pip_orientation, shown, size,
+                             in.landscape, in.landscape ? hover : std::string("Not available in 9:16 shows yet."));
     if (ImGui::IsItemActivated()) storage->SetBool(open_at_press, open_now);
     // Under the button, so that the button stays uncovered for the click that closes it.
     ImGui::SetNextWindowPos(ImVec2(ImGui::GetItemRectMin().x, ImGui::GetItemRectMax().y), ImGuiCond_Appearing);

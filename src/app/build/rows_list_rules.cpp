@@ -345,6 +345,15 @@ std::size_t filled_part_count(const LayoutGroup& group) {
         std::count_if(group.parts.begin(), group.parts.end(), [](const GroupPart& p) { return p.shot.has_value(); }));
 }
 
+float miniature_aspect(const Canvas& canvas) {
+    return canvas.height > 0 ? canvas.width / canvas.height : 1.7777778f;
+}
+
+ImVec2 miniature_size(float aspect, float room_width, float room_height) {
+    const float width = std::min(room_width, room_height * aspect);
+    return ImVec2(width, width / aspect);
+}
+
 std::string group_tile_hover(const LayoutGroup& group) {
     const auto filled = filled_part_count(group);
     if (!group.preset.empty())

@@ -8,6 +8,8 @@
 #include "media/media_kind.h"
 #include "show_records/color.h"
 
+#include <imgui.h>
+
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -127,5 +129,9 @@ ShotLevel shot_input_level(const ShowModel& model, const InputLevels& levels, st
 std::size_t filled_part_count(const LayoutGroup& group);
 // The group tile's hover text.
 std::string group_tile_hover(const LayoutGroup& group);
+// The miniature's shape: the canvas's width over its height, 16:9 while the height is unknown.
+float miniature_aspect(const Canvas& canvas);
+// The largest picture of that shape inside the room given (width, height in points).
+ImVec2 miniature_size(float aspect, float room_width, float room_height);
 
 }  // namespace app

@@ -131,6 +131,7 @@ void MediaLibrary::intake(std::chrono::steady_clock::time_point now) {
         start_measuring(bulk);
     }
     take_details();
+    take_trim_checks();
     // Bulk Media first, then the show's folder.
     take_media_measurements(bulk.measuring, bulk.info, now);
     take_media_measurements(show.measuring, show.info, now);
@@ -240,6 +241,47 @@ void MediaLibrary::take_details() {
                 save_media_measurements(folder->info);
                 break;
             }
+    }
+}
+
+namespace {
+
+// The file as it is now: its size and modification time, none when it cannot be read.
+std::optional<std::pair<std::uint64_t, fs::file_time_type>> file_version(const fs::path& path) {
+    std::error_code failed;
+    const auto size = fs::file_size(path, failed);
+    if (failed) return std::nullopt;
+    const auto modified = fs::last_write_time(path, failed);
+    if (failed) return std::nullopt;
+    return std::pair{static_cast<std::uint64_t>(size), modified};
+}
+
+}  // namespace
+
+std::optional<std::string> MediaLibrary::trim_reason(const fs::path& path, bool sound) {
+    const auto version = file_version(path);
+    const auto known = trim_checks_.find(path);
+    const bool current = known != trim_checks_.end() && version && known->second.size == version->first &&
+                         known->second.modified == version->second;
+    if (version && !current && !trim_checking_.contains(path)) {
+        trim_checking_.insert(path);
+        if (!trim_answers_) trim_answers_ = std::make_shared<Channel<TrimAnswer>>();
+        std::thread([path, version = *version, sender = Sender<TrimAnswer>(trim_answers_), ffmpeg = ffmpeg_override] {
+            // The video flag stays clear: a file ffprobe cannot read is not trimmable as a video either.
+            auto check = library::probe_duration(path, false, ffmpeg);
+            sender.send(TrimAnswer{path, TrimFacts{version.first, version.second, std::move(check)}});
+        }).detach();
+    }
+    // What was known of an earlier version still says why, until the new answer comes.
+    if (known == trim_checks_.end()) return std::nullopt;
+    return library::trim_notice(known->second.check, !sound);
+}
+
+void MediaLibrary::take_trim_checks() {
+    if (!trim_answers_) return;
+    for (auto& answer : trim_answers_->drain()) {
+        trim_checking_.erase(answer.path);
+        trim_checks_[answer.path] = std::move(answer.facts);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "library/library_tab_state.h"
 #include "library/listing.h"
 #include "library/media_index.h"
+#include "library/ffmpeg_jobs.h"
 #include "library/media_info.h"
 
 #include <atomic>
@@ -123,6 +124,13 @@ public:
     void read_details(const std::filesystem::path& path);
     bool reading_details() const { return !details_reading_.empty(); }
 
+    // Whether a video or sound file can be trimmed, from its trim check: none while that is
+    // unknown or it can; else the reason. An unknown or changed file is checked on a thread of
+    // its own, once per version of it (a recording still being written is checked again when it
+    // has grown); the frame's intake keeps the answer.
+    std::optional<std::string> trim_reason(const std::filesystem::path& path, bool sound);
+    bool checking_trims() const { return !trim_checking_.empty(); }
+
     // The name to show for a file: the show folder's index, the Bulk Media index, else the
     // readable file stem.
     std::string display_name(const std::filesystem::path& path) const;
@@ -157,6 +165,19 @@ private:
     std::shared_ptr<Channel<Measurement>> details_;
     std::set<std::filesystem::path> details_reading_;
     void take_details();
+    struct TrimFacts {
+        std::uint64_t size = 0;
+        std::filesystem::file_time_type modified;
+        library::TrimCheck check;
+    };
+    struct TrimAnswer {
+        std::filesystem::path path;
+        TrimFacts facts;
+    };
+    std::map<std::filesystem::path, TrimFacts> trim_checks_;
+    std::set<std::filesystem::path> trim_checking_;
+    std::shared_ptr<Channel<TrimAnswer>> trim_answers_;
+    void take_trim_checks();
     void start_measuring(MediaFolder& folder);
     void stop_measuring(MediaFolder& folder);
     Status status_;
