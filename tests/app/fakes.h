@@ -2,6 +2,7 @@
 // Fakes of the services around the application object, each recording what it was asked into
 // one shared call log so that tests can check the order across them.
 #include "app/app.h"
+#include "app/show_files/recovery_snapshot.h"
 #include "app/staging/desk_show_services.h"
 #include "app/staging/recording_staging_obs.h"
 #include "headless.h"
@@ -230,6 +231,9 @@ struct Rig {
     MemoryKeyring keyring;
     settings::SettingsFile settings_file{folder.path() / "settings.json", keyring};
     std::unique_ptr<App> app;
+    // The App ends without its exit step, as a crash does, and leaves its recovery snapshot for
+    // the next App; only a test of that recovery keeps it.
+    bool keep_recovery_snapshot = false;
 
     // `adjust` changes the services before the App is made of them.
     explicit Rig(std::optional<settings::AppSettings> settings = std::nullopt, std::vector<std::string> args = {},
@@ -256,6 +260,13 @@ struct Rig {
         app = std::make_unique<App>(std::move(args), std::move(s));
         app->set_host(&host);
     }
+
+    ~Rig() {
+        app.reset();
+        if (!keep_recovery_snapshot) app::RecoverySnapshot::remove();
+    }
+    Rig(const Rig&) = delete;
+    Rig& operator=(const Rig&) = delete;
 
     // OBS works off its staging queue; its answers go where the App's OBS handle puts them.
     void run_staging_obs() {

@@ -566,6 +566,7 @@ TEST(ShowFilesOnTheApp, TheFirstConnectionRecoversTheInterruptedShow) {
     std::optional<fs::path> show_file;
     {
         Rig first(settings);
+        first.keep_recovery_snapshot = true;
         add_image_shot(*first.app, "Kept");
         ASSERT_TRUE(first.app->show_file_desk().save_show_as("Demo"));
         show_file = root.path() / "bulk" / "Shows" / "Demo.json";
