@@ -250,7 +250,9 @@ TEST_F(TakeInObs, APreviewMovedInObsStillCutsToTheStagedScene) {
         handle->stage_preview(items[0][1], std::nullopt, std::nullopt, std::nullopt, {}, std::nullopt);
         EXPECT_TRUE(problems(settle()).empty());
         inspect->call("SetCurrentPreviewScene", {{"sceneName", moved}});
-        EXPECT_EQ(settled_preview(moved), moved);
+        // OBS says the move happened. Korvane's drift watch may already be moving a foreign
+        // scene back, so what OBS names as Preview by now is not a sure sign.
+        EXPECT_EQ(count_obs_events("CurrentPreviewSceneChanged", moved, 1, 5s), 1) << moved;
         handle->take({}, {}, std::nullopt, std::nullopt);
         auto events = settle();
         EXPECT_TRUE(problems(events).empty()) << moved << ": " << problems(events).front();
