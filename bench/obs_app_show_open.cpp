@@ -8,7 +8,8 @@
 // that grows with what is already made shows.
 // Left out: drawing (the frames run headless, with no renderer), the App's own connection set-up
 // (the App's OBS control is a handle connected here, with the App's event subscriptions) and
-// what the App asks of OBS after the shots are made (their stills, the restack of both scenes).
+// what the App asks of OBS after the shots are made (their stills, which wait for the scene jobs,
+// and the restack of both scenes).
 // Each side starts from a scene collection with no shot in it; the sides take turns.
 #include "own_home.h"
 #include "bare_shot_batches.h"
@@ -136,13 +137,30 @@ struct Rig {
         return listed;
     }
 
+    // In batches: one RemoveInput at a time waits for OBS's save of the whole collection after
+    // each, which takes minutes for a thousand shots.
+    void remove_shot_inputs() {
+        nlohmann::json batch = nlohmann::json::array();
+        auto send = [&] {
+            if (!batch.empty()) bare.request_batch(batch);
+            batch = nlohmann::json::array();
+        };
+        for (const auto& input : bare.call("GetInputList")["inputs"]) {
+            auto name = input["inputName"].get<std::string>();
+            if (!obs::is_shot_input_name(name)) continue;
+            batch.push_back({{"requestType", "RemoveInput"}, {"requestData", {{"inputName", name}}}});
+            if (batch.size() == 100) send();
+        }
+        send();
+    }
+
     // An empty show in the App and no shot in OBS (untimed).
     void clear() {
         app->show_file_desk().clear_show();
         settle();
-        test_support::remove_shot_inputs(bare);
+        remove_shot_inputs();
         // A removed input stays listed until its last user lets go.
-        const auto until = clock_type::now() + std::chrono::minutes(2);
+        const auto until = clock_type::now() + std::chrono::minutes(10);
         while (shot_inputs_listed() > 0) {
             if (clock_type::now() > until) throw std::runtime_error("OBS kept shot inputs after they were removed");
             frames_for(std::chrono::milliseconds(100));

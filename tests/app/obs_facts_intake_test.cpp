@@ -1,17 +1,28 @@
 // The event pump's intake of OBS's stills, video settings and monitoring devices, and the
 // microphone each camera keeps in the settings: real encoded pictures, the real settings file.
+// The stills of shots made in OBS wait for Korvane's scene jobs (a show opening makes its shots
+// in many), against a scripted obs-websocket server.
 #include "intake_rig.h"
+#include "scripted_obs.h"
 #include "app/build/build_desk.h"
 #include "app/show/edited_copies.h"
 
 #include "app/build/side_requests.h"
 
+#include "obs/obs_handle.h"
+#include "obs/scene_job.h"
 #include "obs/video_settings.h"
+
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/this_coro.hpp>
+#include <boost/asio/use_awaitable.hpp>
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -384,5 +395,110 @@ TEST(MonitoringDevices, TheListWithoutPageSinksAndCurrentDeviceAreKeptAndTheRetr
         EXPECT_EQ(facts.monitoring_device_retry_at.has_value(), c.retry_kept);
     }
 }
+
+// ---- the stills of shots made while scene jobs run ------------------------------------------
+// No still is asked for while the jobs run, neither a made shot's nor the periodic round of every
+// input; once the jobs are done (or the stills have waited a minute) they follow, a few at a time.
+
+namespace held_stills {
+
+using test_support::FakeReply;
+using Json = nlohmann::json;
+
+constexpr std::size_t shot_count = 12;
+
+struct StillsRig : ScriptedAppRig {
+    // Each still is answered late, so the ones in flight together can be counted.
+    std::shared_ptr<std::atomic<bool>> job_may_end = std::make_shared<std::atomic<bool>>(false);
+
+    StillsRig() {
+        isolate_logs();
+        server.on("GetSourceScreenshot", [](const Json&) {
+            return FakeReply::ok({{"imageData", "data:image/png;base64,"}}).after(150ms);
+        });
+        start();
+    }
+
+    // A scene job that runs until the test lets it end, as a long chunk of shots does.
+    void hold_scene_jobs() {
+        job_may_end->store(false);
+        obs->handle()->queue_scene_job({[flag = job_may_end]() -> boost::asio::awaitable<void> {
+                                            boost::asio::steady_timer timer(co_await boost::asio::this_coro::executor);
+                                            while (!flag->load()) {
+                                                timer.expires_after(5ms);
+                                                co_await timer.async_wait(boost::asio::use_awaitable);
+                                            }
+                                        },
+                                        std::chrono::minutes(1)});
+    }
+
+    // Shots as the open makes them: each reported made by OBS.
+    void shots_made() {
+        std::vector<app::Layer> rows(1);
+        rows[0].name = "Boxes";
+        for (std::size_t i = 0; i < shot_count; ++i)
+            rows[0].shots.push_back(app::Shot::make("Box " + std::to_string(i + 1), show::SourceType::Image, ""));
+        app->show().set_layers(rows);
+        obs::ItemId item = 100;
+        for (const auto& shot : rows[0].shots) {
+            obs::ui_event::ShotCreated created;
+            created.shot = shot.id.bytes;
+            created.item_a = ++item;
+            created.item_b = ++item;
+            obs->injected.push_back(created);
+        }
+    }
+
+    std::size_t stills_asked() const { return server.requests_of("GetSourceScreenshot").size(); }
+
+    // Frames for a while of real time (the still tasks run on the handle's own threads).
+    void frames_for(std::chrono::milliseconds span) {
+        const auto until = std::chrono::steady_clock::now() + span;
+        while (std::chrono::steady_clock::now() < until) ui.frames_until(*app, [] { return false; }, 20ms);
+    }
+};
+
+TEST(ShotStills, WaitForTheSceneJobsThenComeAFewAtATime) {
+    StillsRig rig;
+    rig.hold_scene_jobs();
+    rig.shots_made();
+    rig.ui.frame(*rig.app);
+    ASSERT_TRUE(rig.app->show().layers[0].shots[0].item_a);
+
+    // Due, and past the periodic round's 3 s too, while the job runs: nothing is asked.
+    rig.clock += 400ms;
+    rig.frames_for(300ms);
+    rig.clock += 4s;
+    rig.frames_for(300ms);
+    EXPECT_EQ(rig.stills_asked(), 0u) << "stills asked for while the scene jobs ran";
+
+    rig.job_may_end->store(true);
+    ASSERT_TRUE(rig.ui.frames_until(*rig.app, [&] { return rig.stills_asked() >= shot_count; }, 10s))
+        << rig.stills_asked() << " stills";
+    // Each input once from the made shots' task; the round (asked for once the jobs ended) may
+    // add a second of each, never more.
+    auto requests = rig.server.requests_of("GetSourceScreenshot");
+    EXPECT_LE(requests.size(), 2 * shot_count);
+    // A few at a time: four of the made shots' task and four of the round, then the ninth only
+    // once the first were answered.
+    std::sort(requests.begin(), requests.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
+    EXPECT_GE(requests[8].at - requests[0].at, 100ms) << "more than eight stills in flight";
+}
+
+TEST(ShotStills, AreAskedForAnywayOnceHeldAMinute) {
+    StillsRig rig;
+    rig.hold_scene_jobs();
+    rig.shots_made();
+    rig.ui.frame(*rig.app);
+    rig.clock += 400ms;
+    rig.frames_for(200ms);
+    EXPECT_EQ(rig.stills_asked(), 0u);
+    rig.clock += 60s;
+    EXPECT_TRUE(rig.ui.frames_until(*rig.app, [&] { return rig.stills_asked() >= shot_count; }, 10s))
+        << rig.stills_asked() << " stills while the job still ran";
+    rig.job_may_end->store(true);
+}
+
+}  // namespace held_stills
 
 }  // namespace

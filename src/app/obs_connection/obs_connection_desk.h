@@ -21,6 +21,7 @@
 #include "app/ui/menu_bar_rules.h"
 #include "obs/ui_event.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -231,6 +232,8 @@ private:
     ObsWatch watch_;
     ConnectionRun run_;
     std::map<ShotId, Clock::time_point> shot_stills_due_;  // shots whose pictures to ask for
+    std::shared_ptr<std::atomic<bool>> shot_stills_running_;  // the task taking them, while it runs
+    Clock::time_point shot_stills_started_{};
 };
 
 }  // namespace app

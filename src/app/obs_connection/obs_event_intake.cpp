@@ -16,6 +16,10 @@ namespace {
 
 // OBS applies new settings at its next video tick: a still taken at once may show the old look.
 constexpr std::chrono::milliseconds shot_still_delay{300};
+// Pictures held back while scene jobs run are asked for anyway once due this long.
+constexpr std::chrono::seconds shot_stills_held_at_most{60};
+constexpr std::chrono::milliseconds shot_stills_look_again{100};
+constexpr std::chrono::seconds shot_stills_given_up_after{30};
 
 }  // namespace
 
@@ -28,6 +32,24 @@ void app::ObsConnectionDesk::ask_shot_stills_soon(const ShotId& shot) {
 void app::ObsConnectionDesk::shot_stills_upkeep() {
     auto* handle = ctx_.obs_control().handle();
     const auto at = ctx_.now();
+    if (shot_stills_due_.empty()) return;
+    // While Korvane's scene jobs still make or change shots (a show opening makes hundreds), the
+    // pictures wait for them, up to a limit: each would hold one of OBS's request threads and its
+    // graphics beside the jobs. Then one task takes them all, a few at a time.
+    const bool jobs_running = handle && !handle->scene_job_count()->idle();
+    // A task that never reported its end (it was dropped) stops holding the next.
+    const bool task_running = shot_stills_running_ && shot_stills_running_->load() &&
+                              at - shot_stills_started_ < shot_stills_given_up_after;
+    auto held_too_long = [&] {
+        for (const auto& [shot, due] : shot_stills_due_)
+            if (at - due >= shot_stills_held_at_most) return true;
+        return false;
+    };
+    if (task_running || (jobs_running && !held_too_long())) {
+        hooks_.request_repaint_after(shot_stills_look_again);
+        return;
+    }
+    std::vector<obs::SourceStillWanted> wanted;
     for (auto it = shot_stills_due_.begin(); it != shot_stills_due_.end();) {
         if (it->second > at) {
             hooks_.request_repaint_after(std::chrono::duration_cast<std::chrono::milliseconds>(it->second - at));
@@ -37,10 +59,12 @@ void app::ObsConnectionDesk::shot_stills_upkeep() {
         const app::Shot* shot = ctx_.show().shot_by_id(it->first);
         it = shot_stills_due_.erase(it);
         if (!handle || !shot) continue;
-        std::vector<obs::SourceStillWanted> wanted;
         for (auto& still : app::shot_still_inputs(*shot)) wanted.push_back({still.input, still.own_size});
-        if (!wanted.empty()) obs::request_source_stills(*handle, std::move(wanted));
     }
+    if (wanted.empty()) return;
+    shot_stills_running_ = std::make_shared<std::atomic<bool>>(false);
+    shot_stills_started_ = at;
+    obs::request_source_stills_round(*handle, std::move(wanted), shot_stills_running_);
 }
 
 // The login of Korvane's own OBS goes into the connection form only: its WebSocket settings

@@ -1,5 +1,6 @@
 // Every 3 s while connected, a still of each input the show's shots have in OBS: at most four
 // requests in flight, and a round still running when the next is due is skipped, not stacked.
+// A round due while scene jobs run waits for them.
 #include "app/pictures/picture_desk.h"
 
 #include "app/controllers.h"
@@ -28,6 +29,9 @@ void PictureDesk::input_stills_upkeep() {
     auto* handle = obs.handle();
     if (!handle || !obs.is_connected()) return;
     if (std::chrono::duration_cast<std::chrono::seconds>(at - *input_stills_.polled_at) < stills_every) return;
+    // Not while Korvane's scene jobs make or change shots: a round of every input would hold
+    // OBS's request threads and its graphics beside them. It runs once they are done.
+    if (!handle->scene_job_count()->idle()) return;
     input_stills_.polled_at = at;
     auto& running = input_stills_.running;
     if (running && running->load() && input_stills_.round_started &&
