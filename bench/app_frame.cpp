@@ -6,7 +6,8 @@
 // frame, how many frames took over 4 ms, and the vertices drawn (in Show mode, more than the same
 // rows draw without shots: the shots are drawn); beside them the worst frame and the frames over 4 ms in this
 // thread's processor time, which leave out the time the shared machine gave other programs, and
-// the process's resident memory with the show drawn ("rss_mb").
+// the process's resident memory with the show drawn ("rss_mb"). Left out: the renderer, OBS's
+// news and the process services (the window's own frame costs more by what they add).
 #include "own_home.h"
 #include "app/pictures/picture_desk.h"
 
