@@ -6,7 +6,8 @@
 // frame, how many frames took over 4 ms, and the vertices drawn (in Show mode, more than the same
 // rows draw without shots: the shots are drawn); beside them the worst frame and the frames over 4 ms in this
 // thread's processor time, which leave out the time the shared machine gave other programs, and
-// the process's resident memory with the show drawn ("rss_mb").
+// the process's resident memory with the show drawn ("rss_mb"). Left out: the renderer, OBS's
+// news and the process services (the window's own frame costs more by what they add).
 #include "own_home.h"
 #include "app/pictures/picture_desk.h"
 
@@ -78,6 +79,10 @@ int shotless_rows_vertices(Mode mode, std::size_t rows) {
 double empty_show_median_ms = 0;
 // Show mode's 10 rows of 10 shots, the baseline of the growth with rows ("x_10x10").
 double show_10x10_median_ms = 0;
+// The 100-shot show's frame as the window opens it (Library tab), the baseline of the growth with
+// the show's size ("x_100_shots"; "x_100_shots_cpu" the same in this thread's processor time,
+// steadier on a shared machine).
+double library_100_shots_median_ms = 0, library_100_shots_median_cpu_ms = 0;
 
 void idle_frames(benchmark::State& state, Mode mode, std::size_t rows, std::size_t shots_per_row) {
     headless::create_context(1500, 900);
@@ -103,6 +108,15 @@ void idle_frames(benchmark::State& state, Mode mode, std::size_t rows, std::size
         else if (empty_show_median_ms > 0) state.counters["x_empty_show"] = median / empty_show_median_ms;
         if (mode == Mode::Show && rows == 10 && shots_per_row == 10) show_10x10_median_ms = median;
         else if (mode == Mode::Show && show_10x10_median_ms > 0) state.counters["x_10x10"] = median / show_10x10_median_ms;
+        const double median_cpu = frames_cpu_ms[frames_cpu_ms.size() / 2];
+        state.counters["median_cpu_ms"] = median_cpu;
+        if (mode == Mode::ShowLibrary && rows * shots_per_row == 100) {
+            library_100_shots_median_ms = median;
+            library_100_shots_median_cpu_ms = median_cpu;
+        } else if (mode == Mode::ShowLibrary && library_100_shots_median_ms > 0) {
+            state.counters["x_100_shots"] = median / library_100_shots_median_ms;
+            state.counters["x_100_shots_cpu"] = median_cpu / library_100_shots_median_cpu_ms;
+        }
         state.counters["worst_ms"] = frames_ms.back();
         state.counters["over_4ms"] = over_4ms(frames_ms);
         // The frame's own work, without the time the shared machine gave other programs meanwhile.
@@ -154,5 +168,16 @@ BENCHMARK(BM_ShowModeFrame200RowsOf50Shots)->Unit(benchmark::kMicrosecond);
 // The same show with the Library tab in the side panel, where each shot's media is listed.
 void BM_ShowModeFrameLibraryTab40RowsOf25Shots(benchmark::State& state) { idle_frames(state, Mode::ShowLibrary, 40, 25); }
 BENCHMARK(BM_ShowModeFrameLibraryTab40RowsOf25Shots)->Unit(benchmark::kMicrosecond);
+
+// The show's size alone, as the window opens a show (Show mode, the Library tab), rows of 25:
+// 100, 1000 and 5000 shots, the last two against the first ("x_100_shots", goal: at most 1.2).
+void BM_IdleFrame100Shots(benchmark::State& state) { idle_frames(state, Mode::ShowLibrary, 4, 25); }
+BENCHMARK(BM_IdleFrame100Shots)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+void BM_IdleFrame1000Shots(benchmark::State& state) { idle_frames(state, Mode::ShowLibrary, 40, 25); }
+BENCHMARK(BM_IdleFrame1000Shots)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+void BM_IdleFrame5000Shots(benchmark::State& state) { idle_frames(state, Mode::ShowLibrary, 200, 25); }
+BENCHMARK(BM_IdleFrame5000Shots)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 }  // namespace

@@ -1,12 +1,14 @@
 // The round trip of a request through Korvane's obs-websocket client against the real OBS,
 // beside the same request over a bare synchronous Beast socket that parses with nlohmann, in one
 // run. The client runs on the App's own OBS runtime as the App makes it (ObsHandle's default
-// options: one thread). Two requests: GetVersion, whose reply of several KB is mostly parsing,
-// and GetCurrentProgramScene, whose small reply leaves the client's own cost in view. Blocks of
-// requests alternate between the client and the bare socket in random order; each request is
-// timed alone. Reported: medians, 90th and 95th percentiles, the ratio of the medians (goal:
-// within 1.2) and the process's CPU time and context switches per request (goal: CPU within 1.5x
-// of the bare socket's).
+// options: one thread); each request is sent from this thread and its reply waited for here, as
+// the frame thread would, so the hop to the runtime thread and back is inside each time. Left
+// out: the frame's own wait for its next turn. Two requests: GetVersion, whose reply of several
+// KB is mostly parsing, and GetCurrentProgramScene, whose small reply leaves the client's own
+// cost in view. Blocks of requests alternate between the client and the bare socket in random
+// order; each request is timed alone. Reported: medians, 90th and 95th percentiles, the ratio of
+// the medians (goal: within 1.2) and the process's CPU time and context switches per request
+// (goal: CPU within 1.5x of the bare socket's).
 #include "own_home.h"
 
 #include "latency_samples.h"
@@ -93,20 +95,22 @@ std::shared_ptr<obsws::Client> connect_on(asio::any_io_executor executor) {
     return *connected;
 }
 
-// n round trips of one request one after the other, each timed, as a task on the executor awaits them.
+// n round trips of one request one after the other, each timed on the calling thread as the
+// frame thread waits for a reply: the hop to the runtime thread and back is inside each.
 durations client_round_trips(asio::any_io_executor executor, std::shared_ptr<obsws::Client> client,
-                             std::string type, int n) {
-    auto loop = [](std::shared_ptr<obsws::Client> c, std::string request, int count) -> asio::awaitable<durations> {
-        durations took;
-        for (int i = 0; i < count; ++i) {
-            auto start = std::chrono::steady_clock::now();
-            auto reply = co_await c->call(request);
-            took.push_back(std::chrono::steady_clock::now() - start);
-            if (!reply) throw std::runtime_error(reply.error().text());
-        }
-        co_return took;
+                             const std::string& type, int n) {
+    auto call = [](std::shared_ptr<obsws::Client> c, std::string request) -> asio::awaitable<bool> {
+        auto reply = co_await c->call(request);
+        if (!reply) throw std::runtime_error(reply.error().text());
+        co_return true;
     };
-    return asio::co_spawn(executor, loop(std::move(client), std::move(type), n), asio::use_future).get();
+    durations took;
+    for (int i = 0; i < n; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        asio::co_spawn(executor, call(client, type), asio::use_future).get();
+        took.push_back(std::chrono::steady_clock::now() - start);
+    }
+    return took;
 }
 
 // The App's runtime as the App makes it, a client on it and the bare socket.

@@ -5,9 +5,11 @@
 // played yet, a crop, a title's words, and for reference the size click sent as the whole
 // settings push (against the bare requests of the size click alone).
 //
-// The bare client sends the very requests the App sent for the same edit (caught by the App's
-// relay in a warm-up edit of each of the two steps), one after the other, each when the one
-// before was answered: what the App adds to them is its own cost. Each side goes through a relay
+// The bare client sends what a client that knows the shot needs for the same edit, written out
+// here as any obs-websocket client would: the new transform of the shot's item in both show
+// scenes in one batch (with a read of the source's size first where it is not known), or the
+// title's new words; each when the one before was answered. What the App sends beyond it, and
+// its own work, is its cost. Each side goes through a relay
 // of its own (the hop costs both alike), which notes when OBS answered each request. "ratio"
 // compares the medians of the time from the edit to OBS's answer to the side's last request
 // (goal: at most 1.5); "seen_ratio" the time until the side saw it (the App: its
@@ -25,6 +27,7 @@
 #include "app/show/show_model.h"
 #include "obs/obs_handle.h"
 #include "obs/shots/names.h"
+#include "obs/shots/placement.h"
 #include "obs/shots/shot_ledger.h"
 #include "private_obs/input_kinds.h"
 #include "obsws/client.h"
@@ -76,7 +79,7 @@ struct PlainServices : app::ShowServices {
 // answer go by), and to the side seeing it (the App: its ShotUpdated; bare: the reply read).
 struct Timings {
     bench::LatencySamples answered, seen, lead;  // lead: to the first request leaving (App only)
-    std::vector<double> requests;                // request messages per edit (App only)
+    std::vector<double> requests;                // request messages per edit
 
     void add(const std::vector<bench::RequestRelay::Exchange>& sent, clock_type::time_point start,
              clock_type::duration took) {
@@ -191,13 +194,7 @@ struct Stage {
         timings.add(bare_relay->since(start), start, took);
     }
 
-    // The App's requests of one edit, as its relay saw them go by.
-    std::vector<Json> requests_since(clock_type::time_point from) const {
-        std::vector<Json> out;
-        for (const auto& e : app_relay->since(from)) out.push_back(e.request);
-        return out;
-    }
-    // The same requests sent bare, each when the one before was answered.
+    // Requests sent bare, each when the one before was answered.
     void replay(const std::vector<Json>& requests) {
         for (const auto& d : requests) {
             const bool batch = d.contains("requests");
@@ -211,31 +208,26 @@ struct Stage {
     }
 };
 
-// Pairs of one App edit and the same requests sent bare, in an order drawn anew for each pair; the
-// edit is first made back and forth untimed, then once more of each step to catch its requests
-// (`warm_up`, the App's edit by default). "ratio" compares the times to OBS's answer to the last request; "seen_ratio" the
-// times until each side saw it.
+// Pairs of one App edit and the bare client's requests for it, in an order drawn anew for each
+// pair; the App's edit is first made back and forth untimed. "ratio" compares the times to OBS's
+// answer to the last request; "seen_ratio" the times until each side saw it.
 using AppEdit = std::function<void(Stage&, int, Timings&)>;
+// What the bare client sends for one step of the edit: op 6 requests, or {"requests": [...]} batches.
+using BareEdit = std::function<std::vector<Json>(Stage&, int)>;
 
-void edit_against_bare(benchmark::State& state, const AppEdit& app_edit, const AppEdit& warm_up = {}) {
+void edit_against_bare(benchmark::State& state, const AppEdit& app_edit, const BareEdit& bare_edit) {
     auto& stage = Stage::shared();
     Timings app, bare, untimed;
-    std::array<std::vector<Json>, 2> requests;
-    // Back and forth once first: the shot made in OBS if need be, and what an edit of it learns
+    // Back and forth first: the shot made in OBS if need be, and what an edit of it learns
     // (what OBS holds of it, its source's size or that it has none) learnt, as in a show.
-    for (int step : {1, 0, 1}) (warm_up ? warm_up : app_edit)(stage, step, untimed);
-    for (int step = 0; step < 2; ++step) {
-        const auto from = clock_type::now();
-        (warm_up ? warm_up : app_edit)(stage, step, untimed);
-        requests[step] = stage.requests_since(from);
-    }
+    for (int step : {1, 0, 1, 0, 1}) app_edit(stage, step, untimed);
     int step = 0;
     for (auto _ : state) {
         const bool app_first = stage.random() % 2 == 0;
         for (int side = 0; side < 2; ++side) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             if ((side == 0) == app_first) app_edit(stage, step, app);
-            else stage.bare_edit(bare, [&] { stage.replay(requests[step % 2]); });
+            else stage.bare_edit(bare, [&] { stage.replay(bare_edit(stage, step)); });
         }
         ++step;
     }
@@ -250,6 +242,8 @@ void edit_against_bare(benchmark::State& state, const AppEdit& app_edit, const A
     state.counters["app_lead_ms"] = app.lead.median_us() / 1000;
     std::sort(app.requests.begin(), app.requests.end());
     state.counters["app_requests"] = app.requests.empty() ? 0 : app.requests[app.requests.size() / 2];
+    std::sort(bare.requests.begin(), bare.requests.end());
+    state.counters["bare_requests"] = bare.requests.empty() ? 0 : bare.requests[bare.requests.size() / 2];
 }
 
 std::size_t make_video(Stage& stage, const std::string& name) {
@@ -286,6 +280,27 @@ const app::Shot& unplayed_video_shot(Stage& stage) {
 
 using ShotOf = const app::Shot& (*)(Stage&);
 
+// The clips' size, known to the bare client that made them; none for a video OBS has no picture of.
+constexpr std::pair<float, float> clip_size{640.0f, 360.0f};
+
+// The bare client's move of a video shot's items to the box and crop: one batch of the two
+// transforms, with a read of the source's size first when the client does not know it.
+std::vector<Json> bare_placement(const app::Shot& shot, show::Placement box, show::Crop crop, bool size_known) {
+    Json batch = Json::array();
+    if (!size_known)
+        batch.push_back({{"requestType", "GetSceneItemTransform"}, {"requestData", obs::source_size_request(*shot.item_a, 0)}});
+    obs::PlaceArgs args;
+    args.placement = std::move(box);
+    args.crop = crop;
+    args.size_answer = size_known ? std::optional<obs::SourceSize>(clip_size) : std::nullopt;
+    for (const auto& [item, side] : {std::pair{*shot.item_a, std::uint8_t{0}}, std::pair{*shot.item_b, std::uint8_t{1}}}) {
+        auto placed = obs::placement_at_hand(item, side, 1920.0f, 1080.0f, args);
+        if (!placed) throw std::runtime_error("the bare client cannot place " + shot.name);
+        batch.push_back({{"requestType", "SetSceneItemTransform"}, {"requestData", obs::transform_request(*placed)}});
+    }
+    return {Json{{"requests", batch}}};
+}
+
 // A size click on the shot: its box one step bigger or smaller.
 AppEdit size_click(ShotOf shot_of, bool whole_push = false) {
     return [shot_of, whole_push](Stage& s, int step, Timings& timings) {
@@ -296,31 +311,48 @@ AppEdit size_click(ShotOf shot_of, bool whole_push = false) {
         s.app_edit(edited, timings);
     };
 }
+BareEdit bare_size_click(ShotOf shot_of, bool size_known) {
+    return [shot_of, size_known](Stage& s, int step) {
+        const auto& shot = shot_of(s);
+        return bare_placement(shot, box_of(step % 2 ? small_w : large_w), shot.crop, size_known);
+    };
+}
 
-void BM_VideoSizeClickOverBare(benchmark::State& state) { edit_against_bare(state, size_click(video_shot)); }
+void BM_VideoSizeClickOverBare(benchmark::State& state) {
+    edit_against_bare(state, size_click(video_shot), bare_size_click(video_shot, true));
+}
 BENCHMARK(BM_VideoSizeClickOverBare)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 // The same for a video that has not played: its size is asked each time (OBS may know it by now),
 // in the batch that places it.
-void BM_UnplayedVideoSizeClickOverBare(benchmark::State& state) { edit_against_bare(state, size_click(unplayed_video_shot)); }
+void BM_UnplayedVideoSizeClickOverBare(benchmark::State& state) {
+    edit_against_bare(state, size_click(unplayed_video_shot), bare_size_click(unplayed_video_shot, false));
+}
 BENCHMARK(BM_UnplayedVideoSizeClickOverBare)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 // For reference: the same size click when what OBS holds of the shot is not known (the first edit
 // over a new connection), which sends the whole settings push, against the bare requests of the
 // size click alone.
 void BM_VideoSizeClickWholePushOverBare(benchmark::State& state) {
-    edit_against_bare(state, size_click(video_shot, true), size_click(video_shot));
+    edit_against_bare(state, size_click(video_shot, true), bare_size_click(video_shot, true));
 }
 BENCHMARK(BM_VideoSizeClickWholePushOverBare)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 void BM_VideoCropOverBare(benchmark::State& state) {
-    edit_against_bare(state, [](Stage& s, int step, Timings& timings) {
-        app::Shot edited = video_shot(s);
-        edited.placement = box_of(small_w);
-        edited.crop.left = step % 2 ? 0 : 64;
-        s.model->update_shot(edited);
-        s.app_edit(edited, timings);
-    });
+    edit_against_bare(
+        state,
+        [](Stage& s, int step, Timings& timings) {
+            app::Shot edited = video_shot(s);
+            edited.placement = box_of(small_w);
+            edited.crop.left = step % 2 ? 0 : 64;
+            s.model->update_shot(edited);
+            s.app_edit(edited, timings);
+        },
+        [](Stage& s, int step) {
+            show::Crop crop = video_shot(s).crop;
+            crop.left = step % 2 ? 0 : 64;
+            return bare_placement(video_shot(s), box_of(small_w), crop, true);
+        });
 }
 BENCHMARK(BM_VideoCropOverBare)->Iterations(300)->Unit(benchmark::kMillisecond);
 
@@ -330,13 +362,26 @@ const app::Shot& title_shot(Stage& stage) {
     return stage.shot_at(*index);
 }
 
+std::string title_words(int step) { return step % 2 ? "Good evening" : "Welcome back, everyone"; }
+
+// The bare client's new words: the text input's "text", its other settings left as they are.
 void BM_TitleWordsOverBare(benchmark::State& state) {
-    edit_against_bare(state, [](Stage& s, int step, Timings& timings) {
-        app::Shot edited = title_shot(s);
-        edited.source_ref = step % 2 ? "Good evening" : "Welcome back, everyone";
-        s.model->update_shot(edited);
-        s.app_edit(edited, timings);
-    });
+    edit_against_bare(
+        state,
+        [](Stage& s, int step, Timings& timings) {
+            app::Shot edited = title_shot(s);
+            edited.source_ref = title_words(step);
+            s.model->update_shot(edited);
+            s.app_edit(edited, timings);
+        },
+        [](Stage& s, int step) {
+            const auto& shot = title_shot(s);
+            return std::vector<Json>{{{"requestType", "SetInputSettings"},
+                                      {"requestData",
+                                       {{"inputName", obs::shot_input_name(app::obs_shot_id(shot.id), shot.name)},
+                                        {"inputSettings", {{"text", title_words(step)}}},
+                                        {"overlay", true}}}}};
+        });
 }
 BENCHMARK(BM_TitleWordsOverBare)->Iterations(300)->Unit(benchmark::kMillisecond);
 

@@ -9,11 +9,12 @@
 // frames at 30 fps, and the order of the two sides is drawn anew for each pair.
 //
 // That wait swamps the TAKE's own cost, so each side also goes through a relay of its own that
-// notes when each request passes towards OBS and when its reply comes back. Korvane's part
-// ("take_own_*") runs from the press to the request that makes the cut, less the time spent
-// waiting meanwhile for OBS's replies; "take_round_trips" counts the requests up to the cut. The
-// bare side's own part ("bare_own_*") is the same span for its single batch; "own_ratio" is the
-// two medians' ratio.
+// notes when each request passes towards OBS. Korvane's part ("take_own_*") runs from the press
+// to the request that makes the cut, OBS's answers to the requests before it included: the
+// operator waits for them too; "take_round_trips" counts the requests up to the cut. The bare
+// side's part ("bare_own_*") is the same span for its single batch; "own_ratio" is the two
+// medians' ratio. Left out: OBS's own wait for its next frame, and the frame thread's hop to the
+// job (the TAKE is queued from this thread).
 #include "own_home.h"
 
 #include "latency_samples.h"
@@ -150,7 +151,7 @@ struct Stage {
         auto took = clock_type::now() - start;
         auto part = bench::own_part(take_relay->since(start), start);
         if (!part) throw std::runtime_error("the TAKE sent no cut");
-        take_own.add(part->own());
+        take_own.add(part->to_cut);
         take_round_trips.push_back(static_cast<double>(part->round_trips));
         for (int i = 0; i < 5000; ++i) {
             for (auto& e : channel->drain()) {
@@ -183,7 +184,7 @@ struct Stage {
         auto took = clock_type::now() - start;
         auto part = bench::own_part(bare_relay->since(start), start);
         if (!part) throw std::runtime_error("the bare side sent no cut");
-        bare_own.add(part->own());
+        bare_own.add(part->to_cut);
         handle->program_is_b_cell()->set(!handle->program_is_b());
         return took;
     }

@@ -1,6 +1,6 @@
 #pragma once
 // The relay between a client and OBS (support/request_relay.h), and what a client's own part of a
-// TAKE costs, seen apart from OBS's. Both sides of a comparison go through a relay of their own,
+// TAKE costs up to its cut. Both sides of a comparison go through a relay of their own,
 // so the hop costs both alike.
 #include "support/request_relay.h"
 
@@ -13,13 +13,11 @@ namespace bench {
 
 using RequestRelay = test_support::RequestRelay;
 
-// A client's own part of a TAKE: from `from` to the request that makes the cut, less the time it
-// waited meanwhile for OBS's replies to the requests before it.
+// A client's part of a TAKE: from `from` to the request that makes the cut, the replies it waited
+// for on the way included (the operator waits for them too).
 struct OwnPart {
     std::chrono::nanoseconds to_cut{0};
-    std::chrono::nanoseconds waiting_for_obs{0};
     std::size_t round_trips = 0;  // the requests up to the cut, the cut's own included
-    std::chrono::nanoseconds own() const { return to_cut - waiting_for_obs; }
 };
 
 inline std::optional<OwnPart> own_part(const std::vector<RequestRelay::Exchange>& exchanges,
@@ -29,8 +27,6 @@ inline std::optional<OwnPart> own_part(const std::vector<RequestRelay::Exchange>
     OwnPart part;
     part.to_cut = cut->sent - from;
     part.round_trips = static_cast<std::size_t>(cut - exchanges.begin()) + 1;
-    for (auto e = exchanges.begin(); e != cut; ++e)
-        if (e->replied) part.waiting_for_obs += std::min(*e->replied, cut->sent) - e->sent;
     return part;
 }
 

@@ -115,6 +115,9 @@ TEST(UnsavedText, TheLogShowsSixtyCharactersOnEachSideOfTheFirstDifference) {
         // Characters, not bytes: the window never splits "é".
         {std::string(70, 'a') + "é1", std::string(70, 'a') + "é2",
          "saved …" + std::string(59, 'a') + "é1… now …" + std::string(59, 'a') + "é2…"},
+        // A difference inside a character shows the whole character.
+        {std::string(70, 'a') + "é", std::string(70, 'a') + "è",
+         "saved …" + std::string(60, 'a') + "é… now …" + std::string(60, 'a') + "è…"},
     };
     for (const auto& c : cases) EXPECT_EQ(app::first_difference_text(c.saved, c.now), c.text) << c.saved;
 }

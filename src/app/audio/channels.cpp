@@ -20,13 +20,10 @@ std::vector<std::uint64_t> ranks_of(std::span<const Layer> layers) {
 }
 
 // The index of a staged sound-capable shot of the row in one staging.
-std::optional<std::size_t> staged_sound_shot(const Layer& layer, const Staging& staging, std::size_t row) {
+std::optional<std::size_t> staged_sound_shot(const ShowModel& model, const Staging& staging, std::size_t row) {
     if (row >= staging.rows.size() || !staging.rows[row]) return std::nullopt;
-    for (std::size_t i = 0; i < layer.shots.size(); ++i)
-        if (layer.shots[i].id == *staging.rows[row]) {
-            if (rows::audible_kind(layer.shots[i])) return i;
-            return std::nullopt;
-        }
+    const auto i = model.shot_index_in_row(row, *staging.rows[row]);
+    if (i && rows::audible_kind(model.layers[row].shots[*i])) return i;
     return std::nullopt;
 }
 
@@ -51,9 +48,8 @@ const Shot* checked_shot(const ShowModel& model, std::size_t row, std::size_t in
 LayerAudioShot layer_audio_shot(const ShowModel& model, std::size_t row) {
     LayerAudioShot answer;
     if (row >= model.layers.size()) return answer;
-    const auto& layer = model.layers[row];
-    answer.preview_shot = staged_sound_shot(layer, model.preview, row);
-    answer.program_shot = staged_sound_shot(layer, model.program, row);
+    answer.preview_shot = staged_sound_shot(model, model.preview, row);
+    answer.program_shot = staged_sound_shot(model, model.program, row);
     const bool plays_preview = model.monitoring_off;
     const auto first = plays_preview ? AudioChoice::Preview : AudioChoice::Program;
     const auto second = plays_preview ? AudioChoice::Program : AudioChoice::Preview;

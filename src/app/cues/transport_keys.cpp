@@ -11,12 +11,7 @@ constexpr std::array<std::uint8_t, 3> key_amber{190, 130, 30};
 constexpr std::array<std::uint8_t, 3> key_green{50, 140, 70};
 constexpr std::array<std::uint8_t, 3> key_grey{90, 90, 100};
 
-const Shot* first_shot_with_id(const ShowModel& model, const ShotId& id) {
-    for (const auto& layer : model.layers)
-        for (const auto& shot : layer.shots)
-            if (shot.id == id) return &shot;
-    return nullptr;
-}
+const Shot* first_shot_with_id(const ShowModel& model, const ShotId& id) { return model.shot_by_id(id); }
 
 // The shots staged in the slots of one side that pass `keep`, row by row.
 template <class Keep>
@@ -24,11 +19,7 @@ std::vector<ShotId> staged_shots(const ShowModel& model, const Staging& side, Ke
     std::vector<ShotId> found;
     for (std::size_t row = 0; row < side.rows.size() && row < model.layers.size(); ++row) {
         if (!side.rows[row]) continue;
-        for (const auto& shot : model.layers[row].shots)
-            if (shot.id == *side.rows[row] && keep(shot)) {
-                found.push_back(shot.id);
-                break;
-            }
+        if (const Shot* shot = model.shot_in_row(row, *side.rows[row]); shot && keep(*shot)) found.push_back(shot->id);
     }
     return found;
 }

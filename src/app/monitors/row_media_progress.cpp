@@ -12,12 +12,11 @@ std::string media_time_text(std::uint64_t ms) {
     return fmt::format("{}:{:02}:{:02}", s / 3600, s / 60 % 60, s % 60);
 }
 
-std::optional<std::string> row_media_progress(const Staging& staging, const std::vector<Layer>& layers,
+std::optional<std::string> row_media_progress(const Staging& staging, const ShowModel& model,
                                               const std::map<std::string, MediaPlayStatus>& status, std::size_t row) {
-    if (row >= staging.rows.size() || row >= layers.size() || !staging.rows[row]) return std::nullopt;
-    const auto& shots = layers[row].shots;
-    const auto found = std::find_if(shots.begin(), shots.end(), [&](const Shot& s) { return s.id == *staging.rows[row]; });
-    if (found == shots.end() || found->input_name.empty()) return std::nullopt;
+    if (status.empty() || row >= staging.rows.size() || !staging.rows[row]) return std::nullopt;
+    const Shot* found = model.shot_in_row(row, *staging.rows[row]);
+    if (!found || found->input_name.empty()) return std::nullopt;
     const bool plays = found->source_type == show::SourceType::Video ||
                        (found->source_type == show::SourceType::Audio &&
                         found->audio_capture_mode == show::AudioCaptureMode::File);

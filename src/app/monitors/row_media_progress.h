@@ -15,7 +15,7 @@ namespace app {
 // "m:ss" below an hour, "h:mm:ss" from there.
 std::string media_time_text(std::uint64_t ms);
 
-std::optional<std::string> row_media_progress(const Staging& staging, const std::vector<Layer>& layers,
+std::optional<std::string> row_media_progress(const Staging& staging, const ShowModel& model,
                                               const std::map<std::string, MediaPlayStatus>& status, std::size_t row);
 
 }  // namespace app

@@ -222,18 +222,15 @@ std::optional<std::string> ShowModel::layer_tag(std::size_t row) const {
 
 std::optional<std::size_t> ShowModel::staged_shot_index(std::size_t row) const {
     if (row >= layers.size()) return std::nullopt;
-    const auto& shots = layers[row].shots;
     auto index_of = [&](const StagingSlot& slot) -> std::optional<std::size_t> {
         if (!slot) return std::nullopt;
-        for (std::size_t i = 0; i < shots.size(); ++i)
-            if (shots[i].id == *slot) return i;
-        return std::nullopt;
+        return shot_index_in_row(row, *slot);
     };
     if (row < preview.rows.size())
         if (auto i = index_of(preview.rows[row])) return i;
     if (row < program.rows.size())
         if (auto i = index_of(program.rows[row])) return i;
-    if (!shots.empty()) return std::size_t{0};
+    if (!layers[row].shots.empty()) return std::size_t{0};
     return std::nullopt;
 }
 

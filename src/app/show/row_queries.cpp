@@ -141,13 +141,10 @@ std::vector<Pair> audible_staged_shots(const ShowModel& model, const Staging& st
     for (std::size_t row = 0; row < rows; ++row) {
         const auto& entry = staging.rows[row];
         if (!entry) continue;
-        const auto& shots = model.layers[row].shots;
-        for (std::size_t i = 0; i < shots.size(); ++i) {
-            if (shots[i].id != *entry) continue;
-            const Shot& shot = shots[i];
-            if (audible_kind(shot) && (include_silent || (!shot.muted && shot.volume > 0))) out.emplace_back(row, i);
-            break;
-        }
+        const auto i = model.shot_index_in_row(row, *entry);
+        if (!i) continue;
+        const Shot& shot = model.layers[row].shots[*i];
+        if (audible_kind(shot) && (include_silent || (!shot.muted && shot.volume > 0))) out.emplace_back(row, *i);
     }
     return out;
 }

@@ -27,11 +27,41 @@ void ShowModel::count_part_filled(const Shot& shot) {
     if (shot.source_type == show::SourceType::Title) ++added.titles;
 }
 
+const std::pair<std::size_t, std::size_t>* ShowModel::indexed_place(const ShotId& id) const {
+    if (shot_places_revision_ != revision_) {
+        shot_places_.clear();
+        for (std::size_t row = 0; row < layers.size(); ++row)
+            for (std::size_t index = 0; index < layers[row].shots.size(); ++index)
+                shot_places_.try_emplace(layers[row].shots[index].id, row, index);
+        shot_places_revision_ = revision_;
+    }
+    auto at = shot_places_.find(id);
+    if (at == shot_places_.end()) return nullptr;
+    const auto [row, index] = at->second;
+    if (row >= layers.size() || index >= layers[row].shots.size() || layers[row].shots[index].id != id) return nullptr;
+    return &at->second;
+}
+
 std::optional<std::pair<std::size_t, std::size_t>> ShowModel::find_shot(const ShotId& id) const {
+    if (const auto* place = indexed_place(id)) return *place;
     for (std::size_t row = 0; row < layers.size(); ++row)
         for (std::size_t index = 0; index < layers[row].shots.size(); ++index)
             if (layers[row].shots[index].id == id) return std::pair{row, index};
     return std::nullopt;
+}
+
+std::optional<std::size_t> ShowModel::shot_index_in_row(std::size_t row, const ShotId& id) const {
+    if (row >= layers.size()) return std::nullopt;
+    if (const auto* place = indexed_place(id); place && place->first == row) return place->second;
+    const auto& shots = layers[row].shots;
+    for (std::size_t i = 0; i < shots.size(); ++i)
+        if (shots[i].id == id) return i;
+    return std::nullopt;
+}
+
+const Shot* ShowModel::shot_in_row(std::size_t row, const ShotId& id) const {
+    const auto index = shot_index_in_row(row, id);
+    return index ? &layers[row].shots[*index] : nullptr;
 }
 
 Shot* ShowModel::edit_shot_by_id(const ShotId& id) {

@@ -28,6 +28,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -358,6 +359,9 @@ public:
     // ---- lookups ------------------------------------------------------------------------
     std::optional<std::pair<std::size_t, std::size_t>> find_shot(const ShotId& id) const;
     const Shot* shot_by_id(const ShotId& id) const;
+    // The first shot of the row with the id; a frame asks this of every row's staged shots.
+    std::optional<std::size_t> shot_index_in_row(std::size_t row, const ShotId& id) const;
+    const Shot* shot_in_row(std::size_t row, const ShotId& id) const;
     bool is_on_air(const ShotId& id) const { return program.holds(id); }
     bool is_in_preview(const ShotId& id) const { return preview.holds(id); }
     const LayoutGroup* group_by_id(const ShotId& id) const;
@@ -536,6 +540,14 @@ private:
 
     ShotObsPort* obs_;
     ShowServices* services_;
+
+    // Where each shot is (its first place), kept for the revision it was made at so look-ups
+    // don't scan the rows. A place is checked against the rows before it is trusted, and a miss
+    // is scanned for, so an index left behind by a change can cost time but never give a wrong
+    // answer.
+    mutable std::unordered_map<ShotId, std::pair<std::size_t, std::size_t>> shot_places_;
+    mutable std::uint64_t shot_places_revision_ = 0;
+    const std::pair<std::size_t, std::size_t>* indexed_place(const ShotId& id) const;
 };
 
 // ---- pure helpers ---------------------------------------------------------------------------

@@ -22,10 +22,7 @@ const std::string& slide_path(const show::SlideShow& slides, std::size_t index) 
 
 // The shot a row's entry names, searched in that row only.
 const Shot* row_shot(const ShowModel& model, std::size_t row, const StagingSlot& entry) {
-    if (!entry || row >= model.layers.size()) return nullptr;
-    for (const auto& shot : model.layers[row].shots)
-        if (shot.id == *entry) return &shot;
-    return nullptr;
+    return entry ? model.shot_in_row(row, *entry) : nullptr;
 }
 
 StagingSlot entry_of(const Staging& staging, std::size_t row) {

@@ -29,21 +29,21 @@ std::string without_kvn(const std::string& text) {
     return out;
 }
 
-// The characters (code points) of a UTF-8 text, as byte offsets.
-std::vector<std::size_t> char_starts(std::string_view text) {
-    std::vector<std::size_t> starts;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
-    starts.push_back(text.size());
-    return starts;
-}
+bool continues_char(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
-std::string_view char_window(std::string_view text, const std::vector<std::size_t>& starts, std::size_t from,
-                             std::size_t to) {
-    std::size_t chars = starts.size() - 1;
-    from = std::min(from, chars);
-    to = std::min(to, chars);
-    return text.substr(starts[from], starts[to] - starts[from]);
+// The byte offset `chars` characters (code points) before or after `at`, which starts one, stopping
+// at the text's ends: a walk over the few characters the log shows, however long the show's text.
+std::size_t chars_back(std::string_view text, std::size_t at, std::size_t chars) {
+    for (; chars > 0 && at > 0; --chars)
+        do --at;
+        while (at > 0 && continues_char(text[at]));
+    return at;
+}
+std::size_t chars_on(std::string_view text, std::size_t at, std::size_t chars) {
+    for (; chars > 0 && at < text.size(); --chars)
+        do ++at;
+        while (at < text.size() && continues_char(text[at]));
+    return at;
 }
 
 }  // namespace
@@ -94,16 +94,15 @@ std::string normalised_document_text(const show::ProjectFile& document, const No
 }
 
 std::string first_difference_text(std::string_view saved, std::string_view now) {
-    auto a = char_starts(saved);
-    auto b = char_starts(now);
-    std::size_t common = 0;
-    while (common + 1 < a.size() && common + 1 < b.size() &&
-           char_window(saved, a, common, common + 1) == char_window(now, b, common, common + 1))
-        ++common;
-    if (common + 1 == a.size() && common + 1 == b.size()) return "nothing";
-    std::size_t from = common >= 60 ? common - 60 : 0;
-    return fmt::format("saved …{}… now …{}…", char_window(saved, a, from, common + 60),
-                       char_window(now, b, from, common + 60));
+    // The texts agree byte for byte before the first difference, so the character it falls in
+    // starts at the same offset in both.
+    const auto [in_saved, in_now] = std::mismatch(saved.begin(), saved.end(), now.begin(), now.end());
+    if (in_saved == saved.end() && in_now == now.end()) return "nothing";
+    std::size_t common = static_cast<std::size_t>(in_saved - saved.begin());
+    while (common > 0 && common < saved.size() && continues_char(saved[common])) --common;
+    const std::size_t from = chars_back(saved, common, 60);
+    auto window = [&](std::string_view text) { return text.substr(from, chars_on(text, common, 60) - from); };
+    return fmt::format("saved …{}… now …{}…", window(saved), window(now));
 }
 
 }  // namespace app

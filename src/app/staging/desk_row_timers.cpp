@@ -25,10 +25,8 @@ float seconds_of(StagingClock::duration span) {
 }
 
 const Shot* staged_in(const ShowModel& model, const Staging& staging, std::size_t row) {
-    if (row >= staging.rows.size() || !staging.rows[row] || row >= model.layers.size()) return nullptr;
-    for (const auto& shot : model.layers[row].shots)
-        if (shot.id == *staging.rows[row]) return &shot;
-    return nullptr;
+    if (row >= staging.rows.size() || !staging.rows[row]) return nullptr;
+    return model.shot_in_row(row, *staging.rows[row]);
 }
 
 bool timed_lower_third(const Shot* shot) {
