@@ -54,12 +54,22 @@ std::optional<std::int64_t> read_attempt(std::string_view line) {
     return value;
 }
 
+}  // namespace
+
+std::string program_to_restart(std::string self_link) {
+    constexpr std::string_view replaced = " (deleted)";
+    if (self_link.ends_with(replaced)) self_link.resize(self_link.size() - replaced.size());
+    return self_link;
+}
+
+namespace {
+
 void start_new_instance() {
     if (g_restart_started.exchange(true)) return;
     std::error_code ec;
     fs::path self = fs::read_symlink("/proc/self/exe", ec);
     if (ec) return;
-    std::string exe = self.string();
+    std::string exe = program_to_restart(self.string());
     std::string flag(recovered_flag);
     char* argv[] = {exe.data(), flag.data(), nullptr};
     // The hook may run in a signal handler, where the fault's signal is blocked: the new

@@ -37,6 +37,11 @@ struct RestartDecision {
 };
 RestartDecision decide_restart(std::string_view attempts_text, std::int64_t now);
 
+// The program a restart starts, from what /proc/self/exe names. A binary replaced while this one
+// ran (an update, a reinstall) is named with " (deleted)" after its path: the program now at
+// that path is the one to start.
+std::string program_to_restart(std::string self_link);
+
 // The crash report's text.
 std::string compose_crash_report(const PanicInfo& info, std::string_view crashed_stamp,
                                  std::string_view backtrace, std::string_view recent_log);

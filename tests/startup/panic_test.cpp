@@ -37,6 +37,27 @@ TEST(RestartRule, DropsLinesThatDoNotReadAndIgnoresTheFarFuture) {
     EXPECT_EQ(decision.new_attempts_text, "995\n1000\n");
 }
 
+// An update or reinstall replaces the binary while Korvane runs: a crash then starts the program
+// now at its path, as the kernel names the old one with " (deleted)" after it.
+TEST(RestartRule, AProgramReplacedWhileItRanIsStartedFromItsPath) {
+    TempDir dir;
+    const fs::path program = dir / "sleeper";
+    fs::copy_file("/bin/sleep", program);
+    auto pid = process::spawn({.argv = {program.string(), "30"}, .quiet = true});
+    ASSERT_TRUE(pid) << pid.error();
+    ASSERT_TRUE(eventually([&] {
+        std::error_code error;
+        return fs::read_symlink(fs::path("/proc") / std::to_string(*pid) / "exe", error) == program;
+    }));
+    fs::copy_file("/bin/sleep", dir / "new sleeper");
+    fs::rename(dir / "new sleeper", program);
+    const auto link = fs::read_symlink(fs::path("/proc") / std::to_string(*pid) / "exe").string();
+    process::stop(*pid, SIGKILL, 5s);
+    EXPECT_EQ(link, program.string() + " (deleted)");
+    EXPECT_EQ(diagnostics::program_to_restart(link), program.string());
+    EXPECT_EQ(diagnostics::program_to_restart(program.string()), program.string());
+}
+
 TEST(CrashReport, ComposesTheDocumentedLayoutWithTheMessageRedacted) {
     std::string text = diagnostics::compose_crash_report({"boom password=x", "src/a.cpp:10:5"},
                                                          "2025-03-07 14:05:09Z", "frame 0", "[t] line");
