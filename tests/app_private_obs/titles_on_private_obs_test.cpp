@@ -119,7 +119,7 @@ TEST(TitlesWithPrivateObs, TheLowerThirdsBandIsAPictureOfItsLookAndTheTabsDrawIn
         {"Title 1", nlohmann::json::array({{{"select", "Title 1"}}, {{"words", "Hello\nWorld"}}, {{"wait_ms", 300}}}),
          "text_tab.png"},
         {"Name band",
-         nlohmann::json::array({{{"select", "Name band"}}, {{"wait_ms", 200}}, {{"words", "Grace Hopper"}},
+         nlohmann::json::array({{{"press", "Build"}}, {{"select", "Name band"}}, {{"wait_ms", 200}}, {{"words", "Grace Hopper"}},
                                 {{"style", {{"look", {{"corners", 0.5}}}}}}, {{"apply", true}}, {{"wait_ms", 1500}}}),
          "style_tab.png"},
         {"Slides", nlohmann::json::array({{{"select", "Slides"}}, {{"wait_ms", 500}}}), "slides_tab.png"},

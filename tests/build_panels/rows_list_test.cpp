@@ -822,6 +822,29 @@ TEST_F(RowsListPanel, TheRowsPanelRecordsItsTourPlaces) {
     EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](const std::string& n) { return n.starts_with("place:"); }));
 }
 
+// Each part's tile says what its box is and what it holds or still waits for: a camera box
+// waiting for its camera, a box of its own name, and a shot with its name banner.
+TEST_F(RowsListPanel, EachPartsTileNamesItsBoxAndWhatItHolds) {
+    const auto& group = host_and_two_guests();
+    model.pinned_group = group.id;
+    ASSERT_TRUE(group.parts[0].shot && group.parts[1].shot);
+    app::edit_shot_copy(model, *group.parts[0].shot, [](app::Shot& host) {
+        host.box_wants = show::SourceType::Camera;
+        host.box_label = "Host";
+    });
+    app::edit_shot_copy(model, *group.parts[1].shot, [](app::Shot& guest) {
+        guest.source_type = show::SourceType::Image;
+        guest.image_mode = show::ImageMode::SolidColor;
+    });
+    frames.frame();
+    std::vector<std::string> captions;
+    for (const auto& item : frames.drawn.items)
+        if (item.kind == "part") captions.push_back(item.value);
+    ASSERT_GE(captions.size(), 2u);
+    EXPECT_EQ(captions[0], "Host\nCamera to connect");
+    EXPECT_EQ(captions[1], "Color\n" + model.shot_by_id(*group.parts[1].shot)->display_name(0));
+}
+
 // While the draft is for the group's first row without a shot, ADD is where it goes: a click puts
 // it there and never opens the kind menu, with or without a Library pick waiting.
 TEST_F(RowsListPanel, AHighlightedAddPutsTheDraftInItsRowWithoutTheKindMenu) {

@@ -69,7 +69,7 @@ std::variant<std::vector<TextStep>, std::string> read_text_steps(const nlohmann:
         if (!item.is_object() || item.size() != 1) return where + " is not an object of one key";
         const auto& [key, value] = *item.items().begin();
         bool ok = false;
-        if (key == "select" || key == "words" || key == "use_file") ok = value.is_string();
+        if (key == "select" || key == "words" || key == "use_file" || key == "press") ok = value.is_string();
         else if (key == "style") ok = value.is_object();
         else if (key == "apply" || key == "cancel") ok = value == true;
         else if (key == "scroll") ok = value == "play" || value == "pause" || value == "top" || value == "end";
@@ -137,7 +137,8 @@ DevCommand text_command(
     "a lower third in the Style tab, a slideshow in the Slides tab), {\"words\": TEXT}, {\"style\": {TitleStyle "
     "members…, \"look\": {BannerLook members…}}}, {\"apply\": true}, {\"cancel\": true} (the open tab's buttons), "
     "{\"slides\": [[FILE, SECS], …], \"loops\": B, \"standby_at_end\": B}, {\"scroll\": \"play\"|\"pause\"|\"top\"|\"end\"} "
-    "(the selected scrolling shot's page), {\"use_file\": PATH} (the Library's Use on the file), {\"wait_ms\": N}; prints "
+    "(the selected scrolling shot's page), {\"use_file\": PATH} (the Library's Use on the file), {\"press\": LABEL} "
+    "(clicks it in the next frame, e.g. the top panel's \"Build\", where the Style tab is), {\"wait_ms\": N}; prints "
     "\"info: …\" (the Text tab's info line), \"slides: …\" (the summary), the status lines and \"obs: REQUEST JSON\" "
     "for each request that changes something in OBS, and with --connect at the end \"input: NAME KIND SETTINGS\" for "
     "the inputs of every selected shot; --png draws the last frame into FILE (needs an X display)",
@@ -310,6 +311,8 @@ DevCommand text_command(
                 app.library_desk().library_item_actions(library_table::action::Use{std::filesystem::path(v.get<std::string>())});
             } else if (step.kind == "wait_ms") {
                 run_for(std::chrono::milliseconds(v.get<std::uint64_t>()));
+            } else if (step.kind == "press") {
+                pressing = v.get<std::string>();
             }
             if (pressing) drawn.press.insert(*pressing);
             frame();

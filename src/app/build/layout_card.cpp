@@ -319,6 +319,14 @@ void part_cell(const RowCard& card, const BoxLabel& entry, std::optional<ShotId>
     }
     const auto dot = tile_dot(shot, on_program && live, in_preview, false);
     const auto title = fmt::format("{} {}", dot.mark, shot.display_name(*index));
+    // The tile's two lines: what the box is, and what it holds or still waits for.
+    std::string band_words;
+    std::pair<std::size_t, std::size_t> band_at{};
+    if (const Shot* band = band_of(model, shot.id, &band_at))
+        band_words = band->lower_third_text.empty() ? band->name : band->lower_third_text;
+    const auto caption = box_caption(shot, shot.display_name(*index),
+                                     band_words.empty() ? std::nullopt : std::optional<std::string_view>(band_words));
+    const auto detail_line = fmt::format("{} {}", dot.mark, caption.detail);
     const bool selected = model.selection == BuildSelection::of_shot(entry.row, *index);
     const ImVec2 at = ImGui::GetCursorScreenPos();
     bool clicked = ImGui::InvisibleButton("##part_tile", ImVec2(width, card.tile.y));
@@ -328,7 +336,7 @@ void part_cell(const RowCard& card, const BoxLabel& entry, std::optional<ShotId>
     if (*standby && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", standby);
     if (!blank_name(shot.name)) note_rows_anchor(*card.build, "part:" + shot.name);
     if (shot.box_label && !shot.box_wants) note_rows_anchor(*card.build, "place:" + *shot.box_label);
-    record_item({"part", title, true, standby, {}, selected});
+    record_item({"part", title, true, standby, caption.title + "\n" + caption.detail, selected});
     if (recorded_press(title)) clicked = true;
     if (right_clicked(title)) open_menu = true;
     auto* draw = ImGui::GetWindowDrawList();
@@ -338,8 +346,17 @@ void part_cell(const RowCard& card, const BoxLabel& entry, std::optional<ShotId>
     if (card.tile.y > text_h + 8)
         paint_shot_still(*card.build, shot, ImVec2(at.x + 3, at.y + 3), ImVec2(end.x - 3, end.y - text_h - 2), 2);
     draw->PushClipRect(at, end, true);
-    draw->AddText(ImVec2(at.x + 5, end.y - text_h), IM_COL32(dot.colour[0], dot.colour[1], dot.colour[2], 255),
-                  title.c_str());
+    if (card.tile.y > 2 * text_h + 8) {
+        // Top left, beside the badge of a box that still waits for its camera or guest.
+        const ImVec2 title_at(at.x + (editing && shot.box_wants ? 30 : 5), at.y + 4);
+        const ImVec2 title_size = ImGui::CalcTextSize(caption.title.c_str());
+        draw->AddRectFilled(ImVec2(title_at.x - 2, title_at.y), ImVec2(title_at.x + title_size.x + 2, title_at.y + text_h),
+                            IM_COL32(0x11, 0x11, 0x1B, 200), 2);
+        draw->AddText(title_at, IM_COL32(0xA6, 0xAD, 0xC8, 255), caption.title.c_str());
+    }
+    const auto detail_colour = caption.placeholder ? IM_COL32(230, 160, 40, 255)
+                                                   : IM_COL32(dot.colour[0], dot.colour[1], dot.colour[2], 255);
+    draw->AddText(ImVec2(at.x + 5, end.y - text_h), detail_colour, detail_line.c_str());
     draw->PopClipRect();
     if (selected) draw->AddRect(at, end, IM_COL32(0xF9, 0xE2, 0xAF, 255), 4, 0, 2);
     if (const auto* audio = card.build->audio_desk())
