@@ -83,8 +83,13 @@ TEST_F(AppOnObs, AnEditOfAShotOnAirAndInPreviewChangesProgramOnlyAtTake) {
 
 TEST_F(AppOnObs, AMicrophoneListIsAskedThroughAProbeThatLeavesNothingBehind) {
     show().obs().refresh_device_lists(app::device_list_audio_inputs);
-    ASSERT_TRUE(frames_until([&] { return !obs->lists.empty(); }));
-    EXPECT_EQ(obs->lists[0].role, static_cast<std::uint8_t>(obs::InputRole::Microphone));
+    // The lists the App asks for once connected may come in first.
+    const auto microphones = [&] {
+        return std::any_of(obs->lists.begin(), obs->lists.end(), [](const auto& list) {
+            return list.role == static_cast<std::uint8_t>(obs::InputRole::Microphone);
+        });
+    };
+    ASSERT_TRUE(frames_until(microphones)) << "no microphone list came";
     EXPECT_TRUE(show().audio_inputs.has_value());
     EXPECT_TRUE(obs->errors.empty()) << obs->errors.front();
     const auto listed_input = inspect->call("GetInputList");

@@ -1,5 +1,6 @@
 // A double-click in the Library puts the file into the selected shot, and OBS's media input plays
 // the new file. A program of its own, so its OBS holds no other test's shots.
+#include "app/build/build_desk.h"
 #include "app/library/library_desk.h"
 #include "app/library/media_library.h"
 #include "app/show_files/show_file_desk.h"
@@ -50,6 +51,8 @@ TEST_F(LibraryOnObs, ADoubleClickedClipIsWhatTheSelectedShotsMediaInputPlays) {
 
     // The clip levels itself once ffmpeg has measured it, whenever that lands: a trim that meets
     // the new file's rename of the input on the way still reaches the input, and says nothing.
+    // The Library is Build's: Show's compact side strip has none.
+    app->build().set_build_mode(true);
     show().selection = app::BuildSelection::of_shot(0, show().layers[0].shots.size() - 1);
     // With a shot selected the side panel shows its Properties; the Library is one click away.
     ASSERT_TRUE(frames_until([&] {
