@@ -2,7 +2,7 @@
 // What the application object asks of the subsystems around it, each behind a small interface
 // so that tests can hand it fakes. Where a subsystem is not part of this build yet, its
 // stand-in says so (a log line, a failure) instead of pretending to have done the work.
-#include "app/show/shot_id.h"
+#include "show_records/live/shot_id.h"
 #include "base/result.h"
 #include "obs/locked.h"
 #include "obs/ui_event.h"

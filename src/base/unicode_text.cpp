@@ -33,6 +33,15 @@ std::optional<Decoded> decode(std::string_view text) {
     return Decoded{code, length};
 }
 
+// The byte length a UTF-8 lead byte announces; 1 for a byte that leads nothing.
+std::size_t sequence_length(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead >> 5) == 0x6) return 2;
+    if ((lead >> 4) == 0xE) return 3;
+    if ((lead >> 3) == 0x1E) return 4;
+    return 1;
+}
+
 }  // namespace
 
 bool is_white_space(char32_t c) {
@@ -117,6 +126,21 @@ std::string_view head(std::string_view text, std::size_t most) {
     std::size_t end = most;
     while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
     return text.substr(0, end);
+}
+
+std::vector<std::string_view> utf8_chars(std::string_view text) {
+    std::vector<std::string_view> chars;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t n = sequence_length(static_cast<unsigned char>(text[i]));
+        bool valid = i + n <= text.size();
+        for (std::size_t k = 1; valid && k < n; ++k)
+            valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+        if (!valid) n = 1;
+        chars.push_back(text.substr(i, n));
+        i += n;
+    }
+    return chars;
 }
 
 }  // namespace unicode_text

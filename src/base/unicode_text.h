@@ -24,6 +24,8 @@ std::vector<std::string_view> words(std::string_view text);
 std::u32string code_points(std::string_view text);
 // The code point appended to `out` in UTF-8.
 void append_utf8(std::string& out, char32_t c);
+// The text split into Unicode scalar values (each as its UTF-8 bytes); invalid bytes stand alone.
+std::vector<std::string_view> utf8_chars(std::string_view text);
 // The text's first `most` bytes at most, never ending inside a character.
 std::string_view head(std::string_view text, std::size_t most);
 

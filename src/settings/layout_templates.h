@@ -3,7 +3,7 @@
 // group built on the same preset. The list is keyed by name and preset together (byte for
 // byte): storing under a pair that exists replaces that entry where it stands, otherwise the
 // template is appended. Entries are never reordered.
-#include "app/show/layout_group.h"
+#include "show_records/live/layout_group.h"
 #include "show_records/layout_shot.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 // Layout groups between the live show and the file form.
-#include "app/show/layers.h"
-#include "app/show/layout_group.h"
+#include "show_records/live/layers.h"
+#include "show_records/live/layout_group.h"
 #include "show_records/layout_shot.h"
 
 #include <algorithm>

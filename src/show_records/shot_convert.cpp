@@ -1,6 +1,6 @@
 // ShotSpec's own helpers and its conversion into the live shot.
-#include "app/show/layers.h"
-#include "app/show/shot_names.h"
+#include "show_records/live/layers.h"
+#include "show_records/live/shot_names.h"
 #include "base/unicode_text.h"
 #include "diagnostics/log.h"
 #include "show_records/media_refs.h"

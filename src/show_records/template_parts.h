@@ -4,7 +4,7 @@
 // template's landscape placement and portrait settings, absent values included. A role the
 // group lacks gets a new part that holds no shot. Parts the template does not name, and every
 // part's shots, stay as they are.
-#include "app/show/layout_group.h"
+#include "show_records/live/layout_group.h"
 #include "show_records/layout_shot.h"
 
 #include <vector>

@@ -2,7 +2,7 @@
 // ticks and placeholders applied after the window, the chart of the loaded show with its opened
 // layer, a show picked in the Pre-show window drawn from its file (or the reason it can't be),
 // and stranded overlay layers cleared.
-#include "app/show/row_groups.h"
+#include "show_records/live/row_groups.h"
 #include "app/show/edited_copies.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "fakes.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A show model wired to the recording OBS stand-in and to services that record status lines.
 #include "app/show/show_model.h"
-#include "app/show/shot_names.h"
+#include "show_records/live/shot_names.h"
 #include "support/recording_shot_obs.h"
 
 #include <gtest/gtest.h>

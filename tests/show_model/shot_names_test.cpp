@@ -1,5 +1,5 @@
-#include "app/show/layers.h"
-#include "app/show/shot_names.h"
+#include "show_records/live/layers.h"
+#include "show_records/live/shot_names.h"
 
 #include <gtest/gtest.h>
 

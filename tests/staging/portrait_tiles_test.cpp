@@ -5,7 +5,7 @@
 #include "app/show/edited_copies.h"
 
 #include "app/pictures/portrait_tiles.h"
-#include "app/show/shot_names.h"
+#include "show_records/live/shot_names.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "obs_command.h"
 #include "obsws/client.h"
 
-#include "app/show/layers.h"
+#include "show_records/live/layers.h"
 #include "app/show/obs_shot_form.h"
 #include "input_file.h"
 #include "json/json.h"

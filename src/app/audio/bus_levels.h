@@ -1,7 +1,7 @@
 #pragma once
 // A bus's level as its card shows it, and the estimates made from the levels of the shots on
 // the bus when the bus itself is not measured.
-#include "app/show/layers.h"
+#include "show_records/live/layers.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -10,7 +10,7 @@
 #include "app/audio/set_level.h"
 #include "app/main_windows/window_frame.h"
 #include "app/show/row_queries.h"
-#include "app/show/shot_names.h"
+#include "show_records/live/shot_names.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
 #include "diagnostics/log.h"

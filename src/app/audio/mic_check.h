@@ -1,7 +1,7 @@
 #pragma once
 // The microphone check: what the companion plugin heard on an input for a moment, summed up as
 // a verdict the operator can act on, and the checks the App keeps per shot until they answer.
-#include "app/show/shot_id.h"
+#include "show_records/live/shot_id.h"
 #include "obs/event_intake.h"
 
 #include <chrono>

@@ -1,7 +1,7 @@
 #pragma once
 // Set level: an 8 s listen to a live sound by the companion plugin, then the trim that brings it
 // to the show's standard loudness. One run per shot; a new click replaces the shot's run.
-#include "app/show/shot_id.h"
+#include "show_records/live/shot_id.h"
 #include "obs/event_intake.h"
 #include "show_records/level.h"
 

@@ -3,7 +3,7 @@
 // not hear it, when its input last reached a speaking level, and whether it is levelled.
 #include "app/audio/mic_check.h"
 #include "app/audio/set_level_runs.h"
-#include "app/show/layers.h"
+#include "show_records/live/layers.h"
 
 #include <chrono>
 #include <map>

@@ -4,7 +4,7 @@
 #include "app/show/edited_copies.h"
 #include "app/show/band_picture.h"
 #include "app/show/box_content.h"
-#include "app/show/shot_names.h"
+#include "show_records/live/shot_names.h"
 #include "app/show/group_building.h"
 #include "app/staging/group_staging.h"
 

@@ -2,7 +2,7 @@
 // A row's auto-advance settings: where the next shot goes, looping, and, for a row that
 // advances by groups, how long each group stays up. Changes go into the row requests.
 #include "app/build/rows_requests.h"
-#include "app/show/layers.h"
+#include "show_records/live/layers.h"
 
 #include <cstddef>
 #include <optional>

@@ -2,7 +2,7 @@
 // The place rows of a name band in a shot's Properties: what the band is placed against (the
 // person's box it moves with, or the part it names), the way to place it in the Content editor,
 // and the hold that keeps its words its own.
-#include "app/show/layers.h"
+#include "show_records/live/layers.h"
 
 #include <string>
 

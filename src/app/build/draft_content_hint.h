@@ -1,7 +1,7 @@
 #pragma once
 // What the disabled "✅ Create Shot" button asks for: the content a draft of its kind still
 // lacks, named where the draft's Source tab takes it.
-#include "app/show/layers.h"
+#include "show_records/live/layers.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // Whether a shot draft is complete enough to join the show on its own, without its Create button:
 // a file, a picture, a sound file or words. Cameras, captures, NDI sources, slide shows and web
 // pages wait for the button.
-#include "app/show/layers.h"
+#include "show_records/live/layers.h"
 
 namespace app {
 

@@ -4,7 +4,7 @@
 // a lower third's words has the keyboard focus, and while the words field has it at most every
 // 150 ms, the last keystroke committed by a repaint 160 ms later. Each commit says whether the
 // geometry or the stacking changed since the last one.
-#include "app/show/layers.h"
+#include "show_records/live/layers.h"
 #include "app/status_line.h"
 
 #include <chrono>

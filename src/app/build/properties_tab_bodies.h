@@ -3,7 +3,7 @@
 // needs OBS or the show goes to the requests, which the caller carries out after drawing.
 #include "app/audio/level_section.h"
 #include "app/build/arrange_selection.h"
-#include "app/show/layers.h"
+#include "show_records/live/layers.h"
 #include "app/show/show_model.h"
 #include "app/ui/mask_controls.h"
 

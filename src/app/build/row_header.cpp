@@ -4,7 +4,7 @@
 
 #include "app/build/auto_advance_row.h"
 #include "app/build/group_row.h"
-#include "app/show/row_groups.h"
+#include "show_records/live/row_groups.h"
 #include "app/ui/painted.h"
 #include "app/ui/widgets.h"
 

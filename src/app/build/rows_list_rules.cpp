@@ -2,7 +2,7 @@
 
 #include "app/show/box_content.h"
 #include "app/show/guest_layouts.h"
-#include "app/show/row_groups.h"
+#include "show_records/live/row_groups.h"
 
 #include <fmt/format.h>
 

@@ -2,7 +2,7 @@
 // What the operator asked of the Build rows panel in one frame. Drawing only fills these; the
 // panel carries them out after the whole panel is drawn (BuildDesk::carry_out), so nothing the
 // rows show changes while they are drawn. An empty field asks nothing.
-#include "app/show/shot_id.h"
+#include "show_records/live/shot_id.h"
 #include "show_records/geometry.h"
 #include "show_records/layout_shot.h"
 #include "show_records/source_kinds.h"

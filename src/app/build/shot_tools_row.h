@@ -1,7 +1,7 @@
 #pragma once
 // The shot's tool chips in Build: reload a guest's web page, open the input's filters in OBS,
 // delete the shot. It draws and records; the panel carries out what was asked.
-#include "app/show/shot_id.h"
+#include "show_records/live/shot_id.h"
 #include "show_records/source_kinds.h"
 
 #include <optional>

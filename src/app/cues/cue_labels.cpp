@@ -3,7 +3,7 @@
 #include "app/cues/rows_in_play.h"
 
 #include "app/guests/live_guests.h"
-#include "app/show/row_groups.h"
+#include "show_records/live/row_groups.h"
 #include "app/staging/group_staging.h"
 
 #include <fmt/format.h>

@@ -1,7 +1,7 @@
 #pragma once
 // Live rundowns and cues: what each cue picks, by identifier, and how it runs. Saving and opening
 // turn them into the file form by position and back (rundown_spec.h).
-#include "app/show/shot_id.h"
+#include "show_records/live/shot_id.h"
 #include "show_records/cue.h"
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 //     sheets.start_rundown_sheet(path);   // the job is filled and the rundown sheet desk runs it
 //     const app::RundownSheetJob* job = sheets.rundown_sheet_job();
 #include "app/cues/rundown.h"
-#include "app/show/shot_id.h"
+#include "show_records/live/shot_id.h"
 #include "base/channel.h"
 #include "base/result.h"
 #include "rundown_sheet/sheet_types.h"

@@ -3,8 +3,8 @@
 // song run by position, leaving out what names nothing; opening gives every rundown and cue a
 // new identifier and drops positions that name nothing (dropped picks are counted per cue).
 #include "app/cues/rundown.h"
-#include "app/show/layers.h"
-#include "app/show/layout_group.h"
+#include "show_records/live/layers.h"
+#include "show_records/live/layout_group.h"
 #include "show_records/cue.h"
 
 #include <span>

@@ -1,7 +1,7 @@
 #pragma once
 // The short mark the Library and Feeds lists put on a shot: the first cue that shows it, else
 // the tag of the row it is counted under.
-#include "app/show/shot_id.h"
+#include "show_records/live/shot_id.h"
 #include "app/show/show_model.h"
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 // What the Stream Deck's keys show and do, from a snapshot of the show the App takes when it
 // builds the faces or handles a press. A press changes the deck's own state (page, cue row,
 // the armed Stream or Record key) here and names the show command the App then carries out.
-#include "app/show/shot_id.h"
+#include "show_records/live/shot_id.h"
 #include "app/status_line.h"
 #include "streamdeck/deck_action.h"
 #include "streamdeck/key_face.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Which cues already show a camera, and whether taking it into a place would put one camera in
 // two places of one cue. Read by the camera pickers, the Feeds table and the slot editor.
-#include "app/show/shot_id.h"
+#include "show_records/live/shot_id.h"
 
 #include <cstdint>
 #include <map>

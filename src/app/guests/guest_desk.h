@@ -13,7 +13,7 @@
 #include "app/guests/guest_room_state.h"
 #include "app/guests/live_guests.h"
 #include "app/show/kept_for_revision.h"
-#include "app/show/shot_id.h"
+#include "show_records/live/shot_id.h"
 #include "app/ui/guest_face.h"
 
 #include <chrono>

@@ -2,7 +2,7 @@
 // What the App knows of the guest room between frames: who the guest service last listed, who
 // waits, who is in the Live guests lineup, who was kicked, and which guest pages are parked.
 // Only the main thread reads or writes it.
-#include "app/show/shot_id.h"
+#include "show_records/live/shot_id.h"
 #include "app/status_line.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // Where the room's guests show in the show: one entry per shot whose page is a solo-view link
 // of the current room, with the tag of the row that owns the shot and whether it is staged.
-#include "app/show/shot_id.h"
+#include "show_records/live/shot_id.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -10,7 +10,7 @@
 #include "app/library/library_desk.h"
 #include "app/show/join_card_place.h"
 #include "app/show/show_model.h"
-#include "app/show/shot_names.h"
+#include "show_records/live/shot_names.h"
 #include "app/ui/widgets.h"
 
 #include "app/monitors/texture_host.h"

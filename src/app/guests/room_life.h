@@ -8,7 +8,7 @@
 #include "app/guests/room_pages.h"
 #include "app/guests/stage_editor.h"
 #include "app/guests/still_texture.h"
-#include "app/show/shot_id.h"
+#include "show_records/live/shot_id.h"
 #include "app/status_line.h"
 #include "base/channel.h"
 #include "vdo_ninja/app_browser.h"

@@ -11,7 +11,7 @@
 #include "app/app_state.h"
 #include "app/desk_context.h"
 #include "app/pictures/picture_prepare.h"
-#include "app/show/shot_id.h"
+#include "show_records/live/shot_id.h"
 #include "library/library_action.h"
 #include "media/media_kind.h"
 #include "media_viewer/viewer_action.h"

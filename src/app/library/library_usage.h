@@ -1,8 +1,8 @@
 #pragma once
 // Which shot uses each media file: what the Library's "In use" column shows.
 #include "app/cues/rundown.h"
-#include "app/show/layers.h"
-#include "app/show/layout_group.h"
+#include "show_records/live/layers.h"
+#include "show_records/live/layout_group.h"
 #include "library/library_item.h"
 
 #include <cstdint>

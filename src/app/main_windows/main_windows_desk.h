@@ -16,7 +16,7 @@
 #include "app/main_windows/folder_setting.h"
 #include "app/main_windows/main_windows.h"
 #include "app/obs_connection/obs_facts.h"
-#include "app/show/shot_id.h"
+#include "show_records/live/shot_id.h"
 #include "show_format/show_list.h"
 
 #include <chrono>

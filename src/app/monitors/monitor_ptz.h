@@ -3,7 +3,7 @@
 // (its focus going along at the TAKE), a click on Program glides the live picture there; Shift
 // or "◎ Focus only" turns a click into a focus change. The panes note the clicks of a pass and
 // `act_on_monitor_ptz` carries them out after the panes, in a fixed order.
-#include "app/show/shot_id.h"
+#include "show_records/live/shot_id.h"
 
 #include <array>
 #include <optional>

@@ -17,7 +17,7 @@
 #include "app/obs_connection/obs_facts.h"
 #include "app/obs_connection/obs_report_texts.h"
 #include "app/obs_connection/obs_watch.h"
-#include "app/show/shot_id.h"
+#include "show_records/live/shot_id.h"
 #include "app/ui/menu_bar_rules.h"
 #include "obs/ui_event.h"
 

@@ -15,7 +15,7 @@
 #include "app/onboarding/audio_self_test.h"
 #include "app/onboarding/onboarding.h"
 #include "app/show/row_queries.h"
-#include "app/show/shot_names.h"
+#include "show_records/live/shot_names.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
 #include "app/ui/widgets.h"

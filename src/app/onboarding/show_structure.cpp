@@ -1,7 +1,7 @@
 #include "app/onboarding/show_structure.h"
 
 #include "app/show/refused_shot.h"
-#include "app/show/row_groups.h"
+#include "show_records/live/row_groups.h"
 
 #include <fmt/format.h>
 

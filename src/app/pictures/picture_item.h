@@ -2,7 +2,7 @@
 // One box of the Build picture that the PiP and box editors work on: what it stands for, its
 // picture, where it sits, its crop, shape and opacity, and how its picture fits the box.
 #include "app/pictures/picture_prepare.h"
-#include "app/show/shot_id.h"
+#include "show_records/live/shot_id.h"
 #include "show_records/geometry.h"
 #include "show_records/source_kinds.h"
 

@@ -2,7 +2,7 @@
 // The tall (9:16) picture's edit records and their arithmetic: what an edit applies to, the
 // tiles the portrait editor draws, the edit of one frame, and moving, sizing and panning a
 // tile's box, none of which ever leaves the canvas.
-#include "app/show/shot_id.h"
+#include "show_records/live/shot_id.h"
 #include "show_records/layout_shot.h"
 
 #include <array>

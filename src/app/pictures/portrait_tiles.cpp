@@ -4,7 +4,7 @@
 
 #include "app/show/box_order.h"
 #include "app/show/group_building.h"
-#include "app/show/shot_names.h"
+#include "show_records/live/shot_names.h"
 #include "app/show/show_model.h"
 #include "app/staging/group_staging.h"
 

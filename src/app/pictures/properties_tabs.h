@@ -1,7 +1,7 @@
 #pragma once
 // The shot Properties panel's tab rules: which tab opens first for a shot, which tabs apply to
 // it, their widths and their hover texts.
-#include "app/show/shot_id.h"
+#include "show_records/live/shot_id.h"
 #include "show_records/shot.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "app/pictures/tall_parts.h"
 
 #include "app/show/group_building.h"
-#include "app/show/row_groups.h"
+#include "show_records/live/row_groups.h"
 #include "app/ui/text_fit.h"
 
 #include <fmt/format.h>

@@ -8,7 +8,7 @@
 //     runs.start(app::FocusMapStart{...}, now);
 //     if (auto source = runs.still_due(now)) ask_jpeg_still(*source);   // every frame
 //     runs.take_still(source, picture, now);                           // when it arrives
-#include "app/show/shot_id.h"
+#include "show_records/live/shot_id.h"
 #include "obs/ui_event.h"
 #include "ptz/camera_id.h"
 

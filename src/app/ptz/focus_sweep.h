@@ -9,7 +9,7 @@
 //     sweeps.start(app::FocusSweepStart{...}, now);
 //     if (auto source = sweeps.still_due(now)) ask_jpeg_still(*source);   // every frame
 //     sweeps.take_still(source, picture, now);                           // when it arrives
-#include "app/show/shot_id.h"
+#include "show_records/live/shot_id.h"
 #include "obs/ui_event.h"
 #include "ptz/camera_id.h"
 

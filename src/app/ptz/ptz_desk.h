@@ -11,7 +11,7 @@
 //     ptz.ptz_upkeep();       // every frame
 #include "app/monitors/monitor_feeds.h"
 #include "app/ptz/ptz_panel.h"
-#include "app/show/layers.h"
+#include "show_records/live/layers.h"
 #include "app/status_line.h"
 
 #include <array>

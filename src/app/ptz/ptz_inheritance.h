@@ -3,7 +3,7 @@
 // not have (presets, home, per position focus, zoom, zoom point, focus map and box, names) from
 // the other shots of the same camera, the first one in row and shot order winning. Values a shot
 // has are never overwritten; nothing goes to OBS.
-#include "app/show/layers.h"
+#include "show_records/live/layers.h"
 #include "ptz/camera_id.h"
 
 #include <functional>

@@ -8,7 +8,7 @@
 //
 //     auto report = app::ptz_panel(view, app::PtzSlotFields::of(shot));
 //     if (report.aim) camera_moves.aim(camera, report.aim->first, report.aim->second);
-#include "app/show/shot_id.h"
+#include "show_records/live/shot_id.h"
 #include "ptz/camera_id.h"
 #include "ptz/ptz_thread.h"
 #include "show_records/shot.h"

@@ -1,7 +1,7 @@
 #include "app/show/box_content.h"
 
 #include "app/show/group_building.h"
-#include "app/show/shot_names.h"
+#include "show_records/live/shot_names.h"
 #include "app/ui/labels.h"
 #include "base/saturating.h"
 #include "base/unicode_text.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The orders in which the panels list a show's boxes and rows, and the labels that name boxes.
 // Every sort here is stable: equal keys keep the order in which they came.
-#include "app/show/layers.h"
+#include "show_records/live/layers.h"
 #include "show_records/layout_shot.h"
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 // How many screen captures of the show wait on OBS's lists: a window known by its OBS value whose
 // title is not known yet, a window known only by its title (a show made on another machine), a
 // display not yet named by OBS's list. The frame asks OBS again only when these change.
-#include "app/show/layers.h"
+#include "show_records/live/layers.h"
 
 #include <cstdint>
 #include <vector>

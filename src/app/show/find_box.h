@@ -1,6 +1,6 @@
 #pragma once
 // A box among the show's layers: a shot that waits for a kind of content, found by its id.
-#include "app/show/layers.h"
+#include "show_records/live/layers.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,8 +1,8 @@
 #include "app/show/group_building.h"
-#include "app/show/row_groups.h"
+#include "show_records/live/row_groups.h"
 
 #include "app/show/box_order.h"
-#include "app/show/shot_names.h"
+#include "show_records/live/shot_names.h"
 
 #include <algorithm>
 #include <numeric>

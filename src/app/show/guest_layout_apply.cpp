@@ -2,7 +2,7 @@
 // made sure of, each box given to a person row, what is missing staged in Preview, and the people
 // without a box parked (taken out of Preview, never deleted). Also choosing a layout by index.
 #include "app/show/show_model.h"
-#include "app/show/row_groups.h"
+#include "show_records/live/row_groups.h"
 
 #include <algorithm>
 #include <limits>

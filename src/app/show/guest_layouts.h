@@ -2,7 +2,7 @@
 // The built-in guest layouts: where the host, up to four guests and a shared screen sit in the
 // picture. A layout is known everywhere by its index in the table (0 to 11). Also the state the
 // show keeps about applied layouts and the pure helpers choosing among them.
-#include "app/show/shot_id.h"
+#include "show_records/live/shot_id.h"
 #include "show_records/geometry.h"
 #include "show_records/source_kinds.h"
 

@@ -1,7 +1,7 @@
 // The rows of a show: new rows, deleting and emptying rows, the part of a layout a row plays,
 // stacking bands, row tags and a row's current shot.
 #include "app/show/kept_for_revision.h"
-#include "app/show/row_groups.h"
+#include "show_records/live/row_groups.h"
 #include "app/show/row_queries.h"
 #include "app/show/show_model.h"
 

@@ -1,7 +1,7 @@
 // Person name bands: the bands of the guest structure, placed from a person's box, and the
 // following bands, placed under the part of the canvas where their person's picture shows.
 #include "app/show/show_model.h"
-#include "app/show/row_groups.h"
+#include "show_records/live/row_groups.h"
 
 #include "app/ui/labels.h"
 #include "base/saturating.h"

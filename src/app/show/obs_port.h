@@ -4,7 +4,7 @@
 // real ObsHandle is adapted to it; tests record the calls. Every call only queues work and
 // returns at once; failures come back through the OBS command layer, and the model is never
 // rolled back because of them.
-#include "app/show/layers.h"
+#include "show_records/live/layers.h"
 #include "show_records/geometry.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 // The OBS command layer's copy of a show shot: what the shot jobs read. Made from the OBS-ready
 // form (ShowModel::shot_for_obs), never from the shot in its row.
-#include "app/show/layers.h"
+#include "show_records/live/layers.h"
 #include "obs/shots/shot.h"
 
 namespace app {

@@ -4,7 +4,7 @@
 // scene's box while Program keeps the old one (the held-box path). Anything else is pushed to
 // OBS at once.
 #include "app/show/mask_pictures.h"
-#include "app/show/shot_names.h"
+#include "show_records/live/shot_names.h"
 #include "app/show/show_model.h"
 #include "base/saturating.h"
 #include "show_records/box_math.h"

@@ -1,7 +1,7 @@
 #pragma once
 // What the App keeps for scrolling-text shots: the commands queued for their pages in OBS
 // (drained in order by the frame), and the 9:16 pages last written for them.
-#include "app/show/shot_id.h"
+#include "show_records/live/shot_id.h"
 
 #include <nlohmann/json.hpp>
 

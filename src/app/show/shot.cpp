@@ -1,6 +1,6 @@
 // The operations that belong to a single live shot (declared with app::Shot in app/layers.h).
-#include "app/show/layers.h"
-#include "app/show/shot_names.h"
+#include "show_records/live/layers.h"
+#include "show_records/live/shot_names.h"
 
 namespace app {
 

@@ -1,6 +1,6 @@
 // Copies, duplicates, removal and moves of shots, and the shots that share one OBS input.
 #include "app/show/show_model.h"
-#include "app/show/shot_names.h"
+#include "show_records/live/shot_names.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // The pictures that make up one shot inside a frame, drawn from the latest stills the
 // application holds of the shot's OBS inputs, never composed by OBS: every tile, part editor
 // and monitor stand-in that shows what a shot looks like asks for these.
-#include "app/show/layers.h"
+#include "show_records/live/layers.h"
 #include "obs/ui_event.h"
 
 #include <cstdint>

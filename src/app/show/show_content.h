@@ -4,8 +4,8 @@
 // every position and giving groups, rundowns and cues new identifiers. Neither ever fails: what
 // names nothing is left out on save and dropped on open.
 #include "app/cues/rundown.h"
-#include "app/show/layers.h"
-#include "app/show/layout_group.h"
+#include "show_records/live/layers.h"
+#include "show_records/live/layout_group.h"
 #include "base/uuid.h"
 #include "show_records/project_file.h"
 

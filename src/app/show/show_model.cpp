@@ -1,6 +1,6 @@
 #include "app/show/show_model.h"
 
-#include "app/show/shot_names.h"
+#include "show_records/live/shot_names.h"
 #include "base/unicode_text.h"
 
 #include <algorithm>

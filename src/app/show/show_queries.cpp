@@ -1,6 +1,6 @@
 #include "app/show/show_queries.h"
 
-#include "app/show/row_groups.h"
+#include "show_records/live/row_groups.h"
 #include "app/show/row_queries.h"
 #include "app/show/shot_pictures.h"
 #include "show_records/geometry.h"

@@ -1,6 +1,6 @@
 #include "app/show/sound_badge_slots.h"
 
-#include "app/show/row_groups.h"
+#include "show_records/live/row_groups.h"
 #include "app/show/row_queries.h"
 
 #include <fmt/format.h>

@@ -2,7 +2,7 @@
 // The Show Content window's body: every shot of the show layer by layer, a tick for the ones that
 // come back every show, and placeholders (labelled empty slots) added and removed. It changes
 // nothing itself: what the operator did comes back in the results, applied after the window.
-#include "app/show/layers.h"
+#include "show_records/live/layers.h"
 
 #include <cstddef>
 #include <functional>

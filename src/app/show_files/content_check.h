@@ -5,8 +5,8 @@
 // replaced. A show edited back to its saved form so still counts as unchanged. The show's rows,
 // groups and cues are compared with the copy only when the model's revision moved since.
 #include "app/cues/rundown.h"
-#include "app/show/layers.h"
-#include "app/show/layout_group.h"
+#include "show_records/live/layers.h"
+#include "show_records/live/layout_group.h"
 #include "base/uuid.h"
 #include "show_records/color.h"
 

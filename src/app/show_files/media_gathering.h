@@ -2,7 +2,7 @@
 // A show carries its media with it: the files its shots play are copied into the show's own
 // media folder and the shots pointed at the copies, so the folder can be moved and reopened
 // elsewhere. Copies never delete anything; a file that can't be copied leaves its shot as it was.
-#include "app/show/layers.h"
+#include "show_records/live/layers.h"
 #include "show_records/layer.h"
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 // "recovery.json": the show being worked on, with the path of its show file, kept so that work
 // never saved survives a crash or a power cut. It lives in the data folder and has no place at
 // all while KORVANE_TUTORIAL is set.
-#include "app/show/layers.h"
+#include "show_records/live/layers.h"
 #include "base/result.h"
 #include "json/json.h"
 #include "show_records/project_file.h"

@@ -2,9 +2,9 @@
 // The tidy-ups applying a show makes after its shots are live: layout groups that held one shot
 // between them get copies of their own, and cameras or guest pages that show the same thing
 // share one OBS input.
-#include "app/show/layers.h"
-#include "app/show/layout_group.h"
-#include "app/show/shot_id.h"
+#include "show_records/live/layers.h"
+#include "show_records/live/layout_group.h"
+#include "show_records/live/shot_id.h"
 #include "obs/ui_event.h"
 #include "show_records/layout_shot.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The cameras and microphones a show's shots use, one group per device, each with the shots
 // that use it: what the Hardware tab lists and points at this computer's devices.
-#include "app/show/layers.h"
+#include "show_records/live/layers.h"
 
 #include <cstddef>
 #include <string>

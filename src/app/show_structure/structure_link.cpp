@@ -7,7 +7,7 @@
 
 #include "app/main_windows/main_windows.h"
 #include "app/main_windows/window_frame.h"
-#include "app/show/row_groups.h"
+#include "show_records/live/row_groups.h"
 #include "app/show/show_model.h"
 #include "app/show_files/saved_show_structure.h"
 #include "app/show_structure/structure_window.h"

@@ -3,8 +3,8 @@
 // volume is its own volume scaled by the bus it is staged on; songs that a new cue keeps on air
 // fade out after the TAKE and leave the air, and the background level glides to what the cue on
 // Program asks for. The desk steps the fades once per frame.
-#include "app/show/layers.h"
-#include "app/show/shot_id.h"
+#include "show_records/live/layers.h"
+#include "show_records/live/shot_id.h"
 #include "app/staging/staging_state.h"
 #include "show_records/cue.h"
 

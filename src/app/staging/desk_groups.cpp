@@ -3,7 +3,7 @@
 // groups, and the edits made to a group for air.
 #include "app/show/guest_layouts.h"
 #include "app/show/edited_copies.h"
-#include "app/show/row_groups.h"
+#include "show_records/live/row_groups.h"
 #include "app/staging/group_staging.h"
 #include "app/staging/staging_desk.h"
 

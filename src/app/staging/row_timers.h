@@ -2,7 +2,7 @@
 // The rows' own timers: an auto-advance row's image counts its display time, and a lower third
 // with a hide time fades out once it has been staged that long (Preview and Program apart), and
 // a row of layout groups moves on to its next group after its dwell time.
-#include "app/show/shot_id.h"
+#include "show_records/live/shot_id.h"
 #include "app/staging/staging_state.h"
 
 #include <cstddef>

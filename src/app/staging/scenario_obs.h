@@ -7,7 +7,7 @@
 //     auto [handle, events] = obs::ObsHandle::create();
 //     handle->client_slot()->set(client);
 //     if (auto ready = app::prepare_scenario_obs(*handle, layers, script["transition"]); !ready) ...
-#include "app/show/layers.h"
+#include "show_records/live/layers.h"
 #include "base/result.h"
 
 #include <nlohmann/json.hpp>

@@ -1,5 +1,5 @@
 #include "app/staging/stacking.h"
-#include "app/show/row_groups.h"
+#include "show_records/live/row_groups.h"
 
 #include "app/show/show_model.h"
 

@@ -2,8 +2,8 @@
 // The stacking order of a show scene's rows: backgrounds at the bottom, custom overlays around
 // the people, titles above them, the operator's own rows and badges on top. Each order is meant
 // for a stable sort, so rows that compare equal keep their row order.
-#include "app/show/layers.h"
-#include "app/show/layout_group.h"
+#include "show_records/live/layers.h"
+#include "show_records/live/layout_group.h"
 #include "app/show/obs_port.h"
 
 #include <compare>

@@ -3,7 +3,7 @@
 // adapted to it; a recording stand-in plays OBS in tests and in the developer tool. Every call
 // queues work and returns at once; failures come back as events, and the stagings are never
 // rolled back because of them.
-#include "app/show/layers.h"
+#include "show_records/live/layers.h"
 #include "app/show/obs_port.h"
 #include "show_records/source_kinds.h"
 

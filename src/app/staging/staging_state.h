@@ -4,7 +4,7 @@
 // model (app::ShowModel) keeps the two stagings, the rows, the groups, the pinned group, the
 // rows each group may show empty (`parked_rows`) and the shots waiting for OBS; this record
 // keeps the rest. Everything here is read and written on the main thread only.
-#include "app/show/shot_id.h"
+#include "show_records/live/shot_id.h"
 #include "show_records/geometry.h"
 #include "show_records/layout_shot.h"
 

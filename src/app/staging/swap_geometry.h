@@ -2,7 +2,7 @@
 // The geometry behind Swap: which parts of a row group may trade boxes, where each part's box
 // lies (its own box, or the tile it gets by default), and the two versions of a group that a
 // Swap moves between.
-#include "app/show/layout_group.h"
+#include "show_records/live/layout_group.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_state.h"
 

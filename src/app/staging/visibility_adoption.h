@@ -2,7 +2,7 @@
 // What OBS shows after someone switched a shot's item on or off in OBS itself: the staging
 // follows, so TAKE and the monitors agree with the scenes.
 #include "app/show/show_model.h"
-#include "app/show/layers.h"
+#include "show_records/live/layers.h"
 #include "obs/ui_event.h"
 
 #include <optional>

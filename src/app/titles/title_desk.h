@@ -12,7 +12,7 @@
 //     titles.text_tab();             // the side panel's Text tab
 //     titles.slide_shows_upkeep();   // every frame
 #include "app/app_state.h"
-#include "app/show/layers.h"
+#include "show_records/live/layers.h"
 #include "app/onboarding/tour_anchors.h"
 #include "web_services/ai_image.h"
 

@@ -2,7 +2,7 @@
 // Tools › "⟳ Resync all shots to OBS": every shot that plays a file gets its settings pushed to
 // OBS again, except those on Program, whose settings could reload a clip on air. Every web page
 // the page host shows, on air too, runs again where it ended and has OBS's inputs pointed at it.
-#include "app/show/layers.h"
+#include "show_records/live/layers.h"
 #include "obs/shot_input_settings.h"
 
 #include <cstddef>

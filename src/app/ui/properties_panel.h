@@ -4,7 +4,7 @@
 // says so.
 #include "app/feeds/camera_cue_uses.h"
 #include "app/pictures/properties_tabs.h"
-#include "app/show/layers.h"
+#include "show_records/live/layers.h"
 #include "app/show/show_model.h"
 
 #include <functional>

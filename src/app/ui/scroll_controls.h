@@ -2,7 +2,7 @@
 // The controls of scrolling words. The window row (where the words appear and start) edits the
 // settings the Text tab holds; the transport row and the speed row act on the page OBS shows at
 // once, on air too, by queueing commands for it that the frame sends.
-#include "app/show/layers.h"
+#include "show_records/live/layers.h"
 #include "app/show/scroll_words.h"
 #include "show_records/scroll_settings.h"
 

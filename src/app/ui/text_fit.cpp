@@ -9,14 +9,6 @@ namespace {
 
 const std::string ellipsis = "…";
 
-std::size_t utf8_length(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead >> 5) == 0x6) return 2;
-    if ((lead >> 4) == 0xE) return 3;
-    if ((lead >> 3) == 0x1E) return 4;
-    return 1;
-}
-
 std::string join(const std::vector<std::string_view>& chars, std::size_t from, std::size_t to) {
     std::string out;
     for (std::size_t i = from; i < to; ++i) out.append(chars[i]);
@@ -36,21 +28,6 @@ TextMeasure measure_with(ImFont* font) {
         ImFont* f = font ? font : ImGui::GetFont();
         return f->CalcTextSizeA(f->FontSize, 1e9f, 0.0f, text.data(), text.data() + text.size()).x;
     };
-}
-
-std::vector<std::string_view> utf8_chars(std::string_view text) {
-    std::vector<std::string_view> chars;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t n = utf8_length(static_cast<unsigned char>(text[i]));
-        bool valid = i + n <= text.size();
-        for (std::size_t k = 1; valid && k < n; ++k)
-            valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-        if (!valid) n = 1;
-        chars.push_back(text.substr(i, n));
-        i += n;
-    }
-    return chars;
 }
 
 std::string elide_to_width(std::string_view text, float width, const TextMeasure& measure) {

@@ -1,5 +1,7 @@
 #pragma once
 // Texts fitted to a width, cue-number labels and paths as the window shows them.
+#include "base/unicode_text.h"
+
 #include <imgui.h>
 
 #include <cstdint>
@@ -18,7 +20,7 @@ using TextMeasure = std::function<float(std::string_view)>;
 TextMeasure measure_with(ImFont* font);
 
 // The text split into Unicode scalar values (each as its UTF-8 bytes); invalid bytes stand alone.
-std::vector<std::string_view> utf8_chars(std::string_view text);
+using unicode_text::utf8_chars;
 
 // The text cut at its end with "…" so that it fits (no tail kept, no white space trimmed).
 std::string elide_to_width(std::string_view text, float width, const TextMeasure& measure);

@@ -1,6 +1,6 @@
 #pragma once
 // A live layout group: boxes on one row, each holding shots by identifier.
-#include "app/show/shot_id.h"
+#include "show_records/live/shot_id.h"
 #include "show_records/geometry.h"
 #include "show_records/layout_shot.h"
 

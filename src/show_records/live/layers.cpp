@@ -1,8 +1,7 @@
-#include "app/show/layers.h"
+#include "show_records/live/layers.h"
 
-#include "app/show/row_groups.h"
-#include "app/show/shot_names.h"
-#include "app/ui/text_fit.h"
+#include "show_records/live/row_groups.h"
+#include "show_records/live/shot_names.h"
 #include "base/unicode_text.h"
 #include "json/json.h"
 #include "platform/paths.h"
@@ -89,7 +88,7 @@ std::optional<std::string> words_for_name(const Shot& shot) {
     const auto text =
         unicode_text::trim(shot.source_type == show::SourceType::LowerThird ? shot.lower_third_text : shot.source_ref);
     if (text.empty()) return std::nullopt;
-    const auto chars = utf8_chars(text);
+    const auto chars = unicode_text::utf8_chars(text);
     if (chars.size() <= 28) return std::string(text);
     std::string cut;
     for (std::size_t i = 0; i < 28; ++i) cut += chars[i];

@@ -2,7 +2,7 @@
 // How a shot's OBS inputs are named. Korvane finds a shot's inputs again by these names:
 // "shot-" and the short id (the first 8 of the 32 lowercase hexadecimal digits of the ShotId),
 // then the input's suffix and " — " with the trimmed shot name where it carries one.
-#include "app/show/shot_id.h"
+#include "show_records/live/shot_id.h"
 
 #include <span>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // The live show's rows and shots as the application keeps them. The build editor grows these;
 // what is here is what saving and opening a show carry between them and the file form.
-#include "app/show/shot_id.h"
+#include "show_records/live/shot_id.h"
 #include "show_records/color.h"
 #include "show_records/geometry.h"
 #include "show_records/shot.h"

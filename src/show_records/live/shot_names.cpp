@@ -1,4 +1,4 @@
-#include "app/show/shot_names.h"
+#include "show_records/live/shot_names.h"
 
 #include "base/unicode_text.h"
 
