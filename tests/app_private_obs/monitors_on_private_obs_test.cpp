@@ -35,7 +35,7 @@ TEST(MonitorsWithPrivateObs, BothMonitorsShowTheRingsPicturesAfterStarting) {
     ScopedEnv display{"DISPLAY", xvfb.display()};
     MonitorsObsGone obs_gone;
     auto run = run_program({built_program("korvane-dev"), "app", "--connect", "--monitors", "--seconds", "120", "--do",
-                            "wait=6"},
+                            "pictures=60"},
                            {{"LIBGL_ALWAYS_SOFTWARE", "1"}}, 180s);
     ASSERT_EQ(run.exit_code, 0) << run.err;
     std::smatch request;

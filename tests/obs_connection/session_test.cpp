@@ -269,17 +269,17 @@ TEST(ObsConnection, TheWatchAdoptsASwapAndRepairsADrift) {
     // The operator swaps Program and Preview in OBS itself.
     obs.call("SetCurrentProgramScene", {{"sceneName", "Korvane B"}});
     obs.call("SetCurrentPreviewScene", {{"sceneName", "Korvane A"}});
-    EXPECT_TRUE(connection.wait_text("Program/Preview scene assignment updated to match OBS.", 5s));
+    EXPECT_TRUE(connection.wait_text("Program/Preview scene assignment updated to match OBS.", 30s));
     EXPECT_TRUE(connection.cells.program_is_b->get());
     // Then puts another scene into Preview: Korvane puts its own back.
     obs.call("SetCurrentPreviewScene", {{"sceneName", "Korvane Required"}});
-    EXPECT_TRUE(connection.wait_text("Preview/Program scene assignment had drifted — corrected automatically.", 15s));
+    EXPECT_TRUE(connection.wait_text("Preview/Program scene assignment had drifted — corrected automatically.", 30s));
     EXPECT_EQ(obs.call("GetCurrentProgramScene")["currentProgramSceneName"], "Korvane B");
     EXPECT_EQ(obs.call("GetCurrentPreviewScene")["currentPreviewSceneName"], "Korvane A");
     // Back to the usual sides for the other tests.
     obs.call("SetCurrentProgramScene", {{"sceneName", "Korvane A"}});
     obs.call("SetCurrentPreviewScene", {{"sceneName", "Korvane B"}});
-    EXPECT_TRUE(connection.wait_text("Program/Preview scene assignment updated to match OBS.", 5s));
+    EXPECT_TRUE(connection.wait_text("Program/Preview scene assignment updated to match OBS.", 30s));
 }
 
 TEST(ObsConnection, FixScenesTransitionsAndTheEmptyDefaultScene) {

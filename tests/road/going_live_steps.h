@@ -5,6 +5,7 @@
 
 #include "process/child_process.h"
 #include "support/eventually.h"
+#include "support/obs_instance.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -40,7 +41,7 @@ class RtmpReceiver {
 public:
     RtmpReceiver(const fs::path& folder, const std::string& name, int port, const std::string& key) :
         file_(folder / (name + ".flv")), log_(folder / (name + ".log")), progress_(folder / (name + ".progress")),
-        server_(fmt::format("rtmp://127.0.0.1:{}/live", port)) {
+        server_(fmt::format("rtmp://127.0.0.1:{}/live", port)), port_(port) {
         int log_fd = ::open(log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         process::SpawnOptions listener;
         listener.argv = {"ffmpeg", "-nostdin", "-hide_banner", "-y", "-progress", progress_.string(), "-listen", "1",
@@ -59,6 +60,10 @@ public:
     RtmpReceiver& operator=(const RtmpReceiver&) = delete;
 
     bool started() const { return pid_ > 0; }
+    // ffmpeg takes a while to listen on a busy machine; a publisher that comes sooner is refused.
+    bool listening_within(std::chrono::seconds limit) const {
+        return started() && test_support::eventually([&] { return test_support::listening_on(port_); }, limit);
+    }
     const std::string& server() const { return server_; }
     // The publisher's stream header arrived.
     bool heard() const { return test_support::read_file(log_).find("Input #0") != std::string::npos; }
@@ -83,6 +88,7 @@ public:
 private:
     fs::path file_, log_, progress_;
     std::string server_;
+    int port_;
     pid_t pid_ = -1;
 };
 

@@ -253,7 +253,7 @@ TEST(OperatorsRoad, RunsAShowInShowModeAndKeepsAnEmptyBoxOffAir) {
     const std::string key = "road-key-5521";
     const auto port = test_support::free_loopback_port();
     RtmpReceiver first(road.home(), "first-stream", port, key);
-    ROAD_STEP(road, "the receiver", first.started(), "ffmpeg didn't start");
+    ROAD_STEP(road, "the receiver", first.listening_within(30s), "ffmpeg never listened: " + first.log());
     add_custom_destination(road, first.server(), key);
     if (HasFatalFailure()) return;
     ROAD_STEP(road, "close preflight", w.click(item("close window", "Preflight Checklist")), w.last_error());
@@ -290,6 +290,7 @@ TEST(OperatorsRoad, RunsAShowInShowModeAndKeepsAnEmptyBoxOffAir) {
 
     // Start Stream and Start Record work again at the first click; the cut recording is kept.
     RtmpReceiver second(road.home(), "second-stream", port, key);
+    ROAD_STEP(road, "the second receiver", second.listening_within(30s), "ffmpeg never listened: " + second.log());
     ROAD_STEP(road, "start stream again", w.click(of_kind("🔴 Start Stream", "button")), w.last_error());
     ROAD_STEP(road, "streaming again", eventually([&] { return obs_output_active(road, "GetStreamStatus") && second.heard(); }, 60s),
               "OBS never streamed again: " + second.log());

@@ -312,7 +312,7 @@ TEST(OperatorsRoad, TheShowOnAirSurvivesItsObsKilledThreeTimes) {
     const std::string key = "road-key-7741";
     const auto port = test_support::free_loopback_port();
     auto receiver = std::make_unique<RtmpReceiver>(road.home(), "stream-0", port, key);
-    ROAD_STEP(road, "the receiver", receiver->started(), "ffmpeg didn't start");
+    ROAD_STEP(road, "the receiver", receiver->listening_within(30s), "ffmpeg never listened: " + receiver->log());
     add_custom_destination(road, receiver->server(), key);
     if (HasFatalFailure()) return;
     ROAD_STEP(road, "close preflight", w.click(item("close window", "Preflight Checklist")), w.last_error());
@@ -372,6 +372,8 @@ TEST(OperatorsRoad, TheShowOnAirSurvivesItsObsKilledThreeTimes) {
         // On air again at the first click, with the tone and moving pictures.
         ROAD_STEP(road, round + "the last stream ended", receiver->ended_within(30s), "the receiver still runs");
         receiver = std::make_unique<RtmpReceiver>(road.home(), fmt::format("stream-{}", kill), port, key);
+        ROAD_STEP(road, round + "the receiver again", receiver->listening_within(30s),
+                  "ffmpeg never listened: " + receiver->log());
         ROAD_STEP(road, round + "start stream again", w.click(of_kind("🔴 Start Stream", "button")), w.last_error());
         ROAD_STEP(road, round + "streaming again",
                   eventually([&] { return obs_output_active(road, "GetStreamStatus") && receiver->heard(); }, 60s),

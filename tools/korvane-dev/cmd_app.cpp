@@ -61,6 +61,7 @@ std::optional<Step> parse_step(const std::string& text) {
     auto eq = text.find('=');
     Step step{text.substr(0, eq), eq == std::string::npos ? std::string() : text.substr(eq + 1)};
     const bool needs_argument = step.action == "open" || step.action == "save-as" || step.action == "wait" ||
+                                step.action == "pictures" ||
                                 step.action == "press" || step.action == "set" || step.action == "png" ||
                                 step.action == "rclick" || step.action == "dclick" || step.action == "light" ||
                                 step.action == "sheet" || step.action == "probe" || step.action == "unpack" ||
@@ -70,7 +71,7 @@ std::optional<Step> parse_step(const std::string& text) {
     if (!known || needs_argument != (eq != std::string::npos)) return std::nullopt;
     if (step.action == "set" && step.argument.find('=') == std::string::npos) return std::nullopt;
     if (step.action == "probe" && step.argument.find(':') == std::string::npos) return std::nullopt;
-    if (step.action == "wait") {
+    if (step.action == "wait" || step.action == "pictures") {
         char* end = nullptr;
         double seconds = std::strtod(step.argument.c_str(), &end);
         if (end == step.argument.c_str() || *end != '\0' || seconds < 0) return std::nullopt;
@@ -84,7 +85,7 @@ public:
     StepRunner(std::vector<Step> steps, app::ui::Recorder& drawn, HiddenGlWindow* picture)
         : steps_(std::move(steps)), drawn_(drawn), picture_(picture) {}
     bool done(App& app) const {
-        return next_ >= steps_.size() && !waiting_until_ && !app.obs_connection_desk().obs_facts().pending_video_switch && !ui_pending_ &&
+        return next_ >= steps_.size() && !waiting_until_ && !pictures_until_ && !app.obs_connection_desk().obs_facts().pending_video_switch && !ui_pending_ &&
                !picture_file_ && !app.rundown_sheet_desk().rundown_sheet_running() && !app.show_file_desk().travel_pack_running() && !self_test_running(app) &&
                !app.monitor_desk().monitor_windows().monitor_source_pick_due;
     }
@@ -110,6 +111,10 @@ public:
             if (now < *waiting_until_) return;
             waiting_until_.reset();
         }
+        if (pictures_until_) {
+            if (now < *pictures_until_ && !both_monitors_show_pictures(app)) return;
+            pictures_until_.reset();
+        }
         // A press or a text took effect in the frame just drawn, or had nothing to act on.
         if (ui_pending_) {
             ui_pending_ = false;
@@ -134,7 +139,7 @@ public:
         }
         // A travel pack being unpacked, or an audio self-test, holds the next step until it ends.
         if (app.show_file_desk().travel_pack_running() || self_test_running(app) || app.monitor_desk().monitor_windows().monitor_source_pick_due) return;
-        while (next_ < steps_.size() && !waiting_until_ && !app.obs_connection_desk().obs_facts().pending_video_switch && !ui_pending_ &&
+        while (next_ < steps_.size() && !waiting_until_ && !pictures_until_ && !app.obs_connection_desk().obs_facts().pending_video_switch && !ui_pending_ &&
                !picture_file_ && !app.show_file_desk().travel_pack_running()) {
             // A sheet right after an open waits for OBS to have made the show's shots (30 s at
             // most), as an operator would see them there before asking for one.
@@ -211,10 +216,19 @@ public:
             }
             else if (step.action == "wait")
                 waiting_until_ = now + std::chrono::milliseconds(static_cast<long>(std::strtod(step.argument.c_str(), nullptr) * 1000));
+            else if (step.action == "pictures")
+                pictures_until_ = now + std::chrono::milliseconds(static_cast<long>(std::strtod(step.argument.c_str(), nullptr) * 1000));
         }
     }
 
 private:
+    static bool both_monitors_show_pictures(App& app) {
+        for (auto bus : {app::MonitorBus::Preview, app::MonitorBus::Program}) {
+            const auto feed = app.monitor_desk().monitor_feed(bus);
+            if (!feed.texture || !feed.status.empty()) return false;
+        }
+        return true;
+    }
     // The named rundown in view, its sheet started into KORVANE_SHEET_DIR without the save dialog.
     bool start_sheet(App& app, const std::string& rundown) {
         auto& show = app.show();
@@ -258,6 +272,7 @@ private:
     std::set<std::string> numbers_set_;  // labels a number was set into this frame
     std::size_t next_ = 0;
     std::optional<std::chrono::steady_clock::time_point> waiting_until_;
+    std::optional<std::chrono::steady_clock::time_point> pictures_until_;
 };
 
 
@@ -409,14 +424,14 @@ DevCommand app_command(
     "app [--connect] [--seconds N] [--no-exit] [--monitors] [--setup-rows] [--do ACTION]... [--restart-obs-after S]  run the App's frames "
     "headless (your settings, Korvane's private OBS), print its status lines; --connect presses Connect to OBS; the "
     "run ends as closing the window does (the close dialog, when the App asks, answered with its close button: "
-    "\"close dialog: press LABEL\"), then the exit step runs; each --do (open=PATH, save, save-as=NAME, new-show, wait=SECONDS, press=LABEL, "
+    "\"close dialog: press LABEL\"), then the exit step runs; each --do (open=PATH, save, save-as=NAME, new-show, wait=SECONDS, pictures=SECONDS, press=LABEL, "
     "rclick=LABEL, dclick=LABEL, set=LABEL=TEXT, light=AREA, probe=SHOT:FILE, set-level=SHOT, unpack=PACK, dump, png=FILE, "
     "sheet=RUNDOWN, selftest, pick-monitors) runs in "
     "order once OBS is connected, and the run "
     "ends after the last (press clicks the button, card, selectable or checkbox of that label in the next frame, "
     "rclick and dclick right-click and double-click it, set types into the field of the row labelled LABEL (a "
     "number also into the value widget of that label, e.g. set=monitor_output_banner_pick=2 picks the second "
-    "device), dump "
+    "device), pictures waits until both monitors show a picture, at most SECONDS, dump "
     "prints every item of the last frame as kind, label, enabled|disabled, png draws the last frame through a "
     "hidden window into FILE: it needs an X display such as Xvfb; sheet makes the named rundown's sheet into "
     "the KORVANE_SHEET_DIR folder without the save dialog and prints its steps as \"sheet open|still|no-picture N\" "
