@@ -15,6 +15,7 @@
 #include "destinations/site_icon.h"
 #include "diagnostics/log.h"
 #include "graphics/png_file.h"
+#include "support/http_serving.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -314,7 +315,7 @@ public:
         server_.Get("/logo.png", [this](const httplib::Request&, httplib::Response& res) { res.set_content(icon_, "image/png"); });
         server_.set_keep_alive_max_count(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        thread_ = test_support::serve_in_background(server_);
     }
     ~IconSite() {
         server_.stop();

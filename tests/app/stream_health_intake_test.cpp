@@ -13,6 +13,7 @@
 #include "app/onboarding/onboarding.h"
 #include "app/onboarding/preflight_rules.h"
 #include "platform/files.h"
+#include "support/http_serving.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -203,7 +204,7 @@ TEST(StreamHealthIntake, TestUploadMeasuresAgainstTheEndpointItIsGiven) {
     sink.Post("/__up", [](const httplib::Request&, httplib::Response& response) { response.set_content("{}", "application/json"); });
     const int port = sink.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port, 0);
-    std::thread serving([&] { sink.listen_after_bind(); });
+    std::thread serving = test_support::serve_in_background(sink);
     Headless ui;
     auto settings = settings::AppSettings::record_default();
     settings.local_network_asked = true;

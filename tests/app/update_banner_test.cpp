@@ -6,6 +6,7 @@
 #include "fakes.h"
 #include "headless.h"
 #include "status_history.h"
+#include "support/http_serving.h"
 #include "support/eventually.h"
 
 #include <gtest/gtest.h>
@@ -31,8 +32,7 @@ public:
         server_.set_keep_alive_max_count(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
         if (port_ <= 0) throw std::runtime_error("the update service could not bind");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        for (int i = 0; i < 500 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        thread_ = test_support::serve_in_background(server_);
     }
     ~UpdateService() {
         server_.stop();

@@ -4,6 +4,7 @@
 #include "app/main_windows/updates_window.h"
 #include "headless.h"
 #include "self_update/download.h"
+#include "support/http_serving.h"
 #include "support/eventually.h"
 #include "support/temp_dir.h"
 #include "support/update_test_trust.h"
@@ -83,8 +84,7 @@ TEST(UpdatesWindow, UpdateDownloadsChecksAndStagesThenRestartLeavesItToTheExit) 
         res.set_content(body, "application/zip");
     });
     const int port = server.bind_to_any_port("127.0.0.1");
-    std::thread thread([&] { server.listen_after_bind(); });
-    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::thread thread = test_support::serve_in_background(server);
 
     test_support::TempDir prefix;
     test_support::write_file(prefix.path() / "versions/1.1.17/bin/korvane", "old");

@@ -2,6 +2,7 @@
 // Korvane's page host and reaches OBS as a screen capture of the page's own display; run as root
 // (the tests), a page on another computer is refused at once with the reason, not left "Still
 // creating in OBS…", and says why in Properties and in the show's structure.
+#include "support/http_serving.h"
 #include "app_on_obs.h"
 #include "app/build/build_desk.h"
 #include "app/cues/cue_desk.h"
@@ -34,7 +35,7 @@ struct LocalPage {
             res.set_content("<!doctype html><body style=\"background:" + colour + "\"></body>", "text/html");
         });
         address = "http://127.0.0.1:" + std::to_string(server.bind_to_any_port("127.0.0.1")) + "/page.html";
-        serving = std::thread([this] { server.listen_after_bind(); });
+        serving = test_support::serve_in_background(server);
     }
     ~LocalPage() {
         server.stop();

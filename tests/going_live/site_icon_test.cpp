@@ -4,6 +4,7 @@
 #include "destinations/site_icon.h"
 #include "destinations/site_icon_picture.h"
 #include "graphics/png_file.h"
+#include "support/http_serving.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -107,7 +108,7 @@ public:
         });
         server_.set_keep_alive_max_count(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        thread_ = test_support::serve_in_background(server_);
     }
     ~Site() {
         server_.stop();

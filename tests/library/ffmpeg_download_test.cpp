@@ -2,6 +2,7 @@
 // body installs nothing, and an archive that names places outside its folder is refused; tools
 // on the search path that run are used and nothing is fetched.
 #include "library/ffmpeg_download.h"
+#include "support/http_serving.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ public:
         server_.set_keep_alive_max_count(1);  // so stopping never waits for an idle connection
         // Bound before the thread starts: a request made meanwhile waits in the listen queue.
         port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        thread_ = test_support::serve_in_background(server_);
     }
     ~ArchiveHost() {
         server_.stop();

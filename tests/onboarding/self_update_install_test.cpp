@@ -3,6 +3,7 @@
 // holds lands outside its folder, and `current` moves only when the update is applied.
 #include "self_update/download.h"
 #include "self_update/install.h"
+#include "support/http_serving.h"
 #include "support/temp_dir.h"
 #include "support/update_test_trust.h"
 #include "support/zip_fixtures.h"
@@ -56,8 +57,7 @@ struct ReleaseServer {
             res.set_content(body, "application/zip");
         });
         port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        thread = test_support::serve_in_background(server);
     }
     ~ReleaseServer() {
         server.stop();

@@ -21,6 +21,7 @@
 #include "page_host/page_sound.h"
 #include "platform/files.h"
 #include "process/child_process.h"
+#include "support/http_serving.h"
 #include "support/own_sound_server.h"
 #include "support/eventually.h"
 
@@ -60,7 +61,7 @@ public:
                             "text/html");
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        thread_ = test_support::serve_in_background(server_);
     }
     ~ColourPage() {
         server_.stop();
@@ -809,7 +810,7 @@ public:
             res.set_content("", "image/png");
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        thread_ = test_support::serve_in_background(server_);
     }
     ~LeadingPages() {
         server_.stop();

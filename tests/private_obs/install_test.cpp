@@ -6,6 +6,7 @@
 #include "private_obs/install.h"
 #include "private_obs/installed.h"
 #include "self_update/download.h"
+#include "support/http_serving.h"
 #include "support/temp_dir.h"
 #include "support/zip_fixtures.h"
 
@@ -68,8 +69,7 @@ struct Mirror {
             if (status == 200) res.set_content(body, "application/zip");
         });
         port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        thread = test_support::serve_in_background(server);
     }
     ~Mirror() {
         server.stop();
@@ -209,8 +209,7 @@ TEST(Download, EndedEarlyAndUnsavable) {
     });
     server.Get("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
     int port = server.bind_to_any_port("127.0.0.1");
-    std::thread thread([&] { server.listen_after_bind(); });
-    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::thread thread = test_support::serve_in_background(server);
     test_support::TempDir dir;
     std::string base = "http://127.0.0.1:" + std::to_string(port);
     EXPECT_EQ(self_update::download(base + "/short", dir.path() / "f", {}).error(), "The download ended early.");

@@ -1,6 +1,7 @@
 #pragma once
 // The maker's web service as a real HTTP server on 127.0.0.1: it records every request and
 // answers with the status and body the test sets (optionally after a delay).
+#include "support/http_serving.h"
 #include <httplib.h>
 
 #include <chrono>
@@ -33,8 +34,7 @@ public:
         server_.set_keep_alive_max_count(1);  // so stopping never waits for an idle connection
         port_ = server_.bind_to_any_port("127.0.0.1");
         if (port_ <= 0) throw std::runtime_error("the fake service could not bind");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        for (int i = 0; i < 500 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        thread_ = test_support::serve_in_background(server_);
     }
     ~FakeService() {
         server_.stop();

@@ -6,6 +6,7 @@
 #include "obs_inputs.h"
 #include "road_steps.h"
 
+#include "support/http_serving.h"
 #include "support/media_fixtures.h"
 #include "support/x11_windows.h"
 
@@ -30,7 +31,7 @@ public:
                             "text/html");
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        thread_ = test_support::serve_in_background(server_);
     }
     ~PageServer() {
         server_.stop();

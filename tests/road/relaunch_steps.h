@@ -2,6 +2,7 @@
 // Steps of the roads where Korvane's OBS goes away under a show: what OBS's scenes show, which of
 // its windows are on the screen, whether its media plays, and a page of this machine that never
 // stands still, to see a page's pictures move in OBS.
+#include "support/http_serving.h"
 #include "cue_steps.h"
 #include "obs_inputs.h"
 
@@ -107,7 +108,7 @@ public:
                             "text/html");
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        thread_ = test_support::serve_in_background(server_);
     }
     ~MovingPage() {
         server_.stop();

@@ -1,6 +1,7 @@
 // The reachability check against loopback listeners (the second target tried only when the first
 // fails), the probe thread's answers, and the upload test: its arithmetic and failures with
 // stand-in uploads, and one real run against a loopback sink.
+#include "support/http_serving.h"
 #include "web_services/reachability.h"
 #include "web_services/speed_test.h"
 
@@ -118,8 +119,7 @@ TEST(SpeedTest, ARealTestAgainstALoopbackSinkMeasuresTheBytesThatArrived) {
     });
     const int port = sink.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port, 0);
-    std::thread serving([&] { sink.listen_after_bind(); });
-    for (int i = 0; i < 500 && !sink.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::thread serving = test_support::serve_in_background(sink);
     auto measured = speed_test::measure_upload("http://127.0.0.1:" + std::to_string(port) + "/__up");
     sink.stop();
     serving.join();

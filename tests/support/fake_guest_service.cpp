@@ -1,3 +1,4 @@
+#include "http_serving.h"
 #include "support/fake_guest_service.h"
 
 #include <stdexcept>
@@ -97,8 +98,7 @@ FakeGuestService::FakeGuestService() {
     server_.set_keep_alive_max_count(1);  // so stopping never waits for an idle connection
     port_ = server_.bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("the fake guest service could not bind");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    for (int i = 0; i < 500 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    thread_ = test_support::serve_in_background(server_);
 }
 
 FakeGuestService::~FakeGuestService() {

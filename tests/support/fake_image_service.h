@@ -2,6 +2,7 @@
 // The two image services as a real HTTP server on 127.0.0.1: it records each request (path,
 // authorization, body) and answers with what the test set: a status, a body and its content
 // type, held back while the test holds it.
+#include "http_serving.h"
 #include <httplib.h>
 
 #include <atomic>
@@ -36,8 +37,7 @@ public:
         server_.set_keep_alive_max_count(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
         if (port_ <= 0) throw std::runtime_error("the fake image service could not bind");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        for (int i = 0; i < 500 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        thread_ = test_support::serve_in_background(server_);
     }
     ~FakeImageService() {
         hold = false;
