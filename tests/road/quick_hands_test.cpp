@@ -178,6 +178,33 @@ TEST(QuickHands, TheDiagnosticsTabNamesTheReportItSaved) {
     w.screenshot(test_support::built_program("road-diagnostics-tab.png"));
 }
 
+// Under the privacy setting a path field shows the home folder as "~"; clicked into, it shows the
+// whole path to edit, and "~" again once the keyboard has left it.
+TEST(QuickHands, APathFieldShowsItsWholePathWhileEdited) {
+    Road road;
+    road.start();
+    auto& w = road.window();
+    connect(road);
+    ROAD_STEP(road, "open Settings", file_menu(road, "⚙ Settings…"), w.last_error());
+    const auto field = of_kind("media-folder-path", "field", "Settings");
+    const auto shown = w.wait_for(field, 20s);
+    ROAD_STEP(road, "the media folder field", shown.has_value(), "Settings has no media folder field");
+    ROAD_STEP(road, "shortened", shown->value.starts_with("~/"), "the field shows \"" + shown->value + "\"");
+    const std::string whole = road.home().string() + shown->value.substr(1);
+    auto shows = [&](const std::string& text) {
+        return eventually([&] {
+            const auto now = w.find(field);
+            return now && now->value == text;
+        }, 10s);
+    };
+    ROAD_STEP(road, "click into it", w.click(field), w.last_error());
+    ROAD_STEP(road, "the whole path", shows(whole), "clicked into, the field does not show " + whole);
+    // Left beside the test program, to look at.
+    w.screenshot(test_support::built_program("road-path-field.png"));
+    w.key("Escape");
+    ROAD_STEP(road, "shortened again", shows(shown->value), "left, the field does not show " + shown->value);
+}
+
 // In a narrow window Preflight stands left of the side panel: its close box is never under it.
 TEST(QuickHands, PreflightsCloseBoxInANarrowWindow) {
     Road road;

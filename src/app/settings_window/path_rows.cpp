@@ -14,6 +14,7 @@
 #include "private_obs/discovery.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <cstdlib>
 
@@ -34,17 +35,32 @@ bool app::SettingsWindowDesk::path_field(const std::string& id, std::string& tex
     const bool typed = recorder && recorder->type.contains(id);
     const auto& settings = ctx_.settings();
     const bool masked = settings.mask_private_info && !hooks_.paths_revealed();
+    const auto home = home_folder();
+    // The field being edited shows the whole path, from the click that takes the keyboard on:
+    // that click lands where the field was drawn the frame before.
+    const ImGuiID field = ImGui::GetID(("##field_" + id).c_str());
+    ImGuiStorage& drawn_at = *ImGui::GetStateStorage();
+    const ImVec2 last_min(drawn_at.GetFloat(field + 1), drawn_at.GetFloat(field + 2));
+    const ImVec2 last_max(drawn_at.GetFloat(field + 3), drawn_at.GetFloat(field + 4));
+    const bool editing = ImGui::GetActiveID() == field ||
+                         (ImGui::IsMouseClicked(ImGuiMouseButton_Left) && ImGui::IsWindowHovered() &&
+                          last_max.x > last_min.x && ImGui::IsMouseHoveringRect(last_min, last_max, false));
     bool changed = false;
-    if (!masked) {
+    if (!masked || editing) {
         changed = app::ui::text_field(id, text, 280);
+        // A field taken in by the keyboard alone opened on the "~" form.
+        if (changed && masked) text = app::expand_home(text, home);
     } else {
-        const auto home = home_folder();
         std::string shown = app::mask_home_dir(text, home);
         if (app::ui::text_field(id, shown, 280)) {
             text = app::expand_home(shown, home);
             changed = true;
         }
     }
+    drawn_at.SetFloat(field + 1, ImGui::GetItemRectMin().x);
+    drawn_at.SetFloat(field + 2, ImGui::GetItemRectMin().y);
+    drawn_at.SetFloat(field + 3, ImGui::GetItemRectMax().x);
+    drawn_at.SetFloat(field + 4, ImGui::GetItemRectMax().y);
     return (changed && typed) || ImGui::IsItemDeactivatedAfterEdit();
 }
 

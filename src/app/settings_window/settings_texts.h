@@ -19,8 +19,8 @@ inline constexpr const char* hide_paths_hover =
 inline constexpr const char* count_install_hover =
     "One message the first time Korvane runs on this machine, and again after each update, so we know roughly how "
     "many people use it — download counts can't tell us, they include retries and crawlers. It sends this "
-    "computer's device identifier (a one-way hash, with no name or email), the app version, and whether you're on "
-    "Mac or Windows. It also says, once each, whether setup found OBS, connected to it, and made a first TAKE, so we "
+    "computer's device identifier (a one-way hash, with no name or email), the app version, and which system you're "
+    "on (Linux). It also says, once each, whether setup found OBS, connected to it, and made a first TAKE, so we "
     "can see where new users get stuck — just those steps, no details. Nothing about your shots, your files, or your "
     "show. Turn it off and nothing is ever sent.";
 inline constexpr const char* check_updates_hover =
