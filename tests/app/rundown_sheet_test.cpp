@@ -1,6 +1,7 @@
 // The rundown sheet job on frames of the real App: each cue opened into Preview and its scene
-// still asked of OBS, Preview given back, the writer's answer on the status line; a TAKE, the
-// window's Cancel and a lost connection stop it; the File menu's two sheet items.
+// still asked of OBS, each cue's lines (a layout group's box by box), Preview given back, the
+// writer's answer on the status line; a TAKE, the window's Cancel and a lost connection stop it;
+// the File menu's two sheet items.
 #include "app/cues/cue_desk.h"
 #include "app/show/edited_copies.h"
 #include "app/main_windows/main_windows_desk.h"
@@ -176,7 +177,7 @@ TEST(RundownSheetJob, AWrittenSheetIsKeptForItsRundownAndOpenable) {
     // Each cue's lines name the shot's kind and the shot; a placeholder still to fill is unfilled.
     ASSERT_EQ(writer->rows.size(), 3u);
     ASSERT_EQ(writer->rows[0].picture_rows.size(), 1u);
-    EXPECT_EQ(writer->rows[0].picture_rows[0].label, "Image/Color");
+    EXPECT_EQ(writer->rows[0].picture_rows[0].label, "Image");
     EXPECT_EQ(writer->rows[0].picture_rows[0].detail, "Cameras 0");
     EXPECT_FALSE(writer->rows[0].picture_rows[0].unfilled);
     ASSERT_EQ(writer->rows[2].picture_rows.size(), 1u);
@@ -187,6 +188,70 @@ TEST(RundownSheetJob, AWrittenSheetIsKeptForItsRundownAndOpenable) {
     const auto* open = rig.ui.drawn.find("Open rundown sheet", "button");
     ASSERT_TRUE(open);
     EXPECT_TRUE(open->enabled);
+}
+
+// A cue's lines as "label · detail", "(amber)" after a line still to be filled.
+std::vector<std::string> lines_of(const std::vector<rundown_sheet::SheetRow>& rows) {
+    std::vector<std::string> out;
+    for (const auto& row : rows) out.push_back(row.label + " · " + row.detail + (row.unfilled ? " (amber)" : ""));
+    return out;
+}
+
+// A layout group's cue lists it box by box, as each part's tile words it: the camera with its
+// device and the words of the name band that follows it, and the guest's box that still waits,
+// in amber. A title is named by its words; a name band is no line of its own.
+TEST(RundownSheetJob, ALayoutGroupsCueListsEachBoxWithWhatItHoldsOrWaitsFor) {
+    SheetRig rig;
+    auto writer = std::make_shared<ListWriter>();
+    rig.app->rundown_sheet_desk().set_sheet_writer(writer);
+    auto& show = rig.app->show();
+    using K = show::SourceType;
+    app::edit_layer_copy(show, 0, [](app::Layer& row) { row.role = show::LayerRole{show::LayerRole::Host{}}; });
+    app::edit_layer_copy(show, 1, [](app::Layer& row) { row.role = show::LayerRole{show::LayerRole::Guest{1}}; });
+    const auto host = rig.id(0, 0), title = rig.id(0, 1), guest = rig.id(1, 0), band = rig.id(1, 1);
+    app::edit_shot_copy(show, host, [](app::Shot& camera) {
+        camera.source_type = K::Camera;
+        camera.name = "Pulpit";
+        camera.device_name = "Desk cam";
+    });
+    app::edit_shot_copy(show, title, [](app::Shot& words) {
+        words.source_type = K::Title;
+        words.source_ref = "Welcome to the show";
+    });
+    app::edit_shot_copy(show, guest, [](app::Shot& box) {
+        box.box_label = "Guest";
+        box.box_wants = K::BrowserSource;
+    });
+    app::edit_shot_copy(show, band, [&](app::Shot& name) {
+        name.source_type = K::LowerThird;
+        name.lower_third_text = "Ada Lovelace";
+        name.band_of = host;
+    });
+    app::LayoutGroup group;
+    group.name = "Panel";
+    group.layer = 0;
+    for (auto [part, shot] : {std::pair{show::LayoutPart{show::LayoutPart::Host{}}, host},
+                              std::pair{show::LayoutPart{show::LayoutPart::Guest{1}}, guest}}) {
+        app::GroupPart p;
+        p.part = part;
+        p.shot = shot;
+        group.parts.push_back(p);
+        group.order.push_back(part);
+    }
+    show.add_group(group);
+    app::edit_rundown_copy(show, 0, [&](app::Rundown& rundown_copy) {
+        rundown_copy.cues[0].picks = {{app::CuePick::Kind::Shot, title}};
+        rundown_copy.cues[1].picks = {{app::CuePick::Kind::Group, group.id}};
+        rundown_copy.cues[2].picks = {{app::CuePick::Kind::Shot, band}};
+    });
+    rig.app->rundown_sheet_desk().start_rundown_sheet(rig.out.path() / "s.pdf");
+    rig.run_to_end();
+    ASSERT_EQ(writer->rows.size(), 3u);
+    EXPECT_EQ(lines_of(writer->rows[0].picture_rows), (std::vector<std::string>{"Title · Welcome to the show"}));
+    EXPECT_EQ(lines_of(writer->rows[1].picture_rows),
+              (std::vector<std::string>{"Camera · Pulpit (Desk cam)  \u00b7  \u201cAda Lovelace\u201d",
+                                        "Guest · Guest not here yet (amber)"}));
+    EXPECT_TRUE(writer->rows[2].picture_rows.empty());
 }
 
 TEST(RundownSheetJob, ACueHoldingALayoutGroupThatIsOnAirGetsNoStill) {

@@ -16,6 +16,7 @@
 
 #include <fstream>
 #include <regex>
+#include <sstream>
 
 using namespace road;
 using test_support::eventually;
@@ -240,6 +241,21 @@ TEST(OperatorsRoad, RunsAShowInShowModeAndKeepsAnEmptyBoxOffAir) {
     ROAD_STEP(road, "sheet window gone", w.wait_gone(item("Cancel", "Rundown sheet"), 20s), "the sheet's window stayed up");
     ROAD_STEP(road, "a PDF", fs::exists(sheet) && test_support::read_file(sheet).starts_with("%PDF"),
               sheet.string() + " is no PDF");
+    // Each cue's line says what its Main box holds, as the box's tile does: the red card, the
+    // video, and the third's box still empty.
+    const auto sheet_text = process::capture_output({"pdftotext", "-layout", sheet.string(), "-"});
+    const std::string printed = sheet_text ? *sheet_text : sheet_text.error();
+    const auto lines_in_order = [&](std::vector<std::string> wanted) {
+        std::istringstream lines(printed);
+        std::string line;
+        std::size_t next = 0;
+        while (next < wanted.size() && std::getline(lines, line))
+            if (std::regex_search(line, std::regex(wanted[next]))) ++next;
+        return next == wanted.size();
+    };
+    ROAD_STEP(road, "the sheet names each box",
+              lines_in_order({"Cue 1", "Image +Red card", "Cue 2", "Video +Tone video", "Cue 3", "Main +Empty"}),
+              "the sheet's text:\n" + printed);
     ROAD_STEP(road, "preview given back", eventually([&] {
                   const auto card = w.find(of_kind("3 Cue 3", "card"));
                   return card && card->value == preview_badge;

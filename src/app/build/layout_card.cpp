@@ -102,30 +102,18 @@ bool may_have_name_band(const Shot& shot) {
     }
 }
 
-const Shot* band_of(const ShowModel& model, const ShotId& person, std::pair<std::size_t, std::size_t>* at) {
-    for (std::size_t r = 0; r < model.layers.size(); ++r)
-        for (std::size_t i = 0; i < model.layers[r].shots.size(); ++i) {
-            const auto& s = model.layers[r].shots[i];
-            if (s.band_of == person && !s.backing) {
-                *at = {r, i};
-                return &s;
-            }
-        }
-    return nullptr;
-}
-
 // The name pill in the tile's top-right corner: "🏷 {}" for a band, "+ Name" on the selected shot.
 std::optional<ShotId> name_pill(const ShowModel& model, const Shot& shot, std::size_t row, std::size_t index,
                                 ImVec2 tile_min, float tile_w, bool selected, RowsPanelRequests& requests) {
     std::pair<std::size_t, std::size_t> band_at{};
-    const Shot* band = band_of(model, shot.id, &band_at);
+    const Shot* band = following_band(model, shot.id, &band_at);
     if (!band && !selected) return std::nullopt;
     std::optional<ShotId> shown;
     if (band) shown = band->id;
     std::string label;
     std::string hover;
     if (band) {
-        const std::string words = band->lower_third_text.empty() ? band->name : band->lower_third_text;
+        const std::string words = band_words(*band);
         label = "🏷 " + words;
         hover = fmt::format("Its name banner, “{}”: click for its words and look in Properties", words);
     } else {
@@ -320,12 +308,7 @@ void part_cell(const RowCard& card, const BoxLabel& entry, std::optional<ShotId>
     const auto dot = tile_dot(shot, on_program && live, in_preview, false);
     const auto title = fmt::format("{} {}", dot.mark, shot.display_name(*index));
     // The tile's two lines: what the box is, and what it holds or still waits for.
-    std::string band_words;
-    std::pair<std::size_t, std::size_t> band_at{};
-    if (const Shot* band = band_of(model, shot.id, &band_at))
-        band_words = band->lower_third_text.empty() ? band->name : band->lower_third_text;
-    const auto caption = box_caption(shot, shot.display_name(*index),
-                                     band_words.empty() ? std::nullopt : std::optional<std::string_view>(band_words));
+    const auto caption = part_caption(model, shot, shot.display_name(*index));
     const auto detail_line = fmt::format("{} {}", dot.mark, caption.detail);
     const bool selected = model.selection == BuildSelection::of_shot(entry.row, *index);
     const ImVec2 at = ImGui::GetCursorScreenPos();

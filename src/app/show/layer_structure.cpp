@@ -354,4 +354,24 @@ BoxCaption box_caption(const Shot& shot, std::string_view base, std::optional<st
     return caption;
 }
 
+const Shot* following_band(const ShowModel& model, const ShotId& person, std::pair<std::size_t, std::size_t>* at) {
+    for (std::size_t r = 0; r < model.layers.size(); ++r)
+        for (std::size_t i = 0; i < model.layers[r].shots.size(); ++i) {
+            const auto& s = model.layers[r].shots[i];
+            if (s.band_of == person && !s.backing) {
+                if (at) *at = {r, i};
+                return &s;
+            }
+        }
+    return nullptr;
+}
+
+std::string band_words(const Shot& band) { return band.lower_third_text.empty() ? band.name : band.lower_third_text; }
+
+BoxCaption part_caption(const ShowModel& model, const Shot& shot, std::string_view base) {
+    std::string words;
+    if (const Shot* band = following_band(model, shot.id)) words = band_words(*band);
+    return box_caption(shot, base, words.empty() ? std::nullopt : std::optional<std::string_view>(words));
+}
+
 }  // namespace app

@@ -563,6 +563,12 @@ struct BoxCaption {
     bool operator==(const BoxCaption&) const = default;
 };
 BoxCaption box_caption(const Shot& shot, std::string_view base, std::optional<std::string_view> band_text);
+// The first name band that follows the person (its backing picture is no band), and where it is.
+const Shot* following_band(const ShowModel& model, const ShotId& person, std::pair<std::size_t, std::size_t>* at = nullptr);
+// A band's words: its own text, else its name.
+std::string band_words(const Shot& band);
+// The box caption of a layout part's shot, with the words of the name band that follows it.
+BoxCaption part_caption(const ShowModel& model, const Shot& shot, std::string_view base);
 
 // Unique names: `base` when `taken` says it is free, else the first free "{stem} {n}", where a
 // base ending in a space and a decimal number (an optional "+", fitting 32 bits) counts on from
