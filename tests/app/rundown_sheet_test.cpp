@@ -254,6 +254,41 @@ TEST(RundownSheetJob, ALayoutGroupsCueListsEachBoxWithWhatItHoldsOrWaitsFor) {
     EXPECT_TRUE(writer->rows[2].picture_rows.empty());
 }
 
+// A cue's sounds say "Mic" for a microphone: a camera with its microphone paired on an audio
+// row, or a microphone capture; any other sound is "Sound".
+TEST(RundownSheetJob, ACuesMicrophonesAreMicAndItsOtherSoundsSound) {
+    SheetRig rig;
+    auto writer = std::make_shared<ListWriter>();
+    rig.app->rundown_sheet_desk().set_sheet_writer(writer);
+    auto& show = rig.app->show();
+    using K = show::SourceType;
+    app::edit_layer_copy(show, 0, [](app::Layer& row) { row.audio = true; });
+    const auto camera = rig.id(0, 0), capture = rig.id(0, 1), song = rig.id(1, 0);
+    app::edit_shot_copy(show, camera, [](app::Shot& shot) {
+        shot.source_type = K::Camera;
+        shot.name = "Desk cam";
+        shot.mic_device = "hw:1";
+    });
+    app::edit_shot_copy(show, capture, [](app::Shot& shot) {
+        shot.source_type = K::Audio;
+        shot.audio_capture_mode = show::AudioCaptureMode::MicInput;
+        shot.name = "Lapel";
+    });
+    app::edit_shot_copy(show, song, [](app::Shot& shot) {
+        shot.source_type = K::Audio;
+        shot.name = "Theme";
+    });
+    app::edit_rundown_copy(show, 0, [&](app::Rundown& rundown_copy) {
+        rundown_copy.cues[0].picks = {{app::CuePick::Kind::Shot, camera}, {app::CuePick::Kind::Shot, capture},
+                                      {app::CuePick::Kind::Shot, song}};
+    });
+    rig.app->rundown_sheet_desk().start_rundown_sheet(rig.out.path() / "s.pdf");
+    rig.run_to_end();
+    ASSERT_FALSE(writer->rows.empty());
+    EXPECT_EQ(lines_of(writer->rows[0].sound_rows),
+              (std::vector<std::string>{"Mic · Desk cam", "Mic · Lapel", "Sound · Theme"}));
+}
+
 TEST(RundownSheetJob, ACueHoldingALayoutGroupThatIsOnAirGetsNoStill) {
     SheetRig rig;
     rig.app->rundown_sheet_desk().set_sheet_writer(std::make_shared<ListWriter>());

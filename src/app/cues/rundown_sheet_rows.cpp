@@ -14,6 +14,13 @@ bool is_sound(const Layer& layer, const Shot& shot) {
     return layer.audio || shot.source_type == show::SourceType::Audio;
 }
 
+// A sound line is "Mic" for a camera with its microphone paired or a microphone capture.
+const char* sound_label(const Shot& shot) {
+    const bool mic = (shot.source_type == show::SourceType::Camera && shot.mic_device) ||
+                     (shot.source_type == show::SourceType::Audio && shot.audio_capture_mode == show::AudioCaptureMode::MicInput);
+    return mic ? "Mic" : "Sound";
+}
+
 // A name band and its backing picture print as the caption of the person they follow.
 bool is_band(const ShowModel& model, std::size_t row, const Shot& shot) {
     if (shot.band_of) return true;
@@ -47,7 +54,7 @@ SheetCueRows sheet_cue_rows(const ShowModel& model, const Cue& cue) {
         const Shot& shot = held.shots[index];
         if (held.badge || is_band(model, row, shot)) return;
         if (is_sound(held, shot)) {
-            lines.push_back({{"Sound", shot.display_name(index), shot.is_placeholder}, layer, true});
+            lines.push_back({{sound_label(shot), shot.display_name(index), shot.is_placeholder}, layer, true});
             return;
         }
         const auto caption = part_caption(model, shot, sheet_name(shot, index));
@@ -71,7 +78,7 @@ SheetCueRows sheet_cue_rows(const ShowModel& model, const Cue& cue) {
         const auto at = model.find_shot(run.shot);
         if (!at) continue;
         const Shot& shot = model.layers[at->first].shots[at->second];
-        lines.push_back({{"Sound", shot.display_name(at->second), shot.is_placeholder}, at->first, true});
+        lines.push_back({{sound_label(shot), shot.display_name(at->second), shot.is_placeholder}, at->first, true});
     }
     std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.layer < b.layer; });
     SheetCueRows rows;
