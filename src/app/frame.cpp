@@ -460,6 +460,8 @@ void App::draw_central_panel() {
     const float bottom = strip.y + ImGui::GetContentRegionAvail().y - status_height;
     // The status row ends where the side panel begins.
     float status_right = strip.x + ImGui::GetContentRegionAvail().x;
+    // The monitors flag: its checkbox, and a change of OBS's video while it runs.
+    const bool monitors_shown = main_windows_desk().windows().monitors_shown;
     if (mode_ == app::AppMode::Build) {
         // Build: the monitors at the top left and the framed Build area for the rows under them;
         // Audio Out is a tab of the side dock.
@@ -476,7 +478,7 @@ void App::draw_central_panel() {
                                               static_cast<float>(canvas.width), static_cast<float>(canvas.height),
                                               app::caption_height, kept_below, build_columns);
         const auto& m = screen.monitors;
-        if (columns.centre_shown) monitor_desk().monitor_area(m.x0, m.y0, m.x1, m.y1);
+        if (columns.centre_shown && monitors_shown) monitor_desk().monitor_area(m.x0, m.y0, m.x1, m.y1);
         const auto& f = screen.build_frame;
         // The gap before the side panel is the side column's edge: a drag sets its share.
         if (columns.side_docked) {
@@ -508,7 +510,7 @@ void App::draw_central_panel() {
         going_live_desk().draw_show_controls();
         ImGui::EndChild();
         const float monitors_x = strip.x + app::show_control_width + 8;
-        monitor_desk().monitor_area(monitors_x, strip.y, strip_right, strip.y + monitors_h);
+        if (monitors_shown) monitor_desk().monitor_area(monitors_x, strip.y, strip_right, strip.y + monitors_h);
         ImGui::SetCursorScreenPos(ImVec2(strip.x, strip.y + monitors_h + 6));
         ImGui::BeginChild("##rundown_row", ImVec2(strip_right - strip.x, cues_->rundown_panel_height()), false,
                           ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground);

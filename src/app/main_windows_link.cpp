@@ -52,7 +52,6 @@ public:
     void set_frame_anchor(const std::string& name, std::pair<float, float> top_left) override {
         app_.frame_.anchors[name] = top_left;
     }
-    bool& mock_monitors() override { return app_.mock_monitors_; }
     bool& mock_monitors_side_by_side() override { return app_.mock_monitors_side_by_side_; }
     void set_build_mode(bool build) override { app_.build().set_build_mode(build); }
 

@@ -40,6 +40,7 @@ public:
     void show_folder_index_changed() override { app_.library_desk().media_library().show_folder.reset(); }
     TrimWork* open_trim() override { return app_.library_desk().trim_work_if_made(); }
     void monitors_restart() override { app_.monitor_desk().monitors_restart(); }
+    void select_listed_show() override { app_.main_windows_desk().select_listed_show(); }
     std::vector<StatusCheck> preshow_checks() const override { return app_.onboarding_desk().preshow_checks(); }
     void sweep_scroll_pages() override { app_.title_desk().sweep_scroll_pages(); }
 

@@ -229,6 +229,36 @@ TEST(ShowForm, EditingRenamesTheFileAndRewritesItsSchedule) {
     EXPECT_EQ(c.rig.app->show_file_desk().show_name(), std::optional<std::string>("AB Live")) << "the open show follows its file";
 }
 
+// The list is sorted by name: a rename moves the open show in it, and the selection goes with it
+// at once, while the Pre-show window stays open.
+TEST(ShowForm, TheListedSelectionFollowsTheShowSavedFromTheForm) {
+    Connected c;
+    show_format::ShowFormat other;
+    other.name = "Mid";
+    ASSERT_TRUE(show_format::save(other, c.shows() / "Mid.json"));
+    c.rig.app->show_file_desk().reset_show_schedule(false);
+    c.type("Name", "AB");
+    c.frame();
+    c.frame({"Create show"});
+    auto& w = c.rig.app->main_windows_desk().windows();
+    w.show_created.reset();
+    w.preshow_open = true;
+    w.start_screen_open = false;
+    c.frame({"AB"});
+    c.frame();
+    ASSERT_TRUE(c.ui.drawn.find("Reopen AB", "button"));
+    c.frame({"Edit / move…"});
+    c.frame();
+    c.type("Name", "Zed");
+    c.frame();
+    c.frame({"Save changes"});
+    ASSERT_TRUE(fs::exists(c.shows() / "Zed.json"));
+    c.frame();
+    ASSERT_TRUE(c.ui.drawn.find("Pre-show", "window"));
+    EXPECT_TRUE(c.ui.drawn.find("Reopen Zed", "button")) << "the renamed open show stays the selected one";
+    EXPECT_FALSE(c.ui.drawn.find("Open Mid", "button")) << "the selection stayed at the renamed show's old place";
+}
+
 TEST(PreshowWindow, CreatingOrOpeningAShowClosesItAndShowsTheMonitors) {
     Connected c;
     c.rig.app->main_windows_desk().windows().start_screen_open = false;
@@ -404,6 +434,7 @@ struct PointerOnTheBar {
 TEST(MenuBar, TheMonitorsMenuHidesThePlaceholderOptionsButKeepsThem) {
     Connected c;
     PointerOnTheBar pointer;
+    c.rig.app->main_windows_desk().windows().monitors_shown = false;
     c.frame({"Monitors"});
     c.frame();
     ASSERT_TRUE(c.ui.drawn.find("🖥 Preview/Program monitors", "checkbox"));

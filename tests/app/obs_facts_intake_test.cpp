@@ -5,6 +5,7 @@
 #include "intake_rig.h"
 #include "scripted_obs.h"
 #include "app/build/build_desk.h"
+#include "app/main_windows/main_windows_desk.h"
 #include "app/show/edited_copies.h"
 
 #include "app/build/side_requests.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -350,6 +352,40 @@ TEST(VideoSettings, OBSHasTenSecondsToAnswer) {
     const auto before = statuses(*rig.app).size();
     rig.report(video(1280, 720));
     EXPECT_EQ(statuses(*rig.app).size(), before);
+}
+
+// However a change of OBS's video ends, the monitors come back as they were before it: shown or
+// hidden by the operator.
+TEST(VideoSettings, EveryEndOfAChangePutsTheMonitorsBackAsTheyWere) {
+    struct Case {
+        const char* what;
+        std::function<void(IntakeRig&)> end;
+    };
+    const std::vector<Case> endings{
+        {"OBS took it", [](IntakeRig& rig) { rig.report(video(1280, 720)); }},
+        {"OBS refused it", [](IntakeRig& rig) { rig.report(obs::ui_event::VideoSwitchFailed{"Set video settings failed: busy"}); }},
+        {"an output OBS runs was in the way",
+         [](IntakeRig& rig) {
+             rig.report(obs::ui_event::VideoSwitchFailed{"busy", {{"adv_stream", "rtmp_output"}}});
+         }},
+        {"no answer in ten seconds",
+         [](IntakeRig& rig) {
+             rig.clock += 11s;
+             rig.ui.frame(*rig.app);
+         }},
+    };
+    for (const auto& c : endings)
+        for (const bool shown : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (shown ? ", monitors shown" : ", monitors hidden"));
+            IntakeRig rig;
+            auto& facts = rig.app->obs_connection_desk().obs_facts();
+            auto& monitors_shown = rig.app->main_windows_desk().windows().monitors_shown;
+            monitors_shown = false;  // hidden while the change runs
+            facts.pending_video_switch = app::PendingVideoSwitch{std::nullopt, rig.clock, video(1280, 720), shown};
+            c.end(rig);
+            EXPECT_FALSE(facts.pending_video_switch);
+            EXPECT_EQ(monitors_shown, shown);
+        }
 }
 
 // ---- monitoring devices -----------------------------------------------------------------------

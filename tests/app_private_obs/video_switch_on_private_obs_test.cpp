@@ -3,6 +3,7 @@
 // with another video from opening and leaves OBS and the monitors as they were; a frame rate
 // chosen in the "🎞 OBS video" window is taken, and the monitors' feeds, which the change
 // stops, come back although their size stays the same.
+#include "app/main_windows/main_windows_desk.h"
 #include "app/monitors/monitor_desk.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app/going_live/going_live_desk.h"
@@ -100,11 +101,20 @@ TEST_F(VideoSwitchOnPrivateObs, AFrameRateChosenInTheWindowIsTakenAndTheMonitors
     korvane.ui.frame(app);
     ASSERT_TRUE(korvane.ui.drawn.find(rate + " fps", "choice")) << "no frame rate " << rate << " in the window";
     const auto asked_before = app.monitor_desk().monitors().requests_sent();
+    auto& monitors_shown = app.main_windows_desk().windows().monitors_shown;
+    ASSERT_TRUE(monitors_shown);
     korvane.ui.frame(app, {rate + " fps"});
     EXPECT_TRUE(said(app, fmt::format("Asked OBS for {}x{} at {} fps.", before.output_width, before.output_height, rate),
                      false));
-
-    ASSERT_TRUE(korvane.frames_until([&] { return !app.obs_connection_desk().obs_facts().pending_video_switch; }, 30s));
+    // The monitors are put away while OBS changes its video.
+    bool hidden_while_switching = false;
+    ASSERT_TRUE(korvane.frames_until([&] {
+        if (app.obs_connection_desk().obs_facts().pending_video_switch)
+            hidden_while_switching = !monitors_shown && !korvane.ui.drawn.find("PROGRAM", "monitor");
+        return !app.obs_connection_desk().obs_facts().pending_video_switch;
+    }, 30s));
+    EXPECT_TRUE(hidden_while_switching) << "the monitors stayed up while OBS changed its video";
+    EXPECT_TRUE(monitors_shown) << "the monitors stayed away after the change";
     EXPECT_FALSE(app.obs_connection_desk().obs_facts().video_switch_error);
     auto in_obs = obs::read_video_settings(obs->call("GetVideoSettings"));
     ASSERT_TRUE(in_obs);
@@ -117,6 +127,20 @@ TEST_F(VideoSwitchOnPrivateObs, AFrameRateChosenInTheWindowIsTakenAndTheMonitors
         << "the monitors stayed at: " << app.monitor_desk().monitor_feed(app::MonitorBus::Preview).status;
     EXPECT_GT(app.monitor_desk().monitors().requests_sent(), asked_before);
     EXPECT_TRUE(feeds_run(*obs));
+    korvane.ui.frame(app);
+    EXPECT_TRUE(korvane.ui.drawn.find("PROGRAM", "monitor"));
+
+    // Monitors the operator put away stay away after the next change.
+    korvane.ui.frame(app, {"Monitors"});
+    korvane.ui.frame(app, {"🖥 Preview/Program monitors"});
+    ASSERT_FALSE(monitors_shown) << "the Monitors menu's checkbox left the monitors up";
+    korvane.ui.frame(app);
+    EXPECT_FALSE(korvane.ui.drawn.find("PROGRAM", "monitor"));
+    korvane.ui.frame(app, {(at_25 ? std::string("25") : std::string("30")) + " fps"});
+    ASSERT_TRUE(app.obs_connection_desk().obs_facts().pending_video_switch) << "no second change asked for";
+    ASSERT_TRUE(korvane.frames_until([&] { return !app.obs_connection_desk().obs_facts().pending_video_switch; }, 30s));
+    EXPECT_FALSE(monitors_shown);
+    EXPECT_FALSE(korvane.ui.drawn.find("PROGRAM", "monitor"));
 }
 
 TEST_F(VideoSwitchOnPrivateObs, AReplayBufferStartedBehindKorvanesBackKeepsAShowWithOtherVideoFromOpening) {

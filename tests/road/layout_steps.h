@@ -1,7 +1,11 @@
 #pragma once
 // The start of the roads that fill a layout: connected, a new empty show in Build with its Full
 // screen layout, whose Main box asks for its kind.
+#include "obs_inputs.h"
 #include "road_steps.h"
+
+#include <optional>
+#include <utility>
 
 namespace road {
 
@@ -13,6 +17,64 @@ inline void full_screen_layout(Road& road) {
     put_away_preflight(road);
     ROAD_STEP(road, "build mode", w.click(of_kind("Build", "button", "top_panel")), w.last_error());
     ROAD_STEP(road, "full screen layout", w.click(of_kind("Full screen", "tile", "Build")), w.last_error());
+}
+
+// The widget stays where it is drawn for `still` on end, within `limit`.
+inline bool still_within(test_support::RealWindow& w, const WidgetQuery& query, std::chrono::milliseconds still,
+                         std::chrono::milliseconds limit) {
+    const auto place = [&]() -> std::optional<std::pair<float, float>> {
+        const auto found = w.find(query);
+        if (!found) return std::nullopt;
+        return std::pair{found->min_x, found->min_y};
+    };
+    return test_support::eventually([&] {
+        const auto first = place();
+        if (!first) return false;
+        return !test_support::eventually([&] { return place() != first; }, still);
+    }, limit);
+}
+
+// The selected picture made smaller than the frame in Properties, its box dragged to the right
+// over Preview and its crop's left edge dragged in there; OBS's item of `input` follows each.
+// Call under ASSERT_NO_FATAL_FAILURE.
+inline void move_and_crop_selected_box(Road& road, const std::string& input) {
+    auto& w = road.window();
+    // Properties settles its rows as the new picture's facts arrive: the click waits for them.
+    const auto body = of_kind("pip_body", "handle");
+    const auto minus = of_kind("−", "button", "picture_editors");
+    ROAD_STEP(road, "Properties settled", still_within(w, minus, 1s, 20s), "the size buttons kept moving");
+    ROAD_STEP(road, "size −", w.click(minus), w.last_error());
+    ROAD_STEP(road, "the box over Preview", w.wait_for(body, 20s).has_value(),
+              "the big monitor drew no box to move for the selected picture");
+    // The picture's place in OBS's show scenes: where its box starts, once it is smaller than the frame.
+    auto box_left = [&]() -> std::optional<double> {
+        std::optional<double> left;
+        for (const auto& t : transforms_of(road, input))
+            if (t.value("boundsType", "") == "OBS_BOUNDS_SCALE_INNER" && t.value("boundsWidth", 0.0) < 1900)
+                left = std::max(left.value_or(-1e9), t.value("positionX", 0.0));
+        return left;
+    };
+    std::optional<double> before;
+    ROAD_STEP(road, "settled", test_support::eventually([&] { return (before = box_left()) && before == box_left(); }, 20s),
+              "OBS never drew the picture smaller than the frame: " + transforms_of(road, input).dump());
+
+    // Its body dragged to the right over Preview: OBS's item moves right.
+    ROAD_STEP(road, "drag the box", w.drag(body, 60, 0), w.last_error());
+    ROAD_STEP(road, "the box moved in OBS", test_support::eventually([&] {
+                  const auto now = box_left();
+                  return now && *now > *before + 20;
+              }, 20s),
+              "OBS's item stayed at x " + std::to_string(*before) + ": " + transforms_of(road, input).dump());
+
+    // Crop, on the line under the monitor, and the crop's left edge dragged in over Preview.
+    ROAD_STEP(road, "the crop tool under the monitor", w.click(item("✂ Crop", "central_panel")), w.last_error());
+    ROAD_STEP(road, "drag the crop's left edge", w.drag(of_kind("pip_crop/cl", "handle"), 30, 0), w.last_error());
+    ROAD_STEP(road, "the crop in OBS", test_support::eventually([&] {
+                  for (const auto& t : transforms_of(road, input))
+                      if (t.value("cropLeft", 0) > 0) return true;
+                  return false;
+              }, 20s),
+              "no item of the picture in OBS is cropped at its left: " + transforms_of(road, input).dump());
 }
 
 }  // namespace road

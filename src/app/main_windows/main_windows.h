@@ -49,7 +49,10 @@ struct MainWindows {
     bool start_screen_open = false;
     bool start_answered = false;
     bool paths_revealed = false;
-    bool monitors_shown = false;
+    // The monitors flag: whether the frame draws the Preview and Program monitors. They show from
+    // the start; opening or creating a show turns them on, a change of OBS's video hides them
+    // while it runs.
+    bool monitors_shown = true;
     // Whether the sample show is there, looked for at most once a second while Start is open.
     std::optional<std::pair<std::chrono::steady_clock::time_point, bool>> sample_seen;
 

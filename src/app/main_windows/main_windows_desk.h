@@ -79,7 +79,6 @@ public:
     virtual const StatusLine& status() const = 0;
     virtual void note_anchor(const std::string& name) = 0;
     virtual void set_frame_anchor(const std::string& name, std::pair<float, float> top_left) = 0;
-    virtual bool& mock_monitors() = 0;
     virtual bool& mock_monitors_side_by_side() = 0;
     virtual void set_build_mode(bool build) = 0;
 

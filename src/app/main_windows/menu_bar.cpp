@@ -247,10 +247,10 @@ void app::MainWindowsDesk::monitors_menu() {
         windows().preflight_open = true;
         ImGui::CloseCurrentPopup();
     }
-    app::ui::checkbox("🖥 Preview/Program monitors", hooks_.mock_monitors(),
+    app::ui::checkbox("🖥 Preview/Program monitors", windows().monitors_shown,
                       "Phase 1 mock: placeholder boxes at the size a real docked monitor would get here, for judging "
                       "by screenshot.");
-    if (hooks_.mock_monitors()) {
+    if (windows().monitors_shown) {
         app::ui::checkbox("     Side by side", hooks_.mock_monitors_side_by_side());
         app::ui::checkbox("     Pin in place", windows().mock_monitors_pinned);
         if (app::ui::checkbox("     ▯ Phone apps' area", ctx_.edit_settings().phone_app_areas,

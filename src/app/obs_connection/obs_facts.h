@@ -26,11 +26,13 @@ using MonitoringDevice = obs::ui_event::MonitoringDevice;
 std::string describe_video(const VideoSettings& video);
 
 // A change of OBS's video asked for and not yet answered: the show to open once OBS took it
-// (none: the operator's own choice), when it was asked for, and what was asked for.
+// (none: the operator's own choice), when it was asked for, what was asked for, and whether the
+// monitors were shown before the change hid them.
 struct PendingVideoSwitch {
     std::optional<std::filesystem::path> show_path;
     Clock::time_point asked_at{};
     VideoSettings target;
+    bool monitors_were_shown = true;
 };
 
 // The operator's choice of OBS's video in the "🎞 OBS video" window: an output size or a frame

@@ -59,6 +59,7 @@ void app::ObsConnectionDesk::take_video_switch_failure(const obs::ui_event::Vide
     // what to stop as if the App had known them.
     auto pending = std::exchange(facts_.pending_video_switch, std::nullopt);
     if (!pending) return;
+    show_files_.video_switch_ended(*pending);
     diagnostics::log(fmt::format("Video change not asked for: {}", failed.text));
     const std::string target = app::describe_video(pending->target);
     if (pending->show_path) ctx_.set_status(fmt::format("Can't open this {} show: {}.", target, *stop), true);
@@ -68,6 +69,7 @@ void app::ObsConnectionDesk::take_video_switch_failure(const obs::ui_event::Vide
 void app::ObsConnectionDesk::on_obs_video_switched(bool ok, std::optional<std::string> error) {
     auto pending = std::exchange(facts_.pending_video_switch, std::nullopt);
     if (!pending) return;
+    show_files_.video_switch_ended(*pending);
     const std::string target = app::describe_video(pending->target);
     if (pending->show_path) {
         if (ok) {

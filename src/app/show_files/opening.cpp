@@ -25,6 +25,7 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
+#include <utility>
 #include <cerrno>
 #include <cstring>
 
@@ -114,14 +115,22 @@ korvane::Result<void> app::ShowFileDesk::switch_obs_video(const show_format::Sho
     if (auto stop = app::stop_outputs_first(outputs.blocking_names)) return korvane::fail(*stop);
     auto* handle = context_.obs_control().handle();
     if (!handle) return korvane::fail("OBS isn't connected");
-    // The change stops the monitors' feeds; they ask again once it has ended, whatever the size.
+    // The change stops the monitors' feeds: the monitors are hidden until it ends, and ask again
+    // once they are shown, whatever the size.
+    auto& monitors_shown = hooks_.windows().monitors_shown;
+    const bool monitors_were_shown = std::exchange(monitors_shown, false);
     hooks_.monitors_restart();
     handle->set_video_settings(std::move(outputs.ndi_outputs), target.base_width, target.base_height,
                                target.output_width, target.output_height, target.fps_numerator,
                                target.fps_denominator);
     if (show) say(fmt::format("Switching OBS to {} for this show…", target.describe()));
-    hooks_.obs_facts().pending_video_switch = app::PendingVideoSwitch{std::move(show), now(), video_settings_of(target)};
+    hooks_.obs_facts().pending_video_switch =
+        app::PendingVideoSwitch{std::move(show), now(), video_settings_of(target), monitors_were_shown};
     return {};
+}
+
+void app::ShowFileDesk::video_switch_ended(const app::PendingVideoSwitch& ended) {
+    hooks_.windows().monitors_shown = ended.monitors_were_shown;
 }
 
 // A switch made without a show: the open show's record takes the new video as its view.
@@ -277,6 +286,7 @@ void app::ShowFileDesk::open_show(const fs::path& path, show_format::ShowFileRea
     write_back_cleaned_show(path);
     file_.record_snapshot = show_format_json();
     file_.arrangement_changed = false;
+    hooks_.windows().monitors_shown = true;
     run_show_checks_after_open(record->name);
 }
 

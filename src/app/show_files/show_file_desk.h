@@ -91,6 +91,8 @@ public:
     virtual TrimWork* open_trim() = 0;
     // The monitors' feeds stop for a video change and ask again once it has ended.
     virtual void monitors_restart() = 0;
+    // The Pre-show list's selection follows the open show (after a save from the show form).
+    virtual void select_listed_show() = 0;
     // The pre-show checks as they read now.
     virtual std::vector<StatusCheck> preshow_checks() const = 0;
     // The pages of scrolling words no show holds any more go.
@@ -150,6 +152,8 @@ public:
     void open_show(const std::filesystem::path& path, show_format::ShowFileRead* read = nullptr);
     void open_show_after_video_switch(const std::filesystem::path& show);
     void show_video_followed(const VideoSettings& target);  // a switch without a show
+    // However a switch ends: the monitors come back as they were before it.
+    void video_switch_ended(const PendingVideoSwitch& ended);
     void clear_show();
     void apply_show_content(show::ProjectFile document, const std::optional<std::filesystem::path>& path);
     void write_back_cleaned_show(const std::filesystem::path& path);

@@ -118,6 +118,7 @@ void app::ShowFileDesk::save_or_create_show(app::ShowForm form, bool unsaved_ans
             if (media) copy_media_into_show_folder(media->first, media->second);
         }
         hooks_.windows().listed_shows = saved_shows();
+        hooks_.select_listed_show();
         say(fmt::format("Saved changes to \"{}\"", name));
         return;
     }
@@ -149,6 +150,7 @@ void app::ShowFileDesk::save_or_create_show(app::ShowForm form, bool unsaved_ans
         return;
     }
     hooks_.windows().listed_shows = saved_shows();
+    hooks_.select_listed_show();
     if (new_show) {
         say(fmt::format("Created show \"{}\"", name));
         const auto& made = file_.record;
