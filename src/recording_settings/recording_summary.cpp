@@ -62,7 +62,7 @@ std::vector<std::string> recording_encoder_choices(const std::vector<std::string
 }
 
 std::vector<std::string> recording_quality_choices(const std::string& current) {
-    std::vector<std::string> keys{"Stream", "HQ", "Small"};
+    std::vector<std::string> keys{"HQ", "Small", "Stream"};  // the best first
     if (!current.empty() && std::find(keys.begin(), keys.end(), current) == keys.end()) keys.push_back(current);
     return keys;
 }

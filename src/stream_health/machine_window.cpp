@@ -49,6 +49,7 @@ void LoadJudge::judge(const SampleWindow& window, std::optional<float> expected)
     const auto m = window.median();
     if (window.samples.size() < judged_from || !m || !expected) {
         comparison = LoadComparison::NotCompared;
+        running_hot = false;
         sustained.reset();
         samples_over = 0;
         return;

@@ -142,6 +142,28 @@ TEST_F(AudioOutTab, ShowsStripsFollowTheSoundListAndAnEmptyPlaceIsMarkedMissing)
     EXPECT_TRUE(std::ranges::any_of(drawn.items, [](const auto& item) { return item.kind == "filler"; }));
 }
 
+TEST_F(AudioOutTab, InBuildALayerWaitingForItsGuestCarriesTheMissingChipWithItsCues) {
+    rows({"Guests"});
+    const app::Shot& place = add(0, "Guest 1", SourceType::Image);
+    app::edit_shot_copy(model, place.id, [&](app::Shot& edited) { edited.box_wants = SourceType::BrowserSource; });
+    const auto id = place.id;
+    app::Rundown rundown{app::ShotId::new_v4(), "", {}};
+    for (int n = 1; n <= 5; ++n) {
+        auto& cue = rundown.cues.emplace_back();
+        if (n == 2 || n == 5) cue.picks.push_back({app::CuePick::Kind::Shot, id});
+    }
+    model.add_rundown(std::move(rundown));
+    audio.small_mixer_rows = {0};
+    frame();
+    tab(true);
+    const auto* chip = drawn.find("⚠ Missing", "chip");
+    ASSERT_TRUE(chip) << "the waiting place's card carries the chip";
+    EXPECT_EQ(chip->value, "Guest 1 · cues 2, 5");
+    EXPECT_EQ(chip->hover,
+              "cues 2, 5: Guest 1 expects a guest here, not connected yet. Click the cue's ⚠ in the rundown to connect "
+              "it.");
+}
+
 TEST_F(AudioOutTab, AShowWithoutLayersStillShowsTheCards) {
     rows({});
     frame(false);

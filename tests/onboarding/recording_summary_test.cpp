@@ -71,7 +71,7 @@ TEST(RecordingSummary, TheRecordingPickersOfferWhatThisOBSHas) {
         {{}, "", {"x264"}},
     };
     for (const auto& c : cases) EXPECT_EQ(recording_settings::recording_encoder_choices(c.offered, c.current), c.keys);
-    EXPECT_EQ(recording_settings::recording_quality_choices("HQ"), (std::vector<std::string>{"Stream", "HQ", "Small"}));
+    EXPECT_EQ(recording_settings::recording_quality_choices("HQ"), (std::vector<std::string>{"HQ", "Small", "Stream"}));
     EXPECT_EQ(recording_settings::recording_quality_choices("Lossless"),
-              (std::vector<std::string>{"Stream", "HQ", "Small", "Lossless"}));
+              (std::vector<std::string>{"HQ", "Small", "Stream", "Lossless"}));
 }

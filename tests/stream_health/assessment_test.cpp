@@ -217,6 +217,14 @@ TEST(LoadJudge, HysteresisAndSustainedLoad) {
         judge.judge(window_of({s.median, s.median, s.median, s.median, s.median}), 40);
         EXPECT_EQ(judge.comparison, s.expect) << s.median;
     }
+    // The lower bar of 10 holds only straight after "busier now": a comparison that couldn't be
+    // made in between starts it at 15 again.
+    judge.judge(window_of({55, 55, 55, 55, 55}), 40);
+    ASSERT_EQ(judge.comparison, LoadComparison::BusierNow);
+    judge.judge(window_of({52, 52, 52, 52, 52}), std::nullopt);
+    ASSERT_EQ(judge.comparison, LoadComparison::NotCompared);
+    judge.judge(window_of({52, 52, 52, 52, 52}), 40);
+    EXPECT_EQ(judge.comparison, LoadComparison::Similar);
     // 15 samples, exactly 5 at E + 15 or more: sustained; it holds while 4 remain.
     std::vector<float> cpu(10, 30.0f);
     for (int i = 0; i < 5; ++i) cpu.push_back(55);

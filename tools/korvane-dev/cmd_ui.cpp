@@ -153,7 +153,7 @@ DevCommand ui_command(
     "[--dump] [--png FILE] | status-bar --stats FILE [--size WxH] [--dump] [--png FILE] | destinations [--fixture FILE] [--click NAME]... "
     "[--press LABEL]... [--set LABEL=TEXT]... [--live] [--dump] [--png FILE] | stream-monitor --stats FILE "
     "[--press LABEL]... [--dump] [--png FILE] | stream-health-report --stats FILE [--dump] [--png FILE] | "
-    "stream-health-list --stats FILE [--upload-mbps N] [--dump] [--png FILE] | machine-load --history FILE --cpu N "
+    "stream-health-list --stats FILE [--upload-mbps N] [--dump] [--png FILE] | machine-load --history FILE --cpu N [--menu] [--armed] "
     "[--dump] [--png FILE] | kind-picker [--audio-row] [--portrait] [--obs [--host H] [--port P] [--password PW]] "
     "[--dump] [--png FILE] | structure SHOW.json [--tab layers|hardware] [--press LABEL]... [--dump] [--png FILE] | "
     "hardware --show FILE [--cameras JSON] [--mics JSON] [--pick ROW:NAME]... [--dump] [--png FILE] | "

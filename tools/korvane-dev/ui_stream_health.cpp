@@ -16,6 +16,7 @@
 #include "app/going_live/stream_monitor.h"
 #include "app/harness/panel_runner.h"
 #include "app/onboarding/machine_load_row.h"
+#include "app/onboarding/machine_menu.h"
 #include "destinations/key_store.h"
 #include "geometry_args.h"
 #include "input_file.h"
@@ -170,7 +171,8 @@ int ui_stream_health_list(const std::vector<std::string>& args) {
 }
 
 int ui_machine_load(const std::vector<std::string>& args) {
-    const auto opts = geometry_args::options(args, 1, {"--size", "--history", "--cpu", "--png"}, {"--dump"});
+    const auto opts =
+        geometry_args::options(args, 1, {"--size", "--history", "--cpu", "--png"}, {"--dump", "--menu", "--armed"});
     if (!opts || !opts->value("--history") || !opts->value("--cpu")) return 2;
     auto text = read_input_text(*opts->value("--history"));
     if (!text) return std::fprintf(stderr, "ui: %s\n", text.error().c_str()), 1;
@@ -194,9 +196,20 @@ int ui_machine_load(const std::vector<std::string>& args) {
     auto runner = runner_of(*opts, {520, 160});
     if (!runner) return 1;
     app::ui::Recorder drawn;
+    // --menu: the "Machine ▾" menu's body under the row (--armed: its forget waiting to be confirmed).
+    app::MachineMenuModel menu;
+    menu.busy = platform::BusyApps{};
+    menu.history = history->sessions.size();
+    menu.left_out = history->set_aside_count();
+    menu.armed = opts->flag("--armed");
     auto body = [&] {
         app::ui::text("Stream settings vs. this machine");
         app::stream_settings_row_extras("Stream settings vs. this machine", extras);
+        if (opts->flag("--menu") || opts->flag("--armed")) {
+            ImGui::Separator();
+            app::machine_menu(menu);
+            menu.armed = opts->flag("--armed");
+        }
     };
     runner->frame(body, drawn);
     runner->frame(body, drawn);

@@ -148,25 +148,27 @@ void channel_strips(AudioDesk& audio, const AudioOutFacts& facts) {
             ImGui::PopStyleVar();
             apply_strip_events(audio, facts, row, *resting, std::nullopt, events);
         } else {
-            sound_state_card(true, card(CardState::None, false), [&] {
-                const auto& shots = model.layers[row].shots;
-                auto place = std::find_if(shots.begin(), shots.end(), [](const Shot& s) {
-                    return s.box_wants == show::SourceType::BrowserSource || s.box_wants == show::SourceType::Camera;
-                });
-                if (place != shots.end()) {
-                    const std::string cue = place_cue_label(rundown_cues_showing(model, place->id));
-                    const auto hover =
-                        fmt::format("{}: {} expects a {} here, not connected yet. Click the cue's ⚠ in the rundown to "
-                                    "connect it.",
-                                    cue, place->name,
-                                    place->box_wants == show::SourceType::BrowserSource ? "guest" : "camera and its mic");
-                    text(place->name);
-                    text("⚠ Missing", ImVec4(250 / 255.0f, 179 / 255.0f, 135 / 255.0f, 1.0f), fonts::TextStyle::Small,
-                         hover.c_str());
-                } else {
-                    weak_text("🔇 No audio");
-                }
+            const auto& shots = model.layers[row].shots;
+            auto place = std::find_if(shots.begin(), shots.end(), [](const Shot& s) {
+                return s.box_wants == show::SourceType::BrowserSource || s.box_wants == show::SourceType::Camera;
             });
+            if (place != shots.end()) {
+                // A place still waiting for its guest or camera: the card carries the "⚠ Missing"
+                // chip with the cues that show it, and says on hover what it waits for.
+                const std::string cue = place_cue_label(rundown_cues_showing(model, place->id));
+                const auto hover =
+                    fmt::format("{}: {} expects a {} here, not connected yet. Click the cue's ⚠ in the rundown to "
+                                "connect it.",
+                                cue, place->name,
+                                place->box_wants == show::SourceType::BrowserSource ? "guest" : "camera and its mic");
+                sound_state_card(true, card(CardState::None, false), [&] { text(place->name); });
+                if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("%s", hover.c_str());
+                missing_chip(ImGui::GetWindowDrawList(), ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), place->name,
+                             cue);
+                record_item({"chip", "⚠ Missing", true, hover, fmt::format("{} · {}", place->name, cue), false});
+            } else {
+                sound_state_card(true, card(CardState::None, false), [&] { weak_text("🔇 No audio"); });
+            }
         }
         ++drawn;
     }

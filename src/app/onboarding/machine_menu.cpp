@@ -10,13 +10,14 @@ namespace app {
 bool machine_menu(MachineMenuModel& model) {
     bool close = false;
     ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 260);
-    ui::text("Busy background apps");
-    if (!model.busy) ui::weak_text("Measuring…");
-    else if (model.busy->apps.empty()) ui::weak_text("Nothing else is using much CPU.");
+    constexpr auto small = fonts::TextStyle::Small;
+    ui::text("Busy background apps", std::nullopt, small);
+    if (!model.busy) ui::weak_text("Measuring…", small);
+    else if (model.busy->apps.empty()) ui::weak_text("Nothing else is using much CPU.", small);
     else
-        for (const auto& [name, share] : model.busy->apps) ui::text(fmt::format("{}  {:.0f}%", name, share));
+        for (const auto& [name, share] : model.busy->apps) ui::text(fmt::format("{}  {:.0f}%", name, share), std::nullopt, small);
     if (model.busy && model.busy->browsers_left_out)
-        ui::weak_text("Browsers aren't listed — the guest director page runs in one.");
+        ui::weak_text("Browsers aren't listed — the guest director page runs in one.", small);
     ui::separator(6);
     if (model.left_out > 0 &&
         ui::button(fmt::format("Count {} left-out stream{} again", model.left_out, model.left_out == 1 ? "" : "s"), true,
@@ -31,9 +32,14 @@ bool machine_menu(MachineMenuModel& model) {
                        true, "For after a hardware or setup change, when earlier streams no longer describe this machine."))
             model.armed = true;
     } else {
-        ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(230 / 255.0f, 160 / 255.0f, 40 / 255.0f, 1));
+        // Filled amber, so the second click is plainly the one that forgets.
+        const ImVec4 amber(230 / 255.0f, 160 / 255.0f, 40 / 255.0f, 1);
+        ImGui::PushStyleColor(ImGuiCol_Button, amber);
+        ImGui::PushStyleColor(ImGuiCol_ButtonHovered, ImVec4(245 / 255.0f, 180 / 255.0f, 60 / 255.0f, 1));
+        ImGui::PushStyleColor(ImGuiCol_ButtonActive, ImVec4(200 / 255.0f, 135 / 255.0f, 25 / 255.0f, 1));
+        ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(17 / 255.0f, 17 / 255.0f, 27 / 255.0f, 1));
         const bool confirmed = ui::button("Confirm — can't be undone");
-        ImGui::PopStyleColor();
+        ImGui::PopStyleColor(4);
         if (confirmed) {
             model.forget = true;
             model.armed = false;

@@ -37,10 +37,12 @@ constexpr const char* separate_files_hover =
     "NVIDIA card. Without one, each file takes one to three processor cores; if OBS starts falling behind, Korvane "
     "stops the separate files and the show goes on.";
 
-// A picker of keys shown by their labels; answers the key picked when it differs from `current`.
+// A picker of keys shown by their labels, 150 wide with its closed text cut to 140; answers the
+// key picked when it differs from `current`.
 std::optional<std::string> key_picker(const std::string& title, const std::vector<std::string>& keys,
-                                      const std::string& current, std::string (*label)(std::string_view)) {
-    app::ui::text(title, std::nullopt, fonts::TextStyle::Body, recording_settings::encoder_choice_hover.data());
+                                      const std::string& current, std::string (*label)(std::string_view),
+                                      const char* hover, const std::vector<const char*>& item_hovers = {}) {
+    app::ui::text(title, std::nullopt, fonts::TextStyle::Body, hover);
     ImGui::SameLine(90);
     std::vector<std::string> labels;
     int index = 0;
@@ -48,8 +50,8 @@ std::optional<std::string> key_picker(const std::string& title, const std::vecto
         labels.push_back(label(keys[i]));
         if (keys[i] == current) index = static_cast<int>(i);
     }
-    if (!app::ui::combo("##" + title, label(current), labels, index, 260, recording_settings::encoder_choice_hover.data()))
-        return std::nullopt;
+    const std::string shown = app::elide_to_width(label(current), 140, app::measure_with(ImGui::GetFont()));
+    if (!app::ui::combo("##" + title, shown, labels, index, 150, hover, item_hovers)) return std::nullopt;
     if (keys[static_cast<std::size_t>(index)] == current) return std::nullopt;
     return keys[static_cast<std::size_t>(index)];
 }
@@ -62,9 +64,13 @@ void app::OnboardingDesk::recording_pickers(const obs::ui_event::RecordingSetup&
     auto* handle = context_.obs_control().handle();
     ImGui::BeginDisabled(!enabled);
     const auto encoders = recording_settings::recording_encoder_choices(setup.encoders, setup.rec_encoder);
-    const auto encoder = key_picker("Encoder", encoders, setup.rec_encoder, recording_settings::encoder_label);
+    const auto encoder = key_picker("Encoder", encoders, setup.rec_encoder, recording_settings::encoder_label,
+                                    recording_settings::encoder_choice_hover.data());
     const auto qualities = recording_settings::recording_quality_choices(setup.rec_quality);
-    const auto quality = key_picker("Quality", qualities, setup.rec_quality, recording_settings::quality_label);
+    std::vector<const char*> explanations;
+    for (const auto& key : qualities) explanations.push_back(recording_settings::quality_explanation(key).data());
+    const auto quality =
+        key_picker("Quality", qualities, setup.rec_quality, recording_settings::quality_label, nullptr, explanations);
     ImGui::EndDisabled();
     // OBS's profile is written and read back: the tab then shows what OBS has.
     if (!enabled || !handle) return;
