@@ -45,6 +45,24 @@ TEST(QuickHands, APressBetweenTwoFramesConnects) {
               "one quick press of Connect to OBS did not connect");
 }
 
+// Pressed and let go on the button, then the pointer moved on, all before the busy window draws
+// again: the press counts where it was made.
+TEST(QuickHands, APressThenAMoveBeforeTheNextFrameConnects) {
+    Road road;
+    road.start();
+    auto& w = road.window();
+    const auto connect_button = w.wait_for(of_kind("Connect to OBS", "button"), 60s);
+    ROAD_STEP(road, "the connect button", connect_button.has_value(), "no enabled Connect to OBS button");
+    const auto [x, y] = centre(*connect_button);
+    w.move_to(x, y);
+    ASSERT_NO_FATAL_FAILURE(between_two_frames(road, [&] {
+        w.tap();
+        w.move_now(x + 300, y - 200);
+    }));
+    ROAD_STEP(road, "connected by one press", w.wait_for_text("OBS Connected", 120s),
+              "a press followed by a move before the next frame did not connect");
+}
+
 // The new show's card goes with Escape, and with its close button, and the show stays.
 TEST(QuickHands, TheShowCreatedCardGoes) {
     Road road;
