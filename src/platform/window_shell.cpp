@@ -31,9 +31,9 @@ extern const std::size_t app_icon_png_size;
 
 namespace window_shell {
 
-void MouseButtonQueue::push(int button, bool down, double at, std::uint64_t order) {
+void MouseButtonQueue::push(int button, bool down, double at, std::uint64_t order, std::optional<Place> place) {
     if (button < 0 || button >= buttons) return;
-    changes_.push_back({button, down, at, order});
+    changes_.push_back({button, down, at, order, place});
 }
 
 std::optional<std::uint64_t> MouseButtonQueue::first_order() const {
@@ -58,6 +58,7 @@ bool MouseButtonQueue::feed(ImGuiIO& io, double frame_time, std::uint64_t before
             last_press_[b] = it->at;
         }
         down_[b] = it->down;
+        if (it->place) io.MousePos = ImVec2(it->place->x, it->place->y);
         it = changes_.erase(it);
     }
     for (int b = 0; b < buttons; ++b) io.MouseDown[b] = down_[b];
@@ -125,9 +126,18 @@ void queue_drop(GLFWwindow*, int count, const char** paths) {
         if (paths[i]) dropped_files.emplace_back(paths[i]);
 }
 
+// Where the window system last said the pointer was, in the order of its events: asking the X
+// server at the frame would give where the pointer is by then.
+std::optional<MouseButtonQueue::Place> pointer_place;
+
+void note_pointer(GLFWwindow*, double x, double y) {
+    pointer_place = MouseButtonQueue::Place{static_cast<float>(x), static_cast<float>(y)};
+}
+
 void queue_click(GLFWwindow* window, int button, int action, int mods) {
     ImGui_ImplGlfw_MouseButtonCallback(window, button, action, mods);
-    if (action == GLFW_PRESS || action == GLFW_RELEASE) clicks.push(button, action == GLFW_PRESS, glfwGetTime(), ++input_order);
+    if (action == GLFW_PRESS || action == GLFW_RELEASE)
+        clicks.push(button, action == GLFW_PRESS, glfwGetTime(), ++input_order, pointer_place);
 }
 
 // Ctrl+Q was pressed since the loop last looked: it asks to close the way the close button does.
@@ -200,6 +210,7 @@ int run(const Options& options, const Creator& creator) {
     ImGui::GetIO().IniFilename = nullptr;
     ImGui_ImplGlfw_InitForOpenGL(window, true);
     glfwSetMouseButtonCallback(window, queue_click);
+    glfwSetCursorPosCallback(window, note_pointer);
     glfwSetKeyCallback(window, queue_key);
     glfwSetCharCallback(window, queue_character);
     glfwSetDropCallback(window, queue_drop);

@@ -4,7 +4,9 @@
 // within one slow frame would merge into one click: the queue hands it one change per button per
 // frame, and a press is judged a repeat of the last by when the operator pressed, not by how
 // long the frames took. A change may carry its place in the order of all the window's input
-// (`order`, see input_order.h).
+// (`order`, see input_order.h), and where the pointer was when it came: the frame that takes it
+// sees the pointer there, so a press judged by a late frame lands where it was made, not where
+// the hand has moved the pointer since.
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -21,8 +23,13 @@ public:
 
     static constexpr std::uint64_t no_limit = std::numeric_limits<std::uint64_t>::max();
 
+    // Where in the window the pointer was, in the toolkit's coordinates.
+    struct Place {
+        float x = 0, y = 0;
+    };
+
     // A change of `button` at `at` seconds of the window system's clock.
-    void push(int button, bool down, double at, std::uint64_t order = 0);
+    void push(int button, bool down, double at, std::uint64_t order = 0, std::optional<Place> place = std::nullopt);
     // Before the toolkit's frame whose time will be `frame_time`: the next change of each
     // button, of those that came before `before`, goes into `io`. True while more changes wait
     // for the frames after it.
@@ -37,6 +44,7 @@ private:
         bool down = false;
         double at = 0;
         std::uint64_t order = 0;
+        std::optional<Place> place;
     };
     std::deque<Change> changes_;
     std::array<bool, buttons> down_{};

@@ -82,3 +82,32 @@ TEST(InputOrder, CharactersTypedBeforeAClickReachTheirFieldAndAClickBeforeTyping
     EXPECT_EQ(form.text, "road-key1") << "characters typed before the click were dropped";
     EXPECT_EQ(form.saves, 1);
 }
+
+// A hand that presses and moves on before a slow frame comes: the frame sees the pointer where it
+// is by then, so the press is judged where it was made, each change at its own place.
+TEST(InputOrder, APressTakenByALateFrameLandsWhereItWasMade) {
+    app_test::Headless headless;
+    Form form;
+    draw(form);
+    const ImVec2 away(300, 130);
+    struct Case {
+        const char* what;
+        window_shell::MouseButtonQueue::Place press, release;
+        int saves;
+    };
+    const auto save = window_shell::MouseButtonQueue::Place{form.save.x, form.save.y};
+    const auto field = window_shell::MouseButtonQueue::Place{form.field.x, form.field.y};
+    const Case cases[] = {{"pressed and let go on Save", save, save, 1},
+                          {"pressed on Save, let go on the field", save, field, 0},
+                          {"pressed on the field, let go on Save", field, save, 0}};
+    std::uint64_t order = 0;
+    for (const auto& c : cases) {
+        form.saves = 0;
+        window_shell::MouseButtonQueue clicks;
+        window_shell::KeyEventQueue keys;
+        clicks.push(0, true, 3.0, ++order, c.press);
+        clicks.push(0, false, 3.05, ++order, c.release);
+        frames(form, clicks, keys, away);
+        EXPECT_EQ(form.saves, c.saves) << c.what;
+    }
+}

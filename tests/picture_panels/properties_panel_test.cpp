@@ -95,6 +95,42 @@ TEST(PropertiesPanelFrames, ANewVideoWithoutAFileOpensLookDisabledWithItsContent
     EXPECT_EQ(choice.tab, PropertiesTab::Source);
 }
 
+// The note's line stays, blank, once OBS has made the shot: the tab's rows keep their places until
+// the operator shows another tab or shot.
+TEST(PropertiesPanelFrames, TheRowsStayPutWhenTheShotIsMadeInObs) {
+    for (const auto tab : {PropertiesTab::Look, PropertiesTab::Source}) {
+        app::PropertiesChoice choice;
+        auto shot = shot_of(SourceType::Image, "/card.png");
+        app::ui::PropertiesFacts facts;
+        app::ui::PropertiesRequests requests;
+        app::ui::PropertiesBodies bodies;
+        bodies.look = [&](app::Shot&) { app::ui::button("Look row"); };
+        bodies.source = [&](app::Shot&) { app::ui::button("Source row"); };
+        picture_panels_test::PanelFrames frames([&] {
+            ImGui::BeginChild("##props", ImVec2(420, 600), false);
+            app::ui::shot_properties_panel(choice, shot, facts, requests, bodies);
+            app::ui::button("Under the panel");
+            ImGui::EndChild();
+        });
+        const std::string row = tab == PropertiesTab::Look ? "Look row" : "Under the panel";
+        const std::string other = tab == PropertiesTab::Look ? "📂 Source" : "📐 Look";
+        frames.frame();
+        if (choice.tab != tab) frames.frame({tab == PropertiesTab::Look ? "📐 Look" : "📂 Source"});
+        frames.frame();
+        ASSERT_TRUE(frames.drawn.has("Still creating in OBS…"));
+        const float creating = frames.item(row).box.min_y;
+        shot.item_a = 7;
+        for (int i = 0; i < 3; ++i) frames.frame();
+        EXPECT_FALSE(frames.drawn.has("Still creating in OBS…"));
+        EXPECT_EQ(frames.item(row).box.min_y, creating) << row << " moved once the shot was made";
+        // Another tab and back: the shot is made, so no blank line.
+        frames.frame({other});
+        frames.frame({tab == PropertiesTab::Look ? "📐 Look" : "📂 Source"});
+        frames.frame();
+        EXPECT_LT(frames.item(row).box.min_y, creating) << row;
+    }
+}
+
 TEST(PropertiesPanelFrames, AShotHeldByThreeGroupsSaysSoAndOffersItsOwnCopyToThePinnedOne) {
     app::PropertiesChoice choice;
     auto shot = shot_of(SourceType::Camera, "cam");

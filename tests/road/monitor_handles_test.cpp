@@ -32,6 +32,28 @@ TEST(OperatorsRoad, MovesAndCropsABoxInTheBigMonitor) {
     const std::string input = (*shown)["name"];
 
     // Smaller than the frame, so it is a box of its own to move.
+    const auto minus = of_kind("−", "button", "picture_editors");
+    // While OBS makes the shot Properties says "Still creating in OBS…"; the rows under the note
+    // stay where they are as it goes.
+    std::optional<float> creating_y, made_y;
+    ROAD_STEP(road, "the picture made in OBS", eventually([&] {
+                  bool creating = false;
+                  std::optional<float> y;
+                  for (const auto& d : w.widgets()) {
+                      if (d.label == "Still creating in OBS…") creating = true;
+                      if (d.label == minus.label && d.kind == minus.kind && d.window.find(minus.window) != std::string::npos &&
+                          d.visible)
+                          y = d.min_y;
+                  }
+                  if (creating && y && !creating_y) creating_y = y;
+                  made_y = y;
+                  return y && !creating;
+              }, 30s),
+              "Properties still says Still creating in OBS…");
+    if (creating_y)
+        ROAD_STEP(road, "the size buttons stayed", *made_y == *creating_y,
+                  "the size buttons moved from y " + std::to_string(*creating_y) + " to y " + std::to_string(*made_y) +
+                      " as the shot was made");
     ASSERT_NO_FATAL_FAILURE(move_and_crop_selected_box(road, input));
 }
 

@@ -45,6 +45,24 @@ TEST(QuickHands, APressBetweenTwoFramesConnects) {
               "one quick press of Connect to OBS did not connect");
 }
 
+// Pressed and let go on the button, then the pointer moved on, all before the busy window draws
+// again: the press counts where it was made.
+TEST(QuickHands, APressThenAMoveBeforeTheNextFrameConnects) {
+    Road road;
+    road.start();
+    auto& w = road.window();
+    const auto connect_button = w.wait_for(of_kind("Connect to OBS", "button"), 60s);
+    ROAD_STEP(road, "the connect button", connect_button.has_value(), "no enabled Connect to OBS button");
+    const auto [x, y] = centre(*connect_button);
+    w.move_to(x, y);
+    ASSERT_NO_FATAL_FAILURE(between_two_frames(road, [&] {
+        w.tap();
+        w.move_now(x + 300, y - 200);
+    }));
+    ROAD_STEP(road, "connected by one press", w.wait_for_text("OBS Connected", 120s),
+              "a press followed by a move before the next frame did not connect");
+}
+
 // The new show's card goes with Escape, and with its close button, and the show stays.
 TEST(QuickHands, TheShowCreatedCardGoes) {
     Road road;
@@ -223,4 +241,31 @@ TEST(QuickHands, PreflightsCloseBoxInANarrowWindow) {
     put_away_preflight(road);
     ROAD_STEP(road, "Preflight put away", w.wait_gone(item("close window", "Preflight Checklist"), 10s),
               "its close box did not close it");
+}
+
+// In a small window the Pre-show page scrolls under its tall calendar: the open show's "Open now"
+// is on its title row, in sight with its name.
+TEST(QuickHands, PreShowSaysWhichShowIsOpenInASmallWindow) {
+    Road road;
+    road.set_env("KORVANE_WINDOW_SIZE", "1024x760");
+    road.start();
+    auto& w = road.window();
+    connect(road);
+    ROAD_STEP(road, "create a show", w.click(item("Create a show", "Start")), w.last_error());
+    ROAD_STEP(road, "the show's name", w.click(of_kind("Name", "field")), w.last_error());
+    w.type_fast("Evening News");
+    ROAD_STEP(road, "create it", w.click(item("Create show")), w.last_error());
+    ROAD_STEP(road, "the card", w.wait_for(item("🔨 Build the rundown", "✓ Show created"), 20s).has_value(),
+              "no ✓ Show created card");
+    put_away_preflight(road);
+    w.key("Escape");
+    ROAD_STEP(road, "the Pre-show window", file_menu(road, "🩺 Pre-show…"), w.last_error());
+    const auto name = w.wait_for(of_kind("Evening News", "text", "Pre-show"), 20s);
+    ROAD_STEP(road, "the open show's name", name.has_value(), "the Pre-show window shows no Evening News");
+    const auto open_now = w.wait_for(of_kind("Open now", "text", "Pre-show"), 10s);
+    ROAD_STEP(road, "Open now in sight", open_now.has_value(), "\"Open now\" is cut off or missing");
+    // A line of its own under the name is cut by the page's lower edge here.
+    ROAD_STEP(road, "Open now beside the name", open_now->min_y == name->min_y,
+              "\"Open now\" is drawn at y " + std::to_string(open_now->min_y) + ", the name at y " +
+                  std::to_string(name->min_y));
 }

@@ -191,9 +191,13 @@ bool RealWindow::put_on_clipboard(const std::string& text) const {
     return given;
 }
 
+void RealWindow::move_now(float x, float y) {
+    xdotool({"mousemove", "--sync", std::to_string(static_cast<int>(x)), std::to_string(static_cast<int>(y))});
+}
+
 void RealWindow::move_to(float x, float y) {
     const int at_x = static_cast<int>(x), at_y = static_cast<int>(y);
-    xdotool({"mousemove", "--sync", std::to_string(at_x), std::to_string(at_y)});
+    move_now(x, y);
     // A frame saw the pointer arrive, as it would from a hand; outside the window none will.
     if (over_window(x, y)) wait_for_pointer([&](const Pointer& p) { return p.x == at_x && p.y == at_y; });
 }

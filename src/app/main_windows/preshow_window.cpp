@@ -128,12 +128,16 @@ void app::MainWindowsDesk::draw_preshow_window() {
             }
             if (summary && summary->recurrence) app::ui::weak_text(summary->recurrence->describe());
             else app::ui::text("no day set", rgb(0xe6a028));
+            // On the title row: under a tall calendar the page's lower edge would cut a line of its own.
+            if (named && same_path(ctx_.settings().last_show_path, show.path)) {
+                app::ui::same_line_if_fits("Open now");
+                app::ui::text("Open now", rgb(0xa6e3a1));
+            }
             if (summary && summary->description) {
                 ImGui::PushTextWrapPos(0);
                 app::ui::text(*summary->description, rgb(0x7f849c));
                 ImGui::PopTextWrapPos();
             }
-            if (named && same_path(ctx_.settings().last_show_path, show.path)) app::ui::text("Open now", rgb(0xa6e3a1));
             const auto written = listing.written[i].value_or(fs::file_time_type{});
             if (!w.preshow_preview || w.preshow_preview->file != show.path || w.preshow_preview->written != written)
                 w.preshow_preview = app::MainWindows::ShownPreview{show.path, written, draw_show_preview(show.path)};

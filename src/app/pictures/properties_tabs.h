@@ -20,6 +20,9 @@ inline constexpr std::array<PropertiesTab, 5> properties_tabs{PropertiesTab::Sou
 struct PropertiesChoice {
     PropertiesTab tab = PropertiesTab::Source;
     std::optional<std::pair<ShotId, show::SourceType>> key;
+    // The shot and tab that showed "Still creating in OBS…": once the shot is made its line stays,
+    // blank, until another shot or tab is shown, so the rows under it don't move under the pointer.
+    std::optional<std::pair<ShotId, PropertiesTab>> creating_note_line;
 };
 
 // The kind's name in the tabs' hover texts ("Image/Color", "Guest / Web Page", …).

@@ -9,6 +9,7 @@
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
 #include "ui/colors.h"
+#include "ui/fonts.h"
 
 #include <fmt/format.h>
 #include <imgui.h>
@@ -144,13 +145,23 @@ void shot_properties_panel(PropertiesChoice& choice, Shot& shot, const Propertie
     ImGui::Dummy(ImVec2(0, 4));
     // A shot without its items is still being made, unless OBS refused it: then it says why.
     const auto not_in_obs = [&] {
-        if (shot.item_a) return;
+        const std::pair shown{shot.id, choice.tab};
+        if (choice.creating_note_line != shown) choice.creating_note_line.reset();
+        if (shot.item_a) {
+            if (choice.creating_note_line) {
+                ImGui::PushFont(fonts::font(fonts::TextStyle::Body));
+                ImGui::Dummy(ImVec2(0, ImGui::GetTextLineHeight()));
+                ImGui::PopFont();
+            }
+            return;
+        }
         if (shot.obs_refusal) {
             ImGui::PushTextWrapPos(0);
             text(refused_shot_text(*shot.obs_refusal), colors::status_amber);
             ImGui::PopTextWrapPos();
         } else {
             text(still_creating, ImVec4(1, 1, 0, 1));
+            choice.creating_note_line = shown;
         }
     };
     if (choice.tab == PropertiesTab::Source) {
