@@ -17,7 +17,7 @@
 #include "app/deck/deck_desk.h"
 #include "app/feeds/feeds_desk.h"
 #include "app/guests/guest_desk.h"
-#include "app/desk_links.h"
+#include "app/desk_hooks/desk_hooks.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/going_live/outside_hosts.h"
 #include "app/going_live/stream_health_state.h"

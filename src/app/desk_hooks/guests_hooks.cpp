@@ -10,7 +10,7 @@
 #include "app/onboarding/onboarding_desk.h"
 #include "settings/settings_file.h"
 #include "app/cues/cue_desk.h"
-#include "app/desk_links.h"
+#include "app/desk_hooks/desk_hooks.h"
 #include "app/guests/guest_ladder.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app/monitors/texture_host.h"

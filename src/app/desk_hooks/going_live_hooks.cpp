@@ -2,7 +2,7 @@
 // the run's key store and private OBS, the tour, onboarding's facts, the textures and the status
 // bar's MIDI reading.
 #include "app/app.h"
-#include "app/desk_links.h"
+#include "app/desk_hooks/desk_hooks.h"
 #include "app/going_live/going_live_desk.h"
 
 #include "app/audio/midi_controls.h"

@@ -7,7 +7,7 @@
 #include "app/build/build_desk.h"
 #include "app/build/build_screen.h"
 #include "app/cues/cue_desk.h"
-#include "app/desk_links.h"
+#include "app/desk_hooks/desk_hooks.h"
 #include "app/feeds/feeds_desk.h"
 #include "app/guests/guest_desk.h"
 #include "app/library/library_desk.h"
