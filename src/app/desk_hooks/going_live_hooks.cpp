@@ -9,7 +9,7 @@
 #include "app/build/build_desk.h"
 #include "app/cues/transport_keys.h"
 #include "app/titles/title_desk.h"
-#include "app/monitors/texture_host.h"
+#include "ui/texture_host.h"
 #include "app/onboarding/onboarding.h"
 #include "app/onboarding/onboarding_desk.h"
 

@@ -13,7 +13,7 @@
 #include "app/desk_hooks/desk_hooks.h"
 #include "app/guests/guest_ladder.h"
 #include "app/monitors/monitor_feeds.h"
-#include "app/monitors/texture_host.h"
+#include "ui/texture_host.h"
 #include "app/onboarding/onboarding.h"
 #include "app/pictures/portrait_tiles.h"
 #include "app/ui/texture_cache.h"
