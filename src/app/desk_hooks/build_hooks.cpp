@@ -4,6 +4,7 @@
 #include "app/app.h"
 #include "app/pictures/picture_desk.h"
 #include "app/audio/audio_desk.h"
+#include "app/build/build_area.h"
 #include "app/build/build_desk.h"
 #include "app/build/build_screen.h"
 #include "app/cues/cue_desk.h"
