@@ -19,6 +19,7 @@ test: setup build
 	scripts/check-setup $(BUILD)
 	scripts/check-unity-names
 	scripts/include-circles 6
+	scripts/layers
 	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS)
 
 bench: setup build

@@ -113,7 +113,7 @@ public:
     // The status line (every panel's outcome goes here) and its plain form.
     void set_status(std::string text, bool is_error) override;
     // First run, Preflight, the pre-show checks, the update checks and the guided tour
-    // (onboarding/, its hooks in onboarding_link.cpp); panels note the tour's anchors through
+    // (onboarding/, its hooks in onboarding_hooks.cpp); panels note the tour's anchors through
     // the desk context's tour_marks().
     app::OnboardingDesk& onboarding_desk();
     const app::OnboardingDesk& onboarding_desk() const;
@@ -130,7 +130,7 @@ public:
     const app::ShowModel& show() const override { return *show_; }
     app::ObsControl& obs_control() override { return *services_.obs; }
     // Staging and TAKE over the show, and their steps in the frame (staging/, its hooks in
-    // staging_link.cpp).
+    // staging_hooks.cpp).
     app::StagingDesk& staging() { return *staging_; }
     const app::StagingDesk& staging() const { return *staging_; }
     friend class app::StagingLink;
@@ -138,16 +138,16 @@ public:
     app::CueDesk& cues() { return *cues_; }
     const app::CueDesk& cues() const { return *cues_; }
     app::Clock::time_point now() const override { return services_.now(); }
-    // Build (build/, its hooks in build_link.cpp): the rows panel and its requests, ADD and the
+    // Build (build/, its hooks in build_hooks.cpp): the rows panel and its requests, ADD and the
     // part order, the Build area, the cue Build panel and the change of mode.
     app::BuildDesk& build();
     friend class app::BuildLink;
     // The show's sound: channels, faders, solo, the filter stacks, the checks and levels, the
-    // MIDI surface and the Audio Out tab (audio/, its hooks in audio_link.cpp).
+    // MIDI surface and the Audio Out tab (audio/, its hooks in audio_hooks.cpp).
     app::AudioDesk& audio_desk();
     friend class app::AudioLink;
     // The PTZ cameras: their moves, reports, Preview placeholders and the covered TAKE, and
-    // their panel (ptz/, its hooks in ptz_link.cpp).
+    // their panel (ptz/, its hooks in ptz_hooks.cpp).
     app::PtzDesk& ptz_desk();
     friend class app::PtzLink;
     // Saves the settings at once, as every change to them does.
@@ -157,26 +157,26 @@ public:
     app::AppMode mode() const override { return mode_; }
     // The one cue undo step, asked for and carried out by the frame (cues/cue_undo_desk.h).
     app::CueUndoDesk& cue_undo_desk();
-    // Tools menu: what it shows, and its requests carried out after the top bar (tools_link.cpp).
+    // Tools menu: what it shows, and its requests carried out after the top bar (tools_hooks.cpp).
     app::ToolsDesk& tools_desk();
-    // The Stream Deck (deck/, its hooks in deck_link.cpp).
+    // The Stream Deck (deck/, its hooks in deck_hooks.cpp).
     app::DeckDesk& deck_desk();
     friend class app::DeckLink;
     // The Start screen, Pre-show window and show form, the folder settings and the close dialog
     // (main_windows/).
     app::MainWindowsDesk& main_windows_desk();
     const app::MainWindowsDesk& main_windows_desk() const;
-    friend class app::AppMainWindowsHooks;  // main_windows_link.cpp
+    friend class app::AppMainWindowsHooks;  // main_windows_hooks.cpp
     // The Show Content window (show_content/), which the main windows draw.
     app::ShowContentDesk& show_content_desk();
     // The OBS connection: the form and attempts, the readiness check, OBS's reports, the
     // watchdogs and the resync (obs_connection/).
     app::ObsConnectionDesk& obs_connection_desk();
     const app::ObsConnectionDesk& obs_connection_desk() const;
-    friend class app::AppObsConnectionHooks;  // obs_connection_link.cpp
+    friend class app::AppObsConnectionHooks;  // obs_connection_hooks.cpp
     // The Settings window and "Video tools needed" (settings_window/).
     app::SettingsWindowDesk& settings_window_desk();
-    friend class app::AppSettingsWindowHooks;  // settings_window_link.cpp
+    friend class app::AppSettingsWindowHooks;  // settings_window_hooks.cpp
     // The pictures of files as textures, decoded off the frame and uploaded by it.
     app::TextureCache& textures();
     void texture_upkeep();  // the frame's: finished decodes become textures
@@ -190,7 +190,7 @@ public:
     std::optional<std::string> copy_into_media_folder(const std::string& path);
 
     // Show files (show_files/): saving, opening with OBS's video, Save As, the recovery snapshot,
-    // the travel pack's job and the show's name (show_files_link.cpp).
+    // the travel pack's job and the show's name (show_files_hooks.cpp).
     app::ShowFileDesk& show_file_desk();
     const app::ShowFileDesk& show_file_desk() const;
     // What that desk asks of the App: the tour that follows an opened show, a save counted for
@@ -198,12 +198,12 @@ public:
     void tour_follows_opened_show(const std::vector<show::Step>& tour);
     void count_show_saved();
     credentials::CredentialStore& credential_store();
-    // Rundown sheets (cues/rundown_sheet_desk.h, its hooks in rundown_sheet_link.cpp).
+    // Rundown sheets (cues/rundown_sheet_desk.h, its hooks in rundown_sheet_hooks.cpp).
     app::RundownSheetDesk& rundown_sheet_desk();
     const app::RundownSheetDesk& rundown_sheet_desk() const;
     friend class app::RundownSheetLink;
 
-    // Going live (going_live/, its hooks in going_live_link.cpp): destinations and their keys,
+    // Going live (going_live/, its hooks in going_live_hooks.cpp): destinations and their keys,
     // the keyring's work, Start Stream, destination tests, stream figures and watches.
     app::GoingLiveDesk& going_live_desk();
     const app::GoingLiveDesk& going_live_desk() const;
@@ -213,27 +213,27 @@ public:
     void read_settings_credentials();
     void take_settings_credentials(const std::vector<settings::CredentialRead>& reads);
     // The diagnostics summary, OBS's version read for it, the send button, the maker's service and
-    // the previous run's crash with its notice (diagnostics/, its hooks in diagnostics_link.cpp).
+    // the previous run's crash with its notice (diagnostics/, its hooks in diagnostics_hooks.cpp).
     app::DiagnosticsDesk& diagnostics_desk();
     friend class app::DiagnosticsLink;
-    // Remote guests in the show (guests/, its hooks in guests_link.cpp): the guest room, Live
+    // Remote guests in the show (guests/, its hooks in guests_hooks.cpp): the guest room, Live
     // guests, the invite window, the Guests tab and the run-of-show panel.
     app::GuestDesk& guest_desk();
     const app::GuestDesk& guest_desk() const;
     friend class app::GuestLink;
-    // The Feeds tab (feeds/, its hooks in feeds_link.cpp): OBS's cameras and NDI sources, the
+    // The Feeds tab (feeds/, its hooks in feeds_hooks.cpp): OBS's cameras and NDI sources, the
     // chosen feed's picture or PTZ panel, the table that puts a feed into a place, and the guest
     // tiles at the top of the Guests tab.
     app::FeedsDesk& feeds_desk();
     friend class app::FeedsLink;
 
-    // The monitors (monitors/, its hooks in monitors_link.cpp): the monitor area and its feeds,
+    // The monitors (monitors/, its hooks in monitors_hooks.cpp): the monitor area and its feeds,
     // the monitor windows and OBS's projectors, the bus meters' titles and levels.
     app::MonitorDesk& monitor_desk();
     friend class app::MonitorLink;
     // The media library (library/): the show's media folder listed and measured, the Library,
     // Trim and Picture tabs, the media viewer and posters; what its desk asks of the rest of the
-    // window (library_link.cpp).
+    // window (library_hooks.cpp).
     app::LibraryDesk& library_desk();
     std::unique_ptr<app::LibraryHooks> library_hooks();
     friend class AppLibraryHooks;
@@ -241,17 +241,17 @@ public:
     // queued, the import of dropped and picked files (one job at a time) and its report, and the
     // listing of the Bulk Media folder (made when first wanted, then kept current).
     app::BulkMediaDesk& bulk_media_desk();
-    // What the desk asks of the media library, the viewer and the folder chooser (bulk_media_link.cpp).
+    // What the desk asks of the media library, the viewer and the folder chooser (bulk_media_hooks.cpp).
     std::unique_ptr<app::BulkMediaHooks> bulk_media_hooks();
     friend class AppBulkMediaHooks;
     // Titles, slideshows, lower thirds, scrolling words and AI images (titles/, its hooks in
-    // titles_link.cpp).
+    // titles_hooks.cpp).
     app::TitleDesk& title_desk();
     const app::TitleDesk& title_desk() const;
     friend class app::TitleLink;
     // The picture editors: the PiP picture and its box editor, the side panel's Properties and
     // PiP tabs, the portrait picture and its scenes, the shots' input stills (pictures/, its hooks
-    // in pictures_link.cpp).
+    // in pictures_hooks.cpp).
     app::PictureDesk& picture_desk();
     const app::PictureDesk& picture_desk() const;
     friend class app::PictureLink;
@@ -268,14 +268,14 @@ private:
     void apply_obs_news(app::ObsNews& news);
     void apply_obs_event(obs::UiEvent& event);
     void settings_notices();
-    // The Show Structure window and the show's stranded overlay layers (show_structure_link.cpp).
+    // The Show Structure window and the show's stranded overlay layers (show_structure_hooks.cpp).
     app::ShowStructureDesk& show_structure_desk();
     void draw_central_panel();
-    // The Settings window's desk and what it asks of the App (settings_window_link.cpp).
+    // The Settings window's desk and what it asks of the App (settings_window_hooks.cpp).
     std::unique_ptr<app::SettingsWindowHooks> settings_window_hooks_;
     std::unique_ptr<app::SettingsWindowDesk> settings_window_desk_;  // after its hooks
     void request_repaint_after(std::chrono::milliseconds delay);
-    // The main windows' desk and what it asks of the App (main_windows_link.cpp).
+    // The main windows' desk and what it asks of the App (main_windows_hooks.cpp).
     std::unique_ptr<app::ShowContentDesk> show_content_desk_;  // before the main windows' desk
     std::unique_ptr<app::MainWindowsHooks> main_windows_hooks_;
     std::unique_ptr<app::MainWindowsDesk> main_windows_desk_;  // after its hooks and the Settings window's desk

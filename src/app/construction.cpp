@@ -17,7 +17,7 @@
 #include "app/deck/deck_desk.h"
 #include "app/feeds/feeds_desk.h"
 #include "app/guests/guest_desk.h"
-#include "app/desk_links.h"
+#include "app/desk_hooks/desk_hooks.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/going_live/outside_hosts.h"
 #include "app/going_live/stream_health_state.h"
@@ -71,7 +71,6 @@ Services default_services() {
     s.obs = obs_link();
     s.private_obs = private_obs_process();
     s.readiness = obs_readiness_probe();
-    s.guest_room = guest_room_not_available();
     s.stream_deck = std::make_unique<streamdeck::StreamDeckController>(streamdeck::hidapi_backend);
     s.ndi_finder = ndi_runtime_controller();
     s.maker_service_origin = maker_service::api_origin();
@@ -192,7 +191,7 @@ App::App(std::vector<std::string> args, app::Services services)
     feeds_desk_ = std::make_unique<FeedsDesk>(*this, *cues_, *ptz_desk_, feeds_hooks(*this));
     deck_desk_ = std::make_unique<DeckDesk>(*this, *staging_, *cues_, deck_hooks(*this));
     guest_desk_ = std::make_unique<GuestDesk>(*this, *staging_, *cues_, *show_file_desk_, *library_desk_, *feeds_desk_,
-                                              *services_.guest_room, *services_.staging_obs, guest_hooks(*this));
+                                              *services_.staging_obs, guest_hooks(*this));
     settings_window_hooks_ = settings_window_hooks(*this);
     settings_window_desk_ = std::make_unique<SettingsWindowDesk>(*this, *settings_window_hooks_);
     obs_connection_hooks_ = obs_connection_hooks(*this);

@@ -52,20 +52,6 @@ private:
     std::vector<ObsNews> news_;
 };
 
-// No guest room can be started in this build: it never runs and holds nothing. Guests that the
-// lists still show at exit are hung up through the guest service all the same.
-class GuestRoomNotAvailable final : public GuestRoom {
-public:
-    bool running() const override { return false; }
-    bool has_live_guest_places() const override { return false; }
-    void clear_saved_guests() override {}
-    void close_director_browsers() override {}
-    void hang_up_for_exit(const std::vector<std::string>& api_ids, const std::vector<std::string>& stream_ids,
-                          milliseconds limit) override {
-        hang_up_guests_at_exit(api_ids, stream_ids, limit);
-    }
-};
-
 class ControllerNotAvailable final : public DeviceController {
 public:
     explicit ControllerNotAvailable(const char* name) : name_(name) {
@@ -179,7 +165,6 @@ void hang_up_guests_at_exit(const std::vector<std::string>& api_ids, const std::
 }
 
 std::unique_ptr<ObsControl> obs_control_not_available() { return std::make_unique<ObsControlNotAvailable>(); }
-std::unique_ptr<GuestRoom> guest_room_not_available() { return std::make_unique<GuestRoomNotAvailable>(); }
 std::unique_ptr<DeviceController> controller_not_available(const char* name) {
     return std::make_unique<ControllerNotAvailable>(name);
 }

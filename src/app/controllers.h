@@ -149,20 +149,6 @@ public:
     virtual void write_last_recovery_snapshot() { write_recovery_snapshot(); }
 };
 
-// The guest room, as construction and exit touch it.
-class GuestRoom {
-public:
-    virtual ~GuestRoom() = default;
-    virtual bool running() const = 0;
-    virtual bool has_live_guest_places() const = 0;
-    virtual void clear_saved_guests() = 0;
-    virtual void close_director_browsers() = 0;
-    // Hangs up the guests still in the rooms (their stream ids) on every room's page (API ids),
-    // waiting at most `limit`; the log lines are the room's own.
-    virtual void hang_up_for_exit(const std::vector<std::string>& api_ids, const std::vector<std::string>& stream_ids,
-                                  milliseconds limit) = 0;
-};
-
 // Device controllers that run for as long as the program runs.
 class DeviceController {
 public:
@@ -178,7 +164,6 @@ void hang_up_guests_at_exit(const std::vector<std::string>& api_ids, const std::
 
 // The stand-ins for subsystems this build does not have yet.
 std::unique_ptr<ObsControl> obs_control_not_available();
-std::unique_ptr<GuestRoom> guest_room_not_available();
 // A controller that never runs; `name` says which.
 std::unique_ptr<DeviceController> controller_not_available(const char* name);
 

@@ -2,8 +2,8 @@
 // What every desk is handed by the App that owns it: the status line, the settings and their
 // saving, the clock, the live show model, OBS control and the window's mode. A desk takes what it
 // asks of another subsystem through a hooks interface of its own (implemented in the App's
-// `*_link.cpp` for it) or through that subsystem's desk, never through the App's internals, so a
-// desk's files include this header and the desks they use, not the App's.
+// `desk_hooks/*_hooks.cpp` for it) or through that subsystem's desk, never through the App's
+// internals, so a desk's files include this header and the desks they use, not the App's.
 #include "app/app_state.h"
 #include "app/onboarding/tour_marks.h"
 

@@ -20,7 +20,6 @@
 using namespace std::chrono_literals;
 
 void App::on_exit() {
-    auto& guests = *services_.guest_room;
     auto& obs = *services_.obs;
 
     // 0. Whether the show is left with unsaved work is told before the steps below change what
@@ -30,16 +29,14 @@ void App::on_exit() {
 
     // 1–2. The saved guests and seats go and the settings are written; the director pages'
     // browsers end.
-    guests.clear_saved_guests();
     settings_.save_at_exit(*settings_file_);
     // A credential just typed reaches the keyring, unless the keyring keeps it waiting.
     if (!settings_file_->settle_credentials(std::chrono::steady_clock::now() + 2s))
         diagnostics::log("exit: the keyring didn't take the settings' credentials in time");
-    guests.close_director_browsers();
     if (guest_desk().room_life_made()) guest_desk().close_director_browsers();
 
     // 3. Live guests out of OBS, once however many places are filled.
-    if (guests.has_live_guest_places()) obs.release_live_guest_sources(1500ms);
+    if (!guest_desk().guest_room().lineup.empty()) obs.release_live_guest_sources(1500ms);
 
     // 4. Guests taken off, when the operator chose to close or nothing is live.
     bool connected = obs.is_connected();
@@ -47,7 +44,7 @@ void App::on_exit() {
     bool live = !outputs_stopped_for_exit_ && (view.streaming || view.recording || view.portrait_live ||
                                                going_live_desk().going_live().keeps_obs_live());
     if (connected && (main_windows_desk().close_state().confirmed || !live)) {
-        guests.hang_up_for_exit(guest_desk().room_api_ids(), guest_desk().guests_to_hang_up_at_exit(), 3000ms);
+        app::hang_up_guests_at_exit(guest_desk().room_api_ids(), guest_desk().guests_to_hang_up_at_exit(), 3000ms);
         std::vector<std::string> hidden = {"__korvane_director", "__korvane_waiting_director"};
         obs.remove_inputs_blocking(guest_desk().guest_inputs(), hidden, 2500ms);
         // An audio self-test still under way takes its tone out of OBS.

@@ -28,7 +28,6 @@ class AudioObsPort;
 class CueHooks;
 class DeviceController;
 class DiagnosticsHooks;
-class GuestRoom;
 class MainWindowsHooks;
 class ObsControl;
 class ObsReadiness;
@@ -55,7 +54,6 @@ struct Services {
     std::unique_ptr<PrivateObs> private_obs;
     std::unique_ptr<ObsReadiness> readiness;
     std::unique_ptr<ShowFiles> show_files;
-    std::unique_ptr<GuestRoom> guest_room;
     std::unique_ptr<streamdeck::StreamDeckController> stream_deck;
     std::unique_ptr<DeviceController> ndi_finder;
     // The settings file of the run; none: the user's own ("settings.json" and the keyring).
@@ -108,9 +106,9 @@ std::unique_ptr<SettingsWindowHooks> settings_window_hooks(App& app);
 // What the main windows ask of the App: the show's files, the guest room, OBS's reports.
 std::unique_ptr<MainWindowsHooks> main_windows_hooks(App& app);
 
-// What the show file desk asks of the App (show_files_link.cpp).
+// What the show file desk asks of the App (show_files_hooks.cpp).
 std::unique_ptr<ShowFileHooks> show_file_hooks(App& app);
-// What the diagnostics, Tools and Show Structure desks ask of the App (their *_link.cpp).
+// What the diagnostics, Tools and Show Structure desks ask of the App (desk_hooks/*_hooks.cpp).
 std::unique_ptr<DiagnosticsHooks> diagnostics_hooks(App& app);
 std::unique_ptr<ToolsHooks> tools_hooks(App& app);
 std::unique_ptr<ShowStructureHooks> show_structure_hooks(App& app);

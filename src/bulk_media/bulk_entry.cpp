@@ -1,6 +1,6 @@
 #include "bulk_media/bulk_entry.h"
 
-#include "app/ui/labels.h"
+#include "platform/files.h"
 #include "library/path_keys.h"
 
 #include <fmt/format.h>
@@ -41,9 +41,9 @@ std::vector<BulkEntry> make_entries(const EntrySources& sources) {
         BulkEntry e;
         e.path = item.path;
         e.kind = item.kind;
-        e.file_name = app::lossy_text(item.name);
+        e.file_name = files::lossy_text(item.name);
         const fs::path name(item.name);
-        const std::string stem = name.has_stem() ? app::lossy_text(name.stem().string()) : e.file_name;
+        const std::string stem = name.has_stem() ? files::lossy_text(name.stem().string()) : e.file_name;
         e.display_name = library::display_name(indexes, item.path, stem);
         if (sources.bulk_index)
             if (auto kept = sources.bulk_index->name_of(item.path)) e.custom_name = std::string(*kept);

@@ -1,6 +1,6 @@
 #include "bulk_media/bulk_import.h"
 
-#include "app/ui/labels.h"
+#include "platform/files.h"
 #include "library/listing.h"
 #include "library/path_keys.h"
 #include "media/media_kind.h"
@@ -132,7 +132,7 @@ ImportReport run(const ImportJob& job) {
             ++report.not_media;
             continue;
         }
-        const std::string name = file.has_filename() ? app::lossy_text(file.filename().string()) : std::string();
+        const std::string name = file.has_filename() ? files::lossy_text(file.filename().string()) : std::string();
         const std::uint64_t size = import_file_size(file).value_or(0);
         if (known.contains({name, size})) {
             ++report.already_here;

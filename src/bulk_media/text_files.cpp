@@ -1,7 +1,6 @@
 #include "bulk_media/text_files.h"
 
-#include "app/ui/labels.h"
-#include "app/ui/text_fit.h"
+#include "platform/files.h"
 #include "base/unicode_text.h"
 #include "bulk_media/bulk_import.h"
 
@@ -71,9 +70,9 @@ korvane::Result<bool> write_text_exclusively(const fs::path& file, std::string_v
 std::string text_file_name(std::string_view title, std::string_view text) {
     std::string base(unicode_text::trim(title));
     if (base.empty()) base = first_filled_text_line(text);
-    const std::string readable = app::lossy_text(base);  // the views below point into it
+    const std::string readable = files::lossy_text(base);  // the views below point into it
     std::string cleaned;
-    for (std::string_view c : app::utf8_chars(readable)) cleaned += unfit_in_file_name(c) ? std::string_view(" ") : c;
+    for (std::string_view c : unicode_text::utf8_chars(readable)) cleaned += unfit_in_file_name(c) ? std::string_view(" ") : c;
     std::string joined;
     for (const auto word : unicode_text::words(cleaned)) {
         if (!joined.empty()) joined += ' ';
@@ -81,7 +80,7 @@ std::string text_file_name(std::string_view title, std::string_view text) {
     }
     std::string kept;
     std::size_t chars = 0;
-    for (std::string_view c : app::utf8_chars(joined)) {
+    for (std::string_view c : unicode_text::utf8_chars(joined)) {
         if (chars++ == 48) break;
         kept += c;
     }

@@ -1,6 +1,6 @@
 #include "library/listing.h"
 
-#include "app/ui/labels.h"
+#include "platform/files.h"
 #include "library/path_keys.h"
 
 #include <fcntl.h>
@@ -65,7 +65,7 @@ struct Walk {
             }
             MediaEntry listed;
             listed.path = entry.path();
-            listed.name = app::lossy_text(entry.path().filename().string());
+            listed.name = files::lossy_text(entry.path().filename().string());
             listed.kind = *kind;
             struct stat info {};
             if (::lstat(entry.path().c_str(), &info) == 0) {
@@ -166,12 +166,12 @@ MediaWorker start_media_worker(fs::path folder, ListLimits limits) {
 CopyOutcome unique_path(const fs::path& source, const fs::path& folder) {
     if (starts_with_components(source, folder)) return {};
     if (!source.has_filename() || !source.has_stem()) return {};
-    const std::string stem = app::lossy_text(source.stem().string());
-    const std::string ext = source.has_extension() ? app::lossy_text(source.extension().string().substr(1)) : "";
+    const std::string stem = files::lossy_text(source.stem().string());
+    const std::string ext = source.has_extension() ? files::lossy_text(source.extension().string().substr(1)) : "";
     const auto source_size = size_of(source);
     for (unsigned n = 1; n < 100000; ++n) {
         const fs::path candidate =
-            n == 1 ? folder / app::lossy_text(source.filename().string())
+            n == 1 ? folder / files::lossy_text(source.filename().string())
                    : folder / (ext.empty() ? stem + " (" + std::to_string(n) + ")"
                                            : stem + " (" + std::to_string(n) + ")." + ext);
         std::error_code ec;

@@ -1,6 +1,6 @@
 #include "library/path_keys.h"
 
-#include "app/ui/labels.h"
+#include "platform/files.h"
 #include "base/unicode_text.h"
 
 #include <clocale>
@@ -21,7 +21,7 @@ std::vector<std::string> components(const std::filesystem::path& path) {
         std::size_t end = text.find('/', i);
         if (end == std::string::npos) end = text.size();
         std::string piece = text.substr(i, end - i);
-        if (!piece.empty() && !(piece == "." && !out.empty())) out.push_back(app::lossy_text(piece));
+        if (!piece.empty() && !(piece == "." && !out.empty())) out.push_back(files::lossy_text(piece));
         i = end;
         while (i < text.size() && text[i] == '/') ++i;
     }
@@ -65,7 +65,7 @@ locale_t case_mapping_locale() {
 }  // namespace
 
 std::string lowercase(const std::string& text) {
-    const std::string clean = app::lossy_text(text);
+    const std::string clean = files::lossy_text(text);
     std::string out;
     out.reserve(clean.size());
     const locale_t locale = case_mapping_locale();

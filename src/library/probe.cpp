@@ -1,6 +1,6 @@
 #include "library/probe.h"
 
-#include "app/ui/labels.h"
+#include "platform/files.h"
 #include "base/unicode_text.h"
 #include "json/json.h"
 #include "library/ffmpeg_tools.h"
@@ -39,7 +39,7 @@ std::optional<std::string> extension_text(const fs::path& path) {
     const auto dot = name.rfind('.');
     if (dot == std::string::npos || dot == 0) return std::nullopt;
     std::string ext = name.substr(dot + 1);
-    if (app::lossy_text(ext) != ext) return std::nullopt;
+    if (files::lossy_text(ext) != ext) return std::nullopt;
     return ext;
 }
 
@@ -182,10 +182,10 @@ korvane::Result<std::string> run_ffprobe(const fs::path& path, const std::option
     if (run.start_failure) return korvane::fail("ffprobe didn't run: " + *run.start_failure);
     if (run.timed_out) return korvane::fail("ffprobe took too long");
     if (!run.exited_ok) {
-        const std::string err(unicode_text::trim(app::lossy_text(run.err)));
+        const std::string err(unicode_text::trim(files::lossy_text(run.err)));
         return korvane::fail(err.empty() ? "ffprobe couldn't read it" : err);
     }
-    return app::lossy_text(run.out);
+    return files::lossy_text(run.out);
 }
 
 korvane::Result<FileInfo> parse_ffprobe(std::string_view text, FileInfo base) {
@@ -285,7 +285,7 @@ korvane::Result<FileInfo> probe_media_file(const fs::path& path, media::MediaKin
     const auto dot = name.rfind('.');
     if (dot != std::string::npos && dot != 0) {
         const auto ext = name.substr(dot + 1);
-        if (app::lossy_text(ext) == ext) info->format = ascii_uppered(ext);
+        if (files::lossy_text(ext) == ext) info->format = ascii_uppered(ext);
     }
     return info;
 }

@@ -1,6 +1,6 @@
 #include "media_viewer/media_viewer.h"
 
-#include "app/monitors/texture_host.h"
+#include "ui/texture_host.h"
 #include "library/ffmpeg_tools.h"
 #include "library/probe.h"
 #include "library/tool_run.h"

@@ -1,5 +1,7 @@
 #include "files.h"
 
+#include "base/unicode_text.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -167,6 +169,16 @@ bool is_utf8(std::string_view text) {
         i += extra + 1;
     }
     return true;
+}
+
+std::string lossy_text(std::string_view bytes) {
+    std::string out;
+    for (std::string_view c : unicode_text::utf8_chars(bytes)) {
+        bool invalid = c.size() == 1 && static_cast<unsigned char>(c[0]) >= 0x80;
+        if (!invalid && c.size() > 1) invalid = !is_utf8(c);
+        out += invalid ? std::string_view("\xEF\xBF\xBD") : c;
+    }
+    return out;
 }
 
 }  // namespace files

@@ -36,5 +36,7 @@ std::optional<std::string> read(const fs::path& file);
 std::optional<std::string> read_text(const fs::path& file);
 
 bool is_utf8(std::string_view text);
+// The bytes as text, each invalid UTF-8 sequence replaced by U+FFFD.
+std::string lossy_text(std::string_view bytes);
 
 }  // namespace files

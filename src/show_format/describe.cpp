@@ -2,7 +2,7 @@
 // guest layout and guest places a show names.
 #include "show_format/show_format.h"
 
-#include "app/show/guest_layouts.h"
+#include "show_records/live/guest_layouts.h"
 
 #include <fmt/format.h>
 

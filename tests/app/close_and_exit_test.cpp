@@ -43,7 +43,7 @@ TEST(Close, UnsavedChangesHoldTheCloseAndAskFirst) {
 TEST(Close, GuestRoomAloneAsksToDisconnectAndWarnsWhileLive) {
     Headless ui;
     Rig rig;
-    rig.guests->room = true;
+    rig.app->guest_desk().room_life().started_at = rig.clock;
     rig.connect_now();
     rig.obs->news.push_back(app::obs_news::Outputs{true, false});
     ui.frame(*rig.app);  // the pump learns OBS streams
@@ -128,12 +128,11 @@ std::vector<std::string> exit_calls(Rig& rig) {
 TEST(Exit, ConnectedAndNothingLiveTakesGuestsOffAndQuitsObs) {
     Headless ui;
     Rig rig;
-    rig.guests->places = true;
     rig.connect_now();
     ui.frame(*rig.app);
+    rig.app->guest_desk().guest_room().lineup = {"ab"};  // a Live guests place is filled
     EXPECT_EQ(exit_calls(rig), (std::vector<std::string>{
-                                   "clear_saved_guests", "close_director_browsers", "release_live_guest_sources 1500",
-                                   "hang_up 3000",
+                                   "release_live_guest_sources 1500",
                                    "remove_inputs 2500 __korvane_director __korvane_waiting_director",
                                    "quit_obs", "delete_recovery"}));
 }
@@ -148,7 +147,8 @@ TEST(Exit, LiveOutputsKeepObsRunning) {
     rig.app->on_close_requested();
     ui.frame(*rig.app, {"Close without saving"});
     auto calls = exit_calls(rig);
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "hang_up 3000"), calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "remove_inputs 2500 __korvane_director __korvane_waiting_director"),
+              calls.end());
     EXPECT_EQ(std::find(calls.begin(), calls.end(), "quit_obs"), calls.end());
     EXPECT_EQ(calls.back(), "delete_recovery") << "the operator chose to close without saving";
 
@@ -159,7 +159,7 @@ TEST(Exit, LiveOutputsKeepObsRunning) {
     ui.frame(*rec.app);
     rec.show->unsaved = true;
     calls = exit_calls(rec);
-    EXPECT_EQ(calls, (std::vector<std::string>{"clear_saved_guests", "close_director_browsers", "write_recovery"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"write_recovery"}));
 }
 
 // Nothing goes to OBS over a connection that isn't there. Korvane's own OBS (left running by a
@@ -167,9 +167,8 @@ TEST(Exit, LiveOutputsKeepObsRunning) {
 // may quit: it is never made to quit unseen.
 TEST(Exit, WithoutAConnectionNothingIsSentAndTheOwnObsIsAskedFirst) {
     Rig rig;
-    rig.guests->places = true;
+    rig.app->guest_desk().guest_room().lineup = {"ab"};
     auto calls = exit_calls(rig);
-    EXPECT_EQ(calls, (std::vector<std::string>{"clear_saved_guests", "close_director_browsers",
-                                               "release_live_guest_sources 1500", "quit_obs_unless_live",
+    EXPECT_EQ(calls, (std::vector<std::string>{"release_live_guest_sources 1500", "quit_obs_unless_live",
                                                "delete_recovery"}));
 }

@@ -143,24 +143,6 @@ struct FakeShowFiles : app::ShowFiles {
     void write_recovery_snapshot() override { calls->push_back("write_recovery"); }
 };
 
-struct FakeGuestRoom : app::GuestRoom {
-    Calls calls;
-    bool room = false;
-    bool places = false;
-    explicit FakeGuestRoom(Calls c) : calls(std::move(c)) {}
-    bool running() const override { return room; }
-    bool has_live_guest_places() const override { return places; }
-    void clear_saved_guests() override { calls->push_back("clear_saved_guests"); }
-    void close_director_browsers() override { calls->push_back("close_director_browsers"); }
-    void hang_up_for_exit(const std::vector<std::string>& api_ids, const std::vector<std::string>& stream_ids,
-                          app::milliseconds limit) override {
-        std::string line = "hang_up " + std::to_string(limit.count());
-        for (auto& id : api_ids) line += " api:" + id;
-        for (auto& id : stream_ids) line += " guest:" + id;
-        calls->push_back(line);
-    }
-};
-
 using MemoryKeyring = test_support::MemoryKeyring;
 
 // Browser shots whose address starts with "https://guest.test/" show a remote guest.
@@ -184,7 +166,6 @@ struct FakeHost : window_shell::WindowHost {
 struct FakeServices {
     FakeReadiness* readiness = nullptr;
     FakeShowFiles* show = nullptr;
-    FakeGuestRoom* guests = nullptr;
     app::Services services;
 
     FakeServices(const Calls& calls, std::unique_ptr<app::ObsControl> obs, std::unique_ptr<app::PrivateObs> private_obs,
@@ -198,9 +179,6 @@ struct FakeServices {
         auto f = std::make_unique<FakeShowFiles>(calls);
         show = f.get();
         s.show_files = std::move(f);
-        auto g = std::make_unique<FakeGuestRoom>(calls);
-        guests = g.get();
-        s.guest_room = std::move(g);
         // A deck that is never plugged in: Connect ends with the "No Stream Deck found" error.
         s.stream_deck = std::make_unique<streamdeck::StreamDeckController>([] {
             auto deck = streamdeck::fake_deck_with_keys(15);
@@ -220,7 +198,6 @@ struct Rig {
     FakePrivateObs* private_obs;
     FakeReadiness* readiness;
     FakeShowFiles* show;
-    FakeGuestRoom* guests;
     // OBS as staging and TAKE see it; its answers arrive here and reach the App through `obs`.
     std::shared_ptr<obs::UiEventChannel> staging_answers = std::make_shared<obs::UiEventChannel>();
     app::RecordingStagingObs* staging_obs;
@@ -249,7 +226,6 @@ struct Rig {
         FakeServices faked(calls, std::move(o), std::move(p), settings_file);
         readiness = faked.readiness;
         show = faked.show;
-        guests = faked.guests;
         app::Services& s = faked.services;
         s.show_services = std::make_unique<GuestLinks>();
         auto staging = std::make_unique<app::RecordingStagingObs>(obs::UiEventSender(staging_answers));

@@ -9,6 +9,7 @@
 #include "app/staging/staging_desk.h"
 #include "fakes.h"
 #include "app/guests/guest_desk.h"
+#include "support/fake_guest_service.h"
 
 #include <gtest/gtest.h>
 
@@ -161,18 +162,19 @@ TEST(GuestsInShots, TheFramesPassParksAPageOffScreenAndRestoresIt) {
 
 // The lists are old news while no page of a running room answers: the exit hangs up nobody.
 TEST(GuestsInShots, ExitHangsUpNobodyWhileNoRoomPageAnswers) {
+    test_support::FakeGuestService service;  // where the exit's hang-ups would go
     auto settings = one_guest_room();
     settings.vdo_ninja_api_id = "k1";
     settings.vdo_ninja_waiting_api_id = "k2";
+    settings.guest_service_origin = service.site();
     Rig rig(settings);
     Headless ui;
     rig.connect_now();
     ui.frame(*rig.app);
     rig.app->guest_desk().guest_room().room_guest_ids = {"ab", "cd"};
     rig.app->guest_desk().guest_room().waiting_guests = {{"ef", "Eve"}, {"ab", "Choir & Band"}};
-    rig.calls->clear();
     rig.app->on_exit();
-    EXPECT_NE(std::find(rig.calls->begin(), rig.calls->end(), "hang_up 3000 api:k1 api:k2"), rig.calls->end());
+    EXPECT_EQ(service.targets(), std::vector<std::string>{});
 }
 
 }  // namespace

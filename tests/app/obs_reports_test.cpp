@@ -2,6 +2,8 @@
 // pump: the status line's texts, said once where OBS repeats itself, and OBS's live outputs,
 // which the close dialog warns about. An OBS crash offers OBS's own log folder beside its message,
 // an error stays until its "✕" dismisses it, and then the mode's hint shows.
+#include "app/guests/guest_desk.h"
+#include "app/guests/room_life.h"
 #include "app/texts.h"
 #include "fakes.h"
 #include "intake_rig.h"
@@ -18,7 +20,6 @@ namespace ui_event = obs::ui_event;
 // the handle's tasks send them.
 struct OnObsLink {
     Calls calls = std::make_shared<std::vector<std::string>>();
-    FakeGuestRoom* guests = nullptr;
     FakeShowFiles* show = nullptr;
     obs::ObsHandle* handle = nullptr;
     test_support::TempDir folder;
@@ -32,7 +33,6 @@ struct OnObsLink {
         auto link = app::obs_link();
         handle = link->handle();
         FakeServices faked(calls, std::move(link), std::make_unique<FakePrivateObs>(calls), settings_file);
-        guests = faked.guests;
         show = faked.show;
         app = std::make_unique<App>(std::vector<std::string>{}, std::move(faked.services));
         app->set_host(&host);
@@ -145,7 +145,7 @@ TEST(ObsReports, ReportsThatSayNothingAndRepeatsSaidOnce) {
 TEST(ObsReports, OutputStatesReachTheCloseDialog) {
     OnObsLink rig;
     const auto& view = rig.app->obs_connection_desk().obs_view();
-    rig.guests->room = true;
+    rig.app->guest_desk().room_life().started_at = app::Clock::now();
     rig.show->unsaved = true;
     auto dialog_warns = [&] {
         EXPECT_FALSE(rig.app->on_close_requested());

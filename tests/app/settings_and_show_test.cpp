@@ -152,7 +152,6 @@ TEST(AppShow, ExitTakesGuestPagesBlankAndStopsSoundFiles) {
     rig.calls->clear();
     rig.app->on_exit();
     EXPECT_EQ(*rig.calls, (std::vector<std::string>{
-                              "clear_saved_guests", "close_director_browsers", "hang_up 3000",
                               "remove_inputs 2500 guest:" + guest.input_name + " __korvane_director __korvane_waiting_director",
                               "stop_media_inputs 1500 " + song.input_name, "quit_obs", "delete_recovery"}));
 }

@@ -1,7 +1,7 @@
 // The shared widgets' rules: formatters, card borders, the pulse, the docked panel's span, the
 // layout diagram's order, colours and labels, the result preview's size, and when hover texts
 // show.
-#include "app/show/guest_layouts.h"
+#include "show_records/live/guest_layouts.h"
 #include "app/ui/layout_diagram.h"
 #include "app/ui/shared_widgets.h"
 #include "app/ui/widgets.h"

@@ -5,7 +5,7 @@
 #include "fakes.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
-#include "app/show/guest_layouts.h"
+#include "show_records/live/guest_layouts.h"
 #include "app/show/show_model.h"
 #include "intake_rig.h"
 #include "status_history.h"

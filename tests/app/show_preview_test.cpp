@@ -1,5 +1,5 @@
 // A saved show's preview in the Pre-show window, read from its file without opening it.
-#include "app/show/guest_layouts.h"
+#include "show_records/live/guest_layouts.h"
 #include "app/show_files/show_preview.h"
 #include "show_format/show_format.h"
 #include "show_records/project_file.h"

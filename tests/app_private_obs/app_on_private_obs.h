@@ -2,11 +2,15 @@
 // The App with its real OBS control on Korvane's own private OBS (Debian's OBS 29 under Xvfb, in
 // a home of the test's own), and a client that talks to that OBS behind Korvane's back.
 #include "../app/fakes.h"
+#include "app/guests/guest_desk.h"
+#include "app/guests/room_life.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
 #include "private_obs/process.h"
 #include "private_obs/watchdog.h"
 #include "private_obs/websocket_config.h"
+#include "vdo_ninja/links.h"
+#include "support/fake_guest_service.h"
 #include "support/obs_instance.h"
 #include "support/obs_test_client.h"
 
@@ -60,22 +64,23 @@ struct PrivateObsHome {
 // One run of Korvane: the App with its real OBS control, connected to the private OBS.
 struct Korvane {
     app_test::Calls calls = std::make_shared<std::vector<std::string>>();
-    app_test::FakeGuestRoom* guests = nullptr;
     CountedPrivateObs* private_obs = nullptr;
     TempDir folder;
     app_test::MemoryKeyring keyring;
     settings::SettingsFile settings_file{folder.path() / "settings.json", keyring};
     app_test::FakeHost host;
     app_test::Headless ui;
+    // The guest service of this run: the room's polls and the exit's hang-ups go to it.
+    FakeGuestService guest_service;
     std::unique_ptr<App> app;
 
     Korvane() {
         auto p = std::make_unique<CountedPrivateObs>();
         private_obs = p.get();
         app_test::FakeServices faked(calls, app::obs_link(), std::move(p), settings_file);
-        guests = faked.guests;
         app = std::make_unique<App>(std::vector<std::string>{}, std::move(faked.services));
         app->set_host(&host);
+        vdo_ninja::set_guest_service_origin(guest_service.site());
     }
 
     bool frames_until(const std::function<bool()>& done, std::chrono::seconds limit) {
@@ -90,8 +95,15 @@ struct Korvane {
                frames_until([&] { return app->show().camera_devices && app->show().audio_inputs; }, 60s);
     }
 
-    bool hung_up() const {
-        return std::any_of(calls->begin(), calls->end(), [](const std::string& c) { return c.starts_with("hang_up"); });
+    // A guest the exit hangs up when it takes the guests off: one that the room's last stop hung
+    // up, in room "k1" of the test's guest service.
+    void leave_a_guest_to_hang_up() {
+        app->edit_settings().vdo_ninja_api_id = "k1";
+        app->guest_desk().room_life().last_stop_hung_up = std::vector<std::string>{"g1"};
+    }
+    bool hung_up() {
+        const auto targets = guest_service.targets();
+        return std::find(targets.begin(), targets.end(), "/api/k1/hangup/g1/null") != targets.end();
     }
 };
 

@@ -37,7 +37,7 @@ TEST(ClosingWhileObsRecords, ObsKeepsRecordingAndOnlyQuitsOnceTheRecordingStoppe
         ASSERT_TRUE(korvane.frames_until([&] { return obs_records(obs); }, 30s)) << "OBS never got to record";
 
         // With the guest room open the close is held, and the dialog warns that OBS records.
-        korvane.guests->room = true;
+        korvane.app->guest_desk().room_life().started_at = app::Clock::now();
         EXPECT_FALSE(korvane.app->on_close_requested());
         korvane.ui.frame(*korvane.app);
         EXPECT_TRUE(korvane.ui.drawn.has(app::texts::close_live_line));
@@ -45,8 +45,9 @@ TEST(ClosingWhileObsRecords, ObsKeepsRecordingAndOnlyQuitsOnceTheRecordingStoppe
 
         // Closed without the room: nothing held, nothing confirmed. The guests stay and OBS is
         // not asked to quit.
-        korvane.guests->room = false;
+        korvane.app->guest_desk().room_life().started_at.reset();
         ASSERT_TRUE(korvane.app->on_close_requested());
+        korvane.leave_a_guest_to_hang_up();
         korvane.app->on_exit();
         EXPECT_EQ(korvane.private_obs->quits, 0);
         EXPECT_FALSE(korvane.hung_up());
@@ -65,6 +66,7 @@ TEST(ClosingWhileObsRecords, ObsKeepsRecordingAndOnlyQuitsOnceTheRecordingStoppe
     ASSERT_TRUE(korvane.frames_until([&] { return !korvane.app->obs_connection_desk().obs_view().recording; }, 30s))
         << "the stop never reached the App";
     ASSERT_TRUE(korvane.app->on_close_requested());
+    korvane.leave_a_guest_to_hang_up();
     korvane.app->on_exit();
     EXPECT_EQ(korvane.private_obs->quits, 1);
     EXPECT_TRUE(korvane.hung_up());

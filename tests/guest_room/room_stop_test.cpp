@@ -21,6 +21,14 @@ std::vector<std::string> removals(App& app) {
 
 const std::vector<std::string> both_pages{"__korvane_director", "__korvane_waiting_director"};
 
+// The hang-ups the fake service has had, oldest first.
+std::vector<std::string> hang_ups() {
+    std::vector<std::string> out;
+    for (const auto& target : service().targets())
+        if (target.find("/hangup/") != std::string::npos) out.push_back(target);
+    return out;
+}
+
 struct StopRig : RoomRig {
     // A running room: both pages answer, two guests in the show room.
     void run_room_with_two_guests(std::chrono::milliseconds hang_up_delay) {
@@ -97,14 +105,24 @@ TEST(GuestRoomStop, ExitHangsUpOnlyGuestsAPageCanReach) {
         rig.run_room_with_two_guests(std::chrono::milliseconds(0));
         rig.connect_now();
         rig.ui.frame(rig.a());
-        if (c.stop_first) rig.a().guest_desk().request_stop_guest_room();
+        const auto earlier = hang_ups().size();
+        if (c.stop_first) {
+            rig.a().guest_desk().request_stop_guest_room();
+            // The stop's own hang-ups, one per guest and room, are in before the exit's.
+            ASSERT_TRUE(rig.frames_until([&] { return hang_ups().size() == earlier + 2 * rig.a().guest_desk().room_api_ids().size(); })) << c.what;
+        }
         rig.clock += c.later;
-        rig.calls->clear();
+        const auto before = hang_ups().size();
         rig.a().on_exit();
-        std::string line = "hang_up 3000";
-        for (const auto& id : rig.a().guest_desk().room_api_ids()) line += " api:" + id;
-        if (c.hangs_up) line += " guest:g1 guest:g2";
-        EXPECT_NE(std::find(rig.calls->begin(), rig.calls->end(), line), rig.calls->end()) << c.what;
+        const auto all = hang_ups();
+        std::vector<std::string> sent(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+        std::vector<std::string> expected;
+        if (c.hangs_up)
+            for (const auto& api : rig.a().guest_desk().room_api_ids())
+                for (const char* id : {"g1", "g2"}) expected.push_back("/api/" + api + "/hangup/" + id + "/null");
+        std::sort(sent.begin(), sent.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(sent, expected) << c.what;
     }
 }
 

@@ -2,7 +2,7 @@
 // a frame that a click gives.
 #include "app/ui/table_cells.h"
 #include "app/ui/widgets.h"
-#include "guests/guests_table.h"
+#include "app/guests/guests_table.h"
 #include "ui/headless.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The Library's filters: which rows the search, kinds, shapes, fit and sound keep, and the
 // counts the filter menu shows for each kind and shape.
 #include "library/library_tab_state.h"
-#include "library/library_tiles.h"
+#include "app/library/library_tiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The Library list's columns: widths that give way from the right in a narrow panel, and the
 // dividers the operator drags (a double-click brings the defaults back).
 #include "app/ui/widgets.h"
-#include "library/library_table_view.h"
-#include "library/media_table.h"
+#include "app/library/library_table_view.h"
+#include "app/ui/media_table.h"
 #include "ui/headless.h"
 #include "ui/mouse_button_queue.h"
 

@@ -2,7 +2,7 @@
 #include "app/show/edited_copies.h"
 
 #include "app/show/group_building.h"
-#include "app/show/guest_layouts.h"
+#include "show_records/live/guest_layouts.h"
 
 namespace show_model_test {
 namespace {

@@ -1,7 +1,7 @@
 #include "fixture.h"
 #include "app/show/edited_copies.h"
 
-#include "app/show/guest_layouts.h"
+#include "show_records/live/guest_layouts.h"
 
 namespace show_model_test {
 namespace {

@@ -3,7 +3,7 @@
 #include "command.h"
 #include "printing_show_model.h"
 
-#include "app/show/guest_layouts.h"
+#include "show_records/live/guest_layouts.h"
 #include "show_records/geometry.h"
 
 #include <cctype>

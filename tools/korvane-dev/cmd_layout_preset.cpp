@@ -4,7 +4,7 @@
 #include "command.h"
 #include "geometry_args.h"
 
-#include "app/show/guest_layouts.h"
+#include "show_records/live/guest_layouts.h"
 #include "app/show/layout_presets.h"
 
 #include <fmt/format.h>

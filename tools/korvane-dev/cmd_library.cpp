@@ -23,7 +23,7 @@
 #include "app/ui/texture_cache.h"
 #include "library/library_item.h"
 #include "library/library_tab_state.h"
-#include "library/library_table_view.h"
+#include "app/library/library_table_view.h"
 #include "library/media_info.h"
 #include "library/path_keys.h"
 #include "library/probe.h"

@@ -7,7 +7,7 @@
 #include "app/guests/stage_look_preview.h"
 #include "app/guests/stage_name_images.h"
 #include "app/harness/panel_runner.h"
-#include "app/monitors/texture_host.h"
+#include "ui/texture_host.h"
 #include "app/titles/slide_editor.h"
 #include "app/titles/slide_timing.h"
 #include "app/titles/slides_tab_panel.h"

@@ -4,7 +4,7 @@
 // largest number of decodes that ran at once.
 #include "ui_panels.h"
 
-#include "app/monitors/texture_host.h"
+#include "ui/texture_host.h"
 #include "app/ui/texture_cache.h"
 
 #include <fmt/format.h>

@@ -5,7 +5,7 @@
 
 #include "app/harness/panel_runner.h"
 #include "app/library/trim_bar.h"
-#include "app/monitors/texture_host.h"
+#include "ui/texture_host.h"
 #include "geometry_args.h"
 
 #include <fmt/format.h>

@@ -14,7 +14,7 @@
 #include "app/ui/result_preview.h"
 #include "app/ui/shared_widgets.h"
 #include "geometry_args.h"
-#include "library/media_table.h"
+#include "app/ui/media_table.h"
 #include "library/sort_columns.h"
 #include "panel_show.h"
 #include "ui_widget_cells.h"

@@ -11,7 +11,7 @@
 #include "base/unicode_text.h"
 #include "library/library_details.h"
 #include "library/library_tab_state.h"
-#include "library/media_table.h"
+#include "app/ui/media_table.h"
 #include "library/path_keys.h"
 
 #include <fmt/format.h>

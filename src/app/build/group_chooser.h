@@ -3,7 +3,7 @@
 // small pictures) and the body of the "📐 Apply Layout…" window (PiP side, and the guest picker
 // when a layout has fewer guest boxes than the show has guests). Both only answer what was
 // chosen; the caller acts on it after drawing.
-#include "app/show/guest_layouts.h"
+#include "show_records/live/guest_layouts.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,7 +5,7 @@
 
 #include "app/build/group_menu.h"
 #include "app/build/saved_layouts.h"
-#include "app/show/guest_layouts.h"
+#include "show_records/live/guest_layouts.h"
 #include "app/ui/tall_parts_panel.h"
 #include "app/ui/text_fit.h"
 #include "app/ui/widgets.h"

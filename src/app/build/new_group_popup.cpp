@@ -4,7 +4,7 @@
 #include "app/build/rows_header_requests.h"
 #include "app/build/rows_list.h"
 #include "app/build/rows_list_rules.h"
-#include "app/show/guest_layouts.h"
+#include "show_records/live/guest_layouts.h"
 #include "app/ui/layout_diagram.h"
 #include "app/ui/shared_widgets.h"
 #include "app/ui/widgets.h"

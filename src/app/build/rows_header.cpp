@@ -1,7 +1,7 @@
 #include "app/build/rows_header.h"
 
 #include "app/build/group_chooser.h"
-#include "app/show/guest_layouts.h"
+#include "show_records/live/guest_layouts.h"
 #include "app/ui/layout_diagram.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"

@@ -5,7 +5,7 @@
 #include "app/build/rows_list_rules.h"
 #include "app/guests/live_guests.h"
 #include "app/show/group_building.h"
-#include "app/show/guest_layouts.h"
+#include "show_records/live/guest_layouts.h"
 #include "app/show/row_queries.h"
 #include "app/show/sound_badge_slots.h"
 

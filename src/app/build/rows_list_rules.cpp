@@ -1,7 +1,7 @@
 #include "app/build/rows_list_rules.h"
 
 #include "app/show/box_content.h"
-#include "app/show/guest_layouts.h"
+#include "show_records/live/guest_layouts.h"
 #include "show_records/live/row_groups.h"
 
 #include <fmt/format.h>

@@ -6,7 +6,7 @@
 #include "app/build/rows_list_rules.h"
 #include "app/build/saved_layouts.h"
 #include "app/build/unseen_items.h"
-#include "app/show/guest_layouts.h"
+#include "show_records/live/guest_layouts.h"
 #include "app/ui/layout_diagram.h"
 #include "app/ui/painted.h"
 #include "app/ui/shared_widgets.h"

@@ -2,7 +2,7 @@
 // with "…": what the table, the tiles and the detail pane share.
 #include "app/bulk_media/bulk_window.h"
 
-#include "library/media_table.h"
+#include "app/ui/media_table.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>

@@ -7,7 +7,7 @@
 #include "app/ui/widgets.h"
 #include "bulk_media/bulk_texts.h"
 #include "library/library_item.h"
-#include "library/media_table.h"
+#include "app/ui/media_table.h"
 #include "media/shape_class.h"
 #include "library/path_keys.h"
 #include "ui/fonts.h"

@@ -3,7 +3,7 @@
 #include "app/bulk_media/bulk_window.h"
 
 #include "app/ui/widgets.h"
-#include "library/media_table.h"
+#include "app/ui/media_table.h"
 #include "media/shape_class.h"
 #include "ui/fonts.h"
 

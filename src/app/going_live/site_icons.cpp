@@ -4,7 +4,7 @@
 #include "app/going_live/going_live_desk.h"
 #include "settings/app_settings.h"
 
-#include "app/monitors/texture_host.h"
+#include "ui/texture_host.h"
 #include "app/ui/image_decoding.h"
 #include "destinations/site_icon.h"
 #include "diagnostics/log.h"

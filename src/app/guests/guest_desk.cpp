@@ -12,10 +12,10 @@
 namespace app {
 
 GuestDesk::GuestDesk(DeskContext& context, StagingDesk& staging, CueDesk& cues, ShowFileDesk& show_files,
-                     LibraryDesk& library, FeedsDesk& feeds, GuestRoom& room, StagingObsPort& staging_obs,
+                     LibraryDesk& library, FeedsDesk& feeds, StagingObsPort& staging_obs,
                      std::unique_ptr<GuestHooks> hooks)
     : context_(context), staging_(staging), cues_(cues), show_files_(show_files), library_(library), feeds_(feeds),
-      room_(room), staging_obs_(staging_obs), hooks_(std::move(hooks)) {}
+      staging_obs_(staging_obs), hooks_(std::move(hooks)) {}
 
 void GuestDesk::room_credentials_read() {
     if (std::exchange(room_waits_for_credentials_, false)) reset_guest_room();

@@ -52,7 +52,6 @@ namespace app {
 class CueDesk;
 class DeskContext;
 class FeedsDesk;
-class GuestRoom;
 class LibraryDesk;
 class ShowFileDesk;
 class StagingDesk;
@@ -118,7 +117,7 @@ public:
 class GuestDesk {
 public:
     GuestDesk(DeskContext& context, StagingDesk& staging, CueDesk& cues, ShowFileDesk& show_files,
-              LibraryDesk& library, FeedsDesk& feeds, GuestRoom& room, StagingObsPort& staging_obs,
+              LibraryDesk& library, FeedsDesk& feeds, StagingObsPort& staging_obs,
               std::unique_ptr<GuestHooks> hooks);
     ~GuestDesk();
 
@@ -353,7 +352,6 @@ private:
     ShowFileDesk& show_files_;
     LibraryDesk& library_;
     FeedsDesk& feeds_;
-    GuestRoom& room_;
     StagingObsPort& staging_obs_;
     std::unique_ptr<GuestHooks> hooks_;
     GuestRoomState guest_room_;

@@ -6,7 +6,7 @@
 #include "app/desk_context.h"
 #include "app/guests/room_life.h"
 
-#include "app/monitors/texture_host.h"
+#include "ui/texture_host.h"
 #include "obs/guest_sources.h"
 #include "obs/stills.h"
 

@@ -9,7 +9,7 @@
 #include "app/guests/invite_desk.h"
 #include "app/guests/room_life.h"
 #include "app/ui/widgets.h"
-#include "guests/guests_table.h"
+#include "app/guests/guests_table.h"
 #include "vdo_ninja/links.h"
 
 #include <fmt/format.h>

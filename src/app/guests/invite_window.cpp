@@ -13,7 +13,7 @@
 #include "show_records/live/shot_names.h"
 #include "app/ui/widgets.h"
 
-#include "app/monitors/texture_host.h"
+#include "ui/texture_host.h"
 #include "app/ui/widgets.h"
 #include "graphics/join_card.h"
 #include "graphics/png_file.h"

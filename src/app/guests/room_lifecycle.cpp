@@ -55,13 +55,12 @@ app::GuestRoomLife& app::GuestDesk::room_life() {
 }
 
 bool app::GuestDesk::guest_room_running() const {
-    return room_.running() || (room_life_ && room_life_->started_at);
+    return room_life_ && room_life_->started_at;
 }
 
 bool app::GuestDesk::guest_room_blocks_close() {
     // With OBS gone the room's pages are gone with it: closing loses nobody.
     if (!context_.obs_control().is_connected()) return false;
-    if (room_.running()) return true;
     // A room page that answered in the last 10 s has guests to lose, and so has a room whose
     // pages were put into OBS.
     return room_page_answering() || (room_life_ && room_life_->started_at);

@@ -3,7 +3,7 @@
 // preview shows it, kept as a texture ("stage-name-{key}") under a key of everything that shapes
 // it, so a band asked for every frame is drawn once. The cache is emptied when it holds 25.
 #include "app/guests/still_texture.h"
-#include "app/monitors/texture_host.h"
+#include "ui/texture_host.h"
 #include "graphics/banner.h"
 #include "settings/live_stage.h"
 #include "show_records/geometry.h"

@@ -6,7 +6,7 @@
 #include "app/audio/file_loudness.h"
 #include "app/bulk_media/bulk_media_desk.h"
 #include "app/library/picture_work.h"
-#include "app/monitors/texture_host.h"
+#include "ui/texture_host.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
 

@@ -17,7 +17,7 @@
 #include "app/library/picture_work.h"
 #include "app/ui/text_fit.h"
 #include "app/ui/widgets.h"
-#include "library/library_table_view.h"
+#include "app/library/library_table_view.h"
 #include "library/path_keys.h"
 #include "media/picture_aspect.h"
 #include "settings/app_settings.h"

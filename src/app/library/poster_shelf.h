@@ -2,7 +2,7 @@
 // The Library's video posters in the window: one background job per file asked for, its picture
 // made a texture "library-{path}" when the frame receives it. A file whose poster couldn't be made
 // is tried again at the next request. Pictures are their own posters, from the texture cache.
-#include "app/monitors/texture_host.h"
+#include "ui/texture_host.h"
 #include "app/pictures/picture_prepare.h"
 #include "base/channel.h"
 #include "library/still_pictures.h"

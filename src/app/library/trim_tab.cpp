@@ -8,7 +8,7 @@
 #include "app/library/media_library.h"
 #include "app/library/trim_bar.h"
 #include "app/library/trim_work.h"
-#include "app/monitors/texture_host.h"
+#include "ui/texture_host.h"
 #include "app/show/live_frame_files.h"
 #include "app/ui/labels.h"
 #include "app/ui/texture_cache.h"

@@ -22,7 +22,7 @@
 #include "app/monitors/monitor_windows.h"
 #include "app/onboarding/onboarding.h"
 #include "app/monitors/monitor_ptz.h"
-#include "app/monitors/texture_host.h"
+#include "ui/texture_host.h"
 #include "app/ptz/camera_moves.h"
 #include "app/ptz/ptz_desk.h"
 #include "app/show/group_building.h"

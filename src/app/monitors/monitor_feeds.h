@@ -4,7 +4,7 @@
 // as the fallback picture while there is no ring. Main thread only.
 #include "app/monitors/monitor_audio_retry.h"
 #include "app/monitors/monitor_ptz.h"
-#include "app/monitors/texture_host.h"
+#include "ui/texture_host.h"
 #include "ndi/monitor_audio.h"
 #include "ndi/ndi_finder.h"
 #include "ndi/ndi_receiver.h"

@@ -6,7 +6,7 @@
 #include <imgui.h>
 
 #include <chrono>
-#include "app/monitors/texture_host.h"
+#include "ui/texture_host.h"
 #include "ndi/ndi_finder.h"
 #include "ndi/ndi_output.h"
 #include "ndi/prompter.h"

@@ -3,7 +3,7 @@
 // still made a GUI texture, kept per input while something draws it and renewed when a newer
 // still of that input arrives.
 #include "app/guests/still_texture.h"
-#include "app/monitors/texture_host.h"
+#include "ui/texture_host.h"
 #include "app/pictures/portrait_edit.h"
 #include "app/pictures/portrait_tiles.h"
 #include "app/show/shot_pictures.h"

@@ -11,7 +11,7 @@
 #include "app/staging/staging_desk.h"
 
 #include "app/monitors/monitor_feeds.h"
-#include "app/monitors/texture_host.h"
+#include "ui/texture_host.h"
 #include "app/not_available.h"
 #include "app/ptz/ptz_panel.h"
 #include "app/ptz/ptz_preset_label.h"

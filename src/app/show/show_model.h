@@ -9,7 +9,7 @@
 // through ShowServices, whose defaults do nothing.
 #include "app/cues/rundown.h"
 #include "app/not_available.h"
-#include "app/show/guest_layouts.h"
+#include "show_records/live/guest_layouts.h"
 #include "show_records/live/layers.h"
 #include "show_records/live/layout_group.h"
 #include "app/show/obs_port.h"

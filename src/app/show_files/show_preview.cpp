@@ -1,7 +1,7 @@
 // A saved show's preview: best effort, an unreadable file gives its own caption and note.
 #include "app/show_files/show_preview.h"
 
-#include "app/show/guest_layouts.h"
+#include "show_records/live/guest_layouts.h"
 #include "show_format/show_format.h"
 #include "show_records/project_file.h"
 

@@ -1,7 +1,7 @@
 // Layout groups in the stagings: staging a group whole and pinning it, the rows a single shot
 // takes back from a group, arranging a group by its guest-layout preset, deleting and detaching
 // groups, and the edits made to a group for air.
-#include "app/show/guest_layouts.h"
+#include "show_records/live/guest_layouts.h"
 #include "app/show/edited_copies.h"
 #include "show_records/live/row_groups.h"
 #include "app/staging/group_staging.h"

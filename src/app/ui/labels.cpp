@@ -80,16 +80,6 @@ std::pair<std::string, bool> output_status_line(const OutputStatusEntry& entry) 
     return {fmt::format("{} {} dropped {} of {} frames", icon, entry.name, dropped, sent), false};
 }
 
-std::string lossy_text(std::string_view bytes) {
-    std::string out;
-    for (std::string_view c : utf8_chars(bytes)) {
-        bool invalid = c.size() == 1 && static_cast<unsigned char>(c[0]) >= 0x80;
-        if (!invalid && c.size() > 1) invalid = !files::is_utf8(c);
-        out += invalid ? std::string_view("\xEF\xBF\xBD") : c;
-    }
-    return out;
-}
-
 std::string pair_key(std::string_view a, std::string_view b) { return fmt::format("{}\x1f{}", trimmed_label(a), trimmed_label(b)); }
 
 std::vector<std::string> dedup_texts(const std::vector<std::string>& texts) {

@@ -1,6 +1,8 @@
 #pragma once
 // Short texts the panels draw and the keys they compare: readable names from file names, cue
 // labels, the OBS download progress, one output's state, and small list helpers.
+#include "platform/files.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -45,8 +47,7 @@ struct OutputStatusEntry {
 // The line and whether the output runs steadily.
 std::pair<std::string, bool> output_status_line(const OutputStatusEntry& entry);
 
-// The bytes as text, each invalid UTF-8 sequence replaced by U+FFFD.
-std::string lossy_text(std::string_view bytes);
+using files::lossy_text;
 // Both texts trimmed, joined by the unit separator (0x1F).
 std::string pair_key(std::string_view a, std::string_view b);
 // The list without repeats, first occurrences kept in order.

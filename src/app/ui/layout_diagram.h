@@ -1,7 +1,7 @@
 #pragma once
 // Small painted pictures of layouts and boxes: the miniature diagram of a layout's boxes, the
 // outline and handles of the box being edited, and the size of the result preview.
-#include "app/show/guest_layouts.h"
+#include "show_records/live/guest_layouts.h"
 
 #include <imgui.h>
 

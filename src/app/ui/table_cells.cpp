@@ -2,7 +2,7 @@
 
 #include "app/ui/text_fit.h"
 #include "app/ui/widgets.h"
-#include "library/media_table.h"
+#include "app/ui/media_table.h"
 
 #include <imgui_internal.h>
 

@@ -3,7 +3,7 @@
 // key queues a decode and answers nothing; the frame drains the answers and uploads them on the
 // main thread; later requests find the texture. A file that can't be read is remembered with its
 // reason until the file changes on disk, so it is not decoded again every frame.
-#include "app/monitors/texture_host.h"
+#include "ui/texture_host.h"
 #include "app/ui/image_decode_pool.h"
 
 #include <cstdint>

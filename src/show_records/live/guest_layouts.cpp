@@ -1,4 +1,4 @@
-#include "app/show/guest_layouts.h"
+#include "show_records/live/guest_layouts.h"
 
 #include <algorithm>
 

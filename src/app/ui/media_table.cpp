@@ -1,4 +1,4 @@
-#include "library/media_table.h"
+#include "app/ui/media_table.h"
 #include "library/sort_columns.h"
 
 #include "app/ui/widgets.h"

@@ -1,4 +1,4 @@
-#include "library/library_filter_row.h"
+#include "app/library/library_filter_row.h"
 
 #include "app/ui/filter_chips.h"
 #include "app/ui/widgets.h"

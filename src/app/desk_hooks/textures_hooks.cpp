@@ -3,7 +3,7 @@
 #include "app/app.h"
 #include "app/going_live/going_live_desk.h"
 
-#include "app/monitors/texture_host.h"
+#include "ui/texture_host.h"
 #include "app/pictures/picture_desk.h"
 #include "app/pictures/tile_textures.h"
 #include "app/show/show_model.h"

@@ -4,7 +4,7 @@
 #include "app/onboarding/onboarding_desk.h"
 #include "app/build/build_area.h"
 #include "app/build/build_desk.h"
-#include "app/desk_links.h"
+#include "app/desk_hooks/desk_hooks.h"
 #include "app/feeds/feeds_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/guests/guest_desk.h"

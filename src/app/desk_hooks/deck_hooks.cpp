@@ -4,7 +4,7 @@
 #include "app/going_live/going_live_desk.h"
 #include "app/titles/title_desk.h"
 #include "app/deck/deck_desk.h"
-#include "app/desk_links.h"
+#include "app/desk_hooks/desk_hooks.h"
 #include "app/guests/guest_desk.h"
 
 #include "app/cues/cue_desk.h"

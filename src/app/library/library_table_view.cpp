@@ -1,11 +1,11 @@
-#include "library/library_table_view.h"
+#include "app/library/library_table_view.h"
 
 #include "app/ui/duration_label.h"
 #include "app/ui/table_cells.h"
 #include "app/ui/widgets.h"
-#include "library/library_filter_row.h"
-#include "library/library_tiles.h"
-#include "library/media_table.h"
+#include "app/library/library_filter_row.h"
+#include "app/library/library_tiles.h"
+#include "app/ui/media_table.h"
 #include "library/path_keys.h"
 
 #include <fmt/format.h>

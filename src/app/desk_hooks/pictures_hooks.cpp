@@ -1,7 +1,7 @@
 // The picture desk's hooks in the App: the OBS layer's shared views, Build, the monitors, the
 // textures, this frame's spots, and the side panel the picture editors share with the side tabs.
 #include "app/app.h"
-#include "app/desk_links.h"
+#include "app/desk_hooks/desk_hooks.h"
 #include "app/pictures/picture_desk.h"
 
 #include "app/build/build_area.h"

@@ -3,7 +3,7 @@
 #include "app/app.h"
 #include "app/monitors/monitor_desk.h"
 #include "app/onboarding/onboarding_desk.h"
-#include "app/desk_links.h"
+#include "app/desk_hooks/desk_hooks.h"
 #include "app/ptz/camera_move_hooks.h"
 #include "app/ptz/camera_moves.h"
 #include "app/ptz/ptz_desk.h"

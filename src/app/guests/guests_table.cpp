@@ -1,4 +1,4 @@
-#include "guests/guests_table.h"
+#include "app/guests/guests_table.h"
 
 #include "app/ui/table_cells.h"
 #include "app/ui/widgets.h"

@@ -7,7 +7,7 @@
 #include "stream_health/machine_window.h"
 #include "app/guests/guest_desk.h"
 #include "app/going_live/going_live_desk.h"
-#include "app/desk_links.h"
+#include "app/desk_hooks/desk_hooks.h"
 #include "app/onboarding/onboarding_desk.h"
 
 #include "app/audio/audio_panels.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The hooks through which the feeds, guests, going-live, monitors, titles, Stream Deck, PTZ and
-// onboarding desks reach the rest of the App, each implemented in the App's `*_link.cpp` for that
-// desk; the App makes them when it makes the desk.
+// onboarding desks reach the rest of the App, each implemented in this folder's `*_hooks.cpp`
+// for that desk; the App makes them when it makes the desk.
 #include <memory>
 
 class App;

@@ -2,7 +2,7 @@
 // Build's row selection and the window host the monitor windows are made with.
 #include "app/app.h"
 #include "app/build/row_selection.h"
-#include "app/desk_links.h"
+#include "app/desk_hooks/desk_hooks.h"
 #include "app/monitors/monitor_desk.h"
 #include "app/pictures/portrait_edit.h"
 #include "app/pictures/picture_desk.h"

@@ -1,7 +1,7 @@
-#include "library/library_tiles.h"
+#include "app/library/library_tiles.h"
 
 #include "app/ui/widgets.h"
-#include "library/media_table.h"
+#include "app/ui/media_table.h"
 #include "library/path_keys.h"
 
 #include <fmt/format.h>

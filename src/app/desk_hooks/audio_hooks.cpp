@@ -6,7 +6,7 @@
 #include "app/onboarding/onboarding_desk.h"
 #include "app/audio/audio_desk.h"
 #include "app/guests/guest_desk.h"
-#include "app/desk_links.h"
+#include "app/desk_hooks/desk_hooks.h"
 
 #include "app/audio/file_loudness.h"
 #include "app/audio/audio_panels.h"

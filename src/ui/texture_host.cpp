@@ -1,4 +1,4 @@
-#include "app/monitors/texture_host.h"
+#include "ui/texture_host.h"
 
 #include <GL/gl.h>
 #include <GLFW/glfw3.h>

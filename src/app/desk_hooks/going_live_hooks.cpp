@@ -2,14 +2,14 @@
 // the run's key store and private OBS, the tour, onboarding's facts, the textures and the status
 // bar's MIDI reading.
 #include "app/app.h"
-#include "app/desk_links.h"
+#include "app/desk_hooks/desk_hooks.h"
 #include "app/going_live/going_live_desk.h"
 
 #include "app/audio/midi_controls.h"
 #include "app/build/build_desk.h"
 #include "app/cues/transport_keys.h"
 #include "app/titles/title_desk.h"
-#include "app/monitors/texture_host.h"
+#include "ui/texture_host.h"
 #include "app/onboarding/onboarding.h"
 #include "app/onboarding/onboarding_desk.h"
 

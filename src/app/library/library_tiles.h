@@ -1,7 +1,7 @@
 #pragma once
 // The Library's rows as a grid of tiles: a poster with the file's name under it, one tile per row
 // of the view, reporting clicks and double-clicks as the list does.
-#include "library/library_table_view.h"
+#include "app/library/library_table_view.h"
 
 #include <imgui.h>
 

@@ -3,7 +3,7 @@
 #include "app/app.h"
 #include "app/pictures/picture_desk.h"
 #include "app/onboarding/onboarding_desk.h"
-#include "app/desk_links.h"
+#include "app/desk_hooks/desk_hooks.h"
 #include "app/titles/title_desk.h"
 
 #include "app/build/build_area.h"
