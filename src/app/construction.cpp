@@ -32,6 +32,8 @@
 #include "app/ptz/ptz_desk.h"
 #include "app/settings_window/settings_window_desk.h"
 #include "streamdeck/deck_controller.h"
+#include "app/show/box_content.h"
+#include "app/show/group_building.h"
 #include "app/show/mask_pictures.h"
 #include "app/show/obs_shot_form.h"
 #include "app/show/show_model.h"
@@ -58,6 +60,7 @@
 #include <fmt/format.h>
 
 #include <cstdlib>
+#include <utility>
 
 namespace app {
 
@@ -132,8 +135,25 @@ public:
     void load_words_into_text_tab(const std::string& path) override { app_.title_desk().load_words_into_text_tab(path); }
     void render_lower_third(const Shot& shot, Shot& ready) override { app::render_lower_third(app_.show(), shot, ready); }
     std::filesystem::path lower_third_picture_path() override { return app_.title_desk().lower_third_picture_path(); }
+    // A file into a box; without a pinned group the one Build works on is staged again.
+    void assign_box_content(std::size_t row, std::size_t shot, const std::string& path) override {
+        app::assign_box_content(app_.show(), focused_layout_group(app_.show(), app_.staging().groups), row, shot, path);
+    }
+    // A box filled by a pick, and a source chosen after Show's Build tab gave way: back to it.
+    void box_pick_done() override {
+        if (std::exchange(app_.show().box_pick_pending, false)) back_to_build_tab();
+    }
+    bool follow_return_to_looks() override {
+        if (std::exchange(app_.show().return_to_looks, false)) back_to_build_tab();
+        return app_.guest_desk().live_guests_mode_on();
+    }
 
 private:
+    // Show's Build tab, unless the live guests hold it.
+    void back_to_build_tab() {
+        if (app_.mode() == AppMode::Show && !app_.guest_desk().live_guests_mode_on())
+            app_.picture_desk().show_side_tab(SideTab::Build);
+    }
     App& app_;
 };
 

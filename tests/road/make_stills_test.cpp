@@ -218,3 +218,47 @@ TEST(OperatorsRoad, MakesStillsCapturesAndPages) {
               "a tile still says it is being made");
     EXPECT_FALSE(w.find_text("does not support audio")) << "sound was set on an input that has none";
 }
+
+// A picture of the Library put into the layout's empty Main box, picked first and placed with a
+// click on the box: the box's own shot shows it, in OBS too, and the status line says so.
+TEST(OperatorsRoad, PutsALibraryPictureIntoALayoutBox) {
+    Road road;
+    fs::create_directories(library_folder(road));
+    const auto picture = library_folder(road) / "station card.png";
+    library_test::make_picture(picture, 640, 360);
+    road.start();
+    auto& w = road.window();
+    ASSERT_NO_FATAL_FAILURE(full_screen_layout(road));
+    // The layout offers its Main box's kinds at once; the box is to take a file instead.
+    ROAD_STEP(road, "main's kinds", w.wait_for(of_kind("Video", "selectable", "Popup"), 20s), "no kinds offered for Main");
+    w.key("Escape");
+    ROAD_STEP(road, "main's kinds put away", w.wait_gone(of_kind("Video", "selectable", "Popup"), 10s),
+              "Escape left the kinds' menu up");
+    std::string main_tile;
+    ROAD_STEP(road, "the Main box's tile", eventually([&] {
+                  for (const auto& drawn : w.widgets())
+                      if (drawn.kind == "part" && drawn.label.ends_with(" Main")) main_tile = drawn.label;
+                  return !main_tile.empty();
+              }, 20s),
+              "no tile for the Main box; the tiles:" + tile_labels(w));
+
+    ROAD_STEP(road, "the Library", w.click(item("📚 Library", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "rescan", w.click(item("🔄 Rescan", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "the picture", w.click(of_kind("station card", "row", "picture_editors")), w.last_error());
+    // With nothing selected the picked file waits in Properties for where it goes.
+    ROAD_STEP(road, "its Properties", w.click(item("⚙ Properties", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "use it in a shot", w.click(item("Use in shot…", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "the pick waits", w.wait_for_text("station card: click", 20s),
+              "no word on where the pick goes");
+    ROAD_STEP(road, "into the Main box", w.click(of_kind(main_tile, "part")), w.last_error());
+    ROAD_STEP(road, "the status line", w.wait_for_text("Main now shows station card.", 20s),
+              "no word that Main shows the picture");
+    std::optional<nlohmann::json> shown;
+    ROAD_STEP(road, "the picture in OBS",
+              eventually([&] { return (shown = input_with(road, "image_source", "station card.png")).has_value(); }, 60s),
+              "OBS has no image input of the picture; its inputs:" + described_inputs(road));
+    const std::string input = (*shown)["name"];
+    EXPECT_EQ(road.obs().call("GetInputSettings", {{"inputName", input}})["inputSettings"].value("file", ""),
+              picture.string());
+    EXPECT_TRUE(w.wait_gone(of_kind("Choose… ▾", "chip", "Build"), 10s)) << "the filled box still asks what it is for";
+}

@@ -62,8 +62,15 @@ SideTab BuildDesk::set_tab_for_kind(show::SourceType kind) {
     default:
         tab = SideTab::Library;
     }
-    hooks_->set_side_tab(tab);
+    turn_side_tab_for_kind(tab);
     return tab;
+}
+
+void BuildDesk::turn_side_tab_for_kind(SideTab tab) {
+    const auto before = hooks_->side_tab();
+    if (hooks_->mode() == AppMode::Show && (before == SideTab::Build || before == SideTab::Looks) && tab != before)
+        model_->return_to_looks = true;
+    hooks_->set_side_tab(tab);
 }
 
 bool BuildDesk::start_draft(std::size_t row) {

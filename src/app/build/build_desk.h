@@ -269,6 +269,9 @@ public:
     void set_title_backing(std::size_t row, std::size_t shot, const show::BannerLook& look);
     // The side-panel tab for a kind, set (and returned).
     SideTab set_tab_for_kind(show::SourceType kind);
+    // The side panel turned to a kind's tab; leaving Show's Build tab asks to come back to it
+    // once a source is chosen.
+    void turn_side_tab_for_kind(SideTab tab);
 
     // The part order of the selected group.
     std::vector<show::LayoutPart> selection_part_order() const;

@@ -32,7 +32,7 @@ void select_row_shot(BuildDesk& build, std::size_t row, std::size_t index) {
     show.shot_draft.reset();
     show.selection = BuildSelection::of_shot(row, index);
     build.guest_desk().guest_room().selected_guest.reset();
-    if (!same_kind) build.hooks().set_side_tab(side_tab_for_kind(kind, build.hooks().side_tab()));
+    if (!same_kind) build.turn_side_tab_for_kind(side_tab_for_kind(kind, build.hooks().side_tab()));
 }
 
 }  // namespace

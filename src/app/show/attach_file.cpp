@@ -89,9 +89,11 @@ void ShowModel::place_pending_pick(std::size_t row, std::uint8_t target_kind, st
 
     if (target_kind == 1) {
         if (row >= layers.size() || index >= layers[row].shots.size()) return;
-        if (layers[row].shots[index].box_label)
+        if (layers[row].shots[index].box_label) {
+            box_pick_pending = true;
             services_->assign_box_content(row, index, pick.path);
-        else
+            box_pick_pending = false;  // a file the box refused leaves no pick behind
+        } else
             services_->set_shot_media(row, index, pick.path);
         return;
     }

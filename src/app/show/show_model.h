@@ -314,6 +314,11 @@ public:
     std::optional<std::vector<NamedDevice>> ndi_sources;     // name and source, as OBS lists them
     std::vector<std::pair<ShotId, std::string>> pending_mic_pairings;
     std::optional<PendingPick> pending_pick;
+    // While a click puts the pending pick into a box: filling the box ends the pick.
+    bool box_pick_pending = false;
+    // Show's Build tab gave way to the tab of a newly selected shot's kind: once a source is
+    // chosen for it, the side panel goes back (once).
+    bool return_to_looks = false;
     std::set<ShotId> asked_source_sizes;  // shots whose source size was asked of OBS
 
     bool show_changed = false;

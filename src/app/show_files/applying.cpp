@@ -62,6 +62,7 @@ void app::ShowFileDesk::apply_show_content(show::ProjectFile document, const std
     model.selection = {};
     model.shot_draft.reset();
     model.pending_pick.reset();
+    model.return_to_looks = false;
     model.background_level = 1.0f;
     hooks_.obs_facts().recount_captures = true;
     file_.tour = std::move(opened.content.tour);
