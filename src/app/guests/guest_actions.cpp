@@ -19,6 +19,7 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -183,10 +184,22 @@ void app::GuestDesk::rename_guest(const std::string& stream_id, const std::strin
     const std::string old_label = guest ? guest->label : std::string();
     const auto old_name = guest_room_.names.contains(stream_id) ? guest_room_.names[stream_id] : old_label;
     guest_room_.names[stream_id] = name;
-    for (auto& g : context_.edit_settings().vdo_ninja_guests)
-        if (g.stream_id == stream_id) g.label = name;
     for (auto& [id, label] : guest_room_.waiting_guests)
         if (id == stream_id) label = name;
+    // The name bands of every shot showing the guest follow, while the old label still counts
+    // as a guest's name there.
+    if (!unicode_text::is_blank(name)) {
+        std::vector<std::tuple<app::ShotId, std::string, std::optional<std::string>>> showing;
+        const auto view = guest_view();
+        for (const auto& layer : show().layers)
+            for (const auto& shot : layer.shots)
+                if (app::guest_stream_of_shot(view, shot) == stream_id)
+                    showing.emplace_back(shot.id, shot.name, shot.box_label);
+        for (const auto& [place, place_name, place_label] : showing)
+            update_guest_box_labels(place, place_name, place_label, name);
+    }
+    for (auto& g : context_.edit_settings().vdo_ninja_guests)
+        if (g.stream_id == stream_id) g.label = name;
     context_.save_settings();
     if (unicode_text::is_blank(name)) return;
     // Shots named after the guest (their pictures and bands) follow the new name; a band whose
