@@ -346,6 +346,8 @@ public:
     const ShowModel& show() const;
 
 private:
+    // Leaving Live guests: a guest's shot selected in Build is let go.
+    void drop_live_guest_selection();
 
     DeskContext& context_;
     StagingDesk& staging_;
