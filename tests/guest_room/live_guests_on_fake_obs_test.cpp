@@ -124,6 +124,24 @@ TEST(LiveGuestsOnFakeObs, EntersInTheRundownsPlaceAndLeavesWithTheNextCueInPrevi
     EXPECT_EQ(cue_names(app), (std::vector<std::string>{"Open", "Live guests", "Chat", "Close"}));
 }
 
+// Leaving takes down every Live guests picture staged, also one of a guest no longer listed.
+TEST(LiveGuestsOnFakeObs, LeavingTakesDownTheStagedPictureOfAGuestNoLongerListed) {
+    GuestsOnFakeObs rig;
+    auto& app = rig.a();
+    app.build().set_build_mode(false);
+    app.guest_desk().set_live_guests_mode(true);
+    app.guest_desk().spotlight_guest("g1");
+    ASSERT_TRUE(test_support::eventually([&] {
+        rig.frame();
+        return app.guest_desk().guest_shot_state("g1").in_preview;
+    }, 5s));
+    ASSERT_FALSE(app.staging().groups.preview_row_groups.empty());
+    app.edit_settings().vdo_ninja_guests.clear();
+
+    app.guest_desk().set_live_guests_mode(false);
+    EXPECT_TRUE(app.staging().groups.preview_row_groups.empty()) << "the picture left Preview";
+}
+
 TEST(LiveGuestsOnFakeObs, TheDirectorPageHearsTheSizeOfEachGuestOnPreviewOrProgram) {
     GuestsOnFakeObs rig;
     auto& app = rig.a();

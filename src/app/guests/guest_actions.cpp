@@ -92,6 +92,10 @@ void app::GuestDesk::place_in_live_guests(const std::string& stream_id) {
 void app::GuestDesk::take_guest_out_of_live_guests(const std::string& stream_id) {
     auto link = app::guest_solo_link(settings(), stream_id);
     if (!link) return;
+    take_live_guests_groups_down(app::live_guests_places(context_.show(), *link));
+}
+
+void app::GuestDesk::take_live_guests_groups_down(const std::vector<app::ShotId>& live_groups) {
     auto& show = context_.show();
     const auto row = app::first_live_guests_layer(show);
     if (!row) return;
@@ -100,7 +104,7 @@ void app::GuestDesk::take_guest_out_of_live_guests(const std::string& stream_id)
     auto& groups = staging_.groups;
     bool preview_changed = false;
     bool mapped = false;
-    for (const auto& group : app::live_guests_places(show, *link)) {
+    for (const auto& group : live_groups) {
         const auto rows = show.custom_part_layers(number);
         if (auto it = groups.preview_row_groups.find(number); it != groups.preview_row_groups.end() && it->second == group) {
             mapped = true;

@@ -242,6 +242,8 @@ public:
     void admit_guest(const std::string& stream_id);
     void place_in_live_guests(const std::string& stream_id);
     void take_guest_out_of_live_guests(const std::string& stream_id);
+    // These groups of the Live guests layer out of Preview now, off Program at the next TAKE.
+    void take_live_guests_groups_down(const std::vector<ShotId>& live_groups);
     void out_of_lineup(const std::string& stream_id);
     void kick_guest(const std::string& stream_id);
     void hang_up_guest(const std::string& stream_id);

@@ -87,7 +87,18 @@ void app::GuestDesk::set_live_guests_mode(bool on) {
     if (const auto listened = std::exchange(life.live_tiles.listening, std::nullopt);
         listened && context_.obs_control().is_connected())
         if (auto* obs = context_.obs_control().handle()) obs::set_live_guest_listen(*obs, *listened, false);
-    // Every guest's Live guests pictures leave Preview now and Program at the next TAKE.
+    // Every Live guests picture staged leaves Preview now and Program at the next TAKE, a guest's
+    // no longer listed too.
+    std::vector<app::ShotId> staged;
+    if (const auto row = app::first_live_guests_layer(show()); row && show().layers[*row].row != 0) {
+        const auto number = show().layers[*row].row;
+        for (const auto* map : {&staging_.groups.preview_row_groups, &staging_.groups.program_row_groups})
+            if (const auto it = map->find(number); it != map->end())
+                if (const auto* group = show().group_by_id(it->second);
+                    group && group->layer == *row && std::find(staged.begin(), staged.end(), group->id) == staged.end())
+                    staged.push_back(group->id);
+    }
+    take_live_guests_groups_down(staged);
     for (const auto& guest : settings().vdo_ninja_guests) take_guest_out_of_live_guests(guest.stream_id);
     desk.live_guests_cue.reset();
     drop_live_guest_selection();
