@@ -2,7 +2,7 @@
 // Whether Korvane may use the local network: it announces an NDI test source of its own and
 // looks for it with NDI discovery. Seeing a source of that name means discovery reaches this
 // program; another computer's check seen at the same moment proves it as well, so the machine
-// part isn't compared (NDI's machine name needn't be the one the system reports).
+// name in it isn't compared (NDI's machine name needn't be the one the system reports).
 #include "base/channel.h"
 #include "ndi/ndi_runtime.h"
 

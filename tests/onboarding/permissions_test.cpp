@@ -170,7 +170,7 @@ TEST(NetworkCheck, SeesTheTestFeedWhicheverMachineNamesIt) {
     EXPECT_EQ(soon.announced_name, "Korvane network check");
     EXPECT_EQ(soon.searches, 3);
 
-    // NDI's machine part needn't be this system's host name, and another computer's check seen
+    // The machine NDI names needn't be this system's host name, and another computer's check seen
     // at the same time proves discovery works as well.
     LoopbackRuntime elsewhere("OTHER-PC", 1);
     EXPECT_TRUE(check(elsewhere));
