@@ -29,8 +29,7 @@ bool source_on_host(const NdiSource& source, std::string_view host) {
     return !machine.empty() && machine == normalised_host(host);
 }
 
-bool run_network_check(Runtime* runtime, const std::optional<std::string>& host,
-                       const std::function<std::chrono::steady_clock::time_point()>& now) {
+bool run_network_check(Runtime* runtime, const std::function<std::chrono::steady_clock::time_point()>& now) {
     if (!runtime) return false;
     auto feed = runtime->announce(network_check_name);
     if (!feed) {
@@ -41,7 +40,7 @@ bool run_network_check(Runtime* runtime, const std::optional<std::string>& host,
     const auto began = now();
     while (true) {
         for (const auto& source : runtime->find_sources(2s))
-            if (source_name_ends_with(source.name, suffix) && (!host || source_on_host(source, *host))) return true;
+            if (source_name_ends_with(source.name, suffix)) return true;
         if (now() - began >= 30s) return false;
     }
 }
@@ -57,7 +56,7 @@ std::optional<std::string> this_host_name() {
 void network_check(Sender<bool> sender) {
     const auto started = std::chrono::steady_clock::now();
     auto loaded = runtime();
-    const bool seen = loaded && run_network_check(loaded->get(), this_host_name(), [] { return std::chrono::steady_clock::now(); });
+    const bool seen = loaded && run_network_check(loaded->get(), [] { return std::chrono::steady_clock::now(); });
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
     diagnostics::log(fmt::format("Permissions: local network {} after {} ms",
                                  seen ? "works (Korvane's NDI test feed seen)" : "not working (Korvane's NDI test feed not seen)",

@@ -1,7 +1,8 @@
 #pragma once
 // Whether Korvane may use the local network: it announces an NDI test source of its own and
-// looks for it with NDI discovery. Seeing it (from this machine, so that another computer's
-// source of the same name can't pass the check) means local networking works.
+// looks for it with NDI discovery. Seeing a source of that name means discovery reaches this
+// program; another computer's check seen at the same moment proves it as well, so the machine
+// name in it isn't compared (NDI's machine name needn't be the one the system reports).
 #include "base/channel.h"
 #include "ndi/ndi_runtime.h"
 
@@ -24,12 +25,11 @@ bool source_on_host(const NdiSource& source, std::string_view host);
 std::optional<std::string> this_host_name();
 
 // The check itself: true when the test source was seen within about 30 seconds. `now` is the
-// clock the 29-second limit is read from; `host` none: any machine counts.
-bool run_network_check(Runtime* runtime, const std::optional<std::string>& host,
-                       const std::function<std::chrono::steady_clock::time_point()>& now);
+// clock the 29-second limit is read from.
+bool run_network_check(Runtime* runtime, const std::function<std::chrono::steady_clock::time_point()>& now);
 
-// The thread body: runs the check with the process's runtime and this machine's host name,
-// logs the outcome and sends it (a receiver that is gone is ignored).
+// The thread body: runs the check with the process's runtime, logs the outcome and sends it (a
+// receiver that is gone is ignored).
 void network_check(Sender<bool> sender);
 
 }  // namespace ndi

@@ -123,14 +123,33 @@ TEST(GuestLookups, StagedAndStaleGuestShots) {
     EXPECT_EQ(stale[1].verdict, vdo_ninja::SoloLinkMatch::OtherRoom);
 
     auto places = app::guest_places(view);
-    ASSERT_EQ(places.size(), 1u);
-    EXPECT_EQ(places[0].label, "Gone") << "a vacant guest shot of this room is a place";
+    ASSERT_EQ(places.size(), 2u);
+    EXPECT_EQ(places[0].label, "Gone") << "an unlisted guest's shot is a place";
+    EXPECT_EQ(places[1].label, "Old room") << "so is a shot of an earlier show's room";
     show.set_rundowns({app::Rundown{app::ShotId::new_v4(), "R", {app::Cue{}, app::Cue{}}}});
     app::edit_rundown_copy(show, 0, [&](app::Rundown& rundown_copy) {
         rundown_copy.cues[1].picks.push_back({app::CuePick::Kind::Shot, places[0].shot});
     });
     EXPECT_EQ(app::guest_places(view)[0].label, "Gone · cue 2");
     EXPECT_EQ(app::shots_of_guest(view, "ab").size(), 1u) << "the old room's shot is not this room's guest";
+
+    // Vacant: a guest's page the show can't name. A listed guest away for now keeps their place.
+    rig.app->guest_desk().guest_room().room_guest_ids.clear();
+    auto box = guest_shot(s, "Box", "ab");
+    box.box_wants = show::SourceType::BrowserSource;
+    auto stage = guest_shot(s, "Stage", "zz");
+    stage.stage_of = "guest:zz";
+    const struct {
+        const app::Shot& shot;
+        bool vacant;
+    } cases[] = {{show.layers[0].shots[0], false}, {show.layers[0].shots[1], true}, {show.layers[1].shots[0], true},
+                 {box, false}, {stage, false}};
+    for (const auto& c : cases) EXPECT_EQ(app::guest_shot_is_vacant(view, c.shot), c.vacant) << c.shot.name;
+    EXPECT_FALSE(app::guest_stream_of_shot(view, box)) << "a box waiting for a source shows nobody";
+    auto no_room = s;
+    no_room.vdo_ninja_room.reset();
+    const app::GuestView roomless{show, no_room, rig.app->guest_desk().guest_room()};
+    EXPECT_TRUE(app::guest_shot_is_vacant(roomless, show.layers[0].shots[0])) << "no room: every guest page is vacant";
 }
 
 TEST(GuestLookups, AGroupShowsAnOutsiderUnlessEveryGuestItShowsIsOfTheRoom) {

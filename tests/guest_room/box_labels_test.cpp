@@ -49,6 +49,15 @@ TEST(GuestBoxLabels, BandsOfThePlaceTakeTheGuestsNameUnlessTheOperatorWroteTheir
     }
     EXPECT_EQ(show.shot_by_id(backing.id)->lower_third_text, "Name") << "a band's backing keeps its words";
     EXPECT_EQ(show.shot_by_id(held.id)->lower_third_text, "Name") << "a held band keeps its words";
+
+    // Renaming the guest relabels the bands that read their name; the operator's words stay.
+    rig.a().guest_desk().rename_guest("g1", "Anne");
+    const char* renamed[] = {"Anne", "Anne", "Anne", "Anne", "Our host", "Anne"};
+    for (std::size_t i = 0; i < bands.size(); ++i)
+        EXPECT_EQ(show.shot_by_id(bands[i])->lower_third_text, renamed[i]) << "was \"" << cases[i].after << "\"";
+    EXPECT_EQ(show.shot_by_id(held.id)->lower_third_text, "Name");
+    rig.a().guest_desk().rename_guest("g1", "  ");
+    EXPECT_EQ(show.shot_by_id(bands[0])->lower_third_text, "Anne") << "a blank name changes no band";
 }
 
 }  // namespace

@@ -89,8 +89,29 @@ TEST(LiveGuestsOnFakeObs, EntersInTheRundownsPlaceAndLeavesWithTheNextCueInPrevi
         return app.guest_desk().guest_shot_state("g1").in_preview;
     }, 5s));
     EXPECT_EQ(app.guest_desk().guest_room().selected_guest, "g1");
+    EXPECT_EQ(app.picture_desk().side_tab(), app::SideTab::Guests) << "the Guests tab stays";
+
+    // Featuring from an editor's tab shows the guest's looks instead; the Feeds tab stays.
+    using Tab = app::SideTab;
+    for (const auto& [from, to] : {std::pair{Tab::Text, Tab::Looks}, {Tab::Slides, Tab::Looks}, {Tab::Picture, Tab::Looks},
+                                   {Tab::Trim, Tab::Looks}, {Tab::Style, Tab::Looks}, {Tab::Feeds, Tab::Feeds}}) {
+        app.picture_desk().show_side_tab(from);
+        app.guest_desk().spotlight_guest("g1");
+        EXPECT_EQ(app.picture_desk().side_tab(), to) << int(from);
+    }
+
+    // The guest's page selected in Build, its picture in the PiP tab: both go with the mode.
+    std::optional<std::pair<std::size_t, std::size_t>> page;
+    for (std::size_t r = 0; r < app.show().layers.size() && !page; ++r)
+        for (std::size_t i = 0; i < app.show().layers[r].shots.size() && !page; ++i)
+            if (vdo_ninja::parse_solo_link(app.show().layers[r].shots[i].source_ref)) page = std::pair{r, i};
+    ASSERT_TRUE(page);
+    app.show().selection = app::BuildSelection::of_shot(page->first, page->second);
+    app.picture_desk().show_side_tab(app::SideTab::Picture);
 
     app.guest_desk().set_live_guests_mode(false);
+    EXPECT_FALSE(app.show().selection.is_shot()) << "a guest's shot doesn't stay selected";
+    EXPECT_EQ(app.picture_desk().side_tab(), app::SideTab::Library);
     EXPECT_FALSE(app.guest_desk().live_guests_mode_on());
     EXPECT_EQ(app.cues().preview_cue(), chat) << "the next cue comes back to Preview";
     EXPECT_FALSE(app.guest_desk().guest_shot_state("g1").in_preview);
@@ -101,6 +122,24 @@ TEST(LiveGuestsOnFakeObs, EntersInTheRundownsPlaceAndLeavesWithTheNextCueInPrevi
     app.cues().open_cue(live);
     EXPECT_TRUE(app.guest_desk().live_guests_mode_on());
     EXPECT_EQ(cue_names(app), (std::vector<std::string>{"Open", "Live guests", "Chat", "Close"}));
+}
+
+// Leaving takes down every Live guests picture staged, also one of a guest no longer listed.
+TEST(LiveGuestsOnFakeObs, LeavingTakesDownTheStagedPictureOfAGuestNoLongerListed) {
+    GuestsOnFakeObs rig;
+    auto& app = rig.a();
+    app.build().set_build_mode(false);
+    app.guest_desk().set_live_guests_mode(true);
+    app.guest_desk().spotlight_guest("g1");
+    ASSERT_TRUE(test_support::eventually([&] {
+        rig.frame();
+        return app.guest_desk().guest_shot_state("g1").in_preview;
+    }, 5s));
+    ASSERT_FALSE(app.staging().groups.preview_row_groups.empty());
+    app.edit_settings().vdo_ninja_guests.clear();
+
+    app.guest_desk().set_live_guests_mode(false);
+    EXPECT_TRUE(app.staging().groups.preview_row_groups.empty()) << "the picture left Preview";
 }
 
 TEST(LiveGuestsOnFakeObs, TheDirectorPageHearsTheSizeOfEachGuestOnPreviewOrProgram) {

@@ -158,29 +158,32 @@ private:
     bool announced_ = false;
 };
 
-bool check(LoopbackRuntime& runtime, std::optional<std::string> host) {
-    return ndi::run_network_check(&runtime, host, [&] { return runtime.clock; });
+bool check(LoopbackRuntime& runtime) {
+    return ndi::run_network_check(&runtime, [&] { return runtime.clock; });
 }
 
 }  // namespace
 
-TEST(NetworkCheck, SeesItsOwnFeedFromThisMachineOnly) {
+TEST(NetworkCheck, SeesTheTestFeedWhicheverMachineNamesIt) {
     LoopbackRuntime soon("STUDIO-PC.local.", 3);
-    EXPECT_TRUE(check(soon, "studio-pc"));
+    EXPECT_TRUE(check(soon));
     EXPECT_EQ(soon.announced_name, "Korvane network check");
     EXPECT_EQ(soon.searches, 3);
 
+    // The machine NDI names needn't be this system's host name, and another computer's check seen
+    // at the same time proves discovery works as well.
     LoopbackRuntime elsewhere("OTHER-PC", 1);
-    EXPECT_FALSE(check(elsewhere, "studio-pc")) << "another computer's feed of that name doesn't count";
-    EXPECT_EQ(elsewhere.searches, 15) << "searches until 30 s have passed";
+    EXPECT_TRUE(check(elsewhere));
+    EXPECT_EQ(elsewhere.searches, 1);
 
     LoopbackRuntime late("STUDIO-PC", 16);
-    EXPECT_FALSE(check(late, "studio-pc"));
+    EXPECT_FALSE(check(late));
+    EXPECT_EQ(late.searches, 15) << "searches until 30 s have passed";
 
     LoopbackRuntime no_sender("STUDIO-PC", 1, false);
-    EXPECT_FALSE(check(no_sender, "studio-pc"));
+    EXPECT_FALSE(check(no_sender));
     EXPECT_EQ(no_sender.searches, 0) << "answers at once when it can't send";
-    EXPECT_FALSE(ndi::run_network_check(nullptr, "x", [] { return std::chrono::steady_clock::now(); }));
+    EXPECT_FALSE(ndi::run_network_check(nullptr, [] { return std::chrono::steady_clock::now(); }));
 }
 
 TEST(NetworkCheck, WithoutARuntimeTheThreadAnswersFalse) {

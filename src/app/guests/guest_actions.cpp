@@ -19,6 +19,7 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -91,6 +92,10 @@ void app::GuestDesk::place_in_live_guests(const std::string& stream_id) {
 void app::GuestDesk::take_guest_out_of_live_guests(const std::string& stream_id) {
     auto link = app::guest_solo_link(settings(), stream_id);
     if (!link) return;
+    take_live_guests_groups_down(app::live_guests_places(context_.show(), *link));
+}
+
+void app::GuestDesk::take_live_guests_groups_down(const std::vector<app::ShotId>& live_groups) {
     auto& show = context_.show();
     const auto row = app::first_live_guests_layer(show);
     if (!row) return;
@@ -99,7 +104,7 @@ void app::GuestDesk::take_guest_out_of_live_guests(const std::string& stream_id)
     auto& groups = staging_.groups;
     bool preview_changed = false;
     bool mapped = false;
-    for (const auto& group : app::live_guests_places(show, *link)) {
+    for (const auto& group : live_groups) {
         const auto rows = show.custom_part_layers(number);
         if (auto it = groups.preview_row_groups.find(number); it != groups.preview_row_groups.end() && it->second == group) {
             mapped = true;
@@ -183,10 +188,22 @@ void app::GuestDesk::rename_guest(const std::string& stream_id, const std::strin
     const std::string old_label = guest ? guest->label : std::string();
     const auto old_name = guest_room_.names.contains(stream_id) ? guest_room_.names[stream_id] : old_label;
     guest_room_.names[stream_id] = name;
-    for (auto& g : context_.edit_settings().vdo_ninja_guests)
-        if (g.stream_id == stream_id) g.label = name;
     for (auto& [id, label] : guest_room_.waiting_guests)
         if (id == stream_id) label = name;
+    // The name bands of every shot showing the guest follow, while the old label still counts
+    // as a guest's name there.
+    if (!unicode_text::is_blank(name)) {
+        std::vector<std::tuple<app::ShotId, std::string, std::optional<std::string>>> showing;
+        const auto view = guest_view();
+        for (const auto& layer : show().layers)
+            for (const auto& shot : layer.shots)
+                if (app::guest_stream_of_shot(view, shot) == stream_id)
+                    showing.emplace_back(shot.id, shot.name, shot.box_label);
+        for (const auto& [place, place_name, place_label] : showing)
+            update_guest_box_labels(place, place_name, place_label, name);
+    }
+    for (auto& g : context_.edit_settings().vdo_ninja_guests)
+        if (g.stream_id == stream_id) g.label = name;
     context_.save_settings();
     if (unicode_text::is_blank(name)) return;
     // Shots named after the guest (their pictures and bands) follow the new name; a band whose

@@ -241,6 +241,8 @@ public:
     void admit_guest(const std::string& stream_id);
     void place_in_live_guests(const std::string& stream_id);
     void take_guest_out_of_live_guests(const std::string& stream_id);
+    // These groups of the Live guests layer out of Preview now, off Program at the next TAKE.
+    void take_live_guests_groups_down(const std::vector<ShotId>& live_groups);
     void out_of_lineup(const std::string& stream_id);
     void kick_guest(const std::string& stream_id);
     void hang_up_guest(const std::string& stream_id);
@@ -345,6 +347,8 @@ public:
     const ShowModel& show() const;
 
 private:
+    // Leaving Live guests: a guest's shot selected in Build is let go.
+    void drop_live_guest_selection();
 
     DeskContext& context_;
     StagingDesk& staging_;

@@ -82,17 +82,18 @@ std::optional<std::string> guest_solo_link(const settings::AppSettings& settings
 }
 
 std::optional<std::string> guest_stream_of_shot(const GuestView& view, const Shot& shot) {
-    if (shot.source_type != show::SourceType::BrowserSource || !view.settings.vdo_ninja_room) return std::nullopt;
+    if (shot.source_type != show::SourceType::BrowserSource || shot.box_wants || !view.settings.vdo_ninja_room)
+        return std::nullopt;
     auto parsed = vdo_ninja::parse_solo_link(shot.source_ref);
     if (!parsed || parsed->first != *view.settings.vdo_ninja_room) return std::nullopt;
     if (!listed_guest(view.settings, parsed->second)) return std::nullopt;
     return parsed->second;
 }
 
+// A listed guest who is away for now keeps their place.
 bool guest_shot_is_vacant(const GuestView& view, const Shot& shot) {
-    if (shot.source_type != show::SourceType::BrowserSource || !view.settings.vdo_ninja_room) return false;
-    auto parsed = vdo_ninja::parse_solo_link(shot.source_ref);
-    return parsed && parsed->first == *view.settings.vdo_ninja_room && !view.room.room_guest_ids.contains(parsed->second);
+    if (shot.source_type != show::SourceType::BrowserSource || shot.box_wants || shot.stage_of) return false;
+    return vdo_ninja::parse_solo_link(shot.source_ref) && !guest_stream_of_shot(view, shot);
 }
 
 std::vector<ShotId> live_guests_places(const ShowModel& show, const std::string& link) {

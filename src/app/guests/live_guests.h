@@ -37,7 +37,8 @@ bool is_live_guests_group(const ShowModel& show, const LayoutGroup& group);
 bool is_guest_shot(const Shot& shot);
 // The guest of the current room the shot shows, when that guest is in the room's guest list.
 std::optional<std::string> guest_stream_of_shot(const GuestView& view, const Shot& shot);
-// A guest shot of the current room whose guest is not in the room now.
+// A guest's page (no stage picture) whose guest the show can't name: another room's, any
+// while no room is set, or an unlisted guest's.
 bool guest_shot_is_vacant(const GuestView& view, const Shot& shot);
 // The guest's solo-view link in the current room; none without a room or for an unlisted guest.
 std::optional<std::string> guest_solo_link(const settings::AppSettings& settings, const std::string& stream_id);

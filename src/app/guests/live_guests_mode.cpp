@@ -10,7 +10,9 @@
 #include "app/guests/room_life.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
+#include "app/pictures/picture_editors.h"
 #include "obs/guest_sources.h"
+#include "vdo_ninja/links.h"
 
 #include <algorithm>
 
@@ -85,10 +87,45 @@ void app::GuestDesk::set_live_guests_mode(bool on) {
     if (const auto listened = std::exchange(life.live_tiles.listening, std::nullopt);
         listened && context_.obs_control().is_connected())
         if (auto* obs = context_.obs_control().handle()) obs::set_live_guest_listen(*obs, *listened, false);
-    // Every guest's Live guests pictures leave Preview now and Program at the next TAKE.
+    // Every Live guests picture staged leaves Preview now and Program at the next TAKE, a guest's
+    // no longer listed too.
+    std::vector<app::ShotId> staged;
+    if (const auto row = app::first_live_guests_layer(show()); row && show().layers[*row].row != 0) {
+        const auto number = show().layers[*row].row;
+        for (const auto* map : {&staging_.groups.preview_row_groups, &staging_.groups.program_row_groups})
+            if (const auto it = map->find(number); it != map->end())
+                if (const auto* group = show().group_by_id(it->second);
+                    group && group->layer == *row && std::find(staged.begin(), staged.end(), group->id) == staged.end())
+                    staged.push_back(group->id);
+    }
+    take_live_guests_groups_down(staged);
     for (const auto& guest : settings().vdo_ninja_guests) take_guest_out_of_live_guests(guest.stream_id);
     desk.live_guests_cue.reset();
+    drop_live_guest_selection();
     if (auto back = std::exchange(life.return_cue, std::nullopt); back && desk.cue_in_view(*back)) desk.open_cue(*back);
+}
+
+// A guest's shot selected in Build goes with the mode, and the picture being edited with it.
+void app::GuestDesk::drop_live_guest_selection() {
+    auto& model = show();
+    const auto& selection = model.selection;
+    if (!selection.is_shot() || selection.row >= model.layers.size() ||
+        selection.shot >= model.layers[selection.row].shots.size())
+        return;
+    const app::Shot& shot = model.layers[selection.row].shots[selection.shot];
+    const bool guest_page =
+        shot.source_type == show::SourceType::BrowserSource && vdo_ninja::parse_solo_link(shot.source_ref).has_value();
+    const bool in_live_group = std::any_of(model.layout_groups.begin(), model.layout_groups.end(), [&](const auto& group) {
+        return app::is_live_guests_group(model, group) &&
+               std::any_of(group.parts.begin(), group.parts.end(),
+                           [&](const app::GroupPart& part) { return part.shot == shot.id || part.banner == shot.id; });
+    });
+    if (!guest_page && !in_live_group) return;
+    model.selection = {};
+    model.shot_draft.reset();
+    hooks_->editors().pip.picture.reset();
+    hooks_->editors().pip.multi.clear();
+    if (hooks_->side_tab() == app::SideTab::Picture) hooks_->show_side_tab(app::SideTab::Library);
 }
 
 void app::GuestDesk::spotlight_guest(const std::string& stream_id) {
@@ -103,8 +140,10 @@ void app::GuestDesk::spotlight_guest(const std::string& stream_id) {
     }
     guest_room_.current_live_guest = stream_id;
     // The editors' tabs give way to the featured guest's looks; the Guests and Feeds tabs stay.
-    if (const auto tab = hooks_->side_tab(); tab == app::SideTab::Trim || tab == app::SideTab::Picture)
-        hooks_->show_side_tab(app::SideTab::Looks);
+    using Tab = app::SideTab;
+    if (const auto tab = hooks_->side_tab();
+        tab == Tab::Text || tab == Tab::Slides || tab == Tab::Picture || tab == Tab::Trim || tab == Tab::Style)
+        hooks_->show_side_tab(Tab::Looks);
     // A group OBS has not made the items of yet is staged once it has (guest_room_upkeep).
     if (app::group_items_made(show(), *group)) staging_.restage_layout_group(*group);
     else room_life().pending_featured_group = *group;
