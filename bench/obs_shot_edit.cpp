@@ -168,6 +168,7 @@ struct Stage {
             if (const auto* error = std::get_if<obs::ui_event::Error>(&*e)) throw std::runtime_error(error->text);
             if (!std::holds_alternative<obs::ui_event::ShotUpdated>(*e)) continue;
             const auto took = clock_type::now() - start;
+            app_relay->wait_for_replies_since(start, std::chrono::seconds(5));
             const auto sent = app_relay->since(start);
             timings.add(sent, start, took);
             if (std::getenv("KORVANE_BENCH_SHOW_REQUESTS")) {
@@ -191,6 +192,7 @@ struct Stage {
         const auto start = clock_type::now();
         send();
         const auto took = clock_type::now() - start;
+        bare_relay->wait_for_replies_since(start, std::chrono::seconds(5));
         timings.add(bare_relay->since(start), start, took);
     }
 
