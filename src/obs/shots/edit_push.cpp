@@ -15,10 +15,6 @@ namespace asio = boost::asio;
 using json = nlohmann::json;
 using show::SourceType;
 
-obsws::BatchRequest overlay(std::string input, json settings) {
-    return {"SetInputSettings", json{{"inputName", std::move(input)}, {"inputSettings", std::move(settings)}, {"overlay", true}}};
-}
-
 obsws::BatchRequest transform(const ItemPlacement& placement) {
     return {"SetSceneItemTransform", transform_request(placement)};
 }
@@ -95,13 +91,13 @@ asio::awaitable<Outcome> push_shot_edit(obsws::Client& client, const ObsShot& sh
     if (scope.words) {
         const bool lower_third = shot.source_type == SourceType::LowerThird;
         if (lower_third && shot.source_ref != sent.source_ref)
-            batch.push_back(overlay(shot.second_input_name, {{"file", shot.source_ref}}));
+            batch.push_back(settings_overlay(shot.second_input_name, {{"file", shot.source_ref}}));
         const auto& text = lower_third ? shot.lower_third_text : shot.source_ref;
         const auto& was = lower_third ? sent.lower_third_text : sent.source_ref;
         if (!(shot.title_style == sent.title_style))
-            batch.push_back(overlay(shot.input_name, title_text_settings(shot, text, kind)));
+            batch.push_back(settings_overlay(shot.input_name, title_text_settings(shot, text, kind)));
         else if (text != was)
-            batch.push_back(overlay(shot.input_name, {{"text", text}}));  // the style OBS has stays
+            batch.push_back(settings_overlay(shot.input_name, {{"text", text}}));  // the style OBS has stays
     }
     // A lower third's band picture sets its item's crop: new words place both items again.
     const bool band_changed = shot.source_type == SourceType::LowerThird && shot.source_ref != sent.source_ref;

@@ -22,4 +22,9 @@ boost::asio::awaitable<obsws::Reply<std::vector<obsws::BatchResult>>> send_reque
     co_return results;
 }
 
+obsws::BatchRequest settings_overlay(std::string input, nlohmann::json settings) {
+    return {"SetInputSettings",
+            nlohmann::json{{"inputName", std::move(input)}, {"inputSettings", std::move(settings)}, {"overlay", true}}};
+}
+
 }  // namespace obs

@@ -5,7 +5,10 @@
 
 #include <boost/asio/awaitable.hpp>
 
+#include <nlohmann/json.hpp>
+
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace obs {
@@ -15,5 +18,8 @@ namespace obs {
 boost::asio::awaitable<obsws::Reply<std::vector<obsws::BatchResult>>> send_requests(
     obsws::Client& client, std::vector<obsws::BatchRequest> requests, std::size_t checked_from = 0,
     bool halt_on_failure = false);
+
+// "SetInputSettings" with overlay: keys Korvane does not set keep OBS's values.
+obsws::BatchRequest settings_overlay(std::string input, nlohmann::json settings);
 
 }  // namespace obs

@@ -31,25 +31,35 @@ bool asked(const std::vector<std::uint8_t>& sides, std::uint8_t side) {
 
 // The shot input settings with overlay: keys Korvane does not set keep OBS's values.
 asio::awaitable<Outcome> overlay_settings(obsws::Client& client, std::string input, json settings) {
-    json data = {{"inputName", std::move(input)}, {"inputSettings", std::move(settings)}, {"overlay", true}};
-    auto reply = co_await client.call("SetInputSettings", std::move(data));
+    auto request = settings_overlay(std::move(input), std::move(settings));
+    auto reply = co_await client.call(request.type, std::move(request.data));
     if (!reply) co_return obsws::failed(reply.error());
     co_return Outcome{};
 }
 
-// Up to 4 reads of the input's settings, 150 ms apart, until OBS shows the shot's looping flag.
-asio::awaitable<LoopingCheck> check_looping(obsws::Client& client, const ObsShot& shot) {
+bool shows_looping(const obsws::Reply<json>& settings, const ObsShot& shot) {
+    if (!settings) return false;
+    auto looping = settings->value("inputSettings", json::object()).value("looping", json());
+    return looping.is_boolean() && looping.get<bool>() == shot.looping;
+}
+
+// Whether OBS took the looping flag, read in the batch that then restarts the playhead: up to 3
+// more reads, 150 ms apart, until OBS shows it. The restart's refusal ends the push; a failed
+// seek to the in-point leaves it at its start.
+asio::awaitable<obsws::Reply<LoopingCheck>> check_looping_and_restart(obsws::Client& client, const ObsShot& shot) {
+    std::vector<obsws::BatchRequest> batch{{"GetInputSettings", json{{"inputName", shot.input_name}}}};
+    for (auto& request : playhead_requests(shot)) batch.push_back(std::move(request));
+    auto answers = co_await client.call_batch(std::move(batch));
+    if (!answers) co_return obsws::failed(answers.error());
+    if (answers->size() < 2) co_return obsws::failed(obsws::Error::refused("TriggerMediaInputAction", 0, "no result in the batch's reply"));
+    if (!(*answers)[1].reply) co_return obsws::failed((*answers)[1].reply.error());
+    if (shows_looping((*answers)[0].reply, shot)) co_return LoopingCheck::Confirmed;
     asio::steady_timer timer(co_await asio::this_coro::executor);
-    for (int read = 1; read <= 4; ++read) {
-        if (read > 1) {
-            timer.expires_after(std::chrono::milliseconds(150));
-            co_await timer.async_wait(asio::use_awaitable);
-        }
+    for (int read = 2; read <= 4; ++read) {
+        timer.expires_after(std::chrono::milliseconds(150));
+        co_await timer.async_wait(asio::use_awaitable);
         json data = {{"inputName", shot.input_name}};
-        auto reply = co_await client.call("GetInputSettings", std::move(data));
-        if (!reply) continue;
-        auto looping = reply->value("inputSettings", json::object()).value("looping", json());
-        if (looping.is_boolean() && looping.get<bool>() == shot.looping) co_return LoopingCheck::Confirmed;
+        if (shows_looping(co_await client.call("GetInputSettings", std::move(data)), shot)) co_return LoopingCheck::Confirmed;
     }
     co_return LoopingCheck::Unconfirmed;
 }
@@ -76,10 +86,15 @@ asio::awaitable<Outcome> push_sound(obsws::Client& client, const ObsShot& shot, 
 // The items (side, item) placed, A before B as given: one batch reads the sizes of the sources
 // whose placement needs one (a refused read is no size, as a source without a picture has), then
 // one batch places them all, stopping at the first refusal as one request after another would.
+// `settings`: the input's own settings, sent first in the batch of reads (their refusal ends the
+// push before anything is placed).
 asio::awaitable<Outcome> place_items(obsws::Client& client, const ObsShot& shot,
-                                     const std::vector<std::pair<std::uint8_t, ItemId>>& items, CanvasSize canvas) {
+                                     const std::vector<std::pair<std::uint8_t, ItemId>>& items, CanvasSize canvas,
+                                     std::optional<obsws::BatchRequest> settings) {
     std::vector<PlaceArgs> args;
     std::vector<obsws::BatchRequest> asks;
+    const std::size_t first_read = settings ? 1 : 0;
+    if (settings) asks.push_back(std::move(*settings));
     std::vector<std::size_t> asked;  // which item each read is for
     for (std::size_t n = 0; n < items.size(); ++n) {
         auto [side, item] = items[n];
@@ -89,11 +104,14 @@ asio::awaitable<Outcome> place_items(obsws::Client& client, const ObsShot& shot,
         asked.push_back(n);
     }
     if (!asks.empty()) {
-        const auto reads = asks.size();
-        auto answers = co_await send_requests(client, std::move(asks), reads);
+        const auto sent = asks.size();
+        auto answers = co_await send_requests(client, std::move(asks), sent);
+        if (first_read && !answers) co_return obsws::failed(answers.error());
+        if (first_read && !answers->front().reply) co_return obsws::failed(answers->front().reply.error());
         for (std::size_t k = 0; k < asked.size(); ++k) {
+            const auto at = first_read + k;
             std::optional<SourceSize> size;
-            if (answers && k < answers->size() && (*answers)[k].reply) size = source_size_in(*(*answers)[k].reply);
+            if (answers && at < answers->size() && (*answers)[at].reply) size = source_size_in(*(*answers)[at].reply);
             args[asked[k]].size_answer = size;
         }
     }
@@ -130,11 +148,10 @@ asio::awaitable<obsws::Reply<LoopingCheck>> update_shot_settings(obsws::Client& 
         if (!sound) co_return obsws::failed(sound.error());
     }
 
-    // 2. The input's own settings.
-    if (auto settings = shot_input_settings(shot, kind, canvas)) {
-        auto set = co_await overlay_settings(client, shot.input_name, std::move(*settings));
-        if (!set) co_return obsws::failed(set.error());
-    }
+    // 2. The input's own settings, sent with the size reads of the placement (OBS runs them first).
+    std::optional<obsws::BatchRequest> own_settings;
+    if (auto settings = shot_input_settings(shot, kind, canvas))
+        own_settings = settings_overlay(shot.input_name, std::move(*settings));
 
     // 3. Placement: the main items, A before B, then a slide show's underlay items.
     std::vector<std::pair<std::uint8_t, ItemId>> items;
@@ -144,7 +161,7 @@ asio::awaitable<obsws::Reply<LoopingCheck>> update_shot_settings(obsws::Client& 
         for (std::uint8_t side : {std::uint8_t{0}, std::uint8_t{1}})
             if (asked(sides, side) && shot.second_item(side)) items.emplace_back(side, *shot.second_item(side));
     // An existing source is read once for its size: waiting gives a source without a picture none.
-    auto placed = co_await place_items(client, shot, items, canvas);
+    auto placed = co_await place_items(client, shot, items, canvas, std::move(own_settings));
     if (!placed) co_return obsws::failed(placed.error());
 
     // 4. Opacity and 5. masks, on the sources that show the shot in the asked sides.
@@ -165,13 +182,13 @@ asio::awaitable<obsws::Reply<LoopingCheck>> update_shot_settings(obsws::Client& 
     auto ndi = co_await sync_ndi_send_filters(client, shot, listed_for(lists, shot.input_name));
     if (!ndi) co_return obsws::failed(ndi.error());
 
-    // 7. Did OBS take the looping flag?
+    // 7. Did OBS take the looping flag? And 8. the playhead, in the same batch.
     auto looping = LoopingCheck::NotMedia;
-    if (plays_media_file(shot)) looping = co_await check_looping(client, shot);
-
-    // 8. Playhead.
-    auto reset = co_await reset_playhead(client, shot);
-    if (!reset) co_return obsws::failed(reset.error());
+    if (plays_media_file(shot)) {
+        auto checked = co_await check_looping_and_restart(client, shot);
+        if (!checked) co_return obsws::failed(checked.error());
+        looping = *checked;
+    }
 
     // 9. A web page reloads without its cache.
     if (shot.source_type == SourceType::BrowserSource && !is_hosted_page(shot)) {
