@@ -37,29 +37,19 @@ asio::awaitable<Outcome> overlay_settings(obsws::Client& client, std::string inp
     co_return Outcome{};
 }
 
-bool shows_looping(const obsws::Reply<json>& settings, const ObsShot& shot) {
-    if (!settings) return false;
-    auto looping = settings->value("inputSettings", json::object()).value("looping", json());
-    return looping.is_boolean() && looping.get<bool>() == shot.looping;
-}
-
-// Whether OBS took the looping flag, read in the batch that then restarts the playhead: up to 3
-// more reads, 150 ms apart, until OBS shows it. The restart's refusal ends the push; a failed
-// seek to the in-point leaves it at its start.
-asio::awaitable<obsws::Reply<LoopingCheck>> check_looping_and_restart(obsws::Client& client, const ObsShot& shot) {
-    std::vector<obsws::BatchRequest> batch{{"GetInputSettings", json{{"inputName", shot.input_name}}}};
-    for (auto& request : playhead_requests(shot)) batch.push_back(std::move(request));
-    auto answers = co_await client.call_batch(std::move(batch));
-    if (!answers) co_return obsws::failed(answers.error());
-    if (answers->size() < 2) co_return obsws::failed(obsws::Error::refused("TriggerMediaInputAction", 0, "no result in the batch's reply"));
-    if (!(*answers)[1].reply) co_return obsws::failed((*answers)[1].reply.error());
-    if (shows_looping((*answers)[0].reply, shot)) co_return LoopingCheck::Confirmed;
+// Up to 4 reads of the input's settings, 150 ms apart, until OBS shows the shot's looping flag.
+asio::awaitable<LoopingCheck> check_looping(obsws::Client& client, const ObsShot& shot) {
     asio::steady_timer timer(co_await asio::this_coro::executor);
-    for (int read = 2; read <= 4; ++read) {
-        timer.expires_after(std::chrono::milliseconds(150));
-        co_await timer.async_wait(asio::use_awaitable);
+    for (int read = 1; read <= 4; ++read) {
+        if (read > 1) {
+            timer.expires_after(std::chrono::milliseconds(150));
+            co_await timer.async_wait(asio::use_awaitable);
+        }
         json data = {{"inputName", shot.input_name}};
-        if (shows_looping(co_await client.call("GetInputSettings", std::move(data)), shot)) co_return LoopingCheck::Confirmed;
+        auto reply = co_await client.call("GetInputSettings", std::move(data));
+        if (!reply) continue;
+        auto looping = reply->value("inputSettings", json::object()).value("looping", json());
+        if (looping.is_boolean() && looping.get<bool>() == shot.looping) co_return LoopingCheck::Confirmed;
     }
     co_return LoopingCheck::Unconfirmed;
 }
@@ -182,13 +172,13 @@ asio::awaitable<obsws::Reply<LoopingCheck>> update_shot_settings(obsws::Client& 
     auto ndi = co_await sync_ndi_send_filters(client, shot, listed_for(lists, shot.input_name));
     if (!ndi) co_return obsws::failed(ndi.error());
 
-    // 7. Did OBS take the looping flag? And 8. the playhead, in the same batch.
+    // 7. Did OBS take the looping flag?
     auto looping = LoopingCheck::NotMedia;
-    if (plays_media_file(shot)) {
-        auto checked = co_await check_looping_and_restart(client, shot);
-        if (!checked) co_return obsws::failed(checked.error());
-        looping = *checked;
-    }
+    if (plays_media_file(shot)) looping = co_await check_looping(client, shot);
+
+    // 8. Playhead.
+    auto reset = co_await reset_playhead(client, shot);
+    if (!reset) co_return obsws::failed(reset.error());
 
     // 9. A web page reloads without its cache.
     if (shot.source_type == SourceType::BrowserSource && !is_hosted_page(shot)) {

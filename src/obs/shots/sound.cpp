@@ -111,23 +111,15 @@ bool plays_media_file(const ObsShot& shot) {
            (shot.source_type == show::SourceType::Audio && shot.audio_capture_mode == show::AudioCaptureMode::File);
 }
 
-std::vector<obsws::BatchRequest> playhead_requests(const ObsShot& shot) {
-    if (!plays_media_file(shot)) return {};
-    std::vector<obsws::BatchRequest> requests;
-    requests.push_back({"TriggerMediaInputAction",
-                        json{{"inputName", shot.input_name}, {"mediaAction", "OBS_WEBSOCKET_MEDIA_INPUT_ACTION_RESTART"}}});
-    if (auto ms = in_point_ms(shot.time_in))
-        requests.push_back({"SetMediaInputCursor", json{{"inputName", shot.input_name}, {"mediaCursor", *ms}}});
-    return requests;
-}
-
 asio::awaitable<Outcome> reset_playhead(obsws::Client& client, const ObsShot& shot) {
-    auto requests = playhead_requests(shot);
-    if (requests.empty()) co_return Outcome{};
-    auto restarted = sound_step(co_await client.call(requests[0].type, std::move(requests[0].data)));
+    if (!plays_media_file(shot)) co_return Outcome{};
+    json restart = {{"inputName", shot.input_name}, {"mediaAction", "OBS_WEBSOCKET_MEDIA_INPUT_ACTION_RESTART"}};
+    auto restarted = sound_step(co_await client.call("TriggerMediaInputAction", std::move(restart)));
     if (!restarted) co_return restarted;
-    // A failed seek leaves it at its start.
-    if (requests.size() > 1) co_await client.call(requests[1].type, std::move(requests[1].data));
+    if (auto ms = in_point_ms(shot.time_in)) {
+        json cursor = {{"inputName", shot.input_name}, {"mediaCursor", *ms}};
+        co_await client.call("SetMediaInputCursor", std::move(cursor));  // a failed seek leaves it at its start
+    }
     co_return Outcome{};
 }
 

@@ -9,7 +9,6 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace obs {
 
@@ -39,9 +38,6 @@ std::optional<float> shot_level_gain(const ObsShot& shot);
 boost::asio::awaitable<std::optional<std::string>> request_mono(obsws::Client& client, std::string input);
 // A video, or a sound shot that plays a file: the shots with a media playhead.
 bool plays_media_file(const ObsShot& shot);
-// The requests that restart a video (or a sound file) and put it at its in-point (the seek's
-// failure leaves it at its start); none for other shots.
-std::vector<obsws::BatchRequest> playhead_requests(const ObsShot& shot);
 // Restarts a video (or a sound file) and puts it at its in-point; other shots need nothing.
 boost::asio::awaitable<Outcome> reset_playhead(obsws::Client& client, const ObsShot& shot);
 // The in-point in whole milliseconds, none when there is none (0, negative, not a number, too large).
