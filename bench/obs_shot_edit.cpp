@@ -10,7 +10,9 @@
 // scenes in one batch (with a read of the source's size first where it is not known), or the
 // title's new words; each when the one before was answered. What the App sends beyond it, and
 // its own work, is its cost. Each side goes through a relay
-// of its own (the hop costs both alike), which notes when OBS answered each request. "ratio"
+// of its own (the hop costs both alike), which notes when OBS answered each request; each edit
+// waits for those notes (a client may read a reply before its relay noted it), so no edit is left
+// out of the figures. "ratio"
 // compares the medians of the time from the edit to OBS's answer to the side's last request
 // (goal: at most 1.5); "seen_ratio" the time until the side saw it (the App: its
 // UiEvent::ShotUpdated, waited for blocked as the bare side waits for its reply, a hop the App's
@@ -168,6 +170,7 @@ struct Stage {
             if (const auto* error = std::get_if<obs::ui_event::Error>(&*e)) throw std::runtime_error(error->text);
             if (!std::holds_alternative<obs::ui_event::ShotUpdated>(*e)) continue;
             const auto took = clock_type::now() - start;
+            app_relay->wait_for_replies_since(start, std::chrono::seconds(5));
             const auto sent = app_relay->since(start);
             timings.add(sent, start, took);
             if (std::getenv("KORVANE_BENCH_SHOW_REQUESTS")) {
@@ -191,6 +194,7 @@ struct Stage {
         const auto start = clock_type::now();
         send();
         const auto took = clock_type::now() - start;
+        bare_relay->wait_for_replies_since(start, std::chrono::seconds(5));
         timings.add(bare_relay->since(start), start, took);
     }
 

@@ -2,19 +2,24 @@
 // (with the fill crop of the picture's real size) and leaves a playing video playing where the
 // whole settings push would start it again; a title's new words and style reach its text; edits made in
 // quick succession, some of them whole pushes, leave OBS with the last one; after other work
-// placed the items, the next edit places them where the shot says.
+// placed the items, the next edit places them where the shot says. A size click whose picture size
+// is known asks OBS nothing first; the whole push lands with its reads and placements batched;
+// an item OBS refuses to place is reported, never shown done.
 #include "obs/obs_runtime.h"
 #include "obsws/client.h"
 #include "shots_fixture.h"
 
 #include "obs/shots/shot_jobs.h"
+#include "obs/shots/shot_ledger.h"
 #include "obs/shots/shot_updates.h"
+#include "obsws/request_tap.h"
 #include "support/eventually.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -62,6 +67,22 @@ protected:
         inspect->call("SetCurrentProgramScene", {{"sceneName", "Korvane A"}});
         inspect->call("SetSceneItemEnabled",
                       {{"sceneName", "Korvane A"}, {"sceneItemId", *shot.item_a}, {"sceneItemEnabled", true}});
+    }
+    // A playing video on Program whose picture size the first size click learnt.
+    static obs::ObsShot playing_video_of_known_size(const std::string& name, std::uint8_t id) {
+        auto shot = looping_video(name, id);
+        show_on_program(shot);
+        EXPECT_TRUE(eventually([&] { return transform("Korvane A", *shot.item_a)["sourceWidth"].get<double>() > 0; }, 10s))
+            << "the video never showed a picture";
+        shot.placement = box(0.45f);
+        obs::update_shot_sources_both(*obs_handle, shot);
+        auto errors = updates_end(shot);
+        EXPECT_TRUE(errors.empty()) << errors.front();
+        return shot;
+    }
+    static void off_program(const obs::ObsShot& shot) {
+        inspect->call("SetSceneItemEnabled",
+                      {{"sceneName", "Korvane A"}, {"sceneItemId", *shot.item_a}, {"sceneItemEnabled", false}});
     }
     static double media_cursor(const std::string& input) {
         auto status = inspect->call("GetMediaInputStatus", {{"inputName", input}});
@@ -201,6 +222,100 @@ TEST_F(EditPushInObs, AfterALookPlacedTheItemsElsewhereTheNextEditPlacesThemAgai
     auto now = transform("Korvane B", *shot.item_b);
     EXPECT_EQ(now["positionX"], where["positionX"]);
     EXPECT_EQ(now["positionY"], where["positionY"]);
+}
+
+// What the handle asks of OBS while it runs, by request type (a batch's requests each).
+struct AskedOfObs {
+    std::mutex mutex;
+    std::vector<std::pair<std::string, Json>> requests;
+    AskedOfObs() {
+        obsws::set_request_tap([this](const std::string& type, const Json& data) {
+            std::lock_guard lock(mutex);
+            requests.emplace_back(type, data);
+        });
+    }
+    ~AskedOfObs() { obsws::set_request_tap({}); }
+    int count(const std::string& type, const char* scene, obs::ItemId item) {
+        std::lock_guard lock(mutex);
+        return static_cast<int>(std::count_if(requests.begin(), requests.end(), [&](const auto& r) {
+            return r.first == type && r.second.value("sceneName", Json()) == scene &&
+                   r.second.value("sceneItemId", Json()) == item;
+        }));
+    }
+};
+
+TEST_F(EditPushInObs, ASizeClickOnAVideoOfKnownSizeAsksOBSNothingBeforePlacingIt) {
+    auto shot = playing_video_of_known_size("sized video", 0xa6);
+    shot.placement = box(0.5f);
+    {
+        AskedOfObs asked;
+        obs::update_shot_sources_both(*obs_handle, shot);
+        auto errors = updates_end(shot);
+        ASSERT_TRUE(errors.empty()) << errors.front();
+        for (auto [scene, item] : {std::pair{"Korvane A", *shot.item_a}, std::pair{"Korvane B", *shot.item_b}}) {
+            EXPECT_EQ(asked.count("GetSceneItemTransform", scene, item), 0) << scene;
+            EXPECT_EQ(asked.count("SetSceneItemTransform", scene, item), 1) << scene;
+        }
+    }
+    for (auto [scene, item] : {std::pair{"Korvane A", *shot.item_a}, std::pair{"Korvane B", *shot.item_b}}) {
+        auto t = transform(scene, item);
+        EXPECT_FLOAT_EQ(t["boundsWidth"].get<float>(), 1920.0f * 0.5f) << scene;
+        EXPECT_EQ(t["cropTop"], 30) << scene << ": 320 x 240 cut to fill a 16:9 box";
+    }
+    off_program(shot);
+}
+
+// The whole push (what OBS holds of the shot not known) reads the filter lists and the picture's
+// size in batches and places both items in one: each of its steps still reaches OBS.
+TEST_F(EditPushInObs, AWholePushLandsItsSettingsPlacementsAndFiltersInOBS) {
+    auto shot = playing_video_of_known_size("pushed video", 0xa7);
+    shot.placement = box(0.55f);
+    shot.opacity = 0.6f;
+    shot.looping = false;
+    obs_handle->shot_ledger()->forget(shot.id);
+    obs::update_shot_sources_both(*obs_handle, shot);
+    auto errors = updates_end(shot);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    for (auto [scene, item] : {std::pair{"Korvane A", *shot.item_a}, std::pair{"Korvane B", *shot.item_b}}) {
+        auto t = transform(scene, item);
+        EXPECT_FLOAT_EQ(t["boundsWidth"].get<float>(), 1920.0f * 0.55f) << scene;
+        EXPECT_EQ(t["cropTop"], 30) << scene << ": 320 x 240 cut to fill a 16:9 box";
+        EXPECT_EQ(t["cropBottom"], 30) << scene;
+    }
+    EXPECT_FLOAT_EQ(filter_settings(shot.input_name, "Opacity")["opacity"].get<float>(), 0.6f);
+    EXPECT_EQ(inspect->call("GetInputSettings", {{"inputName", shot.input_name}})["inputSettings"]["looping"], false);
+    off_program(shot);
+}
+
+// An item gone from Preview's scene (removed in OBS behind Korvane's back): the size click's batch
+// and the whole push's both have OBS refuse its placement, and the operator is told which shot.
+TEST_F(EditPushInObs, AnItemOBSRefusesToPlaceIsReportedAndTheEditIsNotShownDone) {
+    for (bool whole : {false, true}) {
+        SCOPED_TRACE(whole ? "the whole push" : "a size click");
+        auto shot = playing_video_of_known_size(whole ? "half gone pushed" : "half gone clicked", whole ? 0xa9 : 0xa8);
+        inspect->call("RemoveSceneItem", {{"sceneName", "Korvane B"}, {"sceneItemId", *shot.item_b}});
+        shot.placement = box(0.6f);
+        if (whole) obs_handle->shot_ledger()->forget(shot.id);
+        (*events)->drain();
+        obs::update_shot_sources_both(*obs_handle, shot);
+        std::vector<std::string> errors;
+        bool shown_done = false;
+        eventually([&] {
+            for (auto& event : (*events)->drain()) {
+                if (auto* u = std::get_if<obs::ui_event::ShotUpdated>(&event); u && u->shot == shot.id) shown_done = true;
+                if (auto* e = std::get_if<obs::ui_event::Error>(&event)) errors.push_back(e->text);
+            }
+            return !errors.empty() || shown_done;
+        }, 30s);
+        connected->settle();
+        for (auto& event : (*events)->drain())
+            if (auto* u = std::get_if<obs::ui_event::ShotUpdated>(&event); u && u->shot == shot.id) shown_done = true;
+        EXPECT_FALSE(shown_done) << "an edit OBS refused was reported as done";
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors.front().find("update shot '" + shot.name + "'"), std::string::npos) << errors.front();
+        EXPECT_NE(errors.front().find("SetSceneItemTransform"), std::string::npos) << errors.front();
+        off_program(shot);
+    }
 }
 
 }  // namespace

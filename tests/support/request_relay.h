@@ -60,6 +60,16 @@ public:
         });
     }
 
+    // Whether every request that went by at or after `from` has had its reply, within the limit
+    // (a client may read a reply before the relay has noted it).
+    bool wait_for_replies_since(clock_type::time_point from, std::chrono::milliseconds limit) const {
+        std::unique_lock lock(mutex_);
+        return replied_.wait_for(lock, limit, [&] {
+            return std::all_of(exchanges_.begin(), exchanges_.end(),
+                               [&](const Exchange& e) { return e.sent < from || e.replied; });
+        });
+    }
+
     // The exchanges whose request went by at or after `from`, in the order they went by.
     std::vector<Exchange> since(clock_type::time_point from) const {
         std::lock_guard lock(mutex_);

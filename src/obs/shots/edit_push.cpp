@@ -5,6 +5,7 @@
 #include "obs/shots/input_settings.h"
 #include "obs/shots/look.h"
 #include "obs/shots/placement.h"
+#include "obs/shots/request_batch.h"
 #include "obsws/client.h"
 
 namespace obs {
@@ -13,10 +14,6 @@ namespace {
 namespace asio = boost::asio;
 using json = nlohmann::json;
 using show::SourceType;
-
-obsws::BatchRequest overlay(std::string input, json settings) {
-    return {"SetInputSettings", json{{"inputName", std::move(input)}, {"inputSettings", std::move(settings)}, {"overlay", true}}};
-}
 
 obsws::BatchRequest transform(const ItemPlacement& placement) {
     return {"SetSceneItemTransform", transform_request(placement)};
@@ -85,25 +82,6 @@ asio::awaitable<std::vector<ItemPlacement>> placements(obsws::Client& client, co
     co_return out;
 }
 
-// Sends the requests, as one request where there is only one (a batch of one costs OBS more than
-// the request itself); each answer, or the first refusal of a request from `checked_from` on.
-asio::awaitable<obsws::Reply<std::vector<obsws::BatchResult>>> send_all(obsws::Client& client,
-                                                                       std::vector<obsws::BatchRequest> batch,
-                                                                       std::size_t checked_from = 0) {
-    std::vector<obsws::BatchResult> results;
-    if (batch.size() == 1) {
-        auto reply = co_await client.call(batch.front().type, std::move(batch.front().data));
-        results.push_back({std::move(batch.front().type), std::move(reply)});
-    } else if (!batch.empty()) {
-        auto answered = co_await client.call_batch(std::move(batch));
-        if (!answered) co_return obsws::failed(answered.error());
-        results = std::move(*answered);
-    }
-    for (std::size_t n = checked_from; n < results.size(); ++n)
-        if (!results[n].reply) co_return obsws::failed(results[n].reply.error());
-    co_return results;
-}
-
 }  // namespace
 
 asio::awaitable<Outcome> push_shot_edit(obsws::Client& client, const ObsShot& shot, const ObsShot& sent, EditPush& push,
@@ -113,13 +91,13 @@ asio::awaitable<Outcome> push_shot_edit(obsws::Client& client, const ObsShot& sh
     if (scope.words) {
         const bool lower_third = shot.source_type == SourceType::LowerThird;
         if (lower_third && shot.source_ref != sent.source_ref)
-            batch.push_back(overlay(shot.second_input_name, {{"file", shot.source_ref}}));
+            batch.push_back(settings_overlay(shot.second_input_name, {{"file", shot.source_ref}}));
         const auto& text = lower_third ? shot.lower_third_text : shot.source_ref;
         const auto& was = lower_third ? sent.lower_third_text : sent.source_ref;
         if (!(shot.title_style == sent.title_style))
-            batch.push_back(overlay(shot.input_name, title_text_settings(shot, text, kind)));
+            batch.push_back(settings_overlay(shot.input_name, title_text_settings(shot, text, kind)));
         else if (text != was)
-            batch.push_back(overlay(shot.input_name, {{"text", text}}));  // the style OBS has stays
+            batch.push_back(settings_overlay(shot.input_name, {{"text", text}}));  // the style OBS has stays
     }
     // A lower third's band picture sets its item's crop: new words place both items again.
     const bool band_changed = shot.source_type == SourceType::LowerThird && shot.source_ref != sent.source_ref;
@@ -133,7 +111,7 @@ asio::awaitable<Outcome> push_shot_edit(obsws::Client& client, const ObsShot& sh
         if (ask) batch.insert(batch.begin(), {"GetSceneItemTransform", source_size_request(ask->first, ask->second)});
     }
     // The size's answer may be a refusal (an item gone): only the placing requests must succeed.
-    auto results = co_await send_all(client, std::move(batch), ask ? 1 : 0);
+    auto results = co_await send_requests(client, std::move(batch), ask ? 1 : 0);
     if (!results) co_return obsws::failed(results.error());
     // OBS had a size by now (the video began to show): the items go where that size puts them.
     if (ask && !results->empty() && results->front().reply)
@@ -146,7 +124,7 @@ asio::awaitable<Outcome> push_shot_edit(obsws::Client& client, const ObsShot& sh
                 if (n >= placed_now.size() || request != placed_now[n]) again.push_back({"SetSceneItemTransform", request});
                 ++n;
             }
-            auto placed_again = co_await send_all(client, std::move(again));
+            auto placed_again = co_await send_requests(client, std::move(again));
             if (!placed_again) co_return obsws::failed(placed_again.error());
         }
     if (shot.source_type == SourceType::LowerThird && scope.look) {

@@ -28,12 +28,49 @@ asio::awaitable<Outcome> set_filter_settings(obsws::Client& client, const std::s
 
 }  // namespace
 
-asio::awaitable<obsws::Reply<json>> filter_list(obsws::Client& client, const std::string& source) {
-    json data = {{"sourceName", source}};
-    auto reply = co_await client.call("GetSourceFilterList", std::move(data));
-    if (!reply) co_return obsws::failed(reply.error());
+namespace {
+
+FilterList filters_in(const obsws::Reply<json>& reply) {
+    if (!reply) return obsws::failed(reply.error());
     auto filters = reply->value("filters", json::array());
-    co_return filters.is_array() ? filters : json::array();
+    return filters.is_array() ? filters : json::array();
+}
+
+}  // namespace
+
+asio::awaitable<FilterList> filter_list(obsws::Client& client, const std::string& source) {
+    json data = {{"sourceName", source}};
+    co_return filters_in(co_await client.call("GetSourceFilterList", std::move(data)));
+}
+
+asio::awaitable<FilterLists> filter_lists(obsws::Client& client, std::vector<std::string> sources) {
+    std::sort(sources.begin(), sources.end());
+    sources.erase(std::unique(sources.begin(), sources.end()), sources.end());
+    FilterLists lists;
+    if (sources.size() == 1) {  // a batch of one costs OBS more than the request itself
+        lists.emplace(sources.front(), co_await filter_list(client, sources.front()));
+        co_return lists;
+    }
+    if (sources.empty()) co_return lists;
+    std::vector<obsws::BatchRequest> batch;
+    for (const auto& source : sources) batch.push_back({"GetSourceFilterList", json{{"sourceName", source}}});
+    auto answered = co_await client.call_batch(std::move(batch));
+    for (std::size_t n = 0; n < sources.size(); ++n) {
+        if (!answered) lists.emplace(sources[n], obsws::failed(answered.error()));
+        else if (n < answered->size()) lists.emplace(sources[n], filters_in((*answered)[n].reply));
+        // A list OBS sent no result for is read again by its sync.
+    }
+    co_return lists;
+}
+
+asio::awaitable<FilterList> listed_or_read(obsws::Client& client, const std::string& source, const FilterList* listed) {
+    if (listed) co_return *listed;
+    co_return co_await filter_list(client, source);
+}
+
+const FilterList* listed_for(const FilterLists& lists, const std::string& source) {
+    auto found = lists.find(source);
+    return found == lists.end() ? nullptr : &found->second;
 }
 
 bool has_filter(const json& filters, std::string_view name) {
@@ -79,8 +116,9 @@ asio::awaitable<Outcome> create_filter(obsws::Client& client, std::string source
     co_return filter_step(reply);
 }
 
-asio::awaitable<Outcome> sync_opacity_filter(obsws::Client& client, std::string source, float opacity) {
-    auto filters = co_await filter_list(client, source);
+asio::awaitable<Outcome> sync_opacity_filter(obsws::Client& client, std::string source, float opacity,
+                                             const FilterList* listed) {
+    auto filters = co_await listed_or_read(client, source, listed);
     if (!filters) co_return obsws::failed(filters.error());
     bool exists = has_filter(*filters, "Opacity");
     auto settings = opacity_filter_settings(opacity);
@@ -91,8 +129,9 @@ asio::awaitable<Outcome> sync_opacity_filter(obsws::Client& client, std::string 
     co_return co_await upsert_filter(std::move(*settings), source, "Opacity", "color_filter_v2", client, exists);
 }
 
-asio::awaitable<Outcome> sync_mask_filter(obsws::Client& client, std::string source, std::optional<std::string> picture) {
-    auto filters = co_await filter_list(client, source);
+asio::awaitable<Outcome> sync_mask_filter(obsws::Client& client, std::string source, std::optional<std::string> picture,
+                                          const FilterList* listed) {
+    auto filters = co_await listed_or_read(client, source, listed);
     if (!filters) co_return obsws::failed(filters.error());
     bool exists = has_filter(*filters, "Mask");
     if (!picture) {
@@ -104,8 +143,9 @@ asio::awaitable<Outcome> sync_mask_filter(obsws::Client& client, std::string sou
 }
 
 asio::awaitable<Outcome> sync_mask_line_filters(obsws::Client& client, std::string source,
-                                                std::optional<std::pair<std::string, std::string>> pictures) {
-    auto filters = co_await filter_list(client, source);
+                                                std::optional<std::pair<std::string, std::string>> pictures,
+                                                const FilterList* listed) {
+    auto filters = co_await listed_or_read(client, source, listed);
     if (!filters) co_return obsws::failed(filters.error());
     bool has_one = has_filter(*filters, "Mask line 1");
     bool has_two = has_filter(*filters, "Mask line 2");
@@ -149,8 +189,8 @@ asio::awaitable<Outcome> sync_rounded_corners(obsws::Client& client, std::string
     co_return co_await upsert_filter(std::move(settings), source, "Rounded Corners", "mask_filter_v2", client, exists);
 }
 
-asio::awaitable<Outcome> sync_ndi_send_filters(obsws::Client& client, const ObsShot& shot) {
-    auto filters = co_await filter_list(client, shot.input_name);
+asio::awaitable<Outcome> sync_ndi_send_filters(obsws::Client& client, const ObsShot& shot, const FilterList* listed) {
+    auto filters = co_await listed_or_read(client, shot.input_name, listed);
     if (!filters) co_return obsws::failed(filters.error());
     bool video = has_filter(*filters, "Send to NDI");
     bool audio = has_filter(*filters, "Send to NDI (Audio)");

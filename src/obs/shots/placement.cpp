@@ -202,8 +202,11 @@ asio::awaitable<ItemPlacement> item_placement(obsws::Client& client, ItemId item
     auto [box, scale] = placed_box(args, canvas_w, canvas_h);
     // The source's size, read once when a step needs it.
     std::optional<SourceSize> size;
-    if (reads_source_size(args, box))
-        size = args.size_answer ? *args.size_answer : co_await item_source_size(client, item, side, args.size_reads);
+    // No co_await inside ?: : GCC 12 runs the read even when the answer is at hand.
+    if (reads_source_size(args, box)) {
+        if (args.size_answer) size = *args.size_answer;
+        else size = co_await item_source_size(client, item, side, args.size_reads);
+    }
     co_return placement_with(item, side, args, box, scale, size);
 }
 

@@ -7,6 +7,7 @@
 #include "obs/shots/look_filters.h"
 #include "obs/shots/names.h"
 #include "obs/shots/placement.h"
+#include "obs/shots/request_batch.h"
 #include "obs/shots/sound.h"
 #include "obsws/client.h"
 
@@ -30,8 +31,8 @@ bool asked(const std::vector<std::uint8_t>& sides, std::uint8_t side) {
 
 // The shot input settings with overlay: keys Korvane does not set keep OBS's values.
 asio::awaitable<Outcome> overlay_settings(obsws::Client& client, std::string input, json settings) {
-    json data = {{"inputName", std::move(input)}, {"inputSettings", std::move(settings)}, {"overlay", true}};
-    auto reply = co_await client.call("SetInputSettings", std::move(data));
+    auto request = settings_overlay(std::move(input), std::move(settings));
+    auto reply = co_await client.call(request.type, std::move(request.data));
     if (!reply) co_return obsws::failed(reply.error());
     co_return Outcome{};
 }
@@ -55,9 +56,9 @@ asio::awaitable<LoopingCheck> check_looping(obsws::Client& client, const ObsShot
 
 // Volume, then monitoring once the volume was taken; the level trim before both, its failure
 // dropped. A camera's paired microphone never ends the push.
-asio::awaitable<Outcome> push_sound(obsws::Client& client, const ObsShot& shot) {
+asio::awaitable<Outcome> push_sound(obsws::Client& client, const ObsShot& shot, const FilterLists& lists) {
     const std::string& input = sound_input(shot);
-    co_await sync_level_filter(client, input, shot_level_gain(shot));
+    co_await sync_level_filter(client, input, shot_level_gain(shot), listed_for(lists, input));
     json volume = {{"inputName", input}, {"inputVolumeMul", shot.volume}};
     auto set = co_await client.call("SetInputVolume", std::move(volume));
     Outcome outcome{};
@@ -72,22 +73,75 @@ asio::awaitable<Outcome> push_sound(obsws::Client& client, const ObsShot& shot) 
     co_return outcome;
 }
 
+// The items (side, item) placed, A before B as given: one batch reads the sizes of the sources
+// whose placement needs one (a refused read is no size, as a source without a picture has), then
+// one batch places them all, stopping at the first refusal as one request after another would.
+// `settings`: the input's own settings, sent first in the batch of reads (their refusal ends the
+// push before anything is placed).
+asio::awaitable<Outcome> place_items(obsws::Client& client, const ObsShot& shot,
+                                     const std::vector<std::pair<std::uint8_t, ItemId>>& items, CanvasSize canvas,
+                                     std::optional<obsws::BatchRequest> settings) {
+    std::vector<PlaceArgs> args;
+    std::vector<obsws::BatchRequest> asks;
+    const std::size_t first_read = settings ? 1 : 0;
+    if (settings) asks.push_back(std::move(*settings));
+    std::vector<std::size_t> asked;  // which item each read is for
+    for (std::size_t n = 0; n < items.size(); ++n) {
+        auto [side, item] = items[n];
+        args.push_back(place_args(shot, side));
+        if (placement_at_hand(item, side, canvas.width, canvas.height, args.back())) continue;
+        asks.push_back({"GetSceneItemTransform", source_size_request(item, side)});
+        asked.push_back(n);
+    }
+    if (!asks.empty()) {
+        const auto sent = asks.size();
+        auto answers = co_await send_requests(client, std::move(asks), sent);
+        if (first_read && !answers) co_return obsws::failed(answers.error());
+        if (first_read && !answers->front().reply) co_return obsws::failed(answers->front().reply.error());
+        for (std::size_t k = 0; k < asked.size(); ++k) {
+            const auto at = first_read + k;
+            std::optional<SourceSize> size;
+            if (answers && at < answers->size() && (*answers)[at].reply) size = source_size_in(*(*answers)[at].reply);
+            args[asked[k]].size_answer = size;
+        }
+    }
+    std::vector<obsws::BatchRequest> transforms;
+    for (std::size_t n = 0; n < items.size(); ++n) {
+        auto [side, item] = items[n];
+        auto placement = placement_at_hand(item, side, canvas.width, canvas.height, args[n]);
+        if (placement) transforms.push_back({"SetSceneItemTransform", transform_request(*placement)});
+    }
+    auto placed = co_await send_requests(client, std::move(transforms), 0, true);
+    if (!placed) co_return obsws::failed(placed.error());
+    co_return Outcome{};
+}
+
 }  // namespace
 
 asio::awaitable<obsws::Reply<LoopingCheck>> update_shot_settings(obsws::Client& client, const ObsShot& shot,
                                                                  std::vector<std::uint8_t> sides, CanvasSize canvas,
                                                                  std::string kind) {
+    std::vector<std::uint8_t> wanted;
+    for (std::uint8_t side : {std::uint8_t{0}, std::uint8_t{1}})
+        if (asked(sides, side)) wanted.push_back(side);
+    const auto names = shot_source_names(shot, wanted);
+
+    // The filter lists the filter steps below look at, read at once.
+    std::vector<std::string> listed{shot.input_name};
+    if (carries_sound(shot)) listed.push_back(sound_input(shot));
+    if (shot.source_type != SourceType::Audio || takes_mask(shot)) listed.insert(listed.end(), names.begin(), names.end());
+    const auto lists = co_await filter_lists(client, std::move(listed));
+
     // 1. Sound.
     if (carries_sound(shot)) {
-        auto sound = co_await push_sound(client, shot);
+        auto sound = co_await push_sound(client, shot, lists);
         if (!sound) co_return obsws::failed(sound.error());
     }
 
-    // 2. The input's own settings.
-    if (auto settings = shot_input_settings(shot, kind, canvas)) {
-        auto set = co_await overlay_settings(client, shot.input_name, std::move(*settings));
-        if (!set) co_return obsws::failed(set.error());
-    }
+    // 2. The input's own settings, sent with the size reads of the placement (OBS runs them first).
+    std::optional<obsws::BatchRequest> own_settings;
+    if (auto settings = shot_input_settings(shot, kind, canvas))
+        own_settings = settings_overlay(shot.input_name, std::move(*settings));
 
     // 3. Placement: the main items, A before B, then a slide show's underlay items.
     std::vector<std::pair<std::uint8_t, ItemId>> items;
@@ -96,33 +150,26 @@ asio::awaitable<obsws::Reply<LoopingCheck>> update_shot_settings(obsws::Client& 
     if (shot.source_type == SourceType::SlideShow)
         for (std::uint8_t side : {std::uint8_t{0}, std::uint8_t{1}})
             if (asked(sides, side) && shot.second_item(side)) items.emplace_back(side, *shot.second_item(side));
-    for (auto [side, item] : items) {
-        auto args = place_args(shot, side);
-        args.size_reads = 1;  // an existing source: waiting gives a source without a picture no size
-        auto placed = co_await place_item(client, item, side, canvas.width, canvas.height, std::move(args));
-        if (!placed) co_return obsws::failed(placed.error());
-    }
+    // An existing source is read once for its size: waiting gives a source without a picture none.
+    auto placed = co_await place_items(client, shot, items, canvas, std::move(own_settings));
+    if (!placed) co_return obsws::failed(placed.error());
 
     // 4. Opacity and 5. masks, on the sources that show the shot in the asked sides.
-    std::vector<std::uint8_t> wanted;
-    for (std::uint8_t side : {std::uint8_t{0}, std::uint8_t{1}})
-        if (asked(sides, side)) wanted.push_back(side);
-    auto names = shot_source_names(shot, wanted);
     if (shot.source_type != SourceType::Audio) {
         for (const auto& name : names) {
-            auto faded = co_await sync_opacity_filter(client, name, shot.opacity);
+            auto faded = co_await sync_opacity_filter(client, name, shot.opacity, listed_for(lists, name));
             if (!faded) co_return obsws::failed(faded.error());
         }
     }
     if (takes_mask(shot)) {
         for (const auto& name : names) {
-            co_await sync_mask_filter(client, name, shot.mask_picture);
-            co_await sync_mask_line_filters(client, name, shot.mask_line_pictures);
+            co_await sync_mask_filter(client, name, shot.mask_picture, listed_for(lists, name));
+            co_await sync_mask_line_filters(client, name, shot.mask_line_pictures, listed_for(lists, name));
         }
     }
 
     // 6. NDI.
-    auto ndi = co_await sync_ndi_send_filters(client, shot);
+    auto ndi = co_await sync_ndi_send_filters(client, shot, listed_for(lists, shot.input_name));
     if (!ndi) co_return obsws::failed(ndi.error());
 
     // 7. Did OBS take the looping flag?

@@ -56,8 +56,9 @@ std::optional<float> shot_level_gain(const ObsShot& shot) {
     return shot.level->trim_db;
 }
 
-asio::awaitable<Outcome> sync_level_filter(obsws::Client& client, std::string input, std::optional<float> gain_db) {
-    auto filters = co_await filter_list(client, input);
+asio::awaitable<Outcome> sync_level_filter(obsws::Client& client, std::string input, std::optional<float> gain_db,
+                                           const FilterList* listed) {
+    auto filters = co_await listed_or_read(client, input, listed);
     if (!filters) co_return obsws::failed(filters.error());
     const json* existing = nullptr;
     for (const auto& f : *filters)

@@ -29,7 +29,9 @@ boost::asio::awaitable<obsws::Reply<MonitorChange>> set_audio_monitor_if_needed(
                                                                                 show::AudioMonitor monitor);
 // With a gain: "Korvane level" ("gain_filter", {"db"}) kept first in the input's filters, its
 // gain changed only when it differs by 0.01 dB or more. Without: the filter removed.
-boost::asio::awaitable<Outcome> sync_level_filter(obsws::Client& client, std::string input, std::optional<float> gain_db);
+// `listed`: the input's filter list read before, else it is read.
+boost::asio::awaitable<Outcome> sync_level_filter(obsws::Client& client, std::string input, std::optional<float> gain_db,
+                                                  const FilterList* listed = nullptr);
 // The level gain that applies to the shot: its level measured for what it plays now.
 std::optional<float> shot_level_gain(const ObsShot& shot);
 // The plugin's "mono" request; the failure text when it did not say the input is mono.
