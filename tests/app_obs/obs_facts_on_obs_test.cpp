@@ -170,7 +170,8 @@ TEST_F(AppOnObs, ThePreflightRecordingTabWritesOBSsRecordingQuality) {
     frame();
     ASSERT_TRUE(ui.drawn.find("Quality", "combo"));
     const std::string wanted = facts.recording_setup->rec_quality == "Small" ? "HQ" : "Small";
-    ui.drawn.enter["Quality"] = wanted == "HQ" ? 1 : 2;
+    // The list's places: Indistinguishable, Smaller files, Same as stream.
+    ui.drawn.enter["Quality"] = wanted == "HQ" ? 0 : 1;
     frame();
     EXPECT_TRUE(frames_until([&] { return quality_in_obs() == wanted; })) << "OBS's profile still says " << quality_in_obs();
     EXPECT_TRUE(frames_until([&] { return facts.recording_setup && facts.recording_setup->rec_quality == wanted; }))

@@ -127,10 +127,14 @@ TEST_F(AppOnObs, ListsAskedAtOnceTakeTurnsWithTheProbe) {
 TEST_F(AppOnObs, ARoleWithoutADeviceListGetsAnEmptyOneWithoutAProbe) {
     const auto inputs_before = inspect->call("GetInputList")["inputs"].size();
     obs::refresh_device_lists(*obs->handle(), obs::InputRole::Title);
-    ASSERT_TRUE(frames_until([&] { return !obs->lists.empty(); }));
-    ASSERT_EQ(obs->lists.size(), 1u);
-    EXPECT_EQ(obs->lists[0].role, static_cast<std::uint8_t>(obs::InputRole::Title));
-    EXPECT_TRUE(obs->lists[0].devices.empty());
+    // Lists of other kinds the App asks for after connecting may come in meanwhile.
+    const auto title_list = [&]() -> const decltype(obs->lists)::value_type* {
+        for (const auto& list : obs->lists)
+            if (list.role == static_cast<std::uint8_t>(obs::InputRole::Title)) return &list;
+        return nullptr;
+    };
+    ASSERT_TRUE(frames_until([&] { return title_list() != nullptr; }));
+    EXPECT_TRUE(title_list()->devices.empty());
     EXPECT_EQ(inspect->call("GetInputList")["inputs"].size(), inputs_before);
 }
 
