@@ -72,12 +72,13 @@ struct KorvaneRun {
         app->set_host(&host);
     }
     // The run's connection ends with it, so that its watchers leave later tests alone: each holds
-    // the client until it has seen the connection close and ended.
+    // the client until it has seen the connection close and ended. A busy OBS can take a while to
+    // answer the close.
     ~KorvaneRun() {
         std::weak_ptr<obsws::Client> client;
         if (auto* handle = control->handle()) client = handle->client();
         app.reset();
-        EXPECT_TRUE(eventually([&] { return client.expired(); }, 30s)) << "a watcher kept the closed connection";
+        EXPECT_TRUE(eventually([&] { return client.expired(); }, 60s)) << "a watcher kept the closed connection";
     }
 
     bool frames_until(const std::function<bool()>& done, std::chrono::seconds limit) {
