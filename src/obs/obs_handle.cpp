@@ -110,9 +110,16 @@ ObsHandle::~ObsHandle() {
     // A request still waiting for OBS keeps its task alive, with what the task holds (the locks
     // every handle shares among it): closing the connection answers it, so the task ends.
     if (auto client = this->client()) {
+        const std::weak_ptr<obsws::Client> closed = client;
         client->close();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-        while (client->is_open() && std::chrono::steady_clock::now() < deadline)
+        // Tasks keep their own reference to the client's cell: emptied, it no longer holds the
+        // closed client for them.
+        client_->set(nullptr);
+        client.reset();
+        // Watchers and waiting requests let go of the client once they have seen the close; the
+        // runtime runs on until they have, for a second at most, as a busy machine resumes them late.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (!closed.expired() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     scene_jobs_->close();

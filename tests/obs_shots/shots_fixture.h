@@ -86,6 +86,16 @@ protected:
     static obs::ui_event::ShotCreated create(obs::ObsShot& shot, Reports* out = nullptr) {
         obs::create_shot(*obs_handle, shot);
         auto reports = settle();
+        // A web page's shot is made once its browser shows, which can be after the scene jobs.
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (reports.created.empty() && reports.errors.empty() && std::chrono::steady_clock::now() < give_up) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            auto more = settle();
+            for (auto& c : more.created) reports.created.push_back(std::move(c));
+            for (auto& e : more.errors) reports.errors.push_back(std::move(e));
+            for (auto& t : more.statuses) reports.statuses.push_back(std::move(t));
+            for (auto& a : more.all) reports.all.push_back(std::move(a));
+        }
         EXPECT_EQ(reports.created.size(), 1u) << (reports.errors.empty() ? "" : reports.errors.front());
         if (out) *out = reports;
         if (reports.created.empty()) return {};
