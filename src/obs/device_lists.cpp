@@ -70,6 +70,23 @@ constexpr std::chrono::milliseconds probe_release_pause{50};
 // committed) take turns under the connection's probe lock: otherwise one would remove the probe
 // the other is still reading.
 
+// Makes the probe; an empty text once made, else the error. A probe just removed can still hold
+// its name while OBS lets go of it: wait for that a moment. A busy OBS can take longer; the name
+// still answers then, with the same kind and settings, so its list is read as it stands.
+asio::awaitable<std::string> make_probe(obsws::Client& client, const Probe& probe) {
+    Json create = {{"sceneName", "Korvane Required"}, {"inputName", probe.name}, {"inputKind", probe.kind},
+                   {"sceneItemEnabled", false}};
+    if (probe.settings) create["inputSettings"] = *probe.settings;
+    auto made = co_await client.call("CreateInput", create);
+    const auto held = [&] { return !made && made.error().is_status(obsws::status::resource_already_exists); };
+    for (int tries = 0; held() && tries < 40; ++tries) {
+        co_await sleep_for(probe_release_pause);
+        made = co_await client.call("CreateInput", create);
+    }
+    if (!made && !held()) co_return made.error().text();
+    co_return std::string();
+}
+
 // The probe's property items; the error text of the request that failed. The probe goes again
 // once made, whether its list could be read or not.
 asio::awaitable<korvane::Result<Json>> probe_items(obsws::Client& client, const Probe& probe) {
@@ -79,23 +96,16 @@ asio::awaitable<korvane::Result<Json>> probe_items(obsws::Client& client, const 
     if (!inputs) co_return korvane::fail(inputs.error().text());
     bool exists = false;
     for (const auto& input : inputs->value("inputs", Json::array())) exists = exists || input.value("inputName", "") == probe.name;
-    if (!exists) {
-        Json create = {{"sceneName", "Korvane Required"}, {"inputName", probe.name}, {"inputKind", probe.kind},
-                       {"sceneItemEnabled", false}};
-        if (probe.settings) create["inputSettings"] = *probe.settings;
-        // A probe just removed can still hold its name while OBS lets go of it: wait for that a
-        // moment. A busy OBS can take longer; the name still answers then, with the same kind and
-        // settings, so its list is read as it stands.
-        auto made = co_await client.call("CreateInput", create);
-        const auto held = [&] { return !made && made.error().is_status(obsws::status::resource_already_exists); };
-        for (int tries = 0; held() && tries < 40; ++tries) {
-            co_await sleep_for(probe_release_pause);
-            made = co_await client.call("CreateInput", create);
-        }
-        if (!made && !held()) co_return korvane::fail(made.error().text());
-    }
+    if (!exists)
+        if (auto error = co_await make_probe(client, probe); !error.empty()) co_return korvane::fail(error);
     Json ask = {{"inputName", probe.name}, {"propertyName", probe.property}};
-    auto listed = co_await client.call("GetInputPropertiesListPropertyItems", std::move(ask));
+    auto listed = co_await client.call("GetInputPropertiesListPropertyItems", ask);
+    // OBS keeps a removed input listed until it has let it go, so the probe the last list
+    // removed can look present and then be gone when read: make it then and read again.
+    if (exists && !listed && listed.error().is_status(obsws::status::resource_not_found)) {
+        if (auto error = co_await make_probe(client, probe); !error.empty()) co_return korvane::fail(error);
+        listed = co_await client.call("GetInputPropertiesListPropertyItems", ask);
+    }
     co_await remove_probe(client, probe.name);
     if (!listed) co_return korvane::fail(listed.error().text());
     co_return listed->value("propertyItems", Json::array());
