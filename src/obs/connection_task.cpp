@@ -77,6 +77,7 @@ private:
     asio::awaitable<bool> launch();
     asio::awaitable<bool> move_to_another_port(PortCheck why);
     asio::awaitable<std::shared_ptr<obsws::Client>> connect_loop();
+    asio::awaitable<void> pause_until_listening();
     asio::awaitable<bool> set_up_session(const std::shared_ptr<obsws::Client>& client);
 
     ConnectionTaskInputs in_;
@@ -95,7 +96,7 @@ asio::awaitable<void> Task::run() {
         auto take_lock = [f = in_.local.lock] { return f(); };
         launch_lock = co_await run_blocking(in_.blocking, take_lock);
     }
-    obs_was_running_ = local_ && co_await obs_running();
+    if (local_) obs_was_running_ = co_await obs_running();  // no co_await inside && (GCC 12)
     in_.cells.launched_obs->store(local_ && !obs_was_running_);
     if (local_ && obs_was_running_) {
         auto config = co_await read_config();
@@ -317,7 +318,18 @@ asio::awaitable<std::shared_ptr<obsws::Client>> Task::connect_loop() {
             phase1_sent = true;
             send(phase_event(ObsConnectionPhase::WaitingForObs));
         }
-        co_await sleep_for(in_.timing.pause);
+        // OBS's server coming up ends a pause early, so the attempt goes as soon as it listens;
+        // attempts it refused keep their pace.
+        if (port == PortCheck::NotListening) co_await pause_until_listening();
+        else co_await sleep_for(in_.timing.pause);
+    }
+}
+
+asio::awaitable<void> Task::pause_until_listening() {
+    const auto until = Clock::now() + in_.timing.pause;
+    for (auto now = Clock::now(); now < until; now = Clock::now()) {
+        co_await sleep_for(std::min<Clock::duration>(in_.timing.listen_poll, until - now));
+        if (co_await check_port() != PortCheck::NotListening) co_return;
     }
 }
 

@@ -11,6 +11,11 @@
 #include <boost/asio/use_future.hpp>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -410,4 +415,44 @@ TEST(ConnectionTask, APortHeldByAnotherProgramIsNeverConnectedTo) {
         EXPECT_EQ(count(run, "quit"), 0);
         EXPECT_EQ(count(run, "launch"), 0);
     }
+}
+
+// OBS's WebSocket server begins to listen during a pause: the attempt follows at once, not when
+// the pause has run out.
+TEST(ConnectionTask, AServerThatBeginsToListenMidPauseIsTriedAtOnce) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    socklen_t length = sizeof address;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    const auto port = ntohs(address.sin_port);
+
+    TaskRun run;
+    auto in = local_inputs(run, port);
+    in.timing.pause = 20s;
+    std::atomic<bool> listening = false;
+    in.local.check_port = [&](std::uint16_t) { return listening ? obs::PortCheck::Ours : obs::PortCheck::NotListening; };
+    // OBS runs until the attempt has reached its server, and then it is gone, which ends the task.
+    std::atomic<bool> accepted = false;
+    in.local.is_running = [&] { return !accepted.load(); };
+    std::thread server([&] {
+        std::this_thread::sleep_for(200ms);
+        ::listen(listener, 4);
+        listening = true;
+        const int peer = ::accept(listener, nullptr, nullptr);
+        accepted = peer >= 0;
+        if (peer >= 0) ::close(peer);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    auto events = run_task(run, std::move(in));
+    const auto took = std::chrono::steady_clock::now() - start;
+    ::shutdown(listener, SHUT_RDWR);
+    server.join();
+    ::close(listener);
+    EXPECT_TRUE(accepted);
+    EXPECT_LT(took, 10s) << "the attempt waited for the pause to end";
+    EXPECT_EQ(reason(events), "OBS closed before Korvane could connect. Click Connect to OBS to start it again.");
 }
