@@ -62,6 +62,22 @@ TEST(GroupChooser, ListsTheThreeFamiliesAndAnswersAPick) {
     EXPECT_TRUE(answer->more_options);
 }
 
+// "▶ A shot" only where the row itself was asked for; "▦ Empty group" always.
+TEST(GroupChooser, OffersALoneShotOnlyWhenAsked) {
+    for (const bool lone_shot : {true, false}) {
+        std::optional<app::ui::GroupChooserChoice> answer;
+        app::ui::GroupChooserFacts facts;
+        facts.lone_shot = lone_shot;
+        PanelFrames frames([&] { answer = app::ui::group_chooser(facts); });
+        frames.frame({"▶ A shot"});
+        EXPECT_EQ(frames.drawn.has("▶ A shot"), lone_shot) << lone_shot;
+        EXPECT_EQ(answer->shot, lone_shot) << lone_shot;
+        EXPECT_TRUE(frames.drawn.has("▦ Empty group")) << lone_shot;
+        frames.frame({"▦ Empty group"});
+        EXPECT_TRUE(answer->empty_group) << lone_shot;
+    }
+}
+
 TEST(ApplyLayoutWindow, AFullPickDisablesTheRestUntilOneIsUnticked) {
     app::GuestLayoutState layouts;
     layouts.pending = app::guest_layout_index("2-Guest Side-by-Side");
@@ -277,6 +293,21 @@ TEST_F(CueBuildPanel, AShotDraftTakesItsPresetKindAndThenASolidColor) {
 
 // A draft without its content keeps "✅ Create Shot" off, and its hover names what this kind of
 // shot still needs, where its Source tab takes it.
+// The chooser opened for a box of a group (ADD of a kind that lands on a plain row) starts no lone
+// shot, even for a press where "▶ A shot" would be.
+TEST_F(CueBuildPanel, TheChooserForAGroupsBoxStartsNoLoneShot) {
+    plain_rows(1);
+    build.state.group_chooser = {true, 0, false};
+    app_test::Headless context;
+    PanelRunner runner{600, 700, std::nullopt, false};
+    app::ui::Recorder drawn;
+    drawn.press = {"▶ A shot"};
+    runner.frame([&] { app::ui::group_chooser_window(build); }, drawn);
+    EXPECT_FALSE(drawn.has("▶ A shot"));
+    EXPECT_FALSE(model.shot_draft);
+    EXPECT_TRUE(build.state.group_chooser.open);
+}
+
 TEST_F(CueBuildPanel, CreateShotWaitsWithAHintThatFitsTheShotsKind) {
     using K = show::SourceType;
     plain_rows(1);

@@ -101,6 +101,7 @@ TEST_F(RowsRequests, BuildEditsLeaveProgramAlone) {
     EXPECT_EQ(model.layers[2].name, "Desk");
     EXPECT_TRUE(build.state.group_chooser.open);
     EXPECT_EQ(build.state.group_chooser.row, 0u);
+    EXPECT_TRUE(build.state.group_chooser.lone_shot) << "the row's own + offers a lone shot too";
 }
 
 TEST_F(RowsRequests, RequestsNamingNothingAreIgnored) {

@@ -193,6 +193,7 @@ TEST_F(SideRequests, TheAppsStepsRunInOrderAndOnlyForWhatStillExists) {
     EXPECT_FALSE(model.shot_draft);
     EXPECT_TRUE(build.state.group_chooser.open);
     EXPECT_EQ(build.state.group_chooser.row, 1u);
+    EXPECT_FALSE(build.state.group_chooser.lone_shot) << "asked for a group, the chooser offers no lone shot";
     EXPECT_TRUE(calls.empty()) << "the draft was gone by the header's turn";
 }
 

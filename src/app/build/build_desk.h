@@ -142,6 +142,9 @@ struct BuildNeighbours {
 struct GroupChooserState {
     bool open = false;
     std::size_t row = 0;
+    // "▶ A shot" is offered only when the row itself was asked for; a box of a group that lands
+    // on a plain row wants a group, not a lone shot.
+    bool lone_shot = true;
 };
 
 // Build's own state between frames.

@@ -129,10 +129,12 @@ bool guest_layout_tile(const GuestLayout& layout, show::PipOrientation orientati
 
 GroupChooserChoice group_chooser(const GroupChooserFacts& facts) {
     GroupChooserChoice choice;
-    if (button("▶ A shot", true,
-               "One thing on this row: a picture, a video, a camera, a title, sound… Properties opens for it."))
-        choice.shot = true;
-    ImGui::SameLine();
+    if (facts.lone_shot) {
+        if (button("▶ A shot", true,
+                   "One thing on this row: a picture, a video, a camera, a title, sound… Properties opens for it."))
+            choice.shot = true;
+        ImGui::SameLine();
+    }
     if (button("▦ Empty group", true,
                "A group with no layout: add a background, pictures, a video, titles, a lower third or sound with "
                "ADD. It goes up and comes down as one, on this row, over the rows below it."))

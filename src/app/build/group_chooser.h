@@ -27,6 +27,7 @@ struct GroupChooserFacts {
     show::PipOrientation orientation = show::PipOrientation::Right;
     std::vector<std::size_t> groups_of_layout;
     std::optional<std::size_t> current;
+    bool lone_shot = true;  // "▶ A shot" is offered
 };
 GroupChooserChoice group_chooser(const GroupChooserFacts& facts);
 

@@ -78,7 +78,7 @@ TileFace tile_face(const LayoutGroupAirStates& air_states, const LayoutGroup& gr
 // The stacked cards, the miniature, the mark and name, the selection edge and the count badge, over
 // the item just drawn at `at`.
 void paint_group_tile(const BuildDesk& build, const LayoutGroup& group, const TileFace& face, ImVec2 at, ImVec2 size,
-                      bool selected) {
+                      bool selected, bool hovered) {
     auto* draw = ImGui::GetWindowDrawList();
     // Two cards behind the tile: a stack of boxes.
     const ImVec2 inner(size.x - 6, size.y - 6);
@@ -102,7 +102,11 @@ void paint_group_tile(const BuildDesk& build, const LayoutGroup& group, const Ti
     draw->AddText(ImVec2(text_at.x + ImGui::CalcTextSize(face.mark).x + 4, text_at.y), IM_COL32(0xCD, 0xD6, 0xF4, 255),
                   group.name.c_str());
     draw->PopClipRect();
-    if (selected) draw->AddRect(at, end, IM_COL32(0xF9, 0xE2, 0xAF, 255), 4, 0, 2);
+    // The outline a shot tile has: blue while selected, white while hovered.
+    if (selected)
+        draw->AddRect(ImVec2(at.x + 3, at.y + 3), ImVec2(end.x - 3, end.y - 3), IM_COL32(137, 180, 250, 255), 4, 0, 3);
+    else if (hovered)
+        draw->AddRect(ImVec2(at.x + 2, at.y + 2), ImVec2(end.x - 2, end.y - 2), IM_COL32(255, 255, 255, 255), 4, 0, 2);
     // The count of filled parts.
     const ImVec2 badge_min(at.x + 3, at.y + 3), badge_max(at.x + 37, at.y + 19);
     draw->AddRectFilled(badge_min, badge_max, IM_COL32(0, 0, 0, 200), 3);
@@ -139,7 +143,7 @@ void layout_group_tile(const RowCard& card, const LayoutGroup& group, RowsPanelR
         ImGui::EndDragDropSource();
         if (!card.build->state.dragged_group) requests.drag_group = group.id;
     }
-    paint_group_tile(*card.build, group, face, at, size, model.pinned_group == group.id);
+    paint_group_tile(*card.build, group, face, at, size, model.pinned_group == group.id, hovered);
     if (clicked) requests.group_action = group_action::StageGroup{group.id};
     if (opened_menu) ImGui::OpenPopup("group_menu");
     if (ImGui::BeginPopup("group_menu")) {
@@ -161,11 +165,12 @@ bool layout_group_tile(const BuildDesk& build, const LayoutGroupAirStates& air, 
     const ImVec2 at = ImGui::GetCursorScreenPos();
     bool picked = ImGui::InvisibleButton("##copy_tile", size, ImGuiButtonFlags_MouseButtonLeft |
                                                                   ImGuiButtonFlags_MouseButtonRight);
-    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover.c_str());
+    const bool hovered = ImGui::IsItemHovered();
+    if (hovered) ImGui::SetTooltip("%s", hover.c_str());
     record_drawn_item({"card", recorded, true, hover, {}, chosen});
     record_item({"badge", face.badge, true, ""});
     if (recorded_press(recorded) || right_clicked(recorded)) picked = true;
-    paint_group_tile(build, group, face, at, size, chosen);
+    paint_group_tile(build, group, face, at, size, chosen, hovered);
     ImGui::PopID();
     return picked;
 }

@@ -271,7 +271,7 @@ void BuildDesk::take_row_off_air(std::size_t row) {
 
 void BuildDesk::add_to_row(std::size_t row) {
     model_->shot_draft.reset();
-    state.group_chooser = {true, row};
+    state.group_chooser = {true, row, true};
 }
 
 void BuildDesk::grow_layer(std::size_t row) {

@@ -207,7 +207,7 @@ void group_chooser_window(BuildDesk& build) {
         const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
         build.hooks().note_anchor("group_chooser", {at.x, at.y, at.x + size.x, at.y + size.y}, false);
         const auto choice = group_chooser(
-            {model.guest_layout.pip_orientation, layout_group_counts(model), model.guest_layout.current});
+            {model.guest_layout.pip_orientation, layout_group_counts(model), model.guest_layout.current, chooser.lone_shot});
         if (choice.layout) {
             // With groups of it to copy, the same way as a pick in the header's picker, with the
             // row it was opened for; with none, the layout is applied and its group made at once.
@@ -224,7 +224,7 @@ void group_chooser_window(BuildDesk& build) {
         } else if (choice.more_options) {
             chooser.open = false;
             model.guest_layout.apply_layout_open = true;
-        } else if (choice.shot) {
+        } else if (choice.shot && chooser.lone_shot) {
             chooser.open = false;
             ShotDraft draft;
             draft.shot = Shot::make("", show::SourceType::Image, "");
