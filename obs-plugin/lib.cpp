@@ -59,8 +59,8 @@ void post_load() {
         return;
     }
     metering::VENDOR.store(vendor_handle);
-    core::log_line("registered as obs-websocket vendor \"korvane\" — forwarding audio levels");
     main_window::init();
+    core::log_line("registered as obs-websocket vendor \"korvane\" — forwarding audio levels");
     metering::spawn_emit_loop();
     vendor::register_requests(vendor_handle);
     stream_probe::start();

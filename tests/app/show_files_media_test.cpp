@@ -97,6 +97,22 @@ TEST(ShowMediaOnTheApp, SaveAsGathersTheUnnamedShowsMediaIntoItsOwnFolder) {
     EXPECT_FALSE(app.show_file_desk().show_has_unsaved_changes());
 }
 
+TEST(ShowMediaOnTheApp, AnOpenTrimClipFollowsToTheShowFoldersFileThatWasThereAlready) {
+    test_support::TempDir root;
+    Rig rig(media_folders_in(root.path()));
+    auto& app = *rig.app;
+    const auto media = root.path() / "media";
+    put_file(media / "Untitled" / "intro.mov");
+    put_file(media / "Demo" / "intro.mov");  // the show's folder has its copy already: nothing is copied
+    add_shot(app, app::Shot::make("Intro", show::SourceType::Video, (media / "Untitled" / "intro.mov").string()));
+    app.library_desk().load_trim_previews(media / "Untitled" / "intro.mov", false, false, 0, 0);
+    ASSERT_TRUE(app.show_file_desk().save_show_as("Demo"));
+    EXPECT_EQ(app.show().layers.front().shots[0].source_ref, (media / "Demo" / "intro.mov").string());
+    ASSERT_TRUE(app.library_desk().trim_work().open);
+    EXPECT_EQ(app.library_desk().trim_work().open->clip, media / "Demo" / "intro.mov")
+        << "the Trim tab cuts the show's own file, as the shot plays it";
+}
+
 TEST(ShowMediaOnTheApp, OpeningPullsLibraryFilesInAndCountsTheMissingOnes) {
     test_support::TempDir root;
     Rig rig(media_folders_in(root.path()));
