@@ -84,7 +84,12 @@ struct LibraryTab {
     std::set<std::filesystem::path> ticked;
     std::optional<PendingRename> pending_rename;
     std::optional<double> viewer_scrub;  // the seek slider's position while it is dragged
-    std::vector<std::pair<std::string, std::pair<float, float>>> anchors;
+    // Where this frame drew each file's row or tile (by display name), for a guided tour.
+    struct FileAnchor {
+        std::string name;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    std::vector<FileAnchor> anchors;
 
     bool listing_changed(const library::MediaIndex& index, const std::vector<library::MediaEntry>& listing,
                          std::uint64_t listing_id, std::uint64_t revision, std::uint64_t fingerprint) const;

@@ -20,9 +20,12 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cfloat>
+#include <cmath>
 #include <cstdlib>
 #include <thread>
 
@@ -333,6 +336,33 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The widths at which the last frame drew `texture`, smallest first.
+std::vector<float> icon_sizes_drawn(void* texture) {
+    std::vector<float> widths;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; data && l < data->CmdListsCount; ++l) {
+        const ImDrawList* list = data->CmdLists[l];
+        for (const auto& cmd : list->CmdBuffer) {
+            if (cmd.TextureId != texture || cmd.UserCallback) continue;
+            for (unsigned i = 0; i + 6 <= cmd.ElemCount; i += 6) {
+                float lo = FLT_MAX, hi = -FLT_MAX;
+                for (unsigned k = 0; k < 6; ++k) {
+                    const float x = list->VtxBuffer[cmd.VtxOffset + list->IdxBuffer[cmd.IdxOffset + i + k]].pos.x;
+                    lo = std::min(lo, x);
+                    hi = std::max(hi, x);
+                }
+                widths.push_back(std::round(hi - lo));
+            }
+        }
+    }
+    std::sort(widths.begin(), widths.end());
+    return widths;
+}
+
+}  // namespace
+
 // Opening a site's page fetches its icon once; the list, the tiles and the panel draw it, and a
 // new page address forgets it.
 TEST(StreamingTab, OpeningTheSitePageFetchesItsIconOnceAndANewPageForgetsIt) {
@@ -363,6 +393,15 @@ TEST(StreamingTab, OpeningTheSitePageFetchesItsIconOnceAndANewPageForgetsIt) {
     // With the file there, opening the page again fetches nothing.
     s.frame({"Open its page ↗"});
     EXPECT_TRUE(s.live().site_icon_fetches.empty());
+    // Selected for the show, the site gets a row in the health table, whose Site cell shows the
+    // icon at 14 points (the tiles draw it at 16 and 18).
+    void* icon = s.app().going_live_desk().site_icon(site.id);
+    auto drawn_at_14 = [&] { return std::ranges::count(icon_sizes_drawn(icon), 14.0f); };
+    EXPECT_EQ(drawn_at_14(), 0) << "not in the health table yet";
+    s.frame({"Selected for this show"});
+    s.frame();
+    ASSERT_TRUE(s.item("Icons", "stream_row"));
+    EXPECT_EQ(drawn_at_14(), 1) << "the health table's row; the tiles' own sizes are " << icon_sizes_drawn(icon).size();
 
     s.switch_view("Setup");
     s.frame();

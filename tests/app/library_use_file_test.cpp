@@ -4,6 +4,7 @@
 #include "app/build/build_desk.h"
 #include "app/pictures/picture_desk.h"
 #include "app/library/library_desk.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/library/media_library.h"
 #include "app/show/show_model.h"
@@ -142,6 +143,45 @@ TEST(LibraryPick, ATourMadeForOtherScreensKeepsTheSelectedShotAsItIs) {
     r.select(band);
     r.click("band");
     EXPECT_EQ(r.shot(band).source_ref, r.file("other.png"));
+}
+
+// A title edited while a tour made for older screens runs takes its words from a text file: the
+// Library lists those alone, and every file listed is a place the tour's steps can point at.
+TEST(LibraryPick, ATourForOlderScreensListsTextFilesForATitleAndMarksEachFile) {
+    PickRig r;
+    test_support::write_file(r.folder / "words.txt", "Welcome");
+    const auto title = r.add(0, app::Shot::make("Welcome", show::SourceType::Title, ""));
+    r.select(title);
+    auto listed = [&] {
+        std::vector<std::string> names;
+        for (const auto& item : r.ui.drawn.items)
+            if (item.kind == "row") names.push_back(item.label);
+        return names;
+    };
+    ASSERT_TRUE(test_support::eventually([&] {
+        r.ui.frame(r.app(), {"📚 Library"});
+        return r.ui.drawn.find("words", "row") != nullptr;
+    }));
+    EXPECT_FALSE(r.ui.drawn.has("📄 Text only")) << "outside a tour a title restricts nothing";
+    EXPECT_GT(listed().size(), 1u);
+    EXPECT_EQ(r.app().onboarding_desk().tour().anchors.find("file:words"), nullptr) << "no tour, no marks";
+
+    show::ProjectFile document;
+    document.tour.push_back(show::Step{});
+    r.app().show_file_desk().apply_show_content(document, std::nullopt);
+    const auto again = r.add(0, app::Shot::make("Welcome", show::SourceType::Title, ""));
+    r.select(again);
+    ASSERT_TRUE(test_support::eventually([&] {
+        r.ui.frame(r.app(), {"📚 Library"});
+        return r.ui.drawn.has("📄 Text only");
+    }));
+    EXPECT_EQ(listed(), std::vector<std::string>{"words"});
+    const auto* mark = r.app().onboarding_desk().tour().anchors.find("file:words");
+    ASSERT_NE(mark, nullptr);
+    const auto* row = r.ui.drawn.find("words", "row");
+    ASSERT_NE(row, nullptr);
+    EXPECT_NEAR(mark->y0, row->box.min_y, 0.5f);
+    EXPECT_GT(mark->x1 - mark->x0, 20) << "the row's width, not a point";
 }
 
 TEST(LibraryPick, ADraftWithoutAFileTakesWhatItsTypeCanShow) {

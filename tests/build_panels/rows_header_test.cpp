@@ -280,6 +280,8 @@ TEST(FileView, ANameTypedThenBackStillRenames) {
     EXPECT_EQ(tab.pending_rename->text, "Opening clip");
     EXPECT_TRUE(frames.drawn.has("For: Opener"));
     EXPECT_EQ(frames.item("Replace Opener").hover, "Puts this file in Opener's place, as it is");
+    for (const char* row : {"Use in shot…", "Show in Folder", "🗑"})
+        EXPECT_TRUE(frames.drawn.has(row)) << "the file row stays under the ways the shot takes it: " << row;
     frames.frame({"✕"});
     EXPECT_FALSE(tab.focused);
     ASSERT_EQ(events.size(), 1u);

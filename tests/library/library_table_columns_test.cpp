@@ -133,7 +133,7 @@ TEST(ColumnDividers, DraggingWidensAColumnAtTheNamesCostAndADoubleClickRestoresT
     // A double-click on a divider, over the header, over a row and below the rows: every column
     // back to its default.
     ASSERT_FALSE(table.tab.anchors.empty());
-    const float first_row = table.tab.anchors.front().second.second;
+    const float first_row = table.tab.anchors.front().y0;
     const struct {
         const char* where;
         float y;

@@ -287,15 +287,12 @@ FileViewOutcome file_view(library_table::LibraryTab& tab, const FileFor& target,
     if (target.name) {
         text("For: " + *target.name, std::nullopt, fonts::TextStyle::Small, target.name->c_str());
         file_action_row(item, target, width, events, out);
-    } else if (button("Use in shot…##file_view_pick", true, "Puts it on a layer you choose.")) {
+    }
+    // The file row, under the ways the shot named above can take it: another layer, the folder, the Trash.
+    if (button("Use in shot…##file_view_pick", true, "Puts it on a layer you choose."))
         events.push_back(library_table::action::UseInShot{item.path, item.kind});
-    }
-    if (target.name) {
-        if (button("Show in Folder##file_view_reveal")) events.push_back(library_table::action::ShowInFinder{item.path});
-    } else {
-        ImGui::SameLine();
-        if (button("Show in Folder##file_view_reveal")) events.push_back(library_table::action::ShowInFinder{item.path});
-    }
+    ImGui::SameLine();
+    if (button("Show in Folder##file_view_reveal")) events.push_back(library_table::action::ShowInFinder{item.path});
     ImGui::SameLine();
     if (button("🗑##file_view_trash", true, "Remove from this show… It asks first.")) pending_removal = item.path;
     ImGui::Dummy(ImVec2(0, 4));

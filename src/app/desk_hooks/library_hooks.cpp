@@ -33,6 +33,8 @@ public:
     void open_generate_image() override { app_.title_desk().open_generate_image(); }
     bool paths_revealed() const override { return app_.main_windows_desk().windows().paths_revealed; }
     void note_anchor(const std::string& name) override { app_.tour_marks().note_anchor(name); }
+    void note_anchor(const std::string& name, app::AnchorRect rect) override { app_.tour_marks().note_anchor(name, rect); }
+    bool show_has_tour() const override { return !app_.show_file_desk().show_file().tour.empty(); }
     bool tour_keeps_selection() const override {
         return !app_.show_file_desk().show_file().tour.empty() && !app_.show_file_desk().show_file().tour_current_screens;
     }

@@ -10,6 +10,7 @@
 //     library.library_upkeep();  // each frame
 #include "app/app_state.h"
 #include "app/desk_context.h"
+#include "app/onboarding/tour_anchors.h"
 #include "app/pictures/picture_prepare.h"
 #include "show_records/live/shot_id.h"
 #include "library/library_action.h"
@@ -77,6 +78,9 @@ public:
     virtual void open_generate_image() = 0;
     virtual bool paths_revealed() const = 0;
     virtual void note_anchor(const std::string& name) = 0;
+    virtual void note_anchor(const std::string& name, AnchorRect rect) = 0;
+    // The open show carries a guided tour's steps.
+    virtual bool show_has_tour() const = 0;
     // A guided tour made for other screens keeps the selection as its steps expect it; a
     // tutorial run's hovering drop.
     virtual bool tour_keeps_selection() const = 0;

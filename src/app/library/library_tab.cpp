@@ -41,8 +41,10 @@ void same_line_or_next(const char* label) {
 
 const ImVec4 amber{230 / 255.0f, 170 / 255.0f, 70 / 255.0f, 1};
 
-// The one kind of file the edited shot can take, and the kind row's label.
-std::optional<std::pair<media::MediaKind, const char*>> kind_restriction(const app::ShowModel& show) {
+// The one kind of file the edited shot can take, and the kind row's label. Words come from text
+// files only while a tour made for older screens runs: its steps pick them from the Library.
+std::optional<std::pair<media::MediaKind, const char*>> kind_restriction(const app::ShowModel& show,
+                                                                         bool old_screens_tour) {
     std::optional<show::SourceType> type;
     if (show.shot_draft) {
         if (show.shot_draft->kind_chosen) type = show.shot_draft->shot.source_type;
@@ -57,6 +59,10 @@ std::optional<std::pair<media::MediaKind, const char*>> kind_restriction(const a
         case show::SourceType::Image:
         case show::SourceType::LowerThird: return std::pair{media::MediaKind::Picture, "🖼 Image only"};
         case show::SourceType::Audio: return std::pair{media::MediaKind::Audio, "🎵 Audio only"};
+        case show::SourceType::Title:
+        case show::SourceType::ScrollText:
+            if (old_screens_tour) return std::pair{media::MediaKind::Text, "📄 Text only"};
+            return std::nullopt;
         default: return std::nullopt;
     }
 }
@@ -69,7 +75,7 @@ void LibraryDesk::library_tab() {
     auto& library = *library_;
     // The rows follow the listing and the measuring as they arrive.
     if (library.busy()) hooks_->request_repaint_after(std::chrono::milliseconds(100));
-    const auto restriction = kind_restriction(context_->show());
+    const auto restriction = kind_restriction(context_->show(), hooks_->tour_keeps_selection());
     if (!context_->settings().media_folder || context_->settings().media_folder->empty()) {
         app::ui::text("No media folder configured yet.");
         if (app::ui::button("Open Settings…")) hooks_->open_settings_window();
@@ -212,6 +218,9 @@ void LibraryDesk::library_tab() {
     inputs.slide_show_edited = slides.has_value();
     inputs.poster = [this](const std::filesystem::path& file, media::MediaKind kind) { return poster_texture(file, kind); };
     auto actions = library_table::show(library.tab, inputs);
+    if (hooks_->show_has_tour())
+        for (const auto& anchor : library.tab.anchors)
+            hooks_->note_anchor("file:" + anchor.name, AnchorRect{anchor.x0, anchor.y0, anchor.x1, anchor.y1});
     if (library.tab.items.empty() && app::library_ways_in(folder_shown)) bulk_->open_bulk_media();
     if (library.tab.focused && (!focused_before || !library::same_path(*focused_before, *library.tab.focused)))
         library_focus_changed(*library.tab.focused);

@@ -196,7 +196,7 @@ std::vector<LibraryAction> show(LibraryTab& tab, const TableInputs& inputs) {
                                                             : "Add to the slide show, at the end");
                     }
                 }
-                tab.anchors.emplace_back(item.display_name, std::pair{row_top.x, row_top.y});
+                tab.anchors.push_back({item.display_name, row_box.min_x, row_box.min_y, row_box.max_x, row_box.max_y});
                 app::ui::record_item({"row", item.display_name, true, item.file_name,
                                       fmt::format("{} | {} | {} | {}", cells.shape, cells.fit, cells.length, cells.in_use),
                                       selected, row_box});

@@ -53,7 +53,7 @@ void one_tile(LibraryTab& tab, const TableInputs& inputs, const LibraryItem& ite
     draw->AddText(font, size, ImVec2(min.x + 5, thumb_max.y + 4), ImGui::GetColorU32(ImGuiCol_Text), name.c_str());
     if (item.usage) draw->AddCircleFilled(ImVec2(thumb_max.x - 7, thumb_min.y + 7), 4, usage_dot_colour(item.usage->state));
     if (hovered) ImGui::SetTooltip("%s", item.file_name.c_str());
-    tab.anchors.emplace_back(item.display_name, std::pair{min.x, min.y});
+    tab.anchors.push_back({item.display_name, min.x, min.y, max.x, max.y});
     const std::string poster_text =
         texture ? fmt::format("{}x{}", texture->width, texture->height) : std::string(dash_text);
     app::ui::record_item({"tile", item.display_name, true, item.file_name, poster_text, focused});
