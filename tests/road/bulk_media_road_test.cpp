@@ -16,9 +16,7 @@ TEST(OperatorsRoad, AddsAPictureToBulkMediaAndCopiesItIntoTheShow) {
     library_test::make_picture(picture, 640, 360);
     road.start();
     auto& w = road.window();
-    connect(road);
-    ROAD_STEP(road, "an empty show", w.click(item("An empty show", "Start")), w.last_error());
-    put_away_preflight(road);
+    ASSERT_NO_FATAL_FAILURE(connected_empty_show(road));
     ROAD_STEP(road, "build mode", w.click(of_kind("Build", "button", "top_panel")), w.last_error());
     ROAD_STEP(road, "the Library", w.click(item("📚 Library", "picture_editors")), w.last_error());
     ROAD_STEP(road, "Bulk Media", w.click(item("📦 Bulk Media…", "picture_editors")), w.last_error());

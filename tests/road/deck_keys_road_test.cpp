@@ -20,9 +20,7 @@ TEST(OperatorsRoad, GivesADeckKeyAnotherActionAndGoesBackToTheStandardKeys) {
     Road road;
     road.start();
     auto& w = road.window();
-    connect(road);
-    ROAD_STEP(road, "an empty show", w.click(item("An empty show", "Start")), w.last_error());
-    put_away_preflight(road);
+    ASSERT_NO_FATAL_FAILURE(connected_empty_show(road));
     ROAD_STEP(road, "the Tools menu", w.click(item("Tools", "top")), w.last_error());
     ROAD_STEP(road, "the keys window", w.click(item("🎛 Stream Deck keys…", "Popup")), w.last_error());
     const std::string window = "Stream Deck keys";
