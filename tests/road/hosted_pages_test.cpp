@@ -27,9 +27,7 @@ TEST(OperatorsRoad, ScrollingWordsRunInThePageHost) {
     Road road;
     road.start();
     auto& w = road.window();
-    connect(road);
-    ROAD_STEP(road, "an empty show", w.click(item("An empty show", "Start")), w.last_error());
-    put_away_preflight(road);
+    ASSERT_NO_FATAL_FAILURE(connected_empty_show(road));
     scrolling_words_in_main(road, "Thank you for watching");
     if (HasFatalFailure()) return;
 

@@ -139,4 +139,13 @@ inline void connect(Road& road) {
     put_away_preflight(road);
 }
 
+// Connected, with "An empty show" chosen on the start screen and Preflight put away. Call under
+// ASSERT_NO_FATAL_FAILURE: a failed step ends the road.
+inline void connected_empty_show(Road& road) {
+    auto& w = road.window();
+    connect(road);
+    ROAD_STEP(road, "an empty show", w.click(item("An empty show", "Start")), w.last_error());
+    put_away_preflight(road);
+}
+
 }  // namespace road

@@ -114,7 +114,7 @@ std::vector<std::uint8_t> applying_transport_keys(const DeckFacts& facts);
 // The cue rows of the current rundown for `cue_keys` cue keys on a page (at least 1).
 std::size_t cue_rows(const DeckFacts& facts, std::size_t cue_keys);
 
-// The cue keys follow the cue in Preview (else on Program): the row jumps when that cue changes.
+// The cue keys follow the cue on Program (else the one in Preview): the row jumps when that cue changes.
 void follow_rundown_page(DeckState& state, const DeckFacts& facts, std::size_t cue_keys);
 
 // One key's face; keys beyond the page get the empty face.
