@@ -17,7 +17,7 @@ TEST(EventIntake, ACreatedShotGetsItsItemsAndAShotRemadeWhileInPreviewGoesBackTh
     auto& show = rig.app->show();
     auto shot = app::Shot::make("Wide", show::SourceType::Image, "");
     show.add_shot(0, shot);
-    show.restage_when_created.insert(shot.id);
+    show.restage_once_created(shot.id);
     rig.staging_obs->add_item(app::scene_a, 31, "Wide");
     rig.staging_obs->add_item(app::scene_b, 32, "Wide");
 

@@ -123,7 +123,7 @@ TEST_F(Routing, ACopyTakesTheEditAndEverythingThatNamedTheLiveShot) {
     EXPECT_EQ(model.text_tab_target->second, 2u);
     EXPECT_EQ(model.edit_snapshot_of, copy.id);
     EXPECT_EQ(model.on_air_copies.at(title.id), copy.id);
-    EXPECT_TRUE(model.stage_when_created.contains(copy.id));
+    EXPECT_TRUE(model.stage_when_created().contains(copy.id));
     EXPECT_TRUE(model.released_shots.contains(title.id));
     EXPECT_TRUE(model.superseded_shots.contains(title.id));
     EXPECT_TRUE(model.show_changed);

@@ -313,7 +313,7 @@ TEST_F(Groups, DuplicatingAGroupKeepsPeopleAndCamerasAndCopiesPictures) {
     EXPECT_NE(*copy.parts[0].banner, title.id);
     EXPECT_EQ(copy.parts[2].shot, copy.parts[0].banner);  // one copy for both references
     EXPECT_EQ(model.layers[0].shots.size(), 4u);
-    EXPECT_EQ(model.group_to_stage_when_created, copy.id);
+    EXPECT_EQ(model.group_to_stage_when_created(), copy.id);
     EXPECT_EQ(services.last_status(), "\u201cMain + PiP 2\u201d: a copy of \u201cMain + PiP\u201d, to change on its own.");
 }
 

@@ -54,25 +54,25 @@ protected:
 
 TEST_F(ShotCreatedTest, TheShotGetsItsItemsAndARemadeShotGoesBackIntoPreview) {
     const auto id = fresh(0, "Camera 2").id;
-    model.restage_when_created.insert(id);
+    model.restage_once_created(id);
     created(id, 900, 901);
     const app::Shot& shot = *model.shot_by_id(id);
     EXPECT_EQ(shot.item_a, 900);
     EXPECT_EQ(shot.item_b, 901);
     EXPECT_EQ(model.preview.rows[0], id);
-    EXPECT_TRUE(model.restage_when_created.empty());
+    EXPECT_TRUE(model.restage_when_created().empty());
 }
 
 TEST_F(ShotCreatedTest, AnEventForAShotNoLongerInTheShowStillWorksOffTheWaitingSets) {
     app::ShotId gone;
     gone.bytes[0] = 42;
-    model.restage_when_created.insert(gone);
-    model.slot_changes_when_created.insert(gone);
-    model.stage_when_created.insert(gone);
+    model.restage_once_created(gone);
+    model.change_slot_once_created(gone);
+    model.stage_once_created(gone);
     created(gone, 900, 901);
-    EXPECT_TRUE(model.restage_when_created.empty());
-    EXPECT_TRUE(model.slot_changes_when_created.empty());
-    EXPECT_TRUE(model.stage_when_created.empty());
+    EXPECT_TRUE(model.restage_when_created().empty());
+    EXPECT_TRUE(model.slot_changes_when_created().empty());
+    EXPECT_TRUE(model.stage_when_created().empty());
     EXPECT_EQ(model.preview.rows, (std::vector<app::StagingSlot>(2)));
 }
 
@@ -103,7 +103,7 @@ TEST_F(ShotCreatedTest, ASlotChangeBringsTheRightLayoutGroupUpToDate) {
         model.selection = c.plain_shot_selected ? app::BuildSelection::of_shot(1, 0) : app::BuildSelection{};
 
         const auto id = fresh(0, std::string("New camera for ") + c.name).id;
-        model.slot_changes_when_created.insert(id);
+        model.change_slot_once_created(id);
         group_hooks.cue_takes = c.cue_takes_it ? std::optional(id) : std::nullopt;
         created(id, next_item, next_item + 1);
         next_item += 2;
@@ -113,7 +113,7 @@ TEST_F(ShotCreatedTest, ASlotChangeBringsTheRightLayoutGroupUpToDate) {
         if (model.group_or_cue_staged) staged.push_back(model.pinned_group == pinned_id ? "pinned" : "focused");
         EXPECT_EQ(staged, c.staged);
         EXPECT_EQ(group_hooks.cue_asked, std::vector<app::ShotId>{id});
-        EXPECT_TRUE(model.slot_changes_when_created.empty());
+        EXPECT_TRUE(model.slot_changes_when_created().empty());
     }
 }
 
@@ -285,7 +285,7 @@ TEST_F(ShotWaitsTest, AShotRefreshedBeforeOBSMadeItIsSentOnceMade) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0]->shot->id, id);
     EXPECT_EQ(sent[0]->sides, (std::vector<app::SceneSide>{app::scene_a, app::scene_b}));
-    EXPECT_TRUE(model.refresh_when_created.empty());
+    EXPECT_TRUE(model.refresh_when_created().empty());
 }
 
 TEST_F(ShotWaitsTest, AStagedShotsMicrophoneIsCheckedOncePerDevice) {
@@ -338,12 +338,12 @@ TEST_F(ShotWaitsTest, AGroupWaitingToBeStagedAgainIsOnceAllItsShotsAreMade) {
     const auto second = fresh(1, "New guest").id;
     app::edit_group_copy(model, group_id, [&](app::LayoutGroup& edited) { edited.parts[0].shot = first; });
     app::edit_group_copy(model, group_id, [&](app::LayoutGroup& edited) { edited.parts[1].shot = second; });
-    model.group_to_restage_when_created = group_id;
+    model.restage_group_once_created(group_id);
     created(first);
-    EXPECT_EQ(model.group_to_restage_when_created, group_id) << "one of its shots is still being made";
+    EXPECT_EQ(model.group_to_restage_when_created(), group_id) << "one of its shots is still being made";
     EXPECT_FALSE(model.group_or_cue_staged);
     created(second);
-    EXPECT_FALSE(model.group_to_restage_when_created);
+    EXPECT_FALSE(model.group_to_restage_when_created());
     EXPECT_TRUE(model.group_or_cue_staged);
 }
 

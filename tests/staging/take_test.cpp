@@ -361,7 +361,7 @@ TEST_F(TakeTest, ShotCreatedStagesAShotThatWaitedForIt) {
     const app::Shot& fresh = model.layers[1].shots[1];
     app::edit_shot_copy(model, fresh.id, [&](app::Shot& edited) { edited.item_a.reset(); });
     app::edit_shot_copy(model, fresh.id, [&](app::Shot& edited) { edited.item_b.reset(); });
-    model.stage_when_created.insert(fresh.id);
+    model.stage_once_created(fresh.id);
     obs::ui_event::ShotCreated created;
     created.shot = fresh.id.bytes;
     created.item_a = 700;
@@ -371,7 +371,7 @@ TEST_F(TakeTest, ShotCreatedStagesAShotThatWaitedForIt) {
     channel->send(created);
     desk.pump(*channel);
     EXPECT_EQ(model.preview.rows[1], model.layers[1].shots[1].id);
-    EXPECT_TRUE(model.stage_when_created.empty());
+    EXPECT_TRUE(model.stage_when_created().empty());
 }
 
 }  // namespace

@@ -298,7 +298,7 @@ void BuildDesk::add_title_backing(std::size_t row, std::size_t index, show::Bann
     const auto id = backing.id;
     model.add_shot(*target, std::move(backing));
     model.set_group_part_shot(*target, id);
-    if (model.pinned_group && model.layer_layout_part(*target)) model.restage_when_created.insert(id);
+    if (model.pinned_group && model.layer_layout_part(*target)) model.restage_once_created(id);
     // The backing goes just behind the title: they trade places in the stack.
     const Shot* added = model.shot_by_id(id);
     const Shot* words = model.shot_by_id(title.id);

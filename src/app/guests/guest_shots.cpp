@@ -128,7 +128,7 @@ void app::GuestDesk::empty_guest_boxes(const std::string& stream_id) {
         } else {
             show.remove_shot(at->first, at->second);
         }
-        if (in_preview) show.stage_when_created.insert(box_id);
+        if (in_preview) show.stage_once_created(box_id);
         show.mark_changed();
     }
 }

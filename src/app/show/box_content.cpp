@@ -153,7 +153,7 @@ void add_part_with_shot(ShowModel& model, std::size_t row, std::size_t index, co
     const auto id = band.id;
     model.add_shot(*target, std::move(band));
     model.set_group_part_shot(*target, id);
-    model.stage_when_created.insert(id);
+    model.stage_once_created(id);
     model.selection = BuildSelection::of_shot(*target, model.layers[*target].shots.size() - 1);
     model.mark_changed();
     model.services().set_status(person.name + "'s name: its words and look in Properties. It moves with it.", false);

@@ -348,7 +348,7 @@ void give_part_own_copy(ShowModel& model, std::size_t row, std::size_t index) {
     }
     model.update_group(std::move(edited));
     const auto& copy = model.layers[row].shots[*copy_index];
-    if (row < model.preview.rows.size() && model.preview.rows[row] == old) model.stage_when_created.insert(copy.id);
+    if (row < model.preview.rows.size() && model.preview.rows[row] == old) model.stage_once_created(copy.id);
     model.shot_draft.reset();
     model.selection = BuildSelection::of_shot(row, *copy_index);
     model.mark_changed();

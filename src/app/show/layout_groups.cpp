@@ -260,7 +260,7 @@ void ShowModel::duplicate_layout_group(const ShotId& group_id, std::size_t row) 
     edit_groups().push_back(std::move(copy));
     ++added.groups;
     if (!duplicated.empty())
-        group_to_stage_when_created = copy_id;
+        stage_group_once_created(copy_id);
     else
         services_->stage_layout_group(copy_id);
     status("\u201c" + copy_name + "\u201d: a copy of \u201c" + original_name + "\u201d, to change on its own.");

@@ -111,7 +111,7 @@ bool ShowModel::route_on_air_edit(const Shot& edited) {
     if (text_tab_target && *text_tab_target == std::pair{row, index}) text_tab_target->second = copy_index;
 
     on_air_copies[live_id] = copy.id;
-    if (in_preview) stage_when_created.insert(copy.id);
+    if (in_preview) stage_once_created(copy.id);
     released_shots.insert(live_id);
     superseded_shots.insert(live_id);
     mark_changed();
@@ -227,7 +227,7 @@ bool ShowModel::guard_camera_change_on_air(const ShotId& id) {
     share_input_with_same_source(shot);
     obs_->create_shot(shot_for_obs(shot), std::nullopt);
     edit_layers()[row].shots[index] = shot;
-    if (in_preview) restage_when_created.insert(shot.id);
+    if (in_preview) restage_once_created(shot.id);
     return true;
 }
 

@@ -22,6 +22,12 @@ void ShowModel::mark_changed() {
     show_changed_at = std::chrono::steady_clock::now();
 }
 
+void ShowModel::stop_waiting_for(const ShotId& id) {
+    stage_when_created_.erase(id);
+    restage_when_created_.erase(id);
+    refresh_when_created_.erase(id);
+}
+
 void ShowModel::count_part_filled(const Shot& shot) {
     ++added.parts;
     if (shot.source_type == show::SourceType::Title) ++added.titles;

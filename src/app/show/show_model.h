@@ -283,12 +283,31 @@ public:
     std::optional<Shot> edit_snapshot;
     std::optional<ShotId> edit_snapshot_of;
     std::map<ShotId, show::Placement> held_program_looks;
-    std::set<ShotId> stage_when_created;
-    std::set<ShotId> restage_when_created;
-    std::set<ShotId> slot_changes_when_created;
-    std::set<ShotId> refresh_when_created;
-    std::optional<ShotId> group_to_stage_when_created;
-    std::optional<ShotId> group_to_restage_when_created;
+
+    // What waits for OBS to report a shot (or every shot of a group) made: staging it, staging
+    // it again, the staging its slot change asks for, sending it again.
+    const std::set<ShotId>& stage_when_created() const { return stage_when_created_; }
+    const std::set<ShotId>& restage_when_created() const { return restage_when_created_; }
+    const std::set<ShotId>& slot_changes_when_created() const { return slot_changes_when_created_; }
+    const std::set<ShotId>& refresh_when_created() const { return refresh_when_created_; }
+    const std::optional<ShotId>& group_to_stage_when_created() const { return group_to_stage_when_created_; }
+    const std::optional<ShotId>& group_to_restage_when_created() const { return group_to_restage_when_created_; }
+    void stage_once_created(const ShotId& id) { stage_when_created_.insert(id); }
+    void restage_once_created(const ShotId& id) { restage_when_created_.insert(id); }
+    void change_slot_once_created(const ShotId& id) { slot_changes_when_created_.insert(id); }
+    void refresh_once_created(const ShotId& id) { refresh_when_created_.insert(id); }
+    void stage_group_once_created(const ShotId& group) { group_to_stage_when_created_ = group; }
+    void restage_group_once_created(const ShotId& group) { group_to_restage_when_created_ = group; }
+    // Each takes the shot's wait away; whether it waited.
+    bool take_stage_when_created(const ShotId& id) { return stage_when_created_.erase(id) > 0; }
+    bool take_restage_when_created(const ShotId& id) { return restage_when_created_.erase(id) > 0; }
+    bool take_slot_change_when_created(const ShotId& id) { return slot_changes_when_created_.erase(id) > 0; }
+    bool take_refresh_when_created(const ShotId& id) { return refresh_when_created_.erase(id) > 0; }
+    void clear_group_to_stage_when_created() { group_to_stage_when_created_.reset(); }
+    std::optional<ShotId> take_group_to_restage_when_created() { return std::exchange(group_to_restage_when_created_, std::nullopt); }
+    // A shot OBS refused: nothing waits for it to be made any more.
+    void stop_waiting_for(const ShotId& id);
+
     std::set<ShotId> released_shots;
     // Shots made by putting a camera, feed or guest into a slot: a group that lets one go lets
     // it leave the show even from a guest or plain row.
@@ -545,6 +564,13 @@ private:
 
     ShotObsPort* obs_;
     ShowServices* services_;
+
+    std::set<ShotId> stage_when_created_;
+    std::set<ShotId> restage_when_created_;
+    std::set<ShotId> slot_changes_when_created_;
+    std::set<ShotId> refresh_when_created_;
+    std::optional<ShotId> group_to_stage_when_created_;
+    std::optional<ShotId> group_to_restage_when_created_;
 
     // Where each shot is (its first place), kept for the revision it was made at so look-ups
     // don't scan the rows. A place is checked against the rows before it is trusted, and a miss

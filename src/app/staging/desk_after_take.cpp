@@ -216,7 +216,7 @@ void StagingDesk::on_shot_created(const obs::ui_event::ShotCreated& created) {
             shot->audio_capture_mode == show::AudioCaptureMode::File)
             take_state.audio_retake_at = now() + std::chrono::milliseconds(600);
     }
-    if (model.refresh_when_created.erase(id) > 0) model.refresh_shot_in_obs(id);
+    if (model.take_refresh_when_created(id)) model.refresh_shot_in_obs(id);
     if (shot && shot->source_type == show::SourceType::Camera && shot->mic_device) {
         const bool p = obs_->program_is_b();
         const auto preview_mic = p ? shot->background_item_a : shot->background_item_b;
@@ -225,17 +225,17 @@ void StagingDesk::on_shot_created(const obs::ui_event::ShotCreated& created) {
         if (model.program.holds(id) && program_mic) obs_->show_scene_item(p, *program_mic);
     }
     after_shot_created(id);
-    if (model.stage_when_created.erase(id) > 0)
+    if (model.take_stage_when_created(id))
         if (auto at = model.find_shot(id)) stage_shot(at->first, at->second);
-    if (model.group_to_stage_when_created) {
-        const auto group_id = *model.group_to_stage_when_created;
+    if (model.group_to_stage_when_created()) {
+        const auto group_id = *model.group_to_stage_when_created();
         if (group_shots_made(model, group_id)) {
-            model.group_to_stage_when_created.reset();
+            model.clear_group_to_stage_when_created();
             stage_layout_group(group_id);
         }
     }
-    if (model.group_to_restage_when_created && group_shots_made(model, *model.group_to_restage_when_created)) {
-        const auto group_id = *std::exchange(model.group_to_restage_when_created, std::nullopt);
+    if (model.group_to_restage_when_created() && group_shots_made(model, *model.group_to_restage_when_created())) {
+        const auto group_id = *model.take_group_to_restage_when_created();
         restage_layout_group(group_id);
     }
 }
@@ -251,9 +251,7 @@ void StagingDesk::on_shot_refused(const obs::ui_event::ShotRefused& refused) {
         shot.background_item_b.reset();
         shot.obs_refusal = refused.reason;
     });
-    model.stage_when_created.erase(id);
-    model.restage_when_created.erase(id);
-    model.refresh_when_created.erase(id);
+    model.stop_waiting_for(id);
 }
 
 bool StagingDesk::handle_event(obs::UiEvent& event, bool& push) {

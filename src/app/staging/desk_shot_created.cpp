@@ -85,10 +85,10 @@ void StagingDesk::after_shot_created(const ShotId& id) {
     if (shot && shot->item_a && !size_asked && !model.known_source_sizes.contains(id) && build_picture_holds(model, id))
         model.obs().set_item_transforms(id, *shot->item_a);
 
-    if (model.restage_when_created.erase(id) > 0)
+    if (model.take_restage_when_created(id))
         if (auto at = model.find_shot(id)) stage_shot(at->first, at->second);
 
-    if (model.slot_changes_when_created.erase(id) > 0) {
+    if (model.take_slot_change_when_created(id)) {
         if (hooks_->restage_cue_with_shot(id)) return;
         if (model.pinned_group)
             stage_layout_group(*model.pinned_group);
