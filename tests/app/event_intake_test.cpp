@@ -72,12 +72,12 @@ TEST(EventIntake, AGuestRefitATakeOvertookQueuesTheGuestForAnotherRefit) {
         auto shot = app::Shot::make(name, show::SourceType::BrowserSource, source);
         shot.input_name = std::string("shot-") + name;
         show.add_shot(0, shot);
-        show.pending_shot_updates[shot.id] = std::chrono::steady_clock::now();
+        show.note_update_sent(shot.id, std::chrono::steady_clock::now());
         obs::ui_event::GuestFitDropped skipped;
         skipped.shot = shot.id.bytes;
         rig.report(skipped);
     }
-    EXPECT_TRUE(show.pending_shot_updates.empty());
+    EXPECT_TRUE(show.pending_shot_updates().empty());
     // The next frame refits the guest (landscape, as nothing else is known of them); only a
     // guest's solo view names a guest.
     EXPECT_TRUE(rig.app->guest_desk().guest_room().refit_queue.empty());

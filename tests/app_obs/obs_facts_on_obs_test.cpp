@@ -62,8 +62,7 @@ TEST_F(AppOnObs, AShotMadeOrChangedInOBSGetsItsPictureByItself) {
     EXPECT_EQ(pictures[0].input_name, input);
 
     app::Shot edited = *show().shot_by_id(id);
-    show().edit_snapshot = edited;
-    show().edit_snapshot_of = id;
+    show().keep_edit_snapshot(edited);
     edited.solid_color = {220, 0, 0};
     show().commit_shot_edit(edited);
     ASSERT_TRUE(frames_until([&] {

@@ -48,14 +48,13 @@ TEST_F(AppOnObs, AnEditOfAShotOnAirAndInPreviewChangesProgramOnlyAtTake) {
     const auto settings_before = settings_of(live.input_name);
     const auto look_before = transform("Korvane B", *live.item_b);
 
-    show().edit_snapshot = live;
-    show().edit_snapshot_of = id;
+    show().keep_edit_snapshot(live);
     app::Shot edited = live;
     edited.solid_color = {0, 0, 255};
     edited.placement = show::Placement::Custom{0.5f, 0.5f, 0.5f, 0.5f};
     show().commit_shot_edit(edited);
-    ASSERT_TRUE(show().on_air_copies.contains(id));
-    const auto copy_id = show().on_air_copies.at(id);
+    ASSERT_TRUE(show().on_air_copies().contains(id));
+    const auto copy_id = show().on_air_copies().at(id);
     EXPECT_EQ(app->status().history.back().text, "Red box is on air: the change is in Preview, to TAKE.");
 
     // The copy is made in OBS and staged in Preview once OBS reports it.

@@ -62,12 +62,12 @@ TEST_F(HeldLooks, SidesForAShotUpdate) {
     auto cam = add(0, "Cam", show::SourceType::Camera, "dev0");
     EXPECT_EQ(model.sides_for_shot_update(at(0, 0), false), (std::vector<app::SceneSide>{app::scene_a, app::scene_b}));
     put_on_air(0, cam.id);
-    model.held_program_looks[cam.id] = show::Placement::Fullscreen{};
+    model.hold_program_look(cam.id, show::Placement::Fullscreen{});
     obs.program_b = true;
     EXPECT_EQ(model.sides_for_shot_update(at(0, 0), false), (std::vector<app::SceneSide>{app::scene_a}));
-    EXPECT_TRUE(model.held_program_looks.contains(cam.id));
+    EXPECT_TRUE(model.held_program_looks().contains(cam.id));
     EXPECT_EQ(model.sides_for_shot_update(at(0, 0), true), (std::vector<app::SceneSide>{app::scene_a, app::scene_b}));
-    EXPECT_FALSE(model.held_program_looks.contains(cam.id));
+    EXPECT_FALSE(model.held_program_looks().contains(cam.id));
 }
 
 TEST_F(HeldLooks, TheFirstHeldBoxStaysUntilTheBoxComesBack) {
@@ -81,20 +81,20 @@ TEST_F(HeldLooks, TheFirstHeldBoxStaysUntilTheBoxComesBack) {
     model.push_on_air_placement(at(0, 0), original);
     app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.placement = second; });
     model.push_on_air_placement(at(0, 0), first);
-    EXPECT_EQ(model.held_program_looks.at(cam.id), original);
+    EXPECT_EQ(model.held_program_looks().at(cam.id), original);
     const auto looks = obs.calls_of("apply_shot_look");
     ASSERT_EQ(looks.size(), 2u);
     for (auto* call : looks) EXPECT_EQ(call->sides, (std::vector<app::SceneSide>{app::scene_b}));
 
     app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.placement = original; });
     model.push_on_air_placement(at(0, 0), second);
-    EXPECT_FALSE(model.held_program_looks.contains(cam.id));
+    EXPECT_FALSE(model.held_program_looks().contains(cam.id));
 
     // Off air: both sides, and no entry.
     model.program.rows[0].reset();
-    model.held_program_looks[cam.id] = original;
+    model.hold_program_look(cam.id, original);
     model.push_on_air_placement(at(0, 0), first);
-    EXPECT_FALSE(model.held_program_looks.contains(cam.id));
+    EXPECT_FALSE(model.held_program_looks().contains(cam.id));
     EXPECT_EQ(obs.calls_of("apply_shot_look").size(), 5u);
 }
 

@@ -136,9 +136,9 @@ TEST_F(Commit, ChangingAnOnAirSlotKeepsTheOldShotOnProgram) {
     EXPECT_EQ(at(0, 1).id, *id);
     EXPECT_EQ(at(0, 1).name, "Side cam");  // named after its camera, so it takes the new one's name
     EXPECT_EQ(at(0, 1).placement, show::Placement(show::Placement::LowerThird{}));
-    EXPECT_EQ(model.on_air_copies.at(old.id), *id);
-    EXPECT_TRUE(model.released_shots.contains(old.id));
-    EXPECT_TRUE(model.slot_made_shots.contains(*id)) << "a group letting it go lets it leave the show";
+    EXPECT_EQ(model.on_air_copies().at(old.id), *id);
+    EXPECT_TRUE(model.released_shots().contains(old.id));
+    EXPECT_TRUE(model.slot_made_shots().contains(*id)) << "a group letting it go lets it leave the show";
     EXPECT_EQ(services.last_status(), "Desk cam is Side cam now.");
 
     // Off air, the old shot goes; a shot named otherwise keeps its name.

@@ -194,7 +194,7 @@ TEST_F(ShotCreatedTest, ANewSourceSizeSendsAMaskedPictureAgain) {
     report(1920, 1080);
     EXPECT_EQ(sent().size(), 1u) << "the same size again makes nothing";
 
-    model.held_program_looks[id] = show::Placement::Fullscreen{};
+    model.hold_program_look(id, show::Placement::Fullscreen{});
     report(1280, 720);
     ASSERT_EQ(sent().size(), 2u);
     EXPECT_EQ(sent().back()->sides, std::vector<app::SceneSide>{!program_side()}) << "Program keeps its held box";
@@ -402,8 +402,8 @@ TEST_F(ShotWaitsTest, AnsweredChangesOnAirRetakeProgramOnceNoneIsPending) {
     };
 
     // Placed, then the other answer: one re-take once both are in.
-    model.pending_shot_updates[a] = clock;
-    model.pending_shot_updates[b] = clock;
+    model.note_update_sent(a, clock);
+    model.note_update_sent(b, clock);
     answer(obs::ui_event::GuestFitApplied{}, a);
     mic_desk.frame_tick();
     EXPECT_EQ(takes(), 0u) << "one is still pending";
@@ -413,15 +413,15 @@ TEST_F(ShotWaitsTest, AnsweredChangesOnAirRetakeProgramOnceNoneIsPending) {
     EXPECT_EQ(mic_hooks.last(), "Re-took Program so the new position shows.");
 
     // A placement a TAKE overtook is no longer pending but takes nothing.
-    model.pending_shot_updates[a] = clock;
+    model.note_update_sent(a, clock);
     answer(obs::ui_event::GuestFitDropped{}, a);
     mic_desk.frame_tick();
-    EXPECT_TRUE(model.pending_shot_updates.empty());
+    EXPECT_TRUE(model.pending_shot_updates().empty());
     EXPECT_EQ(takes(), 1u);
 
     // An answer that never comes holds the re-take back 5 s at most.
-    model.pending_shot_updates[a] = clock;
-    model.pending_shot_updates[b] = clock;
+    model.note_update_sent(a, clock);
+    model.note_update_sent(b, clock);
     answer(obs::ui_event::GuestFitApplied{}, b);
     mic_desk.frame_tick();
     EXPECT_EQ(takes(), 1u);

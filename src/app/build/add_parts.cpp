@@ -294,7 +294,7 @@ void BuildDesk::add_title_backing(std::size_t row, std::size_t index, show::Bann
     model.obs().create_shot(ready, std::nullopt);
     // The name-band tracking knows the picture sent, so a move of the title re-sends it only
     // when it changed.
-    model.band_sources[backing.id] = ready.source_ref;
+    model.note_band_source(backing.id, ready.source_ref);
     const auto id = backing.id;
     model.add_shot(*target, std::move(backing));
     model.set_group_part_shot(*target, id);

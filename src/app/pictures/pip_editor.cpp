@@ -179,11 +179,7 @@ std::optional<PipPicture> build_picture_items(ShowModel& show, const PictureOpen
     if (show.obs().is_connected())
         for (const auto& layer : show.layers)
             for (const auto& shot : layer.shots)
-                if (shot.item_a && !show.known_source_sizes.contains(shot.id) &&
-                    !show.asked_source_sizes.contains(shot.id)) {
-                    show.asked_source_sizes.insert(shot.id);
-                    show.obs().set_item_transforms(shot.id, *shot.item_a);
-                }
+                if (shot.item_a && show.ask_source_size_once(shot.id)) show.obs().set_item_transforms(shot.id, *shot.item_a);
 
     const auto open_shot = [&]() -> const Shot* {
         if (!open.shot || open.shot->first >= show.layers.size()) return nullptr;
@@ -489,8 +485,7 @@ void commit_pip_picture(PipDesk& desk, ShowModel& show, bool overlay) {
         else if (item.texture) item.texture_scale = TextureScale{t.factor, item.texture->width, item.texture->height};
         else item.texture_scale = TextureScale{t.factor, 0, 0};
     }
-    show.edit_snapshot.reset();
-    show.edit_snapshot_of.reset();
+    show.drop_edit_snapshot();
     if (overlay) {
         picture.items_key = pip_items_key(picture.items);
         picture.pressed_in_editor = false;

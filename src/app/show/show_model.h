@@ -278,11 +278,22 @@ public:
     std::map<ShotId, std::set<std::size_t>> parked_rows;  // per group, rows whose part is on standby
     bool new_parts_in_portrait = true;                    // the setting of the same name
 
-    // Editing shots that may be on air.
-    std::map<ShotId, ShotId> on_air_copies;
-    std::optional<Shot> edit_snapshot;
-    std::optional<ShotId> edit_snapshot_of;
-    std::map<ShotId, show::Placement> held_program_looks;
+    // Editing shots that may be on air: the copy that stands in for each live shot edited, the
+    // shot whose properties are open as it was before the edit, and the look Program keeps for
+    // a shot until the next TAKE.
+    const std::map<ShotId, ShotId>& on_air_copies() const { return on_air_copies_; }
+    const std::optional<Shot>& edit_snapshot() const { return edit_snapshot_; }
+    const std::optional<ShotId>& edit_snapshot_of() const { return edit_snapshot_of_; }
+    const std::map<ShotId, show::Placement>& held_program_looks() const { return held_program_looks_; }
+    // The shot's properties opened: its state before the edit.
+    void keep_edit_snapshot(const Shot& shot);
+    void drop_edit_snapshot();
+    // A copy took over a live shot for an edit: the live one leaves the show once off the air.
+    void supersede_on_air(const ShotId& live, const ShotId& copy);
+    // After a TAKE a copy stands in only while its live shot is on Program and it is not.
+    void prune_on_air_copies();
+    void hold_program_look(const ShotId& id, const show::Placement& look) { held_program_looks_[id] = look; }
+    void drop_held_program_look(const ShotId& id) { held_program_looks_.erase(id); }
 
     // What waits for OBS to report a shot (or every shot of a group) made: staging it, staging
     // it again, the staging its slot change asks for, sending it again.
@@ -308,14 +319,34 @@ public:
     // A shot OBS refused: nothing waits for it to be made any more.
     void stop_waiting_for(const ShotId& id);
 
-    std::set<ShotId> released_shots;
+    // Shots let go of (by a group, or superseded by a copy): each leaves the show once it is off
+    // the air, unless something holds it again.
+    const std::set<ShotId>& released_shots() const { return released_shots_; }
     // Shots made by putting a camera, feed or guest into a slot: a group that lets one go lets
     // it leave the show even from a guest or plain row.
-    std::set<ShotId> slot_made_shots;
-    std::set<ShotId> superseded_shots;
-    std::optional<std::pair<std::size_t, std::size_t>> text_tab_target;
+    const std::set<ShotId>& slot_made_shots() const { return slot_made_shots_; }
+    const std::set<ShotId>& superseded_shots() const { return superseded_shots_; }
+    void release_shots(const std::vector<ShotId>& ids) { released_shots_.insert(ids.begin(), ids.end()); }
+    void mark_slot_made(const ShotId& id) { slot_made_shots_.insert(id); }
+    // A released shot stays in the show after all.
+    void keep_released_shot(const ShotId& id) { released_shots_.erase(id); }
+    // A released shot no longer in the show.
+    void forget_released_shot(const ShotId& id);
+    // A released shot about to be removed: nothing of the on-air bookkeeping names it any more.
+    void forget_removed_shot(const ShotId& id);
+    // The shot the Text tab edits (row and index), when it edits one.
+    const std::optional<std::pair<std::size_t, std::size_t>>& text_tab_target() const { return text_tab_target_; }
+    void point_text_tab_at(std::size_t row, std::size_t shot) { text_tab_target_ = std::pair{row, shot}; }
+    void clear_text_tab_target() { text_tab_target_.reset(); }
     // Changes sent to OBS for shots on air and not answered yet, by when they were sent.
-    std::map<ShotId, std::chrono::steady_clock::time_point> pending_shot_updates;
+    const std::map<ShotId, std::chrono::steady_clock::time_point>& pending_shot_updates() const {
+        return pending_shot_updates_;
+    }
+    void note_update_sent(const ShotId& id, std::chrono::steady_clock::time_point at) { pending_shot_updates_[id] = at; }
+    // OBS answered the shot's change: whether one was waiting.
+    bool take_update_answer(const ShotId& id) { return pending_shot_updates_.erase(id) > 0; }
+    // Changes sent at or before `cutoff` are given up on.
+    void give_up_updates_sent_by(std::chrono::steady_clock::time_point cutoff);
     std::map<ShotId, std::pair<std::uint32_t, std::uint32_t>> known_source_sizes;
     InputStills input_stills;  // the latest still of each OBS input (the event intake fills it)
 
@@ -338,7 +369,11 @@ public:
     // Show's Build tab gave way to the tab of a newly selected shot's kind: once a source is
     // chosen for it, the side panel goes back (once).
     bool return_to_looks = false;
-    std::set<ShotId> asked_source_sizes;  // shots whose source size was asked of OBS
+    // Shots whose source size was asked of OBS.
+    const std::set<ShotId>& asked_source_sizes() const { return asked_source_sizes_; }
+    // Whether to ask OBS for the shot's source size now: not known and not asked yet (it counts
+    // as asked from here on).
+    bool ask_source_size_once(const ShotId& id);
 
     bool show_changed = false;
     std::chrono::steady_clock::time_point show_changed_at{};
@@ -502,7 +537,9 @@ public:
     GuestLayoutState guest_layout;
     bool opening_show = false;         // a show's layout is re-applied while it opens: nothing goes to OBS
     bool group_or_cue_staged = false;  // a layout group or cue was staged since the start
-    std::map<ShotId, std::string> band_sources;  // following band -> the picture source last sent
+    // Following band -> the picture source last sent.
+    const std::map<ShotId, std::string>& band_sources() const { return band_sources_; }
+    void note_band_source(const ShotId& band, std::string source) { band_sources_[band] = std::move(source); }
 
     void ensure_layer_count(std::size_t count);
     // The person row of a role (and whether it was just made); none for a guest number
@@ -571,6 +608,18 @@ private:
     std::set<ShotId> refresh_when_created_;
     std::optional<ShotId> group_to_stage_when_created_;
     std::optional<ShotId> group_to_restage_when_created_;
+
+    std::map<ShotId, ShotId> on_air_copies_;
+    std::optional<Shot> edit_snapshot_;
+    std::optional<ShotId> edit_snapshot_of_;
+    std::map<ShotId, show::Placement> held_program_looks_;
+    std::set<ShotId> released_shots_;
+    std::set<ShotId> slot_made_shots_;
+    std::set<ShotId> superseded_shots_;
+    std::optional<std::pair<std::size_t, std::size_t>> text_tab_target_;
+    std::map<ShotId, std::chrono::steady_clock::time_point> pending_shot_updates_;
+    std::set<ShotId> asked_source_sizes_;
+    std::map<ShotId, std::string> band_sources_;
 
     // Where each shot is (its first place), kept for the revision it was made at so look-ups
     // don't scan the rows. A place is checked against the rows before it is trusted, and a miss

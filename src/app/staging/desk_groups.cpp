@@ -375,7 +375,7 @@ std::vector<std::string> StagingDesk::note_released_shots(const std::set<ShotId>
         for (const auto& shot : layer.shots)
             if (std::find(released.begin(), released.end(), shot.id) != released.end()) names.push_back(shot.name);
     if (!names.empty()) hooks_->log(fmt::format("[released] {} by app:{}", fmt::join(names, ", "), place));
-    model.released_shots.insert(released.begin(), released.end());
+    model.release_shots(released);
     return names;
 }
 

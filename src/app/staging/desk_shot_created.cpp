@@ -45,15 +45,15 @@ void StagingDesk::recheck_shot_microphone(const ShotId& id) {
 }
 
 void StagingDesk::on_shot_answered(const ShotId& id, bool retake) {
-    if (model_->pending_shot_updates.erase(id) > 0 && retake) take_state.retake_after_updates = true;
+    if (model_->take_update_answer(id) && retake) take_state.retake_after_updates = true;
 }
 
 void StagingDesk::retakes_due() {
     auto& take = take_state;
     const auto at = now();
-    std::erase_if(model_->pending_shot_updates, [&](const auto& entry) { return at - entry.second >= std::chrono::seconds(5); });
+    model_->give_up_updates_sent_by(at - std::chrono::seconds(5));
     if (transition_running()) return;
-    if (model_->pending_shot_updates.empty() && std::exchange(take.retake_after_updates, false)) {
+    if (model_->pending_shot_updates().empty() && std::exchange(take.retake_after_updates, false)) {
         status("Re-took Program so the new position shows.");
         take_rows({});
     }
@@ -109,7 +109,7 @@ void StagingDesk::on_source_size(const obs::ui_event::TransformsApplied& sized) 
     if (!changed || !shot || shot->mask == show::MaskShape::None || !takes_mask(*shot)) return;
     // A box held on Program keeps its look there until TAKE: only Preview gets the new masks.
     std::vector<SceneSide> sides{scene_a, scene_b};
-    if (model.held_program_looks.contains(id)) sides = {!obs_->program_is_b()};
+    if (model.held_program_looks().contains(id)) sides = {!obs_->program_is_b()};
     model.obs().apply_masks(model.shot_for_obs(*shot), std::move(sides));
 }
 
