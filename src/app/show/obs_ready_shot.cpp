@@ -14,9 +14,9 @@ float ShowModel::staged_shot_level(const ShotId& id, float volume) const {
         for (const auto& layer : layers)
             if (layer.audio)
                 for (const auto& held : layer.shots) on_audio_row = on_audio_row || held.id == id;
-        return volume * std::pow(10.0f, program_level_db / 20.0f) * (on_audio_row ? background_level : 1.0f);
+        return volume * std::pow(10.0f, program_level_db_ / 20.0f) * (on_audio_row ? background_level_ : 1.0f);
     }
-    if (is_in_preview(id)) return volume * std::pow(10.0f, preview_level_db / 20.0f);
+    if (is_in_preview(id)) return volume * std::pow(10.0f, preview_level_db_ / 20.0f);
     return volume;
 }
 
@@ -37,7 +37,7 @@ Shot ShowModel::shot_for_obs(const Shot& shot, std::optional<std::size_t> positi
     ready.volume = staged_shot_level(shot.id, shot.volume);
     const bool on_air = is_on_air(shot.id);
 
-    if (shot.muted || monitoring_off || !on_air) ready.audio_monitor = show::AudioMonitor::Off;
+    if (shot.muted || monitoring_off_ || !on_air) ready.audio_monitor = show::AudioMonitor::Off;
 
     ready.mask_image = services_->shot_mask_image(shot);
     ready.mask_line_images = services_->shot_mask_line_image(shot);

@@ -350,11 +350,16 @@ public:
     std::map<ShotId, std::pair<std::uint32_t, std::uint32_t>> known_source_sizes;
     InputStills input_stills;  // the latest still of each OBS input (the event intake fills it)
 
-    // Levels and monitoring.
-    float program_level_db = 0.0f;
-    float preview_level_db = 0.0f;
-    float background_level = 1.0f;
-    bool monitoring_off = false;
+    // Levels and monitoring: the two buses' levels, the AUDIO rows' background level (linear)
+    // and whether the monitor speaker plays Preview instead of Program.
+    float program_level_db() const { return program_level_db_; }
+    float preview_level_db() const { return preview_level_db_; }
+    float background_level() const { return background_level_; }
+    bool monitoring_off() const { return monitoring_off_; }
+    void set_program_level_db(float db) { program_level_db_ = db; }
+    void set_preview_level_db(float db) { preview_level_db_ = db; }
+    void set_background_level(float level) { background_level_ = level; }
+    void set_monitoring_off(bool off) { monitoring_off_ = off; }
 
     // New shots.
     std::optional<ShotDraft> shot_draft;
@@ -620,6 +625,11 @@ private:
     std::map<ShotId, std::chrono::steady_clock::time_point> pending_shot_updates_;
     std::set<ShotId> asked_source_sizes_;
     std::map<ShotId, std::string> band_sources_;
+
+    float program_level_db_ = 0.0f;
+    float preview_level_db_ = 0.0f;
+    float background_level_ = 1.0f;
+    bool monitoring_off_ = false;
 
     // Where each shot is (its first place), kept for the revision it was made at so look-ups
     // don't scan the rows. A place is checked against the rows before it is trusted, and a miss

@@ -162,7 +162,7 @@ void app::ShowFileDesk::clear_show() {
     show().pending_pick.reset();
     show().return_to_looks = false;
     show().pinned_group.reset();
-    show().background_level = 1.0f;
+    show().set_background_level(1.0f);
     show().set_layers(app::ShowModel::default_layers());
 }
 

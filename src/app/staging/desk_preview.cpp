@@ -189,11 +189,11 @@ void StagingDesk::sync_audio_monitoring() {
         if (shot.source_type == show::SourceType::Camera && !shot.background_item_a) continue;
         const bool on_air = model.program.holds(shot.id);
         auto monitor = shot.audio_monitor;
-        if (model.monitoring_off || shot.muted || !on_air) monitor = show::AudioMonitor::Off;
+        if (model.monitoring_off() || shot.muted || !on_air) monitor = show::AudioMonitor::Off;
         obs_->set_audio_monitor(rows::sound_input(shot), monitor);
     }
     // OBS's monitoring is off exactly while the local speaker plays Preview.
-    hooks_->set_monitor_speaker_muted(!model.monitoring_off);
+    hooks_->set_monitor_speaker_muted(!model.monitoring_off());
 }
 
 }  // namespace app

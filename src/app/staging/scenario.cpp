@@ -674,10 +674,10 @@ korvane::Result<void> run_step(ScenarioContext& context, const nlohmann::json& s
     } else if ((name == "program_level_db" || name == "preview_level_db") && !value.is_number()) {
         return fail("\"" + name + "\" is a level in dB, not " + value.dump());
     } else if (name == "program_level_db") {
-        model.program_level_db = value.get<float>();
+        model.set_program_level_db(value.get<float>());
         desk.restore_program_levels();
     } else if (name == "preview_level_db") {
-        model.preview_level_db = value.get<float>();
+        model.set_preview_level_db(value.get<float>());
         desk.apply_master_level();
     } else if (name == "ptz_placeholder" || name == "light_sweep_ready" || name == "motion_still") {
         if (!context.camera_moves) return fail("this scenario has no PTZ cameras");
