@@ -141,11 +141,11 @@ TEST(LibraryItemActions, ActionsWithNothingToWorkOnSaySoAndAFileForAGroupWaitsFo
 
     // No group at hand: the file waits for a click on a row or a box; a text file makes no part.
     app.library_desk().library_item_actions(AddAsPart{words, media::MediaKind::Text});
-    EXPECT_FALSE(app.show().pending_pick);
+    EXPECT_FALSE(app.show().pending_pick());
     app.library_desk().library_item_actions(AddAsPart{clip, media::MediaKind::Video});
-    ASSERT_TRUE(app.show().pending_pick);
-    EXPECT_EQ(app.show().pending_pick->path, clip.string());
-    EXPECT_EQ(app.show().pending_pick->kind, media::MediaKind::Video);
+    ASSERT_TRUE(app.show().pending_pick());
+    EXPECT_EQ(app.show().pending_pick()->path, clip.string());
+    EXPECT_EQ(app.show().pending_pick()->kind, media::MediaKind::Video);
     EXPECT_EQ(app.status().history.back().text, "Click a layer row or a box to place it.");
     // The status row says what waits for its place until Cancel lets it go.
     Headless ui;
@@ -153,19 +153,19 @@ TEST(LibraryItemActions, ActionsWithNothingToWorkOnSaySoAndAFileForAGroupWaitsFo
     let_media_scan_end([&] { ui.frame(app); }, ui.drawn);
     EXPECT_TRUE(ui.drawn.has("📍 clip: click an empty slot to add it, or a shot to replace its file · Esc to cancel"));
     ui.frame(app, {"Cancel"});
-    EXPECT_FALSE(app.show().pending_pick);
+    EXPECT_FALSE(app.show().pending_pick());
     ui.frame(app);
     EXPECT_FALSE(ui.drawn.has("📍 clip: click an empty slot to add it, or a shot to replace its file · Esc to cancel"));
     app.library_desk().library_item_actions(AddAsPart{clip, media::MediaKind::Video});
 
     // A group pinned for building: the file becomes a new part of it, drafted with the file.
-    app.show().pending_pick.reset();
+    app.show().drop_pending_pick();
     app::LayoutGroup group;
     group.name = "Panel";
     app.show().add_group(group);
     app.show().pinned_group = group.id;
     app.library_desk().library_item_actions(AddAsPart{picture, media::MediaKind::Picture});
-    EXPECT_FALSE(app.show().pending_pick);
+    EXPECT_FALSE(app.show().pending_pick());
     ASSERT_TRUE(app.show().shot_draft);
     EXPECT_EQ(app.show().shot_draft->shot.source_type, show::SourceType::Image);
     EXPECT_EQ(app.show().shot_draft->shot.source_ref, picture.string());

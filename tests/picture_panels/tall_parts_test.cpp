@@ -55,7 +55,7 @@ TEST_F(TallParts, EditsOfTheSelectedGroup) {
     app::edit_selected_parts(model, picked, {app::TallPartEdit::StandardPlace{LayoutPart{LayoutPart::Host{}}}});
     EXPECT_FALSE(group.parts[0].portrait);
     EXPECT_TRUE(app::edit_selected_parts(model, picked, {app::TallPartEdit::SetNewPartsInPortrait{false}}));
-    EXPECT_FALSE(model.new_parts_in_portrait);
+    EXPECT_FALSE(model.new_parts_in_portrait());
 }
 
 TEST_F(TallParts, RowsFollowTheGroupsBoxesByTheirLabels) {

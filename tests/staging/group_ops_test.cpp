@@ -129,7 +129,7 @@ TEST_F(GroupOps, APickStagedAlreadyButNotOnAirStartsAgainUnlessMediaKeepsRunning
     obs.calls.clear();
     model.pinned_group.reset();
     desk.take_state.keep_running_media = true;
-    model.staging_in_progress = true;
+    model.set_staging_in_progress(true);
     desk.stage_group_picks(*model.group_by_id(panel));
     EXPECT_TRUE(std::none_of(obs.calls.begin(), obs.calls.end(),
                              [](const std::string& c) { return c.starts_with("restart_media"); }));

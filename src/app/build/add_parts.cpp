@@ -69,7 +69,7 @@ SideTab BuildDesk::set_tab_for_kind(show::SourceType kind) {
 void BuildDesk::turn_side_tab_for_kind(SideTab tab) {
     const auto before = hooks_->side_tab();
     if (hooks_->mode() == AppMode::Show && (before == SideTab::Build || before == SideTab::Looks) && tab != before)
-        model_->return_to_looks = true;
+        model_->return_to_looks_once_chosen();
     hooks_->set_side_tab(tab);
 }
 
@@ -131,7 +131,7 @@ SideTab BuildDesk::add_part_of_kind(show::SourceType kind) {
         const auto id = group.id;
         const auto name = group.name;
         model.add_group(std::move(group));
-        ++model.added.groups;
+        model.count_group_made();
         if (in_preview) desk_->groups.preview_row_groups[m] = id;
         if (on_program) {
             desk_->groups.program_row_groups[m] = id;

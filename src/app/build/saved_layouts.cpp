@@ -138,7 +138,7 @@ void new_group_from_layout(BuildDesk& build, const layout_shot::LayoutChoice& la
         group.layer = row;
         id = group.id;
         model.add_group(std::move(group));
-        ++model.added.groups;
+        model.count_group_made();
     }
     model.ensure_custom_layers();
     model.mark_changed();
@@ -191,7 +191,7 @@ void make_empty_group(BuildDesk& build, std::size_t row) {
     const auto id = group.id;
     const auto name = group.name;
     model.add_group(std::move(group));
-    ++model.added.groups;
+    model.count_group_made();
     model.ensure_custom_layers();
     model.mark_changed();
     model.pinned_group = id;

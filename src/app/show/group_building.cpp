@@ -226,7 +226,7 @@ ShotId create_layout_group(ShowModel& model, const GroupStagingState& state, con
     group.position = show::no_position;
     const auto id = group.id;
     model.add_group(std::move(group));
-    ++model.added.groups;
+    model.count_group_made();
     model.mark_changed();
     model.services().stage_layout_group(id);
     return id;
@@ -326,7 +326,7 @@ void save_layout_group(ShowModel& model, const GroupStagingState& state, bool au
     made.layer = model.first_plain_layer();
     model.pinned_group = made.id;
     model.add_group(std::move(made));
-    ++model.added.groups;
+    model.count_group_made();
     model.mark_changed();
 }
 

@@ -72,8 +72,8 @@ bool ShowModel::ask_source_size_once(const ShotId& id) {
 }
 
 void ShowModel::count_part_filled(const Shot& shot) {
-    ++added.parts;
-    if (shot.source_type == show::SourceType::Title) ++added.titles;
+    ++added_.parts;
+    if (shot.source_type == show::SourceType::Title) ++added_.titles;
 }
 
 const std::pair<std::size_t, std::size_t>* ShowModel::indexed_place(const ShotId& id) const {

@@ -274,9 +274,13 @@ public:
     std::optional<std::size_t> structure_start;  // first of the six name-band rows
     BuildSelection selection;
     std::optional<ShotId> pinned_group;
-    bool staging_in_progress = false;
+    // While a group or cue is staged row by row: the rows' own staging leaves the pinned group be.
+    bool staging_in_progress() const { return staging_in_progress_; }
+    void set_staging_in_progress(bool staging) { staging_in_progress_ = staging; }
     std::map<ShotId, std::set<std::size_t>> parked_rows;  // per group, rows whose part is on standby
-    bool new_parts_in_portrait = true;                    // the setting of the same name
+    // The setting of the same name.
+    bool new_parts_in_portrait() const { return new_parts_in_portrait_; }
+    void set_new_parts_in_portrait(bool portrait) { new_parts_in_portrait_ = portrait; }
 
     // Editing shots that may be on air: the copy that stands in for each live shot edited, the
     // shot whose properties are open as it was before the edit, and the look Program keeps for
@@ -368,12 +372,20 @@ public:
     std::optional<std::vector<NamedDevice>> camera_devices;  // name and source
     std::optional<std::vector<NamedDevice>> ndi_sources;     // name and source, as OBS lists them
     std::vector<std::pair<ShotId, std::string>> pending_mic_pairings;
-    std::optional<PendingPick> pending_pick;
+    // A Library item waiting to be placed by the operator's next click on a row or box.
+    const std::optional<PendingPick>& pending_pick() const { return pending_pick_; }
+    void pick_for_placing(PendingPick pick) { pending_pick_ = std::move(pick); }
+    void drop_pending_pick() { pending_pick_.reset(); }
     // While a click puts the pending pick into a box: filling the box ends the pick.
-    bool box_pick_pending = false;
+    bool box_pick_pending() const { return box_pick_pending_; }
+    // Whether a box pick was pending: it ends here.
+    bool take_box_pick_pending() { return std::exchange(box_pick_pending_, false); }
     // Show's Build tab gave way to the tab of a newly selected shot's kind: once a source is
     // chosen for it, the side panel goes back (once).
-    bool return_to_looks = false;
+    bool return_to_looks() const { return return_to_looks_; }
+    void return_to_looks_once_chosen() { return_to_looks_ = true; }
+    bool take_return_to_looks() { return std::exchange(return_to_looks_, false); }
+    void drop_return_to_looks() { return_to_looks_ = false; }
     // Shots whose source size was asked of OBS.
     const std::set<ShotId>& asked_source_sizes() const { return asked_source_sizes_; }
     // Whether to ask OBS for the shot's source size now: not known and not asked yet (it counts
@@ -391,9 +403,14 @@ public:
         std::uint64_t groups = 0;  // layout groups made
         std::uint64_t parts = 0;   // parts filled: a new shot, a source put in a slot, a file in a box
         std::uint64_t titles = 0;  // title shots added
-    } added;
+    };
+    const Additions& added() const { return added_; }
     // One shot the operator put into a part: a part filled, and a title added when it is one.
     void count_part_filled(const Shot& shot);
+    void count_group_made() { ++added_.groups; }
+    // A part filled by what its own shot now shows (a picture put into its box).
+    void count_part_refilled() { ++added_.parts; }
+    void count_title_added() { ++added_.titles; }
 
     // ---- changing the content (each moves the revision, unless it changes nothing) ------
     // A shot or a row replaced by an edited copy; a position that names nothing is left alone.
@@ -630,6 +647,13 @@ private:
     float preview_level_db_ = 0.0f;
     float background_level_ = 1.0f;
     bool monitoring_off_ = false;
+
+    std::optional<PendingPick> pending_pick_;
+    bool box_pick_pending_ = false;
+    bool return_to_looks_ = false;
+    Additions added_;
+    bool staging_in_progress_ = false;
+    bool new_parts_in_portrait_ = true;
 
     // Where each shot is (its first place), kept for the revision it was made at so look-ups
     // don't scan the rows. A place is checked against the rows before it is trusted, and a miss

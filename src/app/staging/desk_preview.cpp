@@ -71,7 +71,7 @@ void StagingDesk::stage_shot(std::size_t row, std::size_t index) {
     }
     if (row >= model.layers.size() || index >= model.layers[row].shots.size()) return;
     if (model.layers[row].audio && is_audio_file_shot(model.layers[row].shots[index])) return;
-    if (!model.staging_in_progress && model.layers[row].is_plain()) release_custom_part_row(row);
+    if (!model.staging_in_progress() && model.layers[row].is_plain()) release_custom_part_row(row);
     if (row >= model.layers.size() || index >= model.layers[row].shots.size()) return;
 
     // Shots sharing this shot's OBS input leave Preview; those on air go dark at the next TAKE.

@@ -37,7 +37,7 @@ void portrait_place_row(PortraitDesk& portrait, ShowModel& show, const PictureTi
     if (ImGui::BeginPopup("portrait_parts_popup")) {
         const auto edit = portrait_add_parts_checkbox(selected_group_parts(show),
                                                       picked_counts ? std::optional(portrait.picked->part) : std::nullopt,
-                                                      show.new_parts_in_portrait);
+                                                      show.new_parts_in_portrait());
         if (!edit.is_nothing()) result.settings_changed |= edit_selected_parts(show, portrait.picked, edit);
         ImGui::EndPopup();
     }
