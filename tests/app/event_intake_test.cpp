@@ -41,8 +41,8 @@ TEST(EventIntake, SourceSizesAreKeptByShot) {
     sized.width = 1280;
     sized.height = 720;
     rig.report(sized);
-    ASSERT_TRUE(rig.app->show().known_source_sizes.contains(id));
-    EXPECT_EQ(rig.app->show().known_source_sizes.at(id), (std::pair<std::uint32_t, std::uint32_t>{1280, 720}));
+    ASSERT_TRUE(rig.app->show().known_source_sizes().contains(id));
+    EXPECT_EQ(rig.app->show().known_source_sizes().at(id), (std::pair<std::uint32_t, std::uint32_t>{1280, 720}));
 }
 
 TEST(EventIntake, DeviceListsReachTheShowWithNumbersAsDecimalIds) {

@@ -24,11 +24,11 @@ TEST_F(AppOnObs, ACommittedShotGetsTheItemsOBSMadeAndItsSourceSize) {
     EXPECT_TRUE(std::count(in_b.begin(), in_b.end(), std::tuple{*shot.item_b, shot.input_name, false}));
 
     show().obs().set_item_transforms(id, *shot.item_a);
-    ASSERT_TRUE(frames_until([&] { return show().known_source_sizes.contains(id); }));
+    ASSERT_TRUE(frames_until([&] { return show().known_source_sizes().contains(id); }));
     const auto& settings = settings_of(shot.input_name);
     const auto size = std::pair{transform("Korvane A", *shot.item_a)["sourceWidth"].get<std::uint32_t>(),
                                 transform("Korvane A", *shot.item_a)["sourceHeight"].get<std::uint32_t>()};
-    EXPECT_EQ(show().known_source_sizes.at(id), size) << settings.dump();
+    EXPECT_EQ(show().known_source_sizes().at(id), size) << settings.dump();
     EXPECT_GT(size.first, 0u);
     EXPECT_TRUE(obs->errors.empty()) << obs->errors.front();
 }

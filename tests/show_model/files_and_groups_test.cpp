@@ -241,7 +241,7 @@ TEST_F(SourceSizes, StagedShotsWithAnItemAreAskedOnce) {
     model.push_group_transforms();
     EXPECT_EQ(obs.calls_of("set_item_transforms").size(), 1u);
     obs.connected = true;
-    model.known_source_sizes[second.id] = {1920, 1080};
+    model.note_source_size(second.id, {1920, 1080});
     model.push_group_transforms();
     EXPECT_EQ(obs.calls_of("set_item_transforms").size(), 1u);
 }

@@ -125,7 +125,7 @@ TEST_F(Routing, ACopyTakesTheEditAndEverythingThatNamedTheLiveShot) {
     EXPECT_TRUE(model.stage_when_created().contains(copy.id));
     EXPECT_TRUE(model.released_shots().contains(title.id));
     EXPECT_TRUE(model.superseded_shots().contains(title.id));
-    EXPECT_TRUE(model.show_changed);
+    EXPECT_TRUE(model.show_changed());
 
     // A second edit of the on-air shot lands on the copy: no second copy.
     auto again = at(0, 0);

@@ -82,7 +82,7 @@ TEST_F(Commit, ADraftBecomesAShotWithAFreeNameAndIsCreated) {
     EXPECT_EQ(model.selection, app::BuildSelection::of_shot(0, 1));
     ASSERT_EQ(obs.calls_of("create_shot").size(), 1u);
     EXPECT_EQ(obs.calls_of("create_shot")[0]->shot->id, at(0, 1).id);
-    EXPECT_TRUE(model.show_changed);
+    EXPECT_TRUE(model.show_changed());
 }
 
 TEST_F(Commit, ASecondShotOfACameraSharesIt) {

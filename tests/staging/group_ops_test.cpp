@@ -175,7 +175,7 @@ TEST_F(GroupOps, AGroupDeletedOnAirGoesOnceItLeavesProgram) {
     EXPECT_EQ(model.group_by_id(panel), nullptr);
     EXPECT_FALSE(desk.groups.program_layout_group);
     EXPECT_TRUE(desk.groups.groups_deleted_on_air.empty());
-    EXPECT_TRUE(model.show_changed);
+    EXPECT_TRUE(model.show_changed());
 }
 
 TEST_F(GroupOps, DeletingThePinnedRowGroupPinsItsBase) {

@@ -140,7 +140,7 @@ TEST_F(ShotCreatedTest, AMaskedPictureAsksForItsSourceSizeOnceItExists) {
         app::edit_shot_copy(model, shot.id, [&](app::Shot& edited) { edited.image_mode = c.image_mode; });
         app::edit_shot_copy(model, shot.id, [&](app::Shot& edited) { edited.mask = c.mask; });
         const auto id = shot.id;
-        if (c.size_known) model.known_source_sizes[id] = {1280, 720};
+        if (c.size_known) model.note_source_size(id, {1280, 720});
         const auto before = shot_obs.calls_of("set_item_transforms").size();
         created(id, next_item, next_item + 1);
         const auto asked = shot_obs.calls_of("set_item_transforms");
@@ -168,8 +168,8 @@ TEST_F(ShotCreatedTest, ReportedSourceSizesAreKeptAndEmptyOnesDropped) {
         std::vector<std::string> others;
         group_desk.pump(*channel, [&](obs::UiEvent& e) { others.push_back(obs::ui_event_name(e)); });
         EXPECT_EQ(others.size(), 1u) << "the size also goes on to the picture code";
-        ASSERT_TRUE(model.known_source_sizes.contains(id));
-        EXPECT_EQ(model.known_source_sizes.at(id), *c.kept) << c.width << "x" << c.height;
+        ASSERT_TRUE(model.known_source_sizes().contains(id));
+        EXPECT_EQ(model.known_source_sizes().at(id), *c.kept) << c.width << "x" << c.height;
     }
 }
 
@@ -202,7 +202,7 @@ TEST_F(ShotCreatedTest, ANewSourceSizeSendsAMaskedPictureAgain) {
     app::edit_shot_copy(model, id, [&](app::Shot& edited) { edited.mask = show::MaskShape::None; });
     report(640, 360);
     EXPECT_EQ(sent().size(), 2u) << "no mask, nothing to make";
-    EXPECT_EQ(model.known_source_sizes.at(id), (std::pair<std::uint32_t, std::uint32_t>{640, 360}));
+    EXPECT_EQ(model.known_source_sizes().at(id), (std::pair<std::uint32_t, std::uint32_t>{640, 360}));
 }
 
 using NameBandRows = StagingFixture;

@@ -72,7 +72,7 @@ void app::GuestDesk::fit_guest_picture(const std::string& stream_id, bool portra
         });
         const auto ready = app::to_obs_shot(show().shot_for_obs(shot));
         const auto [width, height] = obs::note_guest_frame_size(ready, {canvas.width, canvas.height});
-        show().known_source_sizes[shot.id] = {width, height};
+        show().note_source_size(shot.id, {width, height});
         if (!handle) continue;  // OBS gets the new page and look when it connects
         // The page first, watched on the shot's item, so the boxes placed after it are of the
         // new size.

@@ -110,7 +110,7 @@ PictureItem item_for(const Shot& shot, ItemTarget target, std::string label, con
     look.opacity = shot.opacity;
     look.crop = shot.crop;
     look.shot_id = shot.id;
-    if (auto found = show.known_source_sizes.find(shot.id); found != show.known_source_sizes.end())
+    if (auto found = show.known_source_sizes().find(shot.id); found != show.known_source_sizes().end())
         look.source_size = found->second;
     auto item = PictureItem::make(std::nullopt, target, std::move(label), shot.placement, w, h, source, look);
     item.place_locked = !custom_placed(shot);
@@ -289,7 +289,7 @@ std::optional<PipPicture> build_picture_items(ShowModel& show, const PictureOpen
         return &shot == open_shot || (group ? in_group.contains(shot.id) : staged_in_preview(show, r, shot));
     };
     auto has_picture = [&](const Shot& shot) {
-        return shot_image_file(shot).has_value() || show.input_stills.find(shot.input_name) != nullptr;
+        return shot_image_file(shot).has_value() || show.input_stills().find(shot.input_name) != nullptr;
     };
     for (std::size_t r = show.layers.size(); r-- > 0 && !picture.backdrop;) {
         const auto& layer = show.layers[r];
@@ -351,7 +351,7 @@ void apply_multi_requests(PipDesk& desk, const ShowModel& show, const BoxEditorR
 void pip_upkeep(PipPicture& picture, const ShowModel& show) {
     for (auto& item : picture.items) {
         if (!item.source_size && item.shot_id)
-            if (auto found = show.known_source_sizes.find(*item.shot_id); found != show.known_source_sizes.end()) {
+            if (auto found = show.known_source_sizes().find(*item.shot_id); found != show.known_source_sizes().end()) {
                 const auto [w, h] = found->second;
                 if (w > 0 && h > 0) {
                     item.source_size = found->second;

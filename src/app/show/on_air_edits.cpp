@@ -143,7 +143,7 @@ show::NormRect ShowModel::shot_visible_rect(const Shot& shot) const {
     const float h = std::isfinite(canvas.height) ? std::max(canvas.height, 1.0f) : 1.0f;
     // A title shows its rendered words at their own size, at most as wide as its box.
     if (shot.source_type == show::SourceType::Title) {
-        if (auto still = input_stills.size_of(shot.input_name)) {
+        if (auto still = input_stills_.size_of(shot.input_name)) {
             const auto box = show::centred_box(shot.placement, w, h);
             const float scale = box.w > 0 ? std::min(box.w / w, 1.0f) : 1.0f;
             const float pw = static_cast<float>(still->first) * scale;
@@ -193,7 +193,7 @@ void ShowModel::apply_shot_change(const Shot& edited, bool sync) {
 
     sync_shared_input_shots(shot);
     auto sides = sides_for_shot_update(shot, sync);
-    if (takes_mask(shot) && shot.mask != show::MaskShape::None && !known_source_sizes.contains(shot.id) && shot.item_a)
+    if (takes_mask(shot) && shot.mask != show::MaskShape::None && !known_source_sizes_.contains(shot.id) && shot.item_a)
         obs_->set_item_transforms(shot.id, *shot.item_a);
     obs_->update_shot_sources(shot_for_obs(shot), std::move(sides));
     if (sync) {

@@ -18,8 +18,8 @@ std::string shot_side_input_name(const ShotId& id, SceneSide side) {
 ShowModel::ShowModel(ShotObsPort& obs, ShowServices& services) : obs_(&obs), services_(&services) {}
 
 void ShowModel::mark_changed() {
-    show_changed = true;
-    show_changed_at = std::chrono::steady_clock::now();
+    show_changed_ = true;
+    show_changed_at_ = std::chrono::steady_clock::now();
 }
 
 void ShowModel::stop_waiting_for(const ShotId& id) {
@@ -67,7 +67,7 @@ void ShowModel::give_up_updates_sent_by(std::chrono::steady_clock::time_point cu
 }
 
 bool ShowModel::ask_source_size_once(const ShotId& id) {
-    if (known_source_sizes.contains(id)) return false;
+    if (known_source_sizes_.contains(id)) return false;
     return asked_source_sizes_.insert(id).second;
 }
 

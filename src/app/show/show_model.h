@@ -351,8 +351,14 @@ public:
     bool take_update_answer(const ShotId& id) { return pending_shot_updates_.erase(id) > 0; }
     // Changes sent at or before `cutoff` are given up on.
     void give_up_updates_sent_by(std::chrono::steady_clock::time_point cutoff);
-    std::map<ShotId, std::pair<std::uint32_t, std::uint32_t>> known_source_sizes;
-    InputStills input_stills;  // the latest still of each OBS input (the event intake fills it)
+    // What OBS told of the shots' sources: each one's size, and the latest still of each input.
+    const std::map<ShotId, std::pair<std::uint32_t, std::uint32_t>>& known_source_sizes() const {
+        return known_source_sizes_;
+    }
+    void note_source_size(const ShotId& id, std::pair<std::uint32_t, std::uint32_t> size) { known_source_sizes_[id] = size; }
+    const InputStills& input_stills() const { return input_stills_; }
+    void take_still(const std::string& input, obs::StillPicture picture) { input_stills_.set(input, std::move(picture)); }
+    void drop_still(const std::string& input) { input_stills_.remove(input); }
 
     // Levels and monitoring: the two buses' levels, the AUDIO rows' background level (linear)
     // and whether the monitor speaker plays Preview instead of Program.
@@ -392,8 +398,9 @@ public:
     // as asked from here on).
     bool ask_source_size_once(const ShotId& id);
 
-    bool show_changed = false;
-    std::chrono::steady_clock::time_point show_changed_at{};
+    // Whether the show was changed since the program started, and when it last was.
+    bool show_changed() const { return show_changed_; }
+    std::chrono::steady_clock::time_point show_changed_at() const { return show_changed_at_; }
     void mark_changed();
 
     // What the operator has made since the program started, counted by the command that makes
@@ -654,6 +661,10 @@ private:
     Additions added_;
     bool staging_in_progress_ = false;
     bool new_parts_in_portrait_ = true;
+    std::map<ShotId, std::pair<std::uint32_t, std::uint32_t>> known_source_sizes_;
+    InputStills input_stills_;
+    bool show_changed_ = false;
+    std::chrono::steady_clock::time_point show_changed_at_{};
 
     // Where each shot is (its first place), kept for the revision it was made at so look-ups
     // don't scan the rows. A place is checked against the rows before it is trusted, and a miss

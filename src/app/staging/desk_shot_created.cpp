@@ -75,14 +75,14 @@ void StagingDesk::after_shot_created(const ShotId& id) {
     auto& model = *model_;
     const Shot* shot = model.shot_by_id(id);
     bool size_asked = false;
-    if (shot && shot->item_a && !model.known_source_sizes.contains(id) && shot->mask != show::MaskShape::None &&
+    if (shot && shot->item_a && !model.known_source_sizes().contains(id) && shot->mask != show::MaskShape::None &&
         takes_mask(*shot)) {
         model.obs().set_item_transforms(id, *shot->item_a);
         size_asked = true;
     }
     recheck_shot_microphone(id);
     // The Build picture draws the shot it points at to its source's size.
-    if (shot && shot->item_a && !size_asked && !model.known_source_sizes.contains(id) && build_picture_holds(model, id))
+    if (shot && shot->item_a && !size_asked && !model.known_source_sizes().contains(id) && build_picture_holds(model, id))
         model.obs().set_item_transforms(id, *shot->item_a);
 
     if (model.take_restage_when_created(id))
@@ -102,9 +102,9 @@ void StagingDesk::on_source_size(const obs::ui_event::TransformsApplied& sized) 
     auto& model = *model_;
     const ShotId id = shot_id_from_event(sized.shot);
     const std::pair size{sized.width, sized.height};
-    const auto known = model.known_source_sizes.find(id);
-    const bool changed = known == model.known_source_sizes.end() || known->second != size;
-    model.known_source_sizes[id] = size;
+    const auto known = model.known_source_sizes().find(id);
+    const bool changed = known == model.known_source_sizes().end() || known->second != size;
+    model.note_source_size(id, size);
     const Shot* shot = model.shot_by_id(id);
     if (!changed || !shot || shot->mask == show::MaskShape::None || !takes_mask(*shot)) return;
     // A box held on Program keeps its look there until TAKE: only Preview gets the new masks.

@@ -497,7 +497,7 @@ void portrait_frame(ScenarioContext& context) {
     const auto stills = stand_in_stills(*context.model);
     TileSources sources;
     sources.stills = &stills;
-    sources.source_sizes = &context.model->known_source_sizes;
+    sources.source_sizes = &context.model->known_source_sizes();
     auto sends = portrait_refresh_frame(portrait.refresh, facts, *context.clock, [&](PictureMode mode) {
         return portrait_picture_plan(*context.model, context.desk->groups, sources, mode, facts.program_b, {},
                                      std::nullopt);

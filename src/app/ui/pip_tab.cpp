@@ -58,7 +58,7 @@ PipTabResult pip_editor_panel(PipDesk& desk, ShowModel& show, const std::optiona
     BoxEditorCall call;
     call.overlay = overlay;
     call.multi = desk.multi;
-    for (const auto& [id, size] : show.known_source_sizes) call.source_sizes[id] = size;
+    for (const auto& [id, size] : show.known_source_sizes()) call.source_sizes[id] = size;
     bool apply_all = false, cancel = false;
     if (overlay) {
         // The editor over Preview holds the pointer apart from the one in this tab: both see the
