@@ -141,10 +141,10 @@ public:
     }
     // A box filled by a pick, and a source chosen after Show's Build tab gave way: back to it.
     void box_pick_done() override {
-        if (std::exchange(app_.show().box_pick_pending, false)) back_to_build_tab();
+        if (app_.show().take_box_pick_pending()) back_to_build_tab();
     }
     bool follow_return_to_looks() override {
-        if (std::exchange(app_.show().return_to_looks, false)) back_to_build_tab();
+        if (app_.show().take_return_to_looks()) back_to_build_tab();
         return app_.guest_desk().live_guests_mode_on();
     }
 
@@ -260,7 +260,7 @@ App::App(std::vector<std::string> args, app::Services services)
                                                    : vdo_ninja::GuestService::Korvane);
     vdo_ninja::set_own_site(settings_.vdo_ninja_own_site);
     if (auto refused = vdo_ninja::set_guest_service_origin(settings_.guest_service_origin)) set_status(*refused, true);
-    show_->new_parts_in_portrait = settings_.new_parts_in_portrait;
+    show_->set_new_parts_in_portrait(settings_.new_parts_in_portrait);
     audio_desk_->load_camera_mics();
 
     // 5. The private OBS's housekeeping.

@@ -534,7 +534,7 @@ void App::draw_central_panel() {
     message.leftover_shots = !obs_connection_desk().connection_run().residual_shots.empty();
     message.build_mode = mode_ == app::AppMode::Build;
     message.on_air = obs_connection_desk().obs_view().streaming || obs_connection_desk().obs_view().recording || obs_connection_desk().obs_view().portrait_live;
-    if (show_->pending_pick) message.placing = library_desk_->media_library().display_name(show_->pending_pick->path);
+    if (show_->pending_pick()) message.placing = library_desk_->media_library().display_name(show_->pending_pick()->path);
     const auto clicks = app::draw_status_message(message);
     ImGui::EndChild();
     ImGui::SameLine(0, 12);
@@ -543,7 +543,7 @@ void App::draw_central_panel() {
     ImGui::EndGroup();
     status_bar_width_ = ImGui::GetItemRectSize().x;
     if (clicks.dismiss && !status_.history.empty()) status_.history.back().dismissed = true;
-    if (clicks.cancel_placing) show_->pending_pick.reset();
+    if (clicks.cancel_placing) show_->drop_pending_pick();
     // OBS's log folder opens in the file manager (xdg-open with the absolute path, no shell).
     if (clicks.show_log && log_dir) private_obs::reveal_in_finder(*log_dir);
     if (clicks.show_history)

@@ -50,7 +50,7 @@ TEST(DiagnosticsFacts, TheShowMixerAndRoomLinesSayWhatTheAppHolds) {
         rundown.cues.push_back(cue);
     }
     show.set_rundowns({rundown});
-    show.monitoring_off = true;  // the mixer listens to Preview
+    show.set_monitoring_off(true);  // the mixer listens to Preview
     rig.app->picture_desk().set_portrait_monitor_open(true);
     rig.app->guest_desk().room_life().guest_pass = "denied";
 

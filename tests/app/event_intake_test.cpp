@@ -17,7 +17,7 @@ TEST(EventIntake, ACreatedShotGetsItsItemsAndAShotRemadeWhileInPreviewGoesBackTh
     auto& show = rig.app->show();
     auto shot = app::Shot::make("Wide", show::SourceType::Image, "");
     show.add_shot(0, shot);
-    show.restage_when_created.insert(shot.id);
+    show.restage_once_created(shot.id);
     rig.staging_obs->add_item(app::scene_a, 31, "Wide");
     rig.staging_obs->add_item(app::scene_b, 32, "Wide");
 
@@ -41,8 +41,8 @@ TEST(EventIntake, SourceSizesAreKeptByShot) {
     sized.width = 1280;
     sized.height = 720;
     rig.report(sized);
-    ASSERT_TRUE(rig.app->show().known_source_sizes.contains(id));
-    EXPECT_EQ(rig.app->show().known_source_sizes.at(id), (std::pair<std::uint32_t, std::uint32_t>{1280, 720}));
+    ASSERT_TRUE(rig.app->show().known_source_sizes().contains(id));
+    EXPECT_EQ(rig.app->show().known_source_sizes().at(id), (std::pair<std::uint32_t, std::uint32_t>{1280, 720}));
 }
 
 TEST(EventIntake, DeviceListsReachTheShowWithNumbersAsDecimalIds) {
@@ -72,12 +72,12 @@ TEST(EventIntake, AGuestRefitATakeOvertookQueuesTheGuestForAnotherRefit) {
         auto shot = app::Shot::make(name, show::SourceType::BrowserSource, source);
         shot.input_name = std::string("shot-") + name;
         show.add_shot(0, shot);
-        show.pending_shot_updates[shot.id] = std::chrono::steady_clock::now();
+        show.note_update_sent(shot.id, std::chrono::steady_clock::now());
         obs::ui_event::GuestFitDropped skipped;
         skipped.shot = shot.id.bytes;
         rig.report(skipped);
     }
-    EXPECT_TRUE(show.pending_shot_updates.empty());
+    EXPECT_TRUE(show.pending_shot_updates().empty());
     // The next frame refits the guest (landscape, as nothing else is known of them); only a
     // guest's solo view names a guest.
     EXPECT_TRUE(rig.app->guest_desk().guest_room().refit_queue.empty());

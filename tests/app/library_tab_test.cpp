@@ -141,11 +141,11 @@ TEST(LibraryItemActions, ActionsWithNothingToWorkOnSaySoAndAFileForAGroupWaitsFo
 
     // No group at hand: the file waits for a click on a row or a box; a text file makes no part.
     app.library_desk().library_item_actions(AddAsPart{words, media::MediaKind::Text});
-    EXPECT_FALSE(app.show().pending_pick);
+    EXPECT_FALSE(app.show().pending_pick());
     app.library_desk().library_item_actions(AddAsPart{clip, media::MediaKind::Video});
-    ASSERT_TRUE(app.show().pending_pick);
-    EXPECT_EQ(app.show().pending_pick->path, clip.string());
-    EXPECT_EQ(app.show().pending_pick->kind, media::MediaKind::Video);
+    ASSERT_TRUE(app.show().pending_pick());
+    EXPECT_EQ(app.show().pending_pick()->path, clip.string());
+    EXPECT_EQ(app.show().pending_pick()->kind, media::MediaKind::Video);
     EXPECT_EQ(app.status().history.back().text, "Click a layer row or a box to place it.");
     // The status row says what waits for its place until Cancel lets it go.
     Headless ui;
@@ -153,19 +153,19 @@ TEST(LibraryItemActions, ActionsWithNothingToWorkOnSaySoAndAFileForAGroupWaitsFo
     let_media_scan_end([&] { ui.frame(app); }, ui.drawn);
     EXPECT_TRUE(ui.drawn.has("📍 clip: click an empty slot to add it, or a shot to replace its file · Esc to cancel"));
     ui.frame(app, {"Cancel"});
-    EXPECT_FALSE(app.show().pending_pick);
+    EXPECT_FALSE(app.show().pending_pick());
     ui.frame(app);
     EXPECT_FALSE(ui.drawn.has("📍 clip: click an empty slot to add it, or a shot to replace its file · Esc to cancel"));
     app.library_desk().library_item_actions(AddAsPart{clip, media::MediaKind::Video});
 
     // A group pinned for building: the file becomes a new part of it, drafted with the file.
-    app.show().pending_pick.reset();
+    app.show().drop_pending_pick();
     app::LayoutGroup group;
     group.name = "Panel";
     app.show().add_group(group);
     app.show().pinned_group = group.id;
     app.library_desk().library_item_actions(AddAsPart{picture, media::MediaKind::Picture});
-    EXPECT_FALSE(app.show().pending_pick);
+    EXPECT_FALSE(app.show().pending_pick());
     ASSERT_TRUE(app.show().shot_draft);
     EXPECT_EQ(app.show().shot_draft->shot.source_type, show::SourceType::Image);
     EXPECT_EQ(app.show().shot_draft->shot.source_ref, picture.string());
@@ -358,7 +358,7 @@ TEST(PictureTab, EditOpensThePictureAndApplyWritesTheCompositeTheShotShows) {
     EXPECT_EQ(*shot.original_source_ref, picture.string());
     EXPECT_EQ(shot.crop_selection, (show::Crop{100, 100, 0, 0}));
     EXPECT_EQ(shot.crop, show::Crop{}) << "OBS shows the prepared file uncut";
-    EXPECT_TRUE(show.show_changed);
+    EXPECT_TRUE(show.show_changed());
 }
 
 // The Picture tab's picture comes from the texture cache, decoded off the frame; a file whose
@@ -525,7 +525,7 @@ TEST(TrimTab, TrimOnAShotHeadsTheTabWithWhatItsInputShowsNow) {
     show.add_shot(0, app::Shot::make("Band", show::SourceType::LowerThird, ""));
     for (const auto& shot : layer.shots) {
         const auto red = still_pictures::filled(64, 36, 220, 0, 0);
-        show.input_stills.set(shot.input_name, obs::StillPicture{red.width, red.height, red.pixels});
+        show.take_still(shot.input_name, obs::StillPicture{red.width, red.height, red.pixels});
     }
     const std::string opener_input = layer.shots[0].input_name;
     const auto live_file = library::image_composites_dir() / app::live_frame_file_name(opener_input);
@@ -556,13 +556,13 @@ TEST(TrimTab, TrimOnAShotHeadsTheTabWithWhatItsInputShowsNow) {
 
     // The input's newer still replaces the file, and the header's picture is read again.
     const auto green = still_pictures::filled(48, 27, 0, 200, 0);
-    show.input_stills.set(opener_input, obs::StillPicture{green.width, green.height, green.pixels});
+    show.take_still(opener_input, obs::StillPicture{green.width, green.height, green.pixels});
     header = trim_opener();
     ASSERT_TRUE(header && header->still_used);
     EXPECT_EQ(still_pictures::decode_file(live_file)->width, 48u);
 
     // Without a still: the shot's file, its first one when it plays a cut copy.
-    show.input_stills.remove(opener_input);
+    show.drop_still(opener_input);
     app::edit_shot_copy(show, 0, 0, [&](app::Shot& opener) {
         opener.original_source_ref = (media / "first.mp4").string();
         opener.time_in = 0.5f;

@@ -65,7 +65,7 @@ obs::ui_event::SourceStill still_of(std::string input, std::vector<std::uint8_t>
 
 TEST(SourceStills, AStillOfAnInputBecomesItsPictureAndANewerOneReplacesIt) {
     IntakeRig rig;
-    auto& stills = rig.app->show().input_stills;
+    auto& stills = rig.app->show().input_stills();
     rig.report(still_of("cam-input", encoded(160, 90, {200, 10, 20, 255})));
     auto first = stills.find("cam-input");
     ASSERT_TRUE(first);
@@ -117,9 +117,9 @@ TEST(SourceStills, BlankOrBrokenStillsKeepThePictureThereWasButALowerThirdsBlank
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        show.input_stills.set(c.input, obs::StillPicture{2, 2, std::vector<std::uint8_t>(16, 7)});
+        show.take_still(c.input, obs::StillPicture{2, 2, std::vector<std::uint8_t>(16, 7)});
         rig.report(still_of(c.input, c.bytes));
-        auto now_held = show.input_stills.find(c.input);
+        auto now_held = show.input_stills().find(c.input);
         ASSERT_TRUE(now_held);
         EXPECT_EQ(now_held->width != 2, c.replaced);
     }

@@ -57,7 +57,7 @@ app::Shot stage_a_card(app::ShowModel& show) {
     auto card = app::Shot::make("Card", show::SourceType::Image, "");
     rows[0].shots.push_back(card);
     show.set_layers(std::move(rows));
-    show.input_stills.set(card.input_name, obs::StillPicture{320, 180, {}});
+    show.take_still(card.input_name, obs::StillPicture{320, 180, {}});
     show.preview.rows.resize(1);
     show.preview.rows[0] = card.id;
     return card;
@@ -218,7 +218,7 @@ TEST(PortraitOnFakeObs, TheRundownSheetWaitsForThePortraitSceneOfTheCueBeforeIts
     card.item_b = 42;
     rows[0].shots.push_back(card);
     show.set_layers(std::move(rows));
-    show.input_stills.set(card.input_name, obs::StillPicture{320, 180, {}});
+    show.take_still(card.input_name, obs::StillPicture{320, 180, {}});
     app::Rundown rundown{app::ShotId::new_v4(), "Rundown 1", {}};
     app::Cue cue;
     cue.name = "Card";
@@ -240,7 +240,7 @@ TEST(PortraitOnFakeObs, TheRundownSheetWaitsForThePortraitSceneOfTheCueBeforeIts
     // The cue goes into Preview and the 9:16 monitor asks OBS for the card's size, which the plan
     // crops with; the portrait refresh sends the plan half a second later.
     for (int i = 0; i < 3; ++i) rig.frame();
-    ASSERT_TRUE(rig.ui.frames_until(app, [&] { return show.known_source_sizes.contains(card.id); },
+    ASSERT_TRUE(rig.ui.frames_until(app, [&] { return show.known_source_sizes().contains(card.id); },
                                     std::chrono::seconds(10)));
     rig.clock += std::chrono::milliseconds(600);
     ASSERT_TRUE(rig.ui.frames_until(app, [&] { return lists_of(server, obs::portrait_scene(true)) >= 1; },

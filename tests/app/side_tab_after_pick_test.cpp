@@ -78,11 +78,11 @@ TEST(SideTabAfterPick, ABoxFilledByAPendingPickTurnsShowBackToItsBuildTab) {
         const auto before = c.show_mode ? SideTab::Feeds : SideTab::Library;
         r.set_scene(c.show_mode, before, c.live_guests);
         const auto box = r.add_box("Main");
-        r.show().pending_pick = app::PendingPick{r.file(c.file), *media::media_kind_of(r.file(c.file))};
+        r.show().pick_for_placing(app::PendingPick{r.file(c.file), *media::media_kind_of(r.file(c.file))});
         r.show().place_pending_pick(0, 1, box);
         EXPECT_EQ(r.tab(), c.after) << c.scene;
-        EXPECT_FALSE(r.show().pending_pick) << c.scene;
-        EXPECT_FALSE(r.show().box_pick_pending) << c.scene << ": the pick outlived its click";
+        EXPECT_FALSE(r.show().pending_pick()) << c.scene;
+        EXPECT_FALSE(r.show().box_pick_pending()) << c.scene << ": the pick outlived its click";
         const auto& said = r.app().status().history.back().text;
         if (c.after == before && std::string(c.file) == "tune.wav")
             EXPECT_EQ(said, "A box is for a picture: sound goes in the cue's AUDIO.") << c.scene;
@@ -138,7 +138,7 @@ TEST(SideTabAfterPick, ASourceChosenAfterTheKindLeftShowsBuildTabGoesBackToItOnc
         const bool live = r.show().attach_file_to_shot(app::FileTarget::shot_at(1, still), r.file("band.png"));
         EXPECT_EQ(live, c.live_guests) << c.scene;
         EXPECT_EQ(r.tab(), c.after) << c.scene;
-        EXPECT_FALSE(r.show().return_to_looks) << c.scene << ": the request outlived the source chosen";
+        EXPECT_FALSE(r.show().return_to_looks()) << c.scene << ": the request outlived the source chosen";
     }
 }
 

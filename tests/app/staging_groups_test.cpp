@@ -77,14 +77,14 @@ TEST(StagingGroups, EmptyingTheGroupsRowDetachesItAndNotesTheShotsItLetGo) {
 
     const auto guest = rig.id(1, 0);
     show.empty_layer(0);
-    EXPECT_TRUE(show.released_shots.contains(guest));
+    EXPECT_TRUE(show.released_shots().contains(guest));
     rig.frame();
     EXPECT_TRUE(show.layout_groups.empty());
     EXPECT_FALSE(show.pinned_group);
     EXPECT_FALSE(show.preview.rows[1]) << "the guest leaves Preview with the group";
     EXPECT_TRUE(rig.staging_obs->shown(!rig.staging_obs->program_b).empty());
     // The frame deals with the note: the operator's own guest shot stays in the show.
-    EXPECT_FALSE(show.released_shots.contains(guest));
+    EXPECT_FALSE(show.released_shots().contains(guest));
     EXPECT_TRUE(show.find_shot(guest));
 }
 

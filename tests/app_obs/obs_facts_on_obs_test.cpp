@@ -23,12 +23,12 @@ TEST_F(AppOnObs, AStillOfAShotsInputBecomesItsPicture) {
     const std::string input = show().shot_by_id(id)->input_name;
     // A source that has not drawn yet gives a blank still, which is dropped: ask until one shows.
     const bool held = frames_until([&] {
-        if (show().input_stills.find(input)) return true;
+        if (show().input_stills().find(input)) return true;
         obs::request_source_stills(*obs->handle(), {{input, false}});
         return false;
     });
     ASSERT_TRUE(held) << "no still of the shot's input arrived";
-    const auto picture = show().input_stills.find(input);
+    const auto picture = show().input_stills().find(input);
     EXPECT_EQ(picture->width, 160u);
     ASSERT_GE(picture->rgba.size(), 4u);
     const auto middle = (static_cast<std::size_t>(picture->height / 2) * picture->width + picture->width / 2) * 4;
@@ -54,20 +54,19 @@ TEST_F(AppOnObs, AShotMadeOrChangedInOBSGetsItsPictureByItself) {
     auto green = [](const std::array<std::uint8_t, 4>& px) { return px[0] < 20 && px[1] > 180 && px[2] < 20; };
     auto red = [](const std::array<std::uint8_t, 4>& px) { return px[0] > 180 && px[1] < 20 && px[2] < 20; };
     ASSERT_TRUE(frames_until([&] {
-        auto px = middle_of(show().input_stills, input);
+        auto px = middle_of(show().input_stills(), input);
         return px && green(*px);
     })) << "no still of the new shot";
-    const auto pictures = app::shot_generated_images(show().input_stills, *show().shot_by_id(id), 1920, 1080);
+    const auto pictures = app::shot_generated_images(show().input_stills(), *show().shot_by_id(id), 1920, 1080);
     ASSERT_EQ(pictures.size(), 1u);
     EXPECT_EQ(pictures[0].input_name, input);
 
     app::Shot edited = *show().shot_by_id(id);
-    show().edit_snapshot = edited;
-    show().edit_snapshot_of = id;
+    show().keep_edit_snapshot(edited);
     edited.solid_color = {220, 0, 0};
     show().commit_shot_edit(edited);
     ASSERT_TRUE(frames_until([&] {
-        auto px = middle_of(show().input_stills, input);
+        auto px = middle_of(show().input_stills(), input);
         return px && red(*px);
     })) << "no new still after the change";
     EXPECT_TRUE(obs->errors.empty()) << obs->errors.front();

@@ -24,11 +24,11 @@ TEST_F(AppOnObs, ACommittedShotGetsTheItemsOBSMadeAndItsSourceSize) {
     EXPECT_TRUE(std::count(in_b.begin(), in_b.end(), std::tuple{*shot.item_b, shot.input_name, false}));
 
     show().obs().set_item_transforms(id, *shot.item_a);
-    ASSERT_TRUE(frames_until([&] { return show().known_source_sizes.contains(id); }));
+    ASSERT_TRUE(frames_until([&] { return show().known_source_sizes().contains(id); }));
     const auto& settings = settings_of(shot.input_name);
     const auto size = std::pair{transform("Korvane A", *shot.item_a)["sourceWidth"].get<std::uint32_t>(),
                                 transform("Korvane A", *shot.item_a)["sourceHeight"].get<std::uint32_t>()};
-    EXPECT_EQ(show().known_source_sizes.at(id), size) << settings.dump();
+    EXPECT_EQ(show().known_source_sizes().at(id), size) << settings.dump();
     EXPECT_GT(size.first, 0u);
     EXPECT_TRUE(obs->errors.empty()) << obs->errors.front();
 }
@@ -48,14 +48,13 @@ TEST_F(AppOnObs, AnEditOfAShotOnAirAndInPreviewChangesProgramOnlyAtTake) {
     const auto settings_before = settings_of(live.input_name);
     const auto look_before = transform("Korvane B", *live.item_b);
 
-    show().edit_snapshot = live;
-    show().edit_snapshot_of = id;
+    show().keep_edit_snapshot(live);
     app::Shot edited = live;
     edited.solid_color = {0, 0, 255};
     edited.placement = show::Placement::Custom{0.5f, 0.5f, 0.5f, 0.5f};
     show().commit_shot_edit(edited);
-    ASSERT_TRUE(show().on_air_copies.contains(id));
-    const auto copy_id = show().on_air_copies.at(id);
+    ASSERT_TRUE(show().on_air_copies().contains(id));
+    const auto copy_id = show().on_air_copies().at(id);
     EXPECT_EQ(app->status().history.back().text, "Red box is on air: the change is in Preview, to TAKE.");
 
     // The copy is made in OBS and staged in Preview once OBS reports it.

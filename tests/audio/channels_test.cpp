@@ -78,7 +78,7 @@ TEST_F(AudioShotChoice, TheBusTheSpeakerPlaysIsPreferred) {
     EXPECT_TRUE(a.preferred);
     EXPECT_EQ(app::layer_audio_input(model, 0)->second, shot(0, 0).input_name);
 
-    model.monitoring_off = true;  // the speaker plays Preview
+    model.set_monitoring_off(true);  // the speaker plays Preview
     a = app::layer_audio_shot(model, 0);
     EXPECT_EQ(a.choice, app::AudioChoice::Preview);
     EXPECT_TRUE(a.preferred);

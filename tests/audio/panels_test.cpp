@@ -187,9 +187,9 @@ TEST_F(AudioPanels, ARestingStripHasNoSoloAndTheTrimResets) {
     frame();
     panel(facts_of(false));
     EXPECT_FALSE(drawn.has("🎧 Solo"));
-    model.program_level_db = -12.0f;
+    model.set_program_level_db(-12.0f);
     panel(facts_of(false), {"Reset"});
-    EXPECT_EQ(model.program_level_db, 0.0f);
+    EXPECT_EQ(model.program_level_db(), 0.0f);
     panel(facts_of(false), {"🎚 Global Filters"});
     EXPECT_TRUE(audio.global_filters_open);
 }

@@ -19,9 +19,9 @@ TEST_F(ShotVolume, TheGainSentFollowsTheBusAndTheBackground) {
     add(1, "Idle", SourceType::Audio);
     on_program(1, 0);
     in_preview(0, 0);
-    model.program_level_db = -6.0f;
-    model.preview_level_db = -12.0f;
-    model.background_level = 0.5f;
+    model.set_program_level_db(-6.0f);
+    model.set_preview_level_db(-12.0f);
+    model.set_background_level(0.5f);
 
     audio.set_shot_volume(1, 0, 1.0f);  // 10^(-6/20) × 0.5
     audio.set_shot_volume(0, 0, 1.0f);  // 10^(-12/20)

@@ -328,7 +328,7 @@ TEST_F(RowsListPanel, APendingPickShowsEachTilesAnswer) {
     app::edit_shot_copy(model, add(0, "GM").id, [](app::Shot& box) { box.box_wants = show::SourceType::Camera; });
     add(0, "Live", show::SourceType::Image);
     model.program.rows[0] = id(0, 3);
-    model.pending_pick = app::PendingPick{"/tmp/a.png", media::MediaKind::Picture};
+    model.pick_for_placing(app::PendingPick{"/tmp/a.png", media::MediaKind::Picture});
     frames.frame();
     struct Case {
         std::string tile;

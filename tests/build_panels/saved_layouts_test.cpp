@@ -307,7 +307,7 @@ TEST_F(SavedLayouts, ANewGroupWaitsForOBSToMakeItsBoxesBeforeItIsStaged) {
     app::apply_layout_choice(build, app::LayoutSource::BuiltIn, 4, std::nullopt);  // "Side by side"
     const auto group = only_group();
     ASSERT_EQ(group.parts.size(), 2u);
-    EXPECT_EQ(model.group_to_stage_when_created, group.id) << "its boxes are not in OBS yet";
+    EXPECT_EQ(model.group_to_stage_when_created(), group.id) << "its boxes are not in OBS yet";
     EXPECT_FALSE(build.group_staging(group).in_preview);
     // OBS reports the boxes made, one after the other: the group is staged after the last.
     obs::ItemId item = 100;
@@ -319,7 +319,7 @@ TEST_F(SavedLayouts, ANewGroupWaitsForOBSToMakeItsBoxesBeforeItIsStaged) {
         obs::UiEvent event = created;
         bool push = false;
         desk.handle_event(event, push);
-        EXPECT_EQ(model.group_to_stage_when_created.has_value(), i + 1 < group.parts.size()) << i;
+        EXPECT_EQ(model.group_to_stage_when_created().has_value(), i + 1 < group.parts.size()) << i;
     }
     EXPECT_TRUE(build.group_staging(group).in_preview);
 }

@@ -276,7 +276,7 @@ TEST(LiveGuestsOnFakeObs, AGuestTurningTheirPhoneUprightGetsAnUprightPageAndNoCr
     EXPECT_TRUE(app_test::status_said(app, "Ann's picture is portrait (a phone held upright): their picture fits it now."));
     for (const auto& id : guest_shots) {
         EXPECT_EQ(app.show().shot_by_id(id)->crop.left, 0u) << "the old crop cut a landscape picture";
-        const auto size = app.show().known_source_sizes.at(id);
+        const auto size = app.show().known_source_sizes().at(id);
         EXPECT_LT(size.first, size.second) << "an upright page";
     }
     EXPECT_TRUE(test_support::eventually([&] {
@@ -450,7 +450,7 @@ TEST(LiveGuestsRow, TheSpotlightSeatsTakeTheCueStripsPlaceAndAClickFeaturesAPlay
     // The seat's picture is the latest still of its input.
     obs::StillPicture still;
     still.width = 4, still.height = 2, still.rgba.assign(4 * 2 * 4, 200);
-    show.input_stills.set(ann.input_name, still);
+    show.take_still(ann.input_name, still);
     rig.frame();
     EXPECT_TRUE(app.guest_desk().room_life().seat_stills.contains(ann.input_name));
     EXPECT_FALSE(rig.ui.drawn.find("↩ Table")->enabled) << "the Spotlight isn't up";

@@ -186,7 +186,7 @@ TEST(LiveAudioSourcesOnFakeObs, CueOnProgramIsSentUnlessMutedOrTheMonitorPlaysPr
         LiveAudioRig r;
         r.stage({"Host", "Music", "Clip"}, {0, 1, 2}, {});
         r.change_shot(0, [&](app::Shot& s) { s.muted = c.cued_muted; });
-        r.show().monitoring_off = c.monitor_plays_preview;
+        r.show().set_monitoring_off(c.monitor_plays_preview);
         r.open_and_draw();
         r.rig.server.clear_requests();
         r.open_and_draw({"🎧 Cue · Program · Host: Host sound"});
@@ -203,7 +203,7 @@ TEST(LiveAudioSourcesOnFakeObs, RestoreAllUnmutesEverySourceAndMonitorsProgramUn
         SCOPED_TRACE(monitor_plays_preview ? "monitor on Preview" : "monitor on Program");
         LiveAudioRig r;
         r.stage({"Host", "Music", "Guest", "Bed"}, {0, 1}, {2, 3});
-        r.show().monitoring_off = monitor_plays_preview;
+        r.show().set_monitoring_off(monitor_plays_preview);
         r.open_and_draw();
         r.open_and_draw({"🔇 Solo · Program · Host: Host sound", "🎧 Cue · Preview · Bed: Bed sound"});
         ASSERT_TRUE(r.shot(1).muted);

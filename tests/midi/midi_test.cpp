@@ -180,29 +180,29 @@ TEST_F(MidiControls, ButtonsActOnARiseThroughTheMiddleOnly) {
 
 TEST_F(MidiControls, TheLevelKnobsMeetTheBusLevelsFirst) {
     rows({"A"});
-    model.program_level_db = -6.0f;  // knob position 114
+    model.set_program_level_db(-6.0f);  // knob position 114
     cc(16, 40);
     cc(16, 100);
-    EXPECT_FLOAT_EQ(model.program_level_db, -6.0f) << "not met yet";
+    EXPECT_FLOAT_EQ(model.program_level_db(), -6.0f) << "not met yet";
     cc(16, 120);
-    EXPECT_FLOAT_EQ(model.program_level_db, 120.0f / 127.0f * 60.0f - 60.0f);
+    EXPECT_FLOAT_EQ(model.program_level_db(), 120.0f / 127.0f * 60.0f - 60.0f);
     cc(16, 127);
-    EXPECT_FLOAT_EQ(model.program_level_db, 0.0f);
+    EXPECT_FLOAT_EQ(model.program_level_db(), 0.0f);
 
     // Changed elsewhere: the knob has to meet the new level again.
-    model.program_level_db = -30.0f;  // position 64
+    model.set_program_level_db(-30.0f);  // position 64
     cc(16, 120);
-    EXPECT_FLOAT_EQ(model.program_level_db, -30.0f);
+    EXPECT_FLOAT_EQ(model.program_level_db(), -30.0f);
     cc(16, 60);
-    EXPECT_FLOAT_EQ(model.program_level_db, 60.0f / 127.0f * 60.0f - 60.0f);
+    EXPECT_FLOAT_EQ(model.program_level_db(), 60.0f / 127.0f * 60.0f - 60.0f);
 
     // Knob 17 is the Preview level, with its own take-over; 18 does nothing.
     cc(17, 127);  // Preview at 0 dB sits at 127: met at once
     cc(17, 0);
-    EXPECT_FLOAT_EQ(model.preview_level_db, -60.0f);
+    EXPECT_FLOAT_EQ(model.preview_level_db(), -60.0f);
     cc(18, 0);
     cc(18, 127);
-    EXPECT_FLOAT_EQ(model.program_level_db, 60.0f / 127.0f * 60.0f - 60.0f);
+    EXPECT_FLOAT_EQ(model.program_level_db(), 60.0f / 127.0f * 60.0f - 60.0f);
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ TEST_F(BusMeterRig, TheBusChipsUnmuteTheMonitorSpeakerOnlyWhileItPlaysPreview) {
     auto& speaker = rig.app->monitor_desk().monitors_if_made()->monitor_audio();
     EXPECT_TRUE(speaker.muted()) << "Program is what the speaker plays at start: OBS monitors it";
     ui.frame(*rig.app, {"🟢 Preview"});
-    EXPECT_TRUE(rig.app->show().monitoring_off);
+    EXPECT_TRUE(rig.app->show().monitoring_off());
     EXPECT_FALSE(speaker.muted());
     ui.frame(*rig.app, {"🔴 Program"});
     EXPECT_TRUE(speaker.muted());

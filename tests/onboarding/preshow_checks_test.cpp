@@ -212,22 +212,22 @@ TEST(PreshowChecks, RowsOfSmallShows) {
                    "stream when taken. Set Monitor + Output to put it on air."}}},
         {"Program Out at −59.9 dB is silent",
          [](SmallShow& s) {
-             s.model.program_level_db = -59.9f;
-             s.model.preview_level_db = -6.4f;
+             s.model.set_program_level_db(-59.9f);
+             s.model.set_preview_level_db(-6.4f);
          },
          {{buses, "⚠ Program Out at −60 dB — a TAKE is nearly silent on the stream."}}},
         {"at −59.8 dB it is not",
          [](SmallShow& s) {
-             s.model.program_level_db = -59.8f;
-             s.model.preview_level_db = -0.2f;
+             s.model.set_program_level_db(-59.8f);
+             s.model.set_preview_level_db(-0.2f);
          },
          {{buses, "✓ Program −60 dB · Preview 0 dB"}}},
-        {"Preview Out silent", [](SmallShow& s) { s.model.preview_level_db = -60.0f; },
+        {"Preview Out silent", [](SmallShow& s) { s.model.set_preview_level_db(-60.0f); },
          {{buses, "⚠ Preview Out at −60 dB — staged shots are silent in Preview."}}},
         {"both silent",
          [](SmallShow& s) {
-             s.model.program_level_db = -60.0f;
-             s.model.preview_level_db = -59.9f;
+             s.model.set_program_level_db(-60.0f);
+             s.model.set_preview_level_db(-59.9f);
          },
          {{buses, "⚠ Program Out and Preview Out at −60 dB — raise both."}}},
         {"a layout of two guest boxes and content on guest layer 3",

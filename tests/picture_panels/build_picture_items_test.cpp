@@ -29,7 +29,7 @@ protected:
         open.plain_build = plain_build;
         return app::build_picture_items(model, open);
     }
-    void still_for(const app::Shot& s) { model.input_stills.set(s.input_name, obs::StillPicture{4, 4, std::vector<std::uint8_t>(64, 200)}); }
+    void still_for(const app::Shot& s) { model.take_still(s.input_name, obs::StillPicture{4, 4, std::vector<std::uint8_t>(64, 200)}); }
 };
 
 TEST_F(BuildPicture, TheOpenedShotAndTheBoxesStagedInPreviewAreItsItems) {
@@ -74,7 +74,7 @@ TEST_F(BuildPicture, AShotWithoutABoxOfItsOwnIsAddedLastAndMayFillTheFrame) {
 
 TEST_F(BuildPicture, AWholeCanvasBoxFillsTheFrameOnlyInPlainBuild) {
     shot(0, "Wide", SourceType::Video, box(0, 0, 1, 1));
-    model.known_source_sizes[at(0, 0).id] = {1920, 1080};
+    model.note_source_size(at(0, 0).id, {1920, 1080});
     auto picture = open_on(0, 0, true);
     ASSERT_TRUE(picture);
     EXPECT_TRUE(picture->items[0].fills_frame);
@@ -90,7 +90,7 @@ TEST_F(BuildPicture, AWholeCanvasBoxFillsTheFrameOnlyInPlainBuild) {
 TEST_F(BuildPicture, AShotPlacedByHandOnAGroupsRowGetsABoxOfItsOwn) {
     app::edit_layer_copy(model, 3, [&](app::Layer& layer_copy) { layer_copy.group = "Show Custom"; });
     shot(3, "Clip", SourceType::Video, box(0.05f, 0.05f, 0.9f, 0.9f));
-    model.known_source_sizes[at(3, 0).id] = {640, 360};
+    model.note_source_size(at(3, 0).id, {640, 360});
     const auto picture = open_on(3, 0);
     ASSERT_TRUE(picture) << "the PiP editor opened nothing";
     ASSERT_EQ(picture->items.size(), 1u);
@@ -160,7 +160,7 @@ TEST_F(BuildPicture, MasksAreForPicturesOfTheirOwn) {
 TEST_F(BuildPicture, EachUnknownSourceSizeIsAskedOnceAndNotAgain) {
     const app::Shot& known = shot(0, "Known", SourceType::Video, box(0.1f, 0.1f, 0.3f, 0.3f));
     app::edit_shot_copy(model, known.id, [&](app::Shot& edited) { edited.item_a = app::ObsItemId{11}; });
-    model.known_source_sizes[known.id] = {1280, 720};
+    model.note_source_size(known.id, {1280, 720});
     app::edit_shot_copy(model, shot(3, "Unknown", SourceType::Camera, box(0.5f, 0.5f, 0.3f, 0.3f)).id, [&](app::Shot& edited) {
         edited.item_a = app::ObsItemId{12};
     });

@@ -31,15 +31,15 @@ protected:
 TEST_F(TallParts, EditsOfTheSelectedGroup) {
     const app::LayoutGroup& group = group_with({LayoutPart{LayoutPart::Host{}}, LayoutPart{LayoutPart::Guest{2}}});
     std::optional<app::PickedPart> picked;
-    model.show_changed = false;
+    const auto unchanged = model.show_changed_at();
     app::edit_selected_parts(model, picked, {app::TallPartEdit::Pick{LayoutPart{LayoutPart::Guest{2}}}});
     ASSERT_TRUE(picked);
-    EXPECT_FALSE(model.show_changed) << "picking is no change of the show";
+    EXPECT_EQ(model.show_changed_at(), unchanged) << "picking is no change of the show";
     // Unticking the picked part unpicks it; ticking a part the group lacks adds it.
     app::edit_selected_parts(model, picked, set(LayoutPart{LayoutPart::Guest{2}}, false));
     EXPECT_FALSE(picked);
     EXPECT_FALSE(group.parts[1].in_portrait);
-    EXPECT_TRUE(model.show_changed);
+    EXPECT_NE(model.show_changed_at(), unchanged);
     app::edit_selected_parts(model, picked, set(LayoutPart{LayoutPart::Screen{}}, true));
     ASSERT_EQ(group.parts.size(), 3u);
     EXPECT_TRUE(group.parts[2].in_portrait);
@@ -55,7 +55,7 @@ TEST_F(TallParts, EditsOfTheSelectedGroup) {
     app::edit_selected_parts(model, picked, {app::TallPartEdit::StandardPlace{LayoutPart{LayoutPart::Host{}}}});
     EXPECT_FALSE(group.parts[0].portrait);
     EXPECT_TRUE(app::edit_selected_parts(model, picked, {app::TallPartEdit::SetNewPartsInPortrait{false}}));
-    EXPECT_FALSE(model.new_parts_in_portrait);
+    EXPECT_FALSE(model.new_parts_in_portrait());
 }
 
 TEST_F(TallParts, RowsFollowTheGroupsBoxesByTheirLabels) {

@@ -96,8 +96,8 @@ TEST_F(ArrangeSelection, TheShownBoxSharesItsMaskAndItsCropAsAShareOfEachPicture
               "Image/Color 1's picture size isn't known yet, so its crop can't be shared: show it once first.");
     // Known for the first and the second: the second takes a tenth of its own width; the third,
     // whose size is unknown, keeps its crop.
-    model.known_source_sizes[at(0, 0).id] = {1000, 500};
-    model.known_source_sizes[at(0, 1).id] = {2000, 1000};
+    model.note_source_size(at(0, 0).id, {1000, 500});
+    model.note_source_size(at(0, 1).id, {2000, 1000});
     EXPECT_EQ(app::arrange_selection(model, outlined, {11}), 1u);
     EXPECT_EQ(at(0, 1).crop.left, 200u);
     EXPECT_EQ(at(0, 1).crop.right, 200u);

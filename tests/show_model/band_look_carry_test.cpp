@@ -52,7 +52,7 @@ TEST_F(BandLookCarry, TheChangedLookFieldsGoToTheOutlinedBandsAndNothingElse) {
     ASSERT_NE(live, nullptr);
     EXPECT_EQ(live->banner, on_air_before.banner);
     EXPECT_FALSE(obs.calls.empty());
-    EXPECT_TRUE(model.show_changed);
+    EXPECT_TRUE(model.show_changed());
 
     // An edit that changed no look field changes no band.
     app::Shot words_only = at(1, 0);

@@ -153,7 +153,7 @@ TEST_F(BoxContent, NameBandForAPerson) {
     EXPECT_EQ(band.name, "Ana name");
     EXPECT_EQ(band.lower_third_text, "Ana");
     EXPECT_EQ(band.title_style.font_size, 49u);  // 97.2 × 0.5 rounded
-    EXPECT_TRUE(model.stage_when_created.contains(band.id));
+    EXPECT_TRUE(model.stage_when_created().contains(band.id));
     EXPECT_EQ(model.selection, app::BuildSelection::of_shot(custom_row, 0));
     EXPECT_EQ(services.last_status(), "Ana's name: its words and look in Properties. It moves with it.");
 

@@ -105,7 +105,7 @@ TEST_F(AttachFile, NoTargetOrAMissingShotChangesNothing) {
 
 class PendingPick : public ShowFixture {
 protected:
-    void pick(const std::string& path, MediaKind kind) { model.pending_pick = app::PendingPick{path, kind}; }
+    void pick(const std::string& path, MediaKind kind) { model.pick_for_placing(app::PendingPick{path, kind}); }
 };
 
 TEST_F(PendingPick, ABoxTakesThePickAsContentAndAPlainShotAsItsMedia) {
@@ -122,7 +122,7 @@ TEST_F(PendingPick, ABoxTakesThePickAsContentAndAPlainShotAsItsMedia) {
     EXPECT_EQ(services.box_contents, std::vector<std::string>{"0/1 /media/a.png"});
     EXPECT_EQ(services.media_set, std::vector<std::string>{"0/0 /media/b.mp4"});
     EXPECT_EQ(services.library_follows.size(), 2u);
-    EXPECT_FALSE(model.pending_pick);
+    EXPECT_FALSE(model.pending_pick());
 
     model.place_pending_pick(0, 1, 0);  // nothing picked
     EXPECT_EQ(services.media_set.size(), 1u);
@@ -241,7 +241,7 @@ TEST_F(SourceSizes, StagedShotsWithAnItemAreAskedOnce) {
     model.push_group_transforms();
     EXPECT_EQ(obs.calls_of("set_item_transforms").size(), 1u);
     obs.connected = true;
-    model.known_source_sizes[second.id] = {1920, 1080};
+    model.note_source_size(second.id, {1920, 1080});
     model.push_group_transforms();
     EXPECT_EQ(obs.calls_of("set_item_transforms").size(), 1u);
 }

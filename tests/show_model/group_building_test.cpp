@@ -224,7 +224,7 @@ TEST_F(GroupBuilding, OwnCopyOfAShot) {
     const auto& copy = model.layers[title_row].shots.back();
     EXPECT_NE(copy.id, title);
     EXPECT_EQ(model.group_by_id(*model.pinned_group)->parts[0].shot, copy.id);
-    EXPECT_TRUE(model.stage_when_created.contains(copy.id));
+    EXPECT_TRUE(model.stage_when_created().contains(copy.id));
     EXPECT_EQ(model.selection, app::BuildSelection::of_shot(title_row, 1));
     EXPECT_EQ(services.last_status(), "This group has its own copy now: \u201cWelcome 2\u201d.");
     // A shot the pinned group does not use: nothing.

@@ -24,7 +24,7 @@ TEST_F(MaskPictures, SourceSizeIsTheReportedOneThenTheImageFileThenTheCanvas) {
     auto video = add(0, "Clip", SourceType::Video, "/nowhere/clip.mp4");
     obs.canvas = {1280.7f, 720.0f};
     EXPECT_EQ(app::mask_source_size(model, video), (std::pair<std::uint32_t, std::uint32_t>{1280, 720}));
-    model.known_source_sizes[video.id] = {640, 480};
+    model.note_source_size(video.id, {640, 480});
     EXPECT_EQ(app::mask_source_size(model, video), (std::pair<std::uint32_t, std::uint32_t>{640, 480}));
 
     const auto file = home.path() / "picture.png";
@@ -67,7 +67,7 @@ TEST_F(MaskPictures, AFilledSquareBoxCutsTheMaskForTheWidenedCrop) {
     auto video = add(0, "Clip", SourceType::Video, "");
     video.placement = Placement::Custom{0.25f, 0.25f, 0.28125f, 0.5f};
     video.mask = MaskShape::Circle;
-    model.known_source_sizes[video.id] = {1920, 1080};
+    model.note_source_size(video.id, {1920, 1080});
     EXPECT_EQ(app::effective_crop(model, video, 1920, 1080), (show::Crop{420, 420, 0, 0}));
 
     const auto path = app::shot_mask_image(model, video);

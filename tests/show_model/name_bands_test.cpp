@@ -94,10 +94,10 @@ TEST_F(NameBands, StructureRowsStandForTheirPersonLayersAndPlaceANewBand) {
 TEST_F(NameBands, ForcedPlacementSendsBothScenesAndDropsTheHeldLook) {
     structure();
     const auto id = band_shot(band_row, "Ana").id;
-    model.held_program_looks[id] = Placement::Fullscreen{};
+    model.hold_program_look(id, Placement::Fullscreen{});
     obs.calls.clear();
     model.place_person_name_bands(host, Placement::Fullscreen{}, true);
-    EXPECT_FALSE(model.held_program_looks.contains(id));
+    EXPECT_FALSE(model.held_program_looks().contains(id));
     EXPECT_EQ(std::count_if(obs.calls.begin(), obs.calls.end(), [](const auto& c) { return c.op == "apply_shot_look"; }),
               2);
 }
@@ -145,7 +145,7 @@ TEST_F(NameBands, FollowersMoveWithTheirPersonAndTheirTextShrinks) {
     });
     app::edit_shot_copy(model, band.id, [&](app::Shot& edited) { edited.title_style.font_size = 64; });
     const auto band_id = band.id;
-    model.band_sources[band_id] = model.shot_for_obs(band).source_ref;
+    model.note_band_source(band_id, model.shot_for_obs(band).source_ref);
 
     // Less than 0.0008 of the frame: nothing is sent.
     obs.calls.clear();

@@ -11,21 +11,21 @@ class ObsReady : public ShowFixture {};
 TEST_F(ObsReady, VolumeFollowsProgramPreviewAndBackgroundLevels) {
     auto song = add(2, "Song", show::SourceType::Audio, "song.mp3");
     app::edit_shot_copy(model, 2, 0, [&](app::Shot& shot_copy) { shot_copy.volume = 0.8f; });
-    model.program_level_db = -6.0f;
-    model.preview_level_db = 0.0f;
-    model.background_level = 0.5f;
+    model.set_program_level_db(-6.0f);
+    model.set_preview_level_db(0.0f);
+    model.set_background_level(0.5f);
 
     EXPECT_FLOAT_EQ(model.shot_for_obs(at(2, 0)).volume, 0.8f);  // unstaged: its own volume
     put_in_preview(2, song.id);
     EXPECT_FLOAT_EQ(model.shot_for_obs(at(2, 0)).volume, 0.8f);  // 0 dB leaves it
-    model.preview_level_db = -6.0f;
+    model.set_preview_level_db(-6.0f);
     EXPECT_NEAR(model.shot_for_obs(at(2, 0)).volume, 0.8f * std::pow(10.0f, -0.3f), 1e-6);
     put_on_air(2, song.id);  // Program and Preview: Program's level and the background factor
     EXPECT_NEAR(model.shot_for_obs(at(2, 0)).volume, 0.8f * std::pow(10.0f, -0.3f) * 0.5f, 1e-6);
 
     auto title = add(0, "Title");
     put_on_air(0, title.id);
-    model.program_level_db = 0.0f;
+    model.set_program_level_db(0.0f);
     EXPECT_FLOAT_EQ(model.shot_for_obs(at(0, 0)).volume, 1.0f);  // not on an audio row: no factor
     EXPECT_FLOAT_EQ(at(2, 0).volume, 0.8f);                       // the row's shot is never changed
 }
@@ -40,7 +40,7 @@ TEST_F(ObsReady, MonitoringIsOffUnlessOnAirAndAudible) {
     app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.muted = true; });
     EXPECT_EQ(model.shot_for_obs(at(0, 0)).audio_monitor, show::AudioMonitor::Off);
     app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.muted = false; });
-    model.monitoring_off = true;
+    model.set_monitoring_off(true);
     EXPECT_EQ(model.shot_for_obs(at(0, 0)).audio_monitor, show::AudioMonitor::Off);
 }
 
@@ -62,12 +62,12 @@ TEST_F(HeldLooks, SidesForAShotUpdate) {
     auto cam = add(0, "Cam", show::SourceType::Camera, "dev0");
     EXPECT_EQ(model.sides_for_shot_update(at(0, 0), false), (std::vector<app::SceneSide>{app::scene_a, app::scene_b}));
     put_on_air(0, cam.id);
-    model.held_program_looks[cam.id] = show::Placement::Fullscreen{};
+    model.hold_program_look(cam.id, show::Placement::Fullscreen{});
     obs.program_b = true;
     EXPECT_EQ(model.sides_for_shot_update(at(0, 0), false), (std::vector<app::SceneSide>{app::scene_a}));
-    EXPECT_TRUE(model.held_program_looks.contains(cam.id));
+    EXPECT_TRUE(model.held_program_looks().contains(cam.id));
     EXPECT_EQ(model.sides_for_shot_update(at(0, 0), true), (std::vector<app::SceneSide>{app::scene_a, app::scene_b}));
-    EXPECT_FALSE(model.held_program_looks.contains(cam.id));
+    EXPECT_FALSE(model.held_program_looks().contains(cam.id));
 }
 
 TEST_F(HeldLooks, TheFirstHeldBoxStaysUntilTheBoxComesBack) {
@@ -81,20 +81,20 @@ TEST_F(HeldLooks, TheFirstHeldBoxStaysUntilTheBoxComesBack) {
     model.push_on_air_placement(at(0, 0), original);
     app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.placement = second; });
     model.push_on_air_placement(at(0, 0), first);
-    EXPECT_EQ(model.held_program_looks.at(cam.id), original);
+    EXPECT_EQ(model.held_program_looks().at(cam.id), original);
     const auto looks = obs.calls_of("apply_shot_look");
     ASSERT_EQ(looks.size(), 2u);
     for (auto* call : looks) EXPECT_EQ(call->sides, (std::vector<app::SceneSide>{app::scene_b}));
 
     app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.placement = original; });
     model.push_on_air_placement(at(0, 0), second);
-    EXPECT_FALSE(model.held_program_looks.contains(cam.id));
+    EXPECT_FALSE(model.held_program_looks().contains(cam.id));
 
     // Off air: both sides, and no entry.
     model.program.rows[0].reset();
-    model.held_program_looks[cam.id] = original;
+    model.hold_program_look(cam.id, original);
     model.push_on_air_placement(at(0, 0), first);
-    EXPECT_FALSE(model.held_program_looks.contains(cam.id));
+    EXPECT_FALSE(model.held_program_looks().contains(cam.id));
     EXPECT_EQ(obs.calls_of("apply_shot_look").size(), 5u);
 }
 

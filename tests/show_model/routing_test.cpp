@@ -10,8 +10,7 @@ class Routing : public ShowFixture {
 protected:
     // Starts editing the shot at [row, 0] as the properties panel does: a snapshot of it.
     void open_properties(std::size_t row) {
-        model.edit_snapshot = at(row, 0);
-        model.edit_snapshot_of = at(row, 0).id;
+        model.keep_edit_snapshot(at(row, 0));
     }
 };
 
@@ -63,8 +62,8 @@ TEST_F(Routing, Decisions) {
         SCOPED_TRACE(c.name);
         ShowFixture::SetUp();
         model.set_layout_groups({});
-        model.on_air_copies.clear();
-        model.held_program_looks.clear();
+        // Each case's shot is new: what earlier cases left in the on-air bookkeeping names shots
+        // no longer in the show.
         obs.calls.clear();
         services.statuses.clear();
         services.solo_links = {"solo-link"};
@@ -83,7 +82,7 @@ TEST_F(Routing, Decisions) {
         EXPECT_EQ(model.layers[c.row].shots.size(), c.outcome == Outcome::Copy ? 2u : 1u);
         EXPECT_EQ(obs.calls_of("create_shot").size(), c.outcome == Outcome::Copy ? 1u : 0u);
         // Only a moved box is held; a crop alone leaves no entry (Program's box is the same).
-        EXPECT_EQ(model.held_program_looks.contains(shot.id),
+        EXPECT_EQ(model.held_program_looks().contains(shot.id),
                   c.outcome == Outcome::HeldBox && !(at(c.row, 0).placement == show::Placement()));
         if (c.outcome == Outcome::HeldBox) {
             const auto looks = obs.calls_of("apply_shot_look");
@@ -103,7 +102,7 @@ TEST_F(Routing, ACopyTakesTheEditAndEverythingThatNamedTheLiveShot) {
     model.add_group(app::LayoutGroup{.name = "G", .parts = {app::GroupPart{.shot = title.id}}});
     model.add_rundown(app::Rundown{.name = "R", .cues = {app::Cue{.picks = {app::CuePick{app::CuePick::Kind::Shot, title.id}}}}});
     model.selection = app::BuildSelection::of_shot(0, 0);
-    model.text_tab_target = std::pair{std::size_t{0}, std::size_t{0}};
+    model.point_text_tab_at(0, 0);
     open_properties(0);
     app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.source_ref = "New words"; });
 
@@ -120,13 +119,13 @@ TEST_F(Routing, ACopyTakesTheEditAndEverythingThatNamedTheLiveShot) {
     EXPECT_EQ(model.layout_groups[0].parts[0].shot, copy.id);
     EXPECT_EQ(model.rundowns[0].cues[0].picks[0].id, copy.id);
     EXPECT_EQ(model.selection, app::BuildSelection::of_shot(0, 2));
-    EXPECT_EQ(model.text_tab_target->second, 2u);
-    EXPECT_EQ(model.edit_snapshot_of, copy.id);
-    EXPECT_EQ(model.on_air_copies.at(title.id), copy.id);
-    EXPECT_TRUE(model.stage_when_created.contains(copy.id));
-    EXPECT_TRUE(model.released_shots.contains(title.id));
-    EXPECT_TRUE(model.superseded_shots.contains(title.id));
-    EXPECT_TRUE(model.show_changed);
+    EXPECT_EQ(model.text_tab_target()->second, 2u);
+    EXPECT_EQ(model.edit_snapshot_of(), copy.id);
+    EXPECT_EQ(model.on_air_copies().at(title.id), copy.id);
+    EXPECT_TRUE(model.stage_when_created().contains(copy.id));
+    EXPECT_TRUE(model.released_shots().contains(title.id));
+    EXPECT_TRUE(model.superseded_shots().contains(title.id));
+    EXPECT_TRUE(model.show_changed());
 
     // A second edit of the on-air shot lands on the copy: no second copy.
     auto again = at(0, 0);
@@ -162,13 +161,13 @@ TEST_F(Routing, DraggingAnOnAirBoxTwiceKeepsTheFirstHeldBox) {
     ASSERT_TRUE(model.route_on_air_edit(at(0, 0)));
     app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.placement = moved_box; });
     ASSERT_TRUE(model.route_on_air_edit(at(0, 0)));
-    EXPECT_EQ(model.held_program_looks.at(cam.id), show::Placement());
+    EXPECT_EQ(model.held_program_looks().at(cam.id), show::Placement());
     EXPECT_EQ(services.statuses.size(), 2u);
     app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) {
         shot_copy.placement = show::Placement::Fullscreen{};
     });
     ASSERT_TRUE(model.route_on_air_edit(at(0, 0)));
-    EXPECT_FALSE(model.held_program_looks.contains(cam.id));
+    EXPECT_FALSE(model.held_program_looks().contains(cam.id));
 }
 
 }  // namespace
@@ -200,8 +199,7 @@ TEST_F(Routing, ProgramKeepsShowingTheLiveShotUntilTake) {
     auto cam = add(0, "Cam", show::SourceType::Camera, "dev0");
     const auto cam_index = model.layers[0].shots.size() - 1;
     put_on_air(0, cam.id);
-    model.edit_snapshot = at(0, cam_index);
-    model.edit_snapshot_of = cam.id;
+    model.keep_edit_snapshot(at(0, cam_index));
     app::edit_shot_copy(model, 0, cam_index, [&](app::Shot& shot_copy) { shot_copy.placement = moved_box; });
     model.commit_shot_edit(at(0, cam_index));
     obs.run_queue();

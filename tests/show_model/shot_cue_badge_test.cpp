@@ -180,12 +180,12 @@ TEST_F(RowsInPlay, AChipOpensItsRowAloneAndTheLastOneClosedTurnsAllBackOn) {
 TEST_F(RowsInPlay, HidingTheBadgeChipHidesEveryBadgeRow) {
     const app::RowChipFacts build{true, false, false};
     app::OpenRows open{false, false, {3}};
-    model.show_changed = false;
+    const auto unchanged = model.show_changed_at();
     app::hide_row_chip(model, open, 3);
     EXPECT_TRUE(model.layers[3].folded && model.layers[5].folded);
     EXPECT_TRUE(open.rows.empty());
     EXPECT_TRUE(open.all_open);
-    EXPECT_TRUE(model.show_changed) << "the hidden flag is saved with the show";
+    EXPECT_NE(model.show_changed_at(), unchanged) << "the hidden flag is saved with the show";
     EXPECT_EQ(chip_rows(open, build), (std::vector<std::size_t>{0, 4, 1})) << "a hidden row has no chip";
 }
 

@@ -137,7 +137,7 @@ TEST_F(TitleVisibleRect, UsesTheStillsSizeScaledByTheBoxsShareOfTheFrame) {
     const auto without = model.shot_visible_rect(title);
     EXPECT_NEAR(without.w, 0.5f, 1e-6f);
 
-    model.input_stills.set(title.input_name, still(960, 216));
+    model.take_still(title.input_name, still(960, 216));
     const auto r = model.shot_visible_rect(title);
     // Scale 0.5 (the box is half the frame wide): 480 × 108 centred on (960, 540).
     EXPECT_NEAR(r.x, 720.0f / 1920, 1e-6f);

@@ -82,7 +82,7 @@ TEST_F(Commit, ADraftBecomesAShotWithAFreeNameAndIsCreated) {
     EXPECT_EQ(model.selection, app::BuildSelection::of_shot(0, 1));
     ASSERT_EQ(obs.calls_of("create_shot").size(), 1u);
     EXPECT_EQ(obs.calls_of("create_shot")[0]->shot->id, at(0, 1).id);
-    EXPECT_TRUE(model.show_changed);
+    EXPECT_TRUE(model.show_changed());
 }
 
 TEST_F(Commit, ASecondShotOfACameraSharesIt) {
@@ -136,9 +136,9 @@ TEST_F(Commit, ChangingAnOnAirSlotKeepsTheOldShotOnProgram) {
     EXPECT_EQ(at(0, 1).id, *id);
     EXPECT_EQ(at(0, 1).name, "Side cam");  // named after its camera, so it takes the new one's name
     EXPECT_EQ(at(0, 1).placement, show::Placement(show::Placement::LowerThird{}));
-    EXPECT_EQ(model.on_air_copies.at(old.id), *id);
-    EXPECT_TRUE(model.released_shots.contains(old.id));
-    EXPECT_TRUE(model.slot_made_shots.contains(*id)) << "a group letting it go lets it leave the show";
+    EXPECT_EQ(model.on_air_copies().at(old.id), *id);
+    EXPECT_TRUE(model.released_shots().contains(old.id));
+    EXPECT_TRUE(model.slot_made_shots().contains(*id)) << "a group letting it go lets it leave the show";
     EXPECT_EQ(services.last_status(), "Desk cam is Side cam now.");
 
     // Off air, the old shot goes; a shot named otherwise keeps its name.
@@ -313,7 +313,7 @@ TEST_F(Groups, DuplicatingAGroupKeepsPeopleAndCamerasAndCopiesPictures) {
     EXPECT_NE(*copy.parts[0].banner, title.id);
     EXPECT_EQ(copy.parts[2].shot, copy.parts[0].banner);  // one copy for both references
     EXPECT_EQ(model.layers[0].shots.size(), 4u);
-    EXPECT_EQ(model.group_to_stage_when_created, copy.id);
+    EXPECT_EQ(model.group_to_stage_when_created(), copy.id);
     EXPECT_EQ(services.last_status(), "\u201cMain + PiP 2\u201d: a copy of \u201cMain + PiP\u201d, to change on its own.");
 }
 

@@ -94,7 +94,7 @@ TEST_F(OverlayBoxes, EachRowKindGetsItsBox) {
 
 TEST_F(OverlayBoxes, AShotWithGeneratedPicturesTakesTheirUnionNotItsPlacement) {
     // A lower third whose band picture is wider than its box: the band, centred on the box.
-    model.input_stills.set("band-input", obs::StillPicture{1920, 100, std::vector<std::uint8_t>(1920 * 100 * 4)});
+    model.take_still("band-input", obs::StillPicture{1920, 100, std::vector<std::uint8_t>(1920 * 100 * 4)});
     app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.group = "Show Lower Third"; });
     model.add_shot(0, app::Shot::make("n", SourceType::LowerThird, ""));
     const app::Shot& shot = model.layers[0].shots.back();

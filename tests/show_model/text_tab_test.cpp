@@ -87,7 +87,7 @@ TEST_F(TextTab, ApplyStoresATitleWithThePreviewsBreaksAndKeepsAScrollingTextsSpe
     EXPECT_FALSE(app::apply_text_tab(tab, model, 100, measure));
     app::close_text_tab(tab, model);
     EXPECT_FALSE(tab.target);
-    EXPECT_FALSE(model.text_tab_target);
+    EXPECT_FALSE(model.text_tab_target());
 }
 
 TEST_F(TextTab, WordsFromAFileGoToTheTabALowerThirdOrADraftAndNeverPastApply) {

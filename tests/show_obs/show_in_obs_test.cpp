@@ -134,8 +134,8 @@ TEST_F(ShowInObs, AnEditOnAirGoesToACopyAndProgramKeepsTheShotUntilTake) {
     model.commit_shot_edit(edited);
     settle();
 
-    ASSERT_TRUE(model.on_air_copies.contains(id));
-    const app::Shot& copy = *model.shot_by_id(model.on_air_copies.at(id));
+    ASSERT_TRUE(model.on_air_copies().contains(id));
+    const app::Shot& copy = *model.shot_by_id(model.on_air_copies().at(id));
     EXPECT_NE(copy.input_name, live.input_name);
     ASSERT_TRUE(copy.item_b);
     EXPECT_EQ(colour_of(copy.input_name), 0xFFFF0000u);
@@ -158,7 +158,7 @@ TEST_F(ShowInObs, ABoxHeldOnProgramMovesOnlyInPreview) {
     });
     model.push_on_air_placement(shot, held);
     settle();
-    EXPECT_TRUE(model.held_program_looks.contains(id));
+    EXPECT_TRUE(model.held_program_looks().contains(id));
     EXPECT_EQ(transform("Korvane A", *shot.item_a), program_before);
     EXPECT_FLOAT_EQ(transform("Korvane B", *shot.item_b)["positionX"].get<float>(), 480.0f);
 

@@ -48,9 +48,9 @@ protected:
 };
 
 TEST_F(AudioTest, LevelFollowsTheBusAShotIsStagedOn) {
-    model.program_level_db = -6.0f;
-    model.preview_level_db = -12.0f;
-    model.background_level = 0.5f;
+    model.set_program_level_db(-6.0f);
+    model.set_preview_level_db(-12.0f);
+    model.set_background_level(0.5f);
     model.program.rows = {std::nullopt, id(1, 0), id(2, 0)};
     model.preview.rows = {id(0, 0), id(1, 0), std::nullopt};
     struct Case {
@@ -68,7 +68,7 @@ TEST_F(AudioTest, LevelFollowsTheBusAShotIsStagedOn) {
 TEST_F(AudioTest, ProgramLevelsGoToAudibleShotsOnlyAndSkipFadingSongs) {
     const app::Shot& camera = model.layers[1].shots[1];
     app::edit_shot_copy(model, camera.id, [&](app::Shot& edited) { edited.mic_device = "usb-mic"; });
-    model.program_level_db = -6.0f;
+    model.set_program_level_db(-6.0f);
     model.program.rows = {id(0, 0), id(1, 1), id(2, 0)};
 
     // The camera's microphone has no item in "Korvane A" yet: not audible.
@@ -87,7 +87,7 @@ TEST_F(AudioTest, PreviewLevelLeavesInputsThatSoundOnProgram) {
         shot_copy.source_type = show::SourceType::BrowserSource;
     });
     app::edit_shot_copy(model, 1, 0, [&](app::Shot& shot_copy) { shot_copy.volume = 0.8f; });
-    model.preview_level_db = -6.0f;
+    model.set_preview_level_db(-6.0f);
     model.program.rows = {std::nullopt, id(1, 0), std::nullopt};
     model.preview.rows = {id(0, 0), id(1, 0), std::nullopt};
     desk.apply_master_level();
@@ -100,7 +100,7 @@ TEST_F(AudioTest, PreviewLevelLeavesInputsThatSoundOnProgram) {
 }
 
 TEST_F(AudioTest, TakeGivesTheShotsGoingOnAirTheirProgramLevel) {
-    model.program_level_db = -6.0f;
+    model.set_program_level_db(-6.0f);
     desk.stage_shot(1, 0);
     settle();
     volumes();
@@ -205,10 +205,10 @@ TEST_F(AudioTest, BackgroundGlidesToTheProgramCuesLevel) {
     volumes();
 
     frame_after(750ms);  // half-way
-    EXPECT_NEAR(model.background_level, 0.6256f, 1e-3f);
+    EXPECT_NEAR(model.background_level(), 0.6256f, 1e-3f);
     EXPECT_EQ(volumes(), (std::vector<std::string>{"set_volume " + shot(2, 0).input_name + " 0.626"}));
     frame_after(800ms);
-    EXPECT_NEAR(model.background_level, 0.2512f, 1e-4f);
+    EXPECT_NEAR(model.background_level(), 0.2512f, 1e-4f);
     EXPECT_FALSE(desk.fades.background);
 
     // A TAKE of a cue with the full level brings it back; none is planned when it is already there.
@@ -262,7 +262,7 @@ TEST_F(AudioTest, ClearToStandby) {
     settle();
     frame_after(300ms);  // Preview clears once the transition is over
     desk.stage_shot(0, 0);
-    model.background_level = 0.3f;
+    model.set_background_level(0.3f);
     desk.fades.background = app::BackgroundFade{clock, clock, 0.3f, 0.1f};
     desk.take_state.program_cue = app::ShotId::new_v4();
     obs.calls.clear();
@@ -274,7 +274,7 @@ TEST_F(AudioTest, ClearToStandby) {
     settle();
     EXPECT_EQ(model.program.rows, (std::vector<app::StagingSlot>(3)));
     EXPECT_EQ(model.preview.rows, (std::vector<app::StagingSlot>(3)));
-    EXPECT_EQ(model.background_level, 1.0f);
+    EXPECT_EQ(model.background_level(), 1.0f);
     EXPECT_FALSE(desk.fades.background);
     EXPECT_FALSE(desk.take_state.program_cue);
 

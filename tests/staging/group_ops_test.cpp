@@ -129,7 +129,7 @@ TEST_F(GroupOps, APickStagedAlreadyButNotOnAirStartsAgainUnlessMediaKeepsRunning
     obs.calls.clear();
     model.pinned_group.reset();
     desk.take_state.keep_running_media = true;
-    model.staging_in_progress = true;
+    model.set_staging_in_progress(true);
     desk.stage_group_picks(*model.group_by_id(panel));
     EXPECT_TRUE(std::none_of(obs.calls.begin(), obs.calls.end(),
                              [](const std::string& c) { return c.starts_with("restart_media"); }));
@@ -175,7 +175,7 @@ TEST_F(GroupOps, AGroupDeletedOnAirGoesOnceItLeavesProgram) {
     EXPECT_EQ(model.group_by_id(panel), nullptr);
     EXPECT_FALSE(desk.groups.program_layout_group);
     EXPECT_TRUE(desk.groups.groups_deleted_on_air.empty());
-    EXPECT_TRUE(model.show_changed);
+    EXPECT_TRUE(model.show_changed());
 }
 
 TEST_F(GroupOps, DeletingThePinnedRowGroupPinsItsBase) {
@@ -201,7 +201,7 @@ TEST_F(GroupOps, DetachingARowTakesItsGroupsOutOfPreviewAndNotesTheShotsTheyLetG
     EXPECT_FALSE(model.pinned_group);
     EXPECT_FALSE(model.preview.rows[0]);
     EXPECT_FALSE(model.preview.rows[1]);
-    EXPECT_EQ(model.released_shots, (std::set<app::ShotId>{id(0, 0), id(1, 0)}));
+    EXPECT_EQ(model.released_shots(), (std::set<app::ShotId>{id(0, 0), id(1, 0)}));
     ASSERT_FALSE(hooks.logs.empty());
     EXPECT_EQ(hooks.logs.back(), "[released] Shot 0.0, Shot 1.0 by app:detach_row_from_layout_groups");
 }
@@ -222,21 +222,21 @@ TEST_F(GroupOps, ShotsAGroupLetGoLeaveTheShowOnlyFromHostAndOverlayRows) {
     EXPECT_FALSE(model.find_shot(host)) << "the host row's shot was made for the group";
     EXPECT_FALSE(model.find_shot(title_shot));
     EXPECT_TRUE(model.find_shot(guest)) << "a guest row keeps the operator's shot";
-    EXPECT_TRUE(model.released_shots.empty());
+    EXPECT_TRUE(model.released_shots().empty());
 }
 
 TEST_F(GroupOps, AShotMadeForAGuestSlotLeavesWithItsGroupAndTheSelectionStaysOnItsShot) {
     const auto panel = whole_layout();
     const auto guest = id(1, 0);
     const auto other = id(1, 1);
-    model.slot_made_shots.insert(guest);
+    model.mark_slot_made(guest);
     app::edit_shot_copy(model, 1, 0, [](app::Shot& shot) { shot.source_ref = "guest.png"; });
     model.selection = app::BuildSelection::of_shot(1, 1);
 
     desk.delete_layout_group(panel);
     desk.clean_up_released_shots();
     EXPECT_FALSE(model.find_shot(guest)) << "Korvane made it for the group's guest box";
-    EXPECT_FALSE(model.slot_made_shots.contains(guest));
+    EXPECT_FALSE(model.slot_made_shots().contains(guest));
     ASSERT_TRUE(model.find_shot(other));
     EXPECT_EQ(model.selection, app::BuildSelection::of_shot(1, 0)) << "still on the shot it showed, one place up";
     // The released shots are taken in no set order.

@@ -110,7 +110,7 @@ TEST_F(GroupTest, AnEditedGroupStaysOnProgramWhileProgramShowsTheOriginals) {
     model.program.rows = {std::nullopt, std::nullopt, id(2, 0), id(3, 0), std::nullopt, id(5, 0)};
     // The Host part now holds the Preview copy of the on-air host.
     const app::Shot& copy = add(2, "Host copy");
-    model.on_air_copies[id(2, 0)] = copy.id;
+    model.supersede_on_air(id(2, 0), copy.id);
     app::edit_group_copy(model, model.layout_groups[0].id, [&](app::LayoutGroup& group_copy) {
         group_copy.parts[0].shot = copy.id;
     });

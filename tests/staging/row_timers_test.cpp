@@ -218,7 +218,7 @@ TEST_F(RowTimersTest, AMaskedCameraWithoutItsSizeHasItsTransformsSentEveryTwoSec
     EXPECT_EQ(sends(), 1);
     frame_after(500ms);
     EXPECT_EQ(sends(), 2);
-    model.known_source_sizes[id] = {1280, 720};
+    model.note_source_size(id, {1280, 720});
     frame_after(5s);
     EXPECT_EQ(sends(), 2) << "never again once the size is known";
 }

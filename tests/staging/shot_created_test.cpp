@@ -54,25 +54,25 @@ protected:
 
 TEST_F(ShotCreatedTest, TheShotGetsItsItemsAndARemadeShotGoesBackIntoPreview) {
     const auto id = fresh(0, "Camera 2").id;
-    model.restage_when_created.insert(id);
+    model.restage_once_created(id);
     created(id, 900, 901);
     const app::Shot& shot = *model.shot_by_id(id);
     EXPECT_EQ(shot.item_a, 900);
     EXPECT_EQ(shot.item_b, 901);
     EXPECT_EQ(model.preview.rows[0], id);
-    EXPECT_TRUE(model.restage_when_created.empty());
+    EXPECT_TRUE(model.restage_when_created().empty());
 }
 
 TEST_F(ShotCreatedTest, AnEventForAShotNoLongerInTheShowStillWorksOffTheWaitingSets) {
     app::ShotId gone;
     gone.bytes[0] = 42;
-    model.restage_when_created.insert(gone);
-    model.slot_changes_when_created.insert(gone);
-    model.stage_when_created.insert(gone);
+    model.restage_once_created(gone);
+    model.change_slot_once_created(gone);
+    model.stage_once_created(gone);
     created(gone, 900, 901);
-    EXPECT_TRUE(model.restage_when_created.empty());
-    EXPECT_TRUE(model.slot_changes_when_created.empty());
-    EXPECT_TRUE(model.stage_when_created.empty());
+    EXPECT_TRUE(model.restage_when_created().empty());
+    EXPECT_TRUE(model.slot_changes_when_created().empty());
+    EXPECT_TRUE(model.stage_when_created().empty());
     EXPECT_EQ(model.preview.rows, (std::vector<app::StagingSlot>(2)));
 }
 
@@ -103,7 +103,7 @@ TEST_F(ShotCreatedTest, ASlotChangeBringsTheRightLayoutGroupUpToDate) {
         model.selection = c.plain_shot_selected ? app::BuildSelection::of_shot(1, 0) : app::BuildSelection{};
 
         const auto id = fresh(0, std::string("New camera for ") + c.name).id;
-        model.slot_changes_when_created.insert(id);
+        model.change_slot_once_created(id);
         group_hooks.cue_takes = c.cue_takes_it ? std::optional(id) : std::nullopt;
         created(id, next_item, next_item + 1);
         next_item += 2;
@@ -113,7 +113,7 @@ TEST_F(ShotCreatedTest, ASlotChangeBringsTheRightLayoutGroupUpToDate) {
         if (model.group_or_cue_staged) staged.push_back(model.pinned_group == pinned_id ? "pinned" : "focused");
         EXPECT_EQ(staged, c.staged);
         EXPECT_EQ(group_hooks.cue_asked, std::vector<app::ShotId>{id});
-        EXPECT_TRUE(model.slot_changes_when_created.empty());
+        EXPECT_TRUE(model.slot_changes_when_created().empty());
     }
 }
 
@@ -140,7 +140,7 @@ TEST_F(ShotCreatedTest, AMaskedPictureAsksForItsSourceSizeOnceItExists) {
         app::edit_shot_copy(model, shot.id, [&](app::Shot& edited) { edited.image_mode = c.image_mode; });
         app::edit_shot_copy(model, shot.id, [&](app::Shot& edited) { edited.mask = c.mask; });
         const auto id = shot.id;
-        if (c.size_known) model.known_source_sizes[id] = {1280, 720};
+        if (c.size_known) model.note_source_size(id, {1280, 720});
         const auto before = shot_obs.calls_of("set_item_transforms").size();
         created(id, next_item, next_item + 1);
         const auto asked = shot_obs.calls_of("set_item_transforms");
@@ -168,8 +168,8 @@ TEST_F(ShotCreatedTest, ReportedSourceSizesAreKeptAndEmptyOnesDropped) {
         std::vector<std::string> others;
         group_desk.pump(*channel, [&](obs::UiEvent& e) { others.push_back(obs::ui_event_name(e)); });
         EXPECT_EQ(others.size(), 1u) << "the size also goes on to the picture code";
-        ASSERT_TRUE(model.known_source_sizes.contains(id));
-        EXPECT_EQ(model.known_source_sizes.at(id), *c.kept) << c.width << "x" << c.height;
+        ASSERT_TRUE(model.known_source_sizes().contains(id));
+        EXPECT_EQ(model.known_source_sizes().at(id), *c.kept) << c.width << "x" << c.height;
     }
 }
 
@@ -194,7 +194,7 @@ TEST_F(ShotCreatedTest, ANewSourceSizeSendsAMaskedPictureAgain) {
     report(1920, 1080);
     EXPECT_EQ(sent().size(), 1u) << "the same size again makes nothing";
 
-    model.held_program_looks[id] = show::Placement::Fullscreen{};
+    model.hold_program_look(id, show::Placement::Fullscreen{});
     report(1280, 720);
     ASSERT_EQ(sent().size(), 2u);
     EXPECT_EQ(sent().back()->sides, std::vector<app::SceneSide>{!program_side()}) << "Program keeps its held box";
@@ -202,7 +202,7 @@ TEST_F(ShotCreatedTest, ANewSourceSizeSendsAMaskedPictureAgain) {
     app::edit_shot_copy(model, id, [&](app::Shot& edited) { edited.mask = show::MaskShape::None; });
     report(640, 360);
     EXPECT_EQ(sent().size(), 2u) << "no mask, nothing to make";
-    EXPECT_EQ(model.known_source_sizes.at(id), (std::pair<std::uint32_t, std::uint32_t>{640, 360}));
+    EXPECT_EQ(model.known_source_sizes().at(id), (std::pair<std::uint32_t, std::uint32_t>{640, 360}));
 }
 
 using NameBandRows = StagingFixture;
@@ -285,7 +285,7 @@ TEST_F(ShotWaitsTest, AShotRefreshedBeforeOBSMadeItIsSentOnceMade) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0]->shot->id, id);
     EXPECT_EQ(sent[0]->sides, (std::vector<app::SceneSide>{app::scene_a, app::scene_b}));
-    EXPECT_TRUE(model.refresh_when_created.empty());
+    EXPECT_TRUE(model.refresh_when_created().empty());
 }
 
 TEST_F(ShotWaitsTest, AStagedShotsMicrophoneIsCheckedOncePerDevice) {
@@ -338,12 +338,12 @@ TEST_F(ShotWaitsTest, AGroupWaitingToBeStagedAgainIsOnceAllItsShotsAreMade) {
     const auto second = fresh(1, "New guest").id;
     app::edit_group_copy(model, group_id, [&](app::LayoutGroup& edited) { edited.parts[0].shot = first; });
     app::edit_group_copy(model, group_id, [&](app::LayoutGroup& edited) { edited.parts[1].shot = second; });
-    model.group_to_restage_when_created = group_id;
+    model.restage_group_once_created(group_id);
     created(first);
-    EXPECT_EQ(model.group_to_restage_when_created, group_id) << "one of its shots is still being made";
+    EXPECT_EQ(model.group_to_restage_when_created(), group_id) << "one of its shots is still being made";
     EXPECT_FALSE(model.group_or_cue_staged);
     created(second);
-    EXPECT_FALSE(model.group_to_restage_when_created);
+    EXPECT_FALSE(model.group_to_restage_when_created());
     EXPECT_TRUE(model.group_or_cue_staged);
 }
 
@@ -402,8 +402,8 @@ TEST_F(ShotWaitsTest, AnsweredChangesOnAirRetakeProgramOnceNoneIsPending) {
     };
 
     // Placed, then the other answer: one re-take once both are in.
-    model.pending_shot_updates[a] = clock;
-    model.pending_shot_updates[b] = clock;
+    model.note_update_sent(a, clock);
+    model.note_update_sent(b, clock);
     answer(obs::ui_event::GuestFitApplied{}, a);
     mic_desk.frame_tick();
     EXPECT_EQ(takes(), 0u) << "one is still pending";
@@ -413,15 +413,15 @@ TEST_F(ShotWaitsTest, AnsweredChangesOnAirRetakeProgramOnceNoneIsPending) {
     EXPECT_EQ(mic_hooks.last(), "Re-took Program so the new position shows.");
 
     // A placement a TAKE overtook is no longer pending but takes nothing.
-    model.pending_shot_updates[a] = clock;
+    model.note_update_sent(a, clock);
     answer(obs::ui_event::GuestFitDropped{}, a);
     mic_desk.frame_tick();
-    EXPECT_TRUE(model.pending_shot_updates.empty());
+    EXPECT_TRUE(model.pending_shot_updates().empty());
     EXPECT_EQ(takes(), 1u);
 
     // An answer that never comes holds the re-take back 5 s at most.
-    model.pending_shot_updates[a] = clock;
-    model.pending_shot_updates[b] = clock;
+    model.note_update_sent(a, clock);
+    model.note_update_sent(b, clock);
     answer(obs::ui_event::GuestFitApplied{}, b);
     mic_desk.frame_tick();
     EXPECT_EQ(takes(), 1u);

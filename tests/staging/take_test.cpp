@@ -209,15 +209,13 @@ TEST_F(TakeTest, ReleasedShotIsRemovedOnceNothingHoldsIt) {
     const auto old = id(0, 0);
     model.program.rows = {old, std::nullopt, std::nullopt};
     // An on-air edit made a copy; the original is released.
-    model.released_shots.insert(old);
-    model.superseded_shots.insert(old);
-    model.on_air_copies[old] = id(0, 1);
+    model.supersede_on_air(old, id(0, 1));
     desk.stage_shot(0, 1);
     desk.take_pressed();
     settle();
     EXPECT_FALSE(model.find_shot(old));
-    EXPECT_TRUE(model.released_shots.empty());
-    EXPECT_TRUE(model.on_air_copies.empty());
+    EXPECT_TRUE(model.released_shots().empty());
+    EXPECT_TRUE(model.on_air_copies().empty());
     EXPECT_EQ(model.layers[0].shots.size(), 1u);
     // The shot's OBS input went with it.
     EXPECT_TRUE(std::any_of(shot_obs.calls.begin(), shot_obs.calls.end(),
@@ -226,12 +224,12 @@ TEST_F(TakeTest, ReleasedShotIsRemovedOnceNothingHoldsIt) {
 
 TEST_F(TakeTest, ReleasedShotThatACueStillUsesStays) {
     const auto old = id(0, 0);
-    model.released_shots.insert(old);
+    model.release_shots({old});
     hooks.cue_shots.push_back(old);
     desk.take_now();
     settle();
     EXPECT_TRUE(model.find_shot(old));
-    EXPECT_TRUE(model.released_shots.contains(old));
+    EXPECT_TRUE(model.released_shots().contains(old));
 }
 
 TEST(TakePlan, RowTakeStagingsTable) {
@@ -361,7 +359,7 @@ TEST_F(TakeTest, ShotCreatedStagesAShotThatWaitedForIt) {
     const app::Shot& fresh = model.layers[1].shots[1];
     app::edit_shot_copy(model, fresh.id, [&](app::Shot& edited) { edited.item_a.reset(); });
     app::edit_shot_copy(model, fresh.id, [&](app::Shot& edited) { edited.item_b.reset(); });
-    model.stage_when_created.insert(fresh.id);
+    model.stage_once_created(fresh.id);
     obs::ui_event::ShotCreated created;
     created.shot = fresh.id.bytes;
     created.item_a = 700;
@@ -371,7 +369,7 @@ TEST_F(TakeTest, ShotCreatedStagesAShotThatWaitedForIt) {
     channel->send(created);
     desk.pump(*channel);
     EXPECT_EQ(model.preview.rows[1], model.layers[1].shots[1].id);
-    EXPECT_TRUE(model.stage_when_created.empty());
+    EXPECT_TRUE(model.stage_when_created().empty());
 }
 
 }  // namespace

@@ -214,8 +214,8 @@ TEST_F(TakeInObs, LevelsAndFadesReachObs) {
         rows[r].shots.push_back(shot);
     }
     model.set_layers(std::move(rows));
-    model.preview_level_db = -12.0f;
-    model.program_level_db = -6.0f;
+    model.set_preview_level_db(-12.0f);
+    model.set_program_level_db(-6.0f);
     const std::string clip = "levels-test clip";
     const std::string song = "levels-test song";
 

@@ -194,7 +194,7 @@ void print_portrait_plan(const app::ShowModel& model, const app::GroupStagingSta
                 if (!input->empty()) stills.set(*input, obs::StillPicture{16, 9, std::vector<std::uint8_t>(16 * 9 * 4)});
     app::TileSources sources;
     sources.stills = &stills;
-    sources.source_sizes = &model.known_source_sizes;
+    sources.source_sizes = &model.known_source_sizes();
     const auto plan = app::portrait_plan_from_tiles(app::plan_tiles(app::picture_tiles(model, groups, sources, mode)),
                                                     {}, std::nullopt);
     std::printf("plan %s 1080x1920\n", mode == app::PictureMode::Program ? "program" : "preview");

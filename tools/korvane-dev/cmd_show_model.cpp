@@ -150,8 +150,7 @@ bool positions_exist(const app::ShowModel& model, const Arguments& arguments) {
 void edit(app::ShowModel& model, const Position& at, const std::string& text) {
     std::printf("edit %zu:%zu:\n", at.first, at.second);
     app::Shot shot = model.layers[at.first].shots[at.second];
-    model.edit_snapshot = shot;
-    model.edit_snapshot_of = shot.id;
+    model.keep_edit_snapshot(shot);
     shot.source_ref = text;  // Build edits the row's shot, then commits a copy of it
     model.update_shot(at.first, at.second, shot);
     const app::Shot edited = shot;

@@ -69,7 +69,7 @@ std::vector<std::string> AudioDesk::sound_file_inputs() const {
 float AudioDesk::effective_gain(const Shot& shot) const { return model_->staged_shot_level(shot.id, shot.volume); }
 
 show::AudioMonitor AudioDesk::monitor_type(const Shot& shot) const {
-    if (shot.muted || model_->monitoring_off || !model_->program.holds(shot.id)) return show::AudioMonitor::Off;
+    if (shot.muted || model_->monitoring_off() || !model_->program.holds(shot.id)) return show::AudioMonitor::Off;
     return shot.audio_monitor;
 }
 
@@ -150,7 +150,7 @@ void AudioDesk::set_shot_audio_monitor(std::size_t row, std::size_t index, std::
             Shot shot = *found;
             shot.audio_monitor = monitor;
             model_->update_shot(shot);
-            const bool silent = model_->monitoring_off || shot.muted;
+            const bool silent = model_->monitoring_off() || shot.muted;
             obs_->set_audio_monitor(rows::sound_input(shot), silent ? show::AudioMonitor::Off : monitor);
         }
     } else {

@@ -248,10 +248,18 @@ void bus_cards(AudioDesk& audio, const AudioOutFacts& facts) {
         bool open = false;
         if (bus == 0)
             sound_level_card("##bus_program", facts.compact, width - 8,
-                             [&] { changed |= bus_card(in, model.program_level_db, &open); });
+                             [&] {
+                                 float db = model.program_level_db();
+                                 changed |= bus_card(in, db, &open);
+                                 model.set_program_level_db(db);
+                             });
         else
             level_card("##bus_preview", state_card_border(CardState::On, true), facts.compact,
-                       [&](float, float) { changed |= bus_card(in, model.preview_level_db, nullptr); },
+                       [&](float, float) {
+                           float db = model.preview_level_db();
+                           changed |= bus_card(in, db, nullptr);
+                           model.set_preview_level_db(db);
+                       },
                        sound_card_height, width - 8);
         ImGui::PopID();
         if (open) {
@@ -270,9 +278,9 @@ bool audio_out_head(AudioDesk& audio, const AudioOutFacts& facts) {
     ImGui::SameLine();
     text("Audio Out", std::nullopt, fonts::TextStyle::Body, "Which bus the monitor speaker plays: Program or Preview.");
     ImGui::SameLine();
-    if (bus_chip("program", "🔴 Program", program_red, !model.monitoring_off, "Monitor speaker plays Program (what's live) only.") &&
-        model.monitoring_off) {
-        model.monitoring_off = false;
+    if (bus_chip("program", "🔴 Program", program_red, !model.monitoring_off(), "Monitor speaker plays Program (what's live) only.") &&
+        model.monitoring_off()) {
+        model.set_monitoring_off(false);
         bus_changed = true;
     }
     note_anchor("monitor_program");
@@ -280,14 +288,14 @@ bool audio_out_head(AudioDesk& audio, const AudioOutFacts& facts) {
     std::string label = "🟢 Preview";
     std::string hover = "Preview Out (Preview-layer Solo monitor) is live.";
     if (!facts.monitor_playing) {
-        if (model.monitoring_off) label = "⚠ Preview";
+        if (model.monitoring_off()) label = "⚠ Preview";
         hover = facts.monitor_error ? fmt::format("Preview Out: {}", *facts.monitor_error) : "Preview Out is connecting…";
         hover += "\n\nChoose the output device in the \"Monitor out\" row at the foot of this tab.";
     }
-    const bool preview_chosen = bus_chip("preview", label, preview_green, model.monitoring_off, hover.c_str());
+    const bool preview_chosen = bus_chip("preview", label, preview_green, model.monitoring_off(), hover.c_str());
     note_anchor("monitor_preview");
-    if (preview_chosen && !model.monitoring_off) {
-        model.monitoring_off = true;
+    if (preview_chosen && !model.monitoring_off()) {
+        model.set_monitoring_off(true);
         bus_changed = true;
     }
     if (facts.layer_mode) {

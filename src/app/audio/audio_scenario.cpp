@@ -49,11 +49,11 @@ korvane::Result<bool> run_audio_step(AudioDesk& audio, StagingDesk& desk, const 
         audio.set_shot_audio_monitor(at->first, at->second, value[2].get<std::uint8_t>());
     } else if (name == "background_gain") {
         if (!value.is_number()) return korvane::fail("\"background_gain\" is a linear gain, not " + value.dump());
-        model.background_level = value.get<float>();
+        model.set_background_level(value.get<float>());
         audio.apply_bus_levels();
     } else if (name == "monitor_preview") {
         if (!value.is_boolean()) return korvane::fail("\"monitor_preview\" is true or false, not " + value.dump());
-        model.monitoring_off = value.get<bool>();
+        model.set_monitoring_off(value.get<bool>());
         desk.sync_audio_monitoring();
     } else if (name == "move_channel") {
         if (!value.is_array() || value.size() != 2 || !value[1].is_boolean())

@@ -50,7 +50,7 @@ LayerAudioShot layer_audio_shot(const ShowModel& model, std::size_t row) {
     if (row >= model.layers.size()) return answer;
     answer.preview_shot = staged_sound_shot(model, model.preview, row);
     answer.program_shot = staged_sound_shot(model, model.program, row);
-    const bool plays_preview = model.monitoring_off;
+    const bool plays_preview = model.monitoring_off();
     const auto first = plays_preview ? AudioChoice::Preview : AudioChoice::Program;
     const auto second = plays_preview ? AudioChoice::Program : AudioChoice::Preview;
     auto has = [&](AudioChoice c) { return (c == AudioChoice::Preview ? answer.preview_shot : answer.program_shot).has_value(); };

@@ -75,7 +75,7 @@ void apply_live_audio_requests(ShowModel& model, AudioObsPort& obs, const std::v
                 shot.audio_monitor = same_source(shot, heard) ? show::AudioMonitor::MonitorAndOutput : show::AudioMonitor::Off;
                 model.update_shot(shot);
                 model.sync_shared_input_shots(shot);
-                const bool audible_here = program && !shot.muted && !model.monitoring_off;
+                const bool audible_here = program && !shot.muted && !model.monitoring_off();
                 obs.set_audio_monitor(rows::sound_input(shot), audible_here ? shot.audio_monitor : show::AudioMonitor::Off);
             }
         }
@@ -86,7 +86,7 @@ void apply_live_audio_requests(ShowModel& model, AudioObsPort& obs, const std::v
             Shot shot = *found;
             shot.audio_monitor = show::AudioMonitor::MonitorAndOutput;
             set_solo_mute(model, obs, shot, false, hold);
-            const bool monitored = entry.side == live_audio_program && !model.monitoring_off;
+            const bool monitored = entry.side == live_audio_program && !model.monitoring_off();
             obs.set_audio_monitor(rows::sound_input(shot),
                                   monitored ? show::AudioMonitor::MonitorAndOutput : show::AudioMonitor::Off);
         }

@@ -21,13 +21,15 @@ std::uint8_t level_position(float db) { return midi_value(static_cast<float>(std
 // Knob 16 sets the Program level, knob 17 the Preview level, each once the knob has met it.
 void midi_level(MidiLink& link, AudioDesk& audio, std::size_t bus, std::uint8_t previous, std::uint8_t value) {
     auto& model = audio.model();
-    float& level = bus == 0 ? model.program_level_db : model.preview_level_db;
+    float level = bus == 0 ? model.program_level_db() : model.preview_level_db();
     if (link.level_set_db[bus] != level) {
         link.level_pickup[bus] = {false, level_position(level)};
         link.level_set_db[bus] = level;
     }
     if (!fader_takes_over(link.level_pickup[bus], previous, value)) return;
     level = midi_level_db(value);
+    if (bus == 0) model.set_program_level_db(level);
+    else model.set_preview_level_db(level);
     link.level_set_db[bus] = level;
     if (bus == 0) audio.desk().restore_program_levels();
     else audio.desk().apply_master_level();

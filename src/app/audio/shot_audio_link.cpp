@@ -15,8 +15,8 @@ std::optional<app::ShotAudioStatus> app::AudioDesk::shot_audio_status_of(const a
     facts.checks = &mic_checks_;
     facts.runs = set_levels_.get();
     facts.last_loud = &levels_.last_loud;
-    facts.program_out_db = model_->program_level_db;
-    facts.preview_out_db = model_->preview_level_db;
+    facts.program_out_db = model_->program_level_db();
+    facts.preview_out_db = model_->preview_level_db();
     if (const auto* loudness = hooks_->file_loudness()) {
         facts.file_heard = &loudness->heard();
         facts.file_failures = &loudness->failures();

@@ -69,7 +69,7 @@ SideTab BuildDesk::set_tab_for_kind(show::SourceType kind) {
 void BuildDesk::turn_side_tab_for_kind(SideTab tab) {
     const auto before = hooks_->side_tab();
     if (hooks_->mode() == AppMode::Show && (before == SideTab::Build || before == SideTab::Looks) && tab != before)
-        model_->return_to_looks = true;
+        model_->return_to_looks_once_chosen();
     hooks_->set_side_tab(tab);
 }
 
@@ -131,7 +131,7 @@ SideTab BuildDesk::add_part_of_kind(show::SourceType kind) {
         const auto id = group.id;
         const auto name = group.name;
         model.add_group(std::move(group));
-        ++model.added.groups;
+        model.count_group_made();
         if (in_preview) desk_->groups.preview_row_groups[m] = id;
         if (on_program) {
             desk_->groups.program_row_groups[m] = id;
@@ -294,11 +294,11 @@ void BuildDesk::add_title_backing(std::size_t row, std::size_t index, show::Bann
     model.obs().create_shot(ready, std::nullopt);
     // The name-band tracking knows the picture sent, so a move of the title re-sends it only
     // when it changed.
-    model.band_sources[backing.id] = ready.source_ref;
+    model.note_band_source(backing.id, ready.source_ref);
     const auto id = backing.id;
     model.add_shot(*target, std::move(backing));
     model.set_group_part_shot(*target, id);
-    if (model.pinned_group && model.layer_layout_part(*target)) model.restage_when_created.insert(id);
+    if (model.pinned_group && model.layer_layout_part(*target)) model.restage_once_created(id);
     // The backing goes just behind the title: they trade places in the stack.
     const Shot* added = model.shot_by_id(id);
     const Shot* words = model.shot_by_id(title.id);

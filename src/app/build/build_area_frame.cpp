@@ -274,7 +274,7 @@ void BuildDesk::draw_cue_build_panel() {
         inputs.chooser.portrait_show = canvas.height > canvas.width;
         const auto& drafted = model_->shot_draft->shot;
         inputs.chooser.crop_context.reset();
-        if (const auto size = model_->known_source_sizes.find(drafted.id); size != model_->known_source_sizes.end())
+        if (const auto size = model_->known_source_sizes().find(drafted.id); size != model_->known_source_sizes().end())
             inputs.chooser.crop_context = ui::CropContext{{size->second.first, size->second.second},
                                                           canvas.width > 0 ? canvas.width : 1920.0f,
                                                           canvas.height > 0 ? canvas.height : 1080.0f};

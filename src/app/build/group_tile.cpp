@@ -42,7 +42,7 @@ void paint_shot_still(const BuildDesk& build, const Shot& shot, ImVec2 min, ImVe
     const bool lower_third = shot.source_type == show::SourceType::LowerThird;
     const auto& input = lower_third ? shot.background_input_name : shot.input_name;
     if (input.empty() || max.x - min.x < 1 || max.y - min.y < 1) return;
-    const auto picture = build.model().input_stills.find(input);
+    const auto picture = build.model().input_stills().find(input);
     if (!picture || !picture->width || !picture->height) return;
     void* texture = build.hooks().still_texture(input);
     if (!texture) return;

@@ -70,7 +70,7 @@ ui::TabFacts properties_tab_facts(BuildDesk& build, const Shot& shot) {
         facts.shot_place = std::pair{at->first, at->second};
         if (!layer.default_placement) facts.band_part_name = named_part_of(show, shot);
     }
-    if (const auto size = show.known_source_sizes.find(shot.id); size != show.known_source_sizes.end())
+    if (const auto size = show.known_source_sizes().find(shot.id); size != show.known_source_sizes().end())
         facts.crop_context = ui::CropContext{{size->second.first, size->second.second},
                                              canvas.width > 0 ? canvas.width : 1920.0f,
                                              canvas.height > 0 ? canvas.height : 1080.0f};

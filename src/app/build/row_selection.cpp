@@ -43,7 +43,7 @@ void select_staged_shot_in_row(BuildDesk& build, std::size_t row) {
 
 void select_shot_in_row(BuildDesk& build, std::size_t row, std::size_t box) {
     auto& show = build.model();
-    if (show.pending_pick) {
+    if (show.pending_pick()) {
         show.place_pending_pick(row, 1, box);
         return;
     }

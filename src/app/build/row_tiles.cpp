@@ -230,9 +230,9 @@ void draw_shot(const RowCard& card, std::size_t row, std::size_t index, std::siz
     const auto dot = tile_dot(shot, on_program, in_preview, song_row);
     const auto label = fmt::format("{} {}", dot.mark, shot.display_name(index));
     const bool selected = model.selection == BuildSelection::of_shot(row, index);
-    const bool pick_pending = model.pending_pick.has_value();
+    const bool pick_pending = model.pending_pick().has_value();
     std::optional<std::string> refusal;
-    if (pick_pending) refusal = pick_refusal(model, row, index, model.pending_pick->kind);
+    if (pick_pending) refusal = pick_refusal(model, row, index, model.pending_pick()->kind);
     ImGui::PushID(static_cast<int>(row * 4096 + index));
     // A second click on a staged tile takes it out of Preview: its hover says so.
     const char* staged_hover = in_preview && !song_row ? "In Preview: click again to take it out" : nullptr;
@@ -374,7 +374,7 @@ void row_tiles(const RowCard& card, RowsPanelRequests& requests) {
     const bool highlighted =
         draft && draft->row < model.layers.size() &&
         (draft->row == card.row || (layer.badge && model.layers[draft->row].badge));
-    const bool pick_pending = model.pending_pick.has_value();
+    const bool pick_pending = model.pending_pick().has_value();
     const char* hover = pick_pending ? "Add it here as a new shot" : "Add a shot";
     const std::string plus_label = fmt::format("+##add_to_row_{}", card.row);
     bool clicked = add_tile_button(plus_label, highlighted, card.tile.x, card.tile.y);

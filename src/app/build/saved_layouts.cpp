@@ -113,7 +113,7 @@ void new_group_from_layout(BuildDesk& build, const layout_shot::LayoutChoice& la
         shot.custom_order = static_cast<std::int32_t>(box);
         shot.refresh_input_names();
         model.obs().create_shot(model.shot_for_obs(shot), std::nullopt);
-        model.restage_when_created.insert(shot.id);
+        model.restage_once_created(shot.id);
         if (b.named) named.emplace_back(shot.id, b.band);
         GroupPart part;
         part.part = played->part;
@@ -138,7 +138,7 @@ void new_group_from_layout(BuildDesk& build, const layout_shot::LayoutChoice& la
         group.layer = row;
         id = group.id;
         model.add_group(std::move(group));
-        ++model.added.groups;
+        model.count_group_made();
     }
     model.ensure_custom_layers();
     model.mark_changed();
@@ -167,7 +167,7 @@ void new_group_from_layout(BuildDesk& build, const layout_shot::LayoutChoice& la
     if (all_made)
         build.desk().stage_layout_group(id);
     else
-        model.group_to_stage_when_created = id;
+        model.stage_group_once_created(id);
     if (const auto* made = model.group_by_id(id); made && !made->parts.empty())
         build.state.box_awaiting_content = made->parts.front().shot;
     build.status(fmt::format("{}: choose what goes in each box, on its tile.", layout.name));
@@ -191,7 +191,7 @@ void make_empty_group(BuildDesk& build, std::size_t row) {
     const auto id = group.id;
     const auto name = group.name;
     model.add_group(std::move(group));
-    ++model.added.groups;
+    model.count_group_made();
     model.ensure_custom_layers();
     model.mark_changed();
     model.pinned_group = id;

@@ -36,8 +36,8 @@ std::size_t share_mask(ShowModel& model, const Places& members) {
 
 std::size_t share_crop(ShowModel& model, const Places& members) {
     const Shot& first = at(model, members[0]);
-    const auto size = model.known_source_sizes.find(first.id);
-    if (size == model.known_source_sizes.end()) {
+    const auto size = model.known_source_sizes().find(first.id);
+    if (size == model.known_source_sizes().end()) {
         model.services().set_status(
             fmt::format("{}'s picture size isn't known yet, so its crop can't be shared: show it once first.",
                         first.display_name(members[0].second)),
@@ -49,8 +49,8 @@ std::size_t share_crop(ShowModel& model, const Places& members) {
     std::size_t changed = 0;
     for (std::size_t i = 1; i < members.size(); ++i) {
         Shot shot = at(model, members[i]);
-        const auto own = model.known_source_sizes.find(shot.id);
-        if (own == model.known_source_sizes.end()) continue;  // its crop stays until its size is known
+        const auto own = model.known_source_sizes().find(shot.id);
+        if (own == model.known_source_sizes().end()) continue;  // its crop stays until its size is known
         const auto crop = fraction->to_pixels(own->second.first, own->second.second);
         if (shot.crop == crop) continue;
         shot.crop = crop;

@@ -14,13 +14,11 @@ void BuildDesk::commit_edit(const SidePanelRequests::EditCommit& edit) {
     const Shot edited = model.layers[edit.row].shots[edit.shot];
     model.apply_shot_change(edited, edit.live);
     // The copy kept for an on-air edit follows what the place holds now.
-    if (model.edit_snapshot_of == edited.id) {
-        if (valid_shot(edit.row, edit.shot) && model.layers[edit.row].shots[edit.shot].id == edited.id) {
-            model.edit_snapshot = model.layers[edit.row].shots[edit.shot];
-        } else {
-            model.edit_snapshot.reset();
-            model.edit_snapshot_of.reset();
-        }
+    if (model.edit_snapshot_of() == edited.id) {
+        if (valid_shot(edit.row, edit.shot) && model.layers[edit.row].shots[edit.shot].id == edited.id)
+            model.keep_edit_snapshot(model.layers[edit.row].shots[edit.shot]);
+        else
+            model.drop_edit_snapshot();
     }
     if (edit.push_staging) desk_->push_staging_to_obs();
     if (!valid_shot(edit.row, edit.shot)) return;

@@ -196,10 +196,10 @@ void CueDesk::stage_cue_groups(const Cue& cue) {
         const auto left = rows_left_out(model, group.id);
         const std::vector<std::size_t> rows(left.begin(), left.end());
 
-        model.staging_in_progress = true;
+        model.set_staging_in_progress(true);
         desk_->take_state.keep_running_media = true;
         desk_->stage_group_picks(group);
-        model.staging_in_progress = false;
+        model.set_staging_in_progress(false);
         desk_->take_state.keep_running_media = false;
 
         const auto picks = layout_group_picks(model, group);

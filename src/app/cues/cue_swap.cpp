@@ -76,10 +76,10 @@ void CueDesk::swap_in_preview() {
 
     if (const LayoutGroup* now = model.group_by_id(id)) {
         const LayoutGroup current = *now;
-        model.staging_in_progress = true;
+        model.set_staging_in_progress(true);
         take.keep_running_media = true;
         desk_->stage_group_picks(current);
-        model.staging_in_progress = false;
+        model.set_staging_in_progress(false);
         take.keep_running_media = false;
         model.pinned_group = id;
     }

@@ -147,7 +147,7 @@ public:
     // a newer still replaces the texture, one no frame drew is given back.
     void* still_texture(const std::string& input) const override {
         if (!app_.texture_host_) app_.texture_host_ = texture_host_for_this_thread();
-        return app_.picture_desk().tile_textures().texture_of(*app_.texture_host_, input, app_.show_->input_stills.find(input));
+        return app_.picture_desk().tile_textures().texture_of(*app_.texture_host_, input, app_.show_->input_stills().find(input));
     }
     PictureEditors* picture_editors() override { return &app_.picture_desk().picture_editors(); }
     bool portrait_room() const override { return app_.picture_desk().portrait_room(); }

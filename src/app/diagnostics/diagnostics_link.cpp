@@ -102,7 +102,7 @@ std::string app::DiagnosticsDesk::diagnostics_summary_with(const std::string& pl
     f.user_profile = settings.obs_user_profile;
     f.user_scene_collection = settings.obs_user_scene_collection;
     f.build_mode = context_.mode() == app::AppMode::Build;
-    f.mixer_listens_to_program = !show.monitoring_off;
+    f.mixer_listens_to_program = !show.monitoring_off();
     f.empty_places = empty_places_of_cues(show);
     for (const auto& rundown : show.rundowns) {
         f.rundown_cue_counts.push_back(rundown.cues.size());

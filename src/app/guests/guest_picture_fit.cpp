@@ -72,7 +72,7 @@ void app::GuestDesk::fit_guest_picture(const std::string& stream_id, bool portra
         });
         const auto ready = app::to_obs_shot(show().shot_for_obs(shot));
         const auto [width, height] = obs::note_guest_frame_size(ready, {canvas.width, canvas.height});
-        show().known_source_sizes[shot.id] = {width, height};
+        show().note_source_size(shot.id, {width, height});
         if (!handle) continue;  // OBS gets the new page and look when it connects
         // The page first, watched on the shot's item, so the boxes placed after it are of the
         // new size.
@@ -80,14 +80,14 @@ void app::GuestDesk::fit_guest_picture(const std::string& stream_id, bool portra
         obs::resize_guest_source(*handle, ready.input_name, width, height, watched,
                                  shot.item_a.value_or(shot.item_b.value_or(0)));
         const auto other_side = static_cast<std::uint8_t>(1 - program_side);
-        if (auto held = show().held_program_looks.find(shot.id); held != show().held_program_looks.end()) {
+        if (auto held = show().held_program_looks().find(shot.id); held != show().held_program_looks().end()) {
             // Program keeps the placement last sent to it until the next TAKE.
             obs::place_guest_shot(*handle, ready, {program_side}, held->second);
             obs::place_guest_shot(*handle, ready, {other_side}, std::nullopt);
         } else {
             obs::place_guest_shot(*handle, ready, {0, 1}, std::nullopt);
         }
-        if (show().is_on_air(shot.id)) show().pending_shot_updates[shot.id] = std::chrono::steady_clock::now();
+        if (show().is_on_air(shot.id)) show().note_update_sent(shot.id, std::chrono::steady_clock::now());
     }
     const auto* listed = app::listed_guest(settings(), stream_id);
     const std::string name = listed && !unicode_text::trim(listed->label).empty() ? listed->label : "Guest " + stream_id;

@@ -122,13 +122,11 @@ void app::GuestDesk::empty_guest_boxes(const std::string& stream_id) {
         const bool in_preview = show.is_in_preview(old.id);
         if (show.is_on_air(old.id)) {
             // On air the old shot stays until the change is taken.
-            show.on_air_copies[old.id] = box_id;
-            show.released_shots.insert(old.id);
-            show.superseded_shots.insert(old.id);
+            show.supersede_on_air(old.id, box_id);
         } else {
             show.remove_shot(at->first, at->second);
         }
-        if (in_preview) show.stage_when_created.insert(box_id);
+        if (in_preview) show.stage_once_created(box_id);
         show.mark_changed();
     }
 }

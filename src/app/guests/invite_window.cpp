@@ -131,7 +131,7 @@ bool app::GuestDesk::put_join_card_on_screen(const std::string& link) {
     model.obs().create_shot(model.shot_for_obs(card), std::nullopt);
     const auto id = card.id;
     model.add_shot(row, std::move(card));
-    model.stage_when_created.insert(id);
+    model.stage_once_created(id);
     model.selection = app::BuildSelection::of_shot(row, model.layers[row].shots.size() - 1);
     model.mark_changed();
     context_.say(fmt::format("Added the join card to Layer {}; it goes to Preview in a moment.", row + 1));

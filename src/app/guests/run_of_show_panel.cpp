@@ -222,7 +222,7 @@ void app::GuestDesk::spotlight_seats_row(const app::ShotId& cue_id, const app::S
         it = textures.erase(it);
     }
     auto seat_still = [&](const std::string& input) -> std::optional<app::StillTexture> {
-        const auto picture = show().input_stills.find(input);
+        const auto picture = show().input_stills().find(input);
         if (!picture || !picture->width || !picture->height) return std::nullopt;
         auto& [from, texture] = textures[input];
         if (from != picture.get() || !texture) {

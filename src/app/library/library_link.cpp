@@ -126,7 +126,7 @@ void LibraryDesk::loudness_results() {
 
 void LibraryDesk::pending_pick_upkeep() {
     auto& show = context_->show();
-    if (show.pending_pick && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) show.pending_pick.reset();
+    if (show.pending_pick() && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) show.drop_pending_pick();
 }
 
 void LibraryDesk::on_files_dropped(std::vector<std::string> paths) {
@@ -265,7 +265,7 @@ void LibraryDesk::library_item_actions(const LibraryAction& requested) {
                 if (show.shot_draft) {
                     show.attach_file_to_shot(app::FileTarget::draft(), act.path.string());
                 } else if (!shot) {
-                    show.pending_pick = app::PendingPick{act.path.string(), act.kind};
+                    show.pick_for_placing(app::PendingPick{act.path.string(), act.kind});
                     context_->say("Click a layer row or a box to place it.");
                 } else if (shot->box_label) {
                     context_->show().services().assign_box_content(show.selection.row, show.selection.shot, act.path.string());
@@ -302,7 +302,7 @@ void LibraryDesk::library_item_actions(const LibraryAction& requested) {
                     (void)hooks_->build().add_part_of_kind(*part);
                     if (show.shot_draft) show.attach_file_to_shot(app::FileTarget::draft(), act.path.string());
                 } else {
-                    show.pending_pick = app::PendingPick{act.path.string(), act.kind};
+                    show.pick_for_placing(app::PendingPick{act.path.string(), act.kind});
                     context_->say("Click a layer row or a box to place it.");
                 }
             } else if constexpr (std::is_same_v<A, action::ToggleSlide>) {

@@ -121,7 +121,7 @@ void LibraryDesk::load_trim_previews(const fs::path& clip, bool out_set, bool at
 }
 
 std::optional<fs::path> LibraryDesk::write_live_frame_still(const std::string& input) {
-    auto file = app::write_live_frame(context_->show().input_stills, input, library::image_composites_dir());
+    auto file = app::write_live_frame(context_->show().input_stills(), input, library::image_composites_dir());
     // The file keeps its name from one still to the next: a picture made of an earlier one is
     // decoded again.
     if (file) hooks_->textures().reload(*file);

@@ -107,7 +107,7 @@ MonitorFeeds& MonitorDesk::monitors() {
     if (!monitors_)
     {
         monitors_ = std::make_unique<MonitorFeeds>(texture_host_for_this_thread(), MonitorFeeds::private_folder_places());
-        monitors_->monitor_audio().set_muted(!context_.show().monitoring_off);
+        monitors_->monitor_audio().set_muted(!context_.show().monitoring_off());
     }
     return *monitors_;
 }

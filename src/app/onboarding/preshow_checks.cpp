@@ -156,14 +156,14 @@ std::string decibels(float db) {
 
 StatusCheck buses_row(const ShowModel& model) {
     constexpr float silent_at = -59.9f;
-    const bool program = model.program_level_db <= silent_at;
-    const bool preview = model.preview_level_db <= silent_at;
+    const bool program = model.program_level_db() <= silent_at;
+    const bool preview = model.preview_level_db() <= silent_at;
     const char* title = "Program Out and Preview Out are up";
     if (program && preview) return {title, cs::Warning{"Program Out and Preview Out at \u221260 dB — raise both."}};
     if (program) return {title, cs::Warning{"Program Out at \u221260 dB — a TAKE is nearly silent on the stream."}};
     if (preview) return {title, cs::Warning{"Preview Out at \u221260 dB — staged shots are silent in Preview."}};
-    return {title, cs::Ok{fmt::format("Program {} dB · Preview {} dB", decibels(model.program_level_db),
-                                      decibels(model.preview_level_db))}};
+    return {title, cs::Ok{fmt::format("Program {} dB · Preview {} dB", decibels(model.program_level_db()),
+                                      decibels(model.preview_level_db()))}};
 }
 
 std::optional<StatusCheck> layers_row(const ShowModel& model, const show_format::ShowFormat* format) {

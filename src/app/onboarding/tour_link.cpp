@@ -26,9 +26,9 @@ app::TourTally app::OnboardingDesk::tour_tally() {
     tally.cues_clicked = cues_.cue_opens;
     tally.cues_renamed = cues_.cue_renames;
     tally.cues_added = cues_.cues_added;
-    tally.groups_made = show.added.groups;
-    tally.parts_filled = show.added.parts;
-    tally.titles_added = show.added.titles;
+    tally.groups_made = show.added().groups;
+    tally.parts_filled = show.added().parts;
+    tally.titles_added = show.added().titles;
     tally.files_added = library_.media_library().files_added;
     tally.build_mode = context_.mode() == app::AppMode::Build;
     for (std::size_t row = 0; row < show.layers.size(); ++row)

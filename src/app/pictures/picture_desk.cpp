@@ -45,7 +45,7 @@ std::vector<PictureTile> PictureDesk::tall_canvas_tiles(PictureMode mode) {
     auto& textures = tile_textures();
     auto& show = context_.show();
     const auto tiles = picture_tiles(show, staging_.groups, portrait_sources(), mode);
-    return canvas_tiles(tiles, show.input_stills, textures, host);
+    return canvas_tiles(tiles, show.input_stills(), textures, host);
 }
 
 }  // namespace app

@@ -182,9 +182,9 @@ void app::PictureDesk::draw_picture_editors() {
             if (ImGui::Begin((title + "###portrait_parts_window").c_str(), &open, ImGuiWindowFlags_NoSavedSettings)) {
                 const auto edit = app::ui::portrait_add_parts_checkbox(
                     app::selected_group_parts(show, app::focused_layout_group(show, staging_.groups)), picked_counts ? std::optional(editors_.portrait.picked->part) : std::nullopt,
-                    show.new_parts_in_portrait);
+                    show.new_parts_in_portrait());
                 if (!edit.is_nothing() && app::edit_selected_parts(show, editors_.portrait.picked, edit)) {
-                    context_.edit_settings().new_parts_in_portrait = show.new_parts_in_portrait;
+                    context_.edit_settings().new_parts_in_portrait = show.new_parts_in_portrait();
                     context_.save_settings();
                 }
             }

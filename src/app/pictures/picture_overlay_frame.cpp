@@ -58,7 +58,7 @@ void picture_editor_overlay(ShowModel& show, PipDesk& desk, PictureOverlayMemory
                                                      ImGuiHoveredFlags_ChildWindows);
     const bool missed = io.MouseClicked[ImGuiMouseButton_Left] && over_picture && !call.click_taken &&
                         click_misses_boxes(boxes, io.MousePos.x, io.MousePos.y);
-    const bool escape = !show.pending_pick && escape_for_overlay();
+    const bool escape = !show.pending_pick() && escape_for_overlay();
     if (something && !show.shot_draft && (missed || escape)) {
         deselect_overlay(show, desk, memory);
         if (call.clear_further) call.clear_further();

@@ -110,7 +110,7 @@ PictureItem item_for(const Shot& shot, ItemTarget target, std::string label, con
     look.opacity = shot.opacity;
     look.crop = shot.crop;
     look.shot_id = shot.id;
-    if (auto found = show.known_source_sizes.find(shot.id); found != show.known_source_sizes.end())
+    if (auto found = show.known_source_sizes().find(shot.id); found != show.known_source_sizes().end())
         look.source_size = found->second;
     auto item = PictureItem::make(std::nullopt, target, std::move(label), shot.placement, w, h, source, look);
     item.place_locked = !custom_placed(shot);
@@ -179,11 +179,7 @@ std::optional<PipPicture> build_picture_items(ShowModel& show, const PictureOpen
     if (show.obs().is_connected())
         for (const auto& layer : show.layers)
             for (const auto& shot : layer.shots)
-                if (shot.item_a && !show.known_source_sizes.contains(shot.id) &&
-                    !show.asked_source_sizes.contains(shot.id)) {
-                    show.asked_source_sizes.insert(shot.id);
-                    show.obs().set_item_transforms(shot.id, *shot.item_a);
-                }
+                if (shot.item_a && show.ask_source_size_once(shot.id)) show.obs().set_item_transforms(shot.id, *shot.item_a);
 
     const auto open_shot = [&]() -> const Shot* {
         if (!open.shot || open.shot->first >= show.layers.size()) return nullptr;
@@ -293,7 +289,7 @@ std::optional<PipPicture> build_picture_items(ShowModel& show, const PictureOpen
         return &shot == open_shot || (group ? in_group.contains(shot.id) : staged_in_preview(show, r, shot));
     };
     auto has_picture = [&](const Shot& shot) {
-        return shot_image_file(shot).has_value() || show.input_stills.find(shot.input_name) != nullptr;
+        return shot_image_file(shot).has_value() || show.input_stills().find(shot.input_name) != nullptr;
     };
     for (std::size_t r = show.layers.size(); r-- > 0 && !picture.backdrop;) {
         const auto& layer = show.layers[r];
@@ -355,7 +351,7 @@ void apply_multi_requests(PipDesk& desk, const ShowModel& show, const BoxEditorR
 void pip_upkeep(PipPicture& picture, const ShowModel& show) {
     for (auto& item : picture.items) {
         if (!item.source_size && item.shot_id)
-            if (auto found = show.known_source_sizes.find(*item.shot_id); found != show.known_source_sizes.end()) {
+            if (auto found = show.known_source_sizes().find(*item.shot_id); found != show.known_source_sizes().end()) {
                 const auto [w, h] = found->second;
                 if (w > 0 && h > 0) {
                     item.source_size = found->second;
@@ -489,8 +485,7 @@ void commit_pip_picture(PipDesk& desk, ShowModel& show, bool overlay) {
         else if (item.texture) item.texture_scale = TextureScale{t.factor, item.texture->width, item.texture->height};
         else item.texture_scale = TextureScale{t.factor, 0, 0};
     }
-    show.edit_snapshot.reset();
-    show.edit_snapshot_of.reset();
+    show.drop_edit_snapshot();
     if (overlay) {
         picture.items_key = pip_items_key(picture.items);
         picture.pressed_in_editor = false;

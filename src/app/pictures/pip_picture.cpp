@@ -61,7 +61,7 @@ void PictureDesk::pip_textures_upkeep() {
         if (key.image_path)
             if (auto t = hooks_->textures().image_texture(*key.image_path, 512)) return PictureTexture{t->texture, t->width, t->height};
         if (key.input)
-            if (auto still = show.input_stills.find(*key.input))
+            if (auto still = show.input_stills().find(*key.input))
                 if (void* made = stills.texture_of(host, *key.input, still))
                     return PictureTexture{made, still->width, still->height};
         return std::nullopt;

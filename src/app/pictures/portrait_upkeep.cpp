@@ -28,8 +28,8 @@ namespace app {
 
 TileSources PictureDesk::portrait_sources() const {
     TileSources sources;
-    sources.stills = &context_.show().input_stills;
-    sources.source_sizes = &context_.show().known_source_sizes;
+    sources.stills = &context_.show().input_stills();
+    sources.source_sizes = &context_.show().known_source_sizes();
     if (const auto* handle = context_.obs_control().handle()) {
         const auto canvas = handle->canvas_size();
         if (canvas.width > 0 && canvas.height > 0)

@@ -147,7 +147,7 @@ void app::PictureDesk::shot_editors_body() {
             app::ui::portrait_background_row(show_files_.show_file().portrait_background, editors.tall_monitor_open, canvas_w,
                                              canvas_h);
         if (result.settings_changed) {
-            context_.edit_settings().new_parts_in_portrait = show.new_parts_in_portrait;
+            context_.edit_settings().new_parts_in_portrait = show.new_parts_in_portrait();
             context_.save_settings();
         }
         apply_portrait_edit(result.portrait_edit);

@@ -94,7 +94,7 @@ bool edit_selected_parts(ShowModel& show, std::optional<PickedPart>& picked, con
         [&](const auto& e) -> bool {
             using T = std::decay_t<decltype(e)>;
             if constexpr (std::is_same_v<T, TallPartEdit::SetNewPartsInPortrait>) {
-                show.new_parts_in_portrait = e.value;
+                show.set_new_parts_in_portrait(e.value);
                 return true;
             } else if constexpr (std::is_same_v<T, TallPartEdit::Pick>) {
                 if (e.part && group) picked = PickedPart{group->id, *e.part};

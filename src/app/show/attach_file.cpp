@@ -82,17 +82,17 @@ bool ShowModel::attach_file_to_shot(FileTarget target, const std::string& path) 
 }
 
 void ShowModel::place_pending_pick(std::size_t row, std::uint8_t target_kind, std::size_t index) {
-    if (!pending_pick) return;
-    const PendingPick pick = std::move(*pending_pick);
-    pending_pick.reset();
+    if (!pending_pick_) return;
+    const PendingPick pick = std::move(*pending_pick_);
+    pending_pick_.reset();
     services_->sync_library_selection(pick.path);
 
     if (target_kind == 1) {
         if (row >= layers.size() || index >= layers[row].shots.size()) return;
         if (layers[row].shots[index].box_label) {
-            box_pick_pending = true;
+            box_pick_pending_ = true;
             services_->assign_box_content(row, index, pick.path);
-            box_pick_pending = false;  // a file the box refused leaves no pick behind
+            box_pick_pending_ = false;  // a file the box refused leaves no pick behind
         } else
             services_->set_shot_media(row, index, pick.path);
         return;

@@ -71,7 +71,7 @@ void assign_box_content(ShowModel& model, std::optional<ShotId> focused, std::si
         shot.name.clear();
         model.update_shot(row, index, std::move(shot));
         model.services().set_shot_media(row, index, path.string());
-        ++model.added.parts;  // a picture: the box's own shot now shows it
+        model.count_part_refilled();  // a picture: the box's own shot now shows it
     } else {
         Shot video = Shot::make(model.unique_shot_name(display), show::SourceType::Video, path.string());
         const auto taken = model.all_shot_ids();
@@ -153,7 +153,7 @@ void add_part_with_shot(ShowModel& model, std::size_t row, std::size_t index, co
     const auto id = band.id;
     model.add_shot(*target, std::move(band));
     model.set_group_part_shot(*target, id);
-    model.stage_when_created.insert(id);
+    model.stage_once_created(id);
     model.selection = BuildSelection::of_shot(*target, model.layers[*target].shots.size() - 1);
     model.mark_changed();
     model.services().set_status(person.name + "'s name: its words and look in Properties. It moves with it.", false);
@@ -171,7 +171,7 @@ void add_placeholder_title(ShowModel& model, std::size_t row, const std::string&
     title.refresh_input_names();
     model.obs().create_shot(model.shot_for_obs(title), std::nullopt);
     const auto name = title.name;
-    ++model.added.titles;
+    model.count_title_added();
     model.add_shot(row, std::move(title));
     model.mark_changed();
     model.services().set_status(

@@ -124,7 +124,7 @@ void ShowModel::commit_draft_shot() {
     count_part_filled(shot);
     edit_layers()[row].shots.push_back(std::move(shot));
     set_group_part_shot(row, id);
-    if (pinned_group && layer_layout_part(row)) restage_when_created.insert(id);
+    if (pinned_group && layer_layout_part(row)) restage_once_created(id);
     selection = BuildSelection::of_shot(row, layers[row].shots.size() - 1);
 
     if (draft.replaces) {
@@ -192,15 +192,13 @@ std::pair<bool, std::optional<ShotId>> ShowModel::set_slot_source(std::size_t ro
 
     if (on_air) {
         // The old shot stays on Program until TAKE.
-        on_air_copies[old.id] = id;
-        released_shots.insert(old.id);
-        superseded_shots.insert(old.id);
+        supersede_on_air(old.id, id);
     } else if (auto at = find_shot(old.id)) {
         remove_shot(at->first, at->second);
     }
     mark_changed();
-    slot_changes_when_created.insert(id);
-    slot_made_shots.insert(id);
+    change_slot_once_created(id);
+    slot_made_shots_.insert(id);
     if (auto at = find_shot(id)) selection = BuildSelection::of_shot(at->first, at->second);
     services_->follow_return_to_looks();
     status(old_label + " is " + display_name + " now.");

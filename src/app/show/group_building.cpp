@@ -226,7 +226,7 @@ ShotId create_layout_group(ShowModel& model, const GroupStagingState& state, con
     group.position = show::no_position;
     const auto id = group.id;
     model.add_group(std::move(group));
-    ++model.added.groups;
+    model.count_group_made();
     model.mark_changed();
     model.services().stage_layout_group(id);
     return id;
@@ -326,7 +326,7 @@ void save_layout_group(ShowModel& model, const GroupStagingState& state, bool au
     made.layer = model.first_plain_layer();
     model.pinned_group = made.id;
     model.add_group(std::move(made));
-    ++model.added.groups;
+    model.count_group_made();
     model.mark_changed();
 }
 
@@ -348,7 +348,7 @@ void give_part_own_copy(ShowModel& model, std::size_t row, std::size_t index) {
     }
     model.update_group(std::move(edited));
     const auto& copy = model.layers[row].shots[*copy_index];
-    if (row < model.preview.rows.size() && model.preview.rows[row] == old) model.stage_when_created.insert(copy.id);
+    if (row < model.preview.rows.size() && model.preview.rows[row] == old) model.stage_once_created(copy.id);
     model.shot_draft.reset();
     model.selection = BuildSelection::of_shot(row, *copy_index);
     model.mark_changed();

@@ -142,7 +142,7 @@ bool ShowModel::pinned_group_fills_row(std::size_t row) const {
 }
 
 void ShowModel::set_group_part_shot(std::size_t row, const ShotId& shot_id) {
-    if (staging_in_progress || !pinned_group) return;
+    if (staging_in_progress_ || !pinned_group) return;
     const auto row_part = layer_layout_part(row);
     if (!row_part) return;
     auto* group = edit_group_by_id(*pinned_group);
@@ -180,7 +180,7 @@ void ShowModel::set_group_part_shot(std::size_t row, const ShotId& shot_id) {
         part_is_new = !same_shot && !row_part->name_band && !pinned_group_fills_row(row);
     }
 
-    const bool in_portrait = custom ? new_parts_in_portrait : true;
+    const bool in_portrait = custom ? new_parts_in_portrait_ : true;
     if (part_is_new) layout_shot::remove_from_order(group->order, row_part->part);
     auto part = std::find_if(group->parts.begin(), group->parts.end(),
                              [&](const GroupPart& p) { return p.part == row_part->part; });
@@ -214,7 +214,7 @@ void ShowModel::make_layer_a_group(std::size_t row) {
     group.layer = row;
     group.position = show::no_position;
     edit_groups().push_back(group);
-    ++added.groups;
+    ++added_.groups;
     ensure_custom_layers();
     mark_changed();
     services_->stage_layout_group(group.id);
@@ -258,9 +258,9 @@ void ShowModel::duplicate_layout_group(const ShotId& group_id, std::size_t row) 
     const auto copy_id = copy.id;
     const auto copy_name = copy.name;
     edit_groups().push_back(std::move(copy));
-    ++added.groups;
+    ++added_.groups;
     if (!duplicated.empty())
-        group_to_stage_when_created = copy_id;
+        stage_group_once_created(copy_id);
     else
         services_->stage_layout_group(copy_id);
     status("\u201c" + copy_name + "\u201d: a copy of \u201c" + original_name + "\u201d, to change on its own.");

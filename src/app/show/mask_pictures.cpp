@@ -46,7 +46,7 @@ bool takes_mask(const Shot& shot) {
 }
 
 std::pair<std::uint32_t, std::uint32_t> mask_source_size(const ShowModel& model, const Shot& shot) {
-    if (auto known = model.known_source_sizes.find(shot.id); known != model.known_source_sizes.end())
+    if (auto known = model.known_source_sizes().find(shot.id); known != model.known_source_sizes().end())
         return known->second;
     if (shot.source_type == show::SourceType::Image)
         if (auto size = image_header_size(shot.source_ref)) return *size;

@@ -88,7 +88,7 @@ void ShowModel::place_person_name_bands(std::size_t row, const show::Placement& 
         const Shot* shot = shot_by_id(id);
         if (!shot) continue;
         if (force) {
-            held_program_looks.erase(id);
+            held_program_looks_.erase(id);
             obs_->apply_shot_look(shot_for_obs(*shot), {scene_a, scene_b}, std::nullopt, true);
         } else {
             push_on_air_placement(*shot, before);
@@ -171,7 +171,7 @@ void ShowModel::sync_following_name_bands(const Shot& person) {
         Shot moved_band = *follower;
         moved_band.placement = *placement;
         const auto source = shot_for_obs(moved_band).source_ref;
-        auto& recorded = band_sources[id];
+        auto& recorded = band_sources_[id];
         const bool changed = recorded != source;
         recorded = source;
         if (!moved && !changed) continue;

@@ -14,9 +14,9 @@ float ShowModel::staged_shot_level(const ShotId& id, float volume) const {
         for (const auto& layer : layers)
             if (layer.audio)
                 for (const auto& held : layer.shots) on_audio_row = on_audio_row || held.id == id;
-        return volume * std::pow(10.0f, program_level_db / 20.0f) * (on_audio_row ? background_level : 1.0f);
+        return volume * std::pow(10.0f, program_level_db_ / 20.0f) * (on_audio_row ? background_level_ : 1.0f);
     }
-    if (is_in_preview(id)) return volume * std::pow(10.0f, preview_level_db / 20.0f);
+    if (is_in_preview(id)) return volume * std::pow(10.0f, preview_level_db_ / 20.0f);
     return volume;
 }
 
@@ -37,7 +37,7 @@ Shot ShowModel::shot_for_obs(const Shot& shot, std::optional<std::size_t> positi
     ready.volume = staged_shot_level(shot.id, shot.volume);
     const bool on_air = is_on_air(shot.id);
 
-    if (shot.muted || monitoring_off || !on_air) ready.audio_monitor = show::AudioMonitor::Off;
+    if (shot.muted || monitoring_off_ || !on_air) ready.audio_monitor = show::AudioMonitor::Off;
 
     ready.mask_image = services_->shot_mask_image(shot);
     ready.mask_line_images = services_->shot_mask_line_image(shot);
@@ -47,29 +47,29 @@ Shot ShowModel::shot_for_obs(const Shot& shot, std::optional<std::size_t> positi
 }
 
 std::vector<SceneSide> ShowModel::sides_for_shot_update(const Shot& shot, bool drop_held) {
-    auto held = held_program_looks.find(shot.id);
-    if (held != held_program_looks.end() && is_on_air(shot.id)) {
+    auto held = held_program_looks_.find(shot.id);
+    if (held != held_program_looks_.end() && is_on_air(shot.id)) {
         if (!drop_held) return {!obs_->program_is_b()};
-        held_program_looks.erase(held);
+        held_program_looks_.erase(held);
     }
     return {scene_a, scene_b};
 }
 
 void ShowModel::push_on_air_placement(const Shot& shot, const show::Placement& held) {
-    if (edit_snapshot_of == shot.id) {
-        edit_snapshot.reset();
-        edit_snapshot_of.reset();
+    if (edit_snapshot_of_ == shot.id) {
+        edit_snapshot_.reset();
+        edit_snapshot_of_.reset();
     }
     if (is_on_air(shot.id)) {
         // An entry that exists still holds what Program shows.
-        auto [entry, inserted] = held_program_looks.try_emplace(shot.id, held);
+        auto [entry, inserted] = held_program_looks_.try_emplace(shot.id, held);
         (void)inserted;
-        if (entry->second == shot.placement) held_program_looks.erase(entry);
+        if (entry->second == shot.placement) held_program_looks_.erase(entry);
         obs_->apply_shot_look(shot_for_obs(shot), {!obs_->program_is_b()}, std::nullopt,
                               services_->shot_uses_shared_view(shot));
         return;
     }
-    held_program_looks.erase(shot.id);
+    held_program_looks_.erase(shot.id);
     obs_->apply_shot_look(shot_for_obs(shot), {scene_a, scene_b}, std::nullopt, true);
 }
 

@@ -31,7 +31,7 @@ bool ShowModel::route_on_air_edit(const Shot& edited) {
     const auto live_at = find_shot(edited.id);
     if (live_at && layers[live_at->first].audio) return false;
 
-    if (auto copy_entry = on_air_copies.find(edited.id); copy_entry != on_air_copies.end()) {
+    if (auto copy_entry = on_air_copies_.find(edited.id); copy_entry != on_air_copies_.end()) {
         if (auto copy_at = find_shot(copy_entry->second)) {
             Shot& copy = edit_layers()[copy_at->first].shots[copy_at->second];
             Shot updated = edited;
@@ -49,14 +49,14 @@ bool ShowModel::route_on_air_edit(const Shot& edited) {
             apply_shot_change(updated, true);
             return true;
         }
-        on_air_copies.erase(copy_entry);
+        on_air_copies_.erase(copy_entry);
     }
 
     if (edited.stage_of) return false;
     if (!is_on_air(edited.id)) return false;
 
-    const bool snapshot_counts = edit_snapshot && edit_snapshot->id == edited.id && edit_snapshot_of == edited.id;
-    if (snapshot_counts && without_sound_changes(edited, *edit_snapshot) == *edit_snapshot) return false;
+    const bool snapshot_counts = edit_snapshot_ && edit_snapshot_->id == edited.id && edit_snapshot_of_ == edited.id;
+    if (snapshot_counts && without_sound_changes(edited, *edit_snapshot_) == *edit_snapshot_) return false;
 
     const bool held_box_kind =
         !edited.source_ref.empty() &&
@@ -65,7 +65,7 @@ bool ShowModel::route_on_air_edit(const Shot& edited) {
 
     if (held_box_kind) {
         if (!snapshot_counts) return false;
-        const Shot& snapshot = *edit_snapshot;
+        const Shot& snapshot = *edit_snapshot_;
         if (edited.placement == snapshot.placement && edited.crop == snapshot.crop) return false;
         Shot trial = edited;
         trial.placement = snapshot.placement;
@@ -74,8 +74,8 @@ bool ShowModel::route_on_air_edit(const Shot& edited) {
         if (!(trial == snapshot)) return false;  // more than the box changed
         const auto held = snapshot.placement;
         push_on_air_placement(edited, held);
-        edit_snapshot_of = edited.id;
-        edit_snapshot = edited;
+        edit_snapshot_of_ = edited.id;
+        edit_snapshot_ = edited;
         sync_following_name_bands(edited);
         status(edited.name + " is on air: the new box is in Preview, to TAKE.");
         return true;
@@ -95,7 +95,7 @@ bool ShowModel::route_on_air_edit(const Shot& edited) {
     share_input_with_same_source(copy);
 
     // The row keeps what is on air.
-    if (snapshot_counts) edit_layers()[row].shots[index] = *edit_snapshot;
+    if (snapshot_counts) edit_layers()[row].shots[index] = *edit_snapshot_;
     edit_layers()[row].shots[index].band_of.reset();
 
     obs_->create_shot(shot_for_obs(copy), std::nullopt);
@@ -104,16 +104,16 @@ bool ShowModel::route_on_air_edit(const Shot& edited) {
 
     point_at(live_id, copy.id);
     if (selection.is_shot() && selection.row == row && selection.shot == index) selection.shot = copy_index;
-    if (edit_snapshot_of == live_id) {
-        edit_snapshot_of = copy.id;
-        edit_snapshot = layers[row].shots[copy_index];
+    if (edit_snapshot_of_ == live_id) {
+        edit_snapshot_of_ = copy.id;
+        edit_snapshot_ = layers[row].shots[copy_index];
     }
-    if (text_tab_target && *text_tab_target == std::pair{row, index}) text_tab_target->second = copy_index;
+    if (text_tab_target_ && *text_tab_target_ == std::pair{row, index}) text_tab_target_->second = copy_index;
 
-    on_air_copies[live_id] = copy.id;
-    if (in_preview) stage_when_created.insert(copy.id);
-    released_shots.insert(live_id);
-    superseded_shots.insert(live_id);
+    on_air_copies_[live_id] = copy.id;
+    if (in_preview) stage_once_created(copy.id);
+    released_shots_.insert(live_id);
+    superseded_shots_.insert(live_id);
     mark_changed();
 
     status(copy.display_name(index) + (in_preview ? " is on air: the change is in Preview, to TAKE."
@@ -130,9 +130,9 @@ void ShowModel::push_shot(const Shot& shot) {
     sync_shared_input_shots(shot);
     auto sides = sides_for_shot_update(shot, false);
     obs_->update_shot_sources(shot_for_obs(shot), std::move(sides));
-    if (edit_snapshot_of == shot.id) {
-        edit_snapshot.reset();
-        edit_snapshot_of.reset();
+    if (edit_snapshot_of_ == shot.id) {
+        edit_snapshot_.reset();
+        edit_snapshot_of_.reset();
     }
     sync_following_name_bands(shot);
 }
@@ -143,7 +143,7 @@ show::NormRect ShowModel::shot_visible_rect(const Shot& shot) const {
     const float h = std::isfinite(canvas.height) ? std::max(canvas.height, 1.0f) : 1.0f;
     // A title shows its rendered words at their own size, at most as wide as its box.
     if (shot.source_type == show::SourceType::Title) {
-        if (auto still = input_stills.size_of(shot.input_name)) {
+        if (auto still = input_stills_.size_of(shot.input_name)) {
             const auto box = show::centred_box(shot.placement, w, h);
             const float scale = box.w > 0 ? std::min(box.w / w, 1.0f) : 1.0f;
             const float pw = static_cast<float>(still->first) * scale;
@@ -193,11 +193,11 @@ void ShowModel::apply_shot_change(const Shot& edited, bool sync) {
 
     sync_shared_input_shots(shot);
     auto sides = sides_for_shot_update(shot, sync);
-    if (takes_mask(shot) && shot.mask != show::MaskShape::None && !known_source_sizes.contains(shot.id) && shot.item_a)
+    if (takes_mask(shot) && shot.mask != show::MaskShape::None && !known_source_sizes_.contains(shot.id) && shot.item_a)
         obs_->set_item_transforms(shot.id, *shot.item_a);
     obs_->update_shot_sources(shot_for_obs(shot), std::move(sides));
     if (sync) {
-        if (is_on_air(shot.id)) pending_shot_updates[shot.id] = std::chrono::steady_clock::now();
+        if (is_on_air(shot.id)) pending_shot_updates_[shot.id] = std::chrono::steady_clock::now();
         sync_following_name_bands(shot);
     }
 }
@@ -227,7 +227,7 @@ bool ShowModel::guard_camera_change_on_air(const ShotId& id) {
     share_input_with_same_source(shot);
     obs_->create_shot(shot_for_obs(shot), std::nullopt);
     edit_layers()[row].shots[index] = shot;
-    if (in_preview) restage_when_created.insert(shot.id);
+    if (in_preview) restage_once_created(shot.id);
     return true;
 }
 

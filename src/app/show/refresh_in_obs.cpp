@@ -7,7 +7,7 @@ void ShowModel::refresh_shot_in_obs(const ShotId& id) {
     const Shot* shot = shot_by_id(id);
     if (!shot) return;
     if (!shot->item_a && !shot->item_b) {
-        refresh_when_created.insert(id);
+        refresh_once_created(id);
         return;
     }
     obs_->update_shot_sources(shot_for_obs(*shot), {scene_a, scene_b});

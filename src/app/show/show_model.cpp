@@ -18,13 +18,62 @@ std::string shot_side_input_name(const ShotId& id, SceneSide side) {
 ShowModel::ShowModel(ShotObsPort& obs, ShowServices& services) : obs_(&obs), services_(&services) {}
 
 void ShowModel::mark_changed() {
-    show_changed = true;
-    show_changed_at = std::chrono::steady_clock::now();
+    show_changed_ = true;
+    show_changed_at_ = std::chrono::steady_clock::now();
+}
+
+void ShowModel::stop_waiting_for(const ShotId& id) {
+    stage_when_created_.erase(id);
+    restage_when_created_.erase(id);
+    refresh_when_created_.erase(id);
+}
+
+void ShowModel::keep_edit_snapshot(const Shot& shot) {
+    edit_snapshot_ = shot;
+    edit_snapshot_of_ = shot.id;
+}
+
+void ShowModel::drop_edit_snapshot() {
+    edit_snapshot_.reset();
+    edit_snapshot_of_.reset();
+}
+
+void ShowModel::supersede_on_air(const ShotId& live, const ShotId& copy) {
+    on_air_copies_[live] = copy;
+    released_shots_.insert(live);
+    superseded_shots_.insert(live);
+}
+
+void ShowModel::prune_on_air_copies() {
+    std::erase_if(on_air_copies_, [&](const auto& entry) {
+        return !(program.holds(entry.first) && !program.holds(entry.second));
+    });
+}
+
+void ShowModel::forget_released_shot(const ShotId& id) {
+    released_shots_.erase(id);
+    superseded_shots_.erase(id);
+}
+
+void ShowModel::forget_removed_shot(const ShotId& id) {
+    forget_released_shot(id);
+    on_air_copies_.erase(id);
+    held_program_looks_.erase(id);
+    slot_made_shots_.erase(id);
+}
+
+void ShowModel::give_up_updates_sent_by(std::chrono::steady_clock::time_point cutoff) {
+    std::erase_if(pending_shot_updates_, [&](const auto& entry) { return entry.second <= cutoff; });
+}
+
+bool ShowModel::ask_source_size_once(const ShotId& id) {
+    if (known_source_sizes_.contains(id)) return false;
+    return asked_source_sizes_.insert(id).second;
 }
 
 void ShowModel::count_part_filled(const Shot& shot) {
-    ++added.parts;
-    if (shot.source_type == show::SourceType::Title) ++added.titles;
+    ++added_.parts;
+    if (shot.source_type == show::SourceType::Title) ++added_.titles;
 }
 
 const std::pair<std::size_t, std::size_t>* ShowModel::indexed_place(const ShotId& id) const {

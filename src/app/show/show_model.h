@@ -274,37 +274,102 @@ public:
     std::optional<std::size_t> structure_start;  // first of the six name-band rows
     BuildSelection selection;
     std::optional<ShotId> pinned_group;
-    bool staging_in_progress = false;
+    // While a group or cue is staged row by row: the rows' own staging leaves the pinned group be.
+    bool staging_in_progress() const { return staging_in_progress_; }
+    void set_staging_in_progress(bool staging) { staging_in_progress_ = staging; }
     std::map<ShotId, std::set<std::size_t>> parked_rows;  // per group, rows whose part is on standby
-    bool new_parts_in_portrait = true;                    // the setting of the same name
+    // The setting of the same name.
+    bool new_parts_in_portrait() const { return new_parts_in_portrait_; }
+    void set_new_parts_in_portrait(bool portrait) { new_parts_in_portrait_ = portrait; }
 
-    // Editing shots that may be on air.
-    std::map<ShotId, ShotId> on_air_copies;
-    std::optional<Shot> edit_snapshot;
-    std::optional<ShotId> edit_snapshot_of;
-    std::map<ShotId, show::Placement> held_program_looks;
-    std::set<ShotId> stage_when_created;
-    std::set<ShotId> restage_when_created;
-    std::set<ShotId> slot_changes_when_created;
-    std::set<ShotId> refresh_when_created;
-    std::optional<ShotId> group_to_stage_when_created;
-    std::optional<ShotId> group_to_restage_when_created;
-    std::set<ShotId> released_shots;
+    // Editing shots that may be on air: the copy that stands in for each live shot edited, the
+    // shot whose properties are open as it was before the edit, and the look Program keeps for
+    // a shot until the next TAKE.
+    const std::map<ShotId, ShotId>& on_air_copies() const { return on_air_copies_; }
+    const std::optional<Shot>& edit_snapshot() const { return edit_snapshot_; }
+    const std::optional<ShotId>& edit_snapshot_of() const { return edit_snapshot_of_; }
+    const std::map<ShotId, show::Placement>& held_program_looks() const { return held_program_looks_; }
+    // The shot's properties opened: its state before the edit.
+    void keep_edit_snapshot(const Shot& shot);
+    void drop_edit_snapshot();
+    // A copy took over a live shot for an edit: the live one leaves the show once off the air.
+    void supersede_on_air(const ShotId& live, const ShotId& copy);
+    // After a TAKE a copy stands in only while its live shot is on Program and it is not.
+    void prune_on_air_copies();
+    void hold_program_look(const ShotId& id, const show::Placement& look) { held_program_looks_[id] = look; }
+    void drop_held_program_look(const ShotId& id) { held_program_looks_.erase(id); }
+
+    // What waits for OBS to report a shot (or every shot of a group) made: staging it, staging
+    // it again, the staging its slot change asks for, sending it again.
+    const std::set<ShotId>& stage_when_created() const { return stage_when_created_; }
+    const std::set<ShotId>& restage_when_created() const { return restage_when_created_; }
+    const std::set<ShotId>& slot_changes_when_created() const { return slot_changes_when_created_; }
+    const std::set<ShotId>& refresh_when_created() const { return refresh_when_created_; }
+    const std::optional<ShotId>& group_to_stage_when_created() const { return group_to_stage_when_created_; }
+    const std::optional<ShotId>& group_to_restage_when_created() const { return group_to_restage_when_created_; }
+    void stage_once_created(const ShotId& id) { stage_when_created_.insert(id); }
+    void restage_once_created(const ShotId& id) { restage_when_created_.insert(id); }
+    void change_slot_once_created(const ShotId& id) { slot_changes_when_created_.insert(id); }
+    void refresh_once_created(const ShotId& id) { refresh_when_created_.insert(id); }
+    void stage_group_once_created(const ShotId& group) { group_to_stage_when_created_ = group; }
+    void restage_group_once_created(const ShotId& group) { group_to_restage_when_created_ = group; }
+    // Each takes the shot's wait away; whether it waited.
+    bool take_stage_when_created(const ShotId& id) { return stage_when_created_.erase(id) > 0; }
+    bool take_restage_when_created(const ShotId& id) { return restage_when_created_.erase(id) > 0; }
+    bool take_slot_change_when_created(const ShotId& id) { return slot_changes_when_created_.erase(id) > 0; }
+    bool take_refresh_when_created(const ShotId& id) { return refresh_when_created_.erase(id) > 0; }
+    void clear_group_to_stage_when_created() { group_to_stage_when_created_.reset(); }
+    std::optional<ShotId> take_group_to_restage_when_created() { return std::exchange(group_to_restage_when_created_, std::nullopt); }
+    // A shot OBS refused: nothing waits for it to be made any more.
+    void stop_waiting_for(const ShotId& id);
+
+    // Shots let go of (by a group, or superseded by a copy): each leaves the show once it is off
+    // the air, unless something holds it again.
+    const std::set<ShotId>& released_shots() const { return released_shots_; }
     // Shots made by putting a camera, feed or guest into a slot: a group that lets one go lets
     // it leave the show even from a guest or plain row.
-    std::set<ShotId> slot_made_shots;
-    std::set<ShotId> superseded_shots;
-    std::optional<std::pair<std::size_t, std::size_t>> text_tab_target;
+    const std::set<ShotId>& slot_made_shots() const { return slot_made_shots_; }
+    const std::set<ShotId>& superseded_shots() const { return superseded_shots_; }
+    void release_shots(const std::vector<ShotId>& ids) { released_shots_.insert(ids.begin(), ids.end()); }
+    void mark_slot_made(const ShotId& id) { slot_made_shots_.insert(id); }
+    // A released shot stays in the show after all.
+    void keep_released_shot(const ShotId& id) { released_shots_.erase(id); }
+    // A released shot no longer in the show.
+    void forget_released_shot(const ShotId& id);
+    // A released shot about to be removed: nothing of the on-air bookkeeping names it any more.
+    void forget_removed_shot(const ShotId& id);
+    // The shot the Text tab edits (row and index), when it edits one.
+    const std::optional<std::pair<std::size_t, std::size_t>>& text_tab_target() const { return text_tab_target_; }
+    void point_text_tab_at(std::size_t row, std::size_t shot) { text_tab_target_ = std::pair{row, shot}; }
+    void clear_text_tab_target() { text_tab_target_.reset(); }
     // Changes sent to OBS for shots on air and not answered yet, by when they were sent.
-    std::map<ShotId, std::chrono::steady_clock::time_point> pending_shot_updates;
-    std::map<ShotId, std::pair<std::uint32_t, std::uint32_t>> known_source_sizes;
-    InputStills input_stills;  // the latest still of each OBS input (the event intake fills it)
+    const std::map<ShotId, std::chrono::steady_clock::time_point>& pending_shot_updates() const {
+        return pending_shot_updates_;
+    }
+    void note_update_sent(const ShotId& id, std::chrono::steady_clock::time_point at) { pending_shot_updates_[id] = at; }
+    // OBS answered the shot's change: whether one was waiting.
+    bool take_update_answer(const ShotId& id) { return pending_shot_updates_.erase(id) > 0; }
+    // Changes sent at or before `cutoff` are given up on.
+    void give_up_updates_sent_by(std::chrono::steady_clock::time_point cutoff);
+    // What OBS told of the shots' sources: each one's size, and the latest still of each input.
+    const std::map<ShotId, std::pair<std::uint32_t, std::uint32_t>>& known_source_sizes() const {
+        return known_source_sizes_;
+    }
+    void note_source_size(const ShotId& id, std::pair<std::uint32_t, std::uint32_t> size) { known_source_sizes_[id] = size; }
+    const InputStills& input_stills() const { return input_stills_; }
+    void take_still(const std::string& input, obs::StillPicture picture) { input_stills_.set(input, std::move(picture)); }
+    void drop_still(const std::string& input) { input_stills_.remove(input); }
 
-    // Levels and monitoring.
-    float program_level_db = 0.0f;
-    float preview_level_db = 0.0f;
-    float background_level = 1.0f;
-    bool monitoring_off = false;
+    // Levels and monitoring: the two buses' levels, the AUDIO rows' background level (linear)
+    // and whether the monitor speaker plays Preview instead of Program.
+    float program_level_db() const { return program_level_db_; }
+    float preview_level_db() const { return preview_level_db_; }
+    float background_level() const { return background_level_; }
+    bool monitoring_off() const { return monitoring_off_; }
+    void set_program_level_db(float db) { program_level_db_ = db; }
+    void set_preview_level_db(float db) { preview_level_db_ = db; }
+    void set_background_level(float level) { background_level_ = level; }
+    void set_monitoring_off(bool off) { monitoring_off_ = off; }
 
     // New shots.
     std::optional<ShotDraft> shot_draft;
@@ -313,16 +378,29 @@ public:
     std::optional<std::vector<NamedDevice>> camera_devices;  // name and source
     std::optional<std::vector<NamedDevice>> ndi_sources;     // name and source, as OBS lists them
     std::vector<std::pair<ShotId, std::string>> pending_mic_pairings;
-    std::optional<PendingPick> pending_pick;
+    // A Library item waiting to be placed by the operator's next click on a row or box.
+    const std::optional<PendingPick>& pending_pick() const { return pending_pick_; }
+    void pick_for_placing(PendingPick pick) { pending_pick_ = std::move(pick); }
+    void drop_pending_pick() { pending_pick_.reset(); }
     // While a click puts the pending pick into a box: filling the box ends the pick.
-    bool box_pick_pending = false;
+    bool box_pick_pending() const { return box_pick_pending_; }
+    // Whether a box pick was pending: it ends here.
+    bool take_box_pick_pending() { return std::exchange(box_pick_pending_, false); }
     // Show's Build tab gave way to the tab of a newly selected shot's kind: once a source is
     // chosen for it, the side panel goes back (once).
-    bool return_to_looks = false;
-    std::set<ShotId> asked_source_sizes;  // shots whose source size was asked of OBS
+    bool return_to_looks() const { return return_to_looks_; }
+    void return_to_looks_once_chosen() { return_to_looks_ = true; }
+    bool take_return_to_looks() { return std::exchange(return_to_looks_, false); }
+    void drop_return_to_looks() { return_to_looks_ = false; }
+    // Shots whose source size was asked of OBS.
+    const std::set<ShotId>& asked_source_sizes() const { return asked_source_sizes_; }
+    // Whether to ask OBS for the shot's source size now: not known and not asked yet (it counts
+    // as asked from here on).
+    bool ask_source_size_once(const ShotId& id);
 
-    bool show_changed = false;
-    std::chrono::steady_clock::time_point show_changed_at{};
+    // Whether the show was changed since the program started, and when it last was.
+    bool show_changed() const { return show_changed_; }
+    std::chrono::steady_clock::time_point show_changed_at() const { return show_changed_at_; }
     void mark_changed();
 
     // What the operator has made since the program started, counted by the command that makes
@@ -332,9 +410,14 @@ public:
         std::uint64_t groups = 0;  // layout groups made
         std::uint64_t parts = 0;   // parts filled: a new shot, a source put in a slot, a file in a box
         std::uint64_t titles = 0;  // title shots added
-    } added;
+    };
+    const Additions& added() const { return added_; }
     // One shot the operator put into a part: a part filled, and a title added when it is one.
     void count_part_filled(const Shot& shot);
+    void count_group_made() { ++added_.groups; }
+    // A part filled by what its own shot now shows (a picture put into its box).
+    void count_part_refilled() { ++added_.parts; }
+    void count_title_added() { ++added_.titles; }
 
     // ---- changing the content (each moves the revision, unless it changes nothing) ------
     // A shot or a row replaced by an edited copy; a position that names nothing is left alone.
@@ -483,7 +566,9 @@ public:
     GuestLayoutState guest_layout;
     bool opening_show = false;         // a show's layout is re-applied while it opens: nothing goes to OBS
     bool group_or_cue_staged = false;  // a layout group or cue was staged since the start
-    std::map<ShotId, std::string> band_sources;  // following band -> the picture source last sent
+    // Following band -> the picture source last sent.
+    const std::map<ShotId, std::string>& band_sources() const { return band_sources_; }
+    void note_band_source(const ShotId& band, std::string source) { band_sources_[band] = std::move(source); }
 
     void ensure_layer_count(std::size_t count);
     // The person row of a role (and whether it was just made); none for a guest number
@@ -545,6 +630,41 @@ private:
 
     ShotObsPort* obs_;
     ShowServices* services_;
+
+    std::set<ShotId> stage_when_created_;
+    std::set<ShotId> restage_when_created_;
+    std::set<ShotId> slot_changes_when_created_;
+    std::set<ShotId> refresh_when_created_;
+    std::optional<ShotId> group_to_stage_when_created_;
+    std::optional<ShotId> group_to_restage_when_created_;
+
+    std::map<ShotId, ShotId> on_air_copies_;
+    std::optional<Shot> edit_snapshot_;
+    std::optional<ShotId> edit_snapshot_of_;
+    std::map<ShotId, show::Placement> held_program_looks_;
+    std::set<ShotId> released_shots_;
+    std::set<ShotId> slot_made_shots_;
+    std::set<ShotId> superseded_shots_;
+    std::optional<std::pair<std::size_t, std::size_t>> text_tab_target_;
+    std::map<ShotId, std::chrono::steady_clock::time_point> pending_shot_updates_;
+    std::set<ShotId> asked_source_sizes_;
+    std::map<ShotId, std::string> band_sources_;
+
+    float program_level_db_ = 0.0f;
+    float preview_level_db_ = 0.0f;
+    float background_level_ = 1.0f;
+    bool monitoring_off_ = false;
+
+    std::optional<PendingPick> pending_pick_;
+    bool box_pick_pending_ = false;
+    bool return_to_looks_ = false;
+    Additions added_;
+    bool staging_in_progress_ = false;
+    bool new_parts_in_portrait_ = true;
+    std::map<ShotId, std::pair<std::uint32_t, std::uint32_t>> known_source_sizes_;
+    InputStills input_stills_;
+    bool show_changed_ = false;
+    std::chrono::steady_clock::time_point show_changed_at_{};
 
     // Where each shot is (its first place), kept for the revision it was made at so look-ups
     // don't scan the rows. A place is checked against the rows before it is trusted, and a miss

@@ -39,7 +39,7 @@ std::array<float, 4> shot_rect(const ShowModel& model, const Shot& shot, float w
 }  // namespace
 
 std::array<float, 4> shot_extent(const ShowModel& model, const Shot& shot, float w, float h) {
-    const auto pictures = shot_generated_images(model.input_stills, shot, w, h);
+    const auto pictures = shot_generated_images(model.input_stills(), shot, w, h);
     if (pictures.empty()) {
         const auto r = show::normalised_rect(shot.placement, w, h);
         return {r.x, r.y, r.x + r.w, r.y + r.h};

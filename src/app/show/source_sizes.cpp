@@ -20,10 +20,10 @@ void ShowModel::push_group_transforms(std::optional<ShotId> focused_group) {
         if (row < program.rows.size() && program.rows[row]) candidates.push_back(*program.rows[row]);
     }
     for (const auto& id : candidates) {
-        if (known_source_sizes.contains(id) || asked_source_sizes.contains(id)) continue;
+        if (known_source_sizes_.contains(id) || asked_source_sizes_.contains(id)) continue;
         const Shot* shot = shot_by_id(id);
         if (!shot || !shot->item_a) continue;
-        asked_source_sizes.insert(id);
+        asked_source_sizes_.insert(id);
         obs_->set_item_transforms(id, *shot->item_a);
     }
 }

@@ -27,7 +27,7 @@ bool take_source_still(ShowModel& model, const std::string& input, std::vector<s
     auto picture = obs::decode_still_rgba(std::move(encoded));
     if (!picture) return false;
     if (!has_visible_pixel(*picture) && !lower_third_uses(model, input)) return false;
-    model.input_stills.set(input, std::move(*picture));
+    model.take_still(input, std::move(*picture));
     return true;
 }
 

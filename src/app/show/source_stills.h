@@ -9,7 +9,7 @@
 
 namespace app {
 
-// Decodes the still and keeps it in `model.input_stills` under the input's name, replacing the
+// Decodes the still and keeps it in `model.input_stills()` under the input's name, replacing the
 // older one. Dropped (false) when it does not decode, or when it is fully transparent and no
 // lower-third shot of the show uses the input: a lower third's band is often blank between
 // titles, while a blank still of anything else is a source that has not drawn yet, and the

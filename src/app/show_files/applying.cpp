@@ -61,9 +61,9 @@ void app::ShowFileDesk::apply_show_content(show::ProjectFile document, const std
     model.active_rundown = 0;
     model.selection = {};
     model.shot_draft.reset();
-    model.pending_pick.reset();
-    model.return_to_looks = false;
-    model.background_level = 1.0f;
+    model.drop_pending_pick();
+    model.drop_return_to_looks();
+    model.set_background_level(1.0f);
     hooks_.obs_facts().recount_captures = true;
     file_.tour = std::move(opened.content.tour);
     file_.tour_current_screens = opened.content.tour_current_screens;

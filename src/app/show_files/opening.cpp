@@ -159,10 +159,10 @@ void app::ShowFileDesk::clear_show() {
     show().active_rundown = 0;
     show().selection = {};
     show().shot_draft.reset();
-    show().pending_pick.reset();
-    show().return_to_looks = false;
+    show().drop_pending_pick();
+    show().drop_return_to_looks();
     show().pinned_group.reset();
-    show().background_level = 1.0f;
+    show().set_background_level(1.0f);
     show().set_layers(app::ShowModel::default_layers());
 }
 

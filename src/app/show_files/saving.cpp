@@ -203,7 +203,7 @@ bool app::ShowFileDesk::show_has_unsaved_changes() const {
 bool app::ShowFileDesk::show_unsaved_for_header() {
     auto& f = file_;
     const auto at = now();
-    const auto marked = show().show_changed_at;
+    const auto marked = show().show_changed_at();
     const auto generation = f.content_snapshot.generation();
     auto& kept = f.header_unsaved;
     if (kept && kept->marked == marked && kept->saved_generation == generation && at >= kept->at &&

@@ -58,7 +58,7 @@ bool removable_after_group_release(const ShowModel& model, std::size_t row, cons
     const auto& layer = model.layers[row];
     if (layer.is_special_show_layer()) return true;
     if (!layer.role || std::holds_alternative<show::LayerRole::Guest>(layer.role->value))
-        return model.slot_made_shots.contains(shot.id);
+        return model.slot_made_shots().contains(shot.id);
     return true;
 }
 
@@ -76,42 +76,34 @@ bool group_shots_made(const ShowModel& model, const ShotId& group_id) {
 
 void StagingDesk::clean_up_released_shots() {
     auto& model = *model_;
-    if (model.released_shots.empty()) return;
+    if (model.released_shots().empty()) return;
     const auto held_by_groups = layout_shot::shot_ids_in_use(model.layout_groups);
     bool removed = false;
     std::vector<std::string> names;
     bool used_files = false;
-    for (auto it = model.released_shots.begin(); it != model.released_shots.end();) {
-        const ShotId id = *it;
+    // Walked over a copy, as each step may take shots out of the set.
+    const std::vector<ShotId> released(model.released_shots().begin(), model.released_shots().end());
+    for (const ShotId& id : released) {
+        if (!model.released_shots().contains(id)) continue;
         const auto at = model.find_shot(id);
         if (!at) {
-            model.superseded_shots.erase(id);
-            it = model.released_shots.erase(it);
+            model.forget_released_shot(id);
             continue;
         }
         // A copy took over a superseded shot, so a group naming it still is no reason to keep it.
         // A shot a group let go of waits while a cue still uses it, and stays in the show when a
         // group holds it again or it is the operator's own.
-        const bool superseded = model.superseded_shots.contains(id);
+        const bool superseded = model.superseded_shots().contains(id);
         if (!superseded) {
             const bool held = held_by_groups.contains(id);
-            if (!held && hooks_->cue_uses_shot(id)) {
-                ++it;
-                continue;
-            }
+            if (!held && hooks_->cue_uses_shot(id)) continue;
             if (held || !removable_after_group_release(model, at->first, model.layers[at->first].shots[at->second])) {
-                it = model.released_shots.erase(it);
+                model.keep_released_shot(id);
                 continue;
             }
         }
-        if (model.program.holds(id) || model.preview.holds(id)) {
-            ++it;
-            continue;
-        }
-        it = model.released_shots.erase(it);
-        model.superseded_shots.erase(id);
-        std::erase_if(model.on_air_copies, [&](const auto& entry) { return entry.first == id; });
-        model.held_program_looks.erase(id);
+        if (model.program.holds(id) || model.preview.holds(id)) continue;
+        model.forget_removed_shot(id);
         hooks_->log("[take] removed released shot " + id.to_string());
         const Shot& gone = model.layers[at->first].shots[at->second];
         names.push_back(gone.display_name(at->second));
@@ -124,7 +116,6 @@ void StagingDesk::clean_up_released_shots() {
         if (const auto& s = model.selection; s.is_shot() && (s.row != at->first || s.shot != at->second) &&
                                              s.row < model.layers.size() && s.shot < model.layers[s.row].shots.size())
             selected = model.layers[s.row].shots[s.shot].id;
-        model.slot_made_shots.erase(id);
         model.remove_shot(at->first, at->second);
         if (const auto now_at = selected ? model.find_shot(*selected) : std::nullopt)
             model.selection = BuildSelection::of_shot(now_at->first, now_at->second);
@@ -151,21 +142,22 @@ void StagingDesk::on_take_done(const std::optional<std::vector<std::size_t>>& ro
     hooks_->take_reached_obs();
 
     const SceneSide preview_side = !obs_->program_is_b();
-    for (auto it = model.held_program_looks.begin(); it != model.held_program_looks.end();) {
-        const auto found = model.find_shot(it->first);
+    // Walked over a copy, as each step may drop looks.
+    std::vector<ShotId> held;
+    for (const auto& [id, look] : model.held_program_looks()) held.push_back(id);
+    for (const ShotId& id : held) {
+        if (!model.held_program_looks().contains(id)) continue;
+        const auto found = model.find_shot(id);
         if (!found) {
-            it = model.held_program_looks.erase(it);
+            model.drop_held_program_look(id);
             continue;
         }
         const bool taken =
             !rows || std::find(rows->begin(), rows->end(), found->first) != rows->end();
         Shot copy = model.layers[found->first].shots[found->second];
         model.obs().apply_shot_look(model.shot_for_obs(copy), {preview_side}, std::nullopt, taken);
-        const bool still_on_air = found->first < model.program.rows.size() && model.program.rows[found->first] == it->first;
-        if (!taken && still_on_air)
-            ++it;
-        else
-            it = model.held_program_looks.erase(it);
+        const bool still_on_air = found->first < model.program.rows.size() && model.program.rows[found->first] == id;
+        if (taken || !still_on_air) model.drop_held_program_look(id);
     }
 
     if (clears_preview_at_once(take_state))
@@ -216,7 +208,7 @@ void StagingDesk::on_shot_created(const obs::ui_event::ShotCreated& created) {
             shot->audio_capture_mode == show::AudioCaptureMode::File)
             take_state.audio_retake_at = now() + std::chrono::milliseconds(600);
     }
-    if (model.refresh_when_created.erase(id) > 0) model.refresh_shot_in_obs(id);
+    if (model.take_refresh_when_created(id)) model.refresh_shot_in_obs(id);
     if (shot && shot->source_type == show::SourceType::Camera && shot->mic_device) {
         const bool p = obs_->program_is_b();
         const auto preview_mic = p ? shot->background_item_a : shot->background_item_b;
@@ -225,17 +217,17 @@ void StagingDesk::on_shot_created(const obs::ui_event::ShotCreated& created) {
         if (model.program.holds(id) && program_mic) obs_->show_scene_item(p, *program_mic);
     }
     after_shot_created(id);
-    if (model.stage_when_created.erase(id) > 0)
+    if (model.take_stage_when_created(id))
         if (auto at = model.find_shot(id)) stage_shot(at->first, at->second);
-    if (model.group_to_stage_when_created) {
-        const auto group_id = *model.group_to_stage_when_created;
+    if (model.group_to_stage_when_created()) {
+        const auto group_id = *model.group_to_stage_when_created();
         if (group_shots_made(model, group_id)) {
-            model.group_to_stage_when_created.reset();
+            model.clear_group_to_stage_when_created();
             stage_layout_group(group_id);
         }
     }
-    if (model.group_to_restage_when_created && group_shots_made(model, *model.group_to_restage_when_created)) {
-        const auto group_id = *std::exchange(model.group_to_restage_when_created, std::nullopt);
+    if (model.group_to_restage_when_created() && group_shots_made(model, *model.group_to_restage_when_created())) {
+        const auto group_id = *model.take_group_to_restage_when_created();
         restage_layout_group(group_id);
     }
 }
@@ -251,9 +243,7 @@ void StagingDesk::on_shot_refused(const obs::ui_event::ShotRefused& refused) {
         shot.background_item_b.reset();
         shot.obs_refusal = refused.reason;
     });
-    model.stage_when_created.erase(id);
-    model.restage_when_created.erase(id);
-    model.refresh_when_created.erase(id);
+    model.stop_waiting_for(id);
 }
 
 bool StagingDesk::handle_event(obs::UiEvent& event, bool& push) {

@@ -70,7 +70,7 @@ void StagingDesk::apply_master_level() {
         in_preview.push_back(model.layers[row].shots[index]);
     std::set<std::string> sent;
     for (auto& [input, level] : rows::master_level_targets(
-             in_preview, {on_program.begin(), on_program.end()}, bus_gain(model.preview_level_db)))
+             in_preview, {on_program.begin(), on_program.end()}, bus_gain(model.preview_level_db())))
         if (sent.insert(input).second) obs_->set_volume(std::move(input), level);
 }
 
@@ -107,12 +107,12 @@ void StagingDesk::preview_cue_background_fade() {
             if (cue.id == *cue_id) mode = cue.background;
     }
     const float target = mode.gain();
-    const float current = fades.background ? fades.background->to_level : model.background_level;
+    const float current = fades.background ? fades.background->to_level : model.background_level();
     if (std::abs(target - current) < 0.0001f) return;
     hooks_->log(fmt::format("[fade] background {}: {:.3f} to {:.3f} over {} s", background_mode_text(mode), current,
                             target, 1.5));
     const auto at = now();
-    fades.background = BackgroundFade{at, at, model.background_level, target};
+    fades.background = BackgroundFade{at, at, model.background_level(), target};
 }
 
 void StagingDesk::play_or_fade_song(std::size_t row, std::size_t index) {
@@ -207,12 +207,12 @@ bool StagingDesk::step_audio_fades() {
         const float p = std::min(seconds_between(fade->started, at) / 1.5f, 1.0f);
         bool changed = true;
         if (p >= 1.0f) {
-            model.background_level = fade->to_level;
+            model.set_background_level(fade->to_level);
             fades.background.reset();
         } else if (at - fade->last_step < fade_step_interval) {
             changed = false;
         } else {
-            model.background_level = fade->from_level + p * (fade->to_level - fade->from_level);
+            model.set_background_level(fade->from_level + p * (fade->to_level - fade->from_level));
             fade->last_step = at;
         }
         if (changed) {

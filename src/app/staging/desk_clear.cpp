@@ -71,7 +71,7 @@ void StagingDesk::clear_to_standby() {
     }
 
     take_state.program_cue.reset();
-    model.background_level = 1.0f;
+    model.set_background_level(1.0f);
     fades.background.reset();
     if (hooks_->cues_after_standby(taken_off == 0))
         status(fmt::format(

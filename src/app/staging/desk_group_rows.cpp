@@ -63,9 +63,9 @@ void StagingDesk::restage_layout_group(const ShotId& id) {
         const auto* now = model.group_by_id(id);
         if (now && !layout_group_staging(model, groups, *now).first) {
             // The group on air stays on air: its picks go into Preview as they are.
-            model.staging_in_progress = true;
+            model.set_staging_in_progress(true);
             stage_group_picks(*now);
-            model.staging_in_progress = false;
+            model.set_staging_in_progress(false);
             model.pinned_group = id;
         }
     }

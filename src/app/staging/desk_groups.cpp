@@ -86,13 +86,13 @@ void StagingDesk::stage_layout_group(const ShotId& id) {
     if (!on_program) {
         if (!already_shown) {
             model.parked_rows.erase(id);
-            model.staging_in_progress = true;
+            model.set_staging_in_progress(true);
             stage_group_picks(group);
         }
     } else if (!already_shown && !row_group) {
         // The group on air staged again: Preview stops overriding the on-air picture, so the
         // next TAKE carries Program's shots over, except on the numbered custom rows.
-        model.staging_in_progress = true;
+        model.set_staging_in_progress(true);
         if (arrange_group_by_preset(group)) {
             bool changed = false;
             for (std::size_t row = 0; row < model.layers.size(); ++row)
@@ -103,7 +103,7 @@ void StagingDesk::stage_layout_group(const ShotId& id) {
             });
         }
     }
-    model.staging_in_progress = false;
+    model.set_staging_in_progress(false);
 
     // The Build selection stays only on a shot of the group.
     const auto& selection = model.selection;
@@ -375,7 +375,7 @@ std::vector<std::string> StagingDesk::note_released_shots(const std::set<ShotId>
         for (const auto& shot : layer.shots)
             if (std::find(released.begin(), released.end(), shot.id) != released.end()) names.push_back(shot.name);
     if (!names.empty()) hooks_->log(fmt::format("[released] {} by app:{}", fmt::join(names, ", "), place));
-    model.released_shots.insert(released.begin(), released.end());
+    model.release_shots(released);
     return names;
 }
 

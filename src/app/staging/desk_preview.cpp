@@ -71,7 +71,7 @@ void StagingDesk::stage_shot(std::size_t row, std::size_t index) {
     }
     if (row >= model.layers.size() || index >= model.layers[row].shots.size()) return;
     if (model.layers[row].audio && is_audio_file_shot(model.layers[row].shots[index])) return;
-    if (!model.staging_in_progress && model.layers[row].is_plain()) release_custom_part_row(row);
+    if (!model.staging_in_progress() && model.layers[row].is_plain()) release_custom_part_row(row);
     if (row >= model.layers.size() || index >= model.layers[row].shots.size()) return;
 
     // Shots sharing this shot's OBS input leave Preview; those on air go dark at the next TAKE.
@@ -189,11 +189,11 @@ void StagingDesk::sync_audio_monitoring() {
         if (shot.source_type == show::SourceType::Camera && !shot.background_item_a) continue;
         const bool on_air = model.program.holds(shot.id);
         auto monitor = shot.audio_monitor;
-        if (model.monitoring_off || shot.muted || !on_air) monitor = show::AudioMonitor::Off;
+        if (model.monitoring_off() || shot.muted || !on_air) monitor = show::AudioMonitor::Off;
         obs_->set_audio_monitor(rows::sound_input(shot), monitor);
     }
     // OBS's monitoring is off exactly while the local speaker plays Preview.
-    hooks_->set_monitor_speaker_muted(!model.monitoring_off);
+    hooks_->set_monitor_speaker_muted(!model.monitoring_off());
 }
 
 }  // namespace app

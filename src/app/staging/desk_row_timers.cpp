@@ -189,7 +189,7 @@ void StagingDesk::refresh_unsized_masks() {
     });
     std::vector<std::pair<ShotId, ObsItemId>> unsized;
     for (const auto& [id, item] : masked)
-        if (!model.known_source_sizes.contains(id)) unsized.emplace_back(id, item);
+        if (!model.known_source_sizes().contains(id)) unsized.emplace_back(id, item);
     // With nothing to ask, the mark stays and the look repeats next frame.
     if (unsized.empty()) return;
     transforms_refreshed_at = at;

@@ -45,15 +45,15 @@ void StagingDesk::recheck_shot_microphone(const ShotId& id) {
 }
 
 void StagingDesk::on_shot_answered(const ShotId& id, bool retake) {
-    if (model_->pending_shot_updates.erase(id) > 0 && retake) take_state.retake_after_updates = true;
+    if (model_->take_update_answer(id) && retake) take_state.retake_after_updates = true;
 }
 
 void StagingDesk::retakes_due() {
     auto& take = take_state;
     const auto at = now();
-    std::erase_if(model_->pending_shot_updates, [&](const auto& entry) { return at - entry.second >= std::chrono::seconds(5); });
+    model_->give_up_updates_sent_by(at - std::chrono::seconds(5));
     if (transition_running()) return;
-    if (model_->pending_shot_updates.empty() && std::exchange(take.retake_after_updates, false)) {
+    if (model_->pending_shot_updates().empty() && std::exchange(take.retake_after_updates, false)) {
         status("Re-took Program so the new position shows.");
         take_rows({});
     }
@@ -75,20 +75,20 @@ void StagingDesk::after_shot_created(const ShotId& id) {
     auto& model = *model_;
     const Shot* shot = model.shot_by_id(id);
     bool size_asked = false;
-    if (shot && shot->item_a && !model.known_source_sizes.contains(id) && shot->mask != show::MaskShape::None &&
+    if (shot && shot->item_a && !model.known_source_sizes().contains(id) && shot->mask != show::MaskShape::None &&
         takes_mask(*shot)) {
         model.obs().set_item_transforms(id, *shot->item_a);
         size_asked = true;
     }
     recheck_shot_microphone(id);
     // The Build picture draws the shot it points at to its source's size.
-    if (shot && shot->item_a && !size_asked && !model.known_source_sizes.contains(id) && build_picture_holds(model, id))
+    if (shot && shot->item_a && !size_asked && !model.known_source_sizes().contains(id) && build_picture_holds(model, id))
         model.obs().set_item_transforms(id, *shot->item_a);
 
-    if (model.restage_when_created.erase(id) > 0)
+    if (model.take_restage_when_created(id))
         if (auto at = model.find_shot(id)) stage_shot(at->first, at->second);
 
-    if (model.slot_changes_when_created.erase(id) > 0) {
+    if (model.take_slot_change_when_created(id)) {
         if (hooks_->restage_cue_with_shot(id)) return;
         if (model.pinned_group)
             stage_layout_group(*model.pinned_group);
@@ -102,14 +102,14 @@ void StagingDesk::on_source_size(const obs::ui_event::TransformsApplied& sized) 
     auto& model = *model_;
     const ShotId id = shot_id_from_event(sized.shot);
     const std::pair size{sized.width, sized.height};
-    const auto known = model.known_source_sizes.find(id);
-    const bool changed = known == model.known_source_sizes.end() || known->second != size;
-    model.known_source_sizes[id] = size;
+    const auto known = model.known_source_sizes().find(id);
+    const bool changed = known == model.known_source_sizes().end() || known->second != size;
+    model.note_source_size(id, size);
     const Shot* shot = model.shot_by_id(id);
     if (!changed || !shot || shot->mask == show::MaskShape::None || !takes_mask(*shot)) return;
     // A box held on Program keeps its look there until TAKE: only Preview gets the new masks.
     std::vector<SceneSide> sides{scene_a, scene_b};
-    if (model.held_program_looks.contains(id)) sides = {!obs_->program_is_b()};
+    if (model.held_program_looks().contains(id)) sides = {!obs_->program_is_b()};
     model.obs().apply_masks(model.shot_for_obs(*shot), std::move(sides));
 }
 

@@ -199,9 +199,7 @@ void StagingDesk::take_now() {
     model.program = plan.merged;
     hand_over_groups_after_take(groups);
 
-    std::erase_if(model.on_air_copies, [&](const auto& entry) {
-        return !(model.program.holds(entry.first) && !model.program.holds(entry.second));
-    });
+    model.prune_on_air_copies();
     auto prune_left_out = [&](const std::optional<ShotId>& id) {
         if (!id) return;
         auto entry = model.parked_rows.find(*id);
@@ -262,7 +260,7 @@ void StagingDesk::take_rows(const std::vector<std::size_t>& chosen) {
     const auto next = staging_with_rows_from_preview(model.preview, model.program, rows);
 
     const bool p = obs_->program_is_b();
-    for (const auto& [id, held] : model.held_program_looks) {
+    for (const auto& [id, held] : model.held_program_looks()) {
         auto at = model.find_shot(id);
         if (!at || !model.program.holds(id)) continue;
         if (std::find(rows.begin(), rows.end(), at->first) != rows.end()) continue;

@@ -148,7 +148,7 @@ std::pair<bool, bool> layout_group_staging(const ShowModel& model, const GroupSt
     auto on_air_picks = picks;
     for (auto& pick : on_air_picks) {
         if (!pick.shot) continue;
-        for (const auto& [live, copy] : model.on_air_copies)
+        for (const auto& [live, copy] : model.on_air_copies())
             if (copy == *pick.shot) {
                 pick.shot = live;
                 break;

@@ -497,7 +497,7 @@ void portrait_frame(ScenarioContext& context) {
     const auto stills = stand_in_stills(*context.model);
     TileSources sources;
     sources.stills = &stills;
-    sources.source_sizes = &context.model->known_source_sizes;
+    sources.source_sizes = &context.model->known_source_sizes();
     auto sends = portrait_refresh_frame(portrait.refresh, facts, *context.clock, [&](PictureMode mode) {
         return portrait_picture_plan(*context.model, context.desk->groups, sources, mode, facts.program_b, {},
                                      std::nullopt);
@@ -674,10 +674,10 @@ korvane::Result<void> run_step(ScenarioContext& context, const nlohmann::json& s
     } else if ((name == "program_level_db" || name == "preview_level_db") && !value.is_number()) {
         return fail("\"" + name + "\" is a level in dB, not " + value.dump());
     } else if (name == "program_level_db") {
-        model.program_level_db = value.get<float>();
+        model.set_program_level_db(value.get<float>());
         desk.restore_program_levels();
     } else if (name == "preview_level_db") {
-        model.preview_level_db = value.get<float>();
+        model.set_preview_level_db(value.get<float>());
         desk.apply_master_level();
     } else if (name == "ptz_placeholder" || name == "light_sweep_ready" || name == "motion_still") {
         if (!context.camera_moves) return fail("this scenario has no PTZ cameras");

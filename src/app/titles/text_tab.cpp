@@ -13,8 +13,9 @@ namespace app {
 std::optional<TextTarget> text_tab_target(const TextTab& tab, const ShowModel& model) {
     if (!tab.target) return std::nullopt;
     if (*tab.target == TextTarget::Kind::Draft) return TextTarget::draft();
-    if (!model.text_tab_target) return std::nullopt;
-    return TextTarget::shot_at(model.text_tab_target->first, model.text_tab_target->second);
+    const auto& at = model.text_tab_target();
+    if (!at) return std::nullopt;
+    return TextTarget::shot_at(at->first, at->second);
 }
 
 const Shot* text_target_shot(const ShowModel& model, const TextTarget& target) {
@@ -31,8 +32,8 @@ void open_in_text_tab(TextTab& tab, ShowModel& model, const TextTarget& target, 
     const Shot* shot = text_target_shot(model, target);
     if (!shot) return;
     tab.target = target.kind;
-    if (target.kind == TextTarget::Kind::Shot) model.text_tab_target = std::pair{target.row, target.shot};
-    else model.text_tab_target.reset();
+    if (target.kind == TextTarget::Kind::Shot) model.point_text_tab_at(target.row, target.shot);
+    else model.clear_text_tab_target();
     tab.words = shot->source_ref;
     tab.style = shot->title_style;
     tab.canvas = canvas_w > 0 && canvas_h > 0 ? std::array{canvas_w, canvas_h} : std::array{1920.0f, 1080.0f};
@@ -99,7 +100,7 @@ void close_text_tab(TextTab& tab, ShowModel& model) {
     tab.style = {};
     tab.applied_key.clear();
     tab.scroll.reset();
-    model.text_tab_target.reset();
+    model.clear_text_tab_target();
 }
 
 std::string first_non_blank_line(std::string_view text) {

@@ -37,7 +37,7 @@ void portrait_place_row(PortraitDesk& portrait, ShowModel& show, const PictureTi
     if (ImGui::BeginPopup("portrait_parts_popup")) {
         const auto edit = portrait_add_parts_checkbox(selected_group_parts(show),
                                                       picked_counts ? std::optional(portrait.picked->part) : std::nullopt,
-                                                      show.new_parts_in_portrait);
+                                                      show.new_parts_in_portrait());
         if (!edit.is_nothing()) result.settings_changed |= edit_selected_parts(show, portrait.picked, edit);
         ImGui::EndPopup();
     }
@@ -58,7 +58,7 @@ PipTabResult pip_editor_panel(PipDesk& desk, ShowModel& show, const std::optiona
     BoxEditorCall call;
     call.overlay = overlay;
     call.multi = desk.multi;
-    for (const auto& [id, size] : show.known_source_sizes) call.source_sizes[id] = size;
+    for (const auto& [id, size] : show.known_source_sizes()) call.source_sizes[id] = size;
     bool apply_all = false, cancel = false;
     if (overlay) {
         // The editor over Preview holds the pointer apart from the one in this tab: both see the
