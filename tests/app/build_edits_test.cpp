@@ -111,14 +111,14 @@ TEST(BuildEdits, OpeningAnotherCueInBuildDropsWhatTheEditorHoldsOpen) {
     BuildRig rig;
     rig.app->build().set_build_mode(true);
     rig.frame();
-    ASSERT_EQ(rig.app->cues().build_cue, rig.intro);
+    ASSERT_EQ(rig.app->cues().build_cue(), rig.intro);
     app::ShotDraft draft;
     draft.shot = app::Shot::make("New", show::SourceType::Image, "");
     rig.show().shot_draft = draft;
     rig.app->ptz_desk().camera_moves().editor = std::pair{rig.shot(0, 0).id, std::uint8_t{2}};
 
     rig.app->cues().open_cue(rig.talk);
-    EXPECT_EQ(rig.app->cues().build_cue, rig.talk);
+    EXPECT_EQ(rig.app->cues().build_cue(), rig.talk);
     EXPECT_FALSE(rig.show().shot_draft) << "the unsaved new shot is dropped";
     EXPECT_FALSE(rig.app->ptz_desk().camera_moves().editor) << "the preset edit ends";
 }
@@ -153,7 +153,7 @@ TEST(BuildEdits, ASecondPlaceForTheSameCameraInTheOpenCueIsRefused) {
 TEST(CueUndo, PicksTakenOutWithPreviewAreOneStepThatEditUndoPutsBack) {
     BuildRig rig;
     rig.build_talk();
-    ASSERT_EQ(rig.app->cues().build_cue, rig.talk);
+    ASSERT_EQ(rig.app->cues().build_cue(), rig.talk);
     const auto three = rig.cue(rig.talk).picks;
     ASSERT_EQ(three.size(), 3u);
     EXPECT_FALSE(rig.undo_enabled()) << "nothing to undo yet";
@@ -164,7 +164,7 @@ TEST(CueUndo, PicksTakenOutWithPreviewAreOneStepThatEditUndoPutsBack) {
     EXPECT_EQ(rig.cue(rig.talk).picks, std::vector<app::CuePick>{rig.pick(0, 1)}) << "the open cue follows Preview";
     EXPECT_EQ(rig.last_status(), "Edit › Undo puts \"Talk\" back: 2 of its picks taken out with Preview.");
     EXPECT_TRUE(rig.undo_enabled());
-    EXPECT_EQ(rig.app->cues().edited_cue, rig.talk);
+    EXPECT_EQ(rig.app->cues().edited_cue(), rig.talk);
     const auto cards = app::cue_cards(rig.app->cues());
     ASSERT_EQ(cards.size(), 2u);
     EXPECT_TRUE(cards[1].edited) << "the card of the cue that took what Preview holds";
@@ -182,11 +182,11 @@ TEST(CueUndo, AddingAPickInPreviewLeavesNoStep) {
     BuildRig rig;
     rig.app->build().set_build_mode(true);
     rig.frame();
-    ASSERT_EQ(rig.app->cues().build_cue, rig.intro);
+    ASSERT_EQ(rig.app->cues().build_cue(), rig.intro);
     rig.app->staging().stage_shot(1, 1);
     rig.frame();
     EXPECT_EQ(rig.cue(rig.intro).picks, (std::vector<app::CuePick>{rig.pick(0, 0), rig.pick(1, 1)}));
-    EXPECT_FALSE(rig.app->cues().cue_undo);
+    EXPECT_FALSE(rig.app->cues().cue_undo());
 }
 
 TEST(CueUndo, CtrlZWorksInBuildOnlyAndAStepOfADeletedCueIsDroppedSilently) {
@@ -194,7 +194,7 @@ TEST(CueUndo, CtrlZWorksInBuildOnlyAndAStepOfADeletedCueIsDroppedSilently) {
     rig.build_talk();
     rig.app->staging().unstage_preview_row(2);
     rig.frame();
-    ASSERT_TRUE(rig.app->cues().cue_undo);
+    ASSERT_TRUE(rig.app->cues().cue_undo());
 
     rig.app->build().set_build_mode(false);
     rig.ctrl_z();
@@ -220,7 +220,7 @@ TEST(CueUndo, CopyPreviewIntoACueIsOneStepThatEditUndoPutsBack) {
     BuildRig rig;
     rig.app->build().set_build_mode(true);
     rig.frame();
-    ASSERT_EQ(rig.app->cues().build_cue, rig.intro);
+    ASSERT_EQ(rig.app->cues().build_cue(), rig.intro);
     const auto talk_before = rig.cue(rig.talk).picks;
     EXPECT_EQ(rig.undo_item().hover,
               "Nothing to undo: a cue's content replaced, by Build or by Copy Preview into this cue, can be put back "

@@ -87,7 +87,8 @@ TEST(BulkMediaWindow, OpensFromTheLibraryCopiesTickedFilesAndTrashesInTwoClicks)
     ui.frame(app, {"bulk click:tone"});
     ui.frame(app);
     EXPECT_TRUE(ui.drawn.has("File size"));
-    app.bulk_media_desk().bulk_media().window.rename = {bulk / "Audio/tone.wav", "  Test tone "};
+    ui.drawn.type = {{"bulk_name", "  Test tone "}};
+    ui.frame(app);
     ui.frame(app, {"bulk click:square"});
     ASSERT_TRUE(ui.frames_until(app, [&] { return app.library_desk().media_library().bulk.index.name_of(bulk / "Audio/tone.wav").has_value(); },
                                 std::chrono::seconds(5)));
@@ -147,7 +148,7 @@ TEST(BulkMediaWindow, TheFolderRowScansAndTheDetailPictureOpensAPreviewWindow) {
     ASSERT_TRUE(app.bulk_media_desk().bulk_media().window.preview_path);
     ui.frame(app);
     EXPECT_TRUE(ui.drawn.has("Preview"));
-    app.bulk_media_desk().bulk_media().open = false;  // the Preview window stays without the Bulk Media window
+    app.bulk_media_desk().close_bulk_media();  // the Preview window stays without the Bulk Media window
     ui.frame(app);
     EXPECT_TRUE(ui.drawn.has("Preview"));
     fs::remove(bulk / "Pictures/wide.png");

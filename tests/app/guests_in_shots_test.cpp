@@ -188,7 +188,7 @@ TEST(GuestsInShots, TheGuestTilesPutALiveGuestIntoTheCuesBox) {
     cue.picks.push_back({app::CuePick::Kind::Shot, rig.box});
     (void)rig.app->cues().active_rundown();
     app::edit_rundown_copy(rig.app->show(), rig.app->show().active_rundown, [&](app::Rundown& rundown) { rundown.cues = {cue}; });
-    rig.app->cues().preview_cue() = cue.id;
+    rig.app->cues().mark_preview_cue(cue.id);
     rig.app->guest_desk().guest_room().lineup = {"ab"};
     rig.app->picture_desk().show_side_tab(app::SideTab::Guests);
     rig.ui.frame(*rig.app);

@@ -616,7 +616,7 @@ TEST(LibraryTab, ItNamesTheFolderItListsAndTheWaysFilesComeIn) {
     EXPECT_TRUE(ui.drawn.has("• Files put into " + folder.string() + " outside Korvane show after 🔄 Rescan."));
     ui.frame(app, {"📦 Open Bulk Media…"});
     EXPECT_TRUE(app.bulk_media_desk().bulk_media().open);
-    app.bulk_media_desk().bulk_media().open = false;
+    app.bulk_media_desk().close_bulk_media();
 
     library_test::make_picture(media / "beside the shows.png", 32, 18);
     library_test::make_picture(folder / "by hand.png", 32, 18);

@@ -361,14 +361,14 @@ TEST(RundownSheetJob, PreviewGetsBackTheCueItHeldNotTheLastBuiltOne) {
     const auto staged = cues[1].id;
     rig.app->cues().open_cue(staged);
     rig.run_staging_obs();
-    rig.app->cues().build_cue = cues[2].id;
+    rig.app->cues().restore_build_cue(cues[2].id, rig.app->cues().build_cue_picks());
     rig.app->rundown_sheet_desk().start_rundown_sheet(rig.out.path() / "s.pdf");
     rig.run_to_end();
     rig.run_staging_obs();
     EXPECT_EQ(rig.app->cues().preview_cue(), staged);
     const auto& preview = rig.app->show().preview.rows;
     EXPECT_EQ(preview[0], rig.id(0, 1));
-    EXPECT_EQ(rig.app->cues().build_cue, cues[2].id);
+    EXPECT_EQ(rig.app->cues().build_cue(), cues[2].id);
 }
 
 TEST(RundownSheetJob, ATakeStopsItAndLeavesPreviewAsTheTakeLeftIt) {

@@ -485,7 +485,7 @@ TEST(ShowOpeningTidy, AShowOpenedWhileACueWasOpenOpensItsFirstCueInTheNextFrame)
         app.show_file_desk().open_show(first);
         rig.ui.frame(app);
         if (cue_was_open) app.cues().open_cue(app.show().rundowns.at(0).cues.at(0).id);
-        else app.cues().preview_cue().reset();
+        else app.cues().mark_preview_cue(std::nullopt);
         ASSERT_EQ(app.cues().preview_cue().has_value(), cue_was_open);
 
         app.show_file_desk().open_show(second);

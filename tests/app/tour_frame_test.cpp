@@ -366,8 +366,8 @@ TEST(TourFrame, TheTallyCountsCueRenamesThatChangeTheName) {
     app::RundownPanelState panel;
     const auto start = rig.app->onboarding_desk().tour_tally();
     // A new name counts; the same name again, a blank one or a cue that is gone does not.
-    for (const char* typed : {"Opening", " Opening ", "   "}) app::apply_cue_rename(rig.app->cues(), panel, cue, typed);
-    app::apply_cue_rename(rig.app->cues(), panel, app::ShotId::new_v4(), "Elsewhere");
+    for (const char* typed : {"Opening", " Opening ", "   "}) app::apply_cue_rename(rig.app->cues(), rig.app->show(), panel, cue, typed);
+    app::apply_cue_rename(rig.app->cues(), rig.app->show(), panel, app::ShotId::new_v4(), "Elsewhere");
     const auto now = rig.app->onboarding_desk().tour_tally();
     EXPECT_EQ(show.rundowns[0].cues[0].name, "Opening");
     EXPECT_EQ(now.cues_renamed, start.cues_renamed + 1);

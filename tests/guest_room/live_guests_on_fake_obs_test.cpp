@@ -72,13 +72,13 @@ TEST(LiveGuestsOnFakeObs, EntersInTheRundownsPlaceAndLeavesWithTheNextCueInPrevi
         }
     });
     const auto& cues = app.cues().active_rundown();
-    app.cues().program_cue() = cues[0].id;
-    app.cues().preview_cue() = cues[1].id;
+    app.staging().take_state.program_cue = cues[0].id;
+    app.cues().mark_preview_cue(cues[1].id);
     const auto chat = cues[1].id;
 
     app.guest_desk().set_live_guests_mode(true);
     EXPECT_EQ(cue_names(app), (std::vector<std::string>{"Open", "Live guests", "Chat", "Close"}));
-    EXPECT_EQ(app.cues().live_guests_cue, app.cues().active_rundown()[1].id);
+    EXPECT_EQ(app.cues().live_guests_cue(), app.cues().active_rundown()[1].id);
     EXPECT_EQ(app.picture_desk().side_tab(), app::SideTab::Guests);
 
     // Featuring puts the guest's Live guests picture in Preview.
@@ -115,7 +115,7 @@ TEST(LiveGuestsOnFakeObs, EntersInTheRundownsPlaceAndLeavesWithTheNextCueInPrevi
     EXPECT_FALSE(app.guest_desk().live_guests_mode_on());
     EXPECT_EQ(app.cues().preview_cue(), chat) << "the next cue comes back to Preview";
     EXPECT_FALSE(app.guest_desk().guest_shot_state("g1").in_preview);
-    EXPECT_FALSE(app.cues().live_guests_cue);
+    EXPECT_FALSE(app.cues().live_guests_cue());
 
     // Opening the Live guests cue enters the mode again, with the same cue.
     const auto live = app.cues().active_rundown()[1].id;

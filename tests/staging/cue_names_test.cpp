@@ -93,7 +93,7 @@ TEST_F(RundownsTest, ANewRundownInShowHasNoCuesAndInBuildItsFirstCueIsEmpty) {
     EXPECT_NE(std::find(hooks.statuses.begin(), hooks.statuses.end(),
                         "\"Cue 1\": a new rundown, its first cue empty. Pick its layout."),
               hooks.statuses.end());
-    EXPECT_EQ(cues.build_cue, model.rundowns[2].cues[0].id);
+    EXPECT_EQ(cues.build_cue(), model.rundowns[2].cues[0].id);
 }
 
 TEST_F(RundownsTest, ACueSavedFromPreviewHoldsWhatPreviewShows) {
@@ -109,7 +109,7 @@ TEST_F(RundownsTest, ACueSavedFromPreviewHoldsWhatPreviewShows) {
     EXPECT_EQ(cue.picks, (std::vector<app::CuePick>{{app::CuePick::Kind::Shot, id(0, 0)}}));
     EXPECT_EQ(hooks.last(), "\"Cue 1\" saved from Preview: Logo.");
     EXPECT_EQ(cues.preview_cue(), cue.id);
-    EXPECT_FALSE(cues.build_cue);
+    EXPECT_FALSE(cues.build_cue());
 
     // In Build, once the rundown has cues, a new cue is empty and opens (Preview goes black).
     cue_hooks.current = app::AppMode::Build;
@@ -119,7 +119,7 @@ TEST_F(RundownsTest, ACueSavedFromPreviewHoldsWhatPreviewShows) {
     EXPECT_NE(std::find(hooks.statuses.begin(), hooks.statuses.end(), "\"Cue 2\": a new cue, empty. Pick its layout."),
               hooks.statuses.end());
     EXPECT_EQ(model.preview.rows, (std::vector<app::StagingSlot>(2)));
-    EXPECT_EQ(cues.build_cue, cues.active_rundown()[1].id);
+    EXPECT_EQ(cues.build_cue(), cues.active_rundown()[1].id);
 }
 
 }  // namespace

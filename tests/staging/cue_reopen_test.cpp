@@ -31,22 +31,26 @@ protected:
 };
 
 TEST_F(CueReopenTest, TheFirstCueOpensOnceOBSIsConnectedAndOnlyOnce) {
-    cues.preview_cue() = app::ShotId::new_v4();  // the closed show's cue
-    cues.next_cue = app::ShotId::new_v4();
+    // The cue after the one on air is next; then another show opens.
+    desk.take_state.program_cue = cue_id(1);
+    cues.after_take();
+    ASSERT_EQ(cues.next_cue(), cue_id(2));
+    desk.take_state.program_cue.reset();
+    cues.mark_preview_cue(app::ShotId::new_v4());  // the closed show's cue
     cues.forget_closed_show_cues();
-    EXPECT_TRUE(cues.reopen_cue_flag);
+    EXPECT_TRUE(cues.reopen_cue_flag());
     EXPECT_FALSE(cues.preview_cue());
-    EXPECT_FALSE(cues.next_cue);
+    EXPECT_FALSE(cues.next_cue());
 
     obs.connected = false;
     cues.reopen_open_cue();
-    EXPECT_TRUE(cues.reopen_cue_flag) << "it waits for OBS";
+    EXPECT_TRUE(cues.reopen_cue_flag()) << "it waits for OBS";
     EXPECT_FALSE(cues.preview_cue());
 
     obs.connected = true;
     cues.reopen_open_cue();
     settle();
-    EXPECT_FALSE(cues.reopen_cue_flag);
+    EXPECT_FALSE(cues.reopen_cue_flag());
     EXPECT_EQ(cues.preview_cue(), cue_id(1)) << "the Live guests cue is passed over";
     EXPECT_EQ(model.preview.rows, (std::vector<app::StagingSlot>{id(0, 0), std::nullopt}));
 
@@ -58,17 +62,17 @@ TEST_F(CueReopenTest, TheFirstCueOpensOnceOBSIsConnectedAndOnlyOnce) {
 
 TEST_F(CueReopenTest, NothingReopensWithoutAnOpenCueOrWithACueInPreview) {
     cues.forget_closed_show_cues();
-    EXPECT_FALSE(cues.reopen_cue_flag) << "no cue was open";
+    EXPECT_FALSE(cues.reopen_cue_flag()) << "no cue was open";
     cues.reopen_open_cue();
     EXPECT_FALSE(cues.preview_cue());
 
-    cues.build_cue = app::ShotId::new_v4();
+    cues.restore_build_cue(app::ShotId::new_v4(), std::nullopt);
     cues.forget_closed_show_cues();
-    EXPECT_TRUE(cues.reopen_cue_flag) << "the cue open in Build counts";
-    EXPECT_FALSE(cues.build_cue);
+    EXPECT_TRUE(cues.reopen_cue_flag()) << "the cue open in Build counts";
+    EXPECT_FALSE(cues.build_cue());
     cues.open_cue(cue_id(2));
     cues.reopen_open_cue();
-    EXPECT_FALSE(cues.reopen_cue_flag);
+    EXPECT_FALSE(cues.reopen_cue_flag());
     EXPECT_EQ(cues.preview_cue(), cue_id(2)) << "Preview holds a cue of the rundown already";
 }
 

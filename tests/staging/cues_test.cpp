@@ -151,14 +151,14 @@ TEST_F(CuesTest, ClearingToStandbyInBuildBringsTheCueBeingBuiltBack) {
     ASSERT_NO_FATAL_FAILURE(run(R"([{"take": true}, {"advance_ms": 200}, {"open_cue": "Intro"}])"_json));
     ASSERT_NO_FATAL_FAILURE(run(R"([{"standby": true, "hold_obs": true}])"_json));
     EXPECT_TRUE(said("Cleared to standby — 2 taken off air. The cue being built comes back to Preview. Nothing was deleted."));
-    EXPECT_EQ(cues.reopen_after_clear, model.rundowns[0].cues[0].id);
+    EXPECT_EQ(cues.reopen_after_clear(), model.rundowns[0].cues[0].id);
     EXPECT_EQ(model.preview.rows, (std::vector<app::StagingSlot>(4)));
     ASSERT_NO_FATAL_FAILURE(run(R"([{"frame": true}])"_json));
     EXPECT_EQ(model.program.rows, (std::vector<app::StagingSlot>(4)));
     EXPECT_EQ(model.preview.rows, (std::vector<app::StagingSlot>{std::nullopt, id(1, 0), id(2, 0), std::nullopt}));
-    EXPECT_FALSE(cues.reopen_after_clear);
+    EXPECT_FALSE(cues.reopen_after_clear());
     EXPECT_EQ(last_cue_line(), "cues: preview=Intro program=- build=Intro next=-");
-    EXPECT_TRUE(cues.build_cue_picks);
+    EXPECT_TRUE(cues.build_cue_picks());
 
     // In Show the standby only says what went.
     ASSERT_NO_FATAL_FAILURE(run(R"([{"mode": "Show"}, {"standby": true}])"_json));
@@ -171,7 +171,7 @@ TEST_F(CuesTest, ALiveGuestsCueIsNeverBuiltAndNeverStagedByAPicture) {
     ASSERT_NO_FATAL_FAILURE(run(R"([{"mode": "Build"}, {"open_cue": "Talk"}])"_json));
     EXPECT_TRUE(said("A Live guests cue opens in Show: its guests are put up live, not built."));
     ASSERT_NO_FATAL_FAILURE(run(R"([{"mode": "Show"}, {"open_cue": "Talk"}])"_json));
-    EXPECT_EQ(cues.live_guests_cue, model.rundowns[0].cues[1].id);
+    EXPECT_EQ(cues.live_guests_cue(), model.rundowns[0].cues[1].id);
     EXPECT_EQ(model.preview.rows, (std::vector<app::StagingSlot>(4)));
 }
 

@@ -365,11 +365,10 @@ int bulk_window_command(const BulkArgs& args) {
             } else {
                 app.library_desk().rescan_media_library();
                 app.bulk_media_desk().open_bulk_media();
-                auto& window = app.bulk_media_desk().bulk_media().window;
-                window.filter.search = args.search;
-                if (args.tiles) window.view = bmw::BulkView::Tiles;
+                std::optional<bmw::TableSort> sort;
                 if (args.sort)
-                    if (auto column = bulk_column_named(*args.sort)) window.sort = {args.desc, *column};
+                    if (auto column = bulk_column_named(*args.sort)) sort = bmw::TableSort{args.desc, *column};
+                app.bulk_media_desk().arrange_window(args.search, args.tiles ? std::optional{bmw::BulkView::Tiles} : std::nullopt, sort);
                 app::ui::Recorder drawn;
                 auto body = [&] {
                     app.bulk_media_desk().draw_bulk_media_window();

@@ -184,10 +184,10 @@ void BuildDesk::rows_panel_body() {
     app::ui::RowsPanelInputs inputs;
     inputs.no_browser_source = title_desk().obs_lacks_browser_source();
     inputs.cue_building = context().mode() == AppMode::Build && cue_parts_mode();
-    if (inputs.cue_building && cues().build_cue)
-        if (const auto at = cues().cue_position(cues().build_cue)) {
+    if (inputs.cue_building && cues().build_cue())
+        if (const auto at = cues().cue_position(cues().build_cue())) {
             inputs.first_cue = *at == 0;
-            if (const auto* cue = cues().cue_in_view(cues().build_cue)) {
+            if (const auto* cue = cues().cue_in_view(cues().build_cue())) {
                 inputs.cue_has_picture = app::cue_has_picture(*model_, cue->picks);
                 if (!cue->live_guests) inputs.cue_card = [this] { cue_properties_card(); };
             }
@@ -216,7 +216,7 @@ void BuildDesk::rows_panel_body() {
 }
 
 void BuildDesk::cue_properties_card() {
-    const auto at = cues().cue_position(cues().build_cue);
+    const auto at = cues().cue_position(cues().build_cue());
     if (!at || model_->active_rundown >= model_->rundowns.size()) return;
     // The row edits a copy of the cue, handed back to the show afterwards.
     app::Cue cue = model_->rundowns[model_->active_rundown].cues[*at];
@@ -227,7 +227,7 @@ void BuildDesk::cue_properties_card() {
         std::ranges::any_of(model_->layers, [](const app::Layer& layer) { return layer.audio && !layer.shots.empty(); });
     const std::string name_before = cue.name;
     app::ui::cue_properties_row(cue, *buffers, audio_row_filled);
-    if (cue.name != name_before) ++cues().cue_renames;
+    if (cue.name != name_before) cues().note_cue_renamed();
     if (cue != model_->rundowns[model_->active_rundown].cues[*at])
         app::edit_rundown_copy(*model_, model_->active_rundown, [&](app::Rundown& rundown) { rundown.cues[*at] = std::move(cue); });
 }

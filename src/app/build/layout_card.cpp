@@ -263,7 +263,7 @@ void part_cell(const RowCard& card, const BoxLabel& entry, std::optional<ShotId>
     ImGui::PushID(static_cast<int>(entry.row));
     ImGui::BeginGroup();
     weak_text(entry.label, fonts::TextStyle::Small);
-    const bool pick_pending = model.pending_pick().has_value();
+    const bool pick_pending = model.pending_pick.has_value();
     // What changes a part, its name pill and its waiting badge belong to Build's own editing.
     const bool editing = card.in->cue_building;
     const bool guests_offered = editing;
@@ -583,14 +583,156 @@ std::array<bool, 7> item_actions(const RowsPanelRequests& r) {
             r.drop_row_from_group.has_value()};
 }
 
+// What the card shows: the pinned group, else the focused one, unless a lone shot stands in for
+// it; no group while that group is gone.
+struct CardSubject {
+    std::optional<ShotId> focused;
+    bool lone_shot = false;
+    std::optional<ShotId> group;
+    const LayoutGroup* shown = nullptr;  // the group's record
+};
+
+CardSubject card_subject(BuildDesk& build) {
+    const auto& model = build.model();
+    CardSubject subject;
+    subject.focused = focused_layout_group(model, build.desk().groups);
+    subject.lone_shot = !model.pinned_group && plain_shot_selected(model);
+    subject.group = model.pinned_group ? model.pinned_group : (subject.lone_shot ? std::nullopt : subject.focused);
+    if (subject.group && !model.group_by_id(*subject.group)) subject.group.reset();
+    subject.shown = subject.group ? model.group_by_id(*subject.group) : nullptr;
+    return subject;
+}
+
+// The title column's name and tag: the group's, or the lone shot's.
+LayoutCardTitle card_title(const ShowModel& model, const RowCard& card, const CardSubject& subject) {
+    LayoutCardTitle title;
+    title.card = &card;
+    title.single_shot = subject.lone_shot && !subject.shown;
+    title.focused = subject.focused;
+    std::optional<std::size_t> target_row;
+    if (subject.shown) {
+        title.name = subject.shown->name;
+        target_row = subject.shown->layer;
+    } else if (subject.lone_shot) {
+        title.name = model.layers[model.selection.row].shots[model.selection.shot].display_name(model.selection.shot);
+        target_row = model.selection.row;
+    }
+    if (target_row && *target_row < model.layers.size()) title.tag = model.layer_tag(*target_row);
+    return title;
+}
+
+// While a cue is built, a person's name band is no cell of its own but a chip after the cells
+// (a band's backing, not even that); true for such a band.
+bool band_chip(const ShowModel& model, const RowCard& card, const BoxLabel& entry, std::optional<ShotId> group,
+               std::vector<BannerChip>& banners) {
+    if (!card.in->cue_building) return false;
+    const auto index = part_shot_index(model, entry.row, group);
+    if (!index) return false;
+    const auto& shot = model.layers[entry.row].shots[*index];
+    if (!shot.band_of) return false;
+    if (!shot.backing)
+        banners.push_back({blank_name(shot.lower_third_text) ? shot.name : shot.lower_third_text, entry.row, *index,
+                           shot.id, model.selection == BuildSelection::of_shot(entry.row, *index)});
+    return true;
+}
+
+// The next cell beside the last one, or on a new line where it would pass the card's right edge.
+void next_cell(bool& first, float cell_width, float right) {
+    if (!first) {
+        ImGui::SameLine(0, 6);
+        if (ImGui::GetCursorScreenPos().x + cell_width > right) ImGui::NewLine();
+    }
+    first = false;
+}
+
+// The part cells from the back of the stack to the front, then the name banners no cell shows
+// as a pill.
+void part_cells(const RowCard& card, const std::vector<BoxLabel>& entries, std::optional<ShotId> group, float right,
+                bool& first, RowsPanelRequests& requests) {
+    const auto& model = card.build->model();
+    std::vector<BannerChip> banners;
+    std::vector<ShotId> pill_bands;
+    for (const auto& entry : entries) {
+        if (band_chip(model, card, entry, group, banners)) continue;
+        next_cell(first, card.tile.x, right);
+        part_cell(card, entry, group, pill_bands, requests);
+    }
+    std::erase_if(banners, [&](const BannerChip& chip) {
+        return std::find(pill_bands.begin(), pill_bands.end(), chip.band) != pill_bands.end();
+    });
+    if (banners.empty()) return;
+    if (!first) ImGui::SameLine(0, 6);
+    name_banners_column(std::max(card.tile.x, 140.0f), card.tile.y, ImGui::GetStyle().Colors[ImGuiCol_TextDisabled],
+                        ImGui::GetStyle().Colors[ImGuiCol_FrameBg], banners, requests);
+    first = false;
+}
+
+// While a cue is built, a group with nothing in it yet offers the layouts in ADD's place, unless
+// ADD is where the open draft goes.
+void add_or_layouts(BuildDesk& build, const RowCard& card, const CardSubject& subject, bool first,
+                    RowsPanelRequests& requests) {
+    const auto& model = build.model();
+    const auto* g = subject.shown;
+    const bool empty_group =
+        g && std::none_of(g->parts.begin(), g->parts.end(), [](const GroupPart& p) { return p.shot.has_value(); });
+    const auto canvas = model.obs().canvas_size();
+    const auto unfilled = g && model.shot_draft ? model.first_unfilled_row_layer(g->id) : std::nullopt;
+    const bool add_highlighted = unfilled && model.shot_draft->row == *unfilled;
+    if (card.in->cue_building && empty_group && canvas.height <= canvas.width && !model.pending_pick && !add_highlighted) {
+        layout_chooser(build, g->id);
+        return;
+    }
+    if (!first) ImGui::SameLine(0, 6);
+    add_cell(card, subject.group, requests);
+}
+
+// The card's cells: BOTTOM, the parts, the banners, ADD or the layouts, TOP.
+void card_cells(BuildDesk& build, const RowCard& card, const CardSubject& subject, float right,
+                RowsPanelRequests& requests) {
+    const auto& model = build.model();
+    const auto entries = subject.shown ? box_labels(model, subject.shown->id, subject.shown->id)
+                                       : selection_box_labels(model, subject.focused);
+    // Outside Build's own editing the stack's ends are named, for the right-click moves.
+    const bool markers = !entries.empty() && !card.in->cue_building;
+    bool first = true;
+    if (markers) {
+        stack_marker("BOTTOM", "The back of the stack: the part beside this is behind all the others. Right-click "
+                               "a part to move it up or down.");
+        first = false;
+    }
+    const auto before_cells = item_actions(requests);
+    part_cells(card, entries, subject.group, right, first, requests);
+    add_or_layouts(build, card, subject, first, requests);
+    // An action on a part of the group in focus works on that group: it is staged (and so
+    // pinned) first, when nothing is pinned and no lone shot stands in for it.
+    if (item_actions(requests) != before_cells && !model.pinned_group && !subject.lone_shot && subject.focused &&
+        model.group_by_id(*subject.focused))
+        build.desk().stage_layout_group(*subject.focused);
+    if (!markers) return;
+    ImGui::SameLine(0, 6);
+    stack_marker("TOP", "The front of the stack: the part beside this is in front of all the others in this "
+                        "group. Your own layers are in front of the whole group.");
+}
+
+// The card's background and border, tinted by its row colour.
+void layout_card_frame(ImDrawList* draw, const RowColour& colour, ImVec2 top, ImVec2 bottom) {
+    ImU32 fill = IM_COL32(0x1E, 0x1E, 0x2E, 255);
+    ImU32 stroke = IM_COL32(90, 95, 127, 128);
+    if (colour.kind != RowColour::Kind::None) {
+        const auto c = colour.rgb;
+        auto mix = [](int base, int to) { return static_cast<int>(std::clamp(std::round(base + (to - base) * 0.1), 0.0, 255.0)); };
+        fill = IM_COL32(mix(0x1E, c[0]), mix(0x1E, c[1]), mix(0x2E, c[2]), 255);
+        stroke = IM_COL32(static_cast<int>(c[0] * 0.8 + 0.5), static_cast<int>(c[1] * 0.8 + 0.5),
+                          static_cast<int>(c[2] * 0.8 + 0.5), 0xCC);
+    }
+    draw->AddRectFilled(top, bottom, fill, 6);
+    draw->AddRect(top, bottom, stroke, 6);
+}
+
 }  // namespace
 
 void layout_card(BuildDesk& build, const RowCard& card, RowsPanelRequests& requests) {
-    auto& model = build.model();
-    const auto focused = focused_layout_group(model, build.desk().groups);
-    const bool lone_shot = !model.pinned_group && plain_shot_selected(model);
-    std::optional<ShotId> group = model.pinned_group ? model.pinned_group : (lone_shot ? std::nullopt : focused);
-    if (group && !model.group_by_id(*group)) group.reset();
+    const auto subject = card_subject(build);
     auto* draw = ImGui::GetWindowDrawList();
     ImDrawListSplitter splitter;
     splitter.Split(draw, 2);
@@ -602,108 +744,19 @@ void layout_card(BuildDesk& build, const RowCard& card, RowsPanelRequests& reque
     ImGui::PushID("layout_card");
     ImGui::BeginGroup();
     ImGui::Dummy(ImVec2(width - 16, 0));
-    const auto* g = group ? model.group_by_id(*group) : nullptr;
-    LayoutCardTitle title;
-    title.card = &card;
-    title.single_shot = lone_shot && !g;
-    title.focused = focused;
-    std::optional<std::size_t> target_row;
-    if (g) {
-        title.name = g->name;
-        target_row = g->layer;
-    } else if (lone_shot) {
-        title.name = model.layers[model.selection.row].shots[model.selection.shot].display_name(model.selection.shot);
-        target_row = model.selection.row;
-    }
-    if (target_row && *target_row < model.layers.size()) title.tag = model.layer_tag(*target_row);
-    layout_card_title(build, title, requests);
+    layout_card_title(build, card_title(build.model(), card, subject), requests);
     ImGui::SameLine(0, 12);
     ImGui::BeginGroup();
-    if (!group && !lone_shot) {
+    if (!subject.group && !subject.lone_shot)
         weak_text("Nothing up: click a shot or a group below.");
-    } else {
-        const auto entries = g ? box_labels(model, g->id, g->id) : selection_box_labels(model, focused);
-        const float right = top.x + width - 8;
-        // Outside Build's own editing the stack's ends are named, for the right-click moves.
-        const bool markers = !entries.empty() && !card.in->cue_building;
-        bool first = true;
-        if (markers) {
-            stack_marker("BOTTOM", "The back of the stack: the part beside this is behind all the others. Right-click "
-                                   "a part to move it up or down.");
-            first = false;
-        }
-        std::vector<BannerChip> banners;
-        std::vector<ShotId> pill_bands;
-        const auto before_cells = item_actions(requests);
-        for (const auto& entry : entries) {
-            // While building, a person's name band is no box of its own but a chip after the boxes.
-            if (const auto index = part_shot_index(model, entry.row, group); index && card.in->cue_building) {
-                const auto& shot = model.layers[entry.row].shots[*index];
-                if (shot.band_of) {
-                    if (!shot.backing)
-                        banners.push_back({blank_name(shot.lower_third_text) ? shot.name : shot.lower_third_text,
-                                           entry.row, *index, shot.id,
-                                           model.selection == BuildSelection::of_shot(entry.row, *index)});
-                    continue;
-                }
-            }
-            if (!first) {
-                ImGui::SameLine(0, 6);
-                if (ImGui::GetCursorScreenPos().x + card.tile.x > right) ImGui::NewLine();
-            }
-            first = false;
-            part_cell(card, entry, group, pill_bands, requests);
-        }
-        std::erase_if(banners, [&](const BannerChip& chip) {
-            return std::find(pill_bands.begin(), pill_bands.end(), chip.band) != pill_bands.end();
-        });
-        if (!banners.empty()) {
-            if (!first) ImGui::SameLine(0, 6);
-            name_banners_column(std::max(card.tile.x, 140.0f), card.tile.y, ImGui::GetStyle().Colors[ImGuiCol_TextDisabled],
-                                ImGui::GetStyle().Colors[ImGuiCol_FrameBg], banners, requests);
-            first = false;
-        }
-        const bool empty_group = g && std::none_of(g->parts.begin(), g->parts.end(),
-                                                   [](const GroupPart& p) { return p.shot.has_value(); });
-        const auto canvas = model.obs().canvas_size();
-        // While a cue is built, a group with nothing in it yet offers the layouts in ADD's place,
-        // unless ADD is where the open draft goes.
-        const auto unfilled = g && model.shot_draft ? model.first_unfilled_row_layer(g->id) : std::nullopt;
-        const bool add_highlighted = unfilled && model.shot_draft->row == *unfilled;
-        if (card.in->cue_building && empty_group && canvas.height <= canvas.width && !model.pending_pick() &&
-            !add_highlighted) {
-            layout_chooser(build, g->id);
-        } else {
-            if (!first) ImGui::SameLine(0, 6);
-            add_cell(card, group, requests);
-        }
-        // An action on a part of the group in focus works on that group: it is staged (and so
-        // pinned) first, when nothing is pinned and no lone shot stands in for it.
-        if (item_actions(requests) != before_cells && !model.pinned_group && !lone_shot && focused &&
-            model.group_by_id(*focused))
-            build.desk().stage_layout_group(*focused);
-        if (markers) {
-            ImGui::SameLine(0, 6);
-            stack_marker("TOP", "The front of the stack: the part beside this is in front of all the others in this "
-                                "group. Your own layers are in front of the whole group.");
-        }
-    }
+    else
+        card_cells(build, card, subject, top.x + width - 8, requests);
     ImGui::EndGroup();
     ImGui::EndGroup();
     ImGui::PopID();
     const ImVec2 bottom(top.x + width, std::max(ImGui::GetItemRectMax().y, top.y + card.in->row_height) + 8);
     splitter.SetCurrentChannel(draw, 0);
-    ImU32 fill = IM_COL32(0x1E, 0x1E, 0x2E, 255);
-    ImU32 stroke = IM_COL32(90, 95, 127, 128);
-    if (card.colour.kind != RowColour::Kind::None) {
-        const auto c = card.colour.rgb;
-        auto mix = [](int base, int to) { return static_cast<int>(std::clamp(std::round(base + (to - base) * 0.1), 0.0, 255.0)); };
-        fill = IM_COL32(mix(0x1E, c[0]), mix(0x1E, c[1]), mix(0x2E, c[2]), 255);
-        stroke = IM_COL32(static_cast<int>(c[0] * 0.8 + 0.5), static_cast<int>(c[1] * 0.8 + 0.5),
-                          static_cast<int>(c[2] * 0.8 + 0.5), 0xCC);
-    }
-    draw->AddRectFilled(top, bottom, fill, 6);
-    draw->AddRect(top, bottom, stroke, 6);
+    layout_card_frame(draw, card.colour, top, bottom);
     splitter.Merge(draw);
     build.hooks().note_anchor("layout_card", {top.x, top.y, bottom.x, bottom.y}, true);
     ImGui::SetCursorScreenPos(ImVec2(top.x, bottom.y));

@@ -1,6 +1,5 @@
 #include "app/bulk_media/bulk_host.h"
 
-#include "app/bulk_media/bulk_media_desk.h"
 #include "app/bulk_media/bulk_media_state.h"
 #include "app/library/media_host.h"
 
@@ -10,7 +9,8 @@ namespace {
 
 class DeskBulkHost final : public BulkHost {
 public:
-    explicit DeskBulkHost(app::BulkMediaDesk& desk) : desk_(desk), media_(desk.hooks().media_host()) {}
+    DeskBulkHost(std::unique_ptr<app::MediaHost> media, const app::BulkMediaState& bulk)
+        : bulk_(bulk), media_(std::move(media)) {}
     std::optional<media_viewer::ViewerView> player() const override { return media_->viewer_view(); }
     std::pair<std::vector<std::string>, std::optional<std::string>> audio_outputs(bool refresh) override {
         return media_->output_names(refresh);
@@ -30,15 +30,17 @@ public:
         return std::pair{static_cast<float>(size->first), static_cast<float>(size->second)};
     }
     std::string display_path(const std::filesystem::path& path) const override { return media_->display_path(path); }
-    std::optional<std::string> notice() const override { return desk_.bulk_media().notice; }
+    std::optional<std::string> notice() const override { return bulk_.notice; }
 
 private:
-    app::BulkMediaDesk& desk_;
+    const app::BulkMediaState& bulk_;
     std::unique_ptr<app::MediaHost> media_;
 };
 
 }  // namespace
 
-std::unique_ptr<BulkHost> bulk_host_of(app::BulkMediaDesk& desk) { return std::make_unique<DeskBulkHost>(desk); }
+std::unique_ptr<BulkHost> bulk_host_of(std::unique_ptr<app::MediaHost> media, const app::BulkMediaState& bulk) {
+    return std::make_unique<DeskBulkHost>(std::move(media), bulk);
+}
 
 }  // namespace bulk_media_window

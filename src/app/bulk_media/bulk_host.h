@@ -14,7 +14,8 @@
 #include <vector>
 
 namespace app {
-class BulkMediaDesk;
+class MediaHost;
+struct BulkMediaState;
 }
 
 namespace bulk_media_window {
@@ -36,6 +37,7 @@ public:
     virtual std::optional<std::string> notice() const = 0;
 };
 
-std::unique_ptr<BulkHost> bulk_host_of(app::BulkMediaDesk& desk);
+// The host of the App's media pictures and player, with the window's notice.
+std::unique_ptr<BulkHost> bulk_host_of(std::unique_ptr<app::MediaHost> media, const app::BulkMediaState& bulk);
 
 }  // namespace bulk_media_window

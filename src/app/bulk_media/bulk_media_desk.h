@@ -13,11 +13,17 @@
 #include "media_viewer/viewer_action.h"
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace bulk_media_window {
+enum class BulkView : std::uint8_t;
+struct TableSort;
+}
 
 namespace app {
 
@@ -54,13 +60,18 @@ public:
     BulkMediaDesk(DeskContext& context, std::unique_ptr<BulkMediaHooks> hooks);
     ~BulkMediaDesk();
 
-    DeskContext& context() { return *context_; }
-    BulkMediaHooks& hooks() { return *hooks_; }
-
-    // The window's state for the run (made when first wanted).
-    BulkMediaState& bulk_media();
-    BulkMediaState* bulk_media_if_made() { return bulk_.get(); }
+    // The window's state for the run (empty until first wanted).
+    const BulkMediaState& bulk_media() const;
+    const BulkMediaState* bulk_media_if_made() const { return bulk_.get(); }
     void open_bulk_media();
+    // The window closed (its close button): its notice goes with it.
+    void close_bulk_media();
+    // Where a drop onto the window goes besides Bulk Media: the show's media folder, unless the
+    // Bulk Media window is open.
+    std::optional<std::filesystem::path> drop_show_folder() const;
+    // The window's search, view and column sort, as the developer tool asks for them.
+    void arrange_window(const std::string& search, const std::optional<bulk_media_window::BulkView>& view,
+                        const std::optional<bulk_media_window::TableSort>& sort);
     void rescan_bulk_media();
     void start_bulk_import(const std::vector<std::filesystem::path>& sources,
                            const std::optional<std::filesystem::path>& show_folder);
@@ -72,6 +83,8 @@ public:
     void files_pick_upkeep();
 
 private:
+    BulkMediaState& state();
+
     DeskContext* context_;
     std::unique_ptr<BulkMediaHooks> hooks_;
     std::shared_ptr<BulkMediaState> bulk_;  // made at first use

@@ -27,13 +27,37 @@ BulkMediaDesk::BulkMediaDesk(DeskContext& context, std::unique_ptr<BulkMediaHook
 
 BulkMediaDesk::~BulkMediaDesk() = default;
 
-BulkMediaState& BulkMediaDesk::bulk_media() {
+BulkMediaState& BulkMediaDesk::state() {
     if (!bulk_) bulk_ = std::make_shared<BulkMediaState>();
     return *bulk_;
 }
 
+const BulkMediaState& BulkMediaDesk::bulk_media() const {
+    static const BulkMediaState unused;
+    return bulk_ ? *bulk_ : unused;
+}
+
+void BulkMediaDesk::close_bulk_media() {
+    if (!bulk_) return;
+    bulk_->open = false;
+    bulk_->notice.reset();
+}
+
+std::optional<std::filesystem::path> BulkMediaDesk::drop_show_folder() const {
+    if (bulk_ && bulk_->open) return std::nullopt;
+    return hooks_->show_media_folder();
+}
+
+void BulkMediaDesk::arrange_window(const std::string& search, const std::optional<bulk_media_window::BulkView>& view,
+                                   const std::optional<bulk_media_window::TableSort>& sort) {
+    auto& window = state().window;
+    window.filter.search = search;
+    if (view) window.view = *view;
+    if (sort) window.sort = *sort;
+}
+
 void BulkMediaDesk::open_bulk_media() {
-    bulk_media().open = true;
+    state().open = true;
     const auto folder = bulk_folder_setting(context_->settings());
     const auto& listed = hooks_->media_library().bulk_folder;
     if (folder.has_value() != listed.has_value() || (folder && !library::same_path(*folder, *listed))) rescan_bulk_media();
@@ -42,7 +66,7 @@ void BulkMediaDesk::open_bulk_media() {
 void BulkMediaDesk::rescan_bulk_media() {
     hooks_->media_library().ffmpeg_override = context_->settings().ffmpeg_path;
     hooks_->media_library().rescan_bulk(bulk_folder_setting(context_->settings()));
-    bulk_media().window.reset_working_state();
+    state().window.reset_working_state();
 }
 
 void BulkMediaDesk::start_bulk_import(const std::vector<std::filesystem::path>& sources,
@@ -53,7 +77,7 @@ void BulkMediaDesk::start_bulk_import(const std::vector<std::filesystem::path>& 
         context_->set_status("Choose a Bulk Media folder first.", true);
         return;
     }
-    auto& bulk = bulk_media();
+    auto& bulk = state();
     if (bulk.import) {
         context_->set_status("Still adding the last files. Drop these again in a moment.", false);
         return;

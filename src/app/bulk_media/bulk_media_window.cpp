@@ -30,15 +30,22 @@ const std::vector<std::string> media_extensions{"mp4", "mov", "mkv", "avi", "m4v
                                                 "mp3", "wav", "aac", "m4a", "ogg", "aif", "wma", "flac", "aiff",
                                                 "png", "jpg", "gif", "bmp", "tif", "jpeg", "webp", "tiff", "txt"};
 
-void move_bulk_file_to_trash(app::BulkMediaDesk& desk, const std::filesystem::path& path) {
+// What the window's actions work on.
+struct BulkSurroundings {
+    app::DeskContext& context;
+    app::BulkMediaHooks& hooks;
+    app::BulkMediaState& bulk;
+};
+
+void move_bulk_file_to_trash(const BulkSurroundings& desk, const std::filesystem::path& path) {
     const std::string name = path.filename().string();
     // Never a deletion: a file that can't go to the Trash stays, and nothing about it is forgotten.
     auto moved = library::move_to_trash(path);
     if (!moved) {
-        desk.context().set_status(fmt::format("Couldn't move {} to the {}: {}", name, "Trash", moved.error()), true);
+        desk.context.set_status(fmt::format("Couldn't move {} to the {}: {}", name, "Trash", moved.error()), true);
         return;
     }
-    auto& folder = desk.hooks().media_library().bulk;
+    auto& folder = desk.hooks.media_library().bulk;
     folder.info.remove(path);
     if (auto saved = folder.info.save(); !saved) diagnostics::log(fmt::format("Couldn't save Bulk Media measurements: {}", saved.error()));
     if (folder.index.set_name(path, "")) {
@@ -47,42 +54,42 @@ void move_bulk_file_to_trash(app::BulkMediaDesk& desk, const std::filesystem::pa
     std::erase_if(folder.listing, [&](const library::MediaEntry& entry) { return library::same_path(entry.path, path); });
     ++folder.listing_id;
     const std::string text = fmt::format("Moved {} to the {}", name, "Trash");
-    desk.context().set_status(text, false);
-    desk.bulk_media().notice = text;
+    desk.context.set_status(text, false);
+    desk.bulk.notice = text;
 }
 
-void carry_out(app::BulkMediaDesk& desk, bmw::BulkAction requested) {
-    auto& bulk = desk.bulk_media();
-    auto& library = desk.hooks().media_library();
+void carry_out(const BulkSurroundings& desk, bmw::BulkAction requested) {
+    auto& bulk = desk.bulk;
+    auto& library = desk.hooks.media_library();
     std::visit(
         [&](auto& act) {
             using T = std::decay_t<decltype(act)>;
             if constexpr (std::is_same_v<T, bmw::bulk_action::Player>) {
-                desk.hooks().media_preview(act.request);
+                desk.hooks.media_preview(act.request);
             } else if constexpr (std::is_same_v<T, bmw::bulk_action::AddFiles>) {
                 if (bulk.pick) return;  // one picker at a time
                 bulk.pick.emplace();
                 app::start_files_pick(*bulk.pick, "Add to Bulk Media", "Media files", media_extensions);
             } else if constexpr (std::is_same_v<T, bmw::bulk_action::Rename>) {
                 diagnostics::log(fmt::format("Bulk Media: naming {} \"{}\"", act.path.string(), act.name));
-                desk.hooks().rename_media(act.path, act.name);
+                desk.hooks.rename_media(act.path, act.name);
             } else if constexpr (std::is_same_v<T, bmw::bulk_action::SetPurpose>) {
                 auto& info = library.bulk.info;
                 info.set_optional_text(act.path, act.purpose);
-                if (auto saved = info.save(); !saved) desk.context().set_status(fmt::format("Couldn't save the Purpose: {}", saved.error()), true);
+                if (auto saved = info.save(); !saved) desk.context.set_status(fmt::format("Couldn't save the Purpose: {}", saved.error()), true);
             } else if constexpr (std::is_same_v<T, bmw::bulk_action::CopyToShow>) {
-                auto result = bmw::copy_to_show(act.paths, desk.hooks().show_media_folder(), library.show.listing, library.bulk.index,
+                auto result = bmw::copy_to_show(act.paths, desk.hooks.show_media_folder(), library.show.listing, library.bulk.index,
                                                 library.show.index);
-                if (result.error) desk.context().set_status(*result.error, true);
+                if (result.error) desk.context.set_status(*result.error, true);
                 bulk.notice = result.notice;
                 library.files_added += result.copied;
-                if (result.copied > 0) desk.hooks().rescan_media_library();
+                if (result.copied > 0) desk.hooks.rescan_media_library();
             } else if constexpr (std::is_same_v<T, bmw::bulk_action::RevealInFinder>) {
                 private_obs::reveal_in_finder(act.path);
             } else if constexpr (std::is_same_v<T, bmw::bulk_action::MoveToTrash>) {
                 move_bulk_file_to_trash(desk, act.path);
             } else if constexpr (std::is_same_v<T, bmw::bulk_action::OpenShowsFolder>) {
-                if (auto folder = show_format::shows_folder(desk.context().settings().bulk_media_folder)) private_obs::reveal_in_finder(*folder);
+                if (auto folder = show_format::shows_folder(desk.context.settings().bulk_media_folder)) private_obs::reveal_in_finder(*folder);
             }
         },
         requested);
@@ -111,16 +118,13 @@ void BulkMediaDesk::draw_bulk_media_window() {
             app::ui::text("Choose a folder to keep your media in.");
         } else {
             app::ui::separator(6);
-            auto host = bmw::bulk_host_of(*this);
+            auto host = bmw::bulk_host_of(hooks_->media_host(), *bulk_);
             actions = bmw::show(bulk.window, *host);
         }
     }
     ImGui::End();
-    for (auto& action : actions) carry_out(*this, std::move(action));
-    if (!open) {
-        bulk.open = false;
-        bulk.notice.reset();
-    }
+    for (auto& action : actions) carry_out({*context_, *hooks_, bulk}, std::move(action));
+    if (!open) close_bulk_media();
 }
 
 void BulkMediaDesk::draw_media_preview_window() {
@@ -140,13 +144,13 @@ void BulkMediaDesk::draw_media_preview_window() {
         if (ImGui::Begin("Preview", &open)) {
             app::ui::note_window("Preview");
             app::ui::text(entry.display_name);
-            auto host = bmw::bulk_host_of(*this);
+            auto host = bmw::bulk_host_of(hooks_->media_host(), *bulk_);
             bmw::preview_body(w, entry, *host);
         }
         ImGui::End();
         actions = std::exchange(w.actions, {});
     }
-    for (auto& action : actions) carry_out(*this, std::move(action));
+    for (auto& action : actions) carry_out({*context_, *hooks_, *bulk_}, std::move(action));
     if (!open) {
         w.preview_path.reset();
         w.player_scrub.reset();

@@ -7,7 +7,7 @@ namespace app {
 
 const Cue* CueDesk::current_cue() const {
     const bool building = hooks_->mode() == AppMode::Build;
-    if (building && build_cue) return find_cue(*build_cue);
+    if (building && build_cue_) return find_cue(*build_cue_);
     if (preview_cue()) return find_cue(*preview_cue());
     return nullptr;
 }

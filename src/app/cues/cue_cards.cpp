@@ -42,10 +42,6 @@ const Rundown* viewed_rundown(const ShowModel& model) {
     return model.active_rundown < model.rundowns.size() ? &model.rundowns[model.active_rundown] : nullptr;
 }
 
-void clear_marker(std::optional<ShotId>& marker, const ShotId& id) {
-    if (marker == id) marker.reset();
-}
-
 }  // namespace
 
 bool build_rules(const CueHooks& hooks) { return hooks.mode() == AppMode::Build || hooks.tour_screens(); }
@@ -92,7 +88,7 @@ std::vector<CueCard> cue_cards(const CueDesk& cues) {
             if (!preview) preview = cues.preview_picks();
             card.edited = picks_differ(*preview, cue.picks);
         }
-        card.edited = card.edited || cues.edited_cue == cue.id;
+        card.edited = card.edited || cues.edited_cue() == cue.id;
         card.done = program_at && i < *program_at;
         card.live_guests = cue.live_guests;
         for (const auto& label : cue_pick_list(model, desk.groups, cue)) card.picks.push_back({label.label, label.on_program});
@@ -102,8 +98,7 @@ std::vector<CueCard> cue_cards(const CueDesk& cues) {
     return cards;
 }
 
-void apply_cue_request(CueDesk& cues, RundownPanelState& panel, const CueRequest& request) {
-    auto& model = cues.model();
+void apply_cue_request(CueDesk& cues, ShowModel& model, RundownPanelState& panel, const CueRequest& request) {
     if (request.kind == CueRequestKind::NewCue) {
         cues.new_cue_from_preview();
         return;
@@ -140,7 +135,7 @@ void apply_cue_request(CueDesk& cues, RundownPanelState& panel, const CueRequest
             const Cue& copied = model.rundowns[index].cues[*at];
             cues.say(fmt::format("Edit › Undo puts \"{}\" back: it is a copy of Preview now ({}), in place of {}.",
                                  copied.name, cue_summary(model, desk.groups, copied), before));
-            cues.preview_cue() = copied.id;
+            cues.mark_preview_cue(copied.id);
             return;
         }
         case CueRequestKind::Rename:
@@ -157,34 +152,31 @@ void apply_cue_request(CueDesk& cues, RundownPanelState& panel, const CueRequest
         case CueRequestKind::Delete: {
             const ShotId id = cue.id;
             change_list([&](std::vector<Cue>& list) { list.erase(list.begin() + static_cast<std::ptrdiff_t>(*at)); });
-            if (cues.cue_undo && cues.cue_undo->cue_id == id) cues.cue_undo.reset();
-            clear_marker(cues.preview_cue(), id);
-            clear_marker(cues.program_cue(), id);
-            clear_marker(cues.build_cue, id);
-            clear_marker(cues.next_cue, id);
+            cues.forget_cue(id);
             return;
         }
         case CueRequestKind::NewCue: return;
     }
 }
 
-void apply_cue_rename(CueDesk& cues, RundownPanelState& panel, const ShotId& id, const std::string& text) {
+void apply_cue_rename(CueDesk& cues, ShowModel& model, RundownPanelState& panel, const ShotId& id,
+                      const std::string& text) {
     panel.cue_rename.reset();
     const std::string name{unicode_text::trim(text)};
-    const Rundown* rundown = viewed_rundown(cues.model());
+    const Rundown* rundown = viewed_rundown(model);
     const auto at = cues.cue_position(id);
     if (name.empty() || !rundown || !at || rundown->cues[*at].name == name) return;
-    edit_rundown_copy(cues.model(), cues.model().active_rundown, [&](Rundown& edited) { edited.cues[*at].name = name; });
-    ++cues.cue_renames;
+    edit_rundown_copy(model, model.active_rundown, [&](Rundown& edited) { edited.cues[*at].name = name; });
+    cues.note_cue_renamed();
 }
 
-void apply_rundown_requests(CueDesk& cues, RundownPanelState& panel, const RundownMenuRequests& requests) {
-    auto& model = cues.model();
+void apply_rundown_requests(CueDesk& cues, ShowModel& model, RundownPanelState& panel,
+                            const RundownMenuRequests& requests) {
     const bool build_proper = cues.hooks().mode() == AppMode::Build && !cues.hooks().tour_screens();
     if (requests.show_rundown && *requests.show_rundown < model.rundowns.size() &&
         *requests.show_rundown != model.active_rundown) {
         model.active_rundown = *requests.show_rundown;
-        cues.next_cue.reset();
+        cues.forget_next_cue();
         if (build_proper) {
             const auto& list = model.rundowns[model.active_rundown].cues;
             auto first = std::ranges::find_if(list, [](const Cue& cue) { return !cue.live_guests; });
@@ -194,8 +186,8 @@ void apply_rundown_requests(CueDesk& cues, RundownPanelState& panel, const Rundo
     if (requests.back_to_cue_1) {
         if (const Rundown* rundown = viewed_rundown(model); rundown && !rundown->cues.empty()) {
             cues.open_cue(rundown->cues.front().id);
-            cues.program_cue().reset();
-            cues.next_cue.reset();
+            cues.forget_program_cue();
+            cues.forget_next_cue();
             panel.strip_scrolled_to.reset();
             cues.say("Back to cue 1, in Preview. What is on air stays on air until the next TAKE.");
         }
@@ -209,18 +201,18 @@ void apply_rundown_requests(CueDesk& cues, RundownPanelState& panel, const Rundo
         const auto gone = model.rundowns[model.active_rundown];
         model.remove_rundown(model.active_rundown);
         model.active_rundown = model.rundowns.empty() ? 0 : std::min(model.active_rundown, model.rundowns.size() - 1);
-        cues.next_cue.reset();
+        cues.forget_next_cue();
         cues.say(fmt::format("Rundown \"{}\" deleted, {} cues with it.", rundown_display_name(gone.name),
                              gone.cues.size()));
     }
 }
 
-void commit_rundown_rename(CueDesk& cues, RundownPanelState& panel, bool cancelled) {
+void commit_rundown_rename(ShowModel& model, RundownPanelState& panel, bool cancelled) {
     auto typed = std::exchange(panel.rundown_rename, std::nullopt);
     if (cancelled || !typed) return;
     const std::string name{unicode_text::trim(*typed)};
-    if (viewed_rundown(cues.model()) && !name.empty())
-        edit_rundown_copy(cues.model(), cues.model().active_rundown, [&](Rundown& rundown) { rundown.name = name; });
+    if (viewed_rundown(model) && !name.empty())
+        edit_rundown_copy(model, model.active_rundown, [&](Rundown& rundown) { rundown.name = name; });
 }
 
 }  // namespace app

@@ -83,11 +83,13 @@ struct RundownMenuRequests {
 bool build_rules(const CueHooks& hooks);
 
 std::vector<CueCard> cue_cards(const CueDesk& cues);
-void apply_cue_request(CueDesk& cues, RundownPanelState& panel, const CueRequest& request);
+void apply_cue_request(CueDesk& cues, ShowModel& model, RundownPanelState& panel, const CueRequest& request);
 // A finished card rename: the trimmed text becomes the cue's name unless it is empty.
-void apply_cue_rename(CueDesk& cues, RundownPanelState& panel, const ShotId& cue, const std::string& text);
-void apply_rundown_requests(CueDesk& cues, RundownPanelState& panel, const RundownMenuRequests& requests);
+void apply_cue_rename(CueDesk& cues, ShowModel& model, RundownPanelState& panel, const ShotId& cue,
+                      const std::string& text);
+void apply_rundown_requests(CueDesk& cues, ShowModel& model, RundownPanelState& panel,
+                            const RundownMenuRequests& requests);
 // A finished rundown rename: the trimmed text becomes the name of the rundown in view unless empty.
-void commit_rundown_rename(CueDesk& cues, RundownPanelState& panel, bool cancelled);
+void commit_rundown_rename(ShowModel& model, RundownPanelState& panel, bool cancelled);
 
 }  // namespace app

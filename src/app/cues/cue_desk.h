@@ -86,27 +86,48 @@ class CueDesk {
 public:
     CueDesk(ShowModel& model, StagingDesk& desk, StagingObsPort& obs, CueHooks& hooks);
 
-    ShowModel& model() { return *model_; }
     const ShowModel& model() const { return *model_; }
     const StagingDesk& staging() const { return *desk_; }
     const CueHooks& hooks() const { return *hooks_; }
     void say(const std::string& text) { status(text); }
 
     // ---- markers (the cue in Preview and the cue on Program are the TAKE's: see TakeState) --
-    std::optional<ShotId> build_cue;
-    std::optional<std::vector<CuePick>> build_cue_picks;  // Preview right after the Build cue opened
-    std::optional<ShotId> edited_cue;  // the open cue, once it took what Preview holds: its card says so
-    std::optional<ShotId> next_cue;
-    std::optional<ShotId> live_guests_cue;
-    std::optional<ShotId> reopen_after_clear;  // the Build cue, back once the standby TAKE is over
-    bool reopen_cue_flag = false;              // a show was opened while a cue was open
-    std::uint64_t cue_opens = 0;
-    std::uint64_t cue_renames = 0;  // names changed on a card or in the CUE row
-    std::uint64_t cues_added = 0;   // cues made by New Cue or a new rundown
-    std::optional<ShotId>& preview_cue() { return desk_->take_state.preview_cue; }
-    std::optional<ShotId>& program_cue() { return desk_->take_state.program_cue; }
+    const std::optional<ShotId>& build_cue() const { return build_cue_; }
+    // Preview right after the Build cue opened.
+    const std::optional<std::vector<CuePick>>& build_cue_picks() const { return build_cue_picks_; }
+    // The open cue, once it took what Preview holds: its card says so.
+    const std::optional<ShotId>& edited_cue() const { return edited_cue_; }
+    const std::optional<ShotId>& next_cue() const { return next_cue_; }
+    const std::optional<ShotId>& live_guests_cue() const { return live_guests_cue_; }
+    // The Build cue, back once the standby TAKE is over.
+    const std::optional<ShotId>& reopen_after_clear() const { return reopen_after_clear_; }
+    // A show was opened while a cue was open.
+    bool reopen_cue_flag() const { return reopen_cue_flag_; }
+    // The guided tour's tallies: cues clicked, names changed on a card or in the CUE row, cues
+    // made by New Cue or a new rundown.
+    std::uint64_t cue_opens() const { return cue_opens_; }
+    std::uint64_t cue_renames() const { return cue_renames_; }
+    std::uint64_t cues_added() const { return cues_added_; }
+    void note_cue_renamed() { ++cue_renames_; }
+    // No cue is next any more (another rundown shows, cue 1 is back in Preview, the tour cleared).
+    void forget_next_cue() { next_cue_.reset(); }
+    // A deleted cue: no marker names it and its undo step goes.
+    void forget_cue(const ShotId& id);
+    // The rows panel docks on the cue in Preview: it becomes the Build cue, with Preview's picks.
+    void build_on_preview_cue();
+    // Leaving Build: the Build cue's picks are no longer followed.
+    void forget_build_cue_picks() { build_cue_picks_.reset(); }
+    // The Build cue and its picks as they were before a job borrowed Preview.
+    void restore_build_cue(const std::optional<ShotId>& cue, const std::optional<std::vector<CuePick>>& picks);
+    // The Live guests cue the mode went to, and forgetting it when the mode ends.
+    void keep_live_guests_cue(const ShotId& id) { live_guests_cue_ = id; }
+    void forget_live_guests_cue() { live_guests_cue_.reset(); }
     const std::optional<ShotId>& preview_cue() const { return desk_->take_state.preview_cue; }
     const std::optional<ShotId>& program_cue() const { return desk_->take_state.program_cue; }
+    // Preview holds that cue (its picks staged by the caller), or no cue.
+    void mark_preview_cue(const std::optional<ShotId>& cue) { preview_marker() = cue; }
+    // "Back to cue 1": the cue on air is no longer the rundown's place.
+    void forget_program_cue() { program_marker().reset(); }
 
     // ---- rundowns and cues -----------------------------------------------------------------
     // The cues of the rundown in view; makes "Rundown 1" when the show has none.
@@ -149,7 +170,7 @@ public:
     void keep_usb_camera_shots(std::vector<ShotId>& shots) const;
 
     // ---- the one undo step (cue_undo.cpp) -------------------------------------------------
-    std::optional<CueUndo> cue_undo;
+    const std::optional<CueUndo>& cue_undo() const { return cue_undo_; }
     // Keeps the cue's picks as they are now, with the group as it was, replacing any earlier
     // step; nothing when no rundown holds the cue.
     void set_cue_undo(const ShotId& cue, std::optional<CueUndoGroup> group, std::string label, std::string note);
@@ -203,11 +224,24 @@ private:
     Cue empty_cue(const std::vector<Cue>& cues) const;
 
     void restore_removed_shots(const CueUndo& step);
+    std::optional<ShotId>& preview_marker() { return desk_->take_state.preview_cue; }
+    std::optional<ShotId>& program_marker() { return desk_->take_state.program_cue; }
 
     ShowModel* model_;
     StagingDesk* desk_;
     StagingObsPort* obs_;
     CueHooks* hooks_;
+    std::optional<ShotId> build_cue_;
+    std::optional<std::vector<CuePick>> build_cue_picks_;
+    std::optional<ShotId> edited_cue_;
+    std::optional<ShotId> next_cue_;
+    std::optional<ShotId> live_guests_cue_;
+    std::optional<ShotId> reopen_after_clear_;
+    bool reopen_cue_flag_ = false;
+    std::uint64_t cue_opens_ = 0;
+    std::uint64_t cue_renames_ = 0;
+    std::uint64_t cues_added_ = 0;
+    std::optional<CueUndo> cue_undo_;
     std::vector<RemovedShot> removed_shots_;  // oldest first
     std::shared_ptr<RundownPanelState> rundown_panel_;  // made at first use
 };

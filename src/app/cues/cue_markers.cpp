@@ -68,7 +68,7 @@ void CueDesk::new_rundown() {
     const bool had_rundowns = !model.rundowns.empty();
     model.add_rundown(Rundown{ShotId::new_v4(), next_rundown_name(model.rundowns), {}});
     model.active_rundown = model.rundowns.size() - 1;
-    next_cue.reset();
+    next_cue_.reset();
     if (hooks_->mode() == AppMode::Show) {
         // Its cues are made in Build, except in a tour that stages its own screens.
         if (hooks_->tour_screens()) new_cue_from_preview();
@@ -79,7 +79,7 @@ void CueDesk::new_rundown() {
         status(fmt::format("\"{}\": a new rundown, its first cue empty. Pick its layout.", cue.name));
         const ShotId id = cue.id;
         edit_rundown_copy(model, model.rundowns.size() - 1, [&](Rundown& rundown) { rundown.cues.push_back(std::move(cue)); });
-        ++cues_added;
+        ++cues_added_;
         open_cue(id);
         return;
     }
@@ -95,21 +95,21 @@ void CueDesk::new_cue_from_preview() {
         status(fmt::format("\"{}\": a new cue, empty. Pick its layout.", cue.name));
         const ShotId id = cue.id;
         edit_rundown_copy(model, model.active_rundown, [&](Rundown& rundown) { rundown.cues.push_back(std::move(cue)); });
-        ++cues_added;
+        ++cues_added_;
         open_cue(id);
         return;
     }
     Cue cue = empty_cue(in_view ? model.rundowns[model.active_rundown].cues : std::vector<Cue>{});
     cue.picks = preview_picks();
     status(fmt::format("\"{}\" saved from Preview: {}.", cue.name, cue_summary(model, desk_->groups, cue)));
-    preview_cue() = cue.id;
+    preview_marker() = cue.id;
     if (build) {
-        build_cue = cue.id;
-        build_cue_picks = cue.picks;
+        build_cue_ = cue.id;
+        build_cue_picks_ = cue.picks;
     }
     (void)active_rundown();  // made when the show has none
     edit_rundown_copy(model, model.active_rundown, [&](Rundown& rundown) { rundown.cues.push_back(std::move(cue)); });
-    ++cues_added;
+    ++cues_added_;
 }
 
 ShowTitle CueDesk::show_title(const std::optional<std::string>& show_name) const {
@@ -125,7 +125,7 @@ std::vector<CuePick> CueDesk::preview_picks() const {
     const auto& model = *model_;
     static const std::vector<Cue> no_cues;
     const auto& cues = model.active_rundown < model.rundowns.size() ? model.rundowns[model.active_rundown].cues : no_cues;
-    return app::preview_picks(model, desk_->groups, desk_->take_state, build_cue ? build_cue : preview_cue(), cues);
+    return app::preview_picks(model, desk_->groups, desk_->take_state, build_cue_ ? build_cue_ : preview_cue(), cues);
 }
 
 bool CueDesk::cue_click_needs_restage(const ShotId& id) const {
@@ -161,28 +161,50 @@ bool CueDesk::cue_uses_shot(const ShotId& shot) const {
 }
 
 void CueDesk::after_take() {
-    next_cue.reset();
+    next_cue_.reset();
     const auto at = cue_position(program_cue());
     if (!at || (hooks_->live_stage_active() && hooks_->mode() != AppMode::Build)) return;
     const auto& cues = model_->rundowns[model_->active_rundown].cues;
     auto next = std::find_if(cues.begin() + static_cast<std::ptrdiff_t>(*at) + 1, cues.end(),
                              [](const Cue& c) { return !c.live_guests; });
-    if (next != cues.end()) next_cue = next->id;
+    if (next != cues.end()) next_cue_ = next->id;
+}
+
+void CueDesk::forget_cue(const ShotId& id) {
+    auto clear = [&](std::optional<ShotId>& marker) {
+        if (marker == id) marker.reset();
+    };
+    if (cue_undo_ && cue_undo_->cue_id == id) cue_undo_.reset();
+    clear(preview_marker());
+    clear(program_marker());
+    clear(build_cue_);
+    clear(next_cue_);
+}
+
+void CueDesk::build_on_preview_cue() {
+    build_cue_ = preview_cue();
+    if (build_cue_) build_cue_picks_ = preview_picks();
+    else build_cue_picks_.reset();
+}
+
+void CueDesk::restore_build_cue(const std::optional<ShotId>& cue, const std::optional<std::vector<CuePick>>& picks) {
+    build_cue_ = cue;
+    build_cue_picks_ = picks;
 }
 
 void CueDesk::forget_closed_show_cues() {
-    reopen_cue_flag = build_cue.has_value() || preview_cue().has_value();
-    build_cue.reset();
-    build_cue_picks.reset();
-    edited_cue.reset();
-    preview_cue().reset();
-    next_cue.reset();
-    reopen_after_clear.reset();
+    reopen_cue_flag_ = build_cue_.has_value() || preview_cue().has_value();
+    build_cue_.reset();
+    build_cue_picks_.reset();
+    edited_cue_.reset();
+    preview_marker().reset();
+    next_cue_.reset();
+    reopen_after_clear_.reset();
 }
 
 void CueDesk::reopen_open_cue() {
-    if (!reopen_cue_flag || !obs_->is_connected()) return;
-    reopen_cue_flag = false;
+    if (!reopen_cue_flag_ || !obs_->is_connected()) return;
+    reopen_cue_flag_ = false;
     if (cue_in_view(preview_cue())) return;
     const auto& model = *model_;
     if (model.active_rundown >= model.rundowns.size()) return;
@@ -196,22 +218,22 @@ void CueDesk::reopen_open_cue() {
 }
 
 void CueDesk::open_next_cue() {
-    if (auto next = std::exchange(next_cue, std::nullopt)) open_cue(*next);
+    if (auto next = std::exchange(next_cue_, std::nullopt)) open_cue(*next);
 }
 
 void CueDesk::after_preview_clear() {
-    if (auto reopen = std::exchange(reopen_after_clear, std::nullopt)) open_cue(*reopen);
-    if (build_cue) build_cue_picks = preview_picks();
+    if (auto reopen = std::exchange(reopen_after_clear_, std::nullopt)) open_cue(*reopen);
+    if (build_cue_) build_cue_picks_ = preview_picks();
 }
 
 bool CueDesk::after_standby(bool nothing_on_air) {
-    next_cue.reset();
-    if (hooks_->mode() != AppMode::Build || hooks_->tour_screens() || !build_cue) return false;
-    build_cue_picks.reset();
+    next_cue_.reset();
+    if (hooks_->mode() != AppMode::Build || hooks_->tour_screens() || !build_cue_) return false;
+    build_cue_picks_.reset();
     if (nothing_on_air)
-        open_cue(*build_cue);
+        open_cue(*build_cue_);
     else
-        reopen_after_clear = build_cue;
+        reopen_after_clear_ = build_cue_;
     return true;
 }
 
@@ -239,7 +261,7 @@ bool CueDesk::restage_cue_with_shot(const ShotId& shot) {
     const Cue& cue = cues[*chosen];
     const std::size_t number = *chosen + 1;
     if (hooks_->live_stage_active()) {
-        live_guests_cue = cue.id;
+        live_guests_cue_ = cue.id;
         hooks_->stage_live_guests();
     } else {
         open_cue(cue.id);

@@ -60,7 +60,7 @@ void CueDesk::open_cue(const ShotId& id) {
             status("A Live guests cue opens in Show: its guests are put up live, not built.");
             return;
         }
-        live_guests_cue = id;
+        live_guests_cue_ = id;
         if (!hooks_->live_stage_active()) hooks_->stage_live_guests();
         return;
     }
@@ -94,7 +94,7 @@ void CueDesk::open_cue(const ShotId& id) {
                           cue.picks.begin(), cue.picks.end(), [&](const CuePick& p) { return pick_gone(model, p); })) +
                       cue.dropped_picks;
     if (gone > 0) status(fmt::format("Cue \"{}\": {} of its picks are gone; the rest are in Preview.", cue.name, gone));
-    preview_cue() = id;
+    preview_marker() = id;
 
     const bool build_here =
         hooks_->mode() == AppMode::Build ||
@@ -224,8 +224,8 @@ void CueDesk::stage_cue_groups(const Cue& cue) {
 void CueDesk::become_build_cue(const ShotId& id, const std::vector<CuePick>& picks,
                                const std::optional<ShotId>& selected) {
     auto& model = *model_;
-    if (build_cue != id) {
-        edited_cue.reset();
+    if (build_cue_ != id) {
+        edited_cue_.reset();
         const auto cameras = picked_usb_cameras(picks);
         const auto at = selected ? model.find_shot(*selected) : std::nullopt;
         if (at && std::find(cameras.begin(), cameras.end(), *selected) != cameras.end())
@@ -235,13 +235,13 @@ void CueDesk::become_build_cue(const ShotId& id, const std::vector<CuePick>& pic
         hooks_->send_pending_ptz_move();
         hooks_->drop_open_build_edits();
     }
-    build_cue = id;
-    build_cue_picks = preview_picks();
+    build_cue_ = id;
+    build_cue_picks_ = preview_picks();
 }
 
 void CueDesk::open_cue_and_select(const ShotId& id) {
     auto& model = *model_;
-    ++cue_opens;
+    ++cue_opens_;
     // Preview is cleared once the last TAKE has reached OBS and its transition ended: a cue
     // staged before that would be wiped from Preview and the next TAKE would take nothing. It
     // comes up with that clear instead.
@@ -250,12 +250,12 @@ void CueDesk::open_cue_and_select(const ShotId& id) {
                                             [](const PreviewClear& clear) { return !clear.rows; });
     if (hooks_->mode() == AppMode::Show && (desk_->take_on_its_way() || full_clear_due)) {
         if (const Cue* cue = cue_in_view(id); cue && !cue->live_guests) {
-            next_cue = id;
+            next_cue_ = id;
             status(fmt::format("\"{}\" comes into Preview as soon as the last TAKE is on Program.", cue->name));
             return;
         }
     }
-    next_cue.reset();
+    next_cue_.reset();
     open_cue(id);
     if (hooks_->mode() != AppMode::Show || hooks_->tour_screens()) return;
     const Cue* cue = cue_in_view(id);

@@ -71,7 +71,7 @@ void CueDesk::swap_in_preview() {
         groups.base_layout_group.reset();
         take.rows_not_carried.clear();
         if (changed) desk_->push_staging_to_obs();
-        preview_cue() = target->cue;
+        preview_marker() = target->cue;
     }
 
     if (const LayoutGroup* now = model.group_by_id(id)) {

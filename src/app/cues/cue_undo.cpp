@@ -52,10 +52,10 @@ void CueDesk::set_cue_undo(const ShotId& cue_id, std::optional<CueUndoGroup> gro
                            std::string note) {
     const Cue* cue = find_cue(cue_id);
     if (!cue) return;
-    cue_undo = CueUndo{cue->picks, std::move(label), std::move(note), std::move(group), cue_id};
+    cue_undo_ = CueUndo{cue->picks, std::move(label), std::move(note), std::move(group), cue_id};
 }
 
-bool CueDesk::cue_undo_ready() const { return cue_undo && find_cue(cue_undo->cue_id); }
+bool CueDesk::cue_undo_ready() const { return cue_undo_ && find_cue(cue_undo_->cue_id); }
 
 void CueDesk::keep_removed_shot(std::size_t row, std::size_t index, const Shot& shot) {
     // Enough for the one step, which only reaches back to the cue's last change.
@@ -93,7 +93,7 @@ void CueDesk::restore_removed_shots(const CueUndo& step) {
 }
 
 void CueDesk::carry_out_cue_undo() {
-    auto step = std::exchange(cue_undo, std::nullopt);
+    auto step = std::exchange(cue_undo_, std::nullopt);
     if (!step) return;
     auto& model = *model_;
     const Cue* cue = find_cue_in(model.rundowns, step->cue_id);
@@ -103,7 +103,7 @@ void CueDesk::carry_out_cue_undo() {
     // Putting back a group that is on air would change the picture on air.
     if (group && layout_group_staging(model, desk_->groups, *group).second && hooks_->on_air_rules()) {
         status(fmt::format("\"{}\" is on air: Edit › Undo once another cue is up.", name));
-        cue_undo = std::move(step);
+        cue_undo_ = std::move(step);
         return;
     }
     const auto held_before = layout_shot::shot_ids_in_use(model.layout_groups);
@@ -126,7 +126,7 @@ void CueDesk::carry_out_cue_undo() {
         open_cue(id);
     } else if (preview_cue() == id) {
         // Preview no longer shows this cue as it is now.
-        preview_cue() = program_cue();
+        preview_marker() = program_cue();
     }
     status(fmt::format("\"{}\" is as it was: undone, {}.", name, step->note));
 }
@@ -134,8 +134,8 @@ void CueDesk::carry_out_cue_undo() {
 void CueDesk::follow_preview_in_build() {
     // Without picks last seen (a standby cleared Preview and the cue waits to come back)
     // Preview does not show the cue, so there is nothing to follow.
-    if (!build_proper() || !build_cue || !build_cue_picks || reopen_after_clear) return;
-    const auto at = cue_position(build_cue);
+    if (!build_proper() || !build_cue_ || !build_cue_picks_ || reopen_after_clear_) return;
+    const auto at = cue_position(build_cue_);
     if (!at) return;
     auto& model = *model_;
     // The cue's layout group, Preview's own, is saved again when a part of it changed there.
@@ -151,7 +151,7 @@ void CueDesk::follow_preview_in_build() {
     }
     const auto& cue = model.rundowns[model.active_rundown].cues[*at];
     auto picks = preview_picks();
-    if (*build_cue_picks == picks) return;
+    if (*build_cue_picks_ == picks) return;
     const auto taken_out = static_cast<std::size_t>(std::count_if(cue.picks.begin(), cue.picks.end(), [&](const CuePick& p) {
         return std::find(picks.begin(), picks.end(), p) == picks.end();
     }));
@@ -160,7 +160,7 @@ void CueDesk::follow_preview_in_build() {
         auto group = std::ranges::find_if(list, [](const CuePick& p) { return p.kind == CuePick::Kind::Group; });
         return group == list.end() ? std::nullopt : std::optional(group->id);
     };
-    if (taken_out > 0 && group_of(picks) == group_of(*build_cue_picks)) {
+    if (taken_out > 0 && group_of(picks) == group_of(*build_cue_picks_)) {
         const auto note = fmt::format("{} of its picks taken out with Preview", taken_out);
         set_cue_undo(cue.id, std::nullopt, std::string(), note);
         status(fmt::format("Edit › Undo puts \"{}\" back: {}.", cue.name, note));
@@ -169,8 +169,8 @@ void CueDesk::follow_preview_in_build() {
         rundown.cues[*at].picks = picks;
         rundown.cues[*at].dropped_picks = 0;
     });
-    build_cue_picks = std::move(picks);
-    edited_cue = build_cue;
+    build_cue_picks_ = std::move(picks);
+    edited_cue_ = build_cue_;
     model.mark_changed();
 }
 

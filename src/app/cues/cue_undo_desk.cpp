@@ -21,7 +21,7 @@ void CueUndoDesk::decide_cue_undo() {
 }
 
 void CueUndoDesk::edit_menu() {
-    const auto& step = cues_.cue_undo;
+    const auto& step = cues_.cue_undo();
     const Cue* cue = step ? cues_.find_cue(step->cue_id) : nullptr;
     const auto item = cue_undo_item(cue ? std::optional<std::string>(cue->name) : std::nullopt,
                                     step ? step->note : std::string(), build_rules(cues_.hooks()));

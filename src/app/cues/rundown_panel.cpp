@@ -151,7 +151,8 @@ void card_menu(const CueCard& card, std::size_t index, std::size_t count, const 
     ImGui::EndPopup();
 }
 
-void cue_strip(CueDesk& cues, RundownPanelState& panel, bool build, float width, std::optional<CueRequest>& request) {
+void cue_strip(CueDesk& cues, ShowModel& model, RundownPanelState& panel, bool build, float width,
+               std::optional<CueRequest>& request) {
     const auto cards = cue_cards(cues);
     ImGui::BeginChild("##cue_strip", ImVec2(width, strip_height + ImGui::GetStyle().ScrollbarSize), false,
                       ImGuiWindowFlags_HorizontalScrollbar | ImGuiWindowFlags_NoBackground);
@@ -165,10 +166,10 @@ void cue_strip(CueDesk& cues, RundownPanelState& panel, bool build, float width,
             if (std::exchange(panel.cue_rename_focus, false)) ImGui::SetKeyboardFocusHere();
             auto& text = panel.cue_rename->second;
             text_field("cue_rename", text, card_size.x);
-            if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape))) apply_cue_rename(cues, panel, card.id, "");
+            if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape))) apply_cue_rename(cues, model, panel, card.id, "");
             else if (ImGui::IsItemDeactivated() || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter))) {
                 const std::string typed = text;
-                apply_cue_rename(cues, panel, card.id, typed);
+                apply_cue_rename(cues, model, panel, card.id, typed);
             }
             continue;
         }
@@ -185,19 +186,18 @@ void cue_strip(CueDesk& cues, RundownPanelState& panel, bool build, float width,
     ImGui::EndChild();
 }
 
-void rundown_menu(CueDesk& cues, RundownPanelState& panel, const RundownPanelInputs& inputs,
+void rundown_menu(CueDesk& cues, ShowModel& model, RundownPanelState& panel, const RundownPanelInputs& inputs,
                   RundownMenuRequests& requests) {
     const bool build = inputs.build_rules;
-    const auto& model = cues.model();
     const Rundown& in_view = model.rundowns[model.active_rundown];
     const std::string name = rundown_display_name(in_view.name);
     if (panel.rundown_rename) {
         if (std::exchange(panel.rundown_rename_focus, false)) ImGui::SetKeyboardFocusHere();
         text_field("rundown_rename", *panel.rundown_rename, 150);
         const bool escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape));
-        if (escape && (ImGui::IsItemActive() || ImGui::IsItemDeactivated())) commit_rundown_rename(cues, panel, true);
+        if (escape && (ImGui::IsItemActive() || ImGui::IsItemDeactivated())) commit_rundown_rename(model, panel, true);
         else if (ImGui::IsItemDeactivated() || (ImGui::IsItemActive() && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter))))
-            commit_rundown_rename(cues, panel, false);
+            commit_rundown_rename(model, panel, false);
         return;
     }
     ImFont* font = ImGui::GetFont();
@@ -283,7 +283,7 @@ void empty_show_button(CueDesk& cues, const RundownPanelInputs& inputs) {
 
 // The cue the CUE row works on: the one open in Build under Build rules, else the one in Preview.
 std::optional<ShotId> row_cue(const CueDesk& cues, const RundownPanelInputs& inputs) {
-    if (inputs.build_rules && cues.build_cue) return cues.build_cue;
+    if (inputs.build_rules && cues.build_cue()) return cues.build_cue();
     return cues.preview_cue();
 }
 
@@ -298,11 +298,10 @@ void cue_row_toggle(CueDesk& cues, RundownPanelState& panel, const RundownPanelI
     }
 }
 
-void cue_row_under_strip(CueDesk& cues, RundownPanelState& panel, const RundownPanelInputs& inputs) {
+void cue_row_under_strip(CueDesk& cues, ShowModel& model, RundownPanelState& panel, const RundownPanelInputs& inputs) {
     if (!panel.cue_row) return;
     const auto id = row_cue(cues, inputs);
     const auto at = cues.cue_position(id);
-    auto& model = cues.model();
     if (!at) {
         panel.cue_row.reset();
         return;
@@ -314,7 +313,7 @@ void cue_row_under_strip(CueDesk& cues, RundownPanelState& panel, const RundownP
         model.layers, [](const Layer& layer) { return layer.audio && !layer.shots.empty(); });
     const std::string name_before = cue.name;
     cue_properties_row(cue, *panel.cue_row, audio_row_filled);
-    if (cue.name != name_before) ++cues.cue_renames;
+    if (cue.name != name_before) cues.note_cue_renamed();
     if (cue != model.rundowns[model.active_rundown].cues[*at])
         edit_rundown_copy(model, model.active_rundown, [&](Rundown& rundown) { rundown.cues[*at] = std::move(cue); });
 }
@@ -328,8 +327,7 @@ void rundown_rows_in_play(const std::function<void()>& rows) {
     ImGui::EndGroup();
 }
 
-void rundown_panel(CueDesk& cues, RundownPanelState& panel, const RundownPanelInputs& inputs) {
-    auto& model = cues.model();
+void rundown_panel(CueDesk& cues, ShowModel& model, RundownPanelState& panel, const RundownPanelInputs& inputs) {
     if (model.rundowns.empty()) {
         empty_show_button(cues, inputs);
         return;
@@ -338,7 +336,7 @@ void rundown_panel(CueDesk& cues, RundownPanelState& panel, const RundownPanelIn
     const bool header = model.active_rundown < model.rundowns.size();
     if (header) {
         ImGui::BeginGroup();
-        rundown_menu(cues, panel, inputs, requests);
+        rundown_menu(cues, model, panel, inputs, requests);
         cue_row_toggle(cues, panel, inputs);
         ImGui::EndGroup();
         ImGui::SameLine();
@@ -346,7 +344,7 @@ void rundown_panel(CueDesk& cues, RundownPanelState& panel, const RundownPanelIn
     std::optional<CueRequest> request;
     const float spacing = ImGui::GetStyle().ItemSpacing.x;
     const float width = std::max(112.0f, ImGui::GetContentRegionAvail().x - (inputs.build_rules ? 38 + spacing : 0));
-    cue_strip(cues, panel, inputs.build_rules, width, request);
+    cue_strip(cues, model, panel, inputs.build_rules, width, request);
     if (inputs.build_rules) {
         ImGui::SameLine();
         const char* hover = inputs.build_proper ? "A new cue after the last, empty: pick its layout (or Same as the cue before)"
@@ -356,9 +354,9 @@ void rundown_panel(CueDesk& cues, RundownPanelState& panel, const RundownPanelIn
         if (button("+", true, hover, ImVec2(38, 38)) && !panel.cue_rename) request = CueRequest{CueRequestKind::NewCue, {}};
         note_anchor("cue_plus");
     }
-    if (header) apply_rundown_requests(cues, panel, requests);
-    if (request) apply_cue_request(cues, panel, *request);
-    cue_row_under_strip(cues, panel, inputs);
+    if (header) apply_rundown_requests(cues, model, panel, requests);
+    if (request) apply_cue_request(cues, model, panel, *request);
+    cue_row_under_strip(cues, model, panel, inputs);
 }
 
 }  // namespace app::ui

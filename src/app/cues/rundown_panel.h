@@ -16,7 +16,7 @@ struct RundownPanelInputs {
     std::function<void()> sheet_items;      // the rundown sheet's two items, drawn inside the rundown menu
 };
 
-void rundown_panel(CueDesk& cues, RundownPanelState& panel, const RundownPanelInputs& inputs);
+void rundown_panel(CueDesk& cues, ShowModel& model, RundownPanelState& panel, const RundownPanelInputs& inputs);
 
 // The Live guests panel's container for the rundown rows in play: `rows` drawn as one group
 // beside the panel's header column.

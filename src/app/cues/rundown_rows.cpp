@@ -13,7 +13,7 @@ void CueDesk::rundown_rows_in_play() {
     inputs.build_proper = build_proper();
     inputs.switch_to_build = [this] { hooks_->switch_to_build(); };
     inputs.sheet_items = [this] { hooks_->rundown_sheet_menu_items(); };
-    ui::rundown_panel(*this, *rundown_panel_, inputs);
+    ui::rundown_panel(*this, *model_, *rundown_panel_, inputs);
 }
 
 float CueDesk::rundown_panel_height() const { return ::app::rundown_panel_height(rundown_panel_.get()); }

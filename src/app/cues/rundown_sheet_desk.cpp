@@ -145,7 +145,7 @@ void app::RundownSheetDesk::start_rundown_sheet(const fs::path& path) {
     auto job = std::make_shared<app::RundownSheetJob>();
     job->path = path;
     for (const auto& cue : *cues) job->cues.push_back(cue.id);
-    job->saved_preview = {cues_.build_cue_picks, cues_.build_cue, cues_.preview_cue(), cues_.preview_picks()};
+    job->saved_preview = {cues_.build_cue_picks(), cues_.build_cue(), cues_.preview_cue(), cues_.preview_picks()};
     job->step_started = context_.now();
     job->a_was_program = !port.program_is_b();
     job->with_portrait = port.is_connected() && sheet_takes_portrait_stills();
@@ -179,10 +179,9 @@ void app::RundownSheetDesk::restore_preview_after_sheet(const app::RundownSheetJ
         cues_.open_cue(cue->id);
     } else {
         staging_.stage_picks(saved.preview_picks);
-        cues_.preview_cue() = saved.preview_cue;
+        cues_.mark_preview_cue(saved.preview_cue);
     }
-    cues_.build_cue = saved.build_cue;
-    cues_.build_cue_picks = saved.build_cue_picks;
+    cues_.restore_build_cue(saved.build_cue, saved.build_cue_picks);
 }
 
 void app::RundownSheetDesk::stop_rundown_sheet(const std::string& reason) {

@@ -25,7 +25,7 @@ void app::FeedsDesk::feed_picker_tiles() {
     if (hooks_->show_has_tour() && !hooks_->tour_current_screens()) return;
     const app::Cue* cue = cues_.cue_in_view(cues_.preview_cue());
     if (!cue) return;
-    auto& feeds = feeds_state();
+    auto& feeds = tab_state();
     auto view = app::guest_picker_view(hooks_->guest_view(), *cue, hooks_->lineup(), feeds.tile_selection);
     if (!view.drawn) return;
 

@@ -64,9 +64,9 @@ public:
     FeedsDesk(DeskContext& context, CueDesk& cues, PtzDesk& ptz, std::unique_ptr<FeedsHooks> hooks);
     ~FeedsDesk();
 
-    // The Feeds tab's state and queries; `use_feed` puts a listed feed into the selected place
-    // (or the shot being set up).
-    FeedsTabState& feeds_state();
+    // The Feeds tab's state (empty before its first use) and queries; `use_feed` puts a listed
+    // feed into the selected place (or the shot being set up).
+    const FeedsTabState& feeds_state() const;
     void take_device_list(obs::InputRole role, std::vector<NamedDevice> devices);
     const Shot* shot_for_device(const std::string& device) const;
     std::optional<ptz::UsbCameraId> ptz_state_of_device(const std::string& device) const;
@@ -91,6 +91,8 @@ public:
     std::string camera_busy_text(const std::string& device, const std::string& other) const;
 
 private:
+    FeedsTabState& tab_state();
+
     DeskContext& context_;
     CueDesk& cues_;
     PtzDesk& ptz_;

@@ -47,9 +47,14 @@ app::FeedsDesk::FeedsDesk(DeskContext& context, CueDesk& cues, PtzDesk& ptz, std
 
 app::FeedsDesk::~FeedsDesk() = default;
 
-app::FeedsTabState& app::FeedsDesk::feeds_state() {
+app::FeedsTabState& app::FeedsDesk::tab_state() {
     if (!feeds_) feeds_ = std::make_shared<app::FeedsTabState>();
     return *feeds_;
+}
+
+const app::FeedsTabState& app::FeedsDesk::feeds_state() const {
+    static const FeedsTabState unused;
+    return feeds_ ? *feeds_ : unused;
 }
 
 void app::FeedsDesk::take_device_list(obs::InputRole role, std::vector<app::NamedDevice> devices) {
@@ -57,7 +62,7 @@ void app::FeedsDesk::take_device_list(obs::InputRole role, std::vector<app::Name
         hooks_->take_system_audio_devices(std::move(devices));
         return;
     }
-    auto& feeds = feeds_state();
+    auto& feeds = tab_state();
     // One list of each kind, the show model's: the Feeds tab and Properties read the same.
     const bool first = role == obs::InputRole::Camera ? !context_.show().camera_devices : !context_.show().ndi_sources;
     context_.show().take_device_list(role, std::move(devices));
@@ -145,13 +150,13 @@ std::vector<feeds_table::FeedRow> app::FeedsDesk::feed_rows() {
                                                                          : feeds_table::FeedKind::Ndi,
                             {shot.name, app::shot_cue_badge(context_.show(), row, shot.id), row, 0, state}});
         }
-    auto& feeds = feeds_state();
+    auto& feeds = tab_state();
     return feeds_table::rows(context_.show().camera_devices, context_.show().ndi_sources, uses, feeds.first_seen, context_.now());
 }
 
 // Every 4 s while the tab is drawn: through the probes until both lists came, then the plugin.
 void app::FeedsDesk::feeds_refresh() {
-    auto& feeds = feeds_state();
+    auto& feeds = tab_state();
     auto* handle = context_.obs_control().handle();
     if (!handle) return;
     if (!feeds.last_refresh || context_.now() - *feeds.last_refresh >= 4s) {
@@ -164,7 +169,7 @@ void app::FeedsDesk::feeds_refresh() {
 }
 
 void app::FeedsDesk::feeds_tab() {
-    auto& feeds = feeds_state();
+    auto& feeds = tab_state();
     feeds.lines.clear();
     if (!context_.obs_control().is_connected()) {
         app::ui::weak_text("Connect to OBS to see available Camera/NDI feeds.");
@@ -178,7 +183,7 @@ void app::FeedsDesk::feeds_tab() {
 }
 
 void app::FeedsDesk::feeds_list_view() {
-    auto& feeds = feeds_state();
+    auto& feeds = tab_state();
     std::vector<app::FeedListRow> rows;
     if (context_.show().camera_devices)
         for (const auto& d : *context_.show().camera_devices) rows.push_back({d.name, d.id, false});
@@ -259,14 +264,14 @@ void app::FeedsDesk::feeds_list_view() {
 }
 
 void app::FeedsDesk::choose_feed(const std::string& device) {
-    auto& feeds = feeds_state();
+    auto& feeds = tab_state();
     feeds.chosen = device;
     feeds.chosen_slot = ptz_slot_of_device(device);
 }
 
 // The chosen feed's area: its PTZ panel when the show uses a PTZ camera, else its picture.
 void app::FeedsDesk::feed_picture_status(const std::string& device, std::uint8_t slot) {
-    auto& feeds = feeds_state();
+    auto& feeds = tab_state();
     std::string name = device;
     for (const auto* list : {&context_.show().camera_devices, &context_.show().ndi_sources})
         if (*list)
@@ -319,8 +324,8 @@ bool app::FeedsDesk::feed_ptz_area(app::Shot& shot, const std::string& device, c
             if (const auto& rect = report.targets[std::size_t(target)])
                 hooks_->note_anchor(anchor, {rect->min.x, rect->min.y, rect->max.x, rect->max.y});
     // The list column beside it is sized from the panel's body next frame.
-    if (report.body_width > 0) feeds_state().picture_width = std::pair{device, report.body_width};
-    if (report.edit_target) feeds_state().chosen_slot = std::min<std::uint8_t>(*report.edit_target, 4);
+    if (report.body_width > 0) tab_state().picture_width = std::pair{device, report.body_width};
+    if (report.edit_target) tab_state().chosen_slot = std::min<std::uint8_t>(*report.edit_target, 4);
     return true;
 }
 

@@ -37,7 +37,7 @@ bool feed_shot_kind(show::SourceType kind) {
 }  // namespace
 
 void app::FeedsDesk::feeds_table_view() {
-    auto& feeds = feeds_state();
+    auto& feeds = tab_state();
     auto& show = context_.show();
     const bool asking = !show.camera_devices || !show.ndi_sources;
     if (app::ui::button("🔄 Refresh", true, "Lists them again now. This tab also does it every few seconds."))

@@ -49,7 +49,7 @@ void app::GuestDesk::set_live_guests_mode(bool on) {
             return std::nullopt;
         };
         std::optional<std::size_t> at;
-        if (auto known = position_of(desk.live_guests_cue); known && cues[*known].live_guests) at = known;
+        if (auto known = position_of(desk.live_guests_cue()); known && cues[*known].live_guests) at = known;
         for (std::size_t i = 0; !at && i < cues.size(); ++i)
             if (cues[i].live_guests) at = i;
         if (!at) {
@@ -70,7 +70,7 @@ void app::GuestDesk::set_live_guests_mode(bool on) {
                 show().mark_changed();
             }
         }
-        desk.live_guests_cue = cues[*at].id;
+        desk.keep_live_guests_cue(cues[*at].id);
         // Back to the cue in Preview, else the first ordinary cue after Live guests, else the one on air.
         life.return_cue.reset();
         auto ordinary = [&](std::optional<std::size_t> i) { return i && !cues[*i].live_guests; };
@@ -100,7 +100,7 @@ void app::GuestDesk::set_live_guests_mode(bool on) {
     }
     take_live_guests_groups_down(staged);
     for (const auto& guest : settings().vdo_ninja_guests) take_guest_out_of_live_guests(guest.stream_id);
-    desk.live_guests_cue.reset();
+    desk.forget_live_guests_cue();
     drop_live_guest_selection();
     if (auto back = std::exchange(life.return_cue, std::nullopt); back && desk.cue_in_view(*back)) desk.open_cue(*back);
 }

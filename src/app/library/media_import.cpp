@@ -2,7 +2,6 @@
 
 #include "app/bulk_media/bulk_media_desk.h"
 #include "app/show_files/show_file_desk.h"
-#include "app/bulk_media/bulk_media_state.h"
 
 namespace app {
 
@@ -12,8 +11,7 @@ class BulkMediaImport final : public MediaImport {
 public:
     explicit BulkMediaImport(BulkMediaDesk& bulk) : bulk_(bulk) {}
     void import(const std::vector<std::filesystem::path>& files) override {
-        const auto show_folder = bulk_.bulk_media().open ? std::nullopt : bulk_.hooks().show_media_folder();
-        bulk_.start_bulk_import(files, show_folder);
+        bulk_.start_bulk_import(files, bulk_.drop_show_folder());
     }
 
 private:

@@ -219,7 +219,7 @@ float MonitorDesk::monitor_area(float x0, float y0, float x1, float y1) {
                                   {c0.x, c0.y, c1.x, c1.y}, desk.ptz.preview_reframed, desk.ptz, ptz_clicks);
         // The layout areas: during a tour on its own screens, and in Build while no cue is open for
         // editing; while a tour step shows they take clicks without being painted.
-        if (tour_screens || (!show_mode && !cues_.build_cue))
+        if (tour_screens || (!show_mode && !cues_.build_cue()))
             areas_clicked = preview_layout_areas(draw, *desk.preview_picture_rect, canvas.width, canvas.height, !onboarding_.edit_tour().step);
         // In Build the boxes of what it works on are edited over Preview, in step with its
         // selection; under a tour's own screens only the picture the PiP tab opened is.

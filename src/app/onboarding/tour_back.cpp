@@ -91,8 +91,8 @@ void app::OnboardingDesk::tour_restore_step(const app::TourSnapshot& snapshot) {
     bool cleared = false;
     if (!replaced && snapshot.program_empty && !now_state.program_empty) {
         staging_.clear_to_standby();
-        cues_.preview_cue().reset();
-        cues_.next_cue.reset();
+        cues_.mark_preview_cue(std::nullopt);
+        cues_.forget_next_cue();
         tour_.replay_not_before = context_.now() + 1200ms;
         cleared = true;
     }

@@ -23,9 +23,9 @@ app::TourTally app::OnboardingDesk::tour_tally() {
     app::TourTally tally = t.tally;
     // Counted by the desks, the show and the library where they happen.
     tally.takes = staging_.take_state.take_count;
-    tally.cues_clicked = cues_.cue_opens;
-    tally.cues_renamed = cues_.cue_renames;
-    tally.cues_added = cues_.cues_added;
+    tally.cues_clicked = cues_.cue_opens();
+    tally.cues_renamed = cues_.cue_renames();
+    tally.cues_added = cues_.cues_added();
     tally.groups_made = show.added().groups;
     tally.parts_filled = show.added().parts;
     tally.titles_added = show.added().titles;

@@ -297,11 +297,7 @@ void app::PictureDesk::draw_picture_editors() {
                 hooks_->build().state.build_floats = false;
                 side_tab = app::SideTab::Build;
                 library_first = true;
-                if (!guests_.live_guests_mode_on()) {
-                    cues_.build_cue = cues_.preview_cue();
-                    if (cues_.build_cue) cues_.build_cue_picks = cues_.preview_picks();
-                    else cues_.build_cue_picks.reset();
-                }
+                if (!guests_.live_guests_mode_on()) cues_.build_on_preview_cue();
             }
         }
         // A tour on its own screens reaches the picture editor from the strip.

@@ -173,10 +173,10 @@ std::optional<app::PtzPanelView> app::PtzDesk::ptz_panel_view(app::Shot& shot, b
     const std::size_t side = context_.show().obs().program_is_b() ? 0 : 1;
     view.zoom = static_cast<std::uint16_t>(std::clamp(std::round(shot.zoom[side] * 100.0f), 0.0f, 65535.0f));
     view.zoom_position = {shot.zoom_centre[side][0], shot.zoom_centre[side][1]};
-    if (context_.mode() == app::AppMode::Build && cues_.build_cue) {
+    if (context_.mode() == app::AppMode::Build && cues_.build_cue()) {
         view.cue_slot = 0;
         for (const auto& cue : cues_.active_rundown())
-            if (cue.id == *cues_.build_cue)
+            if (cue.id == *cues_.build_cue())
                 for (const auto& pick : cue.ptz)
                     if (pick.shot == shot.id) view.cue_slot = pick.preset;
     }
@@ -276,9 +276,9 @@ void app::PtzDesk::apply_ptz_panel_actions(const app::PtzPanelReport& report, ap
     if (report.forget_picture) moves.slot_pictures.erase({shot.input_name, *report.forget_picture});
     if (report.use_slot_for_cue) {
         const auto slot = *report.use_slot_for_cue;
-        if (context_.mode() == app::AppMode::Build && cues_.build_cue)
+        if (context_.mode() == app::AppMode::Build && cues_.build_cue())
             for (const auto& cue : cues_.active_rundown()) {
-                if (cue.id != *cues_.build_cue) continue;
+                if (cue.id != *cues_.build_cue()) continue;
                 app::edit_cue_copy(context_.show(), cue.id, [&](app::Cue& edited) {
                     auto listed = std::find_if(edited.ptz.begin(), edited.ptz.end(), [&](const auto& p) { return p.shot == id; });
                     if (listed == edited.ptz.end()) edited.ptz.push_back({id, slot});

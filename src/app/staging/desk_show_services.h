@@ -50,8 +50,8 @@ public:
     // An automatic group save while a cue is open in Build: the group's earlier parts are the step.
     void set_cue_undo(const LayoutGroup& before, const std::vector<ShotId>& released, const std::string& what) override {
         (void)released;
-        if (cues && cues->build_cue)
-            cues->set_cue_undo(*cues->build_cue, CueUndoGroup{before.id, before.name, before.parts}, std::string(), what);
+        if (cues && cues->build_cue())
+            cues->set_cue_undo(*cues->build_cue(), CueUndoGroup{before.id, before.name, before.parts}, std::string(), what);
     }
     std::map<std::string, std::string> camera_shots_by_device(const ShotId& leaving_out) override {
         return cues ? cues->camera_conflicts(leaving_out) : std::map<std::string, std::string>{};

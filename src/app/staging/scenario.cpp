@@ -349,11 +349,11 @@ std::string cue_line(const CueDesk& cues) {
         return cue ? cue->name : std::string("(elsewhere)");
     };
     return fmt::format("cues: preview={} program={} build={} next={}", name(cues.preview_cue()),
-                       name(cues.program_cue()), name(cues.build_cue), name(cues.next_cue));
+                       name(cues.program_cue()), name(cues.build_cue()), name(cues.next_cue()));
 }
 
 std::optional<std::string> build_cue_line(const CueDesk& cues, const ShowModel& model, const GroupStagingState& groups) {
-    const Cue* cue = cues.build_cue ? cues.find_cue(*cues.build_cue) : nullptr;
+    const Cue* cue = cues.build_cue() ? cues.find_cue(*cues.build_cue()) : nullptr;
     if (!cue) return std::nullopt;
     return fmt::format("build cue \"{}\": {}", cue->name, cue_summary(model, groups, *cue));
 }
@@ -398,7 +398,7 @@ korvane::Result<bool> run_cue_step(ScenarioContext& context, const std::string& 
             context.cue_hooks->current = AppMode::Build;
         } else if (value == "Show") {
             context.cue_hooks->current = AppMode::Show;
-            cues.build_cue_picks.reset();
+            cues.forget_build_cue_picks();
         } else {
             return fail("a mode is \"Build\" or \"Show\", not " + value.dump());
         }
