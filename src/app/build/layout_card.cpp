@@ -263,7 +263,7 @@ void part_cell(const RowCard& card, const BoxLabel& entry, std::optional<ShotId>
     ImGui::PushID(static_cast<int>(entry.row));
     ImGui::BeginGroup();
     weak_text(entry.label, fonts::TextStyle::Small);
-    const bool pick_pending = model.pending_pick.has_value();
+    const bool pick_pending = model.pending_pick().has_value();
     // What changes a part, its name pill and its waiting badge belong to Build's own editing.
     const bool editing = card.in->cue_building;
     const bool guests_offered = editing;
@@ -678,7 +678,7 @@ void add_or_layouts(BuildDesk& build, const RowCard& card, const CardSubject& su
     const auto canvas = model.obs().canvas_size();
     const auto unfilled = g && model.shot_draft ? model.first_unfilled_row_layer(g->id) : std::nullopt;
     const bool add_highlighted = unfilled && model.shot_draft->row == *unfilled;
-    if (card.in->cue_building && empty_group && canvas.height <= canvas.width && !model.pending_pick && !add_highlighted) {
+    if (card.in->cue_building && empty_group && canvas.height <= canvas.width && !model.pending_pick() && !add_highlighted) {
         layout_chooser(build, g->id);
         return;
     }
