@@ -11,6 +11,7 @@
 #include "app/guests/guest_picture_fit.h"
 #include "app/guests/room_life.h"
 #include "app/guests/spotlight.h"
+#include "app/staging/group_staging.h"
 #include "app/staging/staging_desk.h"
 #include "vdo_ninja/links.h"
 #include "../app/status_history.h"
@@ -140,6 +141,31 @@ TEST(LiveGuestsOnFakeObs, LeavingTakesDownTheStagedPictureOfAGuestNoLongerListed
 
     app.guest_desk().set_live_guests_mode(false);
     EXPECT_TRUE(app.staging().groups.preview_row_groups.empty()) << "the picture left Preview";
+}
+
+// A Live guests group that only the pin names (no Preview entry) still leaves Preview with the
+// mode, and the pin goes with it.
+TEST(LiveGuestsOnFakeObs, LeavingTakesDownAndUnpinsAPinnedLiveGuestsGroup) {
+    GuestsOnFakeObs rig;
+    auto& app = rig.a();
+    app.build().set_build_mode(false);
+    app.guest_desk().set_live_guests_mode(true);
+    app.guest_desk().spotlight_guest("g1");
+    ASSERT_TRUE(test_support::eventually([&] {
+        rig.frame();
+        return app.guest_desk().guest_shot_state("g1").in_preview;
+    }, 5s));
+    ASSERT_EQ(app.staging().groups.preview_row_groups.size(), 1u);
+    const auto group = app.staging().groups.preview_row_groups.begin()->second;
+    app.show().pinned_group = group;
+    app.staging().groups.preview_row_groups.clear();
+    const auto picks = app::layout_group_picks(app.show(), *app.show().group_by_id(group));
+    ASSERT_FALSE(picks.empty());
+    for (const auto& pick : picks) ASSERT_TRUE(app.show().preview.rows[pick.row]) << pick.row;
+
+    app.guest_desk().set_live_guests_mode(false);
+    EXPECT_FALSE(app.show().pinned_group) << "the pin went with the group";
+    for (const auto& pick : picks) EXPECT_FALSE(app.show().preview.rows[pick.row]) << "row " << pick.row << " left Preview";
 }
 
 TEST(LiveGuestsOnFakeObs, TheDirectorPageHearsTheSizeOfEachGuestOnPreviewOrProgram) {
