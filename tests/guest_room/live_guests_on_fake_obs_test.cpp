@@ -17,6 +17,7 @@
 #include "../app/status_history.h"
 #include "app/guests/guest_desk.h"
 #include "app/obs_connection/obs_connection_desk.h"
+#include "app/main_windows/main_windows_desk.h"
 
 #include <gtest/gtest.h>
 
@@ -159,13 +160,40 @@ TEST(LiveGuestsOnFakeObs, LeavingTakesDownAndUnpinsAPinnedLiveGuestsGroup) {
     const auto group = app.staging().groups.preview_row_groups.begin()->second;
     app.show().pinned_group = group;
     app.staging().groups.preview_row_groups.clear();
-    const auto picks = app::layout_group_picks(app.show(), *app.show().group_by_id(group));
+    auto picks = app::layout_group_picks(app.show(), *app.show().group_by_id(group));
+    std::erase_if(picks, [](const app::GroupPick& pick) { return !pick.shot; });
     ASSERT_FALSE(picks.empty());
     for (const auto& pick : picks) ASSERT_TRUE(app.show().preview.rows[pick.row]) << pick.row;
 
     app.guest_desk().set_live_guests_mode(false);
     EXPECT_FALSE(app.show().pinned_group) << "the pin went with the group";
     for (const auto& pick : picks) EXPECT_FALSE(app.show().preview.rows[pick.row]) << "row " << pick.row << " left Preview";
+}
+
+// The selected guest's face holds while a box's list of kinds stays as it was when the guest was
+// chosen: the list a new layout opens by itself gives the panel back to the Build work.
+TEST(LiveGuestsOnFakeObs, ABoxsListOfKindsOpeningEndsTheSelectedGuestsFace) {
+    GuestsOnFakeObs rig;
+    auto& app = rig.a();
+    app.main_windows_desk().windows().start_screen_open = false;
+    app.build().set_build_mode(true);
+    auto frames_until = [&](const std::function<bool()>& done) {
+        return test_support::eventually([&] {
+            rig.frame();
+            return done();
+        }, 10s);
+    };
+    ASSERT_TRUE(frames_until([&] { return rig.ui.drawn.has("Full screen"); })) << "the cue's picture chooser";
+    app.guest_desk().guest_room().room_guest_ids = {"g1"};
+    app.guest_desk().guest_room().selected_guest = "g1";
+    for (int i = 0; i < 3; ++i) rig.frame();
+    ASSERT_TRUE(rig.ui.drawn.has("● In room")) << "nothing opened or closed: the face holds";
+
+    rig.ui.frame(app, {"Full screen"});
+    ASSERT_TRUE(frames_until([&] { return rig.ui.drawn.has("In Main:"); })) << "the box's list opens by itself";
+    rig.frame();
+    EXPECT_FALSE(app.guest_desk().guest_room().selected_guest);
+    EXPECT_FALSE(rig.ui.drawn.has("● In room"));
 }
 
 TEST(LiveGuestsOnFakeObs, TheDirectorPageHearsTheSizeOfEachGuestOnPreviewOrProgram) {

@@ -5,7 +5,6 @@
 #include "app/pictures/picture_desk.h"
 #include "app/build/build_desk.h"
 #include "app/guests/guest_desk.h"
-#include "app/main_windows/main_windows_desk.h"
 
 #include "app/guests/live_looks.h"
 #include "app/show/show_model.h"
@@ -150,31 +149,6 @@ TEST(GuestFace, TheSelectedGuestShowsTheirPictureWhileInARoomAndTheirActions) {
     EXPECT_FALSE(rig.a().guest_desk().room_life().green_room) << "closed 0.6 s after it was last drawn";
     rig.ui.frame(rig.a(), {"🗑 Remove from the list"});
     EXPECT_EQ(rig.a().settings().vdo_ninja_guests.size(), 1u);
-}
-
-// The guest's face holds while a box's list of kinds stays as it was when the guest was chosen:
-// the list a new layout opens by itself gives the panel back to the Build work.
-TEST(GuestFace, ABoxsListOfKindsOpeningEndsTheGuestsFace) {
-    settings::AppSettings s;
-    s.vdo_ninja_room = "Show_0101_abcdef";
-    s.vdo_ninja_guests = {{"ab", "Ann"}};
-    RoomRig rig(s);
-    rig.ui.frame(rig.a());
-    rig.connect_now();
-    rig.ui.frame(rig.a());
-    rig.a().main_windows_desk().windows().start_screen_open = false;
-    rig.a().build().set_build_mode(true);
-    ASSERT_TRUE(rig.frames_until([&] { return rig.ui.drawn.has("Full screen"); })) << "the cue's picture chooser";
-    rig.a().guest_desk().guest_room().room_guest_ids = {"ab"};
-    rig.a().guest_desk().guest_room().selected_guest = "ab";
-    for (int i = 0; i < 3; ++i) rig.ui.frame(rig.a());
-    ASSERT_TRUE(rig.ui.drawn.has("● In room")) << "nothing opened or closed: the face holds";
-
-    rig.ui.frame(rig.a(), {"Full screen"});
-    ASSERT_TRUE(rig.frames_until([&] { return rig.ui.drawn.has("In Main:"); })) << "the box's list opens by itself";
-    rig.ui.frame(rig.a());
-    EXPECT_FALSE(rig.a().guest_desk().guest_room().selected_guest);
-    EXPECT_FALSE(rig.ui.drawn.has("● In room"));
 }
 
 }  // namespace
