@@ -84,8 +84,22 @@ TEST(LiveGuestsLayer, GroupsOnItAreLeftOutOfNamedListsUnlessItIsABadgeRow) {
     EXPECT_EQ(app::count_groups_named(show, {"Panel", "None"}), (std::vector<std::size_t>{1, 0}))
         << "the second \"Live guests\" row is a Live guests layer too";
     EXPECT_EQ(app::groups_named(show, "Panel"), std::vector{on_cameras.id});
-    EXPECT_EQ(app::live_guests_groups_of(show, live.id, app::ShotId::new_v4(), {{1, on_cameras.id}}, {{2, second_row.id}}),
-              (std::vector{live.id, second_row.id}));
+    {
+        // Leaving Live guests takes down the pinned and edited ones too, each once; others and gone ones stay out.
+        app::GroupStagingState staging;
+        staging.edited_layout_groups[app::ShotId::new_v4()] = {};
+        staging.edited_layout_groups[second_row.id] = {};
+        staging.edited_layout_groups[on_cameras.id] = {};
+        staging.preview_row_groups = {{1, on_cameras.id}, {3, live.id}};
+        staging.program_row_groups = {{2, second_row.id}};
+        EXPECT_EQ(app::live_guests_groups_to_take_down(show, staging), (std::vector{second_row.id, live.id}));
+        show.pinned_group = live.id;
+        EXPECT_EQ(app::live_guests_groups_to_take_down(show, staging), (std::vector{live.id, second_row.id}));
+        show.pinned_group = on_cameras.id;
+        staging = {};
+        EXPECT_TRUE(app::live_guests_groups_to_take_down(show, staging).empty());
+        show.pinned_group.reset();
+    }
     std::vector<app::CuePick> picks = {{app::CuePick::Kind::Group, live.id}, {app::CuePick::Kind::Shot, ab.id},
                                        {app::CuePick::Kind::Group, on_cameras.id}};
     app::drop_live_guests_picks(show, picks);

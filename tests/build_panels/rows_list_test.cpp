@@ -1005,6 +1005,23 @@ TEST_F(RowsListPanel, ACuesPictureIsAGroupThatExistsOrAShotOffTheSoundAndBadgeRo
     for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(app::cue_has_picture(model, cases[i].picks), cases[i].picture) << i;
 }
 
+// A tile 40 high is a row: its mute badge sits at the right end, midway down, not in the corner
+// a picture tile keeps it in.
+TEST_F(RowsListPanel, ASoundRowsTileIsARowWithItsBadgeMidwayAtTheRightEnd) {
+    model.set_layers(app::ShowModel::default_layers());  // Layer 1, Badge, Audio
+    add(2, "Song", show::SourceType::Audio);
+    frames.frame();
+    const app::ui::DrawnItem* tile = nullptr;
+    for (const auto& item : frames.drawn.items)
+        if (item.kind == "tile" && item.label.ends_with("Song")) tile = &item;
+    ASSERT_TRUE(tile);
+    ASSERT_FLOAT_EQ(tile->box.max_y - tile->box.min_y, 40);
+    const auto* mute = frames.drawn.find("🔊", "button");
+    ASSERT_TRUE(mute);
+    EXPECT_NEAR((mute->box.min_y + mute->box.max_y) / 2, (tile->box.min_y + tile->box.max_y) / 2, 0.5f);
+    EXPECT_NEAR(mute->box.max_x, tile->box.max_x - 3, 0.5f);
+}
+
 TEST_F(RowsListPanel, TheLayoutCardEndsBeforeAnAreaKeptClear) {
     struct Case {
         float available;

@@ -11,11 +11,13 @@
 #include "app/guests/guest_picture_fit.h"
 #include "app/guests/room_life.h"
 #include "app/guests/spotlight.h"
+#include "app/staging/group_staging.h"
 #include "app/staging/staging_desk.h"
 #include "vdo_ninja/links.h"
 #include "../app/status_history.h"
 #include "app/guests/guest_desk.h"
 #include "app/obs_connection/obs_connection_desk.h"
+#include "app/main_windows/main_windows_desk.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +142,58 @@ TEST(LiveGuestsOnFakeObs, LeavingTakesDownTheStagedPictureOfAGuestNoLongerListed
 
     app.guest_desk().set_live_guests_mode(false);
     EXPECT_TRUE(app.staging().groups.preview_row_groups.empty()) << "the picture left Preview";
+}
+
+// A Live guests group that only the pin names (no Preview entry) still leaves Preview with the
+// mode, and the pin goes with it.
+TEST(LiveGuestsOnFakeObs, LeavingTakesDownAndUnpinsAPinnedLiveGuestsGroup) {
+    GuestsOnFakeObs rig;
+    auto& app = rig.a();
+    app.build().set_build_mode(false);
+    app.guest_desk().set_live_guests_mode(true);
+    app.guest_desk().spotlight_guest("g1");
+    ASSERT_TRUE(test_support::eventually([&] {
+        rig.frame();
+        return app.guest_desk().guest_shot_state("g1").in_preview;
+    }, 5s));
+    ASSERT_EQ(app.staging().groups.preview_row_groups.size(), 1u);
+    const auto group = app.staging().groups.preview_row_groups.begin()->second;
+    app.show().pinned_group = group;
+    app.staging().groups.preview_row_groups.clear();
+    auto picks = app::layout_group_picks(app.show(), *app.show().group_by_id(group));
+    std::erase_if(picks, [](const app::GroupPick& pick) { return !pick.shot; });
+    ASSERT_FALSE(picks.empty());
+    for (const auto& pick : picks) ASSERT_TRUE(app.show().preview.rows[pick.row]) << pick.row;
+
+    app.guest_desk().set_live_guests_mode(false);
+    EXPECT_FALSE(app.show().pinned_group) << "the pin went with the group";
+    for (const auto& pick : picks) EXPECT_FALSE(app.show().preview.rows[pick.row]) << "row " << pick.row << " left Preview";
+}
+
+// The selected guest's face holds while a box's list of kinds stays as it was when the guest was
+// chosen: the list a new layout opens by itself gives the panel back to the Build work.
+TEST(LiveGuestsOnFakeObs, ABoxsListOfKindsOpeningEndsTheSelectedGuestsFace) {
+    GuestsOnFakeObs rig;
+    auto& app = rig.a();
+    app.main_windows_desk().windows().start_screen_open = false;
+    app.build().set_build_mode(true);
+    auto frames_until = [&](const std::function<bool()>& done) {
+        return test_support::eventually([&] {
+            rig.frame();
+            return done();
+        }, 10s);
+    };
+    ASSERT_TRUE(frames_until([&] { return rig.ui.drawn.has("Full screen"); })) << "the cue's picture chooser";
+    app.guest_desk().guest_room().room_guest_ids = {"g1"};
+    app.guest_desk().guest_room().selected_guest = "g1";
+    for (int i = 0; i < 3; ++i) rig.frame();
+    ASSERT_TRUE(rig.ui.drawn.has("● In room")) << "nothing opened or closed: the face holds";
+
+    rig.ui.frame(app, {"Full screen"});
+    ASSERT_TRUE(frames_until([&] { return rig.ui.drawn.has("In Main:"); })) << "the box's list opens by itself";
+    rig.frame();
+    EXPECT_FALSE(app.guest_desk().guest_room().selected_guest);
+    EXPECT_FALSE(rig.ui.drawn.has("● In room"));
 }
 
 TEST(LiveGuestsOnFakeObs, TheDirectorPageHearsTheSizeOfEachGuestOnPreviewOrProgram) {

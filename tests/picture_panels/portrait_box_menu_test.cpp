@@ -57,6 +57,10 @@ TEST(PortraitBoxMenu, FillTheScreenCoversTheFrameAndFillsItUnlessItAlreadyDoes) 
                                           "picture enlarged to cover it, cropped. Right for a backdrop. The 16:9 "
                                           "picture is not changed."
                                         : "It already fills the 9:16 picture.");
+        // Where it is drawn is reported, for the tour's "fill_screen" place.
+        ASSERT_TRUE(rig.edit.fill_screen_rect);
+        EXPECT_EQ(*rig.edit.fill_screen_rect, (std::array<float, 4>{item.box.min_x, item.box.min_y, item.box.max_x, item.box.max_y}));
+        EXPECT_FALSE(item.box.empty());
         if (!c.enabled) continue;
         rig.frames.frame({"Fill the screen"});
         ASSERT_TRUE(rig.edit.place);

@@ -290,7 +290,8 @@ bool audio_out_head(AudioDesk& audio, const AudioOutFacts& facts) {
     if (!facts.monitor_playing) {
         if (model.monitoring_off()) label = "⚠ Preview";
         hover = facts.monitor_error ? fmt::format("Preview Out: {}", *facts.monitor_error) : "Preview Out is connecting…";
-        hover += "\n\nChoose the output device in the \"Monitor out\" row at the foot of this tab.";
+        // The setting is the Basic tab's "Monitor output" (the "Monitor out" row of this tab is the same one).
+        hover += "\n\nConfigure the output device in Settings → Basic → \"Monitor output\".";
     }
     const bool preview_chosen = bus_chip("preview", label, preview_green, model.monitoring_off(), hover.c_str());
     note_anchor("monitor_preview");

@@ -23,6 +23,13 @@ struct BuildArea {
     // Build ends the guest's face.
     std::optional<std::string> guest_seen;
     BuildSelection guest_selected_with;
+    // Whether a box's list of kinds was open when the guest was chosen, as the frame that chose
+    // them ended (a click that chooses a guest closes the list): its opening or closing later
+    // ends the guest's face too.
+    std::optional<bool> guest_chooser_open_with;
+    // A box's list of kinds open in the last frame drawn, and seen open so far in this one.
+    bool box_chooser_open = false;
+    bool box_chooser_seen = false;
     // Reported by the central panel each frame in Build: the rows panel's docked place, the
     // right margin left to the side panel, and the height the Audio Out took under the Build area.
     std::optional<BuildRect> dock;

@@ -174,6 +174,9 @@ void BuildDesk::draw_build_area() {
             state.layout_pick_target.reset();
         }
     }
+    // The boxes' lists of kinds as this frame leaves them; a guest chosen in it is held to that.
+    area.box_chooser_open = std::exchange(area.box_chooser_seen, false);
+    if (area.guest_seen && !area.guest_chooser_open_with) area.guest_chooser_open_with = area.box_chooser_open;
 }
 
 bool BuildDesk::cue_parts_mode() const {
@@ -370,6 +373,7 @@ void BuildDesk::draw_cue_build_panel() {
     }
     if (app::carry_out_placeholder_picks(*this, area, reports.properties)) requests.device_lists_wanted = true;
     if (change_content && sel.is_shot()) app::draft_replacing_selected_shot(*model_);
+    if (box_requests.box_chooser_open) area.box_chooser_seen = true;
     if (box_requests.box_kind) carry_out(box_requests);
     // "✂ Crop" and "🎵 Trim": the Picture tab on the picture, the Trim tab on the clip, for the
     // draft or the selected shot; a shot of the show gets its header (what its input shows in

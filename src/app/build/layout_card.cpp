@@ -378,6 +378,7 @@ void part_cell(const RowCard& card, const BoxLabel& entry, std::optional<ShotId>
     }
     if (awaited) requests.awaiting_box_opened = true;
     if (ImGui::BeginPopup("box_content_menu")) {
+        requests.box_chooser_open = true;
         box_kind_menu(fmt::format("In {}:", shot.box_label ? *shot.box_label : std::string("the box")), guests_offered,
                       entry.row, *index, requests, card.build);
         ImGui::EndPopup();

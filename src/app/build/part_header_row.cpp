@@ -116,7 +116,10 @@ bool part_header_control(ShowModel& show, bool guests, bool& change, RowsPanelRe
     choosers.change = [&change] { change = true; };
     const auto row = sel.row, index = sel.shot;
     const auto heading = fmt::format("In {}:", shot.box_label ? *shot.box_label : std::string("the box"));
-    choosers.box_content = [&, row, index, heading] { box_kind_menu(heading, guests, row, index, requests); };
+    choosers.box_content = [&, row, index, heading] {
+        requests.box_chooser_open = true;
+        box_kind_menu(heading, guests, row, index, requests);
+    };
     // The row edits a copy of the name, handed back to the show when it changed.
     std::string name = shot.name;
     part_header_row(facts, name, choosers);

@@ -26,6 +26,7 @@ ImU32 tile_u32(show::Rgb c) { return IM_COL32(c[0], c[1], c[2], 255); }
 
 // A tile's parts along its strip, which a tile out of sight is passed over by.
 constexpr float drop_gap_width = 15;
+constexpr float row_form_height = 40;  // a tile this high or less is drawn as a row
 constexpr float switch_spacing = 2;  // between a tile and its ON/OFF switch
 constexpr float switch_width = 34;
 
@@ -115,18 +116,26 @@ TileAnswer shot_tile(const RowCard& card, const Shot& shot, const std::string& l
     const ImVec2 end(at.x + size.x, at.y + size.y);
     auto* draw = ImGui::GetWindowDrawList();
     draw->AddRectFilled(at, end, IM_COL32(0x24, 0x24, 0x2E, 255), 4);
-    // The picture's place; the tile shows the shot's kind where no picture is kept.
+    // A tile 40 high or less is a row: its name in the middle, the badges at its right end; a
+    // taller one has the picture's place above its name (the shot's kind where no picture is kept).
+    const bool row_form = size.y <= row_form_height;
+    const float badges_width = (can_sound ? 19.0f : 0.0f) + (stacked ? 19.0f : 0.0f);
     const float text_h = ImGui::GetFontSize() + 2;
-    if (size.y > text_h + 8) {
+    if (!row_form) {
         const ImVec2 pic_min(at.x + 3, at.y + 3), pic_max(end.x - 3, end.y - text_h - 2);
         draw->AddRectFilled(pic_min, pic_max, IM_COL32(0x3A, 0x3A, 0x44, 255), 2);
         paint_shot_still(*card.build, shot, pic_min, pic_max, 2);
     }
-    draw->PushClipRect(at, end, true);
-    const ImVec2 text_at(at.x + 5, end.y - text_h);
-    draw->AddText(text_at, tile_u32(dot.colour), dot.mark.c_str());
-    const float dot_w = ImGui::CalcTextSize(dot.mark.c_str()).x + 4;
-    draw->AddText(ImVec2(text_at.x + dot_w, text_at.y), IM_COL32(0xCD, 0xD6, 0xF4, 255), label.substr(dot.mark.size() + 1).c_str());
+    const float name_size = row_form ? 12.0f : ImGui::GetFontSize();
+    const ImVec2 text_at = row_form ? ImVec2(at.x + 7, at.y + (size.y - name_size) / 2) : ImVec2(at.x + 5, end.y - text_h);
+    // In a row the name stops short of the badges: 8 points of margin, 19 per badge and 4 more.
+    const float name_end = row_form ? at.x + 7 + std::max(0.0f, size.x - 8 - badges_width - 4) : end.x;
+    draw->PushClipRect(at, ImVec2(name_end, end.y), true);
+    auto* font = ImGui::GetFont();
+    draw->AddText(font, name_size, text_at, tile_u32(dot.colour), dot.mark.c_str());
+    const float dot_w = font->CalcTextSizeA(name_size, FLT_MAX, 0, dot.mark.c_str()).x + 4;
+    draw->AddText(font, name_size, ImVec2(text_at.x + dot_w, text_at.y), IM_COL32(0xCD, 0xD6, 0xF4, 255),
+                  label.substr(dot.mark.size() + 1).c_str());
     draw->PopClipRect();
     if (pick_pending) {
         if (refusal) draw->AddRectFilled(at, end, IM_COL32(0, 0, 0, 150), 4);
@@ -155,12 +164,11 @@ TileAnswer shot_tile(const RowCard& card, const Shot& shot, const std::string& l
         warning = refused_shot_text(*shot.obs_refusal);
     else if (card.in->no_browser_source && shot.source_type == show::SourceType::ScrollText)
         warning = no_browser_source_text;
-    // Left of the sound badges, which sit over the tile's top-right corner.
-    const float badges = (can_sound ? 19.0f : 0.0f) + (stacked ? 19.0f : 0.0f) + 4.0f;
-    if (!warning.empty()) tile_warning_mark(warning, at, ImVec2(end.x - badges, end.y));
-    // The badges sit over the tile's top-right corner: the conflict badge left of the mute badge.
+    // Left of the sound badges, which sit over the tile's top-right corner (a row's right end).
+    if (!warning.empty()) tile_warning_mark(warning, at, ImVec2(end.x - badges_width - 4, end.y));
+    // The conflict badge left of the mute badge.
     float badge_x = end.x - 11;
-    const float badge_y = at.y + 11;
+    const float badge_y = row_form ? at.y + size.y / 2 : at.y + 11;
     if (can_sound) {
         answer.mute = sound_badge(ImVec2(badge_x, badge_y),
                                   {"mute_badge", shot.muted ? "🔇" : "🔊", shot.muted ? "🔇" : "🔊",

@@ -136,6 +136,7 @@ void BuildDesk::carry_out(RowsPanelRequests& r) {
     if (r.add_name_band && valid_shot(r.add_name_band->first, r.add_name_band->second))
         add_part_with_shot(model, r.add_name_band->first, r.add_name_band->second, std::nullopt);
     if (r.awaiting_box_opened) state.box_awaiting_content.reset();
+    if (r.box_chooser_open) area_->box_chooser_seen = true;
     if (r.box_kind && valid_shot(r.box_kind->first.first, r.box_kind->first.second)) {
         // The box is selected so that Properties shows what to finish; a camera or a guest makes
         // it a place that waits, any other kind a new shot drafted in its place and size.

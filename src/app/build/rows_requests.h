@@ -89,6 +89,8 @@ struct RowsPanelRequests {
     std::optional<std::pair<RowShot, show::SourceType>> box_kind;
     // The box a new layout waits on has opened its list: it waits no more.
     bool awaiting_box_opened = false;
+    // A box's list of kinds (its tile's or Properties' "Content…") is open this frame.
+    bool box_chooser_open = false;
     // Carried out as soon as the header is drawn.
     bool save_show = false;
     bool toggle_float = false;

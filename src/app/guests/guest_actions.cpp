@@ -229,13 +229,32 @@ void app::GuestDesk::rename_guest(const std::string& stream_id, const std::strin
 void app::GuestDesk::show_guest_group(const std::string& stream_id) {
     auto link = app::guest_solo_link(settings(), stream_id);
     if (!link) return;
-    auto groups = app::live_guests_places(show(), *link);
-    if (groups.empty()) {
+    // A Live guests group as built first, then any Live guests group, then any group showing them.
+    const auto places = app::live_guests_places(show(), *link);
+    std::optional<app::ShotId> group;
+    for (const auto& id : places)
+        if (!staging_.groups.edited_layout_groups.contains(id)) {
+            group = id;
+            break;
+        }
+    if (!group && !places.empty()) group = places.front();
+    for (const auto& candidate : show().layout_groups) {
+        if (group) break;
+        for (const auto& part : candidate.parts) {
+            const auto* shot = part.shot ? show().shot_by_id(*part.shot) : nullptr;
+            if (shot && shot->source_type == show::SourceType::BrowserSource && shot->source_ref == *link) {
+                group = candidate.id;
+                break;
+            }
+        }
+    }
+    if (!group) {
         context_.say("They aren't in a group yet: put them up from Live guests.");
         return;
     }
+    guest_room_.current_live_guest = stream_id;
     if (context_.mode() != app::AppMode::Build) hooks_->set_build_mode(true);
-    staging_.stage_layout_group(groups.front());
+    staging_.stage_layout_group(*group);
 }
 
 void app::GuestDesk::guest_room_upkeep() {

@@ -347,6 +347,9 @@ public:
     const ShowModel& show() const;
 
 private:
+    // Leaving Live guests: these groups' rows out of Preview now and dark after the next TAKE,
+    // their Preview entries gone and the pin with them.
+    void take_down_live_guests_groups(const std::vector<ShotId>& live_groups);
     // Leaving Live guests: a guest's shot selected in Build is let go.
     void drop_live_guest_selection();
 

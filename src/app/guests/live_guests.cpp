@@ -125,19 +125,19 @@ std::vector<ShotId> groups_named(const ShowModel& show, std::string_view name) {
     return out;
 }
 
-std::vector<ShotId> live_guests_groups_of(const ShowModel& show, const std::optional<ShotId>& first,
-                                          const std::optional<ShotId>& second,
-                                          const std::map<std::uint32_t, ShotId>& preview_groups,
-                                          const std::map<std::uint32_t, ShotId>& program_groups) {
+std::vector<ShotId> live_guests_groups_to_take_down(const ShowModel& show, const GroupStagingState& state) {
+    std::vector<ShotId> edited;
+    for (const auto& [id, edit] : state.edited_layout_groups) edited.push_back(id);
     std::vector<ShotId> candidates;
-    if (first) candidates.push_back(*first);
-    if (second) candidates.push_back(*second);
-    for (const auto& [number, id] : preview_groups) candidates.push_back(id);
-    for (const auto& [number, id] : program_groups) candidates.push_back(id);
+    if (show.pinned_group) candidates.push_back(*show.pinned_group);
+    candidates.insert(candidates.end(), edited.begin(), edited.end());
+    for (const auto* map : {&state.preview_row_groups, &state.program_row_groups})
+        for (const auto& [number, id] : *map) candidates.push_back(id);
     std::vector<ShotId> out;
     for (const auto& id : candidates) {
         const LayoutGroup* group = group_of(show, id);
-        if (group && is_live_guests_group(show, *group)) out.push_back(id);
+        if (group && is_live_guests_group(show, *group) && std::find(out.begin(), out.end(), id) == out.end())
+            out.push_back(id);
     }
     return out;
 }

@@ -4,6 +4,7 @@
 // Name comparisons are exact; a show with two "Live guests" rows uses the first.
 #include "app/guests/guest_room_state.h"
 #include "app/show/show_model.h"
+#include "app/staging/staging_state.h"
 #include "settings/app_settings.h"
 #include "vdo_ninja/links.h"
 
@@ -53,11 +54,10 @@ std::vector<ShotId> live_guests_places(const ShowModel& show, const std::string&
 // Per name, the number of layout groups of that name; Live guests groups count 0.
 std::vector<std::size_t> count_groups_named(const ShowModel& show, const std::vector<std::string>& names);
 std::vector<ShotId> groups_named(const ShowModel& show, std::string_view name);
-// The Live guests groups among the two ids and the two records, in that order; gone groups skipped.
-std::vector<ShotId> live_guests_groups_of(const ShowModel& show, const std::optional<ShotId>& first,
-                                          const std::optional<ShotId>& second,
-                                          const std::map<std::uint32_t, ShotId>& preview_groups,
-                                          const std::map<std::uint32_t, ShotId>& program_groups);
+// The Live guests groups that leaving the mode takes down, each once and in this order: the
+// pinned group, those edited for air, and those the Preview and Program maps hold for any custom
+// part number; gone groups skipped.
+std::vector<ShotId> live_guests_groups_to_take_down(const ShowModel& show, const GroupStagingState& state);
 void drop_live_guests_picks(const ShowModel& show, std::vector<CuePick>& picks);
 // The rows of [begin, end) in play: no badge rows (the pinned one excepted), no role or group
 // when `plain_only`, never a Live guests layer.

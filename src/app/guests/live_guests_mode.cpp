@@ -9,6 +9,7 @@
 #include "app/cues/cue_desk.h"
 #include "app/guests/room_life.h"
 #include "app/show/show_model.h"
+#include "app/staging/group_staging.h"
 #include "app/staging/staging_desk.h"
 #include "app/pictures/picture_editors.h"
 #include "obs/guest_sources.h"
@@ -87,22 +88,31 @@ void app::GuestDesk::set_live_guests_mode(bool on) {
     if (const auto listened = std::exchange(life.live_tiles.listening, std::nullopt);
         listened && context_.obs_control().is_connected())
         if (auto* obs = context_.obs_control().handle()) obs::set_live_guest_listen(*obs, *listened, false);
-    // Every Live guests picture staged leaves Preview now and Program at the next TAKE, a guest's
-    // no longer listed too.
-    std::vector<app::ShotId> staged;
-    if (const auto row = app::first_live_guests_layer(show()); row && show().layers[*row].row != 0) {
-        const auto number = show().layers[*row].row;
-        for (const auto* map : {&staging_.groups.preview_row_groups, &staging_.groups.program_row_groups})
-            if (const auto it = map->find(number); it != map->end())
-                if (const auto* group = show().group_by_id(it->second);
-                    group && group->layer == *row && std::find(staged.begin(), staged.end(), group->id) == staged.end())
-                    staged.push_back(group->id);
-    }
-    take_live_guests_groups_down(staged);
-    for (const auto& guest : settings().vdo_ninja_guests) take_guest_out_of_live_guests(guest.stream_id);
+    // Every Live guests picture leaves Preview now and Program at the next TAKE: the pinned and
+    // the edited ones too, and a guest's no longer listed.
+    take_down_live_guests_groups(app::live_guests_groups_to_take_down(show(), staging_.groups));
     desk.forget_live_guests_cue();
     drop_live_guest_selection();
     if (auto back = std::exchange(life.return_cue, std::nullopt); back && desk.cue_in_view(*back)) desk.open_cue(*back);
+}
+
+void app::GuestDesk::take_down_live_guests_groups(const std::vector<app::ShotId>& live_groups) {
+    auto& model = show();
+    const bool connected = context_.obs_control().is_connected();
+    bool preview_changed = false;
+    for (const auto& id : live_groups) {
+        const auto* group = model.group_by_id(id);
+        if (!group) continue;
+        for (const auto& pick : app::layout_group_picks(model, *group)) {
+            if (connected) preview_changed = staging_.unstage_preview_row(pick.row) || preview_changed;
+            if (pick.row < model.program.rows.size() && model.program.rows[pick.row])
+                staging_.take_state.rows_not_carried.insert(pick.row);
+        }
+        std::erase_if(staging_.groups.preview_row_groups, [&](const auto& entry) { return entry.second == id; });
+        if (model.pinned_group == id) model.pinned_group.reset();
+    }
+    if (preview_changed) staging_.push_staging_to_obs();
+    if (!live_groups.empty()) staging_.take_state.preview_cue.reset();
 }
 
 // A guest's shot selected in Build goes with the mode, and the picture being edited with it.

@@ -271,6 +271,7 @@ float MonitorDesk::monitor_area(float x0, float y0, float x1, float y1) {
                 ImGui::InvisibleButton("##tall_monitor_canvas", ImVec2(std::max(tall.size.x, 1.0f), std::max(tall.size.y, 1.0f)));
                 app::PortraitEdit edit;
                 app::ui::portrait_editor(tall, editors.monitor_portrait_hold, edit);
+                if (const auto& r = edit.fill_screen_rect) context_.tour_marks().note_anchor("fill_screen", {(*r)[0], (*r)[1], (*r)[2], (*r)[3]});
                 for (const auto& tile : tiles)
                     if (tile.target.tag == app::PortraitTarget::Tag::Part) {
                         const auto [m, M] = app::tile_on_canvas(tile, {p0.x, p0.y}, {tall.size.x, tall.size.y});

@@ -71,6 +71,8 @@ struct PortraitEdit {
     std::optional<std::pair<PortraitTarget, show::GapFill>> gap;
     std::optional<std::pair<PortraitTarget, Point2>> pan;
     std::optional<std::array<float, 4>> menu_anchor;
+    // Where a box menu's "Fill the screen" is drawn, while it shows (the tour points at it).
+    std::optional<std::array<float, 4>> fill_screen_rect;
     bool committed = false;
     bool dragged = false;  // the place or pan came from the pointer dragging a box, its corner or picture
 };

@@ -279,6 +279,8 @@ bool portrait_box_menu(const PictureTile& tile, PortraitEdit& edit) {
         edit.gap = std::pair{tile.target, show::GapFill::Fill};
         ImGui::CloseCurrentPopup();
     }
+    const ImVec2 fill_min = ImGui::GetItemRectMin(), fill_max = ImGui::GetItemRectMax();
+    edit.fill_screen_rect = std::array<float, 4>{fill_min.x, fill_min.y, fill_max.x, fill_max.y};
     return ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled);
 }
 
