@@ -1,9 +1,12 @@
-// The event pump's table for OBS's messages beyond the connection's own (frame.cpp applies
-// those): each goes to the part of the window that keeps what it carries, in a fixed order, the
-// parts that take a message whole first. It stays with the App's frame because nearly every desk
-// has a message of its own here.
+// The event pump's table for OBS's news: the connection's own (made, refused, lost) told to
+// each desk in a fixed order, and OBS's messages beyond it, each to the part of the window that
+// keeps what it carries, the parts that take a message whole first. It stays with the App's
+// frame because nearly every desk has a message of its own here.
 #include "app/app.h"
 #include "app/cues/rundown_sheet_desk.h"
+#include "app/diagnostics/diagnostics_desk.h"
+#include "app/titles/title_desk.h"
+#include "app/obs_connection/connection_run.h"
 #include "app/pictures/picture_desk.h"
 #include "app/monitors/monitor_desk.h"
 #include "app/obs_connection/obs_connection_desk.h"
@@ -29,6 +32,8 @@
 #include "app/staging/staging_desk.h"
 
 #include "diagnostics/log.h"
+#include "obs/obs_handle.h"
+#include "web_services/telemetry.h"
 #include "obs/scene_queue_values.h"
 #include "obs/stills.h"
 #include "private_obs/folders.h"
@@ -53,6 +58,78 @@ std::vector<app::NamedDevice> named_devices(const std::vector<obs::DeviceEntry>&
 }
 
 }  // namespace
+
+void App::apply_obs_news(app::ObsNews& news) {
+    namespace on = app::obs_news;
+    auto& obs = obs_connection_desk();
+    std::visit(
+        [&](auto& n) {
+            using T = std::decay_t<decltype(n)>;
+            if constexpr (std::is_same_v<T, on::Stage>) obs.take_stage(n.phase);
+            else if constexpr (std::is_same_v<T, on::Connected>) obs_connected();
+            else if constexpr (std::is_same_v<T, on::ConnectFailed>) obs.take_connect_failure(n.error, n.held_back);
+            else if constexpr (std::is_same_v<T, on::ConnectionLost>) obs_connection_lost();
+            else if constexpr (std::is_same_v<T, on::Status>) set_status(n.text, n.is_error);
+            else if constexpr (std::is_same_v<T, on::Outputs>) obs.take_outputs(n.streaming, n.recording);
+            else if constexpr (std::is_same_v<T, on::Event>) {
+                if (!obs.take_resync_event(n.event)) apply_obs_event(n.event);
+            }
+        },
+        news);
+}
+
+void App::obs_connected() {
+    auto& obs = obs_connection_desk();
+    if (auto* handle = services_.obs->handle(); handle && handle->launching_obs()->load())
+        staging_->take_state.mark_retake_armed = true;
+    const bool was_in_front = obs.take_connected();
+    // What the last OBS reported doesn't carry over to this one; its feeds are asked for anew,
+    // into rings of this connection's own.
+    monitor_desk().new_obs();
+    audio_desk().forget_level_reports();
+    going_live_desk().forget_stream_counters();
+    diagnostics_desk().send_setup_milestone(telemetry::SetupMilestone::Connected);
+    // OBS may have come up in front while it started: Korvane takes the focus back.
+    if (was_in_front && host_) host_->take_focus();
+    // OBS's own window stays out of sight.
+    if (settings_.private_obs) services_.obs->show_obs_window(false);
+    obs.ask_device_lists();
+    obs.ask_obs_facts();
+    monitor_desk().monitor_windows_after_connect();
+    audio_desk().forget_global_filter_targets();
+    obs.tidy_obs_after_connect(going_live_desk().going_live().destination_test.has_value());
+    std::string said = "Connected to OBS — Studio Mode enabled." +
+                       app::leftover_shots_text(obs.connection_run().residual_shots.size()) +
+                       show_file_desk().recover_at_first_connection();
+    obs.once_per_run_steps();
+    say(std::move(said));
+    // What went out before OBS was lost, and is off now, is said again last.
+    going_live_desk().outputs_cut_after_connect();
+    obs.resync_show_after_connect();
+    // An audio self-test that the last connection cut short leaves nothing behind.
+    onboarding_desk().self_test_after_connect();
+    obs.sync_mark(false);
+    // What an earlier run left in OBS: placeholders, and the render probe, which the check
+    // against this OBS removes before it runs.
+    obs.remove_leftover_placeholders();
+    onboarding_desk().check_render_after_connect();
+    // Monitoring follows the stagings on the new OBS.
+    staging_->sync_audio_monitoring();
+    obs.refresh_channel_levels();
+    // Recordings of this OBS go into the show's folder when the setting says so.
+    title_desk().point_recordings_to_show_folder();
+}
+
+void App::obs_connection_lost() {
+    // Its poller ended with the connection: what it said last no longer holds.
+    going_live_desk().forget_replay_buffer();
+    const bool told_cut = going_live_desk().note_outputs_at_connection_loss();
+    obs_connection_desk().take_connection_loss(told_cut);
+    ptz_desk().forget_obs_state();
+    staging_->forget_take_on_its_way();
+    onboarding_desk().obs_connection_lost();
+    obs_connection_desk().reconnect_after_loss();
+}
 
 void App::apply_obs_event(obs::UiEvent& event) {
     namespace ui_event = obs::ui_event;

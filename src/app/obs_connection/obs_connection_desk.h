@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -83,7 +84,8 @@ public:
     // The main window's own windows: the Start screen opens at the first connection; the update
     // checks' newer release is offered on the card before anything is connected.
     virtual MainWindows& main_windows() = 0;
-    virtual UpdateChecks& update_checks() = 0;
+    virtual const UpdateChecks& update_checks() const = 0;
+    virtual void open_update_offer() = 0;
     virtual bool update_banner() = 0;  // true: its "See what's new…" was pressed
 
     // The tour: a named rectangle of this frame, and "🖥 Show OBS" pressed.
@@ -138,6 +140,23 @@ public:
     // The OBS inputs of every shot on the show's rows, and those of shots still to be restored.
     std::vector<std::string> show_input_names() const;
 
+    // ---- the connection's news (connection_outcome.cpp) --------------------------------------
+    // An attempt under way judges the show's shots as they are now (each frame, before the pump).
+    void note_show_inputs_now();
+    void take_stage(int phase) { obs_.phase = phase; }
+    // Connected: what the last OBS reported is forgotten; whether the window had the focus as
+    // the attempt began. Then what an earlier run left in OBS is tidied (a destination test
+    // that isn't this run's ends), and later its placeholders go.
+    bool take_connected();
+    void tidy_obs_after_connect(bool destination_test_running);
+    void remove_leftover_placeholders();
+    void take_connect_failure(const std::string& error, bool held_back);
+    // Lost: the poller's outputs forgotten and the operator told (unless going live told of the
+    // outputs it cut); a connection that was made once is tried again after 3 s.
+    void take_connection_loss(bool told_outputs_cut);
+    void reconnect_after_loss();
+    void take_outputs(bool streaming, bool recording);
+
     // ---- the readiness check (auto_connect.cpp, connection_card.cpp) -----------------------
     bool plugin_step_pending();
     void probe_obs();
@@ -186,6 +205,10 @@ public:
     void media_polls_upkeep();
     void take_media_status(const obs::ui_event::MediaStatus& status);
     void take_shot_drift(const obs::ui_event::InputSettingsDrift& drift);
+    // A resync left the shots on air alone: only their drift stays recorded.
+    void keep_drift_on_air(const std::set<std::string>& on_air);
+    // Tools › rehearse: on-air rules while nothing goes out, or not.
+    void toggle_rehearsal() { obs_.rehearse_on_air_rules = !obs_.rehearse_on_air_rules; }
 
     // ---- the Korvane mark (mark_link.cpp) ----------------------------------------------------
     // Asked of OBS with the setting's picture, asked again when `ObsView::mark_retry` falls
