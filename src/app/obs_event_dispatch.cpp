@@ -139,10 +139,8 @@ void App::apply_obs_event(obs::UiEvent& event) {
     if (auto e = std::get_if<ui_event::StagingsReadBack>(&event)) return obs.take_stagings_read_back(*e);
     // A scene change ran out of time: OBS may have carried it out in part, so what it shows is
     // read back (once it answers).
-    if (auto e = std::get_if<ui_event::Error>(&event); e && e->text == obs::job_timeout_text) {
-        obs.obs_view().read_back_owed = true;
-        if (obs.obs_view().answering()) obs.read_back_stagings();
-    }
+    if (auto e = std::get_if<ui_event::Error>(&event); e && e->text == obs::job_timeout_text)
+        obs.scene_change_timed_out();
     if (going_live_desk().take_going_live_event(event)) return;
     if (audio_desk().take_level_event(event)) return;
     if (auto e = std::get_if<ui_event::SceneFrame>(&event)) return rundown_sheet_desk().take_scene_frame(*e);
@@ -174,8 +172,8 @@ void App::apply_obs_event(obs::UiEvent& event) {
     }
     // The 9:16 output is live as much as the main stream is: closing must not cut it either.
     if (auto e = std::get_if<ui_event::PluginOutputStarted>(&event); e && e->id == "portrait")
-        obs.obs_view().portrait_live = !e->error;
-    if (auto e = std::get_if<ui_event::OutputStatus>(&event); e && e->name == "portrait") obs.obs_view().portrait_live = e->active;
+        obs.take_portrait_output(!e->error);
+    if (auto e = std::get_if<ui_event::OutputStatus>(&event); e && e->name == "portrait") obs.take_portrait_output(e->active);
     // The camera learns its microphone from the shot whatever staging then does with it.
     if (auto e = std::get_if<ui_event::ShotCreated>(&event)) {
         audio_desk().remember_created_camera_mic(app::shot_id_from_event(e->shot));
@@ -192,25 +190,15 @@ void App::apply_obs_event(obs::UiEvent& event) {
     app::keep_check_facts(onboarding_desk().onboarding(), event);
     if (auto e = std::get_if<ui_event::RecordStatus>(&event)) going_live_desk().take_recording_state(e->active);
     if (auto e = std::get_if<ui_event::IsoResult>(&event)) going_live_desk().take_separate_files_started(e->names, e->elapsed_ms);
-    if (auto e = std::get_if<ui_event::LiveLeftovers>(&event)) obs.connection_run().residual_shots = e->names;
+    if (auto e = std::get_if<ui_event::LiveLeftovers>(&event)) obs.take_live_leftovers(e->names);
     // Cameras an earlier run left live on Program: the open show's shots of those devices use them.
-    if (auto e = std::get_if<ui_event::AdoptedCameraInputs>(&event)) {
-        obs.obs_facts().camera_inputs = e->pairs;
-        if (show_file_desk().show_name()) {
-            auto rows = show_->layers;
-            app::adopt_camera_inputs(rows, obs.obs_facts().camera_inputs);
-            show_->update_layers(std::move(rows));
-        }
-    }
+    if (auto e = std::get_if<ui_event::AdoptedCameraInputs>(&event))
+        obs.take_adopted_cameras(e->pairs, show_file_desk().show_name().has_value());
     if (staging_->take_staging_event(event)) return;
     if (audio_desk().take_event(event)) return;
     if (ptz_desk().camera_moves().take_event(event)) return;
-    if (auto e = std::get_if<ui_event::ObsLogin>(&event)) {
-        obs.remember_obs_login(e->port, e->password.reveal());
-        // The connection chose this port for OBS: the set-up card says so at once.
-        obs.readiness().remembered_port = e->port;
-        obs.readiness().launch_port.reset();
-    }
+    if (auto e = std::get_if<ui_event::ObsLogin>(&event))
+        obs.take_obs_login(e->port, e->password.reveal());
     else if (auto e = std::get_if<ui_event::PreviousObsSetup>(&event))
         obs.remember_user_obs_setup(*e);
     else if (auto e = std::get_if<ui_event::MediaStatus>(&event))
@@ -221,15 +209,8 @@ void App::apply_obs_event(obs::UiEvent& event) {
         feeds_desk().take_device_list(static_cast<obs::InputRole>(e->role), named_devices(e->devices));
     // Recording settings written into OBS's profile take effect at its next start: once per run,
     // Korvane's own OBS is restarted for them.
-    else if (auto e = std::get_if<ui_event::RecordingSetup>(&event)) {
-        app::keep_started_with(obs.obs_watch().started_with, e->rec_encoder, e->rec_quality,
-                                services_.private_obs ? services_.private_obs->running_pid() : std::nullopt);
-        if (e->just_rewritten && !obs.obs_watch().auto_restart_done && settings_.private_obs &&
-            obs.obs_watch().restart.phase == app::RestartPhase::Idle) {
-            obs.obs_watch().auto_restart_done = true;
-            obs.schedule_obs_restart(std::chrono::seconds(2));
-        }
-    }
+    else if (auto e = std::get_if<ui_event::RecordingSetup>(&event))
+        obs.take_recording_setup(*e);
     // The plugin's answer on its projectors is what OBS does; the setting follows it.
     else if (auto e = std::get_if<ui_event::MarkResult>(&event))
         obs.take_mark_result(*e);
@@ -264,7 +245,7 @@ void App::apply_obs_event(obs::UiEvent& event) {
     else if (auto e = std::get_if<ui_event::InputSettingsChanged>(&event))
         app::take_capture_target(*show_, e->input, e->settings);
     else if (auto e = std::get_if<ui_event::WindowList>(&event)) {
-        obs.obs_facts().capture_windows = e->windows;
+        obs.take_capture_windows(e->windows);
         build().state.window_list_pending = false;
         build().rematch_capture_windows();
     } else if (auto e = std::get_if<ui_event::GuestFitDropped>(&event)) {
@@ -273,10 +254,10 @@ void App::apply_obs_event(obs::UiEvent& event) {
             if (auto guest = vdo_ninja::parse_solo_link(shot->source_ref))
                 guest_desk().guest_room().refit_queue.insert(guest->second);
     } else if (auto e = std::get_if<ui_event::DisplayList>(&event)) {
-        obs.obs_facts().capture_displays = e->displays;
+        obs.take_capture_displays(e->displays);
         build().state.display_list_pending = false;
     } else if (auto e = std::get_if<ui_event::PortraitScenesSynced>(&event)) {
-        if (!e->retry) obs.obs_facts().portrait_scenes_built_at[e->side ? 1 : 0] = now();
+        if (!e->retry) obs.note_portrait_scenes_built(e->side);
         picture_desk().take_portrait_synced(e->side, e->build, e->retry);
     }
 }

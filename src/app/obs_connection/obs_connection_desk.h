@@ -192,6 +192,25 @@ public:
     void ask_shot_stills_soon(const ShotId& shot);
     void shot_stills_upkeep();
     void remember_obs_login(std::uint16_t port, const std::string& password);
+    // The login the connection chose for Korvane's own OBS: in the form, and the port on the
+    // set-up card at once.
+    void take_obs_login(std::uint16_t port, const std::string& password);
+    // A scene change ran out of time: OBS may have carried it out in part, so what it shows is
+    // read back (once it answers).
+    void scene_change_timed_out();
+    // The 9:16 output is live as much as the main stream is: closing must not cut it either.
+    void take_portrait_output(bool live) { obs_.portrait_live = live; }
+    // The shots an earlier run left live, and its cameras left live on Program (the open show's
+    // shots of those devices use them).
+    void take_live_leftovers(std::vector<std::string> names) { run_.residual_shots = std::move(names); }
+    void take_adopted_cameras(const std::vector<obs::ui_event::CameraInput>& pairs, bool show_open);
+    // Recording settings written into OBS's profile take effect at its next start: once per run,
+    // Korvane's own OBS is restarted for them.
+    void take_recording_setup(const obs::ui_event::RecordingSetup& setup);
+    // The Screen Capture lists OBS gave, and a side of the portrait scenes built.
+    void take_capture_windows(std::vector<obs::DeviceEntry> windows) { facts_.capture_windows = std::move(windows); }
+    void take_capture_displays(std::vector<obs::DeviceEntry> displays) { facts_.capture_displays = std::move(displays); }
+    void note_portrait_scenes_built(bool side);
     void remember_user_obs_setup(const obs::ui_event::PreviousObsSetup& setup);
     // The hardware controller's faders follow the shots' volumes and the master levels.
     void refresh_channel_levels();
