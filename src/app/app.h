@@ -260,12 +260,14 @@ private:
     // The frame's steps, in the order the frame runs them (frame.cpp).
     void focus_hook();
     void startup_switches();
-    void quit_rewiring();
     void update_window_title();
     // What opening a show tidied in it, said a second later as one error line marked a notice.
     void show_open_notices();
     void pump_events();
     void apply_obs_news(app::ObsNews& news);
+    // The connection made and lost, told to each desk in its order (obs_event_dispatch.cpp).
+    void obs_connected();
+    void obs_connection_lost();
     void apply_obs_event(obs::UiEvent& event);
     void settings_notices();
     // The Show Structure window and the show's stranded overlay layers (show_structure_hooks.cpp).

@@ -32,8 +32,6 @@
 #include "app/drawn_items_export.h"
 #include "app/library/media_library.h"
 #include "app/main_windows/main_windows.h"
-#include "app/main_windows/menu_items.h"
-#include "app/main_windows/quick_start_window.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app/monitors/monitor_layout.h"
 #include "app/show_files/parked_room_prompt.h"
@@ -45,17 +43,10 @@
 #include "app/ui/widgets.h"
 #include "diagnostics/log.h"
 #include "diagnostics/stream_key_scrub.h"
-#include "obs/companion_config.h"
-#include "obs/connection_task.h"
-#include "obs/guest_sources.h"
 #include "obs/obs_handle.h"
-#include "obs/obs_windows.h"
-#include "obs/plugin_commands.h"
-#include "obs/plugin_outputs.h"
 #include "private_obs/discovery.h"
 #include "settings/settings_file.h"
 #include "ui/fonts.h"
-#include "web_services/telemetry.h"
 #include "app/feeds/feeds_desk.h"
 
 #include <fmt/format.h>
@@ -96,7 +87,7 @@ void App::update() {
 
     // 1. The tour anchors are this frame's only; the first-run ping once per machine and version.
     frame_.anchors.clear();
-    onboarding_desk().edit_tour().anchors.clear();
+    onboarding_desk().clear_tour_anchors();
     // Panels drawn without the App record theirs through this frame.
     const app::ui::AnchorSink anchor_sink{
         [this](const std::string& id, app::AnchorRect rect) { tour_marks().note_anchor(id, rect); },
@@ -124,7 +115,7 @@ void App::update() {
     // 13–14. The Stream Deck keys window.
     if (deck_desk().deck().keys_window_open) deck_desk().deck_window();
     // 15. Quit rewiring.
-    quit_rewiring();
+    main_windows_desk().quit_rewiring();
     // 16. Close requests and the close dialog.
     main_windows_desk().close_requests();
     // A guest room another computer made waits for the operator's answer.
@@ -133,16 +124,14 @@ void App::update() {
     guest_desk().live_guest_looks_window();
     // 17. The Stream Health Report, then the crash notice.
     going_live_desk().stream_health_report_window();
-    if (app::quick_start_window(main_windows_desk().windows().quick_start_open))
-        main_windows_desk().open_help_page("the User Manual", app::user_manual_address(settings_.maker_web_site));
+    main_windows_desk().draw_quick_start_window();
     diagnostics_desk().draw_crash_notice();
     // 18. Update results.
     onboarding_desk().update_check_upkeep();
     // 19. Window title.
     update_window_title();
     // 20. The event pump. An attempt under way judges the show's shots as they are now.
-    if (auto& obs = obs_connection_desk(); obs.obs_view().connecting)
-        obs.obs_view().show_inputs_now->set(obs.show_input_names());
+    obs_connection_desk().note_show_inputs_now();
     pump_events();
     obs_connection_desk().say_hidden_obs_dialogs();
     // 21. Background results: the media library's listings and measurements, its loudness jobs
@@ -259,10 +248,6 @@ void App::startup_switches() {
     obs_connection_desk().connect_obs();
 }
 
-// No application menu holds a Quit item on Linux: Ctrl+Q and the window manager's close
-// already arrive as a close request, so there is nothing to reroute.
-void App::quit_rewiring() { main_windows_desk().close_state().quit_rewired = true; }
-
 std::string App::window_title() const {
     std::string name = show_file_desk().show_name().value_or(app::texts::untitled_show);
     // A show with views of its own says its shape: the active one first, the other when it has both.
@@ -294,148 +279,6 @@ void App::pump_events() {
     staging_->pump_staging_events();
     settings_notices();
     going_live_desk().keyring_answers();
-}
-
-void App::apply_obs_news(app::ObsNews& news) {
-    namespace on = app::obs_news;
-    auto& desk = obs_connection_desk();
-    auto& view = desk.obs_view();
-    std::visit(
-        [&](auto& n) {
-            using T = std::decay_t<decltype(n)>;
-            if constexpr (std::is_same_v<T, on::Stage>) {
-                view.phase = n.phase;
-            } else if constexpr (std::is_same_v<T, on::Connected>) {
-                // A mark failure of the last OBS is news again for this one.
-                view.mark_retry.reset();
-                view.mark_error_shown = false;
-                if (auto* handle = services_.obs->handle(); handle && handle->launching_obs()->load())
-                    staging_->take_state.mark_retake_armed = true;
-                if (desk.obs_watch().restart.running()) {
-                    desk.obs_watch().restart = {};
-                    say("Korvane's OBS restarted.");
-                }
-                // What the last OBS reported doesn't carry over to this one; its feeds are asked
-                // for anew, into rings of this connection's own.
-                monitor_desk().monitors().new_obs();
-                view.last_answer_at.reset();
-                view.not_answering_since.reset();
-                audio_desk_->level_reports() = {};
-                going_live_desk().stream_watch().prev_output_skipped.reset();
-                going_live_desk().stream_watch().prev_output_total.reset();
-                going_live_desk().stream_watch().last_stats.reset();
-                view.connected_once = true;
-                desk.report_memory().browser_render_shown = 3;  // a new OBS: its render test is news
-                desk.report_memory().plugin_missing = false;     // and whether it runs the plugin is asked anew
-                view.connecting = false;
-                view.phase = 4;
-                view.connect_error.reset();
-                view.auto_reconnect = false;
-                view.reconnect_attempt = 0;
-                view.reconnect_at.reset();
-                diagnostics_desk().send_setup_milestone(telemetry::SetupMilestone::Connected);
-                // OBS may have come up in front while it started: Korvane takes the focus back.
-                if (std::exchange(view.was_active_at_connect, false) && host_) host_->take_focus();
-                // OBS's own window stays out of sight.
-                if (settings_.private_obs) services_.obs->show_obs_window(false);
-                desk.ask_device_lists();
-                desk.ask_obs_facts();
-                monitor_desk().monitor_windows_after_connect();
-                audio_desk().forget_global_filter_targets();
-                // Lists and reports of the last OBS don't hold for this one; the audit waits for
-                // the resync below to land.
-                desk.obs_facts().capture_windows.reset();
-                desk.obs_facts().capture_displays.reset();
-                desk.media_reports() = {};
-                desk.media_reports().audit_due_at = now() + std::chrono::seconds(5);
-                desk.media_reports().drift_requested_at = now();
-                if (auto* handle = services_.obs->handle()) {
-                    // A destination test an earlier run left in OBS ends; the plugin reports
-                    // whether its projectors stay on top.
-                    if (!going_live_desk().going_live().destination_test)
-                        handle->end_test_output({}, {std::string(obs::destination_test_scenes[0]),
-                                                     std::string(obs::destination_test_scenes[1])}, true);
-                    handle->tidy_scene_collection();
-                    // The green room and the Live guests tiles wait in OBS before any guest comes.
-                    obs::prepare_guest_pages(*handle);
-                    obs::set_projectors_on_top(*handle, settings_.obs_projectors_always_on_top ? std::optional(true)
-                                                                                               : std::nullopt);
-                    obs::read_companion_config(*handle);
-                }
-                std::string said = "Connected to OBS — Studio Mode enabled." +
-                                   app::leftover_shots_text(desk.connection_run().residual_shots.size()) + show_file_desk().recover_at_first_connection();
-                desk.once_per_run_steps();
-                say(std::move(said));
-                // What went out before OBS was lost, and is off now, is said again last.
-                going_live_desk().outputs_cut_after_connect();
-                desk.resync_show_after_connect();
-                // An audio self-test that the last connection cut short leaves nothing behind.
-                onboarding_desk().self_test_after_connect();
-                desk.sync_mark(false);
-                // What an earlier run left in OBS: placeholders, and the render probe, which the
-                // check against this OBS removes before it runs.
-                if (auto* handle = services_.obs->handle()) {
-                    handle->remove_placeholders();
-                    // An open Preflight window takes this check as its own run.
-                    onboarding_desk().onboarding().render_probe_started = true;
-                    auto& kept = onboarding_desk().onboarding().check_facts;
-                    kept.render_probe_running = true;
-                    kept.render_probe_result.reset();
-                    obs::clear_render_probe_then_check(*handle);
-                }
-                // Monitoring follows the stagings on the new OBS.
-                staging_->sync_audio_monitoring();
-                desk.refresh_channel_levels();
-                // Recordings of this OBS go into the show's folder when the setting says so.
-                title_desk().point_recordings_to_show_folder();
-            } else if constexpr (std::is_same_v<T, on::ConnectFailed>) {
-                view.connecting = false;
-                view.phase = 4;
-                view.connect_error = n.error;
-                set_status(fmt::format("Connect failed: {}", n.error), true);
-                if (n.held_back) {
-                    // Automatic attempts would only be refused again; Connect to OBS starts it.
-                    view.auto_reconnect = false;
-                    view.reconnect_attempt = 0;
-                    view.reconnect_at.reset();
-                } else if (view.auto_reconnect) {
-                    view.reconnect_at = now() + obs::reconnect_delay(static_cast<int>(view.reconnect_attempt) + 1);
-                }
-            } else if constexpr (std::is_same_v<T, on::ConnectionLost>) {
-                // Its poller ended with the connection: what it said last no longer holds.
-                going_live_desk().going_live().replay_buffer_running = false;
-                desk.obs_facts().polled_outputs.clear();
-                const bool told_cut = going_live_desk().note_outputs_at_connection_loss();
-                if (desk.obs_watch().restart.running()) {
-                    // The exit watch ends an OBS that hangs in its shutdown only once it has let go.
-                    desk.obs_watch().restart.quit->connection_lost = true;
-                    say("Korvane's OBS quit to restart; starting it again…");
-                } else if (!told_cut) {
-                    set_status("OBS connection lost.", true);
-                }
-                ptz_desk().camera_moves().forget_obs_state();
-                staging_->forget_take_on_its_way();
-                onboarding_desk().onboarding().check_facts = {};
-                onboarding_desk().self_test_connection_lost();
-                if (view.connected_once) {
-                    view.auto_reconnect = true;
-                    view.reconnect_attempt = 0;
-                    view.reconnect_at = now() + 3s;
-                }
-            } else if constexpr (std::is_same_v<T, on::Status>) {
-                set_status(n.text, n.is_error);
-            } else if constexpr (std::is_same_v<T, on::Outputs>) {
-                // The log tells afterwards what the exit step believed about OBS's outputs.
-                if (n.streaming != view.streaming || n.recording != view.recording)
-                    diagnostics::log(fmt::format("OBS {} and {}", n.streaming ? "streams" : "doesn't stream",
-                                                 n.recording ? "records" : "doesn't record"));
-                view.streaming = n.streaming;
-                view.recording = n.recording;
-            } else if constexpr (std::is_same_v<T, on::Event>) {
-                if (!desk.take_resync_event(n.event)) apply_obs_event(n.event);
-            }
-        },
-        news);
 }
 
 // What the settings file had to tell the operator (a file kept aside, a failed save).

@@ -1,9 +1,12 @@
-// The event pump's table for OBS's messages beyond the connection's own (frame.cpp applies
-// those): each goes to the part of the window that keeps what it carries, in a fixed order, the
-// parts that take a message whole first. It stays with the App's frame because nearly every desk
-// has a message of its own here.
+// The event pump's table for OBS's news: the connection's own (made, refused, lost) told to
+// each desk in a fixed order, and OBS's messages beyond it, each to the part of the window that
+// keeps what it carries, the parts that take a message whole first. It stays with the App's
+// frame because nearly every desk has a message of its own here.
 #include "app/app.h"
 #include "app/cues/rundown_sheet_desk.h"
+#include "app/diagnostics/diagnostics_desk.h"
+#include "app/titles/title_desk.h"
+#include "app/obs_connection/connection_run.h"
 #include "app/pictures/picture_desk.h"
 #include "app/monitors/monitor_desk.h"
 #include "app/obs_connection/obs_connection_desk.h"
@@ -29,6 +32,8 @@
 #include "app/staging/staging_desk.h"
 
 #include "diagnostics/log.h"
+#include "obs/obs_handle.h"
+#include "web_services/telemetry.h"
 #include "obs/scene_queue_values.h"
 #include "obs/stills.h"
 #include "private_obs/folders.h"
@@ -54,6 +59,78 @@ std::vector<app::NamedDevice> named_devices(const std::vector<obs::DeviceEntry>&
 
 }  // namespace
 
+void App::apply_obs_news(app::ObsNews& news) {
+    namespace on = app::obs_news;
+    auto& obs = obs_connection_desk();
+    std::visit(
+        [&](auto& n) {
+            using T = std::decay_t<decltype(n)>;
+            if constexpr (std::is_same_v<T, on::Stage>) obs.take_stage(n.phase);
+            else if constexpr (std::is_same_v<T, on::Connected>) obs_connected();
+            else if constexpr (std::is_same_v<T, on::ConnectFailed>) obs.take_connect_failure(n.error, n.held_back);
+            else if constexpr (std::is_same_v<T, on::ConnectionLost>) obs_connection_lost();
+            else if constexpr (std::is_same_v<T, on::Status>) set_status(n.text, n.is_error);
+            else if constexpr (std::is_same_v<T, on::Outputs>) obs.take_outputs(n.streaming, n.recording);
+            else if constexpr (std::is_same_v<T, on::Event>) {
+                if (!obs.take_resync_event(n.event)) apply_obs_event(n.event);
+            }
+        },
+        news);
+}
+
+void App::obs_connected() {
+    auto& obs = obs_connection_desk();
+    if (auto* handle = services_.obs->handle(); handle && handle->launching_obs()->load())
+        staging_->take_state.mark_retake_armed = true;
+    const bool was_in_front = obs.take_connected();
+    // What the last OBS reported doesn't carry over to this one; its feeds are asked for anew,
+    // into rings of this connection's own.
+    monitor_desk().new_obs();
+    audio_desk().forget_level_reports();
+    going_live_desk().forget_stream_counters();
+    diagnostics_desk().send_setup_milestone(telemetry::SetupMilestone::Connected);
+    // OBS may have come up in front while it started: Korvane takes the focus back.
+    if (was_in_front && host_) host_->take_focus();
+    // OBS's own window stays out of sight.
+    if (settings_.private_obs) services_.obs->show_obs_window(false);
+    obs.ask_device_lists();
+    obs.ask_obs_facts();
+    monitor_desk().monitor_windows_after_connect();
+    audio_desk().forget_global_filter_targets();
+    obs.tidy_obs_after_connect(going_live_desk().going_live().destination_test.has_value());
+    std::string said = "Connected to OBS — Studio Mode enabled." +
+                       app::leftover_shots_text(obs.connection_run().residual_shots.size()) +
+                       show_file_desk().recover_at_first_connection();
+    obs.once_per_run_steps();
+    say(std::move(said));
+    // What went out before OBS was lost, and is off now, is said again last.
+    going_live_desk().outputs_cut_after_connect();
+    obs.resync_show_after_connect();
+    // An audio self-test that the last connection cut short leaves nothing behind.
+    onboarding_desk().self_test_after_connect();
+    obs.sync_mark(false);
+    // What an earlier run left in OBS: placeholders, and the render probe, which the check
+    // against this OBS removes before it runs.
+    obs.remove_leftover_placeholders();
+    onboarding_desk().check_render_after_connect();
+    // Monitoring follows the stagings on the new OBS.
+    staging_->sync_audio_monitoring();
+    obs.refresh_channel_levels();
+    // Recordings of this OBS go into the show's folder when the setting says so.
+    title_desk().point_recordings_to_show_folder();
+}
+
+void App::obs_connection_lost() {
+    // Its poller ended with the connection: what it said last no longer holds.
+    going_live_desk().forget_replay_buffer();
+    const bool told_cut = going_live_desk().note_outputs_at_connection_loss();
+    obs_connection_desk().take_connection_loss(told_cut);
+    ptz_desk().forget_obs_state();
+    staging_->forget_take_on_its_way();
+    onboarding_desk().obs_connection_lost();
+    obs_connection_desk().reconnect_after_loss();
+}
+
 void App::apply_obs_event(obs::UiEvent& event) {
     namespace ui_event = obs::ui_event;
     auto& obs = obs_connection_desk();
@@ -62,10 +139,8 @@ void App::apply_obs_event(obs::UiEvent& event) {
     if (auto e = std::get_if<ui_event::StagingsReadBack>(&event)) return obs.take_stagings_read_back(*e);
     // A scene change ran out of time: OBS may have carried it out in part, so what it shows is
     // read back (once it answers).
-    if (auto e = std::get_if<ui_event::Error>(&event); e && e->text == obs::job_timeout_text) {
-        obs.obs_view().read_back_owed = true;
-        if (obs.obs_view().answering()) obs.read_back_stagings();
-    }
+    if (auto e = std::get_if<ui_event::Error>(&event); e && e->text == obs::job_timeout_text)
+        obs.scene_change_timed_out();
     if (going_live_desk().take_going_live_event(event)) return;
     if (audio_desk().take_level_event(event)) return;
     if (auto e = std::get_if<ui_event::SceneFrame>(&event)) return rundown_sheet_desk().take_scene_frame(*e);
@@ -97,8 +172,8 @@ void App::apply_obs_event(obs::UiEvent& event) {
     }
     // The 9:16 output is live as much as the main stream is: closing must not cut it either.
     if (auto e = std::get_if<ui_event::PluginOutputStarted>(&event); e && e->id == "portrait")
-        obs.obs_view().portrait_live = !e->error;
-    if (auto e = std::get_if<ui_event::OutputStatus>(&event); e && e->name == "portrait") obs.obs_view().portrait_live = e->active;
+        obs.take_portrait_output(!e->error);
+    if (auto e = std::get_if<ui_event::OutputStatus>(&event); e && e->name == "portrait") obs.take_portrait_output(e->active);
     // The camera learns its microphone from the shot whatever staging then does with it.
     if (auto e = std::get_if<ui_event::ShotCreated>(&event)) {
         audio_desk().remember_created_camera_mic(app::shot_id_from_event(e->shot));
@@ -115,25 +190,15 @@ void App::apply_obs_event(obs::UiEvent& event) {
     app::keep_check_facts(onboarding_desk().onboarding(), event);
     if (auto e = std::get_if<ui_event::RecordStatus>(&event)) going_live_desk().take_recording_state(e->active);
     if (auto e = std::get_if<ui_event::IsoResult>(&event)) going_live_desk().take_separate_files_started(e->names, e->elapsed_ms);
-    if (auto e = std::get_if<ui_event::LiveLeftovers>(&event)) obs.connection_run().residual_shots = e->names;
+    if (auto e = std::get_if<ui_event::LiveLeftovers>(&event)) obs.take_live_leftovers(e->names);
     // Cameras an earlier run left live on Program: the open show's shots of those devices use them.
-    if (auto e = std::get_if<ui_event::AdoptedCameraInputs>(&event)) {
-        obs.obs_facts().camera_inputs = e->pairs;
-        if (show_file_desk().show_name()) {
-            auto rows = show_->layers;
-            app::adopt_camera_inputs(rows, obs.obs_facts().camera_inputs);
-            show_->update_layers(std::move(rows));
-        }
-    }
+    if (auto e = std::get_if<ui_event::AdoptedCameraInputs>(&event))
+        obs.take_adopted_cameras(e->pairs, show_file_desk().show_name().has_value());
     if (staging_->take_staging_event(event)) return;
     if (audio_desk().take_event(event)) return;
     if (ptz_desk().camera_moves().take_event(event)) return;
-    if (auto e = std::get_if<ui_event::ObsLogin>(&event)) {
-        obs.remember_obs_login(e->port, e->password.reveal());
-        // The connection chose this port for OBS: the set-up card says so at once.
-        obs.readiness().remembered_port = e->port;
-        obs.readiness().launch_port.reset();
-    }
+    if (auto e = std::get_if<ui_event::ObsLogin>(&event))
+        obs.take_obs_login(e->port, e->password.reveal());
     else if (auto e = std::get_if<ui_event::PreviousObsSetup>(&event))
         obs.remember_user_obs_setup(*e);
     else if (auto e = std::get_if<ui_event::MediaStatus>(&event))
@@ -144,15 +209,8 @@ void App::apply_obs_event(obs::UiEvent& event) {
         feeds_desk().take_device_list(static_cast<obs::InputRole>(e->role), named_devices(e->devices));
     // Recording settings written into OBS's profile take effect at its next start: once per run,
     // Korvane's own OBS is restarted for them.
-    else if (auto e = std::get_if<ui_event::RecordingSetup>(&event)) {
-        app::keep_started_with(obs.obs_watch().started_with, e->rec_encoder, e->rec_quality,
-                                services_.private_obs ? services_.private_obs->running_pid() : std::nullopt);
-        if (e->just_rewritten && !obs.obs_watch().auto_restart_done && settings_.private_obs &&
-            obs.obs_watch().restart.phase == app::RestartPhase::Idle) {
-            obs.obs_watch().auto_restart_done = true;
-            obs.schedule_obs_restart(std::chrono::seconds(2));
-        }
-    }
+    else if (auto e = std::get_if<ui_event::RecordingSetup>(&event))
+        obs.take_recording_setup(*e);
     // The plugin's answer on its projectors is what OBS does; the setting follows it.
     else if (auto e = std::get_if<ui_event::MarkResult>(&event))
         obs.take_mark_result(*e);
@@ -187,7 +245,7 @@ void App::apply_obs_event(obs::UiEvent& event) {
     else if (auto e = std::get_if<ui_event::InputSettingsChanged>(&event))
         app::take_capture_target(*show_, e->input, e->settings);
     else if (auto e = std::get_if<ui_event::WindowList>(&event)) {
-        obs.obs_facts().capture_windows = e->windows;
+        obs.take_capture_windows(e->windows);
         build().state.window_list_pending = false;
         build().rematch_capture_windows();
     } else if (auto e = std::get_if<ui_event::GuestFitDropped>(&event)) {
@@ -196,10 +254,10 @@ void App::apply_obs_event(obs::UiEvent& event) {
             if (auto guest = vdo_ninja::parse_solo_link(shot->source_ref))
                 guest_desk().guest_room().refit_queue.insert(guest->second);
     } else if (auto e = std::get_if<ui_event::DisplayList>(&event)) {
-        obs.obs_facts().capture_displays = e->displays;
+        obs.take_capture_displays(e->displays);
         build().state.display_list_pending = false;
     } else if (auto e = std::get_if<ui_event::PortraitScenesSynced>(&event)) {
-        if (!e->retry) obs.obs_facts().portrait_scenes_built_at[e->side ? 1 : 0] = now();
+        if (!e->retry) obs.note_portrait_scenes_built(e->side);
         picture_desk().take_portrait_synced(e->side, e->build, e->retry);
     }
 }

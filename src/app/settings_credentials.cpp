@@ -15,14 +15,11 @@ void App::read_settings_credentials() {
 
 void App::take_settings_credentials(const std::vector<settings::CredentialRead>& reads) {
     using S = settings::AppSettings;
-    auto& pending = settings_window_desk_->settings_window.pending;
     for (auto field : settings_file_->take_credentials(reads, settings_)) {
         const std::string& value = *(settings_.*field);
         // Fields drawn before the value came show it now: saving them empty would delete it.
         if (field == &S::obs_password && obs_connection_desk().obs_view().obs_password_text.empty()) obs_connection_desk().obs_view().obs_password_text = value;
-        if (field == &S::hf_api_token && pending.hf_api_token.empty()) pending.hf_api_token = value;
-        if (field == &S::image_service_credential && pending.image_service_credential.empty())
-            pending.image_service_credential = value;
+        settings_window_desk_->fill_empty_credential(field, value);
     }
     guest_desk().room_credentials_read();
 }

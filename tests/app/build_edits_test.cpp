@@ -365,7 +365,7 @@ TEST(BuildEdits, BuildPulledOutOnATourIsGoneFromShowWhenTheTourEnds) {
     rig.frame({"Pull out"});
     rig.frame();
     ASSERT_TRUE(rig.ui.drawn.has("Dock")) << "the floating window draws the rows";
-    rig.app->onboarding_desk().edit_tour().step.reset();
+    rig.app->onboarding_desk().leave_tour();
     rig.frame();
     rig.frame();
     EXPECT_FALSE(rig.ui.drawn.has("Dock")) << "the rows still float over Show after the tour";

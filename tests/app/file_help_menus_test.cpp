@@ -166,7 +166,7 @@ TEST(FileAndHelpMenus, TheMenuBarDrawsThemAndTheirItemsOpenTheirWindows) {
     d.frame({"Help"});
     d.frame({"📤 Report a Problem…"});
     d.frame();
-    EXPECT_TRUE(d.app().settings_window_desk().settings_open);
+    EXPECT_TRUE(d.app().settings_window_desk().settings_open());
     EXPECT_TRUE(d.ui.drawn.has("What were you doing? (optional)")) << "Settings opens on 🩺 Diagnostics";
     d.frame({"📤 Send Diagnostics to Support"});
     d.frame();
@@ -191,7 +191,7 @@ TEST(FileAndHelpMenus, TheDiagnosticsTabNamesTheReportItSavedLast) {
 
     d.frame({"📂 Save Report & Open Logs Folder"});
     d.frame();
-    const auto& latest = d.app().diagnostics_desk().latest_report;
+    const auto& latest = d.app().diagnostics_desk().latest_report();
     ASSERT_TRUE(latest);
     EXPECT_EQ(latest->parent_path(), diagnostics::log_dir());
     EXPECT_TRUE(d.ui.drawn.has(fmt::format("Latest report: {}", latest->string())))

@@ -461,7 +461,7 @@ TEST(Frame, ShowsSidePanelHoldsTheRowsAndTheGuestsAndNothingFloatsOverTheMonitor
     EXPECT_FALSE(rows_drawn());
 
     // Build has neither tab: the Library stands in their place, and the rows panel docks under the monitors.
-    rig.app->onboarding_desk().edit_tour().step.reset();
+    rig.app->onboarding_desk().leave_tour();
     rig.app->build().set_build_mode(true);
     ui.frame(*rig.app);
     ui.frame(*rig.app);

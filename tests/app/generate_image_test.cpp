@@ -157,8 +157,8 @@ TEST(GenerateImage, WhatTheWindowAsksForFirst) {
     EXPECT_EQ(g.ui.drawn.find("✨ AI Generate", "button")->hover, "Set up AI image generation in Settings › Advanced first.");
     g.ui.frame(*g.rig.app, {"✨ AI Generate"});
     EXPECT_FALSE(g.rig.app->main_windows_desk().windows().generate_image.open);
-    EXPECT_TRUE(g.rig.app->settings_window_desk().settings_open);
-    EXPECT_EQ(g.rig.app->settings_window_desk().settings_tab, 1);
+    EXPECT_TRUE(g.rig.app->settings_window_desk().settings_open());
+    EXPECT_EQ(g.rig.app->settings_window_desk().settings_tab(), 1);
 
     // A token but no media folder at all: the window says so and starts nothing.
     settings::AppSettings no_folder;

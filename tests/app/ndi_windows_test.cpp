@@ -83,7 +83,7 @@ struct NdiWindowsTest : ::testing::Test {
         rig.ui.frame(rig.a(), {label});
         ImGui::GetIO().MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
     }
-    app::MonitorWindows& windows() { return rig.a().monitor_desk().monitor_windows(); }
+    const app::MonitorWindows& windows() { return *rig.a().monitor_desk().monitor_windows_if_made(); }
     bool searched() {
         auto& finder = rig.a().monitor_desk().monitors().finder();
         finder.start();

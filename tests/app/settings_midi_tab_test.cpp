@@ -34,7 +34,7 @@ TEST(SettingsMidiTab, OpensFromTheFileMenuAndSwitchesTheSurfaceOnAndOff) {
     ui.frame(*rig.app);
     ui.frame(*rig.app, {"⚙ Settings…"});
     ImGui::GetIO().MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
-    ASSERT_TRUE(rig.app->settings_window_desk().settings_open);
+    ASSERT_TRUE(rig.app->settings_window_desk().settings_open());
     ui.frame(*rig.app);
     for (const char* tab : {"Basic", "Advanced", "🩺 Diagnostics", "MIDI"}) EXPECT_TRUE(ui.drawn.find(tab, "selectable")) << tab;
     EXPECT_FALSE(ui.drawn.has("MIDI control (Korg nanoKONTROL2):"));
@@ -78,7 +78,7 @@ TEST(SettingsMidiTab, OpensFromTheFileMenuAndSwitchesTheSurfaceOnAndOff) {
     EXPECT_TRUE(ui.drawn.has("Disabled"));
 
     ui.frame(*rig.app, {"Cancel"});
-    EXPECT_FALSE(rig.app->settings_window_desk().settings_open);
+    EXPECT_FALSE(rig.app->settings_window_desk().settings_open());
 }
 
 // Switched on and then Cancel: MIDI is off again, in the settings file too; Save keeps it on.
@@ -87,7 +87,7 @@ TEST(SettingsMidiTab, CancelPutsTheSwitchBackAndSaveKeepsIt) {
     Rig rig;
     connected_desk(ui, rig);
     auto open_midi_tab = [&] {
-        rig.app->settings_window_desk().settings_open = true;
+        rig.app->settings_window_desk().open_settings_window();
         ui.frame(*rig.app);
         ui.frame(*rig.app, {"MIDI"});
         ui.frame(*rig.app);

@@ -28,8 +28,7 @@ void open_settings(Headless& ui, Rig& rig, std::uint8_t tab) {
     rig.connect_now();
     ui.frame(*rig.app);
     rig.app->main_windows_desk().windows().start_screen_open = false;
-    rig.app->settings_window_desk().open_settings_window();
-    rig.app->settings_window_desk().settings_tab = tab;
+    rig.app->settings_window_desk().open_settings_window(static_cast<app::SettingsTab>(tab));
     ui.frame(*rig.app);
 }
 
@@ -55,20 +54,20 @@ TEST(SettingsWindow, FileMenuAndTheLibraryOpenTheSameWindow) {
     ui.frame(*rig.app, {"📚 Library"});
     ASSERT_TRUE(ui.drawn.find("Open Settings…", "button")) << "the Library without a media folder";
     ui.frame(*rig.app, {"Open Settings…"});
-    EXPECT_TRUE(rig.app->settings_window_desk().settings_open);
+    EXPECT_TRUE(rig.app->settings_window_desk().settings_open());
     ui.frame(*rig.app);
     EXPECT_TRUE(ui.drawn.find("Settings", "window"));
     EXPECT_TRUE(ui.drawn.has("Video tools (ffmpeg):")) << "the Basic tab is drawn";
     let_media_scan_end([&] { ui.frame(*rig.app); }, ui.drawn);
     ui.frame(*rig.app, {"Cancel"});
-    EXPECT_FALSE(rig.app->settings_window_desk().settings_open);
+    EXPECT_FALSE(rig.app->settings_window_desk().settings_open());
 
     ImGui::GetIO().MousePos = ImVec2(60, 8);
     ui.frame(*rig.app, {"File"});
     ui.frame(*rig.app);
     ui.frame(*rig.app, {"⚙ Settings…"});
     ImGui::GetIO().MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
-    EXPECT_TRUE(rig.app->settings_window_desk().settings_open);
+    EXPECT_TRUE(rig.app->settings_window_desk().settings_open());
     ui.frame(*rig.app);
     EXPECT_TRUE(ui.drawn.find("Settings", "window"));
     EXPECT_FALSE(any_status_says(*rig.app, "not available"));
@@ -100,8 +99,7 @@ TEST(SettingsWindow, PendingValuesReachTheSettingsOnlyThroughSave) {
     EXPECT_FALSE(rig.app->settings().use_media_library_for_recordings);
 
     // Opened again, the fields show the stored values; Save stores the trimmed texts.
-    rig.app->settings_window_desk().open_settings_window();
-    rig.app->settings_window_desk().settings_tab = 1;
+    rig.app->settings_window_desk().open_settings_window(app::SettingsTab::Advanced);
     ui.frame(*rig.app);
     EXPECT_EQ(ui.drawn.find("ffmpeg-path", "field")->value, "/usr/bin/ffmpeg");
     ui.drawn.type = {{"ffmpeg-path", "  /opt/ff/ffmpeg  "}};
@@ -109,7 +107,7 @@ TEST(SettingsWindow, PendingValuesReachTheSettingsOnlyThroughSave) {
     ui.drawn.type = {{"api-token", "hf_secret"}};
     ui.frame(*rig.app);
     ui.frame(*rig.app, {"Save"});
-    EXPECT_FALSE(rig.app->settings_window_desk().settings_open);
+    EXPECT_FALSE(rig.app->settings_window_desk().settings_open());
     EXPECT_EQ(rig.app->settings().ffmpeg_path, "/opt/ff/ffmpeg");
     EXPECT_EQ(rig.app->settings().hf_api_token, "hf_secret");
     EXPECT_EQ(rig.keyring.items["hf_api_token"], "hf_secret");

@@ -98,7 +98,7 @@ TEST(SideDockFrame, TheStripFollowsTheModeAndTheBuildButtonOpensTheCueInPreview)
     ui.frame(*rig.app);
     EXPECT_EQ(rig.app->picture_desk().side_tab(), app::SideTab::Build);
     EXPECT_NE(ui.drawn.find("[🔨 Build]", "button"), nullptr) << "filled while its tab shows";
-    rig.app->onboarding_desk().edit_tour().step.reset();
+    rig.app->onboarding_desk().leave_tour();
 
     // Build has no Build button and no Guests tab; its Build tab says where the rows went.
     rig.app->build().set_build_mode(true);

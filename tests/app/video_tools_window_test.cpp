@@ -22,7 +22,7 @@ void open_video_tools(Rig& rig, Headless& ui) {
     rig.connect_now();
     ui.frame(app);
     app.main_windows_desk().windows().start_screen_open = false;
-    app.settings_window_desk().video_tools_open = true;
+    app.settings_window_desk().open_video_tools_window();
     ui.frame(app);
 }
 
@@ -43,9 +43,9 @@ TEST(VideoToolsWindow, ABuildWithoutAPinnedDownloadSaysSoAndOffersTheManualWays)
     EXPECT_TRUE(ui.drawn.find("Open manual install page", "button"));
     EXPECT_TRUE(ui.drawn.find("Show me where to put it", "button"));
     EXPECT_TRUE(ui.drawn.find("Download Video Tools", "button")) << "offered again";
-    EXPECT_TRUE(app.settings_window_desk().video_tools_open) << "a failure leaves the window open";
+    EXPECT_TRUE(app.settings_window_desk().video_tools_open()) << "a failure leaves the window open";
     // The Settings window's Basic tab shows the same failure.
-    EXPECT_EQ(app.settings_window_desk().settings_window.ffmpeg_download_failure, failure);
+    EXPECT_EQ(app.settings_window_desk().settings_window_state().ffmpeg_download_failure, failure);
 }
 
 TEST(VideoToolsWindow, ToolsOnTheSearchPathThatRunAreTakenAndTheWindowCloses) {
@@ -60,9 +60,9 @@ TEST(VideoToolsWindow, ToolsOnTheSearchPathThatRunAreTakenAndTheWindowCloses) {
     }
     test_support::ScopedEnv path("PATH", tools.path().string() + ":/usr/bin:/bin");
     ui.frame(app, {"Download Video Tools"});
-    ASSERT_TRUE(ui.frames_until(app, [&] { return !app.settings_window_desk().video_tools_open; }, std::chrono::seconds(30)));
+    ASSERT_TRUE(ui.frames_until(app, [&] { return !app.settings_window_desk().video_tools_open(); }, std::chrono::seconds(30)));
     EXPECT_TRUE(status_said(app, "Video tools downloaded successfully.", false));
-    EXPECT_FALSE(app.settings_window_desk().settings_window.ffmpeg_download_failure);
+    EXPECT_FALSE(app.settings_window_desk().settings_window_state().ffmpeg_download_failure);
 }
 
 }  // namespace

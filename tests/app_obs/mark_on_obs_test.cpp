@@ -18,8 +18,7 @@ std::size_t statuses_saying(const App& app, std::string_view words) {
 class MarkOnObs : public AppOnObs {
 protected:
     void save_mark_picture(const std::string& typed) {
-        app->settings_window_desk().open_settings_window();
-        app->settings_window_desk().settings_tab = 1;  // Advanced
+        app->settings_window_desk().open_settings_window(app::SettingsTab::Advanced);
         frame();
         ui.drawn.type = {{"mark-picture", typed}};
         frame();

@@ -29,8 +29,7 @@ TEST(SettingsWindowToken, SaveKeepsTheTokenInTheKeyringAndCancelLeavesIt) {
     rig.connect_now();
     ui.frame(*rig.app);
     rig.app->main_windows_desk().windows().start_screen_open = false;
-    rig.app->settings_window_desk().open_settings_window();
-    rig.app->settings_window_desk().settings_tab = 1;
+    rig.app->settings_window_desk().open_settings_window(app::SettingsTab::Advanced);
     ui.frame(*rig.app);
 
     ui.drawn.type = {{"api-token", "hf_window_token"}};

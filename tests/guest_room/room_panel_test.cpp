@@ -57,8 +57,8 @@ TEST(GuestRoomPanel, ARoomThatIsNotAnsweringStillInvitesAGuestForLater) {
     rig.ui.frame(rig.a(), {"➕ Invite"});
     ASSERT_EQ(rig.a().settings().vdo_ninja_guests.size(), 1u);
     const auto& ann = rig.a().settings().vdo_ninja_guests[0];
-    ASSERT_TRUE(rig.a().guest_desk().invite_desk().link) << "no link was made for the guest";
-    EXPECT_NE(rig.a().guest_desk().invite_desk().link->find(ann.stream_id), std::string::npos);
+    ASSERT_TRUE(rig.a().guest_desk().invite_window_state() && rig.a().guest_desk().invite_window_state()->link) << "no link was made for the guest";
+    EXPECT_NE(rig.a().guest_desk().invite_window_state()->link->find(ann.stream_id), std::string::npos);
     EXPECT_TRUE(rig.ui.drawn.has("▶ Start guest room")) << "the room can still be started again";
 }
 
@@ -106,16 +106,16 @@ TEST(GuestRoomPanel, InviteInShowOpensTheGuestsLinkInTheInviteWindow) {
     rig.ui.frame(rig.a(), {"➕ Invite"});
     ASSERT_EQ(rig.a().settings().vdo_ninja_guests.size(), 1u);
     const auto& ann = rig.a().settings().vdo_ninja_guests[0];
-    ASSERT_TRUE(rig.a().guest_desk().invite_desk().link) << "the invite window did not open";
-    EXPECT_NE(rig.a().guest_desk().invite_desk().link->find(ann.stream_id), std::string::npos) << *rig.a().guest_desk().invite_desk().link;
-    EXPECT_EQ(rig.a().guest_desk().invite_desk().guest_id, ann.stream_id);
+    ASSERT_TRUE(rig.a().guest_desk().invite_window_state() && rig.a().guest_desk().invite_window_state()->link) << "the invite window did not open";
+    EXPECT_NE(rig.a().guest_desk().invite_window_state()->link->find(ann.stream_id), std::string::npos) << *rig.a().guest_desk().invite_window_state()->link;
+    EXPECT_EQ(rig.a().guest_desk().invite_window_state()->guest_id, ann.stream_id);
     ASSERT_TRUE(rig.frames_until([&] { return rig.ui.drawn.find("Invite: Ann", "window") != nullptr; }));
 
     rig.a().guest_desk().close_invite_window();
     rig.a().build().set_build_mode(true);
     rig.a().guest_desk().room_life().invite_name_text = "Bo";
     rig.a().guest_desk().invite_guest("Bo");
-    EXPECT_FALSE(rig.a().guest_desk().invite_desk().link) << "in Build the link opens in Properties only";
+    EXPECT_FALSE(rig.a().guest_desk().invite_window_state()->link) << "in Build the link opens in Properties only";
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ public:
     bool done(App& app) const {
         return next_ >= steps_.size() && !waiting_until_ && !pictures_until_ && !app.obs_connection_desk().obs_facts().pending_video_switch && !ui_pending_ &&
                !picture_file_ && !app.rundown_sheet_desk().rundown_sheet_running() && !app.show_file_desk().travel_pack_running() && !self_test_running(app) &&
-               !app.monitor_desk().monitor_windows().monitor_source_pick_due;
+               !app.monitor_desk().monitor_source_pick_due();
     }
     // A press or a text that the last frame had no item for; the run ends with it.
     std::optional<std::string> missed() const { return missed_; }
@@ -138,7 +138,7 @@ public:
             if (missed_) return;
         }
         // A travel pack being unpacked, or an audio self-test, holds the next step until it ends.
-        if (app.show_file_desk().travel_pack_running() || self_test_running(app) || app.monitor_desk().monitor_windows().monitor_source_pick_due) return;
+        if (app.show_file_desk().travel_pack_running() || self_test_running(app) || app.monitor_desk().monitor_source_pick_due()) return;
         while (next_ < steps_.size() && !waiting_until_ && !pictures_until_ && !app.obs_connection_desk().obs_facts().pending_video_switch && !ui_pending_ &&
                !picture_file_ && !app.show_file_desk().travel_pack_running()) {
             // A sheet right after an open waits for OBS to have made the show's shots (30 s at
@@ -347,9 +347,10 @@ private:
 class MonitorPickPrinter {
 public:
     void frame(App& app) {
-        const auto& w = app.monitor_desk().monitor_windows();
-        print("preview", w.preview_window_source, preview_);
-        print("program", w.live_window_source, program_);
+        const auto* w = app.monitor_desk().monitor_windows_if_made();
+        if (!w) return;
+        print("preview", w->preview_window_source, preview_);
+        print("program", w->live_window_source, program_);
     }
 
 private:

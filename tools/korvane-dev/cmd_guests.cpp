@@ -126,7 +126,8 @@ const char* card_button(const std::string& action) {
 }
 
 // The desktop's mail opener, save dialog and clipboard, recorded instead of reached.
-void record_invite_outlets(app::InviteOutlets& outlets) {
+app::InviteOutlets recording_invite_outlets() {
+    app::InviteOutlets outlets;
     outlets.open_mail = [](const std::string& link) {
         std::printf("opened: %s\n", link.c_str());
         return true;
@@ -140,6 +141,7 @@ void record_invite_outlets(app::InviteOutlets& outlets) {
         pick.answers->send(std::optional<std::filesystem::path>());
     };
     outlets.copy_text = [](const std::string& text) { std::printf("clipboard: text %s\n", text.c_str()); };
+    return outlets;
 }
 
 std::string joined_items(const std::vector<std::string>& items) {
@@ -222,7 +224,7 @@ DevCommand guests_command(
             }
         }
         App app({});
-        record_invite_outlets(app.guest_desk().invite_desk().outlets);
+        app.guest_desk().use_invite_outlets(recording_invite_outlets());
         if (scenario_path) {
             if (auto shown = show_scenario(app.show(), scenario); !shown) {
                 std::fprintf(stderr, "guests: %s: %s\n", scenario_path->c_str(), shown.error().c_str());
@@ -326,7 +328,7 @@ DevCommand guests_command(
                 if (who == "public") app.guest_desk().open_public_invite();
                 else app.guest_desk().open_guest_invite(who);
                 frame();
-                if (!app.guest_desk().invite_desk().link) {
+                if (const auto* invite = app.guest_desk().invite_window_state(); !invite || !invite->link) {
                     statuses.print_new(app);
                     std::printf("no invite window for %s\n", v["invite"].get<std::string>().c_str());
                 } else {

@@ -67,7 +67,7 @@ int ui_settings(const std::vector<std::string>& args) {
     }
     auto app_owned = settings_window_app();
     App& app = *app_owned;
-    if (tab) app.settings_window_desk().settings_tab = *tab;
+    if (tab) app.settings_window_desk().open_settings_window(static_cast<app::SettingsTab>(*tab));
     std::size_t seen = app.status().history.size();
 
     app::ui::Recorder drawn;
@@ -104,7 +104,7 @@ int ui_settings(const std::vector<std::string>& args) {
     }
     runner.frame(body, drawn);
     print_new_status(app, seen);
-    if (!app.settings_window_desk().settings_open) fmt::print("window closed\n");
+    if (!app.settings_window_desk().settings_open()) fmt::print("window closed\n");
     if (opts->flag("--dump"))
         for (const auto& item : drawn.items)
             fmt::print("{}\t{}\t{}{}{}\n", item.kind, item.label, item.enabled ? "enabled" : "disabled",

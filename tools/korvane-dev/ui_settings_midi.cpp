@@ -54,7 +54,7 @@ int ui_settings_midi(const std::vector<std::string>& args) {
     if (runner.failure()) return std::fprintf(stderr, "ui: %s\n", runner.failure()->c_str()), 1;
     auto app_owned = settings_window_app();
     App& app = *app_owned;
-    app.settings_window_desk().settings_tab = 3;  // MIDI, without the port listing a click on the tab makes
+    app.settings_window_desk().open_settings_window(app::SettingsTab::Midi);  // at once, without the port listing a click on the tab makes
 
     app::ui::Recorder drawn;
     auto body = [&] { app.settings_window_desk().settings_window_frame(); };

@@ -252,6 +252,8 @@ public:
     // intake writes them, the frame's watch tells when the plugin's stopped (level_watch.cpp).
     const LevelReports& level_reports() const { return levels_; }
     LevelReports& level_reports() { return levels_; }
+    // A new OBS: the last one's levels don't hold.
+    void forget_level_reports() { levels_ = {}; }
     void levels_watch();
 
     // The "🔊 Live Audio Sources" window while it is open, and what its Solo left muted

@@ -33,8 +33,8 @@ public:
     }
     void request_repaint_after(std::chrono::milliseconds delay) override { app_.request_repaint_after(delay); }
     void note_anchor_clipped(const std::string& name, AnchorRect rect) override { app_.tour_marks().note_anchor_clipped(name, rect); }
-    void count_site_selected() override { ++app_.onboarding_desk().edit_tour().tally.sites_selected; }
-    void count_test_ended() override { ++app_.onboarding_desk().edit_tour().tally.tests_ended; }
+    void count_site_selected() override { app_.onboarding_desk().raise_tour_count(&TourTally::sites_selected); }
+    void count_test_ended() override { app_.onboarding_desk().raise_tour_count(&TourTally::tests_ended); }
     const Onboarding* onboarding_if_made() const override { return app_.onboarding_desk().onboarding_if_made(); }
     Onboarding& onboarding() override { return app_.onboarding_desk().onboarding(); }
     TextureHost& texture_host() override {

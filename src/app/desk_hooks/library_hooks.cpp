@@ -29,7 +29,7 @@ public:
     bool& library_first() override { return app_.picture_desk().library_first(); }
     std::optional<std::filesystem::path> show_media_folder() const override { return app_.show_file_desk().show_media_folder(); }
     void open_settings_window() override { app_.settings_window_desk().open_settings_window(); }
-    void open_video_tools() override { app_.settings_window_desk().video_tools_open = true; }
+    void open_video_tools() override { app_.settings_window_desk().open_video_tools_window(); }
     void open_generate_image() override { app_.title_desk().open_generate_image(); }
     bool paths_revealed() const override { return app_.main_windows_desk().windows().paths_revealed; }
     void note_anchor(const std::string& name) override { app_.tour_marks().note_anchor(name); }

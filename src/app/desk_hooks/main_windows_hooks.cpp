@@ -59,7 +59,9 @@ public:
     std::vector<StatusCheck> preshow_checks() const override { return app_.onboarding_desk().preshow_checks(); }
     void look_for_show_files() override { app_.onboarding_desk().look_for_show_files(); }
     ShowStructure loaded_show_structure() const override { return app_.onboarding_desk().loaded_show_structure(); }
-    UpdateChecks& update_checks() override { return app_.onboarding_desk().update_checks(); }
+    const UpdateChecks& update_checks() const override { return app_.onboarding_desk().update_checks(); }
+    bool open_update_offer() override { return app_.onboarding_desk().open_update_offer(); }
+    void check_for_updates(std::string location) override { app_.onboarding_desk().check_for_updates(std::move(location)); }
     bool update_banner() override { return app_.onboarding_desk().update_banner(); }
     void start_welcome_tour() override { app_.onboarding_desk().start_welcome_tour(); }
 

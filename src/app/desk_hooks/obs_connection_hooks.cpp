@@ -39,11 +39,12 @@ public:
     void send_setup_milestone(telemetry::SetupMilestone stage) override { app_.diagnostics_desk().send_setup_milestone(stage); }
 
     MainWindows& main_windows() override { return app_.main_windows_desk().windows(); }
-    UpdateChecks& update_checks() override { return app_.onboarding_desk().update_checks(); }
+    const UpdateChecks& update_checks() const override { return app_.onboarding_desk().update_checks(); }
+    void open_update_offer() override { app_.onboarding_desk().open_update_offer(); }
     bool update_banner() override { return app_.onboarding_desk().update_banner(); }
 
     void note_anchor(const std::string& name) override { app_.onboarding_desk().note_anchor(name); }
-    void count_obs_shown() override { ++app_.onboarding_desk().edit_tour().tally.obs_shown; }
+    void count_obs_shown() override { app_.onboarding_desk().raise_tour_count(&TourTally::obs_shown); }
 
     bool window_focused() const override { return app_.host_ && app_.host_->focused(); }
     void request_repaint_after(std::chrono::milliseconds delay) override { app_.request_repaint_after(delay); }

@@ -31,7 +31,7 @@ public:
     }
     std::optional<void*> monitor_texture(MonitorBus bus) override { return app_.monitor_desk().monitor_feed(bus).texture; }
     TextureHost& textures() override { return app_.monitor_desk().monitors().textures(); }
-    void note_presets_named(std::uint8_t count) override { app_.onboarding_desk().edit_tour().tally.presets_named += count; }
+    void note_presets_named(std::uint8_t count) override { app_.onboarding_desk().raise_tour_count(&TourTally::presets_named, count); }
 
 private:
     App& app_;

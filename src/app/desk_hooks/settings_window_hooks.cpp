@@ -32,15 +32,16 @@ public:
     MonitorFeeds* monitors() override { return app_.monitor_desk().monitors_if_made(); }
     const AudioDesk& audio() const override { return app_.audio_desk(); }
 
-    BugReportForm& bug_report_form() override { return app_.diagnostics_desk().bug_report_form; }
+    const std::string& report_note() const override { return app_.diagnostics_desk().bug_report_form().description; }
+    void set_report_note(std::string note) override { app_.diagnostics_desk().set_report_note(std::move(note)); }
     const std::string& shown_diagnostics_summary() override { return app_.diagnostics_desk().shown_diagnostics_summary(); }
     void send_diagnostics_button(const std::string& summary, const std::string& reason) override {
         app_.diagnostics_desk().send_diagnostics_button(summary, reason);
     }
     std::string diagnostics_summary() override { return app_.diagnostics_desk().diagnostics_summary(); }
-    void report_saved(const std::filesystem::path& report) override { app_.diagnostics_desk().latest_report = report; }
+    void report_saved(const std::filesystem::path& report) override { app_.diagnostics_desk().note_report_saved(report); }
     const std::optional<std::filesystem::path>& latest_report() const override {
-        return app_.diagnostics_desk().latest_report;
+        return app_.diagnostics_desk().latest_report();
     }
 
     bool& paths_revealed() override { return app_.main_windows_desk().windows().paths_revealed; }

@@ -60,7 +60,7 @@ const app::ShowFileDesk& App::show_file_desk() const { return *show_file_desk_; 
 // A show that carries a tour starts it; any other ends the one running. A tour runs in Show,
 // its 9:16 monitor open.
 void App::tour_follows_opened_show(const std::vector<show::Step>& tour) {
-    onboarding_desk().edit_tour().step.reset();
+    onboarding_desk().leave_tour();
     if (!tour.empty()) onboarding_desk().start_tour(tour);
     if (onboarding_desk().tour().step) {
         build().set_build_mode(false);
@@ -68,7 +68,7 @@ void App::tour_follows_opened_show(const std::vector<show::Step>& tour) {
     }
 }
 
-void App::count_show_saved() { ++onboarding_desk().edit_tour().tally.shows_saved; }
+void App::count_show_saved() { onboarding_desk().raise_tour_count(&app::TourTally::shows_saved); }
 
 credentials::CredentialStore& App::credential_store() { return settings_file_->credential_store(); }
 

@@ -2,6 +2,8 @@
 // staging, the level window, the media folders and the Stream Deck, as ToolsHooks asks for them.
 #include "app/app.h"
 #include "app/audio/audio_desk.h"
+#include "app/obs_connection/obs_connection_desk.h"
+#include "app/staging/staging_desk.h"
 #include "app/tools/tools_desk.h"
 #include "app/library/library_desk.h"
 #include "app/deck/deck_desk.h"
@@ -13,11 +15,14 @@ namespace {
 class AppToolsHooks final : public ToolsHooks {
 public:
     explicit AppToolsHooks(App& app) : app_(app) {}
-    ObsView& obs_view() override { return app_.obs_connection_desk().obs_view(); }
     const ObsView& obs_view() const override { return app_.obs_connection_desk().obs_view(); }
-    MediaReports& media_reports() override { return app_.obs_connection_desk().media_reports(); }
+    void toggle_rehearsal() override { app_.obs_connection_desk().toggle_rehearsal(); }
     const MediaReports& media_reports() const override { return app_.obs_connection_desk().media_reports(); }
-    StagingDesk& staging() override { return app_.staging(); }
+    void keep_drift_on_air(const std::set<std::string>& on_air) override {
+        app_.obs_connection_desk().keep_drift_on_air(on_air);
+    }
+    bool ptz_placeholders_staged() const override { return !app_.staging().ptz_placeholders.empty(); }
+    void clear_to_standby() override { app_.staging().clear_to_standby(); }
     void open_level_window() override { app_.audio_desk().open_level_window(); }
     void rescan_media_library() override { app_.library_desk().rescan_media_library(); }
     bool deck_connected() const override { return app_.deck_desk().deck_connected(); }

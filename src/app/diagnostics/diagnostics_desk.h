@@ -69,8 +69,13 @@ public:
     // "📤 Send Diagnostics to Support", its form while open and the outcome below it.
     void send_diagnostics_button(const std::string& summary, const std::string& reason);
 
-    BugReportForm bug_report_form;  // Settings › Diagnostics and the crash notice
-    std::optional<std::filesystem::path> latest_report;  // "📂 Save Report & Open Logs Folder"
+    // The report form Settings › Diagnostics and the crash notice share, and the operator's note
+    // typed into it.
+    const BugReportForm& bug_report_form() const { return bug_report_form_; }
+    void set_report_note(std::string note) { bug_report_form_.description = std::move(note); }
+    // The report "📂 Save Report & Open Logs Folder" saved last.
+    const std::optional<std::filesystem::path>& latest_report() const { return latest_report_; }
+    void note_report_saved(std::filesystem::path report) { latest_report_ = std::move(report); }
 
     // The maker's service (maker_service.cpp): the first-run ping each frame checks for, a set-up
     // stage reached, told once per machine when pings are allowed; a bug report, whose outcome
@@ -96,6 +101,8 @@ private:
 
     DeskContext& context_;
     DiagnosticsHooks& hooks_;
+    BugReportForm bug_report_form_;
+    std::optional<std::filesystem::path> latest_report_;
     struct ShownSummary {
         std::optional<std::string> text;
         int frame = -2;  // the last frame that showed it

@@ -138,7 +138,7 @@ std::string app::DiagnosticsDesk::diagnostics_summary_with(const std::string& pl
 }
 
 void app::DiagnosticsDesk::send_diagnostics_button(const std::string& summary, const std::string& reason) {
-    auto& form = bug_report_form;
+    auto& form = bug_report_form_;
     if (!form.open) {
         if (app::ui::button("📤 Send Diagnostics to Support")) form.open = true;
     } else {

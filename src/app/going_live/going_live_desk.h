@@ -94,7 +94,6 @@ public:
     GoingLive& going_live() { return live_; }
     const GoingLive& going_live() const { return live_; }
     // OBS's statistics while connected: the separate-file guard and the stage figures.
-    StreamWatch& stream_watch() { return stream_watch_; }
     const StreamWatch& stream_watch() const { return stream_watch_; }
     // OBS's stream output is live (as the stream status or the output poll last said).
     bool streaming_now() const;
@@ -110,7 +109,6 @@ public:
 
     // Destinations and their keys: older one-shape records merged once per run, the key cache the
     // views read, whether a destination is set up.
-    destinations::KeyStore& stream_keys();
     void merge_destination_keys();
     void fill_stream_key_cache();
     bool destination_is_set_up(const korvane::Uuid& id) const;
@@ -173,6 +171,10 @@ public:
     // the next connection's outputs, cleared as each starts again. Whether the operator was told
     // at the loss.
     bool note_outputs_at_connection_loss();
+    // A new OBS: the replay buffer is off until it says otherwise, and the stream counters of
+    // the last one don't carry over.
+    void forget_replay_buffer() { live_.replay_buffer_running = false; }
+    void forget_stream_counters();
     void outputs_cut_after_connect();
     void check_outputs_cut(bool stream_active, bool record_active);
     void outputs_started_again(bool stream, bool recording);
@@ -219,6 +221,9 @@ public:
     const settings::AppSettings& settings() const;
 
 private:
+    // The run's key store, or the user's keyring (and the older key file), as the keys are read
+    // and written.
+    destinations::KeyStore& stream_keys();
     // The settings for an immediate change, followed by save_settings().
     settings::AppSettings& edit_settings();
     void save_settings();

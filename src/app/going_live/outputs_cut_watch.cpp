@@ -20,6 +20,12 @@ void app::GoingLiveDesk::outputs_started_again(bool stream, bool recording) {
     if (!cut->any()) cut.reset();
 }
 
+void app::GoingLiveDesk::forget_stream_counters() {
+    stream_watch_.prev_output_skipped.reset();
+    stream_watch_.prev_output_total.reset();
+    stream_watch_.last_stats.reset();
+}
+
 bool app::GoingLiveDesk::note_outputs_at_connection_loss() {
     const bool streaming = hooks_->obs_view().streaming || live_.stream_active;
     const bool recording = hooks_->obs_view().recording;

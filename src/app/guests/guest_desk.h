@@ -70,6 +70,7 @@ struct SoundListGuests;
 struct InputStill;
 struct InviteChoice;
 struct InviteDesk;
+struct InviteOutlets;
 struct SeatCheck;
 struct StageBandMask;
 struct StageEditorFrame;
@@ -175,7 +176,10 @@ public:
     void relink_black_shot(const ShotId& shot, const std::string& stream_id);
     // The invite link and QR code window (guests/invite_window.cpp): opened on a guest's own link or
     // the room's public one (the waiting room's), drawn by the frame, its choice carried out there.
-    InviteDesk& invite_desk();
+    // The invite window's state while an invite was ever opened (none before), and the desktop
+    // outlets it hands links and pictures to (korvane-dev swaps them for recorders).
+    const InviteDesk* invite_window_state() const { return invite_desk_.get(); }
+    void use_invite_outlets(InviteOutlets outlets);
     std::optional<std::string> waiting_room_link() const;
     void open_public_invite();
     void open_guest_invite(const std::string& stream_id);
@@ -343,10 +347,13 @@ public:
 
     // What the App hands every desk, as the desk's operations read it.
     const settings::AppSettings& settings() const;
-    ShowModel& show();
     const ShowModel& show() const;
 
 private:
+    // The live show model, as the desk's own operations change it.
+    ShowModel& show();
+    // The invite window's state, made when an invite is first opened.
+    InviteDesk& invite_desk();
     // Leaving Live guests: these groups' rows out of Preview now and dark after the next TAKE,
     // their Preview entries gone and the pin with them.
     void take_down_live_guests_groups(const std::vector<ShotId>& live_groups);

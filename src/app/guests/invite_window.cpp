@@ -39,6 +39,8 @@ app::InviteDesk& app::GuestDesk::invite_desk() {
     return *invite_desk_;
 }
 
+void app::GuestDesk::use_invite_outlets(InviteOutlets outlets) { invite_desk().outlets = std::move(outlets); }
+
 std::optional<std::string> app::GuestDesk::waiting_room_link() const {
     if (!settings().vdo_ninja_room) return std::nullopt;
     return vdo_ninja::room_link(*settings().vdo_ninja_room + "_waiting", settings().vdo_ninja_room_password);

@@ -131,10 +131,9 @@ void app::MainWindowsDesk::folder_change_dialogs() {
 void app::MainWindowsDesk::reset_path_edits() {
     const auto& settings = ctx_.settings();
     auto& obs = obs_connection_.obs_view();
-    auto& pending = settings_window_.settings_window.pending;
-    pending.media_folder = settings.media_folder.value_or("");
-    pending.obs_path = obs.obs_path_text = settings.obs_path.value_or("");
-    pending.ffmpeg_path = obs.ffmpeg_path_text = settings.ffmpeg_path.value_or("");
+    settings_window_.show_stored_path(FolderKind::MediaFolder, settings.media_folder.value_or(""));
+    settings_window_.show_stored_path(FolderKind::ObsPath, obs.obs_path_text = settings.obs_path.value_or(""));
+    settings_window_.show_stored_path(FolderKind::FfmpegPath, obs.ffmpeg_path_text = settings.ffmpeg_path.value_or(""));
 }
 
 void app::MainWindowsDesk::apply_folder_change(const app::PendingFolderChange& change) {
@@ -144,7 +143,7 @@ void app::MainWindowsDesk::apply_folder_change(const app::PendingFolderChange& c
     switch (change.kind) {
         case FolderKind::MediaFolder:
             settings.media_folder = change.picked;
-            settings_window_.settings_window.pending.media_folder = change.picked;
+            settings_window_.show_stored_path(change.kind, change.picked);
             ctx_.save_settings();
             hooks_.rescan_media_library();
             break;
@@ -162,12 +161,12 @@ void app::MainWindowsDesk::apply_folder_change(const app::PendingFolderChange& c
             break;
         case FolderKind::ObsPath:
             settings.obs_path = change.picked;
-            obs_connection_.obs_view().obs_path_text = settings_window_.settings_window.pending.obs_path = change.picked;
+            settings_window_.show_stored_path(change.kind, obs_connection_.obs_view().obs_path_text = change.picked);
             ctx_.save_settings();
             break;
         case FolderKind::FfmpegPath:
             settings.ffmpeg_path = change.picked;
-            obs_connection_.obs_view().ffmpeg_path_text = settings_window_.settings_window.pending.ffmpeg_path = change.picked;
+            settings_window_.show_stored_path(change.kind, obs_connection_.obs_view().ffmpeg_path_text = change.picked);
             hooks_.set_ffmpeg_override(settings.ffmpeg_path);
             ctx_.save_settings();
             break;

@@ -75,15 +75,11 @@ void app::MainWindowsDesk::help_menu_action(app::MenuAction action) {
             hooks_.start_welcome_tour();
             break;
         case MenuAction::UpdateAvailable:
-            if (hooks_.update_checks().offer) {
-                hooks_.update_checks().window = self_update::UpdateCheck(*hooks_.update_checks().offer);
-                break;
-            }
+            if (hooks_.open_update_offer()) break;
             [[fallthrough]];
         case MenuAction::CheckForUpdates:
-            app::start_manual_check(hooks_.update_checks(), self_update::manifest_location(telemetry::checked_origin(
-                                                   ctx_.settings().update_origin, hooks_.update_service_origin(),
-                                                   "update checks")));
+            hooks_.check_for_updates(self_update::manifest_location(telemetry::checked_origin(
+                ctx_.settings().update_origin, hooks_.update_service_origin(), "update checks")));
             break;
         case MenuAction::ObsCrashLog: {
             const auto config = private_obs::obs_config_dir();

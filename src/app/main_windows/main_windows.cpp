@@ -11,6 +11,8 @@
 #include "app/settings_window/settings_window_desk.h"
 #include "app/show_structure/show_structure_desk.h"
 
+#include "app/main_windows/menu_items.h"
+#include "app/main_windows/quick_start_window.h"
 #include "app/main_windows/window_frame.h"
 #include "app/ui/widgets.h"
 #include "obs/shots/reconcile.h"
@@ -37,6 +39,11 @@ void app::MainWindowsDesk::draw_main_windows() {
     folder_change_dialogs();
     draw_show_utility_windows();
     travel_pack_upkeep();
+}
+
+void app::MainWindowsDesk::draw_quick_start_window() {
+    if (app::quick_start_window(windows_.quick_start_open))
+        open_help_page("the User Manual", app::user_manual_address(ctx_.settings().maker_web_site));
 }
 
 void app::MainWindowsDesk::clear_residual_shots() {

@@ -113,7 +113,9 @@ public:
     virtual std::string update_service_origin() const = 0;
     // The update checks (the onboarding desk's) and the banner of a newer release; true when its
     // "See what's new…" was pressed.
-    virtual UpdateChecks& update_checks() = 0;
+    virtual const UpdateChecks& update_checks() const = 0;
+    virtual bool open_update_offer() = 0;  // false: no release was offered
+    virtual void check_for_updates(std::string location) = 0;
     virtual bool update_banner() = 0;
     virtual bool process_services_started() const = 0;
 };
@@ -166,6 +168,11 @@ public:
 
     // ---- the main window's own windows, in their order (main_windows.cpp) ------------------
     void draw_main_windows();
+    // Help › Quick Start Guide while it is open; its button opens the online User Manual.
+    void draw_quick_start_window();
+    // No application menu holds a Quit item on Linux: Ctrl+Q and the window manager's close
+    // already arrive as a close request, so there is nothing to reroute.
+    void quit_rewiring() { close_.quit_rewired = true; }
     void draw_start_window();
     void draw_preshow_window();
     void draw_show_form_window();

@@ -109,7 +109,7 @@ void app::MainWindowsDesk::menu_bar() {
     static constexpr const char* menus[] = {"File", "Edit", "Monitors", "Tools", "Help"};
     bool close_menu = false;
     bool any_open = false;
-    tools_.tools_asked = {};
+    tools_.forget_tools_requests();
     for (const char* title : menus) any_open = any_open || ImGui::IsPopupOpen(fmt::format("{}_menu", title).c_str());
     if (any_open) {
         const ImGuiIO& io = ImGui::GetIO();
@@ -140,7 +140,7 @@ void app::MainWindowsDesk::menu_bar() {
             if (std::string_view(title) == "Monitors") monitors_menu();
             else if (std::string_view(title) == "File") file_menu();
             else if (std::string_view(title) == "Edit") hooks_.edit_menu();
-            else if (std::string_view(title) == "Tools") app::tools_menu_body(tools_.tools_menu_facts(), tools_.tools_asked);
+            else if (std::string_view(title) == "Tools") tools_.tools_menu();
             else if (std::string_view(title) == "Help") help_menu();
             const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
             windows().open_menu_area = app::Area{pos.x, pos.y, pos.x + size.x, pos.y + size.y};

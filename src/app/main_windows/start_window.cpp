@@ -169,7 +169,7 @@ void app::MainWindowsDesk::draw_start_window() {
     ImGui::End();
 
     // The choices, in their order.
-    if (chose.see_whats_new && hooks_.update_checks().offer) hooks_.update_checks().window = self_update::UpdateCheck(*hooks_.update_checks().offer);
+    if (chose.see_whats_new) hooks_.open_update_offer();
     if (chose.open) app::log_path("chose: open a show");
     if (chose.create) app::log_path("chose: create a show");
     if (chose.empty) {

@@ -202,7 +202,7 @@ float MonitorDesk::monitor_area(float x0, float y0, float x1, float y1) {
     const MonitorPtzDesks ptz_desks{context_, staging_, cues_, ptz_};
     app::MonitorPtzClicks ptz_clicks;
     // A tour on its own screens titles Preview in Build too and offers its layout areas in Show.
-    const bool tour_screens = onboarding_.edit_tour().step && !show_file_.show_file().tour_current_screens;
+    const bool tour_screens = onboarding_.tour().step && !show_file_.show_file().tour_current_screens;
     const bool preview_titled = show_mode || tour_screens;
     const ImU32 preview_colour = preview_titled ? preview_green : build_mauve;
     bool areas_clicked = false;
@@ -220,7 +220,7 @@ float MonitorDesk::monitor_area(float x0, float y0, float x1, float y1) {
         // The layout areas: during a tour on its own screens, and in Build while no cue is open for
         // editing; while a tour step shows they take clicks without being painted.
         if (tour_screens || (!show_mode && !cues_.build_cue()))
-            areas_clicked = preview_layout_areas(draw, *desk.preview_picture_rect, canvas.width, canvas.height, !onboarding_.edit_tour().step);
+            areas_clicked = preview_layout_areas(draw, *desk.preview_picture_rect, canvas.width, canvas.height, !onboarding_.tour().step);
         // In Build the boxes of what it works on are edited over Preview, in step with its
         // selection; under a tour's own screens only the picture the PiP tab opened is.
         if (!show_mode) {

@@ -82,10 +82,16 @@ public:
     MonitorFeeds* monitors_if_made() { return monitors_.get(); }
     // The monitors ask for their feeds again once OBS's video is no longer switching.
     void monitors_restart();
+    // A new OBS: its feeds are asked for anew, into rings of this connection's own.
+    void new_obs() { monitors().new_obs(); }
 
     // The monitor windows (monitor_windows_desk.cpp): the Monitors menu's controls, OBS's
     // projectors, the automatic pick of OBS's NDI outputs and every open window's frame.
     MonitorWindows& monitor_windows();
+    // Their state once any was asked for (none before), and whether a pick of the monitors'
+    // NDI sources waits for its discovery round.
+    const MonitorWindows* monitor_windows_if_made() const { return monitor_windows_.get(); }
+    bool monitor_source_pick_due() const;
     // Asks OBS for a projector window of that video mix, unless one was asked for within 2 s.
     void open_obs_projector(obs::VideoMixKind kind);
     void monitor_windows_controls();

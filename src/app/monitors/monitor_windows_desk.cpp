@@ -42,6 +42,8 @@ MonitorWindows& MonitorDesk::monitor_windows() {
     return *monitor_windows_;
 }
 
+bool MonitorDesk::monitor_source_pick_due() const { return monitor_windows_ && monitor_windows_->monitor_source_pick_due; }
+
 std::vector<std::string> MonitorDesk::media_progress_lines(bool program) const {
     std::vector<std::string> lines;
     const auto& staging = program ? context_.show().program : context_.show().preview;

@@ -125,9 +125,9 @@ void app::ObsConnectionDesk::connection_card_actions(const app::SetupInputs& in)
         app::ui::text(*obs_.connect_error, red);
     }
     // A newer release heard of at launch is offered here too, before anything is connected.
-    if (auto& updates = hooks_.update_checks(); updates.offer) {
+    if (hooks_.update_checks().offer) {
         gap(8);
-        if (hooks_.update_banner()) updates.window = self_update::UpdateCheck(*updates.offer);
+        if (hooks_.update_banner()) hooks_.open_update_offer();
     }
 }
 

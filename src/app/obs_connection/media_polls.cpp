@@ -63,3 +63,7 @@ void app::ObsConnectionDesk::take_shot_drift(const obs::ui_event::InputSettingsD
     for (auto& [input, keys] : handling.resync)
         if (auto settings = app::shot_by_input_name(ctx_.show(), input)) handle->resync_shot_settings(std::move(*settings), keys);
 }
+
+void app::ObsConnectionDesk::keep_drift_on_air(const std::set<std::string>& on_air) {
+    std::erase_if(media_reports_.on_air_drift, [&](const auto& entry) { return !on_air.contains(entry.first); });
+}

@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -83,7 +84,8 @@ public:
     // The main window's own windows: the Start screen opens at the first connection; the update
     // checks' newer release is offered on the card before anything is connected.
     virtual MainWindows& main_windows() = 0;
-    virtual UpdateChecks& update_checks() = 0;
+    virtual const UpdateChecks& update_checks() const = 0;
+    virtual void open_update_offer() = 0;
     virtual bool update_banner() = 0;  // true: its "See what's new…" was pressed
 
     // The tour: a named rectangle of this frame, and "🖥 Show OBS" pressed.
@@ -138,6 +140,23 @@ public:
     // The OBS inputs of every shot on the show's rows, and those of shots still to be restored.
     std::vector<std::string> show_input_names() const;
 
+    // ---- the connection's news (connection_outcome.cpp) --------------------------------------
+    // An attempt under way judges the show's shots as they are now (each frame, before the pump).
+    void note_show_inputs_now();
+    void take_stage(int phase) { obs_.phase = phase; }
+    // Connected: what the last OBS reported is forgotten; whether the window had the focus as
+    // the attempt began. Then what an earlier run left in OBS is tidied (a destination test
+    // that isn't this run's ends), and later its placeholders go.
+    bool take_connected();
+    void tidy_obs_after_connect(bool destination_test_running);
+    void remove_leftover_placeholders();
+    void take_connect_failure(const std::string& error, bool held_back);
+    // Lost: the poller's outputs forgotten and the operator told (unless going live told of the
+    // outputs it cut); a connection that was made once is tried again after 3 s.
+    void take_connection_loss(bool told_outputs_cut);
+    void reconnect_after_loss();
+    void take_outputs(bool streaming, bool recording);
+
     // ---- the readiness check (auto_connect.cpp, connection_card.cpp) -----------------------
     bool plugin_step_pending();
     void probe_obs();
@@ -173,6 +192,25 @@ public:
     void ask_shot_stills_soon(const ShotId& shot);
     void shot_stills_upkeep();
     void remember_obs_login(std::uint16_t port, const std::string& password);
+    // The login the connection chose for Korvane's own OBS: in the form, and the port on the
+    // set-up card at once.
+    void take_obs_login(std::uint16_t port, const std::string& password);
+    // A scene change ran out of time: OBS may have carried it out in part, so what it shows is
+    // read back (once it answers).
+    void scene_change_timed_out();
+    // The 9:16 output is live as much as the main stream is: closing must not cut it either.
+    void take_portrait_output(bool live) { obs_.portrait_live = live; }
+    // The shots an earlier run left live, and its cameras left live on Program (the open show's
+    // shots of those devices use them).
+    void take_live_leftovers(std::vector<std::string> names) { run_.residual_shots = std::move(names); }
+    void take_adopted_cameras(const std::vector<obs::ui_event::CameraInput>& pairs, bool show_open);
+    // Recording settings written into OBS's profile take effect at its next start: once per run,
+    // Korvane's own OBS is restarted for them.
+    void take_recording_setup(const obs::ui_event::RecordingSetup& setup);
+    // The Screen Capture lists OBS gave, and a side of the portrait scenes built.
+    void take_capture_windows(std::vector<obs::DeviceEntry> windows) { facts_.capture_windows = std::move(windows); }
+    void take_capture_displays(std::vector<obs::DeviceEntry> displays) { facts_.capture_displays = std::move(displays); }
+    void note_portrait_scenes_built(bool side);
     void remember_user_obs_setup(const obs::ui_event::PreviousObsSetup& setup);
     // The hardware controller's faders follow the shots' volumes and the master levels.
     void refresh_channel_levels();
@@ -186,6 +224,10 @@ public:
     void media_polls_upkeep();
     void take_media_status(const obs::ui_event::MediaStatus& status);
     void take_shot_drift(const obs::ui_event::InputSettingsDrift& drift);
+    // A resync left the shots on air alone: only their drift stays recorded.
+    void keep_drift_on_air(const std::set<std::string>& on_air);
+    // Tools › rehearse: on-air rules while nothing goes out, or not.
+    void toggle_rehearsal() { obs_.rehearse_on_air_rules = !obs_.rehearse_on_air_rules; }
 
     // ---- the Korvane mark (mark_link.cpp) ----------------------------------------------------
     // Asked of OBS with the setting's picture, asked again when `ObsView::mark_retry` falls

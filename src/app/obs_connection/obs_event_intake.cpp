@@ -8,6 +8,7 @@
 #include "app/desk_context.h"
 #include "app/show/show_model.h"
 #include "app/show/source_stills.h"
+#include "app/show_files/show_tidying.h"
 #include "obs/obs_handle.h"
 #include "obs/stills.h"
 #include "settings/app_settings.h"
@@ -93,4 +94,38 @@ void app::ObsConnectionDesk::refresh_channel_levels() {
         if (const auto* shot = ctx_.show().shot_by_id(slot->shot)) audio_.note_channel_level(slot->shot, shot->volume);
     }
     audio_.resolve_audio_channels();
+}
+
+void app::ObsConnectionDesk::take_obs_login(std::uint16_t port, const std::string& password) {
+    remember_obs_login(port, password);
+    readiness_.remembered_port = port;
+    readiness_.launch_port.reset();
+}
+
+void app::ObsConnectionDesk::scene_change_timed_out() {
+    obs_.read_back_owed = true;
+    if (obs_.answering()) read_back_stagings();
+}
+
+void app::ObsConnectionDesk::take_adopted_cameras(const std::vector<obs::ui_event::CameraInput>& pairs, bool show_open) {
+    facts_.camera_inputs = pairs;
+    if (!show_open) return;
+    auto rows = ctx_.show().layers;
+    app::adopt_camera_inputs(rows, facts_.camera_inputs);
+    ctx_.show().update_layers(std::move(rows));
+}
+
+void app::ObsConnectionDesk::take_recording_setup(const obs::ui_event::RecordingSetup& setup) {
+    auto* private_obs = hooks_.private_obs();
+    app::keep_started_with(watch_.started_with, setup.rec_encoder, setup.rec_quality,
+                           private_obs ? private_obs->running_pid() : std::nullopt);
+    if (setup.just_rewritten && !watch_.auto_restart_done && ctx_.settings().private_obs &&
+        watch_.restart.phase == app::RestartPhase::Idle) {
+        watch_.auto_restart_done = true;
+        schedule_obs_restart(std::chrono::seconds(2));
+    }
+}
+
+void app::ObsConnectionDesk::note_portrait_scenes_built(bool side) {
+    facts_.portrait_scenes_built_at[side ? 1 : 0] = ctx_.now();
 }

@@ -219,6 +219,11 @@ public:
     void remove_self_test_layer(const AudioSelfTest& test);
     void self_test_connection_lost();
     void self_test_after_connect();
+    // OBS lost: what it told Quick Status goes, and the self-test's layer with it.
+    void obs_connection_lost();
+    // A new OBS: the render probe an earlier run left goes, then the check runs against this
+    // OBS; an open Preflight window takes it as its own run.
+    void check_render_after_connect();
     void preview_audio_tab();
 
     // The update checks: the one at launch, their results taken in each frame, and the banner
@@ -227,7 +232,10 @@ public:
     void update_check_upkeep();
     bool update_banner();
     const UpdateChecks& update_checks() const { return *updates_; }
-    UpdateChecks& update_checks() { return *updates_; }
+    // The updates window opened on the release the launch check offered; false when none was.
+    bool open_update_offer();
+    // Help › Check for Updates…: the manifest at `location` asked for now.
+    void check_for_updates(std::string location);
     // None before the launch check was started.
     const UpdateChecks* update_checks_if_made() const { return updates_.get(); }
 
@@ -259,8 +267,12 @@ public:
     // The end of the frame: lights the current tour step's area with the pulsing ring.
     void tour_highlight();
     const TourState& tour() const { return tour_; }
-    // For the counters other parts raise themselves and the frame's clearing of the anchors.
-    TourState& edit_tour() { return tour_; }
+    // A counter of the tally raised by the operation it names, elsewhere in the window.
+    void raise_tour_count(std::uint64_t TourTally::*counter, std::uint64_t by = 1) { tour_.tally.*counter += by; }
+    // The anchors are this frame's only.
+    void clear_tour_anchors() { tour_.anchors.clear(); }
+    // No tour runs on (a show without one opened, or a test that wants none).
+    void leave_tour() { tour_.step.reset(); }
     // What tour steps wait for, now: the counters the operations raised and the window's flags.
     TourTally tour_tally();
 

@@ -63,6 +63,14 @@ void app::OnboardingDesk::update_check_upkeep() {
         hooks_.request_repaint_after(std::chrono::milliseconds(200));
 }
 
+bool app::OnboardingDesk::open_update_offer() {
+    if (!updates_->offer) return false;
+    updates_->window = self_update::UpdateCheck(*updates_->offer);
+    return true;
+}
+
+void app::OnboardingDesk::check_for_updates(std::string location) { app::start_manual_check(*updates_, std::move(location)); }
+
 bool app::OnboardingDesk::update_banner() {
     if (!updates_->offer) return false;
     app::ui::text(fmt::format("⬆ Korvane {} is available (you have {}).", updates_->offer->version, build_info::version));

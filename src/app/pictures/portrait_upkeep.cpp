@@ -58,7 +58,7 @@ PortraitPlan PictureDesk::portrait_picture_plan(PictureMode mode) const {
 
 void PictureDesk::apply_portrait_edit(const PortraitEdit& edit) {
     // The tour's 9:16 step waits for the operator to drag something in the tall picture.
-    if (edit.dragged) ++onboarding_.edit_tour().tally.portrait_changes;
+    if (edit.dragged) onboarding_.raise_tour_count(&app::TourTally::portrait_changes);
     auto& show = context_.show();
     if (!app::apply_portrait_edit(show, build_layout_group(show, staging_.groups), edit)) return;
     show.mark_changed();

@@ -68,3 +68,5 @@ void app::PtzDesk::ptz_upkeep() {
     // A glide moves a little every frame: the next frame comes at once.
     if (camera_moves_->gliding()) hooks_->request_repaint_after(std::chrono::milliseconds(0));
 }
+
+void app::PtzDesk::forget_obs_state() { camera_moves_->forget_obs_state(); }

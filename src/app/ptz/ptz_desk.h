@@ -55,6 +55,8 @@ public:
     CameraMoves& camera_moves() { return *camera_moves_; }
     // Makes the camera moves over OBS's handle (or a stand-in that says what isn't reached).
     void start_camera_moves();
+    // OBS was lost: what the moves knew of its placeholders and TAKE goes.
+    void forget_obs_state();
     // The PTZ cameras' frame.
     void ptz_upkeep();
     // A camera shot's PTZ panel in Build's Properties: its presets, or the slot it edits; false

@@ -47,7 +47,7 @@ void app::SettingsWindowDesk::settings_advanced_tab() {
     ffmpeg_path_row();
     ImGui::Separator();
 
-    auto& pending = settings_window.pending;
+    auto& pending = settings_window_.pending;
     app::ui::text(t::ai_heading, std::nullopt, fonts::TextStyle::Heading);
     wrapped_line(t::ai_token_line);
     ImGui::Dummy(ImVec2(0, 6));

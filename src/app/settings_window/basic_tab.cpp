@@ -44,7 +44,7 @@ void wrapped(const std::string& line) {
 
 void app::SettingsWindowDesk::video_tools_status() {
     const auto& settings = ctx_.settings();
-    auto& state = settings_window;
+    auto& state = settings_window_;
     if (library::tools_available(settings.ffmpeg_path)) {
         app::ui::text("✓", rgb(0xa6e3a1));
         ImGui::SameLine();
@@ -62,7 +62,7 @@ void app::SettingsWindowDesk::video_tools_status() {
 
 void app::SettingsWindowDesk::settings_basic_tab() {
     auto& settings = ctx_.edit_settings();
-    auto& state = settings_window;
+    auto& state = settings_window_;
     app::ui::text("Video tools (ffmpeg):", std::nullopt, fonts::TextStyle::Heading);
     video_tools_status();
     if (state.ffmpeg_download_failure) app::video_tools_failure(ctx_, state, *state.ffmpeg_download_failure);

@@ -35,11 +35,10 @@ void app::SettingsWindowDesk::settings_diagnostics_tab() {
 
     ImGui::Dummy(ImVec2(0, 8));
     app::ui::text("What were you doing? (optional)");
-    auto& note = hooks_.bug_report_form().description;
     std::array<char, 2048> buffer{};
-    std::snprintf(buffer.data(), buffer.size(), "%s", note.c_str());
+    std::snprintf(buffer.data(), buffer.size(), "%s", hooks_.report_note().c_str());
     if (ImGui::InputTextMultiline("##diagnostics_note", buffer.data(), buffer.size(), ImVec2(530, 60)))
-        note = buffer.data();
+        hooks_.set_report_note(buffer.data());
 
     const std::string& summary = hooks_.shown_diagnostics_summary();
     ImGui::BeginChild("##diagnostics_summary", ImVec2(530, 180), true);

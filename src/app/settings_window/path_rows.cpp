@@ -85,7 +85,7 @@ void app::SettingsWindowDesk::recent_places_menu(app::FolderKind kind) {
 }
 
 void app::SettingsWindowDesk::media_folder_row() {
-    auto& pending = settings_window.pending;
+    auto& pending = settings_window_.pending;
     if (path_field("media-folder-path", pending.media_folder) && !unicode_text::is_blank(pending.media_folder))
         hooks_.validate_folder_setting(app::FolderKind::MediaFolder, std::string(unicode_text::trim(pending.media_folder)));
     ImGui::SameLine();
@@ -98,7 +98,7 @@ void app::SettingsWindowDesk::media_folder_row() {
 }
 
 void app::SettingsWindowDesk::ffmpeg_path_row() {
-    auto& pending = settings_window.pending;
+    auto& pending = settings_window_.pending;
     // A typed location goes through no check: Save stores it.
     path_field("ffmpeg-path", pending.ffmpeg_path);
     ImGui::SameLine();

@@ -59,8 +59,8 @@ void app::SettingsWindowDesk::settings_window_frame() {
 
 void app::SettingsWindowDesk::draw_settings_window() {
     auto& settings = ctx_.edit_settings();
-    auto& state = settings_window;
-    if (!settings_open) {
+    auto& state = settings_window_;
+    if (!settings_open_) {
         state.drawn = false;
         return;
     }
@@ -79,15 +79,15 @@ void app::SettingsWindowDesk::draw_settings_window() {
         // The tab row; choosing MIDI lists the ports anew every time.
         for (std::uint8_t i = 0; i < 4; ++i) {
             if (i > 0) ImGui::SameLine();
-            if (app::ui::selectable(settings_tabs[i], std::nullopt, settings_tab == i)) {
-                settings_tab = i;
+            if (app::ui::selectable(settings_tabs[i], std::nullopt, settings_tab_ == i)) {
+                settings_tab_ = i;
                 if (i == midi_settings_tab) app::refresh_midi_ports(hooks_.midi());
             }
         }
         ImGui::Dummy(ImVec2(0, 6));
         ImGui::Separator();
         ImGui::Dummy(ImVec2(0, 10));
-        switch (static_cast<app::SettingsTab>(settings_tab)) {
+        switch (static_cast<app::SettingsTab>(settings_tab_)) {
             case app::SettingsTab::Advanced: settings_advanced_tab(); break;
             case app::SettingsTab::Diagnostics: settings_diagnostics_tab(); break;
             case app::SettingsTab::Midi: midi_settings_tab_body(); break;
@@ -114,12 +114,12 @@ void app::SettingsWindowDesk::draw_settings_window() {
     ImGui::End();
     // The close button throws the pending values away like Cancel.
     if (!open) cancel_settings();
-    if (close || !open) settings_open = false;
+    if (close || !open) settings_open_ = false;
 }
 
 void app::SettingsWindowDesk::cancel_settings() {
     auto& settings = ctx_.edit_settings();
-    auto& state = settings_window;
+    auto& state = settings_window_;
     state.pending.reset(settings);
     if (settings.midi_enabled == state.midi_enabled_at_open && settings.midi_device_name == state.midi_device_at_open)
         return;

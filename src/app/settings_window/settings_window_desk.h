@@ -19,13 +19,16 @@
 #include <optional>
 #include <string>
 
+namespace settings {
+struct AppSettings;
+}
+
 namespace app {
 
 class AudioDesk;
 class DeskContext;
 class MonitorFeeds;
 class ObsReadiness;
-struct BugReportForm;
 struct MidiLink;
 struct ObsFacts;
 struct Onboarding;
@@ -57,7 +60,8 @@ public:
 
     // The diagnostics report: the operator's note, the summary shown and sent, a report saved
     // and the one saved last.
-    virtual BugReportForm& bug_report_form() = 0;
+    virtual const std::string& report_note() const = 0;
+    virtual void set_report_note(std::string note) = 0;
     virtual const std::string& shown_diagnostics_summary() = 0;
     virtual void send_diagnostics_button(const std::string& summary, const std::string& reason) = 0;
     virtual std::string diagnostics_summary() = 0;
@@ -86,24 +90,26 @@ class SettingsWindowDesk {
 public:
     SettingsWindowDesk(DeskContext& context, SettingsWindowHooks& hooks);
 
-    DeskContext& context() { return ctx_; }
-
     // The Settings window and its tab (0 Basic, 1 Advanced, 2 Diagnostics, 3 MIDI), the
     // pending values and the download.
-    bool settings_open = false;
-    std::uint8_t settings_tab = 0;
-    SettingsWindowState settings_window;
+    bool settings_open() const { return settings_open_; }
+    std::uint8_t settings_tab() const { return settings_tab_; }
+    const SettingsWindowState& settings_window_state() const { return settings_window_; }
     // "Video tools needed": a video trim found no ffmpeg.
-    bool video_tools_open = false;
-
+    bool video_tools_open() const { return video_tools_open_; }
+    void open_video_tools_window() { video_tools_open_ = true; }
     // Opens the Settings window on the tab it showed last (File › "⚙ Settings…", the Library).
-    void open_settings_window() { settings_open = true; }
+    void open_settings_window() { settings_open_ = true; }
     // Opens it on one tab.
     void open_settings_window(SettingsTab tab) {
-        settings_open = true;
-        settings_tab = static_cast<std::uint8_t>(tab);
+        settings_open_ = true;
+        settings_tab_ = static_cast<std::uint8_t>(tab);
     }
-
+    // A folder setting's field shows the stored path again (a change applied, or thrown away).
+    void show_stored_path(FolderKind kind, const std::string& path);
+    // A credential the keyring answered with after the window drew shows in its field while the
+    // field is still empty: saving it empty would delete it.
+    void fill_empty_credential(std::optional<std::string> settings::AppSettings::*field, const std::string& value);
     // The Settings window with the folder picker's answer and the folder change's dialogs, as
     // the frame draws them.
     void settings_window_frame();
@@ -138,6 +144,10 @@ private:
 
     DeskContext& ctx_;
     SettingsWindowHooks& hooks_;
+    bool settings_open_ = false;
+    std::uint8_t settings_tab_ = 0;
+    SettingsWindowState settings_window_;
+    bool video_tools_open_ = false;
 };
 
 }  // namespace app

@@ -50,7 +50,7 @@ void video_tools_failure(DeskContext& context, SettingsWindowState& state, const
 
 }  // namespace app
 
-void app::SettingsWindowDesk::video_tools_results() { ffmpeg_download_upkeep(settings_window); }
+void app::SettingsWindowDesk::video_tools_results() { ffmpeg_download_upkeep(settings_window_); }
 
 void app::SettingsWindowDesk::ffmpeg_download_upkeep(app::SettingsWindowState& state) {
     if (!state.ffmpeg_download) return;
@@ -66,17 +66,17 @@ void app::SettingsWindowDesk::ffmpeg_download_upkeep(app::SettingsWindowState& s
         return;
     }
     ctx_.set_status("Video tools downloaded successfully.", false);
-    video_tools_open = false;
+    video_tools_open_ = false;
 }
 
 void app::SettingsWindowDesk::video_tools_window() {
-    if (!video_tools_open) return;
-    auto& state = settings_window;
+    if (!video_tools_open_) return;
+    auto& state = settings_window_;
     bool open = true;
     if (app::begin_centred_window("Video tools needed", open, 460, false))
         app::carry_out_video_tools_ask(ctx_, state,
                                        app::ui::video_tools_prompt(state.ffmpeg_download != nullptr,
                                                                    state.ffmpeg_download_failure));
     ImGui::End();
-    if (!open) video_tools_open = false;
+    if (!open) video_tools_open_ = false;
 }

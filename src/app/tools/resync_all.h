@@ -6,7 +6,6 @@
 #include "obs/shot_input_settings.h"
 
 #include <cstddef>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,11 +28,5 @@ ResyncPlan resync_plan(ShowModel& show);
 std::string resync_status(std::size_t resynced, std::size_t on_air);
 // The shots on Program the resync left alone: all but the pages it took.
 std::size_t skipped_on_air(const std::set<std::string>& on_air, const std::set<std::string>& pages_taken);
-
-// The drifted shots that stay recorded: those on air, which the resync skipped.
-template <class Record>
-void keep_drift_on_air(std::map<std::string, Record>& drifted, const std::set<std::string>& on_air) {
-    std::erase_if(drifted, [&](const auto& entry) { return !on_air.count(entry.first); });
-}
 
 }  // namespace app

@@ -4,28 +4,32 @@
 // inside the menu's drawing. What other subsystems do for an item it asks of ToolsHooks.
 //
 //     app::ToolsDesk tools(context, hooks);
-//     app::tools_menu_body(tools.tools_menu_facts(), tools.tools_asked);
+//     tools.tools_menu();  // inside the menu bar's "Tools" pop-up
 //     tools.carry_out_tools_requests();
 #include "app/desk_context.h"
 #include "app/tools/tools_menu.h"
 
+#include <set>
+#include <string>
+
 namespace app {
 
-class StagingDesk;
 struct MediaReports;
 struct ObsView;
 
 class ToolsHooks {
 public:
     virtual ~ToolsHooks() = default;
-    // OBS as this run knows it: the rehearse flag, streaming and recording.
-    virtual ObsView& obs_view() = 0;
+    // OBS as this run knows it: the rehearse flag, streaming and recording; the flag turned over.
     virtual const ObsView& obs_view() const = 0;
-    // What OBS reported of the media: the shots out of step with it on air.
-    virtual MediaReports& media_reports() = 0;
+    virtual void toggle_rehearsal() = 0;
+    // What OBS reported of the media: the shots out of step with it on air, and those a resync
+    // left alone because they are on air.
     virtual const MediaReports& media_reports() const = 0;
+    virtual void keep_drift_on_air(const std::set<std::string>& on_air) = 0;
     // Staging: Preview's placeholders and clearing every layer to standby.
-    virtual StagingDesk& staging() = 0;
+    virtual bool ptz_placeholders_staged() const = 0;
+    virtual void clear_to_standby() = 0;
     // The items other subsystems carry out: the level window, the media folders read again and
     // the Stream Deck.
     virtual void open_level_window() = 0;
@@ -42,8 +46,10 @@ public:
 
     // What the menu shows, as the window stands this frame.
     ToolsMenuFacts tools_menu_facts() const;
-    // The menu's requests, raised while it is drawn and carried out after the top bar.
-    ToolsRequests tools_asked;
+    // The menu's requests: none as the menu bar starts, raised while the menu is drawn and
+    // carried out after the top bar.
+    void forget_tools_requests() { tools_asked_ = {}; }
+    void tools_menu();
     void carry_out_tools_requests();
     void resync_all_shots();
 
@@ -53,6 +59,7 @@ private:
 
     DeskContext& context_;
     ToolsHooks& hooks_;
+    ToolsRequests tools_asked_;
 };
 
 }  // namespace app

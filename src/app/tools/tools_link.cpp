@@ -6,7 +6,6 @@
 #include "app/obs_connection/media_reports.h"
 #include "app/tools/tools_desk.h"
 #include "app/show/show_model.h"
-#include "app/staging/staging_desk.h"
 
 #include "app/tools/resync_all.h"
 #include "app/show/obs_shot_form.h"
@@ -23,16 +22,18 @@ app::ToolsMenuFacts app::ToolsDesk::tools_menu_facts() const {
     return facts;
 }
 
+void app::ToolsDesk::tools_menu() { app::tools_menu_body(tools_menu_facts(), tools_asked_); }
+
 void app::ToolsDesk::carry_out_tools_requests() {
-    const auto asked = std::exchange(tools_asked, {});
+    const auto asked = std::exchange(tools_asked_, {});
     if (asked.resync_all) resync_all_shots();
     if (asked.rehearse_toggled) {
-        auto& obs = hooks_.obs_view();
-        obs.rehearse_on_air_rules = !obs.rehearse_on_air_rules;
+        hooks_.toggle_rehearsal();
+        const auto& obs = hooks_.obs_view();
         say(app::rehearse_toggled_text(obs.rehearse_on_air_rules, obs.streaming || obs.recording,
-                                       !hooks_.staging().ptz_placeholders.empty()));
+                                       hooks_.ptz_placeholders_staged()));
     }
-    if (asked.clear_to_standby) hooks_.staging().clear_to_standby();
+    if (asked.clear_to_standby) hooks_.clear_to_standby();
     if (asked.level_sound) hooks_.open_level_window();
     if (asked.refresh_library) hooks_.rescan_media_library();
     if (asked.deck_keys_window) hooks_.open_deck_keys_window();
@@ -52,6 +53,6 @@ void app::ToolsDesk::resync_all_shots() {
     std::vector<obs::ObsShot> pages;
     for (const auto& page : plan.pages) pages.push_back(app::to_obs_shot(page));
     const auto pages_taken = obs::resync_hosted_pages(*handle, std::move(pages));
-    app::keep_drift_on_air(hooks_.media_reports().on_air_drift, plan.on_air);
+    hooks_.keep_drift_on_air(plan.on_air);
     say(app::resync_status(plan.shots.size() + pages_taken.size(), app::skipped_on_air(plan.on_air, pages_taken)));
 }
