@@ -269,3 +269,19 @@ TEST(QuickHands, PreShowSaysWhichShowIsOpenInASmallWindow) {
               "\"Open now\" is drawn at y " + std::to_string(open_now->min_y) + ", the name at y " +
                   std::to_string(name->min_y));
 }
+
+// The File menu opened while the Start card's Pre-show window is up, in a small window, is drawn
+// above that window: its items take the click.
+TEST(QuickHands, FileMenuOverThePreShowWindow) {
+    Road road;
+    road.set_env("KORVANE_WINDOW_SIZE", "1024x760");
+    road.start();
+    auto& w = road.window();
+    connect(road);
+    ROAD_STEP(road, "create a show", w.click(item("Create a show", "Start")), w.last_error());
+    ROAD_STEP(road, "the Pre-show window",
+              w.wait_for(of_kind("Which show are you running?", "text", "Pre-show"), 20s).has_value(),
+              "no Pre-show window");
+    ROAD_STEP(road, "the File menu over Pre-show", file_menu(road, "🩺 Pre-show…"), w.last_error());
+    ROAD_STEP(road, "the menu put away", w.wait_gone(item("🩺 Pre-show…", "Popup"), 10s), "the File menu stayed up");
+}
