@@ -69,6 +69,21 @@ struct SheetRig : Rig {
         run_staging_obs();
     }
     app::ShotId id(std::size_t row, std::size_t i) { return app->show().layers[row].shots[i].id; }
+    // The sheet is handed to a ListWriter, which keeps the rows it is given.
+    std::shared_ptr<ListWriter> write_lists() {
+        auto writer = std::make_shared<ListWriter>();
+        app->rundown_sheet_desk().set_sheet_writer(writer);
+        return writer;
+    }
+    fs::path sheet_path() const { return out.path() / "s.pdf"; }
+    void start(const fs::path& sheet) { app->rundown_sheet_desk().start_rundown_sheet(sheet); }
+    void start() { start(sheet_path()); }
+    // Starts the sheet and frames until the job has ended.
+    void make_sheet(const fs::path& sheet) {
+        start(sheet);
+        run_to_end();
+    }
+    void make_sheet() { make_sheet(sheet_path()); }
     void frame(std::set<std::string> press = {}) {
         ui.frame(*app, std::move(press));
         run_staging_obs();
@@ -85,6 +100,8 @@ struct SheetRig : Rig {
         return static_cast<std::size_t>(std::count(staging_obs->requests.begin(), staging_obs->requests.end(),
                                                    "GetSourceScreenshot Korvane B jpg 960"));
     }
+    // What a ListWriter wrote: a line a cue.
+    static std::string text_of(const fs::path& sheet) { return files::read(sheet).value_or(""); }
     bool preview_as_before() const {
         const auto& preview = app->show().preview.rows;
         return !preview[0] && preview[1] == app->show().layers[1].shots[1].id;
@@ -93,7 +110,7 @@ struct SheetRig : Rig {
 
 TEST(RundownSheetJob, EveryCueIsPhotographedThenThePdfIsSavedAndKept) {
     SheetRig rig;
-    rig.app->rundown_sheet_desk().start_rundown_sheet(rig.out.path() / "Show - Rundown 1.pdf");
+    rig.start(rig.out.path() / "Show - Rundown 1.pdf");
     ASSERT_TRUE(rig.app->rundown_sheet_desk().rundown_sheet_running());
     EXPECT_TRUE(rig.app->cues().preview_cue() == std::nullopt);
     std::vector<std::optional<app::ShotId>> previews;
@@ -127,11 +144,10 @@ TEST(RundownSheetJob, TheStatusSaysHowManyCharactersNoFontHad) {
         cues[0].notes = "مرحبا 🫨";
         cues[2].notes = "🫨🫨 the end";
     });
-    rig.app->rundown_sheet_desk().start_rundown_sheet(rig.out.path() / "s.pdf");
-    rig.run_to_end();
+    rig.make_sheet();
     EXPECT_TRUE(status_said(*rig.app, "Rundown sheet saved: s.pdf", false));
     EXPECT_TRUE(status_said(*rig.app, "3 characters are left off the sheet: no font on this computer has them.", false));
-    const auto written = files::read(rig.out.path() / "s.pdf");
+    const auto written = files::read(rig.sheet_path());
     ASSERT_TRUE(written);
     EXPECT_NE(written->find("NotoSansHebrew"), std::string::npos) << "the Hebrew face is in the document";
 }
@@ -142,8 +158,7 @@ TEST(RundownSheetJob, AFolderThatRefusesTheSheetKeepsNothing) {
     if (::geteuid() == 0) {
         // root writes into read-only folders: a folder that is gone refuses the same way.
         SheetRig rig;
-        rig.app->rundown_sheet_desk().start_rundown_sheet(rig.out.path() / "gone" / "s.pdf");
-        rig.run_to_end();
+        rig.make_sheet(rig.out.path() / "gone" / "s.pdf");
         EXPECT_TRUE(status_said(*rig.app, "The rundown sheet could not be saved: No such file or directory", true));
         EXPECT_FALSE(fs::exists(rig.out.path() / "gone"));
         EXPECT_TRUE(rig.app->settings().rundown_sheets.empty());
@@ -153,8 +168,7 @@ TEST(RundownSheetJob, AFolderThatRefusesTheSheetKeepsNothing) {
     const fs::path folder = rig.out.path() / "locked";
     fs::create_directory(folder);
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-    rig.app->rundown_sheet_desk().start_rundown_sheet(folder / "s.pdf");
-    rig.run_to_end();
+    rig.make_sheet(folder / "s.pdf");
     EXPECT_TRUE(status_said(*rig.app, "The rundown sheet could not be saved: Permission denied", true));
     EXPECT_TRUE(fs::is_empty(folder));
     EXPECT_TRUE(rig.app->settings().rundown_sheets.empty());
@@ -163,17 +177,13 @@ TEST(RundownSheetJob, AFolderThatRefusesTheSheetKeepsNothing) {
 
 TEST(RundownSheetJob, AWrittenSheetIsKeptForItsRundownAndOpenable) {
     SheetRig rig;
-    auto writer = std::make_shared<ListWriter>();
-    rig.app->rundown_sheet_desk().set_sheet_writer(writer);
+    const auto writer = rig.write_lists();
     app::edit_shot_copy(rig.app->show(), 1, 0, [&](app::Shot& shot_copy) { shot_copy.is_placeholder = true; });
     const fs::path sheet = rig.out.path() / "Untitled show - Rundown 1.pdf";
-    rig.app->rundown_sheet_desk().start_rundown_sheet(sheet);
-    rig.run_to_end();
+    rig.make_sheet(sheet);
     EXPECT_TRUE(status_said(*rig.app, "Rundown sheet saved: Untitled show - Rundown 1.pdf", false));
-    std::ifstream in(sheet);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
     // The default "Cue 2" is left out as a name.
-    EXPECT_EQ(text, "1 Opening still\n2  still\n3 Close still\n");
+    EXPECT_EQ(SheetRig::text_of(sheet), "1 Opening still\n2  still\n3 Close still\n");
     // Each cue's lines name the shot's kind and the shot; a placeholder still to fill is unfilled.
     ASSERT_EQ(writer->rows.size(), 3u);
     ASSERT_EQ(writer->rows[0].picture_rows.size(), 1u);
@@ -202,8 +212,7 @@ std::vector<std::string> lines_of(const std::vector<rundown_sheet::SheetRow>& ro
 // in amber. A title is named by its words; a name band is no line of its own.
 TEST(RundownSheetJob, ALayoutGroupsCueListsEachBoxWithWhatItHoldsOrWaitsFor) {
     SheetRig rig;
-    auto writer = std::make_shared<ListWriter>();
-    rig.app->rundown_sheet_desk().set_sheet_writer(writer);
+    const auto writer = rig.write_lists();
     auto& show = rig.app->show();
     using K = show::SourceType;
     app::edit_layer_copy(show, 0, [](app::Layer& row) { row.role = show::LayerRole{show::LayerRole::Host{}}; });
@@ -244,8 +253,7 @@ TEST(RundownSheetJob, ALayoutGroupsCueListsEachBoxWithWhatItHoldsOrWaitsFor) {
         rundown_copy.cues[1].picks = {{app::CuePick::Kind::Group, group.id}};
         rundown_copy.cues[2].picks = {{app::CuePick::Kind::Shot, band}};
     });
-    rig.app->rundown_sheet_desk().start_rundown_sheet(rig.out.path() / "s.pdf");
-    rig.run_to_end();
+    rig.make_sheet();
     ASSERT_EQ(writer->rows.size(), 3u);
     EXPECT_EQ(lines_of(writer->rows[0].picture_rows), (std::vector<std::string>{"Title · Welcome to the show"}));
     EXPECT_EQ(lines_of(writer->rows[1].picture_rows),
@@ -258,8 +266,7 @@ TEST(RundownSheetJob, ALayoutGroupsCueListsEachBoxWithWhatItHoldsOrWaitsFor) {
 // row, or a microphone capture; any other sound is "Sound".
 TEST(RundownSheetJob, ACuesMicrophonesAreMicAndItsOtherSoundsSound) {
     SheetRig rig;
-    auto writer = std::make_shared<ListWriter>();
-    rig.app->rundown_sheet_desk().set_sheet_writer(writer);
+    const auto writer = rig.write_lists();
     auto& show = rig.app->show();
     using K = show::SourceType;
     app::edit_layer_copy(show, 0, [](app::Layer& row) { row.audio = true; });
@@ -282,8 +289,7 @@ TEST(RundownSheetJob, ACuesMicrophonesAreMicAndItsOtherSoundsSound) {
         rundown_copy.cues[0].picks = {{app::CuePick::Kind::Shot, camera}, {app::CuePick::Kind::Shot, capture},
                                       {app::CuePick::Kind::Shot, song}};
     });
-    rig.app->rundown_sheet_desk().start_rundown_sheet(rig.out.path() / "s.pdf");
-    rig.run_to_end();
+    rig.make_sheet();
     ASSERT_FALSE(writer->rows.empty());
     EXPECT_EQ(lines_of(writer->rows[0].sound_rows),
               (std::vector<std::string>{"Mic · Desk cam", "Mic · Lapel", "Sound · Theme"}));
@@ -291,7 +297,7 @@ TEST(RundownSheetJob, ACuesMicrophonesAreMicAndItsOtherSoundsSound) {
 
 TEST(RundownSheetJob, ACueHoldingALayoutGroupThatIsOnAirGetsNoStill) {
     SheetRig rig;
-    rig.app->rundown_sheet_desk().set_sheet_writer(std::make_shared<ListWriter>());
+    rig.write_lists();
     app::LayoutGroup group;
     group.name = "Panel";
     group.preset = "Side by side";
@@ -300,13 +306,9 @@ TEST(RundownSheetJob, ACueHoldingALayoutGroupThatIsOnAirGetsNoStill) {
     app::edit_rundown_copy(rig.app->show(), 0, [&](app::Rundown& rundown_copy) {
         rundown_copy.cues[1].picks = {{app::CuePick::Kind::Group, group.id}};
     });
-    const fs::path sheet = rig.out.path() / "s.pdf";
-    rig.app->rundown_sheet_desk().start_rundown_sheet(sheet);
-    rig.run_to_end();
+    rig.make_sheet();
     EXPECT_EQ(rig.stills_asked(), 2u);
-    std::ifstream in(sheet);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(text, "1 Opening still\n2  none\n3 Close still\n");
+    EXPECT_EQ(SheetRig::text_of(rig.sheet_path()), "1 Opening still\n2  none\n3 Close still\n");
     EXPECT_TRUE(status_said(*rig.app,
                             "1 of them share part of what is on air with another cue, and couldn't be put in Preview "
                             "whole: make the sheet with nothing on air for theirs.",
@@ -317,7 +319,7 @@ TEST(RundownSheetJob, ACueHoldingALayoutGroupThatIsOnAirGetsNoStill) {
 // for each later cue holding it: the sheet runs out one wait, not one per cue.
 TEST(RundownSheetJob, AShotObsNeverPlacedIsWaitedForOnce) {
     SheetRig rig;
-    rig.app->rundown_sheet_desk().set_sheet_writer(std::make_shared<ListWriter>());
+    rig.write_lists();
     const auto lost = rig.id(0, 1);
     // Once staged, OBS loses the shot's item in Preview's scene and never reports it again.
     const auto never_placed = [&] {
@@ -329,7 +331,7 @@ TEST(RundownSheetJob, AShotObsNeverPlacedIsWaitedForOnce) {
     app::edit_rundown_copy(rig.app->show(), 0, [&](app::Rundown& rundown) {
         rundown.cues[2].picks = {{app::CuePick::Kind::Shot, lost}};  // "Cue 2" and "Close" both hold it
     });
-    rig.app->rundown_sheet_desk().start_rundown_sheet(rig.out.path() / "s.pdf");
+    rig.start();
     const auto started = rig.clock;
     for (int i = 0; i < 400 && rig.app->rundown_sheet_desk().rundown_sheet_job() && !rig.app->rundown_sheet_desk().rundown_sheet_job()->writing(); ++i) {
         rig.clock += 250ms;
@@ -345,9 +347,9 @@ TEST(RundownSheetJob, AShotObsNeverPlacedIsWaitedForOnce) {
 
 TEST(RundownSheetJob, WithoutObsTheSheetIsWrittenWithoutPictures) {
     SheetRig rig;
-    rig.app->rundown_sheet_desk().set_sheet_writer(std::make_shared<ListWriter>());
+    rig.write_lists();
     rig.staging_obs->connected = false;
-    rig.app->rundown_sheet_desk().start_rundown_sheet(rig.out.path() / "s.pdf");
+    rig.start();
     EXPECT_TRUE(status_said(*rig.app, "Not connected to OBS: the rundown sheet has no pictures.", false));
     rig.run_to_end();
     EXPECT_EQ(rig.stills_asked(), 0u);
@@ -362,8 +364,7 @@ TEST(RundownSheetJob, PreviewGetsBackTheCueItHeldNotTheLastBuiltOne) {
     rig.app->cues().open_cue(staged);
     rig.run_staging_obs();
     rig.app->cues().restore_build_cue(cues[2].id, rig.app->cues().build_cue_picks());
-    rig.app->rundown_sheet_desk().start_rundown_sheet(rig.out.path() / "s.pdf");
-    rig.run_to_end();
+    rig.make_sheet();
     rig.run_staging_obs();
     EXPECT_EQ(rig.app->cues().preview_cue(), staged);
     const auto& preview = rig.app->show().preview.rows;
@@ -373,7 +374,7 @@ TEST(RundownSheetJob, PreviewGetsBackTheCueItHeldNotTheLastBuiltOne) {
 
 TEST(RundownSheetJob, ATakeStopsItAndLeavesPreviewAsTheTakeLeftIt) {
     SheetRig rig;
-    rig.app->rundown_sheet_desk().start_rundown_sheet(rig.out.path() / "s.pdf");
+    rig.start();
     while (rig.stills_asked() < 1) rig.frame();
     rig.frame({"⏺ TAKE"});
     rig.frame();
@@ -386,7 +387,7 @@ TEST(RundownSheetJob, CancelAndALostConnectionGivePreviewBack) {
     {
         SheetRig rig;
         let_media_scan_end([&] { rig.frame(); }, rig.ui.drawn);
-        rig.app->rundown_sheet_desk().start_rundown_sheet(rig.out.path() / "s.pdf");
+        rig.start();
         while (rig.stills_asked() < 2) rig.frame();
         rig.frame({"Cancel"});
         EXPECT_FALSE(rig.app->rundown_sheet_desk().rundown_sheet_running());
@@ -396,7 +397,7 @@ TEST(RundownSheetJob, CancelAndALostConnectionGivePreviewBack) {
     }
     {
         SheetRig rig;
-        rig.app->rundown_sheet_desk().start_rundown_sheet(rig.out.path() / "s.pdf");
+        rig.start();
         rig.frame();
         rig.staging_obs->connected = false;
         rig.frame();
@@ -425,7 +426,7 @@ TEST(RundownSheetJob, TheRundownMenuItemsSayWhyTheyCantBeUsed) {
     EXPECT_FALSE(make->enabled);
     EXPECT_EQ(make->hover, "This rundown has no cues yet.");
     // Asked anyway, nothing starts.
-    rig.app->rundown_sheet_desk().start_rundown_sheet(rig.out.path() / "s.pdf");
+    rig.start();
     EXPECT_FALSE(rig.app->rundown_sheet_desk().rundown_sheet_running());
 }
 
