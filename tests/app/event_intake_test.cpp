@@ -57,9 +57,9 @@ TEST(EventIntake, DeviceListsReachTheShowWithNumbersAsDecimalIds) {
     rig.report(microphones);
 
     const auto& show = rig.app->show();
-    ASSERT_TRUE(show.camera_devices && show.audio_inputs);
-    EXPECT_EQ(*show.camera_devices, (std::vector<app::NamedDevice>{{"Cam A", "/dev/video0"}, {"Cam B", "42"}}));
-    EXPECT_EQ(*show.audio_inputs, (std::vector<app::NamedDevice>{{"Desk Mic", "alsa_input.desk"}}));
+    ASSERT_TRUE(show.camera_devices() && show.audio_inputs());
+    EXPECT_EQ(*show.camera_devices(), (std::vector<app::NamedDevice>{{"Cam A", "/dev/video0"}, {"Cam B", "42"}}));
+    EXPECT_EQ(*show.audio_inputs(), (std::vector<app::NamedDevice>{{"Desk Mic", "alsa_input.desk"}}));
 }
 
 }  // namespace

@@ -146,7 +146,7 @@ TEST(CameraMics, TheSettingsPairingsReachTheShowAndPairNewCameraShots) {
     saved.camera_mics = {{"/dev/video0", "alsa_input.usb"}, {"/dev/video2", std::nullopt}};
     IntakeRig rig(saved);
     auto& show = rig.app->show();
-    EXPECT_EQ(show.camera_microphones, saved.camera_mics);
+    EXPECT_EQ(show.camera_microphones(), saved.camera_mics);
 
     // The microphones OBS lists include one named after each camera; the remembered choice
     // (a microphone, or none) wins over the name.
@@ -207,10 +207,10 @@ TEST(CameraMics, AShotMadeWithAMicrophoneTeachesItsCameraOnlyTheFirstTime) {
         EXPECT_EQ(show.layers[0].shots.back().item_a, 71) << "staging still takes the shot's items";
         const auto in_file = rig.settings_file.load().camera_mics;
         ASSERT_EQ(in_file.contains(c.shot.source_ref), c.has_entry);
-        ASSERT_EQ(show.camera_microphones.contains(c.shot.source_ref), c.has_entry);
+        ASSERT_EQ(show.camera_microphones().contains(c.shot.source_ref), c.has_entry);
         if (!c.has_entry) continue;
         EXPECT_EQ(in_file.at(c.shot.source_ref), c.remembered);
-        EXPECT_EQ(show.camera_microphones.at(c.shot.source_ref), c.remembered);
+        EXPECT_EQ(show.camera_microphones().at(c.shot.source_ref), c.remembered);
         EXPECT_EQ(rig.app->settings().camera_mics.at(c.shot.source_ref), c.remembered);
     }
 }
@@ -238,7 +238,7 @@ TEST(CameraMics, RememberingAPlaceSharesItsMicrophoneAndKeepsItOrNone) {
     EXPECT_EQ(show.layers[0].shots[1].mic_device, std::nullopt);
     ASSERT_TRUE(rig.settings_file.load().camera_mics.contains("/dev/video0"));
     EXPECT_EQ(rig.settings_file.load().camera_mics.at("/dev/video0"), std::nullopt);
-    EXPECT_EQ(show.camera_microphones.at("/dev/video0"), std::nullopt);
+    EXPECT_EQ(show.camera_microphones().at("/dev/video0"), std::nullopt);
 
     remember(0, 9);  // a place that holds nothing
     remember(7, 0);

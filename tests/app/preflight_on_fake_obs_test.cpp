@@ -43,7 +43,7 @@ TEST(PreflightOnFakeObs, EachOpeningAsksThePluginForTheMicrophones) {
     }));
     ASSERT_TRUE(test_support::eventually([&] {
         rig.frame();
-        const auto& mics = app.show().audio_inputs;
+        const auto& mics = app.show().audio_inputs();
         return mics && !mics->empty() && mics->front().name == "Desk mic";
     })) << "the plugin's list reaches the show";
     for (int i = 0; i < 5; ++i) rig.frame();

@@ -83,7 +83,7 @@ TEST(PreshowChecksWindow, TheChipShowsTheIssuesAndOpensToEveryRow) {
 
     const auto desk = p.add("Desk", show::SourceType::Audio, "mic-a").id;
     app::edit_shot_copy(p.app().show(), desk, [](app::Shot& s) { s.audio_capture_mode = show::AudioCaptureMode::MicInput; });
-    p.app().show().audio_inputs = std::vector<app::NamedDevice>{};
+    p.app().show().take_device_list(obs::InputRole::Microphone, {});
     const auto clip = p.add("Clip", show::SourceType::Video, "/m/clip.mp4").id;
     app::edit_shot_copy(p.app().show(), clip, [](app::Shot& s) { s.audio_monitor = show::AudioMonitor::MonitorOnly; });
     p.app().show().program.rows.at(0) = clip;

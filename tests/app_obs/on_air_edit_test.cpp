@@ -91,7 +91,7 @@ TEST_F(AppOnObs, AMicrophoneListIsAskedThroughAProbeThatLeavesNothingBehind) {
         });
     };
     ASSERT_TRUE(frames_until(microphones)) << "no microphone list came";
-    EXPECT_TRUE(show().audio_inputs.has_value());
+    EXPECT_TRUE(show().audio_inputs().has_value());
     EXPECT_TRUE(obs->errors.empty()) << obs->errors.front();
     const auto listed_input = inspect->call("GetInputList");
     for (const auto& input : listed_input["inputs"])

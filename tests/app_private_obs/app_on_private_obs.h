@@ -92,7 +92,7 @@ struct Korvane {
         ui.frame(*app);
         app->obs_connection_desk().connect_obs();
         return frames_until([&] { return app->obs_connection_desk().obs_view().connected_once; }, 150s) &&
-               frames_until([&] { return app->show().camera_devices && app->show().audio_inputs; }, 60s);
+               frames_until([&] { return app->show().camera_devices() && app->show().audio_inputs(); }, 60s);
     }
 
     // A guest the exit hangs up when it takes the guests off: one that the room's last stop hung

@@ -318,7 +318,7 @@ TEST_F(SideRequests, ChoosingTheCameraKindOpensFeedsAndAsksForTheListsOnce) {
     step(R"({"rows": {"kind_chosen": "Camera"}})");
     EXPECT_EQ(build_hooks.tab, app::SideTab::Feeds);
     EXPECT_EQ(build_hooks.calls, std::vector<std::string>{"refresh_obs_lists"});
-    model.camera_devices = std::vector<app::NamedDevice>{};
+    model.take_device_list(obs::InputRole::Camera, {});
     build_hooks.calls.clear();
     step(R"({"rows": {"kind_chosen": "Video"}})");
     step(R"({"rows": {"kind_chosen": "NdiSource"}})");

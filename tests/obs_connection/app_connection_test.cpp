@@ -145,7 +145,7 @@ TEST(AppConnection, TheOperatorsOwnObsSetupIsKeptAndAnObsWithoutABrowserSourceIs
         return lines;
     };
     EXPECT_TRUE(k.frames_until([&] { return !browser_lines().empty(); }, 30s)) << k.statuses();
-    EXPECT_TRUE(k.frames_until([&] { return k.app->show().camera_devices && k.app->show().audio_inputs; }, 60s));
+    EXPECT_TRUE(k.frames_until([&] { return k.app->show().camera_devices() && k.app->show().audio_inputs(); }, 60s));
     EXPECT_TRUE(app_test::status_said(*k.app, "Connected to OBS — Studio Mode enabled.", false)) << k.statuses();
     const auto lines = browser_lines();
     ASSERT_EQ(lines.size(), 1u) << k.statuses();

@@ -141,18 +141,18 @@ TEST(PreshowChecks, RowsOfSmallShows) {
              s.change(s.mic(1, "Desk again", "mic-a"),
                       [&](app::Shot& again) { again.input_name = s.model.layers[0].shots[0].input_name; });
              s.camera_with_mic(3, "Cam", "mic-b");
-             s.model.audio_inputs = std::vector<app::NamedDevice>{};
+             s.model.take_device_list(obs::InputRole::Microphone, {});
          },
          {{mics, "⚠ 2 not connected · Desk, Cam" + not_connected_tail}}},
         {"every microphone listed by OBS",
          [](SmallShow& s) {
              s.mic(0, "Desk", "mic-a");
              s.camera_with_mic(3, "Cam", "mic-b");
-             s.model.audio_inputs = std::vector<app::NamedDevice>{{"Desk USB", "mic-a"}, {"Cam USB", "mic-b"}};
+             s.model.take_device_list(obs::InputRole::Microphone, {{"Desk USB", "mic-a"}, {"Cam USB", "mic-b"}});
          },
          {{mics, "✓ 2 mics"}}},
         {"a device list without microphones in the show has no row",
-         [](SmallShow& s) { s.model.audio_inputs = std::vector<app::NamedDevice>{{"Desk USB", "mic-a"}}; },
+         [](SmallShow& s) { s.model.take_device_list(obs::InputRole::Microphone, {{"Desk USB", "mic-a"}}); },
          {{mics, "absent"}}},
         {"live inputs and files too far off are listed; a file levelling can fix is not, nor counted",
          [](SmallShow& s) {

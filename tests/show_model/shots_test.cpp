@@ -125,7 +125,7 @@ TEST_F(Commit, SlotSourceRefusals) {
 
 TEST_F(Commit, ChangingAnOnAirSlotKeepsTheOldShotOnProgram) {
     auto old = add(0, "Desk cam", show::SourceType::Camera, "dev0");
-    model.camera_devices = std::vector<app::NamedDevice>{{"Desk cam", "dev0"}, {"Side cam", "dev1"}};
+    model.take_device_list(obs::InputRole::Camera, {{"Desk cam", "dev0"}, {"Side cam", "dev1"}});
     app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) {
         shot_copy.placement = show::Placement::LowerThird{};
     });
@@ -150,20 +150,20 @@ TEST_F(Commit, ChangingAnOnAirSlotKeepsTheOldShotOnProgram) {
 }
 
 TEST_F(Commit, MicrophonePairing) {
-    model.audio_inputs = std::vector<app::NamedDevice>{{"Desk mic", "mic-desk"}, {"USB Audio (USB Cam Microphone)", "mic-usb"}};
+    model.take_device_list(obs::InputRole::Microphone, {{"Desk mic", "mic-desk"}, {"USB Audio (USB Cam Microphone)", "mic-usb"}});
     auto cam = app::Shot::make("Cam", show::SourceType::Camera, "dev0");
     model.pair_camera_microphone(cam, "USB Cam Camera");
     EXPECT_EQ(cam.mic_device, "mic-usb");
 
     auto remembered = app::Shot::make("Cam", show::SourceType::Camera, "dev9");
-    model.camera_microphones["dev9"] = "mic-gone";
+    model.remember_camera_microphone("dev9", "mic-gone");
     model.pair_camera_microphone(remembered, "Nine");
     EXPECT_EQ(remembered.mic_device, "mic-gone");
-    ASSERT_EQ(model.pending_mic_pairings.size(), 1u);
+    ASSERT_EQ(model.pending_mic_pairings().size(), 1u);
     EXPECT_EQ(obs.calls_of("refresh_device_lists").size(), 1u);
 
     auto none = app::Shot::make("Cam", show::SourceType::Camera, "dev5");
-    model.camera_microphones["dev5"] = std::nullopt;
+    model.remember_camera_microphone("dev5", std::nullopt);
     model.pair_camera_microphone(none, "USB Cam");
     EXPECT_FALSE(none.mic_device);
 }

@@ -301,7 +301,7 @@ DevCommand feeds_command(
                 app.show().selection = app::BuildSelection::of_shot(row - 1, std::size_t(at - shots.begin()));
                 const auto value = v[2].get<std::string>();
                 std::string device_name = value;
-                if (const auto& cameras = app.show().camera_devices)
+                if (const auto& cameras = app.show().camera_devices())
                     for (const auto& d : *cameras)
                         if (d.id == value) device_name = d.name;
                 app.feeds_desk().use_feed(device_name, value);

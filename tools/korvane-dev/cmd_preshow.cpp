@@ -122,7 +122,7 @@ DevCommand preshow_command(
         app::link_shared_inputs(opened.content.layers);
         model.set_layers(std::move(opened.content.layers));
         model.set_rundowns(std::move(opened.content.rundowns));
-        model.audio_inputs = std::move(audio_inputs);
+        if (audio_inputs) model.take_device_list(obs::InputRole::Microphone, std::move(*audio_inputs));
         facts.missing_media = app::MissingMedia::collect(model.layers);
         const auto rows = app::preshow_rows(model, facts);
         for (const auto& row : rows) {

@@ -52,7 +52,7 @@ SideTab BuildDesk::set_tab_for_kind(show::SourceType kind) {
     case K::Camera:
     case K::NdiSource:
         tab = SideTab::Feeds;
-        if (!model_->camera_devices && !model_->audio_inputs) hooks_->refresh_obs_lists();
+        if (!model_->camera_devices() && !model_->audio_inputs()) hooks_->refresh_obs_lists();
         break;
     case K::ScreenCapture:
         break;
@@ -181,8 +181,8 @@ void BuildDesk::add_placeholder_shot(std::size_t row, show::SourceType kind, std
     std::string name;
     if (box && box->source_type == kind && !box->box_wants) {
         const bool named_after_device =
-            box->source_type == show::SourceType::Camera && model.camera_devices &&
-            std::any_of(model.camera_devices->begin(), model.camera_devices->end(),
+            box->source_type == show::SourceType::Camera && model.camera_devices() &&
+            std::any_of(model.camera_devices()->begin(), model.camera_devices()->end(),
                         [&](const NamedDevice& d) { return d.id == box->source_ref && d.name == box->name; });
         if (!named_after_device) name = box->name;
     }
@@ -216,7 +216,7 @@ void BuildDesk::add_placeholder_shot(std::size_t row, show::SourceType kind, std
     model.commit_draft_shot();
     if (camera) {
         hooks_->set_side_tab(SideTab::Feeds);
-        if (!model.camera_devices && !model.audio_inputs) hooks_->refresh_obs_lists();
+        if (!model.camera_devices() && !model.audio_inputs()) hooks_->refresh_obs_lists();
     } else {
         hooks_->set_side_tab(SideTab::Library);
     }
@@ -242,7 +242,7 @@ void BuildDesk::set_box_wants(std::size_t row, std::size_t index, show::SourceTy
     model.mark_changed();
     if (kind == show::SourceType::Camera) {
         hooks_->set_side_tab(SideTab::Feeds);
-        if (!model.camera_devices && !model.audio_inputs) hooks_->refresh_obs_lists();
+        if (!model.camera_devices() && !model.audio_inputs()) hooks_->refresh_obs_lists();
     }
 }
 

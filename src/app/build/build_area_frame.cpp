@@ -289,7 +289,7 @@ void BuildDesk::draw_cue_build_panel() {
             if (same != layer.shots.end()) inputs.chooser.camera_in_row = same->name;
         }
         const auto sound = model_->shot_draft->shot.audio_capture_mode;
-        if (sound == show::AudioCaptureMode::MicInput) inputs.chooser.audio_devices = &model_->audio_inputs;
+        if (sound == show::AudioCaptureMode::MicInput) inputs.chooser.audio_devices = &model_->audio_inputs();
         if (sound == show::AudioCaptureMode::SystemAudio) inputs.chooser.audio_devices = &area_->system_audio_devices;
         inputs.chooser.offered_kinds = obs_connection_desk().offered_kind_groups();
         obs_connection_desk().capture_choices(inputs.chooser);
@@ -298,7 +298,7 @@ void BuildDesk::draw_cue_build_panel() {
     }
     bool open_pip = false;
     bool change_content = false;
-    inputs.cameras = &model_->camera_devices;
+    inputs.cameras = &model_->camera_devices();
     for (const auto& stream : guest_desk().guest_room().room_guest_ids) {
         const auto* known = app::listed_guest(context().settings(), stream);
         inputs.admitted_guests.emplace_back(known ? known->label : stream, stream);

@@ -55,10 +55,10 @@ void BuildDesk::properties_source_body(app::Shot& shot) {
     facts.privacy = context().settings().mask_private_info;
     facts.media_folder_set = context().settings().media_folder && !context().settings().media_folder->empty();
     facts.show_media_folder = show_file_desk().show_media_folder();
-    facts.cameras = &model_->camera_devices;
+    facts.cameras = &model_->camera_devices();
     if (shot.source_type == show::SourceType::Camera && !shot.stage_of)
         facts.camera_uses = app::camera_shots_by_device(*model_, shot.id);
-    facts.ndi_sources = &model_->ndi_sources;
+    facts.ndi_sources = &model_->ndi_sources();
     if (shot.source_type == show::SourceType::Camera) facts.ptz_chip = feeds_desk().ptz_chip_of(shot.source_ref);
     facts.slides_running = title_desk().slide_timers().preview_rolls.contains(shot.id);
     if (shot.source_type == show::SourceType::SlideShow) facts.named_slideshows = app::named_slide_shows(*model_);

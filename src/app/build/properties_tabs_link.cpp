@@ -81,7 +81,7 @@ ui::TabFacts properties_tab_facts(BuildDesk& build, const Shot& shot) {
         facts.box_strip_height = build.editors().box_strip_height;
     facts.stacking = stacked(build, show);
     facts.on_air = show.program.holds(shot.id);
-    facts.microphones = &show.audio_inputs;
+    facts.microphones = &show.audio_inputs();
     facts.audio_status = build.sound_desk().shot_audio_status_of(shot);
     const auto& levels = build.sound_desk().level_reports().input_levels;
     if (auto level = levels.find(rows::sound_input(shot)); level != levels.end()) facts.input_level_db = level->second;
@@ -138,7 +138,7 @@ void properties_tab_bodies(BuildDesk& build, ui::PropertiesBodies& bodies) {
         ui::properties_audio_tab(shot, properties_tab_facts(build, shot), requests);
         auto& side = build.side_requests();
         if (requests.mono) side.microphone_action = mic_action::Mono{rows::sound_input(shot), shot.id, *requests.mono};
-        if (requests.microphones_wanted && !build.model().audio_inputs) side.device_list_refresh = 1;
+        if (requests.microphones_wanted && !build.model().audio_inputs()) side.device_list_refresh = 1;
         if (requests.solo_or_cue) side.open_live_audio_sources = true;
         if (requests.level_action) {
             if (requests.level_action->kind == LevelAction::Kind::CheckMic)

@@ -160,7 +160,7 @@ void BuildDesk::carry_out_side(SidePanelRequests& r, const SideAppSteps& app) {
     }
     if (r.open_filters) hooks_->open_input_filters(*r.open_filters);
     if (r.reload_page) hooks_->reload_page(*r.reload_page);
-    if (r.device_lists_wanted && !model.camera_devices && !model.audio_inputs && connected()) hooks_->refresh_obs_lists();
+    if (r.device_lists_wanted && !model.camera_devices() && !model.audio_inputs() && connected()) hooks_->refresh_obs_lists();
     if (held(r.remove_shot)) remove_shot_with_report(r.remove_shot->first, r.remove_shot->second);
 }
 

@@ -64,9 +64,9 @@ void app::FeedsDesk::take_device_list(obs::InputRole role, std::vector<app::Name
     }
     auto& feeds = tab_state();
     // One list of each kind, the show model's: the Feeds tab and Properties read the same.
-    const bool first = role == obs::InputRole::Camera ? !context_.show().camera_devices : !context_.show().ndi_sources;
+    const bool first = role == obs::InputRole::Camera ? !context_.show().camera_devices() : !context_.show().ndi_sources();
     context_.show().take_device_list(role, std::move(devices));
-    const auto& listed = role == obs::InputRole::Camera ? context_.show().camera_devices : context_.show().ndi_sources;
+    const auto& listed = role == obs::InputRole::Camera ? context_.show().camera_devices() : context_.show().ndi_sources();
     if ((role == obs::InputRole::Camera || role == obs::InputRole::NdiSource) && listed)
         app::note_first_seen(feeds.first_seen, *listed, first, context_.now());
 }
@@ -151,7 +151,7 @@ std::vector<feeds_table::FeedRow> app::FeedsDesk::feed_rows() {
                             {shot.name, app::shot_cue_badge(context_.show(), row, shot.id), row, 0, state}});
         }
     auto& feeds = tab_state();
-    return feeds_table::rows(context_.show().camera_devices, context_.show().ndi_sources, uses, feeds.first_seen, context_.now());
+    return feeds_table::rows(context_.show().camera_devices(), context_.show().ndi_sources(), uses, feeds.first_seen, context_.now());
 }
 
 // Every 4 s while the tab is drawn: through the probes until both lists came, then the plugin.
@@ -160,7 +160,7 @@ void app::FeedsDesk::feeds_refresh() {
     auto* handle = context_.obs_control().handle();
     if (!handle) return;
     if (!feeds.last_refresh || context_.now() - *feeds.last_refresh >= 4s) {
-        if (!context_.show().camera_devices || !context_.show().ndi_sources) hooks_->refresh_obs_lists();
+        if (!context_.show().camera_devices() || !context_.show().ndi_sources()) hooks_->refresh_obs_lists();
         else
             for (auto role : {obs::InputRole::Camera, obs::InputRole::NdiSource}) obs::list_plugin_devices(*handle, role);
         feeds.last_refresh = context_.now();
@@ -185,12 +185,12 @@ void app::FeedsDesk::feeds_tab() {
 void app::FeedsDesk::feeds_list_view() {
     auto& feeds = tab_state();
     std::vector<app::FeedListRow> rows;
-    if (context_.show().camera_devices)
-        for (const auto& d : *context_.show().camera_devices) rows.push_back({d.name, d.id, false});
-    if (context_.show().ndi_sources)
-        for (const auto& d : *context_.show().ndi_sources) rows.push_back({d.name, d.id, true});
+    if (context_.show().camera_devices())
+        for (const auto& d : *context_.show().camera_devices()) rows.push_back({d.name, d.id, false});
+    if (context_.show().ndi_sources())
+        for (const auto& d : *context_.show().ndi_sources()) rows.push_back({d.name, d.id, true});
     if (rows.empty()) {
-        app::ui::weak_text(context_.show().camera_devices ? "No cameras or NDI sources found." : "Asking OBS…");
+        app::ui::weak_text(context_.show().camera_devices() ? "No cameras or NDI sources found." : "Asking OBS…");
         return;
     }
     std::vector<app::FeedFacts> facts;
@@ -273,7 +273,7 @@ void app::FeedsDesk::choose_feed(const std::string& device) {
 void app::FeedsDesk::feed_picture_status(const std::string& device, std::uint8_t slot) {
     auto& feeds = tab_state();
     std::string name = device;
-    for (const auto* list : {&context_.show().camera_devices, &context_.show().ndi_sources})
+    for (const auto* list : {&context_.show().camera_devices(), &context_.show().ndi_sources()})
         if (*list)
             for (const auto& d : **list)
                 if (d.id == device && name == device) name = d.name;
@@ -331,8 +331,8 @@ bool app::FeedsDesk::feed_ptz_area(app::Shot& shot, const std::string& device, c
 
 // The row over a feed's picture: "Use in Preview ▾" for a listed camera, its name, its PTZ chip.
 void app::FeedsDesk::feed_camera_row(const std::string& device, const std::string& name) {
-    const bool listed = context_.show().camera_devices &&
-                        std::any_of(context_.show().camera_devices->begin(), context_.show().camera_devices->end(),
+    const bool listed = context_.show().camera_devices() &&
+                        std::any_of(context_.show().camera_devices()->begin(), context_.show().camera_devices()->end(),
                                     [&](const app::NamedDevice& d) { return d.id == device; });
     std::optional<app::ShotPlace> chosen;
     if (listed) {

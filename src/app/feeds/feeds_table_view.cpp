@@ -39,7 +39,7 @@ bool feed_shot_kind(show::SourceType kind) {
 void app::FeedsDesk::feeds_table_view() {
     auto& feeds = tab_state();
     auto& show = context_.show();
-    const bool asking = !show.camera_devices || !show.ndi_sources;
+    const bool asking = !show.camera_devices() || !show.ndi_sources();
     if (app::ui::button("🔄 Refresh", true, "Lists them again now. This tab also does it every few seconds."))
         hooks_->refresh_obs_lists();
     if (asking) {
@@ -99,8 +99,8 @@ void app::FeedsDesk::feeds_table_view() {
 
 std::string app::FeedsDesk::camera_busy_text(const std::string& device, const std::string& other) const {
     std::string name = "This camera";
-    if (context_.show().camera_devices)
-        for (const auto& d : *context_.show().camera_devices)
+    if (context_.show().camera_devices())
+        for (const auto& d : *context_.show().camera_devices())
             if (d.id == device) name = d.name;
     return fmt::format("{} is {} in this cue already: a camera is in one place at a time. Change {} first.", name, other,
                        other);

@@ -61,9 +61,9 @@ void app::GuestDesk::host_camera_chooser(float width) {
     ImGui::SetNextWindowSizeConstraints({std::max(width, 220.0f), 0}, {FLT_MAX, FLT_MAX});
     if (ImGui::BeginCombo("##live_host_feed", shown.c_str())) {
         std::vector<settings::HostFeed> choices;
-        for (const auto& camera : show().camera_devices.value_or(std::vector<app::NamedDevice>{}))
+        for (const auto& camera : show().camera_devices().value_or(std::vector<app::NamedDevice>{}))
             choices.push_back({camera.id, camera.name, false});
-        for (const auto& source : show().ndi_sources.value_or(std::vector<app::NamedDevice>{}))
+        for (const auto& source : show().ndi_sources().value_or(std::vector<app::NamedDevice>{}))
             choices.push_back({source.id, source.name, true});
         if (choices.empty()) {
             ImGui::TextDisabled("Looking for cameras…");

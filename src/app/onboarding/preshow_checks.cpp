@@ -69,8 +69,8 @@ StatusCheck media_files_row(const ShowModel& model, const std::vector<MissingMed
 }
 
 std::optional<StatusCheck> microphones_row(const ShowModel& model) {
-    if (!model.audio_inputs) return std::nullopt;
-    const auto [count, missing] = rows::missing_microphones(model, *model.audio_inputs);
+    if (!model.audio_inputs()) return std::nullopt;
+    const auto [count, missing] = rows::missing_microphones(model, *model.audio_inputs());
     if (count == 0) return std::nullopt;
     if (!missing.empty())
         return StatusCheck{"Microphones connected",

@@ -279,7 +279,7 @@ void app::PictureDesk::draw_picture_editors() {
             side_tab = tab;
             library_first = true;
             // The Feeds tab lists OBS's cameras: asked for when none came yet.
-            if (tab == app::SideTab::Feeds && !show.camera_devices) obs_connection_.ask_device_lists();
+            if (tab == app::SideTab::Feeds && !show.camera_devices()) obs_connection_.ask_device_lists();
         }
     };
     const auto library_tabs = [&] {

@@ -304,8 +304,8 @@ void CameraMoves::watch_cameras() {
     };
     for (const auto& [row, i] : camera_shots()) watch(model_->layers[row].shots[i].source_ref);
     // The cameras OBS lists too: the Feeds tab marks the ones that can be aimed.
-    if (model_->camera_devices)
-        for (const auto& device : *model_->camera_devices) watch(device.id);
+    if (model_->camera_devices())
+        for (const auto& device : *model_->camera_devices()) watch(device.id);
 }
 
 void CameraMoves::upkeep() {

@@ -56,19 +56,19 @@ const NamedDevice* find_device_by_name(const std::vector<NamedDevice>& devices, 
 
 void ShowModel::pair_camera_microphone(Shot& shot, const std::string& camera_name) {
     if (shot.source_type != show::SourceType::Camera || shot.mic_device || shot.shares_input) return;
-    if (auto remembered = camera_microphones.find(shot.source_ref); remembered != camera_microphones.end()) {
+    if (auto remembered = camera_microphones_.find(shot.source_ref); remembered != camera_microphones_.end()) {
         if (!remembered->second) return;
         shot.mic_device = remembered->second;
-        const bool known = audio_inputs && std::any_of(audio_inputs->begin(), audio_inputs->end(),
+        const bool known = audio_inputs_ && std::any_of(audio_inputs_->begin(), audio_inputs_->end(),
                                                        [&](const NamedDevice& d) { return d.id == *remembered->second; });
         if (known) return;
-        pending_mic_pairings.emplace_back(shot.id, camera_name);
+        pending_mic_pairings_.emplace_back(shot.id, camera_name);
         if (obs_->is_connected()) obs_->refresh_device_lists(device_list_audio_inputs);
         return;
     }
-    if (!audio_inputs) return;
-    const NamedDevice* match = find_device_by_name(*audio_inputs, camera_name);
-    if (!match) match = find_device_by_name(*audio_inputs, shot.source_ref);
+    if (!audio_inputs_) return;
+    const NamedDevice* match = find_device_by_name(*audio_inputs_, camera_name);
+    if (!match) match = find_device_by_name(*audio_inputs_, shot.source_ref);
     if (match) shot.mic_device = match->id;
 }
 
@@ -161,8 +161,8 @@ std::pair<bool, std::optional<ShotId>> ShowModel::set_slot_source(std::size_t ro
     }
 
     bool named_after_camera = false;
-    if (old.source_type == show::SourceType::Camera && camera_devices)
-        named_after_camera = std::any_of(camera_devices->begin(), camera_devices->end(), [&](const NamedDevice& d) {
+    if (old.source_type == show::SourceType::Camera && camera_devices_)
+        named_after_camera = std::any_of(camera_devices_->begin(), camera_devices_->end(), [&](const NamedDevice& d) {
             return d.id == old.source_ref && d.name == old.name;
         });
     const std::string name = named_after_camera ? display_name : old.name;

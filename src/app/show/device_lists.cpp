@@ -27,11 +27,11 @@ void ShowModel::take_device_list(obs::InputRole role, std::vector<NamedDevice> d
             for (auto& shot : layer.shots)
                 if (shot.source_type == show::SourceType::Camera)
                     if (const auto* device = device_with_id(devices, shot.source_ref)) shot.device_name = device->name;
-        camera_devices = std::move(devices);
+        camera_devices_ = std::move(devices);
         return;
     }
     if (role == obs::InputRole::NdiSource) {
-        ndi_sources = std::move(devices);
+        ndi_sources_ = std::move(devices);
         return;
     }
     if (role != obs::InputRole::Microphone) return;
@@ -42,20 +42,20 @@ void ShowModel::take_device_list(obs::InputRole role, std::vector<NamedDevice> d
             if (shot.source_type == show::SourceType::Camera && shot.mic_device)
                 if (const auto* device = device_with_id(devices, *shot.mic_device)) shot.mic_device_name = device->name;
         }
-    audio_inputs = std::move(devices);
+    audio_inputs_ = std::move(devices);
 
     // The cameras whose remembered microphone was not listed yet: the one now listed under the
     // remembered name, or else under the camera's own name.
-    for (const auto& [id, camera_name] : std::exchange(pending_mic_pairings, {})) {
+    for (const auto& [id, camera_name] : std::exchange(pending_mic_pairings_, {})) {
         Shot* shot = edit_shot_by_id(id);
         if (!shot || shot->source_type != show::SourceType::Camera) continue;
         const NamedDevice* match = nullptr;
-        if (auto remembered = camera_microphones.find(shot->source_ref);
-            remembered != camera_microphones.end() && remembered->second) {
-            match = device_with_id(*audio_inputs, *remembered->second);
-            if (!match) match = find_device_by_name(*audio_inputs, *remembered->second);
+        if (auto remembered = camera_microphones_.find(shot->source_ref);
+            remembered != camera_microphones_.end() && remembered->second) {
+            match = device_with_id(*audio_inputs_, *remembered->second);
+            if (!match) match = find_device_by_name(*audio_inputs_, *remembered->second);
         }
-        if (!match) match = find_device_by_name(*audio_inputs, camera_name);
+        if (!match) match = find_device_by_name(*audio_inputs_, camera_name);
         if (!match || shot->mic_device == match->id) continue;
         shot->mic_device = match->id;
         shot->mic_device_name = match->name;

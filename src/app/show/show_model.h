@@ -373,11 +373,19 @@ public:
 
     // New shots.
     std::optional<ShotDraft> shot_draft;
-    std::map<std::string, std::optional<std::string>> camera_microphones;  // camera source -> mic id
-    std::optional<std::vector<NamedDevice>> audio_inputs;
-    std::optional<std::vector<NamedDevice>> camera_devices;  // name and source
-    std::optional<std::vector<NamedDevice>> ndi_sources;     // name and source, as OBS lists them
-    std::vector<std::pair<ShotId, std::string>> pending_mic_pairings;
+    // The devices OBS listed (none until it answers), the microphone remembered for each camera
+    // source (none pairs the camera with no microphone) and the cameras waiting for theirs.
+    const std::map<std::string, std::optional<std::string>>& camera_microphones() const { return camera_microphones_; }
+    const std::optional<std::vector<NamedDevice>>& audio_inputs() const { return audio_inputs_; }
+    const std::optional<std::vector<NamedDevice>>& camera_devices() const { return camera_devices_; }
+    const std::optional<std::vector<NamedDevice>>& ndi_sources() const { return ndi_sources_; }
+    const std::vector<std::pair<ShotId, std::string>>& pending_mic_pairings() const { return pending_mic_pairings_; }
+    void load_camera_microphones(std::map<std::string, std::optional<std::string>> remembered) {
+        camera_microphones_ = std::move(remembered);
+    }
+    void remember_camera_microphone(const std::string& camera, const std::optional<std::string>& microphone) {
+        camera_microphones_[camera] = microphone;
+    }
     // A Library item waiting to be placed by the operator's next click on a row or box.
     const std::optional<PendingPick>& pending_pick() const { return pending_pick_; }
     void pick_for_placing(PendingPick pick) { pending_pick_ = std::move(pick); }
@@ -665,6 +673,11 @@ private:
     InputStills input_stills_;
     bool show_changed_ = false;
     std::chrono::steady_clock::time_point show_changed_at_{};
+    std::map<std::string, std::optional<std::string>> camera_microphones_;  // camera source -> mic id
+    std::optional<std::vector<NamedDevice>> audio_inputs_;
+    std::optional<std::vector<NamedDevice>> camera_devices_;  // name and source
+    std::optional<std::vector<NamedDevice>> ndi_sources_;     // name and source, as OBS lists them
+    std::vector<std::pair<ShotId, std::string>> pending_mic_pairings_;
 
     // Where each shot is (its first place), kept for the revision it was made at so look-ups
     // don't scan the rows. A place is checked against the rows before it is trusted, and a miss

@@ -66,8 +66,8 @@ void app::ShowStructureDesk::draw_structure_window() {
     if (structure->is_loaded) {
         hardware.rows = hardware::show_devices(context_.show().layers);
         hardware.show = &context_.show();
-        hardware.cameras = &context_.show().camera_devices;
-        hardware.microphones = &context_.show().audio_inputs;
+        hardware.cameras = &context_.show().camera_devices();
+        hardware.microphones = &context_.show().audio_inputs();
     }
     app::StructureRequests requests;
     if (app::begin_centred_window(title + "##structure", open, 1040, true))
