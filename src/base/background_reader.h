@@ -1,14 +1,13 @@
 #pragma once
 // A worker thread of its own for reads the frame must not make itself (each is a system call or
 // many): the frame asks and takes answers without waiting and without a system call of its own.
-// An ask is left for the worker, which looks for one a few times a second rather than being
-// woken; its answers come back through a Channel.
+// An ask wakes the worker (asks are seconds apart; the worker sleeps until one comes rather than
+// looking on a clock); its answers come back through a Channel.
 //
 // Destroyed with a read under way, the worker finishes that read, drops its answer and ends,
 // letting the reader go; nobody waits for it.
 #include "base/channel.h"
 
-#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -21,9 +20,6 @@ template <class Ask, class Answer>
 class BackgroundReader {
 public:
     using Read = std::function<Answer(const Ask&)>;
-    // How often an idle worker looks for an ask: each look is two system calls of its own, and
-    // the answers it gives (the machine's facts, media access) may come a quarter second late.
-    static constexpr std::chrono::milliseconds look_every{250};
 
     explicit BackgroundReader(Read read) : state_(std::make_shared<State>(std::move(read))) {
         std::thread([state = state_] { work(*state); }).detach();
@@ -40,8 +36,11 @@ public:
 
     // A read of `ask` soon; an ask not yet taken up is replaced.
     void ask(Ask ask) {
-        std::lock_guard lock(state_->mutex);
-        state_->asked = std::move(ask);
+        {
+            std::lock_guard lock(state_->mutex);
+            state_->asked = std::move(ask);
+        }
+        state_->woken.notify_one();
     }
     // The oldest answer not taken yet.
     std::optional<Answer> take() { return state_->answers.try_recv(); }
@@ -51,7 +50,7 @@ private:
         explicit State(Read r) : read(std::move(r)) {}
         Read read;
         std::mutex mutex;
-        std::condition_variable woken;  // only at the end: asks are looked for
+        std::condition_variable woken;  // an ask, or the end
         std::optional<Ask> asked;
         bool stop = false;
         Channel<Answer> answers;
@@ -60,7 +59,7 @@ private:
     static void work(State& state) {
         for (;;) {
             std::unique_lock lock(state.mutex);
-            state.woken.wait_for(lock, look_every, [&] { return state.stop || state.asked.has_value(); });
+            state.woken.wait(lock, [&] { return state.stop || state.asked.has_value(); });
             if (state.stop) return;
             if (!state.asked) continue;
             Ask ask = std::move(*state.asked);

@@ -1,9 +1,9 @@
 #include "private_obs/watchdog.h"
 
-#include "platform/files.h"
 #include "private_obs/log.h"
 #include "private_obs/process.h"
 #include "private_obs/websocket_config.h"
+#include "process/process_end.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -22,16 +22,6 @@ namespace private_obs {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Alive: the process exists and has not ended (a zombie has).
-bool process_alive(pid_t pid) {
-    auto stat = files::read("/proc/" + std::to_string(pid) + "/stat");
-    if (!stat) return false;
-    size_t close = stat->rfind(')');
-    if (close == std::string::npos || close + 2 >= stat->size()) return false;
-    char state = (*stat)[close + 2];
-    return state != 'Z' && state != 'X';
-}
 
 std::string time_text(std::optional<Clock::time_point> when, Clock::time_point started) {
     if (!when) return "never";
@@ -67,12 +57,13 @@ std::string run_watchdog(pid_t pid, std::uint16_t port, Desktop& desktop, const 
     std::optional<Clock::time_point> app_seen, ws_answered, last_hidden;
     std::uint32_t hidden_count = 0;
     std::string reason = "after 2 minutes";
+    const process::ProcessEnd obs_end(pid);
     while (Clock::now() - started < timing.total) {
         if (show_obs_clicked.load(std::memory_order_relaxed)) {
             reason = "Show OBS clicked";
             break;
         }
-        bool alive = process_alive(pid);
+        bool alive = !obs_end.ended();
         // Without a window system to look at, the process itself stands for its windows.
         auto look = desktop.sees_windows() ? desktop.hide_windows(pid) : Desktop::HideOutcome{alive, true, {}};
         for (const auto& title : look.dialogs) note_hidden_dialog(title);
@@ -142,8 +133,10 @@ void hide_watchdog(pid_t pid, std::uint16_t port) {
     log(run_watchdog(pid, port, *desktop));
     starting_watchdogs.fetch_sub(1);
     if (!desktop->sees_windows()) return;
+    // Asked four times a second for as long as OBS runs: a look at its pidfd, not a read of /proc.
+    const process::ProcessEnd obs_end(pid);
     keep_dialogs_hidden(
-        pid, *desktop, [pid] { return process_alive(pid); },
+        pid, *desktop, [&obs_end] { return !obs_end.ended(); },
         [] {
             return !show_obs_clicked.load(std::memory_order_relaxed) && !dialogs_wanted.load(std::memory_order_relaxed);
         },

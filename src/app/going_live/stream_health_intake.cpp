@@ -196,21 +196,23 @@ void app::GoingLiveDesk::stream_health_at_end() {
 void app::GoingLiveDesk::machine_load_upkeep() {
     auto& h = health();
     auto& sampler = h.load_sampler;
-    // The worker takes a sample every 2 s (each takes a fifth of a second) and looks at its flags
-    // every tenth of a second: at once when the Preflight window first wants the applications.
-    if (h.processes_wanted && !sampler.by_app->exchange(true)) sampler.now->store(true);
+    // The worker takes a sample every 2 s (each takes a fifth of a second) and sleeps between
+    // them: woken at once when the Preflight window first wants the applications.
+    if (h.processes_wanted && !sampler.by_app->exchange(true)) sampler.wake->tell(&StreamHealthState::LoadSampler::Wake::now);
     if (!h.processes_wanted) sampler.by_app->store(false);
     if (!sampler.started) {
         sampler.started = true;
         std::thread([sender = Sender<platform::MachineLoad>(h.load_samples), by_app = sampler.by_app,
-                     at_once = sampler.now, stop = sampler.stop]() mutable {
-            constexpr auto look = std::chrono::milliseconds(100);
-            while (!stop->load()) {
-                sender.send(platform::machine_load(by_app->load()));
-                for (auto waited = std::chrono::milliseconds(0); waited < load_every && !stop->load(); waited += look) {
-                    if (at_once->exchange(false)) break;
-                    std::this_thread::sleep_for(look);
+                     wake = sampler.wake]() mutable {
+            for (;;) {
+                {
+                    std::lock_guard lock(wake->mutex);
+                    if (wake->stop) return;
                 }
+                sender.send(platform::machine_load(by_app->load()));
+                std::unique_lock lock(wake->mutex);
+                wake->woken.wait_for(lock, load_every, [&] { return wake->now || wake->stop; });
+                wake->now = false;
             }
         }).detach();
     }

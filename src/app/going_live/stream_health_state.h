@@ -12,8 +12,10 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -57,14 +59,27 @@ struct StreamHealthState {
     // The machine's load: one sample every 2 s on a worker of its own, which the frame only reads
     // (no system call of the frame's); the last 15 kept. The worker ends with this state.
     struct LoadSampler {
+        // What wakes the worker between samples: a sample wanted at once, or the end.
+        struct Wake {
+            std::mutex mutex;
+            std::condition_variable woken;
+            bool now = false;  // sample at once
+            bool stop = false;
+            void tell(bool Wake::*what) {
+                {
+                    std::lock_guard lock(mutex);
+                    this->*what = true;
+                }
+                woken.notify_all();
+            }
+        };
         std::shared_ptr<std::atomic<bool>> by_app = std::make_shared<std::atomic<bool>>(false);
-        std::shared_ptr<std::atomic<bool>> now = std::make_shared<std::atomic<bool>>(false);  // sample at once
-        std::shared_ptr<std::atomic<bool>> stop = std::make_shared<std::atomic<bool>>(false);
+        std::shared_ptr<Wake> wake = std::make_shared<Wake>();
         bool started = false;
         LoadSampler() = default;
         LoadSampler(const LoadSampler&) = delete;
         LoadSampler& operator=(const LoadSampler&) = delete;
-        ~LoadSampler() { stop->store(true); }
+        ~LoadSampler() { wake->tell(&Wake::stop); }
     };
     LoadSampler load_sampler;
     std::shared_ptr<Channel<platform::MachineLoad>> load_samples = std::make_shared<Channel<platform::MachineLoad>>();

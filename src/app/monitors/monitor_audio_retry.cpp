@@ -1,5 +1,7 @@
 #include "app/monitors/monitor_audio_retry.h"
 
+#include <algorithm>
+
 namespace app {
 
 MonitorAudioRetry::~MonitorAudioRetry() {
@@ -26,9 +28,13 @@ void MonitorAudioRetry::work() {
     for (bool first = true;; first = false) {
         std::optional<std::string> device;
         {
+            // No start can come before start_every has passed since the last: the worker sleeps
+            // until then rather than looking in between.
+            auto wake_at = std::chrono::steady_clock::now() + look_every;
+            if (started_at) wake_at = std::max(wake_at, *started_at + start_every);
             std::unique_lock lock(mutex_);
             // The first look is at once: the frame's first ask made the worker.
-            if (!first) woken_.wait_for(lock, look_every, [&] { return stop_; });
+            if (!first) woken_.wait_until(lock, wake_at, [&] { return stop_; });
             if (stop_) return;
             device = device_;
         }
