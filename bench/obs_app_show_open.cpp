@@ -69,11 +69,7 @@ struct Rig {
     std::unique_ptr<App> app;
 
     Rig() {
-        fs::create_directories(root);
-        settings::AppSettings settings;
-        settings.bulk_media_folder = (root / "bulk").string();
-        settings.media_folder = (root / "media").string();
-        settings_file.save(settings);
+        bench_support::save_folders_under(root, settings_file);
         headless::create_context(1500, 900);
         auto connected = test_support::connect_handle(instance, bare, obs::connected_event_subscriptions);
         bare.call("SetStudioModeEnabled", {{"studioModeEnabled", true}});

@@ -84,11 +84,7 @@ struct Rig {
     settings::SettingsFile settings_file{root / "settings.json", keyring};
 
     Rig() {
-        fs::create_directories(root);
-        settings::AppSettings settings;
-        settings.bulk_media_folder = (root / "bulk").string();
-        settings.media_folder = (root / "media").string();
-        settings_file.save(settings);
+        bench_support::save_folders_under(root, settings_file);
         headless::create_context(1500, 900);
     }
     ~Rig() { quit_obs(); }

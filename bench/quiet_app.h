@@ -68,6 +68,15 @@ struct NoKeyring : credentials::CredentialStore {
     korvane::Result<void> remove(std::string_view) override { return {}; }
 };
 
+// Settings whose Bulk Media and show media folders lie under `root`, saved into `file`.
+inline void save_folders_under(const std::filesystem::path& root, settings::SettingsFile& file) {
+    std::filesystem::create_directories(root);
+    settings::AppSettings settings;
+    settings.bulk_media_folder = (root / "bulk").string();
+    settings.media_folder = (root / "media").string();
+    file.save(settings);
+}
+
 inline std::filesystem::path bench_settings_path() {
     auto folder = std::filesystem::temp_directory_path() / ("korvane-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
