@@ -314,7 +314,7 @@ App::App(std::vector<std::string> args, app::Services services)
     // A tutorial run records into the folder KORVANE_TUTORIAL names.
     onboarding_desk_->set_tutorial(app::make_tutorial_run(std::getenv("KORVANE_TUTORIAL")));
     audio_expanded_ = env_set("KORVANE_AUDIO_EXPANDED");
-    audio_desk_->wide_mixer = audio_expanded_;
+    audio_desk_->widen_mixer(audio_expanded_);
     if (const char* mock = std::getenv("KORVANE_MOCK_MONITORS")) {
         mock_monitors_ = true;
         mock_monitors_side_by_side_ = std::string_view(mock) != "stacked";

@@ -220,11 +220,11 @@ void App::apply_obs_event(obs::UiEvent& event) {
             save_settings();
         }
     } else if (auto e = std::get_if<ui_event::PluginAudioLevels>(&event)) {
-        if (app::take_plugin_levels(audio_desk_->level_reports(), e->levels, now())) say("Companion Plugin audio stream recovered.");
+        if (audio_desk_->take_plugin_levels(e->levels, now())) say("Companion Plugin audio stream recovered.");
     } else if (auto e = std::get_if<ui_event::InputMeters>(&event)) {
         std::vector<std::pair<std::string, float>> levels;
         for (const auto& level : e->levels) levels.emplace_back(level.input, level.level);
-        app::take_input_levels(audio_desk_->level_reports(), levels, now());
+        audio_desk_->take_input_levels(levels, now());
     } else if (auto e = std::get_if<ui_event::GreenRoomStill>(&event)) {
         guest_desk().take_green_room_still(e->picture);
     } else if (auto e = std::get_if<ui_event::LiveTileStill>(&event)) {

@@ -95,9 +95,9 @@ TEST(LevelReports, ThePluginsEventMovesTheAppsLevelsAndBalances) {
     EXPECT_FLOAT_EQ(rig.app->audio_desk().level_reports().input_balance.at("mic").second, -3.0f);
     // The mixer's strips meter from the audio desk: it hears the same.
     ui.frame(*rig.app);
-    ASSERT_TRUE(rig.app->audio_desk().input_levels.contains("mic")) << "the strips' meters never hear the plugin";
-    EXPECT_FLOAT_EQ(rig.app->audio_desk().input_levels.at("mic"), -12.0f);
-    EXPECT_FLOAT_EQ(rig.app->audio_desk().input_channel_offsets.at("mic").second, -3.0f);
+    ASSERT_TRUE(rig.app->audio_desk().input_levels().contains("mic")) << "the strips' meters never hear the plugin";
+    EXPECT_FLOAT_EQ(rig.app->audio_desk().input_levels().at("mic"), -12.0f);
+    EXPECT_FLOAT_EQ(rig.app->audio_desk().input_channel_offsets().at("mic").second, -3.0f);
     report(-30, -20);
     EXPECT_FLOAT_EQ(rig.app->audio_desk().level_reports().input_levels.at("mic"), -20.0f);
     EXPECT_FLOAT_EQ(rig.app->audio_desk().level_reports().input_balance.at("mic").first, -10.0f);

@@ -82,7 +82,7 @@ TEST(LevelWindow, ListsEachLiveInputOnceInRowOrderWithItsState) {
     l.add(1, "New cam", show::SourceType::Camera, "/dev/video4", [](app::Shot& s) { s.mic_device = "cam-mic-2"; });
     const std::string pastor_input = l.shot(pastor).input_name;
     l.mic(1, "Pastor again", "usb-mic-1", [&](app::Shot& s) { s.input_name = pastor_input; });
-    l.rig.app->audio_desk().set_levels().skipped.insert(l.shot(moved).input_name);
+    l.rig.app->audio_desk().skip_level_input(l.shot(moved).input_name);
     const auto rows = l.rows();
     struct Expect {
         std::string name, label;

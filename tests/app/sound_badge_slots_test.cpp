@@ -45,7 +45,7 @@ TEST(SoundAndBadgeSlots, AddingToAFullSoundOrBadgeRowTakesAnEmptyOneOrANewOneUpT
         }
         model.set_layers(std::move(rows));
         const auto before = model.layers.size();
-        rig.app->audio_desk().global_filters_open = true;
+        rig.app->audio_desk().show_global_filters(false);
         rig.app->picture_desk().show_side_tab(app::SideTab::Feeds);
         model.services().add_sound_or_badge_slot(1);
         if (c.refusal) {
@@ -60,7 +60,7 @@ TEST(SoundAndBadgeSlots, AddingToAFullSoundOrBadgeRowTakesAnEmptyOneOrANewOneUpT
         EXPECT_EQ(model.layers.size(), c.one_empty ? before : before + 1) << c.what;
         EXPECT_TRUE(model.layers[taken].shots.empty()) << c.what;
         EXPECT_EQ(c.badge ? model.layers[taken].badge : model.layers[taken].audio, true) << c.what;
-        EXPECT_FALSE(rig.app->audio_desk().global_filters_open) << c.what;
+        EXPECT_FALSE(rig.app->audio_desk().global_filters_open()) << c.what;
         const auto& shot = model.shot_draft->shot;
         if (c.badge) {
             EXPECT_EQ(shot.source_type, show::SourceType::Image);

@@ -70,7 +70,7 @@ protected:
              std::map<std::string, float> enter = {}) {
         app::ui::AudioOutFacts facts;
         facts.layer_mode = layer_mode;
-        facts.compact = app::ui::audio_out_compact(layer_mode, audio.wide_mixer);
+        facts.compact = app::ui::audio_out_compact(layer_mode, audio.wide_mixer());
         if (!layer_mode) facts.sound_list = app::audio_channels(model, {});
         drawn.press = std::move(press);
         drawn.enter = std::move(enter);
@@ -153,7 +153,7 @@ TEST_F(AudioOutTab, InBuildALayerWaitingForItsGuestCarriesTheMissingChipWithItsC
         if (n == 2 || n == 5) cue.picks.push_back({app::CuePick::Kind::Shot, id});
     }
     model.add_rundown(std::move(rundown));
-    audio.small_mixer_rows = {0};
+    audio.tick_small_mixer_row(0, true);
     frame();
     tab(true);
     const auto* chip = drawn.find("⚠ Missing", "chip");

@@ -36,18 +36,18 @@ TEST_F(FaderSlots, TheFirstEightChannelsInLayerModeWithTheirLights) {
     rows({"A", "B", "C"});
     for (std::size_t r = 0; r < 3; ++r) add(r, "clip", SourceType::Video);
     std::vector<app::LightStates> sent;
-    audio.lights = [&](const app::LightStates& l) { sent.push_back(l); };
+    audio.attach_lights([&](const app::LightStates& l) { sent.push_back(l); });
 
     frame(true, false);  // MIDI off: empty and nothing sent
-    EXPECT_FALSE(audio.fader_slots[0]);
+    EXPECT_FALSE(audio.fader_slots()[0]);
     EXPECT_TRUE(sent.empty());
 
     app::edit_shot_copy(model, shot(1, 0).id, [&](app::Shot& edited) { edited.volume = 0.5f; });
     frame(true, true);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(audio.fader_slots[1]->shot, shot(1, 0).id);
-    EXPECT_EQ(audio.fader_pickup[1], (app::FaderPickup{false, 114}));
-    EXPECT_FALSE(audio.fader_slots[3]);
+    EXPECT_EQ(audio.fader_slots()[1]->shot, shot(1, 0).id);
+    EXPECT_EQ(audio.fader_pickup()[1], (app::FaderPickup{false, 114}));
+    EXPECT_FALSE(audio.fader_slots()[3]);
     const auto& lights = sent.back();
     ASSERT_EQ(lights.size(), 24u);
     EXPECT_EQ(lights[2], (std::pair<std::uint8_t, bool>{48, true}));
@@ -55,15 +55,15 @@ TEST_F(FaderSlots, TheFirstEightChannelsInLayerModeWithTheirLights) {
 
     // A fader that caught keeps it while another slot changes; nothing changed sends nothing.
     audio.fader_moved(0, 127, 127);
-    EXPECT_TRUE(audio.fader_pickup[0].caught);
+    EXPECT_TRUE(audio.fader_pickup()[0].caught);
     frame(true, true);
     EXPECT_EQ(sent.size(), 1u);
     app::edit_shot_copy(model, shot(2, 0).id, [&](app::Shot& edited) { edited.volume = 0.25f; });
     audio.move_audio_channel(2, true);
     frame(true, true);
     EXPECT_EQ(sent.size(), 2u);
-    EXPECT_TRUE(audio.fader_pickup[0].caught);
-    EXPECT_FALSE(audio.fader_pickup[1].caught);
+    EXPECT_TRUE(audio.fader_pickup()[0].caught);
+    EXPECT_FALSE(audio.fader_pickup()[1].caught);
 
     // A fader move past its target sets the volume.
     audio.fader_moved(1, 0, 127);

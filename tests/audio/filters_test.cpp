@@ -48,15 +48,15 @@ TEST(FilterModel, ChangesReadFromJsonAndBadOnesSayWhy) {
 using GlobalFilters = AudioFixture;
 
 TEST_F(GlobalFilters, AFreshStartHoldsTheLimiterAndEditsWithoutTargetsSendNothing) {
-    ASSERT_EQ(audio.global_filters.size(), 1u);
-    EXPECT_EQ(app::filter_text(audio.global_filters[0]), R"(Limiter(limiter_filter, on) {"release_time":60,"threshold":-3.0})");
+    ASSERT_EQ(audio.global_filters().size(), 1u);
+    EXPECT_EQ(app::filter_text(audio.global_filters()[0]), R"(Limiter(limiter_filter, on) {"release_time":60,"threshold":-3.0})");
     rows({"Clips"});
     add(0, "Clip", SourceType::Video);
     audio.apply_global_filter_changes({fc::Add{"gain_filter", "Gain"}, fc::Add{"limiter_filter", "Limiter"},
                                        fc::SetSettings{"Limiter", {{"threshold", -6.0}}}});
     EXPECT_TRUE(take_calls().empty());
-    ASSERT_EQ(audio.global_filters.size(), 2u);  // the second Limiter was not added
-    EXPECT_EQ(audio.global_filters[0].settings.dump(), R"({"release_time":60,"threshold":-6.0})");
+    ASSERT_EQ(audio.global_filters().size(), 2u);  // the second Limiter was not added
+    EXPECT_EQ(audio.global_filters()[0].settings.dump(), R"({"release_time":60,"threshold":-6.0})");
 }
 
 TEST_F(GlobalFilters, TheStackReachesStagedSoundsEveryTwoSeconds) {
@@ -76,7 +76,7 @@ TEST_F(GlobalFilters, TheStackReachesStagedSoundsEveryTwoSeconds) {
     frame();
     const auto& input = shot(0, 0).input_name;
     EXPECT_THAT(take_calls("add filter"), ElementsAre("add filter [Limiter] to [" + input + "]"));
-    EXPECT_THAT(obs.inputs[input].filters, ElementsAre(audio.global_filters[0]));
+    EXPECT_THAT(obs.inputs[input].filters, ElementsAre(audio.global_filters()[0]));
     // A target keeps its filters; nothing new to serve: nothing sent.
     clock += std::chrono::seconds(3);
     frame();
@@ -130,27 +130,37 @@ TEST_F(GlobalFilters, EachStagedSoundGetsTheStackOnceMutedOrSilentAndStagingItAg
 }
 
 TEST_F(GlobalFilters, EditsGoToEveryTargetStillInUse) {
-    rows({"Clips"});
+    rows({"Clips", "Gone"});
     add(0, "One", SourceType::Video);
     add(0, "Two", SourceType::Video);
-    audio.global_filter_targets = {shot(0, 0).input_name, shot(0, 1).input_name, "gone input"};
-    audio.global_filters.push_back({"Limiter", "limiter_filter", {}, true});
+    add(1, "Gone", SourceType::Video);
+    on_program(0, 0);
+    in_preview(0, 1);
+    on_program(1, 0);
+    clock += std::chrono::seconds(2);
+    frame();
+    ASSERT_EQ(audio.global_filter_targets().size(), 3u);
+    // The third target's input is no shot's any more.
+    app::edit_shot_copy(model, shot(1, 0).id, [&](app::Shot& edited) { edited.input_name = "renamed input"; });
+    channel->send(obs::ui_event::FilterEditResult{"old"});
+    pump();
+    ASSERT_EQ(audio.global_filter_error(), "old");
+    take_calls();
     // The targets in the set's order.
     const auto targets = "[" + std::min(shot(0, 0).input_name, shot(0, 1).input_name) + ", " +
                          std::max(shot(0, 0).input_name, shot(0, 1).input_name) + "]";
 
-    audio.global_filter_error = "old";
     audio.apply_global_filter_changes({fc::SetSettings{"Limiter", {{"threshold", -6.0}}},
                                        fc::SetEnabled{"Limiter", false}, fc::Add{"gain_filter", "Gain"},
                                        fc::Remove{"Limiter"}});
-    EXPECT_FALSE(audio.global_filter_error);
-    EXPECT_EQ(audio.global_filter_targets.size(), 2u);
+    EXPECT_FALSE(audio.global_filter_error());
+    EXPECT_EQ(audio.global_filter_targets().size(), 2u);
     EXPECT_THAT(take_calls(), ElementsAre("set filter settings Limiter {\"threshold\":-6.0} on " + targets,
                                           "set filter enabled Limiter false on " + targets,
                                           "add filter [Gain] to " + targets, "remove filter Limiter from " + targets));
-    // Both Limiters went; the Gain stays with its defaults.
-    ASSERT_EQ(audio.global_filters.size(), 1u);
-    EXPECT_EQ(app::filter_text(audio.global_filters[0]), R"(Gain(gain_filter, on) {"db":0.0})");
+    // The Limiter went; the Gain stays with its defaults.
+    ASSERT_EQ(audio.global_filters().size(), 1u);
+    EXPECT_EQ(app::filter_text(audio.global_filters()[0]), R"(Gain(gain_filter, on) {"db":0.0})");
 }
 
 using LayerFilters = AudioFixture;
@@ -164,18 +174,21 @@ TEST_F(LayerFilters, ALayerPanelLoadsAndEditsItsInputsList) {
     const auto input = shot(0, 0).input_name;
     obs.inputs[input].filters.push_back({"Korvane level", "gain_filter", {{"db", 2.0}}, true});
 
-    audio.layer_filter_error = "old";
     audio.open_layer_filters(0);
-    EXPECT_FALSE(audio.layer_filter_list);
-    EXPECT_FALSE(audio.layer_filter_error);
+    channel->send(obs::ui_event::FilterEditorNote{0, "old"});
     pump();
-    ASSERT_TRUE(audio.layer_filter_list);
-    EXPECT_EQ(audio.layer_filter_list->size(), 1u);
+    ASSERT_EQ(audio.layer_filter_error(), "old");
+    audio.open_layer_filters(0);
+    EXPECT_FALSE(audio.layer_filter_list());
+    EXPECT_FALSE(audio.layer_filter_error());
+    pump();
+    ASSERT_TRUE(audio.layer_filter_list());
+    EXPECT_EQ(audio.layer_filter_list()->size(), 1u);
 
     audio.apply_layer_filter_change(0, input, {fc::Add{"limiter_filter", "Limiter"}});
     pump();
-    ASSERT_EQ(audio.layer_filter_list->size(), 2u);
-    EXPECT_EQ(app::filter_text(audio.layer_filter_list->at(1)),
+    ASSERT_EQ(audio.layer_filter_list()->size(), 2u);
+    EXPECT_EQ(app::filter_text(audio.layer_filter_list()->at(1)),
               R"(Limiter(limiter_filter, on) {"release_time":60,"threshold":-3.0})");
 
     // A list or failure for a row the panel has left is dropped.
@@ -183,9 +196,9 @@ TEST_F(LayerFilters, ALayerPanelLoadsAndEditsItsInputsList) {
     audio.apply_layer_filter_change(0, input, {fc::Remove{"Limiter"}});
     channel->send(obs::ui_event::FilterEditorNote{0, "late failure"});
     pump();
-    ASSERT_TRUE(audio.layer_filter_list);
-    EXPECT_TRUE(audio.layer_filter_list->empty());  // row 1's input has none
-    EXPECT_FALSE(audio.layer_filter_error);
+    ASSERT_TRUE(audio.layer_filter_list());
+    EXPECT_TRUE(audio.layer_filter_list()->empty());  // row 1's input has none
+    EXPECT_FALSE(audio.layer_filter_error());
 }
 
 }  // namespace

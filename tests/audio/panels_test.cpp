@@ -49,7 +49,7 @@ TEST_F(AudioPanels, CompactLayerModeShowsTickedAndSoundingChannelsThenAFiller) {
     rows({"A", "B", "C"});
     for (std::size_t r = 0; r < 3; ++r) add(r, "clip " + std::to_string(r), SourceType::Video);
     frame();
-    audio.small_mixer_rows = {2};
+    audio.tick_small_mixer_row(2, true);
     EXPECT_THAT(app::ui::strip_rows(audio, true, true), ElementsAre(2));
     on_program(0, 0);
     EXPECT_THAT(app::ui::strip_rows(audio, true, true), ElementsAre(2, 0));
@@ -82,13 +82,13 @@ TEST_F(AudioPanels, AnActiveStripDrivesVolumeMuteSoloAndFilters) {
     panel(facts_of(false), {"🔊"});
     EXPECT_TRUE(shot(0, 0).muted);
     panel(facts_of(false), {"🎧 Solo"});
-    EXPECT_EQ(audio.solo_monitor[0], shot(0, 0).id);
+    EXPECT_EQ(audio.solo_monitor()[0], shot(0, 0).id);
     panel(facts_of(false));
     EXPECT_TRUE(item("🎧 Solo").selected);
     EXPECT_EQ(item("🎧 Solo").hover, "Soloed — click again to release and restore normal monitoring.");
     panel(facts_of(false), {"🎚"});
-    EXPECT_EQ(audio.layer_filters_row, 0u);
-    EXPECT_FALSE(audio.global_filters_open);
+    EXPECT_EQ(audio.layer_filters_row(), 0u);
+    EXPECT_FALSE(audio.global_filters_open());
     // A strip at volume 0 shows the fader's bottom.
     app::edit_shot_copy(model, shot(0, 0).id, [&](app::Shot& edited) { edited.volume = 0.0f; });
     panel(facts_of(false));
@@ -122,13 +122,15 @@ TEST_F(AudioPanels, ALayerCardShowsTheShotHeardWithItsMicrophonesLevelElseNoAudi
     });
     in_preview(0, 0);
     frame();
-    audio.input_levels["Host video"] = -3.0f;
+    audio.take_input_levels({{"Host video", -3.0f}}, clock);
+    frame();
     auto card = [&](std::size_t row) { draw([&] { app::ui::layer_audio_card(audio, row, {}); }); };
     card(0);
     const auto& border = item("layer_card_0", "card").value;
     EXPECT_TRUE(border == "70,160,70" || border == "95,130,95") << "heard from Preview: green, got " << border;
     EXPECT_EQ(item("layer_card_0/meter", "meter").value, "none") << "the microphone has not reported a level yet";
-    audio.input_levels["Host mic"] = -12.0f;
+    audio.take_input_levels({{"Host mic", -12.0f}}, clock);
+    frame();
     card(0);
     EXPECT_EQ(item("layer_card_0/meter", "meter").value, "-12.0") << "the paired microphone's level, not the camera's";
     card(1);
@@ -178,7 +180,7 @@ TEST_F(AudioPanels, AStripsFilterButtonShowsWhetherItsInputCarriesFilters) {
     pump();
     panel(facts_of(false));
     EXPECT_TRUE(item("🎚").selected);
-    EXPECT_EQ(audio.input_has_filters, (std::map<std::string, bool, std::less<>>{{"opener input", true}}));
+    EXPECT_EQ(audio.input_has_filters(), (std::map<std::string, bool, std::less<>>{{"opener input", true}}));
 }
 
 TEST_F(AudioPanels, ARestingStripHasNoSoloAndTheTrimResets) {
@@ -191,7 +193,7 @@ TEST_F(AudioPanels, ARestingStripHasNoSoloAndTheTrimResets) {
     panel(facts_of(false), {"Reset"});
     EXPECT_EQ(model.program_level_db(), 0.0f);
     panel(facts_of(false), {"🎚 Global Filters"});
-    EXPECT_TRUE(audio.global_filters_open);
+    EXPECT_TRUE(audio.global_filters_open());
 }
 
 TEST_F(AudioPanels, TheChannelsWindowTicksUpToThreeAndMovesChannels) {
@@ -207,7 +209,7 @@ TEST_F(AudioPanels, TheChannelsWindowTicksUpToThreeAndMovesChannels) {
     draw(window, {"Audio 2"});
     draw(window, {"Audio 3"});
     draw(window);
-    EXPECT_THAT(audio.small_mixer_rows, ElementsAre(0, 1, 2));
+    EXPECT_THAT(audio.small_mixer_rows(), ElementsAre(0, 1, 2));
     EXPECT_FALSE(item("Audio 4", "checkbox").enabled);
     EXPECT_TRUE(drawn.has("3 ticked: untick one to tick another."));
     EXPECT_TRUE(drawn.has("A name of thirty char…"));
@@ -264,7 +266,7 @@ TEST_F(AudioPanels, NoiseSuppressionShowsItsLevelOnlyForSpeex) {
 TEST_F(AudioPanels, ALayerPanelWaitsForItsListAndExplainsAMissingShot) {
     rows({"Clips"});
     add(0, "Opener", SourceType::Video);
-    audio.layer_filters_row = 0;
+    audio.open_layer_filters(0);
     std::vector<app::FilterChange> changes;
     draw([&] { changes = app::ui::layer_filters_panel(audio, std::nullopt); });
     EXPECT_TRUE(drawn.has("This layer has no audio-capable shot active right now."));

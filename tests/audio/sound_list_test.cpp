@@ -94,12 +94,12 @@ TEST_F(SoundList, StagedShotsRepresentTheirEntryAndNewOnesComeLast) {
 
     // Rundown mode: sources fill the slots, places leave theirs empty.
     frame(false, true);
-    ASSERT_TRUE(audio.fader_slots[0]);
-    EXPECT_EQ(*audio.fader_slots[0], (app::ChannelSlot{shot(0, 1).id, 0, 0, true}));
-    EXPECT_FALSE(audio.fader_slots[1]);
-    ASSERT_TRUE(audio.fader_slots[2]);
-    EXPECT_EQ(*audio.fader_slots[2], (app::ChannelSlot{shot(1, 1).id, 1, 1, true}));
-    EXPECT_FALSE(audio.fader_slots[3]);
+    ASSERT_TRUE(audio.fader_slots()[0]);
+    EXPECT_EQ(*audio.fader_slots()[0], (app::ChannelSlot{shot(0, 1).id, 0, 0, true}));
+    EXPECT_FALSE(audio.fader_slots()[1]);
+    ASSERT_TRUE(audio.fader_slots()[2]);
+    EXPECT_EQ(*audio.fader_slots()[2], (app::ChannelSlot{shot(1, 1).id, 1, 1, true}));
+    EXPECT_FALSE(audio.fader_slots()[3]);
 }
 
 TEST_F(SoundList, AGuestOfTheRoomIsOneSourceWhateverShotShowsIt) {

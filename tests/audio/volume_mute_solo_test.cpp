@@ -78,14 +78,14 @@ TEST_F(Solo, ProgramSoloSavesAndRestoresTheMonitorTypes) {
 
     audio.set_shot_audio_monitor(0, 0, 0);
     EXPECT_EQ(monitors(), (std::vector{AudioMonitor::MonitorAndOutput, AudioMonitor::Off, AudioMonitor::Off}));
-    EXPECT_EQ(audio.solo_monitor[0], shot(0, 0).id);
+    EXPECT_EQ(audio.solo_monitor()[0], shot(0, 0).id);
     audio.set_shot_audio_monitor(1, 0, 0);  // the solo moves
     EXPECT_EQ(monitors(), (std::vector{AudioMonitor::Off, AudioMonitor::MonitorAndOutput, AudioMonitor::Off}));
     take_calls();
     audio.set_shot_audio_monitor(1, 0, 0);  // and ends: the first ends Off, the others as before
     EXPECT_EQ(monitors(), (std::vector{AudioMonitor::Off, AudioMonitor::MonitorOnly, AudioMonitor::MonitorAndOutput}));
-    EXPECT_FALSE(audio.solo_monitor[0]);
-    EXPECT_FALSE(audio.saved_monitors[0]);
+    EXPECT_FALSE(audio.solo_monitor()[0]);
+    EXPECT_FALSE(audio.saved_monitors()[0]);
     EXPECT_THAT(take_calls(),
                 ElementsAre("set audio monitor " + shot(0, 0).input_name + " OBS_MONITORING_TYPE_NONE",
                             "set audio monitor " + shot(1, 0).input_name + " OBS_MONITORING_TYPE_MONITOR_ONLY",

@@ -140,10 +140,10 @@ void AudioInObs::filters_part() {
     EXPECT_TRUE(test_support::eventually([&] { return filters(2)[1]["filterEnabled"] == false; }));
     EXPECT_TRUE(test_support::eventually([&] {
         (void)app::run_scenario_step(context, Json::parse(R"({"frame": true})"));
-        return audio->layer_filter_list && audio->layer_filter_list->size() == 2 &&
-               !audio->layer_filter_list->at(1).enabled;
+        return audio->layer_filter_list() && audio->layer_filter_list()->size() == 2 &&
+               !audio->layer_filter_list()->at(1).enabled;
     }));
-    EXPECT_FALSE(audio->layer_filter_error);
+    EXPECT_FALSE(audio->layer_filter_error());
 }
 
 }  // namespace

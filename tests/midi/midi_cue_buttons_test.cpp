@@ -23,7 +23,7 @@ protected:
         const std::array<std::uint8_t, 3> bytes{0xB3, std::uint8_t(controller), std::uint8_t(value)};
         const auto change = midi::control_change(bytes);
         ASSERT_TRUE(change);
-        app::apply_midi_control(link, {audio, cues, sheet_running}, *change, clock);
+        app::apply_midi_control(link, {audio, desk, cues, sheet_running}, *change, clock);
     }
     // A press and its release, then a frame.
     void press(int controller) {

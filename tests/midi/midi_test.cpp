@@ -98,7 +98,7 @@ protected:
         const std::array<std::uint8_t, 3> bytes{0xB0, std::uint8_t(controller), std::uint8_t(value)};
         const auto change = midi::control_change(bytes);
         ASSERT_TRUE(change);
-        app::apply_midi_control(link, {audio, cues}, *change, clock);
+        app::apply_midi_control(link, {audio, desk, cues}, *change, clock);
     }
     void press(int controller) {
         cc(controller, 127);
@@ -113,7 +113,7 @@ TEST_F(MidiControls, FadersPickUpAndButtonsWorkTheirSlots) {
     app::edit_shot_copy(model, 0, 0, [](app::Shot& edited) { edited.volume = 0.5f; });  // the target is 114
     on_program(0, 0);
     frame(true, true);
-    ASSERT_TRUE(audio.fader_slots[0]);
+    ASSERT_TRUE(audio.fader_slots()[0]);
     take_calls();
 
     cc(0, 20);  // first word of a fader resting at 20
@@ -128,9 +128,9 @@ TEST_F(MidiControls, FadersPickUpAndButtonsWorkTheirSlots) {
     cc(40, 0);    // its release does nothing
     EXPECT_TRUE(shot(0, 0).muted);
     cc(32, 127);  // solo of a staged slot
-    EXPECT_EQ(audio.solo_monitor[0], shot(0, 0).id);
+    EXPECT_EQ(audio.solo_monitor()[0], shot(0, 0).id);
     cc(33, 127);  // the song's slot is not staged: no solo
-    EXPECT_EQ(audio.solo_monitor[1], std::nullopt);
+    EXPECT_EQ(audio.solo_monitor()[1], std::nullopt);
     cc(2, 127);  // a fader with no slot
     cc(70, 127);
     EXPECT_FALSE(shot(1, 0).muted);
@@ -151,7 +151,7 @@ TEST_F(MidiControls, AMachineWithoutMidiSaysNoPortMatchesRatherThanSearching) {
     app::follow_midi_settings(link, true, std::nullopt);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!link.problem && std::chrono::steady_clock::now() < deadline) {
-        app::take_midi_events(link, {audio, cues}, clock);
+        app::take_midi_events(link, {audio, desk, cues}, clock);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ASSERT_TRUE(link.problem);

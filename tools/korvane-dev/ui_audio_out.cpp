@@ -46,7 +46,7 @@ int ui_audio_out(const std::vector<std::string>& args) {
                                                 std::chrono::steady_clock::now());
     app::ui::Recorder drawn;
     auto body = [&] {
-        facts.compact = app::ui::audio_out_compact(facts.layer_mode, audio.wide_mixer);
+        facts.compact = app::ui::audio_out_compact(facts.layer_mode, audio.wide_mixer());
         // Show's strips follow the sound list (no guest room here).
         if (!facts.layer_mode) facts.sound_list = app::audio_channels(model, {});
         app::ui::audio_out_tab(audio, facts, monitor, true);

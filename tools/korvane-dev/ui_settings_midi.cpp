@@ -59,10 +59,10 @@ int ui_settings_midi(const std::vector<std::string>& args) {
     app::ui::Recorder drawn;
     auto body = [&] { app.settings_window_desk().settings_window_frame(); };
     runner.frame(body, drawn);
-    auto& link = app.audio_desk().midi();
-    link.input_ports = ports;
-    const auto now = app.now();
-    for (const auto& [control, value] : values) link.last_values[control] = {value, now};
+    auto& audio = app.audio_desk();
+    audio.feed_midi_ports(ports);
+    for (const auto& [control, value] : values) audio.feed_midi_value(control, value);
+    const auto& link = audio.midi();
     runner.frame(body, drawn);
     runner.frame(body, drawn);
     if (opts->flag("--dump")) {

@@ -17,9 +17,9 @@ namespace app {
 
 AudioDesk::AudioDesk(ShowModel& model, StagingDesk& desk, AudioObsPort& obs, Now now)
     : model_(&model), desk_(&desk), obs_(&obs), now_(std::move(now)) {
-    global_filters.push_back({"Limiter", "limiter_filter", audio_filter_default_settings("limiter_filter"), true});
-    global_filters_synced_at = now_();
-    input_mutes_polled_at = global_filters_synced_at;
+    global_filters_.push_back({"Limiter", "limiter_filter", audio_filter_default_settings("limiter_filter"), true});
+    global_filters_synced_at_ = now_();
+    input_mutes_polled_at_ = global_filters_synced_at_;
 }
 
 void AudioDesk::log_dropped(std::string_view what, std::size_t row, std::size_t index) const {
@@ -35,8 +35,23 @@ void AudioDesk::move_audio_channel(std::size_t row, bool up) {
     model_->set_audio_ranks(ranks);
 }
 
+void AudioDesk::tick_small_mixer_row(std::size_t row, bool on) {
+    if (on) small_mixer_rows_.push_back(row);
+    else std::erase(small_mixer_rows_, row);
+}
+
+void AudioDesk::untick_rows_not_in(const std::vector<std::size_t>& stack) {
+    std::erase_if(small_mixer_rows_,
+                  [&](std::size_t row) { return std::find(stack.begin(), stack.end(), row) == stack.end(); });
+}
+
+void AudioDesk::widen_mixer(bool wide) {
+    wide_mixer_ = wide;
+    if (!wide_mixer_ && small_mixer_rows_.size() > 4) small_mixer_rows_.resize(4);
+}
+
 std::optional<ChannelSlot> AudioDesk::channel_shot(std::size_t row) const {
-    return app::channel_shot(*model_, last_audio_shot, row);
+    return app::channel_shot(*model_, last_audio_shot_, row);
 }
 
 std::string AudioDesk::channel_line() const {
@@ -111,14 +126,14 @@ void AudioDesk::set_shot_audio_monitor(std::size_t row, std::size_t index, std::
         const Shot& shot = model_->layers[r].shots[i];
         listed.emplace_back(shot.id, shot.audio_monitor);
     }
-    const auto current = solo_monitor[side];
-    auto saved = std::exchange(saved_monitors[side], std::nullopt);
+    const auto current = solo_monitor_[side];
+    auto saved = std::exchange(saved_monitors_[side], std::nullopt);
 
     std::vector<std::pair<ShotId, show::AudioMonitor>> apply;
     const bool switching_off = current == id;
     if (switching_off) {
         apply = saved.value_or(std::vector<std::pair<ShotId, show::AudioMonitor>>{});
-        solo_monitor[side].reset();
+        solo_monitor_[side].reset();
     } else {
         std::vector<std::pair<ShotId, show::AudioMonitor>> new_saved;
         for (const auto& [shot, monitor] : listed) {
@@ -139,8 +154,8 @@ void AudioDesk::set_shot_audio_monitor(std::size_t row, std::size_t index, std::
             apply.emplace_back(shot, shot == id ? show::AudioMonitor::MonitorAndOutput : show::AudioMonitor::Off);
         }
         if (!listed_here) apply.emplace_back(id, show::AudioMonitor::MonitorAndOutput);
-        solo_monitor[side] = id;
-        saved_monitors[side] = std::move(new_saved);
+        solo_monitor_[side] = id;
+        saved_monitors_[side] = std::move(new_saved);
     }
 
     if (side == 0) {
@@ -154,7 +169,7 @@ void AudioDesk::set_shot_audio_monitor(std::size_t row, std::size_t index, std::
             obs_->set_audio_monitor(rows::sound_input(shot), silent ? show::AudioMonitor::Off : monitor);
         }
     } else {
-        preview_solo = std::pair{!switching_off, id};
+        preview_solo_ = std::pair{!switching_off, id};
     }
     resolve_audio_channels();
 }
@@ -164,8 +179,23 @@ void AudioDesk::apply_bus_levels() {
     desk_->apply_master_level();
 }
 
+void AudioDesk::set_bus_level_db(std::size_t bus, float db) {
+    if (bus == 0) model_->set_program_level_db(db);
+    else model_->set_preview_level_db(db);
+}
+
+void AudioDesk::turn_bus_level(std::size_t bus, float db) {
+    set_bus_level_db(bus, db);
+    if (bus == 0) desk_->restore_program_levels();
+    else desk_->apply_master_level();
+}
+
+void AudioDesk::choose_preview_monitoring(bool preview) { model_->set_monitoring_off(preview); }
+
+void AudioDesk::play_or_fade_song(std::size_t row, std::size_t index) { desk_->play_or_fade_song(row, index); }
+
 void AudioDesk::send_preview_mix() {
-    auto request = std::exchange(preview_solo, std::nullopt);
+    auto request = std::exchange(preview_solo_, std::nullopt);
     if (!request) return;
     std::vector<std::string> inputs;
     if (request->first) {
@@ -181,7 +211,7 @@ void AudioDesk::send_preview_mix() {
 void AudioDesk::refresh_audio_channels(const AudioFrameFacts& facts) {
     FaderSlots slots{};
     if (!facts.midi_on) {
-        fader_slots = slots;
+        fader_slots_ = slots;
         return;
     }
     if (facts.layer_mode) {
@@ -190,31 +220,31 @@ void AudioDesk::refresh_audio_channels(const AudioFrameFacts& facts) {
     } else {
         slots = rundown_fader_slots(*model_, audio_channels(*model_, facts.guests));
     }
-    if (slots == fader_slots) return;
+    if (slots == fader_slots_) return;
     for (std::size_t i = 0; i < fader_count; ++i) {
         if (!slots[i]) continue;
-        if (fader_slots[i] && fader_slots[i]->shot == slots[i]->shot) continue;
+        if (fader_slots_[i] && fader_slots_[i]->shot == slots[i]->shot) continue;
         const Shot* shot = model_->shot_by_id(slots[i]->shot);
-        fader_pickup[i] = {false, midi_value(shot ? shot->volume : 0.0f)};
+        fader_pickup_[i] = {false, midi_value(shot ? shot->volume : 0.0f)};
     }
-    fader_slots = slots;
+    fader_slots_ = slots;
     resolve_audio_channels();
 }
 
 void AudioDesk::note_channel_level(const ShotId& shot, float volume) {
     for (std::size_t i = 0; i < fader_count; ++i)
-        if (fader_slots[i] && fader_slots[i]->shot == shot) fader_pickup[i] = {false, midi_value(volume)};
+        if (fader_slots_[i] && fader_slots_[i]->shot == shot) fader_pickup_[i] = {false, midi_value(volume)};
 }
 
 void AudioDesk::resolve_audio_channels() {
-    if (!lights) return;
-    lights(fader_lights(*model_, fader_slots, solo_monitor));
+    if (!lights_) return;
+    lights_(fader_lights(*model_, fader_slots_, solo_monitor_));
 }
 
 void AudioDesk::fader_moved(std::size_t fader, std::uint8_t previous, std::uint8_t value) {
-    if (fader >= fader_count || !fader_slots[fader]) return;
-    if (!fader_takes_over(fader_pickup[fader], previous, value)) return;
-    const auto place = model_->find_shot(fader_slots[fader]->shot);
+    if (fader >= fader_count || !fader_slots_[fader]) return;
+    if (!fader_takes_over(fader_pickup_[fader], previous, value)) return;
+    const auto place = model_->find_shot(fader_slots_[fader]->shot);
     if (!place) return;
     set_shot_volume(place->first, place->second, fader_volume(value));
 }
@@ -222,7 +252,10 @@ void AudioDesk::fader_moved(std::size_t fader, std::uint8_t previous, std::uint8
 // ---- the frame ----------------------------------------------------------------------------
 
 void AudioDesk::frame(const AudioFrameFacts& facts) {
-    number_audio_channels(*model_, last_audio_shot, &channels_numbered_at);
+    // The strips' meters read what the event pump last heard of each input.
+    input_levels_ = InputLevels(levels_.input_levels.begin(), levels_.input_levels.end());
+    input_channel_offsets_ = ChannelOffsets(levels_.input_balance.begin(), levels_.input_balance.end());
+    number_audio_channels(*model_, last_audio_shot_, &channels_numbered_at_);
     refresh_audio_channels(facts);
     send_preview_mix();
     poll_input_mutes();

@@ -110,11 +110,18 @@ public:
     ~AudioDesk();
 
     // ---- channels --------------------------------------------------------------------------
-    LastAudioShots last_audio_shot;
-    std::optional<std::uint64_t> channels_numbered_at;  // the show's revision the stack was numbered at
-    std::vector<std::size_t> small_mixer_rows;  // ticked for the small mixer, in tick order
-    bool audio_channels_open = false;
-    bool wide_mixer = false;
+    const LastAudioShots& last_audio_shot() const { return last_audio_shot_; }
+    const std::vector<std::size_t>& small_mixer_rows() const { return small_mixer_rows_; }
+    bool audio_channels_open() const { return audio_channels_open_; }
+    bool wide_mixer() const { return wide_mixer_; }
+    // The "🔊 Audio channels" window, and a channel ticked for the small mixer or unticked.
+    void open_audio_channels() { audio_channels_open_ = true; }
+    void close_audio_channels() { audio_channels_open_ = false; }
+    void tick_small_mixer_row(std::size_t row, bool on);
+    // Rows no longer in the stack are no longer ticked.
+    void untick_rows_not_in(const std::vector<std::size_t>& stack);
+    // The mixer fits every layer's strip, or narrows back to the small mixer's first 4 ticked.
+    void widen_mixer(bool wide);
     void move_audio_channel(std::size_t row, bool up);
     std::optional<ChannelSlot> channel_shot(std::size_t row) const;
     // "Audio 1 = ROW/SHOT, …" for every channel of the stack.
@@ -123,9 +130,10 @@ public:
     std::vector<std::string> sound_file_inputs() const;
 
     // ---- volume, mute and solo ------------------------------------------------------------
-    std::array<std::optional<ShotId>, 2> solo_monitor;  // per side: 0 Program, 1 Preview
-    std::array<std::optional<std::vector<std::pair<ShotId, show::AudioMonitor>>>, 2> saved_monitors;
-    std::optional<std::pair<bool, ShotId>> preview_solo;  // taken by the next frame
+    using SavedMonitors = std::optional<std::vector<std::pair<ShotId, show::AudioMonitor>>>;
+    // The soloed shot per side (0 Program, 1 Preview), and the monitor types its solo replaced.
+    const std::array<std::optional<ShotId>, 2>& solo_monitor() const { return solo_monitor_; }
+    const std::array<SavedMonitors, 2>& saved_monitors() const { return saved_monitors_; }
     // The linear gain OBS should have for a shot now (bus trims and background gain).
     float effective_gain(const Shot& shot) const;
     // The monitor type OBS should have for a shot outside a solo change.
@@ -135,54 +143,74 @@ public:
     void set_shot_audio_monitor(std::size_t row, std::size_t index, std::uint8_t side);
     // The bus trims and the background gain changed: every staged sound gets its new gain.
     void apply_bus_levels();
+    // A bus's level (0 Program, 1 Preview) in the show; the caller applies it.
+    void set_bus_level_db(std::size_t bus, float db);
+    // A bus's level set and applied at once to what is staged (a MIDI knob).
+    void turn_bus_level(std::size_t bus, float db);
+    // The monitor speaker plays Preview Out, or Program only.
+    void choose_preview_monitoring(bool preview);
+    // An audio row's song plays, or fades out while it plays.
+    void play_or_fade_song(std::size_t row, std::size_t index);
 
     // ---- MIDI fader slots ------------------------------------------------------------------
-    FaderSlots fader_slots;
-    std::array<FaderPickup, fader_count> fader_pickup;
-    Lights lights;
+    const FaderSlots& fader_slots() const { return fader_slots_; }
+    const std::array<FaderPickup, fader_count>& fader_pickup() const { return fader_pickup_; }
+    // The controller's lights follow the slots from now on.
+    void attach_lights(Lights lights) { lights_ = std::move(lights); }
     void refresh_audio_channels(const AudioFrameFacts& facts);
     void note_channel_level(const ShotId& shot, float volume);
     void resolve_audio_channels();
     // A fader moved from `previous` to `value`: the slot's volume once picked up.
     void fader_moved(std::size_t fader, std::uint8_t previous, std::uint8_t value);
-    // A MIDI fader, solo or mute control of slot `slot`; the fader's last position is kept here.
-    std::array<std::optional<std::uint8_t>, fader_count> fader_positions;
+    // A MIDI fader, solo, mute or select control of slot `slot`; the fader's last position is
+    // kept here.
     void midi_fader(std::size_t slot, std::uint8_t value);
     void midi_solo(std::size_t slot);
     void midi_mute(std::size_t slot);
+    void midi_select(std::size_t slot);
+    // A controller (re)connected: its faders are wherever they were left, so every slot is met
+    // again.
+    void meet_faders_again();
 
     // ---- filter stacks ---------------------------------------------------------------------
-    std::vector<AudioFilter> global_filters;
-    std::set<std::string> global_filter_targets;
-    StagingClock::time_point global_filters_synced_at;
-    std::optional<std::string> global_filter_error;
-    std::optional<std::string> selected_global_filter;
-    bool global_filters_open = false;
-    std::optional<std::size_t> layer_filters_row;
-    std::optional<std::vector<AudioFilter>> layer_filter_list;
-    std::optional<std::string> selected_layer_filter;
-    std::optional<std::string> layer_filter_error;
+    const std::vector<AudioFilter>& global_filters() const { return global_filters_; }
+    // The inputs the global stack was added to.
+    const std::set<std::string>& global_filter_targets() const { return global_filter_targets_; }
+    const std::optional<std::string>& global_filter_error() const { return global_filter_error_; }
+    const std::optional<std::string>& selected_global_filter() const { return selected_global_filter_; }
+    bool global_filters_open() const { return global_filters_open_; }
+    const std::optional<std::size_t>& layer_filters_row() const { return layer_filters_row_; }
+    const std::optional<std::vector<AudioFilter>>& layer_filter_list() const { return layer_filter_list_; }
+    const std::optional<std::string>& selected_layer_filter() const { return selected_layer_filter_; }
+    const std::optional<std::string>& layer_filter_error() const { return layer_filter_error_; }
     // Per OBS input, whether its last filter list held any filter; the strips' 🎚 shows it.
-    std::map<std::string, bool, std::less<>> input_has_filters;
-    std::optional<std::string> layer_filters_input;  // the input whose list was asked for
+    const std::map<std::string, bool, std::less<>>& input_has_filters() const { return input_has_filters_; }
+    // A bus card's 🎚: the global panel shows (docked in a wide layer mixer, already there).
+    void show_global_filters(bool layer_mode);
+    void close_global_filters() { global_filters_open_ = false; }
+    void close_layer_filters() { layer_filters_row_.reset(); }
+    void close_filter_panels();
+    // The filter chosen in each panel's stack.
+    void select_global_filter(std::optional<std::string> name) { selected_global_filter_ = std::move(name); }
+    void select_layer_filter(std::optional<std::string> name) { selected_layer_filter_ = std::move(name); }
     void sync_global_filters();
     // A new OBS session (a restarted OBS made its inputs again): every staged sound gets the
     // global stack anew; inputs that kept theirs are left as they are.
-    void forget_global_filter_targets() { global_filter_targets.clear(); }
+    void forget_global_filter_targets() { global_filter_targets_.clear(); }
     void apply_global_filter_changes(const std::vector<FilterChange>& changes);
     void apply_layer_filter_change(std::size_t row, const std::string& input, const std::vector<FilterChange>& changes);
     // The "🎚" of a layer: its panel opens and OBS is asked for its input's filters.
     void open_layer_filters(std::size_t row);
 
     // ---- levels ------------------------------------------------------------------------------
-    // The last peak of each input and its per-channel offsets, as the event pump keeps them.
-    InputLevels input_levels;
-    ChannelOffsets input_channel_offsets;
+    // The last peak of each input and its per-channel offsets, as the level reports held them at
+    // the frame's start.
+    const InputLevels& input_levels() const { return input_levels_; }
+    const ChannelOffsets& input_channel_offsets() const { return input_channel_offsets_; }
 
     // ---- OBS's mute state -------------------------------------------------------------------
     // OBS is asked for the mute state of every staged sound every 2 s; the answer is stored on
     // the shot, which the strips' mute buttons show.
-    StagingClock::time_point input_mutes_polled_at;
     void poll_input_mutes();
 
     // ---- the frame and OBS's answers ------------------------------------------------------
@@ -190,8 +218,7 @@ public:
     // Filter lists and failures, and mute reports; false for every other event.
     bool take_event(const obs::UiEvent& event);
 
-    StagingDesk& desk() { return *desk_; }
-    ShowModel& model() { return *model_; }
+    const StagingDesk& staging() const { return *desk_; }
     const ShowModel& model() const { return *model_; }
 
     // ---- the window's sound (a desk the App made) --------------------------------------------
@@ -199,9 +226,16 @@ public:
     // surface's events (audio_upkeep.cpp).
     void audio_upkeep();
     // The MIDI control surface: its thread, port list and last values; made at the first use.
-    MidiLink& midi();
+    const MidiLink& midi();
     const MidiLink* midi_if_made() const { return midi_.get(); }
     void midi_upkeep();
+    // The thread started, restarted (the device changed) or stopped to match the settings.
+    void follow_midi_settings(bool enabled, const std::optional<std::string>& device);
+    // The MIDI tab's port list, listed anew.
+    void refresh_midi_ports();
+    // The ports and last control values as if the controller had reported them (korvane-dev).
+    void feed_midi_ports(std::vector<std::string> ports);
+    void feed_midi_value(std::uint8_t control, std::uint8_t value);
     // The Audio Out tab in the space left to it (in the side dock), and the windows it opens,
     // floating while the tab does not dock them.
     void audio_out_tab();
@@ -235,7 +269,10 @@ public:
     // show's standard; the "Level the show's sound" window walks every live sound through it.
     void start_set_level(const ShotId& id);
     void open_level_window();
-    SetLevelRuns& set_levels();
+    // The runs, made at the first use.
+    const SetLevelRuns& set_levels();
+    // The operator skipped the input in the "Level the show's sound" window.
+    void skip_level_input(const std::string& input);
     bool take_set_level_started(const std::string& input, std::optional<std::uint64_t> probe_id,
                                 const std::optional<std::string>& error);
     bool take_set_level_result(const obs::InputProbeResult& result);
@@ -251,7 +288,10 @@ public:
     // The inputs' levels and balances as OBS and the companion plugin report them; the event
     // intake writes them, the frame's watch tells when the plugin's stopped (level_watch.cpp).
     const LevelReports& level_reports() const { return levels_; }
-    LevelReports& level_reports() { return levels_; }
+    // The plugin's "audio_levels" event data (true: its reports were lost and came back), and
+    // OBS's own input meters as (input, dB) pairs.
+    bool take_plugin_levels(const nlohmann::json& event_data, Clock::time_point now);
+    void take_input_levels(const std::vector<std::pair<std::string, float>>& levels, Clock::time_point now);
     // A new OBS: the last one's levels don't hold.
     void forget_level_reports() { levels_ = {}; }
     void levels_watch();
@@ -261,6 +301,41 @@ public:
     void live_audio_sources();
 
 private:
+    SetLevelRuns& level_runs();
+    MidiLink& midi_link();
+
+    LastAudioShots last_audio_shot_;
+    std::optional<std::uint64_t> channels_numbered_at_;  // the show's revision the stack was numbered at
+    std::vector<std::size_t> small_mixer_rows_;  // ticked for the small mixer, in tick order
+    bool audio_channels_open_ = false;
+    bool wide_mixer_ = false;
+
+    std::array<std::optional<ShotId>, 2> solo_monitor_;
+    std::array<SavedMonitors, 2> saved_monitors_;
+    std::optional<std::pair<bool, ShotId>> preview_solo_;  // taken by the next frame
+
+    FaderSlots fader_slots_;
+    std::array<FaderPickup, fader_count> fader_pickup_;
+    Lights lights_;
+    std::array<std::optional<std::uint8_t>, fader_count> fader_positions_;
+
+    std::vector<AudioFilter> global_filters_;
+    std::set<std::string> global_filter_targets_;
+    StagingClock::time_point global_filters_synced_at_;
+    std::optional<std::string> global_filter_error_;
+    std::optional<std::string> selected_global_filter_;
+    bool global_filters_open_ = false;
+    std::optional<std::size_t> layer_filters_row_;
+    std::optional<std::vector<AudioFilter>> layer_filter_list_;
+    std::optional<std::string> selected_layer_filter_;
+    std::optional<std::string> layer_filter_error_;
+    std::map<std::string, bool, std::less<>> input_has_filters_;
+    std::optional<std::string> layer_filters_input_;  // the input whose list was asked for
+
+    InputLevels input_levels_;
+    ChannelOffsets input_channel_offsets_;
+    StagingClock::time_point input_mutes_polled_at_;
+
     void log_dropped(std::string_view what, std::size_t row, std::size_t index) const;
     void send_preview_mix();
     std::vector<std::string> staged_audio_inputs() const;

@@ -29,18 +29,18 @@ void AudioDesk::apply_global_filter_changes(const std::vector<FilterChange>& cha
     std::set<std::string> in_use;
     for (const auto& layer : model_->layers)
         for (const auto& shot : layer.shots) in_use.insert(rows::sound_input(shot));
-    std::erase_if(global_filter_targets, [&](const std::string& name) { return !in_use.contains(name); });
-    const std::vector<std::string> targets(global_filter_targets.begin(), global_filter_targets.end());
+    std::erase_if(global_filter_targets_, [&](const std::string& name) { return !in_use.contains(name); });
+    const std::vector<std::string> targets(global_filter_targets_.begin(), global_filter_targets_.end());
 
     auto first_named = [&](const std::string& name) {
-        auto at = std::find_if(global_filters.begin(), global_filters.end(),
+        auto at = std::find_if(global_filters_.begin(), global_filters_.end(),
                                [&](const AudioFilter& f) { return f.name == name; });
-        return at == global_filters.end() ? nullptr : &*at;
+        return at == global_filters_.end() ? nullptr : &*at;
     };
     for (const auto& change : changes) {
-        global_filter_error.reset();
+        global_filter_error_.reset();
         if (auto* remove = std::get_if<filter_change::Remove>(&change)) {
-            std::erase_if(global_filters, [&](const AudioFilter& f) { return f.name == remove->name; });
+            std::erase_if(global_filters_, [&](const AudioFilter& f) { return f.name == remove->name; });
             if (!targets.empty()) obs_->remove_filter(targets, remove->name);
         } else if (auto* enable = std::get_if<filter_change::SetEnabled>(&change)) {
             if (auto* f = first_named(enable->name)) f->enabled = enable->enabled;
@@ -52,7 +52,7 @@ void AudioDesk::apply_global_filter_changes(const std::vector<FilterChange>& cha
             if (first_named(add->name)) continue;
             auto filter = new_filter(*add);
             if (!targets.empty()) obs_->add_filter(targets, {filter});
-            global_filters.push_back(std::move(filter));
+            global_filters_.push_back(std::move(filter));
         }
     }
 }
@@ -60,7 +60,7 @@ void AudioDesk::apply_global_filter_changes(const std::vector<FilterChange>& cha
 void AudioDesk::apply_layer_filter_change(std::size_t row, const std::string& input,
                                           const std::vector<FilterChange>& changes) {
     for (const auto& change : changes) {
-        layer_filter_error.reset();
+        layer_filter_error_.reset();
         if (auto* add = std::get_if<filter_change::Add>(&change))
             obs_->add_layer_filter(row, input, new_filter(*add));
         else if (auto* remove = std::get_if<filter_change::Remove>(&change))
@@ -72,15 +72,25 @@ void AudioDesk::apply_layer_filter_change(std::size_t row, const std::string& in
     }
 }
 
+void AudioDesk::show_global_filters(bool layer_mode) {
+    layer_filters_row_.reset();
+    if (!(layer_mode && wide_mixer_)) global_filters_open_ = true;
+}
+
+void AudioDesk::close_filter_panels() {
+    global_filters_open_ = false;
+    layer_filters_row_.reset();
+}
+
 void AudioDesk::open_layer_filters(std::size_t row) {
-    global_filters_open = false;
-    layer_filters_row = row;
-    layer_filter_list.reset();
-    selected_layer_filter.reset();
-    layer_filter_error.reset();
-    layer_filters_input.reset();
+    global_filters_open_ = false;
+    layer_filters_row_ = row;
+    layer_filter_list_.reset();
+    selected_layer_filter_.reset();
+    layer_filter_error_.reset();
+    layer_filters_input_.reset();
     if (auto target = layer_audio_input(*model_, row)) {
-        layer_filters_input = target->second;
+        layer_filters_input_ = target->second;
         obs_->refresh_audio_filters(row, target->second);
     }
 }
@@ -88,13 +98,13 @@ void AudioDesk::open_layer_filters(std::size_t row) {
 bool AudioDesk::take_event(const obs::UiEvent& event) {
     namespace ui_event = obs::ui_event;
     if (auto* list = std::get_if<ui_event::InputFilters>(&event)) {
-        if (layer_filters_row != list->request) return true;
-        layer_filter_list = filters_of(list->filters);
-        if (layer_filters_input) input_has_filters[*layer_filters_input] = !list->filters.empty();
+        if (layer_filters_row_ != list->request) return true;
+        layer_filter_list_ = filters_of(list->filters);
+        if (layer_filters_input_) input_has_filters_[*layer_filters_input_] = !list->filters.empty();
         return true;
     }
     if (auto* note = std::get_if<ui_event::FilterEditorNote>(&event)) {
-        if (layer_filters_row == note->request) layer_filter_error = note->text;
+        if (layer_filters_row_ == note->request) layer_filter_error_ = note->text;
         return true;
     }
     if (auto* muted = std::get_if<ui_event::InputMuted>(&event)) {
@@ -102,7 +112,7 @@ bool AudioDesk::take_event(const obs::UiEvent& event) {
         return true;
     }
     if (auto* failure = std::get_if<ui_event::FilterEditResult>(&event)) {
-        global_filter_error = failure->text;
+        global_filter_error_ = failure->text;
         return true;
     }
     return false;

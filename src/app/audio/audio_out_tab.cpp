@@ -18,7 +18,7 @@ bool audio_out_compact(bool layer_mode, bool wide_mixer) { return layer_mode && 
 
 float audio_out_dock_width(const AudioDesk& audio, bool layer_mode, bool docked) {
     if (!docked) return 0;
-    return layer_mode || audio.global_filters_open || audio.layer_filters_row ? filters_dock_width : 0;
+    return layer_mode || audio.global_filters_open() || audio.layer_filters_row() ? filters_dock_width : 0;
 }
 
 float audio_out_strips_width(float available, float dock_width, float cards_width) {

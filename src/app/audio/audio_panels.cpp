@@ -56,7 +56,7 @@ void apply_strip_events(AudioDesk& audio, const AudioOutFacts& facts, std::size_
                 break;
             case StripAction::Filters: audio.open_layer_filters(row); break;
             case StripAction::Play:
-                if (audio.model().layers[row].audio) audio.desk().play_or_fade_song(row, index);
+                if (audio.model().layers[row].audio) audio.play_or_fade_song(row, index);
                 break;
         }
     }
@@ -71,7 +71,7 @@ StripInputs strip_inputs(AudioDesk& audio, std::size_t number, std::size_t row, 
     in.muted = shot.muted;
     in.decay = facts.decay;
     if (audio.model().layers[row].audio && is_audio_file_shot(shot))
-        in.song = SongState{audio.model().program.holds(shot.id), audio.desk().fades.names(shot.id)};
+        in.song = SongState{audio.model().program.holds(shot.id), audio.staging().fades.names(shot.id)};
     return in;
 }
 
@@ -81,10 +81,10 @@ std::vector<std::size_t> strip_rows(const AudioDesk& audio, bool layer_mode, boo
     const auto& model = audio.model();
     const auto stack = audio_channel_order(model.layers);
     std::vector<std::size_t> rows;
-    if (layer_mode && !audio.wide_mixer) {
+    if (layer_mode && !audio.wide_mixer()) {
         for (auto row : stack)
-            if (std::find(audio.small_mixer_rows.begin(), audio.small_mixer_rows.end(), row) !=
-                audio.small_mixer_rows.end())
+            if (std::find(audio.small_mixer_rows().begin(), audio.small_mixer_rows().end(), row) !=
+                audio.small_mixer_rows().end())
                 rows.push_back(row);
         std::vector<std::size_t> sounding;
         for (auto row : stack)
@@ -109,7 +109,7 @@ std::string short_source_name(const std::string& name) {
 }
 
 void channel_strips(AudioDesk& audio, const AudioOutFacts& facts) {
-    auto& model = audio.model();
+    const auto& model = audio.model();
     const auto rows = strip_rows(audio, facts.layer_mode, facts.compact);
     int drawn = 0;
     for (std::size_t k = 0; k < rows.size(); ++k) {
@@ -129,16 +129,16 @@ void channel_strips(AudioDesk& audio, const AudioOutFacts& facts) {
             const std::uint8_t side = active.choice == AudioChoice::Preview ? 1 : 0;
             sound_choice_card(true, card(side ? CardState::On : CardState::Off, active.preferred), [&] {
                 auto in = strip_inputs(audio, number, row, shot, facts);
-                if (auto level = audio.input_levels.find(rows::sound_input(shot)); level != audio.input_levels.end())
+                if (auto level = audio.input_levels().find(rows::sound_input(shot)); level != audio.input_levels().end())
                     in.level_db = level->second;
-                in.soloed = audio.solo_monitor[side] == shot.id;
-                if (auto known = audio.input_has_filters.find(rows::sound_input(shot));
-                    known != audio.input_has_filters.end())
+                in.soloed = audio.solo_monitor()[side] == shot.id;
+                if (auto known = audio.input_has_filters().find(rows::sound_input(shot));
+                    known != audio.input_has_filters().end())
                     in.has_filters = known->second;
                 channel_strip(id, in, events);
             });
             apply_strip_events(audio, facts, row, *chosen, side, events);
-        } else if (auto resting = resting_audio_shot(model, audio.last_audio_shot, row)) {
+        } else if (auto resting = resting_audio_shot(model, audio.last_audio_shot(), row)) {
             ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.55f);
             sound_choice_card(true, card(CardState::None, false), [&] {
                 auto in = strip_inputs(audio, number, row, model.layers[row].shots[*resting], facts);
@@ -180,7 +180,7 @@ void channel_strips(AudioDesk& audio, const AudioOutFacts& facts) {
 
 void layer_audio_card(AudioDesk& audio, std::size_t row, ::settings::MeterDecay decay) {
     constexpr float card_width = 90, meter_height = 96;
-    auto& model = audio.model();
+    const auto& model = audio.model();
     const std::string id = fmt::format("##layer_card_{}", row);
     const std::string title(model.layers[row].name_text());
     const auto active = layer_audio_shot(model, row);
@@ -190,9 +190,9 @@ void layer_audio_card(AudioDesk& audio, std::size_t row, ::settings::MeterDecay 
         const bool preview = active.choice == AudioChoice::Preview;
         const std::string& input = rows::sound_input(shot);
         std::optional<float> level;
-        if (const auto found = audio.input_levels.find(input); found != audio.input_levels.end()) level = found->second;
+        if (const auto found = audio.input_levels().find(input); found != audio.input_levels().end()) level = found->second;
         std::optional<std::pair<float, float>> offsets;
-        if (const auto found = audio.input_channel_offsets.find(input); found != audio.input_channel_offsets.end())
+        if (const auto found = audio.input_channel_offsets().find(input); found != audio.input_channel_offsets().end())
             offsets = found->second;
         level_card(id, state_card_border(preview ? CardState::On : CardState::Off, active.preferred), true,
                    [&](float, float) {
@@ -220,7 +220,7 @@ void layer_audio_card(AudioDesk& audio, std::size_t row, ::settings::MeterDecay 
 }
 
 void bus_cards(AudioDesk& audio, const AudioOutFacts& facts) {
-    auto& model = audio.model();
+    const auto& model = audio.model();
     const auto staged = audible_staged_sounds(model);
     bool changed = false;
     const float column = bus_card_column({facts.program_title, facts.preview_title});
@@ -231,8 +231,8 @@ void bus_cards(AudioDesk& audio, const AudioOutFacts& facts) {
         in.colour = bus == 0 ? program_red : preview_green;
         // The plugin's measured bus levels come with its feeds; the cards estimate until then.
         in.level = bus_level::Estimate{};
-        in.estimate = sum_shot_levels(model.layers, staged, audio.input_levels, bus);
-        in.offsets = bus_channel_offsets(model.layers, staged, audio.input_levels, audio.input_channel_offsets, bus);
+        in.estimate = sum_shot_levels(model.layers, staged, audio.input_levels(), bus);
+        in.offsets = bus_channel_offsets(model.layers, staged, audio.input_levels(), audio.input_channel_offsets(), bus);
         if (facts.buses) {
             const auto& meter = (*facts.buses)[bus];
             in.level = meter.level;
@@ -251,36 +251,33 @@ void bus_cards(AudioDesk& audio, const AudioOutFacts& facts) {
                              [&] {
                                  float db = model.program_level_db();
                                  changed |= bus_card(in, db, &open);
-                                 model.set_program_level_db(db);
+                                 audio.set_bus_level_db(0, db);
                              });
         else
             level_card("##bus_preview", state_card_border(CardState::On, true), facts.compact,
                        [&](float, float) {
                            float db = model.preview_level_db();
                            changed |= bus_card(in, db, nullptr);
-                           model.set_preview_level_db(db);
+                           audio.set_bus_level_db(1, db);
                        },
                        sound_card_height, width - 8);
         ImGui::PopID();
-        if (open) {
-            audio.layer_filters_row.reset();
-            if (!(facts.layer_mode && audio.wide_mixer)) audio.global_filters_open = true;
-        }
+        if (open) audio.show_global_filters(facts.layer_mode);
     }
     if (changed) audio.apply_bus_levels();
 }
 
 bool audio_out_head(AudioDesk& audio, const AudioOutFacts& facts) {
-    auto& model = audio.model();
+    const auto& model = audio.model();
     bool bus_changed = false;
     if (button("🔊 Audio…", true, "The audio channels, in order: which of them the small mixer shows, and each one's place."))
-        audio.audio_channels_open = true;
+        audio.open_audio_channels();
     ImGui::SameLine();
     text("Audio Out", std::nullopt, fonts::TextStyle::Body, "Which bus the monitor speaker plays: Program or Preview.");
     ImGui::SameLine();
     if (bus_chip("program", "🔴 Program", program_red, !model.monitoring_off(), "Monitor speaker plays Program (what's live) only.") &&
         model.monitoring_off()) {
-        model.set_monitoring_off(false);
+        audio.choose_preview_monitoring(false);
         bus_changed = true;
     }
     note_anchor("monitor_program");
@@ -296,16 +293,15 @@ bool audio_out_head(AudioDesk& audio, const AudioOutFacts& facts) {
     const bool preview_chosen = bus_chip("preview", label, preview_green, model.monitoring_off(), hover.c_str());
     note_anchor("monitor_preview");
     if (preview_chosen && !model.monitoring_off()) {
-        model.set_monitoring_off(true);
+        audio.choose_preview_monitoring(true);
         bus_changed = true;
     }
     if (facts.layer_mode) {
         ImGui::SameLine();
-        if (choice("⛶", audio.wide_mixer,
+        if (choice("⛶", audio.wide_mixer(),
                    "Widen Main Audio Out to fit every layer's strip side by side, and the filter panel, not just 4. "
                    "Properties and Library stay out if they still fit. Click again to narrow it.")) {
-            audio.wide_mixer = !audio.wide_mixer;
-            if (!audio.wide_mixer && audio.small_mixer_rows.size() > 4) audio.small_mixer_rows.resize(4);
+            audio.widen_mixer(!audio.wide_mixer());
         }
     }
     return bus_changed;
@@ -314,8 +310,7 @@ bool audio_out_head(AudioDesk& audio, const AudioOutFacts& facts) {
 std::optional<std::pair<std::size_t, bool>> audio_channels_window(AudioDesk& audio) {
     const auto& model = audio.model();
     const auto stack = audio_channel_order(model.layers);
-    std::erase_if(audio.small_mixer_rows,
-                  [&](std::size_t row) { return std::find(stack.begin(), stack.end(), row) == stack.end(); });
+    audio.untick_rows_not_in(stack);
     text(fmt::format("Tick up to {} for the small mixer. The full mixer shows them all.", small_mixer_limit),
          std::nullopt, fonts::TextStyle::Body,
          "Each thing in the show that makes sound is a channel, numbered in the order it came in. A channel keeps "
@@ -326,15 +321,11 @@ std::optional<std::pair<std::size_t, bool>> audio_channels_window(AudioDesk& aud
     for (std::size_t p = 0; p < stack.size(); ++p) {
         const std::size_t row = stack[p];
         ImGui::PushID(static_cast<int>(row));
-        const auto& ticked = audio.small_mixer_rows;
+        const auto& ticked = audio.small_mixer_rows();
         bool on = std::find(ticked.begin(), ticked.end(), row) != ticked.end();
         const bool enabled = ticked.size() < small_mixer_limit || on;
-        if (audio_checkbox(fmt::format("Audio {}", p + 1), on, enabled, "Show it in the small mixer")) {
-            if (on)
-                audio.small_mixer_rows.push_back(row);
-            else
-                std::erase(audio.small_mixer_rows, row);
-        }
+        if (audio_checkbox(fmt::format("Audio {}", p + 1), on, enabled, "Show it in the small mixer"))
+            audio.tick_small_mixer_row(row, on);
         ImGui::SameLine();
         std::string name;
         if (auto slot = audio.channel_shot(row))
@@ -348,7 +339,7 @@ std::optional<std::pair<std::size_t, bool>> audio_channels_window(AudioDesk& aud
         if (button("▼", p + 1 < stack.size(), "One place down: a higher number")) move = std::pair{row, false};
         ImGui::PopID();
     }
-    if (audio.small_mixer_rows.size() >= small_mixer_limit)
+    if (audio.small_mixer_rows().size() >= small_mixer_limit)
         weak_text(fmt::format("{} ticked: untick one to tick another.", small_mixer_limit));
     return move;
 }
@@ -363,7 +354,7 @@ bool audio_out_panel(AudioDesk& audio, const AudioOutFacts& facts, float* wanted
     bus_cards(audio, facts);
     ImGui::SameLine();
     channel_strips(audio, facts);
-    if (!facts.compact && (audio.global_filters_open || audio.layer_filters_row || (facts.layer_mode && audio.wide_mixer))) {
+    if (!facts.compact && (audio.global_filters_open() || audio.layer_filters_row() || (facts.layer_mode && audio.wide_mixer()))) {
         ImGui::SameLine();
         filters_dock(audio, !facts.layer_mode);
     }
@@ -376,7 +367,7 @@ bool audio_out_panel(AudioDesk& audio, const AudioOutFacts& facts, float* wanted
 }
 
 void audio_windows(AudioDesk& audio, bool docked, std::optional<ImVec2> anchor) {
-    if (audio.audio_channels_open) {
+    if (audio.audio_channels_open()) {
         bool open = true;
         note_window("🔊 Audio channels");
         ImGui::SetNextWindowSize(ImVec2(380, 0), ImGuiCond_Appearing);
@@ -384,7 +375,7 @@ void audio_windows(AudioDesk& audio, bool docked, std::optional<ImVec2> anchor) 
             if (auto move = audio_channels_window(audio)) audio.move_audio_channel(move->first, move->second);
         }
         ImGui::End();
-        if (!open) audio.audio_channels_open = false;
+        if (!open) audio.close_audio_channels();
     }
     filters_windows(audio, docked, anchor);
 }
@@ -411,7 +402,7 @@ void strip_card_hover(const std::string& hover) {
 
 void source_strip(AudioDesk& audio, const AudioOutFacts& facts, const AudioChannel& entry, const std::string& id,
                   const std::string& header, const std::string& cue) {
-    auto& model = audio.model();
+    const auto& model = audio.model();
     const auto [row, index] = *entry.shot;
     const Shot* shot = checked_shot(model, row, index);
     if (!shot) return;
@@ -423,11 +414,11 @@ void source_strip(AudioDesk& audio, const AudioOutFacts& facts, const AudioChann
     in.muted = shot->muted;
     in.decay = facts.decay;
     const std::string& input = rows::sound_input(*shot);
-    if (auto level = audio.input_levels.find(input); level != audio.input_levels.end()) in.level_db = level->second;
-    if (auto known = audio.input_has_filters.find(input); known != audio.input_has_filters.end())
+    if (auto level = audio.input_levels().find(input); level != audio.input_levels().end()) in.level_db = level->second;
+    if (auto known = audio.input_has_filters().find(input); known != audio.input_has_filters().end())
         in.has_filters = known->second;
     if (audio_row && is_audio_file_shot(*shot))
-        in.song = SongState{model.program.holds(shot->id), audio.desk().fades.names(shot->id)};
+        in.song = SongState{model.program.holds(shot->id), audio.staging().fades.names(shot->id)};
     std::vector<StripEvent> events;
     std::optional<std::uint8_t> side;
     if (entry.state == ChannelState::Idle) {
@@ -439,7 +430,7 @@ void source_strip(AudioDesk& audio, const AudioOutFacts& facts, const AudioChann
                              : fmt::format("{} Not playing now: its fader sets its level for when it plays.", in.name));
     } else {
         side = entry.state == ChannelState::Preview ? 1 : 0;
-        in.soloed = audio.solo_monitor[*side] == shot->id;
+        in.soloed = audio.solo_monitor()[*side] == shot->id;
         const bool preferred = layer_audio_shot(model, row).preferred;
         sound_choice_card(true, {id, header, *side ? CardState::On : CardState::Off, preferred},
                           [&] { channel_strip(id, in, events); });

@@ -30,8 +30,8 @@ korvane::Result<std::pair<std::size_t, std::size_t>> audio_step_position(const S
 
 }  // namespace
 
-korvane::Result<bool> run_audio_step(AudioDesk& audio, StagingDesk& desk, const std::string& name, const Json& value) {
-    auto& model = audio.model();
+korvane::Result<bool> run_audio_step(AudioDesk& audio, ShowModel& model, StagingDesk& desk, const std::string& name,
+                                     const Json& value) {
     if (name == "volume") {
         auto at = audio_step_position(model, value, 3, "[row, shot, gain]");
         if (!at) return std::unexpected(at.error());
@@ -74,7 +74,7 @@ korvane::Result<bool> run_audio_step(AudioDesk& audio, StagingDesk& desk, const 
         const auto row = at->first;
         auto target = layer_audio_input(model, row);
         if (!target) return korvane::fail(fmt::format("row {} has no audio-capable shot active right now", row));
-        if (audio.layer_filters_row != row) audio.open_layer_filters(row);
+        if (audio.layer_filters_row() != row) audio.open_layer_filters(row);
         audio.apply_layer_filter_change(row, target->second, {*change});
     } else {
         return false;
@@ -84,16 +84,16 @@ korvane::Result<bool> run_audio_step(AudioDesk& audio, StagingDesk& desk, const 
 
 std::vector<std::string> audio_step_lines(const AudioDesk& audio) {
     std::vector<std::string> lines{audio.channel_line()};
-    if (audio.layer_filters_row) {
+    if (audio.layer_filters_row()) {
         std::string list;
-        if (!audio.layer_filter_list)
+        if (!audio.layer_filter_list())
             list = " Loading…";
         else
-            for (const auto& f : *audio.layer_filter_list) list += " " + filter_text(f);
-        lines.push_back(fmt::format("layer panel {}:{}", *audio.layer_filters_row, list.empty() ? " none" : list));
+            for (const auto& f : *audio.layer_filter_list()) list += " " + filter_text(f);
+        lines.push_back(fmt::format("layer panel {}:{}", *audio.layer_filters_row(), list.empty() ? " none" : list));
     }
-    if (audio.global_filter_error) lines.push_back("global filter error: " + *audio.global_filter_error);
-    if (audio.layer_filter_error) lines.push_back("layer filter error: " + *audio.layer_filter_error);
+    if (audio.global_filter_error()) lines.push_back("global filter error: " + *audio.global_filter_error());
+    if (audio.layer_filter_error()) lines.push_back("layer filter error: " + *audio.layer_filter_error());
     return lines;
 }
 

@@ -29,9 +29,6 @@ AudioDesk::~AudioDesk() = default;
 void AudioDesk::audio_upkeep() {
     AudioFrameFacts facts{hooks_->layer_mode(), context_->settings().midi_enabled};
     facts.guests = hooks_->sound_list_guests();
-    // The strips' meters read what the event pump last heard of each input.
-    input_levels = InputLevels(levels_.input_levels.begin(), levels_.input_levels.end());
-    input_channel_offsets = ChannelOffsets(levels_.input_balance.begin(), levels_.input_balance.end());
     frame(facts);
     // The slots are bound for this frame: the surface's moves apply to them.
     midi_upkeep();
@@ -39,33 +36,47 @@ void AudioDesk::audio_upkeep() {
 
 // The link lives while MIDI is off too: the settings' MIDI tab reads its port list. The fader
 // slots' lights go back to it.
-MidiLink& AudioDesk::midi() {
+MidiLink& AudioDesk::midi_link() {
     if (!midi_) {
         midi_ = std::make_shared<MidiLink>();
-        lights = [link = std::weak_ptr<MidiLink>(midi_)](const LightStates& states) {
+        lights_ = [link = std::weak_ptr<MidiLink>(midi_)](const LightStates& states) {
             if (auto held = link.lock()) held->controller.send_lights(states);
         };
     }
     return *midi_;
 }
 
+const MidiLink& AudioDesk::midi() { return midi_link(); }
+
+void AudioDesk::follow_midi_settings(bool enabled, const std::optional<std::string>& device) {
+    app::follow_midi_settings(midi_link(), enabled, device);
+}
+
+void AudioDesk::refresh_midi_ports() { app::refresh_midi_ports(midi_link()); }
+
+void AudioDesk::feed_midi_ports(std::vector<std::string> ports) { midi_link().input_ports = std::move(ports); }
+
+void AudioDesk::feed_midi_value(std::uint8_t control, std::uint8_t value) {
+    midi_link().last_values[control] = {value, context_->now()};
+}
+
 // The thread follows the MIDI setting; its events are taken after the desk's frame.
 void AudioDesk::midi_upkeep() {
     const auto& settings = context_->settings();
     if (!midi_ && !settings.midi_enabled) return;
-    auto& link = midi();
-    follow_midi_settings(link, settings.midi_enabled, settings.midi_device_name);
-    take_midi_events(link, {*this, *cues_, hooks_->rundown_sheet_running()}, context_->now());
+    auto& link = midi_link();
+    app::follow_midi_settings(link, settings.midi_enabled, settings.midi_device_name);
+    take_midi_events(link, {*this, *desk_, *cues_, hooks_->rundown_sheet_running()}, context_->now());
 }
 
 void AudioDesk::audio_out_tab() {
     ui::AudioOutFacts facts;
     facts.layer_mode = hooks_->layer_mode();
-    facts.compact = ui::audio_out_compact(facts.layer_mode, wide_mixer);
+    facts.compact = ui::audio_out_compact(facts.layer_mode, wide_mixer_);
     if (!facts.layer_mode) {
         facts.sound_list = audio_channels(*model_, hooks_->sound_list_guests());
         std::vector<ShotId> ticked;
-        for (auto row : small_mixer_rows)
+        for (auto row : small_mixer_rows_)
             if (auto slot = channel_shot(row)) ticked.push_back(slot->shot);
         add_ticked_channels(facts.sound_list, *model_, ticked);
     }

@@ -143,11 +143,14 @@ std::vector<FilterChange> global_filters_panel(AudioDesk& audio) {
     weak_text("Applies to every audio-capable shot on Program or Preview, staying in sync within a couple seconds. "
               "For just one layer, use that layer's own \"🎚\" button instead.");
     separator(6.0f);
-    if (audio.global_filter_error) {
-        text(*audio.global_filter_error, error_red);
+    if (audio.global_filter_error()) {
+        text(*audio.global_filter_error(), error_red);
         ImGui::Dummy(ImVec2(0, 4));
     }
-    return filter_stack_editor(audio.global_filters, audio.selected_global_filter);
+    auto selected = audio.selected_global_filter();
+    auto changes = filter_stack_editor(audio.global_filters(), selected);
+    audio.select_global_filter(std::move(selected));
+    return changes;
 }
 
 std::vector<FilterChange> layer_filters_panel(AudioDesk& audio,
@@ -157,15 +160,18 @@ std::vector<FilterChange> layer_filters_panel(AudioDesk& audio,
     else
         weak_text(target->second);
     separator(6.0f);
-    if (audio.layer_filter_error) {
-        text(*audio.layer_filter_error, error_red);
+    if (audio.layer_filter_error()) {
+        text(*audio.layer_filter_error(), error_red);
         ImGui::Dummy(ImVec2(0, 4));
     }
-    if (!audio.layer_filter_list) {
+    if (!audio.layer_filter_list()) {
         weak_text("Loading…");
         return {};
     }
-    return filter_stack_editor(*audio.layer_filter_list, audio.selected_layer_filter);
+    auto selected = audio.selected_layer_filter();
+    auto changes = filter_stack_editor(*audio.layer_filter_list(), selected);
+    audio.select_layer_filter(std::move(selected));
+    return changes;
 }
 
 namespace {
@@ -176,11 +182,11 @@ std::string layer_title(const AudioDesk& audio, std::size_t row) {
 }
 
 void layer_part(AudioDesk& audio) {
-    const std::size_t row = *audio.layer_filters_row;
+    const std::size_t row = *audio.layer_filters_row();
     text(layer_title(audio, row), std::nullopt, fonts::TextStyle::Button);
     ImGui::SameLine();
     if (button("✕##layer_filters_close", true, "Back to Global Filters")) {
-        audio.layer_filters_row.reset();
+        audio.close_layer_filters();
         return;
     }
     const auto target = layer_audio_input(audio.model(), row);
@@ -192,17 +198,17 @@ void layer_part(AudioDesk& audio) {
 
 void filters_dock(AudioDesk& audio, bool closable) {
     ImGui::BeginChild("##filters_dock", ImVec2(filters_panel_width, 0), false);
-    if (!audio.layer_filters_row) {
+    if (!audio.layer_filters_row()) {
         text("🎚 Global Filters", std::nullopt, fonts::TextStyle::Button);
         if (closable) {
             ImGui::SameLine();
-            if (button("✕##global_filters_close", true, "Close")) audio.global_filters_open = false;
+            if (button("✕##global_filters_close", true, "Close")) audio.close_global_filters();
         }
         auto changes = global_filters_panel(audio);
         if (!changes.empty()) audio.apply_global_filter_changes(changes);
         ImGui::Dummy(ImVec2(0, 10));
     }
-    if (audio.layer_filters_row) layer_part(audio);
+    if (audio.layer_filters_row()) layer_part(audio);
     ImGui::EndChild();
 }
 
@@ -212,7 +218,7 @@ void filters_windows(AudioDesk& audio, bool docked, std::optional<ImVec2> anchor
     const ImVec2 first = anchor ? ImVec2(anchor->x + 8, anchor->y + 8)
                                 : ImVec2(viewport->WorkPos.x + viewport->WorkSize.x - 380, viewport->WorkPos.y + 60);
     const auto flags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize;
-    if (audio.global_filters_open) {
+    if (audio.global_filters_open()) {
         ImGui::SetNextWindowPos(first, ImGuiCond_Appearing);
         bool open = true;
         note_window("🎚 Global Filters");
@@ -222,10 +228,10 @@ void filters_windows(AudioDesk& audio, bool docked, std::optional<ImVec2> anchor
             if (!changes.empty()) audio.apply_global_filter_changes(changes);
         }
         ImGui::End();
-        if (!open) audio.global_filters_open = false;
+        if (!open) audio.close_global_filters();
     }
-    if (audio.layer_filters_row) {
-        const std::size_t row = *audio.layer_filters_row;
+    if (audio.layer_filters_row()) {
+        const std::size_t row = *audio.layer_filters_row();
         ImGui::SetNextWindowPos(first, ImGuiCond_Appearing);
         bool open = true;
         const auto title = layer_title(audio, row);
@@ -237,7 +243,7 @@ void filters_windows(AudioDesk& audio, bool docked, std::optional<ImVec2> anchor
             if (target && !changes.empty()) audio.apply_layer_filter_change(row, target->second, changes);
         }
         ImGui::End();
-        if (!open) audio.layer_filters_row.reset();
+        if (!open) audio.close_layer_filters();
     }
 }
 

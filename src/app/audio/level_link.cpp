@@ -24,10 +24,14 @@
 
 using namespace std::chrono_literals;
 
-app::SetLevelRuns& app::AudioDesk::set_levels() {
+app::SetLevelRuns& app::AudioDesk::level_runs() {
     if (!set_levels_) set_levels_ = std::make_shared<app::SetLevelRuns>();
     return *set_levels_;
 }
+
+const app::SetLevelRuns& app::AudioDesk::set_levels() { return level_runs(); }
+
+void app::AudioDesk::skip_level_input(const std::string& input) { level_runs().skipped.insert(input); }
 
 void app::AudioDesk::start_set_level(const app::ShotId& id) {
     const app::Shot* shot = model_->shot_by_id(id);
@@ -37,7 +41,7 @@ void app::AudioDesk::start_set_level(const app::ShotId& id) {
     else if (shot->source_type == show::SourceType::Camera) device = shot->mic_device.value_or("");
     if (device.empty()) return;
     const std::string& input = app::rows::sound_input(*shot);
-    set_levels().start(id, input, device, context_->now());
+    level_runs().start(id, input, device, context_->now());
     if (auto* handle = context_->obs_control().handle()) obs::probe_microphone(*handle, input, app::set_level_listen_ms);
 }
 
@@ -165,8 +169,8 @@ void app::AudioDesk::draw_level_window() {
         runs.from_window.insert(*outputs.set_level);
         start_set_level(*outputs.set_level);
     }
-    if (outputs.skip) runs.skipped.insert(*outputs.skip);
+    if (outputs.skip) skip_level_input(*outputs.skip);
     if (!open) runs.window_open = false;
 }
 
-void app::AudioDesk::open_level_window() { set_levels().window_open = true; }
+void app::AudioDesk::open_level_window() { level_runs().window_open = true; }

@@ -107,12 +107,12 @@ std::optional<std::string> app::AudioDesk::feed_set_level(const std::string& sho
     const auto id = shot->id;
     const std::string input = app::rows::sound_input(*shot);
     start_set_level(id);
-    if (!set_levels().runs.contains(id))
+    if (!level_runs().runs.contains(id))
         return fmt::format("\"{}\" has no live device for Set level", shot_name);
     const auto fed = fed_probes_.find(id);
     if (fed == fed_probes_.end()) return std::nullopt;  // the plugin's own answer comes in 8 s
     const std::uint64_t probe = ++fed_probe_ids_;
-    set_levels().accepted(input, probe, std::nullopt);
+    level_runs().accepted(input, probe, std::nullopt);
     auto data = fed->second;
     data["probe_id"] = probe;
     obs::UiEvent event = obs::ui_event::MicCheckResult{std::move(data)};

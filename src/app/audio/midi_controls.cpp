@@ -20,7 +20,7 @@ std::uint8_t level_position(float db) { return midi_value(static_cast<float>(std
 
 // Knob 16 sets the Program level, knob 17 the Preview level, each once the knob has met it.
 void midi_level(MidiLink& link, AudioDesk& audio, std::size_t bus, std::uint8_t previous, std::uint8_t value) {
-    auto& model = audio.model();
+    const auto& model = audio.model();
     float level = bus == 0 ? model.program_level_db() : model.preview_level_db();
     if (link.level_set_db[bus] != level) {
         link.level_pickup[bus] = {false, level_position(level)};
@@ -28,32 +28,19 @@ void midi_level(MidiLink& link, AudioDesk& audio, std::size_t bus, std::uint8_t 
     }
     if (!fader_takes_over(link.level_pickup[bus], previous, value)) return;
     level = midi_level_db(value);
-    if (bus == 0) model.set_program_level_db(level);
-    else model.set_preview_level_db(level);
+    audio.turn_bus_level(bus, level);
     link.level_set_db[bus] = level;
-    if (bus == 0) audio.desk().restore_program_levels();
-    else audio.desk().apply_master_level();
-}
-
-void midi_select(AudioDesk& audio, std::size_t slot) {
-    if (slot >= fader_count || !audio.fader_slots[slot]) return;
-    if (const auto place = audio.model().find_shot(audio.fader_slots[slot]->shot))
-        audio.model().selection = BuildSelection::of_shot(place->first, place->second);
 }
 
 // The physical faders and knobs are wherever they were left: every slot and level is met again.
 void meet_levels_again(MidiLink& link, AudioDesk& audio) {
-    audio.fader_positions = {};
-    for (std::size_t i = 0; i < fader_count; ++i)
-        if (audio.fader_slots[i])
-            if (const Shot* shot = audio.model().shot_by_id(audio.fader_slots[i]->shot))
-                audio.fader_pickup[i] = {false, midi_value(shot->volume)};
+    audio.meet_faders_again();
     link.level_set_db = {};
     audio.resolve_audio_channels();
 }
 
-void midi_status(AudioDesk& audio, const std::string& text, bool error = false) {
-    audio.desk().hooks().set_status(text, error);
+void midi_status(StagingDesk& staging, const std::string& text, bool error = false) {
+    staging.hooks().set_status(text, error);
 }
 
 }  // namespace
@@ -98,10 +85,10 @@ void apply_midi_control(MidiLink& link, MidiReach reach, const midi::ControlChan
             if (pressed) audio.midi_mute(control->slot);
             break;
         case midi::Control::SelectButton:
-            if (pressed) midi_select(audio, control->slot);
+            if (pressed) audio.midi_select(control->slot);
             break;
         case midi::Control::Take:
-            if (pressed) audio.desk().take_pressed();
+            if (pressed) reach.staging.take_pressed();
             break;
         case midi::Control::PreviousCue:
         case midi::Control::NextCue:
@@ -123,18 +110,18 @@ void take_midi_events(MidiLink& link, MidiReach reach, StagingClock::time_point 
             link.port = connected->port;
             link.problem.reset();
             diagnostics::log(fmt::format("[midi] connected to {}", connected->port));
-            midi_status(audio, fmt::format("MIDI controller connected: {}.", connected->port));
+            midi_status(reach.staging, fmt::format("MIDI controller connected: {}.", connected->port));
             meet_levels_again(link, audio);
         } else if (std::holds_alternative<midi::event::Disconnected>(*event)) {
             link.port.reset();
             diagnostics::log("[midi] the controller went away");
-            midi_status(audio, "MIDI controller disconnected.");
+            midi_status(reach.staging, "MIDI controller disconnected.");
         } else if (auto* failed = std::get_if<midi::event::Failed>(&*event)) {
             link.port.reset();
             link.problem = failed->message;
             link.started_with.reset();
             diagnostics::log(fmt::format("[midi] {}", failed->message));
-            midi_status(audio, fmt::format("MIDI: {}", failed->message), true);
+            midi_status(reach.staging, fmt::format("MIDI: {}", failed->message), true);
         } else if (auto* line = std::get_if<midi::event::Status>(&*event)) {
             link.problem = line->text;
             link.no_midi = line->no_sequencer;

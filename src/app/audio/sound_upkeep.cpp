@@ -20,15 +20,15 @@ bool pace_due(StagingClock::time_point since, StagingClock::time_point now, std:
 void AudioDesk::poll_input_mutes() {
     if (!obs_->is_connected()) return;
     const auto at = now_();
-    if (!pace_due(input_mutes_polled_at, at, input_mute_poll_interval)) return;
-    input_mutes_polled_at = at;
+    if (!pace_due(input_mutes_polled_at_, at, input_mute_poll_interval)) return;
+    input_mutes_polled_at_ = at;
     auto names = rows::staged_names(*model_);
     if (!names.empty()) obs_->poll_input_mutes(std::move(names));
 }
 
 void AudioDesk::take_input_mute(const obs::ui_event::InputMuted& report) {
     // Korvane changed the mute after this report was asked for: the button keeps the new state.
-    if (auto sent = mutes_sent_at_.find(report.input); sent != mutes_sent_at_.end() && sent->second >= input_mutes_polled_at)
+    if (auto sent = mutes_sent_at_.find(report.input); sent != mutes_sent_at_.end() && sent->second >= input_mutes_polled_at_)
         return;
     for (const auto& layer : model_->layers)
         for (const auto& shot : layer.shots)
@@ -54,16 +54,16 @@ std::vector<std::string> AudioDesk::staged_audio_inputs() const {
 }
 
 void AudioDesk::sync_global_filters() {
-    if (!obs_->is_connected() || global_filters.empty()) return;
+    if (!obs_->is_connected() || global_filters_.empty()) return;
     const auto at = now_();
-    if (!pace_due(global_filters_synced_at, at, global_filter_sync_interval)) return;
-    global_filters_synced_at = at;
+    if (!pace_due(global_filters_synced_at_, at, global_filter_sync_interval)) return;
+    global_filters_synced_at_ = at;
     std::vector<std::string> fresh;
     for (auto& input : staged_audio_inputs())
-        if (!global_filter_targets.contains(input)) fresh.push_back(std::move(input));
+        if (!global_filter_targets_.contains(input)) fresh.push_back(std::move(input));
     if (fresh.empty()) return;
-    global_filter_targets.insert(fresh.begin(), fresh.end());
-    obs_->add_filter(std::move(fresh), global_filters);
+    global_filter_targets_.insert(fresh.begin(), fresh.end());
+    obs_->add_filter(std::move(fresh), global_filters_);
 }
 
 }  // namespace app

@@ -343,7 +343,7 @@ void part_cell(const RowCard& card, const BoxLabel& entry, std::optional<ShotId>
     draw->PopClipRect();
     if (selected) draw->AddRect(at, end, IM_COL32(0xF9, 0xE2, 0xAF, 255), 4, 0, 2);
     if (const auto* audio = card.build->audio_desk())
-        level_readout(shot_input_level(model, audio->input_levels, entry.row, *index), at, end, text_h);
+        level_readout(shot_input_level(model, audio->input_levels(), entry.row, *index), at, end, text_h);
     if (std::find(card.build->state.multi_selection.begin(), card.build->state.multi_selection.end(), shot.id) !=
         card.build->state.multi_selection.end())
         draw->AddRect(ImVec2(at.x + 1, at.y + 1), ImVec2(end.x - 1, end.y - 1), IM_COL32(180, 190, 254, 255), 4, 0, 2);

@@ -57,7 +57,11 @@ public:
     void rescan_media_library() override { app_.library_desk().rescan_media_library(); }
     void sync_mark(bool retake) override { app_.obs_connection_desk().sync_mark(retake); }
 
-    MidiLink& midi() override { return app_.audio_desk().midi(); }
+    const MidiLink& midi() override { return app_.audio_desk().midi(); }
+    void follow_midi_settings(bool enabled, const std::optional<std::string>& device) override {
+        app_.audio_desk().follow_midi_settings(enabled, device);
+    }
+    void refresh_midi_ports() override { app_.audio_desk().refresh_midi_ports(); }
     void request_repaint_after(std::chrono::milliseconds delay) override { app_.request_repaint_after(delay); }
 
 private:

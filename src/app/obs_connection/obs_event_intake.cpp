@@ -89,7 +89,7 @@ void app::ObsConnectionDesk::remember_user_obs_setup(const obs::ui_event::Previo
 // master faders are not in this build.
 void app::ObsConnectionDesk::refresh_channel_levels() {
     audio_.refresh_audio_channels({ctx_.mode() == app::AppMode::Build, ctx_.settings().midi_enabled});
-    for (const auto& slot : audio_.fader_slots) {
+    for (const auto& slot : audio_.fader_slots()) {
         if (!slot || slot->row >= ctx_.show().layers.size()) continue;
         if (const auto* shot = ctx_.show().shot_by_id(slot->shot)) audio_.note_channel_level(slot->shot, shot->volume);
     }

@@ -31,7 +31,7 @@ ColumnInputs PictureDesk::column_inputs() const {
     // the filters float in windows of their own.
     if (!in.build_view && side_tab_ == SideTab::Audio) {
         in.channels = audio_channels(context_.show(), guests_.sound_list_guests()).size();
-        in.filters_open = audio_.global_filters_open || audio_.layer_filters_row.has_value();
+        in.filters_open = audio_.global_filters_open() || audio_.layer_filters_row().has_value();
     }
     return in;
 }

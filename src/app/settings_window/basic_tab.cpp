@@ -158,7 +158,7 @@ void app::SettingsWindowDesk::monitor_output_choice() {
     // The local monitor audio, once the monitors have started it.
     if (!hooks_.monitors()) return;
     const auto& player = hooks_.monitors()->monitor_audio();
-    const char* source = hooks_.audio().solo_monitor[1] ? "the soloed layer" : "the Preview Out mix";
+    const char* source = hooks_.audio().solo_monitor()[1] ? "the soloed layer" : "the Preview Out mix";
     if (player.is_playing(std::chrono::steady_clock::now()))
         app::ui::text(fmt::format("✓ Live — playing {}.", source), rgb(0xa6e3a1));
     else if (auto error = player.last_error())

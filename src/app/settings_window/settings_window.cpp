@@ -81,7 +81,7 @@ void app::SettingsWindowDesk::draw_settings_window() {
             if (i > 0) ImGui::SameLine();
             if (app::ui::selectable(settings_tabs[i], std::nullopt, settings_tab_ == i)) {
                 settings_tab_ = i;
-                if (i == midi_settings_tab) app::refresh_midi_ports(hooks_.midi());
+                if (i == midi_settings_tab) hooks_.refresh_midi_ports();
             }
         }
         ImGui::Dummy(ImVec2(0, 6));
@@ -126,11 +126,11 @@ void app::SettingsWindowDesk::cancel_settings() {
     settings.midi_enabled = state.midi_enabled_at_open;
     settings.midi_device_name = state.midi_device_at_open;
     ctx_.save_settings();
-    app::follow_midi_settings(hooks_.midi(), settings.midi_enabled, settings.midi_device_name);
+    hooks_.follow_midi_settings(settings.midi_enabled, settings.midi_device_name);
 }
 
 void app::SettingsWindowDesk::midi_settings_tab_body() {
-    auto& link = hooks_.midi();
+    const auto& link = hooks_.midi();
     auto& settings = ctx_.edit_settings();
     app::ui::text("MIDI control (Korg nanoKONTROL2):");
     ImGui::Dummy(ImVec2(0, 4));
@@ -139,7 +139,7 @@ void app::SettingsWindowDesk::midi_settings_tab_body() {
         settings.midi_enabled = enabled;
         ctx_.save_settings();
         // The controller starts with the stored port, or stops and forgets its port.
-        app::follow_midi_settings(link, enabled, settings.midi_device_name);
+        hooks_.follow_midi_settings(enabled, settings.midi_device_name);
     }
 
     app::ui::text("Device:");
@@ -149,10 +149,10 @@ void app::SettingsWindowDesk::midi_settings_tab_body() {
         settings.midi_device_name = chosen->port;
         ctx_.save_settings();
         // While MIDI is on the controller restarts on the new choice.
-        app::follow_midi_settings(link, settings.midi_enabled, settings.midi_device_name);
+        hooks_.follow_midi_settings(settings.midi_enabled, settings.midi_device_name);
     }
     ImGui::SameLine();
-    if (app::ui::button("Refresh ports")) app::refresh_midi_ports(link);
+    if (app::ui::button("Refresh ports")) hooks_.refresh_midi_ports();
 
     ImGui::Dummy(ImVec2(0, 4));
     const auto line = app::midi_connection_line(link, settings.midi_enabled);

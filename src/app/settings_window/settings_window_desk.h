@@ -82,7 +82,11 @@ public:
     virtual void rescan_media_library() = 0;
     virtual void sync_mark(bool retake) = 0;
 
-    virtual MidiLink& midi() = 0;
+    // The MIDI surface: its ports and last values, the thread following the MIDI setting, and
+    // the port list listed anew.
+    virtual const MidiLink& midi() = 0;
+    virtual void follow_midi_settings(bool enabled, const std::optional<std::string>& device) = 0;
+    virtual void refresh_midi_ports() = 0;
     virtual void request_repaint_after(std::chrono::milliseconds delay) = 0;
 };
 

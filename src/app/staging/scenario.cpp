@@ -564,7 +564,7 @@ korvane::Result<void> run_step(ScenarioContext& context, const nlohmann::json& s
     auto cue_step = run_cue_step(context, name, value);
     if (!cue_step) return fail(cue_step.error());
     korvane::Result<bool> audio_step = false;
-    if (!*cue_step && context.audio) audio_step = run_audio_step(*context.audio, desk, name, value);
+    if (!*cue_step && context.audio) audio_step = run_audio_step(*context.audio, model, desk, name, value);
     if (!audio_step) return fail(audio_step.error());
     const bool shift = step.value("shift", false);
     if (shift && name != "select") return fail("\"shift\" goes with \"select\"");
