@@ -196,7 +196,7 @@ void App::apply_obs_event(obs::UiEvent& event) {
         obs.take_adopted_cameras(e->pairs, show_file_desk().show_name().has_value());
     if (staging_->take_staging_event(event)) return;
     if (audio_desk().take_event(event)) return;
-    if (ptz_desk().camera_moves().take_event(event)) return;
+    if (ptz_desk().take_camera_event(event)) return;
     if (auto e = std::get_if<ui_event::ObsLogin>(&event))
         obs.take_obs_login(e->port, e->password.reveal());
     else if (auto e = std::get_if<ui_event::PreviousObsSetup>(&event))

@@ -115,7 +115,7 @@ TEST(BuildEdits, OpeningAnotherCueInBuildDropsWhatTheEditorHoldsOpen) {
     app::ShotDraft draft;
     draft.shot = app::Shot::make("New", show::SourceType::Image, "");
     rig.show().shot_draft = draft;
-    rig.app->ptz_desk().camera_moves().editor = std::pair{rig.shot(0, 0).id, std::uint8_t{2}};
+    rig.app->ptz_desk().open_ptz_editor(rig.shot(0, 0).id, 2);
 
     rig.app->cues().open_cue(rig.talk);
     EXPECT_EQ(rig.app->cues().build_cue(), rig.talk);

@@ -46,7 +46,8 @@ struct CameraRig {
         rig->app->show().selection = app::BuildSelection::of_shot(0, 0);
     }
     App& app() { return *rig->app; }
-    app::CameraMoves& moves() { return app().ptz_desk().camera_moves(); }
+    const app::CameraMoves& moves() { return app().ptz_desk().camera_moves(); }
+    app::PtzDesk& ptz() { return app().ptz_desk(); }
     const app::Shot& shot() { return app().show().layers.at(0).shots.at(0); }
     template <class Change>
     void change_shot(Change&& change) {

@@ -138,7 +138,7 @@ TEST(MonitorClicks, AProgramClickGlidesTheLivePictureAndShiftRacksOnlyTheFocus) 
     c.ui.frame(c.app());
     ASSERT_TRUE(c.ui.drawn.find("PROGRAM", "monitor"));
     EXPECT_FALSE(c.ui.drawn.find("preview_reframe", "click_area")) << "Preview holds no camera";
-    auto& moves = c.app().ptz_desk().camera_moves();
+    const auto& moves = c.app().ptz_desk().camera_moves();
 
     // Shift+click with "⊕ Zoom" off: the focus there (the right half: far), the view kept.
     ASSERT_NO_FATAL_FAILURE(c.click("PROGRAM", 0.8f, 0.5f, true));

@@ -47,12 +47,12 @@ TEST(PtzEditor, RehearsingWithOnAirRulesKeepsTheCameraOnProgramFromMapping) {
     EXPECT_EQ(c.app().status().history.back().text, "Rehearsing with on-air rules: Program is protected as if streaming.");
     EXPECT_TRUE(c.app().ptz_desk().camera_moves().camera_on_air(std::string(ptz::stand_in_ref)));
 
-    c.moves().editor = {c.shot().id, 0};
+    c.ptz().open_ptz_editor(c.shot().id, 0);
     c.ui.frame(c.app());
     const auto* map = c.ui.drawn.find(c.map_button(), "button");
     ASSERT_TRUE(map);
     EXPECT_FALSE(map->enabled) << "a live camera is locked";
-    c.app().ptz_desk().camera_moves().start_focus_map(c.shot().id, 0);
+    c.app().ptz_desk().start_focus_map(c.shot().id, 0);
     EXPECT_EQ(c.app().status().history.back().text, "Focus map: not while the camera is live.");
     EXPECT_FALSE(c.app().ptz_desk().camera_moves().focus_maps().run());
 

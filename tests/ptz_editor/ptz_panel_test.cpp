@@ -57,7 +57,7 @@ TEST(PtzPanel, ThePresetTilesSendTheCameraToASlotAndOpenTheEditor) {
 TEST(PtzPanel, TheFocusToggleAndTheDistanceReachTheCamera) {
     PanelRig p;
     ASSERT_TRUE(p.camera_reported());
-    p.moves().editor = {p.shot().id, 0};
+    p.ptz().open_ptz_editor(p.shot().id, 0);
     p.ui.frame(p.app());
     p.ui.frame(p.app(), {"Auto"});
     EXPECT_EQ(p.last_lens(), std::optional<std::optional<std::uint16_t>>(std::uint16_t(400)))
@@ -83,14 +83,14 @@ TEST(PtzPanel, SaveKeepsTheAimForEveryShotOfTheCameraAndCancelKeepsNothing) {
     twin.input_name = "cam input";
     p.app().show().add_shot(0, twin);
 
-    p.moves().editor = {p.shot().id, 1};
-    p.moves().aim(p.camera, 20, -5);
+    p.ptz().open_ptz_editor(p.shot().id, 1);
+    p.ptz().aim(p.camera, 20, -5);
     p.ui.frame(p.app(), {"Cancel"});
     EXPECT_FALSE(p.moves().editor);
     EXPECT_EQ(p.shot().ptz_presets[0], (show::Pair{12.4f, 3.0f})) << "Cancel keeps nothing";
 
-    p.moves().editor = {p.shot().id, 1};
-    p.moves().aim(p.camera, 20, -5);
+    p.ptz().open_ptz_editor(p.shot().id, 1);
+    p.ptz().aim(p.camera, 20, -5);
     p.ui.frame(p.app(), {"Save"});
     EXPECT_FALSE(p.moves().editor) << "Save closes the editor";
     EXPECT_EQ(p.shot().ptz_presets[0], (show::Pair{20.0f, -5.0f}));
@@ -283,7 +283,7 @@ TEST(PtzPanel, SavingTheEditedSlotKeepsAFinishedFocusMapOnceAndMapsNoMore) {
     p.ui.frame(p.app(), {"Build"});
     ASSERT_EQ(p.app().mode(), app::AppMode::Build);
     p.app().show().selection = app::BuildSelection::of_shot(0, 0);
-    p.moves().editor = {p.shot().id, 0};
+    p.ptz().open_ptz_editor(p.shot().id, 0);
     p.ui.frame(p.app());
     p.ui.frame(p.app(), {p.map_button()});
     ASSERT_TRUE(p.moves().focus_maps().run());
@@ -295,7 +295,7 @@ TEST(PtzPanel, SavingTheEditedSlotKeepsAFinishedFocusMapOnceAndMapsNoMore) {
         p.ui.frame(p.app());
         if (p.moves().focus_maps().run() && p.moves().focus_maps().run()->waiting) {
             obs::UiEvent event = obs::ui_event::PtzFocusStill{"cam input", still};
-            p.moves().take_event(event);
+            p.ptz().take_camera_event(event);
         }
     }
     ASSERT_FALSE(p.moves().focus_maps().run());
@@ -357,7 +357,7 @@ TEST(PtzPanel, FindFocusSweepsTheEditedSlotAndSaveKeepsTheFocusItFound) {
             const auto lens = p.last_lens();
             ASSERT_TRUE(lens && *lens);
             obs::UiEvent event = obs::ui_event::PtzFocusStill{"cam input", sharpest_at_300(**lens)};
-            p.moves().take_event(event);
+            p.ptz().take_camera_event(event);
         }
     }
     ASSERT_FALSE(p.moves().focus_sweeps().sweep());

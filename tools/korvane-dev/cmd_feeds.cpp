@@ -164,13 +164,13 @@ DevCommand feeds_command(
         App app({});
         app::ui::Recorder drawn;
         app::ui::set_recorder(&drawn);
-        app.ptz_desk().camera_moves().on_command = [](const ptz::PtzCommand& command) {
+        app.ptz_desk().watch_commands([](const ptz::PtzCommand& command) {
             if (const auto* aim = std::get_if<ptz::command::Aim>(&command))
                 std::printf("ptz: Aim %.2f %.2f\n", aim->pan, aim->tilt);
             else if (const auto* lens = std::get_if<ptz::command::Lens>(&command))
                 std::printf("ptz: Lens %s\n", lens->focus ? std::to_string(*lens->focus).c_str() : "auto");
             std::fflush(stdout);
-        };
+        });
         std::vector<std::string> printed;
         auto frame = [&] {
             ImGui::GetIO().DeltaTime = 1.0f / 30.0f;

@@ -126,8 +126,7 @@ public:
     void rematch_capture_windows() override { app_.build().rematch_capture_windows(); }
     // The PTZ editor's preset edit ends: its focus jobs stop and the lens goes back.
     void send_pending_ptz_move() override {
-        auto& moves = app_.ptz_desk().camera_moves();
-        if (moves.editor) moves.close_editor(moves.editor->first);
+        app_.ptz_desk().end_preset_edit();
     }
     bool live_stage_active() const override { return app_.guest_desk().live_guests_mode_on(); }
     void stage_live_guests() override { app_.guest_desk().set_live_guests_mode(true); }
@@ -147,23 +146,23 @@ public:
     }
     void clear_preview_reframe() override {
         if (auto* monitors = app_.monitor_desk().monitors_if_made()) monitors->ptz.clear_reframe();
-        app_.ptz_desk().camera_moves().clear_focus_at_take();
+        app_.ptz_desk().clear_focus_at_take();
     }
     void set_shot_zoom(const ShotId& shot, SceneSide side, float zoom, float x, float y) override {
         app::set_shot_zoom(app_.show(), shot, side, zoom, {x, y});
     }
     void send_ptz_move(const Shot& shot, std::uint8_t slot) override {
-        if (auto camera = ptz::usb_camera_id(shot.source_ref)) app_.ptz_desk().camera_moves().send_ptz_move(*camera, shot, slot);
+        if (auto camera = ptz::usb_camera_id(shot.source_ref)) app_.ptz_desk().send_ptz_move(*camera, shot, slot);
     }
     bool stage_ptz_placeholder(const Shot& shot, std::uint8_t slot) override {
-        return app_.ptz_desk().camera_moves().stage_placeholder(shot.id, slot);
+        return app_.ptz_desk().stage_placeholder(shot.id, slot);
     }
     void start_ptz_focus_search(const ShotId& shot, std::uint8_t slot) override {
-        app_.ptz_desk().camera_moves().start_ptz_focus_search(shot, slot);
+        app_.ptz_desk().start_ptz_focus_search(shot, slot);
     }
     // The camera needs time to get there before its picture is the slot's.
     void ptz_still_due(const ShotId& shot, std::uint8_t slot) override {
-        app_.ptz_desk().camera_moves().slot_still_due(shot, slot, std::chrono::milliseconds(2500));
+        app_.ptz_desk().slot_still_due(shot, slot, std::chrono::milliseconds(2500));
     }
 
 private:

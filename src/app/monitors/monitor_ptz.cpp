@@ -85,7 +85,7 @@ std::optional<std::uint16_t> mapped_focus(const Shot& shot, std::uint8_t slot, s
 void refresh_ptz_placeholder(const MonitorPtzDesks& desks, const ShotId& shot) {
     for (const auto& item : desks.staging.ptz_placeholders)
         if (item.camera == shot) {
-            desks.ptz.camera_moves().stage_placeholder(shot, item.preset);
+            desks.ptz.stage_placeholder(shot, item.preset);
             return;
         }
 }
@@ -104,19 +104,20 @@ void preview_click(const MonitorPtzDesks& desks, MonitorPtz& state, const Monito
     }
     state.preview_reframed = true;
     state.reframed_shot = shot.id;
-    auto& moves = desks.ptz.camera_moves();
+    auto& ptz = desks.ptz;
+    const auto& moves = ptz.camera_moves();
     const auto focus = mapped_focus(shot, monitor_preset(desks, false, shot.id), in_shot);
     if (!focus) {
         if (click.focus_mode) desks.context.set_status(map_focus_first, false);
         return;
     }
     if (moves.camera_on_air(shot.source_ref)) {
-        moves.set_focus_at_take(shot.id, target->camera, *focus);
+        ptz.set_focus_at_take(shot.id, target->camera, *focus);
         desks.context.set_status(click.focus_mode ? "Preview's focus goes with it at TAKE (the camera is live)."
                                         : "Preview reframed; its focus goes with it at TAKE (the camera is live).",
                        false);
     } else if (moves.camera_focus_now(target->camera)) {
-        moves.start_focus_glide(target->camera, float(*focus));
+        ptz.start_focus_glide(target->camera, float(*focus));
     }
 }
 
@@ -126,7 +127,8 @@ void program_click(const MonitorPtzDesks& desks, const MonitorClick& click, floa
     const Shot& shot = *desks.context.show().shot_by_id(target->shot);
     const auto item = program_is_b ? shot.item_b : shot.item_a;
     if (!item) return;
-    auto& moves = desks.ptz.camera_moves();
+    auto& ptz = desks.ptz;
+    const auto& moves = ptz.camera_moves();
     std::array<float, 4> view{0, 0, 1, 1};
     if (auto live = moves.live_windows.find(shot.input_name); live != moves.live_windows.end()) view = live->second;
     const std::size_t side = program_is_b ? 1 : 0;
@@ -138,7 +140,7 @@ void program_click(const MonitorPtzDesks& desks, const MonitorClick& click, floa
     if (auto to = mapped_focus(shot, monitor_preset(desks, true, shot.id), in_camera); to && from)
         focus = std::pair{*from, float(*to)};
     if (click.focus_mode) {
-        if (focus) moves.start_focus_glide(target->camera, focus->second);
+        if (focus) ptz.start_focus_glide(target->camera, focus->second);
         else desks.context.set_status(map_focus_first, false);
         return;
     }
@@ -151,13 +153,14 @@ void program_click(const MonitorPtzDesks& desks, const MonitorClick& click, floa
     glide.to = {next.origin[0], next.origin[1], next.size, next.size};
     glide.camera = target->camera;
     glide.focus = focus;
-    moves.start_live_glide(std::move(glide));
+    ptz.start_live_glide(std::move(glide));
 }
 
 void preview_reset(const MonitorPtzDesks& desks, MonitorPtz& state) {
-    auto& moves = desks.ptz.camera_moves();
+    auto& ptz = desks.ptz;
+    const auto& moves = ptz.camera_moves();
     state.preview_reframed = false;
-    moves.clear_focus_at_take();
+    ptz.clear_focus_at_take();
     const Shot* found = state.reframed_shot ? desks.context.show().shot_by_id(*state.reframed_shot) : nullptr;
     if (!found) return;
     const Shot shot = *found;
@@ -174,18 +177,19 @@ void preview_reset(const MonitorPtzDesks& desks, MonitorPtz& state) {
     refresh_ptz_placeholder(desks, shot.id);
     // A camera that is live stays as it is: the TAKE brings its lens.
     if (auto camera = ptz::usb_camera_id(shot.source_ref); camera && !moves.camera_on_air(shot.source_ref))
-        moves.send_lens(*camera, saved_focus);
+        ptz.send_lens(*camera, saved_focus);
 }
 
 void program_reset(const MonitorPtzDesks& desks, bool program_is_b) {
-    auto& moves = desks.ptz.camera_moves();
+    auto& ptz = desks.ptz;
+    const auto& moves = ptz.camera_moves();
     if (moves.live_windows.empty()) return;
     const auto [source, view] = *moves.live_windows.begin();
     const Shot* shot = nullptr;
     for (const auto& slot : desks.context.show().program.rows)
         if (const Shot* s = slot ? desks.context.show().shot_by_id(*slot) : nullptr; s && s->input_name == source) shot = s;
     if (!shot) {
-        moves.end_live_moves();
+        ptz.end_live_moves();
         return;
     }
     const auto item = program_is_b ? shot->item_b : shot->item_a;
@@ -204,7 +208,7 @@ void program_reset(const MonitorPtzDesks& desks, bool program_is_b) {
             glide.focus = std::pair{*from, saved_focus ? float(*saved_focus) : *from};
     glide.end_when_done = true;
     glide.autofocus_when_done = !saved_focus;
-    moves.start_live_glide(std::move(glide));
+    ptz.start_live_glide(std::move(glide));
 }
 
 }  // namespace

@@ -70,3 +70,51 @@ void app::PtzDesk::ptz_upkeep() {
 }
 
 void app::PtzDesk::forget_obs_state() { camera_moves_->forget_obs_state(); }
+
+bool app::PtzDesk::take_camera_event(obs::UiEvent& event) { return camera_moves_->take_event(event); }
+
+void app::PtzDesk::send_ptz_move(const ptz::UsbCameraId& camera, const Shot& shot, std::uint8_t slot) {
+    camera_moves_->send_ptz_move(camera, shot, slot);
+}
+
+void app::PtzDesk::start_ptz_focus_search(const ShotId& shot, std::uint8_t slot) {
+    camera_moves_->start_ptz_focus_search(shot, slot);
+}
+
+void app::PtzDesk::slot_still_due(const ShotId& shot, std::uint8_t slot, std::chrono::milliseconds delay) {
+    camera_moves_->slot_still_due(shot, slot, delay);
+}
+
+bool app::PtzDesk::stage_placeholder(const ShotId& shot, std::uint8_t slot) {
+    return camera_moves_->stage_placeholder(shot, slot);
+}
+
+void app::PtzDesk::open_ptz_editor(const ShotId& shot, std::uint8_t slot) { camera_moves_->editor = {shot, slot}; }
+
+void app::PtzDesk::end_preset_edit() {
+    if (camera_moves_->editor) camera_moves_->close_editor(camera_moves_->editor->first);
+}
+
+void app::PtzDesk::aim(const ptz::UsbCameraId& camera, float pan, float tilt) { camera_moves_->aim(camera, pan, tilt); }
+
+void app::PtzDesk::start_focus_map(const ShotId& shot, std::uint8_t slot) { camera_moves_->start_focus_map(shot, slot); }
+
+void app::PtzDesk::set_focus_at_take(const ShotId& shot, const ptz::UsbCameraId& camera, std::uint16_t focus) {
+    camera_moves_->set_focus_at_take(shot, camera, focus);
+}
+
+void app::PtzDesk::clear_focus_at_take() { camera_moves_->clear_focus_at_take(); }
+
+void app::PtzDesk::start_focus_glide(const ptz::UsbCameraId& camera, float to) { camera_moves_->start_focus_glide(camera, to); }
+
+void app::PtzDesk::start_live_glide(LiveMoveGlide glide) { camera_moves_->start_live_glide(std::move(glide)); }
+
+void app::PtzDesk::end_live_moves() { camera_moves_->end_live_moves(); }
+
+void app::PtzDesk::send_lens(const ptz::UsbCameraId& camera, std::optional<std::uint16_t> focus) {
+    camera_moves_->send_lens(camera, focus);
+}
+
+void app::PtzDesk::watch_commands(std::function<void(const ptz::PtzCommand&)> watch) {
+    camera_moves_->on_command = std::move(watch);
+}

@@ -12,17 +12,24 @@
 #include "app/monitors/monitor_feeds.h"
 #include "app/ptz/ptz_panel.h"
 #include "show_records/live/layers.h"
+#include "ptz/ptz_thread.h"
 #include "app/status_line.h"
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+namespace obs {
+struct UiEvent;
+}
+
 namespace app {
 
 class CameraMoves;
+struct LiveMoveGlide;
 class CameraMovesObs;
 class CueDesk;
 class DeskContext;
@@ -52,7 +59,32 @@ public:
     PtzDesk(DeskContext& context, StagingDesk& staging, CueDesk& cues, std::unique_ptr<PtzHooks> hooks);
     ~PtzDesk();
 
-    CameraMoves& camera_moves() { return *camera_moves_; }
+    // What the camera moves know, to read; the rest of the window moves them through the
+    // operations below.
+    const CameraMoves& camera_moves() const { return *camera_moves_; }
+    // OBS's answers for the moves; true: taken.
+    bool take_camera_event(obs::UiEvent& event);
+    // A cue's preset: the camera moves there, its focus is searched, its still taken once the
+    // camera got there; its placeholder stands in Preview for a camera on air (true: it does).
+    void send_ptz_move(const ptz::UsbCameraId& camera, const Shot& shot, std::uint8_t slot);
+    void start_ptz_focus_search(const ShotId& shot, std::uint8_t slot);
+    void slot_still_due(const ShotId& shot, std::uint8_t slot, std::chrono::milliseconds delay);
+    bool stage_placeholder(const ShotId& shot, std::uint8_t slot);
+    // The PTZ editor of Build's Properties on a shot's slot; its preset edit ends.
+    void open_ptz_editor(const ShotId& shot, std::uint8_t slot);
+    void end_preset_edit();
+    void aim(const ptz::UsbCameraId& camera, float pan, float tilt);
+    void start_focus_map(const ShotId& shot, std::uint8_t slot);
+    // The monitors' clicks: a focus that goes with the TAKE, or is glided to now; a live move's
+    // glide and its end; the lens sent.
+    void set_focus_at_take(const ShotId& shot, const ptz::UsbCameraId& camera, std::uint16_t focus);
+    void clear_focus_at_take();
+    void start_focus_glide(const ptz::UsbCameraId& camera, float to);
+    void start_live_glide(LiveMoveGlide glide);
+    void end_live_moves();
+    void send_lens(const ptz::UsbCameraId& camera, std::optional<std::uint16_t> focus);
+    // Every command sent to a camera is shown to `watch` too (korvane-dev prints them).
+    void watch_commands(std::function<void(const ptz::PtzCommand&)> watch);
     // Makes the camera moves over OBS's handle (or a stand-in that says what isn't reached).
     void start_camera_moves();
     // OBS was lost: what the moves knew of its placeholders and TAKE goes.
