@@ -54,10 +54,10 @@ struct Show {
         model.pinned_group = group.id;
         model.add_group(group);
         for (std::size_t r = 0; r < 40; ++r) {
-            if (r % 2 == 0 || r < 5) model.preview.rows[r] = model.layers[r].shots[r % 3].id;
-            if (r % 3 == 0) model.program.rows[r] = model.layers[r].shots[(r + 1) % 3].id;
+            if (r % 2 == 0 || r < 5) model.put_in_preview(r, model.layers[r].shots[r % 3].id);
+            if (r % 3 == 0) model.put_on_program(r, model.layers[r].shots[(r + 1) % 3].id);
         }
-        model.preview.rows[0] = model.layers[0].shots[0].id;
+        model.put_in_preview(0, model.layers[0].shots[0].id);
     }
 };
 

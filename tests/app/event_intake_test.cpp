@@ -28,7 +28,7 @@ TEST(EventIntake, ACreatedShotGetsItsItemsAndAShotRemadeWhileInPreviewGoesBackTh
     rig.report(created);
     EXPECT_EQ(show.layers[0].shots[0].item_a, 31);
     EXPECT_EQ(show.layers[0].shots[0].item_b, 32);
-    EXPECT_EQ(show.preview.rows[0], shot.id);
+    EXPECT_EQ(show.preview().rows[0], shot.id);
     EXPECT_EQ(rig.staging_obs->shown(app::scene_b), std::vector<app::ObsItemId>{32});
 }
 

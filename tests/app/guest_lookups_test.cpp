@@ -123,8 +123,8 @@ TEST(GuestLookups, StagedAndStaleGuestShots) {
     rows[1].shots = {guest_shot(s, "Old room", "ab", "Easter_0331_ffffff"), guest_shot(s, "Dana", "cd")};
     show.set_layers(rows);
     rig.app->guest_desk().guest_room().room_guest_ids = {"ab", "cd"};
-    show.preview.rows = {show.layers[0].shots[1].id, show.layers[1].shots[1].id};
-    show.program.rows = {show.layers[0].shots[0].id, std::nullopt};
+    show.restage_preview({show.layers[0].shots[1].id, show.layers[1].shots[1].id});
+    show.restage_program({show.layers[0].shots[0].id, std::nullopt});
 
     const auto view = rig.app->guest_desk().guest_view();
     EXPECT_EQ(app::staged_guest_names(view), (std::vector<std::string>{"Choir & Band", "Dana"}))
@@ -203,7 +203,7 @@ TEST(GuestLookups, PageRecordsShareAWantedInputAndDropGuestsBeingHungUp) {
     rows[0].shots = {staged, app::Shot::make("Web", show::SourceType::BrowserSource, "https://example.com/")};
     rows[1].shots = {sharing, dana};
     show.set_layers(rows);
-    show.preview.rows = {staged.id, dana.id};
+    show.restage_preview({staged.id, dana.id});
 
     auto wanted = [&] {
         std::vector<std::pair<std::string, bool>> out;

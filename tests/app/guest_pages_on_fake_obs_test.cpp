@@ -40,9 +40,9 @@ TEST(GuestPagesOnFakeObs, AGuestPageOffScreenIsParkedAfterTheGraceAndRestoredWhe
             if (request.data["inputName"] == guest.input_name) urls.push_back(request.data["inputSettings"]["url"]);
         return urls;
     };
-    show.program.rows[0] = guest.id;
+    show.put_on_program(0, guest.id);
     ui.frame(app);
-    show.program.rows[0].reset();
+    show.put_on_program(0, std::nullopt);
     ui.frame(app);
     clock += std::chrono::milliseconds(5499);
     ui.frame(app);
@@ -53,7 +53,7 @@ TEST(GuestPagesOnFakeObs, AGuestPageOffScreenIsParkedAfterTheGraceAndRestoredWhe
     EXPECT_EQ(urls_sent(), std::vector<std::string>{"about:blank"})
         << "parked once, at the end of the grace";
 
-    show.preview.rows[0] = guest.id;
+    show.put_in_preview(0, guest.id);
     ui.frame(app);
     ASSERT_TRUE(server.wait_for_requests(2, std::chrono::seconds(10), "SetInputSettings"));
     EXPECT_EQ(urls_sent(), (std::vector<std::string>{"about:blank", guest.source_ref}));

@@ -136,11 +136,11 @@ TEST(GuestsInShots, TheFramesPassParksAPageOffScreenAndRestoresIt) {
     rig.app->staging().take_state.transition_duration_ms = 300;
     rig.app->guest_desk().assign_guest_to_shot(rig.box, "ab");
     const app::Shot guest = show.layers[1].shots[0];
-    show.preview.rows[1] = guest.id;
+    show.put_in_preview(1, guest.id);
     rig.ui.frame(*rig.app);
     EXPECT_TRUE(rig.page_calls().empty());
 
-    show.preview.rows[1].reset();
+    show.put_in_preview(1, std::nullopt);
     rig.ui.frame(*rig.app);
     rig.clock += 5299ms;
     rig.ui.frame(*rig.app);
@@ -152,7 +152,7 @@ TEST(GuestsInShots, TheFramesPassParksAPageOffScreenAndRestoresIt) {
 
     // Without OBS nothing changes; the next connected pass restores the staged page.
     rig.obs->connected = false;
-    show.program.rows[1] = guest.id;
+    show.put_on_program(1, guest.id);
     rig.ui.frame(*rig.app);
     EXPECT_TRUE(rig.page_calls().empty());
     rig.obs->connected = true;
@@ -187,7 +187,7 @@ TEST(GuestsInShots, TheGuestTilesPutALiveGuestIntoTheCuesBox) {
     app::Cue cue;
     cue.picks.push_back({app::CuePick::Kind::Shot, rig.box});
     (void)rig.app->cues().active_rundown();
-    app::edit_rundown_copy(rig.app->show(), rig.app->show().active_rundown, [&](app::Rundown& rundown) { rundown.cues = {cue}; });
+    app::edit_rundown_copy(rig.app->show(), rig.app->show().active_rundown(), [&](app::Rundown& rundown) { rundown.cues = {cue}; });
     rig.app->cues().mark_preview_cue(cue.id);
     rig.app->guest_desk().guest_room().lineup = {"ab"};
     rig.app->picture_desk().show_side_tab(app::SideTab::Guests);

@@ -55,8 +55,7 @@ TEST(SeparateFilesOnFakeObs, ARecordingArmsTheProgramCameraAndFallingBehindStops
     auto& show = app.show();
     auto camera = app::Shot::make("a/b:c", show::SourceType::Camera, "/dev/video0");
     app::edit_layer_copy(show, 0, [&](app::Layer& layer_copy) { layer_copy.shots = {camera}; });
-    show.program.rows.resize(show.layers.size());
-    show.program.rows[0] = camera.id;
+    show.put_on_program(0, camera.id);
 
     recording->store(true);
     const auto asked = std::chrono::steady_clock::now();

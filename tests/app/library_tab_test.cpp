@@ -200,7 +200,7 @@ TEST(LibraryTab, TheInUseCellNamesTheFirstCueThatShowsTheShotElseItsRow) {
         show.set_rundowns(std::move(rundowns));
     }
     app::edit_rundown_copy(show, 0, [&](app::Rundown& rundown_copy) { rundown_copy.cues = {app::Cue{}, cue}; });
-    show.active_rundown = 0;
+    show.show_rundown(0);
     ASSERT_TRUE(test_support::eventually([&] {
         ui.frame(*rig.app);
         const auto* card = row_named(ui, "card");
@@ -209,8 +209,7 @@ TEST(LibraryTab, TheInUseCellNamesTheFirstCueThatShowsTheShotElseItsRow) {
     EXPECT_TRUE(row_named(ui, "logo")->value.ends_with("| G1")) << row_named(ui, "logo")->value;
 
     // The shot on Program names the file, with its own badge: no cue shows it, so its row's tag.
-    show.program.rows.resize(show.layers.size());
-    show.program.rows[1] = card_live;
+    show.put_on_program(1, card_live);
     ui.frame(*rig.app);
     EXPECT_TRUE(row_named(ui, "card")->value.ends_with("| B1 +1")) << row_named(ui, "card")->value;
 }

@@ -86,8 +86,7 @@ TEST(LibraryPick, APictureClickedGoesIntoTheSelectedBandAndTheBandsSelectedWithI
     auto& picked = r.app().build().state.multi_selection;
     // Ben picked by his own shot, Dee's band by itself; Cy's band links to nobody.
     picked = {guest, live, loose};
-    r.show().program.rows.resize(r.show().layers.size());
-    r.show().program.rows[1] = live;
+    r.show().put_on_program(1, live);
     EXPECT_EQ(r.app().library_desk().name_bands_of_selection(selected),
               (std::vector<std::pair<std::size_t, std::size_t>>{{1, 1}, {1, 3}}))
         << "Ben's band for Ben, Dee's band itself (on Program: listed, and skipped when used)";
@@ -105,7 +104,7 @@ TEST(LibraryPick, APictureClickedGoesIntoTheSelectedBandAndTheBandsSelectedWithI
 
     // The selected band on Program takes nothing.
     r.clear_focus();
-    r.show().program.rows[1] = selected;
+    r.show().put_on_program(1, selected);
     r.click("other");
     EXPECT_EQ(r.shot(selected).source_ref, r.file("band.png"));
 }
@@ -128,8 +127,7 @@ TEST(LibraryPick, APictureClickedForATitleBacksIt) {
     r.click("clip");
     EXPECT_EQ(r.shot(backed).source_ref, r.file("band.png"));
     r.clear_focus();
-    r.show().program.rows.resize(r.show().layers.size());
-    r.show().program.rows[1] = backed;
+    r.show().put_on_program(1, backed);
     r.click("other");
     EXPECT_EQ(r.shot(backed).source_ref, r.file("band.png"));
 }

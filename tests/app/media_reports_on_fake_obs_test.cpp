@@ -33,8 +33,7 @@ app::Shot media_shot(const std::string& name) {
 std::pair<std::string, std::string> intro_and_walk_in_on_air(app::ShowModel& show) {
     app::edit_layer_copy(show, 0, [&](app::Layer& layer_copy) { layer_copy.shots = {media_shot("Intro")}; });
     app::edit_layer_copy(show, 1, [&](app::Layer& layer_copy) { layer_copy.shots = {media_shot("Walk-in")}; });
-    show.program.rows.resize(show.layers.size());
-    show.program.rows[1] = show.layers[1].shots[0].id;
+    show.put_on_program(1, show.layers[1].shots[0].id);
     return {show.layers[0].shots[0].input_name, show.layers[1].shots[0].input_name};
 }
 
@@ -207,8 +206,7 @@ TEST(MediaReportsOnFakeObs, ClearResidualShotsKeepsTheViewInputsOfAStagedCamera)
     ASSERT_TRUE(test_support::eventually([&] { return answered->load() >= 1; }));
     auto& show = rig.a().show();
     app::edit_layer_copy(show, 0, [&](app::Layer& layer_copy) { layer_copy.shots = {shot}; });
-    show.preview.rows.resize(show.layers.size());
-    show.preview.rows[0] = shot.id;
+    show.put_in_preview(0, shot.id);
     made->store(true);
     rig.ui.frame(rig.a(), {"Monitors"});
     rig.ui.frame(rig.a(), {"🗑 Clear Residual Shots"});
@@ -270,8 +268,7 @@ TEST(MediaReportsOnFakeObs, AClipIsPausedOnceAtItsTrimEndAndAgainAfterItIsStaged
     app::edit_layer_copy(show, 0, [&](app::Layer& layer_copy) { layer_copy.shots = {trimmed}; });
     app::edit_layer_copy(show, 1, [&](app::Layer& layer_copy) { layer_copy.shots = {before_end}; });
     app::edit_layer_copy(show, 2, [&](app::Layer& layer_copy) { layer_copy.shots = {whole}; });
-    show.preview.rows.resize(show.layers.size());
-    for (std::size_t row = 0; row < 3; ++row) show.preview.rows[row] = show.layers[row].shots[0].id;
+    for (std::size_t row = 0; row < 3; ++row) show.put_in_preview(row, show.layers[row].shots[0].id);
 
     for (int second = 0; second < 4; ++second) {
         rig.clock += std::chrono::seconds(1);

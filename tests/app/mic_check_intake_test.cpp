@@ -157,8 +157,7 @@ TEST(MicCheckIntake, AStagedMicrophoneIsCheckedWhenOBSHasMadeIt) {
     shot.audio_capture_mode = show::AudioCaptureMode::MicInput;
     auto& show = rig.app->show();
     show.add_shot(0, shot);
-    show.preview.rows.resize(std::max<std::size_t>(show.preview.rows.size(), 1));
-    show.preview.rows[0] = shot.id;
+    show.put_in_preview(0, shot.id);
 
     obs::ui_event::ShotUpdated updated;
     updated.shot = shot.id.bytes;

@@ -58,8 +58,7 @@ app::Shot stage_a_card(app::ShowModel& show) {
     rows[0].shots.push_back(card);
     show.set_layers(std::move(rows));
     show.take_still(card.input_name, obs::StillPicture{320, 180, {}});
-    show.preview.rows.resize(1);
-    show.preview.rows[0] = card.id;
+    show.put_in_preview(0, card.id);
     return card;
 }
 
@@ -140,8 +139,7 @@ TEST(PortraitOnFakeObs, ASideIsReadyOnceItsCurrentPlanIsSentAndBuilt) {
 
     // On Program, a group edited in Preview shows the version that went on air; the App keeps
     // holding the edited one.
-    show.program.rows.resize(1);
-    show.program.rows[0] = card.id;
+    show.put_on_program(0, card.id);
     const auto full_screen = app.picture_desk().portrait_picture_plan(app::PictureMode::Program);
     app::LayoutGroupEdit edit;
     edit.versions[0].placements = {{card.id, show::Placement::Custom{0.5f, 0.5f, 0.25f, 0.25f}}};

@@ -86,7 +86,7 @@ TEST(PreshowChecksWindow, TheChipShowsTheIssuesAndOpensToEveryRow) {
     p.app().show().take_device_list(obs::InputRole::Microphone, {});
     const auto clip = p.add("Clip", show::SourceType::Video, "/m/clip.mp4").id;
     app::edit_shot_copy(p.app().show(), clip, [](app::Shot& s) { s.audio_monitor = show::AudioMonitor::MonitorOnly; });
-    p.app().show().program.rows.at(0) = clip;
+    p.app().show().put_on_program(0, clip);
     p.frame();
     const auto chip_text = p.chip(3);
     const auto* chip = p.ui.drawn.find(chip_text, "button");

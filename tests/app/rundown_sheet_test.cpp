@@ -103,7 +103,7 @@ struct SheetRig : Rig {
     // What a ListWriter wrote: a line a cue.
     static std::string text_of(const fs::path& sheet) { return files::read(sheet).value_or(""); }
     bool preview_as_before() const {
-        const auto& preview = app->show().preview.rows;
+        const auto& preview = app->show().preview().rows;
         return !preview[0] && preview[1] == app->show().layers[1].shots[1].id;
     }
 };
@@ -323,7 +323,7 @@ TEST(RundownSheetJob, AShotObsNeverPlacedIsWaitedForOnce) {
     const auto lost = rig.id(0, 1);
     // Once staged, OBS loses the shot's item in Preview's scene and never reports it again.
     const auto never_placed = [&] {
-        if (rig.app->show().preview.rows[0] == lost)
+        if (rig.app->show().preview().rows[0] == lost)
             app::edit_shot_copy(rig.app->show(), lost, [&](app::Shot& edited) {
                 edited.item_b.reset();
             });
@@ -367,7 +367,7 @@ TEST(RundownSheetJob, PreviewGetsBackTheCueItHeldNotTheLastBuiltOne) {
     rig.make_sheet();
     rig.run_staging_obs();
     EXPECT_EQ(rig.app->cues().preview_cue(), staged);
-    const auto& preview = rig.app->show().preview.rows;
+    const auto& preview = rig.app->show().preview().rows;
     EXPECT_EQ(preview[0], rig.id(0, 1));
     EXPECT_EQ(rig.app->cues().build_cue(), cues[2].id);
 }

@@ -176,8 +176,8 @@ TEST(ScrollWordsOnFakeObs, WordsOfTheirOwnIn916GetATallPageThatFollowsTheirText)
     auto words = app::Shot::make("Lyrics", show::SourceType::ScrollText, "Amazing grace\nhow sweet");
     words.tall_words = show::TallWords{48, 84};
     app::edit_layer_copy(show, 0, [&](app::Layer& layer_copy) { layer_copy.shots = {words}; });
-    show.preview.rows.assign(show.layers.size(), std::nullopt);
-    show.preview.rows[0] = words.id;
+    show.restage_preview(std::vector<app::StagingSlot>(show.layers.size()));
+    show.put_in_preview(0, words.id);
     app.picture_desk().set_portrait_monitor_open(true);
     const auto& pages = app.title_desk().scroll_words().portrait_pages;
     ASSERT_TRUE(rig.ui.frames_until(app, [&] { return pages.contains(words.id); }, std::chrono::seconds(10)));
@@ -204,7 +204,7 @@ TEST(ScrollWordsOnFakeObs, WordsOfTheirOwnIn916GetATallPageThatFollowsTheirText)
     ASSERT_TRUE(rig.ui.frames_until(app, [&] { return pages.at(words.id).path != first.path; }, std::chrono::seconds(10)));
     EXPECT_FALSE(std::filesystem::exists(page)) << "the shot's older tall page is swept";
 
-    show.preview.rows[0].reset();
+    show.put_in_preview(0, std::nullopt);
     app::edit_layer_copy(show, 0, [&](app::Layer& layer_copy) { layer_copy.shots.clear(); });
     rig.clock += std::chrono::milliseconds(600);
     EXPECT_TRUE(rig.ui.frames_until(app, [&] { return pages.empty(); }, std::chrono::seconds(10)));

@@ -110,8 +110,8 @@ TEST(AppShow, ANewAppHoldsTheThreeDefaultRows) {
     std::vector<std::string> names;
     for (const auto& layer : rig.app->show().layers) names.push_back(std::string(layer.name_text()));
     EXPECT_EQ(names, (std::vector<std::string>{"Layer 1", "Badge", "Audio"}));
-    EXPECT_EQ(rig.app->show().preview.rows.size(), 3u);
-    EXPECT_EQ(rig.app->show().program.rows.size(), 3u);
+    EXPECT_EQ(rig.app->show().preview().rows.size(), 3u);
+    EXPECT_EQ(rig.app->show().program().rows.size(), 3u);
 }
 
 TEST(AppShow, AConnectCarriesTheShowsInputsAndTheObsSetting) {

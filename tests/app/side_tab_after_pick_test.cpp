@@ -104,8 +104,7 @@ TEST(SideTabAfterPick, ASourceChosenAfterTheKindLeftShowsBuildTabGoesBackToItOnc
     OwnServicesRig r;
     r.set_scene(true, SideTab::Build, false);
     const auto camera = r.add(0, app::Shot::make("Desk cam", show::SourceType::Camera, "/dev/video7"));
-    r.show().preview.rows.resize(r.show().layers.size());
-    r.show().preview.rows[0] = r.show().layers[0].shots[camera].id;
+    r.show().put_in_preview(0, r.show().layers[0].shots[camera].id);
     // Selecting the camera turns the panel to Feeds, where its camera is chosen.
     app::select_staged_shot_in_row(r.app().build(), 0);
     ASSERT_EQ(r.tab(), SideTab::Feeds);

@@ -30,7 +30,7 @@ struct SlidesOnAir : IntakeRig {
         slides = shot.id;
         other = app->show().layers[0].shots[0].id;
         app->show().add_shot(0, std::move(shot));
-        app->show().program.rows.at(0) = slides;
+        app->show().put_on_program(0, slides);
     }
     void frames_until(std::chrono::seconds at) {
         ui.frame(*app);
@@ -44,22 +44,22 @@ struct SlidesOnAir : IntakeRig {
 TEST(SlideShowsOnAir, AShowThatEndsInStandbyClearsItsRow) {
     SlidesOnAir rig;
     rig.frames_until(3s);
-    EXPECT_EQ(rig.app->show().program.rows.at(0), rig.slides) << "its slide's time isn't up yet";
+    EXPECT_EQ(rig.app->show().program().rows.at(0), rig.slides) << "its slide's time isn't up yet";
     rig.frames_until(2s);
     EXPECT_TRUE(status_said(*rig.app, "Slideshow finished - its layer is on standby.", false));
-    EXPECT_FALSE(rig.app->show().program.rows.at(0)) << "the row went to standby";
+    EXPECT_FALSE(rig.app->show().program().rows.at(0)) << "the row went to standby";
 }
 
 TEST(SlideShowsOnAir, AShowThatEndsWithAnotherShotInPreviewHoldsItsLastSlide) {
     SlidesOnAir rig;
-    rig.app->show().preview.rows.at(0) = rig.other;
+    rig.app->show().put_in_preview(0, rig.other);
     rig.frames_until(5s);
     EXPECT_TRUE(status_said(*rig.app,
                             "Slideshow finished, but another shot is staged on its layer - holding the last slide "
                             "rather than clearing your staging.",
                             false));
-    EXPECT_EQ(rig.app->show().program.rows.at(0), rig.slides);
-    EXPECT_EQ(rig.app->show().preview.rows.at(0), rig.other);
+    EXPECT_EQ(rig.app->show().program().rows.at(0), rig.slides);
+    EXPECT_EQ(rig.app->show().preview().rows.at(0), rig.other);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST(StagingGroups, TheModelsGroupStagingGoesToTheDesk) {
     rig.frame();
     EXPECT_EQ(show.pinned_group, rig.panel);
     EXPECT_TRUE(show.group_or_cue_staged);
-    EXPECT_EQ(show.preview.rows, (std::vector<app::StagingSlot>{rig.id(0, 0), rig.id(1, 0), std::nullopt}));
+    EXPECT_EQ(show.preview().rows, (std::vector<app::StagingSlot>{rig.id(0, 0), rig.id(1, 0), std::nullopt}));
     const auto preview_side = !rig.staging_obs->program_b;
     EXPECT_EQ(rig.staging_obs->shown(preview_side),
               (std::vector<app::ObsItemId>{*show.layers[0].shots[0].item_b, *show.layers[1].shots[0].item_b}));
@@ -81,7 +81,7 @@ TEST(StagingGroups, EmptyingTheGroupsRowDetachesItAndNotesTheShotsItLetGo) {
     rig.frame();
     EXPECT_TRUE(show.layout_groups.empty());
     EXPECT_FALSE(show.pinned_group);
-    EXPECT_FALSE(show.preview.rows[1]) << "the guest leaves Preview with the group";
+    EXPECT_FALSE(show.preview().rows[1]) << "the guest leaves Preview with the group";
     EXPECT_TRUE(rig.staging_obs->shown(!rig.staging_obs->program_b).empty());
     // The frame deals with the note: the operator's own guest shot stays in the show.
     EXPECT_FALSE(show.released_shots().contains(guest));

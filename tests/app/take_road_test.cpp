@@ -50,14 +50,14 @@ TEST(TakeRoad, TheTakeButtonPutsPreviewOnAirAndTheNextFramesClearPreview) {
 
     rig.frame({"⏺ TAKE"});
     EXPECT_TRUE(rig.ui.drawn.has("⏺ TAKE"));
-    EXPECT_EQ(rig.app->show().program.rows[0], rig.id(0, 1));
+    EXPECT_EQ(rig.app->show().program().rows[0], rig.id(0, 1));
     EXPECT_TRUE(rig.staging_obs->program_b);
 
     rig.frame();  // TakeDone reaches the pump; the clear waits for the 300 ms fade
-    EXPECT_EQ(rig.app->show().preview.rows[0], rig.id(0, 1));
+    EXPECT_EQ(rig.app->show().preview().rows[0], rig.id(0, 1));
     rig.clock += 300ms;
     rig.frame();
-    EXPECT_FALSE(rig.app->show().preview.rows[0]);
+    EXPECT_FALSE(rig.app->show().preview().rows[0]);
     EXPECT_EQ(rig.staging_obs->shown(app::scene_b), (std::vector<app::ObsItemId>{*rig.app->show().layers[0].shots[1].item_b}));
     EXPECT_TRUE(rig.staging_obs->shown(app::scene_a).empty());
 }
@@ -101,7 +101,7 @@ TEST(TakeRoad, UnfilledPlaceholdersOpenThePromptAndASecondPressGoesOn) {
 
     rig.frame({"⏺ TAKE"});
     EXPECT_EQ(rig.app->staging().take_state.take_count, 1u);
-    EXPECT_EQ(show.program.rows, (std::vector<app::StagingSlot>{std::nullopt, rig.id(1, 1)}));
+    EXPECT_EQ(show.program().rows, (std::vector<app::StagingSlot>{std::nullopt, rig.id(1, 1)}));
     rig.frame();
     EXPECT_FALSE(rig.ui.drawn.has("⚠ Cameras 0: no camera chosen"));
 }

@@ -53,9 +53,8 @@ TEST(ToolsMenu, SevenItemsInOrderWithTheLiveCount) {
     auto& show = rig.a().show();
     app::edit_layer_copy(show, 0, [&](app::Layer& layer_copy) { layer_copy.shots = {clip("Intro")}; });
     app::edit_layer_copy(show, 1, [&](app::Layer& layer_copy) { layer_copy.shots = {clip("Walk-in")}; });
-    show.program.rows.resize(show.layers.size());
-    show.program.rows[0] = show.layers[0].shots[0].id;
-    show.program.rows[1] = show.layers[1].shots[0].id;
+    show.put_on_program(0, show.layers[0].shots[0].id);
+    show.put_on_program(1, show.layers[1].shots[0].id);
     const auto items = tools_items(rig);
     EXPECT_EQ(items, (std::vector<std::pair<std::string, bool>>{{"Rehearse with on-air rules", true},
                                                                  {"⏹ Clear all layers to standby (2 live)", true},
@@ -88,8 +87,7 @@ TEST(ToolsMenu, ResyncPushesEveryMediaShotOffAirAndKeepsTheOnAirDrift) {
     song.audio_capture_mode = show::AudioCaptureMode::File;
     app::edit_layer_copy(show, 0, [&](app::Layer& layer_copy) { layer_copy.shots = {clip("Intro"), clip("Outro")}; });
     app::edit_layer_copy(show, 1, [&](app::Layer& layer_copy) { layer_copy.shots = {clip("Walk-in"), song}; });
-    show.program.rows.resize(show.layers.size());
-    show.program.rows[0] = show.layers[0].shots[0].id;
+    show.put_on_program(0, show.layers[0].shots[0].id);
     const std::string on_air = show.layers[0].shots[0].input_name;
 
     press_in_tools(rig, "⟳ Resync all shots to OBS");

@@ -236,7 +236,7 @@ TEST(TourFrame, ATourOnItsOwnScreensOffersPreviewsLayoutAreasInShow) {
     auto shot = app::Shot::make("Slide", show::SourceType::Title, "");
     shot.box_label = "SLIDE";
     show.add_shot(0, shot);
-    show.preview.rows.at(0) = shot.id;
+    show.put_in_preview(0, shot.id);
     ui.frame(*rig.app);
     const app::AnchorRect* preview = rig.app->onboarding_desk().tour().anchors.find("preview");
     ASSERT_NE(preview, nullptr);

@@ -151,7 +151,7 @@ protected:
         const auto count = app->staging().take_state.take_count;
         frame({"⏺ TAKE"});
         if (app->staging().take_state.take_count != count + 1) return false;
-        return frames_until([&] { return !app->staging().transition_running() && show().preview.rows[0] == std::nullopt; });
+        return frames_until([&] { return !app->staging().transition_running() && show().preview().rows[0] == std::nullopt; });
     }
 
     // (item, source, shown) of a scene in stacking order.

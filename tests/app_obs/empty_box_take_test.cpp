@@ -42,7 +42,7 @@ TEST_F(AppOnObs, ATakeKeepsAnEmptyLayoutBoxOffProgramAndPutsUpTheRest) {
         left_input = show().shot_by_id(left)->input_name;
         right_input = show().shot_by_id(right)->input_name;
         const auto shown = shown_sources("Korvane B");
-        return show().preview.holds(left) && show().preview.holds(right) &&
+        return show().preview().holds(left) && show().preview().holds(right) &&
                std::count(shown.begin(), shown.end(), left_input) && std::count(shown.begin(), shown.end(), right_input);
     })) << "the layout was never staged in Preview with both boxes: Korvane B shows "
         << ::testing::PrintToString(shown_sources("Korvane B"));
@@ -54,8 +54,8 @@ TEST_F(AppOnObs, ATakeKeepsAnEmptyLayoutBoxOffProgramAndPutsUpTheRest) {
     EXPECT_EQ(app->status().history.back().text,
               "Left is still an empty box: kept off air, the TAKE put up the rest. Choose what goes in it on its tile "
               "in Build.");
-    EXPECT_TRUE(show().program.holds(right));
-    EXPECT_FALSE(show().program.holds(left));
+    EXPECT_TRUE(show().program().holds(right));
+    EXPECT_FALSE(show().program().holds(left));
     ASSERT_TRUE(frames_until([&] {
         return inspect->call("GetCurrentProgramScene")["currentProgramSceneName"] == "Korvane B" &&
                !app->staging().transition_running();
@@ -82,7 +82,7 @@ TEST_F(AppOnObs, ATakeOfNothingButAnEmptyBoxIsRefusedAndProgramStays) {
     const auto main = *show().layout_groups[0].parts[0].shot;
     ASSERT_TRUE(frames_until([&] {
         const auto* box = show().shot_by_id(main);
-        return box && box->item_a && box->item_b && show().preview.holds(main);
+        return box && box->item_a && box->item_b && show().preview().holds(main);
     })) << "the box was never staged in Preview";
 
     const auto count = app->staging().take_state.take_count;
@@ -91,8 +91,8 @@ TEST_F(AppOnObs, ATakeOfNothingButAnEmptyBoxIsRefusedAndProgramStays) {
     EXPECT_EQ(app->status().history.back().text,
               "Nothing to TAKE: Main is still an empty box, and Program stays as it is. Choose what goes in it on its "
               "tile in Build.");
-    EXPECT_FALSE(show().program.holds(main));
-    EXPECT_TRUE(show().preview.holds(main)) << "the box left Preview";
+    EXPECT_FALSE(show().program().holds(main));
+    EXPECT_TRUE(show().preview().holds(main)) << "the box left Preview";
     for (int i = 0; i < 10; ++i) {
         frame();
         ASSERT_EQ(inspect->call("GetCurrentProgramScene")["currentProgramSceneName"], program_before)

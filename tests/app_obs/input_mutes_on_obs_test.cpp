@@ -13,7 +13,7 @@ TEST_F(InputMutesOnObs, AMuteMadeInOBSReachesTheStagedShot) {
     library_test::make_clip(folder.path() / "talk.mp4", 160, 90, 1);
     const auto id = commit_clip("Talk", folder.path() / "talk.mp4");
     ASSERT_FALSE(HasFailure());
-    show().preview.rows.at(0) = id;
+    show().put_in_preview(0, id);
     const auto input = show().shot_by_id(id)->input_name;
     ASSERT_FALSE(show().shot_by_id(id)->muted);
 

@@ -38,7 +38,7 @@ TEST_F(AppOnObs, AnEditOfAShotOnAirAndInPreviewChangesProgramOnlyAtTake) {
     app->staging().stage_shot(0, show().find_shot(id)->second);
     ASSERT_TRUE(frames_until([&] { return shown_sources("Korvane B").size() == 1; }));
     ASSERT_TRUE(take());
-    ASSERT_EQ(show().program.rows[0], id);
+    ASSERT_EQ(show().program().rows[0], id);
     // Program is "Korvane B" now; the shot goes into Preview as well.
     app->staging().stage_shot(0, show().find_shot(id)->second);
     const app::Shot live = *show().shot_by_id(id);
@@ -58,7 +58,7 @@ TEST_F(AppOnObs, AnEditOfAShotOnAirAndInPreviewChangesProgramOnlyAtTake) {
     EXPECT_EQ(app->status().history.back().text, "Red box is on air: the change is in Preview, to TAKE.");
 
     // The copy is made in OBS and staged in Preview once OBS reports it.
-    ASSERT_TRUE(frames_until([&] { return show().preview.rows[0] == copy_id; }));
+    ASSERT_TRUE(frames_until([&] { return show().preview().rows[0] == copy_id; }));
     const app::Shot copy = *show().shot_by_id(copy_id);
     ASSERT_TRUE(frames_until([&] { return shown_sources("Korvane A") == std::vector<std::string>{copy.input_name}; }));
     EXPECT_EQ(settings_of(copy.input_name)["color"].get<std::uint32_t>(), 0xFFFF0000u);
@@ -75,7 +75,7 @@ TEST_F(AppOnObs, AnEditOfAShotOnAirAndInPreviewChangesProgramOnlyAtTake) {
 
     // TAKE: Program shows the change, and the old shot leaves the show and OBS.
     ASSERT_TRUE(take());
-    EXPECT_EQ(show().program.rows[0], copy_id);
+    EXPECT_EQ(show().program().rows[0], copy_id);
     EXPECT_EQ(shown_sources("Korvane A"), std::vector<std::string>{copy.input_name});
     EXPECT_FLOAT_EQ(transform("Korvane A", *copy.item_a)["positionX"].get<float>(), 960.0f);
     EXPECT_TRUE(frames_until([&] { return !show().find_shot(id); }));

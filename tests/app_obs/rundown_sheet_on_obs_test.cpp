@@ -22,12 +22,12 @@ TEST_F(AppOnObs, ARundownSheetPhotographsEachCueAndGivesBothScenesBack) {
     }
     show().set_rundowns({rundown});
     // Green on air first: its cue is photographed on Program, not opened again.
-    show().active_rundown = 0;
+    show().show_rundown(0);
     app->cues().open_cue(rundown.cues[1].id);
     frame({"⏺ TAKE"});
     // The cue after it comes up in Preview once the TAKE is over.
     ASSERT_TRUE(frames_until([&] {
-        return !app->staging().transition_running() && show().program.rows[0] == rundown.cues[1].picks[0].id &&
+        return !app->staging().transition_running() && show().program().rows[0] == rundown.cues[1].picks[0].id &&
                app->cues().preview_cue() == rundown.cues[2].id;
     }));
     const bool program_b = obs->handle()->program_is_b();

@@ -120,7 +120,7 @@ TEST_F(WebPagesOnObs, EditUndoAfterDeletingACuesPageShotBringsTheShotBackInOBS) 
     show().set_rundowns({rundown});
     frame();
     app->cues().open_cue(cue);
-    ASSERT_TRUE(frames_until([&] { return show().preview.holds(id); })) << "the cue is up in Preview";
+    ASSERT_TRUE(frames_until([&] { return show().preview().holds(id); })) << "the cue is up in Preview";
 
     show().remove_shot(0, index);
     ASSERT_TRUE(frames_until([&] { return app->cues().cue_undo_ready() && !input_listed(*inspect, input); }))

@@ -65,14 +65,14 @@ TEST(FrozenObs, TheOperatorIsToldTakeWaitsAndTheStagingsFollowOBSAfterwards) {
     EXPECT_TRUE(korvane.frames_until(
         [&] {
             shown = obs_rows(obs, show);
-            return rows_of(show.program, show) == shown.program &&
-                   rows_of(show.preview, show) == shown.preview;
+            return rows_of(show.program(), show) == shown.program &&
+                   rows_of(show.preview(), show) == shown.preview;
         },
         30s))
         << "OBS shows " << (shown.program[0] == red ? "Red" : shown.program[0] == green ? "Green" : "nothing")
-        << " on Program, Korvane " << (show.program.rows[0] == red ? "Red" : show.program.rows[0] == green ? "Green" : "nothing");
+        << " on Program, Korvane " << (show.program().rows[0] == red ? "Red" : show.program().rows[0] == green ? "Green" : "nothing");
     korvane.frames_until([] { return false; }, 3s);
     shown = obs_rows(obs, show);
-    EXPECT_EQ(rows_of(show.program, show), shown.program) << "Program drifted again";
-    EXPECT_EQ(rows_of(show.preview, show), shown.preview) << "Preview drifted again";
+    EXPECT_EQ(rows_of(show.program(), show), shown.program) << "Program drifted again";
+    EXPECT_EQ(rows_of(show.preview(), show), shown.preview) << "Preview drifted again";
 }

@@ -64,8 +64,7 @@ TEST(ProgramPictureOnPrivateObs, TheShowsProgramShotIsOnTheProgramRingBeforeAnyT
     Korvane korvane;
     auto& show = korvane.app->show();
     const auto id = add_colour_shot(*korvane.app, "Program red", {255, 0, 0}, 0);
-    show.program.rows.resize(std::max<std::size_t>(show.program.rows.size(), 1));
-    show.program.rows[0] = id;
+    show.put_on_program(0, id);
 
     ASSERT_TRUE(korvane.connect()) << "never connected";
     // The program ring of this connection's feeds, as the App's monitor reads it.

@@ -52,13 +52,13 @@ TEST(RestartWhileOnAir, TheNextRunTakesWhatOBSShowsAsItsOwn) {
     ASSERT_TRUE(second.connect()) << "never connected again";
     auto& show = app.show();
     ASSERT_TRUE(second.frames_until(
-        [&] { return name_in(show, show.program.rows.empty() ? std::nullopt : show.program.rows[0]) == "Red"; }, 60s))
-        << "Program holds " << name_in(show, show.program.rows.empty() ? std::nullopt : show.program.rows[0])
+        [&] { return name_in(show, show.program().rows.empty() ? std::nullopt : show.program().rows[0]) == "Red"; }, 60s))
+        << "Program holds " << name_in(show, show.program().rows.empty() ? std::nullopt : show.program().rows[0])
         << said_lines(app);
     second.frames_until([] { return false; }, 3s);
-    EXPECT_EQ(name_in(show, show.program.rows[0]), "Red");
-    ASSERT_FALSE(show.preview.rows.empty());
-    EXPECT_EQ(name_in(show, show.preview.rows[0]), "Green");
+    EXPECT_EQ(name_in(show, show.program().rows[0]), "Red");
+    ASSERT_FALSE(show.preview().rows.empty());
+    EXPECT_EQ(name_in(show, show.preview().rows[0]), "Green");
     for (const auto& entry : app.status().history)
         EXPECT_EQ(entry.text.find("leftover"), std::string::npos) << entry.text;
     const auto& cues = app.cues();
@@ -71,6 +71,6 @@ TEST(RestartWhileOnAir, TheNextRunTakesWhatOBSShowsAsItsOwn) {
     // OBS still shows them, as the restarted Korvane's own shots.
     auto obs = behind_korvanes_back();
     auto rows = obs_rows(obs, show);
-    EXPECT_EQ(rows.program[0], show.program.rows[0]);
-    EXPECT_EQ(rows.preview[0], show.preview.rows[0]);
+    EXPECT_EQ(rows.program[0], show.program().rows[0]);
+    EXPECT_EQ(rows.preview[0], show.preview().rows[0]);
 }

@@ -62,12 +62,12 @@ TEST(AppResync, QuittingObsAndReconnectingPutsTheShowBack) {
     ASSERT_TRUE(k.frames_until([&] { return !desk.transition_running(); }, 30s));
     desk.take_pressed();
     ASSERT_TRUE(k.frames_until(
-        [&] { return model.program.rows[0] == k.shot(red).id && !model.preview.rows[0] && !desk.transition_running(); },
+        [&] { return model.program().rows[0] == k.shot(red).id && !model.preview().rows[0] && !desk.transition_running(); },
         30s))
         << k.log();
     desk.stage_shot(0, blue);
     k.frames_until([] { return false; }, 2s);
-    ASSERT_EQ(model.preview.rows[0], k.shot(blue).id);
+    ASSERT_EQ(model.preview().rows[0], k.shot(blue).id);
 
     auto obs = k.inspector();
     const std::string program_scene = obs->call("GetCurrentProgramScene")["currentProgramSceneName"];
@@ -87,7 +87,7 @@ TEST(AppResync, QuittingObsAndReconnectingPutsTheShowBack) {
     }
     obs->request("RemoveInput", {{"inputName", blue_input}});
     ASSERT_TRUE(k.frames_until(
-        [&] { return model.program.rows[0] == k.shot(green).id && model.preview.rows[0] == k.shot(green).id; }, 20s))
+        [&] { return model.program().rows[0] == k.shot(green).id && model.preview().rows[0] == k.shot(green).id; }, 20s))
         << k.log();
     EXPECT_TRUE(k.logged("Changed in OBS: ")) << k.log();
     obs.reset();
@@ -130,6 +130,6 @@ TEST(AppResync, QuittingObsAndReconnectingPutsTheShowBack) {
     const auto blue_items = items_of(*obs, "Korvane A", blue_input);
     ASSERT_EQ(blue_items.size(), 1u);
     EXPECT_EQ(k.shot(blue).item_a, blue_items.begin()->first);
-    EXPECT_EQ(model.program.rows[0], k.shot(green).id);
-    EXPECT_EQ(model.preview.rows[0], k.shot(green).id);
+    EXPECT_EQ(model.program().rows[0], k.shot(green).id);
+    EXPECT_EQ(model.preview().rows[0], k.shot(green).id);
 }

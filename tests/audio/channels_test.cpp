@@ -111,7 +111,7 @@ TEST_F(AudioShotChoice, ARestingChannelStandsForTheShotThatLastSounded) {
     frame();
     auto slot = audio.channel_shot(0);
     EXPECT_EQ(*slot, (app::ChannelSlot{shot(0, 1).id, 0, 1, true}));
-    model.preview.rows[0].reset();
+    model.put_in_preview(0, std::nullopt);
     frame();
     EXPECT_EQ(*audio.channel_shot(0), (app::ChannelSlot{shot(0, 1).id, 0, 0, false}));
 }

@@ -119,8 +119,8 @@ TEST_F(GlobalFilters, EachStagedSoundGetsTheStackOnceMutedOrSilentAndStagingItAg
     EXPECT_THAT(take_calls("add filter"), ElementsAre("add filter [Limiter] to [" + std::min(clip, feed) + ", " +
                                           std::max(clip, feed) + "]"));
 
-    model.program.rows[0].reset();
-    model.preview.rows[0].reset();
+    model.put_on_program(0, std::nullopt);
+    model.put_in_preview(0, std::nullopt);
     clock += std::chrono::seconds(2);
     frame();
     in_preview(0, 0);

@@ -52,8 +52,8 @@ protected:
         return model.layers.at(row).shots.back();
     }
     const app::Shot& shot(std::size_t row, std::size_t index) { return model.layers.at(row).shots.at(index); }
-    void on_program(std::size_t row, std::size_t index) { model.program.rows.at(row) = shot(row, index).id; }
-    void in_preview(std::size_t row, std::size_t index) { model.preview.rows.at(row) = shot(row, index).id; }
+    void on_program(std::size_t row, std::size_t index) { model.put_on_program(row, shot(row, index).id); }
+    void in_preview(std::size_t row, std::size_t index) { model.put_in_preview(row, shot(row, index).id); }
     void frame(bool layer_mode = true, bool midi = false) { audio.frame({layer_mode, midi}); }
     // OBS's answers, as the frame's event pump hands them over.
     void pump() {

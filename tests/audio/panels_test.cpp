@@ -155,7 +155,7 @@ TEST_F(AudioPanels, AStripIsNamedByTheNameBandThatFollowsItsShot) {
     EXPECT_FALSE(drawn.has("Cam 1"));
     // Without a band the strip keeps the shot's own name; a resting strip is named alike.
     app::edit_shot_copy(model, band.id, [&](app::Shot& edited) { edited.source_ref.clear(); });
-    model.program.rows.at(0).reset();
+    model.put_on_program(0, std::nullopt);
     frame();
     panel(facts_of(false));
     EXPECT_TRUE(drawn.has("Cam 1"));

@@ -88,7 +88,7 @@ TEST_F(AudioInObs, TheGainMuteAndSoloReachOBS) {
     ASSERT_NO_FATAL_FAILURE(step(R"({"take": true})"));
     ASSERT_TRUE(test_support::eventually([&] {
         (void)app::run_scenario_step(context, Json::parse(R"({"frame": true})"));
-        return model.program.holds(model.layers[1].shots[0].id);
+        return model.program().holds(model.layers[1].shots[0].id);
     }));
     ASSERT_NO_FATAL_FAILURE(step(R"({"program_level_db": -6})"));
     ASSERT_NO_FATAL_FAILURE(step(R"({"background_gain": 0.5})"));

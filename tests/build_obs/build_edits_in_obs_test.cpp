@@ -92,7 +92,7 @@ TEST(BuildEditsInObs, RowsPanelEditsLeaveProgramAsItWas) {
                             [](const nlohmann::json& item) { return item["sceneItemEnabled"].get<bool>(); }),
               3)
         << on_air.dump();
-    const auto program_rows = model.program.rows;
+    const auto program_rows = model.program().rows;
 
     for (const char* edit : {
              R"({"rows": {"select_shot": [3, 1]}})",
@@ -116,8 +116,8 @@ TEST(BuildEditsInObs, RowsPanelEditsLeaveProgramAsItWas) {
         ASSERT_NO_FATAL_FAILURE(step(R"({"frame": true})"));
         EXPECT_EQ(program_items(), on_air) << edit;
         // Rows that ADD makes come on top, empty on Program.
-        ASSERT_GE(model.program.rows.size(), program_rows.size()) << edit;
-        EXPECT_TRUE(std::equal(program_rows.begin(), program_rows.end(), model.program.rows.begin())) << edit;
+        ASSERT_GE(model.program().rows.size(), program_rows.size()) << edit;
+        EXPECT_TRUE(std::equal(program_rows.begin(), program_rows.end(), model.program().rows.begin())) << edit;
     }
     // What was refused said why, and the delete of a row on air waits for its confirmation.
     EXPECT_EQ(build.state.pending_layer_delete, 3u);

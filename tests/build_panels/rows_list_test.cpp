@@ -233,7 +233,7 @@ TEST_F(RowsListPanel, ClickingATileStagesItAndAgainTakesItOutOfPreview) {
     frames.frame({"▶ Wide"});
     EXPECT_EQ(requests.stage_shot, (app::RowShot{0, 0}));
     EXPECT_EQ(requests.select_shot, (app::RowShot{0, 0}));
-    model.preview.rows[0] = id(0, 0);
+    model.put_in_preview(0, id(0, 0));
     frames.frame({"🟢 Wide"});
     EXPECT_FALSE(requests.stage_shot);
     EXPECT_EQ(requests.unstage_preview_row, 0u);
@@ -327,7 +327,7 @@ TEST_F(RowsListPanel, APendingPickShowsEachTilesAnswer) {
     add(0, "Band", show::SourceType::LowerThird);
     app::edit_shot_copy(model, add(0, "GM").id, [](app::Shot& box) { box.box_wants = show::SourceType::Camera; });
     add(0, "Live", show::SourceType::Image);
-    model.program.rows[0] = id(0, 3);
+    model.put_on_program(0, id(0, 3));
     model.pick_for_placing(app::PendingPick{"/tmp/a.png", media::MediaKind::Picture});
     frames.frame();
     struct Case {
@@ -361,7 +361,7 @@ TEST_F(RowsListPanel, BadgeRowListsEveryBadgeWithItsSwitch) {
     layer("More", [](app::Layer& l) { l.badge = true; });
     add(0, "Logo");
     add(1, "Bug");
-    model.program.rows[1] = id(1, 0);
+    model.put_on_program(1, id(1, 0));
     frames.frame();
     EXPECT_TRUE(frames.drawn.has("▶ Logo"));
     EXPECT_TRUE(frames.drawn.has("🔴 Bug")) << "the second badge row's tiles follow the first's";
@@ -642,7 +642,7 @@ TEST_F(RowsListPanel, OnlyTheSelectedPartOffersANameBand) {
 TEST_F(RowsListPanel, AnOnAirRowKeepsAName) {
     plain_rows(2);
     add(0, "Wide");
-    model.program.rows[0] = id(0, 0);
+    model.put_on_program(0, id(0, 0));
     struct Case {
         std::size_t row;
         std::string name;
@@ -780,7 +780,7 @@ TEST_F(RowsListPanel, PartMenuOffersStandbyOnlyInPreviewAndMovesWithinTheStack) 
 
     // The part in Preview can go to standby.
     const auto row = group.parts[0].shot ? model.find_shot(*group.parts[0].shot)->first : 0;
-    model.preview.rows[row] = group.parts[0].shot;
+    model.put_in_preview(row, group.parts[0].shot);
     frames.frame();
     const auto staged = frames.drawn.labels("part");
     const auto in_preview = std::find_if(staged.begin(), staged.end(), [](const std::string& l) { return l.starts_with("🟢"); });
@@ -1107,13 +1107,13 @@ TEST_F(RowsListPanel, PeoplesCellsCarryABannerTabAndStagedTilesSayHowToUnstage) 
 
     // A part the pinned group put on standby says how to bring it back.
     const auto row = model.find_shot(*group.parts[0].shot)->first;
-    model.parked_rows[group.id].insert(row);
+    model.park_row(group.id, row);
     frames.frame();
     EXPECT_EQ(frames.item("▶ Cam " + std::to_string(row)).hover, "On standby: click to bring it back");
 
     // A staged shot's tile in its row says a second click takes it out of Preview.
     model.pinned_group.reset();
-    model.preview.rows[row] = group.parts[0].shot;
+    model.put_in_preview(row, group.parts[0].shot);
     frames.frame();
     const auto tiles = frames.drawn.labels("tile");
     const auto staged = std::find_if(tiles.begin(), tiles.end(), [](const std::string& l) { return l.starts_with("🟢"); });
@@ -1269,10 +1269,10 @@ TEST_F(RowsListPanel, APartsLevelIsKnownOnlyWhileItsSoundingInputIsStaged) {
         {"a picture has no sound", 2, 2, 2, false, 0, false},
     };
     for (const auto& c : cases) {
-        for (auto& slot : model.preview.rows) slot.reset();
-        for (auto& slot : model.program.rows) slot.reset();
-        if (c.preview) model.preview.rows[*c.preview] = model.layers[*c.preview].shots[0].id;
-        if (c.program) model.program.rows[*c.program] = model.layers[*c.program].shots[0].id;
+        model.restage_preview(std::vector<app::StagingSlot>(model.preview().rows.size()));
+        model.restage_program(std::vector<app::StagingSlot>(model.program().rows.size()));
+        if (c.preview) model.put_in_preview(*c.preview, model.layers[*c.preview].shots[0].id);
+        if (c.program) model.put_on_program(*c.program, model.layers[*c.program].shots[0].id);
         const auto level = app::shot_input_level(model, levels, c.row, 0);
         EXPECT_EQ(level.known, c.known) << c.what;
         EXPECT_EQ(level.on_program, c.on_program) << c.what;
@@ -1280,7 +1280,7 @@ TEST_F(RowsListPanel, APartsLevelIsKnownOnlyWhileItsSoundingInputIsStaged) {
     }
     EXPECT_FALSE(app::shot_input_level(model, levels, 9, 0).known) << "a row past the end";
     levels.erase(video.input_name);
-    model.preview.rows[0] = video.id;
+    model.put_in_preview(0, video.id);
     EXPECT_FALSE(app::shot_input_level(model, levels, 0, 0).known) << "no level has come in for it";
 }
 
@@ -1294,7 +1294,7 @@ TEST_F(RowsListPanel, APartIsRedOnlyWhileTheGroupTheCardShowsIsOnProgram) {
     const auto row = app::find_shot(model.layers, *group.parts[0].shot)->row;
     const auto name = model.layers[row].shots[0].name;
     // Program shows the host's camera on its own, not this group.
-    model.program.rows[row] = group.parts[0].shot;
+    model.put_on_program(row, group.parts[0].shot);
     auto part_shown = [&](const std::string& label) {
         const auto parts = frames.drawn.labels("part");
         return std::find(parts.begin(), parts.end(), label) != parts.end();
@@ -1304,7 +1304,7 @@ TEST_F(RowsListPanel, APartIsRedOnlyWhileTheGroupTheCardShowsIsOnProgram) {
     EXPECT_FALSE(part_shown("🔴 " + name));
     // The whole group on Program.
     for (const auto& part : group.parts)
-        if (part.shot) model.program.rows[app::find_shot(model.layers, *part.shot)->row] = part.shot;
+        if (part.shot) model.put_on_program(app::find_shot(model.layers, *part.shot)->row, part.shot);
     desk.groups.program_layout_group = group.id;
     frames.frame();
     EXPECT_TRUE(part_shown("🔴 " + name)) << "the group on air";
@@ -1364,7 +1364,7 @@ TEST_F(RowsListPanel, TheViewStripOffersTheRecentLayoutsAndAppliesAnotherOne) {
 TEST_F(RowsListPanel, APartClickWithNothingPinnedStagesTheGroupInFocusFirst) {
     const app::LayoutGroup& group = host_and_two_guests();
     for (const auto& part : group.parts)
-        if (part.shot) model.program.rows[app::find_shot(model.layers, *part.shot)->row] = part.shot;
+        if (part.shot) model.put_on_program(app::find_shot(model.layers, *part.shot)->row, part.shot);
     desk.groups.program_layout_group = group.id;
     ASSERT_FALSE(model.pinned_group);
     frames.frame();
@@ -1377,8 +1377,6 @@ TEST_F(RowsListPanel, APartClickWithNothingPinnedStagesTheGroupInFocusFirst) {
     // A lone plain shot selected stands in for the group: nothing is staged for it.
     model.pinned_group.reset();
     model.push_layer();
-    model.preview.rows.resize(model.layers.size());
-    model.program.rows.resize(model.layers.size());
     const auto plain = model.layers.size() - 1;
     add(plain, "Wide");
     model.selection = app::BuildSelection::of_shot(plain, 0);

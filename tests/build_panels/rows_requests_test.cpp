@@ -4,6 +4,7 @@
 #include "app/show/edited_copies.h"
 #include "app/build/build_scenario.h"
 #include "app/build/part_order.h"
+#include "app/staging/group_staging.h"
 #include "staging/scenario_fixture.h"
 
 #include <gtest/gtest.h>
@@ -236,18 +237,18 @@ TEST_F(RowsRequests, StandbyMarksLeaveWithTheRowsThatLeaveTheGroup) {
         step(R"({"take": true})");
         step(R"({"rows": {"unstage_group_row": 1}})");
         const auto panel = model.layout_groups[0].id;
-        ASSERT_TRUE(model.parked_rows[panel].contains(1));
+        ASSERT_TRUE(app::rows_left_out(model, panel).contains(1));
 
         step(leave);
         EXPECT_FALSE(model.layout_groups[0].parts[0].shot);
-        EXPECT_FALSE(model.parked_rows.contains(panel) && model.parked_rows[panel].contains(1));
+        EXPECT_FALSE(app::rows_left_out(model, panel).contains(1));
 
         // The part gets its logo back and is staged for its row: nothing keeps it on standby.
         app::edit_group_copy(model, model.layout_groups[0].id, [&](app::LayoutGroup& group_copy) {
             group_copy.parts[0].shot = logo;
         });
         step(R"({"rows": {"stage_group_row": 1}})");
-        EXPECT_FALSE(model.parked_rows.contains(panel) && model.parked_rows[panel].contains(1));
+        EXPECT_FALSE(app::rows_left_out(model, panel).contains(1));
     }
 }
 

@@ -75,7 +75,7 @@ TEST_F(SideRequests, ACaptureSwitchInPreviewEmptiesPreviewAndRebuildsTheSameShot
 
     step(R"({"rows": {"capture_mode": [0, 0, "Window"]}})");
     // Preview let go of it first, then its inputs were made again under the same names.
-    EXPECT_FALSE(model.preview.rows[0].has_value());
+    EXPECT_FALSE(model.preview().rows[0].has_value());
     ASSERT_GE(obs.calls.size(), 2u);
     EXPECT_TRUE(obs.calls.front().starts_with("hide_scene_item")) << obs.calls.front();
     EXPECT_NE(std::find_if(obs.calls.begin(), obs.calls.end(), [](const auto& c) { return c.starts_with("restack_scene"); }),
@@ -126,7 +126,7 @@ TEST_F(SideRequests, APictureInPreviewBecomesAColourUnderTheSameIdentity) {
     const auto before = at(1, 0);
 
     step(R"({"rows": {"picture_or_colour": [1, 0, true]}})");
-    EXPECT_FALSE(model.preview.rows[1].has_value());
+    EXPECT_FALSE(model.preview().rows[1].has_value());
     EXPECT_EQ(shot_ops(), (std::vector<std::string>{"remove_shot " + before.input_name, "create_shot"}));
     EXPECT_EQ(at(1, 0).id, before.id);
     EXPECT_EQ(at(1, 0).image_mode, show::ImageMode::SolidColor);

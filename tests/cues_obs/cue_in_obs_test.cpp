@@ -86,7 +86,7 @@ TEST(CueInObs, OpeningACueLeavesTheProgramSceneAsItWas) {
               1);
     ASSERT_NO_FATAL_FAILURE(step(R"({"open_cue": "Intro"})"_json));
     EXPECT_EQ(item_list(true), program_before);
-    EXPECT_EQ(model.program.rows[3], model.layers[3].shots[0].id);
+    EXPECT_EQ(model.program().rows[3], model.layers[3].shots[0].id);
 
     // Preview shows exactly the cue's two boxes.
     std::vector<std::string> shown;

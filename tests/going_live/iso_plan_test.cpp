@@ -46,8 +46,9 @@ protected:
             rows.push_back(layer);
         }
         model.set_layers(std::move(rows));
-        model.program.rows.clear();
-        for (const auto& layer : model.layers) model.program.rows.push_back(layer.shots[0].id);
+        std::vector<app::StagingSlot> on_air;
+        for (const auto& layer : model.layers) on_air.push_back(layer.shots[0].id);
+        model.restage_program(std::move(on_air));
     }
     std::optional<app::IsoSend> pass(app::IsoPlanInputs inputs) {
         clock += 500ms;
@@ -125,11 +126,11 @@ TEST_F(IsoPlanTest, AGroupEditedInPreviewIsSizedAsItIsOnAir) {
 
 TEST_F(IsoPlanTest, WhileRecordingSourcesAreOnlyAddedAndAfterItTheWishedListReturns) {
     cameras({{"Wide", full()}, {"Close", full()}});
-    const auto close = model.program.rows[1];
-    model.program.rows[1].reset();
+    const auto close = model.program().rows[1];
+    model.put_on_program(1, std::nullopt);
     ASSERT_TRUE(pass({true, true, false}));
-    model.program.rows[0].reset();
-    model.program.rows[1] = close;
+    model.put_on_program(0, std::nullopt);
+    model.put_on_program(1, close);
     auto send = pass({true, true, false});
     ASSERT_TRUE(send && send->entries);
     ASSERT_EQ(send->entries->size(), 2u) << "Wide keeps its file";

@@ -66,7 +66,7 @@ TEST(LiveGuestsOnFakeObs, EntersInTheRundownsPlaceAndLeavesWithTheNextCueInPrevi
     auto& app = rig.a();
     app.build().set_build_mode(false);
     (void)app.cues().active_rundown();
-    app::edit_rundown_copy(app.show(), app.show().active_rundown, [](app::Rundown& rundown) {
+    app::edit_rundown_copy(app.show(), app.show().active_rundown(), [](app::Rundown& rundown) {
         for (const char* name : {"Open", "Chat", "Close"}) {
             app::Cue cue;
             cue.name = name;
@@ -163,11 +163,11 @@ TEST(LiveGuestsOnFakeObs, LeavingTakesDownAndUnpinsAPinnedLiveGuestsGroup) {
     auto picks = app::layout_group_picks(app.show(), *app.show().group_by_id(group));
     std::erase_if(picks, [](const app::GroupPick& pick) { return !pick.shot; });
     ASSERT_FALSE(picks.empty());
-    for (const auto& pick : picks) ASSERT_TRUE(app.show().preview.rows[pick.row]) << pick.row;
+    for (const auto& pick : picks) ASSERT_TRUE(app.show().preview().rows[pick.row]) << pick.row;
 
     app.guest_desk().set_live_guests_mode(false);
     EXPECT_FALSE(app.show().pinned_group) << "the pin went with the group";
-    for (const auto& pick : picks) EXPECT_FALSE(app.show().preview.rows[pick.row]) << "row " << pick.row << " left Preview";
+    for (const auto& pick : picks) EXPECT_FALSE(app.show().preview().rows[pick.row]) << "row " << pick.row << " left Preview";
 }
 
 // The selected guest's face holds while a box's list of kinds stays as it was when the guest was
@@ -204,9 +204,9 @@ TEST(LiveGuestsOnFakeObs, TheDirectorPageHearsTheSizeOfEachGuestOnPreviewOrProgr
     // OBS holds, and the staging can come before OBS answers.
     auto boxes_made = [&] {
         const auto& show = app.show();
-        for (std::size_t r = 0; r < show.layers.size() && r < show.preview.rows.size(); ++r) {
-            if (!show.preview.rows[r]) continue;
-            const auto* shot = show.shot_by_id(*show.preview.rows[r]);
+        for (std::size_t r = 0; r < show.layers.size() && r < show.preview().rows.size(); ++r) {
+            if (!show.preview().rows[r]) continue;
+            const auto* shot = show.shot_by_id(*show.preview().rows[r]);
             if (shot && shot->source_type == show::SourceType::BrowserSource && shot->input_name.empty()) return false;
         }
         return true;
@@ -486,7 +486,7 @@ TEST(LiveGuestsRow, TheSpotlightSeatsTakeTheCueStripsPlaceAndAClickFeaturesAPlay
     spotlight.name = "Spotlight";
     spotlight.picks = {{app::CuePick::Kind::Shot, seat.id}};
     show.set_rundowns({app::Rundown{app::ShotId::new_v4(), "R", {table, spotlight}}});
-    show.active_rundown = 0;
+    show.show_rundown(0);
 
     rig.frame();
     const auto* button = rig.ui.drawn.find("⭐ Spotlight");

@@ -143,7 +143,7 @@ TEST(LiveStageOnFakeObs, AGuestsStageIsBuiltOnceAndRebuiltForHostPip) {
                                      vdo_ninja::solo_link("Old_0101_abcdef", {"g1", "Ann"}, std::nullopt));
     app.show().add_shot(0, desk);
     app.show().add_shot(0, elsewhere);
-    app.show().preview.rows[0] = desk.id;
+    app.show().put_in_preview(0, desk.id);
     EXPECT_EQ(entries(), (std::vector<std::string>{"Desk G1 row 0 1", "Bea Live 1 stage 0", "Bea 2 Live 1 stage 0"}));
 }
 
@@ -153,7 +153,7 @@ void put_on_program(App& app, const app::ShotId& id) {
     const auto* group = show.group_by_id(id);
     ASSERT_NE(group, nullptr);
     for (const auto& pick : app::layout_group_picks(show, *group))
-        if (pick.shot) show.program.rows[pick.row] = pick.shot;
+        if (pick.shot) show.put_on_program(pick.row, pick.shot);
     app.staging().groups.program_row_groups[app::group_custom_number(show, *group)] = id;
 }
 
@@ -175,21 +175,21 @@ TEST(LiveStageOnFakeObs, AGuestTakenOutOnAirLeavesAtTheNextTakeAndTheirGroupWait
     put_on_program(app, *ann);
     ASSERT_TRUE(app.staging().layout_group_on_program(*ann));
     std::set<std::size_t> on_air;
-    for (std::size_t r = 0; r < show.program.rows.size(); ++r)
-        if (show.program.rows[r]) on_air.insert(r);
+    for (std::size_t r = 0; r < show.program().rows.size(); ++r)
+        if (show.program().rows[r]) on_air.insert(r);
     ASSERT_FALSE(on_air.empty());
     ASSERT_TRUE(app.staging().take_state.rows_not_carried.empty());
 
     app.guest_desk().out_of_lineup("g1");
     EXPECT_EQ(app.staging().take_state.rows_not_carried, on_air) << "off air at the next TAKE";
-    EXPECT_TRUE(show.program.rows[*on_air.begin()]) << "nothing on air changes now";
+    EXPECT_TRUE(show.program().rows[*on_air.begin()]) << "nothing on air changes now";
 
     // Off the guest list: the group on air waits; Bob's group, off air, is looked at at once.
     app.guest_desk().forget_guest("g1");
     app.guest_desk().forget_guest("g2");
     app.guest_desk().recheck_live_guests_groups();
     EXPECT_EQ(app.guest_desk().room_life().groups_to_recheck, std::set<app::ShotId>{*ann});
-    for (auto& slot : show.program.rows) slot.reset();
+    show.restage_program(std::vector<app::StagingSlot>(show.program().rows.size()));
     app.staging().groups.program_row_groups.clear();
     rig.frame();
     EXPECT_TRUE(app.guest_desk().room_life().groups_to_recheck.empty()) << "looked at once off air";

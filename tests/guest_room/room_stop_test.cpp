@@ -136,7 +136,8 @@ TEST(GuestRoomStop, GuestsOnScreenMakeTheStopAskFirst) {
         auto shot = app::Shot::make(id, show::SourceType::BrowserSource,
                                     vdo_ninja::solo_link(rig.room(), {id, ""}, std::nullopt));
         show.add_shot(0, shot);
-        (std::string(id) == "g1" ? show.preview.rows : show.program.rows)[0] = shot.id;
+        if (std::string(id) == "g1") show.put_in_preview(0, shot.id);
+        else show.put_on_program(0, shot.id);
     }
     rig.a().guest_desk().request_stop_guest_room();
     EXPECT_TRUE(rig.a().guest_desk().room_life().stop_room_confirm_open);

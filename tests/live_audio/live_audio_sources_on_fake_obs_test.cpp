@@ -59,8 +59,8 @@ struct LiveAudioRig {
             rows.push_back(std::move(row));
         }
         show().set_layers(std::move(rows));
-        for (auto r : program) show().program.rows[r] = shot(r).id;
-        for (auto r : preview) show().preview.rows[r] = shot(r).id;
+        for (auto r : program) show().put_on_program(r, shot(r).id);
+        for (auto r : preview) show().put_in_preview(r, shot(r).id);
     }
     const app::Shot& shot(std::size_t row) { return show().layers[row].shots[0]; }
     template <class Change>
@@ -240,8 +240,8 @@ TEST(LiveAudioSourcesOnFakeObs, SoloedAwaySourcesThatGoOnAirSayTheyAreMutedAndRe
 
     // The TAKE puts Preview on air in place of Host and Music; Bed and Clap are still muted.
     auto& show = r.show();
-    show.program.rows = {std::nullopt, std::nullopt, r.shot(2).id, r.shot(3).id, r.shot(4).id};
-    show.preview.rows.assign(5, std::nullopt);
+    show.restage_program({std::nullopt, std::nullopt, r.shot(2).id, r.shot(3).id, r.shot(4).id});
+    show.restage_preview(std::vector<app::StagingSlot>(5));
     r.rig.ui.frame(r.app());
     EXPECT_TRUE(app_test::status_said(r.app(),
                                       "\"Bed sound\", \"Clap sound\" are on air muted: a Solo in Live Audio Sources muted "
@@ -269,8 +269,8 @@ TEST(LiveAudioSourcesOnFakeObs, RestoreAllUnmutesASoloedAwaySourceThatLeftItsSce
     ASSERT_TRUE(r.shot(1).muted);
     ASSERT_TRUE(r.rig.server.wait_for_requests(2, std::chrono::seconds(10), "SetInputMute"));
     // Music leaves Program; Guest joins, so Program is listed with two sources again.
-    r.show().program.rows[1] = std::nullopt;
-    r.show().program.rows[2] = r.shot(2).id;
+    r.show().put_on_program(1, std::nullopt);
+    r.show().put_on_program(2, r.shot(2).id);
     r.open_and_draw();
     EXPECT_EQ(r.listed(), (std::vector<std::string>{"Program · Host: Host sound", "Program · Guest: Guest sound"}));
     r.rig.server.clear_requests();

@@ -63,7 +63,7 @@ TEST_F(MidiCueButtons, PreviousAndNextStepThroughTheRundownFromTheCurrentCue) {
         press(step.button);
         EXPECT_EQ(preview_cue(), step.preview_after) << step.button;
     }
-    EXPECT_EQ(model.preview.rows[0], id(0, 1));
+    EXPECT_EQ(model.preview().rows[0], id(0, 1));
 
     // The cue on Program is the current one: next after One is Two, though Two is in Preview.
     press(64);

@@ -54,7 +54,7 @@ TEST_F(LayoutAreas, PlainRowsInPreviewComeInRowOrderBadgesLastThenByPriority) {
     app::edit_layer_copy(model, 2, [&](app::Layer& layer_copy) { layer_copy.priority = 1; });
     EXPECT_EQ(app::plain_layers_in_preview(model), (std::vector<std::size_t>{2, 1, 0}));
     app::edit_layer_copy(model, 2, [&](app::Layer& layer_copy) { layer_copy.group = "Interview"; });
-    model.preview.rows[1].reset();
+    model.put_in_preview(1, std::nullopt);
     EXPECT_EQ(app::plain_layers_in_preview(model), (std::vector<std::size_t>{0})) << "grouped and unstaged rows give none";
 }
 

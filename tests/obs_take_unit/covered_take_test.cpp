@@ -119,8 +119,8 @@ struct CoveredTake : ::testing::Test {
         row.shots[0].item_a = 11, row.shots[0].item_b = 12;
         row.shots[1].item_a = 13, row.shots[1].item_b = 14;
         model.set_layers({row});
-        model.program.rows = {row.shots[0].id};
-        model.preview.rows = {row.shots[1].id};
+        model.restage_program({row.shots[0].id});
+        model.restage_preview({row.shots[1].id});
         desk->take_state.transition_duration_ms = 300;
         moves->set_light_sweep_ready(clock - 2s);
     }

@@ -54,8 +54,8 @@ struct SmallShow {
         app::edit_shot_copy(model, id, std::forward<Change>(edit));
         return *model.shot_by_id(id);
     }
-    void on_program(std::size_t row, const app::Shot& shot) { model.program.rows.at(row) = shot.id; }
-    void in_preview(std::size_t row, const app::Shot& shot) { model.preview.rows.at(row) = shot.id; }
+    void on_program(std::size_t row, const app::Shot& shot) { model.put_on_program(row, shot.id); }
+    void in_preview(std::size_t row, const app::Shot& shot) { model.put_in_preview(row, shot.id); }
     void use_format() { facts.format = &format; }
 };
 

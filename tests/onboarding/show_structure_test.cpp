@@ -36,12 +36,12 @@ TEST(ShowStructure, RowsNameWhatIsStagedInTheirOwnRow) {
     const auto host = s.add(0, "Host cam");
     s.add(0, "Wide");
     const auto logo = s.add(1, "Logo");
-    s.model.program.rows.at(0) = host.id;
-    s.model.preview.rows.at(0) = host.id;
+    s.model.put_on_program(0, host.id);
+    s.model.put_in_preview(0, host.id);
     // Preview's slot of row 1 names a shot no longer in that row: no name.
-    s.model.preview.rows.at(1) = app::ShotId::new_v4();
+    s.model.put_in_preview(1, app::ShotId::new_v4());
     // Row 2's Program slot holds row 1's shot: it is not in row 2, so no name either.
-    s.model.program.rows.at(2) = logo.id;
+    s.model.put_on_program(2, logo.id);
 
     const auto structure = app::show_structure({"Morning", std::nullopt, false, false, {}}, s.model);
     ASSERT_EQ(structure.layers.size(), 3u);

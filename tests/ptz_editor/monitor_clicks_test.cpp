@@ -47,9 +47,12 @@ struct MonitorCameraRig {
     }
     App& app() { return *rig->app; }
     const app::Shot& shot() { return app().show().layers.at(0).shots.at(0); }
-    void stage(app::Staging& staging) {
-        staging.rows.assign(app().show().layers.size(), std::nullopt);
-        staging.rows.at(0) = shot().id;
+    // The camera shot alone in Preview, or alone on Program.
+    void stage(bool on_program) {
+        std::vector<app::StagingSlot> rows(app().show().layers.size());
+        rows.at(0) = shot().id;
+        if (on_program) app().show().restage_program(std::move(rows));
+        else app().show().restage_preview(std::move(rows));
     }
     bool camera_reported() {
         return test_support::eventually([&] {
@@ -96,7 +99,7 @@ struct MonitorCameraRig {
 TEST(MonitorClicks, APreviewClickReframesTheNextShotOnlyWithZoomOnAndResetPutsItBack) {
     MonitorCameraRig c;
     ASSERT_TRUE(c.camera_reported());
-    c.stage(c.app().show().preview);
+    c.stage(false);
     c.ui.frame(c.app());
     ASSERT_TRUE(c.ui.drawn.find("⊕ Zoom", "button"));
     EXPECT_FALSE(c.ui.drawn.find("↺ Reset", "button")) << "nothing reframed yet";
@@ -134,7 +137,7 @@ TEST(MonitorClicks, APreviewClickReframesTheNextShotOnlyWithZoomOnAndResetPutsIt
 TEST(MonitorClicks, AProgramClickGlidesTheLivePictureAndShiftRacksOnlyTheFocus) {
     MonitorCameraRig c;
     ASSERT_TRUE(c.camera_reported());
-    c.stage(c.app().show().program);
+    c.stage(true);
     c.ui.frame(c.app());
     ASSERT_TRUE(c.ui.drawn.find("PROGRAM", "monitor"));
     EXPECT_FALSE(c.ui.drawn.find("preview_reframe", "click_area")) << "Preview holds no camera";

@@ -38,8 +38,8 @@ TEST(PtzEditor, TheSourceTabWaitsForTheCameraPictureAndMapsAndStopsTheFocus) {
 TEST(PtzEditor, RehearsingWithOnAirRulesKeepsTheCameraOnProgramFromMapping) {
     CameraRig c;
     ASSERT_TRUE(c.camera_reported());
-    c.app().show().program.rows.assign(c.app().show().layers.size(), std::nullopt);
-    c.app().show().program.rows.at(0) = c.shot().id;
+    c.app().show().restage_program(std::vector<app::StagingSlot>(c.app().show().layers.size()));
+    c.app().show().put_on_program(0, c.shot().id);
     EXPECT_FALSE(c.app().ptz_desk().camera_moves().camera_on_air(std::string(ptz::stand_in_ref))) << "nothing streams or records";
 
     c.open_tools_and_press("Rehearse with on-air rules");

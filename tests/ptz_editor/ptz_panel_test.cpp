@@ -102,8 +102,8 @@ TEST(PtzPanel, SaveKeepsTheAimForEveryShotOfTheCameraAndCancelKeepsNothing) {
 TEST(PtzPanel, ALiveLockedCameraDoesNotReact) {
     PanelRig p;
     ASSERT_TRUE(p.camera_reported());
-    p.app().show().program.rows.assign(p.app().show().layers.size(), std::nullopt);
-    p.app().show().program.rows.at(0) = p.shot().id;
+    p.app().show().restage_program(std::vector<app::StagingSlot>(p.app().show().layers.size()));
+    p.app().show().put_on_program(0, p.shot().id);
     p.open_tools_and_press("Rehearse with on-air rules");
     p.ui.frame(p.app());
     EXPECT_TRUE(p.ui.drawn.find("Move live", "button"));

@@ -149,7 +149,7 @@ TEST(PtzPlaceholderInObs, ACameraOnAirStaysPutBehindItsPlaceholderUntilTheTakeMo
         return inspect.call("GetCurrentProgramScene")["currentProgramSceneName"].get<std::string>() == "Korvane B";
     };
     ASSERT_TRUE(frames_until(
-        [&] { return model.program.rows[0] == wide.id && reported() && handle->program_is_b() == program_is_b(); }));
+        [&] { return model.program().rows[0] == wide.id && reported() && handle->program_is_b() == program_is_b(); }));
     const auto before = reported()->pan;
 
     // Close staged with its preset: the camera stays put and Preview shows the placeholder.
@@ -170,7 +170,7 @@ TEST(PtzPlaceholderInObs, ACameraOnAirStaysPutBehindItsPlaceholderUntilTheTakeMo
     // The TAKE: uncovered on this OBS; the placeholder goes, the camera turns and focuses itself.
     ASSERT_NO_FATAL_FAILURE(step(R"({"take": true})"_json));
     ASSERT_TRUE(frames_until([&] {
-        return model.program.rows[0] == close.id && !scene_shows_source(inspect, "Korvane A", placeholder) &&
+        return model.program().rows[0] == close.id && !scene_shows_source(inspect, "Korvane A", placeholder) &&
                !scene_shows_source(inspect, "Korvane B", placeholder);
     }));
     ASSERT_TRUE(frames_until([&] { return reported()->pan == 12.0f && reported()->tilt == 3.0f; }));

@@ -21,7 +21,7 @@ protected:
             rundowns.resize(1);
             model.set_rundowns(std::move(rundowns));
         }
-        model.active_rundown = 0;
+        model.show_rundown(0);
         for (const auto& shots : shows) {
             app::Cue cue;
             for (const auto& id : shots) cue.picks.push_back({app::CuePick::Kind::Shot, id});

@@ -222,7 +222,7 @@ class SourceSizes : public ShowFixture {};
 
 TEST_F(SourceSizes, StagedShotsWithAnItemAreAskedOnce) {
     auto first = add(0, "One", SourceType::Video);
-    model.preview.rows[0] = first.id;
+    model.put_in_preview(0, first.id);
     model.push_group_transforms();
     EXPECT_TRUE(obs.calls_of("set_item_transforms").empty());  // no item in "Korvane A" yet
 
@@ -236,7 +236,7 @@ TEST_F(SourceSizes, StagedShotsWithAnItemAreAskedOnce) {
     // A shot whose size is known is not asked again, nor is anything asked without OBS.
     auto second = add(0, "Two", SourceType::Video);
     app::edit_shot_copy(model, 0, 1, [&](app::Shot& shot_copy) { shot_copy.item_a = 42; });
-    model.program.rows[0] = second.id;
+    model.put_on_program(0, second.id);
     obs.connected = false;
     model.push_group_transforms();
     EXPECT_EQ(obs.calls_of("set_item_transforms").size(), 1u);
@@ -251,7 +251,7 @@ TEST_F(SourceSizes, TheWalkOverTheRowsEndsAtTheFirstEmptyPreview) {
     const auto last = model.layers.size() - 1;
     auto on_last = add(last, "Later", SourceType::Video);
     app::edit_shot_copy(model, last, 0, [&](app::Shot& shot_copy) { shot_copy.item_a = 7; });
-    model.preview.rows[last] = on_last.id;
+    model.put_in_preview(last, on_last.id);
     model.push_group_transforms();  // row 0 is plain with nothing in Preview
     EXPECT_TRUE(obs.calls_of("set_item_transforms").empty());
 }

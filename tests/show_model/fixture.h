@@ -70,8 +70,8 @@ protected:
         return shot;
     }
     const app::Shot& at(std::size_t row, std::size_t index) const { return model.layers.at(row).shots.at(index); }
-    void put_on_air(std::size_t row, const app::ShotId& id) { model.program.rows.at(row) = id; }
-    void put_in_preview(std::size_t row, const app::ShotId& id) { model.preview.rows.at(row) = id; }
+    void put_on_air(std::size_t row, const app::ShotId& id) { model.put_on_program(row, id); }
+    void put_in_preview(std::size_t row, const app::ShotId& id) { model.put_in_preview(row, id); }
 };
 
 }  // namespace show_model_test

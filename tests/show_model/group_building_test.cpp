@@ -67,11 +67,11 @@ TEST_F(GroupBuilding, WholeLayoutBoxes) {
     app::edit_shot_copy(model, custom, model.layers[custom].shots.size() - 1, [&](app::Shot& shot_copy) {
         shot_copy.custom_stack = show::CustomStack::BehindPeople;
     });
-    model.preview.rows[custom] = behind;
+    model.put_in_preview(custom, behind);
     const auto boxes = app::box_labels(model, std::nullopt, std::nullopt);
     EXPECT_EQ(labels(boxes), (std::vector<std::string>{"BACKGROUND", "IMAGE", "HOST", "GUEST 1", "TITLE", "LOWER THIRD"}));
     const auto host = std::find_if(boxes.begin(), boxes.end(), [](const auto& b) { return b.label == "HOST"; });
-    EXPECT_EQ(host->band_row, model.structure_start);
+    EXPECT_EQ(host->band_row, model.structure_start());
     EXPECT_FALSE(host->not_person);
     EXPECT_TRUE(boxes.front().not_person);
 }
@@ -119,8 +119,8 @@ TEST_F(GroupBuilding, ExplicitSaveWritesPreviewIntoThePinnedGroup) {
                                      app::GroupPart{.part = LayoutPart::Guest{1}}});
     model.pinned_group = group.id;
     model.guest_layout.labels.push_back({"2", guest, show::Placement::Fullscreen{}});
-    model.preview.rows[host] = new_host;
-    model.preview.rows[guest] = guest_shot;
+    model.put_in_preview(host, new_host);
+    model.put_in_preview(guest, guest_shot);
 
     app::save_layout_group(model, state, false);
     const auto& saved = *model.group_by_id(*model.pinned_group);
@@ -139,15 +139,15 @@ TEST_F(GroupBuilding, AutomaticSaveKeepsAnUndoStepOnlyWhenItReleasesShots) {
     const auto new_host = add_shot(host, "New host");
     const app::LayoutGroup& group = add_group("Show", {app::GroupPart{.part = LayoutPart::Host{}, .shot = old_host}});
     model.pinned_group = group.id;
-    model.preview.rows[host] = old_host;
+    model.put_in_preview(host, old_host);
     EXPECT_FALSE(app::preview_changes_group(model, state, group));
     app::save_layout_group(model, state, true);
     EXPECT_TRUE(services.statuses.empty());
     EXPECT_TRUE(services.undo_steps.empty());
-    model.preview.rows[host].reset();
+    model.put_in_preview(host, std::nullopt);
     EXPECT_FALSE(app::preview_changes_group(model, state, group)) << "a part Preview leaves empty keeps its shot";
 
-    model.preview.rows[host] = new_host;
+    model.put_in_preview(host, new_host);
     EXPECT_TRUE(app::preview_changes_group(model, state, *model.group_by_id(group.id)));
     app::save_layout_group(model, state, true);
     EXPECT_FALSE(app::preview_changes_group(model, state, *model.group_by_id(group.id))) << "saved: nothing to save again";
@@ -201,7 +201,7 @@ TEST_F(GroupBuilding, CreateFromTheCurrentPicture) {
     const auto host_shot = add_shot(host, "Host cam");
     const app::LayoutGroup& base = add_group("Base", {app::GroupPart{.part = LayoutPart::Host{}, .shot = host_shot}});
     state.base_layout_group = base.id;
-    model.preview.rows[host] = host_shot;
+    model.put_in_preview(host, host_shot);
     const auto id = app::create_layout_group(model, state, "Solo", 0);
     const auto* made = model.group_by_id(id);
     ASSERT_TRUE(made);
@@ -219,7 +219,7 @@ TEST_F(GroupBuilding, OwnCopyOfAShot) {
     const auto title = add_shot(title_row, "Welcome", show::SourceType::Title);
     const app::LayoutGroup& group = add_group("Show", {app::GroupPart{.part = LayoutPart::Title{}, .shot = title}});
     model.pinned_group = group.id;
-    model.preview.rows[title_row] = title;
+    model.put_in_preview(title_row, title);
     app::give_part_own_copy(model, title_row, 0);
     const auto& copy = model.layers[title_row].shots.back();
     EXPECT_NE(copy.id, title);

@@ -23,11 +23,11 @@ public:
 
     void stage_shot(std::size_t row, std::size_t index) override {
         staged.emplace_back(row, index);
-        model->preview.rows.at(row) = model->layers.at(row).shots.at(index).id;
+        model->put_in_preview(row, model->layers.at(row).shots.at(index).id);
     }
     bool unstage_preview_row(std::size_t row) override {
-        if (!obs->is_connected() || row >= model->preview.rows.size() || !model->preview.rows[row]) return false;
-        model->preview.rows[row].reset();
+        if (!obs->is_connected() || row >= model->preview().rows.size() || !model->preview().rows[row]) return false;
+        model->put_in_preview(row, std::nullopt);
         return true;
     }
     void restack_scenes() override { ++restacks; }
@@ -100,8 +100,8 @@ TEST_F(GuestLayouts, SoloOnANewShowGivesTheGuestStructure) {
         EXPECT_EQ(model.layers[i].group, want[i].group);
         EXPECT_EQ(model.layers[i].role, want[i].role);
     }
-    EXPECT_EQ(model.structure_start, std::optional<std::size_t>{4});
-    EXPECT_EQ(model.preview.rows.size(), model.layers.size());
+    EXPECT_EQ(model.structure_start(), std::optional<std::size_t>{4});
+    EXPECT_EQ(model.preview().rows.size(), model.layers.size());
     EXPECT_EQ(labels(), std::vector<std::string>{"HOST"});
     EXPECT_EQ(model.guest_layout.labels[0].row, 3u);
     EXPECT_EQ(model.layers[3].default_placement, Placement(Placement::Fullscreen{}));
@@ -137,7 +137,7 @@ TEST_F(GuestLayouts, GuestNumbersForTheBoxes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        model.structure_start.reset();
+        model.place_structure_at(std::nullopt);
         model.guest_layout = {};
         model.apply_guest_layout(layout(c.layout), c.guests);
         EXPECT_EQ(labels(), c.labels);
@@ -147,8 +147,8 @@ TEST_F(GuestLayouts, GuestNumbersForTheBoxes) {
                 if (auto* guest = std::get_if<LayerRole::Guest>(&layer.role->value)) EXPECT_LE(guest->number, 4u);
         for (std::size_t i = 0; i < model.layers.size(); ++i)
             if (model.layers[i].group == "Overlays") {
-                EXPECT_GE(i, *model.structure_start);
-                EXPECT_LT(i, *model.structure_start + 6);
+                EXPECT_GE(i, *model.structure_start());
+                EXPECT_LT(i, *model.structure_start() + 6);
             }
     }
 }
@@ -235,13 +235,13 @@ TEST_F(GuestLayouts, StagesWhatIsMissingAndParksTheRest) {
     app::edit_layer_copy(model, host, [&](app::Layer& layer_copy) { layer_copy.last_staged = second; });
     const auto g1 = add_shot(guest1).id;
     const auto g2 = add_shot(guest2).id;
-    model.preview.rows[guest1] = g1;
-    model.program.rows[guest2] = g2;  // on air: it stays there until TAKE
+    model.put_in_preview(guest1, g1);
+    model.put_on_program(guest2, g2);  // on air: it stays there until TAKE
 
     model.apply_guest_layout(layout("Solo"));
-    EXPECT_EQ(model.preview.rows[host], second);
-    EXPECT_FALSE(model.preview.rows[guest1]);
-    EXPECT_EQ(model.program.rows[guest2], g2);
+    EXPECT_EQ(model.preview().rows[host], second);
+    EXPECT_FALSE(model.preview().rows[guest1]);
+    EXPECT_EQ(model.program().rows[guest2], g2);
     EXPECT_TRUE(services.dark_at_take.contains(guest2));
     EXPECT_FALSE(services.dark_at_take.contains(guest1));
     EXPECT_EQ(services.restacks, 1);
@@ -262,7 +262,7 @@ TEST_F(GuestLayouts, NothingStagedOrSentWhileAShowOpensButRowsAreSet) {
               Placement(Placement::Corner{show::Corner::BottomRight, 0.25f, {20, 20}}));
     EXPECT_EQ(labels(), (std::vector<std::string>{"HOST", "SHARE"}));
     // The screen share's band row got its name now.
-    EXPECT_EQ(model.layers[*model.structure_start + 5].name_text(), "Screen Share Overlay");
+    EXPECT_EQ(model.layers[*model.structure_start() + 5].name_text(), "Screen Share Overlay");
 }
 
 TEST_F(GuestLayouts, NoStagingOnceAGroupOrCueWasStaged) {

@@ -33,7 +33,7 @@ TEST_F(UsageCache, EachKindOfChangeMakesTheUsageAgainAndAQuietFrameDoesNot) {
              rundowns[0].cues.emplace_back().picks = {{app::CuePick::Kind::Shot, second.id}};
              model.set_rundowns(std::move(rundowns));
          }},
-        {"the rundown in view", [&] { model.active_rundown = 1; }},
+        {"the rundown in view", [&] { model.show_rundown(1); }},
         {"a group holding a shot",
          [&] {
              app::LayoutGroup group;
@@ -42,7 +42,7 @@ TEST_F(UsageCache, EachKindOfChangeMakesTheUsageAgainAndAQuietFrameDoesNot) {
          }},
         {"a shot into Preview", [&] { put_in_preview(0, first.id); }},
         {"a shot on Program", [&] { put_on_air(1, second.id); }},
-        {"Program cleared", [&] { model.program.rows.at(1).reset(); }},
+        {"Program cleared", [&] { model.put_on_program(1, std::nullopt); }},
         {"a row's kind", [&] { app::edit_layer_copy(model, 0, [](app::Layer& row) { row.badge = true; }); }},
     };
     EXPECT_EQ(cache.get(model), app::library_usage(model));

@@ -25,7 +25,7 @@ protected:
     void structure() {
         model.apply_guest_layout(app::guest_layouts()[0]);
         host = 3;
-        band_row = *model.structure_start;
+        band_row = *model.structure_start();
     }
     const app::Shot& band_shot(std::size_t row, const std::string& name) {
         model.add_shot(row, app::Shot::make(name, show::SourceType::Title, name));
@@ -51,8 +51,8 @@ TEST_F(NameBands, StructureRowsStandForTheirPersonLayersAndPlaceANewBand) {
     EXPECT_FALSE(model.structure_layer_placement(0)) << "no structure yet";
     // Host in a corner over the shared screen: the host and the screen share have boxes.
     model.apply_guest_layout(app::guest_layouts()[6]);
-    ASSERT_TRUE(model.structure_start);
-    const auto s = *model.structure_start;
+    ASSERT_TRUE(model.structure_start());
+    const auto s = *model.structure_start();
     const auto row_of = [&](const show::LayerRole& role) -> std::size_t {
         for (std::size_t r = 0; r < model.layers.size(); ++r)
             if (model.layers[r].role && model.layers[r].role->value.index() == role.value.index() &&
@@ -219,17 +219,17 @@ TEST_F(NameBands, OpeningAShowFindsItsBandRowsAndPlacesItsBands) {
     group.name = "Interview";
     group.parts.push_back({.part = show::LayoutPart{show::LayoutPart::Host{}}, .shot = person.id, .banner = band.id});
     model.add_group(group);
-    model.structure_start.reset();
+    model.place_structure_at(std::nullopt);
 
     model.settle_name_bands_after_open();
-    EXPECT_EQ(model.structure_start, std::optional<std::size_t>(2));
+    EXPECT_EQ(model.structure_start(), std::optional<std::size_t>(2));
     EXPECT_EQ(at(2, 0).band_of, std::optional(person.id)) << "the group's name band names its part's shot";
     expect_custom(at(2, 0).placement, 0.29f, 0.91f, 0.42f, 0.09f);
 
     // A show without band rows has none, whatever the show before it had.
     model.set_layers({app::Layer{}});
     model.settle_name_bands_after_open();
-    EXPECT_FALSE(model.structure_start);
+    EXPECT_FALSE(model.structure_start());
 }
 
 }  // namespace

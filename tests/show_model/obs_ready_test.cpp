@@ -91,7 +91,7 @@ TEST_F(HeldLooks, TheFirstHeldBoxStaysUntilTheBoxComesBack) {
     EXPECT_FALSE(model.held_program_looks().contains(cam.id));
 
     // Off air: both sides, and no entry.
-    model.program.rows[0].reset();
+    model.put_on_program(0, std::nullopt);
     model.hold_program_look(cam.id, original);
     model.push_on_air_placement(at(0, 0), first);
     EXPECT_FALSE(model.held_program_looks().contains(cam.id));

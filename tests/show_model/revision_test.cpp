@@ -146,7 +146,7 @@ TEST_F(Revision, AReadASelectionOrAChangeToWhatIsThereLeavesItPut) {
          }},
         {"a selection", [](app::ShowModel& m) { m.selection = app::BuildSelection::of_shot(0, 1); }},
         {"a change marked", [](app::ShowModel& m) { m.mark_changed(); }},
-        {"staging", [](app::ShowModel& m) { m.preview.rows[0] = m.layers[0].shots[0].id; }},
+        {"staging", [](app::ShowModel& m) { m.put_in_preview(0, m.layers[0].shots[0].id); }},
         {"a shot's copy handed back unchanged", [](app::ShowModel& m) {
              app::edit_shot_copy(m, 0, 0, [](app::Shot&) {});
          }},

@@ -18,7 +18,6 @@ protected:
         model.add_shot(row, shot);
         return model.layers[row].shots.back();
     }
-    void stage(app::Staging& staging, std::size_t row, const app::Shot& shot) { staging.rows[row] = shot.id; }
 };
 
 TEST_F(RowQueries, RowKindsAndRowListsFollowTheFlagsAndExactGroupNames) {
@@ -70,16 +69,16 @@ TEST_F(RowQueries, AudibleStagedShotsAndTheirSoundInputs) {
     app::edit_shot_copy(model, mic_camera.id, [&](app::Shot& edited) {
         edited.background_input_name = "shot-cam-mic";
     });
-    for (std::size_t r = 0; r < 4; ++r) stage(model.preview, r, model.layers[r].shots.back());
+    for (std::size_t r = 0; r < 4; ++r) model.put_in_preview(r, model.layers[r].shots.back().id);
     (void)camera;
 
-    EXPECT_EQ(app::rows::audible_staged_shots(model, model.preview, false), (std::vector<Pair>{{3, 0}}));
-    EXPECT_EQ(app::rows::audible_staged_shots(model, model.preview, true), (std::vector<Pair>{{0, 0}, {1, 0}, {3, 0}}))
+    EXPECT_EQ(app::rows::audible_staged_shots(model, model.preview(), false), (std::vector<Pair>{{3, 0}}));
+    EXPECT_EQ(app::rows::audible_staged_shots(model, model.preview(), true), (std::vector<Pair>{{0, 0}, {1, 0}, {3, 0}}))
         << "a camera without a microphone is never audible";
     EXPECT_EQ(app::rows::sound_input_names(model, {{3, 0}, {9, 9}}), std::vector<std::string>{"shot-cam-mic"})
         << "a stale pair is passed over";
 
-    stage(model.program, 3, mic_camera);
+    model.put_on_program(3, mic_camera.id);
     auto names = app::rows::staged_names(model);
     EXPECT_EQ(std::count(names.begin(), names.end(), "shot-cam-mic"), 2) << "in both scenes, listed twice";
     EXPECT_TRUE(app::rows::shot_waits_in_preview(model, video.id));
@@ -118,8 +117,8 @@ TEST_F(RowQueries, AMicrophoneFedAudioShotIsAudibleButNoMediaInput) {
         edited.audio_capture_mode = show::AudioCaptureMode::MicInput;
     });
     const app::Shot& song = add(1, "Song", SourceType::Audio, "/music/song.mp3");
-    stage(model.program, 0, mic);
-    stage(model.program, 1, song);
+    model.put_on_program(0, mic.id);
+    model.put_on_program(1, song.id);
     EXPECT_EQ(app::rows::staged_media_inputs(model), std::vector<std::string>{song.input_name});
     EXPECT_EQ(app::rows::staged_names(model), (std::vector<std::string>{mic.input_name, song.input_name}));
 }
@@ -261,14 +260,14 @@ TEST_F(RowQueries, StagedGuestLinkNeedsTheShotOnItsOwnRowAndAGuestOfTheRoom) {
     const auto& site = model.layers[0].shots[1];
     const std::set<std::string> guests{"ana1"};
     const auto ask = [&](std::size_t row, const app::Shot& shot, const std::set<std::string>& ids) {
-        return app::rows::staged_guest_link(row, shot, model.preview, model.program, ids);
+        return app::rows::staged_guest_link(row, shot, model.preview(), model.program(), ids);
     };
     EXPECT_FALSE(ask(0, page, guests)) << "not staged";
-    stage(model.program, 0, page);
+    model.put_on_program(0, page.id);
     EXPECT_EQ(ask(0, page, guests), (std::pair<std::string, std::string>{"room1", "ana1"})) << "Program counts too";
     EXPECT_FALSE(ask(1, page, guests)) << "staged on another row";
     EXPECT_FALSE(ask(0, page, {"bo22"})) << "not a guest of the room";
-    stage(model.preview, 0, site);
+    model.put_in_preview(0, site.id);
     EXPECT_TRUE(ask(0, page, guests)) << "Preview holding another shot on the row leaves Program to answer";
     EXPECT_FALSE(ask(0, site, guests)) << "not a solo view";
 }
@@ -309,10 +308,10 @@ TEST_F(RowQueries, FullScreenTextPictureFollowsTheOpenShotThenTheSetElseTheStagi
     const auto& title = model.layers[0].shots[0];
     const auto& corner = model.layers[0].shots[1];
     const auto& clip = model.layers[0].shots[2];
-    stage(model.preview, 0, title);
+    model.put_in_preview(0, title.id);
     const auto name_of = [](std::size_t, const app::Shot& shot) { return std::optional<std::string>(shot.name); };
     const auto pick = [&](const app::Shot& shot, std::optional<app::ShotId> open, const std::set<app::ShotId>* set) {
-        return app::rows::full_screen_text_picture(0, shot, open, set, model.preview, name_of);
+        return app::rows::full_screen_text_picture(0, shot, open, set, model.preview(), name_of);
     };
     EXPECT_EQ(pick(title, std::nullopt, nullptr), "Title") << "staged, no set given";
     const std::set<app::ShotId> none;

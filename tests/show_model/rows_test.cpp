@@ -12,8 +12,8 @@ protected:
         return out;
     }
     void expect_stagings_aligned() {
-        EXPECT_EQ(model.preview.rows.size(), model.layers.size());
-        EXPECT_EQ(model.program.rows.size(), model.layers.size());
+        EXPECT_EQ(model.preview().rows.size(), model.layers.size());
+        EXPECT_EQ(model.program().rows.size(), model.layers.size());
     }
 };
 
@@ -83,7 +83,7 @@ TEST_F(Rows, NameBandRowsAreRefusedWithAnError) {
             layer_copy.group = "Overlays";
         });
     }
-    model.structure_start = 3;
+    model.place_structure_at(3);
     const auto before = model.layers.size();
     model.delete_layer(5);
     EXPECT_EQ(model.layers.size(), before);
@@ -93,7 +93,7 @@ TEST_F(Rows, NameBandRowsAreRefusedWithAnError) {
     EXPECT_TRUE(services.statuses[0].error);
     // A row before the structure moves it up.
     model.delete_layer(0);
-    EXPECT_EQ(model.structure_start, 2u);
+    EXPECT_EQ(model.structure_start(), 2u);
 }
 
 TEST_F(Rows, DeletingARowDropsItsShotsFromGroupsAndOBS) {
@@ -109,7 +109,7 @@ TEST_F(Rows, DeletingARowDropsItsShotsFromGroupsAndOBS) {
     EXPECT_EQ(model.selection, app::BuildSelection::of_shot(1, 0));
     ASSERT_EQ(obs.calls_of("remove_shot").size(), 1u);
     EXPECT_EQ(obs.calls_of("remove_shot")[0]->input, title.input_name);
-    EXPECT_FALSE(model.program.holds(title.id));
+    EXPECT_FALSE(model.program().holds(title.id));
 }
 
 TEST_F(Rows, AGroupRowTakesItsCustomPartRowsAlong) {
@@ -157,7 +157,7 @@ TEST_F(Rows, NameBandRowsPlayTheirPersonsPart) {
         });
     }
     EXPECT_FALSE(model.layer_layout_part(3));  // no structure yet
-    model.structure_start = 3;
+    model.place_structure_at(3);
     EXPECT_EQ(model.layer_layout_part(3), (app::RowPart{show::LayoutPart::Host{}, true}));
     EXPECT_EQ(model.layer_layout_part(5), (app::RowPart{show::LayoutPart::Guest{2}, true}));
     EXPECT_EQ(model.layer_layout_part(8), (app::RowPart{show::LayoutPart::Screen{}, true}));

@@ -66,12 +66,12 @@ TEST_F(CueBadge, TheFirstCueThatShowsTheShotNumberedAmongAllCues) {
     app::edit_rundown_copy(model, 1, [&](app::Rundown& rundown_copy) {
         rundown_copy.cues = {live_guests, app::Cue{}, by_group, by_shot};
     });
-    model.active_rundown = 1;
+    model.show_rundown(1);
 
     EXPECT_EQ(app::rundown_cues_showing(model, shot), (std::vector<std::uint64_t>{3, 4}));
     EXPECT_EQ(app::shot_cue_badge(model, 0, shot), "Cue 3");
     EXPECT_EQ(app::shot_cue_badge(model, 0, other), "G1") << "no cue shows it";
-    model.active_rundown = 0;
+    model.show_rundown(0);
     EXPECT_EQ(app::shot_cue_badge(model, 0, shot), "G1") << "only the rundown in view counts";
 }
 

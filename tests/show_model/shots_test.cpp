@@ -27,8 +27,8 @@ TEST_F(Moves, AnOnAirShotStaysOnAirInItsNewRowAndDisplacesTheOther) {
     put_on_air(3, other.id);
     model.move_shot_to_layer(0, 0, 3, 9);
     EXPECT_EQ(at(3, 1).id, moved.id);
-    EXPECT_EQ(model.program.rows[3], moved.id);
-    EXPECT_FALSE(model.program.rows[0]);
+    EXPECT_EQ(model.program().rows[3], moved.id);
+    EXPECT_FALSE(model.program().rows[0]);
     const auto hides = obs.calls_of("hide_scene_item");
     ASSERT_EQ(hides.size(), 1u);
     EXPECT_EQ(hides[0]->sides, (std::vector<app::SceneSide>{app::scene_a}));
@@ -179,7 +179,7 @@ TEST_F(Groups, StagingOnAHostRowFillsTheHostPartAndItsBand) {
             layer_copy.group = "Overlays";
         });
     }
-    model.structure_start = 4;
+    model.place_structure_at(4);
     auto host = add(3, "Host", show::SourceType::Camera, "dev0");
     auto band = add(4, "Band");
     model.add_group(app::LayoutGroup{.name = "Main", .preset = "Solo"});

@@ -60,7 +60,7 @@ TEST_F(SlideShows, CutSlidesAdvanceLoopAndFinishOnProgram) {
     EXPECT_EQ(tick(2900ms), Lines{});
     EXPECT_EQ(tick(3000ms), Lines{"file main b.png"});
     EXPECT_EQ(tick(6000ms), Lines{"file main a.png"}) << "it loops back to the first slide";
-    model.program.rows.at(1).reset();
+    model.put_on_program(1, std::nullopt);
 
     const auto ending = slides(2, SlideTransition::Cut, {{"x.png", 3}, {"y.png", 3}}, false, true);
     put_on_air(2, ending);
@@ -92,11 +92,11 @@ TEST_F(SlideShows, FadesRunToTheirEndAndAFadeCutShortIsUndone) {
 
     const auto cross = slides(2, SlideTransition::Crossfade, {{"c.png", 4}, {"d.png", 4}}, true);
     put_on_air(2, cross);
-    model.program.rows.at(1).reset();
+    model.put_on_program(1, std::nullopt);
     tick(20000ms);
     EXPECT_EQ(tick(24000ms), (Lines{"ensure main", "file under d.png", "opacity under 1.00"}));
     tick(24500ms);
-    model.program.rows.at(2).reset();
+    model.put_on_program(2, std::nullopt);
     EXPECT_EQ(tick(24600ms), (Lines{"opacity main 0.80", "opacity under 0.00"}))
         << "taken off mid-fade: the shot's own opacity comes back and the underlay hides";
     EXPECT_TRUE(timers.slide_states.empty());

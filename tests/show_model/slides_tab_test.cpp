@@ -100,7 +100,7 @@ TEST_F(SlidesTab, EditsGoLiveUnlessTheShotIsOnProgramAndApplyPutsTheListOnTheSho
     EXPECT_TRUE(app::slides_live(editor, model, true, true));
     put_on_air(0, shot.id);
     EXPECT_FALSE(app::slides_live(editor, model, false, false));
-    model.program.rows.at(0).reset();
+    model.put_on_program(0, std::nullopt);
 
     editor.working = deck({5, 5, 5});
     EXPECT_TRUE(app::slides_changed(editor, model));

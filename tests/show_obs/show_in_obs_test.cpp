@@ -124,7 +124,7 @@ TEST_F(ShowInObs, AnEditOffAirRenamesTheInputAndChangesItInBothScenes) {
 
 TEST_F(ShowInObs, AnEditOnAirGoesToACopyAndProgramKeepsTheShotUntilTake) {
     const auto id = commit_colour("Red box");
-    model.program.rows[0] = id;  // on air in "Korvane A"
+    model.put_on_program(0, id);  // on air in "Korvane A"
     const app::Shot live = *model.shot_by_id(id);
     const auto before = transform("Korvane A", *live.item_a);
 
@@ -149,7 +149,7 @@ TEST_F(ShowInObs, AnEditOnAirGoesToACopyAndProgramKeepsTheShotUntilTake) {
 
 TEST_F(ShowInObs, ABoxHeldOnProgramMovesOnlyInPreview) {
     const auto id = commit_colour("Red box");
-    model.program.rows[0] = id;
+    model.put_on_program(0, id);
     const app::Shot& shot = *model.shot_by_id(id);
     const auto held = shot.placement;
     const auto program_before = transform("Korvane A", *shot.item_a);

@@ -51,8 +51,8 @@ TEST_F(AudioTest, LevelFollowsTheBusAShotIsStagedOn) {
     model.set_program_level_db(-6.0f);
     model.set_preview_level_db(-12.0f);
     model.set_background_level(0.5f);
-    model.program.rows = {std::nullopt, id(1, 0), id(2, 0)};
-    model.preview.rows = {id(0, 0), id(1, 0), std::nullopt};
+    model.restage_program({std::nullopt, id(1, 0), id(2, 0)});
+    model.restage_preview({id(0, 0), id(1, 0), std::nullopt});
     struct Case {
         app::ShotId shot;
         float expected;
@@ -69,7 +69,7 @@ TEST_F(AudioTest, ProgramLevelsGoToAudibleShotsOnlyAndSkipFadingSongs) {
     const app::Shot& camera = model.layers[1].shots[1];
     app::edit_shot_copy(model, camera.id, [&](app::Shot& edited) { edited.mic_device = "usb-mic"; });
     model.set_program_level_db(-6.0f);
-    model.program.rows = {id(0, 0), id(1, 1), id(2, 0)};
+    model.restage_program({id(0, 0), id(1, 1), id(2, 0)});
 
     // The camera's microphone has no item in "Korvane A" yet: not audible.
     desk.restore_program_levels();
@@ -88,12 +88,12 @@ TEST_F(AudioTest, PreviewLevelLeavesInputsThatSoundOnProgram) {
     });
     app::edit_shot_copy(model, 1, 0, [&](app::Shot& shot_copy) { shot_copy.volume = 0.8f; });
     model.set_preview_level_db(-6.0f);
-    model.program.rows = {std::nullopt, id(1, 0), std::nullopt};
-    model.preview.rows = {id(0, 0), id(1, 0), std::nullopt};
+    model.restage_program({std::nullopt, id(1, 0), std::nullopt});
+    model.restage_preview({id(0, 0), id(1, 0), std::nullopt});
     desk.apply_master_level();
     EXPECT_EQ(volumes(), (std::vector<std::string>{"set_volume " + shot(0, 0).input_name + " 0.501"}));
 
-    model.program.rows = {std::nullopt, std::nullopt, std::nullopt};
+    model.restage_program({std::nullopt, std::nullopt, std::nullopt});
     desk.apply_master_level();
     EXPECT_EQ(volumes(), (std::vector<std::string>{"set_volume " + shot(0, 0).input_name + " 0.501",
                                                    "set_volume " + shot(1, 0).input_name + " 0.401"}));
@@ -110,7 +110,7 @@ TEST_F(AudioTest, TakeGivesTheShotsGoingOnAirTheirProgramLevel) {
 
 TEST_F(AudioTest, TakeFadeFallsThenLeavesTheAirAndGivesTheLevelBack) {
     play_on_air(0);
-    EXPECT_EQ(model.program.rows[2], id(2, 0));
+    EXPECT_EQ(model.program().rows[2], id(2, 0));
     EXPECT_EQ(obs.requests.back(), "TriggerMediaInputAction " + shot(2, 0).input_name + " RESTART");
     volumes();
 
@@ -139,10 +139,10 @@ TEST_F(AudioTest, TakeFadeFallsThenLeavesTheAirAndGivesTheLevelBack) {
     frame_after(1s);
     frame_after(1s);
     EXPECT_TRUE(volumes().empty());
-    EXPECT_EQ(model.program.rows[2], id(2, 0));
+    EXPECT_EQ(model.program().rows[2], id(2, 0));
     frame_after(600ms);
     EXPECT_EQ(volumes(), (std::vector<std::string>{"set_volume " + input + " 0.000", "stop_sound " + input}));
-    EXPECT_EQ(model.program.rows[2], std::nullopt);
+    EXPECT_EQ(model.program().rows[2], std::nullopt);
     EXPECT_EQ(hooks.logs.back(), "[fade] layer 2: faded, taken off air");
     ASSERT_EQ(desk.fades.songs.size(), 1u);
 
@@ -175,7 +175,7 @@ TEST_F(AudioTest, PlayKeyFadesASongOnAirAndPlaysItAgainFromTheTop) {
     // A play-key fade leaves the air at the first frame after its 3 s.
     desk.play_or_fade_song(2, 0);
     frame_after(3001ms);
-    EXPECT_EQ(model.program.rows[2], std::nullopt);
+    EXPECT_EQ(model.program().rows[2], std::nullopt);
 }
 
 TEST_F(AudioTest, PlayKeyRefusals) {
@@ -185,7 +185,7 @@ TEST_F(AudioTest, PlayKeyRefusals) {
     obs.connected = false;
     desk.play_or_fade_song(2, 0);
     EXPECT_EQ(hooks.last(), "Not connected to OBS.");
-    EXPECT_EQ(model.program.rows[2], std::nullopt);
+    EXPECT_EQ(model.program().rows[2], std::nullopt);
 }
 
 TEST_F(AudioTest, BackgroundGlidesToTheProgramCuesLevel) {
@@ -226,8 +226,8 @@ TEST_F(AudioTest, ClearingARow) {
     obs.calls.clear();
     desk.clear_row(2);
     settle();
-    EXPECT_EQ(model.program.rows[2], std::nullopt);
-    EXPECT_EQ(model.preview.rows[2], std::nullopt);
+    EXPECT_EQ(model.program().rows[2], std::nullopt);
+    EXPECT_EQ(model.preview().rows[2], std::nullopt);
     EXPECT_EQ(obs.requests.back(), "TriggerMediaInputAction " + shot(2, 0).input_name + " STOP");
     EXPECT_EQ(takes(), 0u);
 
@@ -237,7 +237,7 @@ TEST_F(AudioTest, ClearingARow) {
     obs.calls.clear();
     desk.clear_row(0);
     EXPECT_EQ(takes(), 0u);
-    EXPECT_EQ(model.preview.rows[0], std::nullopt);
+    EXPECT_EQ(model.preview().rows[0], std::nullopt);
 
     desk.stage_shot(1, 0);
     desk.take_pressed();
@@ -248,7 +248,7 @@ TEST_F(AudioTest, ClearingARow) {
     EXPECT_EQ(std::count_if(obs.calls.begin(), obs.calls.end(),
                             [](const auto& c) { return c.ends_with("rows=[1]"); }),
               1);
-    EXPECT_EQ(model.program.rows[1], std::nullopt);
+    EXPECT_EQ(model.program().rows[1], std::nullopt);
 }
 
 TEST_F(AudioTest, ClearToStandby) {
@@ -272,8 +272,8 @@ TEST_F(AudioTest, ClearToStandby) {
     EXPECT_EQ(hooks.last(), "Cleared to standby — 1 taken off air, 1 emptied out of Preview. Nothing was deleted.");
     EXPECT_EQ(takes(), 1u);
     settle();
-    EXPECT_EQ(model.program.rows, (std::vector<app::StagingSlot>(3)));
-    EXPECT_EQ(model.preview.rows, (std::vector<app::StagingSlot>(3)));
+    EXPECT_EQ(model.program().rows, (std::vector<app::StagingSlot>(3)));
+    EXPECT_EQ(model.preview().rows, (std::vector<app::StagingSlot>(3)));
     EXPECT_EQ(model.background_level(), 1.0f);
     EXPECT_FALSE(desk.fades.background);
     EXPECT_FALSE(desk.take_state.program_cue);

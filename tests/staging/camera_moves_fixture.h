@@ -78,8 +78,8 @@ public:
         reports->send(ptz::event::State{camera, state});
         moves.upkeep();
         // Wide on Program, Close wanted in Preview.
-        model.program.rows = {id(0)};
-        model.preview.rows = {id(1)};
+        model.restage_program({id(0)});
+        model.restage_preview({id(1)});
         moves.set_light_sweep_ready(clock - 2s);
         obs.calls.clear();
         sent.clear();

@@ -194,8 +194,8 @@ TEST_F(CameraMovesTest, WithoutTheSweepTheTakeMovesTheCameraOnAir) {
 
     // A placeholder whose camera leaves Program goes, and the camera goes to its slot.
     sent.clear();
-    model.program.rows = {id(0)};
-    model.preview.rows = {id(1)};
+    model.restage_program({id(0)});
+    model.restage_preview({id(1)});
     ASSERT_TRUE(moves.stage_placeholder(id(1), 1));
     on_air = false;
     moves.upkeep();

@@ -130,7 +130,7 @@ TEST_F(CameraUpkeepTest, TheFocusCheckAsksOneStillAtATimeAndGivesUpAfterThreeLos
 
     // The camera goes on air: the check ends at once on the sharpest so far.
     on_air = true;
-    model.program.rows = {id(1)};
+    model.restage_program({id(1)});
     advance(16ms);
     EXPECT_FALSE(moves.focus_checks().check());
     EXPECT_EQ(sent.back(), "lens 291");
@@ -146,7 +146,7 @@ TEST_F(CameraUpkeepTest, NoFocusCheckWithoutWhatItNeeds) {
     moves.start_ptz_focus_search(id(1), 7);
     EXPECT_FALSE(moves.focus_checks().check()) << "no such slot";
     on_air = true;
-    model.program.rows = {id(1)};
+    model.restage_program({id(1)});
     moves.start_ptz_focus_search(id(1), 1);
     EXPECT_FALSE(moves.focus_checks().check()) << "the camera is on air";
     EXPECT_TRUE(sent.empty());
@@ -157,7 +157,7 @@ TEST_F(CameraUpkeepTest, AFocusCarriedByTheTakeGlidesThereOverOneSecond) {
     moves.set_focus_at_take(id(1), camera, 350);
     moves.forget_obs_state();  // an uncovered TAKE
     desk.take_pressed();
-    ASSERT_TRUE(model.program.holds(id(1)));
+    ASSERT_TRUE(model.program().holds(id(1)));
     EXPECT_TRUE(sent.empty()) << "Close had no placeholder: no move";
     // From the reported 250 (autofocus was last sent) to 350 on a smoothstep.
     advance(0ms);
@@ -171,7 +171,7 @@ TEST_F(CameraUpkeepTest, AnUnlockedCameraLocksAgainOffProgram) {
     moves.unlocked_cameras = {"0x14200000046d085e", "another camera"};
     moves.upkeep();
     EXPECT_EQ(moves.unlocked_cameras, (std::set<std::string>{"0x14200000046d085e"}));
-    model.program.rows = {std::nullopt};
+    model.restage_program({std::nullopt});
     moves.upkeep();
     EXPECT_TRUE(moves.unlocked_cameras.empty());
 }
@@ -180,7 +180,7 @@ TEST_F(CameraUpkeepTest, AnUnlockedCameraLocksAgainOffProgram) {
 // had reported before without them.
 TEST_F(CameraMovesTest, ACameraThatGainsPanAndTiltIsAnnouncedAndGoesHome) {
     on_air = false;
-    model.program.rows = {std::nullopt};
+    model.restage_program({std::nullopt});
     const ptz::UsbCameraId late{0x15300000, 0x046d, 0x085f};
     app::Layer row;
     row.name = "Late";

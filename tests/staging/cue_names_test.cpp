@@ -65,10 +65,10 @@ TEST_F(RundownsTest, TheRundownInViewIsMadeAndPulledBackIntoTheList) {
     EXPECT_EQ(model.rundowns[0].name, "Rundown 1");
 
     model.add_rundown({app::ShotId::new_v4(), "Show 2", {}});
-    model.active_rundown = 5;  // the rundown in view was deleted
+    model.show_rundown(5);  // the rundown in view was deleted
     EXPECT_EQ(cues.show_title(std::string("Gala")), (app::ShowTitle{"Gala", ""}));
     cues.active_rundown();
-    EXPECT_EQ(model.active_rundown, 1u);
+    EXPECT_EQ(model.active_rundown(), 1u);
     EXPECT_EQ(cues.show_title(std::string("Untitled")), (app::ShowTitle{"Untitled show", "Rundown 2"}));
     EXPECT_EQ(cues.show_title(std::string("untitled")).title, "untitled");
     EXPECT_EQ(cues.show_title(std::nullopt).title, "Untitled show");
@@ -81,7 +81,7 @@ TEST_F(RundownsTest, ANewRundownInShowHasNoCuesAndInBuildItsFirstCueIsEmpty) {
     cues.active_rundown();
     cues.new_rundown();
     EXPECT_EQ(model.rundowns.size(), 2u);
-    EXPECT_EQ(model.active_rundown, 1u);
+    EXPECT_EQ(model.active_rundown(), 1u);
     EXPECT_TRUE(model.rundowns[1].cues.empty());
     EXPECT_TRUE(cues.active_rundown().empty());
 
@@ -118,7 +118,7 @@ TEST_F(RundownsTest, ACueSavedFromPreviewHoldsWhatPreviewShows) {
     EXPECT_EQ(cues.active_rundown()[1].name, "Cue 2");
     EXPECT_NE(std::find(hooks.statuses.begin(), hooks.statuses.end(), "\"Cue 2\": a new cue, empty. Pick its layout."),
               hooks.statuses.end());
-    EXPECT_EQ(model.preview.rows, (std::vector<app::StagingSlot>(2)));
+    EXPECT_EQ(model.preview().rows, (std::vector<app::StagingSlot>(2)));
     EXPECT_EQ(cues.build_cue(), cues.active_rundown()[1].id);
 }
 

@@ -52,7 +52,7 @@ TEST_F(CueReopenTest, TheFirstCueOpensOnceOBSIsConnectedAndOnlyOnce) {
     settle();
     EXPECT_FALSE(cues.reopen_cue_flag());
     EXPECT_EQ(cues.preview_cue(), cue_id(1)) << "the Live guests cue is passed over";
-    EXPECT_EQ(model.preview.rows, (std::vector<app::StagingSlot>{id(0, 0), std::nullopt}));
+    EXPECT_EQ(model.preview().rows, (std::vector<app::StagingSlot>{id(0, 0), std::nullopt}));
 
     // Taken once: a later frame leaves what the operator opened since.
     cues.open_cue(cue_id(2));

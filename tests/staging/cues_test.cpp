@@ -32,19 +32,19 @@ protected:
 TEST_F(CuesTest, OpeningACueStagesItsGroupWithProgramUntouchedAndSwapTradesItsBoxes) {
     ASSERT_NO_FATAL_FAILURE(load_file("cues_swap.json"));
     ASSERT_NO_FATAL_FAILURE(run(R"([{"stage": [3, 0]}, {"take": true}, {"advance_ms": 200}])"_json));
-    const auto program_before = model.program.rows;
+    const auto program_before = model.program().rows;
     const auto items_before = program_items();
 
     ASSERT_NO_FATAL_FAILURE(run(R"([{"open_cue": "Intro"}])"_json));
-    EXPECT_EQ(model.program.rows, program_before);
+    EXPECT_EQ(model.program().rows, program_before);
     EXPECT_EQ(program_items(), items_before);
-    EXPECT_EQ(model.preview.rows, (std::vector<app::StagingSlot>{std::nullopt, id(1, 0), id(2, 0), std::nullopt}));
+    EXPECT_EQ(model.preview().rows, (std::vector<app::StagingSlot>{std::nullopt, id(1, 0), id(2, 0), std::nullopt}));
     EXPECT_EQ(last_cue_line(), "cues: preview=Intro program=- build=- next=-");
 
     // The TAKE puts the cue on air and the next cue comes up in Preview.
     ASSERT_NO_FATAL_FAILURE(run(R"([{"take": true}, {"advance_ms": 200}])"_json));
-    EXPECT_EQ(model.program.rows, (std::vector<app::StagingSlot>{std::nullopt, id(1, 0), id(2, 0), std::nullopt}));
-    EXPECT_EQ(model.preview.rows, (std::vector<app::StagingSlot>{std::nullopt, std::nullopt, std::nullopt, id(3, 1)}));
+    EXPECT_EQ(model.program().rows, (std::vector<app::StagingSlot>{std::nullopt, id(1, 0), id(2, 0), std::nullopt}));
+    EXPECT_EQ(model.preview().rows, (std::vector<app::StagingSlot>{std::nullopt, std::nullopt, std::nullopt, id(3, 1)}));
     EXPECT_EQ(last_cue_line(), "cues: preview=Talk program=Intro build=- next=-");
 
     const auto full = model.layers[1].shots[0].placement;
@@ -53,7 +53,7 @@ TEST_F(CuesTest, OpeningACueStagesItsGroupWithProgramUntouchedAndSwapTradesItsBo
     EXPECT_TRUE(said("\"Main + PiP\" swapped in Preview: TAKE to put it on air."));
     EXPECT_EQ(model.layers[1].shots[0].placement, corner);
     EXPECT_EQ(model.layers[2].shots[0].placement, full);
-    EXPECT_EQ(model.preview.rows, (std::vector<app::StagingSlot>{std::nullopt, id(1, 0), id(2, 0), std::nullopt}));
+    EXPECT_EQ(model.preview().rows, (std::vector<app::StagingSlot>{std::nullopt, id(1, 0), id(2, 0), std::nullopt}));
     EXPECT_EQ(last_cue_line(), "cues: preview=Intro program=Intro build=- next=-");
 
     ASSERT_NO_FATAL_FAILURE(run(R"([{"swap": true}])"_json));
@@ -84,7 +84,7 @@ TEST_F(CuesTest, ACueWhosePicksAreGoneStagesTheRestAndSaysHowManyAreGone) {
     });
     ASSERT_NO_FATAL_FAILURE(run(R"([{"open_cue": "Talk"}])"_json));
     EXPECT_TRUE(said("Cue \"Talk\": 3 of its picks are gone; the rest are in Preview."));
-    EXPECT_EQ(model.preview.rows[3], id(3, 1));
+    EXPECT_EQ(model.preview().rows[3], id(3, 1));
 
     obs.connected = false;
     ASSERT_NO_FATAL_FAILURE(run(R"([{"open_cue": "Intro"}])"_json));
@@ -99,14 +99,14 @@ TEST_F(CuesTest, AfterAFullTakeTheNextCueOpensOnceAndARowTakeOpensNone) {
     EXPECT_EQ(last_cue_line(), "cues: preview=- program=Intro build=- next=Talk");
     ASSERT_NO_FATAL_FAILURE(run(R"([{"frame": true}])"_json));
     EXPECT_EQ(last_cue_line(), "cues: preview=Talk program=Intro build=- next=-");
-    EXPECT_EQ(model.preview.rows[3], id(3, 1));
+    EXPECT_EQ(model.preview().rows[3], id(3, 1));
     // Once: another full Preview clear opens nothing.
     ASSERT_NO_FATAL_FAILURE(run(R"([{"unstage": 3}, {"event": {"TakeDone": null}}])"_json));
-    EXPECT_EQ(model.preview.rows[3], std::nullopt);
+    EXPECT_EQ(model.preview().rows[3], std::nullopt);
 
     // A row TAKE's Preview clear opens no cue.
     ASSERT_NO_FATAL_FAILURE(run(R"([{"stage": [3, 0]}, {"take_rows": [3]}, {"advance_ms": 200}])"_json));
-    EXPECT_EQ(model.preview.rows[3], std::nullopt);
+    EXPECT_EQ(model.preview().rows[3], std::nullopt);
     EXPECT_EQ(last_cue_line(), "cues: preview=Talk program=Intro build=- next=-");
 }
 
@@ -119,14 +119,14 @@ TEST_F(CuesTest, ACueClickedAndTakenBeforeObsRanTheLastTakeIsNeitherLostNorCalle
     EXPECT_EQ(last_cue_line(), "cues: preview=- program=Intro build=- next=Talk");
     ASSERT_NO_FATAL_FAILURE(run(R"([{"advance_ms": 400, "hold_obs": true}, {"take": true, "hold_obs": true}])"_json));
     EXPECT_TRUE(said("The last TAKE hasn't reached OBS yet: TAKE again once Program shows it."));
-    EXPECT_EQ(model.program.rows, (std::vector<app::StagingSlot>{std::nullopt, id(1, 0), id(2, 0), std::nullopt}));
+    EXPECT_EQ(model.program().rows, (std::vector<app::StagingSlot>{std::nullopt, id(1, 0), id(2, 0), std::nullopt}));
 
     // OBS runs it: the clicked cue comes up in Preview, and the next TAKE puts it on air.
     ASSERT_NO_FATAL_FAILURE(run(R"([{"frame": true}])"_json));
     EXPECT_EQ(last_cue_line(), "cues: preview=Talk program=Intro build=- next=-");
-    EXPECT_EQ(model.preview.rows[3], id(3, 1));
+    EXPECT_EQ(model.preview().rows[3], id(3, 1));
     ASSERT_NO_FATAL_FAILURE(run(R"([{"take": true}, {"advance_ms": 200}])"_json));
-    EXPECT_EQ(model.program.rows, (std::vector<app::StagingSlot>{std::nullopt, std::nullopt, std::nullopt, id(3, 1)}));
+    EXPECT_EQ(model.program().rows, (std::vector<app::StagingSlot>{std::nullopt, std::nullopt, std::nullopt, id(3, 1)}));
     const auto& talk = model.layers[3].shots[1];
     EXPECT_EQ(program_items(), (std::vector<app::ObsItemId>{*(program_side() ? talk.item_b : talk.item_a)}));
 
@@ -144,7 +144,7 @@ TEST_F(CuesTest, ClearingToStandbyInBuildBringsTheCueBeingBuiltBack) {
     // Nothing on air: the cue comes back at once.
     ASSERT_NO_FATAL_FAILURE(run(R"([{"mode": "Build"}, {"open_cue": "Intro"}, {"standby": true}])"_json));
     EXPECT_TRUE(said("Cleared to standby — 0 taken off air. The cue being built comes back to Preview. Nothing was deleted."));
-    EXPECT_EQ(model.preview.rows, (std::vector<app::StagingSlot>{std::nullopt, id(1, 0), id(2, 0), std::nullopt}));
+    EXPECT_EQ(model.preview().rows, (std::vector<app::StagingSlot>{std::nullopt, id(1, 0), id(2, 0), std::nullopt}));
     EXPECT_EQ(last_cue_line(), "cues: preview=Intro program=- build=Intro next=-");
 
     // On air: the cue comes back once the standby TAKE has finished.
@@ -152,10 +152,10 @@ TEST_F(CuesTest, ClearingToStandbyInBuildBringsTheCueBeingBuiltBack) {
     ASSERT_NO_FATAL_FAILURE(run(R"([{"standby": true, "hold_obs": true}])"_json));
     EXPECT_TRUE(said("Cleared to standby — 2 taken off air. The cue being built comes back to Preview. Nothing was deleted."));
     EXPECT_EQ(cues.reopen_after_clear(), model.rundowns[0].cues[0].id);
-    EXPECT_EQ(model.preview.rows, (std::vector<app::StagingSlot>(4)));
+    EXPECT_EQ(model.preview().rows, (std::vector<app::StagingSlot>(4)));
     ASSERT_NO_FATAL_FAILURE(run(R"([{"frame": true}])"_json));
-    EXPECT_EQ(model.program.rows, (std::vector<app::StagingSlot>(4)));
-    EXPECT_EQ(model.preview.rows, (std::vector<app::StagingSlot>{std::nullopt, id(1, 0), id(2, 0), std::nullopt}));
+    EXPECT_EQ(model.program().rows, (std::vector<app::StagingSlot>(4)));
+    EXPECT_EQ(model.preview().rows, (std::vector<app::StagingSlot>{std::nullopt, id(1, 0), id(2, 0), std::nullopt}));
     EXPECT_FALSE(cues.reopen_after_clear());
     EXPECT_EQ(last_cue_line(), "cues: preview=Intro program=- build=Intro next=-");
     EXPECT_TRUE(cues.build_cue_picks());
@@ -172,7 +172,7 @@ TEST_F(CuesTest, ALiveGuestsCueIsNeverBuiltAndNeverStagedByAPicture) {
     EXPECT_TRUE(said("A Live guests cue opens in Show: its guests are put up live, not built."));
     ASSERT_NO_FATAL_FAILURE(run(R"([{"mode": "Show"}, {"open_cue": "Talk"}])"_json));
     EXPECT_EQ(cues.live_guests_cue(), model.rundowns[0].cues[1].id);
-    EXPECT_EQ(model.preview.rows, (std::vector<app::StagingSlot>(4)));
+    EXPECT_EQ(model.preview().rows, (std::vector<app::StagingSlot>(4)));
 }
 
 TEST_F(CuesTest, OpeningACueKeepsAnOnAirSongOfAnEarlierRunToFadeAfterTheTake) {
@@ -189,7 +189,7 @@ TEST_F(CuesTest, OpeningACueKeepsAnOnAirSongOfAnEarlierRunToFadeAfterTheTake) {
     ASSERT_EQ(desk.fades.plan.size(), 1u);
     EXPECT_EQ(desk.fades.plan[0].shot, id(1, 0));
     EXPECT_EQ(desk.fades.plan[0].seconds, 3.0f);
-    EXPECT_EQ(model.preview.rows[1], id(1, 0));
+    EXPECT_EQ(model.preview().rows[1], id(1, 0));
     EXPECT_NE(std::find(hooks.logs.begin(), hooks.logs.end(),
                         "[fade] layer 1: kept on air through the TAKE, to fade over 3 s"),
               hooks.logs.end());
@@ -213,7 +213,7 @@ TEST_F(CuesTest, ASavedCueAndANewRundownAreScripted) {
 TEST_F(CuesTest, RestagingAGroupKeepsTheAudioAndBadgeRowsOnAir) {
     ASSERT_NO_FATAL_FAILURE(load_file("cues_swap.json"));
     ASSERT_NO_FATAL_FAILURE(run(R"([{"open_cue": "Talk"}, {"restage_group": "Main + PiP"}])"_json));
-    EXPECT_EQ(model.preview.rows, (std::vector<app::StagingSlot>{std::nullopt, id(1, 0), id(2, 0), std::nullopt}));
+    EXPECT_EQ(model.preview().rows, (std::vector<app::StagingSlot>{std::nullopt, id(1, 0), id(2, 0), std::nullopt}));
     EXPECT_EQ(last_cue_line(), "cues: preview=- program=- build=- next=-");
     EXPECT_EQ(model.pinned_group, model.layout_groups[0].id);
 }

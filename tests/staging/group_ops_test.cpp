@@ -57,7 +57,7 @@ protected:
 TEST_F(GroupOps, StagingAWholeLayoutPinsItAndEmptiesTheStructureRowsItLeavesOut) {
     const auto panel = whole_layout();
     desk.stage_shot(2, 0);  // a title in Preview
-    model.program.rows[2] = id(2, 1);
+    model.put_on_program(2, id(2, 1));
     desk.groups.preview_row_groups[0] = app::ShotId::new_v4();
     desk.groups.base_layout_group = app::ShotId::new_v4();
 
@@ -68,9 +68,9 @@ TEST_F(GroupOps, StagingAWholeLayoutPinsItAndEmptiesTheStructureRowsItLeavesOut)
     EXPECT_FALSE(desk.groups.base_layout_group);
     EXPECT_FALSE(desk.groups.preview_row_groups.contains(0));
     EXPECT_TRUE(model.group_or_cue_staged);
-    EXPECT_EQ(model.preview.rows[0], id(0, 0));
-    EXPECT_EQ(model.preview.rows[1], id(1, 0));
-    EXPECT_FALSE(model.preview.rows[2]) << "the title row is covered by the layout but not named by it";
+    EXPECT_EQ(model.preview().rows[0], id(0, 0));
+    EXPECT_EQ(model.preview().rows[1], id(1, 0));
+    EXPECT_FALSE(model.preview().rows[2]) << "the title row is covered by the layout but not named by it";
     EXPECT_TRUE(desk.take_state.rows_not_carried.contains(2)) << "the title on air goes dark at the TAKE";
     EXPECT_EQ(app::layout_group_staging(model, desk.groups, *model.group_by_id(panel)).first, true);
     const auto shown = obs.shown(!obs.program_b);
@@ -87,9 +87,9 @@ TEST_F(GroupOps, ARowGroupStandsOnTheWholeLayoutUntilAnotherWholeLayoutIsStaged)
     EXPECT_EQ(model.pinned_group, corner);
     EXPECT_EQ(desk.groups.base_layout_group, panel);
     EXPECT_EQ(desk.groups.preview_row_groups.at(1), corner);
-    EXPECT_EQ(model.preview.rows[4], id(4, 0));
-    EXPECT_EQ(model.preview.rows[5], id(5, 0));
-    EXPECT_EQ(model.preview.rows[0], id(0, 0)) << "the whole layout's rows keep their Preview";
+    EXPECT_EQ(model.preview().rows[4], id(4, 0));
+    EXPECT_EQ(model.preview().rows[5], id(5, 0));
+    EXPECT_EQ(model.preview().rows[0], id(0, 0)) << "the whole layout's rows keep their Preview";
 
     desk.stage_layout_group(corner);
     EXPECT_EQ(desk.groups.base_layout_group, panel) << "staging the row group again keeps its base";
@@ -97,13 +97,14 @@ TEST_F(GroupOps, ARowGroupStandsOnTheWholeLayoutUntilAnotherWholeLayoutIsStaged)
     desk.stage_layout_group(other);
     EXPECT_FALSE(desk.groups.base_layout_group);
     EXPECT_EQ(model.pinned_group, other);
-    EXPECT_EQ(model.preview.rows[0], id(0, 1));
+    EXPECT_EQ(model.preview().rows[0], id(0, 1));
 }
 
 TEST_F(GroupOps, AGroupCompleteInPreviewButNotPinnedIsOnlyPinned) {
     const auto panel = whole_layout();
     desk.stage_layout_group(panel);
-    model.parked_rows[panel] = {1};
+    model.unpark_group(panel);
+    model.park_row(panel, 1);
     desk.groups.base_layout_group = panel;
     model.pinned_group.reset();
     const auto before = stage_calls();
@@ -111,7 +112,7 @@ TEST_F(GroupOps, AGroupCompleteInPreviewButNotPinnedIsOnlyPinned) {
     desk.stage_layout_group(panel);
     EXPECT_EQ(model.pinned_group, panel);
     EXPECT_EQ(stage_calls(), before);
-    EXPECT_EQ(model.parked_rows.at(panel), (std::set<std::size_t>{1})) << "its left-out rows stay";
+    EXPECT_EQ(model.parked_rows().at(panel), (std::set<std::size_t>{1})) << "its left-out rows stay";
 }
 
 TEST_F(GroupOps, APickStagedAlreadyButNotOnAirStartsAgainUnlessMediaKeepsRunning) {
@@ -140,28 +141,28 @@ TEST_F(GroupOps, APresetGroupInAPortraitShowIsRefusedAndStagesNothing) {
     shot_obs.canvas = {1080.0f, 1920.0f};
     desk.stage_layout_group(panel);
     EXPECT_EQ(hooks.last(), "Layouts aren't available in 9:16 shows yet.");
-    EXPECT_EQ(model.preview.rows, std::vector<app::StagingSlot>(6));
+    EXPECT_EQ(model.preview().rows, std::vector<app::StagingSlot>(6));
 }
 
 TEST_F(GroupOps, ASingleShotOnTheRowGroupsRowLetsGoOfTheRowGroup) {
     const auto corner = row_group();
     desk.stage_layout_group(corner);
-    ASSERT_EQ(model.preview.rows[4], id(4, 0));
-    model.program.rows[5] = id(5, 1);
+    ASSERT_EQ(model.preview().rows[4], id(4, 0));
+    model.put_on_program(5, id(5, 1));
     desk.groups.program_row_groups[1] = corner;
 
     desk.stage_shot(3, 1);
     EXPECT_FALSE(desk.groups.preview_row_groups.contains(1));
-    EXPECT_FALSE(model.preview.rows[4]);
-    EXPECT_FALSE(model.preview.rows[5]);
+    EXPECT_FALSE(model.preview().rows[4]);
+    EXPECT_FALSE(model.preview().rows[5]);
     EXPECT_TRUE(desk.take_state.rows_not_carried.contains(5)) << "the row group's shot on air goes dark";
-    EXPECT_EQ(model.preview.rows[3], id(3, 1));
+    EXPECT_EQ(model.preview().rows[3], id(3, 1));
 }
 
 TEST_F(GroupOps, AGroupDeletedOnAirGoesOnceItLeavesProgram) {
     const auto panel = whole_layout();
-    model.program.rows[0] = id(0, 0);
-    model.program.rows[1] = id(1, 0);
+    model.put_on_program(0, id(0, 0));
+    model.put_on_program(1, id(1, 0));
     desk.groups.program_layout_group = panel;
 
     desk.delete_layout_group(panel);
@@ -170,7 +171,7 @@ TEST_F(GroupOps, AGroupDeletedOnAirGoesOnceItLeavesProgram) {
     desk.delete_groups_off_air();
     EXPECT_NE(model.group_by_id(panel), nullptr) << "still on Program";
 
-    model.program.rows[1] = id(1, 1);
+    model.put_on_program(1, id(1, 1));
     desk.delete_groups_off_air();
     EXPECT_EQ(model.group_by_id(panel), nullptr);
     EXPECT_FALSE(desk.groups.program_layout_group);
@@ -188,8 +189,8 @@ TEST_F(GroupOps, DeletingThePinnedRowGroupPinsItsBase) {
     EXPECT_EQ(model.pinned_group, panel);
     EXPECT_FALSE(desk.groups.base_layout_group);
     EXPECT_FALSE(desk.groups.preview_row_groups.contains(1));
-    EXPECT_FALSE(model.preview.rows[4]) << "the row group's rows leave Preview";
-    EXPECT_EQ(model.preview.rows[0], id(0, 0));
+    EXPECT_FALSE(model.preview().rows[4]) << "the row group's rows leave Preview";
+    EXPECT_EQ(model.preview().rows[0], id(0, 0));
 }
 
 TEST_F(GroupOps, DetachingARowTakesItsGroupsOutOfPreviewAndNotesTheShotsTheyLetGo) {
@@ -199,8 +200,8 @@ TEST_F(GroupOps, DetachingARowTakesItsGroupsOutOfPreviewAndNotesTheShotsTheyLetG
     desk.detach_row_from_layout_groups(0);
     EXPECT_EQ(model.group_by_id(panel), nullptr);
     EXPECT_FALSE(model.pinned_group);
-    EXPECT_FALSE(model.preview.rows[0]);
-    EXPECT_FALSE(model.preview.rows[1]);
+    EXPECT_FALSE(model.preview().rows[0]);
+    EXPECT_FALSE(model.preview().rows[1]);
     EXPECT_EQ(model.released_shots(), (std::set<app::ShotId>{id(0, 0), id(1, 0)}));
     ASSERT_FALSE(hooks.logs.empty());
     EXPECT_EQ(hooks.logs.back(), "[released] Shot 0.0, Shot 1.0 by app:detach_row_from_layout_groups");
@@ -257,7 +258,8 @@ TEST_F(GroupOps, EditsForAirAreKeptWhileOnAirAndUndoneWhenOnlyInPreview) {
     edit.versions[1].placements = {{id(0, 0), corner}};
     edit.versions[1].order = model.group_by_id(panel)->order;
     edit.rows_left_out = {1};
-    model.parked_rows[panel] = {1};
+    model.unpark_group(panel);
+    model.park_row(panel, 1);
     desk.restore_layout_group_copy(panel, true);
     EXPECT_EQ(model.layers[0].shots[0].placement, corner);
     EXPECT_TRUE(desk.in_pre_edit_group_copies(id(0, 0)));
@@ -268,7 +270,7 @@ TEST_F(GroupOps, EditsForAirAreKeptWhileOnAirAndUndoneWhenOnlyInPreview) {
     desk.settle_edited_layout_groups(true);
     EXPECT_FALSE(desk.groups.edited_layout_groups.contains(panel));
     EXPECT_EQ(model.layers[0].shots[0].placement, show::Placement{});
-    EXPECT_TRUE(model.parked_rows.at(panel).empty());
+    EXPECT_TRUE(model.parked_rows().at(panel).empty());
     EXPECT_FALSE(desk.in_pre_edit_group_copies(id(0, 0)));
 }
 
@@ -284,7 +286,8 @@ TEST_F(GroupOps, EnteringBuildPutsBackAnEditThatIsNotOnAirAndForgetsEveryCopy) {
         edit.versions[1].order = model.group_by_id(panel)->order;
         edit.rows_left_out = {1};
         edit.on_air_version = on_air;
-        model.parked_rows[panel] = {1};
+        model.unpark_group(panel);
+        model.park_row(panel, 1);
         desk.restore_layout_group_copy(panel, true);
     };
 
@@ -292,9 +295,9 @@ TEST_F(GroupOps, EnteringBuildPutsBackAnEditThatIsNotOnAirAndForgetsEveryCopy) {
     app::end_group_edits_for_build(desk);
     EXPECT_TRUE(desk.groups.edited_layout_groups.empty());
     EXPECT_EQ(model.layers[0].shots[0].placement, show::Placement{}) << "only in Preview: the copy comes back";
-    EXPECT_TRUE(model.parked_rows.at(panel).empty()) << "the rows the edit left out come back";
+    EXPECT_TRUE(model.parked_rows().at(panel).empty()) << "the rows the edit left out come back";
 
-    model.program = model.preview;
+    model.restage_program(model.preview().rows);
     desk.groups.program_layout_group = panel;
     edit_group(true);
     app::end_group_edits_for_build(desk);

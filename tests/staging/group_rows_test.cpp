@@ -1,4 +1,5 @@
 // A group's part taken out of Preview for now, with its name band, and put back.
+#include "app/staging/group_staging.h"
 #include "fixture.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ protected:
         rows[1].group = "Overlays";
         rows[2].name = "Layouts";
         model.set_layers(std::move(rows));
-        model.structure_start = 1;
+        model.place_structure_at(1);
         add(0, "Host cam", show::SourceType::Camera);
         add(1, "Host band", show::SourceType::LowerThird);
         app::LayoutGroup group;
@@ -39,15 +40,15 @@ protected:
 TEST_F(GroupRowsTest, APartLeavesPreviewWithItsNameBandAndComesBackWithIt) {
     desk.stage_layout_group(group_id);
     settle();
-    ASSERT_EQ(model.preview.rows, (std::vector<app::StagingSlot>{id(0, 0), id(1, 0), std::nullopt}));
+    ASSERT_EQ(model.preview().rows, (std::vector<app::StagingSlot>{id(0, 0), id(1, 0), std::nullopt}));
 
     desk.unstage_shot_rows(group_id, 0);
-    EXPECT_EQ(model.preview.rows, (std::vector<app::StagingSlot>(3)));
-    EXPECT_EQ(model.parked_rows[group_id], (std::set<std::size_t>{0, 1}));
+    EXPECT_EQ(model.preview().rows, (std::vector<app::StagingSlot>(3)));
+    EXPECT_EQ(app::rows_left_out(model, group_id), (std::set<std::size_t>{0, 1}));
 
     desk.stage_group_row(0);
-    EXPECT_TRUE(model.parked_rows[group_id].empty());
-    EXPECT_EQ(model.preview.rows[1], id(1, 0));
+    EXPECT_TRUE(app::rows_left_out(model, group_id).empty());
+    EXPECT_EQ(model.preview().rows[1], id(1, 0));
 }
 
 TEST_F(GroupRowsTest, GroupPicksInTheWayOfARestageAndGroupsOfADeletedRowGo) {

@@ -73,9 +73,9 @@ TEST_F(GroupTest, GroupRowsKeepTheGroupsOrderAmongTheirPlaces) {
     const app::LayoutGroup& group = people_group();
     const app::Shot& plain = add(4, "Plain");
     model.pinned_group = group.id;
-    model.preview.rows = {std::nullopt, std::nullopt, id(2, 0), id(3, 0), plain.id, id(5, 0)};
+    model.restage_preview({std::nullopt, std::nullopt, id(2, 0), id(3, 0), plain.id, id(5, 0)});
 
-    const auto staged = app::staged_scene_items(model, desk.groups, model.preview, app::scene_a, false);
+    const auto staged = app::staged_scene_items(model, desk.groups, model.preview(), app::scene_a, false);
     // Rows 2, 3, 5 sort by key (band People) as 2, 3, 5 and are re-ordered as the group says:
     // 2, 5, 3; the plain row (band of the operator's rows) stays above them.
     const auto item = [&](std::size_t row) { return *model.layers[row].shots[0].item_a; };
@@ -83,14 +83,14 @@ TEST_F(GroupTest, GroupRowsKeepTheGroupsOrderAmongTheirPlaces) {
 
     // Not pinned and not the base: the group does not order Preview.
     model.pinned_group.reset();
-    const auto unordered = app::staged_scene_items(model, desk.groups, model.preview, app::scene_a, false);
+    const auto unordered = app::staged_scene_items(model, desk.groups, model.preview(), app::scene_a, false);
     EXPECT_EQ(unordered, (std::vector<app::ObsItemId>{item(2), item(3), item(5), item(4)}));
 }
 
 TEST_F(GroupTest, StagingStateAndTheTakeHandOver) {
     const app::LayoutGroup& group = people_group();
     model.pinned_group = group.id;
-    model.preview.rows = {std::nullopt, std::nullopt, id(2, 0), id(3, 0), std::nullopt, id(5, 0)};
+    model.restage_preview({std::nullopt, std::nullopt, id(2, 0), id(3, 0), std::nullopt, id(5, 0)});
     EXPECT_EQ(app::layout_group_staging(model, desk.groups, group), (std::pair{true, false}));
 
     // A whole-layout group staged but neither pinned nor the base is not "in Preview".
@@ -99,7 +99,7 @@ TEST_F(GroupTest, StagingStateAndTheTakeHandOver) {
 
     model.pinned_group = group.id;
     app::hand_over_groups_before_take(model, desk.groups);
-    model.program = model.preview;
+    model.restage_program(model.preview().rows);
     EXPECT_EQ(desk.groups.program_layout_group, group.id);
     EXPECT_EQ(app::layout_group_staging(model, desk.groups, group), (std::pair{true, true}));
 }
@@ -107,7 +107,7 @@ TEST_F(GroupTest, StagingStateAndTheTakeHandOver) {
 TEST_F(GroupTest, AnEditedGroupStaysOnProgramWhileProgramShowsTheOriginals) {
     const app::LayoutGroup& group = people_group();
     desk.groups.program_layout_group = group.id;
-    model.program.rows = {std::nullopt, std::nullopt, id(2, 0), id(3, 0), std::nullopt, id(5, 0)};
+    model.restage_program({std::nullopt, std::nullopt, id(2, 0), id(3, 0), std::nullopt, id(5, 0)});
     // The Host part now holds the Preview copy of the on-air host.
     const app::Shot& copy = add(2, "Host copy");
     model.supersede_on_air(id(2, 0), copy.id);
@@ -126,7 +126,7 @@ TEST_F(GroupTest, NameBandRowsStackRightAboveTheirPerson) {
             layer_copy.group = "Overlays";
         });
     }
-    model.structure_start = 6;  // Host's name band is row 6, Guest 1's row 7, Guest 2's row 8
+    model.place_structure_at(6);  // Host's name band is row 6, Guest 1's row 7, Guest 2's row 8
     const app::Shot& host_band = add(6, "Host band");
     app::edit_group_copy(model, model.layout_groups[0].id, [&](app::LayoutGroup& group_copy) {
         group_copy.parts[0].banner = host_band.id;
@@ -135,16 +135,16 @@ TEST_F(GroupTest, NameBandRowsStackRightAboveTheirPerson) {
     EXPECT_NE(std::find(picks.begin(), picks.end(), app::GroupPick{6, host_band.id}), picks.end());
 
     model.pinned_group = group_id;
-    model.preview.rows[2] = id(2, 0);
-    model.preview.rows[3] = id(3, 0);
-    model.preview.rows[5] = id(5, 0);
-    model.preview.rows[6] = host_band.id;
-    const auto orders = app::group_part_orders(model, desk.groups, model.preview, false);
+    model.put_in_preview(2, id(2, 0));
+    model.put_in_preview(3, id(3, 0));
+    model.put_in_preview(5, id(5, 0));
+    model.put_in_preview(6, host_band.id);
+    const auto orders = app::group_part_orders(model, desk.groups, model.preview(), false);
     ASSERT_EQ(orders.size(), 1u);
     EXPECT_NE(std::find(orders[0].begin(), orders[0].end(), std::pair<std::size_t, std::uint64_t>{6, 1}),
               orders[0].end());
     // The band row stacks directly above the Host, inside the group's places.
-    const auto staged = app::staged_scene_items(model, desk.groups, model.preview, app::scene_a, false);
+    const auto staged = app::staged_scene_items(model, desk.groups, model.preview(), app::scene_a, false);
     const auto host = std::find(staged.begin(), staged.end(), *model.layers[2].shots[0].item_a);
     ASSERT_NE(host, staged.end());
     ASSERT_NE(host + 1, staged.end());

@@ -34,13 +34,13 @@ protected:
 
 TEST_F(PicksTest, GroupFirstThenSingleShots) {
     model.pinned_group = group;
-    model.preview.rows = {id(0, 0), id(1, 0), id(2, 1), std::nullopt, std::nullopt};
+    model.restage_preview({id(0, 0), id(1, 0), id(2, 1), std::nullopt, std::nullopt});
     const auto picks = app::preview_picks(model, desk.groups, desk.take_state, std::nullopt, {});
     EXPECT_EQ(picks, (std::vector<app::CuePick>{{app::CuePick::Kind::Group, group}, {app::CuePick::Kind::Shot, id(2, 1)}}));
 }
 
 TEST_F(PicksTest, RowsNotStagedShowWhatIsOnAirUnlessNotCarried) {
-    model.program.rows = {std::nullopt, std::nullopt, id(2, 0), std::nullopt, std::nullopt};
+    model.restage_program({std::nullopt, std::nullopt, id(2, 0), std::nullopt, std::nullopt});
     auto picks = app::preview_picks(model, desk.groups, desk.take_state, std::nullopt, {});
     EXPECT_EQ(picks, (std::vector<app::CuePick>{{app::CuePick::Kind::Shot, id(2, 0)}}));
     desk.take_state.rows_not_carried = {2};
@@ -57,27 +57,27 @@ TEST_F(PicksTest, SongsCarriedFromAnEarlierCueAreNotPicks) {
     EXPECT_TRUE(app::carried_over_shots(cues, 1).empty());  // the cue picks it itself
     cues[1].picks.clear();
 
-    model.preview.rows = {std::nullopt, std::nullopt, id(2, 1), std::nullopt, std::nullopt};
+    model.restage_preview({std::nullopt, std::nullopt, id(2, 1), std::nullopt, std::nullopt});
     EXPECT_TRUE(app::preview_picks(model, desk.groups, desk.take_state, cues[1].id, cues).empty());
 }
 
 TEST_F(PicksTest, StagePicksEmptiesUnusedRowsAndKeepsTheSongPlaying) {
-    model.program.rows = {std::nullopt, std::nullopt, id(2, 0), id(3, 0), std::nullopt};
-    model.preview.rows = {std::nullopt, id(1, 0), std::nullopt, std::nullopt, std::nullopt};
+    model.restage_program({std::nullopt, std::nullopt, id(2, 0), id(3, 0), std::nullopt});
+    model.restage_preview({std::nullopt, id(1, 0), std::nullopt, std::nullopt, std::nullopt});
     desk.stage_picks({{app::CuePick::Kind::Shot, id(0, 0)}});
     // Row 2 is on air but not in the cue: it goes dark at the next TAKE; the Guest row empties.
-    EXPECT_EQ(model.preview.rows, (std::vector<app::StagingSlot>{id(0, 0), std::nullopt, std::nullopt, id(3, 0), std::nullopt}));
+    EXPECT_EQ(model.preview().rows, (std::vector<app::StagingSlot>{id(0, 0), std::nullopt, std::nullopt, id(3, 0), std::nullopt}));
     EXPECT_TRUE(desk.take_state.rows_not_carried.contains(2));
     desk.take_now();
-    EXPECT_EQ(model.program.rows, (std::vector<app::StagingSlot>{id(0, 0), std::nullopt, std::nullopt, id(3, 0), std::nullopt}));
+    EXPECT_EQ(model.program().rows, (std::vector<app::StagingSlot>{id(0, 0), std::nullopt, std::nullopt, id(3, 0), std::nullopt}));
 }
 
 TEST_F(PicksTest, BadgeKeyPutsBadgesOnAirThenTakesThemOff) {
     desk.restart_badge_layers();
-    EXPECT_EQ(model.program.rows[4], id(4, 0));
+    EXPECT_EQ(model.program().rows[4], id(4, 0));
     desk.restart_badge_layers();
-    EXPECT_FALSE(model.program.rows[4]);
-    EXPECT_FALSE(model.preview.rows[4]);
+    EXPECT_FALSE(model.program().rows[4]);
+    EXPECT_FALSE(model.preview().rows[4]);
 
     app::edit_layer_copy(model, 4, [&](app::Layer& layer_copy) { layer_copy.shots.clear(); });
     desk.restart_badge_layers();
@@ -87,8 +87,8 @@ TEST_F(PicksTest, BadgeKeyPutsBadgesOnAirThenTakesThemOff) {
 TEST_F(PicksTest, TwoSoundsOnOneBusAreReported) {
     app::edit_shot_copy(model, 2, 0, [&](app::Shot& shot_copy) { shot_copy.source_type = show::SourceType::Video; });
     app::edit_shot_copy(model, 1, 0, [&](app::Shot& shot_copy) { shot_copy.source_type = show::SourceType::Video; });
-    model.preview.rows = {std::nullopt, id(1, 0), id(2, 0), std::nullopt, std::nullopt};
-    model.program.rows = {std::nullopt, std::nullopt, id(2, 0), id(3, 0), std::nullopt};
+    model.restage_preview({std::nullopt, id(1, 0), id(2, 0), std::nullopt, std::nullopt});
+    model.restage_program({std::nullopt, std::nullopt, id(2, 0), id(3, 0), std::nullopt});
     const auto stacked = desk.stacked_picture_shots();
     // Preview has two; Program one (the song row does not count).
     EXPECT_EQ(stacked, (std::vector<app::StagingDesk::StackedShot>{{1, 0, false}, {2, 0, false}}));

@@ -127,7 +127,7 @@ TEST_F(PortraitStackTest, PlainRowsStackByPriorityWithBadgesLastAndSoundsGiveNoT
     const app::Shot& song = add(2, "Song", show::SourceType::Audio);
     TileRig rig;
     for (const auto* shot : {&logo, &card, &song}) rig.stills.set(shot->input_name, obs::StillPicture{640, 360, {}});
-    model.preview.rows = {logo.id, card.id, song.id};
+    model.restage_preview({logo.id, card.id, song.id});
 
     const auto tiles = app::picture_tiles(model, desk.groups, rig.sources(), app::PictureMode::Preview);
     std::vector<std::size_t> rows;
@@ -156,7 +156,7 @@ TEST_F(PortraitStackTest, ANameBandTakesTheGapFillOfItsRowsPart) {
     app::edit_shot_copy(model, band.id, [&](app::Shot& edited) { edited.band_of = camera.id; });
     TileRig rig;
     for (const auto* shot : {&camera, &band}) rig.stills.set(shot->input_name, obs::StillPicture{640, 360, {}});
-    model.preview.rows = {camera.id, band.id};
+    model.restage_preview({camera.id, band.id});
     const app::LayoutGroup& group = add_group("Interview", 0, {{show::LayoutPart::Host{}, 0}, {show::LayoutPart::Guest{1}, 1}});
     desk.groups.program_layout_group = group.id;
 

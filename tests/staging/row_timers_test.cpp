@@ -102,11 +102,11 @@ TEST_F(RowTimersTest, AnImageOnAnAutoAdvanceRowStepsOnAfterItsTimeInPreviewOnly)
     settle();
     frame_after(1ms);
     frame_after(4400ms);
-    EXPECT_EQ(model.preview.rows[0], id(0, 0));
+    EXPECT_EQ(model.preview().rows[0], id(0, 0));
     frame_after(100ms);
-    EXPECT_EQ(model.preview.rows[0], id(0, 1));
+    EXPECT_EQ(model.preview().rows[0], id(0, 1));
     frame_after(10s);
-    EXPECT_EQ(model.preview.rows[0], id(0, 1)) << "the last image stays without the wrap";
+    EXPECT_EQ(model.preview().rows[0], id(0, 1)) << "the last image stays without the wrap";
 }
 
 TEST_F(RowTimersTest, AClipPlayedToItsEndPutsTheNextClipOnAirAndAVideoNeverAdvancesByTime) {
@@ -118,20 +118,20 @@ TEST_F(RowTimersTest, AClipPlayedToItsEndPutsTheNextClipOnAirAndAVideoNeverAdvan
     add(0, "Second", show::SourceType::Video);
     on_program(0, 0);
     frame_after(60s);
-    EXPECT_EQ(model.program.rows[0], id(0, 0));
+    EXPECT_EQ(model.program().rows[0], id(0, 0));
     channel->send(obs::ui_event::MediaEnded{"someone else's clip"});
     settle();
-    EXPECT_EQ(model.program.rows[0], id(0, 0));
+    EXPECT_EQ(model.program().rows[0], id(0, 0));
     channel->send(obs::ui_event::MediaEnded{shot(0, 0).input_name});
     settle();
     frame_after(33ms);
-    EXPECT_EQ(model.program.rows[0], id(0, 1));
+    EXPECT_EQ(model.program().rows[0], id(0, 1));
 }
 
 TEST_F(RowTimersTest, ASongThatPlayedToItsEndLeavesTheAir) {
     app::edit_layer_copy(model, 1, [&](app::Layer& layer_copy) { layer_copy.audio = true; });
     add(1, "Song", show::SourceType::Audio);
-    model.program.rows = {std::nullopt, id(1, 0)};
+    model.restage_program({std::nullopt, id(1, 0)});
     channel->send(obs::ui_event::MediaEnded{shot(1, 0).input_name});
     settle();
     EXPECT_NE(std::find(hooks.logs.begin(), hooks.logs.end(), "[fade] \"Song\" played to its end: off air"),

@@ -14,8 +14,8 @@ using ScenarioTest = ScenarioFixture;
 TEST_F(ScenarioTest, TheThreeRowScenarioEndsWithItsLastPictureOnAir) {
     ASSERT_NO_FATAL_FAILURE(run_file("three_rows.json"));
 
-    EXPECT_EQ(model.program.rows, (std::vector<app::StagingSlot>{id(0, 0), id(1, 1), id(2, 1)}));
-    EXPECT_EQ(model.preview.rows, (std::vector<app::StagingSlot>(3)));
+    EXPECT_EQ(model.program().rows, (std::vector<app::StagingSlot>{id(0, 0), id(1, 1), id(2, 1)}));
+    EXPECT_EQ(model.preview().rows, (std::vector<app::StagingSlot>(3)));
     // Background below the title, the operator's camera row on top.
     EXPECT_EQ(obs.shown(program_side()), (std::vector<app::ObsItemId>{*model.layers[2].shots[1].item_b,
                                                                        *model.layers[0].shots[0].item_b,
@@ -45,7 +45,7 @@ TEST_F(ScenarioTest, TheLevelsScenarioFadesTheSongOutAndEndsInStandby) {
     }
     EXPECT_NE(std::find(obs.requests.begin(), obs.requests.end(), "TriggerMediaInputAction " + theme + " STOP"),
               obs.requests.end());
-    EXPECT_EQ(model.program.rows, (std::vector<app::StagingSlot>(2)));
+    EXPECT_EQ(model.program().rows, (std::vector<app::StagingSlot>(2)));
     EXPECT_NE(std::find(printed.begin(), printed.end(),
                         "  status: Cleared to standby — 0 taken off air, 0 emptied out of Preview. Nothing was deleted."),
               printed.end());

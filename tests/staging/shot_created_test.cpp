@@ -59,7 +59,7 @@ TEST_F(ShotCreatedTest, TheShotGetsItsItemsAndARemadeShotGoesBackIntoPreview) {
     const app::Shot& shot = *model.shot_by_id(id);
     EXPECT_EQ(shot.item_a, 900);
     EXPECT_EQ(shot.item_b, 901);
-    EXPECT_EQ(model.preview.rows[0], id);
+    EXPECT_EQ(model.preview().rows[0], id);
     EXPECT_TRUE(model.restage_when_created().empty());
 }
 
@@ -73,7 +73,7 @@ TEST_F(ShotCreatedTest, AnEventForAShotNoLongerInTheShowStillWorksOffTheWaitingS
     EXPECT_TRUE(model.restage_when_created().empty());
     EXPECT_TRUE(model.slot_changes_when_created().empty());
     EXPECT_TRUE(model.stage_when_created().empty());
-    EXPECT_EQ(model.preview.rows, (std::vector<app::StagingSlot>(2)));
+    EXPECT_EQ(model.preview().rows, (std::vector<app::StagingSlot>(2)));
 }
 
 TEST_F(ShotCreatedTest, ASlotChangeBringsTheRightLayoutGroupUpToDate) {
@@ -209,7 +209,7 @@ using NameBandRows = StagingFixture;
 
 TEST_F(NameBandRows, OnlyTheFourGuestsHaveThem) {
     model.set_layers(std::vector<app::Layer>(12));
-    model.structure_start = 0;
+    model.place_structure_at(0);
     for (std::uint32_t n : {1u, 4u, 5u, 6u}) {
         app::edit_layer_copy(model, 7, [&](app::Layer& layer_copy) {
             layer_copy.role = show::LayerRole{show::LayerRole::Guest{n}};
@@ -310,7 +310,7 @@ TEST_F(ShotWaitsTest, AStagedShotsMicrophoneIsCheckedOncePerDevice) {
         app::edit_shot_copy(model, shot.id, [&](app::Shot& edited) { edited.mic_device = "mic-1"; });
         app::edit_shot_copy(model, shot.id, [&](app::Shot& edited) { edited.audio_capture_mode = c.mode; });
         const auto id = shot.id;
-        model.preview.rows[1] = c.staged ? std::optional(id) : std::nullopt;
+        model.put_in_preview(1, c.staged ? std::optional(id) : std::nullopt);
         created(id);
         EXPECT_EQ(mic_hooks.checked.size(), c.checked ? 1u : 0u);
         obs::ui_event::ShotUpdated updated;

@@ -1,6 +1,7 @@
 #include "app/staging/desk_show_services.h"
 #include "app/show/edited_copies.h"
 #include "app/staging/take_plan.h"
+#include "app/staging/group_staging.h"
 #include "fixture.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +43,7 @@ TEST_F(TakeTest, StagedRowsGoOnAirInStackingOrderAndPreviewEmpties) {
     EXPECT_EQ(obs.shown(app::scene_b), items_of({{2, 0}, {0, 1}}, app::scene_b));
 
     desk.take_pressed();
-    EXPECT_EQ(model.program.rows, (std::vector<app::StagingSlot>{id(0, 1), std::nullopt, id(2, 0)}));
+    EXPECT_EQ(model.program().rows, (std::vector<app::StagingSlot>{id(0, 1), std::nullopt, id(2, 0)}));
     settle();  // the TAKE job runs, TakeDone comes back, Preview is cleared at once (no duration)
 
     EXPECT_TRUE(obs.program_b);
@@ -51,7 +52,7 @@ TEST_F(TakeTest, StagedRowsGoOnAirInStackingOrderAndPreviewEmpties) {
     const auto order = obs.order(app::scene_b);
     EXPECT_EQ(std::vector<app::ObsItemId>(order.end() - 2, order.end()), items_of({{2, 0}, {0, 1}}, app::scene_b));
     EXPECT_TRUE(obs.shown(app::scene_a).empty());
-    EXPECT_EQ(model.preview.rows, (std::vector<app::StagingSlot>(3)));
+    EXPECT_EQ(model.preview().rows, (std::vector<app::StagingSlot>(3)));
     EXPECT_EQ(desk.take_state.take_count, 1u);
     EXPECT_EQ(hooks.milestones, (std::vector<std::string>{"first_take"}));
     EXPECT_EQ(hooks.live_moves_ended, 1);
@@ -59,11 +60,11 @@ TEST_F(TakeTest, StagedRowsGoOnAirInStackingOrderAndPreviewEmpties) {
 }
 
 TEST_F(TakeTest, UnstagedRowKeepsProgramUnlessNotCarried) {
-    model.program.rows = {id(0, 0), id(1, 0), std::nullopt};
+    model.restage_program({id(0, 0), id(1, 0), std::nullopt});
     desk.stage_shot(2, 1);
     desk.take_state.rows_not_carried = {1};
     desk.take_now();
-    EXPECT_EQ(model.program.rows, (std::vector<app::StagingSlot>{id(0, 0), std::nullopt, id(2, 1)}));
+    EXPECT_EQ(model.program().rows, (std::vector<app::StagingSlot>{id(0, 0), std::nullopt, id(2, 1)}));
     EXPECT_TRUE(desk.take_state.rows_not_carried.empty());
 }
 
@@ -81,7 +82,7 @@ TEST_F(TakeTest, TransitionWindowRefusesAnEarlyTake) {
     desk.take_pressed();
     EXPECT_EQ(hooks.last(), "The last TAKE is still in its transition: TAKE again once it has ended.");
     EXPECT_EQ(desk.take_state.take_count, 1u);
-    EXPECT_EQ(model.preview.rows[1], id(1, 0));  // nothing changed
+    EXPECT_EQ(model.preview().rows[1], id(1, 0));  // nothing changed
 
     clock += 1ms;
     desk.take_state.current_transition = "Cut";
@@ -95,13 +96,13 @@ TEST_F(TakeTest, PreviewClearWaitsForTheTransition) {
     desk.stage_shot(0, 0);
     desk.take_pressed();
     settle();
-    EXPECT_EQ(model.preview.rows[0], id(0, 0));  // Preview shows what has just gone on air
+    EXPECT_EQ(model.preview().rows[0], id(0, 0));  // Preview shows what has just gone on air
     clock += 299ms;
     desk.frame_tick();
-    EXPECT_EQ(model.preview.rows[0], id(0, 0));
+    EXPECT_EQ(model.preview().rows[0], id(0, 0));
     clock += 1ms;
     desk.frame_tick();
-    EXPECT_FALSE(model.preview.rows[0]);
+    EXPECT_FALSE(model.preview().rows[0]);
 }
 
 TEST_F(TakeTest, NotConnected) {
@@ -111,14 +112,14 @@ TEST_F(TakeTest, NotConnected) {
     desk.take_pressed();
     EXPECT_EQ(hooks.last(), "Not connected to OBS.");
     EXPECT_EQ(desk.take_state.take_count, 0u);
-    EXPECT_FALSE(model.preview.rows[0]);
+    EXPECT_FALSE(model.preview().rows[0]);
 }
 
 TEST_F(TakeTest, ShotStillBeingCreated) {
     app::edit_shot_copy(model, 1, 0, [&](app::Shot& shot_copy) { shot_copy.item_b.reset(); });
     desk.stage_shot(1, 0);
     EXPECT_EQ(hooks.last(), "That shot is still being created in OBS — try again in a moment.");
-    EXPECT_FALSE(model.preview.rows[1]);
+    EXPECT_FALSE(model.preview().rows[1]);
 }
 
 // A shot staged before OBS was started again, whose items the new OBS hasn't given yet: the TAKE
@@ -127,22 +128,22 @@ TEST_F(TakeTest, ATakeWaitsForAShotOBSIsStillMaking) {
     desk.stage_shot(1, 0);
     const auto made = model.layers[1].shots[0].item_b;
     app::edit_shot_copy(model, 1, 0, [&](app::Shot& shot_copy) { shot_copy.item_b.reset(); });
-    const auto program_before = model.program.rows;
+    const auto program_before = model.program().rows;
     desk.take_pressed();
     EXPECT_EQ(hooks.last(), "Nothing was taken: '" + model.layers[1].shots[0].name +
                                 "' is still being created in OBS: TAKE again once it is there.");
-    EXPECT_EQ(model.program.rows, program_before);
+    EXPECT_EQ(model.program().rows, program_before);
     EXPECT_EQ(desk.take_state.take_count, 0u);
 
     app::edit_shot_copy(model, 1, 0, [&](app::Shot& shot_copy) { shot_copy.item_b = made; });
     desk.take_pressed();
     EXPECT_EQ(desk.take_state.take_count, 1u);
-    EXPECT_EQ(model.program.rows[1], id(1, 0));
+    EXPECT_EQ(model.program().rows[1], id(1, 0));
 }
 
 TEST_F(TakeTest, TheSamePushTwiceMovesNothingTheSecondTime) {
-    model.preview.rows = {id(0, 1), id(1, 0), id(2, 0)};
-    model.program.rows = {id(0, 0), std::nullopt, id(2, 1)};
+    model.restage_preview({id(0, 1), id(1, 0), id(2, 0)});
+    model.restage_program({id(0, 0), std::nullopt, id(2, 1)});
     desk.push_staging_to_obs();
     obs.run_queue();
     const auto moves = [&] {
@@ -179,12 +180,12 @@ TEST_F(TakeTest, RowTakeCarriesOnlyTheChosenRows) {
     desk.stage_shot(0, 0);
     desk.stage_shot(1, 0);
     desk.take_rows({1});
-    EXPECT_EQ(model.program.rows, (std::vector<app::StagingSlot>{std::nullopt, id(1, 0), std::nullopt}));
-    EXPECT_EQ(model.preview.rows[0], id(0, 0));
+    EXPECT_EQ(model.program().rows, (std::vector<app::StagingSlot>{std::nullopt, id(1, 0), std::nullopt}));
+    EXPECT_EQ(model.preview().rows[0], id(0, 0));
     settle();
     EXPECT_EQ(obs.shown(app::scene_b), items_of({{1, 0}}, app::scene_b));
     // The rows of a row TAKE are cleared; the others keep their Preview.
-    EXPECT_EQ(model.preview.rows, (std::vector<app::StagingSlot>{id(0, 0), std::nullopt, std::nullopt}));
+    EXPECT_EQ(model.preview().rows, (std::vector<app::StagingSlot>{id(0, 0), std::nullopt, std::nullopt}));
     EXPECT_EQ(hooks.next_cue_opened, 0);
 }
 
@@ -198,16 +199,16 @@ TEST_F(TakeTest, SharedInputOnAirGoesDarkAtTheNextTake) {
             shared.input_name = "shot-cam Camera";
             shared.shares_input = true;
         });
-    model.program.rows = {on_air.id, std::nullopt, std::nullopt};
+    model.restage_program({on_air.id, std::nullopt, std::nullopt});
     desk.stage_shot(1, 0);
     EXPECT_EQ(desk.take_state.input_handovers, (std::map<std::size_t, std::size_t>{{0, 0}}));
     desk.take_now();
-    EXPECT_EQ(model.program.rows, (std::vector<app::StagingSlot>{std::nullopt, id(1, 0), std::nullopt}));
+    EXPECT_EQ(model.program().rows, (std::vector<app::StagingSlot>{std::nullopt, id(1, 0), std::nullopt}));
 }
 
 TEST_F(TakeTest, ReleasedShotIsRemovedOnceNothingHoldsIt) {
     const auto old = id(0, 0);
-    model.program.rows = {old, std::nullopt, std::nullopt};
+    model.restage_program({old, std::nullopt, std::nullopt});
     // An on-air edit made a copy; the original is released.
     model.supersede_on_air(old, id(0, 1));
     desk.stage_shot(0, 1);
@@ -305,8 +306,8 @@ TEST_F(UnfilledTest, FirstPressPromptsSecondPressTakesWithoutThem) {
     desk.take_pressed();
     EXPECT_FALSE(desk.take_state.pending_unfilled);
     EXPECT_EQ(desk.take_state.take_count, 1u);
-    EXPECT_EQ(model.program.rows, (std::vector<app::StagingSlot>{id(0, 0), std::nullopt, std::nullopt}));
-    EXPECT_EQ(model.parked_rows[group_id], (std::set<std::size_t>{1, 2}));
+    EXPECT_EQ(model.program().rows, (std::vector<app::StagingSlot>{id(0, 0), std::nullopt, std::nullopt}));
+    EXPECT_EQ(app::rows_left_out(model, group_id), (std::set<std::size_t>{1, 2}));
 }
 
 TEST_F(UnfilledTest, AListChangedBetweenPressesPromptsAgain) {
@@ -368,7 +369,7 @@ TEST_F(TakeTest, ShotCreatedStagesAShotThatWaitedForIt) {
     obs.add_item(app::scene_b, 701, "fresh");
     channel->send(created);
     desk.pump(*channel);
-    EXPECT_EQ(model.preview.rows[1], model.layers[1].shots[1].id);
+    EXPECT_EQ(model.preview().rows[1], model.layers[1].shots[1].id);
     EXPECT_TRUE(model.stage_when_created().empty());
 }
 
@@ -394,7 +395,7 @@ TEST(DeskShowServices, TheModelsStagingRequestsReachTheDesk) {
     shot.item_b = 2;
     model.add_shot(0, shot);
     model.services().stage_shot(0, 0);
-    EXPECT_EQ(model.preview.rows[0], shot.id);
+    EXPECT_EQ(model.preview().rows[0], shot.id);
     EXPECT_TRUE(model.services().unstage_preview_row(0));
     model.services().leave_dark_at_take(0);
     EXPECT_TRUE(desk.take_state.rows_not_carried.contains(0));

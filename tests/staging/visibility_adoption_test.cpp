@@ -36,25 +36,25 @@ TEST_F(VisibilityAdoption, TheStagingOfEachSceneFollowsWhatOBSShows) {
     desk.stage_shot(0, 1);
     const auto logo = id(0, 0), clock_shot = id(0, 1);
     EXPECT_TRUE(read({{false, 11, "", true}, {true, 22, "", false}, {false, 13, "", true}, {false, 99, "", true}}));
-    EXPECT_EQ(model.preview.rows[0], logo);
-    EXPECT_FALSE(model.program.rows[0]);
-    EXPECT_FALSE(model.preview.rows[1]) << "an audio row's file player is not its sound";
+    EXPECT_EQ(model.preview().rows[0], logo);
+    EXPECT_FALSE(model.program().rows[0]);
+    EXPECT_FALSE(model.preview().rows[1]) << "an audio row's file player is not its sound";
     EXPECT_EQ(hooks.last(), "Changed in OBS: Logo is up on Preview.");
 
-    model.program.rows[0] = clock_shot;
+    model.put_on_program(0, clock_shot);
     const auto said = hooks.statuses.size();
     EXPECT_TRUE(read({{true, 22, "", true}, {false, 12, "", false}}));
     EXPECT_EQ(hooks.statuses.size(), said) << "nothing changed, nothing said";
     EXPECT_TRUE(read({{true, 22, "", false}}));
-    EXPECT_FALSE(model.program.rows[0]);
+    EXPECT_FALSE(model.program().rows[0]);
     EXPECT_EQ(hooks.last(), "Changed in OBS: Clock was cleared from Program.");
 }
 
 TEST_F(VisibilityAdoption, AReadDuringATakeIsNotAdopted) {
     desk.take_state.take_settle_until = clock + std::chrono::seconds(1);
     EXPECT_TRUE(read({{false, 11, "", true}, {false, 12, "", true}}));
-    EXPECT_FALSE(model.preview.rows[0]);
-    EXPECT_FALSE(model.program.rows[0]);
+    EXPECT_FALSE(model.preview().rows[0]);
+    EXPECT_FALSE(model.program().rows[0]);
     ASSERT_FALSE(hooks.logs.empty());
     EXPECT_EQ(hooks.logs.back(), "Visibility read during a TAKE, not adopted: 2 item(s)");
 }
@@ -70,9 +70,9 @@ TEST_F(VisibilityAdoption, AReadOlderThanKorvanesOwnSceneJobsIsNotAdopted) {
         bool adopted;
     } cases[] = {{1, true, false}, {2, false, false}, {2, true, true}};
     for (const auto& c : cases) {
-        model.preview.rows[0].reset();
+        model.put_in_preview(0, std::nullopt);
         EXPECT_TRUE(read({{false, 11, "", true}}, c.queued_at_read, c.idle));
-        EXPECT_EQ(model.preview.rows[0].has_value(), c.adopted) << c.queued_at_read << (c.idle ? " idle" : " busy");
+        EXPECT_EQ(model.preview().rows[0].has_value(), c.adopted) << c.queued_at_read << (c.idle ? " idle" : " busy");
         if (!c.adopted)
             EXPECT_EQ(hooks.logs.back(),
                       "Visibility read older than Korvane's own scene changes, not adopted: 1 item(s)");
@@ -83,16 +83,16 @@ TEST_F(VisibilityAdoption, AReadOlderThanKorvanesOwnSceneJobsIsNotAdopted) {
 // every row of Program and Preview becomes what OBS shows, also rows OBS shows nothing in.
 TEST_F(VisibilityAdoption, BothScenesReadBackWholeReplaceTheStagings) {
     const auto logo = id(0, 0), clock_shot = id(0, 1);
-    model.program.rows = {logo, std::nullopt};
-    model.preview.rows = {clock_shot, std::nullopt};
+    model.restage_program({logo, std::nullopt});
+    model.restage_preview({clock_shot, std::nullopt});
     // "Korvane B" on Program: OBS shows the Clock there, and nothing in Preview ("Korvane A").
     const std::vector<obs::ui_event::ItemVisibility> read = {
         {false, 11, "", false}, {false, 12, "", false}, {false, 13, "", true},
         {true, 21, "", false},  {true, 22, "", true},   {false, 99, "guest page", true}};
     auto notes = app::adopt_scenes(model, true, read);
-    EXPECT_EQ(model.program.rows[0], clock_shot);
-    EXPECT_FALSE(model.preview.rows[0]);
-    EXPECT_FALSE(model.preview.rows[1]) << "an audio row's file player is not its sound";
+    EXPECT_EQ(model.program().rows[0], clock_shot);
+    EXPECT_FALSE(model.preview().rows[0]);
+    EXPECT_FALSE(model.preview().rows[1]) << "an audio row's file player is not its sound";
     EXPECT_EQ(notes, (std::vector<std::string>{"Clock is up on Program", "Clock was cleared from Preview"}));
     EXPECT_TRUE(app::adopt_scenes(model, true, read).empty()) << "read again: nothing changes";
 }
@@ -103,7 +103,7 @@ TEST_F(VisibilityAdoption, AShotWhoseItemsArentKnownIsFoundByItsInputsName) {
     app::edit_shot_copy(model, shot.id, [&](app::Shot& edited) { edited.item_b.reset(); });
     const auto logo = shot.id;
     auto notes = app::adopt_scenes(model, false, {{false, 41, shot.input_name, true}, {true, 42, shot.input_name, false}});
-    EXPECT_EQ(model.program.rows[0], logo);
+    EXPECT_EQ(model.program().rows[0], logo);
     EXPECT_EQ(model.layers[0].shots[0].item_a, 41);
     EXPECT_EQ(model.layers[0].shots[0].item_b, 42);
     EXPECT_EQ(notes, std::vector<std::string>{"Logo is up on Program"});

@@ -162,7 +162,7 @@ TEST_F(TakeInObs, ThreeRowsStagedAndTakenAgainAndAgain) {
         desk.stage_shot(0, pick);
         desk.stage_shot(2, 1 - pick);
         if (round % 2 == 0) desk.stage_shot(1, pick);
-        const auto staged = model.preview;
+        const auto staged = model.preview();
         settle();
         while (desk.transition_running()) std::this_thread::sleep_for(20ms);
         desk.take_pressed();
@@ -178,15 +178,15 @@ TEST_F(TakeInObs, ThreeRowsStagedAndTakenAgainAndAgain) {
         // Program: what was staged, plus what stayed on air, bottom first: backdrop, title, camera.
         std::vector<obs::ItemId> want;
         for (std::size_t row : {2u, 0u, 1u}) {
-            const auto& slot = model.program.rows[row];
+            const auto& slot = model.program().rows[row];
             ASSERT_TRUE(slot) << "round " << round << " row " << row;
             const auto* shot = model.shot_by_id(*slot);
             want.push_back(*(program_b ? shot->item_b : shot->item_a));
         }
         EXPECT_EQ(shown(program_b ? "Korvane B" : "Korvane A"), want) << "round " << round;
         EXPECT_TRUE(shown(program_b ? "Korvane A" : "Korvane B").empty()) << "Preview is cleared, round " << round;
-        EXPECT_EQ(model.preview.rows, (std::vector<app::StagingSlot>(3)));
-        for (std::size_t row : {0u, 2u}) EXPECT_EQ(model.program.rows[row], staged.rows[row]);
+        EXPECT_EQ(model.preview().rows, (std::vector<app::StagingSlot>(3)));
+        for (std::size_t row : {0u, 2u}) EXPECT_EQ(model.program().rows[row], staged.rows[row]);
         EXPECT_TRUE(hooks.statuses.empty()) << hooks.statuses.front();
     }
 }
@@ -237,21 +237,21 @@ TEST_F(TakeInObs, LevelsAndFadesReachObs) {
 
     desk.play_or_fade_song(1, 0);
     settle();
-    EXPECT_EQ(model.program.rows[1], model.layers[1].shots[0].id);
+    EXPECT_EQ(model.program().rows[1], model.layers[1].shots[0].id);
     EXPECT_TRUE(volume_becomes(song, 0.5012f)) << volume_of(song);
 
     // The play key again: a 3 s fade, then off air; 400 ms later (a cut) the level comes back.
     desk.play_or_fade_song(1, 0);
     bool heard_falling = false;
     const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (model.program.rows[1] && std::chrono::steady_clock::now() < deadline) {
+    while (model.program().rows[1] && std::chrono::steady_clock::now() < deadline) {
         desk.frame_tick();
         const float now = volume_of(song);
         heard_falling = heard_falling || (now > 0.05f && now < 0.45f);
         std::this_thread::sleep_for(50ms);
     }
     EXPECT_TRUE(heard_falling) << "the fade steps reach OBS";
-    ASSERT_FALSE(model.program.rows[1]) << "the song left the air";
+    ASSERT_FALSE(model.program().rows[1]) << "the song left the air";
     EXPECT_TRUE(volume_becomes(song, 0.0f)) << volume_of(song);
     while (!desk.fades.songs.empty() && std::chrono::steady_clock::now() < deadline + 5s) {
         desk.frame_tick();
@@ -263,7 +263,7 @@ TEST_F(TakeInObs, LevelsAndFadesReachObs) {
     settle();
     desk.pump(**events);
     settle();
-    EXPECT_FALSE(model.program.rows[0]);
+    EXPECT_FALSE(model.program().rows[0]);
     const bool program_b = handle->program_is_b();
     const auto clip_item = *(program_b ? model.layers[0].shots[0].item_b : model.layers[0].shots[0].item_a);
     const auto on_air = shown(program_b ? "Korvane B" : "Korvane A");

@@ -238,7 +238,7 @@ private:
             missed_ = "no rundown \"" + rundown + "\" in the show";
             return false;
         }
-        show.active_rundown = static_cast<std::size_t>(found - show.rundowns.begin());
+        show.show_rundown(static_cast<std::size_t>(found - show.rundowns.begin()));
         const char* folder = std::getenv("KORVANE_SHEET_DIR");
         app.rundown_sheet_desk().start_rundown_sheet(std::filesystem::path(folder ? folder : "") /
                                 app::rundown_sheet_file_name(app.cues().show_title(app.show_file_desk().show_name())));

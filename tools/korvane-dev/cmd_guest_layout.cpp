@@ -57,7 +57,7 @@ void print(const app::ShowModel& model) {
                     layer.default_placement ? show::describe(*layer.default_placement).c_str() : "");
     }
     std::printf("structure_start %s\n",
-                model.structure_start ? std::to_string(*model.structure_start).c_str() : "none");
+                model.structure_start() ? std::to_string(*model.structure_start()).c_str() : "none");
     for (const auto& label : model.guest_layout.labels)
         std::printf("box %-5s -> row %zu  %s\n", label.label.c_str(), label.row, show::describe(label.placement).c_str());
 }

@@ -159,7 +159,7 @@ korvane::Result<void> show_scenario(app::ShowModel& show, const nlohmann::json& 
         return groups;
     if (auto rundowns = app::add_scenario_rundowns(show, scenario.value("rundowns", nlohmann::json::array())); !rundowns)
         return rundowns;
-    if (!show.rundowns.empty()) show.active_rundown = 0;
+    if (!show.rundowns.empty()) show.show_rundown(0);
     return {};
 }
 
@@ -302,7 +302,7 @@ DevCommand guests_command(
             else if (step.kind == "toggle_spotlight") {
                 app.guest_desk().toggle_spotlight(v.get<std::string>());
                 // The line itself is printed with the step's other status lines below.
-                const auto& cues = app.show().rundowns.empty() ? nullptr : &app.show().rundowns[app.show().active_rundown].cues;
+                const auto& cues = app.show().rundowns.empty() ? nullptr : &app.show().rundowns[app.show().active_rundown()].cues;
                 const auto preview = app.cues().preview_cue();
                 std::string in_preview = "none";
                 if (cues && preview)

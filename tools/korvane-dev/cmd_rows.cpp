@@ -98,11 +98,12 @@ DevCommand rows_command(
         if (!show) return 1;
         auto& model = show->model;
         for (const bool program : {false, true}) {
-            auto& staging = program ? model.program : model.preview;
             for (const auto& [row, shot] : staged[program]) {
                 if (row >= model.layers.size() || shot >= model.layers[row].shots.size())
                     return std::fprintf(stderr, "rows: the show has no shot %zu:%zu\n", row, shot), 1;
-                staging.rows[row] = model.layers[row].shots[shot].id;
+                const auto& id = model.layers[row].shots[shot].id;
+                if (program) model.put_on_program(row, id);
+                else model.put_in_preview(row, id);
             }
         }
         const auto all = app::rows::all(model);
@@ -117,7 +118,7 @@ DevCommand rows_command(
         std::printf("live microphones: %zu\n", count);
         for (const auto& name : missing) std::printf("missing microphone: %s\n", name.c_str());
         for (const bool program : {false, true}) {
-            const auto& staging = program ? model.program : model.preview;
+            const auto& staging = program ? model.program() : model.preview();
             const auto audible = app::rows::audible_staged_shots(model, staging, true);
             print_pairs(program ? "audible on program" : "audible in preview", audible);
             print_pairs(program ? "sounding on program" : "sounding in preview",

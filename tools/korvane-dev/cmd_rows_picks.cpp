@@ -54,10 +54,12 @@ int rows_picks(const std::vector<std::string>& args) {
     std::optional<std::set<std::string>> guests;
     for (std::size_t i = 1; i < args.size(); ++i) {
         if ((args[i] == "--preview" || args[i] == "--program") && i + 1 < args.size()) {
-            auto& staging = args[i] == "--program" ? model.program : model.preview;
+            const bool program = args[i] == "--program";
             auto entry = staged_entry(model, args[++i]);
             if (!entry) return std::fprintf(stderr, "rows picks: no shot '%s' (R=SHOT, by name or index)\n", args[i].c_str()), 1;
-            staging.rows[entry->first] = model.layers[entry->first].shots[entry->second].id;
+            const auto& id = model.layers[entry->first].shots[entry->second].id;
+            if (program) model.put_on_program(entry->first, id);
+            else model.put_in_preview(entry->first, id);
         } else if (args[i] == "--guests" && i + 1 < args.size()) {
             guests = id_list(args[++i]);
         } else {
@@ -77,7 +79,7 @@ int rows_picks(const std::vector<std::string>& args) {
     }
     for (std::size_t row = 0; row < model.layers.size(); ++row)
         for (const auto& shot : model.layers[row].shots)
-            if (auto link = app::rows::staged_guest_link(row, shot, model.preview, model.program, *guests))
+            if (auto link = app::rows::staged_guest_link(row, shot, model.preview(), model.program(), *guests))
                 std::printf("room-link %s %s %s\n", shot.name.c_str(), link->first.c_str(), link->second.c_str());
     const auto ptz_camera = [](const app::Shot& shot) { return ptz::usb_camera_id(shot.source_ref).has_value(); };
     for (const auto& [row, i] : app::rows::cover_candidate_cameras(model, {}, ptz_camera))
@@ -85,7 +87,7 @@ int rows_picks(const std::vector<std::string>& args) {
     const auto named = [](std::size_t, const app::Shot& shot) { return std::optional<std::string>(shot.name); };
     for (std::size_t row = 0; row < model.layers.size(); ++row)
         for (const auto& shot : model.layers[row].shots)
-            if (auto picture = app::rows::full_screen_text_picture(row, shot, std::nullopt, nullptr, model.preview, named))
+            if (auto picture = app::rows::full_screen_text_picture(row, shot, std::nullopt, nullptr, model.preview(), named))
                 std::printf("text-picture %s\n", picture->c_str());
     return 0;
 }

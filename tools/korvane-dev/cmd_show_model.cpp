@@ -161,8 +161,8 @@ int show_model_printed(app::ShowModel& model, const Arguments& arguments) {
     for (const auto& [which, at] : arguments.stagings) {
         const auto id = model.shot_id_at(at.first, at.second);
         if (!id) continue;
-        if (which == "--program") model.program.rows[at.first] = *id;
-        if (which == "--preview") model.preview.rows[at.first] = *id;
+        if (which == "--program") model.put_on_program(at.first, *id);
+        if (which == "--preview") model.put_in_preview(at.first, *id);
     }
     print_rows(model);
     for (const auto& [at, text] : arguments.edits) {

@@ -84,7 +84,7 @@ std::vector<std::string> AudioDesk::sound_file_inputs() const {
 float AudioDesk::effective_gain(const Shot& shot) const { return model_->staged_shot_level(shot.id, shot.volume); }
 
 show::AudioMonitor AudioDesk::monitor_type(const Shot& shot) const {
-    if (shot.muted || model_->monitoring_off() || !model_->program.holds(shot.id)) return show::AudioMonitor::Off;
+    if (shot.muted || model_->monitoring_off() || !model_->program().holds(shot.id)) return show::AudioMonitor::Off;
     return shot.audio_monitor;
 }
 
@@ -118,7 +118,7 @@ void AudioDesk::set_shot_audio_monitor(std::size_t row, std::size_t index, std::
     const Shot* target = checked_shot(*model_, row, index);
     if (!target || side > 1) return log_dropped("solo", row, index);
     const ShotId id = target->id;
-    const auto& staging = side == 0 ? model_->program : model_->preview;
+    const auto& staging = side == 0 ? model_->program() : model_->preview();
 
     // The side's staged sound-capable shots with their monitor types, in row order.
     std::vector<std::pair<ShotId, show::AudioMonitor>> listed;
@@ -201,7 +201,7 @@ void AudioDesk::send_preview_mix() {
     if (request->first) {
         if (const Shot* shot = model_->shot_by_id(request->second)) inputs.push_back(rows::sound_input(*shot));
     } else {
-        inputs = rows::sound_input_names(*model_, rows::audible_staged_shots(*model_, model_->preview, true));
+        inputs = rows::sound_input_names(*model_, rows::audible_staged_shots(*model_, model_->preview(), true));
     }
     obs_->set_mix_sources(std::move(inputs));
 }

@@ -23,7 +23,7 @@ const std::string* live_input(std::span<const Layer> layers, const StagedSound& 
 std::vector<StagedSound> audible_staged_sounds(const ShowModel& model) {
     std::vector<StagedSound> out;
     for (const std::uint8_t bus : {std::uint8_t{1}, std::uint8_t{0}})
-        for (const auto& [row, shot] : rows::audible_staged_shots(model, bus == 0 ? model.program : model.preview, true))
+        for (const auto& [row, shot] : rows::audible_staged_shots(model, bus == 0 ? model.program() : model.preview(), true))
             out.push_back({row, shot, bus});
     return out;
 }

@@ -48,8 +48,8 @@ const Shot* checked_shot(const ShowModel& model, std::size_t row, std::size_t in
 LayerAudioShot layer_audio_shot(const ShowModel& model, std::size_t row) {
     LayerAudioShot answer;
     if (row >= model.layers.size()) return answer;
-    answer.preview_shot = staged_sound_shot(model, model.preview, row);
-    answer.program_shot = staged_sound_shot(model, model.program, row);
+    answer.preview_shot = staged_sound_shot(model, model.preview(), row);
+    answer.program_shot = staged_sound_shot(model, model.program(), row);
     const bool plays_preview = model.monitoring_off();
     const auto first = plays_preview ? AudioChoice::Preview : AudioChoice::Program;
     const auto second = plays_preview ? AudioChoice::Program : AudioChoice::Preview;

@@ -10,7 +10,7 @@
 namespace {
 
 bool sound_on_air(const app::ShowModel& show) {
-    for (const auto* staging : {&show.program, &show.preview})
+    for (const auto* staging : {&show.program(), &show.preview()})
         for (const auto& [row, i] : app::rows::audible_staged_shots(show, *staging, true))
             // A camera's microphone sends levels only once OBS has made its item.
             if (app::audible_on_program(show.layers[row].shots[i])) return true;

@@ -32,7 +32,7 @@ void set_solo_mute(ShowModel& model, AudioObsPort& obs, Shot shot, bool muted, L
     if (muted) {
         hold.solo_muted.insert(shot.id);
         // Muted while on air: there is nothing new to say about it at the next TAKE.
-        if (model.program.holds(shot.id)) hold.on_program.insert(shot.id);
+        if (model.program().holds(shot.id)) hold.on_program.insert(shot.id);
     } else {
         hold.solo_muted.erase(shot.id);
         hold.on_program.erase(shot.id);
@@ -44,7 +44,7 @@ void set_solo_mute(ShowModel& model, AudioObsPort& obs, Shot shot, bool muted, L
 std::vector<LiveAudioSource> live_audio_sources(const ShowModel& model, const LiveAudioHold& hold) {
     std::vector<LiveAudioSource> out;
     for (const std::uint8_t side : {live_audio_preview, live_audio_program}) {
-        const auto& staging = side == live_audio_program ? model.program : model.preview;
+        const auto& staging = side == live_audio_program ? model.program() : model.preview();
         const auto staged = rows::audible_staged_shots(model, staging, true);
         if (rows::audible_staged_shots(model, staging, false).size() < 2 && !side_holds_solo_mute(model, staged, hold))
             continue;
@@ -112,7 +112,7 @@ std::vector<std::string> live_audio_hold_upkeep(const ShowModel& model, LiveAudi
     std::set<ShotId> on_program;
     for (const auto& layer : model.layers)
         for (const auto& shot : layer.shots)
-            if (hold.solo_muted.contains(shot.id) && model.program.holds(shot.id) && on_program.insert(shot.id).second &&
+            if (hold.solo_muted.contains(shot.id) && model.program().holds(shot.id) && on_program.insert(shot.id).second &&
                 !hold.on_program.contains(shot.id))
                 went_on_air.push_back(shot.name);
     hold.on_program = std::move(on_program);

@@ -44,8 +44,8 @@ std::optional<SoundKey> sound_key(const Shot& shot, const SoundListGuests& guest
 }
 
 ChannelState staged_state(const ShowModel& model, std::size_t row, const Shot& shot) {
-    if (row < model.program.rows.size() && model.program.rows[row] == shot.id) return ChannelState::Program;
-    if (row < model.preview.rows.size() && model.preview.rows[row] == shot.id) return ChannelState::Preview;
+    if (row < model.program().rows.size() && model.program().rows[row] == shot.id) return ChannelState::Program;
+    if (row < model.preview().rows.size() && model.preview().rows[row] == shot.id) return ChannelState::Preview;
     return ChannelState::Idle;
 }
 
@@ -102,8 +102,8 @@ public:
         // full or PiP stage picture; with none it rests.
         std::optional<std::pair<std::size_t, std::size_t>> shown;
         ChannelState state = ChannelState::Idle;
-        for (const auto& [staging, side] : {std::pair{&model_.program, ChannelState::Program},
-                                            std::pair{&model_.preview, ChannelState::Preview}}) {
+        for (const auto& [staging, side] : {std::pair{&model_.program(), ChannelState::Program},
+                                            std::pair{&model_.preview(), ChannelState::Preview}}) {
             if (shown) break;
             for (std::size_t row = 0; row < staging->rows.size() && row < model_.layers.size() && !shown; ++row) {
                 if (!staging->rows[row]) continue;
@@ -155,7 +155,7 @@ private:
 
 std::vector<AudioChannel> audio_channels(const ShowModel& model, const SoundListGuests& guests) {
     SoundListBuilder list(model, guests);
-    const Rundown* rundown = model.active_rundown < model.rundowns.size() ? &model.rundowns[model.active_rundown] : nullptr;
+    const Rundown* rundown = model.active_rundown() < model.rundowns.size() ? &model.rundowns[model.active_rundown()] : nullptr;
 
     bool live_guests = guests.room_has_guests;
     if (rundown) {
@@ -182,8 +182,8 @@ std::vector<AudioChannel> audio_channels(const ShowModel& model, const SoundList
         if (model.layers[row].audio)
             for (std::size_t i = 0; i < model.layers[row].shots.size(); ++i) list.take_shot(row, i);
 
-    for (const auto* staging : {&model.program, &model.preview}) {
-        const auto state = staging == &model.program ? ChannelState::Program : ChannelState::Preview;
+    for (const auto* staging : {&model.program(), &model.preview()}) {
+        const auto state = staging == &model.program() ? ChannelState::Program : ChannelState::Preview;
         // A guest's stage picture is heard through the "👥 Live guests" entry, not one of its own.
         for (const auto& [row, i] : rows::audible_staged_shots(model, *staging, true))
             if (!model.layers[row].shots[i].stage_of) list.take_shot(row, i, state);

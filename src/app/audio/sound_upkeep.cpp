@@ -44,7 +44,7 @@ void AudioDesk::take_input_mute(const obs::ui_event::InputMuted& report) {
 
 std::vector<std::string> AudioDesk::staged_audio_inputs() const {
     std::vector<std::string> inputs;
-    for (const Staging* staging : {&model_->program, &model_->preview})
+    for (const Staging* staging : {&model_->program(), &model_->preview()})
         for (auto& name : rows::sound_input_names(*model_, rows::audible_staged_shots(*model_, *staging, true)))
             inputs.push_back(std::move(name));
     std::sort(inputs.begin(), inputs.end());

@@ -108,8 +108,8 @@ SideTab BuildDesk::add_part_of_kind(show::SourceType kind) {
         const auto m = model.layers[r].row;
         const auto customs = model.custom_part_layers(m);
         const auto c = customs.empty() ? model.add_custom_part_layer(m) : customs.front();
-        const bool in_preview = r < model.preview.rows.size() && model.preview.rows[r] == shot_id;
-        const bool on_program = r < model.program.rows.size() && model.program.rows[r] == shot_id;
+        const bool in_preview = r < model.preview().rows.size() && model.preview().rows[r] == shot_id;
+        const bool on_program = r < model.program().rows.size() && model.program().rows[r] == shot_id;
         model.move_shot_to_layer(r, old_index, c, model.layers[c].shots.size());
         for (const auto& group : model.layout_groups)
             if (group.layer == r && group.position != show::no_position && group.position > old_index)

@@ -194,8 +194,8 @@ void BuildDesk::rows_panel_body() {
                 if (!cue->live_guests) inputs.cue_card = [this] { cue_properties_card(); };
             }
             // The cue before's first group still in the show, for "Same as cue {}".
-            if (*at > 0 && model_->active_rundown < model_->rundowns.size()) {
-                const auto& earlier = model_->rundowns[model_->active_rundown].cues;
+            if (*at > 0 && model_->active_rundown() < model_->rundowns.size()) {
+                const auto& earlier = model_->rundowns[model_->active_rundown()].cues;
                 if (*at - 1 < earlier.size())
                     for (const auto& pick : earlier[*at - 1].picks)
                         if (pick.kind == app::CuePick::Kind::Group && model_->group_by_id(pick.id)) {
@@ -219,9 +219,9 @@ void BuildDesk::rows_panel_body() {
 
 void BuildDesk::cue_properties_card() {
     const auto at = cues().cue_position(cues().build_cue());
-    if (!at || model_->active_rundown >= model_->rundowns.size()) return;
+    if (!at || model_->active_rundown() >= model_->rundowns.size()) return;
     // The row edits a copy of the cue, handed back to the show afterwards.
-    app::Cue cue = model_->rundowns[model_->active_rundown].cues[*at];
+    app::Cue cue = model_->rundowns[model_->active_rundown()].cues[*at];
     auto& buffers = area_->cue_card_row;
     // An edit left unfinished on another cue is dropped.
     if (!buffers || buffers->cue != cue.id) buffers = app::ui::cue_row_buffers(cue);
@@ -230,8 +230,8 @@ void BuildDesk::cue_properties_card() {
     const std::string name_before = cue.name;
     app::ui::cue_properties_row(cue, *buffers, audio_row_filled);
     if (cue.name != name_before) cues().note_cue_renamed();
-    if (cue != model_->rundowns[model_->active_rundown].cues[*at])
-        app::edit_rundown_copy(*model_, model_->active_rundown, [&](app::Rundown& rundown) { rundown.cues[*at] = std::move(cue); });
+    if (cue != model_->rundowns[model_->active_rundown()].cues[*at])
+        app::edit_rundown_copy(*model_, model_->active_rundown(), [&](app::Rundown& rundown) { rundown.cues[*at] = std::move(cue); });
 }
 
 void BuildDesk::draw_cue_build_panel() {

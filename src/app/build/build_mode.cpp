@@ -72,7 +72,7 @@ void BuildDesk::set_build_mode(bool build) {
     editors().preview_shape = app::PreviewShape::Both;
     if (hooks_->side_tab() == app::SideTab::Looks) hooks_->set_side_tab(SideTab::Library);
     const std::vector<app::Cue>* rundown =
-        model.active_rundown < model.rundowns.size() ? &model.rundowns[model.active_rundown].cues : nullptr;
+        model.active_rundown() < model.rundowns.size() ? &model.rundowns[model.active_rundown()].cues : nullptr;
     auto& cue_desk = cues();
     auto choice = app::build_entry_cue(rundown, cue_desk.preview_cue(), cue_desk.program_cue(),
                                        [&](const app::ShotId& id) { return cue_desk.cue_click_needs_restage(id); });

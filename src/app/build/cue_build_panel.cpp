@@ -163,8 +163,8 @@ void shot_face(CueBuildPanelState& state, BuildDesk& build, const CueBuildInputs
 
     // The strip: where the shot stands, and its part's place in the group's order.
     separator(4);
-    const bool on_program = sel.row < model.program.rows.size() && model.program.rows[sel.row] == shot.id;
-    const bool in_preview = sel.row < model.preview.rows.size() && model.preview.rows[sel.row] == shot.id;
+    const bool on_program = sel.row < model.program().rows.size() && model.program().rows[sel.row] == shot.id;
+    const bool in_preview = sel.row < model.preview().rows.size() && model.preview().rows[sel.row] == shot.id;
     text(shot.display_name(sel.shot), std::nullopt, fonts::TextStyle::Body);
     if (on_program || in_preview) {
         ImGui::SameLine();

@@ -123,7 +123,7 @@ void BuildDesk::reset_layout() {
     });
     const auto* group = model.group_by_id(copy->id);
     const auto picks = layout_group_picks(model, *group);
-    for (const auto& pick : picks) model.parked_rows[group->id].insert(pick.row);
+    for (const auto& pick : picks) model.park_row(group->id, pick.row);
     for (const auto& pick : picks) desk_->unstage_shot_rows(group->id, pick.row);
     model.mark_changed();
     status(fmt::format("\"{}\": layout reset, its parts on standby.", group->name));
@@ -145,7 +145,7 @@ void BuildDesk::clear_group() {
     const auto id = group->id;
     const auto name = group->name;
     // Empty parts have nothing on standby; an old mark would keep a refilled part dark.
-    model.parked_rows.erase(id);
+    model.unpark_group(id);
     desk_->stage_layout_group(id);
     model.mark_changed();
     desk_->note_released_shots(held_before, "clear_group");

@@ -203,8 +203,8 @@ std::optional<std::size_t> part_shot_index(const ShowModel& model, std::size_t r
 }
 
 ImU32 staging_colour(const ShowModel& model, std::size_t row, const ShotId& id) {
-    if (row < model.program.rows.size() && model.program.rows[row] == id) return IM_COL32(190, 60, 60, 255);
-    if (row < model.preview.rows.size() && model.preview.rows[row] == id) return IM_COL32(70, 160, 70, 255);
+    if (row < model.program().rows.size() && model.program().rows[row] == id) return IM_COL32(190, 60, 60, 255);
+    if (row < model.preview().rows.size() && model.preview().rows[row] == id) return IM_COL32(70, 160, 70, 255);
     return IM_COL32(0xCD, 0xD6, 0xF4, 255);
 }
 
@@ -297,8 +297,8 @@ void part_cell(const RowCard& card, const BoxLabel& entry, std::optional<ShotId>
         return;
     }
     const auto& shot = model.layers[entry.row].shots[*index];
-    const bool on_program = entry.row < model.program.rows.size() && model.program.rows[entry.row] == shot.id;
-    const bool in_preview = entry.row < model.preview.rows.size() && model.preview.rows[entry.row] == shot.id;
+    const bool on_program = entry.row < model.program().rows.size() && model.program().rows[entry.row] == shot.id;
+    const bool in_preview = entry.row < model.preview().rows.size() && model.preview().rows[entry.row] == shot.id;
     // Red only while what the card shows is Program's: its group, or the lone shot itself.
     bool live = on_program;
     if (group) {

@@ -107,7 +107,7 @@ bool part_header_control(ShowModel& show, bool guests, bool& change, RowsPanelRe
     });
     if (!part) return false;
     PartHeaderFacts facts;
-    facts.on_air = show.program.holds(shot.id);
+    facts.on_air = show.program().holds(shot.id);
     facts.may_change = !show.shot_draft.has_value();
     facts.kind = shot.source_type;
     facts.box_label = shot.box_label;

@@ -55,8 +55,8 @@ void BuildDesk::move_part_in_order(std::size_t row, bool toward_front) {
     edit_group_copy(model, *selected, [&](LayoutGroup& group) { group.order = std::move(*order); });
     model.mark_changed();
     desk_->push_staging_to_obs();
-    if (row < model.program.rows.size() && model.program.rows[row])
-        if (const auto* shot = model.shot_by_id(*model.program.rows[row]); shot && model.find_shot(shot->id) &&
+    if (row < model.program().rows.size() && model.program().rows[row])
+        if (const auto* shot = model.shot_by_id(*model.program().rows[row]); shot && model.find_shot(shot->id) &&
                                                                           model.find_shot(shot->id)->first == row) {
             const Shot copy = *shot;
             model.apply_shot_change(copy, true);

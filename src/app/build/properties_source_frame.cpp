@@ -49,8 +49,8 @@ void BuildDesk::properties_source_body(app::Shot& shot) {
     auto& area = *area_;
     const auto sel = model_->selection;
     app::ui::SourceTabFacts facts;
-    facts.on_program = model_->program.holds(shot.id);
-    facts.in_preview = model_->preview.holds(shot.id);
+    facts.on_program = model_->program().holds(shot.id);
+    facts.in_preview = model_->preview().holds(shot.id);
     facts.cue_parts_mode = context().mode() == AppMode::Build && cue_parts_mode();
     facts.privacy = context().settings().mask_private_info;
     facts.media_folder_set = context().settings().media_folder && !context().settings().media_folder->empty();

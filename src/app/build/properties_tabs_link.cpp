@@ -80,7 +80,7 @@ ui::TabFacts properties_tab_facts(BuildDesk& build, const Shot& shot) {
     if (picture && picture->selected < picture->items.size() && picture->items[picture->selected].shot_id == shot.id)
         facts.box_strip_height = build.editors().box_strip_height;
     facts.stacking = stacked(build, show);
-    facts.on_air = show.program.holds(shot.id);
+    facts.on_air = show.program().holds(shot.id);
     facts.microphones = &show.audio_inputs();
     facts.audio_status = build.sound_desk().shot_audio_status_of(shot);
     const auto& levels = build.sound_desk().level_reports().input_levels;

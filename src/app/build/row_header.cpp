@@ -93,7 +93,7 @@ void row_buttons(const RowCard& card, const std::string& chip, ImVec4 chip_colou
         next();
         const auto badge_rows = model.badge_rows();
         const bool on = std::any_of(badge_rows.begin(), badge_rows.end(), [&](std::size_t r) {
-            return r < model.program.rows.size() && model.program.rows[r].has_value();
+            return r < model.program().rows.size() && model.program().rows[r].has_value();
         });
         const char* hover = on ? "A badge is on air. Click to take every badge off, now. Each badge has its own switch "
                                  "beside its tile."

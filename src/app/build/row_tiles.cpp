@@ -232,8 +232,8 @@ void draw_shot(const RowCard& card, std::size_t row, std::size_t index, std::siz
     const auto& build = *card.build;
     const auto& model = build.model();
     const auto& shot = model.layers[row].shots[index];
-    const bool on_program = row < model.program.rows.size() && model.program.rows[row] == shot.id;
-    const bool in_preview = row < model.preview.rows.size() && model.preview.rows[row] == shot.id;
+    const bool on_program = row < model.program().rows.size() && model.program().rows[row] == shot.id;
+    const bool in_preview = row < model.preview().rows.size() && model.preview().rows[row] == shot.id;
     const bool song_row = card.in->cue_building && model.layers[card.row].audio;
     const auto dot = tile_dot(shot, on_program, in_preview, song_row);
     const auto label = fmt::format("{} {}", dot.mark, shot.display_name(index));

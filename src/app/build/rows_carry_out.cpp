@@ -201,9 +201,8 @@ void BuildDesk::drop_row_from_group(std::size_t row) {
     if (desk_->unstage_preview_row(row)) desk_->push_staging_to_obs();
     // The row no longer stands for a part of the group: its standby mark goes with it, or a part
     // filled again later would stay dark.
-    if (auto parked = model.parked_rows.find(*model.pinned_group); parked != model.parked_rows.end())
-        parked->second.erase(row);
-    if (model.row_kind(row) != 0 && row < model.program.rows.size() && model.program.rows[row])
+    model.unpark_row(*model.pinned_group, row);
+    if (model.row_kind(row) != 0 && row < model.program().rows.size() && model.program().rows[row])
         desk_->take_state.rows_not_carried.insert(row);
     if (model.selection.is_shot() && model.selection.row == row) model.selection = {};
     model.mark_changed();
@@ -257,7 +256,7 @@ void BuildDesk::take_row_off_air(std::size_t row) {
         if (r >= model.layers.size()) continue;
         changed = desk_->unstage_preview_row(r) || changed;
         restart_row_timer(r);
-        if (r < model.program.rows.size() && model.program.rows[r]) on_program.push_back(r);
+        if (r < model.program().rows.size() && model.program().rows[r]) on_program.push_back(r);
     }
     if (on_program.empty()) {
         if (changed) desk_->push_staging_to_obs();
@@ -290,7 +289,7 @@ void BuildDesk::delete_layer(std::size_t row) {
     if (layer.badge)
         for (auto r : model.badge_rows()) concerned.push_back(r);
     const bool on_air = std::any_of(concerned.begin(), concerned.end(), [&](std::size_t r) {
-        return r < model.program.rows.size() && model.program.rows[r].has_value();
+        return r < model.program().rows.size() && model.program().rows[r].has_value();
     });
     if (on_air) {
         state.pending_layer_delete = row;
@@ -302,14 +301,14 @@ void BuildDesk::delete_layer(std::size_t row) {
 void BuildDesk::rename_layer(std::size_t row, const std::string& name) {
     auto& model = *model_;
     // A row on air keeps a name: the operator finds it by it mid-show.
-    const bool on_air = row < model.program.rows.size() && model.program.rows[row].has_value();
+    const bool on_air = row < model.program().rows.size() && model.program().rows[row].has_value();
     if (on_air && std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isspace(c); })) {
         status("A row on air keeps its name: type the new one over it.");
         return;
     }
     app::edit_layer_copy(model, row, [&](app::Layer& layer_copy) { layer_copy.name = name; });
     model.mark_changed();
-    if (!model.structure_start) return;
+    if (!model.structure_start()) return;
     const auto band = name_band_row(model, row);
     if (!band || *band >= model.layers.size()) return;
     for (auto& [band_row, recorded] : model.guest_layout.overlay_row_names) {
@@ -328,7 +327,7 @@ void BuildDesk::badge_switch(std::size_t row, std::size_t index) {
         return;
     }
     const auto& badge = model.layers[row].shots[index];
-    if (row < model.program.rows.size() && model.program.rows[row] == badge.id) {
+    if (row < model.program().rows.size() && model.program().rows[row] == badge.id) {
         desk_->clear_row(row);
         return;
     }
@@ -336,7 +335,7 @@ void BuildDesk::badge_switch(std::size_t row, std::size_t index) {
         status("That badge is still being made in OBS. Try again in a moment.");
         return;
     }
-    if (row >= model.preview.rows.size() || model.preview.rows[row] != badge.id) desk_->stage_shot(row, index);
+    if (row >= model.preview().rows.size() || model.preview().rows[row] != badge.id) desk_->stage_shot(row, index);
     desk_->take_rows({row});
     desk_->sync_audio_monitoring();
 }
@@ -359,7 +358,7 @@ void BuildDesk::set_auto_advance(std::size_t row, bool on) {
     } else {
         restart_row_timer(row);
     }
-    if (!model.structure_start) return;
+    if (!model.structure_start()) return;
     if (const auto band = name_band_row(model, row); band && *band < model.layers.size()) {
         app::edit_layer_copy(model, *band, [&](app::Layer& layer_copy) { layer_copy.auto_advance = on; });
         restart_row_timer(*band);

@@ -175,7 +175,7 @@ std::optional<std::string> pick_refusal(const ShowModel& model, std::size_t row,
                                         media::MediaKind pick) {
     if (row >= model.layers.size() || shot >= model.layers[row].shots.size()) return std::nullopt;
     const auto& id = model.layers[row].shots[shot].id;
-    if (row < model.program.rows.size() && model.program.rows[row] == id)
+    if (row < model.program().rows.size() && model.program().rows[row] == id)
         return "Live on Program. Stage something else here first.";
     return box_content_refusal(model.layers, row, shot, pick);
 }
@@ -330,8 +330,8 @@ ShotLevel shot_input_level(const ShowModel& model, const InputLevels& levels, st
     const auto& shot = model.layers[row].shots[index];
     const auto& input = shot.source_type == show::SourceType::Camera && shot.mic_device ? shot.background_input_name
                                                                                        : shot.input_name;
-    out.on_program = side_sounds(model, model.program.rows, input);
-    const bool in_preview = side_sounds(model, model.preview.rows, input);
+    out.on_program = side_sounds(model, model.program().rows, input);
+    const bool in_preview = side_sounds(model, model.preview().rows, input);
     if (!out.on_program && !in_preview) return out;
     if (const auto found = levels.find(input); found != levels.end()) {
         out.known = true;

@@ -25,8 +25,8 @@ void BuildDesk::commit_edit(const SidePanelRequests::EditCommit& edit) {
     const Shot& shot = model.layers[edit.row].shots[edit.shot];
     // An edited lower third that shows stays up its full time from now.
     if (shot.source_type == show::SourceType::LowerThird) {
-        const bool shown = (edit.row < model.preview.rows.size() && model.preview.rows[edit.row] == shot.id) ||
-                           (edit.row < model.program.rows.size() && model.program.rows[edit.row] == shot.id);
+        const bool shown = (edit.row < model.preview().rows.size() && model.preview().rows[edit.row] == shot.id) ||
+                           (edit.row < model.program().rows.size() && model.program().rows[edit.row] == shot.id);
         auto& timers = desk_->take_state.lower_thirds_shown;
         if (auto timer = timers.find(edit.row); shown && timer != timers.end() && timer->second.first == shot.id)
             timer->second.second = desk_->now();
@@ -37,11 +37,11 @@ void BuildDesk::commit_edit(const SidePanelRequests::EditCommit& edit) {
 bool BuildDesk::clear_for_rebuild(std::size_t row, std::size_t index, const char* refusal) {
     auto& model = *model_;
     const auto id = model.layers[row].shots[index].id;
-    if (row < model.program.rows.size() && model.program.rows[row] == id) {
+    if (row < model.program().rows.size() && model.program().rows[row] == id) {
         status(refusal);
         return false;
     }
-    if (row < model.preview.rows.size() && model.preview.rows[row] == id && desk_->unstage_preview_row(row))
+    if (row < model.preview().rows.size() && model.preview().rows[row] == id && desk_->unstage_preview_row(row))
         desk_->push_staging_to_obs();
     return valid_shot(row, index) && model.layers[row].shots[index].id == id;
 }

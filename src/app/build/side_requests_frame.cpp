@@ -105,7 +105,7 @@ void BuildDesk::shot_source_body(app::Shot& shot) {
     app::ui::ShotSourceFacts facts;
     facts.row = sel.row;
     facts.index = sel.shot;
-    facts.on_program = model_->program.holds(shot.id);
+    facts.on_program = model_->program().holds(shot.id);
     facts.capture_target_text = state.capture_target_text;
     if (shot.source_type == show::SourceType::ScreenCapture) {
         const bool window = shot.capture_mode == show::CaptureMode::Window;

@@ -39,7 +39,7 @@ std::vector<std::string> boxes_to_connect(const ShowModel& model, const Cue& cue
 }
 
 const Rundown* viewed_rundown(const ShowModel& model) {
-    return model.active_rundown < model.rundowns.size() ? &model.rundowns[model.active_rundown] : nullptr;
+    return model.active_rundown() < model.rundowns.size() ? &model.rundowns[model.active_rundown()] : nullptr;
 }
 
 }  // namespace
@@ -70,9 +70,9 @@ std::vector<CardLineSegment> card_second_line(const CueCard& card) {
 std::vector<CueCard> cue_cards(const CueDesk& cues) {
     const auto& model = cues.model();
     std::vector<CueCard> cards;
-    if (model.active_rundown >= model.rundowns.size()) return cards;
+    if (model.active_rundown() >= model.rundowns.size()) return cards;
     const auto& desk = cues.staging();
-    const auto& list = model.rundowns[model.active_rundown].cues;
+    const auto& list = model.rundowns[model.active_rundown()].cues;
     const auto program_at = cues.cue_position(cues.program_cue());
     std::optional<std::vector<CuePick>> preview;
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -107,7 +107,7 @@ void apply_cue_request(CueDesk& cues, ShowModel& model, RundownPanelState& panel
     const auto at = cues.cue_position(request.cue);
     if (!rundown || !at) return;
     // The cue stands in the model's list until the list is changed, through a copy of the rundown.
-    const auto index = model.active_rundown;
+    const auto index = model.active_rundown();
     const Cue& cue = rundown->cues[*at];
     auto change_list = [&](auto&& change) {
         edit_rundown_copy(model, index, [&](Rundown& edited) { change(edited.cues); });
@@ -166,7 +166,7 @@ void apply_cue_rename(CueDesk& cues, ShowModel& model, RundownPanelState& panel,
     const Rundown* rundown = viewed_rundown(model);
     const auto at = cues.cue_position(id);
     if (name.empty() || !rundown || !at || rundown->cues[*at].name == name) return;
-    edit_rundown_copy(model, model.active_rundown, [&](Rundown& edited) { edited.cues[*at].name = name; });
+    edit_rundown_copy(model, model.active_rundown(), [&](Rundown& edited) { edited.cues[*at].name = name; });
     cues.note_cue_renamed();
 }
 
@@ -174,11 +174,11 @@ void apply_rundown_requests(CueDesk& cues, ShowModel& model, RundownPanelState& 
                             const RundownMenuRequests& requests) {
     const bool build_proper = cues.hooks().mode() == AppMode::Build && !cues.hooks().tour_screens();
     if (requests.show_rundown && *requests.show_rundown < model.rundowns.size() &&
-        *requests.show_rundown != model.active_rundown) {
-        model.active_rundown = *requests.show_rundown;
+        *requests.show_rundown != model.active_rundown()) {
+        model.show_rundown(*requests.show_rundown);
         cues.forget_next_cue();
         if (build_proper) {
-            const auto& list = model.rundowns[model.active_rundown].cues;
+            const auto& list = model.rundowns[model.active_rundown()].cues;
             auto first = std::ranges::find_if(list, [](const Cue& cue) { return !cue.live_guests; });
             if (first != list.end()) cues.open_cue(first->id);
         }
@@ -194,13 +194,13 @@ void apply_rundown_requests(CueDesk& cues, ShowModel& model, RundownPanelState& 
     }
     if (requests.new_rundown) cues.new_rundown();
     if (requests.rename && viewed_rundown(model)) {
-        panel.rundown_rename = rundown_display_name(model.rundowns[model.active_rundown].name);
+        panel.rundown_rename = rundown_display_name(model.rundowns[model.active_rundown()].name);
         panel.rundown_rename_focus = true;
     }
     if (requests.delete_confirmed && viewed_rundown(model)) {
-        const auto gone = model.rundowns[model.active_rundown];
-        model.remove_rundown(model.active_rundown);
-        model.active_rundown = model.rundowns.empty() ? 0 : std::min(model.active_rundown, model.rundowns.size() - 1);
+        const auto gone = model.rundowns[model.active_rundown()];
+        model.remove_rundown(model.active_rundown());
+        model.show_rundown(model.rundowns.empty() ? 0 : std::min(model.active_rundown(), model.rundowns.size() - 1));
         cues.forget_next_cue();
         cues.say(fmt::format("Rundown \"{}\" deleted, {} cues with it.", rundown_display_name(gone.name),
                              gone.cues.size()));
@@ -212,7 +212,7 @@ void commit_rundown_rename(ShowModel& model, RundownPanelState& panel, bool canc
     if (cancelled || !typed) return;
     const std::string name{unicode_text::trim(*typed)};
     if (viewed_rundown(model) && !name.empty())
-        edit_rundown_copy(model, model.active_rundown, [&](Rundown& rundown) { rundown.name = name; });
+        edit_rundown_copy(model, model.active_rundown(), [&](Rundown& rundown) { rundown.name = name; });
 }
 
 }  // namespace app

@@ -28,7 +28,7 @@ std::vector<CuePickLabel> cue_pick_list(const ShowModel& model, const GroupStagi
             if (!at) continue;
             entry.label.label = model.layers[at->first].shots[at->second].display_name(at->second);
             entry.row = at->first;
-            entry.label.on_program = at->first < model.program.rows.size() && model.program.rows[at->first] == pick.id;
+            entry.label.on_program = at->first < model.program().rows.size() && model.program().rows[at->first] == pick.id;
         } else {
             const LayoutGroup* group = model.group_by_id(pick.id);
             if (!group) continue;
@@ -156,10 +156,10 @@ RowChip chip_of_row(const ShowModel& model, const GroupStagingState& groups, con
     chip.tag = model.layer_tag(row).value_or(std::to_string(row + 1));
     chip.name = layer.badge ? std::string("Badges") : std::string(layer.name_text());
     const auto covered = layer.badge ? badge_row_groups(model) : row_groups_on(model, row);
-    chip.on_air = std::any_of(covered.begin(), covered.end(), [&](std::size_t r) { return slot_filled(model.program, r); }) ||
+    chip.on_air = std::any_of(covered.begin(), covered.end(), [&](std::size_t r) { return slot_filled(model.program(), r); }) ||
                   group_sits_on(model, groups.program_layout_group, row);
     chip.in_preview =
-        std::any_of(covered.begin(), covered.end(), [&](std::size_t r) { return slot_filled(model.preview, r); }) ||
+        std::any_of(covered.begin(), covered.end(), [&](std::size_t r) { return slot_filled(model.preview(), r); }) ||
         group_sits_on(model, preview_expected_whole_group(model, groups), row);
     chip.selected = enabled && (all_selected || std::find(open.rows.begin(), open.rows.end(), row) != open.rows.end());
     chip.hover = chip_hover(chip.tag, chip.name, chip.in_preview, chip.on_air);

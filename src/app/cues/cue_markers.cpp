@@ -39,19 +39,19 @@ CueDesk::CueDesk(ShowModel& model, StagingDesk& desk, StagingObsPort& obs, CueHo
 const std::vector<Cue>& CueDesk::active_rundown() {
     auto& model = *model_;
     if (model.rundowns.empty()) model.add_rundown(Rundown{ShotId::new_v4(), "Rundown 1", {}});
-    model.active_rundown = std::min(model.active_rundown, model.rundowns.size() - 1);
-    return model.rundowns[model.active_rundown].cues;
+    model.show_rundown(std::min(model.active_rundown(), model.rundowns.size() - 1));
+    return model.rundowns[model.active_rundown()].cues;
 }
 
 const Cue* CueDesk::cue_in_view(const std::optional<ShotId>& id) const {
     const auto at = cue_position(id);
-    return at ? &model_->rundowns[model_->active_rundown].cues[*at] : nullptr;
+    return at ? &model_->rundowns[model_->active_rundown()].cues[*at] : nullptr;
 }
 
 std::optional<std::size_t> CueDesk::cue_position(const std::optional<ShotId>& id) const {
     const auto& model = *model_;
-    if (!id || model.active_rundown >= model.rundowns.size()) return std::nullopt;
-    const auto& cues = model.rundowns[model.active_rundown].cues;
+    if (!id || model.active_rundown() >= model.rundowns.size()) return std::nullopt;
+    const auto& cues = model.rundowns[model.active_rundown()].cues;
     auto it = std::find_if(cues.begin(), cues.end(), [&](const Cue& c) { return c.id == *id; });
     if (it == cues.end()) return std::nullopt;
     return static_cast<std::size_t>(it - cues.begin());
@@ -67,7 +67,7 @@ void CueDesk::new_rundown() {
     auto& model = *model_;
     const bool had_rundowns = !model.rundowns.empty();
     model.add_rundown(Rundown{ShotId::new_v4(), next_rundown_name(model.rundowns), {}});
-    model.active_rundown = model.rundowns.size() - 1;
+    model.show_rundown(model.rundowns.size() - 1);
     next_cue_.reset();
     if (hooks_->mode() == AppMode::Show) {
         // Its cues are made in Build, except in a tour that stages its own screens.
@@ -89,17 +89,17 @@ void CueDesk::new_rundown() {
 void CueDesk::new_cue_from_preview() {
     auto& model = *model_;
     const bool build = hooks_->mode() == AppMode::Build;
-    const bool in_view = model.active_rundown < model.rundowns.size();
-    if (build && !hooks_->tour_screens() && in_view && !model.rundowns[model.active_rundown].cues.empty()) {
+    const bool in_view = model.active_rundown() < model.rundowns.size();
+    if (build && !hooks_->tour_screens() && in_view && !model.rundowns[model.active_rundown()].cues.empty()) {
         Cue cue = empty_cue(active_rundown());
         status(fmt::format("\"{}\": a new cue, empty. Pick its layout.", cue.name));
         const ShotId id = cue.id;
-        edit_rundown_copy(model, model.active_rundown, [&](Rundown& rundown) { rundown.cues.push_back(std::move(cue)); });
+        edit_rundown_copy(model, model.active_rundown(), [&](Rundown& rundown) { rundown.cues.push_back(std::move(cue)); });
         ++cues_added_;
         open_cue(id);
         return;
     }
-    Cue cue = empty_cue(in_view ? model.rundowns[model.active_rundown].cues : std::vector<Cue>{});
+    Cue cue = empty_cue(in_view ? model.rundowns[model.active_rundown()].cues : std::vector<Cue>{});
     cue.picks = preview_picks();
     status(fmt::format("\"{}\" saved from Preview: {}.", cue.name, cue_summary(model, desk_->groups, cue)));
     preview_marker() = cue.id;
@@ -108,7 +108,7 @@ void CueDesk::new_cue_from_preview() {
         build_cue_picks_ = cue.picks;
     }
     (void)active_rundown();  // made when the show has none
-    edit_rundown_copy(model, model.active_rundown, [&](Rundown& rundown) { rundown.cues.push_back(std::move(cue)); });
+    edit_rundown_copy(model, model.active_rundown(), [&](Rundown& rundown) { rundown.cues.push_back(std::move(cue)); });
     ++cues_added_;
 }
 
@@ -116,15 +116,15 @@ ShowTitle CueDesk::show_title(const std::optional<std::string>& show_name) const
     const auto& model = *model_;
     ShowTitle title;
     title.title = !show_name || *show_name == "Untitled" ? "Untitled show" : *show_name;
-    if (model.active_rundown < model.rundowns.size())
-        title.rundown = rundown_display_name(model.rundowns[model.active_rundown].name);
+    if (model.active_rundown() < model.rundowns.size())
+        title.rundown = rundown_display_name(model.rundowns[model.active_rundown()].name);
     return title;
 }
 
 std::vector<CuePick> CueDesk::preview_picks() const {
     const auto& model = *model_;
     static const std::vector<Cue> no_cues;
-    const auto& cues = model.active_rundown < model.rundowns.size() ? model.rundowns[model.active_rundown].cues : no_cues;
+    const auto& cues = model.active_rundown() < model.rundowns.size() ? model.rundowns[model.active_rundown()].cues : no_cues;
     return app::preview_picks(model, desk_->groups, desk_->take_state, build_cue_ ? build_cue_ : preview_cue(), cues);
 }
 
@@ -164,7 +164,7 @@ void CueDesk::after_take() {
     next_cue_.reset();
     const auto at = cue_position(program_cue());
     if (!at || (hooks_->live_stage_active() && hooks_->mode() != AppMode::Build)) return;
-    const auto& cues = model_->rundowns[model_->active_rundown].cues;
+    const auto& cues = model_->rundowns[model_->active_rundown()].cues;
     auto next = std::find_if(cues.begin() + static_cast<std::ptrdiff_t>(*at) + 1, cues.end(),
                              [](const Cue& c) { return !c.live_guests; });
     if (next != cues.end()) next_cue_ = next->id;
@@ -207,8 +207,8 @@ void CueDesk::reopen_open_cue() {
     reopen_cue_flag_ = false;
     if (cue_in_view(preview_cue())) return;
     const auto& model = *model_;
-    if (model.active_rundown >= model.rundowns.size()) return;
-    const auto& cues = model.rundowns[model.active_rundown].cues;
+    if (model.active_rundown() >= model.rundowns.size()) return;
+    const auto& cues = model.rundowns[model.active_rundown()].cues;
     const auto cue = std::ranges::find_if(cues, [](const Cue& c) { return !c.live_guests; });
     if (cue == cues.end()) return;
     const auto staged = preview_picks();
@@ -242,8 +242,8 @@ bool CueDesk::restage_cue_with_shot(const ShotId& shot) {
     if (hooks_->mode() != AppMode::Show) return false;
     // The cue to show: the one on Program, else the one in Preview, else the first after it,
     // else the first that uses the shot (Live guests cues never).
-    if (model.active_rundown >= model.rundowns.size()) return false;
-    const auto& cues = model.rundowns[model.active_rundown].cues;
+    if (model.active_rundown() >= model.rundowns.size()) return false;
+    const auto& cues = model.rundowns[model.active_rundown()].cues;
     auto uses = [&](const Cue& cue) { return !cue.live_guests && cue_picks_shot(model, cue, shot); };
     std::optional<std::size_t> chosen;
     const auto program_at = cue_position(program_cue());

@@ -128,9 +128,9 @@ void CueDesk::move_cameras(const Cue& cue, const std::vector<ShotId>& cameras) {
         const auto slot = cue_slot(cue, id);
         bool on_air = false;
         if (hooks_->on_air_rules())
-            for (std::size_t row = 0; row < model.program.rows.size() && row < model.layers.size(); ++row)
+            for (std::size_t row = 0; row < model.program().rows.size() && row < model.layers.size(); ++row)
                 for (const auto& s : model.layers[row].shots)
-                    if (s.id == model.program.rows[row] && s.source_type == show::SourceType::Camera &&
+                    if (s.id == model.program().rows[row] && s.source_type == show::SourceType::Camera &&
                         s.source_ref == device)
                         on_air = true;
         if (!on_air) {
@@ -161,9 +161,9 @@ void CueDesk::plan_song_fades(const Cue& cue) {
     plan.clear();
     const auto p = cue_position(program_cue());
     if (hooks_->mode() != AppMode::Show || !p) return;
-    const auto& cues = model.rundowns[model.active_rundown].cues;
-    for (std::size_t row = 0; row < model.layers.size() && row < model.program.rows.size(); ++row) {
-        const auto s = model.program.rows[row];
+    const auto& cues = model.rundowns[model.active_rundown()].cues;
+    for (std::size_t row = 0; row < model.layers.size() && row < model.program().rows.size(); ++row) {
+        const auto s = model.program().rows[row];
         if (model.layers[row].audio || !s) continue;
         const bool kept = std::any_of(cue.picks.begin(), cue.picks.end(), [&](const CuePick& pick) {
             return pick.kind == CuePick::Kind::Shot && pick.id == *s;
@@ -205,9 +205,9 @@ void CueDesk::stage_cue_groups(const Cue& cue) {
         const auto picks = layout_group_picks(model, group);
         auto leave_out = [&](std::size_t y) {
             if (obs_->is_connected() && desk_->unstage_preview_row(y)) desk_->push_staging_to_obs();
-            model.parked_rows[group.id].insert(y);
+            model.park_row(group.id, y);
             const bool structure = y < model.layers.size() && (model.layers[y].role || model.layers[y].group);
-            if (structure && y < model.program.rows.size() && model.program.rows[y])
+            if (structure && y < model.program().rows.size() && model.program().rows[y])
                 desk_->take_state.rows_not_carried.insert(y);
         };
         for (auto x : rows) {

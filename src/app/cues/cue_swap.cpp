@@ -86,8 +86,7 @@ void CueDesk::swap_in_preview() {
 
     const auto left_out = groups.edited_layout_groups.at(id).rows_left_out;
     if (was_swapped) {
-        if (auto parked = model.parked_rows.find(id); parked != model.parked_rows.end())
-            for (auto row : left_out) parked->second.erase(row);
+        for (auto row : left_out) model.unpark_row(id, row);
     } else {
         for (auto row : left_out) desk_->unstage_shot_rows(id, row);
     }

@@ -139,7 +139,7 @@ void CueDesk::follow_preview_in_build() {
     if (!at) return;
     auto& model = *model_;
     // The cue's layout group, Preview's own, is saved again when a part of it changed there.
-    if (const auto& first = model.rundowns[model.active_rundown].cues[*at].picks;
+    if (const auto& first = model.rundowns[model.active_rundown()].cues[*at].picks;
         !first.empty() && first.front().kind == CuePick::Kind::Group) {
         const LayoutGroup* group = model.group_by_id(first.front().id);
         // Saving writes into the pinned group: only that one is compared, or it would be saved anew every frame.
@@ -149,7 +149,7 @@ void CueDesk::follow_preview_in_build() {
             model.mark_changed();
         }
     }
-    const auto& cue = model.rundowns[model.active_rundown].cues[*at];
+    const auto& cue = model.rundowns[model.active_rundown()].cues[*at];
     auto picks = preview_picks();
     if (*build_cue_picks_ == picks) return;
     const auto taken_out = static_cast<std::size_t>(std::count_if(cue.picks.begin(), cue.picks.end(), [&](const CuePick& p) {
@@ -165,7 +165,7 @@ void CueDesk::follow_preview_in_build() {
         set_cue_undo(cue.id, std::nullopt, std::string(), note);
         status(fmt::format("Edit › Undo puts \"{}\" back: {}.", cue.name, note));
     }
-    edit_rundown_copy(model, model.active_rundown, [&](Rundown& rundown) {
+    edit_rundown_copy(model, model.active_rundown(), [&](Rundown& rundown) {
         rundown.cues[*at].picks = picks;
         rundown.cues[*at].dropped_picks = 0;
     });

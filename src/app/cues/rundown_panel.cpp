@@ -189,7 +189,7 @@ void cue_strip(CueDesk& cues, ShowModel& model, RundownPanelState& panel, bool b
 void rundown_menu(CueDesk& cues, ShowModel& model, RundownPanelState& panel, const RundownPanelInputs& inputs,
                   RundownMenuRequests& requests) {
     const bool build = inputs.build_rules;
-    const Rundown& in_view = model.rundowns[model.active_rundown];
+    const Rundown& in_view = model.rundowns[model.active_rundown()];
     const std::string name = rundown_display_name(in_view.name);
     if (panel.rundown_rename) {
         if (std::exchange(panel.rundown_rename_focus, false)) ImGui::SetKeyboardFocusHere();
@@ -225,7 +225,7 @@ void rundown_menu(CueDesk& cues, ShowModel& model, RundownPanelState& panel, con
     for (std::size_t i = 0; i < model.rundowns.size(); ++i) {
         const auto line = fmt::format("{}  ({})##rundown{}", rundown_display_name(model.rundowns[i].name),
                                       model.rundowns[i].cues.size(), i);
-        if (selectable(line, std::nullopt, i == model.active_rundown)) {
+        if (selectable(line, std::nullopt, i == model.active_rundown())) {
             requests.show_rundown = i;
             close();
         }
@@ -249,7 +249,7 @@ void rundown_menu(CueDesk& cues, ShowModel& model, RundownPanelState& panel, con
     if (build) {
         separator(6);
         if (ImGui::BeginMenu("Delete…")) {
-            delete_rundown_item(model.rundowns, model.active_rundown, name, requests.delete_confirmed);
+            delete_rundown_item(model.rundowns, model.active_rundown(), name, requests.delete_confirmed);
             ImGui::EndMenu();
         }
     }
@@ -307,15 +307,15 @@ void cue_row_under_strip(CueDesk& cues, ShowModel& model, RundownPanelState& pan
         return;
     }
     // The row edits a copy of the cue, handed back to the show afterwards.
-    Cue cue = model.rundowns[model.active_rundown].cues[*at];
+    Cue cue = model.rundowns[model.active_rundown()].cues[*at];
     if (panel.cue_row->cue != cue.id) panel.cue_row = cue_row_buffers(cue);
     const bool audio_row_filled = std::ranges::any_of(
         model.layers, [](const Layer& layer) { return layer.audio && !layer.shots.empty(); });
     const std::string name_before = cue.name;
     cue_properties_row(cue, *panel.cue_row, audio_row_filled);
     if (cue.name != name_before) cues.note_cue_renamed();
-    if (cue != model.rundowns[model.active_rundown].cues[*at])
-        edit_rundown_copy(model, model.active_rundown, [&](Rundown& rundown) { rundown.cues[*at] = std::move(cue); });
+    if (cue != model.rundowns[model.active_rundown()].cues[*at])
+        edit_rundown_copy(model, model.active_rundown(), [&](Rundown& rundown) { rundown.cues[*at] = std::move(cue); });
 }
 
 }  // namespace
@@ -333,7 +333,7 @@ void rundown_panel(CueDesk& cues, ShowModel& model, RundownPanelState& panel, co
         return;
     }
     RundownMenuRequests requests;
-    const bool header = model.active_rundown < model.rundowns.size();
+    const bool header = model.active_rundown() < model.rundowns.size();
     if (header) {
         ImGui::BeginGroup();
         rundown_menu(cues, model, panel, inputs, requests);

@@ -46,8 +46,8 @@ constexpr auto settle_limit = 10s;
 constexpr auto still_limit = 30s;
 
 const std::vector<app::Cue>* sheet_rundown_cues(const app::ShowModel& show) {
-    if (show.active_rundown >= show.rundowns.size()) return nullptr;
-    return &show.rundowns[show.active_rundown].cues;
+    if (show.active_rundown() >= show.rundowns.size()) return nullptr;
+    return &show.rundowns[show.active_rundown()].cues;
 }
 
 const app::Cue* cue_of(const std::vector<app::Cue>* cues, const app::ShotId& id) {
@@ -236,7 +236,7 @@ void app::RundownSheetDesk::rundown_sheet_upkeep() {
         ++job.waits;
         const app::SceneSide program_side = port.program_is_b();
         const app::SceneSide side = job.cue_on_air ? program_side : !program_side;
-        const auto& staging = job.cue_on_air ? context_.show().program : context_.show().preview;
+        const auto& staging = job.cue_on_air ? context_.show().program() : context_.show().preview();
         std::vector<std::pair<app::ShotId, app::ObsItemId>> expected;
         for (const auto& slot : staging.rows) {
             const app::Shot* shot = slot ? context_.show().shot_by_id(*slot) : nullptr;

@@ -18,11 +18,11 @@ bool group_shows_shot(const LayoutGroup& group, const ShotId& shot) {
 
 std::vector<std::uint64_t> rundown_cues_showing(const ShowModel& model, const ShotId& shot) {
     std::vector<std::uint64_t> numbers;
-    if (model.active_rundown >= model.rundowns.size()) return numbers;
+    if (model.active_rundown() >= model.rundowns.size()) return numbers;
     std::vector<ShotId> groups;
     for (const auto& group : model.layout_groups)
         if (group_shows_shot(group, shot)) groups.push_back(group.id);
-    const auto& cues = model.rundowns[model.active_rundown].cues;
+    const auto& cues = model.rundowns[model.active_rundown()].cues;
     for (std::size_t i = 0; i < cues.size(); ++i) {
         if (cues[i].live_guests) continue;
         const bool shows = std::any_of(cues[i].picks.begin(), cues[i].picks.end(), [&](const CuePick& pick) {

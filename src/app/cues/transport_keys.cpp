@@ -64,13 +64,13 @@ void step_slides(Transport& t, bool forward) {
 }  // namespace
 
 std::vector<ShotId> scrolling_words_in_play(const ShowModel& model) {
-    auto on_program = staged_shots(model, model.program, is_scrolling_words);
+    auto on_program = staged_shots(model, model.program(), is_scrolling_words);
     if (!on_program.empty()) return on_program;
-    return staged_shots(model, model.preview, is_scrolling_words);
+    return staged_shots(model, model.preview(), is_scrolling_words);
 }
 
 std::vector<ShotId> slide_shows_on_air(const ShowModel& model) {
-    return staged_shots(model, model.program, [](const Shot& shot) {
+    return staged_shots(model, model.program(), [](const Shot& shot) {
         return shot.source_type == show::SourceType::SlideShow && shot.slideshow.slides.size() > 1;
     });
 }

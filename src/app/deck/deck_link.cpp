@@ -46,9 +46,9 @@ void DeckDesk::open_deck_keys_window() {
 DeckFacts DeckDesk::deck_facts() {
     app::DeckFacts facts;
     const auto& model = context_.show();
-    if (model.active_rundown < model.rundowns.size()) {
+    if (model.active_rundown() < model.rundowns.size()) {
         facts.has_rundown = true;
-        for (const auto& cue : model.rundowns[model.active_rundown].cues) {
+        for (const auto& cue : model.rundowns[model.active_rundown()].cues) {
             DeckCue one{cue.id, cue.name};
             one.on_program = cues_.program_cue() == cue.id;
             one.in_preview = cues_.preview_cue() == cue.id;

@@ -70,7 +70,7 @@ FeedPickerView guest_picker_view(const GuestView& view, const Cue& cue, const st
     const Shot& shot = show.layers[tile.place.row].shots[tile.place.index];
     const auto already = tile.empty ? std::nullopt : guest_stream_of_shot(view, shot);
     const std::string on_air_suffix =
-        !tile.empty && show.program.holds(shot.id) ? " On air: the new one goes to Preview, TAKE puts it up." : "";
+        !tile.empty && show.program().holds(shot.id) ? " On air: the new one goes to Preview, TAKE puts it up." : "";
     for (const auto& stream_id : lineup) {
         const auto* guest = listed_guest(view.settings, stream_id);
         if (!guest || (already && *already == stream_id)) continue;

@@ -77,8 +77,8 @@ const app::Shot* app::FeedsDesk::shot_for_device(const std::string& device) cons
     for (const auto& layer : context_.show().layers)
         for (const auto& shot : layer.shots) {
             if (!feed_shot(shot) || shot.source_ref != device || shot.input_name.empty()) continue;
-            if (context_.show().preview.holds(shot.id)) return &shot;
-            if (!on_program && context_.show().program.holds(shot.id)) on_program = &shot;
+            if (context_.show().preview().holds(shot.id)) return &shot;
+            if (!on_program && context_.show().program().holds(shot.id)) on_program = &shot;
             if (!first) first = &shot;
         }
     return on_program ? on_program : first;
@@ -140,8 +140,8 @@ std::vector<feeds_table::FeedRow> app::FeedsDesk::feed_rows() {
     for (std::size_t row = 0; row < context_.show().layers.size(); ++row)
         for (const auto& shot : context_.show().layers[row].shots) {
             if (!feed_shot(shot)) continue;
-            const auto& program = context_.show().program.rows;
-            const auto& preview = context_.show().preview.rows;
+            const auto& program = context_.show().program().rows;
+            const auto& preview = context_.show().preview().rows;
             const std::uint8_t state = row < program.size() && program[row] == shot.id   ? 2
                                        : row < preview.size() && preview[row] == shot.id ? 1
                                                                                          : 0;
@@ -204,8 +204,8 @@ void app::FeedsDesk::feeds_list_view() {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const app::Shot* shot = shot_for_device(rows[i].value);
         const char* state = !shot ? "not in this show"
-                            : context_.show().program.holds(shot->id) ? "on air"
-                            : context_.show().preview.holds(shot->id) ? "in Preview"
+                            : context_.show().program().holds(shot->id) ? "on air"
+                            : context_.show().preview().holds(shot->id) ? "in Preview"
                                                              : "in this show";
         feeds.lines.push_back(fmt::format("{} | {} | {} | {}", feed_text(i), rows[i].is_ndi ? "NDI" : "Camera",
                                           shot ? shot->name : "—", state));
@@ -222,8 +222,8 @@ void app::FeedsDesk::feeds_list_view() {
         ImGui::BeginChild("##feeds_scroll", ImVec2(0, std::max(40.0f, area.y - 30)));
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const app::Shot* shot = shot_for_device(rows[i].value);
-            const bool on_air = shot && context_.show().program.holds(shot->id);
-            const bool in_preview = shot && context_.show().preview.holds(shot->id);
+            const bool on_air = shot && context_.show().program().holds(shot->id);
+            const bool in_preview = shot && context_.show().preview().holds(shot->id);
             ImGui::PushID(static_cast<int>(i));
             ImGui::TextColored(on_air ? feed_on_air : in_preview ? feed_in_preview : ImVec4(0, 0, 0, 0), "●");
             ImGui::SameLine();

@@ -167,8 +167,8 @@ std::vector<const Shot*> program_cameras_by_size(const ShowModel& model) {
         float area;
     };
     std::vector<Sized> found;
-    for (std::size_t row = 0; row < model.layers.size() && row < model.program.rows.size(); ++row) {
-        const auto& slot = model.program.rows[row];
+    for (std::size_t row = 0; row < model.layers.size() && row < model.program().rows.size(); ++row) {
+        const auto& slot = model.program().rows[row];
         if (!slot) continue;
         for (const auto& shot : model.layers[row].shots) {
             if (shot.id != *slot || !has_device(shot)) continue;

@@ -116,7 +116,7 @@ void app::GuestDesk::take_live_guests_groups_down(const std::vector<app::ShotId>
         if (auto it = groups.program_row_groups.find(number); it != groups.program_row_groups.end() && it->second == group) {
             mapped = true;
             for (auto r : rows)
-                if (r < show.program.rows.size() && show.program.rows[r]) staging_.take_state.rows_not_carried.insert(r);
+                if (r < show.program().rows.size() && show.program().rows[r]) staging_.take_state.rows_not_carried.insert(r);
         }
         staging_.unstage_for_group_row(*row, group);
     }

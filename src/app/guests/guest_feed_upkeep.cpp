@@ -42,9 +42,9 @@ void app::GuestDesk::guest_boxes_upkeep() {
     const auto& show = context_.show();
     for (std::size_t r = 0; r < show.layers.size(); ++r) {
         std::vector<app::ShotId> picks;
-        if (r < show.preview.rows.size() && show.preview.rows[r]) picks.push_back(*show.preview.rows[r]);
-        if (r < show.program.rows.size() && show.program.rows[r] && (picks.empty() || picks[0] != *show.program.rows[r]))
-            picks.push_back(*show.program.rows[r]);
+        if (r < show.preview().rows.size() && show.preview().rows[r]) picks.push_back(*show.preview().rows[r]);
+        if (r < show.program().rows.size() && show.program().rows[r] && (picks.empty() || picks[0] != *show.program().rows[r]))
+            picks.push_back(*show.program().rows[r]);
         for (const auto& id : picks) {
             const auto* shot = show.shot_by_id(id);
             if (!shot || shot->source_type != show::SourceType::BrowserSource) continue;

@@ -33,8 +33,8 @@ std::vector<app::GuestShowEntry> app::GuestDesk::guest_show_entries() const {
             } else {
                 entry.row_tag = show.layer_tag(owner);
             }
-            if (r < show.program.rows.size() && show.program.rows[r] == shot.id) entry.staged = 2;
-            else if (r < show.preview.rows.size() && show.preview.rows[r] == shot.id) entry.staged = 1;
+            if (r < show.program().rows.size() && show.program().rows[r] == shot.id) entry.staged = 2;
+            else if (r < show.preview().rows.size() && show.preview().rows[r] == shot.id) entry.staged = 1;
             entries.push_back(std::move(entry));
         }
     return entries;

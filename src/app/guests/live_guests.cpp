@@ -28,7 +28,7 @@ bool part_shows_link(const ShowModel& show, const GroupPart& part, const std::st
 // The number of the first cue of the active rundown that picks the shot, or a group holding it.
 std::optional<std::size_t> first_cue_using(const ShowModel& show, const ShotId& shot) {
     if (show.rundowns.empty()) return std::nullopt;
-    const auto& cues = show.rundowns[std::min(show.active_rundown, show.rundowns.size() - 1)].cues;
+    const auto& cues = show.rundowns[std::min(show.active_rundown(), show.rundowns.size() - 1)].cues;
     for (std::size_t i = 0; i < cues.size(); ++i)
         for (const auto& pick : cues[i].picks) {
             if (pick.kind == CuePick::Kind::Shot && pick.id == shot) return i + 1;
@@ -43,7 +43,7 @@ std::optional<std::size_t> first_cue_using(const ShowModel& show, const ShotId& 
 
 bool staged_anywhere(const ShowModel& show, std::size_t row, const ShotId& id) {
     auto in = [&](const Staging& s) { return row < s.rows.size() && s.rows[row] == id; };
-    return in(show.preview) || in(show.program);
+    return in(show.preview()) || in(show.program());
 }
 
 }  // namespace
@@ -191,7 +191,7 @@ std::vector<std::string> staged_guest_names(const GuestView& view) {
     for (std::size_t r = 0; r < view.show.layers.size(); ++r)
         for (const auto& shot : view.show.layers[r].shots) {
             auto parsed =
-                rows::staged_guest_link(r, shot, view.show.preview, view.show.program, view.room.room_guest_ids);
+                rows::staged_guest_link(r, shot, view.show.preview(), view.show.program(), view.room.room_guest_ids);
             if (!parsed) continue;
             const guests::Guest* guest = listed_guest(view.settings, parsed->second);
             out.push_back(guest ? guest->label : "A guest");

@@ -64,7 +64,7 @@ void app::GuestDesk::set_live_guests_mode(bool on) {
             else if (preview_at) insert_at = *preview_at;
             if (insert_at < cues.size() && cues[insert_at].live_guests) at = insert_at;
             else {
-                app::edit_rundown_copy(show(), show().active_rundown, [&](app::Rundown& rundown) {
+                app::edit_rundown_copy(show(), show().active_rundown(), [&](app::Rundown& rundown) {
                     rundown.cues.insert(rundown.cues.begin() + static_cast<std::ptrdiff_t>(insert_at), std::move(cue));
                 });
                 at = insert_at;
@@ -105,7 +105,7 @@ void app::GuestDesk::take_down_live_guests_groups(const std::vector<app::ShotId>
         if (!group) continue;
         for (const auto& pick : app::layout_group_picks(model, *group)) {
             if (connected) preview_changed = staging_.unstage_preview_row(pick.row) || preview_changed;
-            if (pick.row < model.program.rows.size() && model.program.rows[pick.row])
+            if (pick.row < model.program().rows.size() && model.program().rows[pick.row])
                 staging_.take_state.rows_not_carried.insert(pick.row);
         }
         std::erase_if(staging_.groups.preview_row_groups, [&](const auto& entry) { return entry.second == id; });

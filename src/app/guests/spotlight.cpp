@@ -7,8 +7,8 @@ namespace app {
 namespace {
 
 const std::vector<Cue>* active_cues(const ShowModel& show) {
-    if (show.active_rundown >= show.rundowns.size()) return nullptr;
-    return &show.rundowns[show.active_rundown].cues;
+    if (show.active_rundown() >= show.rundowns.size()) return nullptr;
+    return &show.rundowns[show.active_rundown()].cues;
 }
 
 bool is_spotlight_shot(const Shot& shot) {

@@ -15,8 +15,8 @@ using library_table::Usage;
 std::map<std::filesystem::path, Usage> library_usage(const ShowModel& show) {
     std::map<std::filesystem::path, Usage> usage;
     for (std::size_t r = 0; r < show.layers.size(); ++r) {
-        const auto& program = r < show.program.rows.size() ? show.program.rows[r] : StagingSlot{};
-        const auto& preview = r < show.preview.rows.size() ? show.preview.rows[r] : StagingSlot{};
+        const auto& program = r < show.program().rows.size() ? show.program().rows[r] : StagingSlot{};
+        const auto& preview = r < show.preview().rows.size() ? show.preview().rows[r] : StagingSlot{};
         for (const auto& shot : show.layers[r].shots) {
             const std::uint8_t state = program == shot.id ? 2 : preview == shot.id ? 1 : 0;
             std::vector<std::string> files;
@@ -44,8 +44,8 @@ std::map<std::filesystem::path, Usage> library_usage(const ShowModel& show) {
 bool LibraryUsageCache::inputs_match(const ShowModel& show) {
     if (!inputs_) return false;
     Inputs& kept = *inputs_;
-    if (kept.active_rundown != show.active_rundown || kept.program != show.program.rows ||
-        kept.preview != show.preview.rows)
+    if (kept.active_rundown != show.active_rundown() || kept.program != show.program().rows ||
+        kept.preview != show.preview().rows)
         return false;
     // The rows hold nearly all of the show: compared only when the model says they changed.
     if (kept.revision == show.revision()) return true;
@@ -60,7 +60,7 @@ const LibraryUsageCache::Usage& LibraryUsageCache::get(const ShowModel& show) {
     usage_ = library_usage(show);
     fingerprint_ = usage_fingerprint(usage_, nullptr);
     inputs_ = Inputs{show.layers,         show.layout_groups, show.rundowns,    show.revision(),
-                     show.active_rundown, show.program.rows,  show.preview.rows};
+                     show.active_rundown(), show.program().rows,  show.preview().rows};
     ++made_;
     return usage_;
 }

@@ -62,7 +62,7 @@ const app::Shot* LibraryDesk::shot_for_picked_picture(const std::filesystem::pat
     const auto& sel = show.selection;
     if (!sel.is_shot() || sel.row >= show.layers.size() || sel.shot >= show.layers[sel.row].shots.size()) return nullptr;
     const app::Shot& shot = show.layers[sel.row].shots[sel.shot];
-    if (shot.source_type != type || show.program.holds(shot.id)) return nullptr;
+    if (shot.source_type != type || show.program().holds(shot.id)) return nullptr;
     return &shot;
 }
 
@@ -100,7 +100,7 @@ bool LibraryDesk::use_file_in_selected_shot(const std::filesystem::path& path) {
     const auto id = band->id;
     set_shot_media(place.row, place.shot, path.string());
     for (auto [row, index] : name_bands_of_selection(id)) {
-        if (show.program.holds(show.layers[row].shots[index].id)) continue;
+        if (show.program().holds(show.layers[row].shots[index].id)) continue;
         app::edit_shot_copy(show, row, index, [](app::Shot& other) { other.banner.bg = show::BannerBg::Graphic; });
         set_shot_media(row, index, path.string());
     }
@@ -117,7 +117,7 @@ void LibraryDesk::use_file_in_linked_shots(const std::filesystem::path& path) {
     const auto place = show.selection;
     const auto backing = show.backing_shot_of(title->id);
     if (!backing) return;
-    if (show.program.holds(show.layers[backing->first].shots[backing->second].id)) return;
+    if (show.program().holds(show.layers[backing->first].shots[backing->second].id)) return;
     app::edit_shot_copy(show, backing->first, backing->second, [](app::Shot& shot) { shot.banner.bg = show::BannerBg::Graphic; });
     set_shot_media(backing->first, backing->second, path.string());
     show.selection = place;

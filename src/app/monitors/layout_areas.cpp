@@ -13,7 +13,7 @@ std::vector<std::size_t> plain_layers_in_preview(const ShowModel& model) {
     for (std::size_t row = 0; row < model.layers.size(); ++row) {
         const auto& layer = model.layers[row];
         if (layer.role || layer.group) continue;
-        if (row < model.preview.rows.size() && model.preview.rows[row]) rows.push_back(row);
+        if (row < model.preview().rows.size() && model.preview().rows[row]) rows.push_back(row);
     }
     std::stable_sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) {
         const auto& la = model.layers[a];

@@ -34,7 +34,7 @@ struct PtzTarget {
 // The camera shots staged on the monitor whose camera has reported itself, in row order.
 std::vector<PtzTarget> monitor_ptz_targets(const MonitorPtzDesks& desks, bool program) {
     const auto& model = desks.context.show();
-    const auto& staging = program ? model.program : model.preview;
+    const auto& staging = program ? model.program() : model.preview();
     const auto& states = desks.ptz.camera_moves().camera_states();
     std::vector<PtzTarget> out;
     for (const auto& slot : staging.rows) {
@@ -186,7 +186,7 @@ void program_reset(const MonitorPtzDesks& desks, bool program_is_b) {
     if (moves.live_windows.empty()) return;
     const auto [source, view] = *moves.live_windows.begin();
     const Shot* shot = nullptr;
-    for (const auto& slot : desks.context.show().program.rows)
+    for (const auto& slot : desks.context.show().program().rows)
         if (const Shot* s = slot ? desks.context.show().shot_by_id(*slot) : nullptr; s && s->input_name == source) shot = s;
     if (!shot) {
         ptz.end_live_moves();
@@ -218,7 +218,7 @@ bool monitor_has_ptz_camera(const MonitorPtzDesks& desks, bool program) { return
 void act_on_monitor_ptz(const MonitorPtzDesks& desks, MonitorPtz& state, const MonitorPtzClicks& clicks, float canvas_width,
                         float canvas_height, bool program_is_b) {
     // The TAKE or a new cue took the reframed shot out of Preview: the marker goes with it.
-    if (state.reframed_shot && !desks.context.show().preview.holds(*state.reframed_shot)) state.clear_reframe();
+    if (state.reframed_shot && !desks.context.show().preview().holds(*state.reframed_shot)) state.clear_reframe();
     if (clicks.toggle_focus_only) state.focus_only = !state.focus_only;
     if (clicks.toggle_zoom) state.zoom_on = !state.zoom_on;
     const float cw = canvas_width > 0 ? canvas_width : 1920.0f, ch = canvas_height > 0 ? canvas_height : 1080.0f;

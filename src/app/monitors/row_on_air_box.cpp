@@ -16,8 +16,8 @@ std::string row_box_label(const std::string& shot_name, std::size_t row) {
 
 std::optional<RowBox> row_on_air_box(const ShowModel& model, float frame_w, float frame_h,
                                      const std::array<float, 4>& bounds, std::size_t row) {
-    if (row >= model.layers.size() || row >= model.preview.rows.size() || !model.preview.rows[row]) return std::nullopt;
-    const auto found = model.find_shot(*model.preview.rows[row]);
+    if (row >= model.layers.size() || row >= model.preview().rows.size() || !model.preview().rows[row]) return std::nullopt;
+    const auto found = model.find_shot(*model.preview().rows[row]);
     const auto& layer = model.layers[row];
     if (!found || found->first != row || found->second >= layer.shots.size()) return std::nullopt;
     const Shot& shot = layer.shots[found->second];

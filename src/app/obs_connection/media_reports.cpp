@@ -17,8 +17,8 @@ const Shot* first_shot_with_input(const ShowModel& show, const std::string& inpu
 }
 
 bool input_on_air(const ShowModel& show, const std::string& input) {
-    for (std::size_t row = 0; row < show.layers.size() && row < show.program.rows.size(); ++row) {
-        const auto& slot = show.program.rows[row];
+    for (std::size_t row = 0; row < show.layers.size() && row < show.program().rows.size(); ++row) {
+        const auto& slot = show.program().rows[row];
         if (!slot) continue;
         for (const auto& shot : show.layers[row].shots)
             if (shot.id == *slot && shot.input_name == input) return true;

@@ -101,8 +101,8 @@ void app::ObsConnectionDesk::take_stagings_read_back(const obs::ui_event::Stagin
     auto notes = app::adopt_scenes(ctx_.show(), program_is_b, read.items);
     if (read.at_connect) {
         // The restarted Korvane's cues: the one Program shows is on air, Preview's is in Preview.
-        take.program_cue = app::cue_shown_by(ctx_.show(), ctx_.show().program);
-        take.preview_cue = app::cue_shown_by(ctx_.show(), ctx_.show().preview);
+        take.program_cue = app::cue_shown_by(ctx_.show(), ctx_.show().program());
+        take.preview_cue = app::cue_shown_by(ctx_.show(), ctx_.show().preview());
         if (!notes.empty())
             ctx_.say(fmt::format("Took what OBS shows as Korvane's own: {}.", fmt::join(notes, "; ")));
         return;

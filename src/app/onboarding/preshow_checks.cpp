@@ -128,7 +128,7 @@ std::vector<std::string> monitor_only_names(const ShowModel& model, const Stagin
 }
 
 StatusCheck program_routing_row(const ShowModel& model) {
-    const auto names = monitor_only_names(model, model.program);
+    const auto names = monitor_only_names(model, model.program());
     if (names.empty()) return {"On-air audio reaches the stream", cs::Ok{}};
     const bool one = names.size() == 1;
     return {"On-air audio reaches the stream",
@@ -140,7 +140,7 @@ StatusCheck program_routing_row(const ShowModel& model) {
 }
 
 StatusCheck preview_routing_row(const ShowModel& model) {
-    const auto names = monitor_only_names(model, model.preview);
+    const auto names = monitor_only_names(model, model.preview());
     if (names.empty()) return {"Staged audio will reach the stream", cs::Ok{}};
     return {"Staged audio will reach the stream",
             cs::Warning{fmt::format("Won't reach the stream · Monitor Only — {}: set to Monitor Only, so not on the "
@@ -196,8 +196,8 @@ bool guests_used(const ShowModel& model) {
             if (shot.box_wants == SourceType::BrowserSource) return true;
             if (shot.source_type == SourceType::BrowserSource && vdo_ninja::parse_solo_link(shot.source_ref)) return true;
         }
-    if (model.active_rundown >= model.rundowns.size()) return false;
-    const auto& cues = model.rundowns[model.active_rundown].cues;
+    if (model.active_rundown() >= model.rundowns.size()) return false;
+    const auto& cues = model.rundowns[model.active_rundown()].cues;
     return std::any_of(cues.begin(), cues.end(), [](const Cue& cue) { return cue.live_guests; });
 }
 

@@ -28,7 +28,7 @@ std::vector<std::string> shot_names(const Layer& layer) {
 
 // The overlay rows of the applied layout's band are drawn under their person, not as layers.
 bool band_overlay_row(const ShowModel& show, std::size_t row) {
-    return show.structure_start && row >= *show.structure_start && row < *show.structure_start + 6 &&
+    return show.structure_start() && row >= *show.structure_start() && row < *show.structure_start() + 6 &&
            show.layers[row].group == row_groups::overlays;
 }
 
@@ -66,8 +66,8 @@ ShowStructure show_structure(const ShowStructureInputs& inputs, const ShowModel&
         entry.name = layer.name.value_or(fmt::format("Row {}", row + 1));
         entry.shots = shot_names(layer);
         entry.detail = shots_detail(entry.shots);
-        entry.on_program = staged_name(show.program, layer, row);
-        entry.in_preview = staged_name(show.preview, layer, row);
+        entry.on_program = staged_name(show.program(), layer, row);
+        entry.in_preview = staged_name(show.preview(), layer, row);
         set_structure_role(entry, layer.role);
         if (has_layout && layer.role)
             if (const auto band = show.name_band_row_of(*layer.role)) {

@@ -27,7 +27,7 @@ using namespace std::chrono_literals;
 
 bool some_badge_on_air(const app::ShowModel& show) {
     for (std::size_t row = 0; row < show.layers.size(); ++row)
-        if (show.layers[row].badge && row < show.program.rows.size() && show.program.rows[row]) return true;
+        if (show.layers[row].badge && row < show.program().rows.size() && show.program().rows[row]) return true;
     return false;
 }
 
@@ -58,14 +58,14 @@ app::TourSnapshot app::OnboardingDesk::project_file_json() const {
         snapshot.show_json.clear();
     }
     if (const auto& cue = cues_.preview_cue())
-        if (show.active_rundown < show.rundowns.size())
-            for (const auto& each : show.rundowns[show.active_rundown].cues)
+        if (show.active_rundown() < show.rundowns.size())
+            for (const auto& each : show.rundowns[show.active_rundown()].cues)
                 if (each.id == *cue) snapshot.cue_name = each.name;
     snapshot.build_mode = context_.mode() == app::AppMode::Build;
     snapshot.badge_on = some_badge_on_air(show);
     bool program_shows = false;
-    for (std::size_t row = 0; row < show.layers.size() && row < show.program.rows.size(); ++row)
-        program_shows = program_shows || (!show.layers[row].badge && show.program.rows[row]);
+    for (std::size_t row = 0; row < show.layers.size() && row < show.program().rows.size(); ++row)
+        program_shows = program_shows || (!show.layers[row].badge && show.program().rows[row]);
     const auto& groups = staging_.groups;
     snapshot.program_empty = !program_shows && groups.program_row_groups.empty() && !groups.program_layout_group;
     snapshot.portrait_shows_program = hooks_.monitors_if_made() && hooks_.monitors_if_made()->portrait_bus == 1;

@@ -9,8 +9,8 @@
 namespace app {
 
 inline const Cue* tour_cue_named(const ShowModel& show, const std::string& name) {
-    if (show.active_rundown >= show.rundowns.size()) return nullptr;
-    const auto& cues = show.rundowns[show.active_rundown].cues;
+    if (show.active_rundown() >= show.rundowns.size()) return nullptr;
+    const auto& cues = show.rundowns[show.active_rundown()].cues;
     const auto found = std::ranges::find_if(cues, [&](const Cue& cue) { return cue.name == name; });
     return found == cues.end() ? nullptr : &*found;
 }

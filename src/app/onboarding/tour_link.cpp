@@ -33,7 +33,7 @@ app::TourTally app::OnboardingDesk::tour_tally() {
     tally.build_mode = context_.mode() == app::AppMode::Build;
     for (std::size_t row = 0; row < show.layers.size(); ++row)
         tally.badge_on = tally.badge_on ||
-                         (show.layers[row].badge && row < show.program.rows.size() && show.program.rows[row].has_value());
+                         (show.layers[row].badge && row < show.program().rows.size() && show.program().rows[row].has_value());
     if (hooks_.build_if_made()) {
         const auto& build = hooks_.build_if_made()->state;
         tally.groups_selected = build.group_stagings;

@@ -81,7 +81,7 @@ bool graphic_kind(SourceType kind) {
 }
 
 bool staged_in_preview(const ShowModel& show, std::size_t row, const Shot& shot) {
-    return row < show.preview.rows.size() && show.preview.rows[row] == shot.id;
+    return row < show.preview().rows.size() && show.preview().rows[row] == shot.id;
 }
 
 // The shots a layout group's parts name, their name bands among them.
@@ -318,7 +318,7 @@ std::optional<PipPicture> build_picture_items(ShowModel& show, const PictureOpen
         if (overlays_row(layer)) continue;
         for (const auto& shot : layer.shots) {
             if (own_item && &shot == open_shot) continue;
-            if (auto overlay = rows::full_screen_text_picture(r, shot, open_id, group ? &in_group : nullptr, show.preview,
+            if (auto overlay = rows::full_screen_text_picture(r, shot, open_id, group ? &in_group : nullptr, show.preview(),
                                                               words_over))
                 picture.layer_pictures.push_back(*overlay);
         }

@@ -90,7 +90,7 @@ PortraitPlan portrait_picture_plan(ShowModel& model, const GroupStagingState& gr
                                    const std::optional<std::string>& background_png) {
     std::optional<bool> side;  // the scene side whose view inputs the plan uses
     if (mode != PictureMode::Build) side = mode == PictureMode::Program ? program_b : !program_b;
-    const auto& staging = mode == PictureMode::Program ? model.program : model.preview;
+    const auto& staging = mode == PictureMode::Program ? model.program() : model.preview();
     auto side_input = [&](std::size_t row, const std::string& input) -> std::optional<std::string> {
         if (!side || row >= staging.rows.size() || !staging.rows[row] || row >= model.layers.size()) return std::nullopt;
         for (const auto& shot : model.layers[row].shots) {

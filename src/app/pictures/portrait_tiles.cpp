@@ -348,7 +348,7 @@ private:
     const Shot* current_shot(std::size_t row) const {
         if (row >= model_.layers.size()) return nullptr;
         if (live()) {
-            const auto& staging = mode_ == PictureMode::Program ? model_.program : model_.preview;
+            const auto& staging = mode_ == PictureMode::Program ? model_.program() : model_.preview();
             if (row >= staging.rows.size()) return nullptr;
             return shot_in_row(model_, row, staging.rows[row]);
         }
@@ -513,7 +513,7 @@ private:
 
     // Plain rows lie above the groups' tiles, badge rows last, each by the row's priority.
     void tile_plain_rows() {
-        const auto& staging = mode_ == PictureMode::Program ? model_.program : model_.preview;
+        const auto& staging = mode_ == PictureMode::Program ? model_.program() : model_.preview();
         std::vector<std::size_t> rows;
         for (std::size_t row = 0; row < model_.layers.size() && row < staging.rows.size(); ++row)
             if (!model_.layers[row].role && !model_.layers[row].group && shot_in_row(model_, row, staging.rows[row]))

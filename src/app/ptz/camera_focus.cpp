@@ -65,7 +65,7 @@ void CameraMoves::focus_glide_step() {
 // is on Program.
 void CameraMoves::take_focus_at_take() {
     auto wanted = std::exchange(focus_at_take_, std::nullopt);
-    if (!wanted || !model_->program.holds(wanted->shot)) return;
+    if (!wanted || !model_->program().holds(wanted->shot)) return;
     start_focus_glide(wanted->camera, wanted->focus);
 }
 

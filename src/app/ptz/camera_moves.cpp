@@ -46,7 +46,7 @@ CameraMoves::CameraMoves(ShowModel& model, StagingDesk& desk, CameraMovesObs& ob
 bool CameraMoves::camera_on_air(const std::string& device) const {
     if (!program_on_air_ || !program_on_air_()) return false;
     const auto wanted = unicode_text::trim(device);
-    for (const auto& slot : model_->program.rows) {
+    for (const auto& slot : model_->program().rows) {
         if (!slot) continue;
         const Shot* shot = model_->shot_by_id(*slot);
         if (shot && is_camera(*shot) && unicode_text::trim(shot->source_ref) == wanted) return true;
@@ -91,7 +91,7 @@ void CameraMoves::placeholder_upkeep() {
     std::vector<std::pair<PlaceholderItem, bool>> dropped;  // with a move
     std::erase_if(pending, [&](const PlaceholderItem& entry) {
         const Shot* shot = model_->shot_by_id(entry.camera);
-        const bool staged = std::any_of(model_->preview.rows.begin(), model_->preview.rows.end(),
+        const bool staged = std::any_of(model_->preview().rows.begin(), model_->preview().rows.end(),
                                         [&](const StagingSlot& s) { return s == entry.camera; });
         if (!shot || !staged || (in_build_ && in_build_()) || entry.side != p) {
             dropped.emplace_back(entry, false);
@@ -145,7 +145,7 @@ void CameraMoves::send_ptz_move(const ptz::UsbCameraId& camera, const Shot& shot
 
 void CameraMoves::move_uncovered_cameras(const std::vector<std::pair<ShotId, std::uint8_t>>& moves) {
     for (const auto& [id, slot] : moves) {
-        if (!model_->program.holds(id)) continue;
+        if (!model_->program().holds(id)) continue;
         const Shot* shot = model_->shot_by_id(id);
         if (!shot) continue;
         auto camera = ptz::usb_camera_id(shot->source_ref);

@@ -153,7 +153,7 @@ void CameraMoves::ask_stills() {
 
 void CameraMoves::lock_cameras_again() {
     std::erase_if(unlocked_cameras, [&](const std::string& device) {
-        for (const auto& slot : model_->program.rows) {
+        for (const auto& slot : model_->program().rows) {
             const Shot* shot = slot ? model_->shot_by_id(*slot) : nullptr;
             if (shot && camera_shot(*shot) && unicode_text::trim(shot->source_ref) == device) return false;
         }

@@ -52,7 +52,7 @@ std::optional<app::MonitorBus> app::PtzDesk::ring_frame_of_input(const std::stri
         // Monitors never made hold no ring frame.
         const auto last_frame_at = hooks_->ring_frame_at(bus);
         if (!last_frame_at || now_at - *last_frame_at >= 200ms) continue;
-        const auto& staging = bus == app::MonitorBus::Preview ? context_.show().preview : context_.show().program;
+        const auto& staging = bus == app::MonitorBus::Preview ? context_.show().preview() : context_.show().program();
         // The ring is the camera's picture when the camera alone fills its scene.
         const app::Shot* filling = nullptr;
         int fills = 0;

@@ -96,7 +96,7 @@ void ShowModel::commit_draft_shot() {
             const auto id = shots[i].id;
             const auto name = shots[i].name;
             set_group_part_shot(row, id);
-            if (row >= preview.rows.size() || preview.rows[row] != id) services_->stage_shot(row, i);
+            if (row >= preview_.rows.size() || preview_.rows[row] != id) services_->stage_shot(row, i);
             selection = BuildSelection::of_shot(row, i);
             status("This group shares the camera shot \u201c" + name + "\u201d with the others that use it.");
             return;

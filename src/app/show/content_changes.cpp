@@ -46,15 +46,15 @@ void ShowModel::update_layers(std::vector<Layer> rows) {
 
 void ShowModel::add_layer(Layer row) {
     edit_layers().push_back(std::move(row));
-    preview.rows.resize(layers_.size());
-    program.rows.resize(layers_.size());
+    preview_.rows.resize(layers_.size());
+    program_.rows.resize(layers_.size());
 }
 
 void ShowModel::truncate_layers(std::size_t count) {
     if (layers_.size() <= count) return;
     edit_layers().resize(count);
-    if (preview.rows.size() > count) preview.rows.resize(count);
-    if (program.rows.size() > count) program.rows.resize(count);
+    if (preview_.rows.size() > count) preview_.rows.resize(count);
+    if (program_.rows.size() > count) program_.rows.resize(count);
 }
 
 std::size_t ShowModel::add_shot(std::size_t row, Shot shot) {

@@ -60,8 +60,8 @@ std::vector<BoxLabel> in_group_order(const ShowModel& model, std::vector<BoxLabe
 
 // The shot Preview stages on a row (a staged group does not count).
 std::optional<ShotId> preview_shot(const ShowModel& model, std::size_t row) {
-    if (row >= model.preview.rows.size() || !model.preview.rows[row]) return std::nullopt;
-    const auto& id = *model.preview.rows[row];
+    if (row >= model.preview().rows.size() || !model.preview().rows[row]) return std::nullopt;
+    const auto& id = *model.preview().rows[row];
     const auto& shots = model.layers[row].shots;
     if (std::none_of(shots.begin(), shots.end(), [&](const Shot& shot) { return shot.id == id; })) return std::nullopt;
     return id;
@@ -122,8 +122,8 @@ std::vector<BoxLabel> box_labels(const ShowModel& model, std::optional<ShotId> g
         if (row >= model.layers.size() || !model.layers[row].role) continue;
         const auto& role = model.layers[row].role->value;
         auto band = [&](std::size_t offset) -> std::optional<std::size_t> {
-            if (!model.structure_start || *model.structure_start + offset >= model.layers.size()) return std::nullopt;
-            return *model.structure_start + offset;
+            if (!model.structure_start() || *model.structure_start() + offset >= model.layers.size()) return std::nullopt;
+            return *model.structure_start() + offset;
         };
         if (std::holds_alternative<show::LayerRole::Host>(role))
             boxes.push_back({band(0), "HOST", row, false});
@@ -348,7 +348,7 @@ void give_part_own_copy(ShowModel& model, std::size_t row, std::size_t index) {
     }
     model.update_group(std::move(edited));
     const auto& copy = model.layers[row].shots[*copy_index];
-    if (row < model.preview.rows.size() && model.preview.rows[row] == old) model.stage_once_created(copy.id);
+    if (row < model.preview().rows.size() && model.preview().rows[row] == old) model.stage_once_created(copy.id);
     model.shot_draft.reset();
     model.selection = BuildSelection::of_shot(row, *copy_index);
     model.mark_changed();

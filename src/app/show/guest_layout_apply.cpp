@@ -51,7 +51,7 @@ void ShowModel::ensure_layer_count(std::size_t count) {
     while (layers.size() < count) {
         push_layer();
         const auto row = layers.size() - 1;
-        if (structure_start && row >= *structure_start && row < *structure_start + 6) edit_layers().back().group = overlays;
+        if (structure_start_ && row >= *structure_start_ && row < *structure_start_ + 6) edit_layers().back().group = overlays;
     }
 }
 
@@ -59,7 +59,7 @@ std::optional<std::pair<std::size_t, bool>> ShowModel::find_or_add_role_layer(co
     if (role_refused(role)) return std::nullopt;
     for (std::size_t row = 0; row < layers.size(); ++row)
         if (layers[row].role == role) return std::pair{row, false};
-    if (structure_start) ensure_layer_count(*structure_start + 6);
+    if (structure_start_) ensure_layer_count(*structure_start_ + 6);
     push_layer();
     edit_layers().back().role = role;
     edit_layers().back().group = role_group(role);
@@ -68,11 +68,11 @@ std::optional<std::pair<std::size_t, bool>> ShowModel::find_or_add_role_layer(co
 
 std::optional<std::size_t> ShowModel::ensure_name_band_row(const show::LayerRole& role, std::size_t person_row) {
     if (role_refused(role) || person_row >= layers.size()) return std::nullopt;
-    if (!structure_start) structure_start = layers.size();
+    if (!structure_start_) structure_start_ = layers.size();
     std::size_t offset = 0;
     if (const auto* guest = std::get_if<show::LayerRole::Guest>(&role.value)) offset = guest->number;
     if (std::holds_alternative<show::LayerRole::ScreenShare>(role.value)) offset = 5;
-    const auto row = *structure_start + offset;
+    const auto row = *structure_start_ + offset;
     ensure_layer_count(row + 1);
 
     const auto automatic = std::string(layers[person_row].name_text()) + " Overlay";
@@ -126,7 +126,7 @@ void ShowModel::apply_guest_layout(const GuestLayout& layout, std::optional<std:
         });
         if (!present) missing.push_back(wanted);
     }
-    if (!missing.empty() && structure_start) ensure_layer_count(*structure_start + 6);
+    if (!missing.empty() && structure_start_) ensure_layer_count(*structure_start_ + 6);
     for (const auto& row : missing) {
         push_layer();
         edit_layers().back().name = row.name;
@@ -148,7 +148,7 @@ void ShowModel::apply_guest_layout(const GuestLayout& layout, std::optional<std:
 
     auto may_stage = [&](std::size_t row) {
         return row < layers.size() && !opening_show && !group_or_cue_staged &&
-               (row >= preview.rows.size() || !preview.rows[row]) && !layers[row].shots.empty();
+               (row >= preview_.rows.size() || !preview_.rows[row]) && !layers[row].shots.empty();
     };
     auto stage_current = [&](std::size_t row) {
         const auto& shots = layers[row].shots;
@@ -211,7 +211,7 @@ void ShowModel::apply_guest_layout(const GuestLayout& layout, std::optional<std:
         if (auto band_row = name_band_row_of(*layers[row].role)) parked.push_back(*band_row);
         for (auto r : parked) {
             if (services_->unstage_preview_row(r)) unstaged = true;
-            if (r < program.rows.size() && program.rows[r]) services_->leave_dark_at_take(r);
+            if (r < program_.rows.size() && program_.rows[r]) services_->leave_dark_at_take(r);
         }
     }
     if (unstaged) services_->restack_scenes();
@@ -294,11 +294,11 @@ void ShowModel::restore_guest_layout(std::size_t index) {
     }
     // A show read from its file has its people's name-band rows already: the first run of six
     // overlay rows, which the layout then finds instead of making them again.
-    for (std::size_t start = 0; !structure_start && start + 6 <= layers.size(); ++start)
+    for (std::size_t start = 0; !structure_start_ && start + 6 <= layers.size(); ++start)
         if (std::all_of(layers.begin() + static_cast<std::ptrdiff_t>(start),
                         layers.begin() + static_cast<std::ptrdiff_t>(start + 6),
                         [](const Layer& layer) { return layer.group == overlays && !layer.role; }))
-            structure_start = start;
+            structure_start_ = start;
     opening_show = true;
     apply_guest_layout(table[index]);
     opening_show = false;

@@ -171,8 +171,8 @@ std::optional<RowPart> ShowModel::layer_layout_part(std::size_t row) const {
     if (!layer.group) return std::nullopt;
     const auto& group = *layer.group;
     if (group == overlays) {
-        if (!structure_start || row < *structure_start) return std::nullopt;
-        const auto offset = row - *structure_start;
+        if (!structure_start_ || row < *structure_start_) return std::nullopt;
+        const auto offset = row - *structure_start_;
         if (offset == 0) return RowPart{show::LayoutPart::Host{}, true};
         if (offset <= 4) return RowPart{show::LayoutPart::Guest{static_cast<std::uint32_t>(offset)}, true};
         if (offset == 5) return RowPart{show::LayoutPart::Screen{}, true};
@@ -226,10 +226,10 @@ std::optional<std::size_t> ShowModel::staged_shot_index(std::size_t row) const {
         if (!slot) return std::nullopt;
         return shot_index_in_row(row, *slot);
     };
-    if (row < preview.rows.size())
-        if (auto i = index_of(preview.rows[row])) return i;
-    if (row < program.rows.size())
-        if (auto i = index_of(program.rows[row])) return i;
+    if (row < preview_.rows.size())
+        if (auto i = index_of(preview_.rows[row])) return i;
+    if (row < program_.rows.size())
+        if (auto i = index_of(program_.rows[row])) return i;
     if (!layers[row].shots.empty()) return std::size_t{0};
     return std::nullopt;
 }
@@ -243,8 +243,8 @@ void ShowModel::empty_layer(std::size_t row) {
         layout_shot::release_shot(edit_groups(), shot.id);
         remove_shot_from_obs(shot);
     }
-    if (row < preview.rows.size()) preview.rows[row].reset();
-    if (row < program.rows.size()) program.rows[row].reset();
+    if (row < preview_.rows.size()) preview_.rows[row].reset();
+    if (row < program_.rows.size()) program_.rows[row].reset();
     if (selection.is_shot() && selection.row == row) selection = {};
     services_->sync_audio_monitoring();
 }
@@ -279,7 +279,7 @@ void ShowModel::delete_layer(std::size_t row) {
         return delete_layer(delete_rows_before(custom_part_layers(number), row));
     }
 
-    if (structure_start && row >= *structure_start && row < *structure_start + 6) {
+    if (structure_start_ && row >= *structure_start_ && row < *structure_start_ + 6) {
         status("That layer holds a person's name banner, part of the layout: it can't be deleted.", true);
         return;
     }
@@ -293,8 +293,8 @@ void ShowModel::delete_layer(std::size_t row) {
     erase_staging_row(row);
     for (auto& group : edit_groups())
         if (group.layer > row) --group.layer;
-    if (structure_start && row < *structure_start) --*structure_start;
-    for (auto& [group, rows] : parked_rows) {
+    if (structure_start_ && row < *structure_start_) --*structure_start_;
+    for (auto& [group, rows] : parked_rows_) {
         std::set<std::size_t> renumbered;
         for (auto r : rows)
             if (r != row) renumbered.insert(r > row ? r - 1 : r);

@@ -268,8 +268,8 @@ void ShowModel::duplicate_layout_group(const ShotId& group_id, std::size_t row) 
 
 bool ShowModel::part_on_standby(std::size_t row) const {
     if (!pinned_group) return false;
-    auto it = parked_rows.find(*pinned_group);
-    return it != parked_rows.end() && it->second.contains(row);
+    auto it = parked_rows_.find(*pinned_group);
+    return it != parked_rows_.end() && it->second.contains(row);
 }
 
 }  // namespace app

@@ -28,15 +28,15 @@ bool role_has_band_row(const show::LayerRole& role) {
 }  // namespace
 
 std::optional<std::size_t> ShowModel::name_band_row_of(const show::LayerRole& role) const {
-    if (!structure_start || !role_has_band_row(role)) return std::nullopt;
-    const auto row = *structure_start + band_offset(role);
+    if (!structure_start_ || !role_has_band_row(role)) return std::nullopt;
+    const auto row = *structure_start_ + band_offset(role);
     if (row >= layers.size()) return std::nullopt;
     return row;
 }
 
 std::optional<std::size_t> ShowModel::structure_person_row(std::size_t row) const {
-    if (!structure_start || row < *structure_start || row - *structure_start > 5) return std::nullopt;
-    const auto offset = row - *structure_start;
+    if (!structure_start_ || row < *structure_start_ || row - *structure_start_ > 5) return std::nullopt;
+    const auto offset = row - *structure_start_;
     for (std::size_t r = 0; r < layers.size(); ++r) {
         const auto& role = layers[r].role;
         if (!role) continue;
@@ -57,7 +57,7 @@ std::optional<show::Placement> ShowModel::structure_layer_placement(std::size_t 
 
 void ShowModel::place_person_name_bands(std::size_t row, const show::Placement& box_placement, bool force) {
     const auto canvas = obs_->canvas_size();
-    if (!(canvas.width > 0) || !(canvas.height > 0) || !structure_start) return;
+    if (!(canvas.width > 0) || !(canvas.height > 0) || !structure_start_) return;
     if (row >= layers.size() || !layers[row].role) return;
     const auto band_row = name_band_row_of(*layers[row].role);
     if (!band_row) return;
@@ -114,10 +114,10 @@ std::optional<show::Placement> ShowModel::follow_band(Shot& band) const {
 }
 
 void ShowModel::settle_name_bands_after_open() {
-    structure_start.reset();
+    structure_start_.reset();
     for (std::size_t row = 0; row < layers.size(); ++row)
         if (layers[row].group == row_groups::overlays) {
-            structure_start = row;
+            structure_start_ = row;
             break;
         }
     auto rows = layers;

@@ -213,7 +213,7 @@ bool ShowModel::guard_camera_change_on_air(const ShotId& id) {
                     [&](auto pos) { return layers[pos.first].shots[pos.second].source_ref == shot.source_ref; }))
         return false;
 
-    if (row < program.rows.size() && program.rows[row] == id) {
+    if (row < program_.rows.size() && program_.rows[row] == id) {
         edit_layers()[row].shots[index].source_ref = layers[others.front().first].shots[others.front().second].source_ref;
         status("This camera is on air: take another shot first, then give it another camera.");
         return true;
@@ -221,7 +221,7 @@ bool ShowModel::guard_camera_change_on_air(const ShotId& id) {
 
     // Off air: the shot leaves the shared input and gets its own.
     obs_->remove_scene_item(shot.item_a, shot.item_b, shot.second_input());
-    const bool in_preview = row < preview.rows.size() && preview.rows[row] == id;
+    const bool in_preview = row < preview_.rows.size() && preview_.rows[row] == id;
     shot.detach_from_obs();
     shot.shares_input = false;
     share_input_with_same_source(shot);

@@ -34,7 +34,7 @@ std::vector<std::size_t> rows_where(const ShowModel& model, Range range, auto ke
 // Each row's Preview entry, then its Program entry.
 void for_each_staged(const ShowModel& model, auto visit) {
     for (std::size_t row = 0; row < model.layers.size(); ++row)
-        for (const Staging* staging : {&model.preview, &model.program})
+        for (const Staging* staging : {&model.preview(), &model.program()})
             if (row < staging->rows.size())
                 if (const Shot* shot = staged_shot_of_entry(model, row, staging->rows[row])) visit(*shot);
 }
@@ -185,8 +185,8 @@ bool shot_waits_in_preview(const ShowModel& model, const ShotId& id) {
     for (std::size_t row = 0; row < model.layers.size(); ++row)
         for (const auto& shot : model.layers[row].shots) {
             if (shot.id != id) continue;
-            const bool in_preview = row < model.preview.rows.size() && model.preview.rows[row] == id;
-            const bool on_program = row < model.program.rows.size() && model.program.rows[row] == id;
+            const bool in_preview = row < model.preview().rows.size() && model.preview().rows[row] == id;
+            const bool on_program = row < model.program().rows.size() && model.program().rows[row] == id;
             return in_preview && !on_program;
         }
     return false;

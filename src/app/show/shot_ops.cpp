@@ -112,9 +112,9 @@ std::vector<std::string> ShowModel::remove_shot(std::size_t row, std::size_t ind
     shots.erase(shots.begin() + static_cast<std::ptrdiff_t>(index));
     services_->shot_removed(row, index, shot);
     remove_shot_from_obs(shot);
-    if (row < preview.rows.size() && preview.rows[row] == shot.id) preview.rows[row].reset();
-    if (row < program.rows.size() && program.rows[row] == shot.id) {
-        program.rows[row].reset();
+    if (row < preview_.rows.size() && preview_.rows[row] == shot.id) preview_.rows[row].reset();
+    if (row < program_.rows.size() && program_.rows[row] == shot.id) {
+        program_.rows[row].reset();
         services_->sync_audio_monitoring();
     }
     selection = {};
@@ -159,8 +159,8 @@ void ShowModel::move_shot_to_layer(std::size_t from_row, std::size_t index, std:
                    ", so \"" + other->name + "\" was taken off " + word + ".");
         }
     };
-    carry(program, program_is_b, "Program");
-    carry(preview, !program_is_b, "Preview");
+    carry(program_, program_is_b, "Program");
+    carry(preview_, !program_is_b, "Preview");
     services_->push_staging_to_obs();
 }
 

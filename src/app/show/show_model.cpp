@@ -46,7 +46,7 @@ void ShowModel::supersede_on_air(const ShotId& live, const ShotId& copy) {
 
 void ShowModel::prune_on_air_copies() {
     std::erase_if(on_air_copies_, [&](const auto& entry) {
-        return !(program.holds(entry.first) && !program.holds(entry.second));
+        return !(program_.holds(entry.first) && !program_.holds(entry.second));
     });
 }
 
@@ -143,7 +143,7 @@ std::optional<ShotId> ShowModel::shot_id_at(std::size_t row, std::size_t shot) c
 std::vector<ShotId> ShowModel::staged_shots_except(bool program_side, const std::set<ShotId>& skip,
                                                    SceneSide side) const {
     std::vector<ShotId> unplaced;
-    for (const auto& slot : (program_side ? program : preview).rows) {
+    for (const auto& slot : (program_side ? program_ : preview_).rows) {
         if (!slot || skip.contains(*slot)) continue;
         const Shot* shot = shot_by_id(*slot);
         if (shot && !(side ? shot->item_b : shot->item_a)) unplaced.push_back(*slot);
@@ -165,19 +165,31 @@ ShotId ShowModel::new_shot_id() const {
 }
 
 void ShowModel::append_staging_row() {
-    preview.rows.emplace_back();
-    program.rows.emplace_back();
+    preview_.rows.emplace_back();
+    program_.rows.emplace_back();
+}
+
+void ShowModel::put_in_preview(std::size_t row, StagingSlot shot) {
+    if (row < preview_.rows.size()) preview_.rows[row] = std::move(shot);
+}
+
+void ShowModel::put_on_program(std::size_t row, StagingSlot shot) {
+    if (row < program_.rows.size()) program_.rows[row] = std::move(shot);
+}
+
+void ShowModel::unpark_row(const ShotId& group, std::size_t row) {
+    if (auto parked = parked_rows_.find(group); parked != parked_rows_.end()) parked->second.erase(row);
 }
 
 void ShowModel::erase_staging_row(std::size_t row) {
-    if (row < preview.rows.size()) preview.rows.erase(preview.rows.begin() + static_cast<std::ptrdiff_t>(row));
-    if (row < program.rows.size()) program.rows.erase(program.rows.begin() + static_cast<std::ptrdiff_t>(row));
+    if (row < preview_.rows.size()) preview_.rows.erase(preview_.rows.begin() + static_cast<std::ptrdiff_t>(row));
+    if (row < program_.rows.size()) program_.rows.erase(program_.rows.begin() + static_cast<std::ptrdiff_t>(row));
 }
 
 void ShowModel::set_layers(std::vector<Layer> rows) {
     edit_layers() = std::move(rows);
-    preview.rows.assign(layers.size(), std::nullopt);
-    program.rows.assign(layers.size(), std::nullopt);
+    preview_.rows.assign(layers.size(), std::nullopt);
+    program_.rows.assign(layers.size(), std::nullopt);
 }
 
 // Every reference to one shot (group parts, cue picks, name bands) now names another.

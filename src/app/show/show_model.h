@@ -267,17 +267,36 @@ public:
     // whoever keeps something made from the content knows from it when to look again.
     std::uint64_t revision() const { return revision_; }
 
+    // ---- staging: the shot each row shows in Preview and on Program ---------------------
+    const Staging& preview() const { return preview_; }
+    const Staging& program() const { return program_; }
+    // The row shows the shot (none: nothing) in Preview, on Program; a row the staging doesn't
+    // reach is left alone.
+    void put_in_preview(std::size_t row, StagingSlot shot);
+    void put_on_program(std::size_t row, StagingSlot shot);
+    // Preview, Program staged anew as a whole, one entry per row.
+    void restage_preview(std::vector<StagingSlot> rows) { preview_.rows = std::move(rows); }
+    void restage_program(std::vector<StagingSlot> rows) { program_.rows = std::move(rows); }
+    // The rundown shown (its index).
+    std::size_t active_rundown() const { return active_rundown_; }
+    void show_rundown(std::size_t index) { active_rundown_ = index; }
+    // The first of the six name-band rows, when the show has them.
+    const std::optional<std::size_t>& structure_start() const { return structure_start_; }
+    void place_structure_at(std::optional<std::size_t> first_row) { structure_start_ = first_row; }
+    // Per group, the rows whose part is on standby.
+    const std::map<ShotId, std::set<std::size_t>>& parked_rows() const { return parked_rows_; }
+    void park_row(const ShotId& group, std::size_t row) { parked_rows_[group].insert(row); }
+    // The row's part is back from standby (the group keeps its entry, even when empty).
+    void unpark_row(const ShotId& group, std::size_t row);
+    // None of the group's parts is on standby any more.
+    void unpark_group(const ShotId& group) { parked_rows_.erase(group); }
+
     // ---- state (public: the application and the staging code read and change it) -------
-    std::size_t active_rundown = 0;  // the rundown shown
-    Staging preview;
-    Staging program;
-    std::optional<std::size_t> structure_start;  // first of the six name-band rows
     BuildSelection selection;
     std::optional<ShotId> pinned_group;
     // While a group or cue is staged row by row: the rows' own staging leaves the pinned group be.
     bool staging_in_progress() const { return staging_in_progress_; }
     void set_staging_in_progress(bool staging) { staging_in_progress_ = staging; }
-    std::map<ShotId, std::set<std::size_t>> parked_rows;  // per group, rows whose part is on standby
     // The setting of the same name.
     bool new_parts_in_portrait() const { return new_parts_in_portrait_; }
     void set_new_parts_in_portrait(bool portrait) { new_parts_in_portrait_ = portrait; }
@@ -458,8 +477,8 @@ public:
     // The first shot of the row with the id; a frame asks this of every row's staged shots.
     std::optional<std::size_t> shot_index_in_row(std::size_t row, const ShotId& id) const;
     const Shot* shot_in_row(std::size_t row, const ShotId& id) const;
-    bool is_on_air(const ShotId& id) const { return program.holds(id); }
-    bool is_in_preview(const ShotId& id) const { return preview.holds(id); }
+    bool is_on_air(const ShotId& id) const { return program_.holds(id); }
+    bool is_in_preview(const ShotId& id) const { return preview_.holds(id); }
     const LayoutGroup* group_by_id(const ShotId& id) const;
     // The id of the shot at a position (none when the position names nothing).
     std::optional<ShotId> shot_id_at(std::size_t row, std::size_t shot) const;
@@ -638,6 +657,12 @@ private:
 
     ShotObsPort* obs_;
     ShowServices* services_;
+
+    Staging preview_;
+    Staging program_;
+    std::size_t active_rundown_ = 0;
+    std::optional<std::size_t> structure_start_;
+    std::map<ShotId, std::set<std::size_t>> parked_rows_;
 
     std::set<ShotId> stage_when_created_;
     std::set<ShotId> restage_when_created_;

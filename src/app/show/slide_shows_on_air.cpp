@@ -73,10 +73,10 @@ SlideFrame time_slide_shows(const ShowModel& model, SlideTimers& timers, Clock::
     std::set<ShotId> seen;
 
     for (std::size_t row = 0; row < model.layers.size(); ++row) {
-        StagingSlot key = entry_of(model.program, row);
+        StagingSlot key = entry_of(model.program(), row);
         const bool on_program = key.has_value();
         if (!key) {
-            key = entry_of(model.preview, row);
+            key = entry_of(model.preview(), row);
             if (!key || !timers.preview_rolls.contains(*key)) continue;
         }
         const Shot* shot = row_shot(model, row, key);
@@ -194,7 +194,7 @@ SlideFrame time_slide_shows(const ShowModel& model, SlideTimers& timers, Clock::
 std::pair<bool, const char*> finish_slide_show(const ShowModel& model, SlideTimers& timers, std::size_t row,
                                                const ShotId& id) {
     if (auto s = timers.slide_states.find(id); s != timers.slide_states.end()) s->second.held = true;
-    const StagingSlot waiting = entry_of(model.preview, row);
+    const StagingSlot waiting = entry_of(model.preview(), row);
     if (!waiting || *waiting == id) return {true, "Slideshow finished - its layer is on standby."};
     return {false,
             "Slideshow finished, but another shot is staged on its layer - holding the last slide rather than clearing "

@@ -14,10 +14,10 @@ void ShowModel::push_group_transforms(std::optional<ShotId> focused_group) {
                 if (part.shot) candidates.push_back(*part.shot);
     for (std::size_t row = 0; row < layers.size(); ++row) {
         if (layers[row].role || layers[row].group) continue;
-        const auto in_preview = row < preview.rows.size() ? preview.rows[row] : std::nullopt;
+        const auto in_preview = row < preview_.rows.size() ? preview_.rows[row] : std::nullopt;
         if (!in_preview) break;
         candidates.push_back(*in_preview);
-        if (row < program.rows.size() && program.rows[row]) candidates.push_back(*program.rows[row]);
+        if (row < program_.rows.size() && program_.rows[row]) candidates.push_back(*program_.rows[row]);
     }
     for (const auto& id : candidates) {
         if (known_source_sizes_.contains(id) || asked_source_sizes_.contains(id)) continue;

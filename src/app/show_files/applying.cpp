@@ -58,7 +58,7 @@ void app::ShowFileDesk::apply_show_content(show::ProjectFile document, const std
     model.set_layers(std::move(rows));
     model.set_layout_groups(std::move(opened.content.layout_groups));
     model.set_rundowns(std::move(opened.content.rundowns));
-    model.active_rundown = 0;
+    model.show_rundown(0);
     model.selection = {};
     model.shot_draft.reset();
     model.drop_pending_pick();

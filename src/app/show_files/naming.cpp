@@ -62,8 +62,8 @@ void app::ShowFileDesk::new_show() {
             }
         }
         app::edit_layer_copy(model, row, [&](app::Layer& layer) { layer.shots = std::move(kept); });
-        model.preview.rows[row].reset();
-        model.program.rows[row].reset();
+        model.put_in_preview(row, std::nullopt);
+        model.put_on_program(row, std::nullopt);
     }
     say(fmt::format("New show — cleared {} shot{}, kept {} marked for every show and {} placeholder{}.", cleared,
                     plural_s(cleared), marked, placeholders, plural_s(placeholders)));

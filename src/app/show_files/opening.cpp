@@ -156,7 +156,7 @@ void app::ShowFileDesk::clear_show() {
         for (const auto& shot : layer.shots) show().remove_shot_from_obs(shot);
     show().set_layout_groups({});
     show().set_rundowns({});
-    show().active_rundown = 0;
+    show().show_rundown(0);
     show().selection = {};
     show().shot_draft.reset();
     show().drop_pending_pick();

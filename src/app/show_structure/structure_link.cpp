@@ -31,7 +31,7 @@ std::vector<std::size_t> app::ShowStructureDesk::stranded_overlay_layers() const
     std::vector<std::size_t> stranded;
     std::set<std::string> seen;
     const auto& layers = context_.show().layers;
-    const auto band = context_.show().structure_start;
+    const auto band = context_.show().structure_start();
     for (std::size_t row = 0; row < layers.size(); ++row) {
         const auto& layer = layers[row];
         if (layer.group != app::row_groups::overlays) continue;

@@ -18,8 +18,7 @@ void end_group_edits_for_build(StagingDesk& desk) {
             desk.restore_layout_group_copy(id, false);
             desk.groups.edited_layout_groups.erase(id);
         }
-        if (auto left = model.parked_rows.find(id); left != model.parked_rows.end())
-            for (auto row : edit.rows_left_out) left->second.erase(row);
+        for (auto row : edit.rows_left_out) model.unpark_row(id, row);
     }
 }
 

@@ -25,17 +25,17 @@ void StagingDesk::clear_preview_rows(const std::optional<std::vector<std::size_t
 
     bool changed = false;
     for (auto row : which) {
-        if (row >= model.layers.size() || row >= model.preview.rows.size()) continue;
+        if (row >= model.layers.size() || row >= model.preview().rows.size()) continue;
         const auto& layer = model.layers[row];
         if (layer.auto_advance && layer.auto_advance_target == show::AutoAdvanceTarget::Preview) continue;
-        if ((layer.badge || layer.audio) && model.preview.rows[row] && row < model.program.rows.size() &&
-            model.program.rows[row] && model.preview.rows[row] == model.program.rows[row])
+        if ((layer.badge || layer.audio) && model.preview().rows[row] && row < model.program().rows.size() &&
+            model.program().rows[row] && model.preview().rows[row] == model.program().rows[row])
             continue;
         changed = unstage_preview_row(row) || changed;
     }
 
     const bool p = obs_->program_is_b();
-    obs_->resync_preview(lists_for(model.preview, !p));
+    obs_->resync_preview(lists_for(model.preview(), !p));
     if (changed) push_staging_to_obs();
     if (!rows) hooks_->open_next_cue();
     hooks_->after_preview_clear();
@@ -102,7 +102,7 @@ void StagingDesk::clean_up_released_shots() {
                 continue;
             }
         }
-        if (model.program.holds(id) || model.preview.holds(id)) continue;
+        if (model.program().holds(id) || model.preview().holds(id)) continue;
         model.forget_removed_shot(id);
         hooks_->log("[take] removed released shot " + id.to_string());
         const Shot& gone = model.layers[at->first].shots[at->second];
@@ -156,7 +156,7 @@ void StagingDesk::on_take_done(const std::optional<std::vector<std::size_t>>& ro
             !rows || std::find(rows->begin(), rows->end(), found->first) != rows->end();
         Shot copy = model.layers[found->first].shots[found->second];
         model.obs().apply_shot_look(model.shot_for_obs(copy), {preview_side}, std::nullopt, taken);
-        const bool still_on_air = found->first < model.program.rows.size() && model.program.rows[found->first] == id;
+        const bool still_on_air = found->first < model.program().rows.size() && model.program().rows[found->first] == id;
         if (taken || !still_on_air) model.drop_held_program_look(id);
     }
 
@@ -213,8 +213,8 @@ void StagingDesk::on_shot_created(const obs::ui_event::ShotCreated& created) {
         const bool p = obs_->program_is_b();
         const auto preview_mic = p ? shot->background_item_a : shot->background_item_b;
         const auto program_mic = p ? shot->background_item_b : shot->background_item_a;
-        if (model.preview.holds(id) && preview_mic) obs_->show_scene_item(!p, *preview_mic);
-        if (model.program.holds(id) && program_mic) obs_->show_scene_item(p, *program_mic);
+        if (model.preview().holds(id) && preview_mic) obs_->show_scene_item(!p, *preview_mic);
+        if (model.program().holds(id) && program_mic) obs_->show_scene_item(p, *program_mic);
     }
     after_shot_created(id);
     if (model.take_stage_when_created(id))

@@ -54,7 +54,7 @@ bool StagingDesk::is_song_row(std::size_t row) const {
 
 void StagingDesk::restore_program_levels() {
     const auto& model = *model_;
-    for (const auto& [row, index] : rows::audible_staged_shots(model, model.program, true)) {
+    for (const auto& [row, index] : rows::audible_staged_shots(model, model.program(), true)) {
         const Shot& shot = model.layers[row].shots[index];
         if (!audible_on_program(shot) || fades.names(shot.id)) continue;
         obs_->set_volume(rows::sound_input(shot), staged_shot_level(shot.id, shot.volume));
@@ -64,9 +64,9 @@ void StagingDesk::restore_program_levels() {
 void StagingDesk::apply_master_level() {
     const auto& model = *model_;
     // An input that also sounds on Program keeps its Program level.
-    const auto on_program = rows::sound_input_names(model, rows::audible_staged_shots(model, model.program, true));
+    const auto on_program = rows::sound_input_names(model, rows::audible_staged_shots(model, model.program(), true));
     std::vector<Shot> in_preview;
-    for (const auto& [row, index] : rows::audible_staged_shots(model, model.preview, true))
+    for (const auto& [row, index] : rows::audible_staged_shots(model, model.preview(), true))
         in_preview.push_back(model.layers[row].shots[index]);
     std::set<std::string> sent;
     for (auto& [input, level] : rows::master_level_targets(
@@ -78,7 +78,7 @@ void StagingDesk::start_song_fades() {
     const auto& model = *model_;
     const auto at = now();
     for (const auto& hold : std::exchange(fades.plan, {})) {
-        if (hold.row >= model.program.rows.size() || model.program.rows[hold.row] != hold.shot) {
+        if (hold.row >= model.program().rows.size() || model.program().rows[hold.row] != hold.shot) {
             hooks_->log(fmt::format("[fade] layer {}: the song isn't on air after the TAKE, no fade", hold.row));
             continue;
         }
@@ -102,8 +102,8 @@ void StagingDesk::hold_song_for_fade(std::size_t row, std::size_t index, float s
 void StagingDesk::preview_cue_background_fade() {
     auto& model = *model_;
     show::Background mode = show::Background::full();
-    if (const auto& cue_id = take_state.program_cue; cue_id && model.active_rundown < model.rundowns.size()) {
-        for (const auto& cue : model.rundowns[model.active_rundown].cues)
+    if (const auto& cue_id = take_state.program_cue; cue_id && model.active_rundown() < model.rundowns.size()) {
+        for (const auto& cue : model.rundowns[model.active_rundown()].cues)
             if (cue.id == *cue_id) mode = cue.background;
     }
     const float target = mode.gain();
@@ -122,11 +122,11 @@ void StagingDesk::play_or_fade_song(std::size_t row, std::size_t index) {
         return;
     }
     if (row >= model.layers.size() || index >= model.layers[row].shots.size()) return;
-    if (row >= model.program.rows.size() || row >= model.preview.rows.size()) return;
+    if (row >= model.program().rows.size() || row >= model.preview().rows.size()) return;
     const Shot& song = model.layers[row].shots[index];
     const ShotId id = song.id;
 
-    if (model.program.rows[row] == id && !fades.names(id)) {
+    if (model.program().rows[row] == id && !fades.names(id)) {
         const float from = staged_shot_level(id, song.volume);
         hooks_->log(fmt::format("[fade] \"{}\" ■: fades out over {} s from {:.3f}", song.name, 3, from));
         const auto at = now();
@@ -145,8 +145,8 @@ void StagingDesk::play_or_fade_song(std::size_t row, std::size_t index) {
     });
 
     if (is_song_row(row)) {
-        model.program.rows[row] = id;
-        model.preview.rows[row] = id;
+        model.put_on_program(row, id);
+        model.put_in_preview(row, id);
         obs_->play_sound(rows::sound_input(song), staged_shot_level(id, song.volume));
     } else {
         stage_shot(row, index);
@@ -190,7 +190,7 @@ bool StagingDesk::step_audio_fades() {
             hooks_->log(fmt::format("[fade] layer {}: faded, taken off air", fade.row));
             obs_->set_volume(fade.input, 0.0f);
             fade.ended = at;
-            if (fade.row < model.program.rows.size() && model.program.rows[fade.row] == fade.shot) {
+            if (fade.row < model.program().rows.size() && model.program().rows[fade.row] == fade.shot) {
                 const auto row = fade.row;
                 clear_row(row);
             }
@@ -216,7 +216,7 @@ bool StagingDesk::step_audio_fades() {
             fade->last_step = at;
         }
         if (changed) {
-            for (const auto& [row, index] : rows::audible_staged_shots(model, model.program, true)) {
+            for (const auto& [row, index] : rows::audible_staged_shots(model, model.program(), true)) {
                 const Shot& shot = model.layers[row].shots[index];
                 if (!model.layers[row].audio || !audible_on_program(shot) || fades.names(shot.id)) continue;
                 obs_->set_volume(rows::sound_input(shot), staged_shot_level(shot.id, shot.volume));

@@ -20,7 +20,7 @@ void StagingDesk::clear_row(std::size_t row) {
         stop_song_row(row);
         return;
     }
-    const bool on_air = row < model.program.rows.size() && model.program.rows[row].has_value();
+    const bool on_air = row < model.program().rows.size() && model.program().rows[row].has_value();
     const bool changed = unstage_preview_row(row);
     if (on_air) {
         take_rows({row});
@@ -32,11 +32,11 @@ void StagingDesk::clear_row(std::size_t row) {
 
 void StagingDesk::stop_song_row(std::size_t row) {
     auto& model = *model_;
-    if (row >= model.program.rows.size() || row >= model.preview.rows.size()) return;
-    const auto song = model.program.rows[row] ? model.program.rows[row] : model.preview.rows[row];
+    if (row >= model.program().rows.size() || row >= model.preview().rows.size()) return;
+    const auto song = model.program().rows[row] ? model.program().rows[row] : model.preview().rows[row];
     if (!song) return;
-    model.program.rows[row].reset();
-    model.preview.rows[row].reset();
+    model.put_on_program(row, std::nullopt);
+    model.put_in_preview(row, std::nullopt);
     // Only the playback stops: the song's items stay where they are in both scenes.
     if (row < model.layers.size())
         for (const auto& shot : model.layers[row].shots)
@@ -56,13 +56,13 @@ void StagingDesk::clear_to_standby() {
 
     std::size_t taken_off = 0;
     std::size_t emptied = 0;
-    for (const auto& slot : model.program.rows) taken_off += slot.has_value();
-    for (const auto& slot : model.preview.rows) emptied += slot.has_value();
+    for (const auto& slot : model.program().rows) taken_off += slot.has_value();
+    for (const auto& slot : model.preview().rows) emptied += slot.has_value();
 
     bool changed = false;
-    for (std::size_t row = 0; row < model.preview.rows.size(); ++row) changed = unstage_preview_row(row) || changed;
+    for (std::size_t row = 0; row < model.preview().rows.size(); ++row) changed = unstage_preview_row(row) || changed;
     if (taken_off > 0) {
-        std::vector<std::size_t> every_row(model.program.rows.size());
+        std::vector<std::size_t> every_row(model.program().rows.size());
         for (std::size_t row = 0; row < every_row.size(); ++row) every_row[row] = row;
         take_rows(every_row);
         sync_audio_monitoring();

@@ -13,7 +13,7 @@ void StagingDesk::unstage_shot_rows(const ShotId& group, std::size_t row) {
     if (auto band = group_staged_shot_for_layer(model, group, row)) rows.push_back(band->first);
     for (auto r : rows) {
         if (unstage_preview_row(r)) push_staging_to_obs();
-        model.parked_rows[group].insert(r);
+        model.park_row(group, r);
     }
 }
 
@@ -23,15 +23,18 @@ void StagingDesk::stage_group_row(std::size_t row) {
     const ShotId pinned = *model.pinned_group;
     bool on_air = groups.program_layout_group == pinned;
     for (const auto& [n, id] : groups.program_row_groups) on_air = on_air || id == pinned;
-    auto on_program = [&](std::size_t r) { return r < model.program.rows.size() && model.program.rows[r]; };
+    auto on_program = [&](std::size_t r) { return r < model.program().rows.size() && model.program().rows[r]; };
 
-    auto left = model.parked_rows.find(pinned);
-    if (left != model.parked_rows.end() && (!on_air || on_program(row))) left->second.erase(row);
+    auto parked = [&](std::size_t r) {
+        const auto left = model.parked_rows().find(pinned);
+        return left != model.parked_rows().end() && left->second.contains(r);
+    };
+    if (!on_air || on_program(row)) model.unpark_row(pinned, row);
     const auto band = group_staged_shot_for_layer(model, pinned, row);
-    if (!band || left == model.parked_rows.end() || !left->second.contains(band->first)) return;
+    if (!band || !parked(band->first)) return;
     const auto [band_row, shot] = *band;
-    if (!on_air || on_program(band_row)) left->second.erase(band_row);
-    if (band_row < model.preview.rows.size() && model.preview.rows[band_row] == shot) return;
+    if (!on_air || on_program(band_row)) model.unpark_row(pinned, band_row);
+    if (band_row < model.preview().rows.size() && model.preview().rows[band_row] == shot) return;
     const auto& shots = model.layers[band_row].shots;
     auto index = std::find_if(shots.begin(), shots.end(), [&](const Shot& s) { return s.id == shot; });
     if (index != shots.end()) stage_shot(band_row, static_cast<std::size_t>(index - shots.begin()));
@@ -40,10 +43,10 @@ void StagingDesk::stage_group_row(std::size_t row) {
 std::vector<CuePick> StagingDesk::audio_and_badge_picks() const {
     const auto& model = *model_;
     std::vector<CuePick> picks;
-    for (std::size_t row = 0; row < model.layers.size() && row < model.program.rows.size(); ++row) {
+    for (std::size_t row = 0; row < model.layers.size() && row < model.program().rows.size(); ++row) {
         const auto& layer = model.layers[row];
-        if ((layer.audio || layer.badge) && model.program.rows[row])
-            picks.push_back({CuePick::Kind::Shot, *model.program.rows[row]});
+        if ((layer.audio || layer.badge) && model.program().rows[row])
+            picks.push_back({CuePick::Kind::Shot, *model.program().rows[row]});
     }
     return picks;
 }

@@ -61,7 +61,7 @@ bool is_media(const Shot& shot) {
 bool StagingDesk::unstage_and_mark(std::size_t row) {
     auto& model = *model_;
     const bool changed = unstage_preview_row(row);
-    if (row < model.program.rows.size() && model.program.rows[row]) take_state.rows_not_carried.insert(row);
+    if (row < model.program().rows.size() && model.program().rows[row]) take_state.rows_not_carried.insert(row);
     return changed;
 }
 
@@ -85,7 +85,7 @@ void StagingDesk::stage_layout_group(const ShotId& id) {
 
     if (!on_program) {
         if (!already_shown) {
-            model.parked_rows.erase(id);
+            model.unpark_group(id);
             model.set_staging_in_progress(true);
             stage_group_picks(group);
         }
@@ -141,8 +141,8 @@ void StagingDesk::stage_group_picks(const LayoutGroup& group) {
         auto it = std::find_if(shots.begin(), shots.end(), [&](const Shot& s) { return s.id == *pick.shot; });
         if (it == shots.end()) continue;
         const auto index = static_cast<std::size_t>(it - shots.begin());
-        const bool staged = pick.row < model.preview.rows.size() && model.preview.rows[pick.row] == *pick.shot;
-        const bool on_air = pick.row < model.program.rows.size() && model.program.rows[pick.row] == *pick.shot;
+        const bool staged = pick.row < model.preview().rows.size() && model.preview().rows[pick.row] == *pick.shot;
+        const bool on_air = pick.row < model.program().rows.size() && model.program().rows[pick.row] == *pick.shot;
         if (!staged) {
             stage_shot(pick.row, index);
         } else if (!on_air && !take_state.keep_running_media && is_media(*it)) {
@@ -186,7 +186,7 @@ void StagingDesk::release_custom_part_row(std::size_t row) {
             for (auto r : rows) changed = unstage_preview_row(r) || changed;
         if (groups.program_row_groups.contains(m))
             for (auto r : rows)
-                if (r < model.program.rows.size() && model.program.rows[r]) take_state.rows_not_carried.insert(r);
+                if (r < model.program().rows.size() && model.program().rows[r]) take_state.rows_not_carried.insert(r);
         if (changed) push_staging_to_obs();
     }
 
@@ -207,7 +207,7 @@ bool StagingDesk::unstage_for_group_row(std::size_t row, const std::optional<Sho
     const bool program_on_row = on_air && on_air->layer == row;
 
     auto mark_on_air = [&](std::size_t r) {
-        if (r < model.program.rows.size() && model.program.rows[r]) take_state.rows_not_carried.insert(r);
+        if (r < model.program().rows.size() && model.program().rows[r]) take_state.rows_not_carried.insert(r);
     };
     bool changed = false;
     for (std::size_t r = 0; r < model.layers.size(); ++r) {
@@ -262,7 +262,7 @@ void StagingDesk::delete_layout_group(const ShotId& id) {
     const auto held_before = layout_shot::shot_ids_in_use(model.layout_groups);
     forget_group(model, groups, id);
     model.remove_group(id);
-    model.parked_rows.erase(id);
+    model.unpark_group(id);
     model.mark_changed();
     note_released_shots(held_before, "delete_layout_group");
 }
@@ -300,7 +300,7 @@ void StagingDesk::detach_row_from_layout_groups(std::size_t row) {
 
     for (const auto& group : on_row) {
         const auto& id = group.id;
-        model.parked_rows.erase(id);
+        model.unpark_group(id);
         forget_group(model, groups, id);
     }
     const auto held_before = layout_shot::shot_ids_in_use(model.layout_groups);
@@ -331,8 +331,7 @@ void StagingDesk::settle_edited_layout_groups(bool opening) {
         if (applied != wanted) restore_layout_group_copy(id, wanted);
         if (wanted) continue;
         // The edit is over: the rows it left out come back.
-        if (auto left = model.parked_rows.find(id); left != model.parked_rows.end())
-            for (auto r : edits.at(id).rows_left_out) left->second.erase(r);
+        for (auto r : edits.at(id).rows_left_out) model.unpark_row(id, r);
         edits.erase(id);
     }
 }

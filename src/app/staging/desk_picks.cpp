@@ -45,13 +45,13 @@ void StagingDesk::stage_picks(const std::vector<CuePick>& picks) {
         if (!covered[row] && model.layers[row].is_plain()) release_custom_part_row(row);
 
     bool changed = false;
-    for (std::size_t row = 0; row < rows && row < model.preview.rows.size(); ++row) {
+    for (std::size_t row = 0; row < rows && row < model.preview().rows.size(); ++row) {
         if (covered[row]) {
             take_state.rows_not_carried.erase(row);
             continue;
         }
         changed = unstage_preview_row(row) || changed;
-        if (row < model.program.rows.size() && model.program.rows[row]) take_state.rows_not_carried.insert(row);
+        if (row < model.program().rows.size() && model.program().rows[row]) take_state.rows_not_carried.insert(row);
     }
     if (changed) push_staging_to_obs();
 
@@ -76,16 +76,16 @@ void StagingDesk::stage_picks(const std::vector<CuePick>& picks) {
         auto at = model.find_shot(pick.id);
         if (!at || model.layers[at->first].audio) continue;
         const bool kept = take_state.keep_running_media;
-        const bool on_air_here = at->first < model.program.rows.size() && model.program.rows[at->first] == pick.id;
+        const bool on_air_here = at->first < model.program().rows.size() && model.program().rows[at->first] == pick.id;
         take_state.keep_running_media = kept || on_air_here;
         stage_shot(at->first, at->second);
         take_state.keep_running_media = kept;
     }
 
     for (const auto row : audio_rows) {
-        if (row >= model.program.rows.size()) continue;
-        const auto on_air = model.program.rows[row];
-        const auto staged = model.preview.rows[row];
+        if (row >= model.program().rows.size()) continue;
+        const auto on_air = model.program().rows[row];
+        const auto staged = model.preview().rows[row];
         if (on_air && staged != on_air) {
             const auto& shots = model.layers[row].shots;
             auto index = std::find_if(shots.begin(), shots.end(), [&](const Shot& s) { return s.id == *on_air; });
@@ -93,7 +93,7 @@ void StagingDesk::stage_picks(const std::vector<CuePick>& picks) {
             if (is_audio_file_shot(*index)) {
                 // A song keeps playing into the next cue: its item is stacked whether staged or
                 // not, so only the slot follows.
-                model.preview.rows[row] = on_air;
+                model.put_in_preview(row, on_air);
                 continue;
             }
             const bool kept = std::exchange(take_state.keep_running_media, true);
@@ -111,7 +111,7 @@ void StagingDesk::restart_badge_layers() {
     const auto badges = model.badge_rows();
     std::vector<std::size_t> on_air;
     for (auto row : badges)
-        if (row < model.program.rows.size() && model.program.rows[row]) on_air.push_back(row);
+        if (row < model.program().rows.size() && model.program().rows[row]) on_air.push_back(row);
     if (!on_air.empty()) {
         for (auto row : on_air) unstage_preview_row(row);
         take_rows(on_air);
@@ -122,7 +122,7 @@ void StagingDesk::restart_badge_layers() {
     for (auto row : badges) {
         const auto& shots = model.layers[row].shots;
         if (shots.empty() || !shots[0].item_a) continue;
-        if (model.preview.rows[row] != shots[0].id) stage_shot(row, 0);
+        if (model.preview().rows[row] != shots[0].id) stage_shot(row, 0);
         staged.push_back(row);
     }
     if (staged.empty()) {
@@ -137,7 +137,7 @@ std::vector<StagingDesk::StackedShot> StagingDesk::stacked_picture_shots() const
     const auto& model = *model_;
     std::vector<StackedShot> all;
     for (const bool program : {false, true}) {
-        const auto& staging = program ? model.program : model.preview;
+        const auto& staging = program ? model.program() : model.preview();
         std::vector<StackedShot> bus;
         for (const auto& [row, i] : rows::audible_staged_shots(model, staging, false))
             if (!model.layers[row].audio) bus.push_back({row, i, program});

@@ -40,17 +40,18 @@ const Shot* StagingDesk::shot_in_row(std::size_t row, const StagingSlot& slot, b
 
 void StagingDesk::push_staging_to_obs() {
     const bool p = obs_->program_is_b();
-    auto program_list = scene_items_for_staging(*model_, groups, model_->program, p, p == obs_->program_is_b(), facts(p));
+    auto program_list = scene_items_for_staging(*model_, groups, model_->program(), p, p == obs_->program_is_b(), facts(p));
     auto preview_list =
-        scene_items_for_staging(*model_, groups, model_->preview, !p, !p == obs_->program_is_b(), facts(!p));
+        scene_items_for_staging(*model_, groups, model_->preview(), !p, !p == obs_->program_is_b(), facts(!p));
     obs_->restack_scene(p, std::move(program_list), !p, std::move(preview_list));
 }
 
 bool StagingDesk::unstage_preview_row(std::size_t row) {
     if (!obs_->is_connected()) return false;
-    if (row >= model_->preview.rows.size()) return false;
+    if (row >= model_->preview().rows.size()) return false;
     const bool p = obs_->program_is_b();
-    const auto held = std::exchange(model_->preview.rows[row], std::nullopt);
+    const auto held = model_->preview().rows[row];
+    model_->put_in_preview(row, std::nullopt);
     if (held) {
         if (const Shot* shot = shot_in_row(row, held, true)) {
             const SceneSide preview_side = !p;
@@ -80,8 +81,8 @@ void StagingDesk::stage_shot(std::size_t row, std::size_t index) {
     for (const auto& [r2, i2] : model.shots_sharing_input(model.layers[row].shots[index])) {
         if (r2 >= model.layers.size() || i2 >= model.layers[r2].shots.size()) continue;
         const ShotId other = model.layers[r2].shots[i2].id;
-        const bool in_preview = r2 < model.preview.rows.size() && model.preview.rows[r2] == other;
-        const bool on_program = r2 < model.program.rows.size() && model.program.rows[r2] == other;
+        const bool in_preview = r2 < model.preview().rows.size() && model.preview().rows[r2] == other;
+        const bool on_program = r2 < model.program().rows.size() && model.program().rows[r2] == other;
         std::vector<std::pair<std::size_t, ShotId>> targets{{r2, other}};
         for (auto& group : model.layout_groups) {
             const auto picks = layout_group_picks(model, group);
@@ -90,21 +91,20 @@ void StagingDesk::stage_shot(std::size_t row, std::size_t index) {
             if (!picked) continue;
             const auto [g_preview, g_program] = layout_group_staging(model, groups, group);
             if (!((in_preview && g_preview) || (on_program && g_program))) continue;
-            auto& left_out = model.parked_rows[group.id];
-            left_out.insert(r2);
+            model.park_row(group.id, r2);
             if (auto band = name_band_row(model, r2)) {
                 auto pick = std::find_if(picks.begin(), picks.end(),
                                          [&](const GroupPick& p) { return p.row == *band && p.shot; });
                 if (pick != picks.end()) {
                     targets.emplace_back(*band, *pick->shot);
-                    left_out.insert(*band);
+                    model.park_row(group.id, *band);
                 }
             }
         }
         for (const auto& [t, shot] : targets) {
-            if (in_preview && t < model.preview.rows.size() && model.preview.rows[t] == shot)
+            if (in_preview && t < model.preview().rows.size() && model.preview().rows[t] == shot)
                 unstaged_any = unstage_preview_row(t) || unstaged_any;
-            if (on_program && t < model.program.rows.size() && model.program.rows[t] == shot)
+            if (on_program && t < model.program().rows.size() && model.program().rows[t] == shot)
                 take_state.input_handovers[t] = r2;
         }
     }
@@ -125,7 +125,7 @@ void StagingDesk::stage_shot(std::size_t row, std::size_t index) {
         status("That shot is still being created in OBS — try again in a moment.");
         return;
     }
-    const bool on_air_here = row < model.program.rows.size() && model.program.rows[row] == id;
+    const bool on_air_here = row < model.program().rows.size() && model.program().rows[row] == id;
 
     if (shot.source_type == show::SourceType::ScrollText && !on_air_here) {
         const auto target = id.to_string();
@@ -142,12 +142,12 @@ void StagingDesk::stage_shot(std::size_t row, std::size_t index) {
     StagePreviewRequest request;
     request.main_item = *main;
     request.background_item = preview_side ? shot.background_item_b : shot.background_item_a;
-    if (row < model.preview.rows.size())
-        if (const Shot* old = shot_in_row(row, model.preview.rows[row])) {
+    if (row < model.preview().rows.size())
+        if (const Shot* old = shot_in_row(row, model.preview().rows[row])) {
             request.old_main_item = preview_side ? old->item_b : old->item_a;
             request.old_background_item = preview_side ? old->background_item_b : old->background_item_a;
         }
-    if (row < model.preview.rows.size()) model.preview.rows[row] = id;
+    model.put_in_preview(row, id);
 
     for (auto it = take_state.retired_inputs.begin(); it != take_state.retired_inputs.end();) {
         if (it->first != row) {
@@ -159,7 +159,7 @@ void StagingDesk::stage_shot(std::size_t row, std::size_t index) {
     }
     if (shot.source_type == show::SourceType::LowerThird) show_lower_third(row, shot);
 
-    request.preview_list = scene_items_for_staging(model, groups, model.preview, preview_side, false, facts(preview_side));
+    request.preview_list = scene_items_for_staging(model, groups, model.preview(), preview_side, false, facts(preview_side));
     request.restart = std::move(restart);
     obs_->stage_preview(std::move(request));
 
@@ -180,14 +180,14 @@ void StagingDesk::show_lower_third(std::size_t row, const Shot& shot) {
 void StagingDesk::sync_audio_monitoring() {
     const auto& model = *model_;
     // Program's sounds, then Preview's not already listed.
-    auto audible = rows::audible_staged_shots(model, model.program, true);
-    for (const auto& pair : rows::audible_staged_shots(model, model.preview, true))
+    auto audible = rows::audible_staged_shots(model, model.program(), true);
+    for (const auto& pair : rows::audible_staged_shots(model, model.preview(), true))
         if (std::find(audible.begin(), audible.end(), pair) == audible.end()) audible.push_back(pair);
     for (const auto& [row, i] : audible) {
         const Shot& shot = model.layers[row].shots[i];
         // A camera's microphone is left alone until OBS has made its item.
         if (shot.source_type == show::SourceType::Camera && !shot.background_item_a) continue;
-        const bool on_air = model.program.holds(shot.id);
+        const bool on_air = model.program().holds(shot.id);
         auto monitor = shot.audio_monitor;
         if (model.monitoring_off() || shot.muted || !on_air) monitor = show::AudioMonitor::Off;
         obs_->set_audio_monitor(rows::sound_input(shot), monitor);

@@ -43,7 +43,7 @@ void StagingDesk::advance_row(std::size_t row) {
     const auto& layer = model.layers[row];
     if (!layer.auto_advance || layer.shots.size() < 2) return;
     const bool on_air = layer.auto_advance_target == show::AutoAdvanceTarget::Program;
-    const Shot* now_shown = staged_in(model, on_air ? model.program : model.preview, row);
+    const Shot* now_shown = staged_in(model, on_air ? model.program() : model.preview(), row);
     if (!now_shown) return;
     std::size_t next = static_cast<std::size_t>(now_shown - layer.shots.data()) + 1;
     if (next == layer.shots.size()) {
@@ -58,7 +58,7 @@ void StagingDesk::on_media_ended(const std::string& input) {
     auto& model = *model_;
     for (std::size_t row = 0; row < model.layers.size(); ++row) {
         if (!model.layers[row].audio) continue;
-        const Shot* shot = staged_in(model, model.program, row);
+        const Shot* shot = staged_in(model, model.program(), row);
         if (!shot || shot->input_name != input || shot->looping) continue;
         hooks_->log(fmt::format("[fade] \"{}\" played to its end: off air", shot->name));
         clear_row(row);
@@ -68,7 +68,7 @@ void StagingDesk::on_media_ended(const std::string& input) {
         const auto& layer = model.layers[row];
         if (!layer.auto_advance) continue;
         const bool on_air = layer.auto_advance_target == show::AutoAdvanceTarget::Program;
-        const Shot* shot = staged_in(model, on_air ? model.program : model.preview, row);
+        const Shot* shot = staged_in(model, on_air ? model.program() : model.preview(), row);
         if (!shot || shot->input_name != input || shot->looping) continue;
         advance_row(row);
         return;
@@ -83,8 +83,8 @@ void StagingDesk::row_timers_tick() {
     for (std::size_t row = 0; row < model.layers.size(); ++row) {
         const auto& layer = model.layers[row];
         const Shot* shot = layer.auto_advance ? staged_in(model, layer.auto_advance_target == show::AutoAdvanceTarget::Program
-                                                                     ? model.program
-                                                                     : model.preview,
+                                                                     ? model.program()
+                                                                     : model.preview(),
                                                           row)
                                               : nullptr;
         if (!shot || shot->source_type != show::SourceType::Image) {
@@ -109,7 +109,7 @@ void StagingDesk::row_timers_tick() {
     for (std::size_t row = 0; row < model.layers.size(); ++row) {
         for (const bool program : {false, true}) {
             const auto key = std::pair{row, program};
-            const Shot* shot = staged_in(model, program ? model.program : model.preview, row);
+            const Shot* shot = staged_in(model, program ? model.program() : model.preview(), row);
             auto entry = timers.lower_thirds.find(key);
             if (timed_lower_third(shot)) {
                 if (entry == timers.lower_thirds.end() || entry->second.first != shot->id) {

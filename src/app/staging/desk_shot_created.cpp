@@ -35,7 +35,7 @@ std::optional<std::string> shot_microphone(const Shot& shot) {
 void StagingDesk::recheck_shot_microphone(const ShotId& id) {
     const auto& model = *model_;
     const Shot* shot = model.shot_by_id(id);
-    if (!shot || !(model.program.holds(id) || model.preview.holds(id))) return;
+    if (!shot || !(model.program().holds(id) || model.preview().holds(id))) return;
     const auto microphone = shot_microphone(*shot);
     if (!microphone) return;
     auto& checked = take_state.mic_checked_device[id];

@@ -33,8 +33,8 @@ bool StagingDesk::take_on_its_way() const {
 
 const Shot* StagingDesk::shot_still_being_made() const {
     const SceneSide preview_side = !obs_->program_is_b();
-    for (std::size_t row = 0; row < model_->preview.rows.size(); ++row) {
-        const Shot* shot = shot_in_row(row, model_->preview.rows[row], true);
+    for (std::size_t row = 0; row < model_->preview().rows.size(); ++row) {
+        const Shot* shot = shot_in_row(row, model_->preview().rows[row], true);
         if (shot && !shot->obs_refusal && !(preview_side ? shot->item_b : shot->item_a)) return shot;
     }
     return nullptr;
@@ -89,7 +89,7 @@ void StagingDesk::take_without_unfilled(const std::vector<UnfilledPart>& parts) 
 void StagingDesk::leave_out_of_take(const std::vector<UnfilledPart>& parts, bool never_carried) {
     auto& model = *model_;
     for (const auto& part : parts) {
-        if (part.row >= model.preview.rows.size() || !model.preview.rows[part.row]) continue;
+        if (part.row >= model.preview().rows.size() || !model.preview().rows[part.row]) continue;
         std::vector<std::size_t> rows{part.row};
         if (const auto* group = model.group_by_id(part.group_id)) {
             for (const auto& pick : layout_group_picks(model, *group))
@@ -104,8 +104,9 @@ void StagingDesk::leave_out_of_take(const std::vector<UnfilledPart>& parts, bool
         const bool p = obs_->program_is_b();
         bool emptied = false;
         for (auto row : rows) {
-            if (row >= model.preview.rows.size()) continue;
-            const auto held = std::exchange(model.preview.rows[row], std::nullopt);
+            if (row >= model.preview().rows.size()) continue;
+            const auto held = model.preview().rows[row];
+            model.put_in_preview(row, std::nullopt);
             if (!held) continue;
             if (const Shot* shot = shot_in_row(row, held, true)) {
                 const SceneSide side = !p;
@@ -116,11 +117,10 @@ void StagingDesk::leave_out_of_take(const std::vector<UnfilledPart>& parts, bool
         }
         if (emptied) push_staging_to_obs();
         if (model.group_by_id(part.group_id)) {
-            auto& left_out = model.parked_rows[part.group_id];
-            for (auto row : rows) left_out.insert(row);
+            for (auto row : rows) model.park_row(part.group_id, row);
         }
         const auto& layer = model.layers[part.row];
-        const bool on_air = part.row < model.program.rows.size() && model.program.rows[part.row];
+        const bool on_air = part.row < model.program().rows.size() && model.program().rows[part.row];
         if ((never_carried || layer.role || layer.group) && on_air) take_state.rows_not_carried.insert(part.row);
     }
 }
@@ -133,8 +133,8 @@ void StagingDesk::leave_out_empty_boxes() {
 }
 
 void StagingDesk::start_scrolling_words(std::size_t row) {
-    if (row >= model_->program.rows.size()) return;
-    const Shot* shot = shot_in_row(row, model_->program.rows[row]);
+    if (row >= model_->program().rows.size()) return;
+    const Shot* shot = shot_in_row(row, model_->program().rows[row]);
     if (!shot || shot->source_type != show::SourceType::ScrollText) return;
     obs_->emit_browser_event(shot->id.to_string(), "start", std::nullopt);
     take_state.held_scrolling_words.erase(shot->id);
@@ -190,36 +190,35 @@ void StagingDesk::take_now() {
 
     take.input_handovers.clear();
     take.rows_not_carried.clear();
-    model.preview = plan.merged;
+    model.restage_preview(plan.merged.rows);
     for (auto row : plan.auto_advance_to_program) app::edit_layer_copy(model, row, [&](app::Layer& layer_copy) { layer_copy.auto_advance_target = show::AutoAdvanceTarget::Program; });
 
     const bool p = obs_->program_is_b();
-    auto going_on_air = lists_for(model.preview, !p);
+    auto going_on_air = lists_for(model.preview(), !p);
     hand_over_groups_before_take(model, groups);
-    model.program = plan.merged;
+    model.restage_program(plan.merged.rows);
     hand_over_groups_after_take(groups);
 
     model.prune_on_air_copies();
     auto prune_left_out = [&](const std::optional<ShotId>& id) {
         if (!id) return;
-        auto entry = model.parked_rows.find(*id);
         const auto* group = model.group_by_id(*id);
-        if (entry == model.parked_rows.end() || !group) return;
+        if (!model.parked_rows().contains(*id) || !group) return;
         for (const auto& pick : layout_group_picks(model, *group))
-            if (pick.shot && pick.row < model.program.rows.size() && model.program.rows[pick.row] == pick.shot)
-                entry->second.erase(pick.row);
+            if (pick.shot && pick.row < model.program().rows.size() && model.program().rows[pick.row] == pick.shot)
+                model.unpark_row(*id, pick.row);
     };
     prune_left_out(groups.program_layout_group);
     for (const auto& [n, id] : groups.program_row_groups) prune_left_out(id);
 
     for (auto row : plan.taken) {
         start_scrolling_words(row);
-        if (const Shot* shot = shot_in_row(row, model.program.rows[row]);
+        if (const Shot* shot = shot_in_row(row, model.program().rows[row]);
             shot && shot->source_type == show::SourceType::LowerThird)
             show_lower_third(row, *shot);
     }
 
-    auto other = lists_for(model.program, p);
+    auto other = lists_for(model.program(), p);
     take.take_settle_until = at + std::chrono::seconds(3);
     take.mark_retake_pending = false;
     take.mark_retake_armed = true;
@@ -257,12 +256,12 @@ void StagingDesk::take_rows(const std::vector<std::size_t>& chosen) {
     if (!boxes.empty()) status(empty_boxes_left_out_text(boxes));
     if (rows.empty() && !chosen.empty()) return;
     const auto camera_moves = take_ptz_placeholders();
-    const auto next = staging_with_rows_from_preview(model.preview, model.program, rows);
+    const auto next = staging_with_rows_from_preview(model.preview(), model.program(), rows);
 
     const bool p = obs_->program_is_b();
     for (const auto& [id, held] : model.held_program_looks()) {
         auto at = model.find_shot(id);
-        if (!at || !model.program.holds(id)) continue;
+        if (!at || !model.program().holds(id)) continue;
         if (std::find(rows.begin(), rows.end(), at->first) != rows.end()) continue;
         Shot copy = model.layers[at->first].shots[at->second];
         model.obs().apply_shot_look(model.shot_for_obs(copy), {p}, held, false);
@@ -270,15 +269,15 @@ void StagingDesk::take_rows(const std::vector<std::size_t>& chosen) {
 
     auto going_on_air = lists_for(next, !p);
     for (auto row : rows) {
-        if (row >= model.program.rows.size() || row >= model.preview.rows.size()) continue;
-        model.program.rows[row] = model.preview.rows[row];
+        if (row >= model.program().rows.size() || row >= model.preview().rows.size()) continue;
+        model.put_on_program(row, model.preview().rows[row]);
         start_scrolling_words(row);
-        if (const Shot* shot = shot_in_row(row, model.program.rows[row]);
+        if (const Shot* shot = shot_in_row(row, model.program().rows[row]);
             shot && shot->source_type == show::SourceType::LowerThird)
             show_lower_third(row, *shot);
     }
-    auto other = lists_for(model.program, p);
-    const auto remaining = preview_after_row_take(model.layers, model.preview, model.program, rows);
+    auto other = lists_for(model.program(), p);
+    const auto remaining = preview_after_row_take(model.layers, model.preview(), model.program(), rows);
     SceneLists third;
     third.staged = staged_scene_items(model, groups, remaining, p, false);
     third.scene = scene_items_for_staging(model, groups, remaining, p, false, facts(p));

@@ -110,8 +110,8 @@ bool picture_complete(const std::vector<GroupPick>& picks, const Staging& stagin
 
 const std::set<std::size_t>& rows_left_out(const ShowModel& model, const ShotId& group) {
     static const std::set<std::size_t> none;
-    auto it = model.parked_rows.find(group);
-    return it == model.parked_rows.end() ? none : it->second;
+    auto it = model.parked_rows().find(group);
+    return it == model.parked_rows().end() ? none : it->second;
 }
 
 std::optional<ShotId> preview_expected_whole_group(const ShowModel& model, const GroupStagingState& state) {
@@ -142,7 +142,7 @@ std::pair<bool, bool> layout_group_staging(const ShowModel& model, const GroupSt
         program_expects = state.program_layout_group;
     }
 
-    const bool in_preview = preview_expects == group.id && picture_complete(picks, model.preview, left_out);
+    const bool in_preview = preview_expects == group.id && picture_complete(picks, model.preview(), left_out);
 
     // On Program the picks are the on-air originals of any Preview copies they hold.
     auto on_air_picks = picks;
@@ -154,14 +154,14 @@ std::pair<bool, bool> layout_group_staging(const ShowModel& model, const GroupSt
                 break;
             }
     }
-    const bool on_program = program_expects == group.id && picture_complete(on_air_picks, model.program, left_out);
+    const bool on_program = program_expects == group.id && picture_complete(on_air_picks, model.program(), left_out);
     return {in_preview, on_program};
 }
 
 bool group_fully_in_preview(const ShowModel& model, const ShotId& id) {
     const auto* group = model.group_by_id(id);
     if (!group) return false;
-    return picture_complete(layout_group_picks(model, *group), model.preview, rows_left_out(model, id));
+    return picture_complete(layout_group_picks(model, *group), model.preview(), rows_left_out(model, id));
 }
 
 std::vector<GroupOrder> group_part_orders(const ShowModel& model, const GroupStagingState& state,

@@ -29,7 +29,7 @@ std::vector<std::pair<ShotId, ShotId>> carried_over_shots(const std::vector<Cue>
 
 std::vector<CuePick> preview_picks(const ShowModel& model, const GroupStagingState& groups, const TakeState& take,
                                    const std::optional<ShotId>& cue_in_view, const std::vector<Cue>& cues) {
-    const auto effective = merged_take_staging(model.preview, model.program, take.rows_not_carried);
+    const auto effective = merged_take_staging(model.preview(), model.program(), take.rows_not_carried);
 
     std::vector<ShotId> candidates;
     if (auto whole = preview_expected_whole_group(model, groups); whole && model.group_by_id(*whole))

@@ -333,8 +333,8 @@ void set_scenario_transition(TakeState& take, const nlohmann::json& transition) 
 std::vector<std::string> staging_lines(const ShowModel& model) {
     std::vector<std::string> lines;
     for (std::size_t row = 0; row < model.layers.size(); ++row) {
-        const auto program = row < model.program.rows.size() ? model.program.rows[row] : std::nullopt;
-        const auto preview = row < model.preview.rows.size() ? model.preview.rows[row] : std::nullopt;
+        const auto program = row < model.program().rows.size() ? model.program().rows[row] : std::nullopt;
+        const auto preview = row < model.preview().rows.size() ? model.preview().rows[row] : std::nullopt;
         lines.push_back(fmt::format("row {} {:<12} program {:<12} preview {}", row,
                                     std::string(model.layers[row].name_text()), slot_text(model, row, program),
                                     slot_text(model, row, preview)));
@@ -620,8 +620,8 @@ korvane::Result<void> run_step(ScenarioContext& context, const nlohmann::json& s
         // Songs that fade out rather than stop: those on Program that the TAKE would take off.
         for (const auto& [id, seconds] : context.fade_outs) {
             const auto at = model.find_shot(id);
-            if (!at || !model.program.holds(id)) continue;
-            if (at->first < model.preview.rows.size() && model.preview.rows[at->first] == id) continue;
+            if (!at || !model.program().holds(id)) continue;
+            if (at->first < model.preview().rows.size() && model.preview().rows[at->first] == id) continue;
             const bool fading = std::any_of(desk.fades.songs.begin(), desk.fades.songs.end(),
                                             [&](const SongFade& f) { return f.shot == id; });
             if (!fading) desk.hold_song_for_fade(at->first, at->second, seconds);

@@ -68,14 +68,14 @@ Staging preview_after_row_take(std::span<const Layer> layers, const Staging& pre
 std::set<std::size_t> handover_rows(const ShowModel& model, const std::map<std::size_t, std::size_t>& handovers) {
     std::set<std::size_t> rows;
     for (const auto& [k, v] : handovers) {
-        const auto on_air = slot_of(model.program, v);
+        const auto on_air = slot_of(model.program(), v);
         if (!on_air || v >= model.layers.size()) continue;
         const auto& shots = model.layers[v].shots;
         auto index = std::find_if(shots.begin(), shots.end(), [&](const Shot& s) { return s.id == *on_air; });
         if (index == shots.end()) continue;
         for (const auto& [r2, i2] : model.shots_sharing_input(*index)) {
             const auto& sharing = model.layers[r2].shots[i2];
-            if (slot_of(model.preview, r2) == sharing.id) {
+            if (slot_of(model.preview(), r2) == sharing.id) {
                 rows.insert(k);
                 break;
             }
@@ -100,7 +100,7 @@ std::vector<UnfilledPart> unfilled_preview_parts(const ShowModel& model, const G
     std::vector<UnfilledPart> parts;
     if (candidates.empty()) return parts;
     for (std::size_t row = 0; row < model.layers.size(); ++row) {
-        const auto staged = slot_of(model.preview, row);
+        const auto staged = slot_of(model.preview(), row);
         if (!staged) continue;
         const auto& shots = model.layers[row].shots;
         auto shot = std::find_if(shots.begin(), shots.end(), [&](const Shot& s) { return s.id == *staged; });
@@ -123,7 +123,7 @@ bool is_empty_layout_box(const Shot& shot) { return shot.box_label && !shot.box_
 std::vector<UnfilledPart> empty_boxes_in_preview(const ShowModel& model) {
     std::vector<UnfilledPart> boxes;
     for (std::size_t row = 0; row < model.layers.size(); ++row) {
-        const auto staged = slot_of(model.preview, row);
+        const auto staged = slot_of(model.preview(), row);
         if (!staged) continue;
         const auto& shots = model.layers[row].shots;
         auto shot = std::find_if(shots.begin(), shots.end(), [&](const Shot& s) { return s.id == *staged; });
@@ -152,8 +152,8 @@ std::string box_names(const std::vector<UnfilledPart>& boxes) {
 
 bool preview_holds_only(const ShowModel& model, const std::vector<UnfilledPart>& boxes) {
     if (boxes.empty()) return false;
-    for (std::size_t row = 0; row < model.preview.rows.size(); ++row) {
-        if (!model.preview.rows[row]) continue;
+    for (std::size_t row = 0; row < model.preview().rows.size(); ++row) {
+        if (!model.preview().rows[row]) continue;
         if (std::none_of(boxes.begin(), boxes.end(), [&](const UnfilledPart& box) { return box.row == row; })) return false;
     }
     return true;
@@ -197,10 +197,10 @@ bool clears_preview_at_once(const TakeState& take) {
 TakePlan plan_take(const ShowModel& model, const TakeState& take) {
     TakePlan plan;
     plan.window = transition_window(take);
-    plan.taken = taken_rows(model.layers, model.preview, model.program);
+    plan.taken = taken_rows(model.layers, model.preview(), model.program());
     plan.not_carried = take.rows_not_carried;
     for (auto row : handover_rows(model, take.input_handovers)) plan.not_carried.insert(row);
-    plan.merged = merged_take_staging(model.preview, model.program, plan.not_carried);
+    plan.merged = merged_take_staging(model.preview(), model.program(), plan.not_carried);
     for (auto row : plan.taken) {
         const auto& layer = model.layers[row];
         if (layer.auto_advance && layer.auto_advance_target == show::AutoAdvanceTarget::Preview &&

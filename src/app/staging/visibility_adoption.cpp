@@ -17,15 +17,20 @@ std::optional<std::string> adopt_visibility(ShowModel& model, SceneSide program_
     for (const auto& item : items) {
         const auto found = rows::shot_by_scene_item(model, item.scene_is_b, item.item, program_side);
         if (!found) continue;
-        Staging& staging = found->on_reference_side ? model.program : model.preview;
-        const char* label = found->on_reference_side ? "Program" : "Preview";
+        const bool on_program = found->on_reference_side;
+        const Staging& staging = on_program ? model.program() : model.preview();
+        const char* label = on_program ? "Program" : "Preview";
         if (found->row >= staging.rows.size()) continue;
-        auto& slot = staging.rows[found->row];
+        const auto& slot = staging.rows[found->row];
+        auto put = [&](StagingSlot shot) {
+            if (on_program) model.put_on_program(found->row, shot);
+            else model.put_in_preview(found->row, shot);
+        };
         if (item.enabled && slot != found->id) {
-            slot = found->id;
+            put(found->id);
             notes.push_back(fmt::format("{} is up on {}", found->name, label));
         } else if (!item.enabled && slot == found->id) {
-            slot.reset();
+            put(std::nullopt);
             notes.push_back(fmt::format("{} was cleared from {}", found->name, label));
         }
     }
@@ -78,32 +83,34 @@ std::vector<std::string> adopt_scenes(ShowModel& model, SceneSide program_side,
         if (!shot || !item.enabled) continue;
         auto& slot = (item.scene_is_b == program_side ? program : preview)[row];
         // Two shown in one row: the one Korvane had there stays.
-        const auto& before = item.scene_is_b == program_side ? model.program : model.preview;
+        const auto& before = item.scene_is_b == program_side ? model.program() : model.preview();
         if (!slot || (row < before.rows.size() && before.rows[row] == shot->id)) slot = shot->id;
     }
     std::vector<std::string> notes;
-    auto take = [&](Staging& staging, std::vector<StagingSlot>& read, const char* label) {
-        staging.rows.resize(std::max(staging.rows.size(), rows));
+    auto take = [&](const Staging& staging, std::vector<StagingSlot>& read, const char* label) {
+        std::vector<StagingSlot> taken = staging.rows;
+        taken.resize(std::max(taken.size(), rows));
         for (std::size_t row = 0; row < rows; ++row) {
-            if (staging.rows[row] == read[row]) continue;
+            if (taken[row] == read[row]) continue;
             if (read[row]) {
                 if (const Shot* shot = model.shot_by_id(*read[row])) notes.push_back(fmt::format("{} is up on {}", shot->name, label));
-            } else if (const Shot* shot = model.shot_by_id(*staging.rows[row])) {
+            } else if (const Shot* shot = model.shot_by_id(*taken[row])) {
                 notes.push_back(fmt::format("{} was cleared from {}", shot->name, label));
             }
-            staging.rows[row] = read[row];
+            taken[row] = read[row];
         }
+        return taken;
     };
-    take(model.program, program, "Program");
-    take(model.preview, preview, "Preview");
+    model.restage_program(take(model.program(), program, "Program"));
+    model.restage_preview(take(model.preview(), preview, "Preview"));
     return notes;
 }
 
 std::optional<ShotId> cue_shown_by(const ShowModel& model, const Staging& staging) {
-    if (model.active_rundown >= model.rundowns.size()) return std::nullopt;
+    if (model.active_rundown() >= model.rundowns.size()) return std::nullopt;
     std::optional<ShotId> best;
     std::size_t best_count = 0;
-    for (const auto& cue : model.rundowns[model.active_rundown].cues) {
+    for (const auto& cue : model.rundowns[model.active_rundown()].cues) {
         const auto entries = cue_shot_ids(model, cue);
         if (entries.empty()) continue;
         const bool shown = std::all_of(entries.begin(), entries.end(), [&](const CueShotEntry& entry) {

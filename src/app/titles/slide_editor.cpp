@@ -52,7 +52,7 @@ bool slides_live(const SlideEditor& editor, const ShowModel& model, bool tour_lo
     if (editor.target->kind == SlideTarget::Kind::Draft) return true;
     const auto& t = *editor.target;
     if (t.row >= model.layers.size() || t.shot >= model.layers[t.row].shots.size()) return true;
-    return !model.program.holds(model.layers[t.row].shots[t.shot].id);
+    return !model.program().holds(model.layers[t.row].shots[t.shot].id);
 }
 
 void apply_slide_actions(SlideEditor& editor, const SlideActions& actions) {

@@ -12,8 +12,8 @@ namespace app {
 
 ResyncPlan resync_plan(ShowModel& show) {
     ResyncPlan plan;
-    for (std::size_t row = 0; row < show.layers.size() && row < show.program.rows.size(); ++row) {
-        const auto& slot = show.program.rows[row];
+    for (std::size_t row = 0; row < show.layers.size() && row < show.program().rows.size(); ++row) {
+        const auto& slot = show.program().rows[row];
         if (!slot) continue;
         // A shot on Program is skipped, whatever its kind, unless the page host takes its page.
         for (const auto& shot : show.layers[row].shots)

@@ -16,7 +16,7 @@ app::ToolsMenuFacts app::ToolsDesk::tools_menu_facts() const {
     app::ToolsMenuFacts facts;
     facts.rehearsing = hooks_.obs_view().rehearse_on_air_rules;
     facts.obs_connected = context_.obs_control().is_connected();
-    for (const auto& slot : context_.show().program.rows) facts.layers_live += slot.has_value();
+    for (const auto& slot : context_.show().program().rows) facts.layers_live += slot.has_value();
     facts.drifted = hooks_.media_reports().on_air_drift.size();
     facts.deck_connected = hooks_.deck_connected();
     return facts;
