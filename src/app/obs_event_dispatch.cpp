@@ -155,14 +155,11 @@ void App::apply_obs_event(obs::UiEvent& event) {
     // A recording or replay saved into the show's own media folder shows in the Library.
     if (app::saved_file_rescans(event, show_file_desk().show_media_folder())) library_desk().rescan_saved_output();
     // The feeds started: the monitors stop holding their rings back.
-    if (auto e = std::get_if<ui_event::VideoFeedResult>(&event)) monitor_desk().monitors().feed_answer(!e->error);
+    if (auto e = std::get_if<ui_event::VideoFeedResult>(&event)) monitor_desk().feed_answer(!e->error);
     // The badges under Program say a reconnecting stream and a paused recording; a status read
     // after connecting tells how long OBS has streamed already.
-    if (auto e = std::get_if<ui_event::StreamStatus>(&event)) {
-        monitor_desk().monitors().stream_reconnecting = e->reconnecting;
-        if (e->duration_ms > 0) monitor_desk().monitors().streaming_since = now() - std::chrono::milliseconds(e->duration_ms);
-    }
-    if (auto e = std::get_if<ui_event::RecordStatus>(&event)) monitor_desk().monitors().recording_paused = e->active && e->paused;
+    if (auto e = std::get_if<ui_event::StreamStatus>(&event)) monitor_desk().note_stream_status(e->reconnecting, e->duration_ms);
+    if (auto e = std::get_if<ui_event::RecordStatus>(&event)) monitor_desk().note_recording_paused(e->active && e->paused);
     if (auto e = std::get_if<ui_event::RoomSeatCheck>(&event)) {
         guest_desk().room_life().pending_seat_checks.erase(e->page);
         guest_desk().room_life().guest_pass = e->outcome == obs::SeatOutcome::PassRefused  ? "denied"

@@ -264,14 +264,14 @@ TEST(FileAndHelpMenus, APackIsUnpackedOnAWorkerAndItsShowOpened) {
          {"media/intro.mov", "movie"},
          {"media/lyrics.txt", "Amazing"}});
     d.app().main_windows_desk().unpack_travel_pack(pack);
-    EXPECT_TRUE(d.app().show_file_desk().travel_pack_running());
+    EXPECT_TRUE(d.app().main_windows_desk().travel_pack_running());
 
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (d.app().show_file_desk().travel_pack_running() && std::chrono::steady_clock::now() < until) {
+    while (d.app().main_windows_desk().travel_pack_running() && std::chrono::steady_clock::now() < until) {
         d.frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    ASSERT_FALSE(d.app().show_file_desk().travel_pack_running());
+    ASSERT_FALSE(d.app().main_windows_desk().travel_pack_running());
     EXPECT_TRUE(status_said(d.app(), "Unpacked “Sunday Service”: 2 files copied, 0 already here.", false));
     EXPECT_TRUE(status_said(d.app(), "1 file weren't in the pack - they were missing on the computer it came from.",
                             true));
@@ -280,7 +280,7 @@ TEST(FileAndHelpMenus, APackIsUnpackedOnAWorkerAndItsShowOpened) {
     // Not a pack: said, and nothing is opened.
     test_support::write_file(d.root.path() / "text.zip", "not a zip");
     d.app().main_windows_desk().unpack_travel_pack(d.root.path() / "text.zip");
-    while (d.app().show_file_desk().travel_pack_running() && std::chrono::steady_clock::now() < until) d.frame();
+    while (d.app().main_windows_desk().travel_pack_running() && std::chrono::steady_clock::now() < until) d.frame();
     EXPECT_TRUE(status_said(d.app(), "Travel pack: That file isn't a Korvane travel pack.", true));
 }
 
@@ -327,7 +327,7 @@ TEST(FileAndHelpMenus, TheSavedShowIsPackedIntoTheFileTheSaveDialogNames) {
     std::string said;
     for (const auto& line : d.app().status().history) said += line.text + "\n";
     ASSERT_TRUE(status_said(d.app(), packed, false)) << said;
-    EXPECT_FALSE(d.app().show_file_desk().travel_pack_running());
+    EXPECT_FALSE(d.app().main_windows_desk().travel_pack_running());
     const auto gone = (d.root.path() / "media" / "Gig" / "gone.png").string();
     EXPECT_TRUE(status_said(d.app(), "1 file couldn't be found and aren't in the pack: " + gone, true));
     EXPECT_TRUE(fs::is_regular_file(pack));
@@ -342,7 +342,7 @@ TEST(FileAndHelpMenus, TheSavedShowIsPackedIntoTheFileTheSaveDialogNames) {
 
     // Unpacked again here, it is a show of its own with its file beside it.
     d.app().main_windows_desk().unpack_travel_pack(pack);
-    while (d.app().show_file_desk().travel_pack_running() && std::chrono::steady_clock::now() < until) d.frame();
+    while (d.app().main_windows_desk().travel_pack_running() && std::chrono::steady_clock::now() < until) d.frame();
     EXPECT_TRUE(status_said(d.app(), "Unpacked “Gig (2)”: 1 file copied, 0 already here.", false));
     EXPECT_EQ(test_support::read_file(d.root.path() / "media" / "Gig (2)" / "intro.png").size(), 1'500'000u);
 }
@@ -390,5 +390,5 @@ TEST(FileAndHelpMenus, TheSampleShowWaitsForObs) {
     d.frame();
     d.app().main_windows_desk().help_menu_action(app::MenuAction::SampleShow);
     EXPECT_TRUE(status_said(d.app(), "Connect to OBS first, then open the sample show.", false));
-    EXPECT_FALSE(d.app().show_file_desk().travel_job) << "nothing was unpacked";
+    EXPECT_FALSE(d.app().main_windows_desk().travel_pack_running()) << "nothing was unpacked";
 }

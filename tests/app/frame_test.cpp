@@ -67,11 +67,10 @@ TEST(Frame, TheTitleNamesTheShowAndTheShapesOfItsViews) {
     for (const auto& c : cases) {
         Headless ui;
         Rig rig;
-        rig.app->show_file_desk().show_name() = "Gig";
-        auto& record = rig.app->show_file_desk().show_file().record;
-        record.emplace();
-        record->name = "Gig";
-        record->views = c.views;
+        show_format::ShowFormat record;
+        record.name = "Gig";
+        record.views = c.views;
+        rig.app->show_file_desk().name_show("Gig", std::move(record));
         ui.frame(*rig.app);
         ASSERT_FALSE(rig.host.titles.empty());
         EXPECT_EQ(rig.host.titles.back(), c.title);

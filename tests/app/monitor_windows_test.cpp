@@ -56,9 +56,8 @@ struct MonitorWindowsTest : ::testing::Test {
         return n;
     }
     void found_sources() {
-        auto& finder = rig.a().monitor_desk().monitors().finder();
-        finder.start();
-        ASSERT_TRUE(test_support::eventually([&] { return !finder.running(); }, 10s));
+        rig.a().monitor_desk().search_ndi_sources();
+        ASSERT_TRUE(test_support::eventually([&] { return !rig.a().monitor_desk().searching_ndi_sources(); }, 10s));
     }
 };
 
@@ -128,9 +127,9 @@ TEST_F(MonitorWindowsTest, NativeMonitorsStayTickedWithoutObsNdiOutput) {
     EXPECT_FALSE(box->enabled);
     EXPECT_TRUE(box->selected);
     EXPECT_NE(box->hover.find("No OBS NDI Main/Preview Output source detected"), std::string::npos);
-    EXPECT_TRUE(rig.a().monitor_desk().monitor_windows().use_obs_native_monitors);
+    EXPECT_TRUE(rig.a().monitor_desk().monitor_windows_if_made()->use_obs_native_monitors);
     EXPECT_TRUE(rig.ui.drawn.has("🖥 Open Preview Monitor"));
-    EXPECT_FALSE(rig.a().monitor_desk().monitor_windows().preview_window_open);
+    EXPECT_FALSE(rig.a().monitor_desk().monitor_windows_if_made()->preview_window_open);
 }
 
 TEST_F(MonitorWindowsTest, UntickingOpensPreviewAndLiveOnObsOutputsAndTickingClosesThem) {
@@ -138,7 +137,7 @@ TEST_F(MonitorWindowsTest, UntickingOpensPreviewAndLiveOnObsOutputsAndTickingClo
     rig.start({});
     found_sources();
     in_menu("Use OBS native monitors (no NDI)");
-    auto& windows = rig.a().monitor_desk().monitor_windows();
+    const auto& windows = *rig.a().monitor_desk().monitor_windows_if_made();
     EXPECT_FALSE(windows.use_obs_native_monitors);
     EXPECT_TRUE(windows.preview_window_open);
     EXPECT_TRUE(windows.live_window_open);
@@ -179,8 +178,8 @@ TEST_F(MonitorWindowsTest, ThePickPrefersObsOwnOutputsAndLeavesChosenMonitorsAlo
     runtime->sources = {{"MAIN CAM", ""}, {"HOST (OBS PGM)", ""}, {"HOST (OBS Preview)", ""}};
     ndi::install_runtime_for_tests(runtime);
     rig.start({});
-    auto& windows = rig.a().monitor_desk().monitor_windows();
     rig.a().monitor_desk().request_monitor_source_pick();
+    const auto& windows = *rig.a().monitor_desk().monitor_windows_if_made();
     EXPECT_TRUE(windows.monitor_source_pick_due);
     ASSERT_TRUE(rig.ui.frames_until(rig.a(), [&] { return !windows.monitor_source_pick_due; }, 10s));
     ASSERT_TRUE(windows.live_window_source && windows.preview_window_source);
@@ -193,11 +192,16 @@ TEST_F(MonitorWindowsTest, ThePickPrefersObsOwnOutputsAndLeavesChosenMonitorsAlo
     ASSERT_TRUE(rig.ui.frames_until(rig.a(), [&] { return !windows.monitor_source_pick_due; }, 10s));
     EXPECT_EQ(windows.live_window_source->name, "HOST (OBS PGM)");
     EXPECT_EQ(windows.preview_window_source->name, "HOST (OBS Preview)");
+}
 
-    // Without a matching source the request is used up and nothing is picked.
-    windows.preview_window_source.reset();
+TEST_F(MonitorWindowsTest, APickWithoutAMatchingSourceIsUsedUpAndPicksNothing) {
+    auto runtime = std::make_shared<TwoOutputs>();
     runtime->sources = {{"CAM 2", ""}};
+    ndi::install_runtime_for_tests(runtime);
+    rig.start({});
     rig.a().monitor_desk().request_monitor_source_pick();
+    const auto& windows = *rig.a().monitor_desk().monitor_windows_if_made();
     ASSERT_TRUE(rig.ui.frames_until(rig.a(), [&] { return !windows.monitor_source_pick_due; }, 10s));
     EXPECT_FALSE(windows.preview_window_source);
+    EXPECT_FALSE(windows.live_window_source);
 }

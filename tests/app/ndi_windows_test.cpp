@@ -85,9 +85,8 @@ struct NdiWindowsTest : ::testing::Test {
     }
     const app::MonitorWindows& windows() { return *rig.a().monitor_desk().monitor_windows_if_made(); }
     bool searched() {
-        auto& finder = rig.a().monitor_desk().monitors().finder();
-        finder.start();
-        return test_support::eventually([&] { return !finder.running(); }, 10s);
+        rig.a().monitor_desk().search_ndi_sources();
+        return test_support::eventually([&] { return !rig.a().monitor_desk().searching_ndi_sources(); }, 10s);
     }
 };
 

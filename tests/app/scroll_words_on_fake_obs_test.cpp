@@ -69,7 +69,7 @@ TEST(ScrollWordsOnFakeObs, ResetSendsPauseAndTopToThatShotsPageOnly) {
     EXPECT_EQ(scroll_events(s.rig.server), (std::vector<Json>{{{"id", id}, {"cmd", "pause"}, {"value", nullptr}},
                                                               {{"id", id}, {"cmd", "top"}, {"value", nullptr}}}))
         << "nothing for the credits' page";
-    EXPECT_TRUE(app.title_desk().scroll_words().queue.empty());
+    EXPECT_TRUE(app.title_desk().scroll_words_if_made()->queue.empty());
 
     // Speed: the page's own pixels a second (60 px words with chords: 2.09 lines per pixel).
     s.rig.ui.drawn.enter = {{"scroll_speed", 30}};
@@ -179,8 +179,12 @@ TEST(ScrollWordsOnFakeObs, WordsOfTheirOwnIn916GetATallPageThatFollowsTheirText)
     show.restage_preview(std::vector<app::StagingSlot>(show.layers.size()));
     show.put_in_preview(0, words.id);
     app.picture_desk().set_portrait_monitor_open(true);
-    const auto& pages = app.title_desk().scroll_words().portrait_pages;
-    ASSERT_TRUE(rig.ui.frames_until(app, [&] { return pages.contains(words.id); }, std::chrono::seconds(10)));
+    const auto page_made = [&] {
+        const auto* scroll = app.title_desk().scroll_words_if_made();
+        return scroll && scroll->portrait_pages.contains(words.id);
+    };
+    ASSERT_TRUE(rig.ui.frames_until(app, page_made, std::chrono::seconds(10)));
+    const auto& pages = app.title_desk().scroll_words_if_made()->portrait_pages;
     const auto first = pages.at(words.id);
     const std::filesystem::path page(first.path);
     EXPECT_TRUE(std::filesystem::is_regular_file(page));

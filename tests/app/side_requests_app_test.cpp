@@ -97,8 +97,8 @@ TEST(SideRequestsInApp, EditTextOpensTheTitlesWordsInTheTextTabAfterTheSideAreas
     ASSERT_TRUE(rig.ui.drawn.has("🅰 Edit text…")) << "in Show the words open in the Text tab";
     rig.frame({"🅰 Edit text…"});
     EXPECT_EQ(rig.app->picture_desk().side_tab(), app::SideTab::Text);
-    ASSERT_TRUE(rig.app->title_desk().titles().text.target);
-    EXPECT_EQ(rig.app->title_desk().titles().text.words, "Good evening");
+    ASSERT_TRUE(rig.app->title_desk().titles_if_made()->text.target);
+    EXPECT_EQ(rig.app->title_desk().titles_if_made()->text.words, "Good evening");
     rig.frame();
     EXPECT_TRUE(rig.ui.drawn.has("✅ Apply")) << "the Text tab shows the title's words";
 }

@@ -40,29 +40,29 @@ TEST(TitleTabsInTheApp, ATextFileOpensTheTextTabAndTheSlidesAndStyleTabsTakeTheL
     EXPECT_EQ(app.status().history.back().text,
               "The words of \"run sheet notes\" are in the Text tab. Apply puts them on the shot.");
     EXPECT_EQ(app.picture_desk().side_tab(), app::SideTab::Text);
-    EXPECT_EQ(app.title_desk().titles().text.words, "Welcome\nto the show");
+    EXPECT_EQ(app.title_desk().titles_if_made()->text.words, "Welcome\nto the show");
     EXPECT_EQ(app.show().layers[0].shots[title].source_ref, "Old");  // until Apply
 
     // The Library's ✚ without a slideshow open changes nothing; with one, it adds and takes out.
     const auto slides = add_titles_shot(app, "Slides", show::SourceType::SlideShow);
     app.library_desk().library_item_actions(ToggleSlide{"/p/one.png"});
-    EXPECT_FALSE(app.title_desk().titles().slides.target);
+    EXPECT_FALSE(app.title_desk().titles_if_made()->slides.target);
     app.title_desk().open_slides_editor(0, slides);
     EXPECT_EQ(app.picture_desk().side_tab(), app::SideTab::Slides);
     app.library_desk().library_item_actions(ToggleSlide{"/p/one.png"});
     app.library_desk().library_item_actions(ToggleSlide{"/p/two.png"});
     app.library_desk().library_item_actions(ToggleSlide{"/p/one.png"});
-    ASSERT_EQ(app.title_desk().titles().slides.working.slides.size(), 1u);
-    EXPECT_EQ(app.title_desk().titles().slides.working.slides[0].path, "/p/two.png");
+    ASSERT_EQ(app.title_desk().titles_if_made()->slides.working.slides.size(), 1u);
+    EXPECT_EQ(app.title_desk().titles_if_made()->slides.working.slides[0].path, "/p/two.png");
 
     // "Choose…" in the Style tab: the next picture used goes into the draft, not the shot.
     const auto band = add_titles_shot(app, "Name", show::SourceType::LowerThird, "/p/band.png");
     app.show().selection = app::BuildSelection::of_shot(0, band);
-    auto& style = app.title_desk().titles().style;
-    style = app::LowerThirdDraft{};
-    style->shot_id = app.show().layers[0].shots[band].id;
-    style->awaiting_picture = true;
+    app.title_desk().choose_style_picture(0, band);
+    EXPECT_EQ(app.picture_desk().side_tab(), app::SideTab::Library);
     app.library_desk().library_item_actions(Use{"/p/backing.png"});
+    const auto& style = app.title_desk().titles_if_made()->style;
+    ASSERT_TRUE(style);
     EXPECT_EQ(style->picture, std::optional<std::string>("/p/backing.png"));
     EXPECT_FALSE(style->awaiting_picture);
     EXPECT_EQ(app.picture_desk().side_tab(), app::SideTab::Style);
@@ -98,7 +98,7 @@ TEST(TitleTabsInTheApp, ATitlesPropertiesHoldTheCompactTextTabWhichAppliesByItse
     EXPECT_EQ(app.show().layers[0].shots[title].source_ref, "New words");
     ui.frame(app, {"✅ Apply##text_apply"});
     EXPECT_EQ(app.show().layers[0].shots[title].source_ref, "Side words");
-    EXPECT_FALSE(app.title_desk().titles().text.target) << "Apply closes the side tab's copy";
+    EXPECT_FALSE(app.title_desk().titles_if_made()->text.target) << "Apply closes the side tab's copy";
     EXPECT_NE(app.picture_desk().side_tab(), app::SideTab::Text);
 }
 

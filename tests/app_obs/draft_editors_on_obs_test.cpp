@@ -189,7 +189,7 @@ TEST_F(BuildRoad, TickedPicturesBecomeTheSlidesOfASlideShowThatRunsInOBS) {
     EXPECT_FALSE(show().shot_draft);
     ASSERT_TRUE(frames_until([&] { return made_shot(K::SlideShow) != nullptr; })) << "OBS made the slide show";
     EXPECT_EQ(slide_names(made_shot(K::SlideShow)->slideshow), four);
-    EXPECT_FALSE(app->title_desk().titles().slides.target) << "the editor closes with its draft";
+    EXPECT_FALSE(app->title_desk().titles_if_made()->slides.target) << "the editor closes with its draft";
     const auto input = made_shot(K::SlideShow)->input_name;
     EXPECT_EQ(inspect->call("GetInputSettings", {{"inputName", input}})["inputKind"], "image_source");
     EXPECT_EQ(fs::path(settings_of(input)["file"].get<std::string>()).stem(), "slide-a");

@@ -68,7 +68,7 @@ TEST(ProgramPictureOnPrivateObs, TheShowsProgramShotIsOnTheProgramRingBeforeAnyT
 
     ASSERT_TRUE(korvane.connect()) << "never connected";
     // The program ring of this connection's feeds, as the App's monitor reads it.
-    auto ring = shm_ring::RingReader::for_feed("program", korvane.app->monitor_desk().monitors().ring_token());
+    auto ring = shm_ring::RingReader::for_feed("program", korvane.app->monitor_desk().monitors_if_made()->ring_token());
     std::array<std::uint8_t, 3> seen{};
     int frames = 0;
     bool red = korvane.frames_until(

@@ -100,7 +100,7 @@ TEST_F(VideoSwitchOnPrivateObs, AFrameRateChosenInTheWindowIsTakenAndTheMonitors
     korvane.ui.frame(app, {"🎞 OBS video…"});
     korvane.ui.frame(app);
     ASSERT_TRUE(korvane.ui.drawn.find(rate + " fps", "choice")) << "no frame rate " << rate << " in the window";
-    const auto asked_before = app.monitor_desk().monitors().requests_sent();
+    const auto asked_before = app.monitor_desk().monitors_if_made()->requests_sent();
     auto& monitors_shown = app.main_windows_desk().windows().monitors_shown;
     ASSERT_TRUE(monitors_shown);
     korvane.ui.frame(app, {rate + " fps"});
@@ -125,7 +125,7 @@ TEST_F(VideoSwitchOnPrivateObs, AFrameRateChosenInTheWindowIsTakenAndTheMonitors
     // The change stopped the feeds; the monitors ask again at the same size and show pictures.
     ASSERT_TRUE(korvane.frames_until([&] { return monitors_show_pictures(); }, 30s))
         << "the monitors stayed at: " << app.monitor_desk().monitor_feed(app::MonitorBus::Preview).status;
-    EXPECT_GT(app.monitor_desk().monitors().requests_sent(), asked_before);
+    EXPECT_GT(app.monitor_desk().monitors_if_made()->requests_sent(), asked_before);
     EXPECT_TRUE(feeds_run(*obs));
     korvane.ui.frame(app);
     EXPECT_TRUE(korvane.ui.drawn.find("PROGRAM", "monitor"));

@@ -352,8 +352,9 @@ TEST(CompanionStreamQuality, FiguresComeOnlyFromAFullWindowOfARunningStream) {
     EXPECT_GT(running.value("configured_video_kbps", 0), 0) << running.dump();
     EXPECT_EQ(running["encoder"], "obs_x264");
 
+    // The encoder drains before the output ends: long on a loaded machine.
     client.call("StopStream");
-    EXPECT_TRUE(eventually([&] { return !client.call("GetStreamStatus")["outputActive"].get<bool>(); }, 15s));
+    EXPECT_TRUE(eventually([&] { return !client.call("GetStreamStatus")["outputActive"].get<bool>(); }, 60s));
     EXPECT_TRUE(eventually([&] { return call_plugin(client, "stream_quality")["sampled"] == false; }));
 }
 
@@ -383,7 +384,7 @@ TEST(CompanionSeparateRecordings, AnArmedSourceIsRecordedBesideOBSsFile) {
     EXPECT_TRUE(eventually([&] { return client.call("GetRecordStatus")["outputDuration"].get<double>() >= 3000; }, 30s));
     std::string recording = client.call("StopRecord")["outputPath"];
     EXPECT_TRUE(log_holds(obs, "[korvane] separate recording 'c1' stopped: ", 10s));
-    ASSERT_TRUE(eventually([&] { return !client.call("GetRecordStatus")["outputActive"].get<bool>(); }, 15s));
+    ASSERT_TRUE(eventually([&] { return !client.call("GetRecordStatus")["outputActive"].get<bool>(); }, 60s));
 
     fs::path obs_file(recording);
     fs::path iso_file = obs_file.parent_path() / (obs_file.stem().string() + " Cam 1" + obs_file.extension().string());

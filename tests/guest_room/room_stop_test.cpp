@@ -2,6 +2,9 @@
 // pages, which go only once every hang-up has answered, or 6 s after the stop when answers
 // don't come; a room with nobody in it stops at once; guests on screen make the stop ask first.
 #include "room_rig.h"
+
+#include <algorithm>
+#include <iterator>
 #include "app/build/build_desk.h"
 #include "app/guests/guest_desk.h"
 
@@ -115,10 +118,17 @@ TEST(GuestRoomStop, ExitHangsUpOnlyGuestsAPageCanReach) {
         const auto before = hang_ups().size();
         rig.a().on_exit();
         const auto all = hang_ups();
-        std::vector<std::string> sent(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+        // Only this rig's rooms: the fake service is the whole program's, and an earlier test's
+        // rooms may still be hanging up when a loaded machine runs this one.
+        const auto rooms = rig.a().guest_desk().room_api_ids();
+        const auto of_this_rig = [&](const std::string& target) {
+            return std::ranges::any_of(rooms, [&](const std::string& api) { return target.starts_with("/api/" + api + "/"); });
+        };
+        std::vector<std::string> sent;
+        std::copy_if(all.begin() + static_cast<std::ptrdiff_t>(before), all.end(), std::back_inserter(sent), of_this_rig);
         std::vector<std::string> expected;
         if (c.hangs_up)
-            for (const auto& api : rig.a().guest_desk().room_api_ids())
+            for (const auto& api : rooms)
                 for (const char* id : {"g1", "g2"}) expected.push_back("/api/" + api + "/hangup/" + id + "/null");
         std::sort(sent.begin(), sent.end());
         std::sort(expected.begin(), expected.end());

@@ -110,7 +110,7 @@ TEST_F(BusMeterRig, TheAudioOutCardsShowWhatObsNdiOutputsCarry) {
     })) << testing::PrintToString(ui.drawn.labels("text"));
     EXPECT_FALSE(ui.drawn.find("No audio", "text"));
     // The receivers measure; they are not what the operator hears.
-    auto& monitors = *rig.app->monitor_desk().monitors_if_made();
+    const auto& monitors = *rig.app->monitor_desk().monitors_if_made();
     EXPECT_TRUE(monitors.audio_receiver(app::MonitorBus::Program).muted());
     EXPECT_TRUE(monitors.audio_receiver(app::MonitorBus::Preview).muted());
 
@@ -128,7 +128,7 @@ TEST_F(BusMeterRig, TheBusChipsUnmuteTheMonitorSpeakerOnlyWhileItPlaysPreview) {
     app_test::Headless ui;
     auto owned = connected_app(ui);
     auto& rig = *owned;
-    auto& speaker = rig.app->monitor_desk().monitors_if_made()->monitor_audio();
+    const auto& speaker = rig.app->monitor_desk().monitors_if_made()->monitor_audio();
     EXPECT_TRUE(speaker.muted()) << "Program is what the speaker plays at start: OBS monitors it";
     ui.frame(*rig.app, {"🟢 Preview"});
     EXPECT_TRUE(rig.app->show().monitoring_off());

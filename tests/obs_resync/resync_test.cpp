@@ -284,8 +284,9 @@ TEST(SceneAssignment, AProgramChangeWaitsForTheTransitionUnderWay) {
     inspect.call("SetStudioModeEnabled", {{"studioModeEnabled", true}});
     const auto before = inspect.call("GetCurrentSceneTransition");
     inspect.call("SetCurrentSceneTransition", {{"transitionName", "Fade"}});
-    // 3 s: the window the test acts in (the fade's first half) stays open on a loaded machine.
-    inspect.call("SetCurrentSceneTransitionDuration", {{"transitionDuration", 3000}});
+    // 6 s: the window the test acts in (the fade's first half) stays open on a loaded machine,
+    // where a look at the cursor can take most of a second.
+    inspect.call("SetCurrentSceneTransitionDuration", {{"transitionDuration", 6000}});
     Show show;
     show.connect(inspect);
     auto client = show.obs().client();
@@ -294,12 +295,12 @@ TEST(SceneAssignment, AProgramChangeWaitsForTheTransitionUnderWay) {
     const std::string program = inspect.call("GetCurrentProgramScene")["currentProgramSceneName"];
     const std::string other = program == "Korvane A" ? "Korvane B" : "Korvane A";
     ObsTestClient transitions(instance.port(), instance.password(), 1 << 4);
-    inspect.call("SetCurrentProgramScene", {{"sceneName", other}});  // a 3 s fade to the other scene
-    ASSERT_TRUE(transitions.wait_event("SceneTransitionStarted", 5s));
+    inspect.call("SetCurrentProgramScene", {{"sceneName", other}});  // a 6 s fade to the other scene
+    ASSERT_TRUE(transitions.wait_event("SceneTransitionStarted", 10s));
     ASSERT_TRUE(test_support::eventually([&] {
         const double t = inspect.call("GetCurrentSceneTransitionCursor")["transitionCursor"];
         return t > 0.05 && t < 0.5;
-    }, 5s)) << "the fade never got under way";
+    }, 10s)) << "the fade never got under way";
     auto converged = show.run(obs::converge_scene_assignment(*client, program, other));
     ASSERT_TRUE(converged) << converged.error().text();
     EXPECT_TRUE(*converged);

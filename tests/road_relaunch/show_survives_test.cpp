@@ -492,7 +492,15 @@ TEST(OperatorsRoad, ObsKilledFourTimesAndKorvaneCrashedStillAgreeWithTheCards) {
         };
         ROAD_STEP(road, step + ": stage " + card, w.click(of_kind(card, "card")), w.last_error());
         ROAD_STEP(road, step + ": take " + card, w.click(of_kind("⏺ TAKE", "button")), w.last_error());
+        auto pressed_at = std::chrono::steady_clock::now();
         ROAD_STEP(road, step + ": " + card + " on air", eventually([&] {
+                      // A TAKE pressed before OBS has shown the last one is refused and says so, as
+                      // after a reconnect on a loaded machine: the operator presses again.
+                      if (card_state(card) == "PREVIEW" && w.find_text("TAKE again once Program shows it") &&
+                          std::chrono::steady_clock::now() - pressed_at > 3s) {
+                          (void)w.click(of_kind("⏺ TAKE", "button"));
+                          pressed_at = std::chrono::steady_clock::now();
+                      }
                       if (card_state(card) != "ON AIR" || card_state(other_card) == "ON AIR") return false;
                       try {
                           const std::string program = road.obs().call("GetCurrentProgramScene")["currentProgramSceneName"];

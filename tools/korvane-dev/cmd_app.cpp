@@ -86,7 +86,7 @@ public:
         : steps_(std::move(steps)), drawn_(drawn), picture_(picture) {}
     bool done(App& app) const {
         return next_ >= steps_.size() && !waiting_until_ && !pictures_until_ && !app.obs_connection_desk().obs_facts().pending_video_switch && !ui_pending_ &&
-               !picture_file_ && !app.rundown_sheet_desk().rundown_sheet_running() && !app.show_file_desk().travel_pack_running() && !self_test_running(app) &&
+               !picture_file_ && !app.rundown_sheet_desk().rundown_sheet_running() && !app.main_windows_desk().travel_pack_running() && !self_test_running(app) &&
                !app.monitor_desk().monitor_source_pick_due();
     }
     // A press or a text that the last frame had no item for; the run ends with it.
@@ -138,9 +138,9 @@ public:
             if (missed_) return;
         }
         // A travel pack being unpacked, or an audio self-test, holds the next step until it ends.
-        if (app.show_file_desk().travel_pack_running() || self_test_running(app) || app.monitor_desk().monitor_source_pick_due()) return;
+        if (app.main_windows_desk().travel_pack_running() || self_test_running(app) || app.monitor_desk().monitor_source_pick_due()) return;
         while (next_ < steps_.size() && !waiting_until_ && !pictures_until_ && !app.obs_connection_desk().obs_facts().pending_video_switch && !ui_pending_ &&
-               !picture_file_ && !app.show_file_desk().travel_pack_running()) {
+               !picture_file_ && !app.main_windows_desk().travel_pack_running()) {
             // A sheet right after an open waits for OBS to have made the show's shots (30 s at
             // most), as an operator would see them there before asking for one.
             if (steps_[next_].action == "sheet" && !shots_made(app)) {
@@ -374,7 +374,9 @@ public:
         ImGui::Begin("##monitors_check", nullptr, ImGuiWindowFlags_NoDecoration);
         app.monitor_desk().monitor_area(0, 0, 1400, 600);
         ImGui::End();
-        auto& desk = app.monitor_desk().monitors();
+        const auto* feeds = app.monitor_desk().monitors_if_made();
+        if (!feeds) return;
+        const auto& desk = *feeds;
         if (desk.requests_sent() != requests_ && desk.last_ask()) {
             requests_ = desk.requests_sent();
             std::printf("feed request %ux%u portrait %s\n", desk.last_ask()->width, desk.last_ask()->height,
@@ -388,7 +390,8 @@ private:
     void print_change(App& app, app::MonitorBus bus, const char* name, std::string& seen) {
         auto feed = app.monitor_desk().monitor_feed(bus);
         std::string picture = "no picture";
-        auto* memory = dynamic_cast<app::MemoryTextureHost*>(&app.monitor_desk().monitors().textures());
+        const auto* feeds = app.monitor_desk().monitors_if_made();
+        const auto* memory = feeds ? dynamic_cast<const app::MemoryTextureHost*>(&feeds->textures()) : nullptr;
         if (feed.texture && memory) {
             auto found = memory->textures().find(reinterpret_cast<std::uintptr_t>(*feed.texture));
             if (found != memory->textures().end())

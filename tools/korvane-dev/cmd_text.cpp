@@ -251,7 +251,6 @@ DevCommand text_command(
             if (interrupted()) break;
             const auto& v = step.value;
             auto& show = app.show();
-            auto& titles = app.title_desk().titles();
             std::optional<std::string> pressing;
             if (step.kind == "select") {
                 const auto name = v.get<std::string>();
@@ -273,30 +272,40 @@ DevCommand text_command(
                     default: return std::fprintf(stderr, "text: \"%s\" takes no words\n", name.c_str()), finish(1);
                 }
             } else if (step.kind == "words") {
-                if (app.picture_desk().side_tab() == app::SideTab::Style && titles.style) titles.style->words = v.get<std::string>();
-                else if (titles.text.target) titles.text.words = v.get<std::string>();
-                else return std::fprintf(stderr, "text: words: no shot is open in the Text or Style tab\n"), finish(1);
+                if (!app.title_desk().type_words(v.get<std::string>(), app.picture_desk().side_tab() == app::SideTab::Style))
+                    return std::fprintf(stderr, "text: words: no shot is open in the Text or Style tab\n"), finish(1);
             } else if (step.kind == "style") {
                 std::string why;
                 bool ok = true;
-                if (app.picture_desk().side_tab() == app::SideTab::Style && titles.style)
-                    ok = patch_style(titles.style->style, v, why) && patch_look(titles.style->look, v, why);
-                else if (titles.text.target) ok = patch_style(titles.text.style, v, why);
-                else why = "no shot is open in the Text or Style tab", ok = false;
+                const auto* titles = app.title_desk().titles_if_made();
+                const bool into_style = app.picture_desk().side_tab() == app::SideTab::Style;
+                if (titles && into_style && titles->style) {
+                    auto style = titles->style->style;
+                    auto look = titles->style->look;
+                    ok = patch_style(style, v, why) && patch_look(look, v, why) &&
+                         app.title_desk().choose_style(style, look, true);
+                } else if (titles && titles->text.target) {
+                    auto style = titles->text.style;
+                    ok = patch_style(style, v, why) && app.title_desk().choose_style(style, std::nullopt, false);
+                } else {
+                    why = "no shot is open in the Text or Style tab", ok = false;
+                }
                 if (!ok) return std::fprintf(stderr, "text: style: %s\n", why.c_str()), finish(1);
             } else if (step.kind == "apply") {
                 pressing = apply_button(app.picture_desk().side_tab());
             } else if (step.kind == "cancel") {
                 pressing = cancel_button(app.picture_desk().side_tab());
             } else if (step.kind == "slides") {
-                auto& editor = titles.slides;
-                if (!editor.target) return std::fprintf(stderr, "text: slides: select a slideshow first\n"), finish(1);
-                editor.working.slides.clear();
-                for (const auto& slide : v["slides"])
-                    editor.working.slides.push_back({slide[0].get<std::string>(), slide[1].get<float>()});
-                editor.working.loops = v.value("loops", editor.working.loops);
-                editor.working.standby_at_end = v.value("standby_at_end", editor.working.standby_at_end);
-                slides_shown = app::slideshow_summary_text(editor.working);
+                const auto* titles = app.title_desk().titles_if_made();
+                if (!titles || !titles->slides.target)
+                    return std::fprintf(stderr, "text: slides: select a slideshow first\n"), finish(1);
+                auto working = titles->slides.working;
+                working.slides.clear();
+                for (const auto& slide : v["slides"]) working.slides.push_back({slide[0].get<std::string>(), slide[1].get<float>()});
+                working.loops = v.value("loops", working.loops);
+                working.standby_at_end = v.value("standby_at_end", working.standby_at_end);
+                app.title_desk().edit_slides(working);
+                slides_shown = app::slideshow_summary_text(working);
                 std::printf("slides: %s\n", slides_shown.c_str());
             } else if (step.kind == "scroll") {
                 const auto& sel = show.selection;
@@ -322,8 +331,8 @@ DevCommand text_command(
             }
             // What a step asked of OBS leaves over the next frames.
             run_for(std::chrono::milliseconds(connect ? 300 : 0));
-            if (titles.slides.target) {
-                const auto summary = app::slideshow_summary_text(titles.slides.working);
+            if (const auto* titles = app.title_desk().titles_if_made(); titles && titles->slides.target) {
+                const auto summary = app::slideshow_summary_text(titles->slides.working);
                 if (summary != slides_shown) std::printf("slides: %s\n", summary.c_str());
                 slides_shown = summary;
             }

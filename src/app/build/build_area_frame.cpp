@@ -204,7 +204,9 @@ void BuildDesk::rows_panel_body() {
                         }
             }
         }
-    inputs.portrait_background = &show_file_desk().show_file().portrait_background;
+    // The tall picture's colour, as its row under the layout card sets it.
+    auto portrait_background = show_file_desk().show_file().portrait_background;
+    inputs.portrait_background = &portrait_background;
     inputs.tall_monitor_open = editors().tall_monitor_open;
     const auto canvas = model_->obs().canvas_size();
     inputs.header.landscape = canvas.width >= canvas.height;
@@ -214,6 +216,8 @@ void BuildDesk::rows_panel_body() {
     inputs.header.show_name = show_file_desk().show_name();
     if (show_file_desk().show_file().last_save) inputs.header.saved_at = show_file_desk().show_file().last_save->second;
     const auto header = app::ui::rows_panel(*this, inputs);
+    if (portrait_background != show_file_desk().show_file().portrait_background)
+        show_file_desk().set_portrait_background(portrait_background);
     if (header.make_16x9) onboarding_desk().make_show_16x9();
 }
 

@@ -37,7 +37,7 @@ void BuildDesk::draft_words_editor() {
         app::ui::weak_text("Its words are open in the Text tab beside.");
         return;
     }
-    title_desk().titles().text.text_compact = true;
+    title_desk().make_text_tab_compact();
     title_desk().text_tab();
 }
 
@@ -52,9 +52,9 @@ void BuildDesk::carry_out_draft_editors(const app::ui::SourceChooserReports& rep
     if (!show.shot_draft) return;
     auto& area = *area_;
     // Another kind of draft has no words of the old kind's.
-    auto* titles = title_desk().titles_if_made();
+    const auto* titles = title_desk().titles_if_made();
     if (reports.kind_chosen && titles && titles->text.target == app::TextTarget::Kind::Draft) {
-        app::close_text_tab(titles->text, show);
+        title_desk().close_draft_words();
         area.draft_words_for.reset();
     }
     if (reports.edit_text) area.side_requests.words_for_title = app::DraftOrShot{};
@@ -63,9 +63,7 @@ void BuildDesk::carry_out_draft_editors(const app::ui::SourceChooserReports& rep
         context().tour_marks().note_anchor("edit_text", {min.x, min.y, max.x, max.y});
     }
     if (reports.edit_slides) {
-        auto& slides = title_desk().titles().slides;
-        if (!slides.target || slides.target->kind != app::SlideTarget::Kind::Draft)
-            app::open_slides_editor(slides, show, app::SlideTarget::draft());
+        title_desk().open_slides_on_draft();
         hooks_->open_side_tab(SideTab::Slides);
     }
 }
@@ -74,13 +72,13 @@ void BuildDesk::draft_editors_upkeep() {
     auto& show = *model_;
     auto& area = *area_;
     const auto& draft = show.shot_draft;
-    auto* titles = title_desk().titles_if_made();
+    const auto* titles = title_desk().titles_if_made();
     const bool slides_on_draft = titles && titles->slides.target && titles->slides.target->kind == app::SlideTarget::Kind::Draft;
     if (!draft) {
         area.draft_words_for.reset();
         area.draft_slides_for.reset();
         if (!titles) return;
-        if (titles->text.target == app::TextTarget::Kind::Draft) app::close_text_tab(titles->text, show);
+        title_desk().close_draft_words();
         if (slides_on_draft) close_slides_editor();
         return;
     }
@@ -92,12 +90,12 @@ void BuildDesk::draft_editors_upkeep() {
     // go into it: its "✚" column, its ticked rows, the picked picture's "✚ Add to slideshow".
     if (draft->kind_chosen && area.draft_slides_for != draft->shot.id) {
         area.draft_slides_for = draft->shot.id;
-        if (!slides_on_draft) app::open_slides_editor(title_desk().titles().slides, show, app::SlideTarget::draft());
+        if (!slides_on_draft) title_desk().open_slides_on_draft();
     }
 }
 
 void BuildDesk::close_slides_editor() {
-    title_desk().titles().slides = {};
+    title_desk().close_slides_editor();
     if (hooks_->side_tab() == app::SideTab::Slides) hooks_->set_side_tab(SideTab::Library);
 }
 

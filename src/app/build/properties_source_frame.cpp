@@ -30,15 +30,16 @@ namespace app {
 // The Text tab inside a title's or scrolling text's properties: opened on the shot when it
 // isn't yet, applied by itself; the side panel's Text tab on the same shot takes its place.
 void BuildDesk::compact_text_tab(std::size_t row, std::size_t index) {
-    auto& tab = title_desk().titles().text;
+    const auto* titles = title_desk().titles_if_made();
     const auto target = app::TextTarget::shot_at(row, index);
-    const bool side_open = hooks_->side_tab() == app::SideTab::Text && app::text_tab_target(tab, *model_) == target;
+    const auto shown = titles ? app::text_tab_target(titles->text, *model_) : std::nullopt;
+    const bool side_open = hooks_->side_tab() == app::SideTab::Text && shown == target;
     if (side_open) {
         app::ui::weak_text("Its words are open in the Text tab beside.");
         return;
     }
-    if (app::text_tab_target(tab, *model_) != target) title_desk().open_in_text_tab(target);
-    tab.text_compact = true;
+    if (shown != target) title_desk().open_in_text_tab(target);
+    title_desk().make_text_tab_compact();
     ImGui::Dummy(ImVec2(0, 4));
     title_desk().text_tab();
     // Typing in the words commits them as the lower third's words field does.
@@ -60,7 +61,7 @@ void BuildDesk::properties_source_body(app::Shot& shot) {
         facts.camera_uses = app::camera_shots_by_device(*model_, shot.id);
     facts.ndi_sources = &model_->ndi_sources();
     if (shot.source_type == show::SourceType::Camera) facts.ptz_chip = feeds_desk().ptz_chip_of(shot.source_ref);
-    facts.slides_running = title_desk().slide_timers().preview_rolls.contains(shot.id);
+    facts.slides_running = title_desk().slides_rolling_in_preview(shot.id);
     if (shot.source_type == show::SourceType::SlideShow) facts.named_slideshows = app::named_slide_shows(*model_);
     auto& held = desk_->take_state.held_scrolling_words;
     facts.no_browser_source = title_desk().obs_lacks_browser_source();

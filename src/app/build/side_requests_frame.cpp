@@ -67,7 +67,7 @@ void BuildDesk::carry_out_side_requests() {
         library_desk().load_trim_previews(shot->source_ref, false, false, 0, 0);
     };
     steps.slide_show_step = [this](const app::SlideShowStep& step) {
-        if (step.restart) title_desk().slide_timers().preview_rolls.insert(step.shot);
+        if (step.restart) title_desk().roll_slides_in_preview(step.shot);
         else title_desk().end_slide_timer(step.shot);
     };
     steps.slides_tab_target = [this](const app::DraftOrShot& target) {

@@ -288,20 +288,15 @@ void app::RundownSheetDesk::take_scene_frame(obs::ui_event::SceneFrame& frame) {
         pictures.landscape = app::SheetStill{std::move(frame.picture->jpeg), frame.picture->width, frame.picture->height};
     job.pictures.push_back(std::move(pictures));
     if (job.with_portrait) {
-        app::start_portrait_still(job, sheet_portrait_ring(job), context_.now());
+        monitors_.start_portrait_still(job);
         return;
     }
     ++job.cue_index;
     job.step = app::RundownSheetJob::Step::Open;
 }
 
-shm_ring::RingReader* app::RundownSheetDesk::sheet_portrait_ring(const app::RundownSheetJob& job) {
-    auto* monitors = monitors_.monitors_if_made();
-    return monitors ? &monitors->reader(job.photographed_b ? 3 : 2) : nullptr;
-}
-
 void app::RundownSheetDesk::take_portrait_still(app::RundownSheetJob& job) {
-    if (app::portrait_still_step(job, sheet_portrait_ring(job), context_.now())) {
+    if (monitors_.portrait_still_step(job)) {
         ++job.cue_index;
         job.step = app::RundownSheetJob::Step::Open;
     }

@@ -75,7 +75,6 @@ private:
     void stop_rundown_sheet(const std::string& reason);
     void rundown_sheet_written(RundownSheetJob& job);
     bool sheet_takes_portrait_stills() const;
-    shm_ring::RingReader* sheet_portrait_ring(const RundownSheetJob& job);
     void take_portrait_still(RundownSheetJob& job);
     // The show is being streamed or recorded, the 9:16 stream among it.
     bool show_goes_out() const;

@@ -30,24 +30,16 @@ bool all_held(const std::vector<ShotId>& words, const std::set<ShotId>& held) {
     return !words.empty() && std::ranges::all_of(words, [&](const ShotId& id) { return held.contains(id); });
 }
 
-bool any_manual(const std::vector<ShotId>& shows, const SlideTimers& slides) {
-    return std::ranges::any_of(shows, [&](const ShotId& id) { return slides.manual_slides.contains(id); });
-}
-
-// The slide the show is on for the keys: the one they chose, else the one playing.
-std::optional<std::size_t> current_slide(const SlideTimers& slides, const ShotId& id) {
-    auto playing = slides.slide_states.find(id);
-    if (playing == slides.slide_states.end()) return std::nullopt;
-    if (auto chosen = slides.slide_jumps.find(id); chosen != slides.slide_jumps.end()) return chosen->second;
-    return playing->second.current;
+bool any_manual(const std::vector<ShotId>& shows, const SlideKeys& slides) {
+    return std::ranges::any_of(shows, [&](const ShotId& id) { return slides.waits_for_keys(id); });
 }
 
 void step_slides(Transport& t, bool forward) {
     for (const auto& id : slide_shows_on_air(t.model)) {
         const Shot* shot = first_shot_with_id(t.model, id);
-        auto current = current_slide(t.slides, id);
+        auto current = t.slides.slide_for_keys(id);
         if (!shot || !current) continue;
-        t.slides.manual_slides.insert(id);
+        t.slides.take_over_slides(id);
         const std::size_t n = shot->slideshow.slides.size();
         std::optional<std::size_t> next;
         if (forward) {
@@ -57,7 +49,7 @@ void step_slides(Transport& t, bool forward) {
             if (*current > 0) next = *current - 1;
             else if (shot->slideshow.loops) next = n - 1;
         }
-        if (next) t.slides.slide_jumps[id] = *next;
+        if (next) t.slides.jump_to_slide(id, *next);
     }
 }
 
@@ -156,21 +148,16 @@ void transport_action(Transport& t, TransportKey key) {
                 t.obs.emit_browser_event(id.to_string(), "top", std::nullopt);
                 held.insert(id);
             }
-            for (const auto& id : slide_shows_on_air(t.model)) t.slides.slide_jumps[id] = 0;
+            for (const auto& id : slide_shows_on_air(t.model)) t.slides.jump_to_slide(id, 0);
             return;
         case TransportKey::Prev: step_slides(t, false); return;
         case TransportKey::Next: step_slides(t, true); return;
         case TransportKey::AutoManual: {
             const auto shows = slide_shows_on_air(t.model);
             if (any_manual(shows, t.slides)) {
-                // Handed back: the slide shown gets its full time from now.
-                for (const auto& id : shows) {
-                    t.slides.manual_slides.erase(id);
-                    if (auto playing = t.slides.slide_states.find(id); playing != t.slides.slide_states.end())
-                        playing->second.slide_started = t.now;
-                }
+                for (const auto& id : shows) t.slides.hand_back_slides(id, t.now);
             } else {
-                for (const auto& id : shows) t.slides.manual_slides.insert(id);
+                for (const auto& id : shows) t.slides.take_over_slides(id);
             }
             return;
         }

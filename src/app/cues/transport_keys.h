@@ -8,7 +8,7 @@
 //     if (app::transport_state(transport, app::TransportKey::Next).enabled) ...
 //     app::transport_action(transport, app::TransportKey::Next);
 #include "app/cues/cue_desk.h"
-#include "app/show/slide_shows_on_air.h"
+#include "app/show/slide_keys.h"
 
 #include <array>
 #include <cstdint>
@@ -37,7 +37,7 @@ struct Transport {
     ShowModel& model;
     StagingDesk& desk;
     CueDesk& cues;
-    SlideTimers& slides;
+    SlideKeys& slides;
     StagingObsPort& obs;
     Clock::time_point now;
 };

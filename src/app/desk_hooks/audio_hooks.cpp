@@ -41,9 +41,11 @@ public:
     void audio_out_surroundings(ui::AudioOutFacts& facts, MonitorRowFacts& monitor) override {
         std::tie(facts.program_title, facts.preview_title) = app_.monitor_desk().monitor_bus_labels();
         facts.buses = app_.monitor_desk().bus_meters();
-        auto& speaker = app_.monitor_desk().monitors().monitor_audio();
-        facts.monitor_playing = speaker.is_playing(std::chrono::steady_clock::now());
-        facts.monitor_error = speaker.last_error();
+        if (const auto* feeds = app_.monitor_desk().monitors_if_made()) {
+            const auto& speaker = feeds->monitor_audio();
+            facts.monitor_playing = speaker.is_playing(std::chrono::steady_clock::now());
+            facts.monitor_error = speaker.last_error();
+        }
         const auto& obs_facts = app_.obs_connection_desk().obs_facts();
         monitor.devices = obs_facts.monitoring_devices;
         monitor.chosen = app_.settings_.monitor_speaker_device;

@@ -24,7 +24,7 @@ public:
 
     streamdeck::StreamDeckController* stream_deck() override { return app_.services_.stream_deck.get(); }
     Transport transport() override {
-        return Transport{app_.show(), app_.staging(), app_.cues(), app_.title_desk().slide_timers(), *app_.services_.staging_obs,
+        return Transport{app_.show(), app_.staging(), app_.cues(), app_.title_desk(), *app_.services_.staging_obs,
                          app_.now()};
     }
     void going_live_facts(DeckFacts& facts) const override {

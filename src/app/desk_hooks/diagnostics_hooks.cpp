@@ -50,8 +50,8 @@ public:
             f.video = DiagnosticsFacts::Video{video->base_width,    video->base_height,   video->output_width,
                                               video->output_height, video->fps_numerator, video->fps_denominator};
         f.residual_shots = app_.obs_connection_desk().connection_run().residual_shots;
-        if (auto* monitors = app_.monitor_desk().monitors_if_made()) {
-            auto& audio = monitors->monitor_audio();
+        if (const auto* monitors = app_.monitor_desk().monitors_if_made()) {
+            const auto& audio = monitors->monitor_audio();
             f.monitor_error = audio.last_error();
             f.monitor_playing = audio.is_playing(MonitorFeeds::Clock::now());
         }

@@ -48,7 +48,7 @@ public:
     }
     void open_live_audio_sources() override { app_.build().state.live_audio_sources_open = true; }
     Transport transport() override {
-        return Transport{app_.show(), app_.staging(), app_.cues(), app_.title_desk().slide_timers(), *app_.services_.staging_obs,
+        return Transport{app_.show(), app_.staging(), app_.cues(), app_.title_desk(), *app_.services_.staging_obs,
                          app_.now()};
     }
 

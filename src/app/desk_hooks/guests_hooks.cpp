@@ -36,7 +36,11 @@ public:
     void show_side_tab(SideTab tab) override { app_.picture_desk().show_side_tab(tab); }
     BuildArea& build_area() override { return app_.build().area(); }
     PictureEditors& editors() override { return app_.picture_desk().picture_editors(); }
-    bool& portrait_parts_open() override { return app_.monitor_desk().monitors().portrait_parts_open; }
+    bool portrait_parts_open() const override {
+        const auto* feeds = app_.monitor_desk().monitors_if_made();
+        return feeds && feeds->portrait_parts_open;
+    }
+    void set_portrait_parts_open(bool open) override { app_.monitor_desk().set_portrait_parts_open(open); }
     bool tour_step() const override { return app_.onboarding_desk().tour().step.has_value(); }
     bool tour_screens() const override { return app_.cue_hooks_->tour_screens(); }
     void note_anchor(const std::string& name) override { app_.tour_marks().note_anchor(name); }

@@ -39,7 +39,10 @@ public:
         return !app_.show_file_desk().show_file().tour.empty() && !app_.show_file_desk().show_file().tour_current_screens;
     }
     bool tutorial_hovering_drop() const override { return app_.onboarding_desk().tutorial() && app_.onboarding_desk().tutorial()->hovering_drop; }
-    app::TitleTabs* title_tabs() override { return app_.title_desk().titles_if_made(); }
+    const app::TitleTabs* title_tabs() const override { return app_.title_desk().titles_if_made(); }
+    bool take_style_picture(const std::filesystem::path& picture) override {
+        return app_.title_desk().take_style_picture(picture);
+    }
     std::optional<app::TextTarget> slide_show_target() const override { return app_.title_desk().slide_show_target(); }
     void add_library_slides(const std::vector<std::filesystem::path>& paths) override { app_.title_desk().add_library_slides(paths); }
     void toggle_library_slide(const std::filesystem::path& path) override { app_.title_desk().toggle_library_slide(path); }

@@ -25,12 +25,13 @@ public:
         if (auto* hooks = dynamic_cast<CameraMoveHooks*>(app_.staging_hooks_.get())) hooks->camera_moves = &moves;
     }
     std::optional<Clock::time_point> ring_frame_at(MonitorBus bus) override {
-        auto* monitors = app_.monitor_desk().monitors_if_made();
-        if (!monitors) return std::nullopt;
-        return monitors->reader(bus == MonitorBus::Preview ? 0 : 1).last_frame_at;
+        return app_.monitor_desk().ring_frame_at(bus);
     }
     std::optional<void*> monitor_texture(MonitorBus bus) override { return app_.monitor_desk().monitor_feed(bus).texture; }
-    TextureHost& textures() override { return app_.monitor_desk().monitors().textures(); }
+    TextureHost& textures() override {
+        if (!app_.texture_host_) app_.texture_host_ = texture_host_for_this_thread();
+        return *app_.texture_host_;
+    }
     void note_presets_named(std::uint8_t count) override { app_.onboarding_desk().raise_tour_count(&TourTally::presets_named, count); }
 
 private:

@@ -74,13 +74,8 @@ credentials::CredentialStore& App::credential_store() { return settings_file_->c
 
 
 void App::show_open_notices() {
-    auto& file = show_file_desk().show_file();
-    if (!file.check_noted_at || now() - *file.check_noted_at < std::chrono::seconds(1)) return;
-    file.check_noted_at.reset();
-    std::string text;
-    for (const auto& note : file.check_notes) text += (text.empty() ? "" : " ") + note;
-    file.check_notes.clear();
-    if (text.empty()) return;
-    set_status(std::move(text), true);
+    auto text = show_file_desk().take_check_notes();
+    if (!text) return;
+    set_status(std::move(*text), true);
     status_.history.back().notice = true;
 }

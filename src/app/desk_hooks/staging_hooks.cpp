@@ -89,7 +89,7 @@ public:
     void log(const std::string& text) override { diagnostics::log(text); }
     // Before the monitors exist their speaker takes the switch when it is made.
     void set_monitor_speaker_muted(bool muted) override {
-        if (auto* monitors = app_.monitor_desk().monitors_if_made()) monitors->monitor_audio().set_muted(muted);
+        app_.monitor_desk().mute_monitor_speaker(muted);
     }
     void end_shot_timer(const ShotId& shot) override { app_.title_desk().end_slide_timer(shot); }
     // A staged microphone, new or on another device, gets the plugin's quick listen.
@@ -145,7 +145,7 @@ public:
         return std::pair{state->pan, state->tilt};
     }
     void clear_preview_reframe() override {
-        if (auto* monitors = app_.monitor_desk().monitors_if_made()) monitors->ptz.clear_reframe();
+        app_.monitor_desk().clear_ptz_reframe();
         app_.ptz_desk().clear_focus_at_take();
     }
     void set_shot_zoom(const ShotId& shot, SceneSide side, float zoom, float x, float y) override {

@@ -94,7 +94,8 @@ public:
     virtual BuildArea& build_area() = 0;
     // The preview shapes Build picks, and the monitors' portrait parts shown or not.
     virtual PictureEditors& editors() = 0;
-    virtual bool& portrait_parts_open() = 0;
+    virtual bool portrait_parts_open() const = 0;
+    virtual void set_portrait_parts_open(bool open) = 0;
     // The show's guided tour: a step running now, Build's screens shown to it, the places of the
     // window's parts it points at.
     virtual bool tour_step() const = 0;

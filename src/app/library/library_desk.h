@@ -86,7 +86,9 @@ public:
     virtual bool tour_keeps_selection() const = 0;
     virtual bool tutorial_hovering_drop() const = 0;
     // The title tabs (none before they are made) and the slide show the Library's pictures go into.
-    virtual TitleTabs* title_tabs() = 0;
+    virtual const TitleTabs* title_tabs() const = 0;
+    // The picture goes into the Style tab's draft when the tab waits for one (false otherwise).
+    virtual bool take_style_picture(const std::filesystem::path& picture) = 0;
     virtual std::optional<TextTarget> slide_show_target() const = 0;
     virtual void add_library_slides(const std::vector<std::filesystem::path>& paths) = 0;
     virtual void toggle_library_slide(const std::filesystem::path& path) = 0;

@@ -202,7 +202,7 @@ void LibraryDesk::move_to_trash(const std::vector<std::filesystem::path>& paths)
 void LibraryDesk::library_item_actions(const LibraryAction& requested) {
     auto& show = context_->show();
     // A picture used while the Style tab waits for a backing goes into its draft, nothing else.
-    auto* titles = hooks_->title_tabs();
+    const auto* titles = hooks_->title_tabs();
     if (titles && titles->style && titles->style->awaiting_picture && !show.shot_draft) {
         const std::filesystem::path* picked = nullptr;
         if (const auto* use = std::get_if<action::Use>(&requested)) picked = &use->path;
@@ -210,9 +210,8 @@ void LibraryDesk::library_item_actions(const LibraryAction& requested) {
         const auto& sel = show.selection;
         const bool subject = sel.is_shot() && sel.row < show.layers.size() && sel.shot < show.layers[sel.row].shots.size() &&
                              show.layers[sel.row].shots[sel.shot].id == titles->style->shot_id;
-        if (picked && subject && media::media_kind_of(*picked) == media::MediaKind::Picture) {
-            titles->style->picture = picked->string();
-            titles->style->awaiting_picture = false;
+        if (picked && subject && media::media_kind_of(*picked) == media::MediaKind::Picture &&
+            hooks_->take_style_picture(*picked)) {
             (void)library_->tab.sync_selection(*picked);
             hooks_->side_tab() = app::SideTab::Style;
             return;

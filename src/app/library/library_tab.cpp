@@ -201,7 +201,7 @@ void LibraryDesk::library_tab() {
     const auto& usage = library.usage.get(context_->show());
     // While a slideshow is edited, its pictures show their place and take ✚ / ✔.
     std::optional<std::vector<std::string>> slides;
-    auto* titles = hooks_->title_tabs();
+    const auto* titles = hooks_->title_tabs();
     if (titles && titles->slides.target) {
         slides.emplace();
         for (const auto& slide : titles->slides.working.slides) slides->push_back(slide.path);

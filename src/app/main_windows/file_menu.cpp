@@ -20,7 +20,7 @@ void app::MainWindowsDesk::file_menu() {
     app::FileMenuFacts facts;
     facts.show_name = show_files_.show_name();
     facts.show_has_file = ctx_.settings().last_show_path.has_value() && !ctx_.settings().last_show_path->empty();
-    facts.travel_job_running = show_files_.travel_pack_running();
+    facts.travel_job_running = travel_pack_running();
     if (auto action = app::draw_menu_items(app::file_menu_items(facts))) {
         ImGui::CloseCurrentPopup();
         file_menu_action(*action);
@@ -39,8 +39,7 @@ void app::MainWindowsDesk::file_menu_action(app::MenuAction action) {
             break;
         case MenuAction::SaveShow: show_files_.save_show(); break;
         case MenuAction::SaveShowAs:
-            show_files_.show_file().save_as_prompt = std::string();
-            show_files_.show_file().save_as_refusal.reset();
+            show_files_.open_save_as();
             break;
         case MenuAction::PackForTravel: pack_travel_dialog(); break;
         case MenuAction::UnpackTravelPack: unpack_travel_pack_dialog(); break;
@@ -51,7 +50,7 @@ void app::MainWindowsDesk::file_menu_action(app::MenuAction action) {
         case MenuAction::ClearShowContent: windows().clear_content_open = true; break;
         case MenuAction::ShowContent: show_content_.open_show_content(); break;
         case MenuAction::CheckMedia:
-            show_files_.show_file().missing_media = app::MissingMedia::collect(ctx_.show().layers);
+            show_files_.look_for_missing_media();
             windows().missing_media_open = true;
             break;
         case MenuAction::Settings: settings_window_.open_settings_window(); break;

@@ -2,6 +2,7 @@
 
 #include "app/desk_context.h"
 #include "app/main_windows/folder_pick.h"
+#include "app/main_windows/travel_pack_job.h"
 
 namespace app {
 

@@ -40,6 +40,8 @@ class ShowStructureDesk;
 class StagingObsPort;
 class ToolsDesk;
 struct FolderPick;
+struct PackOrder;
+struct TravelPackJob;
 struct GuestListWatches;
 struct GuestRoomLife;
 struct ShowPreview;
@@ -216,6 +218,8 @@ public:
     void pack_pick_upkeep();
     void travel_pack_finished(TravelPackPacked packed);
     void travel_pack_upkeep();
+    // One job or picker at a time.
+    bool travel_pack_running() const { return travel_job_ != nullptr; }
 
 private:
     DeskContext& ctx_;
@@ -229,6 +233,10 @@ private:
     ShowContentDesk& show_content_;
     MainWindows windows_;
     std::shared_ptr<FolderPick> folder_pick_;  // while a folder picker is open
+    std::shared_ptr<FolderPick> travel_pick_;    // while the travel pack's file picker is open
+    std::shared_ptr<FolderPick> pack_pick_;      // while the pack's save dialog is open
+    std::shared_ptr<PackOrder> pack_order_;      // the show record the save dialog's answer packs
+    std::shared_ptr<TravelPackJob> travel_job_;  // while a travel pack is packed or unpacked
     CloseState close_;
 };
 

@@ -74,10 +74,10 @@ const app::MainWindows::ShownListing& app::MainWindowsDesk::preshow_listing() {
     std::shared_ptr<platform::FolderWatch> watch;
     if (auto folder = show_format::shows_folder(ctx_.settings().bulk_media_folder))
         watch = std::make_shared<platform::FolderWatch>(*folder);
-    app::MainWindows::ShownListing fresh{w.listed_shows, app::show_list_rows(w.listed_shows, show_files_.show_file().show_summaries),
+    app::MainWindows::ShownListing fresh{w.listed_shows, show_files_.listed_show_rows(w.listed_shows),
                                          {}, {}, at, std::move(watch)};
     for (std::size_t i = 0; i < w.listed_shows.size(); ++i) {
-        fresh.summaries.push_back(show_files_.show_file().show_summaries.summary(w.listed_shows[i].path));
+        fresh.summaries.push_back(show_files_.saved_show_summary(w.listed_shows[i].path));
         fresh.written.push_back(app::saved_time_of(w.listed_shows, i));
     }
     listing = std::move(fresh);
@@ -211,8 +211,7 @@ void app::MainWindowsDesk::draw_preshow_window() {
                 ctx_.save_settings();
             }
             if (show_files_.show_name() && *show_files_.show_name() == show.name) {
-                show_files_.show_name().reset();
-                show_files_.show_file().record.reset();
+                show_files_.forget_show_name();
             }
             w.listed_shows = show_files_.saved_shows();
             w.preshow_selected.reset();
@@ -223,7 +222,7 @@ void app::MainWindowsDesk::draw_preshow_window() {
     }
     if (asked.edit_show && *asked.edit_show < w.listed_shows.size()) {
         const auto& show = w.listed_shows[*asked.edit_show];
-        w.show_form = app::edit_show_form(show, show_files_.show_file().show_summaries.summary(show.path), app::today_local());
+        w.show_form = app::edit_show_form(show, show_files_.saved_show_summary(show.path), app::today_local());
     }
     if (asked.open_path) open_show_or_ask(*asked.open_path);
     if (asked.new_show) show_files_.reset_show_schedule(false);

@@ -102,19 +102,15 @@ void app::MainWindowsDesk::draw_show_dialogs() {
     if (show_files_.show_file().save_as_prompt) {
         std::string name = *show_files_.show_file().save_as_prompt;
         switch (ui::save_as_dialog(name, show_files_.show_file().save_as_refusal)) {
-        case ui::SaveAsDecision::None: show_files_.show_file().save_as_prompt = std::move(name); break;
-        case ui::SaveAsDecision::Cancel:
-            show_files_.show_file().save_as_prompt.reset();
-            show_files_.show_file().save_as_refusal.reset();
-            break;
+        case ui::SaveAsDecision::None: show_files_.keep_save_as_name(std::move(name)); break;
+        case ui::SaveAsDecision::Cancel: show_files_.close_save_as(); break;
         case ui::SaveAsDecision::Save:
-            show_files_.show_file().save_as_prompt.reset();
-            show_files_.show_file().save_as_refusal.reset();
+            show_files_.close_save_as();
             // Nothing was written: the dialog stays with the name and says why.
             if (!show_files_.save_show_as(name)) {
-                show_files_.show_file().save_as_prompt = name;
-                if (const auto& status = hooks_.status(); !status.history.empty())
-                    show_files_.show_file().save_as_refusal = status.history.back().text;
+                const auto& status = hooks_.status();
+                show_files_.refuse_save_as(name, status.history.empty() ? std::nullopt
+                                                                        : std::optional(status.history.back().text));
             }
             break;
         }

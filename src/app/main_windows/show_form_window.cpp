@@ -127,7 +127,7 @@ void colour_row(app::ShowForm& form) {
 
 void app::MainWindowsDesk::draw_show_form_window() {
     auto& w = windows();
-    show_files_.show_file().show_form_open = w.show_form.has_value();
+    show_files_.note_show_form_open(w.show_form.has_value());
     if (!w.show_form) return;
     auto& form = *w.show_form;
     bool open = true, save = false, cancel = false;
@@ -210,5 +210,5 @@ void app::MainWindowsDesk::draw_show_form_window() {
     } else if (cancel || !open) {
         w.show_form.reset();
     }
-    show_files_.show_file().show_form_open = w.show_form.has_value();
+    show_files_.note_show_form_open(w.show_form.has_value());
 }

@@ -93,7 +93,7 @@ void app::MainWindowsDesk::draw_show_utility_windows() {
         ImGui::End();
         if (restore) {
             restore_original(*restore);
-            std::erase_if(show_files_.show_file().missing_media, [&](const app::MissingMedia& entry) { return entry.id == *restore; });
+            show_files_.forget_missing_media(*restore);
         }
         if (!open) w.missing_media_open = false;
     }

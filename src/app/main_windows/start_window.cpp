@@ -174,10 +174,7 @@ void app::MainWindowsDesk::draw_start_window() {
     if (chose.create) app::log_path("chose: create a show");
     if (chose.empty) {
         app::log_path("chose: straight to the layers — unnamed show");
-        if (!show_files_.show_name()) {
-            show_files_.show_name() = "Untitled";
-            show_files_.show_file().record = show_files_.show_format_record("Untitled");
-        }
+        if (!show_files_.show_name()) show_files_.name_show("Untitled", show_files_.show_format_record("Untitled"));
     }
     if (chose.recover) {
         w.start_answered = true;

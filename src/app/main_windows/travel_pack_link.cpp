@@ -46,7 +46,7 @@ void app::MainWindowsDesk::open_sample_show() {
 }
 
 void app::MainWindowsDesk::unpack_travel_pack(const std::filesystem::path& pack) {
-    if (show_files_.travel_job) return;  // one travel pack at a time; the menu items wait for it
+    if (travel_job_) return;  // one travel pack at a time; the menu items wait for it
     const auto& media = ctx_.settings().media_folder;
     if (!media || unicode_text::is_blank(*media)) {
         ctx_.set_status("Set a Media Library folder first (Settings).", true);
@@ -57,19 +57,19 @@ void app::MainWindowsDesk::unpack_travel_pack(const std::filesystem::path& pack)
         ctx_.set_status("Couldn't find the Shows folder - set the bulk media folder in Settings.", true);
         return;
     }
-    show_files_.travel_job = std::make_shared<app::TravelPackJob>(app::start_unpack(
+    travel_job_ = std::make_shared<app::TravelPackJob>(app::start_unpack(
         pack, {*shows, std::string(unicode_text::trim(*media)), paths::app_cache_dir(),
                ctx_.settings().recording_room_bytes()}));
 }
 
 void app::MainWindowsDesk::unpack_travel_pack_dialog() {
-    if (show_files_.travel_job || show_files_.travel_pick || show_files_.pack_pick) return;  // one travel dialog or job at a time
-    show_files_.travel_pick = std::make_shared<app::FolderPick>();
-    app::start_open_file_pick(*show_files_.travel_pick, "Unpack a Travel Pack", desktop_or_home(), "Travel pack", "zip");
+    if (travel_job_ || travel_pick_ || pack_pick_) return;  // one travel dialog or job at a time
+    travel_pick_ = std::make_shared<app::FolderPick>();
+    app::start_open_file_pick(*travel_pick_, "Unpack a Travel Pack", desktop_or_home(), "Travel pack", "zip");
 }
 
 void app::MainWindowsDesk::pack_travel_dialog() {
-    if (show_files_.travel_job || show_files_.travel_pick || show_files_.pack_pick) return;
+    if (travel_job_ || travel_pick_ || pack_pick_) return;
     if (!ctx_.settings().last_show_path || !show_files_.show_name() || show_files_.show_name()->empty() || *show_files_.show_name() == "Untitled") {
         ctx_.set_status("Save the show first - a travel pack is made from a saved show.", true);
         return;
@@ -85,25 +85,25 @@ void app::MainWindowsDesk::pack_travel_dialog() {
     order->media_folder = *media;
     order->cache_folder = paths::app_cache_dir();
     order->created_by = fmt::format("Korvane {}", build_info::version);
-    show_files_.pack_order = std::move(order);
-    show_files_.pack_pick = std::make_shared<app::FolderPick>();
-    app::start_save_pick(*show_files_.pack_pick, "Pack Show for Travel", desktop_or_home(), fmt::format("{} travel pack.zip", *show_files_.show_name()),
+    pack_order_ = std::move(order);
+    pack_pick_ = std::make_shared<app::FolderPick>();
+    app::start_save_pick(*pack_pick_, "Pack Show for Travel", desktop_or_home(), fmt::format("{} travel pack.zip", *show_files_.show_name()),
                          "Travel pack", "zip");
 }
 
 void app::MainWindowsDesk::pack_pick_upkeep() {
-    auto answer = show_files_.pack_pick->answers->try_recv();
+    auto answer = pack_pick_->answers->try_recv();
     if (!answer) return;
-    show_files_.pack_pick.reset();
-    auto order = std::exchange(show_files_.pack_order, nullptr);
+    pack_pick_.reset();
+    auto order = std::exchange(pack_order_, nullptr);
     if (!*answer) {
         ctx_.set_status(fmt::format("The save dialog couldn't be shown: {}", answer->error()), true);
         return;
     }
-    if (!**answer || !order || show_files_.travel_job) return;  // cancelled
+    if (!**answer || !order || travel_job_) return;  // cancelled
     order->destination = ***answer;
     if (order->destination.extension() != ".zip") order->destination += ".zip";
-    show_files_.travel_job = std::make_shared<app::TravelPackJob>(app::start_pack(std::move(*order)));
+    travel_job_ = std::make_shared<app::TravelPackJob>(app::start_pack(std::move(*order)));
 }
 
 void app::MainWindowsDesk::travel_pack_finished(app::TravelPackPacked packed) {
@@ -117,29 +117,29 @@ void app::MainWindowsDesk::travel_pack_finished(app::TravelPackPacked packed) {
 }
 
 void app::MainWindowsDesk::travel_pack_upkeep() {
-    if (show_files_.travel_pick) {
-        if (auto answer = show_files_.travel_pick->answers->try_recv()) {
-            show_files_.travel_pick.reset();
+    if (travel_pick_) {
+        if (auto answer = travel_pick_->answers->try_recv()) {
+            travel_pick_.reset();
             if (!*answer) ctx_.set_status(fmt::format("Couldn't open a file picker: {}.", answer->error()), true);
             else if (**answer) unpack_travel_pack(***answer);
         }
     }
-    if (show_files_.pack_pick) pack_pick_upkeep();
-    if (!show_files_.travel_job) return;
+    if (pack_pick_) pack_pick_upkeep();
+    if (!travel_job_) return;
 
-    auto drained = app::drain_travel_pack(*show_files_.travel_job);
+    auto drained = app::drain_travel_pack(*travel_job_);
     if (drained.lost) {
-        show_files_.travel_job.reset();
+        travel_job_.reset();
         ctx_.set_status("The travel pack stopped unexpectedly.", true);
         return;
     }
     if (drained.packed) {
-        show_files_.travel_job.reset();
+        travel_job_.reset();
         travel_pack_finished(std::move(*drained.packed));
         return;
     }
     if (drained.unpacked) {
-        show_files_.travel_job.reset();
+        travel_job_.reset();
         auto& result = *drained.unpacked;
         if (!result) {
             ctx_.set_status(app::travel_pack_failure_text(result.error()), !app::travel_pack_cancelled(result.error()));
@@ -157,16 +157,16 @@ void app::MainWindowsDesk::travel_pack_upkeep() {
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowSize(ImVec2(360, 0), ImGuiCond_Always);
-    const auto title = fmt::format("{}##travel_pack", show_files_.travel_job->title);
+    const auto title = fmt::format("{}##travel_pack", travel_job_->title);
     if (ImGui::Begin(title.c_str(), nullptr,
                      ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse)) {
-        const auto& progress = show_files_.travel_job->progress;
+        const auto& progress = travel_job_->progress;
         const float filled =
             progress.total == 0 ? 0.0f : static_cast<float>(progress.done) / static_cast<float>(progress.total);
         const auto count = app::travel_pack_count_text(progress);
         ImGui::ProgressBar(filled, ImVec2(-1, 0), count.c_str());
-        app::ui::weak_text(show_files_.travel_job->progress.text);
-        if (app::ui::button("Cancel")) *show_files_.travel_job->cancel = true;
+        app::ui::weak_text(travel_job_->progress.text);
+        if (app::ui::button("Cancel")) *travel_job_->cancel = true;
     }
     ImGui::End();
     hooks_.request_repaint_after(std::chrono::milliseconds(100));

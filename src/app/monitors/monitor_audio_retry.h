@@ -36,6 +36,7 @@ public:
     void keep_running(const std::optional<std::string>& device);
     // Read, muted and unmuted from the frame; started and stopped by the worker alone.
     ndi::MonitorAudio& audio() { return audio_; }
+    const ndi::MonitorAudio& audio() const { return audio_; }
 
 private:
     void work();

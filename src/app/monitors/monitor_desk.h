@@ -45,6 +45,7 @@ struct MonitorWindows;
 struct PictureEditors;
 struct PictureTile;
 struct PortraitEdit;
+struct RundownSheetJob;
 struct ScreenRect;
 
 class MonitorHooks {
@@ -77,19 +78,36 @@ public:
     float monitor_area(float x0, float y0, float x1, float y1);
     MonitorFeed monitor_feed(MonitorBus which);
     std::optional<void*> portrait_monitor(int index);
-    // The feeds, made at the first call in the window's GL context.
-    MonitorFeeds& monitors();
-    MonitorFeeds* monitors_if_made() { return monitors_.get(); }
+    // The feeds once made (none before the monitors first drew).
+    const MonitorFeeds* monitors_if_made() const { return monitors_.get(); }
+    // What OBS's events say of the feeds, the stream and the recording.
+    void feed_answer(bool started);
+    void note_stream_status(bool reconnecting, std::int64_t duration_ms);
+    void note_recording_paused(bool paused);
+    // Whose portrait the 9:16 monitor shows in Show (0 Preview, 1 Program); its "▯ Parts" window.
+    void show_portrait_bus(int bus);
+    void set_portrait_parts_open(bool open);
+    // The speaker that plays Preview to the operator muted or not; the PTZ reframe let go. Both
+    // wait for the feeds to be made.
+    void mute_monitor_speaker(bool muted);
+    void clear_ptz_reframe();
+    // When a monitor's ring last had a new frame (none before any, or before the feeds are made).
+    std::optional<MonitorFeeds::Clock::time_point> ring_frame_at(MonitorBus bus) const;
+    // The rundown sheet's 9:16 still of a cue, taken from the portrait ring of the cue's side.
+    void start_portrait_still(RundownSheetJob& job);
+    bool portrait_still_step(RundownSheetJob& job);
+    // A discovery round of the NDI sources, and whether one is under way.
+    void search_ndi_sources();
+    bool searching_ndi_sources() const;
     // The monitors ask for their feeds again once OBS's video is no longer switching.
     void monitors_restart();
     // A new OBS: its feeds are asked for anew, into rings of this connection's own.
     void new_obs() { monitors().new_obs(); }
 
     // The monitor windows (monitor_windows_desk.cpp): the Monitors menu's controls, OBS's
-    // projectors, the automatic pick of OBS's NDI outputs and every open window's frame.
-    MonitorWindows& monitor_windows();
-    // Their state once any was asked for (none before), and whether a pick of the monitors'
-    // NDI sources waits for its discovery round.
+    // projectors, the automatic pick of OBS's NDI outputs and every open window's frame; their
+    // state once any was asked for (none before), and whether a pick of the monitors' NDI
+    // sources waits for its discovery round.
     const MonitorWindows* monitor_windows_if_made() const { return monitor_windows_.get(); }
     bool monitor_source_pick_due() const;
     // Asks OBS for a projector window of that video mix, unless one was asked for within 2 s.
@@ -120,6 +138,11 @@ public:
     std::array<ui::AudioOutFacts::BusMeter, 2> bus_meters();
 
 private:
+    // The feeds and the windows' state, made at the first call (the feeds in the window's GL
+    // context).
+    MonitorFeeds& monitors();
+    MonitorWindows& monitor_windows();
+    shm_ring::RingReader* sheet_portrait_ring(const RundownSheetJob& job);
     // The layout areas over the Preview picture; a click on one selects its row. Whether one was.
     bool preview_layout_areas(ImDrawList* draw, const std::array<float, 4>& picture, float canvas_width,
                               float canvas_height, bool painted);

@@ -92,14 +92,18 @@ public:
     std::optional<void*> portrait_monitor(int index, Clock::time_point now);
 
     shm_ring::RingReader& reader(int index) { return readers_[index]; }
+    const shm_ring::RingReader& reader(int index) const { return readers_[index]; }
     ndi::NdiReceiver& video_receiver(MonitorBus which) { return which == MonitorBus::Program ? program_ndi_ : preview_ndi_; }
     ndi::NdiFinder& finder() { return finder_; }
+    const ndi::NdiFinder& finder() const { return finder_; }
     // The monitor speaker, started again at most every 3 s while it isn't running, on `device`
     // (none: the default output), by a worker of its own. It stays muted until the audio
     // monitoring turns it on.
     void monitor_audio_upkeep(const std::optional<std::string>& device) { monitor_audio_.keep_running(device); }
     ndi::MonitorAudio& monitor_audio() { return monitor_audio_.audio(); }
+    const ndi::MonitorAudio& monitor_audio() const { return monitor_audio_.audio(); }
     TextureHost& textures() { return *textures_; }
+    const TextureHost& textures() const { return *textures_; }
     // Feed requests handed out so far, and the last one.
     std::uint64_t requests_sent() const { return requests_sent_; }
     const std::optional<obs::VideoFeedAsk>& last_ask() const { return last_ask_; }
@@ -124,6 +128,9 @@ public:
     BusReceiverLevels bus_receivers(const std::optional<std::string>& device, bool local_network_asked,
                                     Clock::time_point now);
     ndi::NdiReceiver& audio_receiver(MonitorBus which) {
+        return which == MonitorBus::Program ? program_audio_ : preview_audio_;
+    }
+    const ndi::NdiReceiver& audio_receiver(MonitorBus which) const {
         return which == MonitorBus::Program ? program_audio_ : preview_audio_;
     }
 

@@ -45,7 +45,7 @@ void app::ObsConnectionDesk::resync_show_after_connect() {
     const bool launched_by_us = handle->launching_obs()->load();
     // A restarted Korvane finds its show still on air in the OBS that kept running: it takes
     // what OBS shows. (An OBS it started has nothing of the show on air.)
-    const bool read_back = std::exchange(show_files_.show_file().take_on_air_at_resync, false) && !launched_by_us;
+    const bool read_back = show_files_.take_on_air_read_back() && !launched_by_us;
     obs::resync_after_connect(*handle, std::move(shots), staged_ids(model.program()), staged_ids(model.preview()),
                               launched_by_us, read_back);
 }

@@ -94,8 +94,8 @@ void app::OnboardingDesk::audio_self_test_step() {
     facts.plugin_seen = levels.companion_answered;
     if (auto level = levels.input_levels.find(test.test_input); level != levels.input_levels.end())
         facts.input_level = level->second;
-    if (auto* desk = hooks_.monitors_if_made()) {
-        auto& receiver = desk->audio_receiver(app::MonitorBus::Preview);
+    if (const auto* desk = hooks_.monitors_if_made()) {
+        const auto& receiver = desk->audio_receiver(app::MonitorBus::Preview);
         facts.ndi_receiver = receiver.has_source();
         if (facts.ndi_receiver) facts.ndi_level = receiver.audio_level(ndi::NdiReceiver::Clock::now());
     }

@@ -95,7 +95,9 @@ public:
     virtual void set_build_mode(bool build) = 0;
     virtual void set_portrait_monitor_open(bool open) = 0;
     virtual BuildDesk* build_if_made() = 0;
-    virtual MonitorFeeds* monitors_if_made() = 0;
+    virtual const MonitorFeeds* monitors_if_made() const = 0;
+    // Whose portrait the 9:16 monitor shows in Show (0 Preview, 1 Program), once it runs.
+    virtual void show_portrait_bus(int bus) = 0;
     // The Program and Preview bus titles and meters for the Audio tab's cards.
     virtual void bus_facts(ui::AudioOutFacts& facts) = 0;
 

@@ -30,12 +30,6 @@ std::vector<app::StatusCheck> app::OnboardingDesk::preshow_checks() const {
 }
 
 void app::OnboardingDesk::look_for_show_files() {
-    // A look is a file-system call per file shot: often enough to follow a file renamed away
-    // while the window is read, not every frame.
-    constexpr auto look_period = std::chrono::seconds(1);
-    const auto& looked = show_files_.show_file().files_looked_at;
-    if (looked && context_.now() - *looked < look_period) return;
-    show_files_.show_file().files_missing_now = app::MissingMedia::collect(context_.show().layers);
+    if (!show_files_.look_for_files_missing_now()) return;
     hooks_.file_loudness().want(app::file_sounds(context_.show()), context_.settings().ffmpeg_path);
-    show_files_.show_file().files_looked_at = context_.now();
 }

@@ -85,7 +85,7 @@ void app::OnboardingDesk::tour_restore_step(const app::TourSnapshot& snapshot) {
         else tour_back(std::move(*document));
     }
     if ((context_.mode() == app::AppMode::Build) != snapshot.build_mode) hooks_.set_build_mode(snapshot.build_mode);
-    if (hooks_.monitors_if_made()) hooks_.monitors_if_made()->portrait_bus = snapshot.portrait_shows_program ? 1 : 0;
+    hooks_.show_portrait_bus(snapshot.portrait_shows_program ? 1 : 0);
 
     auto& queue = tour_.replay;
     bool cleared = false;
@@ -120,7 +120,7 @@ void app::OnboardingDesk::tour_back(show::ProjectFile document) {
     auto kept_steps = show_files_.show_file().tour;
     const bool kept_screens = show_files_.show_file().tour_current_screens;
     tour_.tally = kept.tally;
-    show_files_.show_file().restoring_tour_step = true;
+    show_files_.begin_restoring_tour_step();
     std::optional<std::filesystem::path> path;
     if (show_files_.show_name() && *show_files_.show_name() != "Untitled" && context_.settings().last_show_path) path = *context_.settings().last_show_path;
     try {
@@ -128,11 +128,9 @@ void app::OnboardingDesk::tour_back(show::ProjectFile document) {
     } catch (const std::exception& e) {
         context_.set_status(fmt::format("Back couldn't put the step's show back: {}", e.what()), true);
     }
-    show_files_.show_file().restoring_tour_step = false;
     kept.tally = tour_.tally;
     tour_ = std::move(kept);
-    show_files_.show_file().tour = std::move(kept_steps);
-    show_files_.show_file().tour_current_screens = kept_screens;
+    show_files_.end_restoring_tour_step(std::move(kept_steps), kept_screens);
     show_files_.keep_saved_show_text();
 }
 

@@ -129,7 +129,7 @@ void app::OnboardingDesk::apply_tour_bar(const app::TourBarActions& actions) {
         tour_back(std::move(*document));
         hooks_.set_build_mode(false);
         hooks_.set_portrait_monitor_open(true);
-        if (hooks_.monitors_if_made()) hooks_.monitors_if_made()->portrait_bus = 0;
+        hooks_.show_portrait_bus(0);
         t.snapshots.assign(t.steps.size(), std::nullopt);
         t.entered_by_back = false;
         t.logged_step.reset();

@@ -57,8 +57,9 @@ public:
     virtual bool shot_uses_shared_view(const Shot& shot) = 0;
     // Build's rows and selection; made at first use.
     virtual BuildDesk& build() = 0;
-    // The monitors, made at first use in the window's GL context.
-    virtual MonitorFeeds& monitors() = 0;
+    // The monitors (none before they first drew), and their "▯ Parts" window opened or closed.
+    virtual const MonitorFeeds* monitors() const = 0;
+    virtual void set_portrait_parts_open(bool open) = 0;
     // The pictures of files as textures, and the host that makes textures in this context.
     virtual TextureCache& textures() = 0;
     virtual TextureHost& texture_host() = 0;

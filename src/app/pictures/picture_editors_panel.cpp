@@ -161,7 +161,8 @@ void app::PictureDesk::draw_picture_editors() {
     auto& dock_keep = dock_;
     {
         // "▯ Parts" beside the 9:16 monitor, opened by a right-click on its switch.
-        auto& parts_open = hooks_->monitors().portrait_parts_open;
+        const auto* feeds = hooks_->monitors();
+        const bool parts_open = feeds && feeds->portrait_parts_open;
         const auto canvas = show.obs().canvas_size();
         const auto anchor = hooks_->anchor("portrait");
         if (parts_open && editors_.tall_monitor_open && canvas.width > canvas.height && anchor) {
@@ -173,7 +174,7 @@ void app::PictureDesk::draw_picture_editors() {
             // Beside the 9:16 monitor, where the screen leaves room; placed as it opens, then the
             // operator's to move.
             std::optional<app::PartsArea> area;
-            if (const auto& r = hooks_->monitors().portrait_pane_rect) area = app::PartsArea{(*r)[0], (*r)[1], (*r)[2], (*r)[3]};
+            if (const auto& r = feeds->portrait_pane_rect) area = app::PartsArea{(*r)[0], (*r)[1], (*r)[2], (*r)[3]};
             const ImGuiViewport* screen = ImGui::GetMainViewport();
             const auto spot = app::parts_window_place(area, screen->WorkPos.x, screen->WorkPos.x + screen->WorkSize.x,
                                                       anchor->first, anchor->second);
@@ -189,7 +190,7 @@ void app::PictureDesk::draw_picture_editors() {
                 }
             }
             ImGui::End();
-            if (!open) parts_open = false;
+            if (!open) hooks_->set_portrait_parts_open(false);
         }
     }
     const auto& sel = show.selection;

@@ -143,9 +143,11 @@ void app::PictureDesk::shot_editors_body() {
         app::ui::PipTabResult result;
         app::ui::pip_tab(editors.pip, editors.portrait, show, inputs, context_.now(), result);
         // The tall picture's colour, under the portrait place view (the layout card comes later).
-        if (!(editors.pip.view == app::PipTabView::PlaceCropMask && editors.pip.picture))
-            app::ui::portrait_background_row(show_files_.show_file().portrait_background, editors.tall_monitor_open, canvas_w,
-                                             canvas_h);
+        if (!(editors.pip.view == app::PipTabView::PlaceCropMask && editors.pip.picture)) {
+            auto background = show_files_.show_file().portrait_background;
+            app::ui::portrait_background_row(background, editors.tall_monitor_open, canvas_w, canvas_h);
+            if (background != show_files_.show_file().portrait_background) show_files_.set_portrait_background(background);
+        }
         if (result.settings_changed) {
             context_.edit_settings().new_parts_in_portrait = show.new_parts_in_portrait();
             context_.save_settings();

@@ -17,6 +17,7 @@
 #include "base/result.h"
 #include "settings/app_settings.h"
 #include "show_format/show_format.h"
+#include "show_format/show_calendar.h"
 #include "show_format/show_list.h"
 
 #include <filesystem>
@@ -43,15 +44,12 @@ class KeyringJobs;
 class ShowFiles;
 class StagingDesk;
 struct CopyRecord;
-struct FolderPick;
 struct GoingLive;
 struct MainWindows;
 struct NormalisingRules;
 struct ObsView;
-struct PackOrder;
 struct ShowForm;
 struct StatusCheck;
-struct TravelPackJob;
 struct TrimWork;
 
 // Whether OBS, as last read, runs exactly this video: unread or unsized settings never do.
@@ -106,9 +104,35 @@ public:
 
     // The open show's file, and its name (none before a show is opened or named).
     const ShowFileState& show_file() const { return file_; }
-    ShowFileState& show_file() { return file_; }
     const std::optional<std::string>& show_name() const { return show_name_; }
-    std::optional<std::string>& show_name() { return show_name_; }
+    // The show now open is called so and has this record (a new Untitled show, say).
+    void name_show(std::string name, show_format::ShowFormat record);
+    // The show the file was is gone from the shows folder: the open show has no name or file.
+    void forget_show_name();
+
+    // ---- what the show's windows ask of it -----------------------------------------------------
+    // The Save As dialog: opened with an empty name; the name as typed; closed; a save that
+    // wrote nothing keeps it open with the name and the reason.
+    void open_save_as();
+    void keep_save_as_name(std::string name);
+    void close_save_as();
+    void refuse_save_as(std::string name, std::optional<std::string> why);
+    void note_show_form_open(bool open);
+    // The open show's shots whose files aren't there, looked for now (Check Media); the pre-show
+    // checks' own list, looked for at most once a second while they are read.
+    void look_for_missing_media();
+    void forget_missing_media(const ShotId& restored);
+    bool look_for_files_missing_now();
+    void set_portrait_background(std::optional<show::Rgb> colour);
+    // The tour's Back puts a step's show back: opening's clean-ups stay out of it meanwhile, and
+    // the tour's steps and screens are kept as they were.
+    void begin_restoring_tour_step();
+    void end_restoring_tour_step(std::vector<show::Step> tour, bool tour_current_screens);
+    // A show opened from the recovery snapshot reads OBS's on-air state at its next resync, once.
+    bool take_on_air_read_back();
+    // What opening the show tidied, a second after it opened: one text, taken once (none before
+    // then or when there is nothing to say).
+    std::optional<std::string> take_check_notes();
 
     // ---- saving ----------------------------------------------------------------------------
     bool save_show();
@@ -132,6 +156,9 @@ public:
     show::ProjectFile project_file() const;
     std::optional<std::filesystem::path> show_media_folder() const;
     std::vector<show_format::SavedShow> saved_shows();
+    // The Pre-show list's rows of these shows, and a saved show's summary, read once and kept.
+    std::vector<show_format::PreshowItem> listed_show_rows(const std::vector<show_format::SavedShow>& shows);
+    std::optional<show_format::ShowFormat> saved_show_summary(const std::filesystem::path& file);
     void reset_show_schedule(bool save_mode);
     // `unsaved_answered`: "Unsaved changes" already let the open show's changes go.
     void save_or_create_show(ShowForm form, bool unsaved_answered = false);
@@ -186,13 +213,6 @@ public:
     // The OBS inputs of the show the first connection puts back, which the connection's clean-up
     // of an earlier run's shots leaves alone.
     std::vector<std::string> shot_inputs_to_restore() const;
-
-    // ---- travel packs: one job or picker at a time ---------------------------------------------
-    bool travel_pack_running() const { return travel_job != nullptr; }
-    std::shared_ptr<FolderPick> travel_pick;    // while the travel pack's file picker is open
-    std::shared_ptr<FolderPick> pack_pick;      // while the pack's save dialog is open
-    std::shared_ptr<PackOrder> pack_order;      // the show record the save dialog's answer packs
-    std::shared_ptr<TravelPackJob> travel_job;  // while a travel pack is packed or unpacked
 
 private:
     settings::AppSettings& settings() { return context_.edit_settings(); }

@@ -574,7 +574,8 @@ korvane::Result<void> run_step(ScenarioContext& context, const nlohmann::json& s
     if (!build_step) return fail(build_step.error());
     korvane::Result<bool> transport_step = false;
     if (!*cue_step && !*audio_step && !*build_step && context.cues && context.slides && context.staging_obs) {
-        Transport transport{model, desk, *context.cues, *context.slides, *context.staging_obs, *context.clock};
+        TimerSlideKeys slide_keys{*context.slides};
+        Transport transport{model, desk, *context.cues, slide_keys, *context.staging_obs, *context.clock};
         transport_step = run_transport_step(transport, name, value);
     }
     if (!transport_step) return fail(transport_step.error());

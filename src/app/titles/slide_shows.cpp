@@ -3,6 +3,7 @@
 #include "app/controllers.h"
 #include "app/desk_context.h"
 
+#include "app/show/slide_keys.h"
 #include "app/show/slide_shows_on_air.h"
 #include "app/staging/staging_desk.h"
 #include "diagnostics/log.h"
@@ -42,4 +43,29 @@ void app::TitleDesk::end_slide_timer(const app::ShotId& shot) {
     obs::LiveUpdateBatch batch;
     app::end_slide_timer(context_.show(), *slide_timers_, shot, batch);
     if (!batch.empty()) send_slide_batch(context_.obs_control(), std::move(batch));
+}
+
+void app::TitleDesk::roll_slides_in_preview(const app::ShotId& shot) { slide_timers().preview_rolls.insert(shot); }
+
+bool app::TitleDesk::slides_rolling_in_preview(const app::ShotId& shot) const {
+    return slide_timers_ && slide_timers_->preview_rolls.contains(shot);
+}
+
+bool app::TitleDesk::waits_for_keys(const app::ShotId& show) const {
+    return slide_timers_ && app::waits_for_keys(*slide_timers_, show);
+}
+
+std::optional<std::size_t> app::TitleDesk::slide_for_keys(const app::ShotId& show) const {
+    if (!slide_timers_) return std::nullopt;
+    return app::slide_for_keys(*slide_timers_, show);
+}
+
+void app::TitleDesk::jump_to_slide(const app::ShotId& show, std::size_t slide) {
+    app::jump_to_slide(slide_timers(), show, slide);
+}
+
+void app::TitleDesk::take_over_slides(const app::ShotId& show) { app::take_over_slides(slide_timers(), show); }
+
+void app::TitleDesk::hand_back_slides(const app::ShotId& show, app::Clock::time_point now) {
+    app::hand_back_slides(slide_timers(), show, now);
 }

@@ -61,6 +61,20 @@ std::optional<std::string> keep_slide_show_draft(app::ShowModel& show) {
 
 }  // namespace
 
+void app::TitleDesk::open_slides_on_draft() {
+    auto& slides = titles().slides;
+    if (!slides.target || slides.target->kind != app::SlideTarget::Kind::Draft)
+        app::open_slides_editor(slides, context_.show(), app::SlideTarget::draft());
+}
+
+void app::TitleDesk::edit_slides(const show::SlideShow& working) {
+    if (titles_ && titles_->slides.target) titles_->slides.working = working;
+}
+
+void app::TitleDesk::close_slides_editor() {
+    if (titles_) titles_->slides = {};
+}
+
 void app::TitleDesk::open_slides_editor(std::size_t row, std::size_t shot) {
     app::open_slides_editor(titles().slides, context_.show(), app::SlideTarget::shot_at(row, shot));
     if (!titles().slides.target) return;

@@ -43,11 +43,7 @@ void app::TitleDesk::style_tab() {
     app::ui::StyleTabAsk ask;
     app::ui::style_tab_panel(draft, facts, ask);
 
-    if (ask.choose) {
-        draft.look.bg = show::BannerBg::Graphic;
-        draft.awaiting_picture = true;
-        hooks_->show_side_tab(app::SideTab::Library);
-    }
+    if (ask.choose) choose_style_picture(row, index);
     if (ask.cancel) {
         titles.style.reset();
         return;
@@ -60,4 +56,20 @@ void app::TitleDesk::style_tab() {
     hooks_->refresh_build_panel_copy(row, index);
     show.mark_changed();
     context_.set_status("The lower third has its new look.", false);
+}
+
+void app::TitleDesk::choose_style_picture(std::size_t row, std::size_t shot) {
+    auto& show = context_.show();
+    if (row >= show.layers.size() || shot >= show.layers[row].shots.size()) return;
+    auto& draft = app::draft_for(titles().style, show.layers[row].shots[shot]);
+    draft.look.bg = show::BannerBg::Graphic;
+    draft.awaiting_picture = true;
+    hooks_->show_side_tab(app::SideTab::Library);
+}
+
+bool app::TitleDesk::take_style_picture(const std::filesystem::path& picture) {
+    if (!titles_ || !titles_->style || !titles_->style->awaiting_picture) return false;
+    titles_->style->picture = picture.string();
+    titles_->style->awaiting_picture = false;
+    return true;
 }

@@ -42,6 +42,34 @@ app::TitleTabs& app::TitleDesk::titles() {
     return *titles_;
 }
 
+void app::TitleDesk::make_text_tab_compact() { titles().text.text_compact = true; }
+
+bool app::TitleDesk::type_words(const std::string& words, bool into_style) {
+    auto& titles = this->titles();
+    if (into_style && titles.style) titles.style->words = words;
+    else if (titles.text.target) titles.text.words = words;
+    else return false;
+    return true;
+}
+
+bool app::TitleDesk::choose_style(const show::TitleStyle& style, const std::optional<show::BannerLook>& look,
+                                  bool into_style) {
+    auto& titles = this->titles();
+    if (into_style && titles.style) {
+        titles.style->style = style;
+        if (look) titles.style->look = *look;
+    } else if (titles.text.target) {
+        titles.text.style = style;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void app::TitleDesk::close_draft_words() {
+    if (titles_ && titles_->text.target == app::TextTarget::Kind::Draft) app::close_text_tab(titles_->text, context_.show());
+}
+
 void app::TitleDesk::open_in_text_tab(const app::TextTarget& target) {
     const auto canvas = context_.show().obs().canvas_size();
     app::open_in_text_tab(titles().text, context_.show(), target, canvas.width, canvas.height);

@@ -12,8 +12,11 @@
 //     titles.text_tab();             // the side panel's Text tab
 //     titles.slide_shows_upkeep();   // every frame
 #include "app/app_state.h"
+#include "show_records/banner_look.h"
 #include "show_records/live/layers.h"
+#include "show_records/text_style.h"
 #include "app/onboarding/tour_anchors.h"
+#include "app/show/slide_keys.h"
 #include "web_services/ai_image.h"
 
 #include <chrono>
@@ -71,17 +74,22 @@ public:
     virtual StagingObsPort& staging_obs() = 0;
 };
 
-class TitleDesk {
+class TitleDesk final : public SlideKeys {
 public:
     TitleDesk(DeskContext& context, StagingDesk& staging, LibraryDesk& library, BulkMediaDesk& bulk_media,
               ShowFileDesk& show_files, MainWindowsDesk& main_windows, SettingsWindowDesk& settings_window,
               std::unique_ptr<TitleHooks> hooks);
-    ~TitleDesk();
+    ~TitleDesk() override;
 
     // The Text, Slides and Style tabs' state (made at first use); none while never used.
-    TitleTabs& titles();
-    TitleTabs* titles_if_made() { return titles_.get(); }
     const TitleTabs* titles_if_made() const { return titles_.get(); }
+    // The Text tab is drawn small, inside a shot's properties, until the side panel opens it.
+    void make_text_tab_compact();
+    // Words typed into the tab that shows them: the Style tab's draft, else the Text tab's copy;
+    // false when neither is open.
+    bool type_words(const std::string& words, bool into_style);
+    // A look chosen for the open Style draft or the Text tab's copy; false when neither is open.
+    bool choose_style(const show::TitleStyle& style, const std::optional<show::BannerLook>& look, bool into_style);
     // The Text tab's words field as last drawn.
     unsigned text_words_item() const { return text_words_item_; }
 
@@ -95,6 +103,17 @@ public:
     void slides_tab();
     void open_slides_editor(std::size_t row, std::size_t shot);
     void toggle_library_slide(const std::filesystem::path& path);
+    // The Slides editor on the shot draft, unless it is on it already; closed, whatever it was on.
+    void open_slides_on_draft();
+    void close_slides_editor();
+    // The slides, their loop and their end as the editor's working copy (an open editor only).
+    void edit_slides(const show::SlideShow& working);
+    // The draft's words leave the Text tab when the draft becomes another kind.
+    void close_draft_words();
+    // The Style tab waits for a picture from the Library for the lower third at (row, shot);
+    // the picture used next goes into its draft (false when the tab waits for none).
+    void choose_style_picture(std::size_t row, std::size_t shot);
+    bool take_style_picture(const std::filesystem::path& picture);
     // The slide show the Library's pictures go into: the one being edited, else the draft or the
     // selected shot when it is a slide show; the editor opened on it for them.
     std::optional<TextTarget> slide_show_target() const;
@@ -105,9 +124,17 @@ public:
     // Slide shows on air (slide_shows.cpp): each frame times the staged slide shows and sends
     // their slide changes; a timer ends when its shot leaves Preview's roll (a TAKE took it off):
     // its first slide goes back into OBS.
-    SlideTimers& slide_timers();
     void slide_shows_upkeep();
     void end_slide_timer(const ShotId& shot);
+    // A slide show staged in Preview rolls there from its first slide.
+    void roll_slides_in_preview(const ShotId& shot);
+    bool slides_rolling_in_preview(const ShotId& shot) const;
+    // The transport keys' reads and changes of the slide shows' timing.
+    bool waits_for_keys(const ShotId& show) const override;
+    std::optional<std::size_t> slide_for_keys(const ShotId& show) const override;
+    void jump_to_slide(const ShotId& show, std::size_t slide) override;
+    void take_over_slides(const ShotId& show) override;
+    void hand_back_slides(const ShotId& show, Clock::time_point now) override;
     // The Style tab (style_tab_desk.cpp).
     void style_tab();
     // The show's lower-third picture, "Guest lower third.png" in the show's media folder. A show
@@ -119,7 +146,6 @@ public:
     // Scrolling words (scroll_words_desk.cpp): a ScrollText shot's page written for the canvas
     // (none for other shots, or when it can't be written); a command for a shot's page, sent by
     // the next frame in order; whether OBS said it has no browser source (unknown: false).
-    ScrollWords& scroll_words();
     const ScrollWords* scroll_words_if_made() const { return scroll_words_.get(); }
     std::optional<std::string> scroll_page_for(const Shot& shot);
     // The pages of shots the show no longer holds (deleted, or of a show closed) go.
@@ -150,6 +176,10 @@ public:
     void point_recordings_to_show_folder();
 
 private:
+    TitleTabs& titles();
+    SlideTimers& slide_timers();
+    ScrollWords& scroll_words();
+
     DeskContext& context_;
     StagingDesk& staging_;
     LibraryDesk& library_;
