@@ -304,7 +304,8 @@ TEST(SceneAssignment, AProgramChangeWaitsForTheTransitionUnderWay) {
     auto converged = show.run(obs::converge_scene_assignment(*client, program, other));
     ASSERT_TRUE(converged) << converged.error().text();
     EXPECT_TRUE(*converged);
-    EXPECT_TRUE(transitions.wait_event("SceneTransitionStarted", 5s)) << "OBS never began the change back to " << program;
+    // The change back comes once the 6 s fade is over.
+    EXPECT_TRUE(transitions.wait_event("SceneTransitionStarted", 15s)) << "OBS never began the change back to " << program;
 
     show.run(obs::wait_for_transition_end(*client));
     inspect.call("SetCurrentSceneTransition", {{"transitionName", before["transitionName"]}});
