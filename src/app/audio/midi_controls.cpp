@@ -38,7 +38,7 @@ void midi_level(MidiLink& link, AudioDesk& audio, std::size_t bus, std::uint8_t 
 void midi_select(AudioDesk& audio, std::size_t slot) {
     if (slot >= fader_count || !audio.fader_slots[slot]) return;
     if (const auto place = audio.model().find_shot(audio.fader_slots[slot]->shot))
-        audio.model().selection = BuildSelection::of_shot(place->first, place->second);
+        audio.model().select_shot(place->first, place->second);
 }
 
 // The physical faders and knobs are wherever they were left: every slot and level is met again.
