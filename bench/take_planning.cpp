@@ -51,7 +51,7 @@ struct Show {
             group.order.push_back(part.part);
             group.parts.push_back(part);
         }
-        model.pinned_group = group.id;
+        model.pin_group(group.id);
         model.add_group(group);
         for (std::size_t r = 0; r < 40; ++r) {
             if (r % 2 == 0 || r < 5) model.put_in_preview(r, model.layers[r].shots[r % 3].id);

@@ -96,7 +96,7 @@ TEST(BuildEdits, LeavingBuildClosesThePipPictureAndTheFloatingRows) {
     BuildRig rig;
     rig.app->build().set_build_mode(true);
     rig.frame();
-    rig.show().selection = app::BuildSelection::of_shot(0, 0);
+    rig.show().select_shot(0, 0);
     rig.app->build().state.build_floats = true;
     rig.frame({"📐 Place it…"});
     ASSERT_TRUE(rig.app->picture_desk().picture_editors().pip.picture) << "the box editor is open in Build";
@@ -114,12 +114,12 @@ TEST(BuildEdits, OpeningAnotherCueInBuildDropsWhatTheEditorHoldsOpen) {
     ASSERT_EQ(rig.app->cues().build_cue(), rig.intro);
     app::ShotDraft draft;
     draft.shot = app::Shot::make("New", show::SourceType::Image, "");
-    rig.show().shot_draft = draft;
+    rig.show().start_draft(draft);
     rig.app->ptz_desk().open_ptz_editor(rig.shot(0, 0).id, 2);
 
     rig.app->cues().open_cue(rig.talk);
     EXPECT_EQ(rig.app->cues().build_cue(), rig.talk);
-    EXPECT_FALSE(rig.show().shot_draft) << "the unsaved new shot is dropped";
+    EXPECT_FALSE(rig.show().shot_draft()) << "the unsaved new shot is dropped";
     EXPECT_FALSE(rig.app->ptz_desk().camera_moves().editor) << "the preset edit ends";
 }
 
@@ -338,19 +338,19 @@ TEST(BuildEdits, ADraftOnAnEmptyRowOpensTheLayoutChooserForThatRow) {
     app::ShotDraft draft;
     draft.shot = app::Shot::make("", show::SourceType::Image, "");
     draft.row = empty_row;
-    rig.show().shot_draft = draft;
+    rig.show().start_draft(draft);
     rig.frame();
     ASSERT_TRUE(rig.ui.drawn.has("▦ Layout group…"));
     rig.frame({"▦ Layout group…"});
     rig.frame();
     EXPECT_TRUE(rig.app->build().state.group_chooser.open);
     EXPECT_EQ(rig.app->build().state.group_chooser.row, empty_row);
-    EXPECT_FALSE(rig.show().shot_draft);
+    EXPECT_FALSE(rig.show().shot_draft());
 
     // A row with shots takes shots only.
     rig.app->build().state.group_chooser.open = false;
     draft.row = 2;
-    rig.show().shot_draft = draft;
+    rig.show().start_draft(draft);
     rig.frame();
     EXPECT_FALSE(rig.ui.drawn.has("▦ Layout group…"));
 }

@@ -5,6 +5,7 @@
 #include "app/build/build_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/show_files/show_file_state.h"
+#include "app/show/edited_copies.h"
 #include "fakes.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ struct PrepRig : Rig {
         app::ShotDraft d;
         d.shot = app::Shot::make("", kind, "");
         d.kind_chosen = true;
-        show().shot_draft = d;
+        show().start_draft(d);
     }
 };
 
@@ -39,18 +40,18 @@ TEST(BuildPrep, ACompleteDraftJoinsTheShowOnceAndACameraDraftWaits) {
     rig.connect_now();  // before OBS is ready the set-up screen ends each frame
     rig.draft(show::SourceType::Video);
     rig.frame();
-    ASSERT_TRUE(rig.show().shot_draft) << "no file yet";
-    rig.show().shot_draft->shot.source_ref = "/clips/opening.mp4";
+    ASSERT_TRUE(rig.show().shot_draft()) << "no file yet";
+    app::edit_draft_copy(rig.show(), [](app::ShotDraft& draft) { draft.shot.source_ref = "/clips/opening.mp4"; });
     rig.frame();
-    EXPECT_FALSE(rig.show().shot_draft);
+    EXPECT_FALSE(rig.show().shot_draft());
     ASSERT_EQ(rig.show().layers[0].shots.size(), 3u);
     EXPECT_EQ(rig.show().layers[0].shots[2].source_ref, "/clips/opening.mp4");
 
     rig.draft(show::SourceType::Camera);
-    rig.show().shot_draft->shot.source_ref = "/dev/video0";
+    app::edit_draft_copy(rig.show(), [](app::ShotDraft& draft) { draft.shot.source_ref = "/dev/video0"; });
     rig.frame();
     rig.frame();
-    EXPECT_TRUE(rig.show().shot_draft) << "a camera is added with its Create button";
+    EXPECT_TRUE(rig.show().shot_draft()) << "a camera is added with its Create button";
     EXPECT_EQ(rig.show().layers[0].shots.size(), 3u);
 }
 

@@ -125,17 +125,17 @@ TEST(ConnectionSetup, AnEmptyFirstRowOpensItsNewShotAtTheFirstConnection) {
         ui.frame(*rig.app);
         rig.connect_now();
         ui.frame(*rig.app);
-        const auto& draft = rig.app->show().shot_draft;
+        const auto& draft = rig.app->show().shot_draft();
         EXPECT_EQ(draft.has_value(), c.opens) << c.what;
         if (draft && c.opens) {
             EXPECT_EQ(draft->row, 0u);
             EXPECT_TRUE(draft->shot.name.empty());
         }
         // Only the first connection of a run does it.
-        rig.app->show().shot_draft.reset();
+        rig.app->show().drop_draft();
         rig.connect_now();
         ui.frame(*rig.app);
-        EXPECT_FALSE(rig.app->show().shot_draft) << c.what;
+        EXPECT_FALSE(rig.app->show().shot_draft()) << c.what;
     }
 }
 

@@ -35,7 +35,7 @@ TEST(FeedsTabOnFakeObs, AMissingFeedStaysMarkedAndPickingItMakesNoInput) {
     EXPECT_EQ(lines, (std::vector<std::string>{"📷 Desk Camera | Other | — | listed",
                                                "📷 Cam 1's feed | — | Cam 1 · G1 | missing"}));
 
-    show.selection = app::BuildSelection::of_shot(0, 0);
+    show.select_shot(0, 0);
     EXPECT_FALSE(app.feeds_desk().use_feed("Cam 1's feed", "gone-cam"));
     EXPECT_TRUE(app_test::status_said(app, "Cam 1's feed isn't listed by OBS now: plug it in or choose another."));
     const auto inputs_for = [&](const std::string& device) {
@@ -50,7 +50,7 @@ TEST(FeedsTabOnFakeObs, AMissingFeedStaysMarkedAndPickingItMakesNoInput) {
     // A listed camera goes into the place (the list again: the App's own probe of this fake OBS
     // listed none meanwhile).
     app.feeds_desk().take_device_list(obs::InputRole::Camera, {{"Desk Camera", "desk"}});
-    show.selection = app::BuildSelection::of_shot(0, 0);
+    show.select_shot(0, 0);
     EXPECT_TRUE(app.feeds_desk().use_feed("Desk Camera", "desk"));
     EXPECT_EQ(show.layers[0].shots.at(0).source_ref, "desk");
 }

@@ -93,12 +93,12 @@ TEST(LiveGuestsLayer, GroupsOnItAreLeftOutOfNamedListsUnlessItIsABadgeRow) {
         staging.preview_row_groups = {{1, on_cameras.id}, {3, live.id}};
         staging.program_row_groups = {{2, second_row.id}};
         EXPECT_EQ(app::live_guests_groups_to_take_down(show, staging), (std::vector{second_row.id, live.id}));
-        show.pinned_group = live.id;
+        show.pin_group(live.id);
         EXPECT_EQ(app::live_guests_groups_to_take_down(show, staging), (std::vector{live.id, second_row.id}));
-        show.pinned_group = on_cameras.id;
+        show.pin_group(on_cameras.id);
         staging = {};
         EXPECT_TRUE(app::live_guests_groups_to_take_down(show, staging).empty());
-        show.pinned_group.reset();
+        show.unpin_group();
     }
     std::vector<app::CuePick> picks = {{app::CuePick::Kind::Group, live.id}, {app::CuePick::Kind::Shot, ab.id},
                                        {app::CuePick::Kind::Group, on_cameras.id}};

@@ -82,7 +82,7 @@ TEST(LibraryTab, ListsMeasuresUsesAndTrashesTheShowsMedia) {
     // A double-click on a file puts it into the selected shot.
     auto& show = rig.app->show();
     show.add_shot(0, app::Shot::make("old clip", show::SourceType::Video, (folder / "old-clip.mp4").string()));
-    show.selection = app::BuildSelection::of_shot(0, 0);
+    show.select_shot(0, 0);
     rig.app->picture_desk().show_side_tab(app::SideTab::Library);
     ui.frame(*rig.app, {"📚 Library"});
     ui.frame(*rig.app, {"double-click:intro"});
@@ -94,7 +94,7 @@ TEST(LibraryTab, ListsMeasuresUsesAndTrashesTheShowsMedia) {
     // A video shot lists only videos: with no shot selected every file is listed again.
     EXPECT_EQ(row_named(ui, "wide"), nullptr);
     ui.escape(*rig.app);  // Build's Preview lets its box, and so the shot, go
-    ASSERT_FALSE(show.selection.is_shot());
+    ASSERT_FALSE(show.selection().is_shot());
 
     // Ticked, asked, moved: the file and its .trashinfo are in the Trash.
     ui.frame(*rig.app, {"tick:wide"});
@@ -163,12 +163,12 @@ TEST(LibraryItemActions, ActionsWithNothingToWorkOnSaySoAndAFileForAGroupWaitsFo
     app::LayoutGroup group;
     group.name = "Panel";
     app.show().add_group(group);
-    app.show().pinned_group = group.id;
+    app.show().pin_group(group.id);
     app.library_desk().library_item_actions(AddAsPart{picture, media::MediaKind::Picture});
     EXPECT_FALSE(app.show().pending_pick());
-    ASSERT_TRUE(app.show().shot_draft);
-    EXPECT_EQ(app.show().shot_draft->shot.source_type, show::SourceType::Image);
-    EXPECT_EQ(app.show().shot_draft->shot.source_ref, picture.string());
+    ASSERT_TRUE(app.show().shot_draft());
+    EXPECT_EQ(app.show().shot_draft()->shot.source_type, show::SourceType::Image);
+    EXPECT_EQ(app.show().shot_draft()->shot.source_ref, picture.string());
 }
 
 TEST(LibraryTab, TheInUseCellNamesTheFirstCueThatShowsTheShotElseItsRow) {
@@ -257,7 +257,7 @@ TEST(TrimTab, EditOpensTheClipAndApplySetsOrCutsTheShot) {
     auto& show = app.show();
     app.build().set_build_mode(true);  // the Library's Edit, and the Trim tab, are Build's
     show.add_shot(0, app::Shot::make("Opener", show::SourceType::Video, clip.string()));
-    show.selection = app::BuildSelection::of_shot(0, 0);
+    show.select_shot(0, 0);
     app.library_desk().library_item_actions(library_table::action::Edit{clip, media::MediaKind::Video});
     EXPECT_EQ(app.picture_desk().side_tab(), app::SideTab::Trim);
     ASSERT_TRUE(test_support::eventually(
@@ -307,7 +307,7 @@ struct PictureCardRig {
         rig.app->build().set_build_mode(true);  // the Library's Edit, and the Prepare tab, are Build's
         auto& show = rig.app->show();
         show.add_shot(0, app::Shot::make("Card", show::SourceType::Image, picture.string()));
-        show.selection = app::BuildSelection::of_shot(0, 0);
+        show.select_shot(0, 0);
     }
 };
 
@@ -531,7 +531,7 @@ TEST(TrimTab, TrimOnAShotHeadsTheTabWithWhatItsInputShowsNow) {
     ui.frame(app, {"Build"});  // the shot's tool strip with "🎵 Trim" is Build's
 
     const auto trim_opener = [&]() -> std::optional<app::TrimHeader> {
-        show.selection = app::BuildSelection::of_shot(0, 0);
+        show.select_shot(0, 0);
         ui.frame(app);
         ui.frame(app);
         EXPECT_TRUE(ui.drawn.find("🎵 Trim", "button"));

@@ -53,7 +53,7 @@ struct PickRig {
     const app::Shot& shot(const app::ShotId& id) { return *show().shot_by_id(id); }
     void select(const app::ShotId& id) {
         const auto at = *show().find_shot(id);
-        show().selection = app::BuildSelection::of_shot(at.first, at.second);
+        show().select_shot(at.first, at.second);
     }
     // Frames with the Library shown until the named row is listed, then a click on it.
     void click(const std::string& name) {
@@ -98,7 +98,7 @@ TEST(LibraryPick, APictureClickedGoesIntoTheSelectedBandAndTheBandsSelectedWithI
     EXPECT_EQ(r.shot(bens).banner.bg, show::BannerBg::Graphic) << "a band given a picture shows it";
     EXPECT_EQ(r.shot(live).source_ref, r.file("other.png")) << "a band on Program is left alone";
     EXPECT_EQ(r.shot(loose).source_ref, r.file("other.png"));
-    EXPECT_EQ(r.show().selection, app::BuildSelection::of_shot(1, 0)) << "the selected band stays selected";
+    EXPECT_EQ(r.show().selection(), app::BuildSelection::of_shot(1, 0)) << "the selected band stays selected";
     EXPECT_EQ(r.app().status().history.back().text, "Ben's band now plays band");
     EXPECT_EQ(r.app().library_desk().media_library().tab.focused, r.folder / "band.png");
 
@@ -119,7 +119,7 @@ TEST(LibraryPick, APictureClickedForATitleBacksIt) {
     r.click("band");
     EXPECT_EQ(r.shot(backed).source_ref, r.file("band.png"));
     EXPECT_EQ(r.shot(backed).banner.bg, show::BannerBg::Graphic);
-    EXPECT_EQ(r.show().selection, app::BuildSelection::of_shot(0, 0)) << "the title stays selected";
+    EXPECT_EQ(r.show().selection(), app::BuildSelection::of_shot(0, 0)) << "the title stays selected";
     EXPECT_EQ(r.app().status().history.back().text, "Welcome backing now plays band");
 
     // A clip is no backing; a backing on Program is left alone.
@@ -188,7 +188,7 @@ TEST(LibraryPick, ADraftWithoutAFileTakesWhatItsTypeCanShow) {
         app::ShotDraft draft;
         draft.shot = app::Shot::make("", type, "");
         draft.kind_chosen = true;
-        r.show().shot_draft = draft;
+        r.show().start_draft(draft);
         r.clear_focus();
     };
     // A video draft lists videos only; every file is listed with "👁 Show all".
@@ -196,15 +196,15 @@ TEST(LibraryPick, ADraftWithoutAFileTakesWhatItsTypeCanShow) {
     // A video draft takes a picture and becomes a picture shot; the focus goes.
     start_draft(show::SourceType::Video);
     r.click("band");
-    EXPECT_EQ(r.show().shot_draft->shot.source_type, show::SourceType::Image);
-    EXPECT_EQ(r.show().shot_draft->shot.source_ref, r.file("band.png"));
+    EXPECT_EQ(r.show().shot_draft()->shot.source_type, show::SourceType::Image);
+    EXPECT_EQ(r.show().shot_draft()->shot.source_ref, r.file("band.png"));
     EXPECT_FALSE(r.app().library_desk().media_library().tab.focused);
 
     // A sound file is no video: the draft stays as it was.
     start_draft(show::SourceType::Video);
     r.click("tune");
-    EXPECT_EQ(r.show().shot_draft->shot.source_type, show::SourceType::Video);
-    EXPECT_EQ(r.show().shot_draft->shot.source_ref, "");
+    EXPECT_EQ(r.show().shot_draft()->shot.source_type, show::SourceType::Video);
+    EXPECT_EQ(r.show().shot_draft()->shot.source_ref, "");
     EXPECT_EQ(r.app().library_desk().media_library().tab.focused, r.folder / "tune.wav");
 }
 

@@ -123,7 +123,7 @@ TEST(MediaReportsOnFakeObs, TheScreenCaptureDraftAsksForDisplaysOncePerOpening) 
         app::ShotDraft draft;
         draft.shot = app::Shot::make("Screen", show::SourceType::ScreenCapture, "");
         draft.kind_chosen = true;
-        app.show().shot_draft = draft;
+        app.show().start_draft(draft);
     };
     open_draft();
     ASSERT_TRUE(rig.ui.frames_until(app, [&] { return app.obs_connection_desk().obs_facts().capture_displays.has_value(); },
@@ -133,7 +133,7 @@ TEST(MediaReportsOnFakeObs, TheScreenCaptureDraftAsksForDisplaysOncePerOpening) 
     ASSERT_EQ(app.obs_connection_desk().obs_facts().capture_displays->size(), 1u);
     EXPECT_EQ(app.obs_connection_desk().obs_facts().capture_displays->front().name, "Screen 0");
 
-    app.show().shot_draft.reset();
+    app.show().drop_draft();
     rig.frame();
     open_draft();
     rig.frame();

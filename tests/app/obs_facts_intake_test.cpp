@@ -169,7 +169,7 @@ TEST(CameraMics, TheSettingsPairingsReachTheShowAndPairNewCameraShots) {
         draft.shot = camera_shot(c.device, std::nullopt);
         draft.shot.name = c.name;
         draft.row = 0;
-        show.shot_draft = draft;
+        show.start_draft(draft);
         show.commit_draft_shot();
         EXPECT_EQ(show.layers[0].shots.back().mic_device, c.expected);
     }

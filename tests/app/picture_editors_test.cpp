@@ -23,7 +23,7 @@ TEST(PictureEditors, TheSelectedShotsPropertiesAndItsPipTab) {
     auto shot = app::Shot::make("Clip", show::SourceType::Video, "/media/clip.mp4");
     shot.placement = show::Placement::Custom{0.1f, 0.1f, 0.4f, 0.4f};
     show.add_shot(0, shot);
-    show.selection = app::BuildSelection::of_shot(0, 0);
+    show.select_shot(0, 0);
     ui.frame(*rig.app);
     const auto* look = ui.drawn.find("📐 Look", "button");
     ASSERT_NE(look, nullptr);

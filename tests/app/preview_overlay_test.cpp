@@ -28,7 +28,7 @@ TEST(PreviewOverlay, BuildsSelectionBringsItsBoxUpAndEscapeDropsIt) {
     });
     rig.app->build().set_build_mode(true);
     ui.frame(*rig.app);
-    show.selection = app::BuildSelection::of_shot(0, 0);
+    show.select_shot(0, 0);
     ui.frame(*rig.app);
     ui.frame(*rig.app);
     const auto& picture = rig.app->picture_desk().picture_editors().pip.picture;
@@ -37,7 +37,7 @@ TEST(PreviewOverlay, BuildsSelectionBringsItsBoxUpAndEscapeDropsIt) {
     EXPECT_EQ(picture->selected_item()->shot_id, show.layers[0].shots[0].id);
 
     ui.escape(*rig.app);
-    EXPECT_FALSE(show.selection.is_shot());
+    EXPECT_FALSE(show.selection().is_shot());
     EXPECT_FALSE(rig.app->picture_desk().picture_editors().pip.picture);
 }
 

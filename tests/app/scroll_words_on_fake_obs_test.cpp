@@ -50,7 +50,7 @@ struct ScrollRig {
         app.build().set_build_mode(true);
         lyrics.title_style.font_size = 60;
         app::edit_layer_copy(app.show(), 0, [&](app::Layer& layer_copy) { layer_copy.shots = {lyrics, credits}; });
-        app.show().selection = app::BuildSelection::of_shot(0, 0);
+        app.show().select_shot(0, 0);
         for (int i = 0; i < 3; ++i) rig.frame();
     }
 };
@@ -143,7 +143,7 @@ TEST(ScrollWordsOnFakeObs, DraftsOfPagesThatCantShowStayDraftsWithTheirWords) {
         app::ShotDraft draft;
         draft.shot = app::Shot::make("", c.kind, c.ref);
         draft.kind_chosen = true;
-        app.show().shot_draft = std::move(draft);
+        app.show().start_draft(std::move(draft));
         for (int i = 0; i < 3; ++i) {
             no_pages();
             s.rig.frame();
@@ -152,11 +152,11 @@ TEST(ScrollWordsOnFakeObs, DraftsOfPagesThatCantShowStayDraftsWithTheirWords) {
         no_pages();
         if (c.kind == show::SourceType::BrowserSource) app.show().commit_draft_shot();
         s.rig.frame();
-        ASSERT_TRUE(app.show().shot_draft) << c.ref;
-        EXPECT_EQ(app.show().shot_draft->shot.source_ref, c.ref) << "the words are kept";
+        ASSERT_TRUE(app.show().shot_draft()) << c.ref;
+        EXPECT_EQ(app.show().shot_draft()->shot.source_ref, c.ref) << "the words are kept";
         EXPECT_EQ(app.show().layers[0].shots.size(), 2u) << c.ref;
         EXPECT_TRUE(app_test::status_said(app, c.said, true)) << c.said;
-        app.show().shot_draft.reset();
+        app.show().drop_draft();
     }
     EXPECT_EQ(shots_created(), created_before);
 }
@@ -260,7 +260,7 @@ TEST(ScrollWordsOnFakeObs, AnUnnamedShotIsNamedInStatusesAsItsTileDoesAndItsInpu
     app::ShotDraft words;
     words.shot = app::Shot::make("", show::SourceType::ScrollText, "Closing words");
     words.kind_chosen = true;
-    app.show().shot_draft = std::move(words);
+    app.show().start_draft(std::move(words));
     ASSERT_TRUE(s.rig.ui.frames_until(app, [&] { return said("create shot '").has_value(); }, std::chrono::seconds(10)));
     EXPECT_NE(said("create shot '")->find("create shot 'Closing words': "), std::string::npos) << *said("create shot '");
 
@@ -272,7 +272,7 @@ TEST(ScrollWordsOnFakeObs, AnUnnamedShotIsNamedInStatusesAsItsTileDoesAndItsInpu
     app::ShotDraft page;
     page.shot = app::Shot::make("", show::SourceType::BrowserSource, "http://127.0.0.1:9/scores");
     page.kind_chosen = true;
-    app.show().shot_draft = std::move(page);
+    app.show().start_draft(std::move(page));
     app.show().commit_draft_shot();
     ASSERT_EQ(app.show().layers[0].shots.size(), 4u);
     const auto made = app.show().layers[0].shots[3];

@@ -418,7 +418,7 @@ TEST(ShowFilesOnTheApp, SavingAndOpeningKeepTheAnswerWithTheTextTheyMade) {
     auto& app = *rig.app;
     auto kept_answer = [&] {
         const auto& f = app.show_file_desk().show_file();
-        const app::ContentSources now{app.show(), app.show().guest_layout.current,
+        const app::ContentSources now{app.show(), app.show().guest_layout().current,
                                       app.going_live_desk().going_live().show_destinations, f.portrait_background,
                                       app.show_file_desk().show_media_folder()};
         return f.content_check.kept_answer(now, f.content_snapshot.generation());

@@ -34,7 +34,7 @@ TEST(SideDockFrame, ShowHoldsOnePaneAndBuildTheCuePanelBesideTheLibrary) {
     // A selected shot in Show's narrow dock: its properties take the one pane.
     auto& show = rig.app->show();
     show.add_shot(0, app::Shot::make("Clip", show::SourceType::Video, "/media/clip.mp4"));
-    show.selection = app::BuildSelection::of_shot(0, 0);
+    show.select_shot(0, 0);
     ui.frame(*rig.app);
     EXPECT_EQ(panes(ui.drawn), (std::vector<std::string>{"properties"}));
     EXPECT_TRUE(ui.drawn.has("[⚙ Properties]"));

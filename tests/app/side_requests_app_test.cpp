@@ -39,7 +39,7 @@ struct SideRig : Rig {
         run_staging_obs();
     }
     void select(std::size_t i) {
-        show().selection = app::BuildSelection::of_shot(0, i);
+        show().select_shot(0, i);
         frame();
         frame();
     }

@@ -94,7 +94,7 @@ TEST(SideTabAfterPick, ABoxFilledByAPendingPickTurnsShowBackToItsBuildTab) {
     OwnServicesRig r;
     r.set_scene(true, SideTab::Feeds, false);
     const auto box = r.add_box("Left");
-    r.show().selection = app::BuildSelection::of_shot(0, box);
+    r.show().select_shot(0, box);
     r.app().library_desk().library_item_actions(library_table::action::Use{r.folder / "band.png"});
     EXPECT_EQ(r.app().status().history.back().text, "Left now shows band.");
     EXPECT_EQ(r.tab(), SideTab::Feeds);

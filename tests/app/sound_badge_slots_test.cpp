@@ -50,18 +50,18 @@ TEST(SoundAndBadgeSlots, AddingToAFullSoundOrBadgeRowTakesAnEmptyOneOrANewOneUpT
         model.services().add_sound_or_badge_slot(1);
         if (c.refusal) {
             EXPECT_TRUE(status_said(*rig.app, *c.refusal, false)) << c.what;
-            EXPECT_FALSE(model.shot_draft) << c.what;
+            EXPECT_FALSE(model.shot_draft()) << c.what;
             EXPECT_EQ(model.layers.size(), before) << c.what;
             continue;
         }
-        ASSERT_TRUE(model.shot_draft) << c.what;
-        const auto taken = model.shot_draft->row;
+        ASSERT_TRUE(model.shot_draft()) << c.what;
+        const auto taken = model.shot_draft()->row;
         EXPECT_EQ(taken, c.one_empty ? before - 1 : before) << c.what;
         EXPECT_EQ(model.layers.size(), c.one_empty ? before : before + 1) << c.what;
         EXPECT_TRUE(model.layers[taken].shots.empty()) << c.what;
         EXPECT_EQ(c.badge ? model.layers[taken].badge : model.layers[taken].audio, true) << c.what;
         EXPECT_FALSE(rig.app->audio_desk().global_filters_open()) << c.what;
-        const auto& shot = model.shot_draft->shot;
+        const auto& shot = model.shot_draft()->shot;
         if (c.badge) {
             EXPECT_EQ(shot.source_type, show::SourceType::Image);
             EXPECT_EQ(shot.placement, show::Placement(show::Placement::Corner{show::Corner::TopRight, 0.15f, {20.0f, 20.0f}}));

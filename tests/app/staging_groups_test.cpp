@@ -50,12 +50,12 @@ struct GroupRig : Rig {
 TEST(StagingGroups, TheModelsGroupStagingGoesToTheDesk) {
     GroupRig rig;
     auto& show = rig.app->show();
-    EXPECT_FALSE(show.group_or_cue_staged);
+    EXPECT_FALSE(show.group_or_cue_staged());
 
     show.services().stage_layout_group(rig.panel);
     rig.frame();
-    EXPECT_EQ(show.pinned_group, rig.panel);
-    EXPECT_TRUE(show.group_or_cue_staged);
+    EXPECT_EQ(show.pinned_group(), rig.panel);
+    EXPECT_TRUE(show.group_or_cue_staged());
     EXPECT_EQ(show.preview().rows, (std::vector<app::StagingSlot>{rig.id(0, 0), rig.id(1, 0), std::nullopt}));
     const auto preview_side = !rig.staging_obs->program_b;
     EXPECT_EQ(rig.staging_obs->shown(preview_side),
@@ -80,7 +80,7 @@ TEST(StagingGroups, EmptyingTheGroupsRowDetachesItAndNotesTheShotsItLetGo) {
     EXPECT_TRUE(show.released_shots().contains(guest));
     rig.frame();
     EXPECT_TRUE(show.layout_groups.empty());
-    EXPECT_FALSE(show.pinned_group);
+    EXPECT_FALSE(show.pinned_group());
     EXPECT_FALSE(show.preview().rows[1]) << "the guest leaves Preview with the group";
     EXPECT_TRUE(rig.staging_obs->shown(!rig.staging_obs->program_b).empty());
     // The frame deals with the note: the operator's own guest shot stays in the show.

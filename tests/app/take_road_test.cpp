@@ -89,7 +89,7 @@ TEST(TakeRoad, UnfilledPlaceholdersOpenThePromptAndASecondPressGoesOn) {
     part.shot = rig.id(0, 0);
     group.parts.push_back(part);
     group.order.push_back(part.part);
-    show.pinned_group = group.id;
+    show.pin_group(group.id);
     show.add_group(group);
     rig.app->staging().stage_shot(0, 0);
     rig.app->staging().stage_shot(1, 1);

@@ -35,7 +35,7 @@ TEST(TitleTabsInTheApp, ATextFileOpensTheTextTabAndTheSlidesAndStyleTabsTakeTheL
     test_support::write_file(notes, "Welcome\nto the show\n");
 
     const auto title = add_titles_shot(app, "Title 1", show::SourceType::Title, "Old");
-    app.show().selection = app::BuildSelection::of_shot(0, title);
+    app.show().select_shot(0, title);
     app.library_desk().library_item_actions(Use{notes});
     EXPECT_EQ(app.status().history.back().text,
               "The words of \"run sheet notes\" are in the Text tab. Apply puts them on the shot.");
@@ -57,7 +57,7 @@ TEST(TitleTabsInTheApp, ATextFileOpensTheTextTabAndTheSlidesAndStyleTabsTakeTheL
 
     // "Choose…" in the Style tab: the next picture used goes into the draft, not the shot.
     const auto band = add_titles_shot(app, "Name", show::SourceType::LowerThird, "/p/band.png");
-    app.show().selection = app::BuildSelection::of_shot(0, band);
+    app.show().select_shot(0, band);
     app.title_desk().choose_style_picture(0, band);
     EXPECT_EQ(app.picture_desk().side_tab(), app::SideTab::Library);
     app.library_desk().library_item_actions(Use{"/p/backing.png"});
@@ -76,7 +76,7 @@ TEST(TitleTabsInTheApp, ATitlesPropertiesHoldTheCompactTextTabWhichAppliesByItse
     auto& app = *rig.app;
     const auto title = add_titles_shot(app, "Title 1", show::SourceType::Title, "Old");
     app.build().set_build_mode(true);  // a cue's Build
-    app.show().selection = app::BuildSelection::of_shot(0, title);
+    app.show().select_shot(0, title);
     ui.frame(app);
     ui.frame(app);
     ASSERT_TRUE(ui.drawn.find("text_words", "field")) << "the compact Text tab in the shot's properties";

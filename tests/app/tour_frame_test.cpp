@@ -303,8 +303,8 @@ TEST(TourFrame, TheTallyCountsWhatTheOperatorAddsWhereItIsAdded) {
         {"an empty group", [&] { app::make_empty_group(rig.app->build(), plain); }, {1, 0, 0, 0, 0}},
         {"a title drafted and committed",
          [&] {
-             show.shot_draft = app::ShotDraft{.shot = app::Shot::make("Welcome", show::SourceType::Title, "Welcome"),
-                                              .row = plain};
+             show.start_draft(app::ShotDraft{.shot = app::Shot::make("Welcome", show::SourceType::Title, "Welcome"),
+                                             .row = plain});
              show.commit_draft_shot();
          },
          {0, 1, 1, 0, 0}},
@@ -436,7 +436,7 @@ TEST(TourFrame, BuildsEmptyPropertiesHintFollowsATourOnItsOldScreens) {
     Rig rig;
     connect(ui, rig);
     rig.app->build().set_build_mode(true);
-    rig.app->show().selection = app::BuildSelection{};
+    rig.app->show().clear_selection();
     ui.frame(*rig.app);
     ui.frame(*rig.app);
     EXPECT_TRUE(ui.drawn.has("Click a part of the cue, or start its picture with a layout."));

@@ -130,7 +130,7 @@ protected:
         draft.shot = std::move(shot);
         draft.shot.placement = show::Placement::Custom{0.0f, 0.0f, 0.5f, 0.5f};
         draft.row = 0;
-        show().shot_draft = draft;
+        show().start_draft(draft);
         show().commit_draft_shot();
         const auto id = *show().shot_id_at(0, show().layers[0].shots.size() - 1);
         EXPECT_TRUE(frames_until([&] { return show().shot_by_id(id) && show().shot_by_id(id)->item_a; }))

@@ -50,7 +50,7 @@ protected:
         frame({"Full screen"});
         ASSERT_TRUE(frames_until([&] { return ui.drawn.has("In Main:"); })) << "the box's list opens by itself";
         frame({kind});
-        ASSERT_TRUE(frames_until([&] { return show().shot_draft.has_value(); })) << kind << " is drafted in the box";
+        ASSERT_TRUE(frames_until([&] { return show().shot_draft().has_value(); })) << kind << " is drafted in the box";
         frame();
     }
     // A click of the pointer at the middle of a place the App noted.
@@ -67,8 +67,8 @@ protected:
     }
     // The selected shot of that kind, once OBS has made it.
     const app::Shot* made_shot(show::SourceType kind) {
-        const auto& sel = show().selection;
-        if (show().shot_draft || !sel.is_shot() || sel.row >= show().layers.size() ||
+        const auto& sel = show().selection();
+        if (show().shot_draft() || !sel.is_shot() || sel.row >= show().layers.size() ||
             sel.shot >= show().layers[sel.row].shots.size())
             return nullptr;
         const auto& shot = show().layers[sel.row].shots[sel.shot];
@@ -83,7 +83,7 @@ protected:
         ASSERT_TRUE(frames_until([&] { return ui.drawn.find(name, "row") != nullptr; })) << "the Library lists " << name;
     }
     void nothing_picked() {
-        show().selection = {};
+        show().clear_selection();
         (void)app->library_desk().media_library().tab.sync_selection(std::nullopt);
         frame();
         frame();
@@ -105,13 +105,13 @@ TEST_F(BuildRoad, ATitlesWordsAreTypedInItsPropertiesAndReachOBSsTextInput) {
     for (const char c : std::string("Opening night")) {
         ImGui::GetIO().AddInputCharacter(static_cast<unsigned>(c));
         frame();
-        ASSERT_TRUE(show().shot_draft) << "made while its words were typed, at '" << c << "'";
+        ASSERT_TRUE(show().shot_draft()) << "made while its words were typed, at '" << c << "'";
     }
-    EXPECT_EQ(show().shot_draft->shot.source_ref, "Opening night");
+    EXPECT_EQ(show().shot_draft()->shot.source_ref, "Opening night");
     ASSERT_TRUE(ui.drawn.find("✅ Create Shot", "button")->enabled);
 
     click("create_shot");
-    EXPECT_FALSE(show().shot_draft);
+    EXPECT_FALSE(show().shot_draft());
     ASSERT_TRUE(frames_until([&] { return made_shot(K::Title) != nullptr; })) << "OBS made the title";
     const auto input = made_shot(K::Title)->input_name;
     EXPECT_EQ(made_shot(K::Title)->source_ref, "Opening night");
@@ -134,11 +134,11 @@ TEST_F(BuildRoad, InShowATitlesEditTextOpensTheStripsTextTab) {
     frame();
     ui.drawn.type["text_words"] = "Welcome";
     ASSERT_TRUE(frames_until([&] { return made_shot(K::Title) != nullptr; })) << "made once its words are in";
-    const auto sel = show().selection;
+    const auto sel = show().selection();
     const auto input = made_shot(K::Title)->input_name;
     app->build().set_build_mode(false);
     frame();
-    show().selection = sel;
+    show().restore_selection(sel);
     frame({"⚙ Properties"});
     frame();
     EXPECT_TRUE(ui.drawn.has("Welcome")) << "its words' preview";
@@ -164,7 +164,7 @@ TEST_F(BuildRoad, TickedPicturesBecomeTheSlidesOfASlideShowThatRunsInOBS) {
     EXPECT_TRUE(ui.drawn.has("🗑 Delete Selected (4)"));
     frame({"✚ Add 4 ticked to the slideshow"});
     frame();
-    EXPECT_EQ(slide_names(show().shot_draft->shot.slideshow),
+    EXPECT_EQ(slide_names(show().shot_draft()->shot.slideshow),
               (std::vector<std::string>{"slide-a", "slide-b", "slide-c", "slide-d"}));
     EXPECT_TRUE(ui.drawn.has("4 slides, 20s a pass, looping"));
     EXPECT_TRUE(ui.drawn.has("🗑 Delete Selected (0)")) << "the ticks went into the slide show";
@@ -176,17 +176,17 @@ TEST_F(BuildRoad, TickedPicturesBecomeTheSlidesOfASlideShowThatRunsInOBS) {
     EXPECT_FALSE(ui.drawn.find("Replace Slides", "button")) << "a slide show's pictures are its slides";
     frame({"✔ Slide 2: take it out"});
     frame();
-    EXPECT_EQ(slide_names(show().shot_draft->shot.slideshow), (std::vector<std::string>{"slide-a", "slide-c", "slide-d"}));
+    EXPECT_EQ(slide_names(show().shot_draft()->shot.slideshow), (std::vector<std::string>{"slide-a", "slide-c", "slide-d"}));
     ASSERT_TRUE(ui.drawn.has("✚ Add to slideshow"));
     frame({"✚ Add to slideshow"});
     frame();
     const std::vector<std::string> four{"slide-a", "slide-c", "slide-d", "slide-b"};
-    EXPECT_EQ(slide_names(show().shot_draft->shot.slideshow), four);
+    EXPECT_EQ(slide_names(show().shot_draft()->shot.slideshow), four);
 
     nothing_picked();
     ASSERT_TRUE(ui.drawn.find("✅ Create Shot", "button")->enabled);
     frame({"✅ Create Shot"});
-    EXPECT_FALSE(show().shot_draft);
+    EXPECT_FALSE(show().shot_draft());
     ASSERT_TRUE(frames_until([&] { return made_shot(K::SlideShow) != nullptr; })) << "OBS made the slide show";
     EXPECT_EQ(slide_names(made_shot(K::SlideShow)->slideshow), four);
     EXPECT_FALSE(app->title_desk().titles_if_made()->slides.target) << "the editor closes with its draft";
@@ -207,9 +207,9 @@ TEST_F(BuildRoad, APictureDoubleClickedForASlideShowIsASlideAndEditSlidesShowsTh
     library_lists("slide-c");
     frame({"double-click:slide-c"});
     frame();
-    ASSERT_TRUE(show().shot_draft) << "the draft stays a slide show";
-    EXPECT_EQ(show().shot_draft->shot.source_type, show::SourceType::SlideShow);
-    EXPECT_EQ(slide_names(show().shot_draft->shot.slideshow), std::vector<std::string>{"slide-c"});
+    ASSERT_TRUE(show().shot_draft()) << "the draft stays a slide show";
+    EXPECT_EQ(show().shot_draft()->shot.source_type, show::SourceType::SlideShow);
+    EXPECT_EQ(slide_names(show().shot_draft()->shot.slideshow), std::vector<std::string>{"slide-c"});
     EXPECT_TRUE(ui.drawn.has("✔ Slide 1: take it out")) << "the picked picture, in the slide show";
 
     nothing_picked();
@@ -229,15 +229,15 @@ TEST_F(BuildRoad, DoneKeepsAnUnnamedSlideShowOnItsPartUnderAName) {
     frame();
     frame({"✚ Add 4 ticked to the slideshow"});
     frame();
-    ASSERT_EQ(show().shot_draft->shot.slideshow.slides.size(), 4u);
-    ASSERT_TRUE(show().shot_draft->shot.slideshow.name.empty());
+    ASSERT_EQ(show().shot_draft()->shot.slideshow.slides.size(), 4u);
+    ASSERT_TRUE(show().shot_draft()->shot.slideshow.name.empty());
     nothing_picked();
     frame({"🖼 Edit slides…"});
     frame();
     ASSERT_TRUE(ui.drawn.find("✔ Done", "button")) << "the Slides tab edits the part's list as it goes";
     frame({"✔ Done"});
     frame();
-    EXPECT_FALSE(show().shot_draft);
+    EXPECT_FALSE(show().shot_draft());
     EXPECT_EQ(app->picture_desk().side_tab(), app::SideTab::Library);
     EXPECT_TRUE(std::any_of(app->status().history.begin(), app->status().history.end(), [](const auto& said) {
         return said.text == "Slide show \"Slideshow 1\" is on its part: 4 slides.";
@@ -253,13 +253,13 @@ TEST_F(BuildRoad, ADroppedDraftLeavesTheBoxWithItsContentList) {
     box_of("Title");
     frame({"Cancel"});
     frame();
-    ASSERT_FALSE(show().shot_draft);
+    ASSERT_FALSE(show().shot_draft());
     std::optional<std::pair<std::size_t, std::size_t>> box;
     for (std::size_t r = 0; r < show().layers.size(); ++r)
         for (std::size_t i = 0; i < show().layers[r].shots.size(); ++i)
             if (show().layers[r].shots[i].box_label) box = {r, i};
     ASSERT_TRUE(box) << "the box is still there";
-    show().selection = app::BuildSelection::of_shot(box->first, box->second);
+    show().select_shot(box->first, box->second);
     frame();
     frame();
     EXPECT_TRUE(ui.drawn.find("box_content", "combo")) << "what the box is for, chosen in its header";

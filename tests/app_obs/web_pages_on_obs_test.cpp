@@ -51,7 +51,7 @@ protected:
         app::ShotDraft draft;
         draft.shot = app::Shot::make("Page", show::SourceType::BrowserSource, address);
         draft.row = 0;
-        show().shot_draft = draft;
+        show().start_draft(draft);
         show().commit_draft_shot();
         return show().layers[0].shots.size() - 1;
     }
@@ -72,7 +72,7 @@ TEST_F(WebPagesOnObs, AWebPageOfAnotherComputerIsRefusedAsRootWithItsReason) {
     EXPECT_FALSE(shot.item_a);
     EXPECT_FALSE(input_listed(*inspect, shot.input_name));
 
-    show().selection = app::BuildSelection::of_shot(0, index);
+    show().select_shot(0, index);
     frame();
     frame();
     EXPECT_TRUE(ui.drawn.has("OBS didn't make this shot: " + *shot.obs_refusal + "."));
@@ -97,7 +97,7 @@ TEST_F(WebPagesOnObs, AWebPageOnThisComputerIsMadeAsACaptureOfItsOwnDisplay) {
     EXPECT_EQ(settings["inputKind"], "xshm_input");
     EXPECT_EQ(settings["inputSettings"]["advanced"], true);
     EXPECT_EQ(obs->handle()->hosted_pages()->host->process_ids().size(), 1u);
-    show().selection = app::BuildSelection::of_shot(0, index);
+    show().select_shot(0, index);
     frame();
     frame();
     EXPECT_FALSE(ui.drawn.has("OBS didn't make this shot: this OBS has no browser source."));

@@ -138,7 +138,7 @@ inline app::ShotId add_colour_shot(App& app, const std::string& name, std::array
     draft.shot.solid_color = {rgb[0], rgb[1], rgb[2]};
     draft.shot.placement = show::Placement::Custom{0.0f, 0.0f, 1.0f, 1.0f};
     draft.row = row;
-    show.shot_draft = draft;
+    show.start_draft(draft);
     show.commit_draft_shot();
     return *show.shot_id_at(row, show.layers[row].shots.size() - 1);
 }

@@ -139,7 +139,7 @@ struct AppOnPrivateObs {
         draft.shot.image_mode = show::ImageMode::SolidColor;
         draft.shot.solid_color = colour;
         draft.row = 0;
-        model.shot_draft = draft;
+        model.start_draft(draft);
         model.commit_draft_shot();
         return model.layers[0].shots.size() - 1;
     }

@@ -143,7 +143,7 @@ TEST_F(CueBuildPanel, NothingSelectedShowsItsHintAndTheIllustrationWhereItFits) 
 TEST_F(CueBuildPanel, ASelectionPastItsRowsShotsIsClearedAndEditsAreNoticed) {
     plain_rows(1);
     add(0, "Logo");
-    model.selection = app::BuildSelection::of_shot(0, 0);
+    model.select_shot(0, 0);
     frame_at(500);
     EXPECT_EQ(reports.face, app::ui::CueBuildFace::Shot);
     EXPECT_FALSE(state.edited);
@@ -152,9 +152,9 @@ TEST_F(CueBuildPanel, ASelectionPastItsRowsShotsIsClearedAndEditsAreNoticed) {
     });
     frame_at(500);
     EXPECT_TRUE(state.edited) << "a NaN always counts as changed";
-    model.selection = app::BuildSelection::of_shot(0, 4);
+    model.select_shot(0, 4);
     frame_at(500);
-    EXPECT_FALSE(model.selection.is_shot());
+    EXPECT_FALSE(model.selection().is_shot());
     frame_at(500);
     EXPECT_EQ(reports.face, app::ui::CueBuildFace::Empty);
 }
@@ -163,7 +163,7 @@ TEST_F(CueBuildPanel, ASelectionPastItsRowsShotsIsClearedAndEditsAreNoticed) {
 TEST_F(CueBuildPanel, TheShotFacesGroupRowSetsItsLayersGroup) {
     plain_rows(1);
     add(0, "Logo");
-    model.selection = app::BuildSelection::of_shot(0, 0);
+    model.select_shot(0, 0);
     auto typed = [&](const std::string& text) {
         app_test::Headless context;
         PanelRunner runner{400, 500, std::nullopt, false};
@@ -207,15 +207,15 @@ TEST_F(CueBuildPanel, TheTrimChipSaysWhyItsFileCannotBeTrimmed) {
     for (const auto& c : cases) {
         auto shot = app::Shot::make("Clip", c.kind, c.file);
         shot.audio_capture_mode = show::AudioCaptureMode::File;
-        model.shot_draft.reset();
-        model.selection = {};
+        model.drop_draft();
+        model.clear_selection();
         if (c.draft) {
-            model.shot_draft = app::ShotDraft{.shot = shot, .row = 0, .kind_chosen = true};
+            model.start_draft(app::ShotDraft{.shot = shot, .row = 0, .kind_chosen = true});
         } else {
             model.set_layers({});
             plain_rows(1);
             model.add_shot(0, shot);
-            model.selection = app::BuildSelection::of_shot(0, 0);
+            model.select_shot(0, 0);
         }
         asked.clear();
         reports = {};
@@ -239,13 +239,13 @@ TEST_F(CueBuildPanel, TheChoosersTargetIsTheDraftElseTheSelectedShot) {
     plain_rows(1);
     add(0, "Logo");
     EXPECT_EQ(app::ui::chooser_target_name(model), std::nullopt);
-    model.selection = app::BuildSelection::of_shot(0, 0);
+    model.select_shot(0, 0);
     EXPECT_EQ(app::ui::chooser_target_name(model), std::optional<std::string>("Logo"));
-    model.selection = app::BuildSelection::of_shot(0, 3);
+    model.select_shot(0, 3);
     EXPECT_EQ(app::ui::chooser_target_name(model), std::nullopt);
-    model.shot_draft = app::ShotDraft{.shot = app::Shot::make("", show::SourceType::Image, ""), .row = 0};
+    model.start_draft(app::ShotDraft{.shot = app::Shot::make("", show::SourceType::Image, ""), .row = 0});
     EXPECT_EQ(app::ui::chooser_target_name(model), std::optional<std::string>("the new part"));
-    model.shot_draft->shot.name = "Map";
+    app::edit_draft_copy(model, [](app::ShotDraft& draft) { draft.shot.name = "Map"; });
     EXPECT_EQ(app::ui::chooser_target_name(model), std::optional<std::string>("Map"));
 }
 
@@ -263,8 +263,8 @@ TEST_F(CueBuildPanel, AShotDraftTakesItsPresetKindAndThenASolidColor) {
         drawn.press = {"▶ A shot"};
         runner.frame([&] { app::ui::group_chooser_window(build); }, drawn);
     }
-    ASSERT_TRUE(model.shot_draft);
-    ASSERT_FALSE(model.shot_draft->kind_chosen);
+    ASSERT_TRUE(model.shot_draft());
+    ASSERT_FALSE(model.shot_draft()->kind_chosen);
     auto frame = [&](std::set<std::string> press, std::map<std::string, float> enter = {}) {
         app_test::Headless context;
         PanelRunner runner{400, 600, std::nullopt, false};
@@ -276,17 +276,17 @@ TEST_F(CueBuildPanel, AShotDraftTakesItsPresetKindAndThenASolidColor) {
     };
     auto drawn = frame({"Solid color"});
     EXPECT_FALSE(drawn.find("Solid color")->enabled) << "no kind chosen yet";
-    EXPECT_EQ(model.shot_draft->shot.image_mode, show::ImageMode::File);
+    EXPECT_EQ(model.shot_draft()->shot.image_mode, show::ImageMode::File);
     ASSERT_TRUE(drawn.find(kind_combo));
     EXPECT_EQ(drawn.find(kind_combo)->value, "Choose…");
 
     frame({}, {{kind_combo, 1}});  // "Image/Color", the kind the draft already has
-    EXPECT_TRUE(model.shot_draft->kind_chosen);
+    EXPECT_TRUE(model.shot_draft()->kind_chosen);
     drawn = frame({"Solid color"});
     EXPECT_TRUE(drawn.find("Solid color")->enabled);
-    EXPECT_EQ(model.shot_draft->shot.image_mode, show::ImageMode::SolidColor);
+    EXPECT_EQ(model.shot_draft()->shot.image_mode, show::ImageMode::SolidColor);
     drawn = frame({});
-    EXPECT_EQ(model.shot_draft->shot.name, "Color");
+    EXPECT_EQ(model.shot_draft()->shot.name, "Color");
     EXPECT_TRUE(drawn.find("✅ Create Shot")->enabled);
     EXPECT_EQ(drawn.find(kind_combo)->value, "Image/Color");
 }
@@ -304,7 +304,7 @@ TEST_F(CueBuildPanel, TheChooserForAGroupsBoxStartsNoLoneShot) {
     drawn.press = {"▶ A shot"};
     runner.frame([&] { app::ui::group_chooser_window(build); }, drawn);
     EXPECT_FALSE(drawn.has("▶ A shot"));
-    EXPECT_FALSE(model.shot_draft);
+    EXPECT_FALSE(model.shot_draft());
     EXPECT_TRUE(build.state.group_chooser.open);
 }
 
@@ -326,7 +326,7 @@ TEST_F(CueBuildPanel, CreateShotWaitsWithAHintThatFitsTheShotsKind) {
     for (const auto& c : cases) {
         auto shot = app::Shot::make("", c.kind, "");
         shot.capture_mode = c.capture;
-        model.shot_draft = app::ShotDraft{.shot = shot, .row = 0, .kind_chosen = true};
+        model.start_draft(app::ShotDraft{.shot = shot, .row = 0, .kind_chosen = true});
         state = {};
         const auto drawn = frame_at(600);
         const auto* create = drawn.find("✅ Create Shot");
@@ -861,6 +861,6 @@ TEST_F(CueBuildPanel, AnUnnamedFirstCameraIsCameraOneInTheRowsAndTheStrip) {
         EXPECT_TRUE(drawn.has("▶ Camera 2"));
         EXPECT_FALSE(drawn.has("▶ Camera 3"));
     }
-    model.selection = app::BuildSelection::of_shot(0, 0);
+    model.select_shot(0, 0);
     EXPECT_TRUE(frame_at(500).has("Camera 1"));
 }

@@ -189,7 +189,7 @@ TEST_F(RowsHeader, TheLayoutPickerButtonShowsItsLayoutsDiagram) {
     EXPECT_GE(none.max_y - none.min_y, 23.0f);
     EXPECT_FALSE(painted_within(none, host)) << "no layout, no diagram";
 
-    model.guest_layout.current = app::guest_layout_index("Host + 1 Guest PIP");
+    model.record_show_layout(*app::guest_layout_index("Host + 1 Guest PIP"));
     frames.frame();
     const auto with = frames.item("📐 Host + 1 Guest PIP ▾").box;
     EXPECT_FLOAT_EQ(with.max_x - with.min_x, ImGui::CalcTextSize("Host + 1 Guest PIP").x + 62);
@@ -198,7 +198,7 @@ TEST_F(RowsHeader, TheLayoutPickerButtonShowsItsLayoutsDiagram) {
 }
 
 TEST_F(RowsHeader, TheLayoutPickerListsEachLayoutUnderItsOneSection) {
-    model.guest_layout.current = app::guest_layout_index("2-Guest Side-by-Side");
+    model.record_show_layout(*app::guest_layout_index("2-Guest Side-by-Side"));
     frames.frame({"📐 2-Guest Side-by-Side ▾"});
     frames.frame();
     // Drawn order: each heading, then the layouts of its section.
@@ -221,7 +221,7 @@ TEST_F(RowsHeader, TheLayoutPickerListsEachLayoutUnderItsOneSection) {
     EXPECT_FALSE(frames.item("Solo").selected);
 
     frames.frame({"Solo"});
-    EXPECT_EQ(model.guest_layout.current, app::guest_layout_index("2-Guest Side-by-Side"))
+    EXPECT_EQ(model.guest_layout().current, app::guest_layout_index("2-Guest Side-by-Side"))
         << "the choice is only left pending";
     ASSERT_TRUE(header.picked_layout);
     EXPECT_EQ(app::guest_layouts()[*header.picked_layout].name, "Solo");
@@ -362,7 +362,7 @@ TEST_F(CueBuildFaces, AGuestComesFirstThenAFittingFileThenTheShot) {
     plain_rows(1);
     add(0, "Logo");
     add(0, "Map");
-    model.selection = app::BuildSelection::of_shot(0, 0);
+    model.select_shot(0, 0);
     library_table::LibraryItem item;
     item.path = "/media/show/logo.png";
     item.file_name = "logo.png";
@@ -384,7 +384,7 @@ TEST_F(CueBuildFaces, AGuestComesFirstThenAFittingFileThenTheShot) {
     EXPECT_EQ(reports.face, app::ui::CueBuildFace::FileView);
     EXPECT_TRUE(frames.drawn.has("For: Logo"));
     // Another shot selected: the pick was for the first, so the shot face shows.
-    model.selection = app::BuildSelection::of_shot(0, 1);
+    model.select_shot(0, 1);
     frames.frame();
     EXPECT_EQ(reports.face, app::ui::CueBuildFace::Shot);
 }

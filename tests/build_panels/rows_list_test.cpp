@@ -292,7 +292,7 @@ TEST_F(RowsListPanel, AShotOBSDidntMakeSaysWhyOnItsTile) {
 
     building_a_cue();
     const auto& group = host_and_two_guests();
-    model.pinned_group = group.id;
+    model.pin_group(group.id);
     ASSERT_TRUE(group.parts[1].shot);
     app::edit_shot_copy(model, *group.parts[1].shot, [](app::Shot& guest) {
         guest.item_a.reset();
@@ -477,28 +477,30 @@ TEST_F(RowsListPanel, APickedLayoutAsksForGuestsOnlyWhenThereAreGuestsToTickAndT
         return row.is_plain() && row.shots.empty();
     };
     pick_new("Solo", 1);
-    EXPECT_FALSE(model.guest_layout.apply_layout_open);
-    EXPECT_EQ(model.guest_layout.current, app::guest_layout_index("Solo")) << "applied at once";
+    EXPECT_FALSE(model.guest_layout().apply_layout_open);
+    EXPECT_EQ(model.guest_layout().current, app::guest_layout_index("Solo")) << "applied at once";
     ASSERT_EQ(model.layout_groups.size(), 1u) << "and its group made";
     EXPECT_EQ(model.layout_groups[0].preset, "Solo");
     EXPECT_TRUE(empty_plain(model.layout_groups[0])) << "the row asked for holds a shot: an empty plain row instead";
 
     pick_new("Host + 2 Guest PIP");
-    EXPECT_FALSE(model.guest_layout.apply_layout_open) << "no guest rows yet";
+    EXPECT_FALSE(model.guest_layout().apply_layout_open) << "no guest rows yet";
     ASSERT_EQ(model.layout_groups.size(), 2u);
 
     for (std::size_t r = 0; r < model.layers.size(); ++r)
         if (model.layers[r].role && std::holds_alternative<show::LayerRole::Guest>(model.layers[r].role->value)) add(r, "Ana");
     const auto one_guest = *app::guest_layout_index("Host + 1 Guest PIP");
     pick_new("Host + 1 Guest PIP");
-    EXPECT_TRUE(model.guest_layout.apply_layout_open);
-    EXPECT_EQ(model.guest_layout.pending, one_guest);
+    EXPECT_TRUE(model.guest_layout().apply_layout_open);
+    EXPECT_EQ(model.guest_layout().pending, one_guest);
     EXPECT_EQ(model.layout_groups.size(), 2u) << "the group waits for the guests";
     app::finish_layout_pick(build);
     EXPECT_EQ(model.layout_groups.size(), 2u) << "still waiting while the window asks";
     // "📐 Apply Layout…"'s Apply, as the window carries it out.
-    model.apply_chosen_guest_layout(*std::exchange(model.guest_layout.pending, std::nullopt), {});
-    model.guest_layout.apply_layout_open = false;
+    const auto pending = *model.guest_layout().pending;
+    model.drop_layout_question();
+    model.apply_chosen_guest_layout(pending, {});
+    model.close_apply_layout();
     app::finish_layout_pick(build);
     ASSERT_EQ(model.layout_groups.size(), 3u);
     EXPECT_EQ(model.layout_groups[2].preset, "Host + 1 Guest PIP");
@@ -514,7 +516,7 @@ TEST_F(RowsListPanel, APickedLayoutAsksForGuestsOnlyWhenThereAreGuestsToTickAndT
     EXPECT_EQ(popup.row, fresh);
     popup.source = app::NewGroupSource::empty();
     app::make_group_from_popup(build, popup, fresh);  // the show's own layout: made at once, on that row
-    EXPECT_FALSE(model.guest_layout.apply_layout_open);
+    EXPECT_FALSE(model.guest_layout().apply_layout_open);
     ASSERT_EQ(model.layout_groups.size(), 4u);
     EXPECT_EQ(model.layout_groups[3].layer, fresh);
     EXPECT_FALSE(build.state.layout_pick_target);
@@ -626,7 +628,7 @@ TEST_F(RowsListPanel, MineListsSavedLayoutsOrSaysHowToKeepOne) {
 TEST_F(RowsListPanel, OnlyTheSelectedPartOffersANameBand) {
     building_a_cue();
     const auto& group = host_and_two_guests();
-    model.pinned_group = group.id;
+    model.pin_group(group.id);
     frames.frame();
     const auto cells = frames.drawn.labels("part");
     ASSERT_EQ(cells.size(), group.parts.size());
@@ -670,7 +672,7 @@ TEST_F(RowsListPanel, GroupMenuGrowsTheGuestLayoutAndResetsOnlyThePinnedGroup) {
     };
     for (const auto& c : {Case{"Solo", true, "Switches to \"Host + 1 Guest PIP\""},
                           Case{"Host + 4 Guest PIP", false, "No larger layout in this family"}}) {
-        model.guest_layout.current = app::guest_layout_index(c.layout);
+        model.record_show_layout(*app::guest_layout_index(c.layout));
         right_click("▶ Host + 2 Guest PIP");
         const auto& grow = frames.item("➕ Add guest");
         EXPECT_EQ(grow.enabled, c.grows) << c.layout;
@@ -680,7 +682,7 @@ TEST_F(RowsListPanel, GroupMenuGrowsTheGuestLayoutAndResetsOnlyThePinnedGroup) {
         EXPECT_FALSE(frames.item(label).enabled) << label;
         EXPECT_EQ(frames.item(label).hover, "Click a group first.") << label;
     }
-    model.pinned_group = group;
+    model.pin_group(group);
     frames.frame();
     EXPECT_TRUE(frames.item("🔄 Reset layout").enabled);
     frames.frame({"🗑 Clear layout"});
@@ -690,7 +692,7 @@ TEST_F(RowsListPanel, GroupMenuGrowsTheGuestLayoutAndResetsOnlyThePinnedGroup) {
 
 TEST_F(RowsListPanel, TheLayoutCardTitleSavesTheGroupOrInACueItsLayoutAndTheTallFill) {
     const auto group = host_and_two_guests().id;
-    model.pinned_group = group;
+    model.pin_group(group);
     frames.frame();
     EXPECT_TRUE(frames.drawn.has("Layout group"));
     frames.frame({"▦ Save group"});
@@ -761,7 +763,7 @@ TEST_F(RowsListPanel, AGroupTilesMiniatureHasTheCanvasShape) {
 
 TEST_F(RowsListPanel, PartMenuOffersStandbyOnlyInPreviewAndMovesWithinTheStack) {
     const auto& group = host_and_two_guests();
-    model.pinned_group = group.id;
+    model.pin_group(group.id);
     frames.frame();
     const auto cells = frames.drawn.labels("part");
     ASSERT_GE(cells.size(), 3u);
@@ -799,7 +801,7 @@ TEST_F(RowsListPanel, TheRowsPanelRecordsItsTourPlaces) {
     auto has = [&](const std::string& name) { return std::find(seen.begin(), seen.end(), name) != seen.end(); };
     EXPECT_TRUE(has("group:Host + 2 Guest PIP"));
     EXPECT_TRUE(has("layout_card"));
-    model.pinned_group = model.layout_groups[0].id;
+    model.pin_group(model.layout_groups[0].id);
     frames.frame();
     EXPECT_TRUE(has("layout_add"));
     EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](const std::string& n) { return n.starts_with("part:Cam "); }));
@@ -810,7 +812,7 @@ TEST_F(RowsListPanel, TheRowsPanelRecordsItsTourPlaces) {
 
     // An empty group's chooser, while a cue is built: each layout is a place.
     model.set_layout_groups({});
-    model.pinned_group.reset();
+    model.unpin_group();
     plain_rows(1);
     app::make_empty_group(build, 0);
     building_a_cue();
@@ -826,7 +828,7 @@ TEST_F(RowsListPanel, TheRowsPanelRecordsItsTourPlaces) {
 // waiting for its camera, a box of its own name, and a shot with its name banner.
 TEST_F(RowsListPanel, EachPartsTileNamesItsBoxAndWhatItHolds) {
     const auto& group = host_and_two_guests();
-    model.pinned_group = group.id;
+    model.pin_group(group.id);
     ASSERT_TRUE(group.parts[0].shot && group.parts[1].shot);
     app::edit_shot_copy(model, *group.parts[0].shot, [](app::Shot& host) {
         host.box_wants = show::SourceType::Camera;
@@ -849,11 +851,11 @@ TEST_F(RowsListPanel, EachPartsTileNamesItsBoxAndWhatItHolds) {
 // it there and never opens the kind menu, with or without a Library pick waiting.
 TEST_F(RowsListPanel, AHighlightedAddPutsTheDraftInItsRowWithoutTheKindMenu) {
     const auto& group = host_and_two_guests();
-    model.pinned_group = group.id;
+    model.pin_group(group.id);
     model.ensure_custom_layers();
     const auto unfilled = model.first_unfilled_row_layer(group.id);
     ASSERT_TRUE(unfilled) << "the layout leaves a row of its own to fill";
-    model.shot_draft = app::ShotDraft{.shot = app::Shot::make("", show::SourceType::Image, ""), .row = *unfilled};
+    model.start_draft(app::ShotDraft{.shot = app::Shot::make("", show::SourceType::Image, ""), .row = *unfilled});
     frames.frame();
     ASSERT_TRUE(frames.drawn.find("ADD", "button"));
     EXPECT_EQ(frames.drawn.find("ADD", "button")->hover, "Add it here, as a new part of this group");
@@ -957,7 +959,7 @@ TEST_F(RowsListPanel, AnEmptyBoxAsksWhatItHoldsThenSaysWhereToFinishIt) {
     const auto [row, index] = requests.box_kind->first;
     build.carry_out(requests);
     EXPECT_EQ(model.layers[row].shots[index].box_wants, show::SourceType::Camera);
-    EXPECT_EQ(model.selection, app::BuildSelection::of_shot(row, index));
+    EXPECT_EQ(model.selection(), app::BuildSelection::of_shot(row, index));
     frames.frame();
     EXPECT_EQ(frames.drawn.labels("chip"), (std::vector<std::string>{"Choose… ▾", "Finish it in Properties →"}));
     EXPECT_TRUE(frames.drawn.has("⚠")) << "the box now waits for a camera";
@@ -1047,13 +1049,13 @@ TEST_F(RowsListPanel, APartChangesWhatItIsInTheSamePlace) {
                           Case{show::SourceType::BrowserSource, false}}) {
         app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.shots.clear(); });
         add(0, "Thing", c.kind);
-        model.selection = app::BuildSelection::of_shot(0, 0);
+        model.select_shot(0, 0);
         frames.frame();
         EXPECT_EQ(frames.drawn.has("✏ Thing"), c.changeable) << static_cast<int>(c.kind);
     }
     app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.shots.clear(); });
     add(0, "Clip", show::SourceType::Video);
-    model.selection = app::BuildSelection::of_shot(0, 0);
+    model.select_shot(0, 0);
     frames.frame({"✏ Clip"});
     frames.frame();
     EXPECT_TRUE(frames.drawn.has("Change to:"));
@@ -1096,7 +1098,7 @@ TEST_F(RowsListPanel, APictureChosenForABoxLeavesItOpenToTheLibrarysPick) {
 
 TEST_F(RowsListPanel, PeoplesCellsCarryABannerTabAndStagedTilesSayHowToUnstage) {
     const auto& group = host_and_two_guests();
-    model.pinned_group = group.id;
+    model.pin_group(group.id);
     frames.frame();
     const auto tabs = frames.drawn.labels("tab");
     ASSERT_FALSE(tabs.empty());
@@ -1112,7 +1114,7 @@ TEST_F(RowsListPanel, PeoplesCellsCarryABannerTabAndStagedTilesSayHowToUnstage) 
     EXPECT_EQ(frames.item("▶ Cam " + std::to_string(row)).hover, "On standby: click to bring it back");
 
     // A staged shot's tile in its row says a second click takes it out of Preview.
-    model.pinned_group.reset();
+    model.unpin_group();
     model.put_in_preview(row, group.parts[0].shot);
     frames.frame();
     const auto tiles = frames.drawn.labels("tile");
@@ -1133,7 +1135,7 @@ TEST_F(RowsListPanel, WhileBuildingNameBandsAreChipsUnlessACellShowsThem) {
     ASSERT_NE(map, group.parts.end());
     const auto at = *app::find_shot(model.layers, *map->shot);
     app::add_part_with_shot(model, at.row, at.index, std::nullopt);
-    model.selection = {};
+    model.clear_selection();
     inputs.cue_building = true;
     inputs.first_cue = false;
     inputs.cue_has_picture = true;
@@ -1159,7 +1161,7 @@ TEST_F(RowsListPanel, WhileBuildingNameBandsAreChipsUnlessACellShowsThem) {
 TEST_F(RowsListPanel, ALongNameBandIsCutToItsPill) {
     plain_rows(1);
     app::apply_layout_choice(build, app::LayoutSource::BuiltIn, 9, std::nullopt);  // "Table · 4"
-    model.selection = {};
+    model.clear_selection();
     inputs.cue_building = true;
     inputs.first_cue = false;
     inputs.cue_has_picture = true;
@@ -1228,16 +1230,16 @@ TEST_F(RowsListPanel, ACueWithoutAPictureChoosesOneInTheLayoutCardsPlace) {
     // The cue before's group, staged as it is; an empty group on an empty plain row.
     const auto pip = model.layout_groups.back().id;
     inputs.cue_before_group = {{pip, 1}};
-    model.pinned_group.reset();
+    model.unpin_group();
     frames.frame({"Same as cue 1"});
-    EXPECT_EQ(model.pinned_group, pip) << "staged, and so pinned";
+    EXPECT_EQ(model.pinned_group(), pip) << "staged, and so pinned";
     const auto groups = model.layout_groups.size();
     frames.frame({"+ New group"});
     ASSERT_EQ(model.layout_groups.size(), groups + 1);
     const auto& made = model.layout_groups.back();
     EXPECT_TRUE(made.parts.empty());
     EXPECT_TRUE(model.layers.at(made.layer).is_plain());
-    EXPECT_EQ(model.pinned_group, made.id);
+    EXPECT_EQ(model.pinned_group(), made.id);
 }
 
 }  // namespace
@@ -1290,7 +1292,7 @@ namespace {
 
 TEST_F(RowsListPanel, APartIsRedOnlyWhileTheGroupTheCardShowsIsOnProgram) {
     const app::LayoutGroup& group = host_and_two_guests();
-    model.pinned_group = group.id;
+    model.pin_group(group.id);
     const auto row = app::find_shot(model.layers, *group.parts[0].shot)->row;
     const auto name = model.layers[row].shots[0].name;
     // Program shows the host's camera on its own, not this group.
@@ -1320,7 +1322,7 @@ TEST_F(RowsListPanel, ALayoutMadeTheShowsLeadsTheRecentListAndGetsAGroupUnlessOn
     model.apply_guest_layout_by_index(pip);
     model.apply_guest_layout_by_index(solo);
     model.apply_guest_layout_by_index(pip);
-    EXPECT_EQ(model.guest_layout.recent, (std::vector<std::size_t>{pip, solo})) << "most recent first, once each";
+    EXPECT_EQ(model.guest_layout().recent, (std::vector<std::size_t>{pip, solo})) << "most recent first, once each";
 
     app::restructure_for_show_layout(build, solo);
     ASSERT_EQ(model.layout_groups.size(), 1u);
@@ -1355,10 +1357,10 @@ TEST_F(RowsListPanel, TheViewStripOffersTheRecentLayoutsAndAppliesAnotherOne) {
     ASSERT_NE(recent, nullptr);
     EXPECT_TRUE(recent->selected) << "the show's own layout";
     panel.frame({"Host + 1 Guest PIP##recent_layout"});
-    EXPECT_EQ(model.guest_layout.recent.front(), pip) << "the selected one does nothing";
+    EXPECT_EQ(model.guest_layout().recent.front(), pip) << "the selected one does nothing";
     panel.frame({"Solo##recent_layout"});
-    EXPECT_EQ(model.guest_layout.current, solo);
-    EXPECT_EQ(model.guest_layout.recent.front(), solo);
+    EXPECT_EQ(model.guest_layout().current, solo);
+    EXPECT_EQ(model.guest_layout().recent.front(), solo);
 }
 
 TEST_F(RowsListPanel, APartClickWithNothingPinnedStagesTheGroupInFocusFirst) {
@@ -1366,27 +1368,27 @@ TEST_F(RowsListPanel, APartClickWithNothingPinnedStagesTheGroupInFocusFirst) {
     for (const auto& part : group.parts)
         if (part.shot) model.put_on_program(app::find_shot(model.layers, *part.shot)->row, part.shot);
     desk.groups.program_layout_group = group.id;
-    ASSERT_FALSE(model.pinned_group);
+    ASSERT_FALSE(model.pinned_group());
     frames.frame();
     const auto parts = frames.drawn.labels("part");
     ASSERT_FALSE(parts.empty());
     frames.frame({parts.front()});
-    EXPECT_EQ(model.pinned_group, group.id) << "the group in focus was staged, and so pinned";
+    EXPECT_EQ(model.pinned_group(), group.id) << "the group in focus was staged, and so pinned";
     ASSERT_TRUE(requests.select_shot);
 
     // A lone plain shot selected stands in for the group: nothing is staged for it.
-    model.pinned_group.reset();
+    model.unpin_group();
     model.push_layer();
     const auto plain = model.layers.size() - 1;
     add(plain, "Wide");
-    model.selection = app::BuildSelection::of_shot(plain, 0);
+    model.select_shot(plain, 0);
     frames.frame();
-    ASSERT_FALSE(model.pinned_group);
+    ASSERT_FALSE(model.pinned_group());
     const auto lone = frames.drawn.labels("part");
     ASSERT_FALSE(lone.empty());
     ASSERT_TRUE(app::plain_shot_selected(model)) << lone.front();
     frames.frame({lone.front()});
-    EXPECT_FALSE(model.pinned_group);
+    EXPECT_FALSE(model.pinned_group());
 }
 
 TEST_F(RowsListPanel, TheDeleteLayerPromptNamesTheRowByItsTagAndDeletesOnlyOnDeleteAnyway) {

@@ -125,7 +125,7 @@ TEST_F(RowsRequests, RequestsNamingNothingAreIgnored) {
     EXPECT_EQ(rows_of_shots(), layers);
     EXPECT_EQ(model.layout_groups.size(), groups);
     EXPECT_TRUE(statuses().empty());
-    EXPECT_FALSE(model.selection.is_shot());
+    EXPECT_FALSE(model.selection().is_shot());
     EXPECT_FALSE(build.state.group_chooser.open);
     // A group that is not in the show is a mistake in the script, said as such.
     auto c = context();
@@ -152,7 +152,7 @@ TEST_F(RowsRequests, AddCameraInBuildMakesAPlaceholderAndNoDraft) {
     statuses();
     step(R"({"add_part": "Camera"})");
     EXPECT_EQ(statuses(), std::vector<std::string>{"Camera 1: its camera is chosen in Feeds, now or in Show."});
-    EXPECT_FALSE(model.shot_draft);
+    EXPECT_FALSE(model.shot_draft());
     const auto at = model.find_shot(model.layout_groups[0].parts.back().shot.value_or(app::ShotId{}));
     bool found = false;
     for (const auto& layer : model.layers)
@@ -169,9 +169,9 @@ TEST_F(RowsRequests, AddCameraInBuildMakesAPlaceholderAndNoDraft) {
     // Outside Build the kind opens a draft instead.
     build_hooks.current = app::AppMode::Show;
     step(R"({"add_part": "Video"})");
-    ASSERT_TRUE(model.shot_draft);
-    EXPECT_EQ(model.shot_draft->shot.source_type, show::SourceType::Video);
-    EXPECT_TRUE(model.shot_draft->kind_chosen);
+    ASSERT_TRUE(model.shot_draft());
+    EXPECT_EQ(model.shot_draft()->shot.source_type, show::SourceType::Video);
+    EXPECT_TRUE(model.shot_draft()->kind_chosen);
 }
 
 TEST_F(RowsRequests, ATitleGetsOneBackingJustBehindItInThePinnedGroup) {
@@ -196,7 +196,7 @@ TEST_F(RowsRequests, ATitleGetsOneBackingJustBehindItInThePinnedGroup) {
     const auto& parts = model.layout_groups[0].parts;
     EXPECT_TRUE(std::any_of(parts.begin(), parts.end(), [&](const app::GroupPart& p) { return p.shot == backing.id; }))
         << "a part of the pinned group";
-    EXPECT_EQ(model.selection, app::BuildSelection::of_shot(1, 0)) << "the title stays selected";
+    EXPECT_EQ(model.selection(), app::BuildSelection::of_shot(1, 0)) << "the title stays selected";
     EXPECT_TRUE(statuses().empty());
     ASSERT_FALSE(shot_obs.pending.empty());
     EXPECT_EQ(shot_obs.pending.back().op, "create_shot");

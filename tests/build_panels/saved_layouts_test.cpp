@@ -49,7 +49,7 @@ TEST_F(SavedLayouts, ABuiltInLayoutBecomesARowGroupAndSavesBackAsTheSameBoxes) {
     const auto& group = only_group();
     EXPECT_EQ(group.name, "Side by side");
     EXPECT_EQ(group.parts.size(), 2u);
-    EXPECT_EQ(model.pinned_group, group.id);
+    EXPECT_EQ(model.pinned_group(), group.id);
     EXPECT_EQ(last_status(), "Side by side: choose what goes in each box, on its tile.");
 
     app::save_group_as_layout(build, group.id, "  Two up ");
@@ -111,7 +111,7 @@ TEST_F(SavedLayouts, BoxesComeInCustomOrderAndBlankOrEmptySavesNothing) {
     EXPECT_EQ(hooks.statuses.size(), statuses) << "a blank name closes silently";
     app::make_empty_group(build, 0);
     const auto empty = model.layout_groups.back().id;
-    EXPECT_EQ(model.pinned_group, empty);
+    EXPECT_EQ(model.pinned_group(), empty);
     app::save_group_as_layout(build, empty, "Nothing");
     EXPECT_EQ(last_status(), "This group has no boxes to save yet.");
     EXPECT_EQ(hooks.settings.my_layouts.size(), 1u);

@@ -185,12 +185,12 @@ TEST_F(SideRequests, TheAppsStepsRunInOrderAndOnlyForWhatStillExists) {
     EXPECT_TRUE(calls.empty());
 
     // "▦ Layout group…" on the draft's row: the draft gives way to the layout chooser for it.
-    model.shot_draft = app::ShotDraft{app::Shot::make("", show::SourceType::Image, ""), 1};
+    model.start_draft(app::ShotDraft{app::Shot::make("", show::SourceType::Image, ""), 1});
     app::SidePanelRequests layout;
     layout.new_shot_on_row = 1;
     layout.trim_header_draft = true;
     build.carry_out_side(layout, steps);
-    EXPECT_FALSE(model.shot_draft);
+    EXPECT_FALSE(model.shot_draft());
     EXPECT_TRUE(build.state.group_chooser.open);
     EXPECT_EQ(build.state.group_chooser.row, 1u);
     EXPECT_FALSE(build.state.group_chooser.lone_shot) << "asked for a group, the chooser offers no lone shot";
@@ -210,7 +210,7 @@ TEST_F(SideRequests, ADraftPlacedByHandStartsFromACornerBoxOnTheCanvas) {
     };
     steps.media_details = [&](const std::filesystem::path& file) { calls.push_back("details " + file.string()); };
     steps.picture_items_none = [&] { calls.push_back("rebuilt"); };
-    const auto custom = [&] { return std::get_if<show::Placement::Custom>(&model.shot_draft->shot.placement.value); };
+    const auto custom = [&] { return std::get_if<show::Placement::Custom>(&model.shot_draft()->shot.placement.value); };
     struct Case {
         app::Canvas canvas;
         float x, y, w, h;
@@ -218,7 +218,7 @@ TEST_F(SideRequests, ADraftPlacedByHandStartsFromACornerBoxOnTheCanvas) {
     for (const auto& c : {Case{{1280, 720}, 940.0f / 1280, 520.0f / 720, 0.25f, 0.25f},
                           Case{{0, 1080}, 1420.0f / 1920, 790.0f / 1080, 0.25f, 0.25f}}) {
         shot_obs.canvas = c.canvas;
-        model.shot_draft = app::ShotDraft{app::Shot::make("Guest", show::SourceType::BrowserSource, ""), 1};
+        model.start_draft(app::ShotDraft{app::Shot::make("Guest", show::SourceType::BrowserSource, ""), 1});
         calls.clear();
         app::SidePanelRequests r;
         r.picture_items_draft = true;
@@ -236,7 +236,9 @@ TEST_F(SideRequests, ADraftPlacedByHandStartsFromACornerBoxOnTheCanvas) {
 
     // A corner chosen by hand keeps its corner; a row's own place keeps the draft as it is.
     shot_obs.canvas = {1920, 1080};
-    model.shot_draft->shot.placement = show::Placement::Corner{show::Corner::TopLeft, 0.5f, {0, 0}};
+    app::edit_draft_copy(model, [](app::ShotDraft& draft) {
+        draft.shot.placement = show::Placement::Corner{show::Corner::TopLeft, 0.5f, {0, 0}};
+    });
     app::SidePanelRequests corner;
     corner.picture_items_draft = true;
     build.carry_out_side(corner, steps);
@@ -245,13 +247,13 @@ TEST_F(SideRequests, ADraftPlacedByHandStartsFromACornerBoxOnTheCanvas) {
     app::edit_layer_copy(model, 1, [&](app::Layer& layer_copy) {
         layer_copy.default_placement = show::Placement{show::Placement::Fullscreen{}};
     });
-    model.shot_draft->shot.placement = show::Placement{show::Placement::Fullscreen{}};
+    app::edit_draft_copy(model, [](app::ShotDraft& draft) { draft.shot.placement = show::Placement{show::Placement::Fullscreen{}}; });
     calls.clear();
     app::SidePanelRequests own;
     own.picture_items_draft = true;
     own.picture_items = app::RowShot{0, 1};  // a shot asked for in the same frame still opens
     build.carry_out_side(own, steps);
-    EXPECT_TRUE(std::holds_alternative<show::Placement::Fullscreen>(model.shot_draft->shot.placement.value));
+    EXPECT_TRUE(std::holds_alternative<show::Placement::Fullscreen>(model.shot_draft()->shot.placement.value));
     EXPECT_EQ(calls, (std::vector<std::string>{"picture 0,1"}));
 }
 

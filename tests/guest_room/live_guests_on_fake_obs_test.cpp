@@ -108,11 +108,11 @@ TEST(LiveGuestsOnFakeObs, EntersInTheRundownsPlaceAndLeavesWithTheNextCueInPrevi
         for (std::size_t i = 0; i < app.show().layers[r].shots.size() && !page; ++i)
             if (vdo_ninja::parse_solo_link(app.show().layers[r].shots[i].source_ref)) page = std::pair{r, i};
     ASSERT_TRUE(page);
-    app.show().selection = app::BuildSelection::of_shot(page->first, page->second);
+    app.show().select_shot(page->first, page->second);
     app.picture_desk().show_side_tab(app::SideTab::Picture);
 
     app.guest_desk().set_live_guests_mode(false);
-    EXPECT_FALSE(app.show().selection.is_shot()) << "a guest's shot doesn't stay selected";
+    EXPECT_FALSE(app.show().selection().is_shot()) << "a guest's shot doesn't stay selected";
     EXPECT_EQ(app.picture_desk().side_tab(), app::SideTab::Library);
     EXPECT_FALSE(app.guest_desk().live_guests_mode_on());
     EXPECT_EQ(app.cues().preview_cue(), chat) << "the next cue comes back to Preview";
@@ -158,7 +158,7 @@ TEST(LiveGuestsOnFakeObs, LeavingTakesDownAndUnpinsAPinnedLiveGuestsGroup) {
     }, 5s));
     ASSERT_EQ(app.staging().groups.preview_row_groups.size(), 1u);
     const auto group = app.staging().groups.preview_row_groups.begin()->second;
-    app.show().pinned_group = group;
+    app.show().pin_group(group);
     app.staging().groups.preview_row_groups.clear();
     auto picks = app::layout_group_picks(app.show(), *app.show().group_by_id(group));
     std::erase_if(picks, [](const app::GroupPick& pick) { return !pick.shot; });
@@ -166,7 +166,7 @@ TEST(LiveGuestsOnFakeObs, LeavingTakesDownAndUnpinsAPinnedLiveGuestsGroup) {
     for (const auto& pick : picks) ASSERT_TRUE(app.show().preview().rows[pick.row]) << pick.row;
 
     app.guest_desk().set_live_guests_mode(false);
-    EXPECT_FALSE(app.show().pinned_group) << "the pin went with the group";
+    EXPECT_FALSE(app.show().pinned_group()) << "the pin went with the group";
     for (const auto& pick : picks) EXPECT_FALSE(app.show().preview().rows[pick.row]) << "row " << pick.row << " left Preview";
 }
 

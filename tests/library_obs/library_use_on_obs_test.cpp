@@ -53,7 +53,7 @@ TEST_F(LibraryOnObs, ADoubleClickedClipIsWhatTheSelectedShotsMediaInputPlays) {
     // the new file's rename of the input on the way still reaches the input, and says nothing.
     // The Library is Build's: Show's compact side strip has none.
     app->build().set_build_mode(true);
-    show().selection = app::BuildSelection::of_shot(0, show().layers[0].shots.size() - 1);
+    show().select_shot(0, show().layers[0].shots.size() - 1);
     // With a shot selected the side panel shows its Properties; the Library is one click away.
     ASSERT_TRUE(frames_until([&] {
         frame({"📚 Library"});

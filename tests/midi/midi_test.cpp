@@ -137,9 +137,9 @@ TEST_F(MidiControls, FadersPickUpAndButtonsWorkTheirSlots) {
 
     // Select makes the slot's shot Build's selection; a slot without a shot leaves it.
     cc(48, 127);
-    EXPECT_EQ(model.selection, app::BuildSelection::of_shot(0, 0));
+    EXPECT_EQ(model.selection(), app::BuildSelection::of_shot(0, 0));
     press(55);
-    EXPECT_EQ(model.selection, app::BuildSelection::of_shot(0, 0));
+    EXPECT_EQ(model.selection(), app::BuildSelection::of_shot(0, 0));
     EXPECT_EQ(link.last_values.at(55).value, 0);
     EXPECT_EQ(link.last_values.at(55).at, clock);
 }

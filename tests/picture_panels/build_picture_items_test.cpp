@@ -106,7 +106,7 @@ TEST_F(BuildPicture, AShotPlacedByHandOnAGroupsRowGetsABoxOfItsOwn) {
 TEST_F(BuildPicture, WithNothingToSelectTheDraftIsAddedOrNothingOpens) {
     app::PictureOpen open;
     EXPECT_FALSE(app::build_picture_items(model, open)) << "no shot and no draft: the old picture stays";
-    model.shot_draft = app::ShotDraft{app::Shot::make("", SourceType::Video, "/media/clip.mp4"), 0};
+    model.start_draft(app::ShotDraft{app::Shot::make("", SourceType::Video, "/media/clip.mp4"), 0});
     const auto picture = app::build_picture_items(model, open);
     ASSERT_TRUE(picture);
     ASSERT_EQ(picture->items.size(), 1u);

@@ -73,11 +73,11 @@ TEST_F(ImageCrop, AFailedCompositeAppliesTheRawCrop) {
 }
 
 TEST_F(ImageCrop, TheDraftTakesTheFileNameAndGoneTargetsChangeNothing) {
-    model.shot_draft = app::ShotDraft{app::Shot::make("", show::SourceType::Image, "/pictures/beach.png")};
+    model.start_draft(app::ShotDraft{app::Shot::make("", show::SourceType::Image, "/pictures/beach.png")});
     app::apply_image_crop(model, app::FileTarget::draft(), "/pictures/beach.png", "Beach", region,
                           std::filesystem::path("/cache/d.png"));
-    EXPECT_EQ(model.shot_draft->shot.name, "Beach");
-    EXPECT_EQ(model.shot_draft->shot.source_ref, "/cache/d.png");
+    EXPECT_EQ(model.shot_draft()->shot.name, "Beach");
+    EXPECT_EQ(model.shot_draft()->shot.source_ref, "/cache/d.png");
     EXPECT_TRUE(obs.calls.empty());  // the draft is not in OBS
 
     const auto before = shot();

@@ -63,9 +63,9 @@ TEST_F(PictureOverlay, AClickWithinEightPointsOfABoxKeepsTheSelectionAndOneFurth
     };
     for (const auto& c : cases) {
         app::ui::OverlayScenario overlay(model, groups, nullptr, 960);
-        model.selection = app::BuildSelection::of_shot(0, 0);
+        model.select_shot(0, 0);
         const auto line = step(overlay, "overlay_click", {c.x, c.y});
-        EXPECT_EQ(model.selection.is_shot(), c.kept) << c.x << "," << c.y << ": " << line;
+        EXPECT_EQ(model.selection().is_shot(), c.kept) << c.x << "," << c.y << ": " << line;
         EXPECT_EQ(overlay.desk().picture.has_value(), c.kept) << "the editor's boxes go with the selection";
     }
     EXPECT_TRUE(app::click_misses_boxes({{96, 54, 288, 162}}, 87.9f, 100));
@@ -76,7 +76,7 @@ TEST_F(PictureOverlay, AClickWithinEightPointsOfABoxKeepsTheSelectionAndOneFurth
 TEST_F(PictureOverlay, EscapeDropsTheSelectionUnlessAFieldIsBeingTypedIn) {
     boxed(0, "Clip", 0.1f, 0.1f, 0.3f, 0.3f);
     app::ui::OverlayScenario overlay(model, groups, nullptr, 960);
-    model.selection = app::BuildSelection::of_shot(0, 0);
+    model.select_shot(0, 0);
     step(overlay, "focus_text_field", true);
     EXPECT_EQ(step(overlay, "key", "Escape"), "selection: [0, 0] (1 box)") << "the field had the key";
     // That Escape left the field: the next one is the overlay's.
@@ -88,14 +88,14 @@ TEST_F(PictureOverlay, ABoxPickedOverPreviewBecomesTheSelectionAndAShotPickedEls
     const auto left = boxed(0, "Left", 0.05f, 0.1f, 0.3f, 0.3f).id;
     const auto right = boxed(3, "Right", 0.6f, 0.1f, 0.3f, 0.3f).id;
     put_in_preview(3, right);
-    model.selection = app::BuildSelection::of_shot(0, 0);
+    model.select_shot(0, 0);
     app::ui::OverlayScenario overlay(model, groups, nullptr, 960);
     EXPECT_EQ(step(overlay, "overlay_click", {750, 100}), "selection: [3, 0] (2 boxes)");
     ASSERT_TRUE(overlay.desk().picture);
     EXPECT_EQ(overlay.desk().picture->selected_item()->shot_id, right);
 
     // Picked again in the rows panel: the editor's selected box follows.
-    model.selection = app::BuildSelection::of_shot(0, 0);
+    model.select_shot(0, 0);
     EXPECT_EQ(step(overlay, "overlay_click", {200, 100}), "selection: [0, 0] (2 boxes)");
     EXPECT_EQ(overlay.desk().picture->selected_item()->shot_id, left);
 }
@@ -117,7 +117,7 @@ TEST_F(PictureOverlay, SoundAndWordsHaveNoBoxAndAChangeElsewhereBuildsTheBoxesAg
     add(0, "Credits", SourceType::ScrollText);
     add(0, "Card", SourceType::Title);  // full screen: not placed by hand
 
-    model.selection = app::BuildSelection::of_shot(0, 0);
+    model.select_shot(0, 0);
     app::sync_overlay_to_selection(model, desk, memory, rebuild);
     EXPECT_EQ(builds, 1);
     ASSERT_TRUE(desk.picture);
@@ -133,7 +133,7 @@ TEST_F(PictureOverlay, SoundAndWordsHaveNoBoxAndAChangeElsewhereBuildsTheBoxesAg
     EXPECT_FLOAT_EQ(desk.picture->selected_item()->rect.x, 0.5f);
 
     for (std::size_t i : {1u, 2u, 3u}) {
-        model.selection = app::BuildSelection::of_shot(0, i);
+        model.select_shot(0, i);
         app::sync_overlay_to_selection(model, desk, memory, rebuild);
         EXPECT_FALSE(desk.picture) << at(0, i).name;
         EXPECT_EQ(memory.edited_shot, at(0, i).id);

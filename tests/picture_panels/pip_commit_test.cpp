@@ -30,7 +30,7 @@ protected:
 
 TEST_F(PipCommit, InTheTabNoShotChangesBeforeApplyAllWhichWritesEveryBox) {
     video(0, "Cam", {0.1f, 0.1f, 0.3f, 0.3f});
-    model.selection = app::BuildSelection::of_shot(0, 0);
+    model.select_shot(0, 0);
     desk.picture = app::build_picture_items(model, 1920, 1080, 0, 0);
     ASSERT_TRUE(desk.picture);
     ASSERT_EQ(desk.picture->items.size(), 1u);
@@ -120,7 +120,7 @@ TEST_F(PipCommit, ATitlesBoxSizesItsWordsAndBecomesFrameSizedAboutItsCentre) {
 TEST_F(PipCommit, TheBuildSelectionsOwnShotIsNeverToggledIntoTheMultiSelection) {
     video(0, "Cam", {0.1f, 0.1f, 0.3f, 0.3f});
     video(1, "Other", {0.6f, 0.6f, 0.3f, 0.3f});
-    model.selection = app::BuildSelection::of_shot(0, 0);
+    model.select_shot(0, 0);
     app::apply_multi_requests(desk, model, {at(0, 0).id, false});
     EXPECT_TRUE(desk.multi.empty());
     app::apply_multi_requests(desk, model, {at(1, 0).id, false});

@@ -22,7 +22,7 @@ protected:
             group.parts.push_back(part);
         }
         model.add_group(group);
-        model.pinned_group = model.layout_groups.back().id;
+        model.pin_group(model.layout_groups.back().id);
         return model.layout_groups.back();
     }
     app::TallPartEdit set(LayoutPart part, bool value) { return {app::TallPartEdit::SetInPortrait{part, value}}; }
@@ -71,7 +71,7 @@ TEST_F(TallParts, RowsFollowTheGroupsBoxesByTheirLabels) {
     group.parts.push_back({.part = LayoutPart{LayoutPart::Host{}}, .shot = cam});
     group.parts.push_back({.part = LayoutPart{LayoutPart::Screen{}}, .in_portrait = false});
     model.add_group(group);
-    model.pinned_group = model.layout_groups.back().id;
+    model.pin_group(model.layout_groups.back().id);
 
     const auto rows = app::selected_group_parts(model);
     const auto named = [&](const std::string& name) {

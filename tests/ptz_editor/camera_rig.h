@@ -43,7 +43,7 @@ struct CameraRig {
         auto shot = app::Shot::make("Pulpit", show::SourceType::Camera, std::string(ptz::stand_in_ref));
         shot.input_name = "cam input";
         rig->app->show().add_shot(0, shot);
-        rig->app->show().selection = app::BuildSelection::of_shot(0, 0);
+        rig->app->show().select_shot(0, 0);
     }
     App& app() { return *rig->app; }
     const app::CameraMoves& moves() { return app().ptz_desk().camera_moves(); }

@@ -282,7 +282,7 @@ TEST(PtzPanel, SavingTheEditedSlotKeepsAFinishedFocusMapOnceAndMapsNoMore) {
     ASSERT_TRUE(p.camera_reported());
     p.ui.frame(p.app(), {"Build"});
     ASSERT_EQ(p.app().mode(), app::AppMode::Build);
-    p.app().show().selection = app::BuildSelection::of_shot(0, 0);
+    p.app().show().select_shot(0, 0);
     p.ptz().open_ptz_editor(p.shot().id, 0);
     p.ui.frame(p.app());
     p.ui.frame(p.app(), {p.map_button()});
@@ -333,7 +333,7 @@ TEST(PtzPanel, FindFocusSweepsTheEditedSlotAndSaveKeepsTheFocusItFound) {
     PanelRig p;
     ASSERT_TRUE(p.camera_reported());
     p.ui.frame(p.app(), {"Build"});
-    p.app().show().selection = app::BuildSelection::of_shot(0, 0);
+    p.app().show().select_shot(0, 0);
     p.change_shot([](app::Shot& s) { s.ptz_focus_box[1] = show::Quad{0.25f, 0.25f, 0.5f, 0.5f}; });
     p.ui.frame(p.app(), {"✎ Preset 1"});
     p.ui.frame(p.app());
@@ -375,7 +375,7 @@ TEST(PtzPanel, ClosingTheEditorStopsTheSweepAndTheLensGoesBack) {
     PanelRig p;
     ASSERT_TRUE(p.camera_reported());
     p.ui.frame(p.app(), {"Build"});
-    p.app().show().selection = app::BuildSelection::of_shot(0, 0);
+    p.app().show().select_shot(0, 0);
     p.ui.frame(p.app(), {"✎ Home"});
     p.ui.frame(p.app());
     const auto before = p.last_lens();

@@ -130,7 +130,7 @@ TEST_F(SelfTestOnObs, TheOperatorsOwnShotsOnTheTestLayerStay) {
     app::ShotDraft draft;
     draft.shot = std::move(colour);
     draft.row = row;
-    show().shot_draft = draft;
+    show().start_draft(draft);
     show().commit_draft_shot();
     ASSERT_EQ(show().layers[row].shots.size(), 2u);
     ASSERT_TRUE(frames_until([&] { return !test()->running(); }, 60s));

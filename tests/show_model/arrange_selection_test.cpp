@@ -47,7 +47,7 @@ TEST_F(ArrangeSelection, TheOutlinedBoxesAreArrangedAgainstTheShownOne) {
                 shot_copy.placement = placement;
             });
         }
-        model.selection = app::BuildSelection::of_shot(0, 0);
+        model.select_shot(0, 0);
         std::vector<app::ShotId> outlined{at(0, 1).id, at(0, 2).id};
         if (k.drop_outlined)
             app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) {
@@ -77,7 +77,7 @@ TEST_F(ArrangeSelection, TheShownBoxSharesItsMaskAndItsCropAsAShareOfEachPicture
     const app::Shot& first = model.layers[0].shots[0];
     app::edit_shot_copy(model, first.id, [&](app::Shot& edited) { edited.mask = show::MaskShape::Circle; });
     app::edit_shot_copy(model, first.id, [&](app::Shot& edited) { edited.crop = show::Crop{100, 100, 0, 0}; }); // a tenth off the left and right of a 1000-wide picture
-    model.selection = app::BuildSelection::of_shot(0, 0);
+    model.select_shot(0, 0);
     std::vector<app::ShotId> outlined{at(0, 1).id, at(0, 2).id};
 
     EXPECT_EQ(app::arrange_selection(model, outlined, {10}), 2u);
@@ -107,11 +107,11 @@ TEST_F(ArrangeSelection, TheShownBoxSharesItsMaskAndItsCropAsAShareOfEachPicture
 TEST_F(ArrangeSelection, TheirBandsAreSelectedInsteadOrTheOperatorIsToldThereAreNone) {
     model.set_layers(app::ShowModel::default_layers());
     for (int i = 0; i < 2; ++i) add(0, "Person", SourceType::Camera);
-    model.selection = app::BuildSelection::of_shot(0, 0);
+    model.select_shot(0, 0);
     std::vector<app::ShotId> outlined{at(0, 1).id};
     EXPECT_EQ(app::arrange_selection(model, outlined, {13}), 0u);
     EXPECT_EQ(services.last_status(), "None of them has a name band yet: + Names gives them one.");
-    EXPECT_EQ(model.selection, app::BuildSelection::of_shot(0, 0));
+    EXPECT_EQ(model.selection(), app::BuildSelection::of_shot(0, 0));
     EXPECT_EQ(outlined.size(), 1u);
 
     // Bands that follow each person: the first band becomes the selection, the other the outline.
@@ -120,7 +120,7 @@ TEST_F(ArrangeSelection, TheirBandsAreSelectedInsteadOrTheOperatorIsToldThereAre
     app::edit_shot_copy(model, 1, 0, [&](app::Shot& shot_copy) { shot_copy.band_of = at(0, 0).id; });
     app::edit_shot_copy(model, 1, 1, [&](app::Shot& shot_copy) { shot_copy.band_of = at(0, 1).id; });
     app::arrange_selection(model, outlined, {13});
-    EXPECT_EQ(model.selection, app::BuildSelection::of_shot(1, 0));
+    EXPECT_EQ(model.selection(), app::BuildSelection::of_shot(1, 0));
     EXPECT_EQ(outlined, std::vector<app::ShotId>{at(1, 1).id});
     // The band being edited finds the other selected band as its peer.
     EXPECT_EQ(app::selected_band_peers(model, outlined, at(1, 0).id),

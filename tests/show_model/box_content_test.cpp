@@ -89,7 +89,7 @@ TEST_F(BoxContent, AVideoReplacesTheBoxShot) {
     EXPECT_EQ(video.custom_order, 3);
     EXPECT_EQ(model.layers[0].shots[0].band_of, video.id);
     EXPECT_EQ(model.layout_groups[0].parts[0].shot, video.id);
-    EXPECT_EQ(model.selection, app::BuildSelection::of_shot(0, 1));
+    EXPECT_EQ(model.selection(), app::BuildSelection::of_shot(0, 1));
     EXPECT_EQ(services.last_status(), "Sponsor now shows Trailer cut.");
 }
 
@@ -154,14 +154,14 @@ TEST_F(BoxContent, NameBandForAPerson) {
     EXPECT_EQ(band.lower_third_text, "Ana");
     EXPECT_EQ(band.title_style.font_size, 49u);  // 97.2 × 0.5 rounded
     EXPECT_TRUE(model.stage_when_created().contains(band.id));
-    EXPECT_EQ(model.selection, app::BuildSelection::of_shot(custom_row, 0));
+    EXPECT_EQ(model.selection(), app::BuildSelection::of_shot(custom_row, 0));
     EXPECT_EQ(services.last_status(), "Ana's name: its words and look in Properties. It moves with it.");
 
     // A second request selects the band it has.
     const auto shots = model.all_shot_ids().size();
     app::add_part_with_shot(model, 0, 0, std::nullopt);
     EXPECT_EQ(model.all_shot_ids().size(), shots);
-    EXPECT_EQ(model.shot_id_at(model.selection.row, model.selection.shot), band.id);
+    EXPECT_EQ(model.shot_id_at(model.selection().row, model.selection().shot), band.id);
 
     // Every custom part row filled: refused.
     const app::Shot& other = put(K::Camera, "Ben");

@@ -78,12 +78,12 @@ TEST_F(AttachFile, TheDraftsKindFollowsTheFileUnlessItTakesItAlready) {
         app::ShotDraft draft;
         draft.shot = app::Shot::make("", c.draft_kind, "");
         draft.shot.audio_capture_mode = c.audio_mode;
-        model.shot_draft = draft;
+        model.start_draft(draft);
         model.attach_file_to_shot(app::FileTarget::draft(), "/media/" + c.file);
-        const auto& after = model.shot_draft->shot;
+        const auto& after = model.shot_draft()->shot;
         EXPECT_EQ(after.source_type, c.kind_after) << c.file;
         EXPECT_EQ(after.source_ref, "/media/" + c.file);
-        EXPECT_TRUE(model.shot_draft->kind_chosen);
+        EXPECT_TRUE(model.shot_draft()->kind_chosen);
         if (c.kind_after == SourceType::Audio) EXPECT_EQ(after.audio_capture_mode, show::AudioCaptureMode::File);
     }
 }
@@ -91,9 +91,9 @@ TEST_F(AttachFile, TheDraftsKindFollowsTheFileUnlessItTakesItAlready) {
 TEST_F(AttachFile, TheDraftKeepsANameOfItsOwn) {
     app::ShotDraft draft;
     draft.shot = app::Shot::make("My opener", SourceType::Video, "");
-    model.shot_draft = draft;
+    model.start_draft(draft);
     model.attach_file_to_shot(app::FileTarget::draft(), "/media/clip.mp4");
-    EXPECT_EQ(model.shot_draft->shot.name, "My opener");
+    EXPECT_EQ(model.shot_draft()->shot.name, "My opener");
 }
 
 TEST_F(AttachFile, NoTargetOrAMissingShotChangesNothing) {
@@ -131,11 +131,11 @@ TEST_F(PendingPick, ABoxTakesThePickAsContentAndAPlainShotAsItsMedia) {
 TEST_F(PendingPick, ARowClickMakesASlotAndATextPickMakesATitleDraft) {
     app::ShotDraft draft;
     draft.shot = app::Shot::make("", SourceType::Video, "");
-    model.shot_draft = draft;
+    model.start_draft(draft);
     pick("/media/words.txt", MediaKind::Text);
     model.place_pending_pick(1, 0, 0);
     EXPECT_EQ(services.slots_added, std::vector<std::size_t>{1});
-    EXPECT_EQ(model.shot_draft->shot.source_type, SourceType::Title);
+    EXPECT_EQ(model.shot_draft()->shot.source_type, SourceType::Title);
     EXPECT_EQ(services.words_loaded, std::vector<std::string>{"/media/words.txt"});
 }
 
@@ -147,11 +147,11 @@ TEST_F(PendingPick, AJoinCardStandsInTheLowerRightCorner) {
 
     app::ShotDraft draft;
     draft.shot = app::Shot::make("", SourceType::Image, "");
-    model.shot_draft = draft;
+    model.start_draft(draft);
     pick(path, MediaKind::Picture);
     model.place_pending_pick(0, 0, 0);
 
-    const auto* box = std::get_if<show::Placement::Custom>(&model.shot_draft->shot.placement.value);
+    const auto* box = std::get_if<show::Placement::Custom>(&model.shot_draft()->shot.placement.value);
     ASSERT_TRUE(box);
     EXPECT_FLOAT_EQ(box->h_pct, 0.42f);
     EXPECT_NEAR(box->w_pct, (1080.0f / 1920.0f) * (1080.0f / 1920.0f) * 0.42f, 1e-6);
@@ -160,18 +160,18 @@ TEST_F(PendingPick, AJoinCardStandsInTheLowerRightCorner) {
 
     // A portrait canvas puts it on the left; a card that cannot be read keeps the placement.
     obs.canvas = {1080.0f, 1920.0f};
-    model.shot_draft = draft;
+    model.start_draft(draft);
     pick(path, MediaKind::Picture);
     model.place_pending_pick(0, 0, 0);
-    box = std::get_if<show::Placement::Custom>(&model.shot_draft->shot.placement.value);
+    box = std::get_if<show::Placement::Custom>(&model.shot_draft()->shot.placement.value);
     ASSERT_TRUE(box);
     EXPECT_FLOAT_EQ(box->h_pct, 0.24f);
     EXPECT_NEAR(box->x_pct, 20.0f / 1080.0f, 1e-6);
 
-    model.shot_draft = draft;
+    model.start_draft(draft);
     pick((dir.path() / "missing" / "Join card.png").string(), MediaKind::Picture);
     model.place_pending_pick(0, 0, 0);
-    EXPECT_EQ(model.shot_draft->shot.placement, draft.shot.placement);
+    EXPECT_EQ(model.shot_draft()->shot.placement, draft.shot.placement);
 }
 
 class GroupsForChange : public ShowFixture {
@@ -179,7 +179,7 @@ protected:
     app::ShotId group_on_row_zero() {
         model.make_layer_a_group(0);
         const auto id = model.layout_groups.back().id;
-        model.pinned_group = id;
+        model.pin_group(id);
         model.ensure_custom_layers();
         return id;
     }
@@ -199,7 +199,7 @@ TEST_F(GroupsForChange, ThePinnedGroupIsACopyUnlessNothingIsPinnedOrItIsOnAir) {
     EXPECT_EQ(services.last_status(), "\"" + copy->name + "\" is on air. Take another group first.");
 
     services.statuses.clear();
-    model.pinned_group = app::ShotId::new_v4();  // names no group
+    model.pin_group(app::ShotId::new_v4());  // names no group
     EXPECT_FALSE(model.pinned_group_for_change());
     EXPECT_TRUE(services.statuses.empty());
 }
@@ -267,11 +267,11 @@ TEST_F(SourceSizes, APlainShotSelectedStillAsksForThePinnedGroupOnly) {
     part.part = show::LayoutPart::Custom{};
     part.shot = held.id;
     app::edit_group_copy(model, group.id, [&](app::LayoutGroup& edited) { edited.parts.push_back(part); });
-    model.selection = app::BuildSelection::of_shot(plain, 0);
+    model.select_shot(plain, 0);
 
     model.push_group_transforms(group.id);  // focused, not pinned: the lone plain shot wins
     EXPECT_TRUE(obs.calls_of("set_item_transforms").empty());
-    model.pinned_group = group.id;
+    model.pin_group(group.id);
     model.push_group_transforms();
     EXPECT_EQ(obs.calls_of("set_item_transforms").size(), 1u);
 }

@@ -110,6 +110,9 @@ TEST_F(GroupBuilding, FocusedGroup) {
 }
 
 TEST_F(GroupBuilding, ExplicitSaveWritesPreviewIntoThePinnedGroup) {
+    // The show's layout boxes the host and two guests.
+    model.apply_guest_layout(app::guest_layouts()[*app::guest_layout_index("Host + 2 Guest PIP")]);
+    services.statuses.clear();
     const auto host = row_of(show::LayerRole::Host{});
     const auto guest = row_of(show::LayerRole::Guest{2});
     const auto old_host = add_shot(host, "Old host");
@@ -117,13 +120,12 @@ TEST_F(GroupBuilding, ExplicitSaveWritesPreviewIntoThePinnedGroup) {
     const auto guest_shot = add_shot(guest, "Guest two");
     auto& group = add_group("Show", {app::GroupPart{.part = LayoutPart::Host{}, .shot = old_host},
                                      app::GroupPart{.part = LayoutPart::Guest{1}}});
-    model.pinned_group = group.id;
-    model.guest_layout.labels.push_back({"2", guest, show::Placement::Fullscreen{}});
+    model.pin_group(group.id);
     model.put_in_preview(host, new_host);
     model.put_in_preview(guest, guest_shot);
 
     app::save_layout_group(model, state, false);
-    const auto& saved = *model.group_by_id(*model.pinned_group);
+    const auto& saved = *model.group_by_id(*model.pinned_group());
     EXPECT_EQ(saved.parts[0].shot, new_host);
     EXPECT_FALSE(saved.parts[1].shot);  // Preview holds nothing for it: left as it was
     ASSERT_EQ(saved.parts.size(), 3u);  // Guest 2 is another part than Guest 1
@@ -138,7 +140,7 @@ TEST_F(GroupBuilding, AutomaticSaveKeepsAnUndoStepOnlyWhenItReleasesShots) {
     const auto old_host = add_shot(host, "Old host");
     const auto new_host = add_shot(host, "New host");
     const app::LayoutGroup& group = add_group("Show", {app::GroupPart{.part = LayoutPart::Host{}, .shot = old_host}});
-    model.pinned_group = group.id;
+    model.pin_group(group.id);
     model.put_in_preview(host, old_host);
     EXPECT_FALSE(app::preview_changes_group(model, state, group));
     app::save_layout_group(model, state, true);
@@ -156,12 +158,12 @@ TEST_F(GroupBuilding, AutomaticSaveKeepsAnUndoStepOnlyWhenItReleasesShots) {
 }
 
 TEST_F(GroupBuilding, SavingWithNothingPinned) {
-    model.guest_layout.current.reset();
+    model.forget_show_layout();
     app::save_layout_group(model, state, false);
     EXPECT_TRUE(model.layout_groups.empty());
     EXPECT_TRUE(services.statuses.empty());
 
-    model.guest_layout.current = *app::guest_layout_index("Host + 1 Guest PIP");
+    model.record_show_layout(*app::guest_layout_index("Host + 1 Guest PIP"));
     add_group("Host + 1 Guest PIP");
     app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.shots.clear(); });
     app::save_layout_group(model, state, false);
@@ -170,7 +172,7 @@ TEST_F(GroupBuilding, SavingWithNothingPinned) {
     EXPECT_EQ(made.name, "Host + 1 Guest PIP 2");
     EXPECT_EQ(made.preset, "Host + 1 Guest PIP");
     EXPECT_EQ(made.layer, 0u);
-    EXPECT_EQ(model.pinned_group, made.id);
+    EXPECT_EQ(model.pinned_group(), made.id);
     EXPECT_TRUE(services.staged_groups.empty());
     EXPECT_TRUE(services.statuses.empty());
 }
@@ -178,7 +180,7 @@ TEST_F(GroupBuilding, SavingWithNothingPinned) {
 // The new group takes the first plain row with nothing on it; a row with a role, an OBS group,
 // sound, badges or shots is passed over, and with none left a row is added at the end.
 TEST_F(GroupBuilding, ASavedGroupGoesOnTheFirstPlainEmptyRowOrANewOne) {
-    model.guest_layout.current = *app::guest_layout_index("Host + 1 Guest PIP");
+    model.record_show_layout(*app::guest_layout_index("Host + 1 Guest PIP"));
     const auto rows = model.layers.size();
     for (std::size_t row = 0; row < rows; ++row)
         if (model.layers[row].is_plain() && model.layers[row].shots.empty()) add_shot(row, "Filler");
@@ -218,14 +220,14 @@ TEST_F(GroupBuilding, OwnCopyOfAShot) {
     const auto title_row = row_in("Show Title");
     const auto title = add_shot(title_row, "Welcome", show::SourceType::Title);
     const app::LayoutGroup& group = add_group("Show", {app::GroupPart{.part = LayoutPart::Title{}, .shot = title}});
-    model.pinned_group = group.id;
+    model.pin_group(group.id);
     model.put_in_preview(title_row, title);
     app::give_part_own_copy(model, title_row, 0);
     const auto& copy = model.layers[title_row].shots.back();
     EXPECT_NE(copy.id, title);
-    EXPECT_EQ(model.group_by_id(*model.pinned_group)->parts[0].shot, copy.id);
+    EXPECT_EQ(model.group_by_id(*model.pinned_group())->parts[0].shot, copy.id);
     EXPECT_TRUE(model.stage_when_created().contains(copy.id));
-    EXPECT_EQ(model.selection, app::BuildSelection::of_shot(title_row, 1));
+    EXPECT_EQ(model.selection(), app::BuildSelection::of_shot(title_row, 1));
     EXPECT_EQ(services.last_status(), "This group has its own copy now: \u201cWelcome 2\u201d.");
     // A shot the pinned group does not use: nothing.
     const auto other = add_shot(title_row, "Other", show::SourceType::Title);

@@ -61,7 +61,7 @@ protected:
     }
     std::vector<std::string> labels() {
         std::vector<std::string> texts;
-        for (const auto& label : model.guest_layout.labels) texts.push_back(label.label);
+        for (const auto& label : model.guest_layout().labels) texts.push_back(label.label);
         return texts;
     }
 };
@@ -103,7 +103,7 @@ TEST_F(GuestLayouts, SoloOnANewShowGivesTheGuestStructure) {
     EXPECT_EQ(model.structure_start(), std::optional<std::size_t>{4});
     EXPECT_EQ(model.preview().rows.size(), model.layers.size());
     EXPECT_EQ(labels(), std::vector<std::string>{"HOST"});
-    EXPECT_EQ(model.guest_layout.labels[0].row, 3u);
+    EXPECT_EQ(model.guest_layout().labels[0].row, 3u);
     EXPECT_EQ(model.layers[3].default_placement, Placement(Placement::Fullscreen{}));
     EXPECT_EQ(services.show_all, 1);
     EXPECT_EQ(services.pushes, 1);
@@ -119,39 +119,42 @@ TEST_F(GuestLayouts, ApplyingTwiceKeepsThePriorities) {
     EXPECT_EQ(first, second);
 }
 
-TEST_F(GuestLayouts, GuestNumbersForTheBoxes) {
-    struct Case {
-        const char* name;
-        const char* layout;
-        std::optional<std::vector<std::uint32_t>> guests;
-        std::vector<std::string> labels;
-    };
-    const Case cases[] = {
-        {"existing guests in order", "3-Guest Grid", std::nullopt, {"1", "2", "3"}},
-        {"the caller's order", "2-Guest Side-by-Side", std::vector<std::uint32_t>{4, 2}, {"4", "2"}},
-        {"no free number: the box is skipped", "2-Guest Side-by-Side", std::vector<std::uint32_t>{3}, {"3"}},
-        {"numbers outside 1..4 are refused", "2-Guest Side-by-Side", std::vector<std::uint32_t>{5, 0}, {}},
-        {"host and guests", "Host + 2 Guest PIP", std::nullopt, {"HOST", "1", "2"}},
-        {"screen share", "Screen Share + Host PiP", std::nullopt, {"HOST", "SHARE"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        model.place_structure_at(std::nullopt);
-        model.guest_layout = {};
-        model.apply_guest_layout(layout(c.layout), c.guests);
-        EXPECT_EQ(labels(), c.labels);
-        // Never a row past the four guests, never a band row outside the six.
-        for (const auto& layer : model.layers)
-            if (layer.role)
-                if (auto* guest = std::get_if<LayerRole::Guest>(&layer.role->value)) EXPECT_LE(guest->number, 4u);
-        for (std::size_t i = 0; i < model.layers.size(); ++i)
-            if (model.layers[i].group == "Overlays") {
-                EXPECT_GE(i, *model.structure_start());
-                EXPECT_LT(i, *model.structure_start() + 6);
-            }
-    }
+struct GuestNumbersCase {
+    const char* name;
+    const char* layout;
+    std::optional<std::vector<std::uint32_t>> guests;
+    std::vector<std::string> labels;
+};
+
+class GuestNumbers : public GuestLayouts, public ::testing::WithParamInterface<GuestNumbersCase> {};
+
+TEST_P(GuestNumbers, ForTheBoxesOfANewShow) {
+    const GuestNumbersCase& c = GetParam();
+    SCOPED_TRACE(c.name);
+    model.apply_guest_layout(layout(c.layout), c.guests);
+    EXPECT_EQ(labels(), c.labels);
+    // Never a row past the four guests, never a band row outside the six.
+    for (const auto& layer : model.layers)
+        if (layer.role)
+            if (auto* guest = std::get_if<LayerRole::Guest>(&layer.role->value)) EXPECT_LE(guest->number, 4u);
+    for (std::size_t i = 0; i < model.layers.size(); ++i)
+        if (model.layers[i].group == "Overlays") {
+            EXPECT_GE(i, *model.structure_start());
+            EXPECT_LT(i, *model.structure_start() + 6);
+        }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    GuestLayouts, GuestNumbers,
+    ::testing::Values(
+        GuestNumbersCase{"existing guests in order", "3-Guest Grid", std::nullopt, {"1", "2", "3"}},
+        GuestNumbersCase{"the caller's order", "2-Guest Side-by-Side", std::vector<std::uint32_t>{4, 2}, {"4", "2"}},
+        GuestNumbersCase{"no free number: the box is skipped", "2-Guest Side-by-Side", std::vector<std::uint32_t>{3},
+                         {"3"}},
+        GuestNumbersCase{"numbers outside 1..4 are refused", "2-Guest Side-by-Side", std::vector<std::uint32_t>{5, 0},
+                         {}},
+        GuestNumbersCase{"host and guests", "Host + 2 Guest PIP", std::nullopt, {"HOST", "1", "2"}},
+        GuestNumbersCase{"screen share", "Screen Share + Host PiP", std::nullopt, {"HOST", "SHARE"}}));
 
 TEST_F(GuestLayouts, LeftBoxGoesToTheFirstGuestOfTheList) {
     model.apply_guest_layout(layout("2-Guest Side-by-Side"), std::vector<std::uint32_t>{4, 2});
@@ -252,14 +255,13 @@ TEST_F(GuestLayouts, NothingStagedOrSentWhileAShowOpensButRowsAreSet) {
     model.apply_guest_layout(layout("Solo"));
     const auto host = row_of(LayerRole::Host{});
     add_shot(host);
+    const auto saved_place = model.layers[host].shots[0].placement;
     obs.calls.clear();
-    model.opening_show = true;
-    model.apply_guest_layout(layout("Screen Share + Host PiP"));
+    model.restore_guest_layout(*app::guest_layout_index("Screen Share + Host PiP"));
     EXPECT_TRUE(services.staged.empty());
     EXPECT_TRUE(std::none_of(obs.calls.begin(), obs.calls.end(),
                              [](const auto& call) { return call.op == "apply_shot_look"; }));
-    EXPECT_EQ(model.layers[host].shots[0].placement,
-              Placement(Placement::Corner{show::Corner::BottomRight, 0.25f, {20, 20}}));
+    EXPECT_EQ(model.layers[host].shots[0].placement, saved_place) << "the shot keeps the place it was saved with";
     EXPECT_EQ(labels(), (std::vector<std::string>{"HOST", "SHARE"}));
     // The screen share's band row got its name now.
     EXPECT_EQ(model.layers[*model.structure_start() + 5].name_text(), "Screen Share Overlay");
@@ -268,7 +270,7 @@ TEST_F(GuestLayouts, NothingStagedOrSentWhileAShowOpensButRowsAreSet) {
 TEST_F(GuestLayouts, NoStagingOnceAGroupOrCueWasStaged) {
     model.apply_guest_layout(layout("Solo"));
     add_shot(row_of(LayerRole::Host{}));
-    model.group_or_cue_staged = true;
+    model.note_group_or_cue_staged();
     model.apply_guest_layout(layout("Solo"));
     EXPECT_TRUE(services.staged.empty());
 }
@@ -284,31 +286,31 @@ TEST_F(GuestLayouts, ChoosingByIndex) {
     model.apply_guest_layout_by_index(0);
     EXPECT_EQ(services.last_status(), "Layouts aren't available in 9:16 shows yet.");
     EXPECT_EQ(model.layers.size(), 3u);
-    EXPECT_FALSE(model.guest_layout.pending);
+    EXPECT_FALSE(model.guest_layout().pending);
 
     obs.canvas = {1920, 1080};
     model.apply_guest_layout_by_index(0);
-    EXPECT_EQ(model.guest_layout.current, std::optional<std::size_t>{0});
+    EXPECT_EQ(model.guest_layout().current, std::optional<std::size_t>{0});
     EXPECT_EQ(services.layouts_set, std::vector<std::size_t>{0});
 
     // Guests 1, 3 and 4 with shots, a two-guest layout: the picker opens with 1 and 3 ticked.
     for (std::uint32_t n : {1u, 3u, 4u}) add_shot(row_of(LayerRole::Guest{n}));
     const auto stacked = *app::guest_layout_index("2-Guest Stacked");
     model.apply_guest_layout_by_index(stacked);
-    EXPECT_EQ(model.guest_layout.pending, stacked);
-    EXPECT_EQ(model.guest_layout.picked_guests, (std::vector<std::uint32_t>{1, 3}));
-    EXPECT_TRUE(model.guest_layout.apply_layout_open);
-    EXPECT_EQ(model.guest_layout.current, std::optional<std::size_t>{0});
+    EXPECT_EQ(model.guest_layout().pending, stacked);
+    EXPECT_EQ(model.guest_layout().picked_guests, (std::vector<std::uint32_t>{1, 3}));
+    EXPECT_TRUE(model.guest_layout().apply_layout_open);
+    EXPECT_EQ(model.guest_layout().current, std::optional<std::size_t>{0});
 
     // Solo has no guest box: never the picker.
-    model.guest_layout.pending.reset();
+    model.drop_layout_question();
     model.apply_guest_layout_by_index(0);
-    EXPECT_FALSE(model.guest_layout.pending);
+    EXPECT_FALSE(model.guest_layout().pending);
 
     // With exactly two guests holding shots it applies at once.
     app::edit_layer_copy(model, row_of(LayerRole::Guest{4}), [&](app::Layer& layer_copy) { layer_copy.shots.clear(); });
     model.apply_guest_layout_by_index(stacked);
-    EXPECT_EQ(model.guest_layout.current, stacked);
+    EXPECT_EQ(model.guest_layout().current, stacked);
     EXPECT_EQ(model.guest_layout_for_count(), app::guest_layout_index("3-Guest Grid"));
 }
 

@@ -84,7 +84,7 @@ TEST_F(NameBands, StructureRowsStandForTheirPersonLayersAndPlaceANewBand) {
     app::ShotDraft draft;
     draft.shot = app::Shot::make("Guest three", show::SourceType::LowerThird, "");
     draft.row = s + 3;
-    model.shot_draft = draft;
+    model.start_draft(draft);
     model.commit_draft_shot();
     ASSERT_EQ(model.layers[s + 3].shots.size(), 1u);
     expect_custom(at(s + 3, 0).placement, 0.5f, 0.9f, 0.5f, 0.1f);

@@ -144,7 +144,7 @@ TEST_F(Revision, AReadASelectionOrAChangeToWhatIsThereLeavesItPut) {
              (void)m.all_shot_ids();
              (void)m.unique_shot_name("Host");
          }},
-        {"a selection", [](app::ShowModel& m) { m.selection = app::BuildSelection::of_shot(0, 1); }},
+        {"a selection", [](app::ShowModel& m) { m.select_shot(0, 1); }},
         {"a change marked", [](app::ShowModel& m) { m.mark_changed(); }},
         {"staging", [](app::ShowModel& m) { m.put_in_preview(0, m.layers[0].shots[0].id); }},
         {"a shot's copy handed back unchanged", [](app::ShowModel& m) {

@@ -101,7 +101,7 @@ TEST_F(Routing, ACopyTakesTheEditAndEverythingThatNamedTheLiveShot) {
     put_in_preview(0, title.id);
     model.add_group(app::LayoutGroup{.name = "G", .parts = {app::GroupPart{.shot = title.id}}});
     model.add_rundown(app::Rundown{.name = "R", .cues = {app::Cue{.picks = {app::CuePick{app::CuePick::Kind::Shot, title.id}}}}});
-    model.selection = app::BuildSelection::of_shot(0, 0);
+    model.select_shot(0, 0);
     model.point_text_tab_at(0, 0);
     open_properties(0);
     app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.source_ref = "New words"; });
@@ -118,7 +118,7 @@ TEST_F(Routing, ACopyTakesTheEditAndEverythingThatNamedTheLiveShot) {
     EXPECT_EQ(at(0, 1).band_of, copy.id);
     EXPECT_EQ(model.layout_groups[0].parts[0].shot, copy.id);
     EXPECT_EQ(model.rundowns[0].cues[0].picks[0].id, copy.id);
-    EXPECT_EQ(model.selection, app::BuildSelection::of_shot(0, 2));
+    EXPECT_EQ(model.selection(), app::BuildSelection::of_shot(0, 2));
     EXPECT_EQ(model.text_tab_target()->second, 2u);
     EXPECT_EQ(model.edit_snapshot_of(), copy.id);
     EXPECT_EQ(model.on_air_copies().at(title.id), copy.id);

@@ -102,11 +102,11 @@ TEST_F(Rows, DeletingARowDropsItsShotsFromGroupsAndOBS) {
     app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.item_b = 8; });
     put_on_air(0, title.id);
     model.add_group(app::LayoutGroup{.name = "G", .parts = {app::GroupPart{.shot = title.id}}, .layer = 2});
-    model.selection = app::BuildSelection::of_shot(2, 0);
+    model.select_shot(2, 0);
     model.delete_layer(0);
     EXPECT_FALSE(model.layout_groups[0].parts[0].shot);
     EXPECT_EQ(model.layout_groups[0].layer, 1u);
-    EXPECT_EQ(model.selection, app::BuildSelection::of_shot(1, 0));
+    EXPECT_EQ(model.selection(), app::BuildSelection::of_shot(1, 0));
     ASSERT_EQ(obs.calls_of("remove_shot").size(), 1u);
     EXPECT_EQ(obs.calls_of("remove_shot")[0]->input, title.input_name);
     EXPECT_FALSE(model.program().holds(title.id));

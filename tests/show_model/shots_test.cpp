@@ -73,13 +73,13 @@ class Commit : public ShowFixture {};
 
 TEST_F(Commit, ADraftBecomesAShotWithAFreeNameAndIsCreated) {
     add(0, "Title");
-    model.shot_draft = app::ShotDraft{.shot = app::Shot::make("Title", show::SourceType::Title, "Hello"), .row = 0};
+    model.start_draft(app::ShotDraft{.shot = app::Shot::make("Title", show::SourceType::Title, "Hello"), .row = 0});
     model.commit_draft_shot();
-    EXPECT_FALSE(model.shot_draft);
+    EXPECT_FALSE(model.shot_draft());
     ASSERT_EQ(model.layers[0].shots.size(), 2u);
     EXPECT_EQ(at(0, 1).name, "Title 2");
     EXPECT_EQ(at(0, 1).input_name, shot::input_name(at(0, 1).id, "Title 2"));
-    EXPECT_EQ(model.selection, app::BuildSelection::of_shot(0, 1));
+    EXPECT_EQ(model.selection(), app::BuildSelection::of_shot(0, 1));
     ASSERT_EQ(obs.calls_of("create_shot").size(), 1u);
     EXPECT_EQ(obs.calls_of("create_shot")[0]->shot->id, at(0, 1).id);
     EXPECT_TRUE(model.show_changed());
@@ -88,7 +88,7 @@ TEST_F(Commit, ADraftBecomesAShotWithAFreeNameAndIsCreated) {
 TEST_F(Commit, ASecondShotOfACameraSharesIt) {
     add(0, "Cam", show::SourceType::Camera, "dev0");
     model.push_layer();
-    model.shot_draft = app::ShotDraft{.shot = app::Shot::make("Cam", show::SourceType::Camera, "dev0"), .row = 3};
+    model.start_draft(app::ShotDraft{.shot = app::Shot::make("Cam", show::SourceType::Camera, "dev0"), .row = 3});
     model.commit_draft_shot();
     EXPECT_EQ(services.last_status(),
               "This camera is already in the show: this shot shares it, with its own place, size and crop.");
@@ -97,13 +97,13 @@ TEST_F(Commit, ASecondShotOfACameraSharesIt) {
 
 TEST_F(Commit, SharingACameraInTheRowSelectsTheExistingShot) {
     auto cam = add(0, "Main cam", show::SourceType::Camera, "dev0");
-    model.pinned_group = app::ShotId::new_v4();
-    model.shot_draft = app::ShotDraft{.shot = app::Shot::make("Cam", show::SourceType::Camera, "dev0"),
-                                      .row = 0,
-                                      .share_camera = true};
+    model.pin_group(app::ShotId::new_v4());
+    model.start_draft(app::ShotDraft{.shot = app::Shot::make("Cam", show::SourceType::Camera, "dev0"),
+                                     .row = 0,
+                                     .share_camera = true});
     model.commit_draft_shot();
     EXPECT_EQ(model.layers[0].shots.size(), 1u);
-    EXPECT_EQ(model.selection, app::BuildSelection::of_shot(0, 0));
+    EXPECT_EQ(model.selection(), app::BuildSelection::of_shot(0, 0));
     EXPECT_TRUE(obs.calls_of("create_shot").empty());
     EXPECT_EQ(services.last_status(),
               "This group shares the camera shot \u201cMain cam\u201d with the others that use it.");
@@ -183,7 +183,7 @@ TEST_F(Groups, StagingOnAHostRowFillsTheHostPartAndItsBand) {
     auto host = add(3, "Host", show::SourceType::Camera, "dev0");
     auto band = add(4, "Band");
     model.add_group(app::LayoutGroup{.name = "Main", .preset = "Solo"});
-    model.pinned_group = model.layout_groups[0].id;
+    model.pin_group(model.layout_groups[0].id);
     model.set_group_part_shot(4, band.id);  // no Host part yet: a band adds none
     EXPECT_TRUE(model.layout_groups[0].parts.empty());
     model.set_group_part_shot(3, host.id);
@@ -203,7 +203,7 @@ TEST_F(Groups, ARowGroupLeavesOtherGroupsCustomRowsAlone) {
     auto t = add(mine, "Sticker");
     model.add_group(app::LayoutGroup{.name = "Group", .layer = 0});
     model.add_group(app::LayoutGroup{.name = "Group 2", .layer = 3});
-    model.pinned_group = model.layout_groups[0].id;
+    model.pin_group(model.layout_groups[0].id);
     model.set_group_part_shot(theirs, s.id);
     EXPECT_TRUE(model.layout_groups[0].parts.empty());
     EXPECT_TRUE(model.layout_groups[1].parts.empty());

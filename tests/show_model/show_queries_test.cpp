@@ -119,7 +119,7 @@ TEST_F(OverlayBoxes, TheSelectedShotOfAPlainRowIsTheRowsShot) {
         shot_copy.placement = custom(0.5f, 0.5f, 0.2f, 0.2f);
     });
     put_in_preview(0, at(0, 0).id);
-    model.selection = app::BuildSelection::of_shot(0, 1);
+    model.select_shot(0, 1);
     const auto box = app::overlay_boxes(model, {app::BoxLabel{std::nullopt, "IMAGE", 0, true}}, std::nullopt, 1920,
                                         1080).at(0);
     EXPECT_NEAR(box.rect[0], 0.5f, 1e-6f);

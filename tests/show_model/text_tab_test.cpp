@@ -130,14 +130,14 @@ TEST_F(TextTab, WordsFromAFileGoToTheTabALowerThirdOrADraftAndNeverPastApply) {
     EXPECT_TRUE(unread.error);
 
     // A draft that is still a video becomes a title named after the file, open in the tab.
-    model.shot_draft = app::ShotDraft{app::Shot::make("", K::Video, ""), 0};
+    model.start_draft(app::ShotDraft{app::Shot::make("", K::Video, ""), 0});
     const auto drafted = app::load_words_into_text_tab(tab, model, app::TextTarget::draft(), "Notes", words, 1920, 1080);
     EXPECT_TRUE(drafted.opened_in_tab);
-    EXPECT_EQ(model.shot_draft->shot.source_type, K::Title);
-    EXPECT_TRUE(model.shot_draft->kind_chosen);
-    EXPECT_EQ(model.shot_draft->shot.name, "Notes");
+    EXPECT_EQ(model.shot_draft()->shot.source_type, K::Title);
+    EXPECT_TRUE(model.shot_draft()->kind_chosen);
+    EXPECT_EQ(model.shot_draft()->shot.name, "Notes");
     EXPECT_FALSE(app::apply_text_tab(tab, model, 1000, measure));  // a draft takes it without OBS
-    EXPECT_EQ(model.shot_draft->shot.source_ref, "\nFirst line\nSecond");
+    EXPECT_EQ(model.shot_draft()->shot.source_ref, "\nFirst line\nSecond");
 }
 
 TEST(TextFiles, ReadingDropsByteOrderMarksMakesLineEndsPlainAndReplacesBrokenBytes) {
@@ -158,9 +158,9 @@ class StyleDraft : public ShowFixture {};
 TEST_F(StyleDraft, TheDraftFollowsTheSelectedLowerThirdAndApplyNeedsTheSameShot) {
     add(0, "Title", show::SourceType::Title);
     add(0, "Name", show::SourceType::LowerThird, "/p/band.png");
-    model.selection = app::BuildSelection::of_shot(0, 0);
+    model.select_shot(0, 0);
     EXPECT_FALSE(app::style_subject(model));
-    model.selection = app::BuildSelection::of_shot(0, 1);
+    model.select_shot(0, 1);
     ASSERT_EQ(app::style_subject(model), (std::pair{std::size_t{0}, std::size_t{1}}));
 
     app::edit_shot_copy(model, 0, 1, [&](app::Shot& shot_copy) { shot_copy.lower_third_text = "Ada Lovelace"; });

@@ -82,7 +82,7 @@ TEST_F(MaskInObs, ACircleMaskedPictureIsCutByItsGeneratedMaskInObs) {
     draft.shot.mask = show::MaskShape::Circle;
     draft.shot.mask_fit.stroke = 0.05f;
     draft.shot.mask_fit.stroke_color = {255, 0, 0};
-    model.shot_draft = draft;
+    model.start_draft(draft);
     model.commit_draft_shot();
     auto events = obs->settle();
     for (const auto& error : events_of<obs::ui_event::Error>(events)) ADD_FAILURE() << error.text;

@@ -52,7 +52,7 @@ protected:
         draft.shot.solid_color = {255, 0, 0};
         draft.shot.placement = show::Placement::Custom{0.0f, 0.0f, 0.5f, 0.5f};
         draft.row = 0;
-        model.shot_draft = draft;
+        model.start_draft(draft);
         model.commit_draft_shot();
         const auto id = *model.shot_id_at(0, model.layers[0].shots.size() - 1);
         settle();
@@ -197,7 +197,7 @@ TEST_F(ShowInObs, ATitlesBackingIsMadeInBothScenesAsAPartOfItsGroup) {
     app::ShotDraft draft;
     draft.shot = app::Shot::make("Welcome", show::SourceType::Title, "Welcome");
     draft.row = 1;
-    model.shot_draft = draft;
+    model.start_draft(draft);
     model.commit_draft_shot();
     settle();
     const auto title = *model.shot_id_at(1, 0);
@@ -209,7 +209,7 @@ TEST_F(ShowInObs, ATitlesBackingIsMadeInBothScenesAsAPartOfItsGroup) {
     holds.shot = title;
     group.parts.push_back(holds);
     model.add_group(group);
-    model.pinned_group = group.id;
+    model.pin_group(group.id);
 
     app::StagingHooks staging_hooks;
     auto staging = app::staging_obs_on_handle(*obs->handle);

@@ -113,15 +113,15 @@ TEST_F(CueCamerasTest, ACameraOnAirStaysWhereItIs) {
 
 TEST_F(CueCamerasTest, AClickOnACueSelectsItsFirstShotInShowOnly) {
     camera_cues.open_cue_and_select(song());
-    EXPECT_EQ(model.selection, app::BuildSelection::of_shot(0, 0));
+    EXPECT_EQ(model.selection(), app::BuildSelection::of_shot(0, 0));
     EXPECT_EQ(camera_hooks.tab, app::SideTab::Feeds);
     EXPECT_EQ(camera_cues.cue_opens(), 1u);
 
-    model.selection = app::BuildSelection::of_shot(1, 0);
+    model.select_shot(1, 0);
     camera_hooks.current = app::AppMode::Build;
     camera_cues.open_cue_and_select(song());
     // Build opens the cue as its own: the Logo was not a camera of the cue, so the selection goes.
-    EXPECT_EQ(model.selection, app::BuildSelection{});
+    EXPECT_EQ(model.selection(), app::BuildSelection{});
     EXPECT_EQ(camera_cues.build_cue(), song());
     EXPECT_EQ(camera_cues.cue_opens(), 2u);
 }

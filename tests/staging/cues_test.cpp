@@ -215,7 +215,7 @@ TEST_F(CuesTest, RestagingAGroupKeepsTheAudioAndBadgeRowsOnAir) {
     ASSERT_NO_FATAL_FAILURE(run(R"([{"open_cue": "Talk"}, {"restage_group": "Main + PiP"}])"_json));
     EXPECT_EQ(model.preview().rows, (std::vector<app::StagingSlot>{std::nullopt, id(1, 0), id(2, 0), std::nullopt}));
     EXPECT_EQ(last_cue_line(), "cues: preview=- program=- build=- next=-");
-    EXPECT_EQ(model.pinned_group, model.layout_groups[0].id);
+    EXPECT_EQ(model.pinned_group(), model.layout_groups[0].id);
 }
 
 TEST_F(CuesTest, CueStepsOfAScriptRefuseWhatTheyCannotFind) {

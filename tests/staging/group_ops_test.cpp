@@ -64,10 +64,10 @@ TEST_F(GroupOps, StagingAWholeLayoutPinsItAndEmptiesTheStructureRowsItLeavesOut)
     desk.stage_layout_group(panel);
     settle();
 
-    EXPECT_EQ(model.pinned_group, panel);
+    EXPECT_EQ(model.pinned_group(), panel);
     EXPECT_FALSE(desk.groups.base_layout_group);
     EXPECT_FALSE(desk.groups.preview_row_groups.contains(0));
-    EXPECT_TRUE(model.group_or_cue_staged);
+    EXPECT_TRUE(model.group_or_cue_staged());
     EXPECT_EQ(model.preview().rows[0], id(0, 0));
     EXPECT_EQ(model.preview().rows[1], id(1, 0));
     EXPECT_FALSE(model.preview().rows[2]) << "the title row is covered by the layout but not named by it";
@@ -84,7 +84,7 @@ TEST_F(GroupOps, ARowGroupStandsOnTheWholeLayoutUntilAnotherWholeLayoutIsStaged)
 
     desk.stage_layout_group(panel);
     desk.stage_layout_group(corner);
-    EXPECT_EQ(model.pinned_group, corner);
+    EXPECT_EQ(model.pinned_group(), corner);
     EXPECT_EQ(desk.groups.base_layout_group, panel);
     EXPECT_EQ(desk.groups.preview_row_groups.at(1), corner);
     EXPECT_EQ(model.preview().rows[4], id(4, 0));
@@ -96,7 +96,7 @@ TEST_F(GroupOps, ARowGroupStandsOnTheWholeLayoutUntilAnotherWholeLayoutIsStaged)
 
     desk.stage_layout_group(other);
     EXPECT_FALSE(desk.groups.base_layout_group);
-    EXPECT_EQ(model.pinned_group, other);
+    EXPECT_EQ(model.pinned_group(), other);
     EXPECT_EQ(model.preview().rows[0], id(0, 1));
 }
 
@@ -106,11 +106,11 @@ TEST_F(GroupOps, AGroupCompleteInPreviewButNotPinnedIsOnlyPinned) {
     model.unpark_group(panel);
     model.park_row(panel, 1);
     desk.groups.base_layout_group = panel;
-    model.pinned_group.reset();
+    model.unpin_group();
     const auto before = stage_calls();
 
     desk.stage_layout_group(panel);
-    EXPECT_EQ(model.pinned_group, panel);
+    EXPECT_EQ(model.pinned_group(), panel);
     EXPECT_EQ(stage_calls(), before);
     EXPECT_EQ(model.parked_rows().at(panel), (std::set<std::size_t>{1})) << "its left-out rows stay";
 }
@@ -128,7 +128,7 @@ TEST_F(GroupOps, APickStagedAlreadyButNotOnAirStartsAgainUnlessMediaKeepsRunning
     EXPECT_NE(std::find(obs.calls.begin(), obs.calls.end(), "restart_media host clip 2.5"), obs.calls.end());
 
     obs.calls.clear();
-    model.pinned_group.reset();
+    model.unpin_group();
     desk.take_state.keep_running_media = true;
     model.set_staging_in_progress(true);
     desk.stage_group_picks(*model.group_by_id(panel));
@@ -186,7 +186,7 @@ TEST_F(GroupOps, DeletingThePinnedRowGroupPinsItsBase) {
     desk.stage_layout_group(corner);
 
     desk.delete_layout_group(corner);
-    EXPECT_EQ(model.pinned_group, panel);
+    EXPECT_EQ(model.pinned_group(), panel);
     EXPECT_FALSE(desk.groups.base_layout_group);
     EXPECT_FALSE(desk.groups.preview_row_groups.contains(1));
     EXPECT_FALSE(model.preview().rows[4]) << "the row group's rows leave Preview";
@@ -199,7 +199,7 @@ TEST_F(GroupOps, DetachingARowTakesItsGroupsOutOfPreviewAndNotesTheShotsTheyLetG
 
     desk.detach_row_from_layout_groups(0);
     EXPECT_EQ(model.group_by_id(panel), nullptr);
-    EXPECT_FALSE(model.pinned_group);
+    EXPECT_FALSE(model.pinned_group());
     EXPECT_FALSE(model.preview().rows[0]);
     EXPECT_FALSE(model.preview().rows[1]);
     EXPECT_EQ(model.released_shots(), (std::set<app::ShotId>{id(0, 0), id(1, 0)}));
@@ -232,14 +232,14 @@ TEST_F(GroupOps, AShotMadeForAGuestSlotLeavesWithItsGroupAndTheSelectionStaysOnI
     const auto other = id(1, 1);
     model.mark_slot_made(guest);
     app::edit_shot_copy(model, 1, 0, [](app::Shot& shot) { shot.source_ref = "guest.png"; });
-    model.selection = app::BuildSelection::of_shot(1, 1);
+    model.select_shot(1, 1);
 
     desk.delete_layout_group(panel);
     desk.clean_up_released_shots();
     EXPECT_FALSE(model.find_shot(guest)) << "Korvane made it for the group's guest box";
     EXPECT_FALSE(model.slot_made_shots().contains(guest));
     ASSERT_TRUE(model.find_shot(other));
-    EXPECT_EQ(model.selection, app::BuildSelection::of_shot(1, 0)) << "still on the shot it showed, one place up";
+    EXPECT_EQ(model.selection(), app::BuildSelection::of_shot(1, 0)) << "still on the shot it showed, one place up";
     // The released shots are taken in no set order.
     const auto said = [](const char* names) {
         return fmt::format("Removed 2 shots from the show: no layout group uses them ({}). Files stay in the Media Library.",

@@ -72,7 +72,7 @@ TEST_F(GroupTest, PicksFollowPartOrder) {
 TEST_F(GroupTest, GroupRowsKeepTheGroupsOrderAmongTheirPlaces) {
     const app::LayoutGroup& group = people_group();
     const app::Shot& plain = add(4, "Plain");
-    model.pinned_group = group.id;
+    model.pin_group(group.id);
     model.restage_preview({std::nullopt, std::nullopt, id(2, 0), id(3, 0), plain.id, id(5, 0)});
 
     const auto staged = app::staged_scene_items(model, desk.groups, model.preview(), app::scene_a, false);
@@ -82,22 +82,22 @@ TEST_F(GroupTest, GroupRowsKeepTheGroupsOrderAmongTheirPlaces) {
     EXPECT_EQ(staged, (std::vector<app::ObsItemId>{item(2), item(5), item(3), item(4)}));
 
     // Not pinned and not the base: the group does not order Preview.
-    model.pinned_group.reset();
+    model.unpin_group();
     const auto unordered = app::staged_scene_items(model, desk.groups, model.preview(), app::scene_a, false);
     EXPECT_EQ(unordered, (std::vector<app::ObsItemId>{item(2), item(3), item(5), item(4)}));
 }
 
 TEST_F(GroupTest, StagingStateAndTheTakeHandOver) {
     const app::LayoutGroup& group = people_group();
-    model.pinned_group = group.id;
+    model.pin_group(group.id);
     model.restage_preview({std::nullopt, std::nullopt, id(2, 0), id(3, 0), std::nullopt, id(5, 0)});
     EXPECT_EQ(app::layout_group_staging(model, desk.groups, group), (std::pair{true, false}));
 
     // A whole-layout group staged but neither pinned nor the base is not "in Preview".
-    model.pinned_group.reset();
+    model.unpin_group();
     EXPECT_EQ(app::layout_group_staging(model, desk.groups, group), (std::pair{false, false}));
 
-    model.pinned_group = group.id;
+    model.pin_group(group.id);
     app::hand_over_groups_before_take(model, desk.groups);
     model.restage_program(model.preview().rows);
     EXPECT_EQ(desk.groups.program_layout_group, group.id);
@@ -134,7 +134,7 @@ TEST_F(GroupTest, NameBandRowsStackRightAboveTheirPerson) {
     const auto picks = app::layout_group_picks(model, model.layout_groups[0]);
     EXPECT_NE(std::find(picks.begin(), picks.end(), app::GroupPick{6, host_band.id}), picks.end());
 
-    model.pinned_group = group_id;
+    model.pin_group(group_id);
     model.put_in_preview(2, id(2, 0));
     model.put_in_preview(3, id(3, 0));
     model.put_in_preview(5, id(5, 0));

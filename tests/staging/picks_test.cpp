@@ -33,7 +33,7 @@ protected:
 };
 
 TEST_F(PicksTest, GroupFirstThenSingleShots) {
-    model.pinned_group = group;
+    model.pin_group(group);
     model.restage_preview({id(0, 0), id(1, 0), id(2, 1), std::nullopt, std::nullopt});
     const auto picks = app::preview_picks(model, desk.groups, desk.take_state, std::nullopt, {});
     EXPECT_EQ(picks, (std::vector<app::CuePick>{{app::CuePick::Kind::Group, group}, {app::CuePick::Kind::Shot, id(2, 1)}}));

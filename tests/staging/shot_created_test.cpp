@@ -76,46 +76,44 @@ TEST_F(ShotCreatedTest, AnEventForAShotNoLongerInTheShowStillWorksOffTheWaitingS
     EXPECT_EQ(model.preview().rows, (std::vector<app::StagingSlot>(2)));
 }
 
-TEST_F(ShotCreatedTest, ASlotChangeBringsTheRightLayoutGroupUpToDate) {
-    struct Case {
-        const char* name;
-        bool pinned;
-        bool plain_shot_selected;
-        bool cue_takes_it;
-        std::vector<std::string> staged;  // "pinned", "focused"
-    };
-    const std::vector<Case> cases = {
-        {"pinned group", true, true, false, {"pinned"}},
-        {"a plain shot selected", false, true, false, {}},
-        {"a cue uses the shot", true, false, true, {}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        group_hooks.cue_asked.clear();
-        model.group_or_cue_staged = false;
-        model.set_layout_groups({});
-        const app::LayoutGroup& pinned = add_group("Solo", 0, {{show::LayoutPart::Host{}, 0}});
-        const auto pinned_id = pinned.id;
-        const app::LayoutGroup& focused = add_group("Split", 1, {{show::LayoutPart::Host{}, 1}});
-        const auto focused_id = focused.id;
-        group_desk.groups.program_layout_group = focused_id;
-        model.pinned_group = c.pinned ? std::optional(pinned_id) : std::nullopt;
-        model.selection = c.plain_shot_selected ? app::BuildSelection::of_shot(1, 0) : app::BuildSelection{};
+struct SlotChangeCase {
+    const char* name;
+    bool pinned;
+    bool plain_shot_selected;
+    bool cue_takes_it;
+    std::vector<std::string> staged;  // "pinned", "focused"
+};
 
-        const auto id = fresh(0, std::string("New camera for ") + c.name).id;
-        model.change_slot_once_created(id);
-        group_hooks.cue_takes = c.cue_takes_it ? std::optional(id) : std::nullopt;
-        created(id, next_item, next_item + 1);
-        next_item += 2;
+class SlotChange : public ShotCreatedTest, public ::testing::WithParamInterface<SlotChangeCase> {};
 
-        // Staging a group pins it.
-        std::vector<std::string> staged;
-        if (model.group_or_cue_staged) staged.push_back(model.pinned_group == pinned_id ? "pinned" : "focused");
-        EXPECT_EQ(staged, c.staged);
-        EXPECT_EQ(group_hooks.cue_asked, std::vector<app::ShotId>{id});
-        EXPECT_TRUE(model.slot_changes_when_created().empty());
-    }
+TEST_P(SlotChange, BringsTheRightLayoutGroupUpToDate) {
+    const SlotChangeCase& c = GetParam();
+    SCOPED_TRACE(c.name);
+    const app::LayoutGroup& pinned = add_group("Solo", 0, {{show::LayoutPart::Host{}, 0}});
+    const auto pinned_id = pinned.id;
+    const app::LayoutGroup& focused = add_group("Split", 1, {{show::LayoutPart::Host{}, 1}});
+    const auto focused_id = focused.id;
+    group_desk.groups.program_layout_group = focused_id;
+    if (c.pinned) model.pin_group(pinned_id);
+    if (c.plain_shot_selected) model.select_shot(1, 0);
+
+    const auto id = fresh(0, std::string("New camera for ") + c.name).id;
+    model.change_slot_once_created(id);
+    group_hooks.cue_takes = c.cue_takes_it ? std::optional(id) : std::nullopt;
+    created(id, next_item, next_item + 1);
+
+    // Staging a group pins it.
+    std::vector<std::string> staged;
+    if (model.group_or_cue_staged()) staged.push_back(model.pinned_group() == pinned_id ? "pinned" : "focused");
+    EXPECT_EQ(staged, c.staged);
+    EXPECT_EQ(group_hooks.cue_asked, std::vector<app::ShotId>{id});
+    EXPECT_TRUE(model.slot_changes_when_created().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(ShotCreatedTest, SlotChange,
+                         ::testing::Values(SlotChangeCase{"pinned group", true, true, false, {"pinned"}},
+                                           SlotChangeCase{"a plain shot selected", false, true, false, {}},
+                                           SlotChangeCase{"a cue uses the shot", true, false, true, {}}));
 
 TEST_F(ShotCreatedTest, AMaskedPictureAsksForItsSourceSizeOnceItExists) {
     struct Case {
@@ -324,7 +322,10 @@ TEST_F(ShotWaitsTest, TheShotTheBuildPictureShowsAsksForItsSize) {
     for (bool selected : {false, true}) {
         const auto& shot = fresh(1, selected ? "selected" : "elsewhere", show::SourceType::Video);
         const auto id = shot.id;
-        model.selection = selected ? app::BuildSelection::of_shot(1, model.layers[1].shots.size() - 1) : app::BuildSelection{};
+        if (selected)
+            model.select_shot(1, model.layers[1].shots.size() - 1);
+        else
+            model.clear_selection();
         const auto before = shot_obs.calls_of("set_item_transforms").size();
         created(id);
         EXPECT_EQ(shot_obs.calls_of("set_item_transforms").size() - before, selected ? 1u : 0u) << selected;
@@ -341,10 +342,10 @@ TEST_F(ShotWaitsTest, AGroupWaitingToBeStagedAgainIsOnceAllItsShotsAreMade) {
     model.restage_group_once_created(group_id);
     created(first);
     EXPECT_EQ(model.group_to_restage_when_created(), group_id) << "one of its shots is still being made";
-    EXPECT_FALSE(model.group_or_cue_staged);
+    EXPECT_FALSE(model.group_or_cue_staged());
     created(second);
     EXPECT_FALSE(model.group_to_restage_when_created());
-    EXPECT_TRUE(model.group_or_cue_staged);
+    EXPECT_TRUE(model.group_or_cue_staged());
 }
 
 TEST_F(ShotWaitsTest, ANewSoundFileOnAnAudioRowRetakesProgramAfterAMoment) {

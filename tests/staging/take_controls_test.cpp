@@ -41,8 +41,7 @@ protected:
         app::edit_layer_copy(model, 1, [&](app::Layer& layer_copy) {
             layer_copy.role = show::LayerRole{show::LayerRole::Guest{1}};
         });
-        model.pinned_group =
-            add_group("Two", 0, {{show::LayoutPart::Host{}, 0}, {show::LayoutPart::Guest{1}, 1}}).id;
+        model.pin_group(add_group("Two", 0, {{show::LayoutPart::Host{}, 0}, {show::LayoutPart::Guest{1}, 1}}).id);
         desk.stage_shot(0, 0);
         desk.stage_shot(1, 0);
     }

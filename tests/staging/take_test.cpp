@@ -289,7 +289,7 @@ protected:
             shot_copy.box_wants = show::SourceType::BrowserSource;
         });
         group_id = add_group("Two", 1, {{show::LayoutPart::Host{}, 1}, {show::LayoutPart::Guest{1}, 2}}).id;
-        model.pinned_group = group_id;
+        model.pin_group(group_id);
         desk.stage_shot(0, 0);
         desk.stage_shot(1, 0);
         desk.stage_shot(2, 0);
@@ -331,7 +331,7 @@ TEST_F(UnfilledTest, PromptButtons) {
 }
 
 TEST_F(UnfilledTest, PlaceholderOutsideTheCandidateGroupsDoesNotHoldTheTake) {
-    model.pinned_group.reset();
+    model.unpin_group();
     desk.take_pressed();
     EXPECT_FALSE(desk.take_state.pending_unfilled);
     EXPECT_EQ(desk.take_state.take_count, 1u);

@@ -298,7 +298,7 @@ DevCommand feeds_command(
                 const auto at = std::find_if(shots.begin(), shots.end(), [&](const app::Shot& s) { return s.name == name; });
                 if (at == shots.end())
                     return std::fprintf(stderr, "feeds: no shot \"%s\" in row %zu\n", name.c_str(), row), finish(1);
-                app.show().selection = app::BuildSelection::of_shot(row - 1, std::size_t(at - shots.begin()));
+                app.show().select_shot(row - 1, std::size_t(at - shots.begin()));
                 const auto value = v[2].get<std::string>();
                 std::string device_name = value;
                 if (const auto& cameras = app.show().camera_devices())

@@ -58,7 +58,7 @@ void print(const app::ShowModel& model) {
     }
     std::printf("structure_start %s\n",
                 model.structure_start() ? std::to_string(*model.structure_start()).c_str() : "none");
-    for (const auto& label : model.guest_layout.labels)
+    for (const auto& label : model.guest_layout().labels)
         std::printf("box %-5s -> row %zu  %s\n", label.label.c_str(), label.row, show::describe(label.placement).c_str());
 }
 
@@ -71,7 +71,7 @@ int guest_layout(const std::vector<std::string>& args) {
     std::optional<std::vector<std::uint32_t>> guests;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--top") {
-            model.guest_layout.pip_orientation = show::PipOrientation::Top;
+            model.set_pip_orientation(show::PipOrientation::Top);
         } else if (args[i] == "--guests" && i + 1 < args.size()) {
             guests = guest_list(args[++i]);
             if (!guests) {

@@ -134,7 +134,7 @@ bool select_shot(App& app, const std::string& name) {
     for (std::size_t row = 0; row < show.layers.size(); ++row)
         for (std::size_t index = 0; index < show.layers[row].shots.size(); ++index)
             if (show.layers[row].shots[index].name == name) {
-                show.selection = app::BuildSelection::of_shot(row, index);
+                show.select_shot(row, index);
                 return true;
             }
     std::fprintf(stderr, "library: no shot is named \"%s\"\n", name.c_str());
@@ -151,7 +151,7 @@ void add_shot(App& app, app::Shot shot) {
                 if (other.source_type == show::SourceType::Title) shot.band_of = other.id;
     }
     const auto index = show.add_shot(0, std::move(shot));
-    show.selection = app::BuildSelection::of_shot(0, index);
+    show.select_shot(0, index);
 }
 
 // One step of the run, in order; false: a bad argument, found only when it runs.

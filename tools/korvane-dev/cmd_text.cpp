@@ -259,7 +259,7 @@ DevCommand text_command(
                     for (std::size_t index = 0; index < show.layers[row].shots.size() && !at; ++index)
                         if (show.layers[row].shots[index].name == name) at = std::pair{row, index};
                 if (!at) return std::fprintf(stderr, "text: no shot \"%s\"\n", name.c_str()), finish(1);
-                show.selection = app::BuildSelection::of_shot(at->first, at->second);
+                show.select_shot(at->first, at->second);
                 selected_shots.insert(show.layers[at->first].shots[at->second].id);
                 switch (show.layers[at->first].shots[at->second].source_type) {
                     case show::SourceType::Title:
@@ -308,7 +308,7 @@ DevCommand text_command(
                 slides_shown = app::slideshow_summary_text(working);
                 std::printf("slides: %s\n", slides_shown.c_str());
             } else if (step.kind == "scroll") {
-                const auto& sel = show.selection;
+                const auto& sel = show.selection();
                 const app::Shot* shot = sel.is_shot() && sel.row < show.layers.size() &&
                                                 sel.shot < show.layers[sel.row].shots.size()
                                             ? &show.layers[sel.row].shots[sel.shot]

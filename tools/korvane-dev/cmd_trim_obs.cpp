@@ -66,7 +66,7 @@ int run_trim_on_obs(const fs::path& file, float in, std::optional<float> out, co
             app::ShotDraft draft;
             draft.shot = app::Shot::make("Clip", show::SourceType::Video, file.string());
             draft.row = 0;
-            show.shot_draft = draft;
+            show.start_draft(draft);
             show.commit_draft_shot();
             id = show.shot_id_at(0, show.layers[0].shots.size() - 1);
             if (!id || !frames_until([&] { return show.shot_by_id(*id) && show.shot_by_id(*id)->item_a; },
@@ -74,7 +74,7 @@ int run_trim_on_obs(const fs::path& file, float in, std::optional<float> out, co
                 exit_code = fail("OBS never reported the clip's shot made");
         }
         if (exit_code == 0) {
-            show.selection = app::BuildSelection::of_shot(0, show.layers[0].shots.size() - 1);
+            show.select_shot(0, show.layers[0].shots.size() - 1);
             app.library_desk().library_item_actions(library_table::action::Edit{file, media::MediaKind::Video});
             auto& work = app.library_desk().trim_work();
             if (!frames_until([&] { return !work.open || !work.open->waiting; }, std::chrono::seconds(60)) ||

@@ -81,8 +81,8 @@ int ui_cue_build_panel(const std::vector<std::string>& args) {
         library.focused = path;
         inputs.library = &library;
         app::ui::FileViewTarget target;
-        if (model.selection.is_shot()) target.shot = std::pair{model.selection.row, model.selection.shot};
-        target.for_draft = model.shot_draft.has_value();
+        if (model.selection().is_shot()) target.shot = std::pair{model.selection().row, model.selection().shot};
+        target.for_draft = model.shot_draft().has_value();
         inputs.file_view = target;
     }
     if (auto trash = opts->value("--trash")) state.pending_removal = std::filesystem::path(*trash);

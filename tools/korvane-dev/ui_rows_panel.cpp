@@ -69,7 +69,7 @@ int ui_rows_panel(const std::vector<std::string>& args) {
         app::ui::group_chooser_window(build);
         app::new_group_popup_frame(build);
         app::ui::rename_group_window(build);
-        if (model.guest_layout.apply_layout_open) app::ui::record_item({"window", "📐 Apply Layout…", true, ""});
+        if (model.guest_layout().apply_layout_open) app::ui::record_item({"window", "📐 Apply Layout…", true, ""});
     };
     runner.frame(body, drawn);
     for (const auto& label : opts->all("--press")) {

@@ -83,22 +83,22 @@ bool BuildDesk::start_draft(std::size_t row) {
         ShotDraft draft;
         draft.shot = Shot::make("", show::SourceType::Image, "");
         draft.row = row;
-        model.shot_draft = std::move(draft);
+        model.start_draft(std::move(draft));
     }
-    return model.shot_draft.has_value();
+    return model.shot_draft().has_value();
 }
 
 void BuildDesk::plain_row_request(std::size_t row) {
-    model_->shot_draft.reset();
+    model_->drop_draft();
     state.group_chooser = {true, row, false};
 }
 
 SideTab BuildDesk::add_part_of_kind(show::SourceType kind) {
     auto& model = *model_;
     // A lone plain shot becomes a group of its own first.
-    if (!model.pinned_group && plain_shot_selected(model)) {
-        const auto r = model.selection.row;
-        const auto old_index = model.selection.shot;
+    if (!model.pinned_group() && plain_shot_selected(model)) {
+        const auto r = model.selection().row;
+        const auto old_index = model.selection().shot;
         const auto shot_id = model.layers[r].shots[old_index].id;
         if (model.layers[r].row == 0) {
             std::uint32_t top = 0;
@@ -114,7 +114,7 @@ SideTab BuildDesk::add_part_of_kind(show::SourceType kind) {
         for (const auto& group : model.layout_groups)
             if (group.layer == r && group.position != show::no_position && group.position > old_index)
                 edit_group_copy(model, group.id, [](LayoutGroup& edited) { --edited.position; });
-        model.selection = {};
+        model.clear_selection();
         const auto played = model.layer_layout_part(c);
         if (!played) return hooks_->side_tab();
         if (!model.shot_by_id(shot_id)) return hooks_->side_tab();
@@ -140,12 +140,12 @@ SideTab BuildDesk::add_part_of_kind(show::SourceType kind) {
         model.mark_changed();
         model.ensure_custom_layers();
         if (on_program || in_preview)
-            model.pinned_group = id;
+            model.pin_group(id);
         else
             desk_->stage_layout_group(id);
         status(fmt::format("\"{}\" is a group now: ADD puts more in it.", name));
     }
-    const auto focused = model.pinned_group ? std::nullopt : focused_layout_group(model, desk_->groups);
+    const auto focused = model.pinned_group() ? std::nullopt : focused_layout_group(model, desk_->groups);
     model.ensure_custom_layers(focused);
     const auto row = model.first_unfilled_row_layer(focused);
     if (!row) {
@@ -158,8 +158,7 @@ SideTab BuildDesk::add_part_of_kind(show::SourceType kind) {
     }
     if (model.row_kind(*row) != 0) {
         if (start_draft(*row)) {
-            model.shot_draft->shot.source_type = kind;
-            model.shot_draft->kind_chosen = true;
+            model.choose_draft_kind(kind);
         }
     } else {
         plain_row_request(*row);
@@ -199,7 +198,7 @@ void BuildDesk::add_placeholder_shot(std::size_t row, show::SourceType kind, std
     }
     if (!start_draft(row)) return;
     const auto rect = box ? model.shot_visible_rect(*box) : show::NormRect{0, 0, 1, 1};
-    auto& draft = *model.shot_draft;
+    auto draft = *model.shot_draft();
     draft.shot.source_type = show::SourceType::Image;
     draft.shot.source_ref = band_picture(model, name, rect.w, rect.h);
     draft.shot.name = name;
@@ -213,6 +212,7 @@ void BuildDesk::add_placeholder_shot(std::size_t row, show::SourceType kind, std
         draft.replaces = box->id;
         draft.custom_order = box->custom_order;
     }
+    model.update_draft(std::move(draft));
     model.commit_draft_shot();
     if (camera) {
         hooks_->set_side_tab(SideTab::Feeds);
@@ -252,7 +252,7 @@ void BuildDesk::draft_for_box(std::size_t row, const Shot& box, show::SourceType
     if (model.row_kind(row) == 0) {
         plain_row_request(row);
     } else if (start_draft(row)) {
-        auto& draft = *model.shot_draft;
+        auto draft = *model.shot_draft();
         draft.shot.source_type = kind;
         draft.kind_chosen = true;
         draft.shot.placement = box.placement;
@@ -260,6 +260,7 @@ void BuildDesk::draft_for_box(std::size_t row, const Shot& box, show::SourceType
         draft.shot.custom_order = box.custom_order;
         draft.replaces = box.id;
         draft.custom_order = box.custom_order;
+        model.update_draft(std::move(draft));
     }
     set_tab_for_kind(kind);
 }
@@ -298,7 +299,7 @@ void BuildDesk::add_title_backing(std::size_t row, std::size_t index, show::Bann
     const auto id = backing.id;
     model.add_shot(*target, std::move(backing));
     model.set_group_part_shot(*target, id);
-    if (model.pinned_group && model.layer_layout_part(*target)) model.restage_once_created(id);
+    if (model.pinned_group() && model.layer_layout_part(*target)) model.restage_once_created(id);
     // The backing goes just behind the title: they trade places in the stack.
     const Shot* added = model.shot_by_id(id);
     const Shot* words = model.shot_by_id(title.id);
@@ -308,7 +309,7 @@ void BuildDesk::add_title_backing(std::size_t row, std::size_t index, show::Bann
         edit_shot_copy(model, id, [&](Shot& shot) { shot.custom_order = words_order; });
         edit_shot_copy(model, title.id, [&](Shot& shot) { shot.custom_order = added_order; });
     }
-    if (const auto at = model.find_shot(title.id)) model.selection = BuildSelection::of_shot(at->first, at->second);
+    if (const auto at = model.find_shot(title.id)) model.select_shot(at->first, at->second);
     model.mark_changed();
     desk_->push_staging_to_obs();
 }

@@ -7,7 +7,7 @@ namespace app {
 
 std::vector<std::pair<std::size_t, std::size_t>> selection_members(const ShowModel& model,
                                                                    const std::vector<ShotId>& multi_selection) {
-    const auto& selected = model.selection;
+    const auto& selected = model.selection();
     if (!selected.is_shot() || selected.row >= model.layers.size() ||
         selected.shot >= model.layers[selected.row].shots.size())
         return {};

@@ -82,7 +82,7 @@ void BuildDesk::add_sound_or_badge_slot(std::size_t row) {
     app::ShotDraft draft;
     draft.shot = app::new_slot_shot(model.layers[at]);
     draft.row = at;
-    model.shot_draft = std::move(draft);
+    model.start_draft(std::move(draft));
     if (model.layers[at].audio) hooks_->set_side_tab(SideTab::Library);
 }
 
@@ -144,32 +144,33 @@ void BuildDesk::draw_build_area() {
     app::new_group_popup_frame(*this);
     app::ui::rename_group_window(*this);
     app::ui::delete_layer_dialog(*this);
-    if (model_->guest_layout.apply_layout_open) {
+    if (model_->guest_layout().apply_layout_open) {
         bool open = true;
         app::ui::note_window("📐 Apply Layout…");
         ImGui::SetNextWindowSize(ImVec2(420, 0), ImGuiCond_Appearing);
         if (ImGui::Begin("📐 Apply Layout…##apply_layout", &open, ImGuiWindowFlags_NoSavedSettings)) {
             const auto guests = guest_rows_to_tick(*model_);
-            auto& layouts = model_->guest_layout;
+            // The window ticks guests and picks the PiP side on a copy; the model takes both.
+            auto layouts = model_->guest_layout();
             const auto answer = app::ui::apply_layout_window(layouts, guests);
+            model_->set_pip_orientation(layouts.pip_orientation);
+            model_->tick_layout_guests(layouts.picked_guests);
             if (answer.apply && layouts.pending) {
-                const auto index = *std::exchange(layouts.pending, std::nullopt);
-                auto picked = std::exchange(layouts.picked_guests, {});
-                model_->apply_chosen_guest_layout(index, picked);
-                layouts.apply_layout_open = false;
+                const auto index = *layouts.pending;
+                model_->drop_layout_question();
+                model_->apply_chosen_guest_layout(index, layouts.picked_guests);
+                model_->close_apply_layout();
                 // A layout picked for a new group makes it now that the layout is the show's.
                 app::finish_layout_pick(*this);
             } else if (answer.cancel) {
-                layouts.pending.reset();
-                layouts.picked_guests.clear();
+                model_->drop_layout_question();
                 state.layout_pick_target.reset();
             }
         }
         ImGui::End();
         if (!open) {
-            model_->guest_layout.pending.reset();
-            model_->guest_layout.picked_guests.clear();
-            model_->guest_layout.apply_layout_open = false;
+            model_->drop_layout_question();
+            model_->close_apply_layout();
             state.layout_pick_target.reset();
         }
     }
@@ -240,7 +241,7 @@ void BuildDesk::cue_properties_card() {
 
 void BuildDesk::draw_cue_build_panel() {
     // Shots of one USB camera share its presets and names from the next frame on.
-    if (const auto& sel = model_->selection;
+    if (const auto& sel = model_->selection();
         sel.is_shot() && sel.row < model_->layers.size() && sel.shot < model_->layers[sel.row].shots.size()) {
         const auto id = model_->layers[sel.row].shots[sel.shot].id;
         auto& area = *area_;
@@ -264,9 +265,9 @@ void BuildDesk::draw_cue_build_panel() {
     inputs.trim_reason = [this](const std::string& path, bool sound) {
         return library_desk().media_library().trim_reason(path, sound);
     };
-    const auto& sel = model_->selection;
-    if (model_->shot_draft && model_->shot_draft->row < model_->layers.size()) {
-        const auto& layer = model_->layers[model_->shot_draft->row];
+    const auto& sel = model_->selection();
+    if (model_->shot_draft() && model_->shot_draft()->row < model_->layers.size()) {
+        const auto& layer = model_->layers[model_->shot_draft()->row];
         inputs.chooser.layer_name = std::string(layer.name_text());
         inputs.chooser.audio_row = layer.audio;
         inputs.chooser.layer_auto_advances = layer.auto_advance;
@@ -278,7 +279,7 @@ void BuildDesk::draw_cue_build_panel() {
         inputs.chooser.show_media_folder = show_file_desk().show_media_folder();
         const auto canvas = model_->obs().canvas_size();
         inputs.chooser.portrait_show = canvas.height > canvas.width;
-        const auto& drafted = model_->shot_draft->shot;
+        const auto& drafted = model_->shot_draft()->shot;
         inputs.chooser.crop_context.reset();
         if (const auto size = model_->known_source_sizes().find(drafted.id); size != model_->known_source_sizes().end())
             inputs.chooser.crop_context = ui::CropContext{{size->second.first, size->second.second},
@@ -291,7 +292,7 @@ void BuildDesk::draw_cue_build_panel() {
             });
             if (same != layer.shots.end()) inputs.chooser.camera_in_row = same->name;
         }
-        const auto sound = model_->shot_draft->shot.audio_capture_mode;
+        const auto sound = model_->shot_draft()->shot.audio_capture_mode;
         if (sound == show::AudioCaptureMode::MicInput) inputs.chooser.audio_devices = &model_->audio_inputs();
         if (sound == show::AudioCaptureMode::SystemAudio) inputs.chooser.audio_devices = &area_->system_audio_devices;
         inputs.chooser.offered_kinds = obs_connection_desk().offered_kind_groups();
@@ -330,7 +331,7 @@ void BuildDesk::draw_cue_build_panel() {
         area.library_pick = tab.focused;
         app::ui::FileViewTarget target;
         if (sel.is_shot()) target.shot = {sel.row, sel.shot};
-        target.for_draft = model_->shot_draft.has_value();
+        target.for_draft = model_->shot_draft().has_value();
         area.file_view = target;
     }
     inputs.library = &tab;
@@ -369,7 +370,7 @@ void BuildDesk::draw_cue_build_panel() {
         requests.device_list_refresh = device_list(*wanted);
     }
     if (reports.chooser.device_list_refresh) requests.device_list_refresh = device_list(*reports.chooser.device_list_refresh);
-    if (!model_->shot_draft) area.draft_devices_asked.reset();
+    if (!model_->shot_draft()) area.draft_devices_asked.reset();
     if (reports.chooser.browse && !area.draft_browse) {
         area.draft_browse = std::make_shared<app::FolderPick>();
         app::start_open_file_pick(*area.draft_browse, "Choose a file");
@@ -382,7 +383,7 @@ void BuildDesk::draw_cue_build_panel() {
     // draft or the selected shot; a shot of the show gets its header (what its input shows in
     // OBS now) before its previews open.
     if (reports.open_trim && reports.trim_target) {
-        if (model_->shot_draft) {
+        if (model_->shot_draft()) {
             requests.trim_header_draft = true;
             requests.trim_previews_draft = true;
         } else if (sel.is_shot()) {
@@ -391,7 +392,7 @@ void BuildDesk::draw_cue_build_panel() {
         }
     }
     if (reports.open_crop) {
-        const app::Shot* shot = model_->shot_draft ? &model_->shot_draft->shot : nullptr;
+        const app::Shot* shot = model_->shot_draft() ? &model_->shot_draft()->shot : nullptr;
         if (!shot && sel.is_shot() && sel.row < model_->layers.size() && sel.shot < model_->layers[sel.row].shots.size())
             shot = &model_->layers[sel.row].shots[sel.shot];
         if (shot && !shot->source_ref.empty())
@@ -401,8 +402,8 @@ void BuildDesk::draw_cue_build_panel() {
     if (reports.details_wanted) requests.media_details = reports.details_wanted;
     // "📐 Set position…": the draft placed by hand in the Build picture; a draft moved in its
     // Look tab moves in the picture that is open.
-    if (reports.chooser.set_position && model_->shot_draft) requests.picture_items_draft = true;
-    if (reports.chooser.placement_changed && model_->shot_draft && editors().pip.picture) requests.picture_items_none = true;
+    if (reports.chooser.set_position && model_->shot_draft()) requests.picture_items_draft = true;
+    if (reports.chooser.placement_changed && model_->shot_draft() && editors().pip.picture) requests.picture_items_none = true;
 }
 
 }  // namespace app

@@ -58,13 +58,13 @@ void BuildDesk::set_build_mode(bool build) {
     auto& model = *model_;
     if (!build) {
         drop_open_build_edits();
-        model.selection = {};
+        model.clear_selection();
         hooks_->set_mode(AppMode::Show);
         state.build_floats = false;
         editors().tall_monitor_open = main_windows_desk().windows().portrait_monitor_before_build;
         return;
     }
-    model.selection = {};
+    model.clear_selection();
     app::end_group_edits_for_build(*desk_);
     hooks_->set_mode(AppMode::Build);
     main_windows_desk().windows().portrait_monitor_before_build = editors().tall_monitor_open;
@@ -81,7 +81,7 @@ void BuildDesk::set_build_mode(bool build) {
 }
 
 void BuildDesk::drop_open_build_edits() {
-    model_->shot_draft.reset();
+    model_->drop_draft();
     editors().pip.picture.reset();
     editors().pip.multi.clear();
 }

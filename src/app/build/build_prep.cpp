@@ -23,8 +23,11 @@ std::optional<std::string> take_draft_browse_answer(BuildArea& area, ShowModel& 
     if (!answer) return std::nullopt;
     if (!*answer) return fmt::format("Can't open the file dialog: {}.", answer->error());
     // Cancelled, or the draft went while the dialog was open: nothing changes.
-    if (!**answer || !show.shot_draft) return std::nullopt;
-    if (auto taken = take_browsed_file(show.shot_draft->shot, ***answer); !taken) return taken.error();
+    if (!**answer || !show.shot_draft()) return std::nullopt;
+    auto shot = show.shot_draft()->shot;
+    const auto taken = take_browsed_file(shot, ***answer);
+    show.update_draft_shot(std::move(shot));
+    if (!taken) return taken.error();
     return std::nullopt;
 }
 
@@ -45,14 +48,14 @@ std::optional<std::string> take_shot_browse_answer(BuildArea& area, ShowModel& s
 
 void settle_draft_readiness(BuildArea& area, ShowModel& show, bool typing) {
     // One that stays complete after a failed add is not added again every frame.
-    if (!show.shot_draft || typing) {
+    if (!show.shot_draft() || typing) {
         area.draft_ready = false;
         return;
     }
-    const bool ready = draft_ready_on_its_own(show.shot_draft->shot);
+    const bool ready = draft_ready_on_its_own(show.shot_draft()->shot);
     if (draft_turns_ready(area.draft_ready, ready)) {
         show.commit_draft_shot();
-        area.draft_ready = show.shot_draft.has_value();
+        area.draft_ready = show.shot_draft().has_value();
     } else {
         area.draft_ready = ready;
     }

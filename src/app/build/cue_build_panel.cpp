@@ -76,7 +76,10 @@ bool draft_content_ready(const Shot& draft, bool capture_chosen) { return draft_
 
 void draft_face(CueBuildPanelState& state, BuildDesk& build, const CueBuildInputs& in, CueBuildReports& reports) {
     auto& model = build.model();
-    auto& draft = *model.shot_draft;
+    // The chooser edits a copy, handed back to the show at once; words its words editor typed
+    // into the show's draft meanwhile win over the copy's shot.
+    auto draft = *model.shot_draft();
+    const Shot copied = draft.shot;
     const auto& shot = draft.shot;
     const bool ready = draft_content_ready(shot, state.chooser.capture_chosen);
     const bool media = (shot.source_type == show::SourceType::Video || shot.source_type == show::SourceType::Audio) &&
@@ -90,6 +93,8 @@ void draft_face(CueBuildPanelState& state, BuildDesk& build, const CueBuildInput
     auto chooser_in = in.chooser;
     chooser_in.private_obs_mode = in.private_obs_mode;
     source_chooser(state.chooser, draft, chooser_in, reports.chooser);
+    if (model.shot_draft() && !(model.shot_draft()->shot == copied)) draft.shot = model.shot_draft()->shot;
+    model.update_draft(draft);
     ImGui::EndChild();
     ImGui::Dummy(ImVec2(0, 6));
     const float width = ImGui::GetContentRegionAvail().x;
@@ -109,10 +114,10 @@ void draft_face(CueBuildPanelState& state, BuildDesk& build, const CueBuildInput
 void shot_face(CueBuildPanelState& state, BuildDesk& build, const CueBuildInputs& in, CueBuildReports& reports,
                const PropertiesBodies& bodies) {
     auto& model = build.model();
-    const auto sel = model.selection;
+    const auto sel = model.selection();
     if (sel.row >= model.layers.size()) return;
     if (sel.shot >= model.layers[sel.row].shots.size()) {
-        model.selection = {};
+        model.clear_selection();
         return;
     }
     // The panel and the tool strip edit a copy of the shot, handed back to the show after each.
@@ -135,7 +140,7 @@ void shot_face(CueBuildPanelState& state, BuildDesk& build, const CueBuildInputs
     facts.admitted_guests = in.admitted_guests;
     for (const auto& group : model.layout_groups)
         if (group_holds_shot(model.layout_groups, shot.id, group.id)) facts.sharing_groups.push_back(group.name);
-    facts.pinned_group_holds_it = model.pinned_group && group_holds_shot(model.layout_groups, shot.id, *model.pinned_group);
+    facts.pinned_group_holds_it = model.pinned_group() && group_holds_shot(model.layout_groups, shot.id, *model.pinned_group());
     if (shot.source_type == show::SourceType::Video ||
         (shot.source_type == show::SourceType::Audio && shot.audio_capture_mode == show::AudioCaptureMode::File))
         if (!shot.source_ref.empty()) reports.trim_target = {shot.source_ref, shot.source_type == show::SourceType::Audio};
@@ -219,8 +224,8 @@ void empty_face(const CueBuildInputs& in) {
 }  // namespace
 
 std::optional<std::string> chooser_target_name(const ShowModel& model) {
-    if (model.shot_draft) return model.shot_draft->shot.name.empty() ? "the new part" : model.shot_draft->shot.name;
-    const auto sel = model.selection;
+    if (model.shot_draft()) return model.shot_draft()->shot.name.empty() ? "the new part" : model.shot_draft()->shot.name;
+    const auto sel = model.selection();
     if (!sel.is_shot() || sel.row >= model.layers.size() || sel.shot >= model.layers[sel.row].shots.size())
         return std::nullopt;
     return model.layers[sel.row].shots[sel.shot].display_name(sel.shot);
@@ -233,16 +238,16 @@ void file_view_face(CueBuildPanelState& state, ShowModel& model, const CueBuildI
                     library_table::LibraryTab& tab, CueBuildReports& reports, MediaHost* media) {
     FileFor target;
     target.name = chooser_target_name(model);
-    const auto row = model.shot_draft ? std::optional(model.shot_draft->row)
-                     : model.selection.is_shot() ? std::optional(model.selection.row)
+    const auto row = model.shot_draft() ? std::optional(model.shot_draft()->row)
+                     : model.selection().is_shot() ? std::optional(model.selection().row)
                                                  : std::nullopt;
     target.part_of_group = target.name && row && model.layer_layout_part(*row).has_value();
     // A draft in a cue's Build takes its crop on the monitor picture, as its tool row says.
-    target.crops_here = !(model.shot_draft && in.cue_parts_mode);
-    const Shot* shot = model.shot_draft ? &model.shot_draft->shot : nullptr;
-    if (!shot && model.selection.is_shot() && model.selection.row < model.layers.size() &&
-        model.selection.shot < model.layers[model.selection.row].shots.size())
-        shot = &model.layers[model.selection.row].shots[model.selection.shot];
+    target.crops_here = !(model.shot_draft() && in.cue_parts_mode);
+    const Shot* shot = model.shot_draft() ? &model.shot_draft()->shot : nullptr;
+    if (!shot && model.selection().is_shot() && model.selection().row < model.layers.size() &&
+        model.selection().shot < model.layers[model.selection().row].shots.size())
+        shot = &model.layers[model.selection().row].shots[model.selection().shot];
     if (shot && shot->source_type == show::SourceType::SlideShow && target.name) {
         target.slide_show = true;
         if (tab.focused) {
@@ -378,13 +383,13 @@ void cue_build_panel(CueBuildPanelState& state, BuildDesk& build, const CueBuild
         }
         guest_face(*inputs.guest, state.guest_name_edit, reports.guest);
     } else if (inputs.library && inputs.library->focused && inputs.file_view &&
-               file_view_fits(*inputs.file_view, model.selection, model.shot_draft.has_value())) {
+               file_view_fits(*inputs.file_view, model.selection(), model.shot_draft().has_value())) {
         reports.face = CueBuildFace::FileView;
         file_view_face(state, model, inputs, *inputs.library, reports, inputs.media);
-    } else if (model.shot_draft) {
+    } else if (model.shot_draft()) {
         reports.face = CueBuildFace::Draft;
         draft_face(state, build, inputs, reports);
-    } else if (model.selection.is_shot()) {
+    } else if (model.selection().is_shot()) {
         reports.face = CueBuildFace::Shot;
         shot_face(state, build, inputs, reports, bodies);
     } else {

@@ -24,7 +24,7 @@ bool takes_words(show::SourceType kind) {
 }  // namespace
 
 bool BuildDesk::draft_words_open() const {
-    const auto& draft = model_->shot_draft;
+    const auto& draft = model_->shot_draft();
     if (!draft || area_->draft_words_for != draft->shot.id || !takes_words(draft->shot.source_type))
         return false;
     const auto* titles = title_desk().titles_if_made();
@@ -49,7 +49,7 @@ bool BuildDesk::draft_words_being_typed() const {
 
 void BuildDesk::carry_out_draft_editors(const app::ui::SourceChooserReports& reports) {
     auto& show = *model_;
-    if (!show.shot_draft) return;
+    if (!show.shot_draft()) return;
     auto& area = *area_;
     // Another kind of draft has no words of the old kind's.
     const auto* titles = title_desk().titles_if_made();
@@ -71,7 +71,7 @@ void BuildDesk::carry_out_draft_editors(const app::ui::SourceChooserReports& rep
 void BuildDesk::draft_editors_upkeep() {
     auto& show = *model_;
     auto& area = *area_;
-    const auto& draft = show.shot_draft;
+    const auto& draft = show.shot_draft();
     const auto* titles = title_desk().titles_if_made();
     const bool slides_on_draft = titles && titles->slides.target && titles->slides.target->kind == app::SlideTarget::Kind::Draft;
     if (!draft) {

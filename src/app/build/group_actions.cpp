@@ -27,9 +27,9 @@ void BuildDesk::group_action(const GroupAction& action) {
             } else if constexpr (std::is_same_v<T, ga::FitGuestLayout>) {
                 if (auto layout = model.guest_layout_for_count()) model.apply_guest_layout_by_index(*layout);
             } else if constexpr (std::is_same_v<T, ga::SetPipSide>) {
-                model.guest_layout.pip_orientation = a.side;
+                model.set_pip_orientation(a.side);
                 model.mark_changed();
-                const auto current = model.guest_layout.current;
+                const auto current = model.guest_layout().current;
                 if (current && *current < guest_layouts().size() && guest_layouts()[*current].host_pip)
                     model.apply_guest_layout_by_index(*current);
             } else if constexpr (std::is_same_v<T, ga::MoveGroupToRow>) {
@@ -53,7 +53,7 @@ void BuildDesk::group_action(const GroupAction& action) {
                 edit_group_copy(model, a.group, [&](LayoutGroup& edited) { layout_shot::apply_template(chosen, edited); });
                 const auto* group = model.group_by_id(a.group);
                 model.mark_changed();
-                if (model.pinned_group == group->id) desk_->arrange_group_by_preset(*group);
+                if (model.pinned_group() == group->id) desk_->arrange_group_by_preset(*group);
                 status(fmt::format("\"{}\" now uses the template \"{}\".", group->name, chosen.name));
             } else if constexpr (std::is_same_v<T, ga::DeleteTemplate>) {
                 auto* templates = hooks_->layout_templates();
@@ -104,11 +104,11 @@ void BuildDesk::delete_group(const ShotId& id) {
         status(fmt::format("\"{}\" is on air. Take another group first, then delete it.", name));
         return;
     }
-    const bool was_pinned = model.pinned_group == id;
+    const bool was_pinned = model.pinned_group() == id;
     // The desk empties the group's Preview rows, forgets it in the staging and notes the shots it let go.
     desk_->delete_layout_group(id);
     if (was_pinned && state.previous_pinned && state.previous_pinned != id && model.group_by_id(*state.previous_pinned))
-        model.pinned_group = std::exchange(state.previous_pinned, std::nullopt);
+        model.restore_pin(std::exchange(state.previous_pinned, std::nullopt));
     forget_group(id);
     status(fmt::format("Deleted the group \"{}\".", name));
 }

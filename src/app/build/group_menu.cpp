@@ -46,7 +46,7 @@ void layout_menu_entries(const BuildDesk& build, Pick pick, Toggle toggle_all_la
                                 : std::string("No larger layout in this family");
     if (button("➕ Add guest", larger.has_value(), grow_hover.c_str())) pick(group_action::FitGuestLayout{});
     text("PiP side:");
-    const auto side = model.guest_layout.pip_orientation;
+    const auto side = model.guest_layout().pip_orientation;
     ImGui::SameLine();
     if (selectable("▶ Right##pip_side", std::nullopt, side == show::PipOrientation::Right))
         pick(group_action::SetPipSide{show::PipOrientation::Right});
@@ -56,7 +56,7 @@ void layout_menu_entries(const BuildDesk& build, Pick pick, Toggle toggle_all_la
     separator(6);
     bool all_layers = build.state.show_all_layers;
     if (checkbox("Show all layers", all_layers, "The layers this row stands for, as ordinary rows too")) toggle_all_layers();
-    const bool pinned = model.pinned_group.has_value();
+    const bool pinned = model.pinned_group().has_value();
     if (button("🔄 Reset layout", pinned,
                pinned ? "This group's boxes back to its layout's own; its parts go to standby. Other groups and the "
                         "shots are untouched."

@@ -129,7 +129,7 @@ void layout_group_tile(const RowCard& card, const LayoutGroup& group, RowsPanelR
     const bool hovered = ImGui::IsItemHovered();
     bool opened_menu = ImGui::IsItemClicked(ImGuiMouseButton_Right);
     note_rows_anchor(*card.build, "group:" + group.name);
-    record_drawn_item({"tile", face.title, true, hover, {}, model.pinned_group == group.id});
+    record_drawn_item({"tile", face.title, true, hover, {}, model.pinned_group() == group.id});
     record_item({"badge", face.badge, true, ""});
     if (recorded_press(face.title)) clicked = true;
     if (right_clicked(face.title)) opened_menu = true;
@@ -143,7 +143,7 @@ void layout_group_tile(const RowCard& card, const LayoutGroup& group, RowsPanelR
         ImGui::EndDragDropSource();
         if (!card.build->state.dragged_group) requests.drag_group = group.id;
     }
-    paint_group_tile(*card.build, group, face, at, size, model.pinned_group == group.id, hovered);
+    paint_group_tile(*card.build, group, face, at, size, model.pinned_group() == group.id, hovered);
     if (clicked) requests.group_action = group_action::StageGroup{group.id};
     if (opened_menu) ImGui::OpenPopup("group_menu");
     if (ImGui::BeginPopup("group_menu")) {

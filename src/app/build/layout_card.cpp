@@ -138,7 +138,7 @@ std::optional<ShotId> name_pill(const ShowModel& model, const Shot& shot, std::s
     record_drawn_item({"pill", label, true, hover, shown_text});
     if (recorded_press(label)) clicked = true;
     if (hovered) ImGui::SetTooltip("%s", hover.c_str());
-    const bool band_selected = band && model.selection == BuildSelection::of_shot(band_at.first, band_at.second);
+    const bool band_selected = band && model.selection() == BuildSelection::of_shot(band_at.first, band_at.second);
     auto* draw = ImGui::GetWindowDrawList();
     draw->AddRectFilled(at, ImVec2(at.x + w, at.y + 17),
                         band_selected ? IM_COL32(50, 95, 170, 255) : IM_COL32(0, 0, 0, hovered ? 235 : 190), 3);
@@ -158,7 +158,7 @@ std::optional<ShotId> name_pill(const ShowModel& model, const Shot& shot, std::s
 // stack. True when an entry was chosen.
 bool part_menu(const BuildDesk& build, std::size_t row, bool in_preview, RowsPanelRequests& requests) {
     bool chosen = false;
-    if (build.model().pinned_group) {
+    if (build.model().pinned_group()) {
         if (in_preview && button("Standby", true, "Out of Preview for now; still this group's. Click the part to bring it back.")) {
             requests.unstage_group_row = row;
             chosen = true;
@@ -194,8 +194,8 @@ bool part_menu(const BuildDesk& build, std::size_t row, bool in_preview, RowsPan
 // group, else the group's.
 std::optional<std::size_t> part_shot_index(const ShowModel& model, std::size_t row, std::optional<ShotId> group) {
     std::optional<std::size_t> index;
-    if (!group && model.selection.is_shot() && model.selection.row == row)
-        index = model.selection.shot;
+    if (!group && model.selection().is_shot() && model.selection().row == row)
+        index = model.selection().shot;
     else
         index = model.group_part_shot_index(group, row);
     if (index && (row >= model.layers.size() || *index >= model.layers[row].shots.size())) index.reset();
@@ -279,7 +279,7 @@ void part_cell(const RowCard& card, const BoxLabel& entry, std::optional<ShotId>
         }
     }
     if (!index) {
-        const bool draft_here = model.shot_draft && model.shot_draft->row == entry.row;
+        const bool draft_here = model.shot_draft() && model.shot_draft()->row == entry.row;
         const char* hover = pick_pending ? "Add it here" : "Add a shot";
         const auto label = fmt::format("+ {}", entry.label);
         bool clicked = add_tile_button("##empty_part", draft_here, width, card.tile.y);
@@ -310,7 +310,7 @@ void part_cell(const RowCard& card, const BoxLabel& entry, std::optional<ShotId>
     // The tile's two lines: what the box is, and what it holds or still waits for.
     const auto caption = part_caption(model, shot, shot.display_name(*index));
     const auto detail_line = fmt::format("{} {}", dot.mark, caption.detail);
-    const bool selected = model.selection == BuildSelection::of_shot(entry.row, *index);
+    const bool selected = model.selection() == BuildSelection::of_shot(entry.row, *index);
     const ImVec2 at = ImGui::GetCursorScreenPos();
     bool clicked = ImGui::InvisibleButton("##part_tile", ImVec2(width, card.tile.y));
     bool open_menu = ImGui::IsItemClicked(ImGuiMouseButton_Right);
@@ -390,7 +390,7 @@ void part_cell(const RowCard& card, const BoxLabel& entry, std::optional<ShotId>
     }
     // Shift (or the Super key) adds the part to a selection of boxes to edit together.
     const auto& io = ImGui::GetIO();
-    const bool adding = (io.KeyShift || io.KeySuper) && model.selection.is_shot() && !selected;
+    const bool adding = (io.KeyShift || io.KeySuper) && model.selection().is_shot() && !selected;
     if (clicked) {
         if (pick_pending) {
             requests.place_pick = RowsPanelRequests::PlacePick{entry.row, PickTarget::Box, *index};
@@ -458,8 +458,8 @@ void stack_marker(const char* label, const char* hover) {
 void add_cell(const RowCard& card, std::optional<ShotId> group, RowsPanelRequests& requests) {
     const auto& model = card.build->model();
     std::optional<std::size_t> unfilled;
-    if (group && model.shot_draft) unfilled = model.first_unfilled_row_layer(group);
-    const bool highlighted = unfilled && model.shot_draft->row == *unfilled;
+    if (group && model.shot_draft()) unfilled = model.first_unfilled_row_layer(group);
+    const bool highlighted = unfilled && model.shot_draft()->row == *unfilled;
     ImGui::BeginGroup();
     weak_text("ADD", fonts::TextStyle::Small);
     const char* hover = highlighted ? "Add it here, as a new part of this group"
@@ -528,7 +528,7 @@ void layout_chooser(BuildDesk& build, std::optional<ShotId> group) {
         ImGui::SameLine();
         if (ImGui::GetCursorScreenPos().x + 68 > right) ImGui::NewLine();
     };
-    const bool top = build.model().guest_layout.pip_orientation == show::PipOrientation::Top;
+    const bool top = build.model().guest_layout().pip_orientation == show::PipOrientation::Top;
     if (shown != show::LayoutSet::Mine) {
         const auto general = layout_shot::general_layouts().size();
         const auto set = shown == show::LayoutSet::General ? layout_shot::general_layouts() : layout_shot::ttrpg_layouts();
@@ -597,8 +597,8 @@ CardSubject card_subject(BuildDesk& build) {
     const auto& model = build.model();
     CardSubject subject;
     subject.focused = focused_layout_group(model, build.desk().groups);
-    subject.lone_shot = !model.pinned_group && plain_shot_selected(model);
-    subject.group = model.pinned_group ? model.pinned_group : (subject.lone_shot ? std::nullopt : subject.focused);
+    subject.lone_shot = !model.pinned_group() && plain_shot_selected(model);
+    subject.group = model.pinned_group() ? model.pinned_group() : (subject.lone_shot ? std::nullopt : subject.focused);
     if (subject.group && !model.group_by_id(*subject.group)) subject.group.reset();
     subject.shown = subject.group ? model.group_by_id(*subject.group) : nullptr;
     return subject;
@@ -615,8 +615,8 @@ LayoutCardTitle card_title(const ShowModel& model, const RowCard& card, const Ca
         title.name = subject.shown->name;
         target_row = subject.shown->layer;
     } else if (subject.lone_shot) {
-        title.name = model.layers[model.selection.row].shots[model.selection.shot].display_name(model.selection.shot);
-        target_row = model.selection.row;
+        title.name = model.layers[model.selection().row].shots[model.selection().shot].display_name(model.selection().shot);
+        target_row = model.selection().row;
     }
     if (target_row && *target_row < model.layers.size()) title.tag = model.layer_tag(*target_row);
     return title;
@@ -633,7 +633,7 @@ bool band_chip(const ShowModel& model, const RowCard& card, const BoxLabel& entr
     if (!shot.band_of) return false;
     if (!shot.backing)
         banners.push_back({blank_name(shot.lower_third_text) ? shot.name : shot.lower_third_text, entry.row, *index,
-                           shot.id, model.selection == BuildSelection::of_shot(entry.row, *index)});
+                           shot.id, model.selection() == BuildSelection::of_shot(entry.row, *index)});
     return true;
 }
 
@@ -677,8 +677,8 @@ void add_or_layouts(BuildDesk& build, const RowCard& card, const CardSubject& su
     const bool empty_group =
         g && std::none_of(g->parts.begin(), g->parts.end(), [](const GroupPart& p) { return p.shot.has_value(); });
     const auto canvas = model.obs().canvas_size();
-    const auto unfilled = g && model.shot_draft ? model.first_unfilled_row_layer(g->id) : std::nullopt;
-    const bool add_highlighted = unfilled && model.shot_draft->row == *unfilled;
+    const auto unfilled = g && model.shot_draft() ? model.first_unfilled_row_layer(g->id) : std::nullopt;
+    const bool add_highlighted = unfilled && model.shot_draft()->row == *unfilled;
     if (card.in->cue_building && empty_group && canvas.height <= canvas.width && !model.pending_pick() && !add_highlighted) {
         layout_chooser(build, g->id);
         return;
@@ -706,7 +706,7 @@ void card_cells(BuildDesk& build, const RowCard& card, const CardSubject& subjec
     add_or_layouts(build, card, subject, first, requests);
     // An action on a part of the group in focus works on that group: it is staged (and so
     // pinned) first, when nothing is pinned and no lone shot stands in for it.
-    if (item_actions(requests) != before_cells && !model.pinned_group && !subject.lone_shot && subject.focused &&
+    if (item_actions(requests) != before_cells && !model.pinned_group() && !subject.lone_shot && subject.focused &&
         model.group_by_id(*subject.focused))
         build.desk().stage_layout_group(*subject.focused);
     if (!markers) return;

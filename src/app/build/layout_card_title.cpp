@@ -70,8 +70,8 @@ std::optional<std::string> name_line(const ShowModel& model, const std::optional
         if (tag && !cue_building) return fmt::format("{} · {}", *tag, *name);
         return name;
     }
-    if (model.guest_layout.current && *model.guest_layout.current < guest_layouts().size())
-        return std::string(guest_layouts()[*model.guest_layout.current].name);
+    if (model.guest_layout().current && *model.guest_layout().current < guest_layouts().size())
+        return std::string(guest_layouts()[*model.guest_layout().current].name);
     return std::nullopt;
 }
 
@@ -91,14 +91,14 @@ void layout_card_title(BuildDesk& build, const LayoutCardTitle& title, RowsPanel
 
     if (const auto line = name_line(model, title.name, title.tag, cue)) {
         std::optional<std::string> hover;
-        if (model.guest_layout.current && *model.guest_layout.current < guest_layouts().size())
-            hover = fmt::format("Layout: {}. Right-click: Reset or Clear", guest_layouts()[*model.guest_layout.current].name);
+        if (model.guest_layout().current && *model.guest_layout().current < guest_layouts().size())
+            hover = fmt::format("Layout: {}. Right-click: Reset or Clear", guest_layouts()[*model.guest_layout().current].name);
         ImGui::PushFont(fonts::font(fonts::TextStyle::Small));
         const auto shown = elide_to_width(*line, title_width, measure_with(ImGui::GetFont()));
         ImGui::PopFont();
         text(shown, ImGui::GetStyle().Colors[ImGuiCol_TextDisabled], fonts::TextStyle::Small,
              hover ? hover->c_str() : nullptr);
-        if (cue && model.pinned_group && right_clicked(shown)) ImGui::OpenPopup("layout_items");
+        if (cue && model.pinned_group() && right_clicked(shown)) ImGui::OpenPopup("layout_items");
     }
     if (ImGui::BeginPopup("layout_items")) {
         layout_items(requests);
@@ -106,7 +106,7 @@ void layout_card_title(BuildDesk& build, const LayoutCardTitle& title, RowsPanel
     }
 
     if (cue) {
-        const auto pinned = model.pinned_group;
+        const auto pinned = model.pinned_group();
         if (pinned && model.group_by_id(*pinned)) save_as_layout_row(build, *pinned);
         if (auto* background = title.card->in->portrait_background) {
             const auto canvas = model.obs().canvas_size();

@@ -66,7 +66,7 @@ NewGroupAnswer new_group_popup(ImVec2 screen_min, ImVec2 screen_max, std::size_t
     const ImVec2 diagram = ImGui::GetCursorScreenPos();
     ImGui::Dummy(ImVec2(48, 27));
     paint_box_diagram(ImGui::GetWindowDrawList(), diagram, ImVec2(diagram.x + 48, diagram.y + 27),
-                      layout_diagram(layout, model.guest_layout.pip_orientation, 1920, 1080), false);
+                      layout_diagram(layout, model.guest_layout().pip_orientation, 1920, 1080), false);
     ImGui::SameLine();
     text(fmt::format("New {}", layout.name), std::nullopt, fonts::TextStyle::Heading);
     ImGui::SameLine(0, 24);

@@ -99,7 +99,7 @@ void part_header_row(const PartHeaderFacts& facts, std::string& name, const Part
 // Properties' first row for a part of a layout group (its name, on air, what it is); false, with
 // nothing drawn, for a shot no group holds.
 bool part_header_control(ShowModel& show, bool guests, bool& change, RowsPanelRequests& requests) {
-    const auto& sel = show.selection;
+    const auto& sel = show.selection();
     if (!sel.is_shot() || sel.row >= show.layers.size() || sel.shot >= show.layers[sel.row].shots.size()) return false;
     const auto& shot = show.layers[sel.row].shots[sel.shot];
     const bool part = std::any_of(show.layout_groups.begin(), show.layout_groups.end(), [&](const LayoutGroup& group) {
@@ -108,7 +108,7 @@ bool part_header_control(ShowModel& show, bool guests, bool& change, RowsPanelRe
     if (!part) return false;
     PartHeaderFacts facts;
     facts.on_air = show.program().holds(shot.id);
-    facts.may_change = !show.shot_draft.has_value();
+    facts.may_change = !show.shot_draft().has_value();
     facts.kind = shot.source_type;
     facts.box_label = shot.box_label;
     facts.box_wants = shot.box_wants;

@@ -7,7 +7,7 @@ namespace app {
 
 bool carry_out_placeholder_picks(BuildDesk& build, BuildArea& area, const ui::PropertiesRequests& requests) {
     auto& show = build.model();
-    const auto sel = show.selection;
+    const auto sel = show.selection();
     if (!sel.is_shot() || sel.row >= show.layers.size() || sel.shot >= show.layers[sel.row].shots.size()) return false;
     const auto id = show.layers[sel.row].shots[sel.shot].id;
     bool ask = false;
@@ -24,7 +24,7 @@ bool carry_out_placeholder_picks(BuildDesk& build, BuildArea& area, const ui::Pr
 }
 
 void draft_replacing_selected_shot(ShowModel& show) {
-    const auto sel = show.selection;
+    const auto sel = show.selection();
     if (!sel.is_shot() || sel.row >= show.layers.size() || sel.shot >= show.layers[sel.row].shots.size()) return;
     const auto& old = show.layers[sel.row].shots[sel.shot];
     ShotDraft draft;
@@ -33,7 +33,7 @@ void draft_replacing_selected_shot(ShowModel& show) {
     draft.row = sel.row;
     draft.replaces = old.id;
     draft.custom_order = old.custom_order;
-    show.shot_draft = std::move(draft);
+    show.start_draft(std::move(draft));
 }
 
 }  // namespace app

@@ -48,7 +48,7 @@ void BuildDesk::compact_text_tab(std::size_t row, std::size_t index) {
 
 void BuildDesk::properties_source_body(app::Shot& shot) {
     auto& area = *area_;
-    const auto sel = model_->selection;
+    const auto sel = model_->selection();
     app::ui::SourceTabFacts facts;
     facts.on_program = model_->program().holds(shot.id);
     facts.in_preview = model_->preview().holds(shot.id);

@@ -45,7 +45,7 @@ std::optional<std::string> named_part_of(const ShowModel& show, const Shot& shot
 }
 
 bool stacked(BuildDesk& build, const ShowModel& show) {
-    const auto& sel = show.selection;
+    const auto& sel = show.selection();
     if (!sel.is_shot()) return false;
     const auto list = build.desk().stacked_picture_shots();
     return std::any_of(list.begin(), list.end(), [&](const auto& s) { return s.row == sel.row && s.shot == sel.shot; });
@@ -104,7 +104,7 @@ void properties_tab_bodies(BuildDesk& build, ui::PropertiesBodies& bodies) {
             editors.pip.view = PipTabView::PortraitPlace;
         }
         if (requests.in_portrait) {
-            const auto& sel = build.model().selection;
+            const auto& sel = build.model().selection();
             if (const auto played = build.model().layer_layout_part(sel.row)) {
                 TallPartEdit edit;
                 edit.value = TallPartEdit::SetInPortrait{played->part, *requests.in_portrait};
@@ -146,7 +146,7 @@ void properties_tab_bodies(BuildDesk& build, ui::PropertiesBodies& bodies) {
             else
                 side.microphone_action = mic_action::Measure{requests.level_action->shot};
         }
-        const auto& sel = build.model().selection;
+        const auto& sel = build.model().selection();
         if (requests.mic_changed && sel.is_shot())
             side.camera_mic = SidePanelRequests::MicChange{sel.row, sel.shot, mic_before, mic_name_before};
     };

@@ -26,11 +26,11 @@ void select_row_shot(BuildDesk& build, std::size_t row, std::size_t index) {
     auto& show = build.model();
     if (row >= show.layers.size() || index >= show.layers[row].shots.size()) return;
     const auto kind = show.layers[row].shots[index].source_type;
-    const auto sel = show.selection;
+    const auto sel = show.selection();
     const bool same_kind = sel.is_shot() && sel.row < show.layers.size() && sel.shot < show.layers[sel.row].shots.size() &&
                            show.layers[sel.row].shots[sel.shot].source_type == kind;
-    show.shot_draft.reset();
-    show.selection = BuildSelection::of_shot(row, index);
+    show.drop_draft();
+    show.select_shot(row, index);
     build.guest_desk().guest_room().selected_guest.reset();
     if (!same_kind) build.turn_side_tab_for_kind(side_tab_for_kind(kind, build.hooks().side_tab()));
 }
@@ -48,19 +48,19 @@ void select_shot_in_row(BuildDesk& build, std::size_t row, std::size_t box) {
         return;
     }
     if (row >= show.layers.size()) return;
-    const auto sel = show.selection;
+    const auto sel = show.selection();
     const bool plain = plain_shot_selected(show);
     std::optional<std::size_t> index;
-    if (!show.pinned_group && sel.is_shot() && sel.row == row && plain && sel.shot < show.layers[row].shots.size())
+    if (!show.pinned_group() && sel.is_shot() && sel.row == row && plain && sel.shot < show.layers[row].shots.size())
         index = sel.shot;
     else
-        index = show.group_part_shot_index(show.pinned_group, row);
+        index = show.group_part_shot_index(show.pinned_group(), row);
     if (!index) return;
     // Staged into Preview unless it is there already, or on Program with its group.
     const auto& id = show.layers[row].shots[*index].id;
     const bool in_preview = row < show.preview().rows.size() && show.preview().rows[row] == id;
     const bool on_program = row < show.program().rows.size() && show.program().rows[row] == id;
-    std::optional<ShotId> group = show.pinned_group;
+    std::optional<ShotId> group = show.pinned_group();
     if (!group && !plain) group = focused_layout_group(show, build.desk().groups);
     if (!in_preview && !(group && on_program)) build.desk().stage_shot(row, *index);
     select_row_shot(build, row, *index);

@@ -237,7 +237,7 @@ void draw_shot(const RowCard& card, std::size_t row, std::size_t index, std::siz
     const bool song_row = card.in->cue_building && model.layers[card.row].audio;
     const auto dot = tile_dot(shot, on_program, in_preview, song_row);
     const auto label = fmt::format("{} {}", dot.mark, shot.display_name(index));
-    const bool selected = model.selection == BuildSelection::of_shot(row, index);
+    const bool selected = model.selection() == BuildSelection::of_shot(row, index);
     const bool pick_pending = model.pending_pick().has_value();
     std::optional<std::string> refusal;
     if (pick_pending) refusal = pick_refusal(model, row, index, model.pending_pick()->kind);
@@ -378,7 +378,7 @@ void row_tiles(const RowCard& card, RowsPanelRequests& requests) {
     for (const auto* g : groups)
         if (g->position >= layer.shots.size()) rest.push_back(g);
     draw_group_tiles(card, rest, requests);
-    const auto& draft = model.shot_draft;
+    const auto& draft = model.shot_draft();
     const bool highlighted =
         draft && draft->row < model.layers.size() &&
         (draft->row == card.row || (layer.badge && model.layers[draft->row].badge));

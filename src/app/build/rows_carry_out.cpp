@@ -62,8 +62,8 @@ void BuildDesk::carry_out(RowsPanelRequests& r) {
     if (r.unstage_preview_row && *r.unstage_preview_row < rows())
         if (desk_->unstage_preview_row(*r.unstage_preview_row)) desk_->push_staging_to_obs();
     if (r.drop_row_from_group && *r.drop_row_from_group < rows()) drop_row_from_group(*r.drop_row_from_group);
-    if (r.unstage_group_row && *r.unstage_group_row < rows() && model.pinned_group)
-        desk_->unstage_shot_rows(*model.pinned_group, *r.unstage_group_row);
+    if (r.unstage_group_row && *r.unstage_group_row < rows() && model.pinned_group())
+        desk_->unstage_shot_rows(*model.pinned_group(), *r.unstage_group_row);
     if (r.stage_group_row && *r.stage_group_row < rows()) desk_->stage_group_row(*r.stage_group_row);
     if (r.take_row_off_air && *r.take_row_off_air < rows()) take_row_off_air(*r.take_row_off_air);
     if (r.empty_layer) {
@@ -142,7 +142,7 @@ void BuildDesk::carry_out(RowsPanelRequests& r) {
         // it a place that waits, any other kind a new shot drafted in its place and size.
         const auto [row, index] = r.box_kind->first;
         state.last_box_kind = {{model.layers[row].shots[index].id, r.box_kind->second}};
-        model.selection = BuildSelection::of_shot(row, index);
+        model.select_shot(row, index);
         set_box_wants(row, index, r.box_kind->second);
     }
     if (r.toggle_show_all_layers) state.show_all_layers = !state.show_all_layers;
@@ -159,7 +159,7 @@ void BuildDesk::carry_out(RowsPanelRequests& r) {
 void BuildDesk::toggle_in_selection(std::size_t row, std::size_t shot) {
     auto& model = *model_;
     if (!valid_shot(row, shot)) return;
-    if (model.selection == BuildSelection::of_shot(row, shot)) return;
+    if (model.selection() == BuildSelection::of_shot(row, shot)) return;
     const auto id = model.layers[row].shots[shot].id;
     auto& picked = state.multi_selection;
     if (auto found = std::find(picked.begin(), picked.end(), id); found != picked.end())
@@ -170,25 +170,25 @@ void BuildDesk::toggle_in_selection(std::size_t row, std::size_t shot) {
 
 void BuildDesk::select_shot(std::size_t row, std::size_t shot) {
     auto& model = *model_;
-    const auto before = model.selection;
+    const auto before = model.selection();
     if (before != BuildSelection::of_shot(row, shot)) state.multi_selection.clear();
-    model.shot_draft.reset();
-    if (model.row_kind(row) == 0 && model.pinned_group) {
-        const auto* pinned = model.group_by_id(*model.pinned_group);
-        if (!pinned || !is_row_group(model, *pinned)) state.previous_pinned = model.pinned_group;
-        model.pinned_group.reset();
+    model.drop_draft();
+    if (model.row_kind(row) == 0 && model.pinned_group()) {
+        const auto* pinned = model.group_by_id(*model.pinned_group());
+        if (!pinned || !is_row_group(model, *pinned)) state.previous_pinned = model.pinned_group();
+        model.unpin_group();
     }
-    model.selection = BuildSelection::of_shot(row, shot);
+    model.select_shot(row, shot);
     set_tab_for_kind(model.layers[row].shots[shot].source_type);
 }
 
 void BuildDesk::drop_row_from_group(std::size_t row) {
     auto& model = *model_;
     const auto played = model.layer_layout_part(row);
-    if (!played || !model.pinned_group) return;
-    if (!model.group_by_id(*model.pinned_group)) return;
+    if (!played || !model.pinned_group()) return;
+    if (!model.group_by_id(*model.pinned_group())) return;
     const auto held_before = layout_shot::shot_ids_in_use(model.layout_groups);
-    edit_group_copy(model, *model.pinned_group, [&](LayoutGroup& group) {
+    edit_group_copy(model, *model.pinned_group(), [&](LayoutGroup& group) {
         for (auto& part : group.parts) {
             if (part.part != played->part) continue;
             if (played->name_band)
@@ -201,10 +201,10 @@ void BuildDesk::drop_row_from_group(std::size_t row) {
     if (desk_->unstage_preview_row(row)) desk_->push_staging_to_obs();
     // The row no longer stands for a part of the group: its standby mark goes with it, or a part
     // filled again later would stay dark.
-    model.unpark_row(*model.pinned_group, row);
+    model.unpark_row(*model.pinned_group(), row);
     if (model.row_kind(row) != 0 && row < model.program().rows.size() && model.program().rows[row])
         desk_->take_state.rows_not_carried.insert(row);
-    if (model.selection.is_shot() && model.selection.row == row) model.selection = {};
+    if (model.selection().is_shot() && model.selection().row == row) model.clear_selection();
     model.mark_changed();
     desk_->note_released_shots(held_before, "drop_row_from_group");
 }
@@ -213,7 +213,7 @@ void BuildDesk::forget_group(const ShotId& id) {
     auto& model = *model_;
     if (state.previous_pinned == id) state.previous_pinned.reset();
     if (state.third_group == id) state.third_group.reset();
-    if (model.pinned_group == id) model.pinned_group = std::exchange(state.previous_pinned, std::nullopt);
+    if (model.pinned_group() == id) model.restore_pin(std::exchange(state.previous_pinned, std::nullopt));
     state.marked_groups.erase(id);
     state.marked_groups_b.erase(id);
 }
@@ -235,7 +235,7 @@ void BuildDesk::take_row_off_air(std::size_t row) {
         if (group.layer == row) on_row.push_back(group);
     for (const auto& group : on_row) {
         const auto facts = group_staging(group);
-        if (!facts.in_preview && !facts.on_program && model.pinned_group != group.id) continue;
+        if (!facts.in_preview && !facts.on_program && model.pinned_group() != group.id) continue;
         for (const auto& pick : layout_group_picks(model, group)) collected.push_back(pick.row);
         if (facts.on_program) on_air_name = group.name;
         forget_group(group.id);
@@ -248,8 +248,8 @@ void BuildDesk::take_row_off_air(std::size_t row) {
     collected.push_back(row);
     std::sort(collected.begin(), collected.end());
     collected.erase(std::unique(collected.begin(), collected.end()), collected.end());
-    if (model.selection.is_shot() && std::binary_search(collected.begin(), collected.end(), model.selection.row))
-        model.selection = {};
+    if (model.selection().is_shot() && std::binary_search(collected.begin(), collected.end(), model.selection().row))
+        model.clear_selection();
     bool changed = false;
     std::vector<std::size_t> on_program;
     for (auto r : collected) {
@@ -270,7 +270,7 @@ void BuildDesk::take_row_off_air(std::size_t row) {
 }
 
 void BuildDesk::add_to_row(std::size_t row) {
-    model_->shot_draft.reset();
+    model_->drop_draft();
     state.group_chooser = {true, row, true};
 }
 
@@ -311,11 +311,12 @@ void BuildDesk::rename_layer(std::size_t row, const std::string& name) {
     if (!model.structure_start()) return;
     const auto band = name_band_row(model, row);
     if (!band || *band >= model.layers.size()) return;
-    for (auto& [band_row, recorded] : model.guest_layout.overlay_row_names) {
+    for (const auto& [band_row, recorded] : model.guest_layout().overlay_row_names) {
         if (band_row != *band) continue;
         if (model.layers[*band].name_text() != recorded) return;
-        recorded = name + " Overlay";
-        app::edit_layer_copy(model, *band, [&](app::Layer& layer_copy) { layer_copy.name = recorded; });
+        const auto automatic = name + " Overlay";
+        model.rename_overlay_row(*band, automatic);
+        app::edit_layer_copy(model, *band, [&](app::Layer& layer_copy) { layer_copy.name = automatic; });
         return;
     }
 }

@@ -77,7 +77,7 @@ bool layout_picker_button(const GuestLayout* layout, show::PipOrientation orient
 void layout_picker(const BuildDesk& build, const RowsHeaderInputs& in, WrapRow& row, RowsHeaderRequests& header) {
     const auto& model = build.model();
     const auto layouts = guest_layouts();
-    const auto current = model.guest_layout.current;
+    const auto current = model.guest_layout().current;
     const std::string shown = current && *current < layouts.size() ? layouts[*current].name : "Layout";
     const bool has_current = current && *current < layouts.size();
     const ImVec2 text_size = ImGui::CalcTextSize(shown.c_str());
@@ -91,7 +91,7 @@ void layout_picker(const BuildDesk& build, const RowsHeaderInputs& in, WrapRow& 
     const ImGuiID open_at_press = ImGui::GetID("layout_picker_open_at_press");
     const bool open_now = ImGui::IsPopupOpen("layout_picker");
     const bool clicked =
-        layout_picker_button(has_current ? &layouts[*current] : nullptr, model.guest_layout.pip_orientation, shown, size,
+        layout_picker_button(has_current ? &layouts[*current] : nullptr, model.guest_layout().pip_orientation, shown, size,
                              in.landscape, in.landscape ? hover : std::string("Not available in 9:16 shows yet."));
     if (ImGui::IsItemActivated()) storage->SetBool(open_at_press, open_now);
     // Under the button, so that the button stays uncovered for the click that closes it.
@@ -129,7 +129,7 @@ void layout_picker(const BuildDesk& build, const RowsHeaderInputs& in, WrapRow& 
             }
             first = false;
             ImGui::BeginGroup();
-            layout_thumbnail(i, model.guest_layout.pip_orientation, current == i, chosen);
+            layout_thumbnail(i, model.guest_layout().pip_orientation, current == i, chosen);
             weak_text(counts[i] == 0 ? std::string("not used yet")
                                      : fmt::format("{} group{}", counts[i], counts[i] == 1 ? "" : "s"),
                       fonts::TextStyle::Small);

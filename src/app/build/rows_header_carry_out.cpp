@@ -166,14 +166,12 @@ void make_picked_layout_group(BuildDesk& build, std::size_t index, std::optional
     const auto& layout = guest_layouts()[index];
     build.state.layout_pick_target = {{index, row}};
     // The show's own layout: its new group is made at once.
-    if (model.guest_layout.current == index) {
+    if (model.guest_layout().current == index) {
         finish_layout_pick(build);
         return;
     }
     if (guest_box_count(layout) > 0 && has_guest_rows_to_tick(model)) {
-        model.guest_layout.pending = index;
-        model.guest_layout.picked_guests.clear();
-        model.guest_layout.apply_layout_open = true;
+        model.ask_guests_for_layout(index, {});
         return;
     }
     model.apply_guest_layout_by_index(index);
@@ -217,10 +215,10 @@ void make_group_from_popup(BuildDesk& build, const NewGroupPopup& popup, std::op
 void finish_layout_pick(BuildDesk& build) {
     auto& model = build.model();
     // "📐 Apply Layout…" still asks for the guests: the group waits for its Apply.
-    if (model.guest_layout.apply_layout_open) return;
+    if (model.guest_layout().apply_layout_open) return;
     const auto target = std::exchange(build.state.layout_pick_target, std::nullopt);
     // A layout that was not applied (a 9:16 show, say) makes no group.
-    if (!target || target->first >= guest_layouts().size() || model.guest_layout.current != target->first) return;
+    if (!target || target->first >= guest_layouts().size() || model.guest_layout().current != target->first) return;
     const auto canvas = model.obs().canvas_size();
     if (canvas.height > canvas.width) return;
     create_layout_group(model, build.desk().groups, guest_layouts()[target->first].name,

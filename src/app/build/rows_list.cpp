@@ -147,11 +147,11 @@ void rows_list(BuildDesk& build, const RowsListInputs& in, RowsPanelRequests& re
                 // The card takes the colour of its target's row: the pinned group's, the
                 // selected plain shot's, else the focused group's.
                 std::optional<std::size_t> target_row;
-                const auto* pinned = model.pinned_group ? model.group_by_id(*model.pinned_group) : nullptr;
+                const auto* pinned = model.pinned_group() ? model.group_by_id(*model.pinned_group()) : nullptr;
                 if (pinned)
                     target_row = pinned->layer;
                 else if (plain_shot_selected(model))
-                    target_row = model.selection.row;
+                    target_row = model.selection().row;
                 else if (const auto focused = focused_layout_group(model, build.desk().groups))
                     if (const auto* group = model.group_by_id(*focused)) target_row = group->layer;
                 if (target_row && *target_row < model.layers.size()) card.colour = colours[*target_row];

@@ -215,7 +215,7 @@ std::optional<show::Placement> preset_box(const ShowModel& model, const LayoutGr
     const auto index = guest_layout_index(group.preset);
     if (!index) return std::nullopt;
     const auto& layout = guest_layouts()[*index];
-    const auto placements = guest_layout_box_placements(layout, model.guest_layout.pip_orientation);
+    const auto placements = guest_layout_box_placements(layout, model.guest_layout().pip_orientation);
     const auto& part = group.parts[part_index].part;
     std::size_t wanted_guest = 0;
     if (std::holds_alternative<show::LayoutPart::Guest>(part.value))

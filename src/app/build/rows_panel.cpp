@@ -96,7 +96,7 @@ void recent_layouts_strip(BuildDesk& build) {
     const auto layouts = guest_layouts();
     std::optional<std::size_t> clicked;
     bool first = true;
-    for (const auto index : model.guest_layout.recent) {
+    for (const auto index : model.guest_layout().recent) {
         if (index >= layouts.size()) continue;
         ImGui::SameLine();
         if (std::exchange(first, false)) {
@@ -104,7 +104,7 @@ void recent_layouts_strip(BuildDesk& build) {
             ImGui::SameLine(0, 6);
         }
         const auto& name = layouts[index].name;
-        const bool current = model.guest_layout.current == index;
+        const bool current = model.guest_layout().current == index;
         record_item({"choice", name, true, "", {}, current});
         if ((ImGui::Selectable(fmt::format("{}##recent_layout", name).c_str(), current, 0,
                                ImGui::CalcTextSize(name.c_str())) ||
@@ -207,7 +207,7 @@ void group_chooser_window(BuildDesk& build) {
         const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
         build.hooks().note_anchor("group_chooser", {at.x, at.y, at.x + size.x, at.y + size.y}, false);
         const auto choice = group_chooser(
-            {model.guest_layout.pip_orientation, layout_group_counts(model), model.guest_layout.current, chooser.lone_shot});
+            {model.guest_layout().pip_orientation, layout_group_counts(model), model.guest_layout().current, chooser.lone_shot});
         if (choice.layout) {
             // With groups of it to copy, the same way as a pick in the header's picker, with the
             // row it was opened for; with none, the layout is applied and its group made at once.
@@ -223,13 +223,13 @@ void group_chooser_window(BuildDesk& build) {
             }
         } else if (choice.more_options) {
             chooser.open = false;
-            model.guest_layout.apply_layout_open = true;
+            model.open_apply_layout();
         } else if (choice.shot && chooser.lone_shot) {
             chooser.open = false;
             ShotDraft draft;
             draft.shot = Shot::make("", show::SourceType::Image, "");
             draft.row = chooser.row;
-            model.shot_draft = std::move(draft);
+            model.start_draft(std::move(draft));
         } else if (choice.empty_group) {
             chooser.open = false;
             make_empty_group(build, chooser.row);

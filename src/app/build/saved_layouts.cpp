@@ -62,7 +62,7 @@ void apply_layout_choice(BuildDesk& build, LayoutSource source, std::size_t inde
     } else {
         const auto* layout = built_in_layout_at(index);
         if (!layout) return;
-        const bool top = build.model().guest_layout.pip_orientation == show::PipOrientation::Top;
+        const bool top = build.model().guest_layout().pip_orientation == show::PipOrientation::Top;
         choice = layout_shot::layout_choice_for_preset(*layout, top);
     }
     new_group_from_layout(build, choice, group.has_value(), group, row);
@@ -142,9 +142,9 @@ void new_group_from_layout(BuildDesk& build, const layout_shot::LayoutChoice& la
     }
     model.ensure_custom_layers();
     model.mark_changed();
-    model.pinned_group = id;
+    model.pin_group(id);
     // Name bands for the named boxes; the selection stays what it was.
-    const auto selection = model.selection;
+    const auto selection = model.selection();
     for (const auto& [shot, band] : named)
         if (const auto at = find_shot(model.layers, shot)) {
             std::optional<BandLook> look;
@@ -157,7 +157,7 @@ void new_group_from_layout(BuildDesk& build, const layout_shot::LayoutChoice& la
             }
             add_part_with_shot(model, at->row, at->index, look);
         }
-    model.selection = selection;
+    model.restore_selection(selection);
     // Boxes OBS has not made yet would each refuse to stage: the group waits for them.
     const auto* made_group = model.group_by_id(id);
     const bool all_made = made_group && std::all_of(made_group->parts.begin(), made_group->parts.end(), [&](const GroupPart& part) {
@@ -194,7 +194,7 @@ void make_empty_group(BuildDesk& build, std::size_t row) {
     model.count_group_made();
     model.ensure_custom_layers();
     model.mark_changed();
-    model.pinned_group = id;
+    model.pin_group(id);
     build.status(fmt::format("\"{}\": an empty group. + ADD in the Layout row puts its parts in.", name));
 }
 

@@ -85,7 +85,7 @@ void add_missing_bands(ShowModel& model, std::vector<ShotId>& multi_selection, c
         add_part_with_shot(model, place->first, place->second, std::nullopt);
     }
     // Adding parts may move shots: the first member is selected again where it is now.
-    if (const auto first = model.find_shot(ids[0])) model.selection = BuildSelection::of_shot(first->first, first->second);
+    if (const auto first = model.find_shot(ids[0])) model.select_shot(first->first, first->second);
     multi_selection = kept;
 }
 
@@ -97,7 +97,7 @@ void select_bands(ShowModel& model, std::vector<ShotId>& multi_selection, const 
     }
     const auto first = model.find_shot(bands[0]);
     if (!first) return;
-    model.selection = BuildSelection::of_shot(first->first, first->second);
+    model.select_shot(first->first, first->second);
     multi_selection.assign(bands.begin() + 1, bands.end());
 }
 

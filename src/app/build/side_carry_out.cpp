@@ -21,20 +21,22 @@ constexpr const char* connect_first = "Connect to OBS first.";
 // which the picture's handles can then move and size.
 void BuildDesk::place_draft_by_hand() {
     auto& model = *model_;
-    if (!model.shot_draft) return;
-    auto& draft = *model.shot_draft;
+    if (!model.shot_draft()) return;
+    const auto& draft = *model.shot_draft();
     if (draft.row < model.layers.size() && model.layers[draft.row].default_placement) return;
     const auto canvas = model.obs().canvas_size();
     const bool known = canvas.width > 0 && canvas.height > 0;
     const float w = known ? static_cast<float>(canvas.width) : 1920.0f;
     const float h = known ? static_cast<float>(canvas.height) : 1080.0f;
-    auto& placement = draft.shot.placement;
-    if (std::holds_alternative<show::Placement::Fullscreen>(placement.value))
-        placement = show::Placement::Corner{show::Corner::BottomRight, 0.25f, {20.0f, 20.0f}};
-    if (std::holds_alternative<show::Placement::Corner>(placement.value)) {
-        const auto rect = show::normalised_rect(placement, w, h);
-        placement = show::Placement::Custom{rect.x, rect.y, rect.w, rect.h};
-    }
+    app::edit_draft_copy(model, [&](ShotDraft& copy) {
+        auto& placement = copy.shot.placement;
+        if (std::holds_alternative<show::Placement::Fullscreen>(placement.value))
+            placement = show::Placement::Corner{show::Corner::BottomRight, 0.25f, {20.0f, 20.0f}};
+        if (std::holds_alternative<show::Placement::Corner>(placement.value)) {
+            const auto rect = show::normalised_rect(placement, w, h);
+            placement = show::Placement::Custom{rect.x, rect.y, rect.w, rect.h};
+        }
+    });
 }
 
 void BuildDesk::carry_out_side(SidePanelRequests& r, const SideAppSteps& app) {
@@ -43,7 +45,7 @@ void BuildDesk::carry_out_side(SidePanelRequests& r, const SideAppSteps& app) {
     const auto held = [&](const std::optional<RowShot>& at) { return at && valid_shot(at->first, at->second); };
 
     if (r.commit_draft) model.commit_draft_shot();
-    if (r.drop_draft) model.shot_draft.reset();
+    if (r.drop_draft) model.drop_draft();
     // The layout chooser's pick makes the group on the row; the draft, which has no kind yet,
     // gives way to it.
     if (r.new_shot_on_row && *r.new_shot_on_row < model.layers.size()) plain_row_request(*r.new_shot_on_row);
@@ -98,12 +100,12 @@ void BuildDesk::carry_out_side(SidePanelRequests& r, const SideAppSteps& app) {
     if (r.picture_or_colour && valid_shot(r.picture_or_colour->first.first, r.picture_or_colour->first.second))
         picture_or_colour(r.picture_or_colour->first.first, r.picture_or_colour->first.second, r.picture_or_colour->second);
     if (app.trim_header) {
-        if (r.trim_header_draft && model.shot_draft) app.trim_header(std::nullopt);
+        if (r.trim_header_draft && model.shot_draft()) app.trim_header(std::nullopt);
         if (held(r.trim_header_shot)) app.trim_header(*r.trim_header_shot);
     }
     if (r.media_details && app.media_details) app.media_details(*r.media_details);
     if (app.trim_previews) {
-        if (r.trim_previews_draft && model.shot_draft) app.trim_previews(std::nullopt);
+        if (r.trim_previews_draft && model.shot_draft()) app.trim_previews(std::nullopt);
         if (held(r.trim_previews_shot)) app.trim_previews(*r.trim_previews_shot);
     }
     if (r.picture_items_draft) {
@@ -127,10 +129,10 @@ void BuildDesk::carry_out_side(SidePanelRequests& r, const SideAppSteps& app) {
     }
 
     if (r.selection_tool) {
-        const auto before = model.selection;
+        const auto before = model.selection();
         arrange_selection(model, state.multi_selection, *r.selection_tool);
         // Their name bands selected instead: the side panel follows to a band's tab.
-        if (r.selection_tool->kind == 13 && model.selection != before) set_tab_for_kind(show::SourceType::LowerThird);
+        if (r.selection_tool->kind == 13 && model.selection() != before) set_tab_for_kind(show::SourceType::LowerThird);
     }
 
     // The shot edits.
@@ -168,9 +170,9 @@ void BuildDesk::kind_chosen(show::SourceType kind) {
     auto& model = *model_;
     if (kind != show::SourceType::ScreenCapture) hooks_->reset_draft_capture_choice();
     // A title drafted on a row with a place for new shots starts there.
-    if (kind == show::SourceType::Title && model.shot_draft && model.shot_draft->row < model.layers.size())
-        if (const auto& place = model.layers[model.shot_draft->row].default_placement)
-            model.shot_draft->shot.placement = *place;
+    if (kind == show::SourceType::Title && model.shot_draft() && model.shot_draft()->row < model.layers.size())
+        if (const auto& place = model.layers[model.shot_draft()->row].default_placement)
+            app::edit_draft_copy(model, [&](ShotDraft& draft) { draft.shot.placement = *place; });
     set_tab_for_kind(kind);
 }
 
@@ -178,7 +180,7 @@ void BuildDesk::copy_into_media_folder(const DraftOrShot& target) {
     auto& model = *model_;
     const Shot* shot = nullptr;
     if (!target)
-        shot = model.shot_draft ? &model.shot_draft->shot : nullptr;
+        shot = model.shot_draft() ? &model.shot_draft()->shot : nullptr;
     else if (valid_shot(target->first, target->second))
         shot = &model.layers[target->first].shots[target->second];
     // Asked even without a file: the media folder is checked first.
@@ -186,7 +188,7 @@ void BuildDesk::copy_into_media_folder(const DraftOrShot& target) {
     if (!copied) return;
     // The hook may have changed the show (a rescan): find the shot again.
     if (!target) {
-        if (model.shot_draft) model.shot_draft->shot.source_ref = *copied;
+        app::edit_draft_copy(model, [&](ShotDraft& draft) { draft.shot.source_ref = *copied; });
         return;
     }
     if (!valid_shot(target->first, target->second)) return;

@@ -53,15 +53,15 @@ void BuildDesk::carry_out_side_requests() {
     };
     steps.trim_header = [this](const app::DraftOrShot& target) {
         if (target) return library_desk().trim_header_shot(target->first, target->second);
-        if (!model_->shot_draft) return;
-        const auto& draft = model_->shot_draft->shot;
+        if (!model_->shot_draft()) return;
+        const auto& draft = model_->shot_draft()->shot;
         library_desk().trim_work().target = app::FileTarget::draft();
         library_desk().trim_panel_header(draft.original_source_ref.value_or(draft.source_ref), draft.time_in, draft.time_out, false);
     };
     // The whole clip: a cut copy's own in and out belong to the file it was cut from.
     steps.trim_previews = [this](const app::DraftOrShot& target) {
         const app::Shot* shot = target ? app::checked_shot(*model_, target->first, target->second)
-                                       : model_->shot_draft ? &model_->shot_draft->shot : nullptr;
+                                       : model_->shot_draft() ? &model_->shot_draft()->shot : nullptr;
         if (!shot || shot->source_ref.empty()) return;
         library_desk().trim_work().target = target ? app::FileTarget::shot_at(target->first, target->second) : app::FileTarget::draft();
         library_desk().load_trim_previews(shot->source_ref, false, false, 0, 0);
@@ -76,9 +76,9 @@ void BuildDesk::carry_out_side_requests() {
     steps.words_for_title = [this](const app::DraftOrShot& title) {
         if (!title) {
             // A draft's words are typed in the strip its chooser keeps for them.
-            if (!model_->shot_draft) return;
+            if (!model_->shot_draft()) return;
             title_desk().open_in_text_tab(app::TextTarget::draft());
-            area_->draft_words_for = model_->shot_draft->shot.id;
+            area_->draft_words_for = model_->shot_draft()->shot.id;
             return;
         }
         title_desk().open_in_text_tab(app::TextTarget::shot_at(title->first, title->second));
@@ -100,7 +100,7 @@ SidePanelRequests& BuildDesk::side_requests() {
 }
 
 void BuildDesk::shot_source_body(app::Shot& shot) {
-    const auto& sel = model_->selection;
+    const auto& sel = model_->selection();
     if (!sel.is_shot()) return;
     app::ui::ShotSourceFacts facts;
     facts.row = sel.row;

@@ -273,7 +273,7 @@ bool CueDesk::restage_cue_with_shot(const ShotId& shot) {
     for (const auto& id : on_air_groups) {
         const LayoutGroup* group = model.group_by_id(id);
         if (!group || !pick_uses_shot(model, {CuePick::Kind::Group, id}, shot)) continue;
-        model.pinned_group = id;
+        model.pin_group(id);
         for (const auto& pick : layout_group_picks(model, *group)) {
             if (!pick.shot) continue;
             const auto& shots = model.layers[pick.row].shots;

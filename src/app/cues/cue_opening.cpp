@@ -77,7 +77,7 @@ void CueDesk::open_cue(const ShotId& id) {
     }
     desk_->settle_edited_layout_groups(true);
     std::optional<ShotId> selected;
-    if (model.selection.is_shot()) selected = model.shot_id_at(model.selection.row, model.selection.shot);
+    if (model.selection().is_shot()) selected = model.shot_id_at(model.selection().row, model.selection().shot);
 
     std::erase_if(cue.picks, [&](const CuePick& pick) { return on_plain_live_guests_row(model, pick); });
     desk_->stage_picks(cue.picks);
@@ -217,7 +217,7 @@ void CueDesk::stage_cue_groups(const Cue& cue) {
                                     [&](const GroupPick& gp) { return gp.row == *band && gp.shot; }))
                 leave_out(*band);
         }
-        model.pinned_group = group.id;
+        model.pin_group(group.id);
     }
 }
 
@@ -229,9 +229,9 @@ void CueDesk::become_build_cue(const ShotId& id, const std::vector<CuePick>& pic
         const auto cameras = picked_usb_cameras(picks);
         const auto at = selected ? model.find_shot(*selected) : std::nullopt;
         if (at && std::find(cameras.begin(), cameras.end(), *selected) != cameras.end())
-            model.selection = BuildSelection::of_shot(at->first, at->second);
+            model.select_shot(at->first, at->second);
         else
-            model.selection = {};
+            model.clear_selection();
         hooks_->send_pending_ptz_move();
         hooks_->drop_open_build_edits();
     }
@@ -261,11 +261,11 @@ void CueDesk::open_cue_and_select(const ShotId& id) {
     const Cue* cue = cue_in_view(id);
     const auto shots = cue ? cue_shot_ids(model, *cue) : std::vector<CueShotEntry>{};
     if (shots.empty()) {
-        model.selection = {};
+        model.clear_selection();
         return;
     }
     const auto& first = shots.front();
-    model.selection = BuildSelection::of_shot(first.row, first.place);
+    model.select_shot(first.row, first.place);
     const bool guest = model.layers[first.row].shots[first.place].source_type == show::SourceType::BrowserSource;
     hooks_->show_side_tab(guest ? SideTab::Guests : SideTab::Feeds);
 }

@@ -57,7 +57,7 @@ void CueDesk::swap_in_preview() {
     }
     const bool was_swapped = groups.edited_layout_groups.at(id).applied_version;
     desk_->restore_layout_group_copy(id, !was_swapped);
-    model.group_or_cue_staged = true;
+    model.note_group_or_cue_staged();
 
     if (target->on_program) {
         // Preview becomes the cue on air, with this group in its new version.
@@ -81,7 +81,7 @@ void CueDesk::swap_in_preview() {
         desk_->stage_group_picks(current);
         model.set_staging_in_progress(false);
         take.keep_running_media = false;
-        model.pinned_group = id;
+        model.pin_group(id);
     }
 
     const auto left_out = groups.edited_layout_groups.at(id).rows_left_out;

@@ -143,7 +143,7 @@ void CueDesk::follow_preview_in_build() {
         !first.empty() && first.front().kind == CuePick::Kind::Group) {
         const LayoutGroup* group = model.group_by_id(first.front().id);
         // Saving writes into the pinned group: only that one is compared, or it would be saved anew every frame.
-        if (group && model.pinned_group == group->id && is_remembered_layout_group(model, desk_->groups, *group) &&
+        if (group && model.pinned_group() == group->id && is_remembered_layout_group(model, desk_->groups, *group) &&
             preview_changes_group(model, desk_->groups, *group)) {
             save_layout_group(model, desk_->groups, true);
             model.mark_changed();

@@ -33,7 +33,7 @@ public:
     void hurry_input_stills() override { app_.picture_desk().hurry_input_stills(); }
     void refresh_build_panel_copy(std::size_t row, std::size_t index) override {
         const auto& show = *app_.show_;
-        if (show.selection == BuildSelection::of_shot(row, index) && row < show.layers.size() &&
+        if (show.selection() == BuildSelection::of_shot(row, index) && row < show.layers.size() &&
             index < show.layers[row].shots.size())
             app_.build().area().cue_panel.snapshot = show.layers[row].shots[index];
     }

@@ -50,13 +50,13 @@ void app::FeedsDesk::feeds_table_view() {
     }
     app::ui::separator(6);
 
-    const auto& sel = show.selection;
+    const auto& sel = show.selection();
     const app::Shot* shot = nullptr;
     if (sel.is_shot() && sel.row < show.layers.size() && sel.shot < show.layers[sel.row].shots.size())
         shot = &show.layers[sel.row].shots[sel.shot];
     std::optional<show::SourceType> kind;
     if (shot) kind = place_kind(*shot);
-    else if (show.shot_draft && show.shot_draft->kind_chosen) kind = show.shot_draft->shot.source_type;
+    else if (show.shot_draft() && show.shot_draft()->kind_chosen) kind = show.shot_draft()->shot.source_type;
     const auto pick_kind = kind ? feed_kind_of(*kind) : std::nullopt;
 
     const auto rows = feed_rows();
@@ -90,7 +90,7 @@ void app::FeedsDesk::feeds_table_view() {
     std::optional<std::pair<std::string, std::string>> pick;
     if (!rows.empty() || asking) pick = feeds_table::show(rows, pick_kind, busy, current);
     else app::ui::weak_text("No cameras or NDI sources found.");
-    if (!shot && !(show.shot_draft && show.shot_draft->kind_chosen)) {
+    if (!shot && !(show.shot_draft() && show.shot_draft()->kind_chosen)) {
         ImGui::Dummy(ImVec2(0, 6));
         if (context_.settings().show_tooltips) app::ui::weak_text("Set an empty slot's Type to Camera to pick a feed into it.");
     }
@@ -116,7 +116,7 @@ bool app::FeedsDesk::use_feed(const std::string& name, const std::string& value)
         context_.say(fmt::format("{} isn't listed by OBS now: plug it in or choose another.", name));
         return false;
     }
-    const auto& sel = show.selection;
+    const auto& sel = show.selection();
     if (sel.is_shot() && sel.row < show.layers.size() && sel.shot < show.layers[sel.row].shots.size()) {
         const auto& shot = show.layers[sel.row].shots[sel.shot];
         if (shot.box_wants == show::SourceType::Camera ||
@@ -129,9 +129,11 @@ bool app::FeedsDesk::use_feed(const std::string& name, const std::string& value)
         show.mark_changed();
         return true;
     }
-    if (show.shot_draft) {
-        show.shot_draft->shot.source_ref = value;
-        show.shot_draft->shot.name = name;
+    if (show.shot_draft()) {
+        app::edit_draft_copy(show, [&](app::ShotDraft& draft) {
+            draft.shot.source_ref = value;
+            draft.shot.name = name;
+        });
         return true;
     }
     return false;

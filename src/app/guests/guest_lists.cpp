@@ -138,11 +138,14 @@ void app::GuestDesk::drain_room_guest_list() {
                     (shot.box_wants == show::SourceType::BrowserSource || app::guest_shot_is_vacant(guest_view(), shot)))
                     boxes.push_back(shot.id);
         if (boxes.empty()) continue;
-        auto selected = show().selection.is_shot() ? show().shot_id_at(show().selection.row, show().selection.shot)
+        auto selected = show().selection().is_shot() ? show().shot_id_at(show().selection().row, show().selection().shot)
                                                    : std::nullopt;
         for (const auto& box : boxes) assign_guest_to_shot(box, stream_id);
         auto again = selected ? show().find_shot(*selected) : std::nullopt;
-        show().selection = again ? app::BuildSelection::of_shot(again->first, again->second) : app::BuildSelection{};
+        if (again)
+            show().select_shot(again->first, again->second);
+        else
+            show().clear_selection();
     }
 
     // Walk-ins: listed now, never invited, not kept out.

@@ -17,12 +17,12 @@ std::optional<app::ui::GuestFaceInputs> app::GuestDesk::selected_guest_face() {
     auto& area = hooks_->build_area();
     if (room.selected_guest != area.guest_seen) {
         area.guest_seen = room.selected_guest;
-        area.guest_selected_with = show().selection;
+        area.guest_selected_with = show().selection();
         area.guest_chooser_open_with.reset();
     }
     if (!room.selected_guest) return std::nullopt;
     const bool chooser_moved = area.guest_chooser_open_with && *area.guest_chooser_open_with != area.box_chooser_open;
-    if (show().selection != area.guest_selected_with || chooser_moved) {
+    if (show().selection() != area.guest_selected_with || chooser_moved) {
         // Another item selected in Build, or a box's list of kinds opened or closed: the guest's
         // face gives way to it.
         room.selected_guest.reset();

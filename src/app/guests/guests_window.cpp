@@ -82,7 +82,7 @@ void app::GuestDesk::act_on_guest_choice(const GuestTableAction& action) {
         case Kind::OpenUse: {
             auto uses = app::shots_of_guest(guest_view(), id);
             auto at = uses.empty() ? std::nullopt : show().find_shot(uses.front().shot);
-            if (at) show().selection = app::BuildSelection::of_shot(at->first, at->second);
+            if (at) show().select_shot(at->first, at->second);
             else context_.say("They aren't in a group yet: put them up from Live guests.");
             break;
         }

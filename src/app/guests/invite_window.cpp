@@ -115,7 +115,7 @@ bool app::GuestDesk::put_join_card_on_screen(const std::string& link) {
             model.update_shot(row, i, shot);
             model.push_shot(shot);
             model.mark_changed();
-            model.selection = app::BuildSelection::of_shot(row, i);
+            model.select_shot(row, i);
             model.services().stage_shot(row, i);
             context_.say("Staged the join card in Preview.");
             return true;
@@ -134,7 +134,7 @@ bool app::GuestDesk::put_join_card_on_screen(const std::string& link) {
     const auto id = card.id;
     model.add_shot(row, std::move(card));
     model.stage_once_created(id);
-    model.selection = app::BuildSelection::of_shot(row, model.layers[row].shots.size() - 1);
+    model.select_shot(row, model.layers[row].shots.size() - 1);
     model.mark_changed();
     context_.say(fmt::format("Added the join card to Layer {}; it goes to Preview in a moment.", row + 1));
     return true;

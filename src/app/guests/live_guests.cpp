@@ -129,7 +129,7 @@ std::vector<ShotId> live_guests_groups_to_take_down(const ShowModel& show, const
     std::vector<ShotId> edited;
     for (const auto& [id, edit] : state.edited_layout_groups) edited.push_back(id);
     std::vector<ShotId> candidates;
-    if (show.pinned_group) candidates.push_back(*show.pinned_group);
+    if (show.pinned_group()) candidates.push_back(*show.pinned_group());
     candidates.insert(candidates.end(), edited.begin(), edited.end());
     for (const auto* map : {&state.preview_row_groups, &state.program_row_groups})
         for (const auto& [number, id] : *map) candidates.push_back(id);

@@ -109,7 +109,7 @@ void app::GuestDesk::take_down_live_guests_groups(const std::vector<app::ShotId>
                 staging_.take_state.rows_not_carried.insert(pick.row);
         }
         std::erase_if(staging_.groups.preview_row_groups, [&](const auto& entry) { return entry.second == id; });
-        if (model.pinned_group == id) model.pinned_group.reset();
+        if (model.pinned_group() == id) model.unpin_group();
     }
     if (preview_changed) staging_.push_staging_to_obs();
     if (!live_groups.empty()) staging_.take_state.preview_cue.reset();
@@ -118,7 +118,7 @@ void app::GuestDesk::take_down_live_guests_groups(const std::vector<app::ShotId>
 // A guest's shot selected in Build goes with the mode, and the picture being edited with it.
 void app::GuestDesk::drop_live_guest_selection() {
     auto& model = show();
-    const auto& selection = model.selection;
+    const auto& selection = model.selection();
     if (!selection.is_shot() || selection.row >= model.layers.size() ||
         selection.shot >= model.layers[selection.row].shots.size())
         return;
@@ -131,8 +131,8 @@ void app::GuestDesk::drop_live_guest_selection() {
                            [&](const app::GroupPart& part) { return part.shot == shot.id || part.banner == shot.id; });
     });
     if (!guest_page && !in_live_group) return;
-    model.selection = {};
-    model.shot_draft.reset();
+    model.clear_selection();
+    model.drop_draft();
     hooks_->editors().pip.picture.reset();
     hooks_->editors().pip.multi.clear();
     if (hooks_->side_tab() == app::SideTab::Picture) hooks_->show_side_tab(app::SideTab::Library);

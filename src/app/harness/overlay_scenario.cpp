@@ -54,7 +54,7 @@ void OverlayScenario::frame() {
 }
 
 std::string OverlayScenario::selection_line() const {
-    const auto& sel = show_->selection;
+    const auto& sel = show_->selection();
     const std::string boxes = desk_.picture ? fmt::format("{} box{}", desk_.picture->items.size(),
                                                           desk_.picture->items.size() == 1 ? "" : "es")
                                             : std::string("no boxes");

@@ -1,6 +1,7 @@
 // The media library's desk: the show's media folder listed again when it changes, the
 // frame's intake of listings and measurements, and what the Library's panels ask for.
 #include "app/library/library_desk.h"
+#include "app/show/edited_copies.h"
 #include "app/show_files/show_file_desk.h"
 
 #include "app/audio/file_loudness.h"
@@ -152,7 +153,7 @@ void LibraryDesk::set_shot_media(std::size_t row, std::size_t index, const std::
     auto& show = context_->show();
     if (media::media_kind_of(path) == media::MediaKind::Text) {
         if (row < show.layers.size() && index < show.layers[row].shots.size())
-            show.selection = app::BuildSelection::of_shot(row, index);
+            show.select_shot(row, index);
         show.services().load_words_into_text_tab(path);
         return;
     }
@@ -170,7 +171,7 @@ void LibraryDesk::set_shot_media(std::size_t row, std::size_t index, const std::
     if (follows) shot.name = new_name;
     show.update_shot(row, index, shot);
     show.apply_shot_change(shot, true);
-    show.selection = app::BuildSelection::of_shot(row, index);
+    show.select_shot(row, index);
     context_->say(fmt::format("{} now plays {}", before, new_name));
 }
 
@@ -192,9 +193,9 @@ void LibraryDesk::rename_media(const std::filesystem::path& path, const std::str
                 show.update_shot(row, index, shot);
                 show.apply_shot_change(shot, false);
             }
-    if (auto& draft = context_->show().shot_draft; draft && uses_file(draft->shot) &&
-                                         (draft->shot.name.empty() || draft->shot.name == renamed->old_name))
-        draft->shot.name = renamed->new_name;
+    if (const auto& draft = show.shot_draft(); draft && uses_file(draft->shot) &&
+                                               (draft->shot.name.empty() || draft->shot.name == renamed->old_name))
+        app::edit_draft_copy(show, [&](app::ShotDraft& edited) { edited.shot.name = renamed->new_name; });
 }
 
 void LibraryDesk::move_to_trash(const std::vector<std::filesystem::path>& paths) { library_->move_to_trash(paths); }
@@ -203,11 +204,11 @@ void LibraryDesk::library_item_actions(const LibraryAction& requested) {
     auto& show = context_->show();
     // A picture used while the Style tab waits for a backing goes into its draft, nothing else.
     const auto* titles = hooks_->title_tabs();
-    if (titles && titles->style && titles->style->awaiting_picture && !show.shot_draft) {
+    if (titles && titles->style && titles->style->awaiting_picture && !show.shot_draft()) {
         const std::filesystem::path* picked = nullptr;
         if (const auto* use = std::get_if<action::Use>(&requested)) picked = &use->path;
         else if (const auto* in_shot = std::get_if<action::UseInShot>(&requested)) picked = &in_shot->path;
-        const auto& sel = show.selection;
+        const auto& sel = show.selection();
         const bool subject = sel.is_shot() && sel.row < show.layers.size() && sel.shot < show.layers[sel.row].shots.size() &&
                              show.layers[sel.row].shots[sel.shot].id == titles->style->shot_id;
         if (picked && subject && media::media_kind_of(*picked) == media::MediaKind::Picture &&
@@ -221,13 +222,13 @@ void LibraryDesk::library_item_actions(const LibraryAction& requested) {
     // A shot that can't take a file of this kind says why on the status line and stays as it is.
     auto put_into_selected = [&](const std::filesystem::path& path) {
         const auto kind = media::media_kind_of(path);
-        if (auto why = kind ? why_shot_refuses(show.selection.row, show.selection.shot, *kind) : std::nullopt)
+        if (auto why = kind ? why_shot_refuses(show.selection().row, show.selection().shot, *kind) : std::nullopt)
             context_->say(std::move(*why));
         else
-            set_shot_media(show.selection.row, show.selection.shot, path.string());
+            set_shot_media(show.selection().row, show.selection().shot, path.string());
     };
     auto selected_shot = [&]() -> const app::Shot* {
-        const auto& sel = show.selection;
+        const auto& sel = show.selection();
         if (!sel.is_shot() || sel.row >= show.layers.size() || sel.shot >= show.layers[sel.row].shots.size()) return nullptr;
         return &show.layers[sel.row].shots[sel.shot];
     };
@@ -239,8 +240,8 @@ void LibraryDesk::library_item_actions(const LibraryAction& requested) {
             case media::MediaKind::Audio: {
                 // The selected shot (or the draft) takes the cut; with neither, there is nothing to trim for.
                 auto& work = trim_work();
-                if (show.shot_draft) work.target = app::FileTarget::draft();
-                else if (selected_shot()) work.target = app::FileTarget::shot_at(show.selection.row, show.selection.shot);
+                if (show.shot_draft()) work.target = app::FileTarget::draft();
+                else if (selected_shot()) work.target = app::FileTarget::shot_at(show.selection().row, show.selection().shot);
                 else return context_->say("Select the shot to trim this file for first.");
                 return load_trim_previews(path, false, true, 0, 0);
             }
@@ -250,7 +251,7 @@ void LibraryDesk::library_item_actions(const LibraryAction& requested) {
     };
     // A picture for a slide show being made goes among its slides, not in its place.
     const auto slide_for_draft = [&](const std::filesystem::path& path) {
-        return show.shot_draft && show.shot_draft->shot.source_type == show::SourceType::SlideShow &&
+        return show.shot_draft() && show.shot_draft()->shot.source_type == show::SourceType::SlideShow &&
                media::media_kind_of(path) == media::MediaKind::Picture;
     };
     std::visit(
@@ -261,23 +262,23 @@ void LibraryDesk::library_item_actions(const LibraryAction& requested) {
             }
             if constexpr (std::is_same_v<A, action::UseInShot>) {
                 const app::Shot* shot = selected_shot();
-                if (show.shot_draft) {
+                if (show.shot_draft()) {
                     show.attach_file_to_shot(app::FileTarget::draft(), act.path.string());
                 } else if (!shot) {
                     show.pick_for_placing(app::PendingPick{act.path.string(), act.kind});
                     context_->say("Click a layer row or a box to place it.");
                 } else if (shot->box_label) {
-                    context_->show().services().assign_box_content(show.selection.row, show.selection.shot, act.path.string());
+                    context_->show().services().assign_box_content(show.selection().row, show.selection().shot, act.path.string());
                     resync();
                 } else {
                     put_into_selected(act.path);
                     resync();
                 }
             } else if constexpr (std::is_same_v<A, action::Use>) {
-                if (show.shot_draft) {
+                if (show.shot_draft()) {
                     show.attach_file_to_shot(app::FileTarget::draft(), act.path.string());
                 } else if (const app::Shot* shot = selected_shot()) {
-                    if (shot->box_label) context_->show().services().assign_box_content(show.selection.row, show.selection.shot, act.path.string());
+                    if (shot->box_label) context_->show().services().assign_box_content(show.selection().row, show.selection().shot, act.path.string());
                     else put_into_selected(act.path);
                 }
                 resync();
@@ -296,10 +297,10 @@ void LibraryDesk::library_item_actions(const LibraryAction& requested) {
                 const auto part = part_kind_of(act.kind);
                 if (!part) return;
                 const bool group_at_hand =
-                    show.pinned_group || (!app::plain_shot_selected(show) && app::focused_layout_group(show, hooks_->staging().groups));
+                    show.pinned_group() || (!app::plain_shot_selected(show) && app::focused_layout_group(show, hooks_->staging().groups));
                 if (group_at_hand) {
                     (void)hooks_->build().add_part_of_kind(*part);
-                    if (show.shot_draft) show.attach_file_to_shot(app::FileTarget::draft(), act.path.string());
+                    if (show.shot_draft()) show.attach_file_to_shot(app::FileTarget::draft(), act.path.string());
                 } else {
                     show.pick_for_placing(app::PendingPick{act.path.string(), act.kind});
                     context_->say("Click a layer row or a box to place it.");

@@ -46,11 +46,11 @@ const ImVec4 amber{230 / 255.0f, 170 / 255.0f, 70 / 255.0f, 1};
 std::optional<std::pair<media::MediaKind, const char*>> kind_restriction(const app::ShowModel& show,
                                                                          bool old_screens_tour) {
     std::optional<show::SourceType> type;
-    if (show.shot_draft) {
-        if (show.shot_draft->kind_chosen) type = show.shot_draft->shot.source_type;
-    } else if (show.selection.is_shot() && show.selection.row < show.layers.size() &&
-               show.selection.shot < show.layers[show.selection.row].shots.size()) {
-        const auto& shot = show.layers[show.selection.row].shots[show.selection.shot];
+    if (show.shot_draft()) {
+        if (show.shot_draft()->kind_chosen) type = show.shot_draft()->shot.source_type;
+    } else if (show.selection().is_shot() && show.selection().row < show.layers.size() &&
+               show.selection().shot < show.layers[show.selection().row].shots.size()) {
+        const auto& shot = show.layers[show.selection().row].shots[show.selection().shot];
         type = shot.box_wants ? *shot.box_wants : shot.source_type;
     }
     if (!type) return std::nullopt;

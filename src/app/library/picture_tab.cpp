@@ -56,9 +56,9 @@ void LibraryDesk::open_picture_tab(const fs::path& path) {
     auto& show = context_->show();
     // The draft, else the selected shot; without either the tab only shows the picture.
     work.target = {};
-    if (show.shot_draft) work.target = app::FileTarget::draft();
-    else if (show.selection.is_shot() && app::picture_target_shot(show, app::FileTarget::shot_at(show.selection.row, show.selection.shot)))
-        work.target = app::FileTarget::shot_at(show.selection.row, show.selection.shot);
+    if (show.shot_draft()) work.target = app::FileTarget::draft();
+    else if (show.selection().is_shot() && app::picture_target_shot(show, app::FileTarget::shot_at(show.selection().row, show.selection().shot)))
+        work.target = app::FileTarget::shot_at(show.selection().row, show.selection().shot);
 
     app::StagedPicture staged;
     auto& state = staged.state;

@@ -8,7 +8,7 @@
 namespace app {
 
 const Shot* picture_target_shot(const ShowModel& show, const FileTarget& target) {
-    if (target.kind == FileTarget::Kind::Draft && show.shot_draft) return &show.shot_draft->shot;
+    if (target.kind == FileTarget::Kind::Draft && show.shot_draft()) return &show.shot_draft()->shot;
     if (target.kind == FileTarget::Kind::Shot && target.row < show.layers.size() &&
         target.shot < show.layers[target.row].shots.size())
         return &show.layers[target.row].shots[target.shot];
@@ -19,8 +19,8 @@ const Shot* edit_picture_target(ShowModel& show, const FileTarget& target, const
     const Shot* shot = picture_target_shot(show, target);
     if (!shot) return nullptr;
     if (target.kind == FileTarget::Kind::Draft) {
-        edit(show.shot_draft->shot);  // the draft is not the show's content yet
-        return shot;
+        edit_draft_copy(show, [&](ShotDraft& draft) { edit(draft.shot); });  // the draft is not the show's content yet
+        return picture_target_shot(show, target);
     }
     // A copy through the model's own operation, so the revision and the unsaved check see it.
     edit_shot_copy(show, target.row, target.shot, edit);
@@ -33,7 +33,7 @@ std::pair<std::uint32_t, std::uint32_t> picture_target_box(const ShowModel& show
     if (!shot) return fallback;
     show::Placement placement = shot->placement;
     if (target.kind == FileTarget::Kind::Draft && shot->source_type == show::SourceType::LowerThird) {
-        const auto row = show.shot_draft->row;
+        const auto row = show.shot_draft()->row;
         placement = row < show.layers.size() && show.layers[row].default_placement
                         ? *show.layers[row].default_placement
                         : show::Placement{show::Placement::LowerThird{}};

@@ -35,7 +35,7 @@ namespace fs = std::filesystem;
 constexpr float frame_reach = 0.25f;
 
 const app::Shot* trim_target_shot(const app::ShowModel& show, const app::FileTarget& target) {
-    if (target.kind == app::FileTarget::Kind::Draft && show.shot_draft) return &show.shot_draft->shot;
+    if (target.kind == app::FileTarget::Kind::Draft && show.shot_draft()) return &show.shot_draft()->shot;
     if (target.kind == app::FileTarget::Kind::Shot && target.row < show.layers.size() &&
         target.shot < show.layers[target.row].shots.size())
         return &show.layers[target.row].shots[target.shot];
@@ -65,7 +65,7 @@ void LibraryDesk::load_trim_previews(const fs::path& clip, bool out_set, bool at
     bool video = false;
     if (const app::Shot* shot = trim_target_shot(show, work.target)) {
         const bool draft_without_kind =
-            work.target.kind == app::FileTarget::Kind::Draft && show.shot_draft && !show.shot_draft->kind_chosen;
+            work.target.kind == app::FileTarget::Kind::Draft && show.shot_draft() && !show.shot_draft()->kind_chosen;
         const auto kind = shot->box_wants ? *shot->box_wants : shot->source_type;
         video = !draft_without_kind && kind == show::SourceType::Video;
     }
@@ -246,7 +246,7 @@ void LibraryDesk::apply_trim_result(const app::TrimOutcome& outcome) {
     if (const app::Shot* target = trim_target_shot(show, outcome.target)) {
         app::Shot trimmed = *target;
         app::apply_trim_outcome(trimmed, outcome, draft);
-        if (draft) show.shot_draft->shot = trimmed;
+        if (draft) show.update_draft_shot(trimmed);
         else show.update_shot(outcome.target.row, outcome.target.shot, trimmed);
         const app::Shot* shot = &trimmed;
         if (!draft) show.apply_shot_change(*shot, true);
@@ -341,7 +341,7 @@ void LibraryDesk::carry_out_trim_rows(const app::ui::TrimRows& rows) {
                 show.update_shot(work.target.row, work.target.shot, shot);
                 show.apply_shot_change(shot, true);
             } else {
-                show.shot_draft->shot = std::move(shot);
+                show.update_draft_shot(std::move(shot));
             }
         }
         load_trim_previews(original, false, false, 0, 0);

@@ -41,7 +41,7 @@ namespace app {
 
 void LibraryDesk::sync_library_highlight() {
     const auto& show = context_->show();
-    const auto& sel = show.selection;
+    const auto& sel = show.selection();
     std::optional<std::filesystem::path> focus;
     if (sel.is_shot() && sel.row < show.layers.size() && sel.shot < show.layers[sel.row].shots.size()) {
         const auto& ref = show.layers[sel.row].shots[sel.shot].source_ref;
@@ -58,8 +58,8 @@ const app::Shot* LibraryDesk::shot_for_picked_picture(const std::filesystem::pat
     auto& show = context_->show();
     // A guided tour made for other screens keeps the selection as its steps expect it.
     if (hooks_->tour_keeps_selection()) return nullptr;
-    if (media::media_kind_of(path) != media::MediaKind::Picture || show.shot_draft) return nullptr;
-    const auto& sel = show.selection;
+    if (media::media_kind_of(path) != media::MediaKind::Picture || show.shot_draft()) return nullptr;
+    const auto& sel = show.selection();
     if (!sel.is_shot() || sel.row >= show.layers.size() || sel.shot >= show.layers[sel.row].shots.size()) return nullptr;
     const app::Shot& shot = show.layers[sel.row].shots[sel.shot];
     if (shot.source_type != type || show.program().holds(shot.id)) return nullptr;
@@ -96,7 +96,7 @@ bool LibraryDesk::use_file_in_selected_shot(const std::filesystem::path& path) {
     const app::Shot* band = shot_for_picked_picture(path, SourceType::LowerThird);
     if (!band) return false;
     auto& show = context_->show();
-    const auto place = show.selection;
+    const auto place = show.selection();
     const auto id = band->id;
     set_shot_media(place.row, place.shot, path.string());
     for (auto [row, index] : name_bands_of_selection(id)) {
@@ -104,7 +104,7 @@ bool LibraryDesk::use_file_in_selected_shot(const std::filesystem::path& path) {
         app::edit_shot_copy(show, row, index, [](app::Shot& other) { other.banner.bg = show::BannerBg::Graphic; });
         set_shot_media(row, index, path.string());
     }
-    show.selection = place;
+    show.restore_selection(place);
     hooks_->drop_library_pick();
     sync_library_highlight();
     return true;
@@ -114,13 +114,13 @@ void LibraryDesk::use_file_in_linked_shots(const std::filesystem::path& path) {
     const app::Shot* title = shot_for_picked_picture(path, SourceType::Title);
     if (!title) return;
     auto& show = context_->show();
-    const auto place = show.selection;
+    const auto place = show.selection();
     const auto backing = show.backing_shot_of(title->id);
     if (!backing) return;
     if (show.program().holds(show.layers[backing->first].shots[backing->second].id)) return;
     app::edit_shot_copy(show, backing->first, backing->second, [](app::Shot& shot) { shot.banner.bg = show::BannerBg::Graphic; });
     set_shot_media(backing->first, backing->second, path.string());
-    show.selection = place;
+    show.restore_selection(place);
     hooks_->drop_library_pick();
     sync_library_highlight();
 }
@@ -128,7 +128,7 @@ void LibraryDesk::use_file_in_linked_shots(const std::filesystem::path& path) {
 void LibraryDesk::library_focus_changed(const std::filesystem::path& focused) {
     auto& show = context_->show();
     // A new shot waiting for its first file takes one its type can show, and the focus goes.
-    if (auto& draft = show.shot_draft; draft && draft->shot.source_ref.empty()) {
+    if (const auto& draft = show.shot_draft(); draft && draft->shot.source_ref.empty()) {
         const auto kind = media::media_kind_of(focused);
         if (kind && draft_takes(draft->shot, *kind)) {
             show.attach_file_to_shot(app::FileTarget::draft(), focused.string());

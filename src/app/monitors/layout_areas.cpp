@@ -25,13 +25,13 @@ std::vector<std::size_t> plain_layers_in_preview(const ShowModel& model) {
 
 std::vector<LayoutAreaBox> layout_area_boxes(const ShowModel& model, std::optional<ShotId> focused, float w, float h) {
     std::vector<LayoutAreaBox> boxes;
-    const bool selection_boxes = model.pinned_group || (!plain_shot_selected(model) && focused);
+    const bool selection_boxes = model.pinned_group() || (!plain_shot_selected(model) && focused);
     if (selection_boxes) {
-        const auto labels = selection_box_labels(model, model.pinned_group ? std::nullopt : focused);
+        const auto labels = selection_box_labels(model, model.pinned_group() ? std::nullopt : focused);
         for (auto& overlay : overlay_boxes(model, labels, focused, w, h)) {
             LayoutAreaBox box{std::move(overlay.label), overlay.row};
             if (overlay.has_box) box.rect = overlay.rect;
-            box.mauve = model.pinned_group.has_value();
+            box.mauve = model.pinned_group().has_value();
             box.warm = !box.mauve && !overlay.not_person;
             box.as_is = overlay.has_shot;
             boxes.push_back(std::move(box));

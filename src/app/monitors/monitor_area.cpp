@@ -133,7 +133,7 @@ std::optional<void*> MonitorDesk::portrait_monitor(int index) { return monitors(
 bool MonitorDesk::preview_layout_areas(ImDrawList* draw, const std::array<float, 4>& picture, float canvas_width,
                                        float canvas_height, bool painted) {
     auto& model = context_.show();
-    const auto focused = model.pinned_group ? std::nullopt : app::focused_layout_group(model, staging_.groups);
+    const auto focused = model.pinned_group() ? std::nullopt : app::focused_layout_group(model, staging_.groups);
     const float cw = canvas_width > 0 ? canvas_width : 1920.0f, ch = canvas_height > 0 ? canvas_height : 1080.0f;
     const auto boxes = app::layout_area_boxes(model, focused, cw, ch);
     const auto clicked = app::draw_layout_areas(draw, boxes, picture[0], picture[1], picture[2], picture[3], painted);
@@ -145,7 +145,7 @@ bool MonitorDesk::preview_layout_areas(ImDrawList* draw, const std::array<float,
         hooks_->select_shot_in_row(row, true);
         return true;
     }
-    if (!model.pinned_group && !app::plain_shot_selected(model) && focused) staging_.stage_layout_group(*focused);
+    if (!model.pinned_group() && !app::plain_shot_selected(model) && focused) staging_.stage_layout_group(*focused);
     hooks_->select_shot_in_row(row, false);
     return true;
 }
@@ -266,7 +266,7 @@ float MonitorDesk::monitor_area(float x0, float y0, float x1, float y1) {
                 const auto group = show.selected_group();
                 if (const auto& picked = editors.portrait.picked; picked && group && picked->group == *group)
                     tall.picked = {app::PortraitTarget::Tag::Part, picked->part, {}};
-                if (show.selection.is_shot()) tall.selected_row = show.selection.row;
+                if (show.selection().is_shot()) tall.selected_row = show.selection().row;
                 ImGui::SetCursorScreenPos(p0);
                 ImGui::InvisibleButton("##tall_monitor_canvas", ImVec2(std::max(tall.size.x, 1.0f), std::max(tall.size.y, 1.0f)));
                 app::PortraitEdit edit;

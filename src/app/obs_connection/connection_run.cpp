@@ -62,7 +62,7 @@ void app::ObsConnectionDesk::once_per_run_steps() {
     // An empty first row opens its new shot; the start screen holds it back while the operator
     // is choosing a show.
     if (!std::exchange(run_.sound_slot_checked, true)) {
-        if (!hooks_.main_windows().start_screen_open && !ctx_.show().shot_draft && !ctx_.show().selection.is_shot() && !ctx_.show().layers.empty() &&
+        if (!hooks_.main_windows().start_screen_open && !ctx_.show().shot_draft() && !ctx_.show().selection().is_shot() && !ctx_.show().layers.empty() &&
             ctx_.show().layers.front().shots.empty())
             hooks_.add_sound_or_badge_slot(0);
     }

@@ -12,7 +12,7 @@ app::ShowStructure app::OnboardingDesk::loaded_show_structure() const {
     auto& obs_view = hooks_.obs_view();
     app::ShowStructureInputs inputs;
     inputs.show_name = show_files_.show_name();
-    inputs.guest_layout = context_.show().guest_layout.current;
+    inputs.guest_layout = context_.show().guest_layout().current;
     inputs.streaming = obs_view.streaming;
     inputs.recording = obs_view.recording;
     for (const auto& output : show_files_.running_outputs())

@@ -193,7 +193,7 @@ void app::PictureDesk::draw_picture_editors() {
             if (!open) hooks_->set_portrait_parts_open(false);
         }
     }
-    const auto& sel = show.selection;
+    const auto& sel = show.selection();
     const app::Shot* shot = nullptr;
     if (sel.is_shot() && sel.row < show.layers.size() && sel.shot < show.layers[sel.row].shots.size())
         shot = &show.layers[sel.row].shots[sel.shot];
@@ -220,7 +220,7 @@ void app::PictureDesk::draw_picture_editors() {
         tab_facts.pip_boxes = editors_.pip.picture && !editors_.pip.picture->items.empty();
     }
     {
-        const app::Shot* target = show.shot_draft ? &show.shot_draft->shot : shot;
+        const app::Shot* target = show.shot_draft() ? &show.shot_draft()->shot : shot;
         tab_facts.live_sound_target = target && (target->audio_capture_mode == show::AudioCaptureMode::MicInput ||
                                                  target->audio_capture_mode == show::AudioCaptureMode::SystemAudio);
     }

@@ -6,7 +6,7 @@ namespace app {
 namespace {
 
 const Shot* selected_shot(const ShowModel& show) {
-    const auto& sel = show.selection;
+    const auto& sel = show.selection();
     if (!sel.is_shot() || sel.row >= show.layers.size() || sel.shot >= show.layers[sel.row].shots.size()) return nullptr;
     return &show.layers[sel.row].shots[sel.shot];
 }
@@ -23,7 +23,7 @@ void sync_overlay_to_selection(ShowModel& show, PipDesk& desk, PictureOverlayMem
                                const OverlayRebuild& rebuild) {
     const Shot* shot = selected_shot(show);
     if (!shot) return;
-    const auto at = std::pair{show.selection.row, show.selection.shot};
+    const auto at = std::pair{show.selection().row, show.selection().shot};
     const auto id = shot->id;
     if (shot_without_overlay_box(*shot)) {
         desk.picture.reset();
@@ -70,7 +70,7 @@ bool click_misses_boxes(const std::vector<ScreenRect>& boxes, float x, float y, 
 void deselect_overlay(ShowModel& show, PipDesk& desk, PictureOverlayMemory& memory) {
     desk.picture.reset();
     desk.multi.clear();
-    show.selection = {};
+    show.clear_selection();
     memory.edited_shot.reset();
 }
 
@@ -81,7 +81,7 @@ std::optional<std::string> selected_geometry_key(const ShowModel& show) {
 }
 
 std::optional<std::pair<std::size_t, std::size_t>> overlay_reverse_pick(const ShowModel& show, const PipDesk& desk) {
-    if (show.shot_draft || !desk.picture) return std::nullopt;
+    if (show.shot_draft() || !desk.picture) return std::nullopt;
     const auto* item = desk.picture->selected_item();
     if (!item || !item->shot_id) return std::nullopt;
     if (const Shot* shot = selected_shot(show); shot && shot->id == *item->shot_id) return std::nullopt;

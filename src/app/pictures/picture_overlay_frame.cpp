@@ -52,14 +52,14 @@ void picture_editor_overlay(ShowModel& show, PipDesk& desk, PictureOverlayMemory
     if (desk.picture && call.tools) monitor_tool_line(*desk.picture, *call.tools, call);
     // 3. A click beside every box, or Escape, drops the selection (a draft keeps its box).
     const ImGuiIO& io = ImGui::GetIO();
-    const bool something = show.selection.is_shot() || desk.picture.has_value();
+    const bool something = show.selection().is_shot() || desk.picture.has_value();
     const bool over_picture = pointer_within(call.picture, io.MousePos) &&
                               ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem |
                                                      ImGuiHoveredFlags_ChildWindows);
     const bool missed = io.MouseClicked[ImGuiMouseButton_Left] && over_picture && !call.click_taken &&
                         click_misses_boxes(boxes, io.MousePos.x, io.MousePos.y);
     const bool escape = !show.pending_pick() && escape_for_overlay();
-    if (something && !show.shot_draft && (missed || escape)) {
+    if (something && !show.shot_draft() && (missed || escape)) {
         deselect_overlay(show, desk, memory);
         if (call.clear_further) call.clear_further();
     }
@@ -69,7 +69,7 @@ void picture_editor_overlay(ShowModel& show, PipDesk& desk, PictureOverlayMemory
     if (const auto pick = overlay_reverse_pick(show, desk)) {
         const auto id = show.layers[pick->first].shots[pick->second].id;
         if (call.select) call.select(pick->first, pick->second);
-        else show.selection = BuildSelection::of_shot(pick->first, pick->second);
+        else show.select_shot(pick->first, pick->second);
         memory.edited_shot = id;
         memory.signature = selected_geometry_key(show);
     }

@@ -148,7 +148,7 @@ std::optional<std::string> shot_image_file(const Shot& shot) {
 PictureKey picture_key(const ShowModel& show, const std::optional<ShotId>& shot_id, const std::optional<std::string>& image) {
     PictureKey key;
     const Shot* shot = shot_id ? show.shot_by_id(*shot_id) : nullptr;
-    if (!shot && show.shot_draft && shot_id && show.shot_draft->shot.id == *shot_id) shot = &show.shot_draft->shot;
+    if (!shot && show.shot_draft() && shot_id && show.shot_draft()->shot.id == *shot_id) shot = &show.shot_draft()->shot;
     if (shot) {
         key.image_path = shot_image_file(*shot);
         if (!shot->input_name.empty()) key.input = shot->input_name;
@@ -163,7 +163,7 @@ PictureOpen picture_open_for(const ShowModel& show, const GroupStagingState& gro
                              float canvas_h) {
     PictureOpen open;
     open.shot = shot;
-    open.group = show.pinned_group;
+    open.group = show.pinned_group();
     if (!open.group && !plain_shot_selected(show)) open.group = focused_layout_group(show, groups);
     open.plain_build = plain_build;
     if (canvas_w > 0 && canvas_h > 0) open.canvas_w = canvas_w, open.canvas_h = canvas_h;
@@ -211,7 +211,7 @@ std::optional<PipPicture> build_picture_items(ShowModel& show, const PictureOpen
         for (std::size_t r = 0; r < show.layers.size(); ++r) {
             const auto& layer = show.layers[r];
             if (!person_row(layer) || overlays_row(layer) || layer.shots.empty()) continue;
-            std::size_t index = show.group_part_shot_index(show.pinned_group, r).value_or(0);
+            std::size_t index = show.group_part_shot_index(show.pinned_group(), r).value_or(0);
             if (index >= layer.shots.size()) index = 0;
             const Shot& shot = layer.shots[index];
             if (group)
@@ -275,10 +275,10 @@ std::optional<PipPicture> build_picture_items(ShowModel& show, const PictureOpen
         }
     }
     if (!selected) {
-        if (!show.shot_draft) return std::nullopt;
-        const Shot& draft = show.shot_draft->shot;
+        if (!show.shot_draft()) return std::nullopt;
+        const Shot& draft = show.shot_draft()->shot;
         selected = picture.items.size();
-        picture.items.push_back(item_for(draft, {ItemTarget::Tag::Draft, show.shot_draft->row, 0},
+        picture.items.push_back(item_for(draft, {ItemTarget::Tag::Draft, show.shot_draft()->row, 0},
                                          draft.name.empty() ? "New Shot" : draft.name, show, cw, ch));
         picture.items.back().place_locked = false;
     }
@@ -342,7 +342,7 @@ std::optional<PipPicture> build_picture_items(ShowModel& show, float canvas_w, f
 void apply_multi_requests(PipDesk& desk, const ShowModel& show, const BoxEditorRequests& requests) {
     if (requests.clear) desk.multi.clear();
     if (!requests.toggle) return;
-    if (show.selection.is_shot() && show.shot_id_at(show.selection.row, show.selection.shot) == requests.toggle) return;
+    if (show.selection().is_shot() && show.shot_id_at(show.selection().row, show.selection().shot) == requests.toggle) return;
     auto found = std::find(desk.multi.begin(), desk.multi.end(), *requests.toggle);
     if (found != desk.multi.end()) desk.multi.erase(found);
     else desk.multi.push_back(*requests.toggle);
@@ -447,14 +447,15 @@ void commit_pip_picture(PipDesk& desk, ShowModel& show, bool overlay) {
                 break;
             }
             case ItemTarget::Tag::Draft: {
-                if (!show.shot_draft) break;
-                auto& draft = show.shot_draft->shot;
-                draft.placement = placed_by_hand(r);
-                if (item.source_size) {
-                    draft.crop = item.crop.to_pixels(item.source_size->first, item.source_size->second);
-                    draft.crop_selection = draft.crop;
-                }
-                draft.opacity = item.opacity;
+                edit_draft_copy(show, [&](ShotDraft& copy) {
+                    auto& draft = copy.shot;
+                    draft.placement = placed_by_hand(r);
+                    if (item.source_size) {
+                        draft.crop = item.crop.to_pixels(item.source_size->first, item.source_size->second);
+                        draft.crop_selection = draft.crop;
+                    }
+                    draft.opacity = item.opacity;
+                });
                 break;
             }
             case ItemTarget::Tag::WholeLayer: {

@@ -19,7 +19,7 @@ void with_target(ShowModel& show, const std::optional<ShotId>& group, const Port
 }  // namespace
 
 std::optional<ShotId> build_layout_group(const ShowModel& show, const GroupStagingState& groups) {
-    if (show.pinned_group) return show.pinned_group;
+    if (show.pinned_group()) return show.pinned_group();
     if (plain_shot_selected(show)) return std::nullopt;
     return focused_layout_group(show, groups);
 }

@@ -352,11 +352,11 @@ private:
             if (row >= staging.rows.size()) return nullptr;
             return shot_in_row(model_, row, staging.rows[row]);
         }
-        if (!model_.pinned_group && plain_shot_selected(model_)) {
-            if (row != model_.selection.row) return nullptr;
-            return &model_.layers[row].shots[model_.selection.shot];
+        if (!model_.pinned_group() && plain_shot_selected(model_)) {
+            if (row != model_.selection().row) return nullptr;
+            return &model_.layers[row].shots[model_.selection().shot];
         }
-        const auto index = model_.group_part_shot_index(model_.pinned_group, row);
+        const auto index = model_.group_part_shot_index(model_.pinned_group(), row);
         if (!index) return nullptr;
         return &model_.layers[row].shots[*index];
     }
@@ -365,8 +365,8 @@ private:
         std::vector<GroupBoxes> list;
         if (!live()) {
             std::optional<ShotId> focused;
-            if (!model_.pinned_group && !plain_shot_selected(model_)) focused = focused_layout_group(model_, groups_);
-            const auto* group = existing(model_.pinned_group ? model_.pinned_group : focused);
+            if (!model_.pinned_group() && !plain_shot_selected(model_)) focused = focused_layout_group(model_, groups_);
+            const auto* group = existing(model_.pinned_group() ? model_.pinned_group() : focused);
             list.push_back({group, selection_box_labels(model_, focused)});
             return list;
         }

@@ -44,7 +44,7 @@ std::pair<std::vector<std::string>, bool> groups_holding(const app::ShowModel& s
     for (auto index : found->second) {
         const auto& group = show.layout_groups[index];
         out.first.push_back(group.name);
-        if (show.pinned_group == group.id) out.second = true;
+        if (show.pinned_group() == group.id) out.second = true;
     }
     return out;
 }
@@ -82,7 +82,7 @@ void app::PictureDesk::side_tab_body() {
 void app::PictureDesk::shot_editors_body() {
     auto& show = context_.show();
     auto& editors = editors_;
-    const auto& sel = show.selection;
+    const auto& sel = show.selection();
     // The panel edits a copy of the selected shot, handed back to the show once it is drawn.
     std::optional<app::Shot> edited;
     if (sel.is_shot() && sel.row < show.layers.size() && sel.shot < show.layers[sel.row].shots.size())
@@ -153,8 +153,8 @@ void app::PictureDesk::shot_editors_body() {
             context_.save_settings();
         }
         apply_portrait_edit(result.portrait_edit);
-        if (result.open_picture && show.selection.is_shot())
-            hooks_->build().side_requests().picture_items = app::RowShot{show.selection.row, show.selection.shot};
+        if (result.open_picture && show.selection().is_shot())
+            hooks_->build().side_requests().picture_items = app::RowShot{show.selection().row, show.selection().shot};
         if (const auto& select = result.portrait_edit.select; select && select->row < show.layers.size()) {
             const auto& layer = show.layers[select->row];
             if (!layer.role && !layer.group) app::select_staged_shot_in_row(hooks_->build(), select->row);

@@ -52,8 +52,8 @@ std::string ShowServices::media_display_name(const std::string& path) { return n
 
 bool ShowModel::attach_file_to_shot(FileTarget target, const std::string& path) {
     Shot* shot = nullptr;
-    if (target.kind == FileTarget::Kind::Draft && shot_draft) {
-        shot = &shot_draft->shot;
+    if (target.kind == FileTarget::Kind::Draft && shot_draft_) {
+        shot = &shot_draft_->shot;
     } else if (target.kind == FileTarget::Kind::Shot && target.row < layers.size() &&
                target.shot < layers[target.row].shots.size()) {
         shot = &edit_layers()[target.row].shots[target.shot];
@@ -75,7 +75,7 @@ bool ShowModel::attach_file_to_shot(FileTarget target, const std::string& path) 
             shot->name = name;  // the caller pushes the shot
         } else {
             if (shot->name.empty()) shot->name = name;
-            follow_media_kind(*shot_draft, kind.value_or(MediaKind::Video));
+            follow_media_kind(*shot_draft_, kind.value_or(MediaKind::Video));
         }
     }
     return services_->follow_return_to_looks();
@@ -99,12 +99,12 @@ void ShowModel::place_pending_pick(std::size_t row, std::uint8_t target_kind, st
     }
 
     services_->add_sound_or_badge_slot(row);
-    if (shot_draft) follow_media_kind(*shot_draft, pick.kind);
+    if (shot_draft_) follow_media_kind(*shot_draft_, pick.kind);
     attach_file_to_shot(FileTarget::draft(), pick.path);
 
-    if (std::filesystem::path(pick.path).filename() != "Join card.png" || !shot_draft) return;
+    if (std::filesystem::path(pick.path).filename() != "Join card.png" || !shot_draft_) return;
     if (const auto size = obs::picture_size(pick.path))
-        shot_draft->shot.placement = join_card_placement(obs_->canvas_size(), *size);
+        shot_draft_->shot.placement = join_card_placement(obs_->canvas_size(), *size);
 }
 
 }  // namespace app

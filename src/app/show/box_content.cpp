@@ -88,11 +88,11 @@ void assign_box_content(ShowModel& model, std::optional<ShotId> focused, std::si
         model.point_group_parts_at(old.id, id);
         if (auto at = model.find_shot(old.id)) model.remove_shot(at->first, at->second);
         model.mark_changed();
-        if (model.pinned_group)
-            model.services().stage_layout_group(*model.pinned_group);
+        if (model.pinned_group())
+            model.services().stage_layout_group(*model.pinned_group());
         else if (!plain_shot_selected(model) && focused)
             model.services().stage_layout_group(*focused);
-        if (auto at = model.find_shot(id)) model.selection = BuildSelection::of_shot(at->first, at->second);
+        if (auto at = model.find_shot(id)) model.select_shot(at->first, at->second);
     }
     model.services().box_pick_done();
     model.services().set_status(box + " now shows " + display + ".", false);
@@ -104,7 +104,7 @@ void add_part_with_shot(ShowModel& model, std::size_t row, std::size_t index, co
     for (std::size_t r = 0; r < model.layers.size(); ++r)
         for (std::size_t i = 0; i < model.layers[r].shots.size(); ++i)
             if (model.layers[r].shots[i].band_of == person.id) {
-                model.selection = BuildSelection::of_shot(r, i);
+                model.select_shot(r, i);
                 return;
             }
 
@@ -154,7 +154,7 @@ void add_part_with_shot(ShowModel& model, std::size_t row, std::size_t index, co
     model.add_shot(*target, std::move(band));
     model.set_group_part_shot(*target, id);
     model.stage_once_created(id);
-    model.selection = BuildSelection::of_shot(*target, model.layers[*target].shots.size() - 1);
+    model.select_shot(*target, model.layers[*target].shots.size() - 1);
     model.mark_changed();
     model.services().set_status(person.name + "'s name: its words and look in Properties. It moves with it.", false);
 }

@@ -73,23 +73,23 @@ void ShowModel::pair_camera_microphone(Shot& shot, const std::string& camera_nam
 }
 
 void ShowModel::commit_draft_shot() {
-    if (!shot_draft) return;
+    if (!shot_draft_) return;
     // A page OBS can't be given stays a draft, its words and address with it.
-    if (obs::needs_browser_source(shot_draft->shot.source_type))
+    if (obs::needs_browser_source(shot_draft_->shot.source_type))
         if (auto refused = services_->pages_refusal()) {
-            status(fmt::format("{} can't be added: {}", shot_draft->shot.source_type == show::SourceType::ScrollText
+            status(fmt::format("{} can't be added: {}", shot_draft_->shot.source_type == show::SourceType::ScrollText
                                                             ? "Scrolling words"
                                                             : "A web page",
                                *refused),
                    true);
             return;
         }
-    ShotDraft draft = std::move(*shot_draft);
-    shot_draft.reset();
+    ShotDraft draft = std::move(*shot_draft_);
+    shot_draft_.reset();
     if (draft.row >= layers.size()) return;
     const auto row = draft.row;
 
-    if (draft.shot.source_type == show::SourceType::Camera && draft.share_camera && pinned_group) {
+    if (draft.shot.source_type == show::SourceType::Camera && draft.share_camera && pinned_group_) {
         const auto& shots = layers[row].shots;
         for (std::size_t i = 0; i < shots.size(); ++i) {
             if (shots[i].source_type != show::SourceType::Camera || shots[i].source_ref != draft.shot.source_ref) continue;
@@ -97,7 +97,7 @@ void ShowModel::commit_draft_shot() {
             const auto name = shots[i].name;
             set_group_part_shot(row, id);
             if (row >= preview_.rows.size() || preview_.rows[row] != id) services_->stage_shot(row, i);
-            selection = BuildSelection::of_shot(row, i);
+            selection_ = BuildSelection::of_shot(row, i);
             status("This group shares the camera shot \u201c" + name + "\u201d with the others that use it.");
             return;
         }
@@ -124,8 +124,8 @@ void ShowModel::commit_draft_shot() {
     count_part_filled(shot);
     edit_layers()[row].shots.push_back(std::move(shot));
     set_group_part_shot(row, id);
-    if (pinned_group && layer_layout_part(row)) restage_once_created(id);
-    selection = BuildSelection::of_shot(row, layers[row].shots.size() - 1);
+    if (pinned_group_ && layer_layout_part(row)) restage_once_created(id);
+    selection_ = BuildSelection::of_shot(row, layers[row].shots.size() - 1);
 
     if (draft.replaces) {
         const auto old = *draft.replaces;
@@ -133,7 +133,7 @@ void ShowModel::commit_draft_shot() {
         if (!in_use.contains(old))
             if (auto at = find_shot(old)) {
                 remove_shot(at->first, at->second);
-                if (auto now = find_shot(id)) selection = BuildSelection::of_shot(now->first, now->second);
+                if (auto now = find_shot(id)) selection_ = BuildSelection::of_shot(now->first, now->second);
             }
         point_bands_at(old, id);
     }
@@ -199,7 +199,7 @@ std::pair<bool, std::optional<ShotId>> ShowModel::set_slot_source(std::size_t ro
     mark_changed();
     change_slot_once_created(id);
     slot_made_shots_.insert(id);
-    if (auto at = find_shot(id)) selection = BuildSelection::of_shot(at->first, at->second);
+    if (auto at = find_shot(id)) selection_ = BuildSelection::of_shot(at->first, at->second);
     services_->follow_return_to_looks();
     status(old_label + " is " + display_name + " now.");
     return {true, id};

@@ -34,6 +34,15 @@ void edit_shot_copy(ShowModel& model, const ShotId& id, Change&& change) {
     if (const auto at = model.find_shot(id)) edit_shot_copy(model, at->first, at->second, std::forward<Change>(change));
 }
 
+// The shot drafted in the Build panel (no draft: nothing happens).
+template <class Change>
+void edit_draft_copy(ShowModel& model, Change&& change) {
+    if (!model.shot_draft()) return;
+    ShotDraft copy = *model.shot_draft();
+    std::forward<Change>(change)(copy);
+    model.update_draft(std::move(copy));
+}
+
 // A row, with its shots.
 template <class Change>
 void edit_layer_copy(ShowModel& model, std::size_t row, Change&& change) {

@@ -107,8 +107,8 @@ std::vector<BoxLabel> box_labels(const ShowModel& model, std::optional<ShotId> g
     customs_in(show::CustomStack::BehindPeople);
 
     std::vector<std::size_t> people;
-    if (!model.guest_layout.labels.empty())
-        for (const auto& label : model.guest_layout.labels) people.push_back(label.row);
+    if (!model.guest_layout().labels.empty())
+        for (const auto& label : model.guest_layout().labels) people.push_back(label.row);
     else
         for (std::size_t row = 0; row < model.layers.size(); ++row)
             if (model.layers[row].role) people.push_back(row);
@@ -142,8 +142,8 @@ std::vector<BoxLabel> box_labels(const ShowModel& model, std::optional<ShotId> g
 }
 
 std::vector<BoxLabel> selection_box_labels(const ShowModel& model, std::optional<ShotId> focused) {
-    if (model.pinned_group) return box_labels(model, model.pinned_group, model.pinned_group);
-    const auto& selection = model.selection;
+    if (model.pinned_group()) return box_labels(model, model.pinned_group(), model.pinned_group());
+    const auto& selection = model.selection();
     if (selection.is_shot() && selection.row < model.layers.size() && !model.layers[selection.row].role) {
         const auto& row = model.layers[selection.row];
         if (row.is_plain() && selection.shot < row.shots.size())
@@ -154,7 +154,7 @@ std::vector<BoxLabel> selection_box_labels(const ShowModel& model, std::optional
 }
 
 bool plain_shot_selected(const ShowModel& model) {
-    const auto& selection = model.selection;
+    const auto& selection = model.selection();
     return selection.is_shot() && selection.row < model.layers.size() && model.layers[selection.row].is_plain() &&
            selection.shot < model.layers[selection.row].shots.size();
 }
@@ -188,10 +188,10 @@ ShotId create_layout_group(ShowModel& model, const GroupStagingState& state, con
     std::optional<ShotId> source;
     bool take_content = false;
     const auto previous = exists(model, state.base_layout_group) ? state.base_layout_group : std::nullopt;
-    if (model.pinned_group) {
-        const auto* pinned = model.group_by_id(*model.pinned_group);
+    if (model.pinned_group()) {
+        const auto* pinned = model.group_by_id(*model.pinned_group());
         if (!pinned || !is_row_group(model, *pinned)) {
-            source = model.pinned_group;
+            source = model.pinned_group();
             take_content = true;
         } else if (previous) {
             source = previous;
@@ -243,7 +243,7 @@ struct Held {
 
 std::vector<Held> held_in_preview(const ShowModel& model, const GroupStagingState& state) {
     std::vector<Held> held;
-    const auto focused = model.pinned_group ? std::nullopt : focused_layout_group(model, state);
+    const auto focused = model.pinned_group() ? std::nullopt : focused_layout_group(model, state);
     for (const auto& box : selection_box_labels(model, focused)) {
         const auto part = model.layer_layout_part(box.row);
         if (!part) continue;
@@ -268,7 +268,7 @@ void save_layout_group(ShowModel& model, const GroupStagingState& state, bool au
     const auto held = held_in_preview(model, state);
     const auto before = layout_shot::shot_ids_in_use(model.layout_groups);
 
-    if (const LayoutGroup* pinned = model.pinned_group ? model.group_by_id(*model.pinned_group) : nullptr) {
+    if (const LayoutGroup* pinned = model.pinned_group() ? model.group_by_id(*model.pinned_group()) : nullptr) {
         const LayoutGroup pre_save = *pinned;
         LayoutGroup group = *pinned;
         for (const auto& box : held) {
@@ -308,8 +308,8 @@ void save_layout_group(ShowModel& model, const GroupStagingState& state, bool au
         return;
     }
 
-    if (automatic || !model.guest_layout.current) return;
-    const auto& layout = guest_layouts()[*model.guest_layout.current];
+    if (automatic || !model.guest_layout().current) return;
+    const auto& layout = guest_layouts()[*model.guest_layout().current];
     LayoutGroup made;
     for (const auto& box : held) {
         GroupPart part;
@@ -324,15 +324,15 @@ void save_layout_group(ShowModel& model, const GroupStagingState& state, bool au
     made.preset = layout.name;
     made.position = show::no_position;
     made.layer = model.first_plain_layer();
-    model.pinned_group = made.id;
+    model.pin_group(made.id);
     model.add_group(std::move(made));
     model.count_group_made();
     model.mark_changed();
 }
 
 void give_part_own_copy(ShowModel& model, std::size_t row, std::size_t index) {
-    if (!model.pinned_group) return;
-    auto* group = model.group_by_id(*model.pinned_group);
+    if (!model.pinned_group()) return;
+    auto* group = model.group_by_id(*model.pinned_group());
     const auto old = model.shot_id_at(row, index);
     if (!group || !old) return;
     if (std::none_of(group->parts.begin(), group->parts.end(),
@@ -341,7 +341,7 @@ void give_part_own_copy(ShowModel& model, std::size_t row, std::size_t index) {
     const auto copy_index = model.duplicate_shot(row, index);
     if (!copy_index) return;
     const auto copy_id = model.layers[row].shots[*copy_index].id;
-    LayoutGroup edited = *model.group_by_id(*model.pinned_group);
+    LayoutGroup edited = *model.group_by_id(*model.pinned_group());
     for (auto& part : edited.parts) {
         if (part.shot == old) part.shot = copy_id;
         if (part.banner == old) part.banner = copy_id;
@@ -349,8 +349,8 @@ void give_part_own_copy(ShowModel& model, std::size_t row, std::size_t index) {
     model.update_group(std::move(edited));
     const auto& copy = model.layers[row].shots[*copy_index];
     if (row < model.preview().rows.size() && model.preview().rows[row] == old) model.stage_once_created(copy.id);
-    model.shot_draft.reset();
-    model.selection = BuildSelection::of_shot(row, *copy_index);
+    model.drop_draft();
+    model.select_shot(row, *copy_index);
     model.mark_changed();
     model.services().set_status("This group has its own copy now: \u201c" + copy.name + "\u201d.", false);
 }

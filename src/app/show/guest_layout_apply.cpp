@@ -76,7 +76,7 @@ std::optional<std::size_t> ShowModel::ensure_name_band_row(const show::LayerRole
     ensure_layer_count(row + 1);
 
     const auto automatic = std::string(layers[person_row].name_text()) + " Overlay";
-    auto& names = guest_layout.overlay_row_names;
+    auto& names = guest_layout_.overlay_row_names;
     auto entry = std::find_if(names.begin(), names.end(), [&](const auto& e) { return e.first == row; });
     const bool own_name = entry != names.end() && entry->second != layers[row].name_text();
     if (!own_name) edit_layers()[row].name = automatic;
@@ -97,7 +97,7 @@ void ShowModel::apply_guest_layout(const GuestLayout& layout, std::optional<std:
     services_->remove_retired_inputs();
 
     // 3.
-    guest_layout.labels.clear();
+    guest_layout_.labels.clear();
 
     // 4. The host and the four guests, whatever boxes the layout has.
     std::vector<show::LayerRole> people{show::LayerRole::Host{}};
@@ -144,10 +144,10 @@ void ShowModel::apply_guest_layout(const GuestLayout& layout, std::optional<std:
     std::size_t next_in_queue = 0;
 
     // 7.
-    const auto placements = guest_layout_box_placements(layout, guest_layout.pip_orientation);
+    const auto placements = guest_layout_box_placements(layout, guest_layout_.pip_orientation);
 
     auto may_stage = [&](std::size_t row) {
-        return row < layers.size() && !opening_show && !group_or_cue_staged &&
+        return row < layers.size() && !opening_show_ && !group_or_cue_staged_ &&
                (row >= preview_.rows.size() || !preview_.rows[row]) && !layers[row].shots.empty();
     };
     auto stage_current = [&](std::size_t row) {
@@ -187,11 +187,11 @@ void ShowModel::apply_guest_layout(const GuestLayout& layout, std::optional<std:
             previous.emplace_back(shot.id, shot.placement);
             shot.placement = placement;
         }
-        if (!opening_show)
+        if (!opening_show_)
             for (const auto& [id, before] : previous)
                 if (const Shot* shot = shot_by_id(id)) push_on_air_placement(*shot, before);
 
-        guest_layout.labels.push_back({role_label(role), row, placement});
+        guest_layout_.labels.push_back({role_label(role), row, placement});
         if (may_stage(row)) stage_current(row);
 
         if (const auto band_row = ensure_name_band_row(role, row)) {
@@ -203,7 +203,7 @@ void ShowModel::apply_guest_layout(const GuestLayout& layout, std::optional<std:
 
     // 9. The people without a box are parked: out of Preview, their rows and Program kept.
     std::set<std::size_t> placed;
-    for (const auto& label : guest_layout.labels) placed.insert(label.row);
+    for (const auto& label : guest_layout_.labels) placed.insert(label.row);
     bool unstaged = false;
     for (std::size_t row = 0; row < layers.size(); ++row) {
         if (!layers[row].role || placed.contains(row)) continue;
@@ -235,7 +235,7 @@ void ShowModel::apply_guest_layout(const GuestLayout& layout, std::optional<std:
 
     // 12.
     services_->show_all_rows();
-    if (!opening_show) mark_changed();
+    if (!opening_show_) mark_changed();
 }
 
 void ShowModel::apply_guest_layout_by_index(std::size_t index) {
@@ -255,12 +255,30 @@ void ShowModel::apply_guest_layout_by_index(std::size_t index) {
                 with_shots.push_back(guest->number);
     std::sort(with_shots.begin(), with_shots.end());
     if (boxes != 0 && with_shots.size() > boxes) {
-        guest_layout.pending = index;
-        guest_layout.picked_guests.assign(with_shots.begin(), with_shots.begin() + static_cast<std::ptrdiff_t>(boxes));
-        guest_layout.apply_layout_open = true;
+        with_shots.resize(boxes);
+        ask_guests_for_layout(index, std::move(with_shots));
         return;
     }
     apply_chosen_guest_layout(index);
+}
+
+void ShowModel::ask_guests_for_layout(std::size_t index, std::vector<std::uint32_t> ticked) {
+    guest_layout_.pending = index;
+    guest_layout_.picked_guests = std::move(ticked);
+    guest_layout_.apply_layout_open = true;
+}
+
+void ShowModel::drop_layout_question() {
+    guest_layout_.pending.reset();
+    guest_layout_.picked_guests.clear();
+}
+
+void ShowModel::close_apply_layout() { guest_layout_.apply_layout_open = false; }
+
+void ShowModel::rename_overlay_row(std::size_t band_row, const std::string& name) {
+    auto& names = guest_layout_.overlay_row_names;
+    auto entry = std::find_if(names.begin(), names.end(), [&](const auto& e) { return e.first == band_row; });
+    if (entry != names.end()) entry->second = name;
 }
 
 void ShowModel::apply_chosen_guest_layout(std::size_t index, std::optional<std::vector<std::uint32_t>> guests) {
@@ -271,8 +289,8 @@ void ShowModel::apply_chosen_guest_layout(std::size_t index, std::optional<std::
 }
 
 void ShowModel::record_show_layout(std::size_t index) {
-    guest_layout.current = index;
-    auto& recent = guest_layout.recent;
+    guest_layout_.current = index;
+    auto& recent = guest_layout_.recent;
     std::erase(recent, index);
     recent.insert(recent.begin(), index);
     services_->set_show_layout(index);
@@ -299,9 +317,9 @@ void ShowModel::restore_guest_layout(std::size_t index) {
                         layers.begin() + static_cast<std::ptrdiff_t>(start + 6),
                         [](const Layer& layer) { return layer.group == overlays && !layer.role; }))
             structure_start_ = start;
-    opening_show = true;
+    opening_show_ = true;
     apply_guest_layout(table[index]);
-    opening_show = false;
+    opening_show_ = false;
     auto& edited = edit_layers();
     for (const auto& [name, kept] : rows) {
         auto layer = std::find_if(edited.begin(), edited.end(), [&](const Layer& l) { return l.name == name; });
@@ -313,14 +331,14 @@ void ShowModel::restore_guest_layout(std::size_t index) {
     for (auto& layer : edited)
         for (auto& shot : layer.shots)
             if (auto it = placements.find(shot.id); it != placements.end()) shot.placement = it->second;
-    guest_layout.current = index;
-    std::erase(guest_layout.recent, index);
-    guest_layout.recent.insert(guest_layout.recent.begin(), index);
+    guest_layout_.current = index;
+    std::erase(guest_layout_.recent, index);
+    guest_layout_.recent.insert(guest_layout_.recent.begin(), index);
 }
 
 std::optional<std::size_t> ShowModel::guest_layout_for_count() const {
-    if (!guest_layout.current) return std::nullopt;
-    return next_larger_layout(*guest_layout.current);
+    if (!guest_layout_.current) return std::nullopt;
+    return next_larger_layout(*guest_layout_.current);
 }
 
 }  // namespace app

@@ -1,4 +1,5 @@
 #include "app/show/image_crop.h"
+#include "app/show/edited_copies.h"
 
 #include "app/ui/picture_texts.h"
 #include "platform/paths.h"
@@ -35,10 +36,12 @@ void apply_image_crop(ShowModel& model, const FileTarget& target, const std::str
         model.mark_changed();
         auto sides = model.sides_for_shot_update(shot, false);
         model.obs().update_shot_sources(model.shot_for_obs(shot), std::move(sides));
-    } else if (target.kind == FileTarget::Kind::Draft && model.shot_draft) {
-        Shot& draft = model.shot_draft->shot;
-        if (draft.name.empty()) draft.name = display_name;
-        apply_composite_result(draft, crop, result, source_path, error);
+    } else if (target.kind == FileTarget::Kind::Draft && model.shot_draft()) {
+        edit_draft_copy(model, [&](ShotDraft& copy) {
+            Shot& draft = copy.shot;
+            if (draft.name.empty()) draft.name = display_name;
+            apply_composite_result(draft, crop, result, source_path, error);
+        });
     } else if (!result) {
         error = result.error();
     }
@@ -49,7 +52,7 @@ void compose_prepared_picture(ShowModel& model, PictureComposer& composer, const
                               const PrepareRequest& request, std::uint32_t box_w, std::uint32_t box_h) {
     std::optional<ShotId> id;
     if (target.kind == FileTarget::Kind::Shot) id = model.shot_id_at(target.row, target.shot);
-    if (target.kind == FileTarget::Kind::Draft && model.shot_draft) id = model.shot_draft->shot.id;
+    if (target.kind == FileTarget::Kind::Draft && model.shot_draft()) id = model.shot_draft()->shot.id;
     const std::string display_name = model.services().media_display_name(request.source_path);
     if (!id) {
         apply_image_crop(model, target, request.source_path, display_name, request.crop,
@@ -62,7 +65,7 @@ void compose_prepared_picture(ShowModel& model, PictureComposer& composer, const
     const bool for_draft = target.kind == FileTarget::Kind::Draft;
     composer.compose(std::move(job), [&model, id = *id, for_draft, request, display_name](CompositeResult result) {
         FileTarget now;  // none: the shot is gone
-        if (for_draft && model.shot_draft && model.shot_draft->shot.id == id) now = FileTarget::draft();
+        if (for_draft && model.shot_draft() && model.shot_draft()->shot.id == id) now = FileTarget::draft();
         else if (auto at = model.find_shot(id)) now = FileTarget::shot_at(at->first, at->second);
         apply_image_crop(model, now, request.source_path, display_name, request.crop, result);
     });

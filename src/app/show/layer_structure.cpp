@@ -112,12 +112,12 @@ void ShowModel::ensure_custom_layers(std::optional<ShotId> focused_group) {
 
     bool show_wide_wanted = false;
     if (selected_group_row(focused_group) == 0) {
-        if (pinned_group)
+        if (pinned_group_)
             show_wide_wanted = true;
         else {
-            const bool plain_shot_selected = selection.is_shot() && selection.row < layers.size() &&
-                                             selection.shot < layers[selection.row].shots.size() &&
-                                             layers[selection.row].is_plain();
+            const bool plain_shot_selected = selection_.is_shot() && selection_.row < layers.size() &&
+                                             selection_.shot < layers[selection_.row].shots.size() &&
+                                             layers[selection_.row].is_plain();
             show_wide_wanted = !plain_shot_selected && focused_group.has_value();
         }
     }
@@ -245,7 +245,7 @@ void ShowModel::empty_layer(std::size_t row) {
     }
     if (row < preview_.rows.size()) preview_.rows[row].reset();
     if (row < program_.rows.size()) program_.rows[row].reset();
-    if (selection.is_shot() && selection.row == row) selection = {};
+    if (selection_.is_shot() && selection_.row == row) selection_ = {};
     services_->sync_audio_monitoring();
 }
 
@@ -304,12 +304,12 @@ void ShowModel::delete_layer(std::size_t row) {
     for (std::size_t i = 0; i < layers.size(); ++i)
         if (layers[i].name && is_numbered_layer_name(*layers[i].name)) edit_layers()[i].name = "Layer " + std::to_string(i + 1);
 
-    if (selection.is_shot() && selection.row > row) --selection.row;
-    if (shot_draft) {
-        if (shot_draft->row == row)
-            shot_draft.reset();
-        else if (shot_draft->row > row)
-            --shot_draft->row;
+    if (selection_.is_shot() && selection_.row > row) --selection_.row;
+    if (shot_draft_) {
+        if (shot_draft_->row == row)
+            shot_draft_.reset();
+        else if (shot_draft_->row > row)
+            --shot_draft_->row;
     }
 }
 

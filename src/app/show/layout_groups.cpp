@@ -96,10 +96,10 @@ void remove_custom_part(std::vector<LayoutGroup>& groups, std::uint32_t number) 
 }  // namespace layout_shot
 
 std::optional<ShotId> ShowModel::selected_group(std::optional<ShotId> focused_group) const {
-    if (pinned_group) return pinned_group;
-    const bool lone_plain_shot = selection.is_shot() && selection.row < layers.size() &&
-                                 selection.shot < layers[selection.row].shots.size() &&
-                                 layers[selection.row].is_plain();
+    if (pinned_group_) return pinned_group_;
+    const bool lone_plain_shot = selection_.is_shot() && selection_.row < layers.size() &&
+                                 selection_.shot < layers[selection_.row].shots.size() &&
+                                 layers[selection_.row].is_plain();
     if (lone_plain_shot) return std::nullopt;
     return focused_group;
 }
@@ -132,20 +132,20 @@ std::optional<std::size_t> ShowModel::group_part_shot_index(std::optional<ShotId
 }
 
 bool ShowModel::pinned_group_fills_row(std::size_t row) const {
-    if (!pinned_group) {
-        const bool lone_plain_shot = selection.is_shot() && selection.row < layers.size() &&
-                                     selection.shot < layers[selection.row].shots.size() &&
-                                     layers[selection.row].is_plain();
-        if (lone_plain_shot && selection.row == row) return true;
+    if (!pinned_group_) {
+        const bool lone_plain_shot = selection_.is_shot() && selection_.row < layers.size() &&
+                                     selection_.shot < layers[selection_.row].shots.size() &&
+                                     layers[selection_.row].is_plain();
+        if (lone_plain_shot && selection_.row == row) return true;
     }
-    return group_part_shot_index(pinned_group, row).has_value();
+    return group_part_shot_index(pinned_group_, row).has_value();
 }
 
 void ShowModel::set_group_part_shot(std::size_t row, const ShotId& shot_id) {
-    if (staging_in_progress_ || !pinned_group) return;
+    if (staging_in_progress_ || !pinned_group_) return;
     const auto row_part = layer_layout_part(row);
     if (!row_part) return;
-    auto* group = edit_group_by_id(*pinned_group);
+    auto* group = edit_group_by_id(*pinned_group_);
     if (!group) return;
 
     // A row group records only its own custom rows; a whole-layout group everything but the
@@ -162,7 +162,7 @@ void ShowModel::set_group_part_shot(std::size_t row, const ShotId& shot_id) {
     bool part_is_new = false;
     bool same_shot = false;
     if (custom) {
-        const auto current = group_part_shot_index(pinned_group, row);
+        const auto current = group_part_shot_index(pinned_group_, row);
         same_shot = current && layers[row].shots[*current].id == shot_id;
         if (!same_shot) {
             Shot* shot = nullptr;
@@ -172,7 +172,7 @@ void ShowModel::set_group_part_shot(std::size_t row, const ShotId& shot_id) {
                 // On top of its stack among the group's other custom parts; alone there, it keeps its order.
                 std::vector<RowShot> held;
                 for (auto custom_row : custom_part_layers(selected_group_row()))
-                    if (const auto index = group_part_shot_index(pinned_group, custom_row)) held.emplace_back(custom_row, *index);
+                    if (const auto index = group_part_shot_index(pinned_group_, custom_row)) held.emplace_back(custom_row, *index);
                 const auto own = std::max(shot->custom_order, std::numeric_limits<std::int32_t>::min() + 1);
                 shot->custom_order = top_custom_order(layers, held, shot->custom_stack, shot_id, own - 1) + 1;
             }
@@ -267,8 +267,8 @@ void ShowModel::duplicate_layout_group(const ShotId& group_id, std::size_t row) 
 }
 
 bool ShowModel::part_on_standby(std::size_t row) const {
-    if (!pinned_group) return false;
-    auto it = parked_rows_.find(*pinned_group);
+    if (!pinned_group_) return false;
+    auto it = parked_rows_.find(*pinned_group_);
     return it != parked_rows_.end() && it->second.contains(row);
 }
 

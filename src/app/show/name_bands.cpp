@@ -83,7 +83,7 @@ void ShowModel::place_person_name_bands(std::size_t row, const show::Placement& 
             shot.placement = custom(bottom_fifth);
         }
     }
-    if (opening_show) return;
+    if (opening_show_) return;
     for (const auto& [id, before] : previous) {
         const Shot* shot = shot_by_id(id);
         if (!shot) continue;

@@ -103,7 +103,7 @@ bool ShowModel::route_on_air_edit(const Shot& edited) {
     const auto copy_index = layers[row].shots.size() - 1;
 
     point_at(live_id, copy.id);
-    if (selection.is_shot() && selection.row == row && selection.shot == index) selection.shot = copy_index;
+    if (selection_.is_shot() && selection_.row == row && selection_.shot == index) selection_.shot = copy_index;
     if (edit_snapshot_of_ == live_id) {
         edit_snapshot_of_ = copy.id;
         edit_snapshot_ = layers[row].shots[copy_index];

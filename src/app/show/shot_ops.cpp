@@ -117,7 +117,7 @@ std::vector<std::string> ShowModel::remove_shot(std::size_t row, std::size_t ind
         program_.rows[row].reset();
         services_->sync_audio_monitoring();
     }
-    selection = {};
+    selection_ = {};
     auto changed = layout_shot::release_shot(edit_groups(), shot.id);
     if (!changed.empty()) mark_changed();
     return changed;

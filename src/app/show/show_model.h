@@ -292,8 +292,18 @@ public:
     void unpark_group(const ShotId& group) { parked_rows_.erase(group); }
 
     // ---- state (public: the application and the staging code read and change it) -------
-    BuildSelection selection;
-    std::optional<ShotId> pinned_group;
+    // The Build editor's selection: one shot, or nothing.
+    const BuildSelection& selection() const { return selection_; }
+    void select_shot(std::size_t row, std::size_t shot) { selection_ = BuildSelection::of_shot(row, shot); }
+    void clear_selection() { selection_ = {}; }
+    // A selection kept aside (a shot, or nothing) made the selection again.
+    void restore_selection(const BuildSelection& kept) { selection_ = kept; }
+    // The layout group the Build editor works on, pinned until another is pinned or the pin goes.
+    const std::optional<ShotId>& pinned_group() const { return pinned_group_; }
+    void pin_group(const ShotId& group) { pinned_group_ = group; }
+    void unpin_group() { pinned_group_.reset(); }
+    // The pin goes back to a group pinned earlier (none: nothing is pinned).
+    void restore_pin(std::optional<ShotId> group) { pinned_group_ = std::move(group); }
     // While a group or cue is staged row by row: the rows' own staging leaves the pinned group be.
     bool staging_in_progress() const { return staging_in_progress_; }
     void set_staging_in_progress(bool staging) { staging_in_progress_ = staging; }
@@ -390,8 +400,24 @@ public:
     void set_background_level(float level) { background_level_ = level; }
     void set_monitoring_off(bool off) { monitoring_off_ = off; }
 
-    // New shots.
-    std::optional<ShotDraft> shot_draft;
+    // New shots: the one drafted in the Build panel, if any.
+    const std::optional<ShotDraft>& shot_draft() const { return shot_draft_; }
+    // A new draft, in place of any earlier one.
+    void start_draft(ShotDraft draft) { shot_draft_ = std::move(draft); }
+    void drop_draft() { shot_draft_.reset(); }
+    // The draft (or only its shot) replaced by an edited copy; without a draft, nothing.
+    void update_draft(ShotDraft draft) {
+        if (shot_draft_) shot_draft_ = std::move(draft);
+    }
+    void update_draft_shot(Shot shot) {
+        if (shot_draft_) shot_draft_->shot = std::move(shot);
+    }
+    // The operator chose the kind of shot the draft makes.
+    void choose_draft_kind(show::SourceType kind) {
+        if (!shot_draft_) return;
+        shot_draft_->shot.source_type = kind;
+        shot_draft_->kind_chosen = true;
+    }
     // The devices OBS listed (none until it answers), the microphone remembered for each camera
     // source (none pairs the camera with no microphone) and the cameras waiting for theirs.
     const std::map<std::string, std::optional<std::string>>& camera_microphones() const { return camera_microphones_; }
@@ -590,9 +616,28 @@ public:
     void place_pending_pick(std::size_t row, std::uint8_t target_kind, std::size_t index);
 
     // ---- guest layouts and person name bands -------------------------------------------
-    GuestLayoutState guest_layout;
-    bool opening_show = false;         // a show's layout is re-applied while it opens: nothing goes to OBS
-    bool group_or_cue_staged = false;  // a layout group or cue was staged since the start
+    // The show's layout, the layouts used lately, the boxes of the last one applied, and the
+    // Apply Layout window's state.
+    const GuestLayoutState& guest_layout() const { return guest_layout_; }
+    // The side along which new PiP layouts line up their guests' boxes.
+    void set_pip_orientation(show::PipOrientation side) { guest_layout_.pip_orientation = side; }
+    // The show has no layout of its own (its layout is none of the built-in ones).
+    void forget_show_layout() { guest_layout_.current.reset(); }
+    // The automatic name now recorded for a name-band row's overlay.
+    void rename_overlay_row(std::size_t band_row, const std::string& name);
+    // The Apply Layout window: opened (for the PiP side), opened to ask which guests the layout
+    // shows (those ticked first), the guests ticked since, the question dropped (the layout and
+    // the ticks), and the window closed.
+    void open_apply_layout() { guest_layout_.apply_layout_open = true; }
+    void ask_guests_for_layout(std::size_t index, std::vector<std::uint32_t> ticked);
+    void tick_layout_guests(std::vector<std::uint32_t> ticked) { guest_layout_.picked_guests = std::move(ticked); }
+    void drop_layout_question();
+    void close_apply_layout();
+    // While a show opens its layout is re-applied and nothing goes to OBS.
+    bool opening_show() const { return opening_show_; }
+    // Whether a layout group or cue was staged since the start.
+    bool group_or_cue_staged() const { return group_or_cue_staged_; }
+    void note_group_or_cue_staged() { group_or_cue_staged_ = true; }
     // Following band -> the picture source last sent.
     const std::map<ShotId, std::string>& band_sources() const { return band_sources_; }
     void note_band_source(const ShotId& band, std::string source) { band_sources_[band] = std::move(source); }
@@ -687,6 +732,13 @@ private:
     float preview_level_db_ = 0.0f;
     float background_level_ = 1.0f;
     bool monitoring_off_ = false;
+
+    BuildSelection selection_;
+    std::optional<ShotId> pinned_group_;
+    std::optional<ShotDraft> shot_draft_;
+    GuestLayoutState guest_layout_;
+    bool opening_show_ = false;
+    bool group_or_cue_staged_ = false;
 
     std::optional<PendingPick> pending_pick_;
     bool box_pick_pending_ = false;

@@ -25,8 +25,8 @@ std::array<float, 4> placement_area(const show::Placement& placement, float w, f
 const Shot* selection_row_shot(const ShowModel& model, std::optional<ShotId> focused, std::size_t row) {
     const auto& layer = model.layers[row];
     std::optional<std::size_t> index;
-    if (model.pinned_group) index = model.group_part_shot_index(model.pinned_group, row);
-    else if (model.selection.is_shot() && model.selection.row == row && layer.is_plain()) index = model.selection.shot;
+    if (model.pinned_group()) index = model.group_part_shot_index(model.pinned_group(), row);
+    else if (model.selection().is_shot() && model.selection().row == row && layer.is_plain()) index = model.selection().shot;
     else index = model.group_part_shot_index(focused, row);
     return index && *index < layer.shots.size() ? &layer.shots[*index] : nullptr;
 }

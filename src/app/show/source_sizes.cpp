@@ -29,7 +29,7 @@ void ShowModel::push_group_transforms(std::optional<ShotId> focused_group) {
 }
 
 void ask_shown_source_sizes(ShowModel& model, const GroupStagingState& state) {
-    model.push_group_transforms(model.pinned_group ? std::nullopt : focused_layout_group(model, state));
+    model.push_group_transforms(model.pinned_group() ? std::nullopt : focused_layout_group(model, state));
 }
 
 }  // namespace app

@@ -59,8 +59,8 @@ void app::ShowFileDesk::apply_show_content(show::ProjectFile document, const std
     model.set_layout_groups(std::move(opened.content.layout_groups));
     model.set_rundowns(std::move(opened.content.rundowns));
     model.show_rundown(0);
-    model.selection = {};
-    model.shot_draft.reset();
+    model.clear_selection();
+    model.drop_draft();
     model.drop_pending_pick();
     model.drop_return_to_looks();
     model.set_background_level(1.0f);
@@ -163,7 +163,7 @@ void app::ShowFileDesk::apply_show_content(show::ProjectFile document, const std
                    true);
         hooks_.windows().missing_media_open = true;
     }
-    model.guest_layout.current.reset();
+    model.forget_show_layout();
     if (opened.content.layout) {
         if (auto index = app::guest_layout_index(*opened.content.layout)) model.restore_guest_layout(*index);
         else

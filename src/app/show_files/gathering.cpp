@@ -48,10 +48,12 @@ void app::ShowFileDesk::copy_media_into_show_folder(const std::filesystem::path&
                                       const std::filesystem::path& new_folder) {
     const auto& root = settings().media_folder;
     if (!root || unicode_text::is_blank(*root)) return;
-    auto* draft = show().shot_draft ? &show().shot_draft->shot : nullptr;
+    std::optional<app::Shot> draft;
+    if (show().shot_draft()) draft = show().shot_draft()->shot;
     auto rows = show().layers;
-    auto gathered = app::gather_media(rows, draft, old_folder, new_folder, *root);
+    auto gathered = app::gather_media(rows, draft ? &*draft : nullptr, old_folder, new_folder, *root);
     show().update_layers(std::move(rows));
+    if (draft) show().update_draft_shot(std::move(*draft));
     carry_show_media_names(gathered.from_old_folder, old_folder, new_folder);
     carry_show_media_names(gathered.from_media_root, *root, new_folder);
     if (auto* trim = hooks_.open_trim()) trim_follows_into(*trim, old_folder, new_folder, *root);

@@ -157,11 +157,11 @@ void app::ShowFileDesk::clear_show() {
     show().set_layout_groups({});
     show().set_rundowns({});
     show().show_rundown(0);
-    show().selection = {};
-    show().shot_draft.reset();
+    show().clear_selection();
+    show().drop_draft();
     show().drop_pending_pick();
     show().drop_return_to_looks();
-    show().pinned_group.reset();
+    show().unpin_group();
     show().set_background_level(1.0f);
     show().set_layers(app::ShowModel::default_layers());
 }
@@ -246,7 +246,7 @@ void app::ShowFileDesk::open_show(const fs::path& path, show_format::ShowFileRea
     // A file of an older version has no places in the sound stack: they are given before the
     // open show is kept as saved, as the frame would give them at once, so opening changes nothing.
     app::rank_sound_rows(show());
-    show().guest_layout.pip_orientation = record->pip_orientation;
+    show().set_pip_orientation(record->pip_orientation);
     if (auto kind = record->layout_kind()) {
         if (auto* custom = std::get_if<show_format::LayoutKind::Custom>(&kind->value))
             set_status(fmt::format("This show was saved with a layout called \"{}\", which this version doesn't have — "
@@ -254,7 +254,7 @@ void app::ShowFileDesk::open_show(const fs::path& path, show_format::ShowFileRea
                                    custom->name),
                        true);
         else if (auto* builtin = std::get_if<show_format::LayoutKind::Builtin>(&kind->value);
-                 builtin && show().guest_layout.current != builtin->index)
+                 builtin && show().guest_layout().current != builtin->index)
             show().restore_guest_layout(builtin->index);
     }
     file_.parked_room.reset();

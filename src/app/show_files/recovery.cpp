@@ -72,7 +72,7 @@ void app::ShowFileDesk::keep_recovery_snapshot(bool at_once) {
     std::optional<std::string> show_path;
     if (show_name_ && *show_name_ != "Untitled") show_path = settings().last_show_path;
     // The snapshot is written out only when what it is made from changed since the last one.
-    const app::ContentSources now{show(), show().guest_layout.current, hooks_.going_live().show_destinations,
+    const app::ContentSources now{show(), show().guest_layout().current, hooks_.going_live().show_destinations,
                                   f.portrait_background, show_media_folder(), show_path};
     if (f.recovery_check.kept_answer(now, 0)) return;
     app::RecoverySnapshot snapshot;

@@ -49,7 +49,7 @@ std::optional<fs::path> app::ShowFileDesk::show_media_folder() const {
 namespace {
 
 std::optional<std::string> layout_name(const app::ShowModel& show) {
-    if (auto current = show.guest_layout.current; current && *current < app::guest_layouts().size())
+    if (auto current = show.guest_layout().current; current && *current < app::guest_layouts().size())
         return app::guest_layouts()[*current].name;
     return std::nullopt;
 }
@@ -85,9 +85,9 @@ show_format::ShowFormat app::ShowFileDesk::show_format_record(const std::string&
         given.push_back(*seat);
         record.cast.push_back({guest.label, *seat, guest.stream_id});
     }
-    if (auto current = show().guest_layout.current; current && *current < app::guest_layouts().size())
+    if (auto current = show().guest_layout().current; current && *current < app::guest_layouts().size())
         record.layout = app::guest_layouts()[*current].name;
-    record.pip_orientation = show().guest_layout.pip_orientation;
+    record.pip_orientation = show().guest_layout().pip_orientation;
     record.room = settings().vdo_ninja_room;
     record.room_base = settings().vdo_ninja_room_base;
     record.room_machine = settings().vdo_ninja_room_machine;
@@ -149,7 +149,7 @@ namespace {
 // What the show's text is made from, in the live App.
 app::ContentSources content_sources(const app::ShowModel& show, const std::vector<korvane::Uuid>& destinations,
                                     const app::ShowFileState& file, std::optional<fs::path> media_folder) {
-    return {show, show.guest_layout.current, destinations, file.portrait_background, std::move(media_folder)};
+    return {show, show.guest_layout().current, destinations, file.portrait_background, std::move(media_folder)};
 }
 
 }  // namespace

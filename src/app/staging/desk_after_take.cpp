@@ -113,12 +113,12 @@ void StagingDesk::clean_up_released_shots() {
         if ((file_kind && !gone.source_ref.empty()) || is_audio_file_shot(gone)) used_files = true;
         // The selection stays on the shot it shows, wherever that shot now is.
         std::optional<ShotId> selected;
-        if (const auto& s = model.selection; s.is_shot() && (s.row != at->first || s.shot != at->second) &&
+        if (const auto& s = model.selection(); s.is_shot() && (s.row != at->first || s.shot != at->second) &&
                                              s.row < model.layers.size() && s.shot < model.layers[s.row].shots.size())
             selected = model.layers[s.row].shots[s.shot].id;
         model.remove_shot(at->first, at->second);
         if (const auto now_at = selected ? model.find_shot(*selected) : std::nullopt)
-            model.selection = BuildSelection::of_shot(now_at->first, now_at->second);
+            model.select_shot(now_at->first, now_at->second);
         removed = true;
     }
     if (!removed) return;

@@ -19,8 +19,8 @@ void StagingDesk::unstage_shot_rows(const ShotId& group, std::size_t row) {
 
 void StagingDesk::stage_group_row(std::size_t row) {
     auto& model = *model_;
-    if (!model.pinned_group) return;
-    const ShotId pinned = *model.pinned_group;
+    if (!model.pinned_group()) return;
+    const ShotId pinned = *model.pinned_group();
     bool on_air = groups.program_layout_group == pinned;
     for (const auto& [n, id] : groups.program_row_groups) on_air = on_air || id == pinned;
     auto on_program = [&](std::size_t r) { return r < model.program().rows.size() && model.program().rows[r]; };
@@ -69,10 +69,10 @@ void StagingDesk::restage_layout_group(const ShotId& id) {
             model.set_staging_in_progress(true);
             stage_group_picks(*now);
             model.set_staging_in_progress(false);
-            model.pinned_group = id;
+            model.pin_group(id);
         }
     }
-    model.group_or_cue_staged = true;
+    model.note_group_or_cue_staged();
     take_state.preview_cue.reset();
     hooks_->guest_name_banners();
 }

@@ -35,9 +35,9 @@ const LayoutGroup* existing(const ShowModel& model, const std::optional<ShotId>&
 // The whole layout a row group stands on: the pinned group unless that is a row group itself
 // (also when it is gone), else the base group while it exists.
 std::optional<ShotId> base_candidate(const ShowModel& model, const GroupStagingState& groups) {
-    if (model.pinned_group) {
-        const auto* pinned = model.group_by_id(*model.pinned_group);
-        if (!pinned || !is_row_group(model, *pinned)) return model.pinned_group;
+    if (model.pinned_group()) {
+        const auto* pinned = model.group_by_id(*model.pinned_group());
+        if (!pinned || !is_row_group(model, *pinned)) return model.pinned_group();
     }
     return existing(model, groups.base_layout_group) ? groups.base_layout_group : std::nullopt;
 }
@@ -46,7 +46,7 @@ std::optional<ShotId> base_candidate(const ShowModel& model, const GroupStagingS
 // its base.
 void forget_group(ShowModel& model, GroupStagingState& groups, const ShotId& id) {
     if (groups.base_layout_group == id) groups.base_layout_group.reset();
-    if (model.pinned_group == id) model.pinned_group = std::exchange(groups.base_layout_group, std::nullopt);
+    if (model.pinned_group() == id) model.restore_pin(std::exchange(groups.base_layout_group, std::nullopt));
     if (groups.program_layout_group == id) groups.program_layout_group.reset();
     for (auto* map : {&groups.preview_row_groups, &groups.program_row_groups})
         std::erase_if(*map, [&](const auto& entry) { return entry.second == id; });
@@ -70,10 +70,10 @@ void StagingDesk::stage_layout_group(const ShotId& id) {
     const auto* found = model.group_by_id(id);
     if (!found) return;
     const LayoutGroup group = *found;
-    model.group_or_cue_staged = true;
+    model.note_group_or_cue_staged();
 
     const auto [in_preview, on_program] = layout_group_staging(model, groups, group);
-    const bool already_shown = in_preview && model.pinned_group != id;
+    const bool already_shown = in_preview && model.pinned_group() != id;
     const bool row_group = is_row_group(model, group);
     if (row_group) {
         auto base = base_candidate(model, groups);
@@ -81,7 +81,7 @@ void StagingDesk::stage_layout_group(const ShotId& id) {
     } else {
         groups.base_layout_group.reset();
     }
-    model.pinned_group = id;
+    model.pin_group(id);
 
     if (!on_program) {
         if (!already_shown) {
@@ -106,13 +106,13 @@ void StagingDesk::stage_layout_group(const ShotId& id) {
     model.set_staging_in_progress(false);
 
     // The Build selection stays only on a shot of the group.
-    const auto& selection = model.selection;
+    const auto& selection = model.selection();
     bool keep = false;
     if (selection.is_shot())
         if (auto shot = model.shot_id_at(selection.row, selection.shot))
             keep = std::any_of(group.parts.begin(), group.parts.end(),
                                [&](const GroupPart& part) { return part.shot == shot || part.banner == shot; });
-    if (!keep) model.selection = {};
+    if (!keep) model.clear_selection();
 }
 
 void StagingDesk::stage_group_picks(const LayoutGroup& group) {
@@ -191,9 +191,9 @@ void StagingDesk::release_custom_part_row(std::size_t row) {
     }
 
     std::optional<ShotId> candidate;
-    if (model.pinned_group) {
-        const auto* pinned = model.group_by_id(*model.pinned_group);
-        if (!pinned || !is_row_group(model, *pinned)) candidate = model.pinned_group;
+    if (model.pinned_group()) {
+        const auto* pinned = model.group_by_id(*model.pinned_group());
+        if (!pinned || !is_row_group(model, *pinned)) candidate = model.pinned_group();
     }
     if (!candidate && existing(model, groups.base_layout_group)) candidate = groups.base_layout_group;
     if (unstage_for_group_row(row, candidate) && candidate == groups.base_layout_group) groups.base_layout_group.reset();
@@ -239,7 +239,7 @@ bool StagingDesk::arrange_group_by_preset(const LayoutGroup& group) {
             guests->push_back(guest->number);
         }
     model.apply_guest_layout(guest_layouts()[*index], std::move(guests));
-    if (model.guest_layout.current != index) model.record_show_layout(*index);
+    if (model.guest_layout().current != index) model.record_show_layout(*index);
     return true;
 }
 
@@ -254,7 +254,7 @@ void StagingDesk::delete_layout_group(const ShotId& id) {
         return;
     }
     groups.groups_deleted_on_air.erase(id);
-    if (in_preview || (!is_row_group(model, group) && model.pinned_group == id)) {
+    if (in_preview || (!is_row_group(model, group) && model.pinned_group() == id)) {
         bool changed = false;
         for (const auto& pick : layout_group_picks(model, group)) changed = unstage_preview_row(pick.row) || changed;
         if (changed) push_staging_to_obs();
@@ -292,7 +292,7 @@ void StagingDesk::detach_row_from_layout_groups(std::size_t row) {
     bool changed = false;
     for (const auto& group : on_row) {
         const auto [in_preview, on_program] = layout_group_staging(model, groups, group);
-        if (!(in_preview || model.pinned_group == group.id) || on_program) continue;
+        if (!(in_preview || model.pinned_group() == group.id) || on_program) continue;
         // Without OBS the Preview items stay as they are, so the slots do too.
         for (const auto& pick : layout_group_picks(model, group)) changed = unstage_preview_row(pick.row) || changed;
     }

@@ -11,7 +11,7 @@ namespace app {
 
 void StagingDesk::stage_picks(const std::vector<CuePick>& picks) {
     auto& model = *model_;
-    model.group_or_cue_staged = true;
+    model.note_group_or_cue_staged();
     const auto rows = model.layers.size();
     std::vector<bool> covered(rows, false);
     auto cover = [&](std::size_t row) {
@@ -62,11 +62,11 @@ void StagingDesk::stage_picks(const std::vector<CuePick>& picks) {
         if (pick.kind != CuePick::Kind::Group) continue;
         const auto* group = model.group_by_id(pick.id);
         if (group && is_row_group(model, *group)) names_row_group = true;
-        if (model.pinned_group == pick.id) names_pinned = true;
+        if (model.pinned_group() == pick.id) names_pinned = true;
         group_picks.emplace_back(group ? group_custom_number(model, *group) : 0, pick.id);
     }
     if (!names_row_group) groups.base_layout_group.reset();
-    if (!names_pinned) model.pinned_group.reset();
+    if (!names_pinned) model.unpin_group();
     std::stable_sort(group_picks.begin(), group_picks.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [n, id] : group_picks) stage_layout_group(id);

@@ -14,7 +14,7 @@ namespace {
 // Whether the Build picture points at the shot: the shot selected in Build, or a part of the
 // layout group being built.
 bool build_picture_holds(const ShowModel& model, const ShotId& id) {
-    if (model.selection.is_shot() && model.shot_id_at(model.selection.row, model.selection.shot) == id) return true;
+    if (model.selection().is_shot() && model.shot_id_at(model.selection().row, model.selection().shot) == id) return true;
     if (const auto group_id = model.selected_group())
         if (const auto* group = model.group_by_id(*group_id))
             for (const auto& part : group->parts)
@@ -90,8 +90,8 @@ void StagingDesk::after_shot_created(const ShotId& id) {
 
     if (model.take_slot_change_when_created(id)) {
         if (hooks_->restage_cue_with_shot(id)) return;
-        if (model.pinned_group)
-            stage_layout_group(*model.pinned_group);
+        if (model.pinned_group())
+            stage_layout_group(*model.pinned_group());
         else if (!plain_shot_selected(model))
             if (auto focused = focused_layout_group(model, groups)) stage_layout_group(*focused);
     }

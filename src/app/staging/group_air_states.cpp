@@ -17,7 +17,7 @@ LayoutGroupAirStates layout_group_air_states(const ShowModel& model, const Group
         out.preview_picks[row] = model.preview().rows[row];
     for (const auto& group : model.layout_groups) {
         const auto [in_preview, on_program] = layout_group_staging(model, state, group);
-        GroupAirState air{group.id, on_program, in_preview, model.pinned_group == group.id,
+        GroupAirState air{group.id, on_program, in_preview, model.pinned_group() == group.id,
                           state.edited_layout_groups.contains(group.id)};
         out.groups.push_back(air);
         if (in_preview && group.layer < out.preview_picks.size()) out.preview_picks[group.layer] = group.id;

@@ -118,10 +118,10 @@ std::optional<ShotId> preview_expected_whole_group(const ShowModel& model, const
     auto base = [&]() -> std::optional<ShotId> {
         return find_group(model, state.base_layout_group) ? state.base_layout_group : std::nullopt;
     };
-    if (model.pinned_group) {
-        const auto* pinned = model.group_by_id(*model.pinned_group);
+    if (model.pinned_group()) {
+        const auto* pinned = model.group_by_id(*model.pinned_group());
         if (pinned && is_row_group(model, *pinned)) return base();
-        return model.pinned_group;
+        return model.pinned_group();
     }
     return base();
 }
@@ -170,8 +170,8 @@ std::vector<GroupOrder> group_part_orders(const ShowModel& model, const GroupSta
     auto shows = [&](const LayoutGroup* group) { return staging_shows(model, state, staging, program, group); };
 
     const LayoutGroup* first = nullptr;
-    if (model.pinned_group) {
-        const auto* pinned = model.group_by_id(*model.pinned_group);
+    if (model.pinned_group()) {
+        const auto* pinned = model.group_by_id(*model.pinned_group());
         first = (pinned && is_row_group(model, *pinned)) ? find_group(model, state.base_layout_group) : pinned;
     } else {
         first = find_group(model, state.base_layout_group);
@@ -214,8 +214,8 @@ void hand_over_groups_before_take(const ShowModel& model, GroupStagingState& sta
     auto complete = [&](const ShotId& id) { return group_fully_in_preview(model, id); };
 
     std::optional<ShotId> whole;
-    if (model.pinned_group && !model.group_by_id(*model.pinned_group))
-        whole = model.pinned_group;
+    if (model.pinned_group() && !model.group_by_id(*model.pinned_group()))
+        whole = model.pinned_group();
     else
         whole = preview_expected_whole_group(model, state);
     if (whole && complete(*whole)) {

@@ -221,7 +221,7 @@ korvane::Result<void> read_groups(ShowModel& model, const nlohmann::json& groups
             group.parts.push_back(entry);
             group.order.push_back(*part);
         }
-        if (spec.value("pinned", false)) model.pinned_group = group.id;
+        if (spec.value("pinned", false)) model.pin_group(group.id);
         model.add_group(std::move(group));
     }
     return {};

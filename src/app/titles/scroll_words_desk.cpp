@@ -60,7 +60,7 @@ void app::TitleDesk::sweep_scroll_pages() {
     std::set<std::string> keep;
     for (const auto& layer : context_.show().layers)
         for (const auto& shot : layer.shots) keep.insert(shot.id.to_string());
-    if (context_.show().shot_draft) keep.insert(context_.show().shot_draft->shot.id.to_string());
+    if (context_.show().shot_draft()) keep.insert(context_.show().shot_draft()->shot.id.to_string());
     scroll_page::sweep_pages(keep);
 }
 

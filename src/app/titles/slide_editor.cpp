@@ -26,7 +26,7 @@ std::vector<show::SlideShow> named_slide_shows(const ShowModel& model) {
 }
 
 const Shot* slide_target_shot(const ShowModel& model, const SlideTarget& target) {
-    if (target.kind == SlideTarget::Kind::Draft) return model.shot_draft ? &model.shot_draft->shot : nullptr;
+    if (target.kind == SlideTarget::Kind::Draft) return model.shot_draft() ? &model.shot_draft()->shot : nullptr;
     if (target.row >= model.layers.size() || target.shot >= model.layers[target.row].shots.size()) return nullptr;
     return &model.layers[target.row].shots[target.shot];
 }
@@ -90,7 +90,7 @@ void apply_slideshow_edit(ShowModel& model, const show::SlideShow& slides, const
     edited.slideshow = slides;
     edited.source_ref = slides.slides.empty() ? std::string() : slides.slides.front().path;
     if (target.kind == SlideTarget::Kind::Draft) {
-        model.shot_draft->shot = std::move(edited);
+        model.update_draft_shot(std::move(edited));
         return;
     }
     model.update_shot(target.row, target.shot, edited);

@@ -2,6 +2,7 @@
 // edited (live on a shot that is not on Program, else through Apply), the Library's pictures
 // toggled in and out of it, and the edit put on the shot.
 #include "app/titles/title_desk.h"
+#include "app/show/edited_copies.h"
 #include "app/controllers.h"
 #include "app/desk_context.h"
 #include "app/onboarding/onboarding_desk.h"
@@ -48,10 +49,13 @@ std::string unused_slide_show_name(const app::ShowModel& show) {
 // "✔ Done" on a new slide show: its slides are on the part, so the part keeps the shot, named
 // when the operator gave it no name. Says what was kept; nothing while it has no slides yet.
 std::optional<std::string> keep_slide_show_draft(app::ShowModel& show) {
-    if (!show.shot_draft || show.shot_draft->shot.source_type != show::SourceType::SlideShow) return std::nullopt;
-    auto& shot = show.shot_draft->shot;
-    if (shot.slideshow.slides.empty()) return std::nullopt;
-    if (unicode_text::trim(shot.slideshow.name).empty()) shot.slideshow.name = unused_slide_show_name(show);
+    if (!show.shot_draft() || show.shot_draft()->shot.source_type != show::SourceType::SlideShow) return std::nullopt;
+    if (show.shot_draft()->shot.slideshow.slides.empty()) return std::nullopt;
+    if (unicode_text::trim(show.shot_draft()->shot.slideshow.name).empty()) {
+        auto name = unused_slide_show_name(show);
+        app::edit_draft_copy(show, [&](app::ShotDraft& draft) { draft.shot.slideshow.name = std::move(name); });
+    }
+    const auto& shot = show.shot_draft()->shot;
     const auto name = shot.slideshow.name;
     const auto count = shot.slideshow.slides.size();
     show.commit_draft_shot();
@@ -84,10 +88,10 @@ void app::TitleDesk::open_slides_editor(std::size_t row, std::size_t shot) {
 std::optional<app::TextTarget> app::TitleDesk::slide_show_target() const {
     if (titles_ && titles_->slides.target) return titles_->slides.target;
     const auto& show = context_.show();
-    if (show.shot_draft)
-        return show.shot_draft->shot.source_type == show::SourceType::SlideShow ? std::optional(app::SlideTarget::draft())
+    if (show.shot_draft())
+        return show.shot_draft()->shot.source_type == show::SourceType::SlideShow ? std::optional(app::SlideTarget::draft())
                                                                                 : std::nullopt;
-    const auto& sel = show.selection;
+    const auto& sel = show.selection();
     if (sel.is_shot() && sel.row < show.layers.size() && sel.shot < show.layers[sel.row].shots.size() &&
         show.layers[sel.row].shots[sel.shot].source_type == show::SourceType::SlideShow)
         return app::SlideTarget::shot_at(sel.row, sel.shot);

@@ -8,7 +8,7 @@
 namespace app {
 
 std::optional<std::pair<std::size_t, std::size_t>> style_subject(const ShowModel& model) {
-    const auto& sel = model.selection;
+    const auto& sel = model.selection();
     if (!sel.is_shot() || sel.row >= model.layers.size() || sel.shot >= model.layers[sel.row].shots.size())
         return std::nullopt;
     if (model.layers[sel.row].shots[sel.shot].source_type != show::SourceType::LowerThird) return std::nullopt;
@@ -58,7 +58,7 @@ const char* corners_word(float corners) {
 }
 
 std::optional<Shot> apply_style_draft(ShowModel& model, const LowerThirdDraft& draft) {
-    const auto& sel = model.selection;
+    const auto& sel = model.selection();
     if (!sel.is_shot() || sel.row >= model.layers.size() || sel.shot >= model.layers[sel.row].shots.size())
         return std::nullopt;
     Shot shot = model.layers[sel.row].shots[sel.shot];

@@ -1,4 +1,5 @@
 #include "app/titles/text_tab.h"
+#include "app/show/edited_copies.h"
 
 #include "graphics/chordpro.h"
 
@@ -19,7 +20,7 @@ std::optional<TextTarget> text_tab_target(const TextTab& tab, const ShowModel& m
 }
 
 const Shot* text_target_shot(const ShowModel& model, const TextTarget& target) {
-    if (target.kind == TextTarget::Kind::Draft) return model.shot_draft ? &model.shot_draft->shot : nullptr;
+    if (target.kind == TextTarget::Kind::Draft) return model.shot_draft() ? &model.shot_draft()->shot : nullptr;
     if (target.row >= model.layers.size() || target.shot >= model.layers[target.row].shots.size()) return nullptr;
     return &model.layers[target.row].shots[target.shot];
 }
@@ -87,7 +88,7 @@ std::optional<Shot> apply_text_tab(TextTab& tab, ShowModel& model, float line_wi
     }
     tab.applied_key = text_change_key(tab);
     if (target->kind == TextTarget::Kind::Draft) {
-        model.shot_draft->shot = std::move(edited);
+        model.update_draft_shot(std::move(edited));
         return std::nullopt;
     }
     model.update_shot(target->row, target->shot, edited);
@@ -133,14 +134,15 @@ WordsLoaded load_words_into_text_tab(TextTab& tab, ShowModel& model, const std::
         return out;
     }
     if (target->kind == TextTarget::Kind::Draft) {
-        auto& draft = *model.shot_draft;
-        const bool words_kind = draft.shot.source_type == K::Title || draft.shot.source_type == K::ScrollText ||
-                                draft.shot.source_type == K::LowerThird;
-        if (!words_kind || !draft.kind_chosen) {
-            draft.shot.source_type = K::Title;
-            draft.kind_chosen = true;
-        }
-        if (draft.shot.name.empty()) draft.shot.name = display_name;
+        edit_draft_copy(model, [&](ShotDraft& draft) {
+            const bool words_kind = draft.shot.source_type == K::Title || draft.shot.source_type == K::ScrollText ||
+                                    draft.shot.source_type == K::LowerThird;
+            if (!words_kind || !draft.kind_chosen) {
+                draft.shot.source_type = K::Title;
+                draft.kind_chosen = true;
+            }
+            if (draft.shot.name.empty()) draft.shot.name = display_name;
+        });
     }
     switch (shot->source_type) {
         case K::Title:
@@ -158,7 +160,7 @@ WordsLoaded load_words_into_text_tab(TextTab& tab, ShowModel& model, const std::
         case K::LowerThird: {
             Shot edited = *shot;
             edited.lower_third_text = first_non_blank_line(*read);
-            if (target->kind == TextTarget::Kind::Draft) model.shot_draft->shot = edited;
+            if (target->kind == TextTarget::Kind::Draft) model.update_draft_shot(edited);
             else model.update_shot(target->row, target->shot, edited);
             if (target->kind == TextTarget::Kind::Shot) out.lower_third_commit = edited;
             out.status = "The lower third reads the first line of \"" + display_name + "\".";

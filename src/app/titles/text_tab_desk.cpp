@@ -78,8 +78,8 @@ void app::TitleDesk::open_in_text_tab(const app::TextTarget& target) {
 void app::TitleDesk::load_words_into_text_tab(const std::string& path) {
     auto& show = context_.show();
     std::optional<app::TextTarget> target;
-    if (show.shot_draft) target = app::TextTarget::draft();
-    else if (show.selection.is_shot()) target = app::TextTarget::shot_at(show.selection.row, show.selection.shot);
+    if (show.shot_draft()) target = app::TextTarget::draft();
+    else if (show.selection().is_shot()) target = app::TextTarget::shot_at(show.selection().row, show.selection().shot);
     const auto canvas = show.obs().canvas_size();
     const auto loaded = app::load_words_into_text_tab(titles().text, show, target, library_.media_library().display_name(path),
                                                       app::read_text_file(path), canvas.width, canvas.height);
@@ -171,7 +171,7 @@ void app::TitleDesk::text_tab() {
     }
     if ((ask.apply || ask.cancel) && !facts.compact) {
         app::close_text_tab(tab, show);
-        const auto& sel = show.selection;
+        const auto& sel = show.selection();
         if (sel.is_shot() && sel.row < show.layers.size() && sel.shot < show.layers[sel.row].shots.size())
             hooks_->show_side_tab(app::side_tab_for_kind(show.layers[sel.row].shots[sel.shot].source_type, app::SideTab::Library));
         else hooks_->show_side_tab(app::SideTab::Library);
@@ -215,9 +215,9 @@ void app::TitleDesk::words_window() {
     auto& tab = titles().text;
     if (!tab.words_window_open) return;
     const auto target = app::text_tab_target(tab, context_.show());
-    const auto& sel = context_.show().selection;
+    const auto& sel = context_.show().selection();
     const bool tour_blocks = hooks_->tour_running() && !show_files_.show_file().tour_current_screens;
-    const bool fits = target && ((target->kind == app::TextTarget::Kind::Draft && context_.show().shot_draft) ||
+    const bool fits = target && ((target->kind == app::TextTarget::Kind::Draft && context_.show().shot_draft()) ||
                                  (target->kind == app::TextTarget::Kind::Shot && sel.is_shot() &&
                                   sel.row == target->row && sel.shot == target->shot));
     if (tour_blocks || !fits) {

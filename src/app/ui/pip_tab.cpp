@@ -18,9 +18,9 @@ constexpr const char* nothing_open = "Click a shot, then 📐 Content editor in 
 
 // The selected tile: the first on the Build selection's row that shows something.
 const PictureTile* selected_tile(const std::vector<PictureTile>& tiles, const ShowModel& show) {
-    if (!show.selection.is_shot()) return nullptr;
+    if (!show.selection().is_shot()) return nullptr;
     for (const auto& tile : tiles)
-        if (tile.row == show.selection.row && tile.target.tag != PortraitTarget::Tag::None) return &tile;
+        if (tile.row == show.selection().row && tile.target.tag != PortraitTarget::Tag::None) return &tile;
     return nullptr;
 }
 
@@ -108,7 +108,7 @@ void pip_tab(PipDesk& desk, PortraitDesk& portrait, ShowModel& show, const PipTa
     if (choice("▯ Portrait place##pip_view", !editor_shown, "Where each part sits in the tall picture"))
         desk.view = PipTabView::PortraitPlace;
     ImGui::SameLine();
-    const bool can_open = editor_shown || show.selection.is_shot();
+    const bool can_open = editor_shown || show.selection().is_shot();
     ImGui::BeginDisabled(!can_open);
     const bool place_clicked =
         choice("▭ Place · Crop · Mask##pip_view", editor_shown,
@@ -118,7 +118,7 @@ void pip_tab(PipDesk& desk, PortraitDesk& portrait, ShowModel& show, const PipTa
     ImGui::EndDisabled();
     if (place_clicked && can_open) {
         desk.view = PipTabView::PlaceCropMask;
-        result.open_picture = show.selection.is_shot();
+        result.open_picture = show.selection().is_shot();
     }
     if (desk.view == PipTabView::PlaceCropMask && desk.picture) {
         result = pip_editor_panel(desk, show, std::nullopt, now);
@@ -136,7 +136,7 @@ void pip_tab(PipDesk& desk, PortraitDesk& portrait, ShowModel& show, const PipTa
     canvas.tiles = inputs.tiles;
     canvas.phone_areas = inputs.phone_areas;
     canvas.prefix = "pip_tab";
-    if (show.selection.is_shot()) canvas.selected_row = show.selection.row;
+    if (show.selection().is_shot()) canvas.selected_row = show.selection().row;
     const auto group = show.selected_group();
     if (portrait.picked && group && portrait.picked->group == *group)
         canvas.picked = {PortraitTarget::Tag::Part, portrait.picked->part, {}};
