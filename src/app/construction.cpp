@@ -130,7 +130,7 @@ public:
     void add_sound_or_badge_slot(std::size_t row) override { app_.build().add_sound_or_badge_slot(row); }
     void set_show_layout(std::size_t layout) override { restructure_for_show_layout(app_.build(), layout); }
     // A guest layout just applied: the rows panel's view filter goes, every row shows.
-    void show_all_rows() override { app_.build().state.rows_filter.reset(); }
+    void show_all_rows() override { app_.build().show_all_rows(); }
     // Titles: a text file's words into the Text tab, a lower third's band picture.
     void load_words_into_text_tab(const std::string& path) override { app_.title_desk().load_words_into_text_tab(path); }
     void render_lower_third(const Shot& shot, Shot& ready) override { app::render_lower_third(app_.show(), shot, ready); }

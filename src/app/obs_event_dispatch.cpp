@@ -243,7 +243,7 @@ void App::apply_obs_event(obs::UiEvent& event) {
         app::take_capture_target(*show_, e->input, e->settings);
     else if (auto e = std::get_if<ui_event::WindowList>(&event)) {
         obs.take_capture_windows(e->windows);
-        build().state.window_list_pending = false;
+        build().window_list_arrived();
         build().rematch_capture_windows();
     } else if (auto e = std::get_if<ui_event::GuestFitDropped>(&event)) {
         // A TAKE overtook a guest's refitted look: the frame refits that guest again.
@@ -252,7 +252,7 @@ void App::apply_obs_event(obs::UiEvent& event) {
                 guest_desk().guest_room().refit_queue.insert(guest->second);
     } else if (auto e = std::get_if<ui_event::DisplayList>(&event)) {
         obs.take_capture_displays(e->displays);
-        build().state.display_list_pending = false;
+        build().display_list_arrived();
     } else if (auto e = std::get_if<ui_event::PortraitScenesSynced>(&event)) {
         if (!e->retry) obs.note_portrait_scenes_built(e->side);
         picture_desk().take_portrait_synced(e->side, e->build, e->retry);

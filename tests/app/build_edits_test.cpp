@@ -97,12 +97,14 @@ TEST(BuildEdits, LeavingBuildClosesThePipPictureAndTheFloatingRows) {
     rig.app->build().set_build_mode(true);
     rig.frame();
     rig.show().select_shot(0, 0);
-    rig.app->build().state.build_floats = true;
+    app::RowsPanelRequests pull_out;
+    pull_out.toggle_float = true;
+    rig.app->build().carry_out_strip(pull_out);
     rig.frame({"📐 Place it…"});
     ASSERT_TRUE(rig.app->picture_desk().picture_editors().pip.picture) << "the box editor is open in Build";
     rig.app->build().set_build_mode(false);
     EXPECT_FALSE(rig.app->picture_desk().picture_editors().pip.picture);
-    EXPECT_FALSE(rig.app->build().state.build_floats);
+    EXPECT_FALSE(rig.app->build().state().build_floats);
     rig.frame();
     EXPECT_FALSE(rig.ui.drawn.has("✅ Apply All"));
 }
@@ -343,12 +345,12 @@ TEST(BuildEdits, ADraftOnAnEmptyRowOpensTheLayoutChooserForThatRow) {
     ASSERT_TRUE(rig.ui.drawn.has("▦ Layout group…"));
     rig.frame({"▦ Layout group…"});
     rig.frame();
-    EXPECT_TRUE(rig.app->build().state.group_chooser.open);
-    EXPECT_EQ(rig.app->build().state.group_chooser.row, empty_row);
+    EXPECT_TRUE(rig.app->build().state().group_chooser.open);
+    EXPECT_EQ(rig.app->build().state().group_chooser.row, empty_row);
     EXPECT_FALSE(rig.show().shot_draft());
 
     // A row with shots takes shots only.
-    rig.app->build().state.group_chooser.open = false;
+    rig.app->build().close_group_chooser();
     draft.row = 2;
     rig.show().start_draft(draft);
     rig.frame();
@@ -383,7 +385,7 @@ TEST(BuildEdits, DockAndTheFloatingWindowsCloseButtonBothPutBuildBackInItsTab) {
         rig.app->picture_desk().open_side_tab(app::SideTab::Build);
         rig.frame();
         rig.frame({"Pull out"});
-        ASSERT_TRUE(rig.app->build().state.build_floats);
+        ASSERT_TRUE(rig.app->build().state().build_floats);
         rig.app->picture_desk().show_side_tab(app::SideTab::Library);
         rig.frame();
         ASSERT_TRUE(rig.ui.drawn.has("Dock")) << "the floating window draws the rows";
@@ -404,7 +406,7 @@ TEST(BuildEdits, DockAndTheFloatingWindowsCloseButtonBothPutBuildBackInItsTab) {
         } else {
             rig.frame({"Dock"});
         }
-        EXPECT_FALSE(rig.app->build().state.build_floats);
+        EXPECT_FALSE(rig.app->build().state().build_floats);
         EXPECT_EQ(rig.app->picture_desk().side_tab(), app::SideTab::Build);
         rig.frame();
         EXPECT_TRUE(rig.ui.drawn.has("Pull out")) << "the rows are in the Build tab again";

@@ -83,9 +83,14 @@ TEST(LibraryPick, APictureClickedGoesIntoTheSelectedBandAndTheBandsSelectedWithI
     const auto bens = r.add(1, band_for("Ben's band", r.file("other.png"), guest));
     const auto loose = r.add(1, band_for("Cy's band", r.file("other.png"), std::nullopt));
     const auto live = r.add(1, band_for("Dee's band", r.file("other.png"), person));
-    auto& picked = r.app().build().state.multi_selection;
     // Ben picked by his own shot, Dee's band by itself; Cy's band links to nobody.
-    picked = {guest, live, loose};
+    for (const auto& id : {guest, live, loose}) {
+        const auto at = *r.show().find_shot(id);
+        app::RowsPanelRequests pick;
+        pick.toggle_in_selection = app::RowShot{at.first, at.second};
+        r.app().build().carry_out(pick);
+    }
+    ASSERT_EQ(r.app().build().state().multi_selection, (std::vector<app::ShotId>{guest, live, loose}));
     r.show().put_on_program(1, live);
     EXPECT_EQ(r.app().library_desk().name_bands_of_selection(selected),
               (std::vector<std::pair<std::size_t, std::size_t>>{{1, 1}, {1, 3}}))

@@ -225,7 +225,7 @@ TEST(CameraMics, RememberingAPlaceSharesItsMicrophoneAndKeepsItOrNone) {
     app::edit_layer_copy(show, 0, [&](app::Layer& layer_copy) { layer_copy.shots = {first, second}; });
     // The Source tab's "remember" as the frame carries it out.
     const auto remember = [&](std::size_t row, std::size_t index) {
-        rig.app->build().side_requests().camera_mic_remember = app::RowShot{row, index};
+        rig.app->build().ask_camera_mic_remember(app::RowShot{row, index});
         rig.app->build().carry_out_side_requests();
     };
 

@@ -61,7 +61,7 @@ TEST(SideRequestsInApp, TheSourceTabSwitchesAScreenCaptureToOneWindowKeepingItsI
     EXPECT_EQ(rig.shot(0).id, id);
     EXPECT_EQ(rig.shot(0).input_name, input);
     // The picker asked OBS for its windows once it showed the window row.
-    EXPECT_TRUE(rig.app->build().state.window_list_pending);
+    EXPECT_TRUE(rig.app->build().state().window_list_pending);
 }
 
 TEST(SideRequestsInApp, APictureCopiedIntoTheMediaFolderPlaysTheCopy) {

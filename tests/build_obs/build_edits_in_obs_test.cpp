@@ -120,7 +120,7 @@ TEST(BuildEditsInObs, RowsPanelEditsLeaveProgramAsItWas) {
         EXPECT_TRUE(std::equal(program_rows.begin(), program_rows.end(), model.program().rows.begin())) << edit;
     }
     // What was refused said why, and the delete of a row on air waits for its confirmation.
-    EXPECT_EQ(build.state.pending_layer_delete, 3u);
+    EXPECT_EQ(build.state().pending_layer_delete, 3u);
     EXPECT_GT(model.layers.size(), script["rows"].size()) << "ADD Camera made its custom part row";
     EXPECT_NE(std::find(build_hooks.statuses.begin(), build_hooks.statuses.end(),
                         "\"Panel\" is on air. Take another group first, then delete it."),

@@ -254,8 +254,7 @@ TEST_F(CueBuildPanel, TheChoosersTargetIsTheDraftElseTheSelectedShot) {
 TEST_F(CueBuildPanel, AShotDraftTakesItsPresetKindAndThenASolidColor) {
     const std::string kind_combo = "draft_type_combo";
     plain_rows(1);
-    build.state.group_chooser.open = true;
-    build.state.group_chooser.row = 0;
+    build.open_group_chooser(0, true);
     {
         app_test::Headless context;
         PanelRunner runner{600, 700, std::nullopt, false};
@@ -297,7 +296,7 @@ TEST_F(CueBuildPanel, AShotDraftTakesItsPresetKindAndThenASolidColor) {
 // shot, even for a press where "▶ A shot" would be.
 TEST_F(CueBuildPanel, TheChooserForAGroupsBoxStartsNoLoneShot) {
     plain_rows(1);
-    build.state.group_chooser = {true, 0, false};
+    build.open_group_chooser(0, false);
     app_test::Headless context;
     PanelRunner runner{600, 700, std::nullopt, false};
     app::ui::Recorder drawn;
@@ -305,7 +304,7 @@ TEST_F(CueBuildPanel, TheChooserForAGroupsBoxStartsNoLoneShot) {
     runner.frame([&] { app::ui::group_chooser_window(build); }, drawn);
     EXPECT_FALSE(drawn.has("▶ A shot"));
     EXPECT_FALSE(model.shot_draft());
-    EXPECT_TRUE(build.state.group_chooser.open);
+    EXPECT_TRUE(build.state().group_chooser.open);
 }
 
 TEST_F(CueBuildPanel, CreateShotWaitsWithAHintThatFitsTheShotsKind) {

@@ -34,7 +34,9 @@ protected:
     app::RowsPanelRequests strip;
     PanelFrames frames{[this] {
         header = {};
-        app::ui::rows_header(build, inputs, build.state.layout_row_hidden, header, strip);
+        bool layout_row_hidden = build.state().layout_row_hidden;
+        app::ui::rows_header(build, inputs, layout_row_hidden, header, strip);
+        build.hide_layout_row(layout_row_hidden);
         app::carry_out_header(build, header);
     }};
 
@@ -64,8 +66,9 @@ TEST_F(RowsHeader, AddLayerStopsAtEightPlainLayersAndSaysWhy) {
 TEST_F(RowsHeader, HidingFollowsBadgeRowsAndTheShowView) {
     plain_rows(2);
     badge_rows(2);
-    build.state.open_rows.rows = {1};
-    build.state.open_rows.all_open = false;
+    app::RowChipFacts chips;
+    chips.build_mode = true;
+    build.click_row_chip(chips, 1);  // the Show view on row 1 alone
     frames.frame({"Hide ▾"});
     EXPECT_FALSE(frames.drawn.has("Show all")) << "nothing hidden yet";
     EXPECT_FALSE(frames.drawn.has("Parts")) << "no person rows";
@@ -79,8 +82,8 @@ TEST_F(RowsHeader, HidingFollowsBadgeRowsAndTheShowView) {
     // Hiding the Show view's last chosen row turns it to every row.
     frames.frame({entries[1]});
     EXPECT_TRUE(model.layers[1].folded);
-    EXPECT_TRUE(build.state.open_rows.rows.empty());
-    EXPECT_TRUE(build.state.open_rows.all_open);
+    EXPECT_TRUE(build.state().open_rows.rows.empty());
+    EXPECT_TRUE(build.state().open_rows.all_open);
     frames.frame();
     EXPECT_TRUE(frames.drawn.has("Hide (3) ▾")) << "the two badge rows count each";
     EXPECT_TRUE(frames.drawn.has("Show all"));
@@ -96,7 +99,7 @@ TEST_F(RowsHeader, ThePartsCheckboxComesWithPersonRowsAndCounts) {
     frames.frame({"Hide ▾"});
     ASSERT_TRUE(frames.drawn.has("Parts"));
     frames.frame({"Parts"});
-    EXPECT_TRUE(build.state.layout_row_hidden);
+    EXPECT_TRUE(build.state().layout_row_hidden);
     frames.frame();
     EXPECT_TRUE(frames.drawn.has("Hide (1) ▾"));
 }

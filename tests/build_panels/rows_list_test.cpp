@@ -177,7 +177,7 @@ TEST_F(RowsListPanel, HeaderShowsANameOnlyWhenGivenAndTheGroupLabel) {
     app::edit_layer_copy(model, 2, [&](app::Layer& layer_copy) { layer_copy.group = "Panel"; });
     frames.frame();
     EXPECT_TRUE(frames.drawn.has("🏷 Panel"));
-    build.state.rows_filter = "Panel";
+    build.filter_rows("Panel");
     frames.frame();
     EXPECT_FALSE(frames.drawn.has("🏷 Panel")) << "a filtered view names no group";
 }
@@ -460,15 +460,14 @@ TEST_F(RowsListPanel, APickedLayoutAsksForGuestsOnlyWhenThereAreGuestsToTickAndT
     plain_rows(2);
     add(1, "Wide");
     auto pick = [&](const char* name, std::optional<std::size_t> row = std::nullopt) {
-        build.state.layout_choice = {{*app::guest_layout_index(name), 1}};
-        build.state.layout_choice_row = row;
-        app::take_layout_choice(build);
+        build.pick_layout(*app::guest_layout_index(name), row);
+        build.take_layout_choice();
     };
     // With no group of the layout to copy, the pop-up opens with "EMPTY" chosen: "Make group".
     auto pick_new = [&](const char* name, std::optional<std::size_t> row = std::nullopt) {
         pick(name, row);
-        ASSERT_TRUE(build.state.new_group);
-        auto popup = *std::exchange(build.state.new_group, std::nullopt);
+        ASSERT_TRUE(build.state().new_group);
+        auto popup = *build.close_new_group_popup();
         ASSERT_EQ(popup.source, app::NewGroupSource::empty());
         app::make_group_from_popup(build, popup, popup.row);
     };
@@ -509,17 +508,17 @@ TEST_F(RowsListPanel, APickedLayoutAsksForGuestsOnlyWhenThereAreGuestsToTickAndT
     model.push_layer();
     const auto fresh = model.layers.size() - 1;
     pick("Host + 1 Guest PIP", fresh);
-    ASSERT_TRUE(build.state.new_group);
+    ASSERT_TRUE(build.state().new_group);
     EXPECT_EQ(model.layout_groups.size(), 3u) << "nothing made before Make group";
     EXPECT_EQ(app::groups_to_copy(model, one_guest), (std::vector<app::ShotId>{model.layout_groups[2].id}));
-    auto popup = *std::exchange(build.state.new_group, std::nullopt);
+    auto popup = *build.close_new_group_popup();
     EXPECT_EQ(popup.row, fresh);
     popup.source = app::NewGroupSource::empty();
     app::make_group_from_popup(build, popup, fresh);  // the show's own layout: made at once, on that row
     EXPECT_FALSE(model.guest_layout().apply_layout_open);
     ASSERT_EQ(model.layout_groups.size(), 4u);
     EXPECT_EQ(model.layout_groups[3].layer, fresh);
-    EXPECT_FALSE(build.state.layout_pick_target);
+    EXPECT_FALSE(build.state().layout_pick_target);
     popup.source = app::NewGroupSource::of_copy(model.layout_groups[2].id);
     app::make_group_from_popup(build, popup, fresh);
     ASSERT_EQ(model.layout_groups.size(), 5u);
@@ -535,13 +534,13 @@ TEST_F(RowsListPanel, APickedLayoutAsksForGuestsOnlyWhenThereAreGuestsToTickAndT
 TEST_F(RowsListPanel, TheLayoutPickPopupMakesACopyOrAnEmptyGroupOrCloses) {
     plain_rows(2);
     PanelFrames popup_frames{[this] {
-        app::take_layout_choice(build);
+        build.take_layout_choice();
         app::new_group_popup_frame(build);
     }};
     // No group of the layout yet: only "EMPTY", already chosen, and "Make group" at once.
-    build.state.layout_choice = {{*app::guest_layout_index("Solo"), 1}};
+    build.pick_layout(*app::guest_layout_index("Solo"));
     popup_frames.frame();
-    ASSERT_TRUE(build.state.new_group);
+    ASSERT_TRUE(build.state().new_group);
     EXPECT_TRUE(popup_frames.drawn.has("New Solo"));
     EXPECT_EQ(popup_frames.drawn.labels("card"), std::vector<std::string>{"EMPTY"}) << "nothing to copy";
     ASSERT_NE(popup_frames.drawn.find("EMPTY", "card"), nullptr);
@@ -549,32 +548,32 @@ TEST_F(RowsListPanel, TheLayoutPickPopupMakesACopyOrAnEmptyGroupOrCloses) {
     ASSERT_NE(popup_frames.drawn.find("Make group"), nullptr);
     EXPECT_TRUE(popup_frames.drawn.find("Make group")->enabled);
     popup_frames.frame({"Make group"});
-    EXPECT_FALSE(build.state.new_group);
+    EXPECT_FALSE(build.state().new_group);
     ASSERT_EQ(model.layout_groups.size(), 1u);
     const auto solo = model.layout_groups[0].id;
-    build.state.layout_choice = {{*app::guest_layout_index("Solo"), 2}};
+    build.pick_layout(*app::guest_layout_index("Solo"));
     popup_frames.frame();
-    ASSERT_TRUE(build.state.new_group);
+    ASSERT_TRUE(build.state().new_group);
     EXPECT_TRUE(popup_frames.drawn.has("New Solo"));
     const auto* make = popup_frames.drawn.find("Make group");
     ASSERT_NE(make, nullptr);
     EXPECT_FALSE(make->enabled) << "a copy or Empty is picked first";
     EXPECT_EQ(make->hover, "Pick a copy or Empty first");
     popup_frames.frame({"COPY " + model.layout_groups[0].name});
-    EXPECT_EQ(build.state.new_group->source, app::NewGroupSource::of_copy(solo));
+    EXPECT_EQ(build.state().new_group->source, app::NewGroupSource::of_copy(solo));
     popup_frames.frame({"Make group"});
-    EXPECT_FALSE(build.state.new_group) << "closed";
+    EXPECT_FALSE(build.state().new_group) << "closed";
     EXPECT_EQ(model.layout_groups.size(), 2u);
 
-    build.state.layout_choice = {{*app::guest_layout_index("Solo"), 2}};
+    build.pick_layout(*app::guest_layout_index("Solo"));
     popup_frames.frame();
     popup_frames.frame({"✕"});
-    EXPECT_FALSE(build.state.new_group);
+    EXPECT_FALSE(build.state().new_group);
     EXPECT_EQ(model.layout_groups.size(), 2u) << "closing makes nothing";
     // A layout index past the twelve closes it at once.
-    build.state.new_group = app::NewGroupPopup{12, std::nullopt, app::NewGroupSource::empty()};
+    build.open_new_group_popup(app::NewGroupPopup{12, std::nullopt, app::NewGroupSource::empty()});
     popup_frames.frame();
-    EXPECT_FALSE(build.state.new_group);
+    EXPECT_FALSE(build.state().new_group);
     EXPECT_FALSE(popup_frames.drawn.has("Make group"));
 }
 
@@ -933,7 +932,9 @@ TEST_F(RowsListPanel, TilesOutOfAStripsSightLeaveWhatIsInSightWhereItStands) {
     EXPECT_EQ(in_sight.strips, every_tile.strips);
     EXPECT_LT(in_sight.vertices, every_tile.vertices) << "the tiles out of sight are not drawn";
     // While a shot is dragged, its drop places are everywhere: every tile is drawn.
-    build.state.dragged_shot = std::pair<std::size_t, std::size_t>{0, 0};
+    app::RowsPanelRequests drag;
+    drag.drag_shot = app::RowShot{0, 0};
+    build.carry_out(drag);
     EXPECT_EQ(frame(false).vertices, frame(true).vertices);
 }
 
@@ -979,7 +980,7 @@ TEST_F(RowsListPanel, TheLayoutCardFollowsTheCuesPictureUnderCueBuildingAndParts
         inputs.cue_building = c.cue_building;
         inputs.first_cue = false;
         inputs.cue_has_picture = c.cue_has_picture;
-        build.state.layout_row_hidden = c.parts_hidden;
+        build.hide_layout_row(c.parts_hidden);
         frames.frame();
         EXPECT_EQ(frames.drawn.has("Nothing up: click a shot or a group below."), c.card)
             << c.cue_building << c.cue_has_picture << c.parts_hidden;
@@ -1085,7 +1086,7 @@ TEST_F(RowsListPanel, APictureChosenForABoxLeavesItOpenToTheLibrarysPick) {
         << "seven kinds and, in a cue's layout, the guest last";
     EXPECT_TRUE(requests.awaiting_box_opened);
     build.carry_out(requests);
-    EXPECT_FALSE(build.state.box_awaiting_content);
+    EXPECT_FALSE(build.state().box_awaiting_content);
     frames.frame({"Image or color"});
     ASSERT_TRUE(requests.box_kind);
     const auto [row, index] = requests.box_kind->first;
@@ -1330,10 +1331,10 @@ TEST_F(RowsListPanel, ALayoutMadeTheShowsLeadsTheRecentListAndGetsAGroupUnlessOn
     EXPECT_TRUE(model.layers.at(model.layout_groups[0].layer).shots.empty()) << "on an empty plain row";
     app::restructure_for_show_layout(build, solo);
     EXPECT_EQ(model.layout_groups.size(), 1u) << "the show has a group of it";
-    build.state.layout_pick_target = {{pip, std::nullopt}};
+    build.await_layout_pick(pip, std::nullopt);
     app::restructure_for_show_layout(build, pip);
     EXPECT_EQ(model.layout_groups.size(), 1u) << "the pick makes its group itself";
-    build.state.layout_pick_target.reset();
+    build.take_layout_pick();
     app::restructure_for_show_layout(build, app::guest_layouts().size());
     EXPECT_EQ(model.layout_groups.size(), 1u) << "an index past the table is ignored";
     shot_obs.canvas = {1080, 1920};
@@ -1402,21 +1403,30 @@ TEST_F(RowsListPanel, TheDeleteLayerPromptNamesTheRowByItsTagAndDeletesOnlyOnDel
         return name + " has something live on Program right now. Deleting it will take that off-air immediately.";
     };
     const auto rows = model.layers.size();
+    // Deleting a row with something on Program asks first.
+    const auto ask_to_delete = [this](std::size_t row) {
+        model.program.rows.resize(model.layers.size());
+        model.program.rows[row] = app::ShotId::new_v4();
+        app::RowsPanelRequests asked;
+        asked.delete_layer = row;
+        build.carry_out(asked);
+        ASSERT_EQ(build.state().pending_layer_delete, row);
+    };
 
-    build.state.pending_layer_delete = *tagged;
+    ask_to_delete(*tagged);
     prompt.frame();
     EXPECT_TRUE(prompt.drawn.has(said(*model.layer_tag(*tagged)))) << "a row with a tag is named by it";
     EXPECT_EQ(prompt.rows().back(), "Delete Anyway") << "Cancel first, then Delete Anyway";
     prompt.frame({"Cancel"});
-    EXPECT_FALSE(build.state.pending_layer_delete);
+    EXPECT_FALSE(build.state().pending_layer_delete);
     EXPECT_EQ(model.layers.size(), rows);
 
-    build.state.pending_layer_delete = *untagged;
+    ask_to_delete(*untagged);
     const std::string name(model.layers[*untagged].name_text());
     prompt.frame();
     EXPECT_TRUE(prompt.drawn.has(said(name)));
     prompt.frame({"Delete Anyway"});
-    EXPECT_FALSE(build.state.pending_layer_delete);
+    EXPECT_FALSE(build.state().pending_layer_delete);
     ASSERT_EQ(model.layers.size(), rows - 1);
     for (const auto& kept : model.layers) EXPECT_NE(kept.name_text(), name);
 }

@@ -97,12 +97,12 @@ TEST_F(RowsRequests, BuildEditsLeaveProgramAlone) {
         EXPECT_TRUE(obs.calls.empty()) << edit << ": " << obs.calls.front();
     }
     // The row with a shot on air is not deleted: the confirmation is asked for.
-    EXPECT_EQ(build.state.pending_layer_delete, 2u);
+    EXPECT_EQ(build.state().pending_layer_delete, 2u);
     EXPECT_EQ(model.layers.size(), 3u);
     EXPECT_EQ(model.layers[2].name, "Desk");
-    EXPECT_TRUE(build.state.group_chooser.open);
-    EXPECT_EQ(build.state.group_chooser.row, 0u);
-    EXPECT_TRUE(build.state.group_chooser.lone_shot) << "the row's own + offers a lone shot too";
+    EXPECT_TRUE(build.state().group_chooser.open);
+    EXPECT_EQ(build.state().group_chooser.row, 0u);
+    EXPECT_TRUE(build.state().group_chooser.lone_shot) << "the row's own + offers a lone shot too";
 }
 
 TEST_F(RowsRequests, RequestsNamingNothingAreIgnored) {
@@ -126,7 +126,7 @@ TEST_F(RowsRequests, RequestsNamingNothingAreIgnored) {
     EXPECT_EQ(model.layout_groups.size(), groups);
     EXPECT_TRUE(statuses().empty());
     EXPECT_FALSE(model.selection().is_shot());
-    EXPECT_FALSE(build.state.group_chooser.open);
+    EXPECT_FALSE(build.state().group_chooser.open);
     // A group that is not in the show is a mistake in the script, said as such.
     auto c = context();
     c.build = &build;
@@ -137,13 +137,13 @@ TEST_F(RowsRequests, TheMultiSelectionFollowsTheClickedShot) {
     ASSERT_NO_FATAL_FAILURE(panel_show());
     step(R"({"select": [2, 0]})");
     step(R"({"rows": {"toggle_in_selection": [2, 0]}})");
-    EXPECT_TRUE(build.state.multi_selection.empty()) << "the selected shot itself";
+    EXPECT_TRUE(build.state().multi_selection.empty()) << "the selected shot itself";
     step(R"({"rows": {"toggle_in_selection": [2, 1]}})");
-    EXPECT_EQ(build.state.multi_selection, std::vector{id(2, 1)});
+    EXPECT_EQ(build.state().multi_selection, std::vector{id(2, 1)});
     step(R"({"select": [2, 0]})");
-    EXPECT_EQ(build.state.multi_selection.size(), 1u) << "re-selecting the same shot keeps it";
+    EXPECT_EQ(build.state().multi_selection.size(), 1u) << "re-selecting the same shot keeps it";
     step(R"({"select": [1, 0]})");
-    EXPECT_TRUE(build.state.multi_selection.empty()) << "another shot clears it";
+    EXPECT_TRUE(build.state().multi_selection.empty()) << "another shot clears it";
 }
 
 TEST_F(RowsRequests, AddCameraInBuildMakesAPlaceholderAndNoDraft) {

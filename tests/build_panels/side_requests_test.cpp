@@ -69,7 +69,9 @@ TEST_F(SideRequests, ACaptureSwitchInPreviewEmptiesPreviewAndRebuildsTheSameShot
     before.capture_window = nlohmann::json("old-window");
     app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.capture_window = before.capture_window; });
     app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.capture_window_name = "Slides.pdf"; });
-    build.state.capture_target_text = "Slides.pdf";
+    app::SidePanelRequests shown;
+    shown.capture_target_text = "Slides.pdf";
+    build.carry_out_side(shown);
     obs.calls.clear();
     shot_ops();
 
@@ -87,7 +89,7 @@ TEST_F(SideRequests, ACaptureSwitchInPreviewEmptiesPreviewAndRebuildsTheSameShot
     EXPECT_EQ(after.capture_mode, show::CaptureMode::Window);
     EXPECT_FALSE(after.capture_window.has_value());
     EXPECT_TRUE(after.capture_window_name.empty());
-    EXPECT_FALSE(build.state.capture_target_text.has_value());
+    EXPECT_FALSE(build.state().capture_target_text.has_value());
     // The cue and the group still find it.
     EXPECT_EQ(model.layout_groups[0].parts[0].shot, before.id);
     EXPECT_EQ(model.rundowns[0].cues[0].picks[0].id, before.id);
@@ -191,9 +193,9 @@ TEST_F(SideRequests, TheAppsStepsRunInOrderAndOnlyForWhatStillExists) {
     layout.trim_header_draft = true;
     build.carry_out_side(layout, steps);
     EXPECT_FALSE(model.shot_draft());
-    EXPECT_TRUE(build.state.group_chooser.open);
-    EXPECT_EQ(build.state.group_chooser.row, 1u);
-    EXPECT_FALSE(build.state.group_chooser.lone_shot) << "asked for a group, the chooser offers no lone shot";
+    EXPECT_TRUE(build.state().group_chooser.open);
+    EXPECT_EQ(build.state().group_chooser.row, 1u);
+    EXPECT_FALSE(build.state().group_chooser.lone_shot) << "asked for a group, the chooser offers no lone shot";
     EXPECT_TRUE(calls.empty()) << "the draft was gone by the header's turn";
 }
 

@@ -69,7 +69,7 @@ struct LiveAudioRig {
     }
 
     void open_and_draw(std::set<std::string> press = {}) {
-        app().build().state.live_audio_sources_open = true;
+        app().build().open_live_audio_sources();
         rig.ui.frame(app(), std::move(press));
     }
     std::vector<std::string> listed() const {
@@ -233,7 +233,7 @@ TEST(LiveAudioSourcesOnFakeObs, SoloedAwaySourcesThatGoOnAirSayTheyAreMutedAndRe
     ASSERT_TRUE(r.shot(3).muted);
     ASSERT_TRUE(r.shot(4).muted);
     ASSERT_TRUE(r.rig.server.wait_for_requests(3, std::chrono::seconds(10), "SetInputMute"));
-    r.app().build().state.live_audio_sources_open = false;
+    r.app().build().close_live_audio_sources();
     r.rig.ui.frame(r.app());
     EXPECT_TRUE(r.app().status().history.empty() || r.app().status().history.back().text.find("on air muted") == std::string::npos)
         << "nothing is on air muted yet";

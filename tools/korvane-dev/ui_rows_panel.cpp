@@ -65,7 +65,7 @@ int ui_rows_panel(const std::vector<std::string>& args) {
     auto body = [&] {
         const auto header = app::ui::rows_panel(build, inputs);
         (void)header;
-        app::take_layout_choice(build);
+        build.take_layout_choice();
         app::ui::group_chooser_window(build);
         app::new_group_popup_frame(build);
         app::ui::rename_group_window(build);

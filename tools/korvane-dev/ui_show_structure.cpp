@@ -149,13 +149,13 @@ int ui_new_group(const std::vector<std::string>& args) {
     auto runner = open_panel_runner(*opts, 1000, 560);
     if (!runner) return 1;
     // As Build's header opens it: Empty chosen when the show has no group of the layout yet.
-    build.state.new_group = app::NewGroupPopup{layout, std::nullopt, {}};
-    if (layout < app::guest_layouts().size() && app::groups_to_copy(show.model, layout).empty())
-        build.state.new_group->source = app::NewGroupSource::empty();
+    const bool none_yet = layout < app::guest_layouts().size() && app::groups_to_copy(show.model, layout).empty();
+    build.open_new_group_popup(
+        app::NewGroupPopup{layout, std::nullopt, none_yet ? app::NewGroupSource::empty() : app::NewGroupSource{}});
     app::ui::Recorder drawn;
     auto body = [&] { app::new_group_popup_frame(build); };
     press_all(*opts, *runner, drawn, body);
-    if (!build.state.new_group) fmt::print("the pop-up is closed\n");
+    if (!build.state().new_group) fmt::print("the pop-up is closed\n");
     if (opts->flag("--dump")) {
         print_show_rows(show.model);
         print_drawn_items(drawn);

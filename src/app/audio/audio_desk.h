@@ -84,8 +84,9 @@ public:
     virtual void apply_obs_event(obs::UiEvent& event) = 0;
     // The show's file sounds as measured so far; none before the first measure.
     virtual const FileLoudness* file_loudness() const = 0;
-    // The "🔊 Live Audio Sources" window's open flag, which Build's rows panel raises.
-    virtual bool& live_audio_sources_open() = 0;
+    // The "🔊 Live Audio Sources" window: open (Build's rows panel opens it), and closed.
+    virtual bool live_audio_sources_open() const = 0;
+    virtual void close_live_audio_sources() = 0;
     // The Audio Out tab's bus titles and meters, the local speaker, and the monitor output row
     // (OBS's devices, the one chosen, its status).
     virtual void audio_out_surroundings(ui::AudioOutFacts& facts, MonitorRowFacts& monitor) = 0;

@@ -26,8 +26,7 @@ void app::AudioDesk::live_audio_sources() {
                                names, one ? "is" : "are", one ? "it" : "them", one ? "it" : "them"),
                    true);
     }
-    auto& open = hooks_->live_audio_sources_open();
-    if (!open) return;
+    if (!hooks_->live_audio_sources_open()) return;
 
     bool still_open = true;
     app::ui::note_window("🔊 Live Audio Sources");
@@ -41,5 +40,5 @@ void app::AudioDesk::live_audio_sources() {
         if (app::ui::live_audio_sources_body(*model_, *obs_, hold)) resolve_audio_channels();
     }
     ImGui::End();
-    if (!still_open) open = false;
+    if (!still_open) hooks_->close_live_audio_sources();
 }

@@ -90,7 +90,7 @@ bool BuildDesk::start_draft(std::size_t row) {
 
 void BuildDesk::plain_row_request(std::size_t row) {
     model_->drop_draft();
-    state.group_chooser = {true, row, false};
+    state_.group_chooser = {true, row, false};
 }
 
 SideTab BuildDesk::add_part_of_kind(show::SourceType kind) {

@@ -105,7 +105,7 @@ void BuildDesk::draw_build_area() {
     if (context().mode() == AppMode::Build) {
         app::RowsWindowFacts facts;
         facts.build_mode = true;
-        facts.build_floats = state.build_floats;
+        facts.build_floats = state_.build_floats;
         facts.tour_current_screens = show_file_desk().show_file().tour_current_screens;
         facts.build_dock = area.dock ? &*area.dock : nullptr;
         const auto place = app::rows_window_place(facts);
@@ -122,7 +122,7 @@ void BuildDesk::draw_build_area() {
             rows_panel_body();
             ImGui::End();
         }
-    } else if (state.build_floats && (!cue_parts_mode() || guest_desk().live_guests_mode_on())) {
+    } else if (state_.build_floats && (!cue_parts_mode() || guest_desk().live_guests_mode_on())) {
         // Pulled out of the side panel's Build tab: a window of its own until docked or closed,
         // while Show offers that tab (a tour's own screens, the live stage).
         const ImGuiViewport* viewport = ImGui::GetMainViewport();
@@ -133,11 +133,11 @@ void BuildDesk::draw_build_area() {
         ImGui::End();
         if (!open) dock_into_build_tab();
     }
-    if (std::exchange(state.structure_open, false)) {
+    if (std::exchange(state_.structure_open, false)) {
         main_windows_desk().windows().structure_show_path.reset();
         main_windows_desk().windows().structure_open = true;
     }
-    app::take_layout_choice(*this);
+    take_layout_choice();
     // The pop-up windows: Live Audio Sources comes before the layer and layout dialogs.
     audio_->live_audio_sources();
     app::ui::group_chooser_window(*this);
@@ -164,14 +164,14 @@ void BuildDesk::draw_build_area() {
                 app::finish_layout_pick(*this);
             } else if (answer.cancel) {
                 model_->drop_layout_question();
-                state.layout_pick_target.reset();
+                state_.layout_pick_target.reset();
             }
         }
         ImGui::End();
         if (!open) {
             model_->drop_layout_question();
             model_->close_apply_layout();
-            state.layout_pick_target.reset();
+            state_.layout_pick_target.reset();
         }
     }
     // The boxes' lists of kinds as this frame leaves them; a guest chosen in it is held to that.
@@ -212,7 +212,7 @@ void BuildDesk::rows_panel_body() {
     const auto canvas = model_->obs().canvas_size();
     inputs.header.landscape = canvas.width >= canvas.height;
     inputs.header.build_mode = context().mode() == AppMode::Build;
-    inputs.header.build_floats = state.build_floats;
+    inputs.header.build_floats = state_.build_floats;
     inputs.header.unsaved = show_file_desk().show_unsaved_for_header();
     inputs.header.show_name = show_file_desk().show_name();
     if (show_file_desk().show_file().last_save) inputs.header.saved_at = show_file_desk().show_file().last_save->second;
@@ -356,7 +356,7 @@ void BuildDesk::draw_cue_build_panel() {
     requests.drop_draft = requests.drop_draft || reports.discard;
     if (reports.open_properties) requests.open_properties = reports.open_properties;
     if (reports.chooser.add_to_library) requests.copy_into_media_folder.emplace();
-    if (reports.chooser.show_all_toggle) requests.show_all_windows = !state.show_all_windows;
+    if (reports.chooser.show_all_toggle) requests.show_all_windows = !state_.show_all_windows;
     if (reports.chooser.kind_chosen) requests.kind_chosen = reports.chooser.kind_chosen;
     // "▦ Layout group…": the layout chooser for the draft's row, whose pick makes the group there;
     // the draft, which has no kind yet, gives way to it.

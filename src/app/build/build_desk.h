@@ -235,7 +235,8 @@ public:
     BuildDesk(const BuildNeighbours& neighbours, StagingDesk& desk, AudioDesk& audio, BuildHooks& hooks);
     ~BuildDesk();
 
-    BuildState state;
+    // Build's own state between frames; changed through the operations below.
+    const BuildState& state() const { return state_; }
     // The Build area's state between frames: the cue Build panel's, the dialogs it opened, the
     // side panel's requests of the frame.
     BuildArea& area() { return *area_; }
@@ -284,8 +285,77 @@ public:
 
     GroupStagingFacts group_staging(const LayoutGroup& group) const;
     // The row is restarted in its timing.
-    void restart_row_timer(std::size_t row) { state.row_timers[row].reset(); }
+    void restart_row_timer(std::size_t row) { state_.row_timers[row].reset(); }
     void restart_all_row_timers();
+
+    // ---- Build's own state, changed by the panels and windows around it --------------------
+    // The "🔊 Live Audio Sources" window, which the rows panel opens.
+    void open_live_audio_sources() { state_.live_audio_sources_open = true; }
+    void close_live_audio_sources() { state_.live_audio_sources_open = false; }
+    // OBS answered the capture picker's ask for its windows, or for its displays.
+    void window_list_arrived() { state_.window_list_pending = false; }
+    void display_list_arrived() { state_.display_list_pending = false; }
+    // The shots picked beside the selected one are let go.
+    void clear_multi_selection() { state_.multi_selection.clear(); }
+    // The rows view shows the rows of one row group only, or (none) every row.
+    void filter_rows(std::optional<std::string> group) { state_.rows_filter = std::move(group); }
+    void show_all_rows() { state_.rows_filter.reset(); }
+    // The layers a row stands for listed as ordinary rows too.
+    void show_all_layers(bool on) { state_.show_all_layers = on; }
+    // Build floating in its own window goes back into the side panel (which shows what it
+    // chooses); dock_into_build_tab also turns the side panel to the Build tab.
+    void stop_floating() { state_.build_floats = false; }
+    // The rows chips' clicks, on the rows they open (rows_list_rules.h); true where the side
+    // panel leaves its Build tab.
+    bool click_all_rows(const RowChipFacts& facts);
+    bool click_row_chip(const RowChipFacts& facts, std::size_t row);
+    void hide_row_chip(std::size_t row);
+    // A row hidden in the header is no longer among the rows the chips opened.
+    void close_open_row(std::size_t row);
+    // The rows header's "Parts": the Layout row hidden or shown.
+    void hide_layout_row(bool hidden) { state_.layout_row_hidden = hidden; }
+    // Whether this frame let go of the pointer: what is being dragged is dropped.
+    void note_pointer_released(bool released) { state_.pointer_released = released; }
+    // The group chooser opened for a row ("▶ A shot" offered only with `lone_shot`), or closed.
+    void open_group_chooser(std::size_t row, bool lone_shot) { state_.group_chooser = {true, row, lone_shot}; }
+    void close_group_chooser() { state_.group_chooser.open = false; }
+    // A guest layout picked in the header or the group chooser (with the row it was opened
+    // for). Taken in the next frame: the layout pick pop-up opens, offering a copy of each group
+    // of it and an empty one, already chosen when there is nothing to copy.
+    void pick_layout(std::size_t layout, std::optional<std::size_t> row = std::nullopt);
+    void take_layout_choice();
+    // The new layout group pop-up: opened on a layout, its row and source picked, and closed
+    // (what it held handed back).
+    void open_new_group_popup(const NewGroupPopup& popup) { state_.new_group = popup; }
+    void pick_new_group_row(std::size_t row);
+    void pick_new_group_source(const NewGroupSource& source);
+    std::optional<NewGroupPopup> close_new_group_popup() { return std::exchange(state_.new_group, std::nullopt); }
+    // A picked layout's new group waits for the layout to be applied; handed back once it is.
+    void await_layout_pick(std::size_t layout, std::optional<std::size_t> row) { state_.layout_pick_target = {{layout, row}}; }
+    std::optional<std::pair<std::size_t, std::optional<std::size_t>>> take_layout_pick() {
+        return std::exchange(state_.layout_pick_target, std::nullopt);
+    }
+    // The Show Structure window asked for by the header; answered once.
+    void open_structure() { state_.structure_open = true; }
+    // "Rename layout shot": opened on a group, its name typed, and closed (what was typed handed
+    // back).
+    void type_group_rename(const std::string& name);
+    std::optional<std::pair<ShotId, std::string>> close_group_rename() { return std::exchange(state_.group_rename, std::nullopt); }
+    // "▦ Save as layout": opened on a group with its name, the name typed, and closed (what was
+    // typed handed back).
+    void open_save_layout_editor(const ShotId& group);
+    void type_save_layout_name(const std::string& name);
+    std::optional<std::pair<ShotId, std::string>> close_save_layout_editor() {
+        return std::exchange(state_.save_layout_editor, std::nullopt);
+    }
+    // The box of a layout just made whose list of kinds opens by itself on its tile.
+    void await_box_content(const std::optional<ShotId>& box) { state_.box_awaiting_content = box; }
+    // The layout chooser's tab: the settings' where they keep it (saved at once), else Build's.
+    show::LayoutSet layout_set_shown() const;
+    void show_layout_set(show::LayoutSet set);
+    // The "⚠ Delete Layer?" dialog: the row it asks about, turned down, or the row deleted.
+    void cancel_layer_delete() { state_.pending_layer_delete.reset(); }
+    void confirm_layer_delete();
 
     // The settings' layout templates (none where this build keeps none).
     std::vector<show::LayoutTemplate>* layout_templates() const { return hooks_->layout_templates(); }
@@ -338,7 +408,16 @@ public:
     // side areas and carried out after them.
     void begin_side_requests();
     void carry_out_side_requests();
-    SidePanelRequests& side_requests();
+    // What the side areas ask of Build this frame, carried out with the rest of the record.
+    void ask_edit_commit(const SidePanelRequests::EditCommit& commit);
+    void ask_picture_items(const RowShot& shot);
+    void ask_shot_volume(const RowShot& shot, float gain);
+    void ask_selection_tool(const ArrangeAction& action);
+    void ask_microphone_action(const MicrophoneAction& action);
+    void ask_device_list_refresh(std::uint8_t list);
+    void ask_live_audio_sources();
+    void ask_camera_mic_change(const SidePanelRequests::MicChange& change);
+    void ask_camera_mic_remember(const RowShot& shot);
 
     // The window's neighbours (the window's desk only).
     DeskContext& context() const;
@@ -396,6 +475,7 @@ private:
     // The shot's OBS inputs made again under the same names, after `change` changed the shot.
     void rebuild_in_obs(std::size_t row, std::size_t shot, const std::function<void(Shot&)>& change);
 
+    BuildState state_;
     ShowModel* model_;
     StagingDesk* desk_;
     BuildHooks* hooks_;

@@ -60,7 +60,7 @@ void BuildDesk::set_build_mode(bool build) {
         drop_open_build_edits();
         model.clear_selection();
         hooks_->set_mode(AppMode::Show);
-        state.build_floats = false;
+        state_.build_floats = false;
         editors().tall_monitor_open = main_windows_desk().windows().portrait_monitor_before_build;
         return;
     }

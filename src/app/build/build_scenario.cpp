@@ -426,12 +426,12 @@ korvane::Result<bool> shift_select_step(BuildDesk& build, const nlohmann::json& 
 
 std::vector<std::string> build_step_lines(const BuildDesk& build) {
     std::vector<std::string> lines;
-    if (build.state.pending_layer_delete) lines.push_back(fmt::format("pending delete: row {}", *build.state.pending_layer_delete));
-    if (build.state.group_chooser.open) lines.push_back(fmt::format("group chooser: row {}", build.state.group_chooser.row));
+    if (build.state().pending_layer_delete) lines.push_back(fmt::format("pending delete: row {}", *build.state().pending_layer_delete));
+    if (build.state().group_chooser.open) lines.push_back(fmt::format("group chooser: row {}", build.state().group_chooser.row));
     const auto& model = build.model();
     if (model.shot_draft()) lines.push_back(fmt::format("draft: row {}", model.shot_draft()->row));
     if (model.selection().is_shot()) lines.push_back(fmt::format("selected: [{}, {}]", model.selection().row, model.selection().shot));
-    for (const auto& id : build.state.multi_selection)
+    for (const auto& id : build.state().multi_selection)
         if (auto at = model.find_shot(id)) lines.push_back(fmt::format("also selected: [{}, {}]", at->first, at->second));
     return lines;
 }

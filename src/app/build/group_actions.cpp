@@ -19,10 +19,10 @@ void BuildDesk::group_action(const GroupAction& action) {
         [&](const auto& a) {
             using T = std::decay_t<decltype(a)>;
             if constexpr (std::is_same_v<T, ga::StageGroup>) {
-                ++state.group_stagings;
+                ++state_.group_stagings;
                 desk_->stage_layout_group(a.group);
             } else if constexpr (std::is_same_v<T, ga::SaveGroup>) {
-                ++state.group_saves;
+                ++state_.group_saves;
                 save_layout_group(model, desk_->groups, false);
             } else if constexpr (std::is_same_v<T, ga::FitGuestLayout>) {
                 if (auto layout = model.guest_layout_for_count()) model.apply_guest_layout_by_index(*layout);
@@ -67,7 +67,7 @@ void BuildDesk::group_action(const GroupAction& action) {
             } else if constexpr (std::is_same_v<T, ga::AddPartOfKind>) {
                 add_part_of_kind(a.kind);
             } else if constexpr (std::is_same_v<T, ga::RenameGroup>) {
-                if (const auto* group = model.group_by_id(a.group)) state.group_rename = {{group->id, group->name}};
+                if (const auto* group = model.group_by_id(a.group)) state_.group_rename = {{group->id, group->name}};
             } else if constexpr (std::is_same_v<T, ga::DeleteGroup>) {
                 delete_group(a.group);
             } else if constexpr (std::is_same_v<T, ga::ResetLayout>) {
@@ -107,8 +107,8 @@ void BuildDesk::delete_group(const ShotId& id) {
     const bool was_pinned = model.pinned_group() == id;
     // The desk empties the group's Preview rows, forgets it in the staging and notes the shots it let go.
     desk_->delete_layout_group(id);
-    if (was_pinned && state.previous_pinned && state.previous_pinned != id && model.group_by_id(*state.previous_pinned))
-        model.restore_pin(std::exchange(state.previous_pinned, std::nullopt));
+    if (was_pinned && state_.previous_pinned && state_.previous_pinned != id && model.group_by_id(*state_.previous_pinned))
+        model.restore_pin(std::exchange(state_.previous_pinned, std::nullopt));
     forget_group(id);
     status(fmt::format("Deleted the group \"{}\".", name));
 }

@@ -54,7 +54,7 @@ void layout_menu_entries(const BuildDesk& build, Pick pick, Toggle toggle_all_la
     if (selectable("▲ Top##pip_side", std::nullopt, side == show::PipOrientation::Top))
         pick(group_action::SetPipSide{show::PipOrientation::Top});
     separator(6);
-    bool all_layers = build.state.show_all_layers;
+    bool all_layers = build.state().show_all_layers;
     if (checkbox("Show all layers", all_layers, "The layers this row stands for, as ordinary rows too")) toggle_all_layers();
     const bool pinned = model.pinned_group().has_value();
     if (button("🔄 Reset layout", pinned,

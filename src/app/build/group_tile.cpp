@@ -141,7 +141,7 @@ void layout_group_tile(const RowCard& card, const LayoutGroup& group, RowsPanelR
         ImGui::SetDragDropPayload("korvane_group", &group.id, sizeof group.id);
         text(group.name);
         ImGui::EndDragDropSource();
-        if (!card.build->state.dragged_group) requests.drag_group = group.id;
+        if (!card.build->state().dragged_group) requests.drag_group = group.id;
     }
     paint_group_tile(*card.build, group, face, at, size, model.pinned_group() == group.id, hovered);
     if (clicked) requests.group_action = group_action::StageGroup{group.id};

@@ -344,8 +344,8 @@ void part_cell(const RowCard& card, const BoxLabel& entry, std::optional<ShotId>
     if (selected) draw->AddRect(at, end, IM_COL32(0xF9, 0xE2, 0xAF, 255), 4, 0, 2);
     if (const auto* audio = card.build->audio_desk())
         level_readout(shot_input_level(model, audio->input_levels(), entry.row, *index), at, end, text_h);
-    if (std::find(card.build->state.multi_selection.begin(), card.build->state.multi_selection.end(), shot.id) !=
-        card.build->state.multi_selection.end())
+    if (std::find(card.build->state().multi_selection.begin(), card.build->state().multi_selection.end(), shot.id) !=
+        card.build->state().multi_selection.end())
         draw->AddRect(ImVec2(at.x + 1, at.y + 1), ImVec2(end.x - 1, end.y - 1), IM_COL32(180, 190, 254, 255), 4, 0, 2);
     if (editing && shot.box_wants) {
         const bool guest = shot.box_wants == show::SourceType::BrowserSource;
@@ -364,14 +364,14 @@ void part_cell(const RowCard& card, const BoxLabel& entry, std::optional<ShotId>
             pill_bands.push_back(*band);
     if (entry.band_row) banner_tab(model, *entry.band_row, group, at, card.tile.y, requests);
     // An empty box asks what it is for; once told, it says where to finish it.
-    const auto& last_kind = card.build->state.last_box_kind;
+    const auto& last_kind = card.build->state().last_box_kind;
     const bool empty_box = shot.box_label && !shot.box_wants && !pick_pending;
     if (last_kind && last_kind->first == shot.id)
         tile_chip(box_kind_hint(last_kind->second), at, ImVec2(width, card.tile.y));
     else if (empty_box)
         tile_chip("Choose… ▾", at, ImVec2(width, card.tile.y));
     // The box a new layout waits on opens its list at once, naming itself, under its tile.
-    const bool awaited = empty_box && card.build->state.box_awaiting_content == shot.id;
+    const bool awaited = empty_box && card.build->state().box_awaiting_content == shot.id;
     if (empty_box && (clicked || awaited)) {
         ImGui::OpenPopup("box_content_menu");
         ImGui::SetNextWindowPos(ImVec2(at.x, end.y));
@@ -513,14 +513,12 @@ void box_kind_menu(const std::string& heading, bool guests, std::size_t row, std
 }
 
 void layout_chooser(BuildDesk& build, std::optional<ShotId> group) {
-    auto& state = build.state;
     auto* settings = build.hooks().app_settings();
-    auto& shown = settings ? settings->layout_set : state.chooser_set;
+    auto shown = build.layout_set_shown();
     auto family = static_cast<std::uint8_t>(shown);
     if (layout_family_chooser(family)) {
         shown = static_cast<show::LayoutSet>(family);
-        // The tab is a setting of its own, kept at once.
-        if (settings) build.hooks().save_settings_now();
+        build.show_layout_set(shown);
     }
     const float right = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
     auto wrap = [&](bool first) {

@@ -24,18 +24,17 @@ constexpr float title_width = 124;
 
 // "▦ Save as layout", or its name editor while it is open for this group.
 void save_as_layout_row(BuildDesk& build, const ShotId& group) {
-    auto& editor = build.state.save_layout_editor;
+    const auto& editor = build.state().save_layout_editor;
     if (!editor || editor->first != group) {
         if (button("▦ Save as layout", true,
                    "These boxes as a layout of your own, for any show: each one's place, size, mask and name band, "
-                   "and what it is for. Not what is in them. It appears in CHOOSE A LAYOUT › Mine.")) {
-            const auto* g = build.model().group_by_id(group);
-            editor = {{group, g ? g->name : std::string()}};
-        }
+                   "and what it is for. Not what is in them. It appears in CHOOSE A LAYOUT › Mine."))
+            build.open_save_layout_editor(group);
         return;
     }
-    auto& name = editor->second;
+    auto name = editor->second;
     text_field("Layout name", name, title_width, "Layout name");
+    if (name != editor->second) build.type_save_layout_name(name);
     const bool enter = ImGui::IsItemDeactivated() && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter));
     const bool usable = !blank_name(name);
     const bool save = button("✓ Save", usable, "Into CHOOSE A LAYOUT › Mine; one of the same name is replaced") ||
@@ -43,10 +42,10 @@ void save_as_layout_row(BuildDesk& build, const ShotId& group) {
     ImGui::SameLine();
     const bool cancel = button("✖", true, "Not now");
     if (save) {
-        const auto [id, typed] = *std::exchange(editor, std::nullopt);
+        const auto [id, typed] = *build.close_save_layout_editor();
         save_group_as_layout(build, id, typed);
     } else if (cancel) {
-        editor.reset();
+        build.close_save_layout_editor();
     }
 }
 

@@ -115,10 +115,10 @@ NewGroupAnswer new_group_popup(ImVec2 screen_min, ImVec2 screen_max, std::size_t
 }
 
 void new_group_popup_frame(BuildDesk& build) {
-    auto& popup = build.state.new_group;
+    const auto& popup = build.state().new_group;
     if (!popup) return;
     if (popup->layout >= guest_layouts().size()) {
-        popup.reset();
+        build.close_new_group_popup();
         return;
     }
     auto& model = build.model();
@@ -135,14 +135,16 @@ void new_group_popup_frame(BuildDesk& build) {
 
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     const ImVec2 screen_max(viewport->Pos.x + viewport->Size.x, viewport->Pos.y + viewport->Size.y);
-    const auto answer = new_group_popup(viewport->Pos, screen_max, popup->layout, build, copies, rows, target, popup->source);
+    auto source = popup->source;
+    const auto answer = new_group_popup(viewport->Pos, screen_max, popup->layout, build, copies, rows, target, source);
+    if (!(source == popup->source)) build.pick_new_group_source(source);
     if (answer.make) {
-        const auto chosen = *std::exchange(popup, std::nullopt);
+        const auto chosen = *build.close_new_group_popup();
         make_group_from_popup(build, chosen, answer.row_clicked ? answer.row_clicked : target);
     } else if (answer.closed) {
-        popup.reset();
+        build.close_new_group_popup();
     } else if (answer.row_clicked) {
-        popup->row = answer.row_clicked;
+        build.pick_new_group_row(*answer.row_clicked);
     }
 }
 

@@ -74,7 +74,7 @@ ui::TabFacts properties_tab_facts(BuildDesk& build, const Shot& shot) {
         facts.crop_context = ui::CropContext{{size->second.first, size->second.second},
                                              canvas.width > 0 ? canvas.width : 1920.0f,
                                              canvas.height > 0 ? canvas.height : 1080.0f};
-    if (facts.cue_parts_build) facts.outlined = build.state.multi_selection.size();
+    if (facts.cue_parts_build) facts.outlined = build.state().multi_selection.size();
     // The box editor joins the Look tab while the open picture edits this shot.
     const auto& picture = build.editors().pip.picture;
     if (picture && picture->selected < picture->items.size() && picture->items[picture->selected].shot_id == shot.id)
@@ -95,10 +95,9 @@ void properties_tab_bodies(BuildDesk& build, ui::PropertiesBodies& bodies) {
         ui::TabRequests requests;
         ui::properties_look_tab(shot, properties_tab_facts(build, shot), requests);
         if (look) look(shot);
-        auto& side = build.side_requests();
-        if (requests.arrange) side.selection_tool = *requests.arrange;
+        if (requests.arrange) build.ask_selection_tool(*requests.arrange);
         auto& editors = build.editors();
-        if (requests.content_editor) side.picture_items = *requests.content_editor;
+        if (requests.content_editor) build.ask_picture_items(*requests.content_editor);
         if (requests.open_portrait_place) {
             editors.tab = PictureEditors::Tab::PiP;
             editors.pip.view = PipTabView::PortraitPlace;
@@ -136,19 +135,18 @@ void properties_tab_bodies(BuildDesk& build, ui::PropertiesBodies& bodies) {
         const auto mic_before = shot.mic_device;
         const auto mic_name_before = shot.mic_device_name;
         ui::properties_audio_tab(shot, properties_tab_facts(build, shot), requests);
-        auto& side = build.side_requests();
-        if (requests.mono) side.microphone_action = mic_action::Mono{rows::sound_input(shot), shot.id, *requests.mono};
-        if (requests.microphones_wanted && !build.model().audio_inputs()) side.device_list_refresh = 1;
-        if (requests.solo_or_cue) side.open_live_audio_sources = true;
+        if (requests.mono) build.ask_microphone_action(mic_action::Mono{rows::sound_input(shot), shot.id, *requests.mono});
+        if (requests.microphones_wanted && !build.model().audio_inputs()) build.ask_device_list_refresh(1);
+        if (requests.solo_or_cue) build.ask_live_audio_sources();
         if (requests.level_action) {
             if (requests.level_action->kind == LevelAction::Kind::CheckMic)
-                side.microphone_action = mic_action::Check{requests.level_action->shot};
+                build.ask_microphone_action(mic_action::Check{requests.level_action->shot});
             else
-                side.microphone_action = mic_action::Measure{requests.level_action->shot};
+                build.ask_microphone_action(mic_action::Measure{requests.level_action->shot});
         }
         const auto& sel = build.model().selection();
         if (requests.mic_changed && sel.is_shot())
-            side.camera_mic = SidePanelRequests::MicChange{sel.row, sel.shot, mic_before, mic_name_before};
+            build.ask_camera_mic_change(SidePanelRequests::MicChange{sel.row, sel.shot, mic_before, mic_name_before});
     };
     bodies.output = [&build](Shot& shot) { ui::properties_output_tab(shot, properties_tab_facts(build, shot)); };
 }

@@ -164,7 +164,7 @@ void row_header(const RowCard& card, RowsPanelRequests& requests) {
                 ImGui::SameLine();
                 text(*name, std::nullopt, card.compact ? fonts::TextStyle::Body : fonts::TextStyle::Button);
             }
-        if (!card.build->state.rows_filter && !cue_building && layer.group) {
+        if (!card.build->state().rows_filter && !cue_building && layer.group) {
             ImGui::SameLine();
             weak_text(group_label(*layer.group), fonts::TextStyle::Small);
         }

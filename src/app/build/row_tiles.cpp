@@ -250,8 +250,8 @@ void draw_shot(const RowCard& card, std::size_t row, std::size_t index, std::siz
     const ImVec2 tile_min = answer.min;
     if (answer.mute) requests.toggle_mute = RowShot{row, index};
     if (answer.shared_sound) requests.open_live_audio_sources = true;
-    if (answer.drag_started && !build.state.dragged_shot) requests.drag_shot = RowShot{row, index};
-    const bool dragging = build.state.dragged_group || build.state.dragged_shot;
+    if (answer.drag_started && !build.state().dragged_shot) requests.drag_shot = RowShot{row, index};
+    const bool dragging = build.state().dragged_group || build.state().dragged_shot;
     if (dragging && ImGui::IsMouseHoveringRect(tile_min, ImVec2(tile_min.x + card.tile.x, tile_min.y + card.tile.y), false)) {
         requests.drop_target = RowShot{card.row, position + 1};
         ImGui::GetWindowDrawList()->AddRect(tile_min, ImVec2(tile_min.x + card.tile.x, tile_min.y + card.tile.y),
@@ -354,7 +354,7 @@ void row_tiles(const RowCard& card, RowsPanelRequests& requests) {
     const float height = card.tile.y + ImGui::GetStyle().ScrollbarSize + 4;
     ImGui::BeginChild("##tiles", ImVec2(-8, height), false, ImGuiWindowFlags_HorizontalScrollbar);
     if (drop_gap(card)) requests.drop_target = RowShot{card.row, 0};
-    const bool pass_unseen = may_pass_unseen_items(build.state.dragged_group || build.state.dragged_shot);
+    const bool pass_unseen = may_pass_unseen_items(build.state().dragged_group || build.state().dragged_shot);
     const float switch_part = switches ? switch_spacing + switch_width : 0.0f;
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         const auto [row, index] = tiles[i];
@@ -394,10 +394,10 @@ void row_tiles(const RowCard& card, RowsPanelRequests& requests) {
     const bool plus_hovered = ImGui::IsItemHovered();
     if (plus_hovered) ImGui::SetTooltip("%s", hover);
     if (pick_pending && plus_hovered) ImGui::GetWindowDrawList()->AddRect(plus_min, plus_max, pick_blue, 4, 0, 2);
-    if (!layer.role && !layer.group && build.state.dragged_group && ImGui::IsMouseHoveringRect(plus_min, plus_max, false)) {
+    if (!layer.role && !layer.group && build.state().dragged_group && ImGui::IsMouseHoveringRect(plus_min, plus_max, false)) {
         ImGui::GetWindowDrawList()->AddRect(plus_min, plus_max, pick_blue, 4, 0, 2);
         if (ImGui::IsMouseReleased(ImGuiMouseButton_Left))
-            requests.group_action = group_action::MoveGroupToRow{*build.state.dragged_group, card.row};
+            requests.group_action = group_action::MoveGroupToRow{*build.state().dragged_group, card.row};
     }
     if (clicked) {
         if (pick_pending)

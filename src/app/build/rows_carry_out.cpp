@@ -48,7 +48,7 @@ GroupStagingFacts BuildDesk::group_staging(const LayoutGroup& group) const {
 }
 
 void BuildDesk::restart_all_row_timers() {
-    for (auto& [row, start] : state.row_timers) start.reset();
+    for (auto& [row, start] : state_.row_timers) start.reset();
 }
 
 void BuildDesk::carry_out(RowsPanelRequests& r) {
@@ -114,7 +114,7 @@ void BuildDesk::carry_out(RowsPanelRequests& r) {
         else
             status("Muting needs the sound desk, which is not running here.");
     }
-    if (r.open_live_audio_sources) state.live_audio_sources_open = true;
+    if (r.open_live_audio_sources) state_.live_audio_sources_open = true;
     if (r.badge_switch && valid_shot(r.badge_switch->first, r.badge_switch->second))
         badge_switch(r.badge_switch->first, r.badge_switch->second);
     if (r.restart_badges) desk_->restart_badge_layers();
@@ -135,24 +135,24 @@ void BuildDesk::carry_out(RowsPanelRequests& r) {
     }
     if (r.add_name_band && valid_shot(r.add_name_band->first, r.add_name_band->second))
         add_part_with_shot(model, r.add_name_band->first, r.add_name_band->second, std::nullopt);
-    if (r.awaiting_box_opened) state.box_awaiting_content.reset();
+    if (r.awaiting_box_opened) state_.box_awaiting_content.reset();
     if (r.box_chooser_open) area_->box_chooser_seen = true;
     if (r.box_kind && valid_shot(r.box_kind->first.first, r.box_kind->first.second)) {
         // The box is selected so that Properties shows what to finish; a camera or a guest makes
         // it a place that waits, any other kind a new shot drafted in its place and size.
         const auto [row, index] = r.box_kind->first;
-        state.last_box_kind = {{model.layers[row].shots[index].id, r.box_kind->second}};
+        state_.last_box_kind = {{model.layers[row].shots[index].id, r.box_kind->second}};
         model.select_shot(row, index);
         set_box_wants(row, index, r.box_kind->second);
     }
-    if (r.toggle_show_all_layers) state.show_all_layers = !state.show_all_layers;
-    if (r.drag_shot) state.dragged_shot = *r.drag_shot;
-    if (r.drag_group) state.dragged_group = *r.drag_group;
-    if (state.pointer_released) {
+    if (r.toggle_show_all_layers) state_.show_all_layers = !state_.show_all_layers;
+    if (r.drag_shot) state_.dragged_shot = *r.drag_shot;
+    if (r.drag_group) state_.dragged_group = *r.drag_group;
+    if (state_.pointer_released) {
         if (r.drop_target) drop_dragged(*r.drop_target);
-        state.dragged_group.reset();
-        state.dragged_shot.reset();
-        state.pointer_released = false;
+        state_.dragged_group.reset();
+        state_.dragged_shot.reset();
+        state_.pointer_released = false;
     }
 }
 
@@ -161,7 +161,7 @@ void BuildDesk::toggle_in_selection(std::size_t row, std::size_t shot) {
     if (!valid_shot(row, shot)) return;
     if (model.selection() == BuildSelection::of_shot(row, shot)) return;
     const auto id = model.layers[row].shots[shot].id;
-    auto& picked = state.multi_selection;
+    auto& picked = state_.multi_selection;
     if (auto found = std::find(picked.begin(), picked.end(), id); found != picked.end())
         picked.erase(found);
     else
@@ -171,11 +171,11 @@ void BuildDesk::toggle_in_selection(std::size_t row, std::size_t shot) {
 void BuildDesk::select_shot(std::size_t row, std::size_t shot) {
     auto& model = *model_;
     const auto before = model.selection();
-    if (before != BuildSelection::of_shot(row, shot)) state.multi_selection.clear();
+    if (before != BuildSelection::of_shot(row, shot)) state_.multi_selection.clear();
     model.drop_draft();
     if (model.row_kind(row) == 0 && model.pinned_group()) {
         const auto* pinned = model.group_by_id(*model.pinned_group());
-        if (!pinned || !is_row_group(model, *pinned)) state.previous_pinned = model.pinned_group();
+        if (!pinned || !is_row_group(model, *pinned)) state_.previous_pinned = model.pinned_group();
         model.unpin_group();
     }
     model.select_shot(row, shot);
@@ -211,11 +211,11 @@ void BuildDesk::drop_row_from_group(std::size_t row) {
 
 void BuildDesk::forget_group(const ShotId& id) {
     auto& model = *model_;
-    if (state.previous_pinned == id) state.previous_pinned.reset();
-    if (state.third_group == id) state.third_group.reset();
-    if (model.pinned_group() == id) model.restore_pin(std::exchange(state.previous_pinned, std::nullopt));
-    state.marked_groups.erase(id);
-    state.marked_groups_b.erase(id);
+    if (state_.previous_pinned == id) state_.previous_pinned.reset();
+    if (state_.third_group == id) state_.third_group.reset();
+    if (model.pinned_group() == id) model.restore_pin(std::exchange(state_.previous_pinned, std::nullopt));
+    state_.marked_groups.erase(id);
+    state_.marked_groups_b.erase(id);
 }
 
 void BuildDesk::take_row_off_air(std::size_t row) {
@@ -271,7 +271,7 @@ void BuildDesk::take_row_off_air(std::size_t row) {
 
 void BuildDesk::add_to_row(std::size_t row) {
     model_->drop_draft();
-    state.group_chooser = {true, row, true};
+    state_.group_chooser = {true, row, true};
 }
 
 void BuildDesk::grow_layer(std::size_t row) {
@@ -292,7 +292,7 @@ void BuildDesk::delete_layer(std::size_t row) {
         return r < model.program().rows.size() && model.program().rows[r].has_value();
     });
     if (on_air) {
-        state.pending_layer_delete = row;
+        state_.pending_layer_delete = row;
         return;
     }
     model.delete_layer(row);
@@ -370,11 +370,11 @@ void BuildDesk::drop_dragged(const std::pair<std::size_t, std::size_t>& target) 
     auto& model = *model_;
     const auto [row, shot] = target;
     if (row >= model.layers.size()) return;
-    if (state.dragged_group) {
+    if (state_.dragged_group) {
         const auto& layer = model.layers[row];
-        if (!layer.role && !layer.group) move_group_to_row(*state.dragged_group, row);
-    } else if (state.dragged_shot && *state.dragged_shot != target && valid_shot(state.dragged_shot->first, state.dragged_shot->second)) {
-        model.move_shot_to_layer(state.dragged_shot->first, state.dragged_shot->second, row, shot);
+        if (!layer.role && !layer.group) move_group_to_row(*state_.dragged_group, row);
+    } else if (state_.dragged_shot && *state_.dragged_shot != target && valid_shot(state_.dragged_shot->first, state_.dragged_shot->second)) {
+        model.move_shot_to_layer(state_.dragged_shot->first, state_.dragged_shot->second, row, shot);
     }
 }
 

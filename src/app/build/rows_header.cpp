@@ -180,7 +180,7 @@ void add_layer_button(const BuildDesk& build, WrapRow& row, RowsHeaderRequests& 
 
 void hide_menu(const BuildDesk& build, WrapRow& row, bool& layout_row_hidden, RowsHeaderRequests& header) {
     const auto& model = build.model();
-    const auto hidden = hidden_row_count(model, build.state);
+    const auto hidden = hidden_row_count(model, build.state());
     const std::string label = hidden ? fmt::format("Hide ({}) ▾##hide_rows", hidden) : "Hide ▾##hide_rows";
     row.next(WrapRow::button_width(label));
     if (button(label, true, "The rows in play: hide the ones this show doesn't use, here and from the row tags."))

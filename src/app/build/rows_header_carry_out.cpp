@@ -59,7 +59,6 @@ namespace {
 
 void hide_row(BuildDesk& build, std::size_t row, bool hidden) {
     auto& model = build.model();
-    auto& state = build.state;
     model.mark_changed();
     if (row >= model.layers.size()) return;
     if (model.layers[row].badge) {
@@ -68,34 +67,29 @@ void hide_row(BuildDesk& build, std::size_t row, bool hidden) {
         app::edit_layer_copy(model, row, [&](app::Layer& layer_copy) { layer_copy.folded = hidden; });
     }
     if (!hidden) return;
-    std::erase(state.open_rows.rows, row);
-    if (state.open_rows.rows.empty()) state.open_rows.all_open = true;
+    build.close_open_row(row);
 }
 
 }  // namespace
 
 void BuildDesk::dock_into_build_tab() {
-    state.build_floats = false;
+    state_.build_floats = false;
     hooks_->set_side_tab(SideTab::Build);
 }
 
 void BuildDesk::carry_out_strip(RowsPanelRequests& r) {
     if (std::exchange(r.toggle_float, false)) {
-        if (state.build_floats) dock_into_build_tab();
-        else state.build_floats = true;
-        state.build_in_show = true;
+        if (state_.build_floats) dock_into_build_tab();
+        else state_.build_floats = true;
+        state_.build_in_show = true;
     }
     if (std::exchange(r.save_show, false)) hooks_->save_show();
 }
 
 void carry_out_header(BuildDesk& build, const RowsHeaderRequests& r) {
     auto& model = build.model();
-    auto& state = build.state;
-    if (r.picked_layout && *r.picked_layout < guest_layouts().size()) {
-        const auto counts = layout_group_counts(model);
-        state.layout_choice = {{*r.picked_layout, counts[*r.picked_layout] != 0 ? 2 : 1}};
-    }
-    if (r.open_structure) state.structure_open = true;
+    if (r.picked_layout) build.pick_layout(*r.picked_layout, build.state().layout_choice_row);
+    if (r.open_structure) build.open_structure();
     if (r.add_layer) {
         switch (*r.add_layer) {
             case NewLayerKind::Group:
@@ -118,7 +112,7 @@ void carry_out_header(BuildDesk& build, const RowsHeaderRequests& r) {
     }
     if (r.hide) hide_row(build, r.hide->first, r.hide->second);
     if (r.show_all) {
-        state.layout_row_hidden = false;
+        build.hide_layout_row(false);
         for (std::size_t row = 0; row < model.layers.size(); ++row)
             app::edit_layer_copy(model, row, [](app::Layer& layer) { layer.folded = false; });
         model.mark_changed();
@@ -150,21 +144,11 @@ std::size_t row_for_new_group(ShowModel& model, std::optional<std::size_t> asked
 
 }  // namespace
 
-void take_layout_choice(BuildDesk& build) {
-    const auto choice = std::exchange(build.state.layout_choice, std::nullopt);
-    const auto row = std::exchange(build.state.layout_choice_row, std::nullopt);
-    if (!choice || choice->first >= guest_layouts().size()) return;
-    // The pop-up asks what the group starts from and where it goes; with no group of the layout
-    // to copy yet, "EMPTY" is already chosen and "Make group" makes it.
-    const bool none_yet = layout_group_counts(build.model())[choice->first] == 0;
-    build.state.new_group = NewGroupPopup{choice->first, row, none_yet ? NewGroupSource::empty() : NewGroupSource{}};
-}
-
 void make_picked_layout_group(BuildDesk& build, std::size_t index, std::optional<std::size_t> row) {
     if (index >= guest_layouts().size()) return;
     auto& model = build.model();
     const auto& layout = guest_layouts()[index];
-    build.state.layout_pick_target = {{index, row}};
+    build.await_layout_pick(index, row);
     // The show's own layout: its new group is made at once.
     if (model.guest_layout().current == index) {
         finish_layout_pick(build);
@@ -216,7 +200,7 @@ void finish_layout_pick(BuildDesk& build) {
     auto& model = build.model();
     // "📐 Apply Layout…" still asks for the guests: the group waits for its Apply.
     if (model.guest_layout().apply_layout_open) return;
-    const auto target = std::exchange(build.state.layout_pick_target, std::nullopt);
+    const auto target = build.take_layout_pick();
     // A layout that was not applied (a 9:16 show, say) makes no group.
     if (!target || target->first >= guest_layouts().size() || model.guest_layout().current != target->first) return;
     const auto canvas = model.obs().canvas_size();
@@ -227,7 +211,7 @@ void finish_layout_pick(BuildDesk& build) {
 
 void restructure_for_show_layout(BuildDesk& build, std::size_t layout) {
     if (layout >= guest_layouts().size()) return;
-    if (const auto& target = build.state.layout_pick_target; target && target->first == layout) return;
+    if (const auto& target = build.state().layout_pick_target; target && target->first == layout) return;
     auto& model = build.model();
     const auto canvas = model.obs().canvas_size();
     if (canvas.height > canvas.width) return;

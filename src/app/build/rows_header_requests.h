@@ -36,10 +36,6 @@ bool has_person_rows(const ShowModel& model);
 
 // Carries out the header's requests but "make it 16:9", which the App does.
 void carry_out_header(BuildDesk& build, const RowsHeaderRequests& requests);
-// A layout picked in the header (or in the group chooser, when the show has groups of it): the
-// layout pick pop-up opens, offering a copy of each group of it and an empty one, already chosen
-// when there is nothing to copy.
-void take_layout_choice(BuildDesk& build);
 // A new group of a picked guest layout, on the row asked for. "📐 Apply Layout…" opens to tick
 // guests only when the layout has guest boxes and the show has guest rows with a shot; otherwise
 // it applies at once. Once applied (at once, or by Apply), the group is made on the row asked

@@ -120,8 +120,8 @@ void rows_list(BuildDesk& build, const RowsListInputs& in, RowsPanelRequests& re
     view.cue_building = in.cue_building;
     view.first_cue = in.first_cue.value_or(false);
     view.guest_rows_view = in.guest_rows_view;
-    view.filter = build.state.rows_filter;
-    const auto& open = build.state.open_rows;
+    view.filter = build.state().rows_filter;
+    const auto& open = build.state().open_rows;
     const auto [chips_on, all_open] = row_chips_enabled(open, in.chips);
     view.every_row = !chips_on || all_open;
     if (!view.every_row)
@@ -135,7 +135,7 @@ void rows_list(BuildDesk& build, const RowsListInputs& in, RowsPanelRequests& re
         if (pass == 1) {
             // The layout card: under cue building while the cue has a picture, otherwise unless
             // the Layout row is hidden ("Parts" in Hide ▾).
-            const bool card_shown = in.cue_building ? in.cue_has_picture : !build.state.layout_row_hidden;
+            const bool card_shown = in.cue_building ? in.cue_has_picture : !build.state().layout_row_hidden;
             if (in.cue_building && !in.cue_has_picture) {
                 cue_picture_chooser(build, in);
             } else if (card_shown) {
@@ -175,7 +175,7 @@ void rows_list(BuildDesk& build, const RowsListInputs& in, RowsPanelRequests& re
             card.colour = colours[row];
             card.plain = layer.is_plain();
             const bool hint_off = layer.badge || (layer.audio && in.cue_building);
-            card.drop_hint = !hint_off && (build.state.dragged_shot || (card.plain && build.state.dragged_group));
+            card.drop_hint = !hint_off && (build.state().dragged_shot || (card.plain && build.state().dragged_group));
             row_card(card, requests);
         }
     }

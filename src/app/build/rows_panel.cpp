@@ -55,8 +55,8 @@ std::pair<bool, bool> row_chip(const RowChip& chip) {
 RowChipFacts row_chip_facts(const BuildDesk& build) {
     RowChipFacts facts;
     facts.build_mode = build.hooks().mode() == AppMode::Build;
-    facts.build_tab = build.hooks().side_tab() == SideTab::Build || build.state.build_floats;
-    facts.show_all_layers = build.state.show_all_layers;
+    facts.build_tab = build.hooks().side_tab() == SideTab::Build || build.state().build_floats;
+    facts.show_all_layers = build.state().show_all_layers;
     return facts;
 }
 
@@ -64,13 +64,13 @@ RowChipFacts row_chip_facts(const BuildDesk& build) {
 // "Rows", and the "Show all layers" switch; its clicks are carried out on Build's state.
 void rows_in_play_bar(BuildDesk& build) {
     auto& model = build.model();
-    auto& open = build.state.open_rows;
+    const auto& open = build.state().open_rows;
     const auto facts = row_chip_facts(build);
     const auto all_selected = row_chips_enabled(open, facts).second;
     ImGui::PushID("rows_in_play_bar");
     bool leave_build_tab = false;
     if (selectable("All##row_chips", std::nullopt, all_selected, "Every row in play (Hide ▾, in Build, chooses them)"))
-        leave_build_tab = click_all_rows(open, facts);
+        leave_build_tab = build.click_all_rows(facts);
     std::optional<std::size_t> clicked, hidden;
     const bool pass_unseen = may_pass_unseen_items(false);
     for (const auto row : chip_rows(model, facts)) {
@@ -83,10 +83,12 @@ void rows_in_play_bar(BuildDesk& build) {
     ImGui::SameLine();
     text("Rows");
     ImGui::SameLine(0, 16);
-    checkbox("Show all layers", build.state.show_all_layers, "The layers this row stands for, as ordinary rows too");
-    if (clicked) leave_build_tab = click_row_chip(open, facts, *clicked) || leave_build_tab;
-    if (hidden) hide_row_chip(model, open, *hidden);
-    if (leave_build_tab && !build.state.build_floats) build.hooks().set_side_tab(SideTab::Library);
+    bool all_layers = build.state().show_all_layers;
+    checkbox("Show all layers", all_layers, "The layers this row stands for, as ordinary rows too");
+    if (all_layers != build.state().show_all_layers) build.show_all_layers(all_layers);
+    if (clicked) leave_build_tab = build.click_row_chip(facts, *clicked) || leave_build_tab;
+    if (hidden) build.hide_row_chip(*hidden);
+    if (leave_build_tab && !build.state().build_floats) build.hooks().set_side_tab(SideTab::Library);
     ImGui::PopID();
 }
 
@@ -123,18 +125,18 @@ void view_strip(BuildDesk& build) {
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
     if (names.empty()) return;
-    auto& filter = build.state.rows_filter;
+    const auto& filter = build.state().rows_filter;
     text("View:");
     ImGui::SameLine();
     if (ImGui::Selectable("All##rows_view", !filter.has_value(), 0, ImGui::CalcTextSize("All")) || recorded_press("All"))
-        filter.reset();
+        build.show_all_rows();
     for (const auto& name : names) {
         ImGui::SameLine();
         record_item({"choice", name, true, "", {}, filter == name});
         if (ImGui::Selectable(fmt::format("{}##rows_view", name).c_str(), filter == name, 0,
                               ImGui::CalcTextSize(name.c_str())) ||
             recorded_press(name))
-            filter = name;
+            build.filter_rows(name);
     }
     recent_layouts_strip(build);
     ImGui::Dummy(ImVec2(0, 4));
@@ -148,7 +150,9 @@ RowsHeaderRequests rows_panel(BuildDesk& build, const RowsPanelInputs& inputs) {
     ImGui::PushID("rows_panel");
     ImGui::PushItemWidth(ImGui::GetContentRegionAvail().x);
     if (!inputs.cue_building) {
-        rows_header(build, inputs.header, build.state.layout_row_hidden, header, requests);
+        bool layout_row_hidden = build.state().layout_row_hidden;
+        rows_header(build, inputs.header, layout_row_hidden, header, requests);
+        if (layout_row_hidden != build.state().layout_row_hidden) build.hide_layout_row(layout_row_hidden);
         // The header's own requests are carried out at once, before the rows are drawn.
         build.carry_out_strip(requests);
         carry_out_header(build, header);
@@ -172,32 +176,34 @@ RowsHeaderRequests rows_panel(BuildDesk& build, const RowsPanelInputs& inputs) {
     ImGui::EndChild();
     ImGui::PopItemWidth();
     ImGui::PopID();
-    build.state.pointer_released = ImGui::IsMouseReleased(ImGuiMouseButton_Left);
+    build.note_pointer_released(ImGui::IsMouseReleased(ImGuiMouseButton_Left));
     build.carry_out(requests);
     return header;
 }
 
 void rename_group_window(BuildDesk& build) {
-    auto& rename = build.state.group_rename;
+    const auto& rename = build.state().group_rename;
     if (!rename) return;
     bool ok = false;
     note_window("Rename layout shot");
     ImGui::SetNextWindowSize(ImVec2(320, 0), ImGuiCond_Appearing);
     if (ImGui::Begin("Rename layout shot##group_rename", nullptr,
                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings)) {
-        text_field("Name", rename->second, 220, "Layout name");
+        auto name = rename->second;
+        text_field("Name", name, 220, "Layout name");
+        if (name != rename->second) build.type_group_rename(name);
         const bool enter = ImGui::IsItemDeactivated() && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter));
         ImGui::SameLine();
         ok = button("OK") || enter;
     }
     ImGui::End();
     if (!ok) return;
-    const auto [id, typed] = *std::exchange(rename, std::nullopt);
+    const auto [id, typed] = *build.close_group_rename();
     rename_group(build, id, typed);
 }
 
 void group_chooser_window(BuildDesk& build) {
-    auto& chooser = build.state.group_chooser;
+    const auto chooser = build.state().group_chooser;
     if (!chooser.open) return;
     auto& model = build.model();
     bool open = true;
@@ -211,32 +217,31 @@ void group_chooser_window(BuildDesk& build) {
         if (choice.layout) {
             // With groups of it to copy, the same way as a pick in the header's picker, with the
             // row it was opened for; with none, the layout is applied and its group made at once.
-            chooser.open = false;
+            build.close_group_chooser();
             if (*choice.layout < guest_layouts().size()) {
                 const auto counts = layout_group_counts(model);
                 if (counts[*choice.layout] == 0) {
                     make_picked_layout_group(build, *choice.layout, chooser.row);
                 } else {
-                    build.state.layout_choice = {{*choice.layout, 2}};
-                    build.state.layout_choice_row = chooser.row;
+                    build.pick_layout(*choice.layout, chooser.row);
                 }
             }
         } else if (choice.more_options) {
-            chooser.open = false;
+            build.close_group_chooser();
             model.open_apply_layout();
         } else if (choice.shot && chooser.lone_shot) {
-            chooser.open = false;
+            build.close_group_chooser();
             ShotDraft draft;
             draft.shot = Shot::make("", show::SourceType::Image, "");
             draft.row = chooser.row;
             model.start_draft(std::move(draft));
         } else if (choice.empty_group) {
-            chooser.open = false;
+            build.close_group_chooser();
             make_empty_group(build, chooser.row);
         }
     }
     ImGui::End();
-    if (!open) chooser.open = false;
+    if (!open) build.close_group_chooser();
 }
 
 }  // namespace app::ui

@@ -169,7 +169,7 @@ void new_group_from_layout(BuildDesk& build, const layout_shot::LayoutChoice& la
     else
         model.stage_group_once_created(id);
     if (const auto* made = model.group_by_id(id); made && !made->parts.empty())
-        build.state.box_awaiting_content = made->parts.front().shot;
+        build.await_box_content(made->parts.front().shot);
     build.status(fmt::format("{}: choose what goes in each box, on its tile.", layout.name));
 }
 

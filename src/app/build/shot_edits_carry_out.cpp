@@ -74,7 +74,7 @@ void BuildDesk::switch_capture_mode(std::size_t row, std::size_t index, show::Ca
         shot.capture_window_name.clear();
         shot.capture_display.reset();
     });
-    state.capture_target_text.reset();
+    state_.capture_target_text.reset();
 }
 
 void BuildDesk::change_camera_mic(const SidePanelRequests::MicChange& change) {

@@ -77,7 +77,7 @@ void BuildDesk::carry_out_side(SidePanelRequests& r, const SideAppSteps& app) {
         model.set_slot_source(at.first, at.second, show::SourceType::Camera, camera.id, camera.name);
     }
     if (r.copy_into_media_folder) copy_into_media_folder(*r.copy_into_media_folder);
-    if (r.open_live_audio_sources) state.live_audio_sources_open = true;
+    if (r.open_live_audio_sources) state_.live_audio_sources_open = true;
     if (r.shot_volume && held(r.shot_volume->first) && app.shot_volume)
         app.shot_volume(r.shot_volume->first, r.shot_volume->second);
     if (r.microphone_action) {
@@ -130,32 +130,32 @@ void BuildDesk::carry_out_side(SidePanelRequests& r, const SideAppSteps& app) {
 
     if (r.selection_tool) {
         const auto before = model.selection();
-        arrange_selection(model, state.multi_selection, *r.selection_tool);
+        arrange_selection(model, state_.multi_selection, *r.selection_tool);
         // Their name bands selected instead: the side panel follows to a band's tab.
         if (r.selection_tool->kind == 13 && model.selection() != before) set_tab_for_kind(show::SourceType::LowerThird);
     }
 
     // The shot edits.
     if (r.edit_commit && valid_shot(r.edit_commit->row, r.edit_commit->shot)) commit_edit(*r.edit_commit);
-    if (r.band_look) carry_band_look(model, state.multi_selection, *r.band_look);
+    if (r.band_look) carry_band_look(model, state_.multi_selection, *r.band_look);
     if (r.open_properties) hooks_->open_input_properties(*r.open_properties);
     if (r.window_probe) {
-        state.window_list_pending = true;
+        state_.window_list_pending = true;
         hooks_->probe_window_capture();
     }
     if (r.display_list) {
-        state.display_list_pending = true;
+        state_.display_list_pending = true;
         hooks_->list_displays();
     }
     if (r.camera_mic && valid_shot(r.camera_mic->row, r.camera_mic->shot)) change_camera_mic(*r.camera_mic);
-    if (r.show_all_windows) state.show_all_windows = *r.show_all_windows;
+    if (r.show_all_windows) state_.show_all_windows = *r.show_all_windows;
     // A zoom changed in Properties shows in Preview's scene; Program keeps its own until TAKE.
     if (r.capture_zoom)
         set_shot_zoom(*model_, r.capture_zoom->shot, !model_->obs().program_is_b(), r.capture_zoom->zoom,
                       r.capture_zoom->centre);
     if (r.capture_mode && valid_shot(r.capture_mode->row, r.capture_mode->shot))
         switch_capture_mode(r.capture_mode->row, r.capture_mode->shot, r.capture_mode->mode);
-    if (r.capture_target_text) state.capture_target_text = *r.capture_target_text;
+    if (r.capture_target_text) state_.capture_target_text = *r.capture_target_text;
     if (held(r.update_both_sides)) {
         const auto& shot = model.layers[r.update_both_sides->first].shots[r.update_both_sides->second];
         model.obs().update_shot_sources(model.shot_for_obs(shot), {scene_a, scene_b});

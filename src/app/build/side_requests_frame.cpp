@@ -95,9 +95,15 @@ void BuildDesk::carry_out_side_requests() {
     carry_out_side(requests, steps);
 }
 
-SidePanelRequests& BuildDesk::side_requests() {
-    return area_->side_requests;
-}
+void BuildDesk::ask_edit_commit(const SidePanelRequests::EditCommit& commit) { area_->side_requests.edit_commit = commit; }
+void BuildDesk::ask_picture_items(const RowShot& shot) { area_->side_requests.picture_items = shot; }
+void BuildDesk::ask_shot_volume(const RowShot& shot, float gain) { area_->side_requests.shot_volume = {shot, gain}; }
+void BuildDesk::ask_selection_tool(const ArrangeAction& action) { area_->side_requests.selection_tool = action; }
+void BuildDesk::ask_microphone_action(const MicrophoneAction& action) { area_->side_requests.microphone_action = action; }
+void BuildDesk::ask_device_list_refresh(std::uint8_t list) { area_->side_requests.device_list_refresh = list; }
+void BuildDesk::ask_live_audio_sources() { area_->side_requests.open_live_audio_sources = true; }
+void BuildDesk::ask_camera_mic_change(const SidePanelRequests::MicChange& change) { area_->side_requests.camera_mic = change; }
+void BuildDesk::ask_camera_mic_remember(const RowShot& shot) { area_->side_requests.camera_mic_remember = shot; }
 
 void BuildDesk::shot_source_body(app::Shot& shot) {
     const auto& sel = model_->selection();
@@ -106,10 +112,10 @@ void BuildDesk::shot_source_body(app::Shot& shot) {
     facts.row = sel.row;
     facts.index = sel.shot;
     facts.on_program = model_->program().holds(shot.id);
-    facts.capture_target_text = state.capture_target_text;
+    facts.capture_target_text = state_.capture_target_text;
     if (shot.source_type == show::SourceType::ScreenCapture) {
         const bool window = shot.capture_mode == show::CaptureMode::Window;
-        facts.list_pending = window ? state.window_list_pending : state.display_list_pending;
+        facts.list_pending = window ? state_.window_list_pending : state_.display_list_pending;
         const auto& listed = window ? obs_connection_desk().obs_facts().capture_windows : obs_connection_desk().obs_facts().capture_displays;
         if (!listed) {
             facts.capture_list = app::ui::CaptureListState::Loading;
@@ -119,17 +125,17 @@ void BuildDesk::shot_source_body(app::Shot& shot) {
             if (window) {
                 // The windows of the application chosen in "Application:", when one is.
                 auto& filter = area_->capture_app;
-                auto by_app = capture_sources::windows_by_app(items, state.show_all_windows, filter);
+                auto by_app = capture_sources::windows_by_app(items, state_.show_all_windows, filter);
                 if (filter && std::find(by_app.apps.begin(), by_app.apps.end(), *filter) == by_app.apps.end()) {
                     filter.reset();  // that application has no window now
-                    by_app = capture_sources::windows_by_app(items, state.show_all_windows, filter);
+                    by_app = capture_sources::windows_by_app(items, state_.show_all_windows, filter);
                 }
                 facts.capture_apps = std::move(by_app.apps);
                 facts.capture_app = &filter;
                 items = std::move(by_app.items);
             }
             // Windows: the system's own are left out unless the operator asked for them.
-            if (auto offered = capture_sources::picker_items(window, items, state.show_all_windows)) {
+            if (auto offered = capture_sources::picker_items(window, items, state_.show_all_windows)) {
                 facts.capture_list = app::ui::CaptureListState::Ready;
                 facts.capture_items = std::move(*offered);
             } else {
@@ -137,7 +143,7 @@ void BuildDesk::shot_source_body(app::Shot& shot) {
                 facts.capture_failure = offered.error();
             }
         }
-        facts.show_all_windows = state.show_all_windows;
+        facts.show_all_windows = state_.show_all_windows;
         facts.windows_listed = window && listed && !listed->empty();
         const std::size_t preview = context().obs_control().handle() && context().obs_control().handle()->program_is_b() ? 0 : 1;
         facts.zoom = shot.zoom[preview];

@@ -37,7 +37,8 @@ public:
     void request_repaint_after(std::chrono::milliseconds delay) override { app_.request_repaint_after(delay); }
     void apply_obs_event(obs::UiEvent& event) override { app_.apply_obs_event(event); }
     const FileLoudness* file_loudness() const override { return app_.loudness_.get(); }
-    bool& live_audio_sources_open() override { return app_.build().state.live_audio_sources_open; }
+    bool live_audio_sources_open() const override { return app_.build().state().live_audio_sources_open; }
+    void close_live_audio_sources() override { app_.build().close_live_audio_sources(); }
     void audio_out_surroundings(ui::AudioOutFacts& facts, MonitorRowFacts& monitor) override {
         std::tie(facts.program_title, facts.preview_title) = app_.monitor_desk().monitor_bus_labels();
         facts.buses = app_.monitor_desk().bus_meters();
@@ -56,7 +57,7 @@ public:
                                                obs_facts.monitor_output_applied_at, app_.now());
     }
     void ask_shot_volume(std::size_t row, std::size_t shot, float gain) override {
-        app_.build().side_requests().shot_volume = {RowShot{row, shot}, gain};
+        app_.build().ask_shot_volume(RowShot{row, shot}, gain);
     }
     void monitor_list_opened() override {
         if (!app_.services_.obs->is_connected()) return;

@@ -46,7 +46,7 @@ public:
         const auto* midi = app_.audio_desk().midi_if_made();
         return midi ? midi->port : std::nullopt;
     }
-    void open_live_audio_sources() override { app_.build().state.live_audio_sources_open = true; }
+    void open_live_audio_sources() override { app_.build().open_live_audio_sources(); }
     Transport transport() override {
         return Transport{app_.show(), app_.staging(), app_.cues(), app_.title_desk(), *app_.services_.staging_obs,
                          app_.now()};

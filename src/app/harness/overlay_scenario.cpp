@@ -46,7 +46,7 @@ void OverlayScenario::frame() {
                 select.select_shot = RowShot{row, index};
                 build_->carry_out(select);
             };
-            call.clear_further = [&] { build_->state.multi_selection.clear(); };
+            call.clear_further = [&] { build_->clear_multi_selection(); };
         }
         picture_editor_overlay(*show_, desk_, memory_, call);
     };

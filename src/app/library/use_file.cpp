@@ -73,7 +73,7 @@ std::vector<std::pair<std::size_t, std::size_t>> LibraryDesk::name_bands_of_sele
         if (show.layers[row].shots[index].id == leave_out) return;
         if (std::find(bands.begin(), bands.end(), std::pair{row, index}) == bands.end()) bands.emplace_back(row, index);
     };
-    for (const auto& id : hooks_->build().state.multi_selection) {
+    for (const auto& id : hooks_->build().state().multi_selection) {
         if (auto at = show.find_shot(id); at && is_name_band(show.layers[at->first].shots[at->second])) {
             add(at->first, at->second);
             continue;

@@ -27,7 +27,7 @@ void app::ObsConnectionDesk::capture_choices(app::ui::SourceChooserInputs& choos
     }
     std::vector<capture_sources::ListItem> items;
     for (const auto& entry : *listed) items.push_back({entry.name, entry.value});
-    const bool show_all = hooks_.build().state.show_all_windows;
+    const bool show_all = hooks_.build().state().show_all_windows;
     chooser.show_all_windows = show_all;
     if (window) {
         // The windows of the application chosen in "Application:", when one is.

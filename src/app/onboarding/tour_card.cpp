@@ -121,7 +121,7 @@ void app::OnboardingDesk::apply_tour_bar(const app::TourBarActions& actions) {
         t.stage_pending = false;
         t.voice.reset();
         context_.show().drop_draft();
-        if (auto* build = hooks_.build_if_made()) build->state.group_chooser.open = false;
+        if (auto* build = hooks_.build_if_made()) build->close_group_chooser();
         main_windows_.windows().preflight_open = false;
         auto document = show::ProjectFile::from_text(first.show_json);
         if (!document)

@@ -35,7 +35,7 @@ app::TourTally app::OnboardingDesk::tour_tally() {
         tally.badge_on = tally.badge_on ||
                          (show.layers[row].badge && row < show.program().rows.size() && show.program().rows[row].has_value());
     if (hooks_.build_if_made()) {
-        const auto& build = hooks_.build_if_made()->state;
+        const auto& build = hooks_.build_if_made()->state();
         tally.groups_selected = build.group_stagings;
         tally.groups_saved = build.group_saves;
         tally.chooser_open = build.group_chooser.open;

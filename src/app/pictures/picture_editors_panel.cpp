@@ -295,7 +295,7 @@ void app::PictureDesk::draw_picture_editors() {
             if (app::side_build_button(entry, tab_facts.live_stage, dock.library && side_tab == entry.tab)) {
                 // The rows panel docks in the side panel, on the cue in Preview (the live stage
                 // keeps its own).
-                hooks_->build().state.build_floats = false;
+                hooks_->build().stop_floating();
                 side_tab = app::SideTab::Build;
                 library_first = true;
                 if (!guests_.live_guests_mode_on()) cues_.build_on_preview_cue();

@@ -47,7 +47,7 @@ void PictureDesk::picture_editor_overlay(const ScreenRect& picture, const Screen
         select.select_shot = RowShot{row, index};
         hooks_->build().carry_out(select);
     };
-    call.clear_further = [this] { hooks_->build().state.multi_selection.clear(); };
+    call.clear_further = [this] { hooks_->build().clear_multi_selection(); };
     ui::picture_editor_overlay(context_.show(), editors_.pip, editors_.overlay, call);
 }
 

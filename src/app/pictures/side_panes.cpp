@@ -58,7 +58,7 @@ void app::PictureDesk::side_tab_body() {
         case app::SideTab::Build:
             if (context_.mode() == app::AppMode::Build) {
                 app::ui::weak_text(build_tab_in_build_mode);
-            } else if (hooks_->build().state.build_floats) {
+            } else if (hooks_->build().state().build_floats) {
                 app::ui::weak_text("Build is in its own window: Dock brings it back.");
             } else {
                 ImGui::BeginChild("##side_rows", ImVec2(0, 0));
@@ -125,10 +125,10 @@ void app::PictureDesk::shot_editors_body() {
         const auto step = app::edit_commit_step(editors.commits, *shot, focus,
                                                 ImGui::IsMouseDown(0) || ImGui::IsMouseDown(1), context_.now());
         if (step.commit)
-            hooks_->build().side_requests().edit_commit = app::SidePanelRequests::EditCommit{sel.row, sel.shot, true, step.commit->stack_changed};
+            hooks_->build().ask_edit_commit(app::SidePanelRequests::EditCommit{sel.row, sel.shot, true, step.commit->stack_changed});
         if (step.repaint_after) hooks_->request_repaint_after(*step.repaint_after);
         if (requests.own_copy) app::give_part_own_copy(show, sel.row, sel.shot);
-        if (open_pip) hooks_->build().side_requests().picture_items = app::RowShot{sel.row, sel.shot};
+        if (open_pip) hooks_->build().ask_picture_items(app::RowShot{sel.row, sel.shot});
     } else if (editors.tab == Tab::PiP) {
         app::ui::PipTabInputs inputs;
         inputs.canvas_w = canvas_w;
@@ -154,7 +154,7 @@ void app::PictureDesk::shot_editors_body() {
         }
         apply_portrait_edit(result.portrait_edit);
         if (result.open_picture && show.selection().is_shot())
-            hooks_->build().side_requests().picture_items = app::RowShot{show.selection().row, show.selection().shot};
+            hooks_->build().ask_picture_items(app::RowShot{show.selection().row, show.selection().shot});
         if (const auto& select = result.portrait_edit.select; select && select->row < show.layers.size()) {
             const auto& layer = show.layers[select->row];
             if (!layer.role && !layer.group) app::select_staged_shot_in_row(hooks_->build(), select->row);

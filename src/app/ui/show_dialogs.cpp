@@ -204,11 +204,11 @@ ClearDecision clear_content_dialog(const ClearCounts& counts) {
 }
 
 void delete_layer_dialog(BuildDesk& build) {
-    auto& pending = build.state.pending_layer_delete;
+    const auto& pending = build.state().pending_layer_delete;
     if (!pending) return;
-    auto& model = build.model();
+    const auto& model = build.model();
     if (*pending >= model.layers.size()) {
-        pending.reset();
+        build.cancel_layer_delete();
         return;
     }
     note_window("⚠ Delete Layer?");
@@ -222,17 +222,14 @@ void delete_layer_dialog(BuildDesk& build) {
                          tag ? *tag : model.layers[*pending].name_text()));
         ImGui::PopTextWrapPos();
         if (button(texts::cancel)) {
-            pending.reset();
+            build.cancel_layer_delete();
         } else {
             ImGui::SameLine();
-            if (coloured_button("Delete Anyway", 0xdc5050)) {
-                model.delete_layer(*pending);
-                pending.reset();
-            }
+            if (coloured_button("Delete Anyway", 0xdc5050)) build.confirm_layer_delete();
         }
     }
     ImGui::End();
-    if (!open) pending.reset();
+    if (!open) build.cancel_layer_delete();
 }
 
 }  // namespace app::ui
