@@ -66,9 +66,12 @@ public:
     virtual TextureCache& textures() = 0;
     // OBS's canvas, none while OBS reports no size.
     virtual std::optional<std::pair<std::uint32_t, std::uint32_t>> obs_canvas() const = 0;
-    // The side panel: its tab, and whether it shows the Library even while a shot is selected.
-    virtual SideTab& side_tab() = 0;
-    virtual bool& library_first() = 0;
+    // The side panel's tab: shown, opened in front of a selected shot's properties, or closed
+    // back to the Library when it is the one shown.
+    virtual SideTab side_tab() const = 0;
+    virtual void show_side_tab(SideTab tab) = 0;
+    virtual void open_side_tab(SideTab tab) = 0;
+    virtual void close_side_tab(SideTab tab) = 0;
     // The show's own media folder inside the media folder; none before a show has one.
     virtual std::optional<std::filesystem::path> show_media_folder() const = 0;
     // Windows the Library opens: Settings, the video tools, AI image generation; whether the
@@ -94,8 +97,8 @@ public:
     virtual BuildDesk& build() = 0;
     virtual const StagingDesk& staging() const = 0;
     virtual void drop_library_pick() = 0;
-    // The PiP editor opened on its Crop tab for the shot at (row, index); false when its
-    // picture items couldn't be made.
+    // The PiP editor opened on its Crop tab for the shot at (row, index), in front of the
+    // Library; false when its picture items couldn't be made.
     virtual bool crop_in_pip_editor(std::size_t row, std::size_t index) = 0;
     // The show's file sounds measured once each (made at first use), and their level trims to OBS.
     virtual std::shared_ptr<FileLoudness>& file_loudness() = 0;

@@ -214,7 +214,7 @@ void LibraryDesk::library_item_actions(const LibraryAction& requested) {
             titles->style->picture = picked->string();
             titles->style->awaiting_picture = false;
             (void)library_->tab.sync_selection(*picked);
-            hooks_->side_tab() = app::SideTab::Style;
+            hooks_->show_side_tab(app::SideTab::Style);
             return;
         }
     }

@@ -87,8 +87,7 @@ void LibraryDesk::load_trim_previews(const fs::path& clip, bool out_set, bool at
     work.open = std::move(open);
     // A header made for this same target just before (what its input shows now) stays.
     if (work.header && !same_target(work.header->target, work.target)) work.header.reset();
-    hooks_->side_tab() = app::SideTab::Trim;
-    hooks_->library_first() = true;
+    hooks_->open_side_tab(app::SideTab::Trim);
     std::thread([clip, video, ffmpeg = context_->settings().ffmpeg_path, previews = Sender<app::TrimPreview>(work.previews)] {
         app::TrimPreview preview;
         preview.clip = clip;
@@ -209,7 +208,7 @@ void LibraryDesk::close_trim() {
     work.header.reset();
     stop_audition();
     drop_trim_thumbs();
-    if (hooks_->side_tab() == app::SideTab::Trim) hooks_->side_tab() = app::SideTab::Library;
+    hooks_->close_side_tab(app::SideTab::Trim);
 }
 
 void LibraryDesk::request_trim(float in, bool out_set, float out) {

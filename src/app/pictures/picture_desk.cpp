@@ -35,6 +35,14 @@ StillTextures& PictureDesk::tile_textures() {
     return *tile_textures_;
 }
 
+void* PictureDesk::input_still_texture(const std::string& input) {
+    return tile_textures().texture_of(hooks_->texture_host(), input, context_.show().input_stills().find(input));
+}
+
+void PictureDesk::sweep_tile_textures(TextureHost& host) {
+    if (tile_textures_) tile_textures_->sweep(host);
+}
+
 void PictureDesk::release_tile_textures(TextureHost* host) {
     if (tile_textures_ && host) tile_textures_->release_all(*host);
     tile_textures_.reset();
