@@ -49,6 +49,7 @@ class StagingDesk;
 class TextureCache;
 class TextureHost;
 struct BannerPictureEntry;
+struct FileTarget;
 struct PictureWork;
 struct StagedPicture;
 struct Shot;
@@ -111,9 +112,8 @@ public:
     LibraryDesk(DeskContext& context, BulkMediaDesk& bulk, std::unique_ptr<LibraryHooks> hooks);
     ~LibraryDesk();
 
-    DeskContext& context() { return *context_; }
-    LibraryHooks& hooks() { return *hooks_; }
-    const LibraryHooks& hooks() const { return *hooks_; }
+    // The media panels' narrow view of the window (media_host.cpp).
+    std::unique_ptr<MediaHost> media_host();
 
     // ---- the media library (library_link.cpp): the show's media folder listed and measured, and
     // what the Library's panels ask for, applied in order --------------------------------------
@@ -166,8 +166,12 @@ public:
 
     // ---- the Trim tab (trim_tab.cpp): a clip opened for the trim target, the cut or points its
     // apply makes (a real cut runs on a thread and answers in the frame), and closing it ---------
-    TrimWork& trim_work();
-    TrimWork* trim_work_if_made() { return trim_.get(); }
+    const TrimWork* trim_work_if_made() const { return trim_.get(); }
+    // The tab's next opening and header go to this shot or the draft.
+    void aim_trim_at(const FileTarget& target);
+    // The open clip follows the show's media into the show's own folder (trim_tab.cpp).
+    void trim_follows_into(const std::filesystem::path& old_folder, const std::filesystem::path& new_folder,
+                           const std::filesystem::path& media_root);
     void load_trim_previews(const std::filesystem::path& clip, bool out_set, bool attach_on_failure, float in, float out);
     // The tab's header for a shot of the show: its OBS input's latest still written as a file and
     // shown (not for pictures and lower thirds), else its file, with its in and out points.
@@ -207,7 +211,7 @@ public:
     void media_preview(const media_viewer::ViewerAction& action);
     std::optional<media_viewer::ViewerView> viewer_view() const;
     std::vector<std::string> viewer_output_names(bool refresh);
-    media_viewer::MediaViewer* media_viewer() { return viewer_.get(); }
+    const media_viewer::MediaViewer* media_viewer() const { return viewer_.get(); }
     // The viewer of a file whose window closed goes.
     void drop_viewer_of(const std::filesystem::path& path);
     void viewer_upkeep();
@@ -217,6 +221,8 @@ public:
     bool auditioning() const;
 
 private:
+    TrimWork& trim_work();
+
     DeskContext* context_;
     BulkMediaDesk* bulk_;
     std::unique_ptr<LibraryHooks> hooks_;

@@ -8,6 +8,7 @@
 #include "app/library/media_library.h"
 #include "app/library/trim_bar.h"
 #include "app/library/trim_work.h"
+#include "app/show_files/media_gathering.h"
 #include "ui/texture_host.h"
 #include "app/show/live_frame_files.h"
 #include "app/ui/labels.h"
@@ -57,6 +58,22 @@ namespace app {
 app::TrimWork& LibraryDesk::trim_work() {
     if (!trim_) trim_ = std::make_shared<app::TrimWork>();
     return *trim_;
+}
+
+void LibraryDesk::aim_trim_at(const app::FileTarget& target) { trim_work().target = target; }
+
+// An open Trim tab follows its clip into the show's folder, so what it cuts or points at is the
+// show's own file: the copy made now, or one that was there already. It is never copied for it.
+void LibraryDesk::trim_follows_into(const fs::path& old_folder, const fs::path& new_folder, const fs::path& media_root) {
+    if (!trim_ || !trim_->open) return;
+    const fs::path clip = trim_->open->clip;
+    if (app::remainder_under(clip, new_folder)) return;
+    auto rest = app::remainder_under(clip, old_folder);
+    if (!rest) rest = app::remainder_under(clip, media_root);
+    if (!rest) return;
+    const auto target = new_folder / *rest;
+    std::error_code ec;
+    if (fs::is_regular_file(target, ec)) trim_->open->clip = target;
 }
 
 void LibraryDesk::load_trim_previews(const fs::path& clip, bool out_set, bool attach_on_failure, float in, float out) {
