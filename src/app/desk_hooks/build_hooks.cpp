@@ -141,7 +141,10 @@ public:
     }
     // The tiles draw the stills the App already keeps, through the textures the tall tiles use:
     // a newer still replaces the texture, one no frame drew is given back.
-    void* still_texture(const std::string& input) const override { return app_.picture_desk().input_still_texture(input); }
+    void* still_texture(const std::string& input) const override {
+        const auto texture = app_.picture_desk().input_still_texture(input);
+        return texture ? texture->id : nullptr;
+    }
     PictureEditors* picture_editors() override { return &app_.picture_desk().picture_editors(); }
     bool portrait_room() const override { return app_.picture_desk().portrait_room(); }
     bool build_picture_items(std::optional<RowShot> shot) override { return app_.picture_desk().build_picture_items(shot); }

@@ -35,8 +35,11 @@ StillTextures& PictureDesk::tile_textures() {
     return *tile_textures_;
 }
 
-void* PictureDesk::input_still_texture(const std::string& input) {
-    return tile_textures().texture_of(hooks_->texture_host(), input, context_.show().input_stills().find(input));
+std::optional<PictureTexture> PictureDesk::input_still_texture(const std::string& input) {
+    const auto still = context_.show().input_stills().find(input);
+    void* made = tile_textures().texture_of(hooks_->texture_host(), input, still);
+    if (!made) return std::nullopt;
+    return PictureTexture{made, still->width, still->height};
 }
 
 void PictureDesk::sweep_tile_textures(TextureHost& host) {

@@ -88,6 +88,19 @@ public:
     const PictureEditors& picture_editors() const { return editors_; }
     PictureEditors& picture_editors() { return editors_; }
 
+    // Which pictures Build's Preview shows on a wide canvas; the 9:16 monitor opens for a shape
+    // with the portrait picture in it.
+    PreviewShape preview_shape() const { return editors_.preview_shape; }
+    void show_preview_shape(PreviewShape shape) {
+        editors_.preview_shape = shape;
+        editors_.tall_monitor_open = shape != PreviewShape::Landscape;
+    }
+    // The PiP picture and its multi-selection closed.
+    void close_pip_picture() {
+        editors_.pip.picture.reset();
+        editors_.pip.multi.clear();
+    }
+
     // The canvas is wider than tall and the show makes a 9:16 picture beside it.
     bool portrait_room() const;
     // The 9:16 monitor: Build opens it and leaving Build puts it back as it was.
@@ -154,7 +167,7 @@ public:
     // The tall tiles' stills as textures (made at first use): an input's latest still as a texture
     // (none without a still), the ones no painter asked for since the last sweep given back, and
     // all given back with the window's context (none: no texture was made).
-    void* input_still_texture(const std::string& input);
+    std::optional<PictureTexture> input_still_texture(const std::string& input);
     void sweep_tile_textures(TextureHost& host);
     void release_tile_textures(TextureHost* host);
 
