@@ -326,8 +326,7 @@ void App::draw_central_panel() {
         // The gap before the side panel is the side column's edge: a drag sets its share.
         if (columns.side_docked) {
             const float drag = app::side_column_divider(ImVec2(f.x1 + 4, strip.y), ImVec2(f.x1 + 20, f.y1));
-            if (drag != 0)
-                picture_desk().side_dock().side_fraction = app::dragged_side_fraction(picture_desk().column_inputs(), drag);
+            if (drag != 0) picture_desk().drag_side_column(drag);
         }
         ImGui::GetWindowDrawList()->AddRect(ImVec2(f.x0, f.y0), ImVec2(f.x1, f.y1), IM_COL32(203, 166, 247, 255), 6, 0, 1);
         area.dock = screen.build_area;

@@ -537,7 +537,8 @@ TEST(TrimTab, TrimOnAShotHeadsTheTabWithWhatItsInputShowsNow) {
         EXPECT_TRUE(ui.drawn.find("🎵 Trim", "button"));
         ui.frame(app, {"🎵 Trim"});
         EXPECT_EQ(app.picture_desk().side_tab(), app::SideTab::Trim);
-        return app.library_desk().trim_work().header;
+        const auto* work = app.library_desk().trim_work_if_made();
+        return work ? work->header : std::nullopt;
     };
     auto header = trim_opener();
     ASSERT_TRUE(header);
@@ -572,19 +573,20 @@ TEST(TrimTab, TrimOnAShotHeadsTheTabWithWhatItsInputShowsNow) {
     EXPECT_EQ(header->file, media / "first.mp4");
     EXPECT_FLOAT_EQ(header->in, 0.5f);
     // The previews open on the clip the shot plays, whole: the in point is its first file's.
-    ASSERT_TRUE(app.library_desk().trim_work().open);
-    EXPECT_EQ(app.library_desk().trim_work().open->clip, clip);
-    EXPECT_FLOAT_EQ(app.library_desk().trim_work().open->asked_in, 0.0f);
-    EXPECT_FALSE(app.library_desk().trim_work().open->asked_out_set);
+    const auto* work = app.library_desk().trim_work_if_made();
+    ASSERT_TRUE(work && work->open);
+    EXPECT_EQ(work->open->clip, clip);
+    EXPECT_FLOAT_EQ(work->open->asked_in, 0.0f);
+    EXPECT_FALSE(work->open->asked_out_set);
     ui.frame(app);
     EXPECT_FALSE(ui.drawn.find("live picture", "picture")) << "no picture without a still";
 
     // A picture and a lower third stand on their own file though their inputs have stills.
     for (std::size_t index : {1u, 2u}) {
         app.library_desk().trim_header_shot(0, index);
-        ASSERT_TRUE(app.library_desk().trim_work().header);
-        EXPECT_FALSE(app.library_desk().trim_work().header->still_used) << layer.shots[index].name;
-        EXPECT_EQ(app.library_desk().trim_work().header->file, layer.shots[index].source_ref) << layer.shots[index].name;
+        ASSERT_TRUE(work->header);
+        EXPECT_FALSE(work->header->still_used) << layer.shots[index].name;
+        EXPECT_EQ(work->header->file, layer.shots[index].source_ref) << layer.shots[index].name;
     }
 }
 

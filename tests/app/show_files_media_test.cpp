@@ -85,8 +85,9 @@ TEST(ShowMediaOnTheApp, SaveAsGathersTheUnnamedShowsMediaIntoItsOwnFolder) {
     // The Trim tab has the clip open: it follows the clip to its copy.
     app.library_desk().load_trim_previews(media / "Untitled" / "intro.mov", false, false, 0, 0);
     ASSERT_TRUE(app.show_file_desk().save_show_as("Demo"));
-    ASSERT_TRUE(app.library_desk().trim_work().open);
-    EXPECT_EQ(app.library_desk().trim_work().open->clip, media / "Demo" / "intro.mov");
+    const auto* work = app.library_desk().trim_work_if_made();
+    ASSERT_TRUE(work && work->open);
+    EXPECT_EQ(work->open->clip, media / "Demo" / "intro.mov");
     EXPECT_TRUE(status_said(app, "Copied 2 files into this show's media folder (" + (media / "Demo").string() + ").",
                             false));
     EXPECT_EQ(app.show().layers.front().shots[0].source_ref, (media / "Demo" / "intro.mov").string());
@@ -108,8 +109,9 @@ TEST(ShowMediaOnTheApp, AnOpenTrimClipFollowsToTheShowFoldersFileThatWasThereAlr
     app.library_desk().load_trim_previews(media / "Untitled" / "intro.mov", false, false, 0, 0);
     ASSERT_TRUE(app.show_file_desk().save_show_as("Demo"));
     EXPECT_EQ(app.show().layers.front().shots[0].source_ref, (media / "Demo" / "intro.mov").string());
-    ASSERT_TRUE(app.library_desk().trim_work().open);
-    EXPECT_EQ(app.library_desk().trim_work().open->clip, media / "Demo" / "intro.mov")
+    const auto* work = app.library_desk().trim_work_if_made();
+    ASSERT_TRUE(work && work->open);
+    EXPECT_EQ(work->open->clip, media / "Demo" / "intro.mov")
         << "the Trim tab cuts the show's own file, as the shot plays it";
 }
 

@@ -18,6 +18,7 @@
 #include "app/library/picture_work.h"
 #include "app/library/poster_shelf.h"
 #include "app/library/trim_work.h"
+#include "app/ui/trim_rows.h"
 #include "app/build/file_view.h"
 #include "app/ui/image_decoding.h"
 #include "app/ui/texture_cache.h"
@@ -437,7 +438,7 @@ int run_trim(const fs::path& file, float in, std::optional<float> out, const std
         auto shot = app::Shot::make("Clip", show::SourceType::Video, file.string());
         add_shot(app, shot);
         app.library_desk().library_item_actions(library_table::action::Edit{file, media::MediaKind::Video});
-        auto& work = app.library_desk().trim_work();
+        const auto* work = app.library_desk().trim_work_if_made();
         auto wait = [&](const std::function<bool()>& done) {
             const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(5);
             while (!done() && std::chrono::steady_clock::now() < until) {
@@ -446,18 +447,19 @@ int run_trim(const fs::path& file, float in, std::optional<float> out, const std
             }
             return done();
         };
-        if (!wait([&] { return !work.open || !work.open->waiting; }) || !work.open) {
+        if (!work || !wait([&] { return !work->open || !work->open->waiting; }) || !work->open) {
             statuses.print_new(app);
             std::fprintf(stderr, "trim: %s couldn't be opened for trim\n", file.c_str());
             exit_code = 1;
         } else {
-            std::printf("opened: %s\n", app::format_time(work.open->length).c_str());
+            std::printf("opened: %s\n", app::format_time(work->open->length).c_str());
             if (png) {
-                work.open->in = in;
-                if (out) {
-                    work.open->out = *out;
-                    work.open->out_set = true;
-                }
+                // The points as the tab's rows set them.
+                app::ui::TrimRows points;
+                points.in = in;
+                points.out_set = out.has_value();
+                points.out = out.value_or(work->open->length);
+                app.library_desk().carry_out_trim_rows(points);
                 PanelRunner runner(420, 420, *png, false);
                 if (runner.failure()) {
                     std::fprintf(stderr, "trim: %s\n", runner.failure()->c_str());
@@ -466,8 +468,8 @@ int run_trim(const fs::path& file, float in, std::optional<float> out, const std
                 app::ui::Recorder drawn;
                 auto body = [&] { app.library_desk().trim_tab(); };
                 // The frames and the sound fill in while ffmpeg reads the clip.
-                for (int frame = 0; frame < 3 || (work.open->grab && work.open->grab->running()) ||
-                                    (work.open->video && work.open->peaks.empty() && frame < 300);
+                for (int frame = 0; frame < 3 || (work->open->grab && work->open->grab->running()) ||
+                                    (work->open->video && work->open->peaks.empty() && frame < 300);
                      ++frame) {
                     app.library_desk().trim_intake();
                     runner.frame(body, drawn);
@@ -477,8 +479,8 @@ int run_trim(const fs::path& file, float in, std::optional<float> out, const std
                 if (!runner.write_png()) exit_code = 1;
                 app.library_desk().drop_trim_thumbs();
             }
-            app.library_desk().request_trim(in, out.has_value(), out.value_or(work.open->length));
-            wait([&] { return !work.trimming; });
+            app.library_desk().request_trim(in, out.has_value(), out.value_or(work->open->length));
+            wait([&] { return !work->trimming; });
             statuses.print_new(app);
             const auto& row = app.show().layers.front().shots;
             const auto& trimmed = row.back();
@@ -627,7 +629,7 @@ int run_viewer(const fs::path& file, double seconds, std::optional<double> seek,
                 return 1;
             }
         }
-        auto host = app::media_host_of(app.library_desk());
+        auto host = app.library_desk().media_host();
         std::optional<fs::path> removal;
         app::ui::LibraryEvents events;
         auto body = [&] { app::ui::file_view(tab, app::ui::FileFor{"Clip"}, 120, removal, events, host.get()); };

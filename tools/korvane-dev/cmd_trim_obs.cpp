@@ -76,13 +76,13 @@ int run_trim_on_obs(const fs::path& file, float in, std::optional<float> out, co
         if (exit_code == 0) {
             show.select_shot(0, show.layers[0].shots.size() - 1);
             app.library_desk().library_item_actions(library_table::action::Edit{file, media::MediaKind::Video});
-            auto& work = app.library_desk().trim_work();
-            if (!frames_until([&] { return !work.open || !work.open->waiting; }, std::chrono::seconds(60)) ||
-                !work.open)
+            const auto* work = app.library_desk().trim_work_if_made();
+            if (!work || !frames_until([&] { return !work->open || !work->open->waiting; }, std::chrono::seconds(60)) ||
+                !work->open)
                 exit_code = fail("the clip couldn't be opened for trim");
             else {
-                app.library_desk().request_trim(in, out.has_value(), out.value_or(work.open->length));
-                frames_until([&] { return !work.trimming; }, std::chrono::seconds(300));
+                app.library_desk().request_trim(in, out.has_value(), out.value_or(work->open->length));
+                frames_until([&] { return !work->trimming; }, std::chrono::seconds(300));
                 // OBS takes the new file in a few frames.
                 frames_until([] { return false; }, std::chrono::seconds(2));
                 statuses.print_new(app);

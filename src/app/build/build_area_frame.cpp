@@ -336,7 +336,7 @@ void BuildDesk::draw_cue_build_panel() {
     }
     inputs.library = &tab;
     inputs.file_view = area.file_view;
-    const auto media = app::media_host_of(library_desk());
+    const auto media = library_desk().media_host();
     inputs.media = media.get();
     inputs.now = context().now();
     app::ui::CueBuildReports reports;

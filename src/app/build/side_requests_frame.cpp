@@ -55,7 +55,7 @@ void BuildDesk::carry_out_side_requests() {
         if (target) return library_desk().trim_header_shot(target->first, target->second);
         if (!model_->shot_draft()) return;
         const auto& draft = model_->shot_draft()->shot;
-        library_desk().trim_work().target = app::FileTarget::draft();
+        library_desk().aim_trim_at(app::FileTarget::draft());
         library_desk().trim_panel_header(draft.original_source_ref.value_or(draft.source_ref), draft.time_in, draft.time_out, false);
     };
     // The whole clip: a cut copy's own in and out belong to the file it was cut from.
@@ -63,7 +63,7 @@ void BuildDesk::carry_out_side_requests() {
         const app::Shot* shot = target ? app::checked_shot(*model_, target->first, target->second)
                                        : model_->shot_draft() ? &model_->shot_draft()->shot : nullptr;
         if (!shot || shot->source_ref.empty()) return;
-        library_desk().trim_work().target = target ? app::FileTarget::shot_at(target->first, target->second) : app::FileTarget::draft();
+        library_desk().aim_trim_at(target ? app::FileTarget::shot_at(target->first, target->second) : app::FileTarget::draft());
         library_desk().load_trim_previews(shot->source_ref, false, false, 0, 0);
     };
     steps.slide_show_step = [this](const app::SlideShowStep& step) {

@@ -14,7 +14,6 @@
 #include "app/library/library_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/onboarding/onboarding_desk.h"
-#include "app/pictures/tile_textures.h"
 #include "app/ptz/ptz_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/titles/title_desk.h"
@@ -95,10 +94,7 @@ public:
     SideTab side_tab() const override { return app_.picture_desk().side_tab(); }
     void set_side_tab(SideTab tab) override { app_.picture_desk().show_side_tab(tab); }
     void open_side_tab(SideTab tab) override { app_.picture_desk().open_side_tab(tab); }
-    void show_properties() override {
-        app_.picture_desk().picture_editors().tab = PictureEditors::Tab::Properties;
-        app_.picture_desk().library_first() = false;
-    }
+    void show_properties() override { app_.picture_desk().show_properties(); }
     std::vector<show::LayoutTemplate>* layout_templates() override { return &app_.settings_.layout_templates; }
     void save_settings() override { app_.save_settings(); }
     void save_show() override { app_.show_file_desk().save_show(); }
@@ -146,8 +142,8 @@ public:
     // The tiles draw the stills the App already keeps, through the textures the tall tiles use:
     // a newer still replaces the texture, one no frame drew is given back.
     void* still_texture(const std::string& input) const override {
-        if (!app_.texture_host_) app_.texture_host_ = texture_host_for_this_thread();
-        return app_.picture_desk().tile_textures().texture_of(*app_.texture_host_, input, app_.show_->input_stills().find(input));
+        const auto texture = app_.picture_desk().input_still_texture(input);
+        return texture ? texture->id : nullptr;
     }
     PictureEditors* picture_editors() override { return &app_.picture_desk().picture_editors(); }
     bool portrait_room() const override { return app_.picture_desk().portrait_room(); }

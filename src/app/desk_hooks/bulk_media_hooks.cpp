@@ -19,7 +19,7 @@ public:
     }
     void media_preview(const media_viewer::ViewerAction& action) override { app_.library_desk().media_preview(action); }
     void drop_viewer_of(const std::filesystem::path& path) override { app_.library_desk().drop_viewer_of(path); }
-    std::unique_ptr<app::MediaHost> media_host() override { return app::media_host_of(app_.library_desk()); }
+    std::unique_ptr<app::MediaHost> media_host() override { return app_.library_desk().media_host(); }
     bool place_pick_open() const override { return app_.main_windows_desk().place_pick_open(); }
     void start_place_pick(app::FolderKind kind) override { app_.main_windows_desk().start_place_pick(kind); }
     void recent_places_menu(app::FolderKind kind) override { app_.settings_window_desk().recent_places_menu(kind); }

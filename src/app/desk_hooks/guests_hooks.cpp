@@ -35,12 +35,14 @@ public:
     SideTab side_tab() const override { return app_.picture_desk().side_tab(); }
     void show_side_tab(SideTab tab) override { app_.picture_desk().show_side_tab(tab); }
     BuildArea& build_area() override { return app_.build().area(); }
-    PictureEditors& editors() override { return app_.picture_desk().picture_editors(); }
+    PreviewShape preview_shape() const override { return app_.picture_desk().preview_shape(); }
+    void show_preview_shape(PreviewShape shape) override { app_.picture_desk().show_preview_shape(shape); }
     bool portrait_parts_open() const override {
         const auto* feeds = app_.monitor_desk().monitors_if_made();
         return feeds && feeds->portrait_parts_open;
     }
     void set_portrait_parts_open(bool open) override { app_.monitor_desk().set_portrait_parts_open(open); }
+    void close_pip_picture() override { app_.picture_desk().close_pip_picture(); }
     bool tour_step() const override { return app_.onboarding_desk().tour().step.has_value(); }
     bool tour_screens() const override { return app_.cue_hooks_->tour_screens(); }
     void note_anchor(const std::string& name) override { app_.tour_marks().note_anchor(name); }

@@ -9,7 +9,6 @@
 #include "app/build/build_area.h"
 #include "app/library/library_desk.h"
 #include "app/onboarding/tutorial_run.h"
-#include "app/pictures/picture_editors.h"
 #include "app/staging/staging_desk.h"
 #include "app/titles/text_target.h"
 #include "app/settings_window/settings_window_desk.h"
@@ -25,8 +24,10 @@ public:
         if (!video || video->base_width == 0 || video->base_height == 0) return std::nullopt;
         return std::pair{video->base_width, video->base_height};
     }
-    app::SideTab& side_tab() override { return app_.picture_desk().side_tab(); }
-    bool& library_first() override { return app_.picture_desk().library_first(); }
+    app::SideTab side_tab() const override { return app_.picture_desk().side_tab(); }
+    void show_side_tab(app::SideTab tab) override { app_.picture_desk().show_side_tab(tab); }
+    void open_side_tab(app::SideTab tab) override { app_.picture_desk().open_side_tab(tab); }
+    void close_side_tab(app::SideTab tab) override { app_.picture_desk().close_side_tab(tab); }
     std::optional<std::filesystem::path> show_media_folder() const override { return app_.show_file_desk().show_media_folder(); }
     void open_settings_window() override { app_.settings_window_desk().open_settings_window(); }
     void open_video_tools() override { app_.settings_window_desk().open_video_tools_window(); }
@@ -52,14 +53,7 @@ public:
         app_.build().area().library_pick.reset();
     }
     bool crop_in_pip_editor(std::size_t row, std::size_t index) override {
-        if (!app_.picture_desk().build_picture_items(std::pair{row, index})) return false;
-        auto& editors = app_.picture_desk().picture_editors();
-        // A box the size of the frame is not cropped as a rule; here cropping is what was asked for.
-        if (auto* item = editors.pip.picture->selected_item()) item->fills_frame = false;
-        editors.pip.picture->mode = app::BoxEditMode::Crop;
-        editors.pip.view = app::PipTabView::PlaceCropMask;
-        editors.tab = app::PictureEditors::Tab::PiP;
-        return true;
+        return app_.picture_desk().crop_in_pip_editor(row, index);
     }
     std::shared_ptr<app::FileLoudness>& file_loudness() override { return app_.loudness_; }
     void send_owed_levels(const std::optional<app::ShotId>& updated) override { app_.audio_desk().send_owed_levels(updated); }

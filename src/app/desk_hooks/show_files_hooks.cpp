@@ -38,7 +38,10 @@ public:
     KeyringJobs& keyring() override { return app_.going_live_desk().keyring(); }
     credentials::CredentialStore& credential_store() override { return app_.credential_store(); }
     void show_folder_index_changed() override { app_.library_desk().media_library().show_folder.reset(); }
-    TrimWork* open_trim() override { return app_.library_desk().trim_work_if_made(); }
+    void trim_follows_into(const std::filesystem::path& old_folder, const std::filesystem::path& new_folder,
+                           const std::filesystem::path& media_root) override {
+        app_.library_desk().trim_follows_into(old_folder, new_folder, media_root);
+    }
     void monitors_restart() override { app_.monitor_desk().monitors_restart(); }
     void select_listed_show() override { app_.main_windows_desk().select_listed_show(); }
     std::vector<StatusCheck> preshow_checks() const override { return app_.onboarding_desk().preshow_checks(); }

@@ -5,7 +5,6 @@
 
 #include "ui/texture_host.h"
 #include "app/pictures/picture_desk.h"
-#include "app/pictures/tile_textures.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
 #include "app/ui/texture_cache.h"
@@ -19,7 +18,7 @@ app::TextureCache& App::textures() {
 
 void App::texture_upkeep() {
     // The tall tiles' textures that no painter asked for in the last frame are given back.
-    if (auto* tiles = picture_desk().tile_textures_if_made(); tiles && texture_host_) tiles->sweep(*texture_host_);
+    if (texture_host_) picture_desk().sweep_tile_textures(*texture_host_);
     if (!textures_ || textures_->pending_count() == 0) return;
     if (!texture_host_) texture_host_ = app::texture_host_for_this_thread();
     // A picture that can't be decoded is said wherever it was to show: once for the file, whatever

@@ -61,7 +61,7 @@ class TextureHost;
 struct BuildArea;
 struct FrameCounters;
 struct Onboarding;
-struct PictureEditors;
+enum class PreviewShape : std::uint8_t;
 struct GuestCardRequests;
 struct GuestListWatches;
 struct GuestRoomLife;
@@ -92,10 +92,13 @@ public:
     virtual void show_side_tab(SideTab tab) = 0;
     // Build's area (made at first use): the guest face it shows for the selection.
     virtual BuildArea& build_area() = 0;
-    // The preview shapes Build picks, and the monitors' portrait parts shown or not.
-    virtual PictureEditors& editors() = 0;
+    // The preview shape Build shows and its choice, the monitors' portrait parts window shown or
+    // not, and the PiP picture closed.
+    virtual PreviewShape preview_shape() const = 0;
+    virtual void show_preview_shape(PreviewShape shape) = 0;
     virtual bool portrait_parts_open() const = 0;
     virtual void set_portrait_parts_open(bool open) = 0;
+    virtual void close_pip_picture() = 0;
     // The show's guided tour: a step running now, Build's screens shown to it, the places of the
     // window's parts it points at.
     virtual bool tour_step() const = 0;

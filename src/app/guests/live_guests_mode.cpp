@@ -133,8 +133,7 @@ void app::GuestDesk::drop_live_guest_selection() {
     if (!guest_page && !in_live_group) return;
     model.clear_selection();
     model.drop_draft();
-    hooks_->editors().pip.picture.reset();
-    hooks_->editors().pip.multi.clear();
+    hooks_->close_pip_picture();
     if (hooks_->side_tab() == app::SideTab::Picture) hooks_->show_side_tab(app::SideTab::Library);
 }
 

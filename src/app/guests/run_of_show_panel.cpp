@@ -73,12 +73,9 @@ void app::GuestDesk::run_of_show_panel() {
     const auto canvas = handle ? handle->canvas_size() : obs::CanvasSize{};
     if (build && tour_hides && canvas.width > canvas.height) {
         bool parts_open = hooks_->portrait_parts_open();
-        const auto shape = app::preview_shape_toggle(hooks_->editors().preview_shape, parts_open);
+        const auto shape = app::preview_shape_toggle(hooks_->preview_shape(), parts_open);
         if (parts_open != hooks_->portrait_parts_open()) hooks_->set_portrait_parts_open(parts_open);
-        if (shape) {
-            hooks_->editors().preview_shape = *shape;
-            hooks_->editors().tall_monitor_open = *shape != app::PreviewShape::Landscape;
-        }
+        if (shape) hooks_->show_preview_shape(*shape);
         app::ui::separator(6);
     } else {
         ImGui::Dummy(ImVec2(0, 8));

@@ -49,6 +49,7 @@ class StagingDesk;
 class TextureCache;
 class TextureHost;
 struct BannerPictureEntry;
+struct FileTarget;
 struct PictureWork;
 struct StagedPicture;
 struct Shot;
@@ -66,9 +67,12 @@ public:
     virtual TextureCache& textures() = 0;
     // OBS's canvas, none while OBS reports no size.
     virtual std::optional<std::pair<std::uint32_t, std::uint32_t>> obs_canvas() const = 0;
-    // The side panel: its tab, and whether it shows the Library even while a shot is selected.
-    virtual SideTab& side_tab() = 0;
-    virtual bool& library_first() = 0;
+    // The side panel's tab: shown, opened in front of a selected shot's properties, or closed
+    // back to the Library when it is the one shown.
+    virtual SideTab side_tab() const = 0;
+    virtual void show_side_tab(SideTab tab) = 0;
+    virtual void open_side_tab(SideTab tab) = 0;
+    virtual void close_side_tab(SideTab tab) = 0;
     // The show's own media folder inside the media folder; none before a show has one.
     virtual std::optional<std::filesystem::path> show_media_folder() const = 0;
     // Windows the Library opens: Settings, the video tools, AI image generation; whether the
@@ -96,8 +100,8 @@ public:
     virtual BuildDesk& build() = 0;
     virtual const StagingDesk& staging() const = 0;
     virtual void drop_library_pick() = 0;
-    // The PiP editor opened on its Crop tab for the shot at (row, index); false when its
-    // picture items couldn't be made.
+    // The PiP editor opened on its Crop tab for the shot at (row, index), in front of the
+    // Library; false when its picture items couldn't be made.
     virtual bool crop_in_pip_editor(std::size_t row, std::size_t index) = 0;
     // The show's file sounds measured once each (made at first use), and their level trims to OBS.
     virtual std::shared_ptr<FileLoudness>& file_loudness() = 0;
@@ -110,9 +114,8 @@ public:
     LibraryDesk(DeskContext& context, BulkMediaDesk& bulk, std::unique_ptr<LibraryHooks> hooks);
     ~LibraryDesk();
 
-    DeskContext& context() { return *context_; }
-    LibraryHooks& hooks() { return *hooks_; }
-    const LibraryHooks& hooks() const { return *hooks_; }
+    // The media panels' narrow view of the window (media_host.cpp).
+    std::unique_ptr<MediaHost> media_host();
 
     // ---- the media library (library_link.cpp): the show's media folder listed and measured, and
     // what the Library's panels ask for, applied in order --------------------------------------
@@ -165,8 +168,12 @@ public:
 
     // ---- the Trim tab (trim_tab.cpp): a clip opened for the trim target, the cut or points its
     // apply makes (a real cut runs on a thread and answers in the frame), and closing it ---------
-    TrimWork& trim_work();
-    TrimWork* trim_work_if_made() { return trim_.get(); }
+    const TrimWork* trim_work_if_made() const { return trim_.get(); }
+    // The tab's next opening and header go to this shot or the draft.
+    void aim_trim_at(const FileTarget& target);
+    // The open clip follows the show's media into the show's own folder (trim_tab.cpp).
+    void trim_follows_into(const std::filesystem::path& old_folder, const std::filesystem::path& new_folder,
+                           const std::filesystem::path& media_root);
     void load_trim_previews(const std::filesystem::path& clip, bool out_set, bool attach_on_failure, float in, float out);
     // The tab's header for a shot of the show: its OBS input's latest still written as a file and
     // shown (not for pictures and lower thirds), else its file, with its in and out points.
@@ -206,7 +213,7 @@ public:
     void media_preview(const media_viewer::ViewerAction& action);
     std::optional<media_viewer::ViewerView> viewer_view() const;
     std::vector<std::string> viewer_output_names(bool refresh);
-    media_viewer::MediaViewer* media_viewer() { return viewer_.get(); }
+    const media_viewer::MediaViewer* media_viewer() const { return viewer_.get(); }
     // The viewer of a file whose window closed goes.
     void drop_viewer_of(const std::filesystem::path& path);
     void viewer_upkeep();
@@ -216,6 +223,8 @@ public:
     bool auditioning() const;
 
 private:
+    TrimWork& trim_work();
+
     DeskContext* context_;
     BulkMediaDesk* bulk_;
     std::unique_ptr<LibraryHooks> hooks_;

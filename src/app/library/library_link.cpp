@@ -214,7 +214,7 @@ void LibraryDesk::library_item_actions(const LibraryAction& requested) {
         if (picked && subject && media::media_kind_of(*picked) == media::MediaKind::Picture &&
             hooks_->take_style_picture(*picked)) {
             (void)library_->tab.sync_selection(*picked);
-            hooks_->side_tab() = app::SideTab::Style;
+            hooks_->show_side_tab(app::SideTab::Style);
             return;
         }
     }

@@ -15,8 +15,6 @@
 
 namespace app {
 
-class LibraryDesk;
-
 class MediaHost {
 public:
     virtual ~MediaHost() = default;
@@ -35,7 +33,5 @@ public:
     virtual std::pair<std::vector<std::string>, std::optional<std::string>> output_names(bool) { return {}; }
     virtual float viewer_volume_db() const { return 0; }
 };
-
-std::unique_ptr<MediaHost> media_host_of(LibraryDesk& desk);
 
 }  // namespace app

@@ -76,8 +76,7 @@ void LibraryDesk::open_picture_tab(const fs::path& path) {
     staged.name_buffer = staged.display_name;
     work.staged = std::move(staged);
     picture_tab_texture();
-    hooks_->side_tab() = app::SideTab::Picture;
-    hooks_->library_first() = true;
+    hooks_->open_side_tab(app::SideTab::Picture);
 }
 
 void LibraryDesk::picture_tab_texture() {
@@ -96,7 +95,7 @@ void LibraryDesk::close_picture_tab() {
     if (!picture_ || !picture_->staged) return;
     // Its texture stays in the cache, ready for the next time the picture is edited.
     picture_->staged.reset();
-    if (hooks_->side_tab() == app::SideTab::Picture) hooks_->side_tab() = app::SideTab::Library;
+    hooks_->close_side_tab(app::SideTab::Picture);
 }
 
 void LibraryDesk::picture_intake() {
@@ -206,8 +205,7 @@ void LibraryDesk::crop_picture_instead() {
     if (target.kind != app::FileTarget::Kind::Shot) return;  // the draft: nothing of it is in OBS yet
     show.commit_shot_edit(app::Shot(*shot));  // a copy: the edit may move shots of the rows
     show.mark_changed();
-    if (!hooks_->crop_in_pip_editor(target.row, target.shot)) return;
-    hooks_->library_first() = false;
+    hooks_->crop_in_pip_editor(target.row, target.shot);
 }
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include "app/library/media_library.h"
 #include "app/library/trim_bar.h"
 #include "app/library/trim_work.h"
+#include "app/show_files/media_gathering.h"
 #include "ui/texture_host.h"
 #include "app/show/live_frame_files.h"
 #include "app/ui/labels.h"
@@ -59,6 +60,22 @@ app::TrimWork& LibraryDesk::trim_work() {
     return *trim_;
 }
 
+void LibraryDesk::aim_trim_at(const app::FileTarget& target) { trim_work().target = target; }
+
+// An open Trim tab follows its clip into the show's folder, so what it cuts or points at is the
+// show's own file: the copy made now, or one that was there already. It is never copied for it.
+void LibraryDesk::trim_follows_into(const fs::path& old_folder, const fs::path& new_folder, const fs::path& media_root) {
+    if (!trim_ || !trim_->open) return;
+    const fs::path clip = trim_->open->clip;
+    if (app::remainder_under(clip, new_folder)) return;
+    auto rest = app::remainder_under(clip, old_folder);
+    if (!rest) rest = app::remainder_under(clip, media_root);
+    if (!rest) return;
+    const auto target = new_folder / *rest;
+    std::error_code ec;
+    if (fs::is_regular_file(target, ec)) trim_->open->clip = target;
+}
+
 void LibraryDesk::load_trim_previews(const fs::path& clip, bool out_set, bool attach_on_failure, float in, float out) {
     auto& work = trim_work();
     auto& show = context_->show();
@@ -87,8 +104,7 @@ void LibraryDesk::load_trim_previews(const fs::path& clip, bool out_set, bool at
     work.open = std::move(open);
     // A header made for this same target just before (what its input shows now) stays.
     if (work.header && !same_target(work.header->target, work.target)) work.header.reset();
-    hooks_->side_tab() = app::SideTab::Trim;
-    hooks_->library_first() = true;
+    hooks_->open_side_tab(app::SideTab::Trim);
     std::thread([clip, video, ffmpeg = context_->settings().ffmpeg_path, previews = Sender<app::TrimPreview>(work.previews)] {
         app::TrimPreview preview;
         preview.clip = clip;
@@ -209,7 +225,7 @@ void LibraryDesk::close_trim() {
     work.header.reset();
     stop_audition();
     drop_trim_thumbs();
-    if (hooks_->side_tab() == app::SideTab::Trim) hooks_->side_tab() = app::SideTab::Library;
+    hooks_->close_side_tab(app::SideTab::Trim);
 }
 
 void LibraryDesk::request_trim(float in, bool out_set, float out) {

@@ -35,6 +35,17 @@ StillTextures& PictureDesk::tile_textures() {
     return *tile_textures_;
 }
 
+std::optional<PictureTexture> PictureDesk::input_still_texture(const std::string& input) {
+    const auto still = context_.show().input_stills().find(input);
+    void* made = tile_textures().texture_of(hooks_->texture_host(), input, still);
+    if (!made) return std::nullopt;
+    return PictureTexture{made, still->width, still->height};
+}
+
+void PictureDesk::sweep_tile_textures(TextureHost& host) {
+    if (tile_textures_) tile_textures_->sweep(host);
+}
+
 void PictureDesk::release_tile_textures(TextureHost* host) {
     if (tile_textures_ && host) tile_textures_->release_all(*host);
     tile_textures_.reset();

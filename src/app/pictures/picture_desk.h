@@ -89,6 +89,19 @@ public:
     const PictureEditors& picture_editors() const { return editors_; }
     PictureEditors& picture_editors() { return editors_; }
 
+    // Which pictures Build's Preview shows on a wide canvas; the 9:16 monitor opens for a shape
+    // with the portrait picture in it.
+    PreviewShape preview_shape() const { return editors_.preview_shape; }
+    void show_preview_shape(PreviewShape shape) {
+        editors_.preview_shape = shape;
+        editors_.tall_monitor_open = shape != PreviewShape::Landscape;
+    }
+    // The PiP picture and its multi-selection closed.
+    void close_pip_picture() {
+        editors_.pip.picture.reset();
+        editors_.pip.multi.clear();
+    }
+
     // The canvas is wider than tall and the show makes a 9:16 picture beside it.
     bool portrait_room() const;
     // The 9:16 monitor: Build opens it and leaving Build puts it back as it was.
@@ -124,27 +137,39 @@ public:
     // The side panel's chosen tab; `open_side_tab` also shows it in front of a selected shot's
     // properties (`library_first`).
     SideTab side_tab() const { return side_tab_; }
-    SideTab& side_tab() { return side_tab_; }
     void show_side_tab(SideTab tab) { side_tab_ = tab; }
     void open_side_tab(SideTab tab) {
         side_tab_ = tab;
         library_first_ = true;
     }
-    bool& library_first() { return library_first_; }
+    // A tab that closes gives its place to the Library, when it is the one shown.
+    void close_side_tab(SideTab tab) {
+        if (side_tab_ == tab) side_tab_ = SideTab::Library;
+    }
+    // The selected shot's Properties in front of the Library.
+    void show_properties() {
+        editors_.tab = PictureEditors::Tab::Properties;
+        library_first_ = false;
+    }
+    // The PiP editor opened on its Crop tab for the shot at (row, index), in front of the
+    // Library; false when its picture items couldn't be made.
+    bool crop_in_pip_editor(std::size_t row, std::size_t index);
     // What the dock keeps from frame to frame, and whether it floats over the window's lower
     // right corner rather than taking a column.
     const DockKeep& side_dock() const { return dock_; }
-    DockKeep& side_dock() { return dock_; }
     bool side_dock_floats(const ColumnLayout& columns) const;
+    // The side column's edge dragged this far: its share of the window follows.
+    void drag_side_column(float drag);
     // The main window's side, centre and strip columns for this frame (app::column_widths), and
     // what they are worked out from (side_columns.cpp).
     ColumnLayout column_widths() const;
     ColumnInputs column_inputs() const;
 
-    // The tall tiles' stills as textures, swept each frame (made at first use); given back with
-    // the window's context (none: no texture was made).
-    StillTextures& tile_textures();
-    StillTextures* tile_textures_if_made() { return tile_textures_.get(); }
+    // The tall tiles' stills as textures (made at first use): an input's latest still as a texture
+    // (none without a still), the ones no painter asked for since the last sweep given back, and
+    // all given back with the window's context (none: no texture was made).
+    std::optional<PictureTexture> input_still_texture(const std::string& input);
+    void sweep_tile_textures(TextureHost& host);
     void release_tile_textures(TextureHost* host);
 
     // A still of every created shot input every 3 s; `hurry_input_stills` brings the next
@@ -157,6 +182,7 @@ private:
     // shot's editors (its Properties, its PiP tab, or the cue Build panel in Build).
     void side_tab_body();
     void shot_editors_body();
+    StillTextures& tile_textures();
 
     DeskContext& context_;
     StagingDesk& staging_;

@@ -34,6 +34,17 @@ bool PictureDesk::build_picture_items(std::optional<std::pair<std::size_t, std::
     return true;
 }
 
+bool PictureDesk::crop_in_pip_editor(std::size_t row, std::size_t index) {
+    if (!build_picture_items(std::pair{row, index})) return false;
+    // A box the size of the frame is not cropped as a rule; here cropping is what was asked for.
+    if (auto* item = editors_.pip.picture->selected_item()) item->fills_frame = false;
+    editors_.pip.picture->mode = BoxEditMode::Crop;
+    editors_.pip.view = PipTabView::PlaceCropMask;
+    editors_.tab = PictureEditors::Tab::PiP;
+    library_first_ = false;
+    return true;
+}
+
 void PictureDesk::picture_editor_overlay(const ScreenRect& picture, const ScreenRect& tools, bool click_taken) {
     ui::PictureOverlayCall call;
     call.picture = picture;

@@ -20,6 +20,8 @@ namespace app {
 
 ColumnLayout PictureDesk::column_widths() const { return ::app::column_widths(column_inputs()); }
 
+void PictureDesk::drag_side_column(float drag) { dock_.side_fraction = dragged_side_fraction(column_inputs(), drag); }
+
 ColumnInputs PictureDesk::column_inputs() const {
     ColumnInputs in;
     in.width = ImGui::GetMainViewport()->WorkSize.x;

@@ -4,7 +4,6 @@
 #include "app/show_files/show_file_desk.h"
 #include "app/show/show_model.h"
 
-#include "app/library/trim_work.h"
 #include "app/show_files/media_gathering.h"
 #include "app/show_files/media_names_carry.h"
 #include "base/unicode_text.h"
@@ -17,21 +16,6 @@
 namespace {
 
 const char* files_s(std::size_t n) { return n == 1 ? "" : "s"; }
-
-// An open Trim tab follows its clip into the show's folder, so what it cuts or points at is the
-// show's own file: the copy made now, or one that was there already. It is never copied for it.
-void trim_follows_into(app::TrimWork& work, const std::filesystem::path& old_folder,
-                       const std::filesystem::path& new_folder, const std::filesystem::path& media_root) {
-    if (!work.open) return;
-    const std::filesystem::path clip = work.open->clip;
-    if (app::remainder_under(clip, new_folder)) return;
-    auto rest = app::remainder_under(clip, old_folder);
-    if (!rest) rest = app::remainder_under(clip, media_root);
-    if (!rest) return;
-    const auto target = new_folder / *rest;
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(target, ec)) work.open->clip = target;
-}
 
 }  // namespace
 
@@ -56,7 +40,7 @@ void app::ShowFileDesk::copy_media_into_show_folder(const std::filesystem::path&
     if (draft) show().update_draft_shot(std::move(*draft));
     carry_show_media_names(gathered.from_old_folder, old_folder, new_folder);
     carry_show_media_names(gathered.from_media_root, *root, new_folder);
-    if (auto* trim = hooks_.open_trim()) trim_follows_into(*trim, old_folder, new_folder, *root);
+    hooks_.trim_follows_into(old_folder, new_folder, *root);
     if (const auto n = gathered.copied())
         say(fmt::format("Copied {} file{} into this show's media folder ({}).", n, files_s(n), new_folder.string()));
     if (const auto n = gathered.failures)

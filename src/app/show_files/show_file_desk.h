@@ -50,7 +50,6 @@ struct NormalisingRules;
 struct ObsView;
 struct ShowForm;
 struct StatusCheck;
-struct TrimWork;
 
 // Whether OBS, as last read, runs exactly this video: unread or unsized settings never do.
 bool obs_runs_video(const std::optional<VideoSettings>& obs, const show_format::ShowVideo& view);
@@ -83,10 +82,11 @@ public:
     // The keyring, off the frame, for the guest room's password.
     virtual KeyringJobs& keyring() = 0;
     virtual credentials::CredentialStore& credential_store() = 0;
-    // The Library: the show folder's index read again after copies, and the open Trim tab's work
-    // (none while there is none).
+    // The Library: the show folder's index read again after copies, and the open Trim tab's clip
+    // following the show's media into the show's own folder.
     virtual void show_folder_index_changed() = 0;
-    virtual TrimWork* open_trim() = 0;
+    virtual void trim_follows_into(const std::filesystem::path& old_folder, const std::filesystem::path& new_folder,
+                                   const std::filesystem::path& media_root) = 0;
     // The monitors' feeds stop for a video change and ask again once it has ended.
     virtual void monitors_restart() = 0;
     // The Pre-show list's selection follows the open show (after a save from the show form).
