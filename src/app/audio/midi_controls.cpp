@@ -53,7 +53,7 @@ void meet_levels_again(MidiLink& link, AudioDesk& audio) {
 }
 
 void midi_status(AudioDesk& audio, const std::string& text, bool error = false) {
-    audio.desk().hooks().set_status(text, error);
+    audio.desk().show_status(text, error);
 }
 
 }  // namespace
