@@ -443,6 +443,10 @@ TEST(MenuBar, TheMonitorsMenuHidesThePlaceholderOptionsButKeepsThem) {
     c.frame({"     Pin in place"});
     c.frame();
     EXPECT_TRUE(c.ui.drawn.find("     Pin in place", "checkbox")->selected);
+    ASSERT_TRUE(c.ui.drawn.find("     Side by side", "checkbox")->selected);
+    c.frame({"     Side by side"});
+    c.frame();
+    EXPECT_FALSE(c.ui.drawn.find("     Side by side", "checkbox")->selected) << "the monitors are stacked now";
     c.frame({"🖥 Preview/Program monitors"});
     c.frame();
     EXPECT_FALSE(c.ui.drawn.find("     Pin in place", "checkbox"));

@@ -52,7 +52,7 @@ TEST(MakerService, FirstRunAndSetUpStagesPingOncePerMachine) {
     s.frame();
     s.rig->connect_now();  // a second connection: already told
     s.frame();
-    s.rig->app->staging().hooks().send_setup_milestone("first_take");
+    s.rig->app->diagnostics_desk().send_setup_milestone(telemetry::SetupMilestone::FirstTake);
 
     EXPECT_EQ(s.bodies(4), (std::vector<std::string>{
                                R"(/telemetry/first-run {"device":"m1","platform":"linux","version":"1.1.17"})",

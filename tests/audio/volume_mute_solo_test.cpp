@@ -38,7 +38,9 @@ TEST_F(ShotVolume, AFadeKeepsTheInputAndARequestForNoShotIsDropped) {
     rows({"audio:Music"});
     add(0, "Song", SourceType::Audio);
     on_program(0, 0);
-    desk.fades.songs.push_back({shot(0, 0).input_name, clock, clock, std::nullopt, 0, shot(0, 0).id, 1.0f, 3.0f, false});
+    desk.play_or_fade_song(0, 0);  // the song on Program fades out
+    ASSERT_TRUE(desk.fades().names(shot(0, 0).id));
+    take_calls();
     audio.set_shot_volume(0, 0, 0.3f);
     EXPECT_FLOAT_EQ(shot(0, 0).volume, 0.3f);
     audio.set_shot_volume(0, 5, 0.3f);

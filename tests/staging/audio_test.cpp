@@ -77,7 +77,9 @@ TEST_F(AudioTest, ProgramLevelsGoToAudibleShotsOnlyAndSkipFadingSongs) {
 
     app::edit_shot_copy(model, camera.id, [&](app::Shot& edited) { edited.background_item_a = 900; });
     model.update_shot(1, 1, camera);
-    desk.fades.songs.push_back({shot(2, 0).input_name, clock, clock, std::nullopt, 2, id(2, 0), 1.0f, 2.0f, false});
+    desk.play_or_fade_song(2, 0);  // the song on Program fades out
+    ASSERT_TRUE(desk.fades().names(id(2, 0)));
+    volumes();
     desk.restore_program_levels();
     EXPECT_EQ(volumes(), (std::vector<std::string>{"set_volume " + camera.background_input_name + " 0.501"}));
 }
@@ -114,12 +116,12 @@ TEST_F(AudioTest, TakeFadeFallsThenLeavesTheAirAndGivesTheLevelBack) {
     EXPECT_EQ(obs.requests.back(), "TriggerMediaInputAction " + shot(2, 0).input_name + " RESTART");
     volumes();
 
-    desk.fades.plan.push_back({id(2, 0), 2, 1.0f});
-    desk.fades.plan.push_back({id(2, 1), 2, 1.0f});  // not on air: logged, no fade
+    desk.plan_song_fade({id(2, 0), 2, 1.0f});
+    desk.plan_song_fade({id(2, 1), 2, 1.0f});  // not on air: logged, no fade
     desk.stage_shot(0, 0);
     desk.take_pressed();
     settle();
-    ASSERT_EQ(desk.fades.songs.size(), 1u);
+    ASSERT_EQ(desk.fades().songs.size(), 1u);
     EXPECT_NE(std::find(hooks.logs.begin(), hooks.logs.end(), "[fade] \"Intro\" fades out over 1 s from 1.000"),
               hooks.logs.end());
     EXPECT_NE(std::find(hooks.logs.begin(), hooks.logs.end(),
@@ -144,14 +146,14 @@ TEST_F(AudioTest, TakeFadeFallsThenLeavesTheAirAndGivesTheLevelBack) {
     EXPECT_EQ(volumes(), (std::vector<std::string>{"set_volume " + input + " 0.000", "stop_sound " + input}));
     EXPECT_EQ(model.program().rows[2], std::nullopt);
     EXPECT_EQ(hooks.logs.back(), "[fade] layer 2: faded, taken off air");
-    ASSERT_EQ(desk.fades.songs.size(), 1u);
+    ASSERT_EQ(desk.fades().songs.size(), 1u);
 
     // 700 ms (transition + 400 ms) after it ended the input gets its level back.
     frame_after(600ms);
     EXPECT_TRUE(volumes().empty());
     frame_after(100ms);
     EXPECT_EQ(volumes(), (std::vector<std::string>{"set_volume " + input + " 1.000"}));
-    EXPECT_TRUE(desk.fades.songs.empty());
+    EXPECT_TRUE(desk.fades().songs.empty());
 }
 
 TEST_F(AudioTest, PlayKeyFadesASongOnAirAndPlaysItAgainFromTheTop) {
@@ -159,14 +161,14 @@ TEST_F(AudioTest, PlayKeyFadesASongOnAirAndPlaysItAgainFromTheTop) {
     play_on_air(0);
     volumes();
     desk.play_or_fade_song(2, 0);
-    ASSERT_EQ(desk.fades.songs.size(), 1u);
+    ASSERT_EQ(desk.fades().songs.size(), 1u);
     EXPECT_EQ(hooks.logs.back(), "[fade] \"Intro\" ■: fades out over 3 s from 0.500");
 
     frame_after(1500ms);
     EXPECT_EQ(volumes(), (std::vector<std::string>{"set_volume " + shot(2, 0).input_name + " 0.250"}));
     // Played again while it fades: the fade is dropped, its level comes back, it starts over.
     desk.play_or_fade_song(2, 0);
-    EXPECT_TRUE(desk.fades.songs.empty());
+    EXPECT_TRUE(desk.fades().songs.empty());
     EXPECT_EQ(hooks.logs.back(), "[fade] \"Intro\" ▶: on air from the top");
     settle();
     EXPECT_EQ(volumes(), (std::vector<std::string>{"set_volume " + shot(2, 0).input_name + " 0.500",
@@ -209,15 +211,15 @@ TEST_F(AudioTest, BackgroundGlidesToTheProgramCuesLevel) {
     EXPECT_EQ(volumes(), (std::vector<std::string>{"set_volume " + shot(2, 0).input_name + " 0.626"}));
     frame_after(800ms);
     EXPECT_NEAR(model.background_level(), 0.2512f, 1e-4f);
-    EXPECT_FALSE(desk.fades.background);
+    EXPECT_FALSE(desk.fades().background);
 
     // A TAKE of a cue with the full level brings it back; none is planned when it is already there.
     desk.take_state.preview_cue.reset();
     desk.stage_shot(0, 0);
     desk.take_pressed();
     settle();
-    ASSERT_TRUE(desk.fades.background);
-    EXPECT_EQ(desk.fades.background->to_level, 1.0f);
+    ASSERT_TRUE(desk.fades().background);
+    EXPECT_EQ(desk.fades().background->to_level, 1.0f);
 }
 
 TEST_F(AudioTest, ClearingARow) {
@@ -263,7 +265,8 @@ TEST_F(AudioTest, ClearToStandby) {
     frame_after(300ms);  // Preview clears once the transition is over
     desk.stage_shot(0, 0);
     model.set_background_level(0.3f);
-    desk.fades.background = app::BackgroundFade{clock, clock, 0.3f, 0.1f};
+    desk.preview_cue_background_fade();  // from 0.3 back to the full level
+    ASSERT_TRUE(desk.fades().background);
     desk.take_state.program_cue = app::ShotId::new_v4();
     obs.calls.clear();
 
@@ -275,7 +278,7 @@ TEST_F(AudioTest, ClearToStandby) {
     EXPECT_EQ(model.program().rows, (std::vector<app::StagingSlot>(3)));
     EXPECT_EQ(model.preview().rows, (std::vector<app::StagingSlot>(3)));
     EXPECT_EQ(model.background_level(), 1.0f);
-    EXPECT_FALSE(desk.fades.background);
+    EXPECT_FALSE(desk.fades().background);
     EXPECT_FALSE(desk.take_state.program_cue);
 
     obs.connected = false;

@@ -18,9 +18,9 @@ TEST_F(CameraMovesTest, APlaceholderStandsInPreviewUntilTheCoveredTakeMovesTheCa
                                      "not available for Preview",
                                      id(1).to_string(), *model.layers[0].shots[1].item_b));
     EXPECT_TRUE(placed[1].starts_with("load_light_sweep light-sweep-")) << placed[1];
-    ASSERT_EQ(desk.ptz_placeholders.size(), 1u);
+    ASSERT_EQ(desk.ptz_placeholders().size(), 1u);
     moves.upkeep();
-    EXPECT_EQ(desk.ptz_placeholders.size(), 1u) << "the camera is still live";
+    EXPECT_EQ(desk.ptz_placeholders().size(), 1u) << "the camera is still live";
     EXPECT_TRUE(sent.empty());
 
     desk.take_pressed();
@@ -39,7 +39,7 @@ TEST_F(CameraMovesTest, APlaceholderStandsInPreviewUntilTheCoveredTakeMovesTheCa
     EXPECT_NE(std::find(cut.begin(), cut.end(), "remove_ptz_placeholders " + id(1).to_string()), cut.end());
     EXPECT_EQ(desk.take_state.transition_duration_ms, 100u);
     EXPECT_EQ(sent, (std::vector<std::string>{"aim 12,3", "lens 300", "lens auto"}));
-    EXPECT_TRUE(desk.ptz_placeholders.empty());
+    EXPECT_TRUE(desk.ptz_placeholders().empty());
 
     // The picture moves, then rests; the cover opens 200 ms after it came to rest.
     EXPECT_EQ(calls(), (std::vector<std::string>{}));
@@ -199,7 +199,7 @@ TEST_F(CameraMovesTest, WithoutTheSweepTheTakeMovesTheCameraOnAir) {
     ASSERT_TRUE(moves.stage_placeholder(id(1), 1));
     on_air = false;
     moves.upkeep();
-    EXPECT_TRUE(desk.ptz_placeholders.empty());
+    EXPECT_TRUE(desk.ptz_placeholders().empty());
     EXPECT_EQ(sent, (std::vector<std::string>{"aim 12,3", "lens 300"}));
 }
 

@@ -186,9 +186,9 @@ TEST_F(CuesTest, OpeningACueKeepsAnOnAirSongOfAnEarlierRunToFadeAfterTheTake) {
     ASSERT_NO_FATAL_FAILURE(run(R"([{"open_cue": "Open"}, {"take": true}, {"event": {"TakeDone": null}},
                                     {"open_cue": "Middle"}, {"take": true}, {"event": {"TakeDone": null}},
                                     {"open_cue": "Close"}])"_json));
-    ASSERT_EQ(desk.fades.plan.size(), 1u);
-    EXPECT_EQ(desk.fades.plan[0].shot, id(1, 0));
-    EXPECT_EQ(desk.fades.plan[0].seconds, 3.0f);
+    ASSERT_EQ(desk.fades().plan.size(), 1u);
+    EXPECT_EQ(desk.fades().plan[0].shot, id(1, 0));
+    EXPECT_EQ(desk.fades().plan[0].seconds, 3.0f);
     EXPECT_EQ(model.preview().rows[1], id(1, 0));
     EXPECT_NE(std::find(hooks.logs.begin(), hooks.logs.end(),
                         "[fade] layer 1: kept on air through the TAKE, to fade over 3 s"),
@@ -196,7 +196,7 @@ TEST_F(CuesTest, OpeningACueKeepsAnOnAirSongOfAnEarlierRunToFadeAfterTheTake) {
 
     // In Build nothing is planned.
     ASSERT_NO_FATAL_FAILURE(run(R"([{"mode": "Build"}, {"open_cue": "Close"}])"_json));
-    EXPECT_TRUE(desk.fades.plan.empty());
+    EXPECT_TRUE(desk.fades().plan.empty());
 }
 
 TEST_F(CuesTest, ASavedCueAndANewRundownAreScripted) {

@@ -292,7 +292,7 @@ TEST_F(GroupOps, EnteringBuildPutsBackAnEditThatIsNotOnAirAndForgetsEveryCopy) {
     };
 
     edit_group(false);
-    app::end_group_edits_for_build(desk);
+    app::end_group_edits_for_build(model, desk);
     EXPECT_TRUE(desk.groups.edited_layout_groups.empty());
     EXPECT_EQ(model.layers[0].shots[0].placement, show::Placement{}) << "only in Preview: the copy comes back";
     EXPECT_TRUE(model.parked_rows().at(panel).empty()) << "the rows the edit left out come back";
@@ -300,17 +300,18 @@ TEST_F(GroupOps, EnteringBuildPutsBackAnEditThatIsNotOnAirAndForgetsEveryCopy) {
     model.restage_program(model.preview().rows);
     desk.groups.program_layout_group = panel;
     edit_group(true);
-    app::end_group_edits_for_build(desk);
+    app::end_group_edits_for_build(model, desk);
     EXPECT_TRUE(desk.groups.edited_layout_groups.empty());
     EXPECT_EQ(model.layers[0].shots[0].placement, corner) << "on air: the edit stays";
 }
 
 TEST_F(GroupOps, ATakeTakesThePtzPlaceholdersOutOfBothScenes) {
     const auto camera = id(0, 0);
-    desk.ptz_placeholders = {{app::scene_a, 100, 900, camera, 2}, {app::scene_b, 101, 901, camera, 2}};
+    desk.note_ptz_placeholder({app::scene_a, 100, 900, camera, 2});
+    desk.note_ptz_placeholder({app::scene_b, 101, 901, camera, 2});
     desk.stage_shot(1, 0);
     desk.take_pressed();
-    EXPECT_TRUE(desk.ptz_placeholders.empty());
+    EXPECT_TRUE(desk.ptz_placeholders().empty());
     EXPECT_EQ(std::count(obs.calls.begin(), obs.calls.end(), "remove_ptz_placeholders " + camera.to_string()), 1);
 }
 

@@ -253,7 +253,7 @@ TEST_F(TakeInObs, LevelsAndFadesReachObs) {
     EXPECT_TRUE(heard_falling) << "the fade steps reach OBS";
     ASSERT_FALSE(model.program().rows[1]) << "the song left the air";
     EXPECT_TRUE(volume_becomes(song, 0.0f)) << volume_of(song);
-    while (!desk.fades.songs.empty() && std::chrono::steady_clock::now() < deadline + 5s) {
+    while (!desk.fades().songs.empty() && std::chrono::steady_clock::now() < deadline + 5s) {
         desk.frame_tick();
         std::this_thread::sleep_for(50ms);
     }

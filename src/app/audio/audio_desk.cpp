@@ -96,7 +96,7 @@ void AudioDesk::set_shot_volume(std::size_t row, std::size_t index, float volume
     model_->update_shot(row, index, shot);
     model_->sync_shared_input_shots(shot);
     // A running fade drives the input's volume itself.
-    if (desk_->fades.names(shot.id)) return;
+    if (desk_->fades().names(shot.id)) return;
     obs_->set_volume(rows::sound_input(shot), effective_gain(shot));
 }
 

@@ -71,7 +71,7 @@ StripInputs strip_inputs(AudioDesk& audio, std::size_t number, std::size_t row, 
     in.muted = shot.muted;
     in.decay = facts.decay;
     if (audio.model().layers[row].audio && is_audio_file_shot(shot))
-        in.song = SongState{audio.model().program().holds(shot.id), audio.staging().fades.names(shot.id)};
+        in.song = SongState{audio.model().program().holds(shot.id), audio.staging().fades().names(shot.id)};
     return in;
 }
 
@@ -418,7 +418,7 @@ void source_strip(AudioDesk& audio, const AudioOutFacts& facts, const AudioChann
     if (auto known = audio.input_has_filters().find(input); known != audio.input_has_filters().end())
         in.has_filters = known->second;
     if (audio_row && is_audio_file_shot(*shot))
-        in.song = SongState{model.program().holds(shot->id), audio.staging().fades.names(shot->id)};
+        in.song = SongState{model.program().holds(shot->id), audio.staging().fades().names(shot->id)};
     std::vector<StripEvent> events;
     std::optional<std::uint8_t> side;
     if (entry.state == ChannelState::Idle) {

@@ -40,7 +40,7 @@ void meet_levels_again(MidiLink& link, AudioDesk& audio) {
 }
 
 void midi_status(StagingDesk& staging, const std::string& text, bool error = false) {
-    staging.hooks().set_status(text, error);
+    staging.show_status(text, error);
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ void BuildDesk::set_build_mode(bool build) {
         return;
     }
     model.clear_selection();
-    app::end_group_edits_for_build(*desk_);
+    app::end_group_edits_for_build(model, *desk_);
     hooks_->set_mode(AppMode::Build);
     main_windows_desk().windows().portrait_monitor_before_build = editors().tall_monitor_open;
     editors().tall_monitor_open = true;

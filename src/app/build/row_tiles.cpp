@@ -208,7 +208,7 @@ void on_air_switch(const RowCard& card, std::size_t row, std::size_t index, cons
         hover = on_program ? "On air. Click to take this badge off, now."
                            : "Off. Click to put this badge on air, now. It stays through every TAKE until you turn it off.";
     } else {
-        const auto song = song_switch(card.build->desk().fades.names(shot.id), on_program);
+        const auto song = song_switch(card.build->desk().fades().names(shot.id), on_program);
         label = song.label;
         selected = song.selected;
         hover = song.hover;

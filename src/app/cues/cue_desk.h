@@ -214,7 +214,7 @@ public:
     float rundown_panel_height() const;
 
 private:
-    void status(const std::string& text) { desk_->hooks().set_status(text, false); }
+    void status(const std::string& text) { desk_->show_status(text, false); }
     bool build_proper() const { return hooks_->mode() == AppMode::Build && !hooks_->tour_screens(); }
     void stage_cue_groups(const Cue& cue);
     void plan_song_fades(const Cue& cue);

@@ -157,8 +157,7 @@ void CueDesk::move_cameras(const Cue& cue, const std::vector<ShotId>& cameras) {
 
 void CueDesk::plan_song_fades(const Cue& cue) {
     auto& model = *model_;
-    auto& plan = desk_->fades.plan;
-    plan.clear();
+    desk_->forget_song_fade_plan();
     const auto p = cue_position(program_cue());
     if (hooks_->mode() != AppMode::Show || !p) return;
     const auto& cues = model.rundowns[model.active_rundown()].cues;
@@ -168,7 +167,7 @@ void CueDesk::plan_song_fades(const Cue& cue) {
         const bool kept = std::any_of(cue.picks.begin(), cue.picks.end(), [&](const CuePick& pick) {
             return pick.kind == CuePick::Kind::Shot && pick.id == *s;
         });
-        const bool fading = std::any_of(desk_->fades.songs.begin(), desk_->fades.songs.end(),
+        const bool fading = std::any_of(desk_->fades().songs.begin(), desk_->fades().songs.end(),
                                         [&](const SongFade& f) { return f.shot == *s; });
         if (kept || fading) continue;
         std::optional<float> fade;

@@ -52,7 +52,8 @@ public:
     void set_frame_anchor(const std::string& name, std::pair<float, float> top_left) override {
         app_.frame_.anchors[name] = top_left;
     }
-    bool& mock_monitors_side_by_side() override { return app_.mock_monitors_side_by_side_; }
+    bool mock_monitors_side_by_side() const override { return app_.mock_monitors_side_by_side_; }
+    void set_mock_monitors_side_by_side(bool side_by_side) override { app_.mock_monitors_side_by_side_ = side_by_side; }
     void set_build_mode(bool build) override { app_.build().set_build_mode(build); }
 
     std::vector<StatusCheck> quick_status_checks() const override { return app_.onboarding_desk().quick_status_checks(); }
@@ -76,7 +77,7 @@ public:
     const GuestListWatches* guest_lists_if_made() const override { return app_.guest_desk().guest_lists(); }
 
     const StreamWatch& stream_watch() const override { return app_.going_live_desk().stream_watch(); }
-    StreamHealthState& health() override { return app_.going_live_desk().health(); }
+    std::optional<bool> internet_reachable() override { return app_.going_live_desk().health().internet_reachable; }
     StagingObsPort& staging_obs() override { return *app_.services_.staging_obs; }
 
     std::string update_service_origin() const override { return app_.services_.update_service_origin; }

@@ -21,7 +21,7 @@ public:
     void keep_drift_on_air(const std::set<std::string>& on_air) override {
         app_.obs_connection_desk().keep_drift_on_air(on_air);
     }
-    bool ptz_placeholders_staged() const override { return !app_.staging().ptz_placeholders.empty(); }
+    bool ptz_placeholders_staged() const override { return !app_.staging().ptz_placeholders().empty(); }
     void clear_to_standby() override { app_.staging().clear_to_standby(); }
     void open_level_window() override { app_.audio_desk().open_level_window(); }
     void rescan_media_library() override { app_.library_desk().rescan_media_library(); }

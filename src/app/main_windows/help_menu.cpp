@@ -35,7 +35,7 @@ void app::MainWindowsDesk::open_help_page(std::string_view what, const std::stri
                                       what, url),
                           true);
     }
-    if (hooks_.health().internet_reachable == false)
+    if (hooks_.internet_reachable() == false)
         return ctx_.set_status(fmt::format("This computer seems to be offline, and {} is on the web ({}): the browser may "
                                       "not be able to show it.",
                                       what, url),

@@ -48,7 +48,6 @@ struct ShowPreview;
 struct ShowStructure;
 struct StatusCheck;
 struct StatusLine;
-struct StreamHealthState;
 struct StreamWatch;
 struct TravelPackPacked;
 struct UpdateChecks;
@@ -81,7 +80,8 @@ public:
     virtual const StatusLine& status() const = 0;
     virtual void note_anchor(const std::string& name) = 0;
     virtual void set_frame_anchor(const std::string& name, std::pair<float, float> top_left) = 0;
-    virtual bool& mock_monitors_side_by_side() = 0;
+    virtual bool mock_monitors_side_by_side() const = 0;
+    virtual void set_mock_monitors_side_by_side(bool side_by_side) = 0;
     virtual void set_build_mode(bool build) = 0;
 
     // Onboarding and the tour: the checks the bar's light, the Start screen and the Pre-show
@@ -108,7 +108,7 @@ public:
     // Going live's figures for the bar and the internet check; the media restart of a shot put
     // back to its original.
     virtual const StreamWatch& stream_watch() const = 0;
-    virtual StreamHealthState& health() = 0;
+    virtual std::optional<bool> internet_reachable() = 0;
     virtual StagingObsPort& staging_obs() = 0;
 
     // The run's services: the update check's service, and whether this run is the program's own.
@@ -132,8 +132,9 @@ public:
     // The Start screen, Pre-show window and show form, and the menu bar's flags.
     MainWindows& windows() { return windows_; }
     const MainWindows& windows() const { return windows_; }
-    CloseState& close_state() { return close_; }
     const CloseState& close_state() const { return close_; }
+    // The window closes without asking first (a tutorial run that ran out of time).
+    void confirm_close() { close_.confirmed = true; }
 
     // ---- the folder settings (folder_change.cpp) ------------------------------------------
     // A place picked for one of the folder settings: refused with a reason, or kept as the

@@ -251,7 +251,8 @@ void app::MainWindowsDesk::monitors_menu() {
                       "Phase 1 mock: placeholder boxes at the size a real docked monitor would get here, for judging "
                       "by screenshot.");
     if (windows().monitors_shown) {
-        app::ui::checkbox("     Side by side", hooks_.mock_monitors_side_by_side());
+        bool side_by_side = hooks_.mock_monitors_side_by_side();
+        if (app::ui::checkbox("     Side by side", side_by_side)) hooks_.set_mock_monitors_side_by_side(side_by_side);
         app::ui::checkbox("     Pin in place", windows().mock_monitors_pinned);
         if (app::ui::checkbox("     ▯ Phone apps' area", ctx_.edit_settings().phone_app_areas,
                               "In the tall (▯) monitors: where Shorts, TikTok and Reels put their buttons and captions "

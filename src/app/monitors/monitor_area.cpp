@@ -214,7 +214,7 @@ float MonitorDesk::monitor_area(float x0, float y0, float x1, float y1) {
         desk.preview_picture_rect = std::array<float, 4>{p.x + 1, p.y + 1, p.width - 2, p.picture_height - 2};
         anchor("preview", p);
         // A placeholder in Preview stands for a live camera: nothing there to aim.
-        if (show_mode && staging_.ptz_placeholders.empty() && app::monitor_has_ptz_camera(ptz_desks, false))
+        if (show_mode && staging_.ptz_placeholders().empty() && app::monitor_has_ptz_camera(ptz_desks, false))
             app::draw_monitor_ptz(false, {p.x + 1, p.y + 1, p.x + p.width - 1, p.y + p.picture_height - 1},
                                   {c0.x, c0.y, c1.x, c1.y}, desk.ptz.preview_reframed, desk.ptz, ptz_clicks);
         // The layout areas: during a tour on its own screens, and in Build while no cue is open for

@@ -83,7 +83,7 @@ std::optional<std::uint16_t> mapped_focus(const Shot& shot, std::uint8_t slot, s
 
 // A placeholder that stands in for the shot is made again from its new framing.
 void refresh_ptz_placeholder(const MonitorPtzDesks& desks, const ShotId& shot) {
-    for (const auto& item : desks.staging.ptz_placeholders)
+    for (const auto& item : desks.staging.ptz_placeholders())
         if (item.camera == shot) {
             desks.ptz.stage_placeholder(shot, item.preset);
             return;

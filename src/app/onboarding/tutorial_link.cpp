@@ -87,7 +87,7 @@ void app::OnboardingDesk::tutorial_step() {
     }
     if (run.close_deadline && now >= *run.close_deadline) {
         run.close_deadline.reset();
-        main_windows_.close_state().confirmed = true;
+        main_windows_.confirm_close();
         hooks_.request_close();
     }
 }

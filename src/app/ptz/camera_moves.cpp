@@ -66,9 +66,8 @@ bool CameraMoves::stage_placeholder(const ShotId& id, std::uint8_t slot) {
     if (auto found = slot_pictures.find({shot->input_name, slot}); found != slot_pictures.end()) still = found->second;
     const auto generation = ++placeholder_counter_;
     generations_[id] = generation;
-    auto& pending = desk_->ptz_placeholders;
-    std::erase_if(pending, [&](const PlaceholderItem& p) { return p.camera == id; });
-    pending.push_back(PlaceholderItem{side, *item, 0, id, slot});
+    desk_->forget_ptz_placeholder(id);
+    desk_->note_ptz_placeholder(PlaceholderItem{side, *item, 0, id, slot});
     obs_->place_ptz_placeholder(id, generation, *item, still, obs::ptz_placeholder_label(shot->name));
 
     if (!light_sweep_written_) {
@@ -85,26 +84,26 @@ bool CameraMoves::stage_placeholder(const ShotId& id, std::uint8_t slot) {
 }
 
 void CameraMoves::placeholder_upkeep() {
-    auto& pending = desk_->ptz_placeholders;
-    if (pending.empty()) return;
+    if (desk_->ptz_placeholders().empty()) return;
     const SceneSide p = preview_side();
-    std::vector<std::pair<PlaceholderItem, bool>> dropped;  // with a move
-    std::erase_if(pending, [&](const PlaceholderItem& entry) {
+    std::vector<bool> moves;  // for each placeholder dropped, in order: its camera moves
+    const auto dropped = desk_->drop_ptz_placeholders([&](const PlaceholderItem& entry) {
         const Shot* shot = model_->shot_by_id(entry.camera);
         const bool staged = std::any_of(model_->preview().rows.begin(), model_->preview().rows.end(),
                                         [&](const StagingSlot& s) { return s == entry.camera; });
         if (!shot || !staged || (in_build_ && in_build_()) || entry.side != p) {
-            dropped.emplace_back(entry, false);
+            moves.push_back(false);
             return true;
         }
         if (camera_on_air(shot->source_ref)) return false;
-        dropped.emplace_back(entry, true);
+        moves.push_back(true);
         return true;
     });
-    for (const auto& [entry, move] : dropped) {
+    for (std::size_t k = 0; k < dropped.size(); ++k) {
+        const auto& entry = dropped[k];
         obs_->remove_ptz_placeholders(entry.camera);
         generations_.erase(entry.camera);
-        if (!move) continue;
+        if (!moves[k]) continue;
         const Shot* shot = model_->shot_by_id(entry.camera);
         if (!shot) continue;
         auto camera = ptz::usb_camera_id(shot->source_ref);
@@ -161,7 +160,7 @@ void CameraMoves::move_uncovered_cameras(const std::vector<std::pair<ShotId, std
 
 bool CameraMoves::cover_wanted() const {
     if (in_build_ && in_build_()) return false;
-    if (desk_->ptz_placeholders.empty() || !light_sweep_ready_) return false;
+    if (desk_->ptz_placeholders().empty() || !light_sweep_ready_) return false;
     return now_() - *light_sweep_ready_ >= 1500ms;
 }
 
@@ -192,7 +191,7 @@ void CameraMoves::cover_step() {
     auto& cover = *cover_;
     if (!cover.cut_at) {
         if (now < cover.closes_at) return;
-        for (const auto& placeholder : desk_->ptz_placeholders) {
+        for (const auto& placeholder : desk_->ptz_placeholders()) {
             const Shot* shot = model_->shot_by_id(placeholder.camera);
             if (!shot || shot->input_name.empty()) continue;
             const bool listed = std::any_of(cover.items.begin(), cover.items.end(),
@@ -327,8 +326,7 @@ bool CameraMoves::take_event(obs::UiEvent& event) {
         const ShotId id = shot_id_from_event(placed->shot);
         auto generation = generations_.find(id);
         if (generation == generations_.end() || generation->second != placed->serial) return true;
-        for (auto& entry : desk_->ptz_placeholders)
-            if (entry.camera == id) entry.placeholder = placed->item;
+        desk_->ptz_placeholder_placed(id, placed->item);
         desk_->push_staging_to_obs();
         return true;
     }
@@ -370,7 +368,7 @@ bool CameraMoves::take_event(obs::UiEvent& event) {
 }
 
 void CameraMoves::forget_obs_state() {
-    desk_->ptz_placeholders.clear();
+    desk_->forget_ptz_placeholders();
     generations_.clear();
     cover_.reset();
     light_sweep_written_ = false;

@@ -273,7 +273,7 @@ private:
     void end_focus_jobs_on_air();
     void take_focus_at_take();
     void keep_slot_still(obs::ui_event::PtzSnapshot& still);
-    void status(const std::string& text, bool error = false) { desk_->hooks().set_status(text, error); }
+    void status(const std::string& text, bool error = false) { desk_->show_status(text, error); }
     SceneSide preview_side() const { return !obs_->program_is_b(); }
 
     ShowModel* model_;

@@ -64,7 +64,7 @@ std::optional<app::MonitorBus> app::PtzDesk::ring_frame_of_input(const std::stri
         }
         if (fills != 1 || filling->source_type != show::SourceType::Camera || filling->input_name != input) continue;
         // Preview shows a placeholder over a camera that stays put.
-        const auto& held = staging_.ptz_placeholders;
+        const auto& held = staging_.ptz_placeholders();
         if (bus == app::MonitorBus::Preview &&
             std::any_of(held.begin(), held.end(), [&](const app::PlaceholderItem& p) { return p.camera == filling->id; }))
             continue;

@@ -4,8 +4,7 @@
 
 namespace app {
 
-void end_group_edits_for_build(StagingDesk& desk) {
-    auto& model = desk.model();
+void end_group_edits_for_build(ShowModel& model, StagingDesk& desk) {
     auto taken = std::exchange(desk.groups.edited_layout_groups, {});
     for (auto& [id, edit] : taken) {
         const auto* group = model.group_by_id(id);

@@ -56,7 +56,7 @@ void StagingDesk::restore_program_levels() {
     const auto& model = *model_;
     for (const auto& [row, index] : rows::audible_staged_shots(model, model.program(), true)) {
         const Shot& shot = model.layers[row].shots[index];
-        if (!audible_on_program(shot) || fades.names(shot.id)) continue;
+        if (!audible_on_program(shot) || fades_.names(shot.id)) continue;
         obs_->set_volume(rows::sound_input(shot), staged_shot_level(shot.id, shot.volume));
     }
 }
@@ -77,7 +77,7 @@ void StagingDesk::apply_master_level() {
 void StagingDesk::start_song_fades() {
     const auto& model = *model_;
     const auto at = now();
-    for (const auto& hold : std::exchange(fades.plan, {})) {
+    for (const auto& hold : std::exchange(fades_.plan, {})) {
         if (hold.row >= model.program().rows.size() || model.program().rows[hold.row] != hold.shot) {
             hooks_->log(fmt::format("[fade] layer {}: the song isn't on air after the TAKE, no fade", hold.row));
             continue;
@@ -86,7 +86,7 @@ void StagingDesk::start_song_fades() {
         if (!shot) continue;
         const float from = staged_shot_level(shot->id, shot->volume);
         hooks_->log(fmt::format("[fade] \"{}\" fades out over {} s from {:.3f}", shot->name, hold.seconds, from));
-        fades.songs.push_back({rows::sound_input(*shot), at, at, std::nullopt, hold.row, shot->id, from, hold.seconds, false});
+        fades_.songs.push_back({rows::sound_input(*shot), at, at, std::nullopt, hold.row, shot->id, from, hold.seconds, false});
     }
 }
 
@@ -96,7 +96,7 @@ void StagingDesk::hold_song_for_fade(std::size_t row, std::size_t index, float s
     stage_shot(row, index);
     take_state.keep_running_media = was;
     hooks_->log(fmt::format("[fade] layer {}: kept on air through the TAKE, to fade over {} s", row, seconds));
-    fades.plan.push_back({id, row, seconds});
+    fades_.plan.push_back({id, row, seconds});
 }
 
 void StagingDesk::preview_cue_background_fade() {
@@ -107,12 +107,12 @@ void StagingDesk::preview_cue_background_fade() {
             if (cue.id == *cue_id) mode = cue.background;
     }
     const float target = mode.gain();
-    const float current = fades.background ? fades.background->to_level : model.background_level();
+    const float current = fades_.background ? fades_.background->to_level : model.background_level();
     if (std::abs(target - current) < 0.0001f) return;
     hooks_->log(fmt::format("[fade] background {}: {:.3f} to {:.3f} over {} s", background_mode_text(mode), current,
                             target, 1.5));
     const auto at = now();
-    fades.background = BackgroundFade{at, at, model.background_level(), target};
+    fades_.background = BackgroundFade{at, at, model.background_level(), target};
 }
 
 void StagingDesk::play_or_fade_song(std::size_t row, std::size_t index) {
@@ -126,11 +126,11 @@ void StagingDesk::play_or_fade_song(std::size_t row, std::size_t index) {
     const Shot& song = model.layers[row].shots[index];
     const ShotId id = song.id;
 
-    if (model.program().rows[row] == id && !fades.names(id)) {
+    if (model.program().rows[row] == id && !fades_.names(id)) {
         const float from = staged_shot_level(id, song.volume);
         hooks_->log(fmt::format("[fade] \"{}\" ■: fades out over {} s from {:.3f}", song.name, 3, from));
         const auto at = now();
-        fades.songs.push_back({rows::sound_input(song), at, at, std::nullopt, row, id, from, play_key_fade_seconds, true});
+        fades_.songs.push_back({rows::sound_input(song), at, at, std::nullopt, row, id, from, play_key_fade_seconds, true});
         return;
     }
     if (!song.item_a) {
@@ -138,7 +138,7 @@ void StagingDesk::play_or_fade_song(std::size_t row, std::size_t index) {
         return;
     }
     hooks_->log(fmt::format("[fade] \"{}\" ▶: on air from the top", song.name));
-    std::erase_if(fades.songs, [&](const SongFade& fade) {
+    std::erase_if(fades_.songs, [&](const SongFade& fade) {
         if (fade.shot != id) return false;
         obs_->set_volume(fade.input, fade.from_level);
         return true;
@@ -159,13 +159,13 @@ bool StagingDesk::step_audio_fades() {
     auto& model = *model_;
     const auto at = now();
 
-    if (!fades.songs.empty()) {
+    if (!fades_.songs.empty()) {
         const auto settle = std::chrono::milliseconds(take_state.transition_duration_ms) + std::chrono::milliseconds(400);
         const float limit = 3.0f * std::chrono::duration_cast<Seconds>(settle).count();
         std::vector<std::size_t> finished;
-        std::vector<bool> remove(fades.songs.size(), false);
-        for (std::size_t k = 0; k < fades.songs.size(); ++k) {
-            auto& fade = fades.songs[k];
+        std::vector<bool> remove(fades_.songs.size(), false);
+        for (std::size_t k = 0; k < fades_.songs.size(); ++k) {
+            auto& fade = fades_.songs[k];
             if (fade.ended) {
                 if (at - *fade.ended >= settle) remove[k] = true;
                 continue;
@@ -186,7 +186,7 @@ bool StagingDesk::step_audio_fades() {
         }
         for (auto k : finished) {
             // Taking a row off air never adds or removes fades, so the index stays good.
-            auto& fade = fades.songs[k];
+            auto& fade = fades_.songs[k];
             hooks_->log(fmt::format("[fade] layer {}: faded, taken off air", fade.row));
             obs_->set_volume(fade.input, 0.0f);
             fade.ended = at;
@@ -196,19 +196,19 @@ bool StagingDesk::step_audio_fades() {
             }
         }
         // The input plays at its level again the next time it is used.
-        for (std::size_t k = fades.songs.size(); k-- > 0;) {
+        for (std::size_t k = fades_.songs.size(); k-- > 0;) {
             if (!remove[k]) continue;
-            obs_->set_volume(fades.songs[k].input, fades.songs[k].from_level);
-            fades.songs.erase(fades.songs.begin() + static_cast<std::ptrdiff_t>(k));
+            obs_->set_volume(fades_.songs[k].input, fades_.songs[k].from_level);
+            fades_.songs.erase(fades_.songs.begin() + static_cast<std::ptrdiff_t>(k));
         }
     }
 
-    if (auto& fade = fades.background) {
+    if (auto& fade = fades_.background) {
         const float p = std::min(seconds_between(fade->started, at) / 1.5f, 1.0f);
         bool changed = true;
         if (p >= 1.0f) {
             model.set_background_level(fade->to_level);
-            fades.background.reset();
+            fades_.background.reset();
         } else if (at - fade->last_step < fade_step_interval) {
             changed = false;
         } else {
@@ -218,12 +218,12 @@ bool StagingDesk::step_audio_fades() {
         if (changed) {
             for (const auto& [row, index] : rows::audible_staged_shots(model, model.program(), true)) {
                 const Shot& shot = model.layers[row].shots[index];
-                if (!model.layers[row].audio || !audible_on_program(shot) || fades.names(shot.id)) continue;
+                if (!model.layers[row].audio || !audible_on_program(shot) || fades_.names(shot.id)) continue;
                 obs_->set_volume(rows::sound_input(shot), staged_shot_level(shot.id, shot.volume));
             }
         }
     }
-    return !fades.songs.empty();
+    return !fades_.songs.empty();
 }
 
 }  // namespace app

@@ -72,7 +72,7 @@ void StagingDesk::clear_to_standby() {
 
     take_state.program_cue.reset();
     model.set_background_level(1.0f);
-    fades.background.reset();
+    fades_.background.reset();
     if (hooks_->cues_after_standby(taken_off == 0))
         status(fmt::format(
             "Cleared to standby — {} taken off air. The cue being built comes back to Preview. Nothing was deleted.",

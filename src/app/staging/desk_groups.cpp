@@ -392,14 +392,33 @@ bool StagingDesk::layout_group_on_program(const ShotId& id) const {
 
 std::vector<std::pair<ShotId, std::uint8_t>> StagingDesk::take_ptz_placeholders() {
     std::vector<std::pair<ShotId, std::uint8_t>> cameras;
-    for (const auto& item : ptz_placeholders) {
+    for (const auto& item : ptz_placeholders_) {
         const bool seen = std::any_of(cameras.begin(), cameras.end(), [&](const auto& c) { return c.first == item.camera; });
         if (seen) continue;
         cameras.emplace_back(item.camera, item.preset);
         obs_->remove_ptz_placeholders(item.camera);
     }
-    ptz_placeholders.clear();
+    ptz_placeholders_.clear();
     return cameras;
+}
+
+void StagingDesk::forget_ptz_placeholder(const ShotId& camera) {
+    std::erase_if(ptz_placeholders_, [&](const PlaceholderItem& p) { return p.camera == camera; });
+}
+
+void StagingDesk::ptz_placeholder_placed(const ShotId& camera, ObsItemId placeholder) {
+    for (auto& entry : ptz_placeholders_)
+        if (entry.camera == camera) entry.placeholder = placeholder;
+}
+
+std::vector<PlaceholderItem> StagingDesk::drop_ptz_placeholders(const std::function<bool(const PlaceholderItem&)>& drop) {
+    std::vector<PlaceholderItem> dropped;
+    std::erase_if(ptz_placeholders_, [&](const PlaceholderItem& entry) {
+        if (!drop(entry)) return false;
+        dropped.push_back(entry);
+        return true;
+    });
+    return dropped;
 }
 
 }  // namespace app

@@ -20,7 +20,7 @@ ShotId shot_id_from_event(const std::array<std::uint8_t, 16>& bytes) {
 StagingDesk::StagingDesk(ShowModel& model, StagingObsPort& obs, StagingHooks& hooks, Now now)
     : model_(&model), obs_(&obs), hooks_(&hooks), now_(std::move(now)) {}
 
-SceneFacts StagingDesk::facts(SceneSide side) const { return {obs_->divider_item(side), ptz_placeholders}; }
+SceneFacts StagingDesk::facts(SceneSide side) const { return {obs_->divider_item(side), ptz_placeholders_}; }
 
 SceneLists StagingDesk::lists_for(const Staging& staging, SceneSide side) const {
     // The Program flag: the side compared with the program side read again.

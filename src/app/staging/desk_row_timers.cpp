@@ -88,19 +88,19 @@ void StagingDesk::row_timers_tick() {
                                                           row)
                                               : nullptr;
         if (!shot || shot->source_type != show::SourceType::Image) {
-            timers.advance.erase(row);
+            timers_.advance.erase(row);
             continue;
         }
-        auto found = timers.advance.find(row);
-        if (found != timers.advance.end() && found->second.first == shot->id) {
+        auto found = timers_.advance.find(row);
+        if (found != timers_.advance.end() && found->second.first == shot->id) {
             const float elapsed = seconds_of(at - found->second.second);
             // A time that is not a number advances at once rather than never.
             if (!(elapsed < shot->auto_advance_seconds)) {
-                timers.advance.erase(found);
+                timers_.advance.erase(found);
                 advancing.push_back(row);
             }
         } else {
-            timers.advance[row] = {shot->id, at};
+            timers_.advance[row] = {shot->id, at};
         }
     }
     for (auto row : advancing) advance_row(row);
@@ -110,10 +110,10 @@ void StagingDesk::row_timers_tick() {
         for (const bool program : {false, true}) {
             const auto key = std::pair{row, program};
             const Shot* shot = staged_in(model, program ? model.program() : model.preview(), row);
-            auto entry = timers.lower_thirds.find(key);
+            auto entry = timers_.lower_thirds.find(key);
             if (timed_lower_third(shot)) {
-                if (entry == timers.lower_thirds.end() || entry->second.first != shot->id) {
-                    timers.lower_thirds[key] = {shot->id, at};
+                if (entry == timers_.lower_thirds.end() || entry->second.first != shot->id) {
+                    timers_.lower_thirds[key] = {shot->id, at};
                 } else if (entry->second.second) {
                     const float elapsed = seconds_of(at - *entry->second.second);
                     if (elapsed >= shot->lower_third_hide_after_secs) {
@@ -123,24 +123,24 @@ void StagingDesk::row_timers_tick() {
                 }
                 continue;
             }
-            if (entry == timers.lower_thirds.end()) continue;
+            if (entry == timers_.lower_thirds.end()) continue;
             const ShotId shown = entry->second.first;
             const bool hidden = !entry->second.second;
             if (shot && shot->id == shown && shot->source_type == show::SourceType::LowerThird && hidden) {
                 // Its hide time was switched off: it comes back and stays.
                 restore.emplace_back(row, shown);
-                timers.lower_thirds.erase(entry);
+                timers_.lower_thirds.erase(entry);
                 continue;
             }
             if (!hidden) {
-                timers.lower_thirds.erase(entry);
+                timers_.lower_thirds.erase(entry);
                 continue;
             }
-            auto other = timers.lower_thirds.find(std::pair{row, !program});
-            const bool hidden_there = other != timers.lower_thirds.end() && other->second.first == shown &&
+            auto other = timers_.lower_thirds.find(std::pair{row, !program});
+            const bool hidden_there = other != timers_.lower_thirds.end() && other->second.first == shown &&
                                       !other->second.second;
             if (!hidden_there) restore.emplace_back(row, shown);
-            timers.lower_thirds.erase(entry);
+            timers_.lower_thirds.erase(entry);
         }
     }
     auto unique = [](std::vector<std::pair<std::size_t, ShotId>>& list) {
@@ -176,10 +176,10 @@ void StagingDesk::row_timers_tick() {
 void StagingDesk::refresh_unsized_masks() {
     auto& model = *model_;
     const auto at = now();
-    if (transforms_refreshed_at &&
-        std::chrono::duration_cast<std::chrono::seconds>(at - *transforms_refreshed_at) < std::chrono::seconds(2))
+    if (transforms_refreshed_at_ &&
+        std::chrono::duration_cast<std::chrono::seconds>(at - *transforms_refreshed_at_) < std::chrono::seconds(2))
         return;
-    const auto& masked = masked_items.get(model.revision(), [&] {
+    const auto& masked = masked_items_.get(model.revision(), [&] {
         std::vector<std::pair<ShotId, ObsItemId>> items;
         for (const auto& layer : model.layers)
             for (const auto& shot : layer.shots)
@@ -192,7 +192,7 @@ void StagingDesk::refresh_unsized_masks() {
         if (!model.known_source_sizes().contains(id)) unsized.emplace_back(id, item);
     // With nothing to ask, the mark stays and the look repeats next frame.
     if (unsized.empty()) return;
-    transforms_refreshed_at = at;
+    transforms_refreshed_at_ = at;
     for (const auto& [id, item] : unsized) model.obs().set_item_transforms(id, item);
 }
 
@@ -204,7 +204,7 @@ void StagingDesk::rotate_layout_groups() {
         const bool takes_part = layer.auto_advance && !layer.role && !layer.group && !layer.audio && !layer.badge &&
                                 layer.shots.empty();
         if (!takes_part) {
-            timers.group_rotation.erase(row);
+            timers_.group_rotation.erase(row);
             continue;
         }
         const bool on_air = layer.auto_advance_target == show::AutoAdvanceTarget::Program;
@@ -217,13 +217,13 @@ void StagingDesk::rotate_layout_groups() {
             if (!current && (on_air ? on_program : in_preview)) current = g;
         }
         if (!current) {
-            timers.group_rotation.erase(row);
+            timers_.group_rotation.erase(row);
             continue;
         }
         const ShotId current_id = model.layout_groups[*current].id;
-        auto entry = timers.group_rotation.find(row);
-        if (entry == timers.group_rotation.end() || entry->second.first != current_id) {
-            timers.group_rotation[row] = {current_id, at};
+        auto entry = timers_.group_rotation.find(row);
+        if (entry == timers_.group_rotation.end() || entry->second.first != current_id) {
+            timers_.group_rotation[row] = {current_id, at};
             continue;
         }
         const float dwell = seconds_of(at - entry->second.second);
@@ -243,7 +243,7 @@ void StagingDesk::rotate_layout_groups() {
         }
         if (on_row[next_place] == *current) continue;
         const ShotId next = model.layout_groups[on_row[next_place]].id;
-        timers.group_rotation[row] = {next, at};
+        timers_.group_rotation[row] = {next, at};
         stage_layout_group(next);
         if (on_air) take_now();
     }

@@ -623,7 +623,7 @@ korvane::Result<void> run_step(ScenarioContext& context, const nlohmann::json& s
             const auto at = model.find_shot(id);
             if (!at || !model.program().holds(id)) continue;
             if (at->first < model.preview().rows.size() && model.preview().rows[at->first] == id) continue;
-            const bool fading = std::any_of(desk.fades.songs.begin(), desk.fades.songs.end(),
+            const bool fading = std::any_of(desk.fades().songs.begin(), desk.fades().songs.end(),
                                             [&](const SongFade& f) { return f.shot == id; });
             if (!fading) desk.hold_song_for_fade(at->first, at->second, seconds);
         }
@@ -670,8 +670,7 @@ korvane::Result<void> run_step(ScenarioContext& context, const nlohmann::json& s
         // What opening a cue that keeps a song would leave for the next TAKE.
         auto at = shot_position(model, value.value("shot", nlohmann::json()));
         if (!at) return fail(at.error());
-        desk.fades.plan.push_back(
-            {model.layers[at->first].shots[at->second].id, at->first, value.value("seconds", 2.0f)});
+        desk.plan_song_fade({model.layers[at->first].shots[at->second].id, at->first, value.value("seconds", 2.0f)});
     } else if ((name == "program_level_db" || name == "preview_level_db") && !value.is_number()) {
         return fail("\"" + name + "\" is a level in dB, not " + value.dump());
     } else if (name == "program_level_db") {

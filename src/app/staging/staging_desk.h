@@ -120,12 +120,13 @@ public:
 
     StagingDesk(ShowModel& model, StagingObsPort& obs, StagingHooks& hooks, Now now);
 
-    ShowModel& model() { return *model_; }
     const ShowModel& model() const { return *model_; }
-    StagingHooks& hooks() { return *hooks_; }
+    // The status line, for the neighbours that work with the desk.
+    void show_status(const std::string& text, bool error) { hooks_->set_status(text, error); }
     GroupStagingState groups;
     TakeState take_state;
-    std::vector<PlaceholderItem> ptz_placeholders;
+    // The PTZ placeholders in Preview, each standing in for a camera that is on air.
+    const std::vector<PlaceholderItem>& ptz_placeholders() const { return ptz_placeholders_; }
 
     // ---- the scene push ---------------------------------------------------------------------
     void push_staging_to_obs();
@@ -170,7 +171,6 @@ public:
     void forget_take_on_its_way() { take_state.take_sent_at.reset(); }
 
     // ---- rows that move on by themselves ------------------------------------------------------
-    RowTimers timers;
     // Steps an auto-advance row to its next shot: on Program (a row TAKE) when it advances on
     // air, else in Preview.
     void advance_row(std::size_t row);
@@ -183,12 +183,13 @@ public:
     // Masked pictures whose size OBS hasn't reported have their transforms sent again, at most
     // every 2 s, until it does (OBS's answer brings the size).
     void refresh_unsized_masks();
-    std::optional<StagingClock::time_point> transforms_refreshed_at;
-    // The masked pictures placed in OBS, by the show's revision: the frame looks at these alone.
-    KeptForRevision<std::vector<std::pair<ShotId, ObsItemId>>> masked_items;
 
     // ---- audio levels and fades -------------------------------------------------------------
-    AudioFades fades;
+    const AudioFades& fades() const { return fades_; }
+    // Leaves the song to fade out after the next TAKE, as opening a cue that keeps it does.
+    void plan_song_fade(const FadeHold& hold) { fades_.plan.push_back(hold); }
+    // The cue being opened plans its fades afresh.
+    void forget_song_fade_plan() { fades_.plan.clear(); }
     // The linear OBS volume a shot of the given own volume should have now.
     float staged_shot_level(const ShotId& shot, float volume) const { return model_->staged_shot_level(shot, volume); }
     // Every audible shot on Program gets its level, except songs a fade controls.
@@ -265,6 +266,14 @@ public:
     // Empties the placeholder table at a TAKE, asking OBS to remove each placeholder; answers
     // (camera shot, preset) of each camera, once.
     std::vector<std::pair<ShotId, std::uint8_t>> take_ptz_placeholders();
+    // A placeholder asked of OBS for a camera on air; OBS's answer names its item.
+    void note_ptz_placeholder(const PlaceholderItem& item) { ptz_placeholders_.push_back(item); }
+    void forget_ptz_placeholder(const ShotId& camera);
+    void ptz_placeholder_placed(const ShotId& camera, ObsItemId placeholder);
+    // Drops the placeholders `drop` picks and answers them (nothing is asked of OBS).
+    std::vector<PlaceholderItem> drop_ptz_placeholders(const std::function<bool(const PlaceholderItem&)>& drop);
+    // The OBS they were placed in is gone.
+    void forget_ptz_placeholders() { ptz_placeholders_.clear(); }
 
     // ---- events -----------------------------------------------------------------------------
     // Handles the events of staging and TAKE; false for every other variant. Sets `push` when
@@ -320,6 +329,12 @@ private:
     StagingHooks* hooks_;
     Now now_;
     bool staging_push_ = false;  // an event of this frame's pump asked for a push
+    std::vector<PlaceholderItem> ptz_placeholders_;
+    RowTimers timers_;
+    std::optional<StagingClock::time_point> transforms_refreshed_at_;
+    // The masked pictures placed in OBS, by the show's revision: the frame looks at these alone.
+    KeptForRevision<std::vector<std::pair<ShotId, ObsItemId>>> masked_items_;
+    AudioFades fades_;
 };
 
 // Re-staging a group: the group picks that would stand in its way leave the list (those of the
