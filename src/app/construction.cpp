@@ -268,19 +268,14 @@ App::App(std::vector<std::string> args, app::Services services)
 
     // 10. The connection form. The password is the stored one; Korvane's own OBS hands its
     // login over when its WebSocket settings are read.
-    auto& obs = obs_connection_desk_->obs_view();
-    obs.obs_path_text = settings_.obs_path.value_or("");
-    obs.ffmpeg_path_text = settings_.ffmpeg_path.value_or("");
-    obs.obs_host_text = settings_.obs_host_or_default();
-    obs.obs_port_text = std::to_string(settings_.obs_port_or_default());
-    obs.obs_password_text = settings_.obs_password.value_or("");
+    obs_connection_desk_->fill_connection_form(settings_);
 
     // The companion plugin in OBS's plugins folder.
     std::string plugins = services_.readiness->plugins_folder();
     if (!plugins.empty()) {
         auto installed = services_.readiness->installed_plugin_version();
-        obs.companion_installed = installed.has_value();
-        obs.companion_outdated = installed && *installed != services_.readiness->carried_plugin_version();
+        obs_connection_desk_->take_companion_plugin(installed.has_value(),
+                                                    installed && *installed != services_.readiness->carried_plugin_version());
     }
 
     // The previous run: its crash, and the report written because of it.
@@ -321,7 +316,7 @@ App::App(std::vector<std::string> args, app::Services services)
     }
 
     // OBS discovery: which OBS, its version, and whether it suits this computer.
-    obs_connection_desk_->readiness().located_app = services_.readiness->locate_obs_app(settings_.obs_path);
+    obs_connection_desk_->take_located_obs_app(services_.readiness->locate_obs_app(settings_.obs_path));
     obs_connection_desk_->judge_obs_version();
 
     // 37-38. On a first run, the archive and media folders are made and kept in the settings.

@@ -145,7 +145,7 @@ void App::apply_obs_event(obs::UiEvent& event) {
     if (audio_desk().take_level_event(event)) return;
     if (auto e = std::get_if<ui_event::SceneFrame>(&event)) return rundown_sheet_desk().take_scene_frame(*e);
     if (audio_desk().take_mic_check_event(event)) return;
-    if (auto said = app::report_text(event, obs.report_memory())) set_status(std::move(said->text), said->is_error);
+    if (auto said = obs.report_text_of(event)) set_status(std::move(said->text), said->is_error);
     if (auto e = std::get_if<ui_event::Log>(&event)) diagnostics::log(e->text);
     // OBS crashed: its own log folder is what tells why.
     if (std::holds_alternative<ui_event::ObsCrashNotice>(event)) {

@@ -18,7 +18,7 @@ void App::take_settings_credentials(const std::vector<settings::CredentialRead>&
     for (auto field : settings_file_->take_credentials(reads, settings_)) {
         const std::string& value = *(settings_.*field);
         // Fields drawn before the value came show it now: saving them empty would delete it.
-        if (field == &S::obs_password && obs_connection_desk().obs_view().obs_password_text.empty()) obs_connection_desk().obs_view().obs_password_text = value;
+        if (field == &S::obs_password) obs_connection_desk().take_stored_password(value);
         settings_window_desk_->fill_empty_credential(field, value);
     }
     guest_desk().room_credentials_read();

@@ -266,7 +266,7 @@ TEST(VideoSettings, EveryReportIsKeptAndOnlyAnExactMatchEndsTheChangeUnderWay) {
     ASSERT_TRUE(facts.video_settings && facts.reported_video_settings);
     EXPECT_TRUE(obs::video_settings_match(*facts.video_settings, video(1920, 1080)));
 
-    facts.pending_video_switch = app::PendingVideoSwitch{std::nullopt, rig.clock, video(1280, 720, 30000, 1001)};
+    rig.app->obs_connection_desk().await_video_switch(app::PendingVideoSwitch{std::nullopt, rig.clock, video(1280, 720, 30000, 1001)});
     struct Case {
         const char* what;
         app::VideoSettings reported;
@@ -301,7 +301,7 @@ TEST(VideoSettings, EveryReportIsKeptAndOnlyAnExactMatchEndsTheChangeUnderWay) {
 TEST(VideoSettings, ARefusedChangeIsReportedOnceAndKeptAsTheReason) {
     IntakeRig rig;
     auto& facts = rig.app->obs_connection_desk().obs_facts();
-    facts.pending_video_switch = app::PendingVideoSwitch{std::nullopt, rig.clock, video(1280, 720)};
+    rig.app->obs_connection_desk().await_video_switch(app::PendingVideoSwitch{std::nullopt, rig.clock, video(1280, 720)});
     rig.report(obs::ui_event::VideoSwitchFailed{"Set video settings failed: busy"});
     EXPECT_FALSE(facts.pending_video_switch);
     EXPECT_EQ(facts.video_switch_error, "Set video settings failed: busy");
@@ -317,11 +317,11 @@ TEST(VideoSettings, ARefusedChangeIsReportedOnceAndKeptAsTheReason) {
 TEST(VideoSettings, AChangeForAShowEndsWithItsOwnWords) {
     IntakeRig rig;
     auto& facts = rig.app->obs_connection_desk().obs_facts();
-    facts.pending_video_switch = app::PendingVideoSwitch{"/shows/late.korvane", rig.clock, video(1080, 1920)};
+    rig.app->obs_connection_desk().await_video_switch(app::PendingVideoSwitch{"/shows/late.korvane", rig.clock, video(1080, 1920)});
     rig.report(video(1080, 1920));
     EXPECT_TRUE(said(*rig.app, "Switched OBS to 1080×1920, 30 fps for this show.", false));
 
-    facts.pending_video_switch = app::PendingVideoSwitch{"/shows/late.korvane", rig.clock, video(1920, 1080)};
+    rig.app->obs_connection_desk().await_video_switch(app::PendingVideoSwitch{"/shows/late.korvane", rig.clock, video(1920, 1080)});
     rig.report(obs::ui_event::VideoSwitchFailed{"Set video settings failed: busy"});
     EXPECT_FALSE(facts.pending_video_switch);
     EXPECT_TRUE(said(*rig.app, "OBS didn't switch to this show's 1920×1080, 30 fps.", true));
@@ -330,7 +330,7 @@ TEST(VideoSettings, AChangeForAShowEndsWithItsOwnWords) {
 TEST(VideoSettings, OBSHasTenSecondsToAnswer) {
     IntakeRig rig;
     auto& facts = rig.app->obs_connection_desk().obs_facts();
-    facts.pending_video_switch = app::PendingVideoSwitch{std::nullopt, rig.clock, video(1280, 720)};
+    rig.app->obs_connection_desk().await_video_switch(app::PendingVideoSwitch{std::nullopt, rig.clock, video(1280, 720)});
     rig.clock += 10s;
     rig.ui.frame(*rig.app);
     EXPECT_TRUE(facts.pending_video_switch) << "exactly ten seconds is still in time";
@@ -341,8 +341,8 @@ TEST(VideoSettings, OBSHasTenSecondsToAnswer) {
     EXPECT_TRUE(said(*rig.app, "OBS didn't change to 1280×720, 30 fps.", true));
 
     // An earlier reason is not replaced by the time limit's.
-    facts.video_switch_error = "Set video settings failed: busy";
-    facts.pending_video_switch = app::PendingVideoSwitch{std::nullopt, rig.clock, video(1280, 720)};
+    rig.report(obs::ui_event::VideoSwitchFailed{"Set video settings failed: busy"});
+    rig.app->obs_connection_desk().await_video_switch(app::PendingVideoSwitch{std::nullopt, rig.clock, video(1280, 720)});
     rig.clock += 11s;
     rig.ui.frame(*rig.app);
     EXPECT_FALSE(facts.pending_video_switch);
@@ -381,7 +381,7 @@ TEST(VideoSettings, EveryEndOfAChangePutsTheMonitorsBackAsTheyWere) {
             auto& facts = rig.app->obs_connection_desk().obs_facts();
             auto& monitors_shown = rig.app->main_windows_desk().windows().monitors_shown;
             monitors_shown = false;  // hidden while the change runs
-            facts.pending_video_switch = app::PendingVideoSwitch{std::nullopt, rig.clock, video(1280, 720), shown};
+            rig.app->obs_connection_desk().await_video_switch(app::PendingVideoSwitch{std::nullopt, rig.clock, video(1280, 720), shown});
             c.end(rig);
             EXPECT_FALSE(facts.pending_video_switch);
             EXPECT_EQ(monitors_shown, shown);
@@ -409,7 +409,13 @@ TEST(MonitoringDevices, TheListWithoutPageSinksAndCurrentDeviceAreKeptAndTheRetr
         saved.monitor_speaker_device = c.chosen;
         IntakeRig rig(saved);
         auto& facts = rig.app->obs_connection_desk().obs_facts();
-        facts.monitoring_device_retry_at = rig.clock + 5s;
+        // A retry is due first where a device is chosen: OBS used another one.
+        obs::ui_event::MonitoringDevices earlier;
+        earlier.devices = {{"Speakers", "alsa.speakers"}, {"Headphones", "alsa.phones"}};
+        earlier.current_name = "Speakers";
+        earlier.current_id = "alsa.speakers";
+        rig.report(earlier);
+        ASSERT_EQ(facts.monitoring_device_retry_at.has_value(), c.chosen.has_value());
         obs::ui_event::MonitoringDevices reported;
         // The pages' own sinks and their monitors are no speakers: the list leaves them out.
         reported.devices = {{"Speakers", "alsa.speakers"},

@@ -623,13 +623,13 @@ TEST(PreflightWindow, WhatWouldHelpOffersTheChangesAsButtons) {
         stream_health::SessionRecord{.ended = 200, .worst_render_pct = 6, .width = 1920, .height = 1080, .fps = 60}};
     p.rig.app->main_windows_desk().windows().preflight_open = true;
     p.frame();
-    p.rig.app->obs_connection_desk().obs_facts().video_settings = obs::ui_event::VideoSettings{60, 1, 1920, 1080, 1920, 1080};
+    p.rig.app->obs_connection_desk().take_video_settings(obs::ui_event::VideoSettings{60, 1, 1920, 1080, 1920, 1080});
     p.frame();
     EXPECT_TRUE(p.ui.drawn.has("WHAT WOULD HELP"));
     const auto* drop = p.ui.drawn.find("Drop to 30 fps", "button");
     ASSERT_TRUE(drop) << "a button, not a line of text";
     EXPECT_TRUE(drop->enabled) << "nothing runs on OBS's video";
-    p.rig.app->obs_connection_desk().obs_facts().video_settings = obs::ui_event::VideoSettings{60, 1, 1920, 1080, 1920, 1080};
+    p.rig.app->obs_connection_desk().take_video_settings(obs::ui_event::VideoSettings{60, 1, 1920, 1080, 1920, 1080});
     p.frame({"Drop to 30 fps"});
     const auto& said = p.rig.app->status().history;
     const bool asked = std::any_of(said.begin(), said.end(), [](const auto& line) {

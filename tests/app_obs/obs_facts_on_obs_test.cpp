@@ -86,9 +86,10 @@ protected:
         inspect->call("SetVideoSettings", obs::video_settings_request(original));
         AppOnObs::TearDown();
     }
-    app::ObsFacts& facts() { return app->obs_connection_desk().obs_facts(); }
+    const app::ObsFacts& facts() { return app->obs_connection_desk().obs_facts(); }
     void ask_obs_for(const app::VideoSettings& wanted) {
-        facts().pending_video_switch = app::PendingVideoSwitch{std::nullopt, std::chrono::steady_clock::now(), wanted};
+        app->obs_connection_desk().await_video_switch(
+            app::PendingVideoSwitch{std::nullopt, std::chrono::steady_clock::now(), wanted});
         obs->handle()->set_video_settings({}, wanted.base_width, wanted.base_height, wanted.output_width,
                                           wanted.output_height, wanted.fps_numerator, wanted.fps_denominator);
     }

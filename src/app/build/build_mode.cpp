@@ -89,12 +89,11 @@ void BuildDesk::drop_open_build_edits() {
 void BuildDesk::capture_upkeep() {
     const bool connected = context().obs_control().is_connected();
     const bool displays_listed = obs_connection_desk().obs_facts().capture_displays.has_value();
-    const auto counts = obs_connection_desk().obs_facts().counted_captures.get(
+    const auto changed = obs_connection_desk().changed_capture_counts(
         model_->revision(), {connected, displays_listed},
         [&] { return app::count_captures(model_->layers, connected, displays_listed); });
-    if (counts == obs_connection_desk().obs_facts().capture_counts && !std::exchange(obs_connection_desk().obs_facts().recount_captures, false)) return;
-    obs_connection_desk().obs_facts().recount_captures = false;
-    obs_connection_desk().obs_facts().capture_counts = counts;
+    if (!changed) return;
+    const auto& counts = *changed;
     if (counts.rematch > 0) rematch_capture_windows();
     auto* handle = context().obs_control().handle();
     if (!connected || !handle) return;

@@ -61,13 +61,13 @@ public:
     }
     void monitor_list_opened() override {
         if (!app_.services_.obs->is_connected()) return;
-        app_.obs_connection_desk().obs_watch().monitor_devices_read_at = app_.now();
+        app_.obs_connection_desk().note_monitor_devices_asked(app_.now());
         if (auto* handle = app_.services_.obs->handle()) handle->set_monitoring_device(std::nullopt);
     }
     const std::vector<obs::ui_event::MonitoringDevice>& monitoring_devices() const override {
         return app_.obs_connection_desk().obs_facts().monitoring_devices;
     }
-    void note_monitor_output_applied() override { app_.obs_connection_desk().obs_facts().monitor_output_applied_at = app_.now(); }
+    void note_monitor_output_applied() override { app_.obs_connection_desk().note_monitor_output_applied(app_.now()); }
 
     // The desk works on OBS through the handle the App holds, or a stand-in where it has none.
     static std::unique_ptr<AudioDesk> make(App& app) {

@@ -23,10 +23,12 @@ class GoingLiveLink final : public GoingLiveHooks {
 public:
     explicit GoingLiveLink(App& app) : app_(app) {}
 
-    ObsView& obs_view() override { return app_.obs_connection_desk().obs_view(); }
     const ObsView& obs_view() const override { return app_.obs_connection_desk().obs_view(); }
-    ObsFacts& obs_facts() override { return app_.obs_connection_desk().obs_facts(); }
+    void outputs_ended() override { app_.obs_connection_desk().take_outputs_ended(); }
     const ObsFacts& obs_facts() const override { return app_.obs_connection_desk().obs_facts(); }
+    void take_polled_outputs(std::vector<obs::ui_event::VideoOutput> outputs) override {
+        app_.obs_connection_desk().take_polled_outputs(std::move(outputs));
+    }
     destinations::KeyStore* key_store() override { return app_.services_.stream_keys; }
     bool private_obs_ended() const override {
         return app_.services_.private_obs && !app_.services_.private_obs->running_pid();

@@ -53,16 +53,36 @@ public:
     }
 
     void connect_obs() override { app_.obs_connection_desk().connect_obs(); }
-    ObsView& obs_view() override { return app_.obs_connection_desk().obs_view(); }
-    Readiness& readiness() override { return app_.obs_connection_desk().readiness(); }
+    const ObsView& obs_view() const override { return app_.obs_connection_desk().obs_view(); }
+    const Readiness& readiness() const override { return app_.obs_connection_desk().readiness(); }
     ObsReadiness& obs_readiness() override { return *app_.services_.readiness; }
     PrivateObs& private_obs() override { return *app_.services_.private_obs; }
-    ObsFacts& obs_facts() override { return app_.obs_connection_desk().obs_facts(); }
+    const ObsFacts& obs_facts() const override { return app_.obs_connection_desk().obs_facts(); }
     const LevelReports& level_reports() override { return app_.audio_desk().level_reports(); }
     const ObsWatch& obs_watch() override { return app_.obs_connection_desk().obs_watch(); }
     const StreamWatch& stream_watch() override { return app_.going_live_desk().stream_watch(); }
     void queue_input_removal(std::string input) override { app_.obs_connection_desk().queue_input_removal(std::move(input)); }
     void schedule_obs_restart(std::chrono::seconds after) override { app_.obs_connection_desk().schedule_obs_restart(after); }
+    void take_installed_plugin_version(std::optional<std::string> version) override {
+        app_.obs_connection_desk().take_installed_plugin_version(std::move(version));
+    }
+    void take_companion_plugin(bool installed, bool outdated) override {
+        app_.obs_connection_desk().take_companion_plugin(installed, outdated);
+    }
+    void take_plugin_install(std::optional<std::string> error) override {
+        app_.obs_connection_desk().take_plugin_install(std::move(error));
+    }
+    void retry_plugin_install() override { app_.obs_connection_desk().retry_plugin_install(); }
+    void dismiss_plugin_update() override { app_.obs_connection_desk().dismiss_plugin_update(); }
+    void take_obs_install_error(std::string error) override { app_.obs_connection_desk().take_obs_install_error(std::move(error)); }
+    void obs_install_started(bool by_setup) override { app_.obs_connection_desk().obs_install_started(by_setup); }
+    void obs_install_failed(std::string error) override { app_.obs_connection_desk().obs_install_failed(std::move(error)); }
+    void obs_installed() override { app_.obs_connection_desk().obs_installed(); }
+    void note_obs_shown() override { app_.obs_connection_desk().note_obs_shown(); }
+    void edit_video(const VideoSettings& edit) override { app_.obs_connection_desk().edit_video(edit); }
+    void take_video_apply_error(std::optional<std::string> error) override {
+        app_.obs_connection_desk().take_video_apply_error(std::move(error));
+    }
 
     GoingLive& going_live() override { return app_.going_live_desk().going_live(); }
     bool streaming_now() override { return app_.going_live_desk().streaming_now(); }

@@ -20,7 +20,7 @@ public:
     void start_obs_install() override { app_.onboarding_desk().start_obs_install(false); }
     Onboarding& onboarding() override { return app_.onboarding_desk().onboarding(); }
     const ObsView& obs_view() const override { return app_.obs_connection_desk().obs_view(); }
-    Readiness& readiness() override { return app_.obs_connection_desk().readiness(); }
+    const Readiness& readiness() const override { return app_.obs_connection_desk().readiness(); }
     ObsReadiness& readiness_probe() override { return *app_.services_.readiness; }
     bool plugin_missing() const override { return app_.obs_connection_desk().report_memory().plugin_missing; }
     std::string obs_plugins_folder_trimmed() const override { return app_.onboarding_desk().obs_plugins_folder_trimmed(); }
@@ -28,7 +28,7 @@ public:
 
     const ObsFacts& obs_facts() const override { return app_.obs_connection_desk().obs_facts(); }
     void apply_monitor_output(std::optional<std::size_t> device) override { app_.audio_desk().apply_monitor_output(device); }
-    void monitor_devices_asked(Clock::time_point at) override { app_.obs_connection_desk().obs_watch().monitor_devices_read_at = at; }
+    void monitor_devices_asked(Clock::time_point at) override { app_.obs_connection_desk().note_monitor_devices_asked(at); }
     const MonitorFeeds* monitors() const override { return app_.monitor_desk().monitors_if_made(); }
     const AudioDesk& audio() const override { return app_.audio_desk(); }
 
@@ -44,7 +44,8 @@ public:
         return app_.diagnostics_desk().latest_report();
     }
 
-    bool& paths_revealed() override { return app_.main_windows_desk().windows().paths_revealed; }
+    bool paths_revealed() const override { return app_.main_windows_desk().windows().paths_revealed; }
+    void shorten_paths() override { app_.main_windows_desk().windows().paths_revealed = false; }
     bool place_pick_open() const override { return app_.main_windows_desk().place_pick_open(); }
     void start_place_pick(FolderKind kind) override { app_.main_windows_desk().start_place_pick(kind); }
     void validate_folder_setting(FolderKind kind, const std::string& picked) override {

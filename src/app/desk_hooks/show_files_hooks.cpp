@@ -25,8 +25,11 @@ public:
     GoingLive& going_live() override { return app_.going_live_desk().going_live(); }
     const GoingLive& going_live() const override { return app_.going_live_desk().going_live(); }
     const ObsView& obs_view() const override { return app_.obs_connection_desk().obs_view(); }
-    ObsFacts& obs_facts() override { return app_.obs_connection_desk().obs_facts(); }
     const ObsFacts& obs_facts() const override { return app_.obs_connection_desk().obs_facts(); }
+    void await_video_switch(PendingVideoSwitch asked) override {
+        app_.obs_connection_desk().await_video_switch(std::move(asked));
+    }
+    void recount_captures() override { app_.obs_connection_desk().ask_capture_recount(); }
     MainWindows& windows() override { return app_.main_windows_desk().windows(); }
     const MainWindows& windows() const override { return app_.main_windows_desk().windows(); }
     StagingDesk& staging() override { return app_.staging(); }

@@ -28,7 +28,10 @@ class KeyStore;
 }
 namespace obs {
 struct UiEvent;
+namespace ui_event {
+struct VideoOutput;
 }
+}  // namespace obs
 namespace settings {
 struct AppSettings;
 }
@@ -56,11 +59,11 @@ public:
     virtual ~GoingLiveHooks() = default;
     // OBS's connection as the window keeps it: its stream and recording flags are cleared when
     // Korvane's OBS ended while on air.
-    virtual ObsView& obs_view() = 0;
     virtual const ObsView& obs_view() const = 0;
+    virtual void outputs_ended() = 0;
     // What OBS reported of its video; the output poller's list of outputs is kept there.
-    virtual ObsFacts& obs_facts() = 0;
     virtual const ObsFacts& obs_facts() const = 0;
+    virtual void take_polled_outputs(std::vector<obs::ui_event::VideoOutput> outputs) = 0;
     // The run's own key store; none: the user's keyring (and the older key file).
     virtual destinations::KeyStore* key_store() = 0;
     // Korvane's own OBS has no running process (false in a run without one).

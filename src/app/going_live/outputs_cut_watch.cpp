@@ -40,8 +40,7 @@ bool app::GoingLiveDesk::note_outputs_at_connection_loss() {
                                  cut.obs_gone ? "has ended" : "still runs"));
     if (!cut.obs_gone) return false;
     // The buttons offer the starts again at once, the badges and clocks stop.
-    hooks_->obs_view().streaming = false;
-    hooks_->obs_view().recording = false;
+    hooks_->outputs_ended();
     set_status(app::outputs_cut_at_loss_text(cut), true);
     return true;
 }

@@ -93,7 +93,7 @@ bool app::GoingLiveDesk::take_going_live_event(obs::UiEvent& event) {
         live_.record_secs = e->record_secs;
         live_.stream_reconnecting = e->stream_reconnecting;
         live_.record_paused = e->record_paused;
-        hooks_->obs_facts().polled_outputs = e->outputs;
+        hooks_->take_polled_outputs(e->outputs);
         // While a start waits, the poller's word counts too: a stream OBS says runs, or that moved
         // bytes, came up, even when OBS's own event about it went astray.
         if (live_.stream_requested_at && !live_.stream_active &&

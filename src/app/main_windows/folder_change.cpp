@@ -130,10 +130,9 @@ void app::MainWindowsDesk::folder_change_dialogs() {
 
 void app::MainWindowsDesk::reset_path_edits() {
     const auto& settings = ctx_.settings();
-    auto& obs = obs_connection_.obs_view();
     settings_window_.show_stored_path(FolderKind::MediaFolder, settings.media_folder.value_or(""));
-    settings_window_.show_stored_path(FolderKind::ObsPath, obs.obs_path_text = settings.obs_path.value_or(""));
-    settings_window_.show_stored_path(FolderKind::FfmpegPath, obs.ffmpeg_path_text = settings.ffmpeg_path.value_or(""));
+    settings_window_.show_stored_path(FolderKind::ObsPath, obs_connection_.fill_obs_path_field(settings.obs_path.value_or("")));
+    settings_window_.show_stored_path(FolderKind::FfmpegPath, obs_connection_.fill_ffmpeg_path_field(settings.ffmpeg_path.value_or("")));
 }
 
 void app::MainWindowsDesk::apply_folder_change(const app::PendingFolderChange& change) {
@@ -161,12 +160,12 @@ void app::MainWindowsDesk::apply_folder_change(const app::PendingFolderChange& c
             break;
         case FolderKind::ObsPath:
             settings.obs_path = change.picked;
-            settings_window_.show_stored_path(change.kind, obs_connection_.obs_view().obs_path_text = change.picked);
+            settings_window_.show_stored_path(change.kind, obs_connection_.fill_obs_path_field(change.picked));
             ctx_.save_settings();
             break;
         case FolderKind::FfmpegPath:
             settings.ffmpeg_path = change.picked;
-            settings_window_.show_stored_path(change.kind, obs_connection_.obs_view().ffmpeg_path_text = change.picked);
+            settings_window_.show_stored_path(change.kind, obs_connection_.fill_ffmpeg_path_field(change.picked));
             hooks_.set_ffmpeg_override(settings.ffmpeg_path);
             ctx_.save_settings();
             break;

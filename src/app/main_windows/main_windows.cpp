@@ -57,14 +57,14 @@ void app::MainWindowsDesk::clear_residual_shots() {
 }
 
 void app::MainWindowsDesk::reconcile_leftover_shots() {
-    auto& residual = obs_connection_.connection_run().residual_shots;
+    const auto& residual = obs_connection_.connection_run().residual_shots;
     if (residual.empty()) return;
     const auto known = ctx_.show().inputs_in_obs();
     std::vector<std::string> left;
     for (const auto& name : residual)
         if (std::find(known.begin(), known.end(), name) == known.end()) left.push_back(name);
     if (left.empty()) {
-        residual.clear();
+        obs_connection_.take_live_leftovers({});
         return;
     }
     if (auto* handle = ctx_.obs_control().handle()) obs::reconcile_scene_items(*handle, std::move(left), known);

@@ -174,3 +174,14 @@ void app::ObsConnectionDesk::obs_connect_row() {
     if (obs_.reconnecting()) app::ui::text(fmt::format(app::texts::reconnecting, obs_.reconnect_attempt));
     else app::ui::text(app::texts::phases[std::clamp(obs_.phase, 0, 4)]);
 }
+
+void app::ObsConnectionDesk::obs_installed() {
+    readiness_.obs_install_error.reset();
+    readiness_.plugin_install_error.reset();
+    readiness_.probed = false;
+    readiness_.located_app.reset();
+    readiness_.location_time.reset();
+    readiness_.websocket = app::WebsocketState::NotProbed;
+    readiness_.pending_profile_error.reset();
+    readiness_.probe_time.reset();
+}

@@ -31,6 +31,14 @@ std::optional<std::uint16_t> parse_port(std::string_view text) {
 
 namespace app {
 
+void ObsConnectionDesk::fill_connection_form(const settings::AppSettings& settings) {
+    obs_.obs_path_text = settings.obs_path.value_or("");
+    obs_.ffmpeg_path_text = settings.ffmpeg_path.value_or("");
+    obs_.obs_host_text = settings.obs_host_or_default();
+    obs_.obs_port_text = std::to_string(settings.obs_port_or_default());
+    obs_.obs_password_text = settings.obs_password.value_or("");
+}
+
 std::vector<std::string> ObsConnectionDesk::show_input_names() const {
     std::vector<std::string> names;
     for (const auto& layer : ctx_.show().layers)

@@ -30,8 +30,12 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+namespace settings {
+struct AppSettings;
+}
 namespace telemetry {
 enum class SetupMilestone;
 }
@@ -119,19 +123,57 @@ public:
     // The connection form and the attempt's progress, OBS's own facts, its media reports, what
     // the pump said of its reports, the watch over Korvane's OBS, the first connection's steps
     // and the readiness check's memory.
-    ObsView& obs_view() { return obs_; }
     const ObsView& obs_view() const { return obs_; }
-    ObsFacts& obs_facts() { return facts_; }
     const ObsFacts& obs_facts() const { return facts_; }
-    MediaReports& media_reports() { return media_reports_; }
     const MediaReports& media_reports() const { return media_reports_; }
-    ReportMemory& report_memory() { return reports_; }
-    ObsWatch& obs_watch() { return watch_; }
+    const ReportMemory& report_memory() const { return reports_; }
     const ObsWatch& obs_watch() const { return watch_; }
-    ConnectionRun& connection_run() { return run_; }
     const ConnectionRun& connection_run() const { return run_; }
-    Readiness& readiness() { return readiness_; }
     const Readiness& readiness() const { return readiness_; }
+
+    // ---- the connection form and the set-up card ---------------------------------------------
+    // The form as the settings have it (the stored password until Korvane's own OBS hands its
+    // login over); the folder settings' paths shown again; a stored password read late fills a
+    // field still empty (saving it empty would delete it).
+    void fill_connection_form(const settings::AppSettings& settings);
+    const std::string& fill_obs_path_field(std::string path) { return obs_.obs_path_text = std::move(path); }
+    const std::string& fill_ffmpeg_path_field(std::string path) { return obs_.ffmpeg_path_text = std::move(path); }
+    void take_stored_password(const std::string& password) {
+        if (obs_.obs_password_text.empty()) obs_.obs_password_text = password;
+    }
+    // The OBS application found where the settings point, or by the search.
+    void take_located_obs_app(std::optional<std::string> app) { readiness_.located_app = std::move(app); }
+    // The companion plugin in OBS's plugins folder: its version (none: absent or unreadable),
+    // and whether a copy is there and is out of date. A failed install is kept until retried;
+    // "Continue without updating" holds for the rest of the run.
+    void take_installed_plugin_version(std::optional<std::string> version) {
+        readiness_.installed_plugin_version = std::move(version);
+    }
+    void take_companion_plugin(bool installed, bool outdated) {
+        obs_.companion_installed = installed;
+        obs_.companion_outdated = outdated;
+    }
+    void take_plugin_install(std::optional<std::string> error) { readiness_.plugin_install_error = std::move(error); }
+    void retry_plugin_install() {
+        readiness_.plugin_install_error.reset();
+        readiness_.probe_time.reset();
+    }
+    void dismiss_plugin_update() { readiness_.plugin_dismissed = true; }
+    // Korvane's own OBS install: unavailable, started (by the set-up card, which connects once
+    // it is done), failed, and done, after which OBS is searched for again and its WebSocket
+    // settings read anew.
+    void take_obs_install_error(std::string error) { readiness_.obs_install_error = std::move(error); }
+    void obs_install_started(bool by_setup) {
+        readiness_.obs_install_error.reset();
+        readiness_.installed_by_setup = by_setup;
+    }
+    void obs_install_failed(std::string error) {
+        readiness_.obs_install_error = std::move(error);
+        readiness_.installed_by_setup = false;
+    }
+    void obs_installed();
+    // "🖥 Show OBS" pressed on the set-up card.
+    void note_obs_shown() { ++obs_.show_obs_presses; }
 
     // ---- connecting (connect_attempt.cpp) ----------------------------------------------------
     // Starts a connect attempt with the form's texts.
@@ -156,6 +198,11 @@ public:
     void take_connection_loss(bool told_outputs_cut);
     void reconnect_after_loss();
     void take_outputs(bool streaming, bool recording);
+    // Korvane's OBS ended while on air: nothing of it goes out any more.
+    void take_outputs_ended() {
+        obs_.streaming = false;
+        obs_.recording = false;
+    }
 
     // ---- the readiness check (auto_connect.cpp, connection_card.cpp) -----------------------
     bool plugin_step_pending();
@@ -175,6 +222,19 @@ public:
     // The shot kinds the connected OBS can make; all of them until it has said.
     ui::OfferedKindGroups offered_kind_groups() const;
     void ask_capture_lists(const ui::SourceChooserReports& chooser);
+    // The screen captures waiting on those lists, counted again (by `count`) once the show's
+    // revision, the connection or the display list moved: the new count, or none while it is
+    // the one kept and no recount was asked for. An opened show asks for a recount.
+    template <class Count>
+    std::optional<CaptureCounts> changed_capture_counts(std::uint64_t revision, std::pair<bool, bool> connected_and_listed,
+                                                        Count&& count) {
+        const auto counts = facts_.counted_captures.get(revision, connected_and_listed, std::forward<Count>(count));
+        if (counts == facts_.capture_counts && !std::exchange(facts_.recount_captures, false)) return std::nullopt;
+        facts_.recount_captures = false;
+        facts_.capture_counts = counts;
+        return counts;
+    }
+    void ask_capture_recount() { facts_.recount_captures = true; }
 
     // ---- after each connection -------------------------------------------------------------
     // The first connection's steps that run once in a run (connection_run.cpp).
@@ -216,10 +276,20 @@ public:
     void refresh_channel_levels();
     void take_video_settings(const VideoSettings& reported);
     void take_video_switch_failure(const obs::ui_event::VideoSwitchFailed& failed);
+    // A change of OBS's video asked for: it waits for OBS's answer.
+    void await_video_switch(PendingVideoSwitch asked) { facts_.pending_video_switch = std::move(asked); }
+    // The Preflight Video tab's values as edited, and its last Apply's error (none: it went).
+    void edit_video(const VideoSettings& edit) { facts_.video_edit = edit; }
+    void take_video_apply_error(std::optional<std::string> error) { facts_.video_apply_error = std::move(error); }
+    // OBS's running video outputs as the output poller listed them.
+    void take_polled_outputs(std::vector<obs::ui_event::VideoOutput> outputs) { facts_.polled_outputs = std::move(outputs); }
     // Ends the video change under way, if any, and tells the operator how it went.
     void on_obs_video_switched(bool ok, std::optional<std::string> error);
     void video_switch_deadline();
     void take_monitoring_devices(obs::ui_event::MonitoringDevices& reported);
+    // OBS's monitoring devices asked for, and a monitor output choice sent to OBS.
+    void note_monitor_devices_asked(Clock::time_point at) { watch_.monitor_devices_read_at = at; }
+    void note_monitor_output_applied(Clock::time_point at) { facts_.monitor_output_applied_at = at; }
     // Media status every second, drift every 15 s and, once after connecting, the settings audit.
     void media_polls_upkeep();
     void take_media_status(const obs::ui_event::MediaStatus& status);
@@ -258,6 +328,9 @@ public:
     // What OBS's own dialogs said, kept out of sight, goes to the status line (on the set-up
     // screen too: OBS may say it while it starts).
     void say_hidden_obs_dialogs();
+    // What the status line says of one of OBS's reports, if anything (a repeated one is not
+    // said again).
+    std::optional<ReportText> report_text_of(const obs::UiEvent& event);
 
 private:
     DeskContext& ctx_;

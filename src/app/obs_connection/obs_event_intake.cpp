@@ -129,3 +129,7 @@ void app::ObsConnectionDesk::take_recording_setup(const obs::ui_event::Recording
 void app::ObsConnectionDesk::note_portrait_scenes_built(bool side) {
     facts_.portrait_scenes_built_at[side ? 1 : 0] = ctx_.now();
 }
+
+std::optional<app::ReportText> app::ObsConnectionDesk::report_text_of(const obs::UiEvent& event) {
+    return app::report_text(event, reports_);
+}

@@ -31,6 +31,7 @@ struct ProjectFile;
 }
 namespace obs::ui_event {
 struct RecordingSetup;
+struct VideoSettings;
 }
 namespace settings {
 struct AppSettings;
@@ -104,16 +105,31 @@ public:
     // OBS: the connect, the readiness check's findings and its probe, Korvane's own OBS, the
     // facts, levels and statistics OBS reported, an input to remove and a restart.
     virtual void connect_obs() = 0;
-    virtual ObsView& obs_view() = 0;
-    virtual Readiness& readiness() = 0;
+    virtual const ObsView& obs_view() const = 0;
+    virtual const Readiness& readiness() const = 0;
     virtual ObsReadiness& obs_readiness() = 0;
     virtual PrivateObs& private_obs() = 0;
-    virtual ObsFacts& obs_facts() = 0;
+    virtual const ObsFacts& obs_facts() const = 0;
     virtual const LevelReports& level_reports() = 0;
     virtual const ObsWatch& obs_watch() = 0;
     virtual const StreamWatch& stream_watch() = 0;
     virtual void queue_input_removal(std::string input) = 0;
     virtual void schedule_obs_restart(std::chrono::seconds after) = 0;
+    // The set-up card's news for the readiness check: the companion plugin found and its
+    // install, Korvane's own OBS install, "🖥 Show OBS" pressed; and the Preflight Video tab's
+    // values as edited and its last Apply's error.
+    virtual void take_installed_plugin_version(std::optional<std::string> version) = 0;
+    virtual void take_companion_plugin(bool installed, bool outdated) = 0;
+    virtual void take_plugin_install(std::optional<std::string> error) = 0;
+    virtual void retry_plugin_install() = 0;
+    virtual void dismiss_plugin_update() = 0;
+    virtual void take_obs_install_error(std::string error) = 0;
+    virtual void obs_install_started(bool by_setup) = 0;
+    virtual void obs_install_failed(std::string error) = 0;
+    virtual void obs_installed() = 0;
+    virtual void note_obs_shown() = 0;
+    virtual void edit_video(const obs::ui_event::VideoSettings& edit) = 0;
+    virtual void take_video_apply_error(std::optional<std::string> error) = 0;
 
     // Going live: its state, the destinations' keys and Preflight's destinations section, the
     // tour's counters of the destinations panel, stream health and the upload test's endpoint.

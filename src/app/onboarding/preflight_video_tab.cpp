@@ -72,18 +72,19 @@ void app::OnboardingDesk::preflight_video_tab() {
                   "A show remembers its canvas, output size and frame rate, and opening it sets OBS back to them. "
                   "Changing them here changes the open show.");
     ImGui::Dummy(ImVec2(0, 4));
-    auto& edit = obs_facts.video_edit;
-    if (!edit) {
+    if (!obs_facts.video_edit) {
         app::ui::weak_text("Loading…");
         return;
     }
-    app::video_edit_grid(*edit);
+    auto edit = *obs_facts.video_edit;
+    app::video_edit_grid(edit);
+    hooks_.edit_video(edit);
     ImGui::Dummy(ImVec2(0, 6));
     if (app::ui::button("Apply", !blocked)) {
-        obs_facts.video_apply_error.reset();
-        const show_format::ShowVideo target{edit->base_width,   edit->base_height,   edit->output_width,
-                                            edit->output_height, edit->fps_numerator, edit->fps_denominator};
-        if (auto switched = show_files_.switch_obs_video(target, std::nullopt); !switched) obs_facts.video_apply_error = switched.error();
+        hooks_.take_video_apply_error(std::nullopt);
+        const show_format::ShowVideo target{edit.base_width,   edit.base_height,   edit.output_width,
+                                            edit.output_height, edit.fps_numerator, edit.fps_denominator};
+        if (auto switched = show_files_.switch_obs_video(target, std::nullopt); !switched) hooks_.take_video_apply_error(switched.error());
         return;
     }
     if (obs_facts.video_apply_error) {

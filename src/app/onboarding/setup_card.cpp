@@ -102,20 +102,18 @@ app::PluginRowFacts app::OnboardingDesk::plugin_row_facts() const {
 }
 
 void app::OnboardingDesk::companion_plugin_row() {
-    auto& readiness = hooks_.readiness();
     app::SetupRow row = app::companion_plugin_row(plugin_row_facts());
     onboarding().rows.push_back(row);
     auto clicked = app::setup_row_with_buttons(row);
     if (!clicked) return;
     namespace t = app::setup_texts;
     if (*clicked == t::retry) {
-        readiness.plugin_install_error.reset();
-        readiness.probe_time.reset();
+        hooks_.retry_plugin_install();
     } else if (*clicked == t::continue_without) {
         diagnostics::log("First run: Continue without updating the companion plugin");
-        readiness.plugin_dismissed = true;
+        hooks_.dismiss_plugin_update();
     } else if (*clicked == t::show_obs) {
-        ++hooks_.obs_view().show_obs_presses;
+        hooks_.note_obs_shown();
         hooks_.private_obs().open_obs_app();
     }
 }
@@ -150,19 +148,18 @@ void app::OnboardingDesk::websocket_server_status() {
 }
 
 void app::OnboardingDesk::install_companion_plugin() {
-    auto& readiness = hooks_.readiness();
     std::string folder(obs_plugins_folder_trimmed());
     if (folder.empty()) {
-        readiness.plugin_install_error = app::setup_texts::no_plugins_folder;
+        hooks_.take_plugin_install(app::setup_texts::no_plugins_folder);
         return;
     }
     auto installed = hooks_.obs_readiness().install_companion_plugin();
     if (installed) {
-        readiness.plugin_install_error.reset();
+        hooks_.take_plugin_install(std::nullopt);
         context_.say(app::setup_texts::plugin_installed);
         diagnostics::log("Companion Plugin installed.");
     } else {
-        readiness.plugin_install_error = installed.error();
+        hooks_.take_plugin_install(installed.error());
         diagnostics::log(fmt::format("Couldn't install the companion plugin: {}", installed.error()));
     }
     refresh_plugin_state();
@@ -177,39 +174,35 @@ std::string app::OnboardingDesk::obs_plugins_folder_trimmed() const {
 }
 
 void app::OnboardingDesk::refresh_plugin_state() {
-    auto& obs_view = hooks_.obs_view();
-    auto& readiness = hooks_.readiness();
     auto& r = hooks_.obs_readiness();
-    readiness.installed_plugin_version = r.installed_plugin_version();
+    const auto version = r.installed_plugin_version();
+    hooks_.take_installed_plugin_version(version);
     std::string folder = obs_plugins_folder_trimmed();
     std::error_code ec;
-    obs_view.companion_installed = readiness.installed_plugin_version.has_value() ||
-                               (!folder.empty() && std::filesystem::is_directory(
-                                                       std::filesystem::path(folder) / companion_install::bundle_name, ec));
+    const bool installed = version.has_value() ||
+                           (!folder.empty() && std::filesystem::is_directory(
+                                                   std::filesystem::path(folder) / companion_install::bundle_name, ec));
     // A copy whose version can't be read counts as out of date.
-    obs_view.companion_outdated = obs_view.companion_installed && readiness.installed_plugin_version != r.carried_plugin_version();
+    hooks_.take_companion_plugin(installed, installed && version != r.carried_plugin_version());
 }
 
 void app::OnboardingDesk::start_obs_install(bool connect_when_installed) {
-    auto& readiness = hooks_.readiness();
     diagnostics::log(connect_when_installed ? "First run: Install OBS for Korvane clicked"
                                             : "Settings: Install OBS clicked");
     auto& card = onboarding();
     auto pins = private_obs::load_pins();
     if (!pins) {
-        readiness.obs_install_error = fmt::format("Korvane's list of OBS builds is unreadable: {}", pins.error());
+        hooks_.take_obs_install_error(fmt::format("Korvane's list of OBS builds is unreadable: {}", pins.error()));
         return;
     }
     card.obs_install_job = std::make_shared<Channel<private_obs::ObsInstallMsg>>();
     private_obs::spawn_obs_install(*pins, Sender<private_obs::ObsInstallMsg>(card.obs_install_job));
     card.obs_install_progress = private_obs::install_msg::Progress{0, std::nullopt};
-    readiness.obs_install_error.reset();
     card.connect_when_installed = connect_when_installed;
-    readiness.installed_by_setup = connect_when_installed;
+    hooks_.obs_install_started(connect_when_installed);
 }
 
 void app::OnboardingDesk::poll_obs_install() {
-    auto& readiness = hooks_.readiness();
     auto& card = onboarding();
     // Without a pinned build for this computer there is nothing Korvane could install.
     if (!card.private_obs_state) {
@@ -224,22 +217,14 @@ void app::OnboardingDesk::poll_obs_install() {
     if (auto* done = std::get_if<im::Installed>(&*card.obs_install_progress)) {
         card.private_obs_state = private_obs::UpToDate{done->build};
         card.obs_install_job.reset();
-        readiness.obs_install_error.reset();
-        readiness.plugin_install_error.reset();
-        refresh_plugin_state();
         // The search starts again for the new OBS, and its WebSocket server is read anew.
-        readiness.probed = false;
-        readiness.located_app.reset();
-        readiness.location_time.reset();
-        readiness.websocket = app::WebsocketState::NotProbed;
-        readiness.pending_profile_error.reset();
-        readiness.probe_time.reset();
+        hooks_.obs_installed();
+        refresh_plugin_state();
     } else if (auto* failed = std::get_if<im::Failed>(&*card.obs_install_progress)) {
-        readiness.obs_install_error = failed->text;
+        hooks_.obs_install_failed(failed->text);
         card.obs_install_job.reset();
         card.private_obs_state.reset();
         card.connect_when_installed = false;
-        readiness.installed_by_setup = false;
     } else {
         hooks_.request_repaint_after(200ms);
     }

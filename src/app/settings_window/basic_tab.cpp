@@ -72,7 +72,7 @@ void app::SettingsWindowDesk::settings_basic_tab() {
     // The switches save at once; Cancel doesn't undo them.
     if (app::ui::checkbox("Show help", settings.show_tooltips, t::show_help_hover)) ctx_.save_settings();
     if (app::ui::checkbox("Hide my email and paths on screen", settings.mask_private_info, t::hide_paths_hover)) {
-        hooks_.paths_revealed() = false;
+        hooks_.shorten_paths();
         ctx_.save_settings();
     }
     if (app::ui::checkbox("Count this install (no name or email)", settings.send_install_ping, t::count_install_hover))
@@ -121,7 +121,6 @@ void app::SettingsWindowDesk::companion_plugin_status() {
         wrapped(t::plugin_replace_line);
         ImGui::Dummy(ImVec2(0, 6));
         if (app::ui::button(installed ? "Update plugin now" : "Install plugin now")) {
-            hooks_.readiness().plugin_install_error.reset();
             hooks_.install_companion_plugin();
         }
         if (hooks_.readiness().plugin_install_error) {

@@ -43,7 +43,7 @@ public:
     virtual void start_obs_install() = 0;
     virtual Onboarding& onboarding() = 0;
     virtual const ObsView& obs_view() const = 0;
-    virtual Readiness& readiness() = 0;
+    virtual const Readiness& readiness() const = 0;
     virtual ObsReadiness& readiness_probe() = 0;
     // OBS answered that it has no companion plugin.
     virtual bool plugin_missing() const = 0;
@@ -68,9 +68,11 @@ public:
     virtual void report_saved(const std::filesystem::path& report) = 0;
     virtual const std::optional<std::filesystem::path>& latest_report() const = 0;
 
-    // The folder settings: the paths shown whole for now, the picker, a pick checked, the
-    // stored paths back into the fields, the picker's answer and the change's dialogs.
-    virtual bool& paths_revealed() = 0;
+    // The folder settings: the paths shown whole for now (and shortened again), the picker, a
+    // pick checked, the stored paths back into the fields, the picker's answer and the change's
+    // dialogs.
+    virtual bool paths_revealed() const = 0;
+    virtual void shorten_paths() = 0;
     virtual bool place_pick_open() const = 0;
     virtual void start_place_pick(FolderKind kind) = 0;
     virtual void validate_folder_setting(FolderKind kind, const std::string& picked) = 0;

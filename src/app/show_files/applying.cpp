@@ -64,7 +64,7 @@ void app::ShowFileDesk::apply_show_content(show::ProjectFile document, const std
     model.drop_pending_pick();
     model.drop_return_to_looks();
     model.set_background_level(1.0f);
-    hooks_.obs_facts().recount_captures = true;
+    hooks_.recount_captures();
     file_.tour = std::move(opened.content.tour);
     file_.tour_current_screens = opened.content.tour_current_screens;
     // A show that carries a tour starts it; any other ends the one running. Back putting a

@@ -124,8 +124,8 @@ korvane::Result<void> app::ShowFileDesk::switch_obs_video(const show_format::Sho
                                target.output_width, target.output_height, target.fps_numerator,
                                target.fps_denominator);
     if (show) say(fmt::format("Switching OBS to {} for this show…", target.describe()));
-    hooks_.obs_facts().pending_video_switch =
-        app::PendingVideoSwitch{std::move(show), now(), video_settings_of(target), monitors_were_shown};
+    hooks_.await_video_switch(
+        app::PendingVideoSwitch{std::move(show), now(), video_settings_of(target), monitors_were_shown});
     return {};
 }
 

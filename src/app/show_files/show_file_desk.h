@@ -64,8 +64,10 @@ public:
     // OBS as this run knows it: its outputs and connection, its video and cameras, and the
     // video change under way.
     virtual const ObsView& obs_view() const = 0;
-    virtual ObsFacts& obs_facts() = 0;
     virtual const ObsFacts& obs_facts() const = 0;
+    virtual void await_video_switch(PendingVideoSwitch asked) = 0;
+    // An opened show has its screen captures counted again.
+    virtual void recount_captures() = 0;
     // The main windows' state: the shows listed, the show form, the Start card, the dialogs.
     virtual MainWindows& windows() = 0;
     virtual const MainWindows& windows() const = 0;
