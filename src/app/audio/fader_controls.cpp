@@ -28,7 +28,7 @@ void AudioDesk::midi_mute(std::size_t slot) {
 void AudioDesk::midi_select(std::size_t slot) {
     if (slot >= fader_count || !fader_slots_[slot]) return;
     if (const auto place = model_->find_shot(fader_slots_[slot]->shot))
-        model_->selection = BuildSelection::of_shot(place->first, place->second);
+        model_->select_shot(place->first, place->second);
 }
 
 void AudioDesk::meet_faders_again() {
