@@ -8,6 +8,7 @@
 #include "app/show_files/show_file_desk.h"
 #include "app/library/media_library.h"
 #include "app/show/show_model.h"
+#include "app/ui/texture_cache.h"
 #include "fakes.h"
 #include "headless.h"
 #include "support/eventually.h"

@@ -1405,8 +1405,7 @@ TEST_F(RowsListPanel, TheDeleteLayerPromptNamesTheRowByItsTagAndDeletesOnlyOnDel
     const auto rows = model.layers.size();
     // Deleting a row with something on Program asks first.
     const auto ask_to_delete = [this](std::size_t row) {
-        model.program.rows.resize(model.layers.size());
-        model.program.rows[row] = app::ShotId::new_v4();
+        model.put_on_program(row, app::ShotId::new_v4());
         app::RowsPanelRequests asked;
         asked.delete_layer = row;
         build.carry_out(asked);

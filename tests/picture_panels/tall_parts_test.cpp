@@ -1,6 +1,7 @@
 // The tall picture's parts panel: its rows (names cut at 24 characters, empty parts disabled
 // with their reason, the picked part locked) and what its edits do to the selected group.
 #include "show_records/live/guest_layouts.h"
+#include "app/show/edited_copies.h"
 #include "app/ui/tall_parts_panel.h"
 #include "panel_frames.h"
 #include "show_model/fixture.h"
