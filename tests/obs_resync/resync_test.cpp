@@ -284,9 +284,8 @@ TEST(SceneAssignment, AProgramChangeWaitsForTheTransitionUnderWay) {
     inspect.call("SetStudioModeEnabled", {{"studioModeEnabled", true}});
     const auto before = inspect.call("GetCurrentSceneTransition");
     inspect.call("SetCurrentSceneTransition", {{"transitionName", "Fade"}});
-    // 6 s: the window the test acts in (the fade's first half) stays open on a loaded machine,
-    // where a look at the cursor can take most of a second.
-    inspect.call("SetCurrentSceneTransitionDuration", {{"transitionDuration", 6000}});
+    // 3 s: the window the test acts in (the fade's first half) stays open on a loaded machine.
+    inspect.call("SetCurrentSceneTransitionDuration", {{"transitionDuration", 3000}});
     Show show;
     show.connect(inspect);
     auto client = show.obs().client();
@@ -295,17 +294,16 @@ TEST(SceneAssignment, AProgramChangeWaitsForTheTransitionUnderWay) {
     const std::string program = inspect.call("GetCurrentProgramScene")["currentProgramSceneName"];
     const std::string other = program == "Korvane A" ? "Korvane B" : "Korvane A";
     ObsTestClient transitions(instance.port(), instance.password(), 1 << 4);
-    inspect.call("SetCurrentProgramScene", {{"sceneName", other}});  // a 6 s fade to the other scene
-    ASSERT_TRUE(transitions.wait_event("SceneTransitionStarted", 10s));
+    inspect.call("SetCurrentProgramScene", {{"sceneName", other}});  // a 3 s fade to the other scene
+    ASSERT_TRUE(transitions.wait_event("SceneTransitionStarted", 5s));
     ASSERT_TRUE(test_support::eventually([&] {
         const double t = inspect.call("GetCurrentSceneTransitionCursor")["transitionCursor"];
         return t > 0.05 && t < 0.5;
-    }, 10s)) << "the fade never got under way";
+    }, 5s)) << "the fade never got under way";
     auto converged = show.run(obs::converge_scene_assignment(*client, program, other));
     ASSERT_TRUE(converged) << converged.error().text();
     EXPECT_TRUE(*converged);
-    // The change back comes once the 6 s fade is over.
-    EXPECT_TRUE(transitions.wait_event("SceneTransitionStarted", 15s)) << "OBS never began the change back to " << program;
+    EXPECT_TRUE(transitions.wait_event("SceneTransitionStarted", 5s)) << "OBS never began the change back to " << program;
 
     show.run(obs::wait_for_transition_end(*client));
     inspect.call("SetCurrentSceneTransition", {{"transitionName", before["transitionName"]}});
