@@ -179,6 +179,8 @@ public:
     friend class app::AppSettingsWindowHooks;  // settings_window_hooks.cpp
     // The pictures of files as textures, decoded off the frame and uploaded by it.
     app::TextureCache& textures();
+    // What makes the desks' own textures, made at first use in the window's context.
+    app::TextureHost& texture_host();
     void texture_upkeep();  // the frame's: finished decodes become textures
     // Lets every such texture go while the context they were made in is still current.
     void release_textures();

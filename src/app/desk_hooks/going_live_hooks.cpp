@@ -39,10 +39,7 @@ public:
     void count_test_ended() override { app_.onboarding_desk().raise_tour_count(&TourTally::tests_ended); }
     const Onboarding* onboarding_if_made() const override { return app_.onboarding_desk().onboarding_if_made(); }
     Onboarding& onboarding() override { return app_.onboarding_desk().onboarding(); }
-    TextureHost& texture_host() override {
-        if (!app_.texture_host_) app_.texture_host_ = texture_host_for_this_thread();
-        return *app_.texture_host_;
-    }
+    TextureHost& texture_host() override { return app_.texture_host(); }
     TextureHost* texture_host_if_made() override { return app_.texture_host_.get(); }
     std::optional<std::string> midi_port() const override {
         const auto* midi = app_.audio_desk().midi_if_made();

@@ -56,10 +56,7 @@ public:
     }
     void refresh_obs_lists() override { app_.refresh_obs_lists(); }
     const Onboarding* onboarding() const override { return app_.onboarding_desk().onboarding_if_made(); }
-    TextureHost& texture_host() override {
-        if (!app_.texture_host_) app_.texture_host_ = texture_host_for_this_thread();
-        return *app_.texture_host_;
-    }
+    TextureHost& texture_host() override { return app_.texture_host(); }
     TextureHost* made_texture_host() override { return app_.texture_host_.get(); }
     TextureCache& textures() override { return app_.textures(); }
 

@@ -26,10 +26,7 @@ public:
     const MonitorFeeds* monitors() const override { return app_.monitor_desk().monitors_if_made(); }
     void set_portrait_parts_open(bool open) override { app_.monitor_desk().set_portrait_parts_open(open); }
     TextureCache& textures() override { return app_.textures(); }
-    TextureHost& texture_host() override {
-        if (!app_.texture_host_) app_.texture_host_ = texture_host_for_this_thread();
-        return *app_.texture_host_;
-    }
+    TextureHost& texture_host() override { return app_.texture_host(); }
     std::optional<std::pair<float, float>> anchor(const std::string& name) override {
         const auto found = app_.frame_.anchors.find(name);
         if (found == app_.frame_.anchors.end()) return std::nullopt;

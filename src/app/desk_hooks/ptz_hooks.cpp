@@ -28,10 +28,7 @@ public:
         return app_.monitor_desk().ring_frame_at(bus);
     }
     std::optional<void*> monitor_texture(MonitorBus bus) override { return app_.monitor_desk().monitor_feed(bus).texture; }
-    TextureHost& textures() override {
-        if (!app_.texture_host_) app_.texture_host_ = texture_host_for_this_thread();
-        return *app_.texture_host_;
-    }
+    TextureHost& textures() override { return app_.texture_host(); }
     void note_presets_named(std::uint8_t count) override { app_.onboarding_desk().raise_tour_count(&TourTally::presets_named, count); }
 
 private:

@@ -16,14 +16,19 @@ app::TextureCache& App::textures() {
     return *textures_;
 }
 
+app::TextureHost& App::texture_host() {
+    if (!texture_host_) texture_host_ = app::texture_host_for_this_thread();
+    return *texture_host_;
+}
+
 void App::texture_upkeep() {
     // The tall tiles' textures that no painter asked for in the last frame are given back.
     if (texture_host_) picture_desk().sweep_tile_textures(*texture_host_);
     if (!textures_ || textures_->pending_count() == 0) return;
-    if (!texture_host_) texture_host_ = app::texture_host_for_this_thread();
+    auto& host = texture_host();
     // A picture that can't be decoded is said wherever it was to show: once for the file, whatever
     // sides were asked of it.
-    textures_->upload_answers(*texture_host_, [&](const app::TextureKey& key, const std::optional<std::string>& why) {
+    textures_->upload_answers(host, [&](const app::TextureKey& key, const std::optional<std::string>& why) {
         if (!why || textures_->refused_sides(key.path) > 1) return;
         set_status(fmt::format("Couldn't open image for preview: {} {}", key.path.string(), *why), true);
     });
