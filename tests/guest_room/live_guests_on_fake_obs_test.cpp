@@ -45,6 +45,16 @@ struct GuestsOnFakeObs : test_support::AppOnFakeObs {
         if (with_guest) settings.vdo_ninja_guests = {{"g1", "Ann"}};
         start(settings);
     }
+    // In Show, Live guests on, Ann featured: her picture waits in Preview once OBS has made it.
+    bool feature_ann_in_live_guests() {
+        a().build().set_build_mode(false);
+        a().guest_desk().set_live_guests_mode(true);
+        a().guest_desk().spotlight_guest("g1");
+        return test_support::eventually([&] {
+            frame();
+            return a().guest_desk().guest_shot_state("g1").in_preview;
+        }, 5s);
+    }
     // The browser events sent, as "EVENT DATA".
     std::vector<std::string> events(const std::string& name) const {
         std::vector<std::string> out;
@@ -130,13 +140,7 @@ TEST(LiveGuestsOnFakeObs, EntersInTheRundownsPlaceAndLeavesWithTheNextCueInPrevi
 TEST(LiveGuestsOnFakeObs, LeavingTakesDownTheStagedPictureOfAGuestNoLongerListed) {
     GuestsOnFakeObs rig;
     auto& app = rig.a();
-    app.build().set_build_mode(false);
-    app.guest_desk().set_live_guests_mode(true);
-    app.guest_desk().spotlight_guest("g1");
-    ASSERT_TRUE(test_support::eventually([&] {
-        rig.frame();
-        return app.guest_desk().guest_shot_state("g1").in_preview;
-    }, 5s));
+    ASSERT_TRUE(rig.feature_ann_in_live_guests());
     ASSERT_FALSE(app.staging().groups.preview_row_groups.empty());
     app.edit_settings().vdo_ninja_guests.clear();
 
@@ -149,13 +153,7 @@ TEST(LiveGuestsOnFakeObs, LeavingTakesDownTheStagedPictureOfAGuestNoLongerListed
 TEST(LiveGuestsOnFakeObs, LeavingTakesDownAndUnpinsAPinnedLiveGuestsGroup) {
     GuestsOnFakeObs rig;
     auto& app = rig.a();
-    app.build().set_build_mode(false);
-    app.guest_desk().set_live_guests_mode(true);
-    app.guest_desk().spotlight_guest("g1");
-    ASSERT_TRUE(test_support::eventually([&] {
-        rig.frame();
-        return app.guest_desk().guest_shot_state("g1").in_preview;
-    }, 5s));
+    ASSERT_TRUE(rig.feature_ann_in_live_guests());
     ASSERT_EQ(app.staging().groups.preview_row_groups.size(), 1u);
     const auto group = app.staging().groups.preview_row_groups.begin()->second;
     app.show().pin_group(group);
