@@ -284,7 +284,8 @@ TEST(SceneAssignment, AProgramChangeWaitsForTheTransitionUnderWay) {
     inspect.call("SetStudioModeEnabled", {{"studioModeEnabled", true}});
     const auto before = inspect.call("GetCurrentSceneTransition");
     inspect.call("SetCurrentSceneTransition", {{"transitionName", "Fade"}});
-    // 3 s: the window the test acts in (the fade's first half) stays open on a loaded machine.
+    // 3 s: the window the test acts in (any time before the fade's end) stays open on a loaded
+    // machine, where one look at the cursor can take most of a second.
     inspect.call("SetCurrentSceneTransitionDuration", {{"transitionDuration", 3000}});
     Show show;
     show.connect(inspect);
@@ -298,7 +299,7 @@ TEST(SceneAssignment, AProgramChangeWaitsForTheTransitionUnderWay) {
     ASSERT_TRUE(transitions.wait_event("SceneTransitionStarted", 5s));
     ASSERT_TRUE(test_support::eventually([&] {
         const double t = inspect.call("GetCurrentSceneTransitionCursor")["transitionCursor"];
-        return t > 0.05 && t < 0.5;
+        return t > 0.0 && t < 0.9;
     }, 5s)) << "the fade never got under way";
     auto converged = show.run(obs::converge_scene_assignment(*client, program, other));
     ASSERT_TRUE(converged) << converged.error().text();
