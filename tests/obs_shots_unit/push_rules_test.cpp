@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 using namespace test_support;
 using namespace std::chrono_literals;
 namespace asio = boost::asio;
@@ -142,3 +144,26 @@ TEST_F(PushAgainstFake, AnAudioFileGetsNoOpacityOrMaskButIsPlacedWithoutBounds) 
 }
 
 }  // namespace
+
+// Both scenes show the shot's one source. New settings that restart a video can leave one scene's
+// size read with none while the other's found it: both items are still cut to fill their box.
+TEST_F(PushAgainstFake, ASizeOnlyOneScenesReadFoundCutsBothItems) {
+    std::atomic<int> reads{0};
+    obs.on("GetSceneItemTransform", [&reads](const Json&) {
+        const int size = reads++ == 0 ? 1 : 0;
+        return FakeReply::ok({{"sceneItemTransform", {{"sourceWidth", 320 * size}, {"sourceHeight", 240 * size}}}});
+    });
+    auto shot = shot_of(show::SourceType::Video);
+    shot.looping = false;
+    shot.placement = show::Placement::Custom{0.3f, 0.25f, 0.55f, 0.55f};
+    auto outcome = push(shot, {0, 1}, "ffmpeg_source");
+    ASSERT_TRUE(outcome) << outcome.error().text();
+    EXPECT_EQ(reads.load(), 2);
+    auto placed = obs.requests_of("SetSceneItemTransform");
+    ASSERT_EQ(placed.size(), 2u);
+    for (const auto& request : placed) {
+        const auto transform = request.data.value("sceneItemTransform", Json::object());
+        EXPECT_EQ(transform.value("cropTop", -1), 30) << request.data.dump() << ": 320 x 240 cut to fill a 16:9 box";
+        EXPECT_EQ(transform.value("cropBottom", -1), 30) << request.data.dump();
+    }
+}

@@ -104,6 +104,14 @@ asio::awaitable<Outcome> place_items(obsws::Client& client, const ObsShot& shot,
             if (answers && at < answers->size() && (*answers)[at].reply) size = source_size_in(*(*answers)[at].reply);
             args[asked[k]].size_answer = size;
         }
+        // Both scenes' own items show the one source. The settings just sent may restart it (a
+        // video reopens its file), so one scene's read can find no size where the other's found it.
+        const auto own = [&](std::size_t n) { return shot.own_item(items[n].first) == items[n].second; };
+        std::optional<SourceSize> own_size;
+        for (auto n : asked)
+            if (own(n) && args[n].size_answer && *args[n].size_answer) own_size = *args[n].size_answer;
+        for (auto n : asked)
+            if (own_size && own(n)) args[n].size_answer = own_size;
     }
     std::vector<obsws::BatchRequest> transforms;
     for (std::size_t n = 0; n < items.size(); ++n) {
