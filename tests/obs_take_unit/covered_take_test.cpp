@@ -173,6 +173,9 @@ TEST_F(CoveredTake, TheSweepClosesTheCutRunsUnderItAndItOpensOnceTheCameraSettle
     frame(500ms);
     desk->take_pressed();
     EXPECT_EQ(hooks.statuses.back(), "TAKE is covering the camera's move: TAKE again once it has opened.");
+    // The real clock gives the sweep's close 0.9 s to reach OBS before the cut; the stepped one
+    // waits for it.
+    ASSERT_TRUE(obs.wait_for_requests(1, 10s, "CallVendorRequest"));
 
     frame(420ms);  // 0.92 s: the cut
     ASSERT_TRUE(moves->cover() && moves->cover()->cut_at);

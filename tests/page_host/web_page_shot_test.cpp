@@ -1088,11 +1088,10 @@ TEST(PageDisplays, ANumberWithAnotherServersSocketOrLockFileIsNotTaken) {
     ASSERT_TRUE(display) << display.error();
     EXPECT_NE(display->name, ":" + std::to_string(taken));
     EXPECT_TRUE(std::filesystem::is_regular_file(socket)) << "the page's display replaced " << socket;
-    const auto after = sockets_now();
-    for (const auto& [path, inode] : before) {
-        auto still = after.find(path);
-        EXPECT_TRUE(still != after.end() && still->second == inode) << "the page's display replaced " << path;
-    }
+    // Other programs' servers come and go meanwhile, so only the page's own number is looked at:
+    // its socket must not be one that stood before it started.
+    const auto own_socket = (machine.sockets / ("X" + display->name.substr(1))).string();
+    EXPECT_FALSE(before.contains(own_socket)) << "the page's display replaced " << own_socket;
     page_host::stop_page_display(*display);
     std::filesystem::remove(socket);
 }

@@ -203,6 +203,9 @@ void ObsInstance::report_own_end(int status) const {
                                                 : "exit code " + std::to_string(WEXITSTATUS(status));
     std::fprintf(stderr, "OBS (pid %d) ended by itself with %s; its log ends:\n%s\n", static_cast<int>(pid_),
                  how.c_str(), last_lines(log_text(), 60).c_str());
+    std::ifstream output(output_path(), std::ios::binary);
+    const std::string printed(std::istreambuf_iterator<char>(output), {});
+    std::fprintf(stderr, "What OBS printed last:\n%s\n", last_lines(printed, 20).c_str());
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(home_->path() / "obs-studio" / "crashes", error)) {
         std::ifstream file(entry.path(), std::ios::binary);
@@ -246,6 +249,8 @@ bool ObsInstance::saved_has_source(const std::string& name) const {
 
 const fs::path& ObsInstance::config_home() const { return home_->path(); }
 
+fs::path ObsInstance::output_path() const { return home_->path() / "obs-output.txt"; }
+
 ObsInstance::ObsInstance() : ObsInstance(ObsOptions{}) {}
 
 ObsInstance::ObsInstance(const ObsOptions& options)
@@ -268,12 +273,19 @@ void ObsInstance::restart() {
 }
 
 void ObsInstance::launch() {
+    // What OBS prints goes to a file of its home: an abort's own words (a failed assertion, an
+    // uncaught exception) never reach OBS's log, and are what an OBS that ended needs explained.
+    const bool shown = std::getenv("KORVANE_TEST_OBS_OUTPUT") != nullptr;
+    const int output_fd = shown ? -1 : ::open(output_path().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     auto pid = process::spawn({.argv = {"/usr/bin/obs", "--multi", "--disable-updater",
                                         "--disable-shutdown-check", "--disable-missing-files-check"},
                                .env = env_,
                                .working_dir = home_->path(),
                                .parent_death_signal = SIGKILL,
-                               .quiet = std::getenv("KORVANE_TEST_OBS_OUTPUT") == nullptr});
+                               .quiet = !shown && output_fd < 0,
+                               .stdout_fd = output_fd,
+                               .stderr_fd = output_fd});
+    if (output_fd >= 0) ::close(output_fd);
     if (!pid) throw std::runtime_error("obs did not start: " + pid.error());
     pid_ = *pid;
     auto deadline = std::chrono::steady_clock::now() + 90s;

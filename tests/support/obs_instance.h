@@ -70,8 +70,10 @@ public:
 
 private:
     void launch();
-    // Says on standard error how OBS ended and what its log and crash reports say.
+    // Says on standard error how OBS ended and what its log, its output and crash reports say.
     void report_own_end(int status) const;
+    // Where OBS's standard output and error go.
+    std::filesystem::path output_path() const;
 
     std::map<std::string, std::optional<std::string>> env_;
     std::unique_ptr<TempDir> home_;
