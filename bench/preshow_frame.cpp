@@ -40,9 +40,8 @@ void preshow_frames(benchmark::State& state) {
         const auto name = "Show " + std::to_string(i);
         files::write_private(*folder / (name + ".json"), "{\"name\": \"" + name + "\"}");
     }
-    app.main_windows_desk().windows().preshow_open = true;
-    app.main_windows_desk().windows().listed_shows = app.show_file_desk().saved_shows();
-    if (!app.main_windows_desk().windows().listed_shows.empty()) app.main_windows_desk().windows().preshow_selected = 0;
+    app.main_windows_desk().open_preshow();
+    if (!app.main_windows_desk().windows().listed_shows.empty()) app.main_windows_desk().select_listed_row(0);
     auto frame = [&] {
         ImGui::GetIO().DeltaTime = 1.0f / 30.0f;
         ImGui::NewFrame();

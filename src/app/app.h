@@ -71,6 +71,7 @@ class LibraryDesk;
 class LibraryHooks;
 class TextureCache;
 class TextureHost;
+class KeyringJobs;
 class FileLoudness;
 class BulkMediaDesk;
 class BulkMediaHooks;
@@ -206,10 +207,14 @@ public:
     friend class app::RundownSheetLink;
 
     // Going live (going_live/, its hooks in going_live_hooks.cpp): destinations and their keys,
-    // the keyring's work, Start Stream, destination tests, stream figures and watches.
+    // Start Stream, destination tests, stream figures and watches.
     app::GoingLiveDesk& going_live_desk();
     const app::GoingLiveDesk& going_live_desk() const;
     friend class app::GoingLiveLink;
+    // The App's calls into the keyring, off the frame (made at first use), and whether any
+    // answer waits for the frame.
+    app::KeyringJobs& keyring();
+    bool keyring_pending() const;
     // The settings' credentials, read from the keyring off the frame at start
     // (settings_credentials.cpp).
     void read_settings_credentials();
@@ -257,6 +262,8 @@ public:
     app::PictureDesk& picture_desk();
     const app::PictureDesk& picture_desk() const;
     friend class app::PictureLink;
+    // The Show Structure window and the show's stranded overlay layers (show_structure_hooks.cpp).
+    app::ShowStructureDesk& show_structure_desk();
 
 private:
     // The frame's steps, in the order the frame runs them (frame.cpp).
@@ -272,8 +279,6 @@ private:
     void obs_connection_lost();
     void apply_obs_event(obs::UiEvent& event);
     void settings_notices();
-    // The Show Structure window and the show's stranded overlay layers (show_structure_hooks.cpp).
-    app::ShowStructureDesk& show_structure_desk();
     void draw_central_panel();
     // The Settings window's desk and what it asks of the App (settings_window_hooks.cpp).
     std::unique_ptr<app::SettingsWindowHooks> settings_window_hooks_;
@@ -307,6 +312,7 @@ private:
     std::unique_ptr<app::AudioDesk> audio_desk_;  // after the staging and cue desks
     app::StatusLine status_;
     app::FrameState frame_;
+    std::shared_ptr<app::KeyringJobs> keyring_;  // made at first use; its worker ends after going live's desk
     std::unique_ptr<app::GoingLiveDesk> going_live_desk_;  // after the desks it works with
     std::unique_ptr<app::BuildHooks> build_hooks_;
     std::unique_ptr<app::BuildDesk> build_desk_;  // after the desks its panels work with

@@ -228,7 +228,7 @@ App::App(std::vector<std::string> args, app::Services services)
     onboarding_desk_ = std::make_unique<OnboardingDesk>(*this, *show_file_desk_, *main_windows_desk_, *staging_, *cues_,
                                                         *library_desk_, *audio_desk_, *onboarding_hooks_);
     title_desk_ = std::make_unique<TitleDesk>(*this, *staging_, *library_desk_, *bulk_media_desk_, *show_file_desk_,
-                                              *main_windows_desk_, *settings_window_desk_, title_hooks(*this));
+                                              *settings_window_desk_, title_hooks(*this));
     picture_desk_ = std::make_unique<PictureDesk>(*this, *staging_, *cues_, *show_file_desk_, *onboarding_desk_,
                                                   *going_live_desk_, *obs_connection_desk_, *title_desk_, *guest_desk_,
                                                   *library_desk_, *audio_desk_, *feeds_desk_, picture_hooks(*this));
@@ -283,25 +283,13 @@ App::App(std::vector<std::string> args, app::Services services)
 
     // The streams this computer ran before, and the internet checked in the background.
     going_live_desk_->load_stream_health();
-    auto& health = going_live_desk_->health();
-    std::string bad_target;
-    const auto target_texts = app::reachability_targets(settings_, services_.reachability_targets);
-    if (auto targets = reachability::parse_targets(target_texts, &bad_target)) {
-        if (!targets->empty()) reachability::spawn_probe(std::move(*targets), Sender<bool>(health.reachability));
-        else health.internet_check_off = true;
-    } else {
-        health.internet_check_off = true;
-        set_status(fmt::format("The internet check is off: its target '{}' is not an IPv4 address with a "
-                               "port (A.B.C.D:PORT).",
-                               bad_target),
-                   true);
-    }
+    going_live_desk_->start_internet_check(app::reachability_targets(settings_, services_.reachability_targets));
 
     // The update check at launch, when the settings allow it.
     onboarding_desk_->start_launch_update_check();
 
     // The sites chosen last carry over until a show file brings its own.
-    going_live_desk_->going_live().show_destinations = settings_.last_destinations;
+    going_live_desk_->take_show_destinations(settings_.last_destinations);
 
     // The work an interrupted run left in the recovery snapshot.
     show_file_desk_->load_recovery_snapshot();

@@ -149,8 +149,8 @@ void App::apply_obs_event(obs::UiEvent& event) {
     if (auto e = std::get_if<ui_event::Log>(&event)) diagnostics::log(e->text);
     // OBS crashed: its own log folder is what tells why.
     if (std::holds_alternative<ui_event::ObsCrashNotice>(event)) {
-        onboarding_desk().onboarding().obs_log_dir = private_obs::logs_dir();
-        if (auto& cut = going_live_desk().going_live().outputs_cut) cut->obs_crashed = true;
+        onboarding_desk().note_obs_crash();
+        going_live_desk().note_obs_crash();
     }
     // A recording or replay saved into the show's own media folder shows in the Library.
     if (app::saved_file_rescans(event, show_file_desk().show_media_folder())) library_desk().rescan_saved_output();
@@ -184,7 +184,7 @@ void App::apply_obs_event(obs::UiEvent& event) {
     // OBS's statistics, its recording and the shots an earlier run left live.
     if (auto e = std::get_if<ui_event::ObsStatsSample>(&event)) going_live_desk().take_obs_stats(e->stats);
     if (auto e = std::get_if<ui_event::StreamQuality>(&event)) going_live_desk().take_stream_quality(e->figures);
-    app::keep_check_facts(onboarding_desk().onboarding(), event);
+    onboarding_desk().take_check_facts(event);
     if (auto e = std::get_if<ui_event::RecordStatus>(&event)) going_live_desk().take_recording_state(e->active);
     if (auto e = std::get_if<ui_event::IsoResult>(&event)) going_live_desk().take_separate_files_started(e->names, e->elapsed_ms);
     if (auto e = std::get_if<ui_event::LiveLeftovers>(&event)) obs.take_live_leftovers(e->names);

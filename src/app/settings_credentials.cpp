@@ -9,7 +9,7 @@
 #include "settings/settings_file.h"
 
 void App::read_settings_credentials() {
-    going_live_desk().keyring().run(settings_file_->credential_reader(),
+    keyring().run(settings_file_->credential_reader(),
                   [this](const settings::CredentialReads& reads) { take_settings_credentials(reads); });
 }
 

@@ -66,11 +66,11 @@ struct StreamingTabRig {
             keys = std::make_unique<destinations::KeyStore>(stream_keyring, std::filesystem::path("/nonexistent/keys.json"));
             services.stream_keys = keys.get();
         });
-        rig->app->main_windows_desk().windows().start_screen_open = false;
+        rig->app->main_windows_desk().close_start_screen();
         ui.frame(*rig->app);
         rig->connect_now();
         ui.frame(*rig->app);
-        rig->app->main_windows_desk().windows().preflight_open = true;
+        rig->app->main_windows_desk().open_preflight();
         rig->app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::Streaming;
         frame();
     }
@@ -79,7 +79,7 @@ struct StreamingTabRig {
     // answered: the App reads the keys again when asked next.
     void key_on_the_keyring(const korvane::Uuid& id, const std::string& key) {
         frame();
-        app().going_live_desk().keyring().settle(std::chrono::steady_clock::now() + std::chrono::seconds(10));
+        app().keyring().settle(std::chrono::steady_clock::now() + std::chrono::seconds(10));
         stream_keyring.items[id.to_string()] = key;
         live().stream_key_cache.reset();
     }

@@ -138,7 +138,7 @@ struct MenuDesk {
         ui.frame(*rig.app);
         rig.connect_now();
         ui.frame(*rig.app);
-        rig.app->main_windows_desk().windows().start_screen_open = false;
+        rig.app->main_windows_desk().close_start_screen();
         ui.frame(*rig.app);
     }
     void frame(std::set<std::string> press = {}) { ui.frame(*rig.app, std::move(press)); }
@@ -309,7 +309,7 @@ TEST(FileAndHelpMenus, TheSavedShowIsPackedIntoTheFileTheSaveDialogNames) {
     ASSERT_TRUE(show_format::save(record, shows / "Gig.json"));
     d.app().show_file_desk().open_show_checked(shows / "Gig.json");
     ASSERT_EQ(d.app().show_file_desk().show_name(), std::optional<std::string>("Gig"));
-    d.app().main_windows_desk().windows().missing_media_open = false;  // the menu bar's popup opens over the main window
+    d.app().main_windows_desk().close_missing_media();  // the menu bar's popup opens over the main window
     d.frame();
 
     const fs::path destination = d.root.path() / "out" / "Gig for the road";

@@ -35,7 +35,7 @@ struct GenerateRig {
     explicit GenerateRig(settings::AppSettings settings) : rig(std::move(settings)) {
         rig.connect_now();
         ui.frame(*rig.app);
-        rig.app->main_windows_desk().windows().start_screen_open = false;
+        rig.app->main_windows_desk().close_start_screen();
         rig.app->build().set_build_mode(true);
         rig.app->picture_desk().show_side_tab(app::SideTab::Library);
         ui.frame(*rig.app);
@@ -88,7 +88,7 @@ TEST(GenerateImage, TheLibrarysButtonOpensTheWindowWhosePressBringsThePictureInt
     ui.frame(app, {"Generating…##generate_image"});
     ASSERT_TRUE(test_support::eventually([&] { return service.seen().size() == 1; }));
     service.hold = false;
-    ASSERT_TRUE(ui.frames_until(app, [&] { return !app.main_windows_desk().windows().generate_image.generating; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(ui.frames_until(app, [&] { return !app.title_desk().image_window().generating; }, std::chrono::seconds(20)));
     ASSERT_EQ(service.seen().size(), 1u);
     EXPECT_EQ(service.seen()[0].authorization, "Bearer t");
 
@@ -112,8 +112,8 @@ TEST(GenerateImage, TheLibrarysButtonOpensTheWindowWhosePressBringsThePictureInt
                 said.text.ends_with(" and copied into the Media Library."))
         << said.text;
     EXPECT_FALSE(said.is_error);
-    EXPECT_FALSE(app.main_windows_desk().windows().generate_image.open);
-    EXPECT_EQ(app.main_windows_desk().windows().generate_image.prompt, "");
+    EXPECT_FALSE(app.title_desk().image_window().open);
+    EXPECT_EQ(app.title_desk().image_window().prompt, "");
     EXPECT_TRUE(test_support::eventually([&] {
         ui.frame(app);
         for (const auto& entry : app.library_desk().media_library().show.listing)
@@ -127,7 +127,7 @@ TEST(GenerateImage, TheLibrarysButtonOpensTheWindowWhosePressBringsThePictureInt
     ui.drawn.type = {{"Prompt:", "dawn"}};
     ui.frame(app);
     ui.frame(app, {window_button});
-    ASSERT_TRUE(ui.frames_until(app, [&] { return !app.main_windows_desk().windows().generate_image.generating; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(ui.frames_until(app, [&] { return !app.title_desk().image_window().generating; }, std::chrono::seconds(20)));
     const auto inside = pngs_in(folder / "AI Images");
     ASSERT_EQ(inside.size(), 1u);
     EXPECT_EQ(app.status().history.back().text, "Generated image saved: " + inside[0].string());
@@ -139,13 +139,13 @@ TEST(GenerateImage, TheLibrarysButtonOpensTheWindowWhosePressBringsThePictureInt
     ui.drawn.type = {{"Prompt:", "storm"}};
     ui.frame(app);
     ui.frame(app, {window_button});
-    ASSERT_TRUE(ui.frames_until(app, [&] { return !app.main_windows_desk().windows().generate_image.generating; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(ui.frames_until(app, [&] { return !app.title_desk().image_window().generating; }, std::chrono::seconds(20)));
     ui.frame(app);
     const std::string busy = std::string(ai_image::busy_text);
     EXPECT_EQ(app.status().history.back().text, "AI image generation failed: " + busy);
     EXPECT_TRUE(app.status().history.back().is_error);
     EXPECT_TRUE(ui.drawn.has(busy));
-    EXPECT_EQ(app.main_windows_desk().windows().generate_image.prompt, "storm");
+    EXPECT_EQ(app.title_desk().image_window().prompt, "storm");
 }
 
 TEST(GenerateImage, WhatTheWindowAsksForFirst) {
@@ -156,7 +156,7 @@ TEST(GenerateImage, WhatTheWindowAsksForFirst) {
     GenerateRig g(none);
     EXPECT_EQ(g.ui.drawn.find("✨ AI Generate", "button")->hover, "Set up AI image generation in Settings › Advanced first.");
     g.ui.frame(*g.rig.app, {"✨ AI Generate"});
-    EXPECT_FALSE(g.rig.app->main_windows_desk().windows().generate_image.open);
+    EXPECT_FALSE(g.rig.app->title_desk().image_window().open);
     EXPECT_TRUE(g.rig.app->settings_window_desk().settings_open());
     EXPECT_EQ(g.rig.app->settings_window_desk().settings_tab(), 1);
 
@@ -172,7 +172,7 @@ TEST(GenerateImage, WhatTheWindowAsksForFirst) {
     h.ui.frame(*h.rig.app);
     EXPECT_TRUE(h.ui.drawn.has("No media folder configured — add one in Settings first."));
     h.rig.app->title_desk().start_image_generation();
-    EXPECT_FALSE(h.rig.app->main_windows_desk().windows().generate_image.generating);
+    EXPECT_FALSE(h.rig.app->title_desk().image_window().generating);
 }
 
 TEST(GenerateImage, TheShowMediaFolderIsMadeOnceForEachNewFolder) {

@@ -25,7 +25,7 @@ struct LevelRig {
         ui.frame(*rig.app);
         rig.connect_now();
         ui.frame(*rig.app);
-        rig.app->main_windows_desk().windows().start_screen_open = false;
+        rig.app->main_windows_desk().close_start_screen();
         std::vector<app::Layer> rows(2);
         rows[0].name = "Mics";
         rows[1].name = "Cameras";

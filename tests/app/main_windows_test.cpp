@@ -111,7 +111,7 @@ TEST(StartScreen, AShowOpenedFromTheFileMenuAnswersIt) {
     ASSERT_TRUE(c.ui.drawn.find("Open Gig", "button"));
     c.frame({"Open Gig"});
     ASSERT_TRUE(c.rig.app->show_file_desk().show_name() == std::optional<std::string>("Gig"));
-    c.rig.app->main_windows_desk().windows().missing_media_open = false;
+    c.rig.app->main_windows_desk().close_missing_media();
     c.rig.app->build().set_build_mode(true);
     c.frame();
     c.frame();
@@ -146,7 +146,7 @@ TEST(ShowForm, CreateAShowFromTheStartScreenWritesItsFileWithTodaysRecurrenceAt1
     EXPECT_FALSE(c.rig.app->main_windows_desk().windows().show_form);
     ASSERT_EQ(c.rig.app->main_windows_desk().windows().listed_shows.size(), 1u) << "the Pre-show list is refreshed";
     EXPECT_FALSE(c.rig.app->main_windows_desk().windows().preshow_open) << "the new show is the chosen one";
-    c.rig.app->main_windows_desk().windows().preshow_open = true;
+    c.rig.app->main_windows_desk().open_preshow();
     c.frame();
     EXPECT_TRUE(c.ui.drawn.find("Morning Show", "show")) << "on the calendar's day panel";
 
@@ -208,8 +208,8 @@ TEST(ShowForm, EditingRenamesTheFileAndRewritesItsSchedule) {
     c.type("Name", "AB");
     c.frame();
     c.frame({"Create show"});
-    c.rig.app->main_windows_desk().windows().preshow_open = true;
-    c.rig.app->main_windows_desk().windows().start_screen_open = false;
+    c.rig.app->main_windows_desk().open_preshow();
+    c.rig.app->main_windows_desk().close_start_screen();
     c.frame({"AB"});
     c.frame({"Edit / move…"});
     ASSERT_TRUE(c.rig.app->main_windows_desk().windows().show_form);
@@ -240,10 +240,10 @@ TEST(ShowForm, TheListedSelectionFollowsTheShowSavedFromTheForm) {
     c.type("Name", "AB");
     c.frame();
     c.frame({"Create show"});
-    auto& w = c.rig.app->main_windows_desk().windows();
-    w.show_created.reset();
-    w.preshow_open = true;
-    w.start_screen_open = false;
+    c.ui.escape(*c.rig.app);
+    ASSERT_FALSE(c.rig.app->main_windows_desk().windows().show_created) << "\"✓ Show created\" closed";
+    c.rig.app->main_windows_desk().open_preshow();
+    c.rig.app->main_windows_desk().close_start_screen();
     c.frame({"AB"});
     c.frame();
     ASSERT_TRUE(c.ui.drawn.find("Reopen AB", "button"));
@@ -261,9 +261,9 @@ TEST(ShowForm, TheListedSelectionFollowsTheShowSavedFromTheForm) {
 
 TEST(PreshowWindow, CreatingOrOpeningAShowClosesItAndShowsTheMonitors) {
     Connected c;
-    c.rig.app->main_windows_desk().windows().start_screen_open = false;
-    c.rig.app->main_windows_desk().windows().preshow_open = true;
-    c.rig.app->main_windows_desk().windows().monitors_shown = false;
+    c.rig.app->main_windows_desk().close_start_screen();
+    c.rig.app->main_windows_desk().open_preshow();
+    c.rig.app->main_windows_desk().hide_monitors();
     c.frame({"+ New show…"});
     ASSERT_TRUE(c.rig.app->main_windows_desk().windows().show_form);
     c.type("Name", "Late");
@@ -273,7 +273,7 @@ TEST(PreshowWindow, CreatingOrOpeningAShowClosesItAndShowsTheMonitors) {
     EXPECT_FALSE(c.rig.app->main_windows_desk().windows().preshow_open) << "the new show is chosen";
     EXPECT_TRUE(c.rig.app->main_windows_desk().windows().monitors_shown);
     // Picking a listed show and opening it closes the window as well.
-    c.rig.app->main_windows_desk().windows().preshow_open = true;
+    c.rig.app->main_windows_desk().open_preshow();
     c.frame({"Late"});
     c.frame({"Reopen Late"});
     EXPECT_TRUE(status_said(*c.rig.app, "Opened show \"Late\" (0 shots)", false));
@@ -292,14 +292,15 @@ TEST(ShowForm, TheDateStaysInItsMonthAndTheTwelveHourFaceKeepsTheHour) {
     for (auto [year, days] : {std::pair{2023, 28u}, std::pair{2024, 29u}}) {
         auto form = app::new_show_form(false, {year, 1, 31, 0});
         form.weekly = false;
-        c.rig.app->main_windows_desk().windows().show_form = form;
+        c.rig.app->main_windows_desk().open_show_form(form);
         c.frame({"Feb"});
         EXPECT_EQ(c.rig.app->main_windows_desk().windows().show_form->month, 2u);
         EXPECT_EQ(c.rig.app->main_windows_desk().windows().show_form->day, days) << year;
     }
-    auto& form = *c.rig.app->main_windows_desk().windows().show_form;
+    auto form = *c.rig.app->main_windows_desk().windows().show_form;
     form.hour = 0;
     form.minute = 30;
+    c.rig.app->main_windows_desk().open_show_form(form);
     c.frame();
     EXPECT_EQ(c.ui.drawn.find("Hour", "drag")->value, "12");
     EXPECT_TRUE(c.ui.drawn.find("am", "selectable")->selected);
@@ -307,7 +308,9 @@ TEST(ShowForm, TheDateStaysInItsMonthAndTheTwelveHourFaceKeepsTheHour) {
     EXPECT_EQ(c.rig.app->main_windows_desk().windows().show_form->hour, 12u);
     c.frame({"am"});
     EXPECT_EQ(c.rig.app->main_windows_desk().windows().show_form->hour, 0u);
-    c.rig.app->main_windows_desk().windows().show_form->hour = 23;
+    form = *c.rig.app->main_windows_desk().windows().show_form;
+    form.hour = 23;
+    c.rig.app->main_windows_desk().open_show_form(form);
     c.frame();
     EXPECT_EQ(c.ui.drawn.find("Hour", "drag")->value, "11");
     EXPECT_TRUE(c.ui.drawn.find("pm", "selectable")->selected);
@@ -353,7 +356,7 @@ TEST(PreshowWindow, DeletingMovesTheShowToTheTrashAndTheOpenShowLosesItsName) {
     c.type("Name", "Gone");
     c.frame();
     c.frame({"Create show"});
-    c.rig.app->main_windows_desk().windows().preshow_open = true;
+    c.rig.app->main_windows_desk().open_preshow();
     c.frame({"Gone"});
     c.frame({"Delete…"});
     c.frame({"Move to Trash"});
@@ -373,7 +376,7 @@ TEST(PreshowWindow, DeletingMovesTheShowToTheTrashAndTheOpenShowLosesItsName) {
 
 TEST(MenuBar, TheRowWhileDisconnectedAndConnected) {
     Connected c;
-    c.rig.app->main_windows_desk().windows().start_screen_open = false;
+    c.rig.app->main_windows_desk().close_start_screen();
     c.frame();
     for (const char* menu : {"File", "Edit", "Monitors", "Tools", "Help", "Build", "Show", "🖥 Show OBS"})
         EXPECT_TRUE(c.ui.drawn.find(menu, "button")) << menu;
@@ -434,7 +437,7 @@ struct PointerOnTheBar {
 TEST(MenuBar, TheMonitorsMenuHidesThePlaceholderOptionsButKeepsThem) {
     Connected c;
     PointerOnTheBar pointer;
-    c.rig.app->main_windows_desk().windows().monitors_shown = false;
+    c.rig.app->main_windows_desk().hide_monitors();
     c.frame({"Monitors"});
     c.frame();
     ASSERT_TRUE(c.ui.drawn.find("🖥 Preview/Program monitors", "checkbox"));
@@ -528,7 +531,7 @@ TEST(MenuBar, TheQualityFigureComesWithOBSsStatistics) {
     EXPECT_FALSE(recent.encoder);
 
     IntakeRig rig;
-    rig.app->main_windows_desk().windows().start_screen_open = false;
+    rig.app->main_windows_desk().close_start_screen();
     // 25 ms of a 30 fps frame's 33 ms: a render load of 75 %, a render figure of 50.
     rig.report(obs::ui_event::ObsStatsSample{nlohmann::json{{"averageFrameRenderTime", 25.0}, {"activeFps", 30.0}}});
     rig.ui.frame(*rig.app);
@@ -733,16 +736,15 @@ TEST(StartScreen, EscapeKeepsTheCurrentFolder) {
 // outside Korvane (its description here) is followed once that second has passed.
 TEST(PreShow, AShowFileChangedOutsideKorvaneIsFollowedOnceASecondHasPassed) {
     Connected c;
-    c.rig.app->main_windows_desk().windows().start_screen_open = false;
+    c.rig.app->main_windows_desk().close_start_screen();
     fs::create_directories(c.shows());
     const auto file = c.shows() / "Evening.json";
     auto write = [&](const std::string& description) {
         ASSERT_TRUE(files::write_private(file, nlohmann::json{{"name", "Evening"}, {"description", description}}.dump()));
     };
     write("First words");
-    c.rig.app->main_windows_desk().windows().listed_shows = c.rig.app->show_file_desk().saved_shows();
-    c.rig.app->main_windows_desk().windows().preshow_open = true;
-    c.rig.app->main_windows_desk().windows().preshow_selected = 0;
+    c.rig.app->main_windows_desk().open_preshow();
+    c.rig.app->main_windows_desk().select_listed_row(0);
     c.frame();
     c.frame();
     EXPECT_TRUE(c.ui.drawn.has("First words"));

@@ -379,8 +379,8 @@ TEST(VideoSettings, EveryEndOfAChangePutsTheMonitorsBackAsTheyWere) {
             SCOPED_TRACE(std::string(c.what) + (shown ? ", monitors shown" : ", monitors hidden"));
             IntakeRig rig;
             auto& facts = rig.app->obs_connection_desk().obs_facts();
-            auto& monitors_shown = rig.app->main_windows_desk().windows().monitors_shown;
-            monitors_shown = false;  // hidden while the change runs
+            const auto& monitors_shown = rig.app->main_windows_desk().windows().monitors_shown;
+            rig.app->main_windows_desk().hide_monitors();  // hidden while the change runs
             rig.app->obs_connection_desk().await_video_switch(app::PendingVideoSwitch{std::nullopt, rig.clock, video(1280, 720), shown});
             c.end(rig);
             EXPECT_FALSE(facts.pending_video_switch);

@@ -30,7 +30,7 @@ TEST(PreflightOnFakeObs, EachOpeningAsksThePluginForTheMicrophones) {
                  request.data["requestData"].value("kind", "") == "pulse_input_capture";
         return n;
     };
-    app.main_windows_desk().windows().start_screen_open = false;
+    app.main_windows_desk().close_start_screen();
     rig.frame();
     const auto before = microphone_asks();
 
@@ -50,9 +50,9 @@ TEST(PreflightOnFakeObs, EachOpeningAsksThePluginForTheMicrophones) {
     EXPECT_EQ(microphone_asks(), before + 1) << "once per opening, not every frame";
 
     // Closed and opened again: asked again.
-    app.main_windows_desk().windows().preflight_open = false;
+    app.main_windows_desk().close_preflight();
     rig.frame();
-    app.main_windows_desk().windows().preflight_open = true;
+    app.main_windows_desk().open_preflight();
     ASSERT_TRUE(test_support::eventually([&] {
         rig.frame();
         return microphone_asks() == before + 2;

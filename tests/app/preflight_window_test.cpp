@@ -36,7 +36,7 @@ struct Preflight {
         rig.connect_now();
         ui.frame(*rig.app);
         // The Start card the first connection opens, closed: the Preflight window waits for it.
-        rig.app->main_windows_desk().windows().start_screen_open = false;
+        rig.app->main_windows_desk().close_start_screen();
         ui.frame(*rig.app);
     }
     void frame(std::set<std::string> press = {}) { ui.frame(*rig.app, std::move(press)); }
@@ -84,13 +84,13 @@ settings::AppSettings own_obs_network_asked() {
 // row is checked straight away, without an "Allow…".
 TEST(PreflightWindow, TheLocalNetworkIsCheckedWithoutAskingAndOpensNoWindow) {
     Preflight p(network_not_asked());
-    p.rig.app->main_windows_desk().windows().start_answered = false;
+    ASSERT_FALSE(p.rig.app->main_windows_desk().windows().start_answered);
     p.frame();
     EXPECT_FALSE(p.rig.app->main_windows_desk().windows().preflight_open) << "opened over the Start card";
-    p.rig.app->main_windows_desk().windows().start_answered = true;
+    p.rig.app->main_windows_desk().answer_start_screen();
     for (int i = 0; i < 3; ++i) p.frame();
     EXPECT_FALSE(p.rig.app->main_windows_desk().windows().preflight_open) << "nothing is to be asked";
-    p.rig.app->main_windows_desk().windows().preflight_open = true;
+    p.rig.app->main_windows_desk().open_preflight();
     p.frame();
     ASSERT_TRUE(p.ui.drawn.find("🩺 Preflight Checklist", "window"));
     for (const auto* label : {"Quick Status", "🎞 Video", "🔊 Audio", "📡 Streaming", "⏺ Recording", "🔍 Preview Audio"})
@@ -111,7 +111,7 @@ TEST(PreflightWindow, TheLocalNetworkIsCheckedWithoutAskingAndOpensNoWindow) {
     p.frame({"🔊 Audio"});
     p.frame();
     EXPECT_TRUE(p.ui.drawn.has("Read-only here — use the main Layer Audio Out strip to mute/solo or adjust volume."));
-    p.rig.app->main_windows_desk().windows().preflight_open = false;
+    p.rig.app->main_windows_desk().close_preflight();
     p.frame();
     EXPECT_FALSE(p.ui.drawn.find("🩺 Preflight Checklist", "window"));
     EXPECT_EQ(p.rig.app->onboarding_desk().onboarding().preflight_tab, app::PreflightTab::Audio);
@@ -137,7 +137,7 @@ TEST(PreflightWindow, NeverOpensByItselfOverTheStartCardOrThePreShowWindow) {
     for (int i = 0; i < 3; ++i) ui.frame(*rig.app);
     EXPECT_TRUE(ui.drawn.find("Pre-show", "window"));
     EXPECT_FALSE(rig.app->main_windows_desk().windows().preflight_open) << "nor over the Pre-show window";
-    rig.app->main_windows_desk().windows().show_form.reset();
+    rig.app->main_windows_desk().close_show_form();
     ui.frame(*rig.app, {"Carry on without a show"});
     for (int i = 0; i < 3; ++i) ui.frame(*rig.app);
     EXPECT_FALSE(rig.app->main_windows_desk().windows().preflight_open) << "nor after them";
@@ -259,7 +259,7 @@ TEST(PreflightWindow, TheMachineMenuMeasuresAndHasNoHistoryToForget) {
     auto settings = network_not_asked();
     settings.local_network_asked = true;
     Preflight p(settings);
-    p.rig.app->main_windows_desk().windows().preflight_open = true;
+    p.rig.app->main_windows_desk().open_preflight();
     p.frame();
     ASSERT_TRUE(p.ui.drawn.find("Machine ▾", "button"));
     EXPECT_TRUE(p.ui.drawn.find("Machine ▾", "button")->enabled);
@@ -275,7 +275,7 @@ TEST(PreflightWindow, TheMachineMenuMeasuresAndHasNoHistoryToForget) {
             return !p.rig.app->onboarding_desk().onboarding().busy_app_samples.empty();
         },
         std::chrono::seconds(20)));
-    p.rig.app->main_windows_desk().windows().preflight_open = false;
+    p.rig.app->main_windows_desk().close_preflight();
     p.frame();
     EXPECT_TRUE(p.rig.app->onboarding_desk().onboarding().busy_app_samples.empty());
 }
@@ -334,7 +334,7 @@ TEST(PreflightWindow, TheMenuBarLightCountsTheRows) {
     auto settings = network_not_asked();
     settings.local_network_asked = true;
     Preflight p(settings);
-    p.rig.app->main_windows_desk().windows().start_screen_open = false;
+    p.rig.app->main_windows_desk().close_start_screen();
     p.frame();
     const auto light = app::preflight_light(app::bar_counts(p.rig.app->onboarding_desk().quick_status_checks()));
     // The plugin not detected yet and the canvas not confirmed warn, whatever this disk holds.
@@ -349,7 +349,7 @@ TEST(PreflightWindow, TheMenuBarLightCountsTheRows) {
 // waits while OBS records.
 TEST(PreflightWindow, TheStreamingAndRecordingTabsOpenWithTheirButtons) {
     Preflight p(own_obs_network_asked());
-    p.rig.app->main_windows_desk().windows().preflight_open = true;
+    p.rig.app->main_windows_desk().open_preflight();
     p.rig.app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::Streaming;
     p.frame();
     const auto* test = p.ui.drawn.find("Test upload", "button");
@@ -412,7 +412,7 @@ TEST(PreflightWindow, RestartOBSNowShowsOnlyWhileNewRecordingSettingsWait) {
     }
 
     Preflight p(own_obs_network_asked());
-    p.rig.app->main_windows_desk().windows().preflight_open = true;
+    p.rig.app->main_windows_desk().open_preflight();
     p.rig.app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::Recording;
     p.rig.private_obs->pid = 4100;
     p.event(ui_event::RecordingSetup{{"x264"}, "Simple", "x264", "Stream"});
@@ -448,7 +448,7 @@ TEST(PreflightWindow, TheVideoTabReadsOBSsVideo) {
     auto settings = network_not_asked();
     settings.local_network_asked = true;
     Preflight p(settings);
-    p.rig.app->main_windows_desk().windows().preflight_open = true;
+    p.rig.app->main_windows_desk().open_preflight();
     p.rig.app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::Video;
     p.frame();
     EXPECT_TRUE(p.ui.drawn.has("Loading…"));
@@ -474,7 +474,7 @@ TEST(PreflightWindow, TheVideoTabEditsAndAppliesOBSsVideo) {
     auto settings = network_not_asked();
     settings.local_network_asked = true;
     Preflight p(settings);
-    p.rig.app->main_windows_desk().windows().preflight_open = true;
+    p.rig.app->main_windows_desk().open_preflight();
     p.rig.app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::Video;
     p.event(ui_event::VideoSettings{30000, 1001, 1920, 1080, 1280, 720});
     p.frame();
@@ -524,7 +524,7 @@ TEST(PreflightWindow, TheAudioTabSetsTheMeterDecayRate) {
     auto settings = network_not_asked();
     settings.local_network_asked = true;
     Preflight p(settings);
-    p.rig.app->main_windows_desk().windows().preflight_open = true;
+    p.rig.app->main_windows_desk().open_preflight();
     p.rig.app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::Audio;
     p.frame();
     EXPECT_TRUE(p.ui.drawn.has("Meters"));
@@ -546,8 +546,8 @@ TEST(PreflightWindow, TheRecordingTabReadsOBSsRecordingSettings) {
     auto settings = network_not_asked();
     settings.local_network_asked = true;
     Preflight p(settings);
-    p.rig.app->main_windows_desk().windows().start_screen_open = false;  // its own "Change…" is not the tab's
-    p.rig.app->main_windows_desk().windows().preflight_open = true;
+    p.rig.app->main_windows_desk().close_start_screen();  // its own "Change…" is not the tab's
+    p.rig.app->main_windows_desk().open_preflight();
     p.rig.app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::Recording;
     p.frame();
     EXPECT_TRUE(p.ui.drawn.has("(unknown)"));
@@ -590,11 +590,15 @@ TEST(PreflightWindow, TheMachineMenuSaysWhatItCountedAgainAndForgot) {
     test_support::ScopedEnv history_dir("KORVANE_STREAM_HEALTH_DIR", history.path().string());
     auto settings = network_not_asked();
     settings.local_network_asked = true;
+    // The history the App reads at its start.
+    const stream_health::SessionHistory saved{
+        {stream_health::SessionRecord{.ended = 100, .width = 1920, .height = 1080, .fps = 60, .set_aside = true},
+         stream_health::SessionRecord{.ended = 200, .width = 1920, .height = 1080, .fps = 60}}};
+    ASSERT_TRUE(saved.save());
     Preflight p(settings);
-    auto& kept = p.rig.app->going_live_desk().health().history;
-    kept.sessions = {stream_health::SessionRecord{.ended = 100, .width = 1920, .height = 1080, .fps = 60, .set_aside = true},
-                     stream_health::SessionRecord{.ended = 200, .width = 1920, .height = 1080, .fps = 60}};
-    p.rig.app->main_windows_desk().windows().preflight_open = true;
+    const auto& kept = p.rig.app->going_live_desk().health().history;
+    ASSERT_EQ(kept.set_aside_count(), 1u) << "the App read the saved history";
+    p.rig.app->main_windows_desk().open_preflight();
     p.frame();
     p.frame({"Machine ▾"});
     p.frame();
@@ -618,10 +622,13 @@ TEST(PreflightWindow, WhatWouldHelpOffersTheChangesAsButtons) {
     test_support::ScopedEnv history_dir("KORVANE_STREAM_HEALTH_DIR", history.path().string());
     auto settings = network_not_asked();
     settings.local_network_asked = true;
+    // The history the App reads at its start.
+    const stream_health::SessionHistory saved{
+        {stream_health::SessionRecord{.ended = 200, .worst_render_pct = 6, .width = 1920, .height = 1080, .fps = 60}}};
+    ASSERT_TRUE(saved.save());
     Preflight p(settings);
-    p.rig.app->going_live_desk().health().history.sessions = {
-        stream_health::SessionRecord{.ended = 200, .worst_render_pct = 6, .width = 1920, .height = 1080, .fps = 60}};
-    p.rig.app->main_windows_desk().windows().preflight_open = true;
+    ASSERT_EQ(p.rig.app->going_live_desk().health().history.sessions.size(), 1u) << "the App read the saved history";
+    p.rig.app->main_windows_desk().open_preflight();
     p.frame();
     p.rig.app->obs_connection_desk().take_video_settings(obs::ui_event::VideoSettings{60, 1, 1920, 1080, 1920, 1080});
     p.frame();

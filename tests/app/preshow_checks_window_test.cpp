@@ -40,8 +40,8 @@ struct PreshowOpen {
         // for, as one landing between two frames would change the chip the test reads and clicks.
         EXPECT_TRUE(ui.frames_until(*rig.app, [&] { return !network_still_checking(); }, std::chrono::seconds(60)))
             << "the local-network check never answered";
-        rig.app->main_windows_desk().windows().start_screen_open = false;
-        rig.app->main_windows_desk().windows().preshow_open = true;
+        rig.app->main_windows_desk().close_start_screen();
+        rig.app->main_windows_desk().open_preshow();
     }
     App& app() { return *rig.app; }
     bool network_still_checking() const {
@@ -165,7 +165,7 @@ TEST(PreshowChecksWindow, OpeningAShowSaysItsSoundIsNotLevelledAndTheWindowCount
 
     p.app().show_file_desk().open_show_checked(file);
     EXPECT_TRUE(status_said(p.app(), "⚠ Sound: 1 not levelled · Desk. Tools › Level the show's sound.", false));
-    p.app().main_windows_desk().windows().preshow_open = true;
+    p.app().main_windows_desk().open_preshow();
     p.frame();
     const auto chip_text = p.chip(2, 1);
     EXPECT_TRUE(p.ui.drawn.find(chip_text, "button")) << "the failed files and the sound warning";

@@ -48,7 +48,7 @@ struct SheetRig : Rig {
         ui.frame(*app);
         connect_now();
         ui.frame(*app);
-        app->main_windows_desk().windows().start_screen_open = false;
+        app->main_windows_desk().close_start_screen();
         // The Preflight window that then asks for the local network, opened before any menu.
         ui.frame(*app);
         std::vector<app::Layer> rows(2);

@@ -37,7 +37,7 @@ TEST(AppSettings, StartUpChangesAreSavedAndTheFormTakesTheStoredLogin) {
     Rig rig(before);
     // The stored password comes from the keyring off the frame, applied by the event pump.
     EXPECT_EQ(rig.app->obs_connection_desk().obs_view().obs_password_text, "");
-    ASSERT_TRUE(rig.app->going_live_desk().keyring().settle(std::chrono::steady_clock::now() + 10s));
+    ASSERT_TRUE(rig.app->keyring().settle(std::chrono::steady_clock::now() + 10s));
     rig.app->going_live_desk().keyring_answers();
 
     const auto& s = rig.app->settings();

@@ -18,7 +18,7 @@ void connected_desk(Headless& ui, Rig& rig) {
     ui.frame(*rig.app);
     rig.connect_now();
     ui.frame(*rig.app);
-    rig.app->main_windows_desk().windows().start_screen_open = false;
+    rig.app->main_windows_desk().close_start_screen();
     ui.frame(*rig.app);
 }
 

@@ -27,7 +27,7 @@ void open_settings(Headless& ui, Rig& rig, std::uint8_t tab) {
     ui.frame(*rig.app);
     rig.connect_now();
     ui.frame(*rig.app);
-    rig.app->main_windows_desk().windows().start_screen_open = false;
+    rig.app->main_windows_desk().close_start_screen();
     rig.app->settings_window_desk().open_settings_window(static_cast<app::SettingsTab>(tab));
     ui.frame(*rig.app);
 }
@@ -46,7 +46,7 @@ TEST(SettingsWindow, FileMenuAndTheLibraryOpenTheSameWindow) {
     ui.frame(*rig.app);
     rig.connect_now();
     ui.frame(*rig.app);
-    rig.app->main_windows_desk().windows().start_screen_open = false;
+    rig.app->main_windows_desk().close_start_screen();
     rig.app->edit_settings().media_folder.reset();  // the first run's folders made one
     // The Library is Build's: Show's compact strip has none.
     rig.app->build().set_build_mode(true);

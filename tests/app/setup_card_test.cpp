@@ -17,7 +17,8 @@ namespace {
 
 std::vector<std::string> block_names(const App& app) {
     std::vector<std::string> names;
-    for (const auto& block : const_cast<App&>(app).onboarding_desk().onboarding().blocks) names.push_back(block.name);
+    if (const auto* card = app.onboarding_desk().onboarding_if_made())
+        for (const auto& block : card->blocks) names.push_back(block.name);
     return names;
 }
 

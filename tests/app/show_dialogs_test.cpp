@@ -40,7 +40,7 @@ struct Desk {
         ui.frame(*rig.app);
         rig.connect_now();
         ui.frame(*rig.app);
-        rig.app->main_windows_desk().windows().start_screen_open = false;
+        rig.app->main_windows_desk().close_start_screen();
     }
     App& app() { return *rig.app; }
     void frame(std::set<std::string> press = {}) { ui.frame(*rig.app, std::move(press)); }
@@ -71,8 +71,7 @@ struct Desk {
     bool shows_window(const std::string& title) const { return ui.drawn.find(title, "window") != nullptr; }
     // Opens the Pre-show window and presses Open on the listed show of this name.
     void open_from_preshow(const std::string& name, const std::string& button) {
-        app().main_windows_desk().windows().listed_shows = app().show_file_desk().saved_shows();
-        app().main_windows_desk().windows().preshow_open = true;
+        app().main_windows_desk().open_preshow();
         frame({name});
         frame({button});
     }
@@ -328,8 +327,7 @@ TEST(PreshowCalendar, TheDayPanelAndTheListOpenAShowThroughTheirMenus) {
     d.frame();
     d.frame({"Create show"});
     ASSERT_TRUE(fs::exists(d.shows() / "Solo.json"));
-    d.app().main_windows_desk().windows().listed_shows = d.app().show_file_desk().saved_shows();
-    d.app().main_windows_desk().windows().preshow_open = true;
+    d.app().main_windows_desk().open_preshow();
     d.frame();
     const auto today = app::today_local();
     const auto* cell = d.ui.drawn.find(std::to_string(today.day), "day");
@@ -349,7 +347,7 @@ TEST(PreshowCalendar, TheDayPanelAndTheListOpenAShowThroughTheirMenus) {
     EXPECT_TRUE(status_said(d.app(), "Opened show \"Solo\" (0 shots)", false));
 
     // In the list a double click opens it too; a search that matches nothing says so.
-    d.app().main_windows_desk().windows().preshow_open = true;
+    d.app().main_windows_desk().open_preshow();
     d.frame({"☰ List"});
     d.frame({"All"});
     d.frame();
@@ -378,7 +376,7 @@ namespace {
 
 TEST(PreshowCalendar, MonthArrowsTodayAndAPickedDay) {
     Desk d;
-    d.app().main_windows_desk().windows().preshow_open = true;
+    d.app().main_windows_desk().open_preshow();
     d.frame();
     EXPECT_FALSE(d.ui.drawn.find("Today", "button")) << "the current month needs no way back";
     d.frame({"▶"});
@@ -418,9 +416,9 @@ TEST(PreshowSelectedShow, TheOpenShowIsSelectedWithItsStartTimeAndItsFileIsPrevi
     record.recurrence = show_format::Recurrence{};
     record.recurrence->start_minute = 20 * 60 + 30;
     ASSERT_TRUE(show_format::save(record, d.shows() / "Late.json"));
-    auto& w = d.app().main_windows_desk().windows();
+    const auto& w = d.app().main_windows_desk().windows();
     // One listed show and no last show: that one.
-    w.listed_shows = d.app().show_file_desk().saved_shows();
+    d.app().main_windows_desk().relist_saved_shows();
     d.app().main_windows_desk().select_listed_show();
     EXPECT_EQ(w.preshow_selected, std::optional<std::size_t>(0));
     // Two and no last show: none.
@@ -428,7 +426,7 @@ TEST(PreshowSelectedShow, TheOpenShowIsSelectedWithItsStartTimeAndItsFileIsPrevi
     bare.name = "Broken";
     bare.content.reset();
     ASSERT_TRUE(show_format::save(bare, d.shows() / "Broken.json"));
-    w.listed_shows = d.app().show_file_desk().saved_shows();
+    d.app().main_windows_desk().relist_saved_shows();
     ASSERT_EQ(w.listed_shows.size(), 2u);
     d.app().main_windows_desk().select_listed_show();
     EXPECT_EQ(w.preshow_selected, std::nullopt);
@@ -440,14 +438,14 @@ TEST(PreshowSelectedShow, TheOpenShowIsSelectedWithItsStartTimeAndItsFileIsPrevi
     EXPECT_EQ(w.preshow_selected, listed_index(d.app(), "Late"));
     EXPECT_EQ(w.show_form->hour, 20u);
     EXPECT_EQ(w.show_form->minute, 30u);
-    w.show_form.reset();
+    d.app().main_windows_desk().close_show_form();
 
     // The selected show's panel reads its file: saved content, then an unreadable file.
-    w.preshow_open = true;
+    d.app().main_windows_desk().open_preshow();
     d.frame();
     EXPECT_TRUE(d.ui.drawn.find("Content: media, trims, layers", "text"));
     EXPECT_TRUE(d.ui.drawn.find("Layout: no guest layout", "text"));
-    w.preshow_selected = listed_index(d.app(), "Broken");
+    d.app().main_windows_desk().select_listed_row(listed_index(d.app(), "Broken").value());
     d.frame();
     EXPECT_TRUE(d.ui.drawn.find("Content: nothing saved yet", "text"));
     // Spoilt on disk while listed, it is read again at the window's next look at its files (at

@@ -552,7 +552,7 @@ TEST(ShowMediaOnTheApp, MissingMediaPutsAShotBackOnItsOriginal) {
     ASSERT_EQ(app.show_file_desk().show_file().missing_media.size(), 2u);
 
     Headless ui;
-    app.main_windows_desk().windows().start_screen_open = false;
+    app.main_windows_desk().close_start_screen();
     ui.frame(app);
     ASSERT_TRUE(app.main_windows_desk().windows().missing_media_open) << "a show opened with missing files shows them";
     EXPECT_TRUE(ui.drawn.has(std::string(app.show().layers.front().name_text()) + " — Cut"));
@@ -596,7 +596,7 @@ TEST(ShowMediaOnTheApp, MissingMediaRestoresTheShotItListedAfterAMove) {
     const auto& shots = app.show().layers.front().shots;
 
     Headless ui;
-    app.main_windows_desk().windows().start_screen_open = false;
+    app.main_windows_desk().close_start_screen();
     ui.frame(app);
     ui.frame(app, {"↺ Use the original"});
     EXPECT_EQ(shots[0].name, "Front");

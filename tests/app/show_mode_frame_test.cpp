@@ -25,7 +25,7 @@ struct ShowRig : Rig {
         ui.frame(*app);
         connect_now();
         ui.frame(*app);
-        app->main_windows_desk().windows().start_screen_open = false;
+        app->main_windows_desk().close_start_screen();
         std::vector<app::Layer> rows(2);
         rows[0].name = "Camera";
         rows[1].name = "AUDIO";

@@ -5,6 +5,7 @@
 #include "show_records/live/row_groups.h"
 #include "app/show/edited_copies.h"
 #include "app/main_windows/main_windows_desk.h"
+#include "app/show_structure/show_structure_desk.h"
 #include "fakes.h"
 #include "support/build_paths.h"
 #include "platform/files.h"
@@ -21,7 +22,7 @@ struct ContentRig : Rig {
     ContentRig() {
         ui.frame(*app);
         connect_now();
-        app->main_windows_desk().windows().start_screen_open = false;
+        app->main_windows_desk().close_start_screen();
         ui.frame(*app);
         std::vector<app::Layer> rows(3);
         rows[0].name = "Cameras";
@@ -115,16 +116,16 @@ TEST(ShowStructureWindow, TheLoadedShowsChartOpensALayerAndClearsStrandedOverlay
     EXPECT_TRUE(rig.ui.drawn.has("On air")) << "the loaded show's legend";
     EXPECT_TRUE(rig.ui.drawn.has("1 stranded overlay layer from an older bug"));
     rig.frame({"structure-stack0"});
-    EXPECT_EQ(rig.app->main_windows_desk().windows().marked_layer, 0u);
+    EXPECT_EQ(rig.app->show_structure_desk().window().marked_layer, 0u);
     rig.frame({"structure-stack0"});
-    EXPECT_FALSE(rig.app->main_windows_desk().windows().marked_layer);
+    EXPECT_FALSE(rig.app->show_structure_desk().window().marked_layer);
     const auto rows = rig.app->show().layers.size();
     rig.frame({"Clear them"});
     EXPECT_EQ(rig.app->show().layers.size(), rows - 1);
     EXPECT_TRUE(status_said(*rig.app, "Cleared 1 stranded overlay layer — save the show to keep it.", false));
     rig.frame({"🔌 Hardware"});
     rig.frame();
-    EXPECT_TRUE(rig.app->main_windows_desk().windows().structure_tab);
+    EXPECT_TRUE(rig.app->show_structure_desk().window().structure_tab);
     EXPECT_TRUE(rig.ui.drawn.has("Wide")) << "the cameras the show uses, by the shot that uses each";
     const auto* chooser = rig.ui.drawn.find("hardware_role_camera_/dev/video0", "combo");
     ASSERT_TRUE(chooser);
@@ -165,8 +166,7 @@ TEST(ShowStructureWindow, AShowPickedInPreShowIsDrawnFromItsFileOrSaysWhyNot) {
     const auto demo = files::read(test_support::test_data_dir() + "/fixtures/shows/demo.json");
     ASSERT_TRUE(demo);
     ASSERT_TRUE(files::write_private(good, *demo));
-    rig.app->main_windows_desk().windows().structure_show_path = good;
-    rig.app->main_windows_desk().windows().structure_open = true;
+    rig.app->show_structure_desk().open_window(good);
     rig.frame();
     EXPECT_TRUE(rig.ui.drawn.find("Structure — Morning", "window"));
     EXPECT_TRUE(rig.ui.drawn.has("Host"));
@@ -176,7 +176,7 @@ TEST(ShowStructureWindow, AShowPickedInPreShowIsDrawnFromItsFileOrSaysWhyNot) {
     EXPECT_TRUE(rig.ui.drawn.has("This is the saved show, not what's loaded — open it to see its media and what's live."));
     const auto broken = shows.path() / "Broken.json";
     ASSERT_TRUE(files::write_private(broken, "{ not json"));
-    rig.app->main_windows_desk().windows().structure_show_path = broken;
+    rig.app->show_structure_desk().open_window(broken);
     rig.frame();
     EXPECT_TRUE(rig.ui.drawn.has("The show file couldn't be opened, so there is nothing to draw from."));
     EXPECT_FALSE(rig.ui.drawn.has("Set when opened")) << "the note instead of the chart";

@@ -15,7 +15,7 @@ struct SlidesOnAir : IntakeRig {
     app::ShotId slides;
     app::ShotId other;
     SlidesOnAir() {
-        app->main_windows_desk().windows().start_screen_open = false;
+        app->main_windows_desk().close_start_screen();
         std::vector<app::Layer> rows(1);
         rows[0].name = "Pictures";
         set_rows_with_shots(std::move(rows));

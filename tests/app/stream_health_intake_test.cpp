@@ -212,20 +212,20 @@ TEST(StreamHealthIntake, TestUploadMeasuresAgainstTheEndpointItIsGiven) {
     Rig rig(settings);
     ui.frame(*rig.app);
     rig.connect_now();
-    rig.app->main_windows_desk().windows().preflight_open = true;
+    rig.app->main_windows_desk().open_preflight();
     rig.app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::Streaming;
     ui.frame(*rig.app);
     ui.frame(*rig.app, {"Test upload"});
     ui.frame(*rig.app);
     EXPECT_TRUE(ui.drawn.find("Testing upload…", "button"));
     EXPECT_FALSE(ui.drawn.find("Testing upload…", "button")->enabled);
-    for (int i = 0; i < 1500 && rig.app->going_live_desk().health().upload.running; ++i) {
+    for (int i = 0; i < 1500 && rig.app->onboarding_desk().upload_test().running; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ui.frame(*rig.app);
     }
     sink.stop();
     serving.join();
-    const auto& test = rig.app->going_live_desk().health().upload;
+    const auto& test = rig.app->onboarding_desk().upload_test();
     ASSERT_TRUE(test.measurement) << test.error.value_or("");
     EXPECT_GT(test.measurement->first, 0);
     EXPECT_EQ(test.started, 1u);
@@ -254,7 +254,7 @@ TEST(StreamHealthIntake, TheMachineCardAdvisesAndLeavesAStreamOut) {
     ui.frame(*rig.app);
     rig.connect_now();
     rig.obs->news.push_back(app::obs_news::Event{obs::UiEvent{ui_event::VideoSettings{60, 1, 1920, 1080, 1920, 1080}}});
-    rig.app->main_windows_desk().windows().preflight_open = true;
+    rig.app->main_windows_desk().open_preflight();
     rig.app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::QuickStatus;
     ui.frame(*rig.app);
     ui.frame(*rig.app);

@@ -231,7 +231,7 @@ TEST(TourFrame, ATourOnItsOwnScreensOffersPreviewsLayoutAreasInShow) {
     Headless ui;
     Rig rig;
     connect(ui, rig);
-    rig.app->main_windows_desk().windows().start_screen_open = false;  // nothing over Preview
+    rig.app->main_windows_desk().close_start_screen();  // nothing over Preview
     auto& show = rig.app->show();
     auto shot = app::Shot::make("Slide", show::SourceType::Title, "");
     shot.box_label = "SLIDE";
@@ -405,7 +405,7 @@ TEST(TourFrame, PreflightShowsTheShowStructure) {
     rig.connect_now();
     ui.frame(*rig.app);
     rig.app->show().add_shot(0, app::Shot::make("Host cam", show::SourceType::Camera, "cam"));
-    rig.app->main_windows_desk().windows().preflight_open = true;
+    rig.app->main_windows_desk().open_preflight();
     ui.frame(*rig.app);
     EXPECT_TRUE(ui.drawn.has("SHOW STRUCTURE"));
     EXPECT_TRUE(ui.drawn.has("No show open · no guest layout applied"));

@@ -21,7 +21,7 @@ void open_video_tools(Rig& rig, Headless& ui) {
     ui.frame(app);
     rig.connect_now();
     ui.frame(app);
-    app.main_windows_desk().windows().start_screen_open = false;
+    app.main_windows_desk().close_start_screen();
     app.settings_window_desk().open_video_tools_window();
     ui.frame(app);
 }

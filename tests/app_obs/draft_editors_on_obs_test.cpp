@@ -40,7 +40,7 @@ protected:
         settings_file.save(settings);
         AppOnObs::SetUp();
         if (HasFatalFailure()) return;
-        app->main_windows_desk().windows().start_screen_open = false;
+        app->main_windows_desk().close_start_screen();
         app->build().set_build_mode(true);
         ASSERT_TRUE(frames_until([&] { return ui.drawn.has("Full screen"); })) << "the cue's picture chooser";
     }

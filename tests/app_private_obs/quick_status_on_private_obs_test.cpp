@@ -73,7 +73,7 @@ TEST(QuickStatusOnPrivateObs, RowsReadWhatKorvanesObsSays) {
 
     // Debian's OBS has no browser source: the render test's page shows in Korvane's own window,
     // which OBS captures.
-    app.main_windows_desk().windows().preflight_open = true;
+    app.main_windows_desk().open_preflight();
     ASSERT_TRUE(korvane.frames_until([&] { return app.onboarding_desk().onboarding().check_facts.render_probe_result.has_value(); }, 60s));
     const auto row = quick_status_row(app, "Browser sources render");
     EXPECT_TRUE(row.starts_with(std::string("✓ In Korvane's windows — ") + obs::page_host_verdict)) << row;

@@ -101,7 +101,7 @@ TEST_F(VideoSwitchOnPrivateObs, AFrameRateChosenInTheWindowIsTakenAndTheMonitors
     korvane.ui.frame(app);
     ASSERT_TRUE(korvane.ui.drawn.find(rate + " fps", "choice")) << "no frame rate " << rate << " in the window";
     const auto asked_before = app.monitor_desk().monitors_if_made()->requests_sent();
-    auto& monitors_shown = app.main_windows_desk().windows().monitors_shown;
+    const auto& monitors_shown = app.main_windows_desk().windows().monitors_shown;
     ASSERT_TRUE(monitors_shown);
     korvane.ui.frame(app, {rate + " fps"});
     EXPECT_TRUE(said(app, fmt::format("Asked OBS for {}x{} at {} fps.", before.output_width, before.output_height, rate),

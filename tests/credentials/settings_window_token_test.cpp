@@ -28,7 +28,7 @@ TEST(SettingsWindowToken, SaveKeepsTheTokenInTheKeyringAndCancelLeavesIt) {
     ui.frame(*rig.app);
     rig.connect_now();
     ui.frame(*rig.app);
-    rig.app->main_windows_desk().windows().start_screen_open = false;
+    rig.app->main_windows_desk().close_start_screen();
     rig.app->settings_window_desk().open_settings_window(app::SettingsTab::Advanced);
     ui.frame(*rig.app);
 

@@ -173,7 +173,7 @@ TEST(LiveGuestsOnFakeObs, LeavingTakesDownAndUnpinsAPinnedLiveGuestsGroup) {
 TEST(LiveGuestsOnFakeObs, ABoxsListOfKindsOpeningEndsTheSelectedGuestsFace) {
     GuestsOnFakeObs rig;
     auto& app = rig.a();
-    app.main_windows_desk().windows().start_screen_open = false;
+    app.main_windows_desk().close_start_screen();
     app.build().set_build_mode(true);
     auto frames_until = [&](const std::function<bool()>& done) {
         return test_support::eventually([&] {

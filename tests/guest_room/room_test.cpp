@@ -58,7 +58,7 @@ TEST(GuestRoom, NewShowAsksFirstOnlyWhenSomethingWouldBeLost) {
     again.a().guest_desk().reset_guest_room();
     EXPECT_EQ(last_status(again.a()), app::texts::room_waits_for_keyring);
     EXPECT_EQ(again.room(), "Old_0101_abcdef");
-    ASSERT_TRUE(again.a().going_live_desk().keyring().settle(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
+    ASSERT_TRUE(again.a().keyring().settle(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
     again.a().going_live_desk().keyring_answers();
     EXPECT_NE(again.room(), "Old_0101_abcdef");
     EXPECT_NE(again.key(), "0123456789ab");

@@ -184,7 +184,7 @@ struct KeyringThatPrompts : AppOnObs {
 
     void TearDown() override {
         answer_prompts = true;
-        frames_until([&] { return !app->going_live_desk().keyring().pending(); }, 60s);
+        frames_until([&] { return !app->keyring_pending(); }, 60s);
         inspect->request("StopStream");
         AppOnObs::TearDown();
         stopping = true;
@@ -308,7 +308,7 @@ TEST_F(KeyringThatPrompts, TheWindowKeepsDrawingWhileASaveAndAStartStreamWaitFor
     const std::string key = "typed-key-5d2e";
     // A key typed and saved in Preflight's streaming tab: a locked keyring has to prompt before it
     // takes a new item, and waits.
-    app->main_windows_desk().windows().preflight_open = true;
+    app->main_windows_desk().open_preflight();
     app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::Streaming;
     timed_frame();
     timed_frame({"Local"});
@@ -416,7 +416,7 @@ struct KeyringThatPromptsWithAKey : KeyringThatPrompts {
 // keyring is locked, offers to change the key rather than add one, and the keyring is asked
 // again; unlocked meanwhile (as at a login), the key shows as present.
 TEST_F(KeyringThatPromptsWithAKey, ALockedKeyringIsNoMissingKeyAndIsAskedAgain) {
-    app->main_windows_desk().windows().preflight_open = true;
+    app->main_windows_desk().open_preflight();
     app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::Streaming;
     timed_frame();
     timed_frame({"Local"});

@@ -33,7 +33,7 @@ struct MonitorCameraRig {
         ui.frame(app());
         rig->connect_now();
         ui.frame(app());
-        app().main_windows_desk().windows().start_screen_open = false;  // chosen: it would lie over the Program monitor
+        app().main_windows_desk().close_start_screen();  // chosen: it would lie over the Program monitor
         app().build().set_build_mode(false);
         auto shot = app::Shot::make("Pulpit", show::SourceType::Camera, std::string(ptz::stand_in_ref));
         shot.input_name = "cam input";

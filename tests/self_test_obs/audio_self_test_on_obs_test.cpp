@@ -30,7 +30,7 @@ protected:
     void open_preview_audio_tab() {
         // The plugin's first level report (its heartbeat comes every second) tells it meters.
         ASSERT_TRUE(frames_until([&] { return app->audio_desk().level_reports().companion_answered; }));
-        app->main_windows_desk().windows().preflight_open = true;
+        app->main_windows_desk().open_preflight();
         app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::PreviewAudio;
         frame();
     }
@@ -96,7 +96,7 @@ TEST_F(SelfTestOnObs, ClosingTheWindowEndsTheTestAndRemovesItsLayer) {
     ASSERT_TRUE(test());
     const std::string input = test()->test_input;
     ASSERT_TRUE(frames_until([&] { return test()->phase >= app::SelfTestPhase::WaitLevel; }));
-    app->main_windows_desk().windows().preflight_open = false;
+    app->main_windows_desk().close_preflight();
     frame();
     EXPECT_FALSE(test());
     EXPECT_FALSE(test_row());

@@ -48,7 +48,7 @@ void Headless::frame(App& app, std::set<std::string> press) {
     ImGui::GetIO().DeltaTime = 1.0f / 30.0f;
     // Panel tests drawn in the same context set a size of their own: the App's frames have theirs.
     ImGui::GetIO().DisplaySize = ImVec2(headless_width, headless_height);
-    if (settle_keyring) app.going_live_desk().keyring().settle(std::chrono::steady_clock::now() + std::chrono::seconds(10));
+    if (settle_keyring) app.keyring().settle(std::chrono::steady_clock::now() + std::chrono::seconds(10));
     ImGui::NewFrame();
     app.update();
     ImGui::Render();

@@ -155,8 +155,8 @@ public:
             else if (step.action == "save") app.show_file_desk().save_show(), ui_pending_ = true;
             else if (step.action == "selftest") {
                 // Monitors › Preflight Checklist… on its Preview Audio tab, then ▶ Run Test.
-                app.main_windows_desk().windows().preflight_open = true;
-                app.onboarding_desk().onboarding().preflight_tab = app::PreflightTab::PreviewAudio;
+                app.main_windows_desk().open_preflight();
+                app.onboarding_desk().turn_preflight_to(app::PreflightTab::PreviewAudio);
                 drawn_.press.insert(app::self_test_texts::run_test);
                 ui_pending_ = true;
             }

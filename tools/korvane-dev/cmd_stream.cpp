@@ -58,7 +58,7 @@ int stream_start(const std::vector<std::string>& args) {
             return 1;
         }
     }
-    app.going_live_desk().going_live().show_destinations = chosen;
+    app.going_live_desk().take_show_destinations(chosen);
     StatusPrinter printer;
     auto frame = [&] {
         ImGui::GetIO().DeltaTime = 1.0f / 30.0f;

@@ -81,8 +81,9 @@ int ui_destinations(const std::vector<std::string>& args) {
     services.reachability_targets.clear();
     if (fixture.file) services.settings_file = fixture.file.get();
     App app({}, std::move(services));
-    app.main_windows_desk().windows().start_screen_open = false;
-    if (opts->flag("--live")) app.going_live_desk().going_live().stream_active = true;
+    app.main_windows_desk().close_start_screen();
+    // As OBS's stream status says when the stream runs.
+    if (opts->flag("--live")) app.going_live_desk().on_stream_state(true);
     std::size_t seen = app.status().history.size();
     auto print_status = [&] {
         const auto& history = app.status().history;
@@ -94,7 +95,7 @@ int ui_destinations(const std::vector<std::string>& args) {
     // Each step's keyring work is answered before the next frame, as the window's event pump
     // would take it in.
     auto body = [&] {
-        app.going_live_desk().keyring().settle(std::chrono::steady_clock::now() + std::chrono::seconds(30));
+        app.keyring().settle(std::chrono::steady_clock::now() + std::chrono::seconds(30));
         app.going_live_desk().keyring_answers();
         app.going_live_desk().preflight_destinations();
     };

@@ -38,9 +38,9 @@ std::unique_ptr<App> settings_window_app() {
     services.update_service_origin.clear();
     auto app = std::make_unique<App>(std::vector<std::string>{}, std::move(services));
     // The saved credentials come from the keyring off the frame; this window shows them once read.
-    app->going_live_desk().keyring().settle(std::chrono::steady_clock::now() + std::chrono::seconds(30));
+    app->keyring().settle(std::chrono::steady_clock::now() + std::chrono::seconds(30));
     app->going_live_desk().keyring_answers();
-    app->main_windows_desk().windows().start_screen_open = false;
+    app->main_windows_desk().close_start_screen();
     app->settings_window_desk().open_settings_window();
     return app;
 }

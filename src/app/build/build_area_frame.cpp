@@ -133,10 +133,7 @@ void BuildDesk::draw_build_area() {
         ImGui::End();
         if (!open) dock_into_build_tab();
     }
-    if (std::exchange(state_.structure_open, false)) {
-        main_windows_desk().windows().structure_show_path.reset();
-        main_windows_desk().windows().structure_open = true;
-    }
+    if (std::exchange(state_.structure_open, false)) main_windows_desk().open_show_structure();
     take_layout_choice();
     // The pop-up windows: Live Audio Sources comes before the layer and layout dialogs.
     audio_->live_audio_sources();

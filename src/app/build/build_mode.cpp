@@ -67,7 +67,7 @@ void BuildDesk::set_build_mode(bool build) {
     model.clear_selection();
     app::end_group_edits_for_build(model, *desk_);
     hooks_->set_mode(AppMode::Build);
-    main_windows_desk().windows().portrait_monitor_before_build = editors().tall_monitor_open;
+    main_windows_desk().keep_portrait_monitor_before_build(editors().tall_monitor_open);
     editors().tall_monitor_open = true;
     editors().preview_shape = app::PreviewShape::Both;
     if (hooks_->side_tab() == app::SideTab::Looks) hooks_->set_side_tab(SideTab::Library);

@@ -24,7 +24,7 @@ public:
     void start_place_pick(app::FolderKind kind) override { app_.main_windows_desk().start_place_pick(kind); }
     void recent_places_menu(app::FolderKind kind) override { app_.settings_window_desk().recent_places_menu(kind); }
     bool paths_revealed() const override { return app_.main_windows_desk().windows().paths_revealed; }
-    void toggle_paths_revealed() override { app_.main_windows_desk().windows().paths_revealed = !app_.main_windows_desk().windows().paths_revealed; }
+    void toggle_paths_revealed() override { app_.main_windows_desk().toggle_paths_revealed(); }
     void request_repaint_after(std::chrono::milliseconds delay) override { app_.request_repaint_after(delay); }
 
 private:

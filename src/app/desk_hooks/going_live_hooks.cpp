@@ -8,6 +8,7 @@
 #include "app/audio/midi_controls.h"
 #include "app/build/build_desk.h"
 #include "app/cues/transport_keys.h"
+#include "app/keyring_jobs.h"
 #include "app/titles/title_desk.h"
 #include "ui/texture_host.h"
 #include "app/onboarding/onboarding.h"
@@ -15,6 +16,13 @@
 
 app::GoingLiveDesk& App::going_live_desk() { return *going_live_desk_; }
 const app::GoingLiveDesk& App::going_live_desk() const { return *going_live_desk_; }
+
+app::KeyringJobs& App::keyring() {
+    if (!keyring_) keyring_ = std::make_shared<app::KeyringJobs>();
+    return *keyring_;
+}
+
+bool App::keyring_pending() const { return keyring_ && keyring_->pending(); }
 
 namespace app {
 
@@ -38,7 +46,11 @@ public:
     void count_site_selected() override { app_.onboarding_desk().raise_tour_count(&TourTally::sites_selected); }
     void count_test_ended() override { app_.onboarding_desk().raise_tour_count(&TourTally::tests_ended); }
     const Onboarding* onboarding_if_made() const override { return app_.onboarding_desk().onboarding_if_made(); }
-    Onboarding& onboarding() override { return app_.onboarding_desk().onboarding(); }
+    void take_busy_app_sample(platform::BusyAppSample sample) override {
+        app_.onboarding_desk().take_busy_app_sample(std::move(sample));
+    }
+    KeyringJobs& keyring() override { return app_.keyring(); }
+    KeyringJobs* keyring_if_made() override { return app_.keyring_.get(); }
     TextureHost& texture_host() override { return app_.texture_host(); }
     TextureHost* texture_host_if_made() override { return app_.texture_host_.get(); }
     std::optional<std::string> midi_port() const override {

@@ -34,11 +34,16 @@ public:
     void obs_status_row() override { app_.onboarding_desk().obs_status_row(); }
     void companion_plugin_row() override { app_.onboarding_desk().companion_plugin_row(); }
     void websocket_server_status() override { app_.onboarding_desk().websocket_server_status(); }
-    Onboarding& onboarding() override { return app_.onboarding_desk().onboarding(); }
+    const Onboarding& onboarding() override { return app_.onboarding_desk().onboarding(); }
+    void begin_setup_card() override { app_.onboarding_desk().begin_setup_card(); }
+    void keep_card_block(CardBlock block) override { app_.onboarding_desk().keep_card_block(std::move(block)); }
+    void keep_card_width(float width) override { app_.onboarding_desk().keep_card_width(width); }
+    void forget_check_facts() override { app_.onboarding_desk().forget_check_facts(); }
     bool can_restart_obs() const override { return app_.onboarding_desk().can_restart_obs(); }
     void send_setup_milestone(telemetry::SetupMilestone stage) override { app_.diagnostics_desk().send_setup_milestone(stage); }
 
-    MainWindows& main_windows() override { return app_.main_windows_desk().windows(); }
+    const MainWindows& main_windows() const override { return app_.main_windows_desk().windows(); }
+    void open_start_screen() override { app_.main_windows_desk().open_start_screen(); }
     const UpdateChecks& update_checks() const override { return app_.onboarding_desk().update_checks(); }
     void open_update_offer() override { app_.onboarding_desk().open_update_offer(); }
     bool update_banner() override { return app_.onboarding_desk().update_banner(); }

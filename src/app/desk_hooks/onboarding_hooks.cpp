@@ -84,7 +84,8 @@ public:
         app_.obs_connection_desk().take_video_apply_error(std::move(error));
     }
 
-    GoingLive& going_live() override { return app_.going_live_desk().going_live(); }
+    const GoingLive& going_live() override { return app_.going_live_desk().going_live(); }
+    void read_obs_stream_service_once() override { app_.going_live_desk().read_obs_stream_service_once(); }
     bool streaming_now() override { return app_.going_live_desk().streaming_now(); }
     void* site_icon(const korvane::Uuid& destination) override { return app_.going_live_desk().site_icon(destination); }
     void going_live_tally(TourTally& tally) override {
@@ -100,8 +101,16 @@ public:
     void merge_destination_keys() override { app_.going_live_desk().merge_destination_keys(); }
     void fill_stream_key_cache() override { app_.going_live_desk().fill_stream_key_cache(); }
     void preflight_destinations() override { app_.going_live_desk().preflight_destinations(); }
-    StreamHealthState& health() override { return app_.going_live_desk().health(); }
-    StreamHealthState* health_if_made() override { return app_.going_live_desk().health_if_made(); }
+    const StreamHealthState& health() const override { return app_.going_live_desk().health(); }
+    const StreamHealthState* health_if_made() const override { return app_.going_live_desk().health_if_made(); }
+    void want_busy_apps(bool wanted) override { app_.going_live_desk().want_busy_apps(wanted); }
+    korvane::Result<std::size_t> count_left_out_streams_again() override {
+        return app_.going_live_desk().count_left_out_streams_again();
+    }
+    korvane::Result<void> forget_stream_history() override { return app_.going_live_desk().forget_stream_history(); }
+    korvane::Result<void> leave_stream_out(std::int64_t ended) override {
+        return app_.going_live_desk().leave_stream_out(ended);
+    }
     stream_health::StreamSetup stream_setup() override { return app_.going_live_desk().stream_setup(); }
     std::string upload_test_endpoint() override { return app::upload_test_endpoint(app_.settings_, app_.services_.upload_test_endpoint); }
 

@@ -18,7 +18,7 @@ public:
 
     void poll_obs_install() override { app_.onboarding_desk().poll_obs_install(); }
     void start_obs_install() override { app_.onboarding_desk().start_obs_install(false); }
-    Onboarding& onboarding() override { return app_.onboarding_desk().onboarding(); }
+    const Onboarding& onboarding() override { return app_.onboarding_desk().onboarding(); }
     const ObsView& obs_view() const override { return app_.obs_connection_desk().obs_view(); }
     const Readiness& readiness() const override { return app_.obs_connection_desk().readiness(); }
     ObsReadiness& readiness_probe() override { return *app_.services_.readiness; }
@@ -45,7 +45,7 @@ public:
     }
 
     bool paths_revealed() const override { return app_.main_windows_desk().windows().paths_revealed; }
-    void shorten_paths() override { app_.main_windows_desk().windows().paths_revealed = false; }
+    void shorten_paths() override { app_.main_windows_desk().shorten_paths(); }
     bool place_pick_open() const override { return app_.main_windows_desk().place_pick_open(); }
     void start_place_pick(FolderKind kind) override { app_.main_windows_desk().start_place_pick(kind); }
     void validate_folder_setting(FolderKind kind, const std::string& picked) override {

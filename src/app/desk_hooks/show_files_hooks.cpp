@@ -22,23 +22,35 @@ namespace {
 class AppShowFileHooks final : public ShowFileHooks {
 public:
     explicit AppShowFileHooks(App& app) : app_(app) {}
-    GoingLive& going_live() override { return app_.going_live_desk().going_live(); }
     const GoingLive& going_live() const override { return app_.going_live_desk().going_live(); }
+    void take_show_destinations(std::vector<korvane::Uuid> destinations) override {
+        app_.going_live_desk().take_show_destinations(std::move(destinations));
+    }
     const ObsView& obs_view() const override { return app_.obs_connection_desk().obs_view(); }
     const ObsFacts& obs_facts() const override { return app_.obs_connection_desk().obs_facts(); }
     void await_video_switch(PendingVideoSwitch asked) override {
         app_.obs_connection_desk().await_video_switch(std::move(asked));
     }
     void recount_captures() override { app_.obs_connection_desk().ask_capture_recount(); }
-    MainWindows& windows() override { return app_.main_windows_desk().windows(); }
     const MainWindows& windows() const override { return app_.main_windows_desk().windows(); }
+    void relist_saved_shows() override { app_.main_windows_desk().relist_saved_shows(); }
+    void open_show_form(ShowForm form) override { app_.main_windows_desk().open_show_form(std::move(form)); }
+    void ask_unsaved_first(ShowForm form) override { app_.main_windows_desk().ask_unsaved_first(std::move(form)); }
+    void announce_show_created(ui::ShowCreated created) override {
+        app_.main_windows_desk().announce_show_created(std::move(created));
+    }
+    void answer_start_screen() override { app_.main_windows_desk().answer_start_screen(); }
+    void close_preshow() override { app_.main_windows_desk().close_preshow(); }
+    void open_missing_media() override { app_.main_windows_desk().open_missing_media(); }
+    bool hide_monitors() override { return app_.main_windows_desk().hide_monitors(); }
+    void show_monitors() override { app_.main_windows_desk().show_monitors(); }
     StagingDesk& staging() override { return app_.staging(); }
     CueDesk& cues() override { return app_.cues(); }
     void tour_follows_opened_show(const std::vector<show::Step>& tour) override { app_.tour_follows_opened_show(tour); }
     void count_show_saved() override { app_.count_show_saved(); }
     bool in_tutorial_run() const override { return app_.going_live_desk().in_tutorial_run(); }
     bool after_crash() const override { return app_.diagnostics_desk().started_after_crash() || app_.diagnostics_desk().recovered_from_crash(); }
-    KeyringJobs& keyring() override { return app_.going_live_desk().keyring(); }
+    KeyringJobs& keyring() override { return app_.keyring(); }
     credentials::CredentialStore& credential_store() override { return app_.credential_store(); }
     void show_folder_index_changed() override { app_.library_desk().media_library().show_folder.reset(); }
     void trim_follows_into(const std::filesystem::path& old_folder, const std::filesystem::path& new_folder,

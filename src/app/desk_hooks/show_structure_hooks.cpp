@@ -1,10 +1,9 @@
-// The Show Structure desk's neighbours in the App: the main windows' state, the loaded show's
-// structure and Build's use of a picked device, as ShowStructureHooks asks for them.
+// The Show Structure desk's neighbours in the App: the loaded show's structure and Build's use of
+// a picked device, as ShowStructureHooks asks for them.
 #include "app/app.h"
 #include "app/onboarding/onboarding_desk.h"
 #include "app/build/build_desk.h"
 #include "app/show_structure/show_structure_desk.h"
-#include "app/main_windows/main_windows_desk.h"
 
 namespace app {
 
@@ -13,7 +12,6 @@ namespace {
 class AppShowStructureHooks final : public ShowStructureHooks {
 public:
     explicit AppShowStructureHooks(App& app) : app_(app) {}
-    MainWindows& windows() override { return app_.main_windows_desk().windows(); }
     ShowStructure loaded_show_structure() const override { return app_.onboarding_desk().loaded_show_structure(); }
     void use_device_for(const hardware::ShowDevice& device, const NamedDevice& chosen) override {
         app_.build().use_device_for(device, chosen);

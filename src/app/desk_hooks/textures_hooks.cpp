@@ -37,10 +37,7 @@ void App::texture_upkeep() {
 }
 
 void App::release_textures() {
-    if (texture_host_)
-        for (auto& [id, icon] : going_live_desk().going_live().site_icons)
-            if (icon) texture_host_->release(*icon);
-    going_live_desk().going_live().site_icons.clear();
+    going_live_desk().release_site_icons();
     picture_desk().release_tile_textures(texture_host_.get());
     textures_.reset();
     texture_host_.reset();

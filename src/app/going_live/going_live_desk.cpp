@@ -16,7 +16,8 @@ GoingLiveDesk::GoingLiveDesk(DeskContext& context, StagingDesk& staging, DeckDes
       deck_(deck),
       show_files_(show_files),
       main_windows_(main_windows),
-      hooks_(std::move(hooks)) {}
+      hooks_(std::move(hooks)),
+      health_(std::make_shared<StreamHealthState>()) {}
 
 GoingLiveDesk::~GoingLiveDesk() = default;
 

@@ -17,6 +17,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -32,6 +33,9 @@ namespace ui_event {
 struct VideoOutput;
 }
 }  // namespace obs
+namespace platform {
+struct BusyAppSample;
+}
 namespace settings {
 struct AppSettings;
 }
@@ -74,10 +78,13 @@ public:
     virtual void note_anchor_clipped(const std::string& name, AnchorRect rect) = 0;
     virtual void count_site_selected() = 0;
     virtual void count_test_ended() = 0;
-    // Onboarding's facts: OBS's output settings once read (none before it is made), and the busy
-    // applications the Preflight window lists.
+    // Onboarding's facts: OBS's output settings and recording folder once read (none before it
+    // is made), and a sample of the busy applications the Preflight window lists.
     virtual const Onboarding* onboarding_if_made() const = 0;
-    virtual Onboarding& onboarding() = 0;
+    virtual void take_busy_app_sample(platform::BusyAppSample sample) = 0;
+    // The App's keyring work off the frame (made at the first use), or none yet.
+    virtual KeyringJobs& keyring() = 0;
+    virtual KeyringJobs* keyring_if_made() = 0;
     // The window's texture host for the site icons (made at the first use), or none yet.
     virtual TextureHost& texture_host() = 0;
     virtual TextureHost* texture_host_if_made() = 0;
@@ -115,17 +122,18 @@ public:
     void merge_destination_keys();
     void fill_stream_key_cache();
     bool destination_is_set_up(const korvane::Uuid& id) const;
-    // The keyring's work off the frame, its answers applied by the event pump (a tool that draws
-    // one panel alone applies them itself); the status line says so while it waits.
-    KeyringJobs& keyring();
+    // The keyring's answers, applied by the event pump (a tool that draws one panel alone applies
+    // them itself); the status line says so while it waits.
     void keyring_answers();
     // The key cache is filled again: the keys changed (also while a fill was under way).
     void forget_key_cache();
     void select_destination(const SiteEntry& entry, bool editable);
     // The app-mode browser that opens site pages; none when there is none.
     std::optional<std::filesystem::path> open_destination_page();
-    // The show's selection: `id` selected last, or left out.
+    // The show's selection: `id` selected last, or left out; the whole of it as a show file or
+    // the settings carry it.
     void set_in_show(const korvane::Uuid& id, bool selected);
+    void take_show_destinations(std::vector<korvane::Uuid> destinations);
     SiteEntries site_entries() const;
     void drop_destination(const korvane::Uuid& id);
     // Forgets the destination's keys, then its record; a record whose keys the keyring keeps
@@ -134,6 +142,8 @@ public:
     // What the keyring did with the keys of removed destinations that still had keys to delete.
     void key_removals_answered(const std::vector<std::pair<korvane::Uuid, korvane::Result<void>>>& removals);
 
+    // OBS's own stream service, read once per connection for the destinations' summary.
+    void read_obs_stream_service_once();
     // Preflight's streaming destinations section, its list and the panel of the one clicked;
     // the panel's requests applied after it is drawn.
     void preflight_destinations();
@@ -160,6 +170,8 @@ public:
     void collect_site_icons();
     void forget_site_icon(const korvane::Uuid& id);
     void* site_icon(const korvane::Uuid& id) const;
+    // Every site icon's texture let go, while the context it was made in is current.
+    void release_site_icons();
 
     // Going live in the frame and the event pump.
     bool take_going_live_event(obs::UiEvent& event);  // true: handled, no further report
@@ -174,9 +186,13 @@ public:
     // the next connection's outputs, cleared as each starts again. Whether the operator was told
     // at the loss.
     bool note_outputs_at_connection_loss();
+    // OBS crashed: the outputs it cut say so.
+    void note_obs_crash();
     // A new OBS: the replay buffer is off until it says otherwise, and the stream counters of
     // the last one don't carry over.
     void forget_replay_buffer() { live_.replay_buffer_running = false; }
+    // Start Replay Buffer pressed now: the on-air banner counts from it.
+    void note_replay_buffer_start();
     void forget_stream_counters();
     void outputs_cut_after_connect();
     void check_outputs_cut(bool stream_active, bool record_active);
@@ -194,9 +210,17 @@ public:
 
     // Stream health: the history, the live statistics and dips, the plugin's steadiness, the
     // machine load every 2 s and the reachability answers.
-    StreamHealthState& health();
+    const StreamHealthState& health() const;
     const StreamHealthState* health_if_made() const { return health_.get(); }
-    StreamHealthState* health_if_made() { return health_.get(); }
+    // The Preflight window's asks: the busiest applications with the machine's load, and the
+    // history's left-out streams counted again, all forgotten, or one left out by its end.
+    void want_busy_apps(bool wanted);
+    korvane::Result<std::size_t> count_left_out_streams_again();
+    korvane::Result<void> forget_stream_history();
+    korvane::Result<void> leave_stream_out(std::int64_t ended);
+    // The internet checked in the background against these targets ("A.B.C.D:PORT"); off
+    // without any, and off with a message for one that isn't an address.
+    void start_internet_check(const std::vector<std::string>& target_texts);
     // The settings a stream runs with, from what Korvane last learned of OBS.
     stream_health::StreamSetup stream_setup() const;
     void load_stream_health();
@@ -225,8 +249,10 @@ public:
 
 private:
     // The run's key store, or the user's keyring (and the older key file), as the keys are read
-    // and written.
+    // and written, off the frame by the keyring's work.
     destinations::KeyStore& stream_keys();
+    StreamHealthState& health_state();
+    KeyringJobs& keyring() { return hooks_->keyring(); }
     // The settings for an immediate change, followed by save_settings().
     settings::AppSettings& edit_settings();
     void save_settings();
@@ -241,9 +267,8 @@ private:
     MainWindowsDesk& main_windows_;
     std::unique_ptr<GoingLiveHooks> hooks_;
     GoingLive live_;
-    std::shared_ptr<KeyringJobs> keyring_;  // made at first use
     StreamWatch stream_watch_;
-    std::shared_ptr<StreamHealthState> health_;  // made at first use
+    std::shared_ptr<StreamHealthState> health_;  // made with the desk
     std::shared_ptr<IsoPlanState> iso_plan_;     // made at first use
 };
 

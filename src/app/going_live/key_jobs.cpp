@@ -1,5 +1,5 @@
-// The desk's side of the keyring's work: the jobs made at first use, their answers applied in the
-// event pump, and the status line told once per wait when the keyring keeps a job waiting.
+// The desk's side of the keyring's work: the answers applied in the event pump, and the status
+// line told once per wait when the keyring keeps a job waiting.
 #include "app/going_live/going_live_desk.h"
 
 #include "app/keyring_jobs.h"
@@ -7,20 +7,16 @@
 
 using namespace std::chrono_literals;
 
-app::KeyringJobs& app::GoingLiveDesk::keyring() {
-    if (!keyring_) keyring_ = std::make_shared<app::KeyringJobs>();
-    return *keyring_;
-}
-
 void app::GoingLiveDesk::keyring_answers() {
-    if (!keyring_) return;
-    keyring_->apply_answers();
-    if (auto since = keyring_->waiting_since(); since && live_.keyring_wait_told != since) {
+    auto* keyring = hooks_->keyring_if_made();
+    if (!keyring) return;
+    keyring->apply_answers();
+    if (auto since = keyring->waiting_since(); since && live_.keyring_wait_told != since) {
         live_.keyring_wait_told = since;
         set_status(app::texts::keyring_waiting, true);
     }
     // Nothing wakes the frame when the answer comes.
-    if (keyring_->pending()) hooks_->request_repaint_after(200ms);
+    if (keyring->pending()) hooks_->request_repaint_after(200ms);
 }
 
 void app::GoingLiveDesk::forget_key_cache() {

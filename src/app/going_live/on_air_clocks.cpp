@@ -39,7 +39,8 @@ bool GoingLiveDesk::draw_on_air_banner() {
             static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(now() - *view.not_answering_since).count());
     if (live_.outputs_cut)
         if (auto cut = outputs_cut_banner(*live_.outputs_cut)) facts.outputs_cut = std::pair{cut->text, cut->hover};
-    if (const auto& folder = hooks_->onboarding().record_directory; folder && !folder->empty())
+    const auto* onboarding = hooks_->onboarding_if_made();
+    if (const auto folder = onboarding ? onboarding->record_directory : std::nullopt; folder && !folder->empty())
         facts.record_folder = display_path(*folder, settings().mask_private_info && !main_windows_.windows().paths_revealed,
                                            home_dir_text());
     return ::app::draw_on_air_banner(on_air_banner(facts));

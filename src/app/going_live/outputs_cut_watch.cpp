@@ -64,3 +64,7 @@ void app::GoingLiveDesk::check_outputs_cut(bool stream_active, bool record_activ
     // OBS kept running through the loss, yet what went out has stopped.
     if (!was_known) set_status(app::outputs_cut_after_reconnect_text(*cut), true);
 }
+
+void app::GoingLiveDesk::note_obs_crash() {
+    if (live_.outputs_cut) live_.outputs_cut->obs_crashed = true;
+}

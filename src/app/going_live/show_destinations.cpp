@@ -19,6 +19,10 @@ bool app::GoingLiveDesk::in_tutorial_run() const {
     return folder && *folder;
 }
 
+void app::GoingLiveDesk::take_show_destinations(std::vector<korvane::Uuid> destinations) {
+    live_.show_destinations = std::move(destinations);
+}
+
 void app::GoingLiveDesk::set_in_show(const korvane::Uuid& id, bool selected) {
     std::erase(live_.show_destinations, id);
     if (selected) live_.show_destinations.push_back(id);

@@ -72,3 +72,10 @@ void* app::GoingLiveDesk::site_icon(const korvane::Uuid& id) const {
     const auto entry = live_.site_icons.find(id);
     return entry != live_.site_icons.end() && entry->second ? *entry->second : nullptr;
 }
+
+void app::GoingLiveDesk::release_site_icons() {
+    if (auto* host = hooks_->texture_host_if_made())
+        for (auto& [id, icon] : live_.site_icons)
+            if (icon) host->release(*icon);
+    live_.site_icons.clear();
+}

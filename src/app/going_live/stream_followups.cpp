@@ -15,6 +15,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -240,3 +241,12 @@ void app::GoingLiveDesk::output_status_polls() {
             if (output.started_at && !output.error) handle->read_portrait_out_status(output.id);
     if (live_.portrait_streaming || any_started) hooks_->request_repaint_after(std::chrono::milliseconds(500));
 }
+
+void app::GoingLiveDesk::read_obs_stream_service_once() {
+    auto* handle = context_.obs_control().handle();
+    const bool connected = handle && context_.obs_control().is_connected();
+    if (!connected) live_.obs_stream_service_asked = false;
+    else if (!live_.obs_stream_service && !std::exchange(live_.obs_stream_service_asked, true)) handle->read_stream_service();
+}
+
+void app::GoingLiveDesk::note_replay_buffer_start() { live_.replay_buffer_started = now(); }

@@ -11,6 +11,7 @@
 #include "base/time_stamp.h"
 #include "diagnostics/log.h"
 #include "platform/platform.h"
+#include "web_services/reachability.h"
 
 #include <nlohmann/json.hpp>
 
@@ -102,14 +103,36 @@ StreamQualityFigures stream_quality_figures(const nlohmann::json& reply) {
 
 }  // namespace app
 
-app::StreamHealthState& app::GoingLiveDesk::health() {
-    if (!health_) health_ = std::make_shared<app::StreamHealthState>();
-    return *health_;
+app::StreamHealthState& app::GoingLiveDesk::health_state() { return *health_; }
+
+const app::StreamHealthState& app::GoingLiveDesk::health() const { return *health_; }
+
+void app::GoingLiveDesk::want_busy_apps(bool wanted) { health_->processes_wanted = wanted; }
+
+korvane::Result<std::size_t> app::GoingLiveDesk::count_left_out_streams_again() { return health_->history.count_all_again(); }
+
+korvane::Result<void> app::GoingLiveDesk::forget_stream_history() { return health_->history.forget_all(); }
+
+korvane::Result<void> app::GoingLiveDesk::leave_stream_out(std::int64_t ended) { return health_->history.set_aside(ended); }
+
+void app::GoingLiveDesk::start_internet_check(const std::vector<std::string>& target_texts) {
+    auto& health = health_state();
+    std::string bad_target;
+    if (auto targets = reachability::parse_targets(target_texts, &bad_target)) {
+        if (!targets->empty()) reachability::spawn_probe(std::move(*targets), Sender<bool>(health.reachability));
+        else health.internet_check_off = true;
+    } else {
+        health.internet_check_off = true;
+        set_status(fmt::format("The internet check is off: its target '{}' is not an IPv4 address with a "
+                               "port (A.B.C.D:PORT).",
+                               bad_target),
+                   true);
+    }
 }
 
 void app::GoingLiveDesk::load_stream_health() {
     std::optional<std::filesystem::path> aside;
-    health().history = stream_health::SessionHistory::load(&aside);
+    health_state().history = stream_health::SessionHistory::load(&aside);
     if (aside)
         set_status(fmt::format("The stream health history couldn't be read; it was kept as {} and a new one starts.",
                                aside->filename().string()),
@@ -141,7 +164,7 @@ stream_health::StreamSetup app::GoingLiveDesk::stream_setup() const {
 }
 
 void app::GoingLiveDesk::take_stream_quality(const nlohmann::json& reply) {
-    auto& h = health();
+    auto& h = health_state();
     const auto f = app::stream_quality_figures(reply);
     h.steadiness = {f.sampled ? app::SteadinessReading::State::Measured : app::SteadinessReading::State::NotStreaming,
                     f.score, f.jitter_pct, f.stalls, f.buckets, f.congestion_peak_pct};
@@ -154,7 +177,7 @@ void app::GoingLiveDesk::take_stream_quality(const nlohmann::json& reply) {
 }
 
 void app::GoingLiveDesk::take_health_sample(const app::StatsSample& sample, bool recording) {
-    health().stats.push_sample(app::health_sample(sample, stream_watch_, now(), live_.stream_active, recording));
+    health_state().stats.push_sample(app::health_sample(sample, stream_watch_, now(), live_.stream_active, recording));
 }
 
 std::optional<app::WindowLoss> app::GoingLiveDesk::health_window_loss() const {
@@ -163,7 +186,7 @@ std::optional<app::WindowLoss> app::GoingLiveDesk::health_window_loss() const {
 }
 
 void app::GoingLiveDesk::take_health_reading(const app::StageReading& reading) {
-    auto& h = health();
+    auto& h = health_state();
     const auto figures = app::figure_reading(reading);
     h.stats.push_reading(figures);
     if (h.stream_started_at)
@@ -171,14 +194,14 @@ void app::GoingLiveDesk::take_health_reading(const app::StageReading& reading) {
 }
 
 void app::GoingLiveDesk::stream_health_at_start() {
-    auto& h = health();
+    auto& h = health_state();
     h.dips.reset();
     h.stream_started_at = now();
     h.stream_cpu_peak.reset();
 }
 
 void app::GoingLiveDesk::stream_health_at_end() {
-    auto& h = health();
+    auto& h = health_state();
     stream_watch_.stream_samples = 0;
     h.stream_started_at.reset();
     if (h.stats.samples.empty()) {
@@ -194,7 +217,7 @@ void app::GoingLiveDesk::stream_health_at_end() {
 }
 
 void app::GoingLiveDesk::machine_load_upkeep() {
-    auto& h = health();
+    auto& h = health_state();
     auto& sampler = h.load_sampler;
     // The worker takes a sample every 2 s (each takes a fifth of a second) and sleeps between
     // them: woken at once when the Preflight window first wants the applications.
@@ -223,9 +246,7 @@ void app::GoingLiveDesk::machine_load_upkeep() {
         h.memory_used_mb = load->memory_used_mib;
         h.memory_total_mb = load->memory_total_mib;
         if (load->top_apps && main_windows_.windows().preflight_open) {
-            auto& busy = hooks_->onboarding().busy_app_samples;
-            busy.push_back({*load->top_apps, load->browsers_cpu});
-            while (busy.size() > stream_health::kept_load_samples) busy.pop_front();
+            hooks_->take_busy_app_sample(platform::BusyAppSample{*load->top_apps, load->browsers_cpu});
         }
     }
     if (!arrived) return;
@@ -239,6 +260,6 @@ void app::GoingLiveDesk::machine_load_upkeep() {
 }
 
 void app::GoingLiveDesk::reachability_upkeep() {
-    auto& h = health();
+    auto& h = health_state();
     while (auto reachable = h.reachability->try_recv()) h.internet_reachable = *reachable;
 }

@@ -3,7 +3,6 @@
 // running stream's dips, the machine load sampled every 2 s, the companion plugin's steadiness
 // reading and the last reachability check.
 #include "app/going_live/stream_watch.h"
-#include "app/going_live/upload_test.h"
 #include "app/status_line.h"
 #include "base/channel.h"
 #include "platform/machine_load.h"
@@ -95,9 +94,6 @@ struct StreamHealthState {
     SteadinessReading steadiness;
     std::optional<std::uint32_t> configured_video_kbps, configured_audio_kbps;
     std::optional<std::string> stream_encoder;
-
-    // The Preflight upload test.
-    UploadTest upload;
 
     // The reachability probe's last answer; none before the first, and for good while it is off
     // (no targets, or a target that isn't an address).

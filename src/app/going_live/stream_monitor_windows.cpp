@@ -15,7 +15,7 @@
 
 void app::GoingLiveDesk::stream_monitor_window() {
     if (!main_windows_.windows().stream_monitor_open) return;
-    auto& h = health();
+    auto& h = health_state();
     app::StreamMonitorModel model;
     model.figures = app::recent_figure(stream_watch_.stage_figures);
     model.rates = h.stats.window_rates();
@@ -32,16 +32,16 @@ void app::GoingLiveDesk::stream_monitor_window() {
     const std::string title = "📡 Stream Monitor";
     app::ui::note_window(title);
     if (ImGui::Begin(title.c_str(), &open)) {
-        if (app::stream_monitor_content(model)) main_windows_.windows().stream_health_report_open = true;
+        if (app::stream_monitor_content(model)) main_windows_.open_stream_health_report();
     }
     ImGui::End();
-    if (!open) main_windows_.windows().stream_monitor_open = false;
+    if (!open) main_windows_.close_stream_monitor();
     hooks_->request_repaint_after(std::chrono::seconds(1));
 }
 
 void app::GoingLiveDesk::stream_health_report_window() {
     if (!main_windows_.windows().stream_health_report_open) return;
-    auto& h = health();
+    auto& h = health_state();
     app::StreamHealthReportModel model;
     model.stats = &h.stats;
     const auto* onboarding = hooks_->onboarding_if_made();
@@ -61,5 +61,5 @@ void app::GoingLiveDesk::stream_health_report_window() {
     app::ui::note_window(title);
     if (ImGui::Begin(title.c_str(), &open)) app::stream_health_report_content(model);
     ImGui::End();
-    if (!open) main_windows_.windows().stream_health_report_open = false;
+    if (!open) main_windows_.close_stream_health_report();
 }

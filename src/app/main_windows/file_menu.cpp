@@ -33,9 +33,7 @@ void app::MainWindowsDesk::file_menu_action(app::MenuAction action) {
         case MenuAction::NewShow: show_files_.reset_show_schedule(false); break;
         case MenuAction::OpenShow:
         case MenuAction::PreShow:
-            windows().listed_shows = show_files_.saved_shows();
-            select_listed_show();
-            windows().preshow_open = true;
+            open_preshow();
             break;
         case MenuAction::SaveShow: show_files_.save_show(); break;
         case MenuAction::SaveShowAs:
@@ -44,14 +42,13 @@ void app::MainWindowsDesk::file_menu_action(app::MenuAction action) {
         case MenuAction::PackForTravel: pack_travel_dialog(); break;
         case MenuAction::UnpackTravelPack: unpack_travel_pack_dialog(); break;
         case MenuAction::ShowStructure:
-            windows().structure_show_path.reset();
-            windows().structure_open = true;
+            open_show_structure();
             break;
-        case MenuAction::ClearShowContent: windows().clear_content_open = true; break;
+        case MenuAction::ClearShowContent: windows_.clear_content_open = true; break;
         case MenuAction::ShowContent: show_content_.open_show_content(); break;
         case MenuAction::CheckMedia:
             show_files_.look_for_missing_media();
-            windows().missing_media_open = true;
+            windows_.missing_media_open = true;
             break;
         case MenuAction::Settings: settings_window_.open_settings_window(); break;
         default: break;

@@ -106,14 +106,14 @@ void app::MainWindowsDesk::help_menu_action(app::MenuAction action) {
             }
             break;
         case MenuAction::StreamHealthReport:
-            windows().stream_health_report_open = true;
+            windows_.stream_health_report_open = true;
             // The report compares against OBS's settings as they are now.
             if (auto* handle = ctx_.obs_control().handle()) {
                 handle->refresh_output_settings();
                 handle->refresh_video_settings();
             }
             break;
-        case MenuAction::QuickStartGuide: windows().quick_start_open = true; break;
+        case MenuAction::QuickStartGuide: windows_.quick_start_open = true; break;
         case MenuAction::UserManual:
             open_help_page("the User Manual", app::user_manual_address(ctx_.settings().maker_web_site));
             break;

@@ -3,7 +3,6 @@
 // the show form and the flags the menu bar sets. The windows draw from it; the frame acts on
 // what they report after each one is drawn.
 #include "app/main_windows/folder_setting.h"
-#include "app/titles/generate_image.h"
 #include "app/ui/menu_bar_rules.h"
 #include "app/onboarding/show_structure.h"
 #include "app/show_files/show_preview.h"
@@ -62,13 +61,6 @@ struct MainWindows {
     std::optional<std::size_t> preshow_selected;
     bool preshow_delete_confirm = false;
     bool preshow_checks_expanded = false;  // the box lists every check, not only the issues
-    bool structure_open = false;
-    std::optional<std::filesystem::path> structure_show_path;
-    bool structure_tab = false;  // the Hardware tab; kept while the window is closed
-    std::optional<std::size_t> marked_layer;  // the chart's opened layer
-    // The saved show's structure, read once per file while the window shows it.
-    std::optional<std::pair<std::filesystem::path, ShowStructure>> saved_structure;
-    std::chrono::steady_clock::time_point devices_asked_at{};
     // The selected show's preview, read again when the file or its write time changes.
     struct ShownPreview {
         std::filesystem::path file;
@@ -108,10 +100,6 @@ struct MainWindows {
     bool clear_content_open = false;
     // File › Check Media…
     bool missing_media_open = false;
-    // "✨ Generate Image" and its request.
-    GenerateImageWindow generate_image;
-    // The show's media folder as the frame last saw it.
-    std::optional<std::filesystem::path> show_media_folder_seen;
 
     // Set by the menu bar; their windows come with their own subsystems.
     bool preflight_open = false;

@@ -130,11 +130,48 @@ public:
     ~MainWindowsDesk();
 
     // The Start screen, Pre-show window and show form, and the menu bar's flags.
-    MainWindows& windows() { return windows_; }
     const MainWindows& windows() const { return windows_; }
     const CloseState& close_state() const { return close_; }
     // The window closes without asking first (a tutorial run that ran out of time).
     void confirm_close() { close_.confirmed = true; }
+
+    // ---- what other desks open and close (window_steps.cpp) -------------------------------
+    // The Start screen at the first connection, over the saved shows as listed now; put away
+    // unanswered (a tour, a travel pack), or answered by a show opened or created.
+    void open_start_screen();
+    void close_start_screen();
+    void answer_start_screen();
+    // File › Open Show…: the saved shows listed again, the open one selected, the window open.
+    void open_preshow();
+    void close_preshow();
+    void relist_saved_shows();
+    // A listed show's row clicked: it is the selected one.
+    void select_listed_row(std::size_t index);
+    // The show form with these values, and closed unsaved.
+    void open_show_form(ShowForm form);
+    void close_show_form();
+    // A new show's form waits behind "Unsaved changes"; "✓ Show created" for one made.
+    void ask_unsaved_first(ShowForm form);
+    void announce_show_created(ui::ShowCreated created);
+    // The Preview and Program monitors: hidden while OBS changes its video (whether they were
+    // shown), shown again.
+    bool hide_monitors();
+    void show_monitors();
+    // The portrait monitor's state as Build found it, for its end.
+    void keep_portrait_monitor_before_build(bool open);
+    void open_missing_media();
+    void close_missing_media();
+    void open_preflight();
+    void close_preflight();
+    // The Stream Monitor's own close, and the Stream Health Report it opens.
+    void close_stream_monitor();
+    void open_stream_health_report();
+    void close_stream_health_report();
+    // The full paths shown where they are masked, and shortened again.
+    void toggle_paths_revealed();
+    void shorten_paths();
+    // The Show Structure window for the loaded show.
+    void open_show_structure();
 
     // ---- the folder settings (folder_change.cpp) ------------------------------------------
     // A place picked for one of the folder settings: refused with a reason, or kept as the

@@ -115,13 +115,13 @@ void app::MainWindowsDesk::menu_bar() {
         const ImGuiIO& io = ImGui::GetIO();
         std::optional<std::pair<float, float>> pointer;
         if (ImGui::IsMousePosValid(&io.MousePos)) pointer = std::pair{io.MousePos.x, io.MousePos.y};
-        if (!app::menu_stays_open(hooks_.window_focused(), pointer, bar, windows().open_menu_area)) {
+        if (!app::menu_stays_open(hooks_.window_focused(), pointer, bar, windows_.open_menu_area)) {
             close_menu = true;
             hooks_.request_repaint_after(std::chrono::milliseconds(0));
-            if (!hooks_.window_focused()) windows().open_menu_area.reset();
+            if (!hooks_.window_focused()) windows_.open_menu_area.reset();
         }
     } else {
-        windows().open_menu_area.reset();
+        windows_.open_menu_area.reset();
     }
 
     for (const char* title : menus) {
@@ -143,7 +143,7 @@ void app::MainWindowsDesk::menu_bar() {
             else if (std::string_view(title) == "Tools") tools_.tools_menu();
             else if (std::string_view(title) == "Help") help_menu();
             const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
-            windows().open_menu_area = app::Area{pos.x, pos.y, pos.x + size.x, pos.y + size.y};
+            windows_.open_menu_area = app::Area{pos.x, pos.y, pos.x + size.x, pos.y + size.y};
             ImGui::EndPopup();
         }
         ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(2, 0));
@@ -154,14 +154,14 @@ void app::MainWindowsDesk::menu_bar() {
 
     const bool connected = ctx_.obs_control().is_connected();
     if (connected) {
-        if (bar_label(app::preflight_light(app::bar_counts(hooks_.quick_status_checks())))) windows().preflight_open = true;
+        if (bar_label(app::preflight_light(app::bar_counts(hooks_.quick_status_checks())))) windows_.preflight_open = true;
         hooks_.note_anchor("preflight");
         ImGui::SameLine();
         // No figure while the readings give none (nothing streams or records, or no sample yet).
         const auto figures = app::recent_figure(hooks_.stream_watch().stage_figures);
         if (auto quality =
                 app::quality_label(app::overall_figure(figures), figures.render, figures.encoder, figures.upload)) {
-            if (bar_label(*quality)) windows().stream_monitor_open = true;
+            if (bar_label(*quality)) windows_.stream_monitor_open = true;
             ImGui::SameLine();
         }
     }
@@ -244,16 +244,16 @@ void app::MainWindowsDesk::monitors_menu() {
     if (app::ui::button("🩺 Preflight Checklist…", true,
                         "At-a-glance Korvane + OBS pipeline health, plus a deeper audio signal test that runs a known "
                         "test tone through the real audio path — a sanity check before a show, not a simulation.")) {
-        windows().preflight_open = true;
+        windows_.preflight_open = true;
         ImGui::CloseCurrentPopup();
     }
-    app::ui::checkbox("🖥 Preview/Program monitors", windows().monitors_shown,
+    app::ui::checkbox("🖥 Preview/Program monitors", windows_.monitors_shown,
                       "Phase 1 mock: placeholder boxes at the size a real docked monitor would get here, for judging "
                       "by screenshot.");
-    if (windows().monitors_shown) {
+    if (windows_.monitors_shown) {
         bool side_by_side = hooks_.mock_monitors_side_by_side();
         if (app::ui::checkbox("     Side by side", side_by_side)) hooks_.set_mock_monitors_side_by_side(side_by_side);
-        app::ui::checkbox("     Pin in place", windows().mock_monitors_pinned);
+        app::ui::checkbox("     Pin in place", windows_.mock_monitors_pinned);
         if (app::ui::checkbox("     ▯ Phone apps' area", ctx_.edit_settings().phone_app_areas,
                               "In the tall (▯) monitors: where Shorts, TikTok and Reels put their buttons and captions "
                               "over the picture. Never sent to air."))
@@ -261,7 +261,7 @@ void app::MainWindowsDesk::monitors_menu() {
     }
     if (app::ui::button("🎞 OBS video…", true,
                         "OBS's output size and frame rate. A show that is open takes them as its own.")) {
-        windows().obs_video_open = true;
+        windows_.obs_video_open = true;
         if (auto* handle = ctx_.obs_control().handle()) handle->refresh_video_settings();
         ImGui::CloseCurrentPopup();
     }
@@ -277,7 +277,7 @@ void app::MainWindowsDesk::monitors_menu() {
                         "regardless of whether it looks live in either scene right now. A fresh sweep each click — not "
                         "limited to whatever this session happened to notice at connect.")) {
         // While live the sweep also takes what is on air: it asks first.
-        if (obs_connection_.obs_view().streaming || obs_connection_.obs_view().recording) windows().confirm_clear_residual = true;
+        if (obs_connection_.obs_view().streaming || obs_connection_.obs_view().recording) windows_.confirm_clear_residual = true;
         else clear_residual_shots();
         ImGui::CloseCurrentPopup();
     }

@@ -11,6 +11,7 @@
 #include "app/show/show_model.h"
 #include "settings/app_settings.h"
 #include "app/show_files/show_file_desk.h"
+#include "app/show_structure/show_structure_desk.h"
 
 #include "app/main_windows/preshow_body.h"
 #include "app/main_windows/preshow_checks_box.h"
@@ -55,14 +56,14 @@ void show_preview_lines(const app::ShowPreview& preview) {
 }  // namespace
 
 std::optional<std::filesystem::file_time_type> app::MainWindowsDesk::recorded_time_of(std::size_t index) const {
-    const auto& listing = windows().preshow_listing;
-    if (listing && listing->shows == windows().listed_shows)
+    const auto& listing = windows_.preshow_listing;
+    if (listing && listing->shows == windows_.listed_shows)
         return index < listing->written.size() ? listing->written[index] : std::nullopt;
-    return app::saved_time_of(windows().listed_shows, index);
+    return app::saved_time_of(windows_.listed_shows, index);
 }
 
 const app::MainWindows::ShownListing& app::MainWindowsDesk::preshow_listing() {
-    auto& w = windows();
+    auto& w = windows_;
     const auto at = ctx_.now();
     auto& listing = w.preshow_listing;
     if (listing && listing->shows == w.listed_shows) {
@@ -85,7 +86,7 @@ const app::MainWindows::ShownListing& app::MainWindowsDesk::preshow_listing() {
 }
 
 void app::MainWindowsDesk::draw_preshow_window() {
-    auto& w = windows();
+    auto& w = windows_;
     if (!w.preshow_open) return;
     // Looked for here, not with the frame's upkeep: the window's first frame, whichever menu or
     // card opened it, shows the files as they are.
@@ -186,17 +187,13 @@ void app::MainWindowsDesk::draw_preshow_window() {
     ImGui::End();
 
     // The requests, in their order.
-    if (asked.select_show) {
-        if (asked.select_show != w.preshow_selected) w.preshow_delete_confirm = false;
-        w.preshow_selected = asked.select_show;
-    }
+    if (asked.select_show) select_listed_row(*asked.select_show);
     const auto selected_show = [&]() -> const show_format::SavedShow* {
         return w.preshow_selected && *w.preshow_selected < w.listed_shows.size() ? &w.listed_shows[*w.preshow_selected]
                                                                                  : nullptr;
     };
     if (asked.show_structure) {
-        w.structure_show_path = selected_show() ? std::optional(selected_show()->path) : std::nullopt;
-        w.structure_open = true;
+        show_structure_.open_window(selected_show() ? std::optional(selected_show()->path) : std::nullopt);
     }
     if (asked.level_sound) hooks_.open_level_window();
     if (asked.open_selected && selected_show()) asked.open_path = selected_show()->path;
@@ -236,7 +233,7 @@ void app::MainWindowsDesk::draw_preshow_window() {
 }
 
 void app::MainWindowsDesk::select_listed_show() {
-    auto& w = windows();
+    auto& w = windows_;
     w.preshow_selected.reset();
     if (ctx_.settings().last_show_path)
         for (std::size_t i = 0; i < w.listed_shows.size() && !w.preshow_selected; ++i)

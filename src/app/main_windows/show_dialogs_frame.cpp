@@ -43,14 +43,14 @@ app::ui::ClearCounts clear_counts(const std::vector<app::Layer>& layers) {
 
 void app::MainWindowsDesk::open_show_or_ask(const fs::path& path) {
     if (show_files_.show_has_unsaved_changes()) {
-        windows().pending_show_action = path;
+        windows_.pending_show_action = path;
         return;
     }
     show_files_.open_show_checked(path);
 }
 
 void app::MainWindowsDesk::draw_show_dialogs() {
-    auto& w = windows();
+    auto& w = windows_;
     namespace ui = app::ui;
     const bool named = show_files_.show_name() && *show_files_.show_name() != "Untitled";
 

@@ -126,7 +126,7 @@ void colour_row(app::ShowForm& form) {
 }  // namespace
 
 void app::MainWindowsDesk::draw_show_form_window() {
-    auto& w = windows();
+    auto& w = windows_;
     show_files_.note_show_form_open(w.show_form.has_value());
     if (!w.show_form) return;
     auto& form = *w.show_form;

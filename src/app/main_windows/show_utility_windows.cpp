@@ -44,7 +44,7 @@ void app::MainWindowsDesk::restore_original(const app::ShotId& id) {
 }
 
 void app::MainWindowsDesk::draw_show_utility_windows() {
-    auto& w = windows();
+    auto& w = windows_;
     if (w.missing_media_open) {
         bool open = true;
         std::optional<app::ShotId> restore;

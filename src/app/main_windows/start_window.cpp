@@ -81,7 +81,7 @@ void app::MainWindowsDesk::folder_pick_upkeep() {
 }
 
 void app::MainWindowsDesk::draw_start_window() {
-    auto& w = windows();
+    auto& w = windows_;
     if (!w.start_screen_open) return;
     bool open = true;
     StartChoices chose;

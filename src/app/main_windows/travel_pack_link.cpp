@@ -147,8 +147,8 @@ void app::MainWindowsDesk::travel_pack_upkeep() {
         }
         for (auto& line : app::unpacked_lines(*result)) ctx_.say(std::move(line));
         if (!result->missing.empty()) ctx_.set_status(app::missing_from_pack_text(result->missing.size()), true);
-        windows().listed_shows = show_files_.saved_shows();
-        windows().start_screen_open = false;
+        windows_.listed_shows = show_files_.saved_shows();
+        windows_.start_screen_open = false;
         open_show_or_ask(result->show_path);
         return;
     }

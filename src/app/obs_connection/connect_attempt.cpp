@@ -62,7 +62,7 @@ void ObsConnectionDesk::connect_obs(bool operator_asked) {
     obs_.phase = 4;
     obs_.was_active_at_connect = hooks_.window_focused();
     // What the last OBS told Quick Status goes now: this one reports before it is handed over.
-    hooks_.onboarding().check_facts = {};
+    hooks_.forget_check_facts();
     // Korvane's own OBS runs on this computer.
     auto names = show_input_names();
     obs_.show_inputs_now->set(names);

@@ -47,16 +47,15 @@ void app::ObsConnectionDesk::draw_setup_screen(const app::SetupInputs& in) {
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize);
     app::ui::note_window("setup_card");
     connect_card_body(in);
-    hooks_.onboarding().card_width = ImGui::GetWindowWidth() - 2 * ImGui::GetStyle().WindowPadding.x;
+    hooks_.keep_card_width(ImGui::GetWindowWidth() - 2 * ImGui::GetStyle().WindowPadding.x);
     ImGui::End();
 }
 
 // Heading, 18, OBS Studio, [10, Companion Plugin, 10, WebSocket server,] 20, status block; the
 // blocks' own spacing is left out of the gaps, and the width stays 380 whatever the texts.
 void app::ObsConnectionDesk::connect_card_body(const app::SetupInputs& in) {
-    auto& card = hooks_.onboarding();
-    card.rows.clear();
-    card.blocks.clear();
+    const auto& card = hooks_.onboarding();
+    hooks_.begin_setup_card();
     const float left = ImGui::GetCursorScreenPos().x;
     ImGui::PushTextWrapPos(ImGui::GetCursorPos().x + card_width);
     auto block = [&](const char* name, std::optional<float> gap_before, const std::function<void()>& draw) {
@@ -64,7 +63,7 @@ void app::ObsConnectionDesk::connect_card_body(const app::SetupInputs& in) {
         ImGui::BeginGroup();
         draw();
         ImGui::EndGroup();
-        card.blocks.push_back({name, ImGui::GetItemRectMin().y, ImGui::GetItemRectMax().y, ImGui::GetItemRectSize().x});
+        hooks_.keep_card_block(app::CardBlock{name, ImGui::GetItemRectMin().y, ImGui::GetItemRectMax().y, ImGui::GetItemRectSize().x});
     };
     block("heading", std::nullopt, [] {
         app::ui::text(app::texts::connect_to_obs, std::nullopt, fonts::TextStyle::Heading);

@@ -54,8 +54,7 @@ void app::ObsConnectionDesk::once_per_run_steps() {
         const bool recovering = hooks_.started_after_crash() || hooks_.recovered_from_crash() || file.show_came_back ||
                                 (snapshot_present && !file.recovery_held_back);
         if (!recovering && !hooks_.startup_switches_on()) {
-            hooks_.main_windows().listed_shows = show_files_.saved_shows();
-            hooks_.main_windows().start_screen_open = true;
+            hooks_.open_start_screen();
             app::log_path(app::start_screen_log_line(hooks_.main_windows().listed_shows.size(), hooks_.quick_status_counts()));
         }
     }

@@ -50,6 +50,7 @@ class PrivateObs;
 class ShowFileDesk;
 class StagingDesk;
 struct BuildArea;
+struct CardBlock;
 struct MainWindows;
 struct Onboarding;
 struct PluginRowFacts;
@@ -80,14 +81,21 @@ public:
     virtual void obs_status_row() = 0;
     virtual void companion_plugin_row() = 0;
     virtual void websocket_server_status() = 0;
-    virtual Onboarding& onboarding() = 0;
+    virtual const Onboarding& onboarding() = 0;
+    // The card's rows and blocks start afresh each frame it is drawn; its width as drawn; what
+    // the last OBS told Quick Status forgotten at a connect.
+    virtual void begin_setup_card() = 0;
+    virtual void keep_card_block(CardBlock block) = 0;
+    virtual void keep_card_width(float width) = 0;
+    virtual void forget_check_facts() = 0;
     // Whether Korvane's OBS may be restarted now: its own, connected, and nothing live.
     virtual bool can_restart_obs() const = 0;
     virtual void send_setup_milestone(telemetry::SetupMilestone stage) = 0;
 
     // The main window's own windows: the Start screen opens at the first connection; the update
     // checks' newer release is offered on the card before anything is connected.
-    virtual MainWindows& main_windows() = 0;
+    virtual const MainWindows& main_windows() const = 0;
+    virtual void open_start_screen() = 0;
     virtual const UpdateChecks& update_checks() const = 0;
     virtual void open_update_offer() = 0;
     virtual bool update_banner() = 0;  // true: its "See what's new…" was pressed

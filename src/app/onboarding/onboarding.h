@@ -61,8 +61,6 @@ struct Onboarding {
     std::optional<private_obs::ObsInstallMsg> obs_install_progress;
     bool connect_when_installed = false;
     bool locate_obs_clicked = false;
-    // The Debian package of the OBS found, read once per program found.
-    std::optional<std::pair<std::string, std::optional<private_obs::DebianPackage>>> obs_package;
 
     std::vector<SetupRow> rows;  // the card's rows as last drawn
     std::vector<CardBlock> blocks;

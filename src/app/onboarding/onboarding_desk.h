@@ -9,6 +9,7 @@
 //     onboarding.tutorial_step();              // the top of every frame
 //     onboarding.preflight_window();
 //     onboarding.tour_frame();                 // after the Preflight window
+#include "app/going_live/upload_test.h"
 #include "app/onboarding/tour_marks.h"
 #include "app/onboarding/tour_state.h"
 #include "app/onboarding/tutorial_run.h"
@@ -17,6 +18,7 @@
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -29,9 +31,15 @@
 namespace show {
 struct ProjectFile;
 }
+namespace obs {
+struct UiEvent;
+}
 namespace obs::ui_event {
 struct RecordingSetup;
 struct VideoSettings;
+}
+namespace platform {
+struct BusyAppSample;
 }
 namespace settings {
 struct AppSettings;
@@ -57,6 +65,8 @@ class ShowFileDesk;
 class StagingDesk;
 class FileLoudness;
 struct AudioSelfTest;
+struct CardBlock;
+enum class PreflightTab : std::uint8_t;
 class BuildDesk;
 struct Cue;
 struct GoingLive;
@@ -133,7 +143,9 @@ public:
 
     // Going live: its state, the destinations' keys and Preflight's destinations section, the
     // tour's counters of the destinations panel, stream health and the upload test's endpoint.
-    virtual GoingLive& going_live() = 0;
+    virtual const GoingLive& going_live() = 0;
+    // OBS's own stream service, read once per connection.
+    virtual void read_obs_stream_service_once() = 0;
     virtual bool streaming_now() = 0;
     // A destination's site icon as a texture, none until it is loaded.
     virtual void* site_icon(const korvane::Uuid& destination) = 0;
@@ -141,8 +153,12 @@ public:
     virtual void merge_destination_keys() = 0;
     virtual void fill_stream_key_cache() = 0;
     virtual void preflight_destinations() = 0;
-    virtual StreamHealthState& health() = 0;
-    virtual StreamHealthState* health_if_made() = 0;
+    virtual const StreamHealthState& health() const = 0;
+    virtual const StreamHealthState* health_if_made() const = 0;
+    virtual void want_busy_apps(bool wanted) = 0;
+    virtual korvane::Result<std::size_t> count_left_out_streams_again() = 0;
+    virtual korvane::Result<void> forget_stream_history() = 0;
+    virtual korvane::Result<void> leave_stream_out(std::int64_t ended) = 0;
     virtual stream_health::StreamSetup stream_setup() = 0;
     virtual std::string upload_test_endpoint() = 0;
 
@@ -171,8 +187,17 @@ public:
     // The set-up card's rows, the companion plugin and Korvane's own OBS install.
     Onboarding& onboarding();
     const Onboarding* onboarding_if_made() const { return onboarding_.get(); }
-    // The set-up card's rows as last drawn, in order.
+    // The set-up card's rows as last drawn, in order; the frame's drawing of it starts them
+    // afresh and keeps its blocks and width.
     const std::vector<SetupRow>& setup_rows() const;
+    void begin_setup_card();
+    void keep_card_block(CardBlock block);
+    void keep_card_width(float width);
+    // What the last OBS told Quick Status goes at a new connect; what each event of OBS's
+    // carries for it is kept; a crash of OBS's keeps its log folder for the status message.
+    void forget_check_facts();
+    void take_check_facts(const obs::UiEvent& event);
+    void note_obs_crash();
     bool needs_private_obs() const;
     static std::string obs_plugins_folder(const settings::AppSettings& settings);
     void obs_status_row();
@@ -204,14 +229,19 @@ public:
     // The open show's name, guest layout, rows and running outputs.
     ShowStructure loaded_show_structure() const;
 
-    // The Preflight Checklist window, drawn while it is open.
+    // The Preflight Checklist window, drawn while it is open; the busy applications it lists,
+    // one sample with each machine load while it is open.
     void preflight_window();
+    void take_busy_app_sample(platform::BusyAppSample sample);
+    // The window turned to one of its tabs (kept while it is closed).
+    void turn_preflight_to(PreflightTab tab);
     // The tops of its Streaming and Recording tabs: the upload test with the bitrate fields, and
     // the restart of Korvane's OBS.
     void preflight_streaming_tab();
     void stream_health_section(bool& upload_test_requested);
     void start_upload_test();
     void upload_test_upkeep();
+    const UploadTest& upload_test() const { return upload_test_; }
     // Whether Korvane's OBS may be restarted now: its own, connected, and nothing live.
     bool can_restart_obs() const;
     bool restart_button_shown() const;
@@ -321,6 +351,7 @@ private:
     std::optional<TutorialRun> tutorial_;
     std::shared_ptr<Onboarding> onboarding_;  // made at first use
     std::shared_ptr<UpdateChecks> updates_;  // made by the launch check
+    UploadTest upload_test_;                 // the Preflight window's
 };
 
 }  // namespace app

@@ -31,7 +31,7 @@
 
 bool app::OnboardingDesk::can_restart_obs() const {
     auto& obs_view = hooks_.obs_view();
-    auto& going_live = hooks_.going_live();
+    const auto& going_live = hooks_.going_live();
     // Either report of OBS's outputs (the output poll's, the recording status's) counts.
     const bool live = obs_view.streaming || obs_view.recording || hooks_.stream_watch().recording_since.has_value() ||
                       obs_view.portrait_live || going_live.stream_active || going_live.keeps_obs_live() || !going_live.site_outputs.empty();
@@ -39,7 +39,7 @@ bool app::OnboardingDesk::can_restart_obs() const {
 }
 
 void app::OnboardingDesk::start_upload_test() {
-    auto& test = hooks_.health().upload;
+    auto& test = upload_test_;
     const auto endpoint = hooks_.upload_test_endpoint();
     if (endpoint.empty()) {
         test.error = "no speed test endpoint is set";
@@ -55,9 +55,8 @@ void app::OnboardingDesk::start_upload_test() {
 }
 
 void app::OnboardingDesk::upload_test_upkeep() {
-    auto* health = hooks_.health_if_made();
-    if (!health || !health->upload.running) return;
-    auto& test = health->upload;
+    auto& test = upload_test_;
+    if (!test.running) return;
     auto result = test.running->try_recv();
     if (!result) {
         hooks_.request_repaint_after(std::chrono::milliseconds(250));
@@ -74,12 +73,8 @@ void app::OnboardingDesk::upload_test_upkeep() {
 }
 
 void app::OnboardingDesk::preflight_streaming_tab() {
-    auto& going_live = hooks_.going_live();
     // OBS's own stream service, read once per connection, for the destinations' summary.
-    auto* handle = context_.obs_control().handle();
-    const bool connected = handle && context_.obs_control().is_connected();
-    if (!connected) going_live.obs_stream_service_asked = false;
-    else if (!going_live.obs_stream_service && !std::exchange(going_live.obs_stream_service_asked, true)) handle->read_stream_service();
+    hooks_.read_obs_stream_service_once();
     hooks_.merge_destination_keys();
     hooks_.fill_stream_key_cache();
     bool test_requested = false;
@@ -98,7 +93,7 @@ void app::OnboardingDesk::preflight_streaming_tab() {
 }
 
 void app::OnboardingDesk::stream_health_section(bool& upload_test_requested) {
-    auto& going_live = hooks_.going_live();
+    const auto& going_live = hooks_.going_live();
     auto& stream_watch = hooks_.stream_watch();
     const auto selected = app::selected_destinations(context_.settings().destinations, going_live.show_destinations);
     const auto setup = hooks_.stream_setup();
@@ -130,7 +125,7 @@ void app::OnboardingDesk::stream_health_section(bool& upload_test_requested) {
     view.streaming = facts.streaming;
     view.portrait_kbps = context_.settings().portrait_kbps;
     view.portrait_streaming = going_live.portrait_streaming;
-    const auto answer = app::stream_health_list(view, hooks_.health().upload, std::string(speed_test::service_page));
+    const auto answer = app::stream_health_list(view, upload_test_, std::string(speed_test::service_page));
     note_anchor("test_upload", answer.test_button);
     upload_test_requested = upload_test_requested || answer.test_upload;
     if (answer.landscape_kbps) {

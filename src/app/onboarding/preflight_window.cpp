@@ -28,6 +28,7 @@
 #include "obs/obs_handle.h"
 #include "obs/obs_windows.h"
 #include "obs/plugin_commands.h"
+#include "stream_health/machine_window.h"
 #include "ui/fonts.h"
 
 #include <fmt/format.h>
@@ -82,7 +83,7 @@ std::string_view summary_icon(int kind) {
 // The Machine menu at the right of the verdict card: the busiest applications, and the stream
 // history's count-again and forget.
 void machine_menu_in_card(app::DeskContext& desk_context, app::OnboardingHooks& hooks, app::Onboarding& state) {
-    auto& history = hooks.health().history;
+    const auto& history = hooks.health().history;
     app::MachineMenuModel model{.busy = platform::busy_apps(state.busy_app_samples),
                                 .left_out = history.set_aside_count(),
                                 .history = history.sessions.size(),
@@ -92,14 +93,14 @@ void machine_menu_in_card(app::DeskContext& desk_context, app::OnboardingHooks& 
     app::machine_menu_button(model);
     state.forget_history_armed = model.armed;
     if (model.count_again) {
-        if (auto counted = history.count_all_again())
+        if (auto counted = hooks.count_left_out_streams_again())
             desk_context.say(fmt::format("Counting {} left-out stream{} again.", *counted, *counted == 1 ? "" : "s"));
         else
             desk_context.set_status(fmt::format("Couldn't count those streams again: {}", counted.error()), true);
     }
     if (model.forget) {
         const std::size_t held = history.sessions.size();
-        if (auto forgotten = history.forget_all())
+        if (auto forgotten = hooks.forget_stream_history())
             desk_context.say(fmt::format("Stream history forgotten ({} stream{}). Preflight starts comparing again from "
                                          "the next stream.",
                                          held, held == 1 ? "" : "s"));
@@ -188,7 +189,7 @@ bool quick_status_tab(app::OnboardingDesk& desk, app::DeskContext& desk_context,
         }
     }
 
-    auto& health = hooks.health();
+    const auto& health = hooks.health();
     const auto setup = hooks.stream_setup();
     const auto extras = app::machine_load_extras(
         {health.history, setup, setup.fps > 0, health.load_window, health.load_judge.comparison,
@@ -201,7 +202,7 @@ bool quick_status_tab(app::OnboardingDesk& desk, app::DeskContext& desk_context,
         });
     });
     if (set_aside) {
-        if (auto left_out = health.history.set_aside(*set_aside))
+        if (auto left_out = hooks.leave_stream_out(*set_aside))
             desk_context.say("Left that stream out of Preflight's comparisons. Machine ▾ can count it again.");
         else
             desk_context.set_status(fmt::format("Couldn't leave that stream out: {}", left_out.error()), true);
@@ -271,13 +272,21 @@ void permission_row_extras(PermissionRowContext& context, const StatusCheck& row
 
 }  // namespace app
 
+void app::OnboardingDesk::take_busy_app_sample(platform::BusyAppSample sample) {
+    auto& busy = onboarding().busy_app_samples;
+    busy.push_back(std::move(sample));
+    while (busy.size() > stream_health::kept_load_samples) busy.pop_front();
+}
+
+void app::OnboardingDesk::turn_preflight_to(PreflightTab tab) { onboarding().preflight_tab = tab; }
+
 void app::OnboardingDesk::preflight_window() {
     auto& state = onboarding();
     if (!main_windows_.windows().preflight_open) {
         // The busy-application samples start afresh at each opening; a sample still under way
         // has nobody to go to.
         state.busy_app_samples.clear();
-        hooks_.health().processes_wanted = false;
+        hooks_.want_busy_apps(false);
         state.forget_history_armed = false;
         state.plugin_devices_asked = false;
         // However the window closed (its close button, a tour step), its test ends with it.
@@ -288,7 +297,7 @@ void app::OnboardingDesk::preflight_window() {
     const bool connected = context_.obs_control().is_connected();
     // The frame's machine-load samples carry the busiest applications while the window is open;
     // the first is taken at once.
-    hooks_.health().processes_wanted = true;
+    hooks_.want_busy_apps(true);
     // The browser render test runs once per opening of the window. A connection whose news the
     // event pump hasn't taken yet is left to it: its own check after connecting counts as this one.
     auto& kept = state.check_facts;
@@ -355,7 +364,7 @@ void app::OnboardingDesk::preflight_window() {
     }
     ImGui::End();
     if (!open) {
-        main_windows_.windows().preflight_open = false;
+        main_windows_.close_preflight();
         state.render_probe_started = false;
         state.plugin_devices_asked = false;
         end_audio_self_test();

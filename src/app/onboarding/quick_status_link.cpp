@@ -305,5 +305,5 @@ void app::OnboardingDesk::permission_step() {
                                  optional_status_text(camera), optional_status_text(microphone)));
     state.permissions_prompted = true;
     state.preflight_tab = app::PreflightTab::QuickStatus;
-    main_windows_.windows().preflight_open = true;
+    main_windows_.open_preflight();
 }

@@ -33,6 +33,22 @@ app::Onboarding& app::OnboardingDesk::onboarding() {
     return *onboarding_;
 }
 
+void app::OnboardingDesk::begin_setup_card() {
+    auto& card = onboarding();
+    card.rows.clear();
+    card.blocks.clear();
+}
+
+void app::OnboardingDesk::keep_card_block(CardBlock block) { onboarding().blocks.push_back(std::move(block)); }
+
+void app::OnboardingDesk::keep_card_width(float width) { onboarding().card_width = width; }
+
+void app::OnboardingDesk::forget_check_facts() { onboarding().check_facts = {}; }
+
+void app::OnboardingDesk::take_check_facts(const obs::UiEvent& event) { app::keep_check_facts(onboarding(), event); }
+
+void app::OnboardingDesk::note_obs_crash() { onboarding().obs_log_dir = private_obs::logs_dir(); }
+
 const std::vector<app::SetupRow>& app::OnboardingDesk::setup_rows() const {
     static const std::vector<app::SetupRow> none;
     return onboarding_ ? onboarding_->rows : none;

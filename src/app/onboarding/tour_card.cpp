@@ -122,7 +122,7 @@ void app::OnboardingDesk::apply_tour_bar(const app::TourBarActions& actions) {
         t.voice.reset();
         context_.show().drop_draft();
         if (auto* build = hooks_.build_if_made()) build->close_group_chooser();
-        main_windows_.windows().preflight_open = false;
+        main_windows_.close_preflight();
         auto document = show::ProjectFile::from_text(first.show_json);
         if (!document)
             return context_.set_status(fmt::format("Start over couldn't read the tour's first step: {}", document.error()), true);

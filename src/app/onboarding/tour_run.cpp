@@ -85,7 +85,7 @@ void app::OnboardingDesk::enter_tour_step(std::size_t index) {
     }
     t.stage_pending = step.stage.has_value();
     t.scroll_pending = true;
-    if (step.close == "preflight") main_windows_.windows().preflight_open = false;
+    if (step.close == "preflight") main_windows_.close_preflight();
 }
 
 void app::OnboardingDesk::tour_frame() {

@@ -121,8 +121,8 @@ void app::OnboardingDesk::start_tour(const std::filesystem::path& folder, const 
     }
     diagnostics::log(fmt::format("Tour: \"{}\" from {}", read->name, folder.string()));
     tour_.folder = folder;
-    main_windows_.windows().start_screen_open = false;
-    main_windows_.windows().preshow_open = false;
+    main_windows_.close_start_screen();
+    main_windows_.close_preshow();
     hooks_.stop_running_guest_room();
     hooks_.open_show_or_ask(copied->show);
     // A file of the operator's that couldn't be kept aside stays as it is, and they hear of it.

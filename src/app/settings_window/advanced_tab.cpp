@@ -81,7 +81,8 @@ void app::SettingsWindowDesk::settings_advanced_tab() {
 }
 
 void app::SettingsWindowDesk::private_obs_row() {
-    auto& card = hooks_.onboarding();
+    const auto& card = hooks_.onboarding();
+    auto& package = settings_window_.obs_package;
     const bool running = card.obs_install_job != nullptr;
     const auto& obs = hooks_.obs_view();
     const bool busy = ctx_.obs_control().is_connected() || obs.connecting;
@@ -89,11 +90,10 @@ void app::SettingsWindowDesk::private_obs_row() {
     // Without a build of Korvane's own, the row names the OBS it runs.
     std::optional<private_obs::SystemObs> system_obs;
     if (const auto& found = hooks_.readiness().located_app) {
-        if (!card.obs_package || card.obs_package->first != *found)
-            card.obs_package = std::pair{*found, private_obs::debian_package_of(*found)};
+        if (!package || package->first != *found) package = std::pair{*found, private_obs::debian_package_of(*found)};
         system_obs = private_obs::SystemObs{
             *found, obs.obs_version ? std::optional(app::release_version(*obs.obs_version)) : std::nullopt,
-            card.obs_package->second};
+            package->second};
     }
     const auto row = private_obs::install_row(card.obs_install_progress, running, hooks_.readiness().obs_install_error,
                                               card.private_obs_state, busy, program.value_or(std::filesystem::path()),

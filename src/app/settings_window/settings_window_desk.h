@@ -41,7 +41,7 @@ public:
     // connection's and the readiness check's state, the plugin check, an install started.
     virtual void poll_obs_install() = 0;
     virtual void start_obs_install() = 0;
-    virtual Onboarding& onboarding() = 0;
+    virtual const Onboarding& onboarding() = 0;
     virtual const ObsView& obs_view() const = 0;
     virtual const Readiness& readiness() const = 0;
     virtual ObsReadiness& readiness_probe() = 0;

@@ -3,11 +3,13 @@
 // started from its Basic tab.
 #include "app/settings_window/pending_settings.h"
 #include "base/channel.h"
+#include "private_obs/debian_package.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace app {
 
@@ -23,6 +25,8 @@ struct SettingsWindowState {
     // The ffmpeg download: running, its answer (none: installed), and the last failure.
     std::shared_ptr<Channel<std::optional<std::string>>> ffmpeg_download;
     std::optional<std::string> ffmpeg_download_failure;
+    // The Debian package of the OBS found, read once per program found.
+    std::optional<std::pair<std::string, std::optional<private_obs::DebianPackage>>> obs_package;
 };
 
 }  // namespace app

@@ -149,7 +149,7 @@ void app::ShowFileDesk::apply_show_content(show::ProjectFile document, const std
 
     file_.portrait_background = opened.content.portrait_background;
     if (document.destinations) {
-        hooks_.going_live().show_destinations = *document.destinations;
+        hooks_.take_show_destinations(*document.destinations);
         if (!hooks_.in_tutorial_run()) {
             settings().last_destinations = hooks_.going_live().show_destinations;
             save_settings();
@@ -161,7 +161,7 @@ void app::ShowFileDesk::apply_show_content(show::ProjectFile document, const std
     if (const auto n = file_.missing_media.size()) {
         set_status(fmt::format("{} {} at files that aren't there — see Missing Media.", n, n == 1 ? "shot points" : "shots point"),
                    true);
-        hooks_.windows().missing_media_open = true;
+        hooks_.open_missing_media();
     }
     model.forget_show_layout();
     if (opened.content.layout) {

@@ -117,8 +117,7 @@ korvane::Result<void> app::ShowFileDesk::switch_obs_video(const show_format::Sho
     if (!handle) return korvane::fail("OBS isn't connected");
     // The change stops the monitors' feeds: the monitors are hidden until it ends, and ask again
     // once they are shown, whatever the size.
-    auto& monitors_shown = hooks_.windows().monitors_shown;
-    const bool monitors_were_shown = std::exchange(monitors_shown, false);
+    const bool monitors_were_shown = hooks_.hide_monitors();
     hooks_.monitors_restart();
     handle->set_video_settings(std::move(outputs.ndi_outputs), target.base_width, target.base_height,
                                target.output_width, target.output_height, target.fps_numerator,
@@ -130,7 +129,8 @@ korvane::Result<void> app::ShowFileDesk::switch_obs_video(const show_format::Sho
 }
 
 void app::ShowFileDesk::video_switch_ended(const app::PendingVideoSwitch& ended) {
-    hooks_.windows().monitors_shown = ended.monitors_were_shown;
+    if (ended.monitors_were_shown) hooks_.show_monitors();
+    else hooks_.hide_monitors();
 }
 
 // A switch made without a show: the open show's record takes the new video as its view.
@@ -181,7 +181,7 @@ void app::ShowFileDesk::choose_show_room(const app::ShowRoom& room) {
 // The pre-show checks of a freshly opened show, once: unlevelled sound on the status line, the
 // counts in the log. The show is chosen, so the Pre-show window has done its job.
 void app::ShowFileDesk::run_show_checks_after_open(const std::string& name) {
-    hooks_.windows().preshow_open = false;
+    hooks_.close_preshow();
     const auto rows = hooks_.preshow_checks();
     for (const auto& row : rows) {
         const auto* warning = std::get_if<app::check_state::Warning>(&row.state);
@@ -278,8 +278,7 @@ void app::ShowFileDesk::open_show(const fs::path& path, show_format::ShowFileRea
         say(note);
     }
     // A show opened by any road (File › Open Show…, the Pre-show window) answers the Start card.
-    hooks_.windows().start_screen_open = false;
-    hooks_.windows().start_answered = true;
+    hooks_.answer_start_screen();
     settings().remember_show(path.string());
     save_settings();
     keep_saved_show_text();
@@ -287,7 +286,7 @@ void app::ShowFileDesk::open_show(const fs::path& path, show_format::ShowFileRea
     write_back_cleaned_show(path);
     file_.record_snapshot = show_format_json();
     file_.arrangement_changed = false;
-    hooks_.windows().monitors_shown = true;
+    hooks_.show_monitors();
     run_show_checks_after_open(record->name);
 }
 

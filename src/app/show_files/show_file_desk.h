@@ -50,6 +50,9 @@ struct NormalisingRules;
 struct ObsView;
 struct ShowForm;
 struct StatusCheck;
+namespace ui {
+struct ShowCreated;
+}
 
 // Whether OBS, as last read, runs exactly this video: unread or unsized settings never do.
 bool obs_runs_video(const std::optional<VideoSettings>& obs, const show_format::ShowVideo& view);
@@ -59,8 +62,8 @@ public:
     virtual ~ShowFileHooks() = default;
     // Going live's state: the show's destinations, saved with it, and the outputs running on
     // OBS's video, which a change of the video waits for.
-    virtual GoingLive& going_live() = 0;
     virtual const GoingLive& going_live() const = 0;
+    virtual void take_show_destinations(std::vector<korvane::Uuid> destinations) = 0;
     // OBS as this run knows it: its outputs and connection, its video and cameras, and the
     // video change under way.
     virtual const ObsView& obs_view() const = 0;
@@ -68,9 +71,19 @@ public:
     virtual void await_video_switch(PendingVideoSwitch asked) = 0;
     // An opened show has its screen captures counted again.
     virtual void recount_captures() = 0;
-    // The main windows' state: the shows listed, the show form, the Start card, the dialogs.
-    virtual MainWindows& windows() = 0;
+    // The main windows' state: the shows listed, the show form, the Start card, the dialogs;
+    // what a show opened, saved or created opens and closes of them.
     virtual const MainWindows& windows() const = 0;
+    virtual void relist_saved_shows() = 0;
+    virtual void open_show_form(ShowForm form) = 0;
+    virtual void ask_unsaved_first(ShowForm form) = 0;
+    virtual void announce_show_created(ui::ShowCreated created) = 0;
+    virtual void answer_start_screen() = 0;
+    virtual void close_preshow() = 0;
+    virtual void open_missing_media() = 0;
+    // The Preview and Program monitors: hidden (whether they were shown), shown again.
+    virtual bool hide_monitors() = 0;
+    virtual void show_monitors() = 0;
     // The desks a show's opening resets: the cues of the closed show, the audio monitoring.
     virtual StagingDesk& staging() = 0;
     virtual CueDesk& cues() = 0;

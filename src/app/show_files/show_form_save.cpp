@@ -37,14 +37,14 @@ bool same_file(const fs::path& a, const fs::path& b) {
 }  // namespace
 
 void app::ShowFileDesk::reset_show_schedule(bool save_mode) {
-    hooks_.windows().show_form = app::new_show_form(save_mode, app::today_local());
+    hooks_.open_show_form(app::new_show_form(save_mode, app::today_local()));
 }
 
 void app::ShowFileDesk::save_or_create_show(app::ShowForm form, bool unsaved_answered) {
     const std::string name(unicode_text::trim(form.name));
     auto refuse = [&](std::string text) {
         set_status(std::move(text), true);
-        hooks_.windows().show_form = std::move(form);
+        hooks_.open_show_form(std::move(form));
     };
     auto target = app::show_file_path_for(name, settings().bulk_media_folder);
     if (!target) return refuse(target.error());
@@ -117,7 +117,7 @@ void app::ShowFileDesk::save_or_create_show(app::ShowForm form, bool unsaved_ans
             file_.record_snapshot = show_format_json();
             if (media) copy_media_into_show_folder(media->first, media->second);
         }
-        hooks_.windows().listed_shows = saved_shows();
+        hooks_.relist_saved_shows();
         hooks_.select_listed_show();
         say(fmt::format("Saved changes to \"{}\"", name));
         return;
@@ -126,7 +126,7 @@ void app::ShowFileDesk::save_or_create_show(app::ShowForm form, bool unsaved_ans
     const bool new_show = !form.save_mode;
     // Asked afresh: the once-a-second answer may predate the operator's last change.
     if (new_show && form.start_empty && !unsaved_answered && show_has_unsaved_changes()) {
-        hooks_.windows().pending_show_action = std::move(form);
+        hooks_.ask_unsaved_first(std::move(form));
         return;
     }
     const bool had_content = shots_on_screen(show().layers) > 0 || !show().layout_groups.empty();
@@ -149,7 +149,7 @@ void app::ShowFileDesk::save_or_create_show(app::ShowForm form, bool unsaved_ans
         set_status(fmt::format("Couldn't save the show: {}", written.error()), true);
         return;
     }
-    hooks_.windows().listed_shows = saved_shows();
+    hooks_.relist_saved_shows();
     hooks_.select_listed_show();
     if (new_show) {
         say(fmt::format("Created show \"{}\"", name));
@@ -160,12 +160,11 @@ void app::ShowFileDesk::save_or_create_show(app::ShowForm form, bool unsaved_ans
         created.subtitle = created.recurrence ? created.recurrence->describe() : "not on the calendar";
         created.starts_with_shots = had_content && !form.start_empty;
         if (made && made->color) created.colour = app::show_colours[*made->color % 8];
-        hooks_.windows().show_created = std::move(created);
-        hooks_.windows().preshow_open = false;
-        hooks_.windows().monitors_shown = true;
+        hooks_.announce_show_created(std::move(created));
+        hooks_.close_preshow();
+        hooks_.show_monitors();
         // Made from the File menu as from the Start card: the Start card is answered.
-        hooks_.windows().start_screen_open = false;
-        hooks_.windows().start_answered = true;
+        hooks_.answer_start_screen();
         // OBS takes the new show's video at once, unless it already runs it.
         if (new_view && context_.obs_control().is_connected() && !app::obs_runs_video(obs_video, *new_view))
             if (auto switched = switch_obs_video(*new_view, std::nullopt); !switched)

@@ -1,16 +1,20 @@
 #pragma once
 // The Show Structure window's desk: the window opened for the loaded show or a show picked in
 // the Pre-show window, its body's requests carried out after it is drawn, and the loaded show's
-// stranded overlay layers. Where the window stands (open, its tab, the marked layer, the show
-// it reads) lives with the main windows; that, the loaded show's structure and a device picked
-// for a shot it asks of ShowStructureHooks.
+// stranded overlay layers. The loaded show's structure and a device picked for a shot it asks of
+// ShowStructureHooks.
 //
 //     app::ShowStructureDesk structure(context, hooks);
+//     structure.open_window(std::nullopt);  // the loaded show
 //     structure.draw_structure_window();
 #include "app/desk_context.h"
 #include "app/onboarding/show_structure.h"
 
+#include <chrono>
 #include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace hardware {
@@ -19,14 +23,22 @@ struct ShowDevice;
 
 namespace app {
 
-struct MainWindows;
 struct NamedDevice;
+
+// Where the window stands: open, for the loaded show or a saved one, its tab and marked layer.
+struct StructureWindow {
+    bool structure_open = false;
+    std::optional<std::filesystem::path> structure_show_path;
+    bool structure_tab = false;  // the Hardware tab; kept while the window is closed
+    std::optional<std::size_t> marked_layer;  // the chart's opened layer
+    // The saved show's structure, read once per file while the window shows it.
+    std::optional<std::pair<std::filesystem::path, ShowStructure>> saved_structure;
+    std::chrono::steady_clock::time_point devices_asked_at{};
+};
 
 class ShowStructureHooks {
 public:
     virtual ~ShowStructureHooks() = default;
-    // The main windows' state, which holds the window's own (open, tab, marked layer, show read).
-    virtual MainWindows& windows() = 0;
     // The open show's name, guest layout, rows and running outputs.
     virtual ShowStructure loaded_show_structure() const = 0;
     // Build takes the device the Hardware tab picked for the shots that use another.
@@ -37,7 +49,10 @@ class ShowStructureDesk {
 public:
     ShowStructureDesk(DeskContext& context, ShowStructureHooks& hooks) : context_(context), hooks_(hooks) {}
 
-    // The window, drawn by the frame while it is open.
+    // The window, opened for the loaded show (none) or a saved show's file, and drawn by the
+    // frame while it is open.
+    void open_window(std::optional<std::filesystem::path> saved_show);
+    const StructureWindow& window() const { return window_; }
     void draw_structure_window();
     // The loaded show's overlay layers that hold no shot and lie outside the applied layout's
     // band, or repeat the name of an earlier overlay layer, highest row last.
@@ -46,6 +61,7 @@ public:
 private:
     DeskContext& context_;
     ShowStructureHooks& hooks_;
+    StructureWindow window_;
 };
 
 }  // namespace app

@@ -2,10 +2,8 @@
 // show, from the Pre-show window for the show picked there (read from its file, once per file)
 // and from Build's header; the body's requests carried out after it is drawn.
 #include "app/controllers.h"
-#include "app/main_windows/main_windows_desk.h"
 #include "app/show_structure/show_structure_desk.h"
 
-#include "app/main_windows/main_windows.h"
 #include "app/main_windows/window_frame.h"
 #include "show_records/live/row_groups.h"
 #include "app/show/show_model.h"
@@ -43,8 +41,13 @@ std::vector<std::size_t> app::ShowStructureDesk::stranded_overlay_layers() const
     return stranded;
 }
 
+void app::ShowStructureDesk::open_window(std::optional<std::filesystem::path> saved_show) {
+    window_.structure_show_path = std::move(saved_show);
+    window_.structure_open = true;
+}
+
 void app::ShowStructureDesk::draw_structure_window() {
-    auto& w = hooks_.windows();
+    auto& w = window_;
     if (!w.structure_open) return;
     bool open = true;
     const std::string title = w.structure_show_path

@@ -4,7 +4,6 @@
 #include "app/titles/title_desk.h"
 #include "app/controllers.h"
 #include "app/desk_context.h"
-#include "app/main_windows/main_windows_desk.h"
 #include "app/settings_window/settings_window_desk.h"
 #include "app/show_files/show_file_desk.h"
 
@@ -57,7 +56,7 @@ std::optional<fs::path> app::TitleDesk::image_output_folder() const {
 }
 
 void app::TitleDesk::open_generate_image() {
-    auto& window = main_windows_.windows().generate_image;
+    auto& window = image_window_;
     if (app::generate_image_mode(context_.settings()) == app::GenerateImageMode::None) {
         open_advanced_settings();
         return;
@@ -73,7 +72,7 @@ void app::TitleDesk::open_advanced_settings() {
 }
 
 void app::TitleDesk::generate_image_window() {
-    auto& window = main_windows_.windows().generate_image;
+    auto& window = image_window_;
     if (!window.open) return;
     app::GenerateImageFacts facts;
     facts.mode = app::generate_image_mode(context_.settings());
@@ -98,7 +97,7 @@ void app::TitleDesk::generate_image_window() {
 }
 
 void app::TitleDesk::start_image_generation() {
-    auto& window = main_windows_.windows().generate_image;
+    auto& window = image_window_;
     // One request at a time: the button waits while one runs.
     if (window.generating) return;
     const auto folder = image_output_folder();
@@ -125,7 +124,7 @@ void app::TitleDesk::start_image_generation() {
 }
 
 void app::TitleDesk::image_generation_results() {
-    auto& window = main_windows_.windows().generate_image;
+    auto& window = image_window_;
     if (window.request_sent) hooks_->request_repaint_after(std::chrono::milliseconds(250));
     for (auto& result : window.results->drain()) {
         window.request_sent = false;
@@ -181,7 +180,7 @@ void app::TitleDesk::image_generation_results() {
 
 void app::TitleDesk::show_media_folder_check() {
     const auto folder = show_files_.show_media_folder();
-    auto& seen = main_windows_.windows().show_media_folder_seen;
+    auto& seen = show_media_folder_seen_;
     if (folder.has_value() == seen.has_value() && (!folder || library::same_path(*folder, *seen))) return;
     seen = folder;
     if (folder) {

@@ -7,8 +7,8 @@
 // follows it. What only the rest of the window knows (the side panel, the tour, the render check,
 // the textures) it asks of TitleHooks.
 //
-//     app::TitleDesk titles(context, staging, library, bulk_media, show_files, main_windows,
-//                           settings_window, std::move(title_hooks));
+//     app::TitleDesk titles(context, staging, library, bulk_media, show_files, settings_window,
+//                           std::move(title_hooks));
 //     titles.text_tab();             // the side panel's Text tab
 //     titles.slide_shows_upkeep();   // every frame
 #include "app/app_state.h"
@@ -17,6 +17,7 @@
 #include "show_records/text_style.h"
 #include "app/onboarding/tour_anchors.h"
 #include "app/show/slide_keys.h"
+#include "app/titles/generate_image.h"
 #include "web_services/ai_image.h"
 
 #include <chrono>
@@ -35,7 +36,6 @@ namespace app {
 class BulkMediaDesk;
 class DeskContext;
 class LibraryDesk;
-class MainWindowsDesk;
 class SettingsWindowDesk;
 class ShowFileDesk;
 class StagingDesk;
@@ -77,8 +77,7 @@ public:
 class TitleDesk final : public SlideKeys {
 public:
     TitleDesk(DeskContext& context, StagingDesk& staging, LibraryDesk& library, BulkMediaDesk& bulk_media,
-              ShowFileDesk& show_files, MainWindowsDesk& main_windows, SettingsWindowDesk& settings_window,
-              std::unique_ptr<TitleHooks> hooks);
+              ShowFileDesk& show_files, SettingsWindowDesk& settings_window, std::unique_ptr<TitleHooks> hooks);
     ~TitleDesk() override;
 
     // The Text, Slides and Style tabs' state (made at first use); none while never used.
@@ -163,6 +162,7 @@ public:
     // when a service is set up (else Settings › Advanced); the window's press starts one
     // request; the frame takes its result and brings the picture into the Media Library.
     void open_generate_image();
+    const GenerateImageWindow& image_window() const { return image_window_; }
     void open_advanced_settings();
     void generate_image_window();
     void start_image_generation();
@@ -185,13 +185,15 @@ private:
     LibraryDesk& library_;
     BulkMediaDesk& bulk_media_;
     ShowFileDesk& show_files_;
-    MainWindowsDesk& main_windows_;
     SettingsWindowDesk& settings_window_;
     std::unique_ptr<TitleHooks> hooks_;
     std::shared_ptr<SlideTimers> slide_timers_;  // made at first use
     std::shared_ptr<TitleTabs> titles_;          // made at first use
     unsigned text_words_item_ = 0;
     std::shared_ptr<ScrollWords> scroll_words_;  // made at first use
+    GenerateImageWindow image_window_;
+    // The show's media folder as the frame last saw it.
+    std::optional<std::filesystem::path> show_media_folder_seen_;
 };
 
 }  // namespace app
