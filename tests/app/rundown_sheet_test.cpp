@@ -302,7 +302,17 @@ TEST(RundownSheetJob, ACueHoldingALayoutGroupThatIsOnAirGetsNoStill) {
     group.name = "Panel";
     group.preset = "Side by side";
     rig.app->show().add_group(group);
-    rig.app->staging().groups.program_layout_group = group.id;
+    // On air through a TAKE of it pinned alone, then let go of; Preview holds its shot again.
+    auto& staging = rig.app->staging();
+    staging.unstage_preview_row(1);
+    rig.app->show().pin_group(group.id);
+    staging.take_now();
+    rig.run_staging_obs();
+    rig.ui.frame(*rig.app);
+    rig.app->show().unpin_group();
+    ASSERT_TRUE(staging.layout_group_on_program(group.id));
+    staging.stage_shot(1, 1);
+    rig.run_staging_obs();
     app::edit_rundown_copy(rig.app->show(), 0, [&](app::Rundown& rundown_copy) {
         rundown_copy.cues[1].picks = {{app::CuePick::Kind::Group, group.id}};
     });
