@@ -302,13 +302,17 @@ TEST(RundownSheetJob, ACueHoldingALayoutGroupThatIsOnAirGetsNoStill) {
     group.name = "Panel";
     group.preset = "Side by side";
     rig.app->show().add_group(group);
-    // On air through a TAKE of it pinned alone, then let go of; Preview holds its shot again.
+    // On air through TAKEs of it pinned alone (two, so OBS's Program is "Korvane A" again), then
+    // let go of; Preview holds its shot again.
     auto& staging = rig.app->staging();
     staging.unstage_preview_row(1);
     rig.app->show().pin_group(group.id);
-    staging.take_now();
-    rig.run_staging_obs();
-    rig.ui.frame(*rig.app);
+    for (int take = 0; take < 2; ++take) {
+        staging.take_now();
+        rig.frame();
+        rig.clock += std::chrono::seconds(1);  // its transition is over
+        rig.frame();
+    }
     rig.app->show().unpin_group();
     ASSERT_TRUE(staging.layout_group_on_program(group.id));
     staging.stage_shot(1, 1);
