@@ -137,7 +137,7 @@ public:
     std::filesystem::path lower_third_picture_path() override { return app_.title_desk().lower_third_picture_path(); }
     // A file into a box; without a pinned group the one Build works on is staged again.
     void assign_box_content(std::size_t row, std::size_t shot, const std::string& path) override {
-        app::assign_box_content(app_.show(), focused_layout_group(app_.show(), app_.staging().groups), row, shot, path);
+        app::assign_box_content(app_.show(), focused_layout_group(app_.show(), app_.staging().groups()), row, shot, path);
     }
     // A box filled by a pick, and a source chosen after Show's Build tab gave way: back to it.
     void box_pick_done() override {

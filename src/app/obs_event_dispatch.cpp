@@ -81,7 +81,7 @@ void App::apply_obs_news(app::ObsNews& news) {
 void App::obs_connected() {
     auto& obs = obs_connection_desk();
     if (auto* handle = services_.obs->handle(); handle && handle->launching_obs()->load())
-        staging_->take_state.mark_retake_armed = true;
+        staging_->arm_mark_retake();
     const bool was_in_front = obs.take_connected();
     // What the last OBS reported doesn't carry over to this one; its feeds are asked for anew,
     // into rings of this connection's own.

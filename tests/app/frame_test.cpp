@@ -159,7 +159,7 @@ TEST(Frame, ConnectedShowsTheTopPanelAndRepaintsEvery33ms) {
 
     // Lost after the first connection: the main window stays, with the connection row.
     // A TAKE that was on its way to the OBS that went is no longer waited for.
-    rig.app->staging().take_state.take_sent_at = rig.app->staging().now();
+    rig.app->staging().take_now();
     ASSERT_TRUE(rig.app->staging().take_on_its_way());
     rig.obs->connected = false;
     rig.obs->news.push_back(app::obs_news::ConnectionLost{});

@@ -23,7 +23,7 @@ TEST(GuestPagesOnFakeObs, AGuestPageOffScreenIsParkedAfterTheGraceAndRestoredWhe
     auto& app = rig.a();
     auto& ui = rig.ui;
     auto& clock = rig.clock;
-    app.staging().take_state.transition_duration_ms = 500;
+    app.staging().note_transition_duration(500);
 
     auto& show = app.show();
     auto box = app::Shot::make("Guest box", show::SourceType::Image, "");

@@ -133,7 +133,7 @@ TEST(GuestsInShots, AGuestNoLongerListedLeavesTheShotAsItWas) {
 TEST(GuestsInShots, TheFramesPassParksAPageOffScreenAndRestoresIt) {
     GuestRig rig;
     auto& show = rig.app->show();
-    rig.app->staging().take_state.transition_duration_ms = 300;
+    rig.app->staging().note_transition_duration(300);
     rig.app->guest_desk().assign_guest_to_shot(rig.box, "ab");
     const app::Shot guest = show.layers[1].shots[0];
     show.put_in_preview(1, guest.id);

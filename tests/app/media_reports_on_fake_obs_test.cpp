@@ -283,11 +283,11 @@ TEST(MediaReportsOnFakeObs, AClipIsPausedOnceAtItsTrimEndAndAgainAfterItIsStaged
     EXPECT_EQ(pauses_of(server, trimmed.input_name), 1u) << "a name is paused only once";
     EXPECT_EQ(pauses_of(server, before_end.input_name), 0u);
     EXPECT_EQ(pauses_of(server, whole.input_name), 0u) << "no trim end";
-    EXPECT_TRUE(rig.a().staging().take_state.paused_at_trim_end.contains(trimmed.input_name));
+    EXPECT_TRUE(rig.a().staging().take_state().paused_at_trim_end.contains(trimmed.input_name));
 
     // Staged afresh, it plays from its start and may be paused at its end again.
     rig.a().staging().stage_shot(0, 0);
-    EXPECT_FALSE(rig.a().staging().take_state.paused_at_trim_end.contains(trimmed.input_name));
+    EXPECT_FALSE(rig.a().staging().take_state().paused_at_trim_end.contains(trimmed.input_name));
     rig.clock += std::chrono::seconds(1);
     EXPECT_TRUE(rig.ui.frames_until(rig.a(), [&] { return pauses_of(server, trimmed.input_name) == 2u; },
                                     std::chrono::seconds(10)));

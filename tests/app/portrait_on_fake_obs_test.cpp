@@ -146,7 +146,7 @@ TEST(PortraitOnFakeObs, ASideIsReadyOnceItsCurrentPlanIsSentAndBuilt) {
     edit.versions[1].placements = {{card.id, show::Placement{}}};
     edit.applied_version = true;
     edit.on_air_version = false;
-    app.staging().groups.edited_layout_groups[app::ShotId::new_v4()] = edit;
+    app.staging().keep_group_edit(app::ShotId::new_v4(), edit);
     const auto on_air = app.picture_desk().portrait_picture_plan(app::PictureMode::Program);
     ASSERT_EQ(on_air.size(), 1u);
     EXPECT_NE(on_air[0].frame_rect, full_screen.at(0).frame_rect) << "the corner box, not the full screen";

@@ -302,7 +302,21 @@ TEST(RundownSheetJob, ACueHoldingALayoutGroupThatIsOnAirGetsNoStill) {
     group.name = "Panel";
     group.preset = "Side by side";
     rig.app->show().add_group(group);
-    rig.app->staging().groups.program_layout_group = group.id;
+    // On air through TAKEs of it pinned alone (two, so OBS's Program is "Korvane A" again), then
+    // let go of; Preview holds its shot again.
+    auto& staging = rig.app->staging();
+    staging.unstage_preview_row(1);
+    rig.app->show().pin_group(group.id);
+    for (int take = 0; take < 2; ++take) {
+        staging.take_now();
+        rig.frame();
+        rig.clock += std::chrono::seconds(1);  // its transition is over
+        rig.frame();
+    }
+    rig.app->show().unpin_group();
+    ASSERT_TRUE(staging.layout_group_on_program(group.id));
+    staging.stage_shot(1, 1);
+    rig.run_staging_obs();
     app::edit_rundown_copy(rig.app->show(), 0, [&](app::Rundown& rundown_copy) {
         rundown_copy.cues[1].picks = {{app::CuePick::Kind::Group, group.id}};
     });

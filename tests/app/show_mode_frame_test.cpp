@@ -6,6 +6,7 @@
 #include "app/main_windows/main_windows_desk.h"
 #include "app/staging/staging_desk.h"
 #include "fakes.h"
+#include "support/reported_transitions.h"
 
 #include <gtest/gtest.h>
 
@@ -41,9 +42,7 @@ struct ShowRig : Rig {
         for (auto& row : layers)
             for (auto& shot : row.shots) shot.refresh_input_names();
         app->show().update_layers(layers);
-        app->staging().take_state.transition_list = {{"Cut", false}, {"Fade", false}};
-        app->staging().take_state.current_transition = "Fade";
-        app->staging().take_state.transition_duration_ms = 300;
+        test_support::report_transitions(app->staging(), {{"Cut", false}, {"Fade", false}}, "Fade", 300);
 
         app::Rundown rundown;
         rundown.name = "Rundown 1";

@@ -158,11 +158,11 @@ TEST(SideRequestsInApp, ScrollingWordsRollAndHoldGoToThePageAsEvents) {
     rig.frame({"Hold"});
     rig.frame();
     EXPECT_EQ(sent("pause"), 1);
-    EXPECT_TRUE(rig.app->staging().take_state.held_scrolling_words.contains(id));
+    EXPECT_TRUE(rig.app->staging().take_state().held_scrolling_words.contains(id));
     rig.frame({"▶ Roll"});
     rig.frame();
     EXPECT_EQ(sent("play"), 1);
-    EXPECT_FALSE(rig.app->staging().take_state.held_scrolling_words.contains(id));
+    EXPECT_FALSE(rig.app->staging().take_state().held_scrolling_words.contains(id));
 }
 
 }  // namespace

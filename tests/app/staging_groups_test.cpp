@@ -105,7 +105,7 @@ TEST(StagingGroups, AGroupDeletedOnAirIsRemovedByTheFrameOnceItIsOffAir) {
 
     // The next TAKE puts a picture up and leaves the guest dark: the group leaves Program.
     desk.stage_shot(2, 0);
-    desk.take_state.rows_not_carried.insert(1);
+    desk.leave_dark_at_take(1);
     rig.clock += std::chrono::seconds(1);
     desk.take_pressed();
     rig.frame();

@@ -9,6 +9,7 @@
 #include "app/staging/staging_desk.h"
 #include "app/ui/show_control_column.h"
 #include "fakes.h"
+#include "support/reported_transitions.h"
 
 #include <gtest/gtest.h>
 
@@ -42,9 +43,7 @@ struct TakeRig : Rig {
 
 TEST(TakeRoad, TheTakeButtonPutsPreviewOnAirAndTheNextFramesClearPreview) {
     TakeRig rig;
-    rig.app->staging().take_state.transition_list = {{"Fade", false}};
-    rig.app->staging().take_state.current_transition = "Fade";
-    rig.app->staging().take_state.transition_duration_ms = 300;
+    test_support::report_transitions(rig.app->staging(), {{"Fade", false}}, "Fade", 300);
     rig.app->staging().stage_shot(0, 1);
     rig.run_staging_obs();
 
@@ -64,7 +63,7 @@ TEST(TakeRoad, TheTakeButtonPutsPreviewOnAirAndTheNextFramesClearPreview) {
 
 TEST(TakeRoad, ATakeDuringTheTransitionIsRefused) {
     TakeRig rig;
-    rig.app->staging().take_state.transition_duration_ms = 300;
+    rig.app->staging().note_transition_duration(300);
     rig.app->staging().stage_shot(0, 0);
     rig.frame({"⏺ TAKE"});
     rig.app->staging().stage_shot(1, 0);
@@ -72,7 +71,7 @@ TEST(TakeRoad, ATakeDuringTheTransitionIsRefused) {
     EXPECT_EQ(rig.app->status().history.back().text,
               "The last TAKE is still in its transition: TAKE again once it has ended.");
     EXPECT_FALSE(rig.app->status().history.back().is_error);
-    EXPECT_EQ(rig.app->staging().take_state.take_count, 1u);
+    EXPECT_EQ(rig.app->staging().take_state().take_count, 1u);
 }
 
 TEST(TakeRoad, UnfilledPlaceholdersOpenThePromptAndASecondPressGoesOn) {
@@ -97,10 +96,10 @@ TEST(TakeRoad, UnfilledPlaceholdersOpenThePromptAndASecondPressGoesOn) {
     rig.frame({"⏺ TAKE"});
     rig.frame();
     EXPECT_TRUE(rig.ui.drawn.has("⚠ Cameras 0: no camera chosen"));
-    EXPECT_EQ(rig.app->staging().take_state.take_count, 0u);
+    EXPECT_EQ(rig.app->staging().take_state().take_count, 0u);
 
     rig.frame({"⏺ TAKE"});
-    EXPECT_EQ(rig.app->staging().take_state.take_count, 1u);
+    EXPECT_EQ(rig.app->staging().take_state().take_count, 1u);
     EXPECT_EQ(show.program().rows, (std::vector<app::StagingSlot>{std::nullopt, rig.id(1, 1)}));
     rig.frame();
     EXPECT_FALSE(rig.ui.drawn.has("⚠ Cameras 0: no camera chosen"));
@@ -134,10 +133,8 @@ TEST(TakeRoad, TheDurationBoxHoldsWhatIsTypedTo0Through20000Milliseconds) {
     for (const auto& c : cases) EXPECT_EQ(app::transition_duration_value(c.typed), c.ms) << c.typed;
 
     TakeRig rig;
-    auto& take = rig.app->staging().take_state;
-    take.transition_list = {{"Fade", false}, {"Cut", true}};
-    take.current_transition = "Fade";
-    take.transition_duration_ms = 300;
+    const auto& take = rig.app->staging().take_state();
+    test_support::report_transitions(rig.app->staging(), {{"Fade", false}, {"Cut", true}}, "Fade", 300);
     for (const auto& [typed, ms] : {std::pair{-5.0f, 0u}, {750.0f, 750u}, {25000.0f, 20000u}}) {
         rig.ui.drawn.enter["transition_duration"] = typed;
         rig.frame();
@@ -147,7 +144,7 @@ TEST(TakeRoad, TheDurationBoxHoldsWhatIsTypedTo0Through20000Milliseconds) {
     ASSERT_TRUE(box);
     EXPECT_EQ(box->hover, "How long the transition takes");
     EXPECT_TRUE(box->enabled);
-    take.current_transition = "Cut";
+    test_support::report_transitions(rig.app->staging(), {{"Fade", false}, {"Cut", true}}, "Cut");
     rig.ui.drawn.enter["transition_duration"] = 500;
     rig.frame();
     EXPECT_EQ(take.transition_duration_ms, 20000u) << "a fixed transition has no duration to set";

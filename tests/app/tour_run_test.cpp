@@ -262,21 +262,22 @@ TEST(TourRun, ATakeStepWaitsForPreviewToSettle) {
     auto& ui = tour.ui;
     auto& rig = *tour.rig;
     ASSERT_EQ(current_step(rig), 0u);
-    auto& take = rig.app->staging().take_state;
-    // The TAKE, and Preview emptied 300 ms later.
+    auto& staging = rig.app->staging();
+    // The TAKE, and Preview emptied 300 ms later, when OBS has run it.
     const auto taken = rig.clock;
-    ++take.take_count;
+    staging.take_now();
     ui.frame(*rig.app);
     rig.clock += 300ms;
-    take.preview_cleared_at = rig.clock;
+    rig.run_staging_obs();
+    ui.frame(*rig.app);  // OBS's TakeDone reaches the App: Preview is emptied now
     ASSERT_TRUE(frames_until(ui, rig, [&] { return current_step(rig) == 1; }, 3s, 50ms));
     EXPECT_GE(rig.clock - taken, 1300ms) << "a whole second after Preview was emptied";
     EXPECT_LE(rig.clock - taken, 1400ms);
 
-    // A TAKE that never empties Preview, once the next step has begun.
+    // A TAKE that never empties Preview (OBS never runs it), once the next step has begun.
     ui.frame(*rig.app);
     const auto second = rig.clock;
-    ++take.take_count;
+    staging.take_now();
     ASSERT_TRUE(frames_until(ui, rig, [&] { return current_step(rig) == 2; }, 6s, 50ms));
     EXPECT_GE(rig.clock - second, 4s);
     EXPECT_LE(rig.clock - second, 4100ms);
@@ -289,10 +290,9 @@ TEST(TourRun, ANextMeantForTheStepLeftDoesNotSkipTheNext) {
                             nlohmann::json::array({step_json("a", "take"), step_json("b"), step_json("c")})));
     auto& ui = tour.ui;
     auto& rig = *tour.rig;
-    auto& take = rig.app->staging().take_state;
-    ++take.take_count;
+    rig.app->staging().take_now();
+    rig.run_staging_obs();
     ui.frame(*rig.app);
-    take.preview_cleared_at = rig.clock;
     ASSERT_TRUE(frames_until(ui, rig, [&] { return current_step(rig) == 1; }, 3s, 50ms));
     ui.frame(*rig.app, {"Next ▶"});
     ui.frame(*rig.app);
@@ -326,11 +326,11 @@ TEST(TourRun, BackReplaysTheStepsCueAndPutsItsShowBack) {
     ui.frame(*rig.app);
     ASSERT_EQ(current_step(rig), 2u);
 
-    const auto takes = rig.app->staging().take_state.take_count;
+    const auto takes = rig.app->staging().take_state().take_count;
     ui.frame(*rig.app, {"◀ Back"});
     ui.frame(*rig.app);
     EXPECT_EQ(current_step(rig), 1u);
-    ASSERT_TRUE(frames_until(ui, rig, [&] { return rig.app->staging().take_state.take_count > takes; }, 3s))
+    ASSERT_TRUE(frames_until(ui, rig, [&] { return rig.app->staging().take_state().take_count > takes; }, 3s))
         << "the cue opened, then the TAKE";
     EXPECT_EQ(show.rundowns.size(), 1u) << "the same show: left as it is";
     // The replay's own TAKE is not the operator's: the step's event watch starts after it.

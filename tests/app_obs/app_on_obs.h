@@ -9,6 +9,7 @@
 #include "support/obs_instance.h"
 #include "support/obs_test_client.h"
 #include "obsws/protocol.h"
+#include "support/reported_transitions.h"
 
 #include <gtest/gtest.h>
 
@@ -80,8 +81,7 @@ protected:
         adjust_services(faked.services);
         app = std::make_unique<App>(std::vector<std::string>{}, std::move(faked.services));
         app->set_host(&host);
-        app->staging().take_state.transition_list = {{"Cut", true}};
-        app->staging().take_state.current_transition = "Cut";
+        test_support::report_transitions(app->staging(), {{"Cut", true}}, "Cut");
         frame();
         // The device lists the App asks for on connecting come first, so a test's own ask and
         // its probes are not mixed up with them.
@@ -148,9 +148,9 @@ protected:
     }
 
     bool take() {
-        const auto count = app->staging().take_state.take_count;
+        const auto count = app->staging().take_state().take_count;
         frame({"⏺ TAKE"});
-        if (app->staging().take_state.take_count != count + 1) return false;
+        if (app->staging().take_state().take_count != count + 1) return false;
         return frames_until([&] { return !app->staging().transition_running() && show().preview().rows[0] == std::nullopt; });
     }
 

@@ -48,9 +48,9 @@ TEST_F(AppOnObs, ATakeKeepsAnEmptyLayoutBoxOffProgramAndPutsUpTheRest) {
         << ::testing::PrintToString(shown_sources("Korvane B"));
     ASSERT_EQ(settings_of(right_input)["file"].get<std::string>(), picture.string());
 
-    const auto count = app->staging().take_state.take_count;
+    const auto count = app->staging().take_state().take_count;
     frame({"⏺ TAKE"});
-    ASSERT_EQ(app->staging().take_state.take_count, count + 1) << "the TAKE was refused";
+    ASSERT_EQ(app->staging().take_state().take_count, count + 1) << "the TAKE was refused";
     EXPECT_EQ(app->status().history.back().text,
               "Left is still an empty box: kept off air, the TAKE put up the rest. Choose what goes in it on its tile "
               "in Build.");
@@ -85,9 +85,9 @@ TEST_F(AppOnObs, ATakeOfNothingButAnEmptyBoxIsRefusedAndProgramStays) {
         return box && box->item_a && box->item_b && show().preview().holds(main);
     })) << "the box was never staged in Preview";
 
-    const auto count = app->staging().take_state.take_count;
+    const auto count = app->staging().take_state().take_count;
     frame({"⏺ TAKE"});
-    EXPECT_EQ(app->staging().take_state.take_count, count) << "the TAKE went ahead";
+    EXPECT_EQ(app->staging().take_state().take_count, count) << "the TAKE went ahead";
     EXPECT_EQ(app->status().history.back().text,
               "Nothing to TAKE: Main is still an empty box, and Program stays as it is. Choose what goes in it on its "
               "tile in Build.");

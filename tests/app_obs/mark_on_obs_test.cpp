@@ -33,7 +33,7 @@ TEST_F(MarkOnObs, AFailureIsSaidOnceAndAskedAgainWhileARefusedPictureIsNeverSent
     const std::string failed = "The Korvane mark couldn't be set on the program yet:";
     ASSERT_TRUE(frames_until([&] { return statuses_saying(*app, failed) == 1; })) << "no mark failure said";
     // The change asked for a re-take so that Program would show it.
-    EXPECT_TRUE(app->staging().take_state.mark_retake_pending);
+    EXPECT_TRUE(app->staging().take_state().mark_retake_pending);
     ASSERT_TRUE(app->obs_connection_desk().obs_view().mark_retry);
     EXPECT_TRUE(app->obs_connection_desk().obs_view().mark_error_shown);
     // The retry 5 s later fails again without saying so a second time.

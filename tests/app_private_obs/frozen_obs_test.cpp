@@ -40,7 +40,7 @@ TEST(FrozenObs, TheOperatorIsToldTakeWaitsAndTheStagingsFollowOBSAfterwards) {
     const auto stopped_at = std::chrono::steady_clock::now();
     // Pressed before anything could tell: it waits in OBS's queue and runs out of time there.
     app.staging().take_pressed();
-    const auto takes = app.staging().take_state.take_count;
+    const auto takes = app.staging().take_state().take_count;
 
     ASSERT_TRUE(korvane.frames_until([&] { return !app.obs_connection_desk().obs_view().answering(); }, 12s))
         << "OBS's silence went unnoticed";
@@ -51,7 +51,7 @@ TEST(FrozenObs, TheOperatorIsToldTakeWaitsAndTheStagingsFollowOBSAfterwards) {
     EXPECT_FALSE(korvane.ui.drawn.has("● OBS Connected"));
     EXPECT_TRUE(drawn_starting(korvane.ui.drawn, "● OBS not answering"));
     app.staging().take_pressed();
-    EXPECT_EQ(app.staging().take_state.take_count, takes) << "a TAKE went to an OBS that doesn't answer";
+    EXPECT_EQ(app.staging().take_state().take_count, takes) << "a TAKE went to an OBS that doesn't answer";
     EXPECT_TRUE(said(app, "⚠ OBS isn't answering: the TAKE wasn't sent."));
 
     korvane.frames_until([&] { return std::chrono::steady_clock::now() - stopped_at >= 20s; }, 25s);

@@ -91,5 +91,5 @@ TEST(ProgramPictureOnPrivateObs, TheShowsProgramShotIsOnTheProgramRingBeforeAnyT
     EXPECT_TRUE(korvane.frames_until(scenes_apart, 10s)) << program << " / " << preview;
     korvane.frames_until([] { return false; }, 1s);
     EXPECT_TRUE(scenes_apart()) << program << " / " << preview;
-    EXPECT_EQ(korvane.app->staging().take_state.take_count, 0u);
+    EXPECT_EQ(korvane.app->staging().take_state().take_count, 0u);
 }

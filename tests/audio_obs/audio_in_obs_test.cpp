@@ -59,7 +59,7 @@ protected:
         ASSERT_TRUE(ready) << ready.error();
         port = app::staging_obs_on_handle(*connected.handle);
         desk = std::make_unique<app::StagingDesk>(model, *port, hooks, [this] { return clock; });
-        app::set_scenario_transition(desk->take_state, Json::parse(R"({"name": "Cut", "duration_ms": 0})"));
+        app::set_scenario_transition(*desk, Json::parse(R"({"name": "Cut", "duration_ms": 0})"));
         audio_port = app::audio_obs_on_handle(*connected.handle);
         audio = std::make_unique<app::AudioDesk>(model, *desk, *audio_port, [this] { return clock; });
         context.model = &model;

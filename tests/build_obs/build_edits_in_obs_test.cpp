@@ -61,7 +61,7 @@ TEST(BuildEditsInObs, RowsPanelEditsLeaveProgramAsItWas) {
     StatusHooks hooks;
     app::StagingClock::time_point clock = app::StagingClock::now();
     app::StagingDesk desk(model, *port, hooks, [&] { return clock; });
-    app::set_scenario_transition(desk.take_state, script["transition"]);
+    app::set_scenario_transition(desk, script["transition"]);
     BuildStatusHooks build_hooks;
     app::BuildDesk build(model, desk, build_hooks);
 

@@ -1305,10 +1305,11 @@ TEST_F(RowsListPanel, APartIsRedOnlyWhileTheGroupTheCardShowsIsOnProgram) {
     frames.frame();
     EXPECT_TRUE(part_shown("▶ " + name)) << "on Program, but not as this group";
     EXPECT_FALSE(part_shown("🔴 " + name));
-    // The whole group on Program.
-    for (const auto& part : group.parts)
-        if (part.shot) model.put_on_program(app::find_shot(model.layers, *part.shot)->row, part.shot);
-    desk.groups.program_layout_group = group.id;
+    // The whole group on Program, through a TAKE that OBS ran (Preview is emptied).
+    desk.stage_layout_group(group.id);
+    desk.take_now();
+    settle();
+    ASSERT_EQ(desk.groups().program_layout_group, group.id);
     frames.frame();
     EXPECT_TRUE(part_shown("🔴 " + name)) << "the group on air";
 }
@@ -1366,9 +1367,12 @@ TEST_F(RowsListPanel, TheViewStripOffersTheRecentLayoutsAndAppliesAnotherOne) {
 
 TEST_F(RowsListPanel, APartClickWithNothingPinnedStagesTheGroupInFocusFirst) {
     const app::LayoutGroup& group = host_and_two_guests();
-    for (const auto& part : group.parts)
-        if (part.shot) model.put_on_program(app::find_shot(model.layers, *part.shot)->row, part.shot);
-    desk.groups.program_layout_group = group.id;
+    // The group on Program through a TAKE that OBS ran, and let go of in Preview.
+    desk.stage_layout_group(group.id);
+    desk.take_now();
+    settle();
+    model.unpin_group();
+    ASSERT_EQ(desk.groups().program_layout_group, group.id);
     ASSERT_FALSE(model.pinned_group());
     frames.frame();
     const auto parts = frames.drawn.labels("part");

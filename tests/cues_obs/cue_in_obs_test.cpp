@@ -54,7 +54,7 @@ TEST(CueInObs, OpeningACueLeavesTheProgramSceneAsItWas) {
     CueHooksInObs hooks;
     app::StagingClock::time_point clock = app::StagingClock::now();
     app::StagingDesk desk(model, *port, hooks, [&] { return clock; });
-    app::set_scenario_transition(desk.take_state, script["transition"]);
+    app::set_scenario_transition(desk, script["transition"]);
     app::ScenarioCueHooks cue_hooks;
     app::CueDesk cues(model, desk, *port, cue_hooks);
     hooks.cues = &cues;

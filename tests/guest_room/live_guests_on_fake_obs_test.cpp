@@ -84,7 +84,7 @@ TEST(LiveGuestsOnFakeObs, EntersInTheRundownsPlaceAndLeavesWithTheNextCueInPrevi
         }
     });
     const auto& cues = app.cues().active_rundown();
-    app.staging().take_state.program_cue = cues[0].id;
+    app.staging().mark_program_cue(cues[0].id);
     app.cues().mark_preview_cue(cues[1].id);
     const auto chat = cues[1].id;
 
@@ -141,11 +141,11 @@ TEST(LiveGuestsOnFakeObs, LeavingTakesDownTheStagedPictureOfAGuestNoLongerListed
     GuestsOnFakeObs rig;
     auto& app = rig.a();
     ASSERT_TRUE(rig.feature_ann_in_live_guests());
-    ASSERT_FALSE(app.staging().groups.preview_row_groups.empty());
+    ASSERT_FALSE(app.staging().groups().preview_row_groups.empty());
     app.edit_settings().vdo_ninja_guests.clear();
 
     app.guest_desk().set_live_guests_mode(false);
-    EXPECT_TRUE(app.staging().groups.preview_row_groups.empty()) << "the picture left Preview";
+    EXPECT_TRUE(app.staging().groups().preview_row_groups.empty()) << "the picture left Preview";
 }
 
 // A Live guests group that only the pin names (no Preview entry) still leaves Preview with the
@@ -154,10 +154,10 @@ TEST(LiveGuestsOnFakeObs, LeavingTakesDownAndUnpinsAPinnedLiveGuestsGroup) {
     GuestsOnFakeObs rig;
     auto& app = rig.a();
     ASSERT_TRUE(rig.feature_ann_in_live_guests());
-    ASSERT_EQ(app.staging().groups.preview_row_groups.size(), 1u);
-    const auto group = app.staging().groups.preview_row_groups.begin()->second;
+    ASSERT_EQ(app.staging().groups().preview_row_groups.size(), 1u);
+    const auto group = app.staging().groups().preview_row_groups.begin()->second;
     app.show().pin_group(group);
-    app.staging().groups.preview_row_groups.clear();
+    app.staging().forget_preview_row_group(group);
     auto picks = app::layout_group_picks(app.show(), *app.show().group_by_id(group));
     std::erase_if(picks, [](const app::GroupPick& pick) { return !pick.shot; });
     ASSERT_FALSE(picks.empty());

@@ -154,7 +154,7 @@ void put_on_program(App& app, const app::ShotId& id) {
     ASSERT_NE(group, nullptr);
     for (const auto& pick : app::layout_group_picks(show, *group))
         if (pick.shot) show.put_on_program(pick.row, pick.shot);
-    app.staging().groups.program_row_groups[app::group_custom_number(show, *group)] = id;
+    app.staging().adopt_row_group(app::group_custom_number(show, *group), id, false, true);
 }
 
 TEST(LiveStageOnFakeObs, AGuestTakenOutOnAirLeavesAtTheNextTakeAndTheirGroupWaitsUntilOffAir) {
@@ -178,10 +178,10 @@ TEST(LiveStageOnFakeObs, AGuestTakenOutOnAirLeavesAtTheNextTakeAndTheirGroupWait
     for (std::size_t r = 0; r < show.program().rows.size(); ++r)
         if (show.program().rows[r]) on_air.insert(r);
     ASSERT_FALSE(on_air.empty());
-    ASSERT_TRUE(app.staging().take_state.rows_not_carried.empty());
+    ASSERT_TRUE(app.staging().take_state().rows_not_carried.empty());
 
     app.guest_desk().out_of_lineup("g1");
-    EXPECT_EQ(app.staging().take_state.rows_not_carried, on_air) << "off air at the next TAKE";
+    EXPECT_EQ(app.staging().take_state().rows_not_carried, on_air) << "off air at the next TAKE";
     EXPECT_TRUE(show.program().rows[*on_air.begin()]) << "nothing on air changes now";
 
     // Off the guest list: the group on air waits; Bob's group, off air, is looked at at once.
@@ -189,8 +189,7 @@ TEST(LiveStageOnFakeObs, AGuestTakenOutOnAirLeavesAtTheNextTakeAndTheirGroupWait
     app.guest_desk().forget_guest("g2");
     app.guest_desk().recheck_live_guests_groups();
     EXPECT_EQ(app.guest_desk().room_life().groups_to_recheck, std::set<app::ShotId>{*ann});
-    show.restage_program(std::vector<app::StagingSlot>(show.program().rows.size()));
-    app.staging().groups.program_row_groups.clear();
+    show.restage_program(std::vector<app::StagingSlot>(show.program().rows.size()));  // Program shows none of it
     rig.frame();
     EXPECT_TRUE(app.guest_desk().room_life().groups_to_recheck.empty()) << "looked at once off air";
 }

@@ -259,7 +259,7 @@ TEST(Spotlight, ClicksSeatThenFeatureThenBringTheTableBackInPreview) {
     for (std::size_t i = 0; i < std::size(clicks); ++i) {
         const auto& click = clicks[i];
         if (click.set_markers)
-            desk.mark_preview_cue(click.preview_before), rig.a().staging().take_state.program_cue = click.program_before;
+            desk.mark_preview_cue(click.preview_before), rig.a().staging().mark_program_cue(click.program_before);
         rig.a().say("-");
         rig.a().guest_desk().toggle_spotlight(click.guest);
         EXPECT_EQ(rig.seated(), click.seat_after) << i;

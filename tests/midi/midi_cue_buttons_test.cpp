@@ -76,7 +76,7 @@ TEST_F(MidiCueButtons, PreviousAndNextStepThroughTheRundownFromTheCurrentCue) {
     EXPECT_EQ(preview_cue(), "Two") << "still one after One";
 
     // A cue on Program from another rundown: the first cue of the one in view.
-    desk.take_state.program_cue = app::ShotId::new_v4();
+    desk.mark_program_cue(app::ShotId::new_v4());
     press(65);
     EXPECT_EQ(preview_cue(), "One");
 

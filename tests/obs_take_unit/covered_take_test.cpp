@@ -121,7 +121,7 @@ struct CoveredTake : ::testing::Test {
         model.set_layers({row});
         model.restage_program({row.shots[0].id});
         model.restage_preview({row.shots[1].id});
-        desk->take_state.transition_duration_ms = 300;
+        desk->note_transition_duration(300);
         moves->set_light_sweep_ready(clock - 2s);
     }
 
@@ -201,7 +201,7 @@ TEST_F(CoveredTake, TheSweepClosesTheCutRunsUnderItAndItOpensOnceTheCameraSettle
     EXPECT_TRUE(moves->cover()->items.at(0).moved);
     EXPECT_TRUE(hooks.statuses.back().starts_with("TAKE: opened on the cue 0.")) << hooks.statuses.back();
     EXPECT_TRUE(hooks.statuses.back().ends_with(" s after the cut (the camera settled).")) << hooks.statuses.back();
-    EXPECT_EQ(desk->take_state.transition_duration_ms, 300u);
+    EXPECT_EQ(desk->take_state().transition_duration_ms, 300u);
 
     ASSERT_TRUE(obs.wait_for_requests(2, 10s, "SetCurrentSceneTransitionDuration"));
     ASSERT_TRUE(obs.wait_for_requests(2, 10s, "CallVendorRequest"));

@@ -21,7 +21,7 @@ protected:
         app::edit_layer_copy(model, 2, [&](app::Layer& layer_copy) { layer_copy.audio = true; });
         add(2, "Intro", show::SourceType::Audio);
         add(2, "Outro", show::SourceType::Audio);
-        desk.take_state.transition_duration_ms = 300;
+        desk.note_transition_duration(300);
     }
     const app::Shot& shot(std::size_t row, std::size_t i) const { return model.layers[row].shots[i]; }
     std::vector<std::string> volumes() {
@@ -199,7 +199,7 @@ TEST_F(AudioTest, BackgroundGlidesToTheProgramCuesLevel) {
     play_on_air(0);
     volumes();
 
-    desk.take_state.preview_cue = cue.id;
+    desk.mark_preview_cue(cue.id);
     desk.stage_shot(0, 0);
     desk.take_pressed();
     settle();
@@ -214,7 +214,7 @@ TEST_F(AudioTest, BackgroundGlidesToTheProgramCuesLevel) {
     EXPECT_FALSE(desk.fades().background);
 
     // A TAKE of a cue with the full level brings it back; none is planned when it is already there.
-    desk.take_state.preview_cue.reset();
+    desk.mark_preview_cue(std::nullopt);
     desk.stage_shot(0, 0);
     desk.take_pressed();
     settle();
@@ -267,7 +267,7 @@ TEST_F(AudioTest, ClearToStandby) {
     model.set_background_level(0.3f);
     desk.preview_cue_background_fade();  // from 0.3 back to the full level
     ASSERT_TRUE(desk.fades().background);
-    desk.take_state.program_cue = app::ShotId::new_v4();
+    desk.mark_program_cue(app::ShotId::new_v4());
     obs.calls.clear();
 
     desk.clear_to_standby();
@@ -279,7 +279,7 @@ TEST_F(AudioTest, ClearToStandby) {
     EXPECT_EQ(model.preview().rows, (std::vector<app::StagingSlot>(3)));
     EXPECT_EQ(model.background_level(), 1.0f);
     EXPECT_FALSE(desk.fades().background);
-    EXPECT_FALSE(desk.take_state.program_cue);
+    EXPECT_FALSE(desk.take_state().program_cue);
 
     obs.connected = false;
     desk.clear_to_standby();

@@ -70,7 +70,7 @@ public:
         row.shots[1].ptz_focus[1] = 300;
         model.set_layers({row});
         obs.hold_items_of(model, 100);
-        desk.take_state.transition_duration_ms = 300;
+        desk.note_transition_duration(300);
         ptz::PtzCameraState state;
         state.pan_range = {-170, 170};
         state.tilt_range = {-30, 90};

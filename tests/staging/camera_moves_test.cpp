@@ -37,7 +37,7 @@ TEST_F(CameraMovesTest, APlaceholderStandsInPreviewUntilTheCoveredTakeMovesTheCa
     auto cut = calls();
     EXPECT_EQ(cut.front(), "transition duration 100 ms");
     EXPECT_NE(std::find(cut.begin(), cut.end(), "remove_ptz_placeholders " + id(1).to_string()), cut.end());
-    EXPECT_EQ(desk.take_state.transition_duration_ms, 100u);
+    EXPECT_EQ(desk.take_state().transition_duration_ms, 100u);
     EXPECT_EQ(sent, (std::vector<std::string>{"aim 12,3", "lens 300", "lens auto"}));
     EXPECT_TRUE(desk.ptz_placeholders().empty());
 
@@ -62,7 +62,7 @@ TEST_F(CameraMovesTest, APlaceholderStandsInPreviewUntilTheCoveredTakeMovesTheCa
     auto opened = calls();
     EXPECT_NE(std::find(opened.begin(), opened.end(), "stinger out"), opened.end());
     EXPECT_NE(std::find(opened.begin(), opened.end(), "transition duration 300 ms"), opened.end());
-    EXPECT_EQ(desk.take_state.transition_duration_ms, 300u);
+    EXPECT_EQ(desk.take_state().transition_duration_ms, 300u);
 
     desk.take_pressed();
     EXPECT_EQ(hooks.last(), "TAKE is covering the camera's move: TAKE again once it has opened.");
@@ -182,7 +182,7 @@ TEST_F(CameraMovesTest, ACutWithNoCameraToMoveOpensAfterAMomentWhateverOBSReport
     EXPECT_EQ(hooks.last(), "TAKE: opened on the cue 0.4 s after the cut (the camera settled).");
     auto opened = calls();
     EXPECT_NE(std::find(opened.begin(), opened.end(), "stinger out"), opened.end());
-    EXPECT_EQ(desk.take_state.transition_duration_ms, 300u);
+    EXPECT_EQ(desk.take_state().transition_duration_ms, 300u);
 }
 
 TEST_F(CameraMovesTest, WithoutTheSweepTheTakeMovesTheCameraOnAir) {

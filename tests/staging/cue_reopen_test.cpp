@@ -32,10 +32,10 @@ protected:
 
 TEST_F(CueReopenTest, TheFirstCueOpensOnceOBSIsConnectedAndOnlyOnce) {
     // The cue after the one on air is next; then another show opens.
-    desk.take_state.program_cue = cue_id(1);
+    desk.mark_program_cue(cue_id(1));
     cues.after_take();
     ASSERT_EQ(cues.next_cue(), cue_id(2));
-    desk.take_state.program_cue.reset();
+    desk.mark_program_cue(std::nullopt);
     cues.mark_preview_cue(app::ShotId::new_v4());  // the closed show's cue
     cues.forget_closed_show_cues();
     EXPECT_TRUE(cues.reopen_cue_flag());

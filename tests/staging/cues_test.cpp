@@ -60,7 +60,7 @@ TEST_F(CuesTest, OpeningACueStagesItsGroupWithProgramUntouchedAndSwapTradesItsBo
     EXPECT_TRUE(said("\"Main + PiP\" as built in Preview: TAKE to put it on air."));
     EXPECT_EQ(model.layers[1].shots[0].placement, full);
     EXPECT_EQ(model.layers[2].shots[0].placement, corner);
-    EXPECT_TRUE(desk.groups.edited_layout_groups.empty());
+    EXPECT_TRUE(desk.groups().edited_layout_groups.empty());
 }
 
 TEST_F(CuesTest, SwapWithoutAPictureInPictureOnAirSaysSo) {

@@ -1,6 +1,5 @@
 // Staging, deleting, detaching and settling layout groups on the desk, and the PTZ placeholders
 // a TAKE takes out of the scenes.
-#include "app/staging/build_entry_edits.h"
 #include "app/show/edited_copies.h"
 #include "app/staging/group_staging.h"
 #include "fixture.h"
@@ -56,23 +55,28 @@ protected:
 
 TEST_F(GroupOps, StagingAWholeLayoutPinsItAndEmptiesTheStructureRowsItLeavesOut) {
     const auto panel = whole_layout();
+    // A row group stands on another whole layout, its rows out of Preview again.
+    desk.stage_layout_group(whole_layout(1));
+    desk.stage_layout_group(row_group());
+    ASSERT_TRUE(desk.groups().base_layout_group);
+    desk.unstage_preview_row(4);
+    desk.unstage_preview_row(5);
     desk.stage_shot(2, 0);  // a title in Preview
     model.put_on_program(2, id(2, 1));
-    desk.groups.preview_row_groups[0] = app::ShotId::new_v4();
-    desk.groups.base_layout_group = app::ShotId::new_v4();
+    desk.adopt_row_group(0, app::ShotId::new_v4(), true, false);
 
     desk.stage_layout_group(panel);
     settle();
 
     EXPECT_EQ(model.pinned_group(), panel);
-    EXPECT_FALSE(desk.groups.base_layout_group);
-    EXPECT_FALSE(desk.groups.preview_row_groups.contains(0));
+    EXPECT_FALSE(desk.groups().base_layout_group);
+    EXPECT_FALSE(desk.groups().preview_row_groups.contains(0));
     EXPECT_TRUE(model.group_or_cue_staged());
     EXPECT_EQ(model.preview().rows[0], id(0, 0));
     EXPECT_EQ(model.preview().rows[1], id(1, 0));
     EXPECT_FALSE(model.preview().rows[2]) << "the title row is covered by the layout but not named by it";
-    EXPECT_TRUE(desk.take_state.rows_not_carried.contains(2)) << "the title on air goes dark at the TAKE";
-    EXPECT_EQ(app::layout_group_staging(model, desk.groups, *model.group_by_id(panel)).first, true);
+    EXPECT_TRUE(desk.take_state().rows_not_carried.contains(2)) << "the title on air goes dark at the TAKE";
+    EXPECT_EQ(app::layout_group_staging(model, desk.groups(), *model.group_by_id(panel)).first, true);
     const auto shown = obs.shown(!obs.program_b);
     EXPECT_EQ(shown, (std::vector<app::ObsItemId>{*model.layers[0].shots[0].item_b, *model.layers[1].shots[0].item_b}));
 }
@@ -85,17 +89,17 @@ TEST_F(GroupOps, ARowGroupStandsOnTheWholeLayoutUntilAnotherWholeLayoutIsStaged)
     desk.stage_layout_group(panel);
     desk.stage_layout_group(corner);
     EXPECT_EQ(model.pinned_group(), corner);
-    EXPECT_EQ(desk.groups.base_layout_group, panel);
-    EXPECT_EQ(desk.groups.preview_row_groups.at(1), corner);
+    EXPECT_EQ(desk.groups().base_layout_group, panel);
+    EXPECT_EQ(desk.groups().preview_row_groups.at(1), corner);
     EXPECT_EQ(model.preview().rows[4], id(4, 0));
     EXPECT_EQ(model.preview().rows[5], id(5, 0));
     EXPECT_EQ(model.preview().rows[0], id(0, 0)) << "the whole layout's rows keep their Preview";
 
     desk.stage_layout_group(corner);
-    EXPECT_EQ(desk.groups.base_layout_group, panel) << "staging the row group again keeps its base";
+    EXPECT_EQ(desk.groups().base_layout_group, panel) << "staging the row group again keeps its base";
 
     desk.stage_layout_group(other);
-    EXPECT_FALSE(desk.groups.base_layout_group);
+    EXPECT_FALSE(desk.groups().base_layout_group);
     EXPECT_EQ(model.pinned_group(), other);
     EXPECT_EQ(model.preview().rows[0], id(0, 1));
 }
@@ -105,7 +109,8 @@ TEST_F(GroupOps, AGroupCompleteInPreviewButNotPinnedIsOnlyPinned) {
     desk.stage_layout_group(panel);
     model.unpark_group(panel);
     model.park_row(panel, 1);
-    desk.groups.base_layout_group = panel;
+    desk.stage_layout_group(row_group());  // a row group stands on it, and is let go
+    ASSERT_EQ(desk.groups().base_layout_group, panel);
     model.unpin_group();
     const auto before = stage_calls();
 
@@ -129,9 +134,7 @@ TEST_F(GroupOps, APickStagedAlreadyButNotOnAirStartsAgainUnlessMediaKeepsRunning
 
     obs.calls.clear();
     model.unpin_group();
-    desk.take_state.keep_running_media = true;
-    model.set_staging_in_progress(true);
-    desk.stage_group_picks(*model.group_by_id(panel));
+    desk.stage_group_picks_playing_on(*model.group_by_id(panel));
     EXPECT_TRUE(std::none_of(obs.calls.begin(), obs.calls.end(),
                              [](const std::string& c) { return c.starts_with("restart_media"); }));
 }
@@ -148,34 +151,36 @@ TEST_F(GroupOps, ASingleShotOnTheRowGroupsRowLetsGoOfTheRowGroup) {
     const auto corner = row_group();
     desk.stage_layout_group(corner);
     ASSERT_EQ(model.preview().rows[4], id(4, 0));
+    desk.take_now();  // on Program too, still in Preview
+    ASSERT_EQ(desk.groups().program_row_groups.at(1), corner);
     model.put_on_program(5, id(5, 1));
-    desk.groups.program_row_groups[1] = corner;
 
     desk.stage_shot(3, 1);
-    EXPECT_FALSE(desk.groups.preview_row_groups.contains(1));
+    EXPECT_FALSE(desk.groups().preview_row_groups.contains(1));
     EXPECT_FALSE(model.preview().rows[4]);
     EXPECT_FALSE(model.preview().rows[5]);
-    EXPECT_TRUE(desk.take_state.rows_not_carried.contains(5)) << "the row group's shot on air goes dark";
+    EXPECT_TRUE(desk.take_state().rows_not_carried.contains(5)) << "the row group's shot on air goes dark";
     EXPECT_EQ(model.preview().rows[3], id(3, 1));
 }
 
 TEST_F(GroupOps, AGroupDeletedOnAirGoesOnceItLeavesProgram) {
     const auto panel = whole_layout();
-    model.put_on_program(0, id(0, 0));
-    model.put_on_program(1, id(1, 0));
-    desk.groups.program_layout_group = panel;
+    desk.stage_layout_group(panel);
+    desk.take_now();
+    settle();
+    ASSERT_EQ(desk.groups().program_layout_group, panel);
 
     desk.delete_layout_group(panel);
     ASSERT_NE(model.group_by_id(panel), nullptr);
-    EXPECT_TRUE(desk.groups.groups_deleted_on_air.contains(panel));
+    EXPECT_TRUE(desk.groups().groups_deleted_on_air.contains(panel));
     desk.delete_groups_off_air();
     EXPECT_NE(model.group_by_id(panel), nullptr) << "still on Program";
 
     model.put_on_program(1, id(1, 1));
     desk.delete_groups_off_air();
     EXPECT_EQ(model.group_by_id(panel), nullptr);
-    EXPECT_FALSE(desk.groups.program_layout_group);
-    EXPECT_TRUE(desk.groups.groups_deleted_on_air.empty());
+    EXPECT_FALSE(desk.groups().program_layout_group);
+    EXPECT_TRUE(desk.groups().groups_deleted_on_air.empty());
     EXPECT_TRUE(model.show_changed());
 }
 
@@ -187,8 +192,8 @@ TEST_F(GroupOps, DeletingThePinnedRowGroupPinsItsBase) {
 
     desk.delete_layout_group(corner);
     EXPECT_EQ(model.pinned_group(), panel);
-    EXPECT_FALSE(desk.groups.base_layout_group);
-    EXPECT_FALSE(desk.groups.preview_row_groups.contains(1));
+    EXPECT_FALSE(desk.groups().base_layout_group);
+    EXPECT_FALSE(desk.groups().preview_row_groups.contains(1));
     EXPECT_FALSE(model.preview().rows[4]) << "the row group's rows leave Preview";
     EXPECT_EQ(model.preview().rows[0], id(0, 0));
 }
@@ -251,13 +256,14 @@ TEST_F(GroupOps, AShotMadeForAGuestSlotLeavesWithItsGroupAndTheSelectionStaysOnI
 TEST_F(GroupOps, EditsForAirAreKeptWhileOnAirAndUndoneWhenOnlyInPreview) {
     const auto panel = whole_layout();
     desk.stage_layout_group(panel);
-    auto& edit = desk.groups.edited_layout_groups[panel];
+    app::LayoutGroupEdit edit;
     const show::Placement corner = show::Placement::Corner{show::Corner::BottomRight, 25.0f};
     edit.versions[0].placements = {{id(0, 0), show::Placement{}}};
     edit.versions[0].order = model.group_by_id(panel)->order;
     edit.versions[1].placements = {{id(0, 0), corner}};
     edit.versions[1].order = model.group_by_id(panel)->order;
     edit.rows_left_out = {1};
+    desk.keep_group_edit(panel, edit);
     model.unpark_group(panel);
     model.park_row(panel, 1);
     desk.restore_layout_group_copy(panel, true);
@@ -265,10 +271,10 @@ TEST_F(GroupOps, EditsForAirAreKeptWhileOnAirAndUndoneWhenOnlyInPreview) {
     EXPECT_TRUE(desk.in_pre_edit_group_copies(id(0, 0)));
 
     desk.settle_edited_layout_groups(false);
-    EXPECT_TRUE(desk.groups.edited_layout_groups.contains(panel)) << "in Preview, not opening a cue";
+    EXPECT_TRUE(desk.groups().edited_layout_groups.contains(panel)) << "in Preview, not opening a cue";
 
     desk.settle_edited_layout_groups(true);
-    EXPECT_FALSE(desk.groups.edited_layout_groups.contains(panel));
+    EXPECT_FALSE(desk.groups().edited_layout_groups.contains(panel));
     EXPECT_EQ(model.layers[0].shots[0].placement, show::Placement{});
     EXPECT_TRUE(model.parked_rows().at(panel).empty());
     EXPECT_FALSE(desk.in_pre_edit_group_copies(id(0, 0)));
@@ -279,29 +285,30 @@ TEST_F(GroupOps, EnteringBuildPutsBackAnEditThatIsNotOnAirAndForgetsEveryCopy) {
     desk.stage_layout_group(panel);
     const show::Placement corner = show::Placement::Corner{show::Corner::BottomRight, 25.0f};
     auto edit_group = [&](bool on_air) {
-        auto& edit = desk.groups.edited_layout_groups[panel];
+        app::LayoutGroupEdit edit;
         edit.versions[0].placements = {{id(0, 0), show::Placement{}}};
         edit.versions[0].order = model.group_by_id(panel)->order;
         edit.versions[1].placements = {{id(0, 0), corner}};
         edit.versions[1].order = model.group_by_id(panel)->order;
         edit.rows_left_out = {1};
         edit.on_air_version = on_air;
+        desk.keep_group_edit(panel, edit);
         model.unpark_group(panel);
         model.park_row(panel, 1);
         desk.restore_layout_group_copy(panel, true);
     };
 
     edit_group(false);
-    app::end_group_edits_for_build(model, desk);
-    EXPECT_TRUE(desk.groups.edited_layout_groups.empty());
+    desk.end_group_edits_for_build();
+    EXPECT_TRUE(desk.groups().edited_layout_groups.empty());
     EXPECT_EQ(model.layers[0].shots[0].placement, show::Placement{}) << "only in Preview: the copy comes back";
     EXPECT_TRUE(model.parked_rows().at(panel).empty()) << "the rows the edit left out come back";
 
-    model.restage_program(model.preview().rows);
-    desk.groups.program_layout_group = panel;
+    desk.take_now();
+    ASSERT_EQ(desk.groups().program_layout_group, panel);
     edit_group(true);
-    app::end_group_edits_for_build(model, desk);
-    EXPECT_TRUE(desk.groups.edited_layout_groups.empty());
+    desk.end_group_edits_for_build();
+    EXPECT_TRUE(desk.groups().edited_layout_groups.empty());
     EXPECT_EQ(model.layers[0].shots[0].placement, corner) << "on air: the edit stays";
 }
 

@@ -75,7 +75,7 @@ TEST_F(GroupTest, GroupRowsKeepTheGroupsOrderAmongTheirPlaces) {
     model.pin_group(group.id);
     model.restage_preview({std::nullopt, std::nullopt, id(2, 0), id(3, 0), plain.id, id(5, 0)});
 
-    const auto staged = app::staged_scene_items(model, desk.groups, model.preview(), app::scene_a, false);
+    const auto staged = app::staged_scene_items(model, desk.groups(), model.preview(), app::scene_a, false);
     // Rows 2, 3, 5 sort by key (band People) as 2, 3, 5 and are re-ordered as the group says:
     // 2, 5, 3; the plain row (band of the operator's rows) stays above them.
     const auto item = [&](std::size_t row) { return *model.layers[row].shots[0].item_a; };
@@ -83,30 +83,32 @@ TEST_F(GroupTest, GroupRowsKeepTheGroupsOrderAmongTheirPlaces) {
 
     // Not pinned and not the base: the group does not order Preview.
     model.unpin_group();
-    const auto unordered = app::staged_scene_items(model, desk.groups, model.preview(), app::scene_a, false);
+    const auto unordered = app::staged_scene_items(model, desk.groups(), model.preview(), app::scene_a, false);
     EXPECT_EQ(unordered, (std::vector<app::ObsItemId>{item(2), item(3), item(5), item(4)}));
 }
 
 TEST_F(GroupTest, StagingStateAndTheTakeHandOver) {
     const app::LayoutGroup& group = people_group();
+    app::GroupStagingState groups;
     model.pin_group(group.id);
     model.restage_preview({std::nullopt, std::nullopt, id(2, 0), id(3, 0), std::nullopt, id(5, 0)});
-    EXPECT_EQ(app::layout_group_staging(model, desk.groups, group), (std::pair{true, false}));
+    EXPECT_EQ(app::layout_group_staging(model, groups, group), (std::pair{true, false}));
 
     // A whole-layout group staged but neither pinned nor the base is not "in Preview".
     model.unpin_group();
-    EXPECT_EQ(app::layout_group_staging(model, desk.groups, group), (std::pair{false, false}));
+    EXPECT_EQ(app::layout_group_staging(model, groups, group), (std::pair{false, false}));
 
     model.pin_group(group.id);
-    app::hand_over_groups_before_take(model, desk.groups);
+    app::hand_over_groups_before_take(model, groups);
     model.restage_program(model.preview().rows);
-    EXPECT_EQ(desk.groups.program_layout_group, group.id);
-    EXPECT_EQ(app::layout_group_staging(model, desk.groups, group), (std::pair{true, true}));
+    EXPECT_EQ(groups.program_layout_group, group.id);
+    EXPECT_EQ(app::layout_group_staging(model, groups, group), (std::pair{true, true}));
 }
 
 TEST_F(GroupTest, AnEditedGroupStaysOnProgramWhileProgramShowsTheOriginals) {
     const app::LayoutGroup& group = people_group();
-    desk.groups.program_layout_group = group.id;
+    app::GroupStagingState groups;
+    groups.program_layout_group = group.id;
     model.restage_program({std::nullopt, std::nullopt, id(2, 0), id(3, 0), std::nullopt, id(5, 0)});
     // The Host part now holds the Preview copy of the on-air host.
     const app::Shot& copy = add(2, "Host copy");
@@ -114,7 +116,7 @@ TEST_F(GroupTest, AnEditedGroupStaysOnProgramWhileProgramShowsTheOriginals) {
     app::edit_group_copy(model, model.layout_groups[0].id, [&](app::LayoutGroup& group_copy) {
         group_copy.parts[0].shot = copy.id;
     });
-    EXPECT_TRUE(app::layout_group_staging(model, desk.groups, model.layout_groups[0]).second);
+    EXPECT_TRUE(app::layout_group_staging(model, groups, model.layout_groups[0]).second);
 }
 
 TEST_F(GroupTest, NameBandRowsStackRightAboveTheirPerson) {
@@ -139,12 +141,12 @@ TEST_F(GroupTest, NameBandRowsStackRightAboveTheirPerson) {
     model.put_in_preview(3, id(3, 0));
     model.put_in_preview(5, id(5, 0));
     model.put_in_preview(6, host_band.id);
-    const auto orders = app::group_part_orders(model, desk.groups, model.preview(), false);
+    const auto orders = app::group_part_orders(model, desk.groups(), model.preview(), false);
     ASSERT_EQ(orders.size(), 1u);
     EXPECT_NE(std::find(orders[0].begin(), orders[0].end(), std::pair<std::size_t, std::uint64_t>{6, 1}),
               orders[0].end());
     // The band row stacks directly above the Host, inside the group's places.
-    const auto staged = app::staged_scene_items(model, desk.groups, model.preview(), app::scene_a, false);
+    const auto staged = app::staged_scene_items(model, desk.groups(), model.preview(), app::scene_a, false);
     const auto host = std::find(staged.begin(), staged.end(), *model.layers[2].shots[0].item_a);
     ASSERT_NE(host, staged.end());
     ASSERT_NE(host + 1, staged.end());

@@ -35,16 +35,16 @@ protected:
 TEST_F(PicksTest, GroupFirstThenSingleShots) {
     model.pin_group(group);
     model.restage_preview({id(0, 0), id(1, 0), id(2, 1), std::nullopt, std::nullopt});
-    const auto picks = app::preview_picks(model, desk.groups, desk.take_state, std::nullopt, {});
+    const auto picks = app::preview_picks(model, desk.groups(), desk.take_state(), std::nullopt, {});
     EXPECT_EQ(picks, (std::vector<app::CuePick>{{app::CuePick::Kind::Group, group}, {app::CuePick::Kind::Shot, id(2, 1)}}));
 }
 
 TEST_F(PicksTest, RowsNotStagedShowWhatIsOnAirUnlessNotCarried) {
     model.restage_program({std::nullopt, std::nullopt, id(2, 0), std::nullopt, std::nullopt});
-    auto picks = app::preview_picks(model, desk.groups, desk.take_state, std::nullopt, {});
+    auto picks = app::preview_picks(model, desk.groups(), desk.take_state(), std::nullopt, {});
     EXPECT_EQ(picks, (std::vector<app::CuePick>{{app::CuePick::Kind::Shot, id(2, 0)}}));
-    desk.take_state.rows_not_carried = {2};
-    EXPECT_TRUE(app::preview_picks(model, desk.groups, desk.take_state, std::nullopt, {}).empty());
+    desk.leave_dark_at_take(2);
+    EXPECT_TRUE(app::preview_picks(model, desk.groups(), desk.take_state(), std::nullopt, {}).empty());
 }
 
 TEST_F(PicksTest, SongsCarriedFromAnEarlierCueAreNotPicks) {
@@ -58,7 +58,7 @@ TEST_F(PicksTest, SongsCarriedFromAnEarlierCueAreNotPicks) {
     cues[1].picks.clear();
 
     model.restage_preview({std::nullopt, std::nullopt, id(2, 1), std::nullopt, std::nullopt});
-    EXPECT_TRUE(app::preview_picks(model, desk.groups, desk.take_state, cues[1].id, cues).empty());
+    EXPECT_TRUE(app::preview_picks(model, desk.groups(), desk.take_state(), cues[1].id, cues).empty());
 }
 
 TEST_F(PicksTest, StagePicksEmptiesUnusedRowsAndKeepsTheSongPlaying) {
@@ -67,7 +67,7 @@ TEST_F(PicksTest, StagePicksEmptiesUnusedRowsAndKeepsTheSongPlaying) {
     desk.stage_picks({{app::CuePick::Kind::Shot, id(0, 0)}});
     // Row 2 is on air but not in the cue: it goes dark at the next TAKE; the Guest row empties.
     EXPECT_EQ(model.preview().rows, (std::vector<app::StagingSlot>{id(0, 0), std::nullopt, std::nullopt, id(3, 0), std::nullopt}));
-    EXPECT_TRUE(desk.take_state.rows_not_carried.contains(2));
+    EXPECT_TRUE(desk.take_state().rows_not_carried.contains(2));
     desk.take_now();
     EXPECT_EQ(model.program().rows, (std::vector<app::StagingSlot>{id(0, 0), std::nullopt, std::nullopt, id(3, 0), std::nullopt}));
 }

@@ -129,11 +129,11 @@ TEST_F(PortraitStackTest, PlainRowsStackByPriorityWithBadgesLastAndSoundsGiveNoT
     for (const auto* shot : {&logo, &card, &song}) rig.stills.set(shot->input_name, obs::StillPicture{640, 360, {}});
     model.restage_preview({logo.id, card.id, song.id});
 
-    const auto tiles = app::picture_tiles(model, desk.groups, rig.sources(), app::PictureMode::Preview);
+    const auto tiles = app::picture_tiles(model, desk.groups(), rig.sources(), app::PictureMode::Preview);
     std::vector<std::size_t> rows;
     for (const auto& tile : tiles) rows.push_back(tile.row);
     EXPECT_EQ(rows, (std::vector<std::size_t>{1, 0})) << "the badge row on top, the sound nowhere";
-    EXPECT_TRUE(app::picture_tiles(model, desk.groups, rig.sources(), app::PictureMode::Program).empty());
+    EXPECT_TRUE(app::picture_tiles(model, desk.groups(), rig.sources(), app::PictureMode::Program).empty());
 
     const auto plan = app::plan_tiles(tiles);
     ASSERT_EQ(plan.size(), 2u);
@@ -158,10 +158,11 @@ TEST_F(PortraitStackTest, ANameBandTakesTheGapFillOfItsRowsPart) {
     for (const auto* shot : {&camera, &band}) rig.stills.set(shot->input_name, obs::StillPicture{640, 360, {}});
     model.restage_preview({camera.id, band.id});
     const app::LayoutGroup& group = add_group("Interview", 0, {{show::LayoutPart::Host{}, 0}, {show::LayoutPart::Guest{1}, 1}});
-    desk.groups.program_layout_group = group.id;
+    app::GroupStagingState groups;
+    groups.program_layout_group = group.id;
 
     auto band_tile = [&]() -> std::optional<app::PortraitTile> {
-        for (const auto& tile : app::picture_tiles(model, desk.groups, rig.sources(), app::PictureMode::Preview))
+        for (const auto& tile : app::picture_tiles(model, groups, rig.sources(), app::PictureMode::Preview))
             if (tile.row == 1) return tile;
         return std::nullopt;
     };

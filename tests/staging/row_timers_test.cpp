@@ -164,7 +164,7 @@ protected:
     }
     std::string shown_group() {
         for (const auto& group : model.layout_groups)
-            if (app::layout_group_staging(model, desk.groups, group).first) return group.name;
+            if (app::layout_group_staging(model, desk.groups(), group).first) return group.name;
         return "-";
     }
 };

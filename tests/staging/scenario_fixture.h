@@ -38,7 +38,7 @@ protected:
         ASSERT_TRUE(app::add_scenario_groups(model, script.value("groups", nlohmann::json::array())));
         auto rundowns = app::add_scenario_rundowns(model, script.value("rundowns", nlohmann::json::array()));
         ASSERT_TRUE(rundowns) << rundowns.error();
-        if (script.contains("transition")) app::set_scenario_transition(desk.take_state, script["transition"]);
+        if (script.contains("transition")) app::set_scenario_transition(desk, script["transition"]);
     }
     nlohmann::json script_file(const std::string& name) {
         auto text = files::read_text(test_support::test_data_dir() + "/scenarios/" + name);

@@ -59,7 +59,7 @@ TEST_F(ScenarioTest, ABadStepStopsTheScenarioWithItsReason) {
     auto ran = app::run_scenario(c, script, [this](const std::string& line) { printed.push_back(line); });
     ASSERT_FALSE(ran);
     EXPECT_EQ(ran.error(), "step 1: no shot at [0, 3]");
-    EXPECT_EQ(desk.take_state.take_count, 0u);
+    EXPECT_EQ(desk.take_state().take_count, 0u);
 
     EXPECT_FALSE(app::scenario_rows(nlohmann::json::parse(R"([{"shots": [{"name": "X", "kind": "Hologram"}]}])")));
     EXPECT_FALSE(app::scenario_rows(nlohmann::json::parse(R"([{"role": "Guest 9"}])")));

@@ -93,7 +93,12 @@ TEST_P(SlotChange, BringsTheRightLayoutGroupUpToDate) {
     const auto pinned_id = pinned.id;
     const app::LayoutGroup& focused = add_group("Split", 1, {{show::LayoutPart::Host{}, 1}});
     const auto focused_id = focused.id;
-    group_desk.groups.program_layout_group = focused_id;
+    // The focused group went on air through a TAKE of it pinned in Preview, and was let go of.
+    group_desk.stage_shot(1, 0);
+    model.pin_group(focused_id);
+    group_desk.take_now();
+    model.unpin_group();
+    ASSERT_EQ(group_desk.groups().program_layout_group, focused_id);
     if (c.pinned) model.pin_group(pinned_id);
     if (c.plain_shot_selected) model.select_shot(1, 0);
 
@@ -375,14 +380,13 @@ TEST_F(ShotWaitsTest, ANewSoundFileOnAnAudioRowRetakesProgramAfterAMoment) {
 }
 
 TEST_F(ShotWaitsTest, AMarkChangeRetakesProgramOnceAfterTheFirstTakeHasSettled) {
-    auto& take = mic_desk.take_state;
-    take.mark_retake_pending = true;
+    mic_desk.retake_for_mark();
     mic_desk.frame_tick();
     EXPECT_EQ(takes(), 0u) << "Program was never taken: nothing shows the mark yet";
 
     mic_desk.take_rows({});  // a TAKE: it clears the flag and arms the re-take
     ASSERT_EQ(takes(), 1u);
-    take.mark_retake_pending = true;  // the mark changed in OBS meanwhile
+    mic_desk.retake_for_mark();  // the mark changed in OBS meanwhile
     mic_desk.frame_tick();
     EXPECT_EQ(takes(), 1u) << "the TAKE is still settling";
     clock += std::chrono::seconds(3);

@@ -68,7 +68,7 @@ TEST_F(SceneListTest, HiddenItemsDividerThenStagedInStackingOrder) {
     const app::Shot& c2 = add(2, "C2");
     model.restage_preview({a.id, b.id, std::nullopt});
 
-    const auto list = app::scene_items_for_staging(model, desk.groups, model.preview(), app::scene_a, false,
+    const auto list = app::scene_items_for_staging(model, desk.groups(), model.preview(), app::scene_a, false,
                                                    {1, {}});
     // Row 2 is empty: both its shots below the divider; rows 1 then 0 above it (row 0 on top),
     // the background item directly below its main item.
@@ -81,9 +81,9 @@ TEST_F(SceneListTest, SlotNamingAForeignShotAddsNothing) {
     const app::Shot& a = add(0, "A");
     const app::Shot& b = add(1, "B");
     model.restage_preview({b.id, std::nullopt});  // row 0 names a shot of row 1
-    const auto list = app::scene_items_for_staging(model, desk.groups, model.preview(), app::scene_b, false, {});
+    const auto list = app::scene_items_for_staging(model, desk.groups(), model.preview(), app::scene_b, false, {});
     EXPECT_EQ(list, (std::vector<app::ObsItemId>{*a.item_b, *b.item_b}));
-    EXPECT_TRUE(app::staged_scene_items(model, desk.groups, model.preview(), app::scene_b, false).empty());
+    EXPECT_TRUE(app::staged_scene_items(model, desk.groups(), model.preview(), app::scene_b, false).empty());
 }
 
 TEST_F(SceneListTest, AudioRowStacksItsFirstSongAlways) {
@@ -91,7 +91,7 @@ TEST_F(SceneListTest, AudioRowStacksItsFirstSongAlways) {
     model.add_audio_layer();
     const app::Shot& song1 = add(1, "Song 1", show::SourceType::Audio);
     const app::Shot& song2 = add(1, "Song 2", show::SourceType::Audio);
-    const auto list = app::scene_items_for_staging(model, desk.groups, model.preview(), app::scene_a, false, {});
+    const auto list = app::scene_items_for_staging(model, desk.groups(), model.preview(), app::scene_a, false, {});
     // The first song above (staged or not); the second in neither part.
     EXPECT_EQ(list, (std::vector<app::ObsItemId>{*song1.item_a}));
     (void)song2;
@@ -104,7 +104,7 @@ TEST_F(SceneListTest, EqualKeysKeepRowOrder) {
     const app::Shot& a = add(0, "A");
     const app::Shot& b = add(1, "B");
     model.restage_program({a.id, b.id});
-    EXPECT_EQ(app::staged_scene_items(model, desk.groups, model.program(), app::scene_a, true),
+    EXPECT_EQ(app::staged_scene_items(model, desk.groups(), model.program(), app::scene_a, true),
               (std::vector<app::ObsItemId>{*a.item_a, *b.item_a}));
 }
 
@@ -114,7 +114,7 @@ TEST_F(SceneListTest, PlaceholderGoesDirectlyAboveTheItemItCovers) {
     const app::Shot& b = add(1, "B");
     model.restage_preview({a.id, b.id});
     const std::vector<app::PlaceholderItem> placeholders{{app::scene_a, *b.item_a, 999}, {app::scene_b, *b.item_b, 998}};
-    const auto list = app::scene_items_for_staging(model, desk.groups, model.preview(), app::scene_a, false,
+    const auto list = app::scene_items_for_staging(model, desk.groups(), model.preview(), app::scene_a, false,
                                                    {std::nullopt, placeholders});
     EXPECT_EQ(list, (std::vector<app::ObsItemId>{*b.item_a, 999, *a.item_a}));
 }

@@ -60,16 +60,16 @@ protected:
 
 TEST_F(TakeControlsTest, TheButtonOpensThePromptAndItsButtonTakesWithoutThem) {
     frame({"⏺ TAKE"});
-    ASSERT_TRUE(desk.take_state.pending_unfilled);
+    ASSERT_TRUE(desk.take_state().pending_unfilled);
     frame();
     EXPECT_TRUE(drawn.has("⚠ Camera 1: no camera chosen"));
     EXPECT_EQ(drawn.find("⚠ Camera 1: no camera chosen")->hover, "Choose it in its Properties (Camera) or Feeds");
     EXPECT_TRUE(drawn.has("⚠ Guest 1: no guest in it"));
-    EXPECT_EQ(desk.take_state.take_count, 0u);
+    EXPECT_EQ(desk.take_state().take_count, 0u);
 
     frame({"⏺ TAKE without them"});
-    EXPECT_FALSE(desk.take_state.pending_unfilled);
-    EXPECT_EQ(desk.take_state.take_count, 1u);
+    EXPECT_FALSE(desk.take_state().pending_unfilled);
+    EXPECT_EQ(desk.take_state().take_count, 1u);
     frame();
     EXPECT_FALSE(drawn.has("⚠ Camera 1: no camera chosen"));
 }
@@ -77,8 +77,8 @@ TEST_F(TakeControlsTest, TheButtonOpensThePromptAndItsButtonTakesWithoutThem) {
 TEST_F(TakeControlsTest, CancelClosesThePromptAndNothingGoesOnAir) {
     frame({"⏺ TAKE"});
     frame({"Cancel"});
-    EXPECT_FALSE(desk.take_state.pending_unfilled);
-    EXPECT_EQ(desk.take_state.take_count, 0u);
+    EXPECT_FALSE(desk.take_state().pending_unfilled);
+    EXPECT_EQ(desk.take_state().take_count, 0u);
 }
 
 }  // namespace

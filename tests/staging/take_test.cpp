@@ -3,6 +3,7 @@
 #include "app/staging/take_plan.h"
 #include "app/staging/group_staging.h"
 #include "fixture.h"
+#include "support/reported_transitions.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ TEST_F(TakeTest, StagedRowsGoOnAirInStackingOrderAndPreviewEmpties) {
     EXPECT_EQ(std::vector<app::ObsItemId>(order.end() - 2, order.end()), items_of({{2, 0}, {0, 1}}, app::scene_b));
     EXPECT_TRUE(obs.shown(app::scene_a).empty());
     EXPECT_EQ(model.preview().rows, (std::vector<app::StagingSlot>(3)));
-    EXPECT_EQ(desk.take_state.take_count, 1u);
+    EXPECT_EQ(desk.take_state().take_count, 1u);
     EXPECT_EQ(hooks.milestones, (std::vector<std::string>{"first_take"}));
     EXPECT_EQ(hooks.live_moves_ended, 1);
     EXPECT_EQ(hooks.next_cue_opened, 1);
@@ -62,37 +63,35 @@ TEST_F(TakeTest, StagedRowsGoOnAirInStackingOrderAndPreviewEmpties) {
 TEST_F(TakeTest, UnstagedRowKeepsProgramUnlessNotCarried) {
     model.restage_program({id(0, 0), id(1, 0), std::nullopt});
     desk.stage_shot(2, 1);
-    desk.take_state.rows_not_carried = {1};
+    desk.leave_dark_at_take(1);
     desk.take_now();
     EXPECT_EQ(model.program().rows, (std::vector<app::StagingSlot>{id(0, 0), std::nullopt, id(2, 1)}));
-    EXPECT_TRUE(desk.take_state.rows_not_carried.empty());
+    EXPECT_TRUE(desk.take_state().rows_not_carried.empty());
 }
 
 TEST_F(TakeTest, TransitionWindowRefusesAnEarlyTake) {
-    desk.take_state.transition_list = {{"Fade", false}, {"Cut", true}};
-    desk.take_state.current_transition = "Fade";
-    desk.take_state.transition_duration_ms = 300;
+    test_support::report_transitions(desk, {{"Fade", false}, {"Cut", true}}, "Fade", 300);
     desk.stage_shot(0, 0);
     desk.take_pressed();
-    EXPECT_EQ(desk.take_state.transition_end, clock + 450ms);
+    EXPECT_EQ(desk.take_state().transition_end, clock + 450ms);
     settle();  // OBS ran it
 
     clock += 449ms;
     desk.stage_shot(1, 0);
     desk.take_pressed();
     EXPECT_EQ(hooks.last(), "The last TAKE is still in its transition: TAKE again once it has ended.");
-    EXPECT_EQ(desk.take_state.take_count, 1u);
+    EXPECT_EQ(desk.take_state().take_count, 1u);
     EXPECT_EQ(model.preview().rows[1], id(1, 0));  // nothing changed
 
     clock += 1ms;
-    desk.take_state.current_transition = "Cut";
+    test_support::report_transitions(desk, {{"Fade", false}, {"Cut", true}}, "Cut");
     desk.take_pressed();
-    EXPECT_EQ(desk.take_state.take_count, 2u);
-    EXPECT_EQ(desk.take_state.transition_end, clock + 150ms);
+    EXPECT_EQ(desk.take_state().take_count, 2u);
+    EXPECT_EQ(desk.take_state().transition_end, clock + 150ms);
 }
 
 TEST_F(TakeTest, PreviewClearWaitsForTheTransition) {
-    desk.take_state.transition_duration_ms = 300;
+    desk.note_transition_duration(300);
     desk.stage_shot(0, 0);
     desk.take_pressed();
     settle();
@@ -111,7 +110,7 @@ TEST_F(TakeTest, NotConnected) {
     EXPECT_EQ(hooks.last(), "Not connected to OBS.");
     desk.take_pressed();
     EXPECT_EQ(hooks.last(), "Not connected to OBS.");
-    EXPECT_EQ(desk.take_state.take_count, 0u);
+    EXPECT_EQ(desk.take_state().take_count, 0u);
     EXPECT_FALSE(model.preview().rows[0]);
 }
 
@@ -133,11 +132,11 @@ TEST_F(TakeTest, ATakeWaitsForAShotOBSIsStillMaking) {
     EXPECT_EQ(hooks.last(), "Nothing was taken: '" + model.layers[1].shots[0].name +
                                 "' is still being created in OBS: TAKE again once it is there.");
     EXPECT_EQ(model.program().rows, program_before);
-    EXPECT_EQ(desk.take_state.take_count, 0u);
+    EXPECT_EQ(desk.take_state().take_count, 0u);
 
     app::edit_shot_copy(model, 1, 0, [&](app::Shot& shot_copy) { shot_copy.item_b = made; });
     desk.take_pressed();
-    EXPECT_EQ(desk.take_state.take_count, 1u);
+    EXPECT_EQ(desk.take_state().take_count, 1u);
     EXPECT_EQ(model.program().rows[1], id(1, 0));
 }
 
@@ -201,7 +200,7 @@ TEST_F(TakeTest, SharedInputOnAirGoesDarkAtTheNextTake) {
         });
     model.restage_program({on_air.id, std::nullopt, std::nullopt});
     desk.stage_shot(1, 0);
-    EXPECT_EQ(desk.take_state.input_handovers, (std::map<std::size_t, std::size_t>{{0, 0}}));
+    EXPECT_EQ(desk.take_state().input_handovers, (std::map<std::size_t, std::size_t>{{0, 0}}));
     desk.take_now();
     EXPECT_EQ(model.program().rows, (std::vector<app::StagingSlot>{std::nullopt, id(1, 0), std::nullopt}));
 }
@@ -298,14 +297,14 @@ protected:
 
 TEST_F(UnfilledTest, FirstPressPromptsSecondPressTakesWithoutThem) {
     desk.take_pressed();
-    ASSERT_TRUE(desk.take_state.pending_unfilled);
-    EXPECT_EQ(desk.take_state.pending_unfilled->size(), 2u);
-    EXPECT_TRUE((*desk.take_state.pending_unfilled)[0].is_camera);
-    EXPECT_EQ(desk.take_state.take_count, 0u);
+    ASSERT_TRUE(desk.take_state().pending_unfilled);
+    EXPECT_EQ(desk.take_state().pending_unfilled->size(), 2u);
+    EXPECT_TRUE((*desk.take_state().pending_unfilled)[0].is_camera);
+    EXPECT_EQ(desk.take_state().take_count, 0u);
 
     desk.take_pressed();
-    EXPECT_FALSE(desk.take_state.pending_unfilled);
-    EXPECT_EQ(desk.take_state.take_count, 1u);
+    EXPECT_FALSE(desk.take_state().pending_unfilled);
+    EXPECT_EQ(desk.take_state().take_count, 1u);
     EXPECT_EQ(model.program().rows, (std::vector<app::StagingSlot>{id(0, 0), std::nullopt, std::nullopt}));
     EXPECT_EQ(app::rows_left_out(model, group_id), (std::set<std::size_t>{1, 2}));
 }
@@ -314,27 +313,27 @@ TEST_F(UnfilledTest, AListChangedBetweenPressesPromptsAgain) {
     desk.take_pressed();
     app::edit_shot_copy(model, 2, 0, [](app::Shot& edited) { edited.box_wants.reset(); });  // the guest arrived
     desk.take_pressed();
-    ASSERT_TRUE(desk.take_state.pending_unfilled);
-    EXPECT_EQ(desk.take_state.pending_unfilled->size(), 1u);
-    EXPECT_EQ(desk.take_state.take_count, 0u);
+    ASSERT_TRUE(desk.take_state().pending_unfilled);
+    EXPECT_EQ(desk.take_state().pending_unfilled->size(), 1u);
+    EXPECT_EQ(desk.take_state().take_count, 0u);
 }
 
 TEST_F(UnfilledTest, PromptButtons) {
     desk.take_pressed();
-    const auto shown = *desk.take_state.pending_unfilled;
+    const auto shown = *desk.take_state().pending_unfilled;
     desk.prompt_cancel();
-    EXPECT_FALSE(desk.take_state.pending_unfilled);
-    EXPECT_EQ(desk.take_state.take_count, 0u);
+    EXPECT_FALSE(desk.take_state().pending_unfilled);
+    EXPECT_EQ(desk.take_state().take_count, 0u);
     desk.take_pressed();
     desk.prompt_take_without(shown);
-    EXPECT_EQ(desk.take_state.take_count, 1u);
+    EXPECT_EQ(desk.take_state().take_count, 1u);
 }
 
 TEST_F(UnfilledTest, PlaceholderOutsideTheCandidateGroupsDoesNotHoldTheTake) {
     model.unpin_group();
     desk.take_pressed();
-    EXPECT_FALSE(desk.take_state.pending_unfilled);
-    EXPECT_EQ(desk.take_state.take_count, 1u);
+    EXPECT_FALSE(desk.take_state().pending_unfilled);
+    EXPECT_EQ(desk.take_state().take_count, 1u);
 }
 
 TEST_F(TakeTest, PumpPushesOnceAfterShotsAreCreated) {
@@ -398,11 +397,11 @@ TEST(DeskShowServices, TheModelsStagingRequestsReachTheDesk) {
     EXPECT_EQ(model.preview().rows[0], shot.id);
     EXPECT_TRUE(model.services().unstage_preview_row(0));
     model.services().leave_dark_at_take(0);
-    EXPECT_TRUE(desk.take_state.rows_not_carried.contains(0));
-    desk.take_state.retired_inputs = {{0, "shot-1 old"}};
+    EXPECT_TRUE(desk.take_state().rows_not_carried.contains(0));
+    const auto calls = obs.calls.size();
     model.services().remove_retired_inputs();
-    EXPECT_TRUE(desk.take_state.retired_inputs.empty());
-    EXPECT_EQ(obs.calls.back(), "remove_input shot-1 old");
+    EXPECT_TRUE(desk.take_state().retired_inputs.empty());
+    EXPECT_EQ(obs.calls.size(), calls) << "nothing was retired: OBS is asked to remove nothing";
 }
 
 }  // namespace

@@ -51,7 +51,9 @@ TEST_F(VisibilityAdoption, TheStagingOfEachSceneFollowsWhatOBSShows) {
 }
 
 TEST_F(VisibilityAdoption, AReadDuringATakeIsNotAdopted) {
-    desk.take_state.take_settle_until = clock + std::chrono::seconds(1);
+    obs::UiEvent done = obs::ui_event::TakeDone{};  // OBS has just made the cut
+    bool push = false;
+    desk.handle_event(done, push);
     EXPECT_TRUE(read({{false, 11, "", true}, {false, 12, "", true}}));
     EXPECT_FALSE(model.preview().rows[0]);
     EXPECT_FALSE(model.program().rows[0]);

@@ -11,6 +11,7 @@
 #include "obsws/client.h"
 #include "support/obs_instance.h"
 #include "support/obs_test_client.h"
+#include "support/reported_transitions.h"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/use_future.hpp>
@@ -153,8 +154,7 @@ TEST_F(TakeInObs, ThreeRowsStagedAndTakenAgainAndAgain) {
     auto port = app::staging_obs_on_handle(*handle);
     Hooks hooks;
     app::StagingDesk desk(model, *port, hooks, [] { return app::StagingClock::now(); });
-    desk.take_state.transition_list = {{"Cut", true}};
-    desk.take_state.current_transition = "Cut";
+    test_support::report_transitions(desk, {{"Cut", true}}, "Cut");
 
     // Round n stages shot n % 2 of every row, the cameras only every other round.
     for (int round = 0; round < 4; ++round) {
@@ -222,8 +222,7 @@ TEST_F(TakeInObs, LevelsAndFadesReachObs) {
     auto port = app::staging_obs_on_handle(*handle);
     Hooks hooks;
     app::StagingDesk desk(model, *port, hooks, [] { return app::StagingClock::now(); });
-    desk.take_state.transition_list = {{"Cut", true}};
-    desk.take_state.current_transition = "Cut";
+    test_support::report_transitions(desk, {{"Cut", true}}, "Cut");
 
     desk.stage_shot(0, 0);
     settle();

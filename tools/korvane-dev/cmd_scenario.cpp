@@ -225,7 +225,7 @@ int run_with(const std::string& file, const nlohmann::json& script, app::Staging
     app::CueDesk cues(model, desk, port, cue_hooks);
     hooks.cues = &cues;
     if (!load_show(file, script, model)) return 1;
-    if (script.contains("transition")) app::set_scenario_transition(desk.take_state, script["transition"]);
+    if (script.contains("transition")) app::set_scenario_transition(desk, script["transition"]);
     if (!prepare(model)) return 1;
     print_items(model);
 
@@ -293,13 +293,13 @@ int run_with(const std::string& file, const nlohmann::json& script, app::Staging
         if (!overlay) {
             const auto width = script.value("preview_width", 960.0f);
             if (!(width >= 64 && width <= 4096)) return korvane::fail("\"preview_width\" is 64 to 4096 points");
-            overlay = std::make_unique<app::ui::OverlayScenario>(model, desk.groups, &build, width);
+            overlay = std::make_unique<app::ui::OverlayScenario>(model, desk.groups(), &build, width);
         }
         return overlay->step(name, value, lines);
     };
     auto ran = app::run_scenario(context, script, [](const std::string& line) { std::printf("%s\n", line.c_str()); });
     if (!ran) std::fprintf(stderr, "%s: %s\n", file.c_str(), ran.error().c_str());
-    if (ran && plan) print_portrait_plan(model, desk.groups, *plan);
+    if (ran && plan) print_portrait_plan(model, desk.groups(), *plan);
     return ran ? 0 : 1;
 }
 

@@ -45,7 +45,7 @@ bool PanelShow::run_scenario(const std::string& file, const std::function<void(a
     nlohmann::json script;
     if (!load_panel_scenario(file, model, script)) return false;
     obs.hold_items_of(model);
-    if (script.contains("transition")) app::set_scenario_transition(desk.take_state, script["transition"]);
+    if (script.contains("transition")) app::set_scenario_transition(desk, script["transition"]);
     app::ScenarioContext context;
     context.model = &model;
     context.desk = &desk;

@@ -132,11 +132,7 @@ SideTab BuildDesk::add_part_of_kind(show::SourceType kind) {
         const auto name = group.name;
         model.add_group(std::move(group));
         model.count_group_made();
-        if (in_preview) desk_->groups.preview_row_groups[m] = id;
-        if (on_program) {
-            desk_->groups.program_row_groups[m] = id;
-            desk_->groups.preview_row_groups.erase(m);
-        }
+        desk_->adopt_row_group(m, id, in_preview, on_program);
         model.mark_changed();
         model.ensure_custom_layers();
         if (on_program || in_preview)
@@ -145,7 +141,7 @@ SideTab BuildDesk::add_part_of_kind(show::SourceType kind) {
             desk_->stage_layout_group(id);
         status(fmt::format("\"{}\" is a group now: ADD puts more in it.", name));
     }
-    const auto focused = model.pinned_group() ? std::nullopt : focused_layout_group(model, desk_->groups);
+    const auto focused = model.pinned_group() ? std::nullopt : focused_layout_group(model, desk_->groups());
     model.ensure_custom_layers(focused);
     const auto row = model.first_unfilled_row_layer(focused);
     if (!row) {

@@ -12,7 +12,6 @@
 #include "app/build/build_area.h"
 #include "app/build/build_desk.h"
 #include "app/build/build_entry.h"
-#include "app/staging/build_entry_edits.h"
 #include "app/show/capture_counts.h"
 #include "app/show/capture_targets.h"
 #include "diagnostics/log.h"
@@ -65,7 +64,7 @@ void BuildDesk::set_build_mode(bool build) {
         return;
     }
     model.clear_selection();
-    app::end_group_edits_for_build(model, *desk_);
+    desk_->end_group_edits_for_build();
     hooks_->set_mode(AppMode::Build);
     main_windows_desk().keep_portrait_monitor_before_build(editors().tall_monitor_open);
     editors().tall_monitor_open = true;

@@ -23,7 +23,7 @@ void BuildDesk::group_action(const GroupAction& action) {
                 desk_->stage_layout_group(a.group);
             } else if constexpr (std::is_same_v<T, ga::SaveGroup>) {
                 ++state_.group_saves;
-                save_layout_group(model, desk_->groups, false);
+                save_layout_group(model, desk_->groups(), false);
             } else if constexpr (std::is_same_v<T, ga::FitGuestLayout>) {
                 if (auto layout = model.guest_layout_for_count()) model.apply_guest_layout_by_index(*layout);
             } else if constexpr (std::is_same_v<T, ga::SetPipSide>) {

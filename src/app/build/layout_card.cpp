@@ -594,7 +594,7 @@ struct CardSubject {
 CardSubject card_subject(BuildDesk& build) {
     const auto& model = build.model();
     CardSubject subject;
-    subject.focused = focused_layout_group(model, build.desk().groups);
+    subject.focused = focused_layout_group(model, build.desk().groups());
     subject.lone_shot = !model.pinned_group() && plain_shot_selected(model);
     subject.group = model.pinned_group() ? model.pinned_group() : (subject.lone_shot ? std::nullopt : subject.focused);
     if (subject.group && !model.group_by_id(*subject.group)) subject.group.reset();

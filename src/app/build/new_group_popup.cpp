@@ -50,7 +50,7 @@ NewGroupAnswer new_group_popup(ImVec2 screen_min, ImVec2 screen_max, std::size_t
     NewGroupAnswer answer;
     const auto& layout = guest_layouts()[layout_index];
     const auto& model = build.model();
-    const auto air = layout_group_air_states(model, build.desk().groups);
+    const auto air = layout_group_air_states(model, build.desk().groups());
     // Everything behind the pop-up dimmed; a click beside it closes it.
     const float widest = std::max(200.0f, screen_max.x - screen_min.x - 80);
     const ModalPlace place{ImVec2((screen_min.x + screen_max.x) / 2, (screen_min.y + screen_max.y) / 2), 0, widest};

@@ -24,7 +24,7 @@ std::optional<std::vector<show::LayoutPart>> swap_in_order(const std::vector<sho
 
 std::vector<show::LayoutPart> BuildDesk::selection_part_order() const {
     const auto& model = *model_;
-    const auto focused = model.pinned_group() ? std::nullopt : focused_layout_group(model, desk_->groups);
+    const auto focused = model.pinned_group() ? std::nullopt : focused_layout_group(model, desk_->groups());
     std::vector<show::LayoutPart> order;
     for (const auto& box : selection_box_labels(model, focused))
         if (const auto played = model.layer_layout_part(box.row)) order.push_back(played->part);
@@ -35,7 +35,7 @@ std::pair<bool, bool> BuildDesk::part_order_moves(std::size_t row) const {
     const auto& model = *model_;
     const auto played = model.layer_layout_part(row);
     if (!played || played->name_band) return {false, false};
-    const auto focused = model.pinned_group() ? std::nullopt : focused_layout_group(model, desk_->groups);
+    const auto focused = model.pinned_group() ? std::nullopt : focused_layout_group(model, desk_->groups());
     if (!model.selected_group(focused)) return {false, false};
     const auto order = selection_part_order();
     return {layout_shot::swap_in_order(order, played->part, true).has_value(),
@@ -46,7 +46,7 @@ void BuildDesk::move_part_in_order(std::size_t row, bool toward_front) {
     auto& model = *model_;
     const auto played = model.layer_layout_part(row);
     if (!played || played->name_band) return;
-    const auto focused = model.pinned_group() ? std::nullopt : focused_layout_group(model, desk_->groups);
+    const auto focused = model.pinned_group() ? std::nullopt : focused_layout_group(model, desk_->groups());
     const auto selected = model.selected_group(focused);
     if (!selected) return;
     auto order = layout_shot::swap_in_order(selection_part_order(), played->part, toward_front);

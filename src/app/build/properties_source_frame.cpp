@@ -63,7 +63,6 @@ void BuildDesk::properties_source_body(app::Shot& shot) {
     if (shot.source_type == show::SourceType::Camera) facts.ptz_chip = feeds_desk().ptz_chip_of(shot.source_ref);
     facts.slides_running = title_desk().slides_rolling_in_preview(shot.id);
     if (shot.source_type == show::SourceType::SlideShow) facts.named_slideshows = app::named_slide_shows(*model_);
-    auto& held = desk_->take_state.held_scrolling_words;
     facts.no_browser_source = title_desk().obs_lacks_browser_source();
     facts.banner_editor_open = area.banner_editor_open;
     if (const auto width = model_->obs().canvas_size().width; width > 0) facts.canvas_width = width;

@@ -61,7 +61,7 @@ void select_shot_in_row(BuildDesk& build, std::size_t row, std::size_t box) {
     const bool in_preview = row < show.preview().rows.size() && show.preview().rows[row] == id;
     const bool on_program = row < show.program().rows.size() && show.program().rows[row] == id;
     std::optional<ShotId> group = show.pinned_group();
-    if (!group && !plain) group = focused_layout_group(show, build.desk().groups);
+    if (!group && !plain) group = focused_layout_group(show, build.desk().groups());
     if (!in_preview && !(group && on_program)) build.desk().stage_shot(row, *index);
     select_row_shot(build, row, *index);
 }

@@ -43,7 +43,7 @@ bool BuildDesk::valid_shot(std::size_t row, std::size_t shot) const {
 }
 
 GroupStagingFacts BuildDesk::group_staging(const LayoutGroup& group) const {
-    const auto [in_preview, on_program] = layout_group_staging(*model_, desk_->groups, group);
+    const auto [in_preview, on_program] = layout_group_staging(*model_, desk_->groups(), group);
     return {in_preview, on_program};
 }
 
@@ -203,7 +203,7 @@ void BuildDesk::drop_row_from_group(std::size_t row) {
     // filled again later would stay dark.
     model.unpark_row(*model.pinned_group(), row);
     if (model.row_kind(row) != 0 && row < model.program().rows.size() && model.program().rows[row])
-        desk_->take_state.rows_not_carried.insert(row);
+        desk_->leave_dark_at_take(row);
     if (model.selection().is_shot() && model.selection().row == row) model.clear_selection();
     model.mark_changed();
     desk_->note_released_shots(held_before, "drop_row_from_group");
@@ -240,11 +240,7 @@ void BuildDesk::take_row_off_air(std::size_t row) {
         if (facts.on_program) on_air_name = group.name;
         forget_group(group.id);
     }
-    for (auto* remembered : {&desk_->groups.preview_row_groups, &desk_->groups.program_row_groups})
-        std::erase_if(*remembered, [&](const auto& entry) {
-            const auto* group = model.group_by_id(entry.second);
-            return group && group->layer == row;
-        });
+    desk_->forget_row_groups_on_row(row);
     collected.push_back(row);
     std::sort(collected.begin(), collected.end());
     collected.erase(std::unique(collected.begin(), collected.end()), collected.end());

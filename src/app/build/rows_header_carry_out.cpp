@@ -205,7 +205,7 @@ void finish_layout_pick(BuildDesk& build) {
     if (!target || target->first >= guest_layouts().size() || model.guest_layout().current != target->first) return;
     const auto canvas = model.obs().canvas_size();
     if (canvas.height > canvas.width) return;
-    create_layout_group(model, build.desk().groups, guest_layouts()[target->first].name,
+    create_layout_group(model, build.desk().groups(), guest_layouts()[target->first].name,
                         row_for_new_group(model, target->second));
 }
 
@@ -216,7 +216,7 @@ void restructure_for_show_layout(BuildDesk& build, std::size_t layout) {
     const auto canvas = model.obs().canvas_size();
     if (canvas.height > canvas.width) return;
     if (!groups_to_copy(model, layout).empty()) return;
-    create_layout_group(model, build.desk().groups, guest_layouts()[layout].name, row_for_new_group(model, std::nullopt));
+    create_layout_group(model, build.desk().groups(), guest_layouts()[layout].name, row_for_new_group(model, std::nullopt));
 }
 
 }  // namespace app

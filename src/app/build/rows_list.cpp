@@ -127,7 +127,7 @@ void rows_list(BuildDesk& build, const RowsListInputs& in, RowsPanelRequests& re
     if (!view.every_row)
         for (std::size_t row = 0; row < model.layers.size(); ++row)
             if (row_open_by_chips(model, open, in.chips, row)) view.chosen_rows.push_back(row);
-    const auto air = layout_group_air_states(model, build.desk().groups);
+    const auto air = layout_group_air_states(model, build.desk().groups());
     const bool any_badge = std::any_of(model.layers.begin(), model.layers.end(), [](const Layer& l) { return l.badge; });
     const bool any_sound = std::any_of(model.layers.begin(), model.layers.end(), [](const Layer& l) { return l.audio; });
     const auto colours = row_colours(model.layers);
@@ -152,7 +152,7 @@ void rows_list(BuildDesk& build, const RowsListInputs& in, RowsPanelRequests& re
                     target_row = pinned->layer;
                 else if (plain_shot_selected(model))
                     target_row = model.selection().row;
-                else if (const auto focused = focused_layout_group(model, build.desk().groups))
+                else if (const auto focused = focused_layout_group(model, build.desk().groups()))
                     if (const auto* group = model.group_by_id(*focused)) target_row = group->layer;
                 if (target_row && *target_row < model.layers.size()) card.colour = colours[*target_row];
                 layout_card(build, card, requests);

@@ -76,7 +76,7 @@ void rows_in_play_bar(BuildDesk& build) {
     for (const auto row : chip_rows(model, facts)) {
         ImGui::SameLine();
         if (pass_unseen && pass_unseen_item(chip_size, false)) continue;
-        const auto [left, right] = row_chip(chip_of_row(model, build.desk().groups, open, facts, row));
+        const auto [left, right] = row_chip(chip_of_row(model, build.desk().groups(), open, facts, row));
         if (left) clicked = row;
         if (right) hidden = row;
     }

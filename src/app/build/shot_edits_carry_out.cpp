@@ -27,9 +27,7 @@ void BuildDesk::commit_edit(const SidePanelRequests::EditCommit& edit) {
     if (shot.source_type == show::SourceType::LowerThird) {
         const bool shown = (edit.row < model.preview().rows.size() && model.preview().rows[edit.row] == shot.id) ||
                            (edit.row < model.program().rows.size() && model.program().rows[edit.row] == shot.id);
-        auto& timers = desk_->take_state.lower_thirds_shown;
-        if (auto timer = timers.find(edit.row); shown && timer != timers.end() && timer->second.first == shot.id)
-            timer->second.second = desk_->now();
+        if (shown) desk_->restart_lower_third_time(edit.row, shot.id);
     }
     model.place_person_name_bands(edit.row, shot.placement, false);
 }

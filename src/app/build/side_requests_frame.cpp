@@ -42,9 +42,8 @@ void BuildDesk::carry_out_side_requests() {
     };
     steps.browser_event = [this](const app::BrowserEvent& event) {
         // The transport keys' Roll and Hold know whether the words are held.
-        auto& held = desk_->take_state.held_scrolling_words;
-        if (event.name == "play") held.erase(event.shot);
-        else if (event.name == "pause") held.insert(event.shot);
+        if (event.name == "play") desk_->note_words_rolling(event.shot);
+        else if (event.name == "pause") desk_->note_words_held(event.shot);
         title_desk().queue_scroll_command({event.shot.to_string(), event.name, event.data});
     };
     steps.shot_volume = [this](app::RowShot at, float gain) {

@@ -80,7 +80,7 @@ std::vector<CueCard> cue_cards(const CueDesk& cues) {
         CueCard card;
         card.name = cue.name;
         card.id = cue.id;
-        card.summary = cue_summary(model, desk.groups, cue);
+        card.summary = cue_summary(model, desk.groups(), cue);
         card.missing = missing_picks(model, cue);
         card.on_air = cues.program_cue() == cue.id;
         card.in_preview = cues.preview_cue() == cue.id;
@@ -91,7 +91,7 @@ std::vector<CueCard> cue_cards(const CueDesk& cues) {
         card.edited = card.edited || cues.edited_cue() == cue.id;
         card.done = program_at && i < *program_at;
         card.live_guests = cue.live_guests;
-        for (const auto& label : cue_pick_list(model, desk.groups, cue)) card.picks.push_back({label.label, label.on_program});
+        for (const auto& label : cue_pick_list(model, desk.groups(), cue)) card.picks.push_back({label.label, label.on_program});
         card.to_connect = boxes_to_connect(model, cue);
         cards.push_back(std::move(card));
     }
@@ -125,7 +125,7 @@ void apply_cue_request(CueDesk& cues, ShowModel& model, RundownPanelState& panel
                 cues.say(fmt::format("\"{}\" is what Preview shows already.", cue.name));
                 return;
             }
-            const auto before = cue_summary(model, desk.groups, cue);
+            const auto before = cue_summary(model, desk.groups(), cue);
             cues.set_cue_undo(cue.id, std::nullopt, std::string(),
                               fmt::format("{} replaced by a copy of Preview", before));
             change_list([&](std::vector<Cue>& list) {
@@ -134,7 +134,7 @@ void apply_cue_request(CueDesk& cues, ShowModel& model, RundownPanelState& panel
             });
             const Cue& copied = model.rundowns[index].cues[*at];
             cues.say(fmt::format("Edit › Undo puts \"{}\" back: it is a copy of Preview now ({}), in place of {}.",
-                                 copied.name, cue_summary(model, desk.groups, copied), before));
+                                 copied.name, cue_summary(model, desk.groups(), copied), before));
             cues.mark_preview_cue(copied.id);
             return;
         }

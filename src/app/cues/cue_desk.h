@@ -122,12 +122,12 @@ public:
     // The Live guests cue the mode went to, and forgetting it when the mode ends.
     void keep_live_guests_cue(const ShotId& id) { live_guests_cue_ = id; }
     void forget_live_guests_cue() { live_guests_cue_.reset(); }
-    const std::optional<ShotId>& preview_cue() const { return desk_->take_state.preview_cue; }
-    const std::optional<ShotId>& program_cue() const { return desk_->take_state.program_cue; }
+    const std::optional<ShotId>& preview_cue() const { return desk_->take_state().preview_cue; }
+    const std::optional<ShotId>& program_cue() const { return desk_->take_state().program_cue; }
     // Preview holds that cue (its picks staged by the caller), or no cue.
-    void mark_preview_cue(const std::optional<ShotId>& cue) { preview_marker() = cue; }
+    void mark_preview_cue(const std::optional<ShotId>& cue) { desk_->mark_preview_cue(cue); }
     // "Back to cue 1": the cue on air is no longer the rundown's place.
-    void forget_program_cue() { program_marker().reset(); }
+    void forget_program_cue() { desk_->mark_program_cue(std::nullopt); }
 
     // ---- rundowns and cues -----------------------------------------------------------------
     // The cues of the rundown in view; makes "Rundown 1" when the show has none.
@@ -224,8 +224,6 @@ private:
     Cue empty_cue(const std::vector<Cue>& cues) const;
 
     void restore_removed_shots(const CueUndo& step);
-    std::optional<ShotId>& preview_marker() { return desk_->take_state.preview_cue; }
-    std::optional<ShotId>& program_marker() { return desk_->take_state.program_cue; }
 
     ShowModel* model_;
     StagingDesk* desk_;

@@ -101,8 +101,8 @@ void CueDesk::new_cue_from_preview() {
     }
     Cue cue = empty_cue(in_view ? model.rundowns[model.active_rundown()].cues : std::vector<Cue>{});
     cue.picks = preview_picks();
-    status(fmt::format("\"{}\" saved from Preview: {}.", cue.name, cue_summary(model, desk_->groups, cue)));
-    preview_marker() = cue.id;
+    status(fmt::format("\"{}\" saved from Preview: {}.", cue.name, cue_summary(model, desk_->groups(), cue)));
+    mark_preview_cue(cue.id);
     if (build) {
         build_cue_ = cue.id;
         build_cue_picks_ = cue.picks;
@@ -125,7 +125,7 @@ std::vector<CuePick> CueDesk::preview_picks() const {
     const auto& model = *model_;
     static const std::vector<Cue> no_cues;
     const auto& cues = model.active_rundown() < model.rundowns.size() ? model.rundowns[model.active_rundown()].cues : no_cues;
-    return app::preview_picks(model, desk_->groups, desk_->take_state, build_cue_ ? build_cue_ : preview_cue(), cues);
+    return app::preview_picks(model, desk_->groups(), desk_->take_state(), build_cue_ ? build_cue_ : preview_cue(), cues);
 }
 
 bool CueDesk::cue_click_needs_restage(const ShotId& id) const {
@@ -137,8 +137,8 @@ bool CueDesk::cue_click_needs_restage(const ShotId& id) const {
         if (pick.kind != CuePick::Kind::Group) continue;
         const LayoutGroup* group = model.group_by_id(pick.id);
         if (!group || !is_row_group(model, *group)) continue;
-        if (layout_group_staging(model, desk_->groups, *group).second &&
-            !is_remembered_layout_group(model, desk_->groups, *group))
+        if (layout_group_staging(model, desk_->groups(), *group).second &&
+            !is_remembered_layout_group(model, desk_->groups(), *group))
             return true;
     }
     return false;
@@ -148,7 +148,7 @@ bool CueDesk::cue_shares_on_air_part(const std::vector<CuePick>& picks) const {
     return std::ranges::any_of(picks, [&](const CuePick& pick) {
         if (pick.kind != CuePick::Kind::Group) return false;
         const LayoutGroup* group = model_->group_by_id(pick.id);
-        return group && layout_group_staging(*model_, desk_->groups, *group).second;
+        return group && layout_group_staging(*model_, desk_->groups(), *group).second;
     });
 }
 
@@ -175,8 +175,8 @@ void CueDesk::forget_cue(const ShotId& id) {
         if (marker == id) marker.reset();
     };
     if (cue_undo_ && cue_undo_->cue_id == id) cue_undo_.reset();
-    clear(preview_marker());
-    clear(program_marker());
+    if (preview_cue() == id) mark_preview_cue(std::nullopt);
+    if (program_cue() == id) forget_program_cue();
     clear(build_cue_);
     clear(next_cue_);
 }
@@ -197,7 +197,7 @@ void CueDesk::forget_closed_show_cues() {
     build_cue_.reset();
     build_cue_picks_.reset();
     edited_cue_.reset();
-    preview_marker().reset();
+    mark_preview_cue(std::nullopt);
     next_cue_.reset();
     reopen_after_clear_.reset();
 }
@@ -268,8 +268,8 @@ bool CueDesk::restage_cue_with_shot(const ShotId& shot) {
     }
     // A group on air that uses the shot is put back in Preview with it.
     std::vector<ShotId> on_air_groups;
-    if (desk_->groups.program_layout_group) on_air_groups.push_back(*desk_->groups.program_layout_group);
-    for (const auto& [n, id] : desk_->groups.program_row_groups) on_air_groups.push_back(id);
+    if (desk_->groups().program_layout_group) on_air_groups.push_back(*desk_->groups().program_layout_group);
+    for (const auto& [n, id] : desk_->groups().program_row_groups) on_air_groups.push_back(id);
     for (const auto& id : on_air_groups) {
         const LayoutGroup* group = model.group_by_id(id);
         if (!group || !pick_uses_shot(model, {CuePick::Kind::Group, id}, shot)) continue;

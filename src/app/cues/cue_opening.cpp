@@ -70,7 +70,7 @@ void CueDesk::open_cue(const ShotId& id) {
     }
     if (!found) return;
     Cue cue = *found;
-    desk_->take_state.pending_unfilled.reset();
+    desk_->prompt_cancel();
     if (cue_click_needs_restage(id)) {
         status(fmt::format("\"{}\" is on air: Build opens it once another cue is up.", cue.name));
         return;
@@ -94,7 +94,7 @@ void CueDesk::open_cue(const ShotId& id) {
                           cue.picks.begin(), cue.picks.end(), [&](const CuePick& p) { return pick_gone(model, p); })) +
                       cue.dropped_picks;
     if (gone > 0) status(fmt::format("Cue \"{}\": {} of its picks are gone; the rest are in Preview.", cue.name, gone));
-    preview_marker() = id;
+    mark_preview_cue(id);
 
     const bool build_here =
         hooks_->mode() == AppMode::Build ||
@@ -195,11 +195,7 @@ void CueDesk::stage_cue_groups(const Cue& cue) {
         const auto left = rows_left_out(model, group.id);
         const std::vector<std::size_t> rows(left.begin(), left.end());
 
-        model.set_staging_in_progress(true);
-        desk_->take_state.keep_running_media = true;
-        desk_->stage_group_picks(group);
-        model.set_staging_in_progress(false);
-        desk_->take_state.keep_running_media = false;
+        desk_->stage_group_picks_playing_on(group);
 
         const auto picks = layout_group_picks(model, group);
         auto leave_out = [&](std::size_t y) {
@@ -207,7 +203,7 @@ void CueDesk::stage_cue_groups(const Cue& cue) {
             model.park_row(group.id, y);
             const bool structure = y < model.layers.size() && (model.layers[y].role || model.layers[y].group);
             if (structure && y < model.program().rows.size() && model.program().rows[y])
-                desk_->take_state.rows_not_carried.insert(y);
+                desk_->leave_dark_at_take(y);
         };
         for (auto x : rows) {
             leave_out(x);
@@ -244,7 +240,7 @@ void CueDesk::open_cue_and_select(const ShotId& id) {
     // Preview is cleared once the last TAKE has reached OBS and its transition ended: a cue
     // staged before that would be wiped from Preview and the next TAKE would take nothing. It
     // comes up with that clear instead.
-    const auto& take = desk_->take_state;
+    const auto& take = desk_->take_state();
     const bool full_clear_due = std::any_of(take.preview_clears.begin(), take.preview_clears.end(),
                                             [](const PreviewClear& clear) { return !clear.rows; });
     if (hooks_->mode() == AppMode::Show && (desk_->take_on_its_way() || full_clear_due)) {

@@ -13,7 +13,7 @@ namespace app {
 
 std::optional<CueDesk::SwapTarget> CueDesk::swap_target() const {
     const auto& model = *model_;
-    const auto& groups = desk_->groups;
+    const auto& groups = desk_->groups();
     for (const bool program : {true, false}) {
         const Cue* cue = cue_in_view(program ? program_cue() : preview_cue());
         if (!cue) continue;
@@ -32,8 +32,7 @@ std::optional<CueDesk::SwapTarget> CueDesk::swap_target() const {
 
 void CueDesk::swap_in_preview() {
     auto& model = *model_;
-    auto& groups = desk_->groups;
-    auto& take = desk_->take_state;
+    const auto& groups = desk_->groups();
     if (hooks_->mode() == AppMode::Build || hooks_->rundown_sheet_running()) return;
     if (!obs_->is_connected()) {
         status("Not connected to OBS.");
@@ -53,7 +52,7 @@ void CueDesk::swap_in_preview() {
         if (!pair) return;
         auto edit = swapped_group_edit(model, group, *pair);
         if (!edit) return;
-        groups.edited_layout_groups[id] = std::move(*edit);
+        desk_->keep_group_edit(id, std::move(*edit));
     }
     const bool was_swapped = groups.edited_layout_groups.at(id).applied_version;
     desk_->restore_layout_group_copy(id, !was_swapped);
@@ -67,20 +66,14 @@ void CueDesk::swap_in_preview() {
         for (std::size_t row = 0; row < model.layers.size(); ++row)
             if (std::find(pick_rows.begin(), pick_rows.end(), row) == pick_rows.end())
                 changed = desk_->unstage_preview_row(row) || changed;
-        std::erase_if(groups.preview_row_groups, [&](const auto& entry) { return entry.second != id; });
-        groups.base_layout_group.reset();
-        take.rows_not_carried.clear();
+        desk_->preview_on_air_with_group(id);
         if (changed) desk_->push_staging_to_obs();
-        preview_marker() = target->cue;
+        mark_preview_cue(target->cue);
     }
 
     if (const LayoutGroup* now = model.group_by_id(id)) {
         const LayoutGroup current = *now;
-        model.set_staging_in_progress(true);
-        take.keep_running_media = true;
-        desk_->stage_group_picks(current);
-        model.set_staging_in_progress(false);
-        take.keep_running_media = false;
+        desk_->stage_group_picks_playing_on(current);
         model.pin_group(id);
     }
 
@@ -90,8 +83,7 @@ void CueDesk::swap_in_preview() {
     } else {
         for (auto row : left_out) desk_->unstage_shot_rows(id, row);
     }
-    if (const auto& edit = groups.edited_layout_groups.at(id); !edit.applied_version && !edit.on_air_version)
-        groups.edited_layout_groups.erase(id);
+    desk_->forget_settled_group_edit(id);
     desk_->push_staging_to_obs();
     if (was_swapped)
         status(fmt::format("\"{}\" as built in Preview: TAKE to put it on air.", group.name));

@@ -101,7 +101,7 @@ void CueDesk::carry_out_cue_undo() {
     const std::string name = cue->name;
     const LayoutGroup* group = step->group ? model.group_by_id(step->group->id) : nullptr;
     // Putting back a group that is on air would change the picture on air.
-    if (group && layout_group_staging(model, desk_->groups, *group).second && hooks_->on_air_rules()) {
+    if (group && layout_group_staging(model, desk_->groups(), *group).second && hooks_->on_air_rules()) {
         status(fmt::format("\"{}\" is on air: Edit › Undo once another cue is up.", name));
         cue_undo_ = std::move(step);
         return;
@@ -126,7 +126,7 @@ void CueDesk::carry_out_cue_undo() {
         open_cue(id);
     } else if (preview_cue() == id) {
         // Preview no longer shows this cue as it is now.
-        preview_marker() = program_cue();
+        mark_preview_cue(program_cue());
     }
     status(fmt::format("\"{}\" is as it was: undone, {}.", name, step->note));
 }
@@ -143,9 +143,9 @@ void CueDesk::follow_preview_in_build() {
         !first.empty() && first.front().kind == CuePick::Kind::Group) {
         const LayoutGroup* group = model.group_by_id(first.front().id);
         // Saving writes into the pinned group: only that one is compared, or it would be saved anew every frame.
-        if (group && model.pinned_group() == group->id && is_remembered_layout_group(model, desk_->groups, *group) &&
-            preview_changes_group(model, desk_->groups, *group)) {
-            save_layout_group(model, desk_->groups, true);
+        if (group && model.pinned_group() == group->id && is_remembered_layout_group(model, desk_->groups(), *group) &&
+            preview_changes_group(model, desk_->groups(), *group)) {
+            save_layout_group(model, desk_->groups(), true);
             model.mark_changed();
         }
     }

@@ -323,7 +323,7 @@ void app::RundownSheetDesk::rundown_sheet_written(app::RundownSheetJob& job) {
             if (!default_name) row.name = cue->name;
             row.planned_secs = cue->planned_secs;
             row.notes = cue->notes;
-            for (const auto& pick : app::cue_pick_list(context_.show(), staging_.groups, *cue)) row.pictures.push_back(pick.label);
+            for (const auto& pick : app::cue_pick_list(context_.show(), staging_.groups(), *cue)) row.pictures.push_back(pick.label);
             auto lines = app::sheet_cue_rows(context_.show(), *cue);
             row.picture_rows = std::move(lines.pictures);
             row.sound_rows = std::move(lines.sounds);

@@ -74,7 +74,7 @@ TransportKeyState transport_state(const Transport& t, TransportKey key) {
     switch (key) {
         case TransportKey::Swap: {
             const auto target = t.cues.swap_target();
-            const auto& edits = t.desk.groups.edited_layout_groups;
+            const auto& edits = t.desk.groups().edited_layout_groups;
             const auto edit = target ? edits.find(target->group) : edits.end();
             const bool back = edit != edits.end() && edit->second.applied_version;
             state = {"⇄", back ? "Back" : "Swap", target.has_value(), key_blue, "", ""};
@@ -88,7 +88,7 @@ TransportKeyState transport_state(const Transport& t, TransportKey key) {
             break;
         }
         case TransportKey::HoldRoll: {
-            const bool roll = all_held(words, t.desk.take_state.held_scrolling_words);
+            const bool roll = all_held(words, t.desk.take_state().held_scrolling_words);
             state.icon = roll ? "▶" : "⏸";
             state.label = roll ? "Roll" : "Hold";
             state.colour = roll ? key_green : key_amber;
@@ -129,7 +129,7 @@ TransportKeyState transport_state(const Transport& t, TransportKey key) {
 
 void transport_action(Transport& t, TransportKey key) {
     if (!transport_state(t, key).enabled) return;
-    auto& held = t.desk.take_state.held_scrolling_words;
+    const auto& held = t.desk.take_state().held_scrolling_words;
     switch (key) {
         case TransportKey::Swap: t.cues.swap_in_preview(); return;
         case TransportKey::HoldRoll: {
@@ -137,8 +137,8 @@ void transport_action(Transport& t, TransportKey key) {
             const bool roll = all_held(words, held);
             for (const auto& id : words) {
                 t.obs.emit_browser_event(id.to_string(), roll ? "play" : "pause", std::nullopt);
-                if (roll) held.erase(id);
-                else held.insert(id);
+                if (roll) t.desk.note_words_rolling(id);
+                else t.desk.note_words_held(id);
             }
             return;
         }
@@ -146,7 +146,7 @@ void transport_action(Transport& t, TransportKey key) {
             for (const auto& id : scrolling_words_in_play(t.model)) {
                 t.obs.emit_browser_event(id.to_string(), "pause", std::nullopt);
                 t.obs.emit_browser_event(id.to_string(), "top", std::nullopt);
-                held.insert(id);
+                t.desk.note_words_held(id);
             }
             for (const auto& id : slide_shows_on_air(t.model)) t.slides.jump_to_slide(id, 0);
             return;

@@ -56,7 +56,7 @@ public:
             f.monitor_playing = audio.is_playing(MonitorFeeds::Clock::now());
         }
         if (const auto* midi = app_.audio_desk_->midi_if_made()) f.midi_device = midi->port;
-        f.takes = app_.staging_->take_state.take_count;
+        f.takes = app_.staging_->take_state().take_count;
         f.unsaved = app_.has_unsaved_changes();
         f.recovered_at_launch = app_.diagnostics_desk_->recovered_from_crash();
         f.program_is_b = app_.services_.staging_obs->program_is_b();
@@ -70,7 +70,7 @@ public:
         f.streaming = app_.obs_connection_desk().obs_view().streaming;
         f.recording = app_.obs_connection_desk().obs_view().recording;
         f.replay_buffer = app_.going_live_desk().going_live().replay_buffer_running;
-        const auto& take = app_.staging_->take_state;
+        const auto& take = app_.staging_->take_state();
         f.transition_name = take.current_transition.value_or("");
         f.transition_ms = static_cast<std::uint32_t>(std::min<std::uint64_t>(take.transition_duration_ms, UINT32_MAX));
         if (const auto& device = app_.obs_connection_desk().obs_facts().monitoring_device_current)

@@ -31,7 +31,7 @@ bool GoingLiveDesk::draw_on_air_banner() {
     const auto seconds_since = [&](Clock::time_point then) {
         return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(now() - then).count());
     };
-    if (const auto& taken = staging_.take_state.last_take_at) facts.since_take_secs = seconds_since(*taken);
+    if (const auto& taken = staging_.take_state().last_take_at) facts.since_take_secs = seconds_since(*taken);
     if (live_.replay_buffer_started) facts.since_replay_started_secs = seconds_since(*live_.replay_buffer_started);
     facts.replay_buffer_secs = live_.replay_buffer_secs;
     if (context_.obs_control().is_connected() && view.not_answering_since)

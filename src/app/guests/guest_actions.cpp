@@ -101,14 +101,14 @@ void app::GuestDesk::take_live_guests_groups_down(const std::vector<app::ShotId>
     if (!row) return;
     const std::uint32_t number = show.layers[*row].row;
     if (number == 0) return;
-    auto& groups = staging_.groups;
+    const auto& groups = staging_.groups();
     bool preview_changed = false;
     bool mapped = false;
     for (const auto& group : live_groups) {
         const auto rows = show.custom_part_layers(number);
         if (auto it = groups.preview_row_groups.find(number); it != groups.preview_row_groups.end() && it->second == group) {
             mapped = true;
-            groups.preview_row_groups.erase(it);
+            staging_.forget_preview_row_group(group);
             if (context_.obs_control().is_connected())
                 for (auto r : rows) preview_changed = staging_.unstage_preview_row(r) || preview_changed;
         }
@@ -116,12 +116,12 @@ void app::GuestDesk::take_live_guests_groups_down(const std::vector<app::ShotId>
         if (auto it = groups.program_row_groups.find(number); it != groups.program_row_groups.end() && it->second == group) {
             mapped = true;
             for (auto r : rows)
-                if (r < show.program().rows.size() && show.program().rows[r]) staging_.take_state.rows_not_carried.insert(r);
+                if (r < show.program().rows.size() && show.program().rows[r]) staging_.leave_dark_at_take(r);
         }
         staging_.unstage_for_group_row(*row, group);
     }
     if (preview_changed) staging_.push_staging_to_obs();
-    if (preview_changed || mapped) staging_.take_state.preview_cue.reset();
+    if (preview_changed || mapped) staging_.mark_preview_cue(std::nullopt);
 }
 
 void app::GuestDesk::out_of_lineup(const std::string& stream_id) {
@@ -233,7 +233,7 @@ void app::GuestDesk::show_guest_group(const std::string& stream_id) {
     const auto places = app::live_guests_places(show(), *link);
     std::optional<app::ShotId> group;
     for (const auto& id : places)
-        if (!staging_.groups.edited_layout_groups.contains(id)) {
+        if (!staging_.groups().edited_layout_groups.contains(id)) {
             group = id;
             break;
         }

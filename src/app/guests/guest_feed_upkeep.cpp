@@ -70,7 +70,7 @@ void app::GuestDesk::guest_boxes_upkeep() {
         const auto streams = app::rows::guest_streams_by_input(show);
         if (!streams.empty())
             for (auto mode : {app::PictureMode::Preview, app::PictureMode::Program})
-                for (const auto& tile : app::picture_tiles(show, staging_.groups, hooks_->portrait_sources(), mode))
+                for (const auto& tile : app::picture_tiles(show, staging_.groups(), hooks_->portrait_sources(), mode))
                     for (const auto& piece : tile.layers) {
                         const auto guest = streams.find(piece.input);
                         if (guest == streams.end()) continue;

@@ -43,7 +43,7 @@ app::GuestDesk::GuestShotState app::GuestDesk::guest_shot_state(const std::strin
         const app::LayoutGroup* group = show().group_by_id(id);
         if (!group) continue;
         // The staging engine's comparison also reads the per-row records for row groups.
-        auto [in_preview, on_program] = app::layout_group_staging(show(), staging_.groups, *group);
+        auto [in_preview, on_program] = app::layout_group_staging(show(), staging_.groups(), *group);
         state.in_preview = state.in_preview || in_preview;
         state.on_program = state.on_program || on_program;
     }
@@ -151,7 +151,7 @@ void app::GuestDesk::sync_guest_sources() {
     std::set<app::ShotId> hung_up;
     for (const auto& record : records)
         if (guest_room_.being_hung_up(record.stream_id)) hung_up.insert(record.shot);
-    const auto transition = std::chrono::milliseconds(staging_.take_state.transition_duration_ms);
+    const auto transition = std::chrono::milliseconds(staging_.take_state().transition_duration_ms);
     for (auto& page : app::guest_page_pass(guest_pages_, records, hung_up, context_.now(), transition))
         context_.obs_control().set_guest_page(page.shot, page.input, page.link);
 }

@@ -90,7 +90,7 @@ void app::GuestDesk::set_live_guests_mode(bool on) {
         if (auto* obs = context_.obs_control().handle()) obs::set_live_guest_listen(*obs, *listened, false);
     // Every Live guests picture leaves Preview now and Program at the next TAKE: the pinned and
     // the edited ones too, and a guest's no longer listed.
-    take_down_live_guests_groups(app::live_guests_groups_to_take_down(show(), staging_.groups));
+    take_down_live_guests_groups(app::live_guests_groups_to_take_down(show(), staging_.groups()));
     desk.forget_live_guests_cue();
     drop_live_guest_selection();
     if (auto back = std::exchange(life.return_cue, std::nullopt); back && desk.cue_in_view(*back)) desk.open_cue(*back);
@@ -106,13 +106,13 @@ void app::GuestDesk::take_down_live_guests_groups(const std::vector<app::ShotId>
         for (const auto& pick : app::layout_group_picks(model, *group)) {
             if (connected) preview_changed = staging_.unstage_preview_row(pick.row) || preview_changed;
             if (pick.row < model.program().rows.size() && model.program().rows[pick.row])
-                staging_.take_state.rows_not_carried.insert(pick.row);
+                staging_.leave_dark_at_take(pick.row);
         }
-        std::erase_if(staging_.groups.preview_row_groups, [&](const auto& entry) { return entry.second == id; });
+        staging_.forget_preview_row_group(id);
         if (model.pinned_group() == id) model.unpin_group();
     }
     if (preview_changed) staging_.push_staging_to_obs();
-    if (!live_groups.empty()) staging_.take_state.preview_cue.reset();
+    if (!live_groups.empty()) staging_.mark_preview_cue(std::nullopt);
 }
 
 // A guest's shot selected in Build goes with the mode, and the picture being edited with it.

@@ -56,7 +56,7 @@ void app::GuestDesk::recheck_layout_group(const app::ShotId& id) {
         marked.erase(id);
         return;
     }
-    const auto [in_preview, on_program] = app::layout_group_staging(show(), staging_.groups, *group);
+    const auto [in_preview, on_program] = app::layout_group_staging(show(), staging_.groups(), *group);
     if (on_program) {
         marked.insert(id);
         return;
@@ -89,7 +89,7 @@ void app::GuestDesk::groups_to_recheck_upkeep() {
             marked.erase(id);
             continue;
         }
-        if (app::layout_group_staging(show(), staging_.groups, *group).second) continue;
+        if (app::layout_group_staging(show(), staging_.groups(), *group).second) continue;
         recheck_layout_group(id);
     }
 }

@@ -297,7 +297,7 @@ void LibraryDesk::library_item_actions(const LibraryAction& requested) {
                 const auto part = part_kind_of(act.kind);
                 if (!part) return;
                 const bool group_at_hand =
-                    show.pinned_group() || (!app::plain_shot_selected(show) && app::focused_layout_group(show, hooks_->staging().groups));
+                    show.pinned_group() || (!app::plain_shot_selected(show) && app::focused_layout_group(show, hooks_->staging().groups()));
                 if (group_at_hand) {
                     (void)hooks_->build().add_part_of_kind(*part);
                     if (show.shot_draft()) show.attach_file_to_shot(app::FileTarget::draft(), act.path.string());

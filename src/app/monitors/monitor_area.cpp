@@ -133,7 +133,7 @@ std::optional<void*> MonitorDesk::portrait_monitor(int index) { return monitors(
 bool MonitorDesk::preview_layout_areas(ImDrawList* draw, const std::array<float, 4>& picture, float canvas_width,
                                        float canvas_height, bool painted) {
     auto& model = context_.show();
-    const auto focused = model.pinned_group() ? std::nullopt : app::focused_layout_group(model, staging_.groups);
+    const auto focused = model.pinned_group() ? std::nullopt : app::focused_layout_group(model, staging_.groups());
     const float cw = canvas_width > 0 ? canvas_width : 1920.0f, ch = canvas_height > 0 ? canvas_height : 1080.0f;
     const auto boxes = app::layout_area_boxes(model, focused, cw, ch);
     const auto clicked = app::draw_layout_areas(draw, boxes, picture[0], picture[1], picture[2], picture[3], painted);
@@ -170,7 +170,7 @@ float MonitorDesk::monitor_area(float x0, float y0, float x1, float y1) {
     desk.monitor_audio_upkeep(settings.monitor_speaker_device);
     // The sizes the pictures crop and fit with, asked once for the group being built and what
     // Preview and Program hold.
-    app::ask_shown_source_sizes(show, staging_.groups);
+    app::ask_shown_source_sizes(show, staging_.groups());
 
     // 2. The layout, and the badges' clocks.
     const bool show_mode = context_.mode() == app::AppMode::Show;

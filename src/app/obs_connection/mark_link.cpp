@@ -39,7 +39,7 @@ void app::ObsConnectionDesk::mark_retry_watch() {
 }
 
 void app::ObsConnectionDesk::take_mark_result(const obs::ui_event::MarkResult& result) {
-    if (result.retake) staging_.take_state.mark_retake_pending = true;
+    if (result.retake) staging_.retake_for_mark();
     if (!result.error) {
         obs_.mark_error_shown = false;
         // Done: nothing more to ask until the setting or the connection changes.

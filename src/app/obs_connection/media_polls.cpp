@@ -46,7 +46,7 @@ void app::ObsConnectionDesk::media_polls_upkeep() {
 void app::ObsConnectionDesk::take_media_status(const obs::ui_event::MediaStatus& status) {
     // OBS plays a clip to its file's end: the shot's out point is kept here, paused once.
     if (status.cursor_ms && app::past_trim_end(ctx_.show(), status.input, *status.cursor_ms) &&
-        staging_.take_state.paused_at_trim_end.insert(status.input).second)
+        staging_.note_paused_at_trim_end(status.input))
         if (auto* handle = ctx_.obs_control().handle()) handle->pause_media(status.input);
     auto& kept = media_reports_.media_status[status.input];
     kept.cursor_ms = status.cursor_ms;

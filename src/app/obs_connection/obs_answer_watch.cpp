@@ -82,7 +82,7 @@ void app::ObsConnectionDesk::read_back_stagings() {
 void app::ObsConnectionDesk::take_stagings_read_back(const obs::ui_event::StagingsReadBack& read) {
     auto* handle = ctx_.obs_control().handle();
     if (!handle) return;
-    auto& take = staging_.take_state;
+    const auto& take = staging_.take_state();
     // Read while Korvane's own scene changes ran, or before it queued more: OBS is about to show
     // something else. A restarted Korvane's read comes before any change of its own.
     const bool stale = !read.jobs_idle || read.jobs_queued != handle->scene_job_count()->queued.load() ||
@@ -101,8 +101,8 @@ void app::ObsConnectionDesk::take_stagings_read_back(const obs::ui_event::Stagin
     auto notes = app::adopt_scenes(ctx_.show(), program_is_b, read.items);
     if (read.at_connect) {
         // The restarted Korvane's cues: the one Program shows is on air, Preview's is in Preview.
-        take.program_cue = app::cue_shown_by(ctx_.show(), ctx_.show().program());
-        take.preview_cue = app::cue_shown_by(ctx_.show(), ctx_.show().preview());
+        staging_.mark_program_cue(app::cue_shown_by(ctx_.show(), ctx_.show().program()));
+        staging_.mark_preview_cue(app::cue_shown_by(ctx_.show(), ctx_.show().preview()));
         if (!notes.empty())
             ctx_.say(fmt::format("Took what OBS shows as Korvane's own: {}.", fmt::join(notes, "; ")));
         return;

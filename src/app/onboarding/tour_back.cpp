@@ -66,7 +66,7 @@ app::TourSnapshot app::OnboardingDesk::project_file_json() const {
     bool program_shows = false;
     for (std::size_t row = 0; row < show.layers.size() && row < show.program().rows.size(); ++row)
         program_shows = program_shows || (!show.layers[row].badge && show.program().rows[row]);
-    const auto& groups = staging_.groups;
+    const auto& groups = staging_.groups();
     snapshot.program_empty = !program_shows && groups.program_row_groups.empty() && !groups.program_layout_group;
     snapshot.portrait_shows_program = hooks_.monitors_if_made() && hooks_.monitors_if_made()->portrait_bus == 1;
     const bool chooser = hooks_.build_if_made() && hooks_.build_if_made()->state().group_chooser.open;

@@ -22,7 +22,7 @@ app::TourTally app::OnboardingDesk::tour_tally() {
     const auto& show = context_.show();
     app::TourTally tally = t.tally;
     // Counted by the desks, the show and the library where they happen.
-    tally.takes = staging_.take_state.take_count;
+    tally.takes = staging_.take_state().take_count;
     tally.cues_clicked = cues_.cue_opens();
     tally.cues_renamed = cues_.cue_renames();
     tally.cues_added = cues_.cues_added();

@@ -139,7 +139,7 @@ void app::OnboardingDesk::run_tour_step() {
         bool go = true;
         // After a TAKE the picture settles: Preview emptied a second ago, or four seconds at most.
         if (step.until == show::Until::take) {
-            const auto& cleared = staging_.take_state.preview_cleared_at;
+            const auto& cleared = staging_.take_state().preview_cleared_at;
             go = (cleared && *cleared >= seen && context_.now() - *cleared >= 1s) || context_.now() - seen >= 4s;
         }
         if (go && context_.now() - seen >= 700ms) {

@@ -55,7 +55,7 @@ std::vector<PictureTile> PictureDesk::tall_canvas_tiles(PictureMode mode) {
     auto& host = hooks_->texture_host();
     auto& textures = tile_textures();
     auto& show = context_.show();
-    const auto tiles = picture_tiles(show, staging_.groups, portrait_sources(), mode);
+    const auto tiles = picture_tiles(show, staging_.groups(), portrait_sources(), mode);
     return canvas_tiles(tiles, show.input_stills(), textures, host);
 }
 

@@ -166,7 +166,7 @@ void app::PictureDesk::draw_picture_editors() {
         const auto canvas = show.obs().canvas_size();
         const auto anchor = hooks_->anchor("portrait");
         if (parts_open && editors_.tall_monitor_open && canvas.width > canvas.height && anchor) {
-            const auto group = show.selected_group(app::focused_layout_group(show, staging_.groups));
+            const auto group = show.selected_group(app::focused_layout_group(show, staging_.groups()));
             const bool picked_counts = editors_.portrait.picked && group && editors_.portrait.picked->group == *group;
             const std::string title = picked_counts ? "▯ Parts 🔒" : "▯ Parts";
             bool open = true;
@@ -182,7 +182,7 @@ void app::PictureDesk::draw_picture_editors() {
             ImGui::SetNextWindowSize(ImVec2(app::parts_window_width, 0), ImGuiCond_Appearing);
             if (ImGui::Begin((title + "###portrait_parts_window").c_str(), &open, ImGuiWindowFlags_NoSavedSettings)) {
                 const auto edit = app::ui::portrait_add_parts_checkbox(
-                    app::selected_group_parts(show, app::focused_layout_group(show, staging_.groups)), picked_counts ? std::optional(editors_.portrait.picked->part) : std::nullopt,
+                    app::selected_group_parts(show, app::focused_layout_group(show, staging_.groups())), picked_counts ? std::optional(editors_.portrait.picked->part) : std::nullopt,
                     show.new_parts_in_portrait());
                 if (!edit.is_nothing() && app::edit_selected_parts(show, editors_.portrait.picked, edit)) {
                     context_.edit_settings().new_parts_in_portrait = show.new_parts_in_portrait();

@@ -22,7 +22,7 @@ bool PictureDesk::build_picture_items(std::optional<std::pair<std::size_t, std::
     const auto canvas = show.obs().canvas_size();
     const bool plain_build = context_.mode() == AppMode::Build &&
                              (show_files_.show_file().tour.empty() || show_files_.show_file().tour_current_screens);
-    const auto open = picture_open_for(show, staging_.groups, shot, plain_build, static_cast<float>(canvas.width),
+    const auto open = picture_open_for(show, staging_.groups(), shot, plain_build, static_cast<float>(canvas.width),
                                        static_cast<float>(canvas.height));
     auto picture = app::build_picture_items(show, open);
     if (!picture) return false;

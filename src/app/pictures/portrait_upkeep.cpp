@@ -52,7 +52,7 @@ PortraitPlan PictureDesk::portrait_picture_plan(PictureMode mode) const {
     std::optional<std::string> background;
     if (const auto& colour = show_files_.show_file().portrait_background; colour && *colour != show::Rgb{0, 0, 0})
         background = banner::color_png(*colour, 255);
-    return app::portrait_picture_plan(context_.show(), staging_.groups, portrait_sources(), mode, program_b, shared_view,
+    return app::portrait_picture_plan(context_.show(), staging_.groups(), portrait_sources(), mode, program_b, shared_view,
                                       background);
 }
 
@@ -60,7 +60,7 @@ void PictureDesk::apply_portrait_edit(const PortraitEdit& edit) {
     // The tour's 9:16 step waits for the operator to drag something in the tall picture.
     if (edit.dragged) onboarding_.raise_tour_count(&app::TourTally::portrait_changes);
     auto& show = context_.show();
-    if (!app::apply_portrait_edit(show, build_layout_group(show, staging_.groups), edit)) return;
+    if (!app::apply_portrait_edit(show, build_layout_group(show, staging_.groups()), edit)) return;
     show.mark_changed();
     if (!portrait_) portrait_ = std::make_shared<PortraitRefresh>();
     portrait_->changed_at = context_.now();

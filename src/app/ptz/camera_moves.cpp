@@ -167,13 +167,13 @@ bool CameraMoves::cover_wanted() const {
 void CameraMoves::start_cover() {
     if (obs_->is_connected()) obs_->stinger(true);
     const auto now = now_();
-    cover_ = PtzTakeCover{.closes_at = now + 920ms, .saved_transition_ms = desk_->take_state.transition_duration_ms};
+    cover_ = PtzTakeCover{.closes_at = now + 920ms, .saved_transition_ms = desk_->take_state().transition_duration_ms};
 }
 
 void CameraMoves::open_cover(const char* reason, double seconds) {
     cover_->opened_at = now_();
     if (obs_->is_connected()) obs_->stinger(false);
-    desk_->take_state.transition_duration_ms = cover_->saved_transition_ms;
+    desk_->note_transition_duration(cover_->saved_transition_ms);
     obs_->queue_transition_duration(cover_->saved_transition_ms);
     status(fmt::format("TAKE: opened on the cue {:.1f} s after the cut ({}).", seconds, reason));
 }
@@ -199,7 +199,7 @@ void CameraMoves::cover_step() {
             if (!listed) cover.items.push_back(PtzCoverItem{shot->input_name, std::nullopt, now, std::nullopt, false, false});
         }
         cover.cut_at = now;
-        desk_->take_state.transition_duration_ms = 100;
+        desk_->note_transition_duration(100);
         obs_->queue_transition_duration(100);
         desk_->take_now();
         return;

@@ -16,7 +16,7 @@ namespace app {
 
 void StagingDesk::clear_preview_rows(const std::optional<std::vector<std::size_t>>& rows) {
     auto& model = *model_;
-    take_state.preview_cleared_at = now();
+    take_state_.preview_cleared_at = now();
     std::vector<std::size_t> which;
     if (rows)
         which = *rows;
@@ -137,8 +137,8 @@ void StagingDesk::clean_up_released_shots() {
 void StagingDesk::on_take_done(const std::optional<std::vector<std::size_t>>& rows) {
     auto& model = *model_;
     const auto at = now();
-    if (!rows) take_state.take_sent_at.reset();
-    take_state.take_settle_until = at + std::chrono::milliseconds(400);
+    if (!rows) take_state_.take_sent_at.reset();
+    take_state_.take_settle_until = at + std::chrono::milliseconds(400);
     hooks_->take_reached_obs();
 
     const SceneSide preview_side = !obs_->program_is_b();
@@ -160,11 +160,11 @@ void StagingDesk::on_take_done(const std::optional<std::vector<std::size_t>>& ro
         if (taken || !still_on_air) model.drop_held_program_look(id);
     }
 
-    if (clears_preview_at_once(take_state))
+    if (clears_preview_at_once(take_state_))
         clear_preview_rows(rows);
     else
-        take_state.preview_clears.push_back(
-            {at + std::chrono::milliseconds(take_state.transition_duration_ms), rows});
+        take_state_.preview_clears.push_back(
+            {at + std::chrono::milliseconds(take_state_.transition_duration_ms), rows});
     sync_audio_monitoring();
 }
 
@@ -172,7 +172,7 @@ bool StagingDesk::frame_tick() {
     refresh_unsized_masks();
     row_timers_tick();
     const auto at = now();
-    auto& clears = take_state.preview_clears;
+    auto& clears = take_state_.preview_clears;
     while (true) {
         auto due = std::find_if(clears.begin(), clears.end(), [&](const PreviewClear& c) { return c.due <= at; });
         if (due == clears.end()) break;
@@ -185,8 +185,8 @@ bool StagingDesk::frame_tick() {
     settle_edited_layout_groups(false);
     delete_groups_off_air();
     clean_up_released_shots();
-    const bool waiting = take_state.audio_retake_at || take_state.retake_after_updates ||
-                         (take_state.mark_retake_pending && take_state.mark_retake_armed);
+    const bool waiting = take_state_.audio_retake_at || take_state_.retake_after_updates ||
+                         (take_state_.mark_retake_pending && take_state_.mark_retake_armed);
     return step_audio_fades() || waiting;
 }
 
@@ -206,7 +206,7 @@ void StagingDesk::on_shot_created(const obs::ui_event::ShotCreated& created) {
         // A new sound file on an AUDIO row plays once Program is taken again.
         if (model.layers[at->first].audio && shot->source_type == show::SourceType::Audio &&
             shot->audio_capture_mode == show::AudioCaptureMode::File)
-            take_state.audio_retake_at = now() + std::chrono::milliseconds(600);
+            take_state_.audio_retake_at = now() + std::chrono::milliseconds(600);
     }
     if (model.take_refresh_when_created(id)) model.refresh_shot_in_obs(id);
     if (shot && shot->source_type == show::SourceType::Camera && shot->mic_device) {
@@ -264,7 +264,7 @@ bool StagingDesk::handle_event(obs::UiEvent& event, bool& push) {
     if (auto* error = std::get_if<obs::ui_event::Error>(&event);
         error && (error->text.starts_with("take") || error->text == obs::assignment_stuck_text ||
                   error->text == obs::job_timeout_text || error->text == obs::not_connected_text)) {
-        take_state.take_sent_at.reset();
+        take_state_.take_sent_at.reset();
         return false;  // the status line says it
     }
     if (auto* ended = std::get_if<obs::ui_event::MediaEnded>(&event)) {
@@ -298,15 +298,15 @@ bool StagingDesk::handle_event(obs::UiEvent& event, bool& push) {
         return false;
     }
     if (auto* transitions = std::get_if<obs::ui_event::Transitions>(&event)) {
-        take_state.transition_list.clear();
-        for (const auto& t : transitions->list) take_state.transition_list.push_back({t.name, t.fixed});
-        take_state.current_transition = transitions->current;
-        if (transitions->duration_ms) take_state.transition_duration_ms = *transitions->duration_ms;
+        take_state_.transition_list.clear();
+        for (const auto& t : transitions->list) take_state_.transition_list.push_back({t.name, t.fixed});
+        take_state_.current_transition = transitions->current;
+        if (transitions->duration_ms) take_state_.transition_duration_ms = *transitions->duration_ms;
         return false;  // others may want the list too
     }
     // Items switched in OBS itself; a TAKE's own switching is still settling and is not adopted.
     if (auto* read = std::get_if<obs::ui_event::SceneVisibility>(&event)) {
-        if (take_state.take_settle_until && now() < *take_state.take_settle_until) {
+        if (take_state_.take_settle_until && now() < *take_state_.take_settle_until) {
             hooks_->log(fmt::format("Visibility read during a TAKE, not adopted: {} item(s)", read->items.size()));
             return true;
         }

@@ -92,9 +92,9 @@ void StagingDesk::start_song_fades() {
 
 void StagingDesk::hold_song_for_fade(std::size_t row, std::size_t index, float seconds) {
     const ShotId id = model_->layers[row].shots[index].id;
-    const bool was = std::exchange(take_state.keep_running_media, true);
+    const bool was = std::exchange(take_state_.keep_running_media, true);
     stage_shot(row, index);
-    take_state.keep_running_media = was;
+    take_state_.keep_running_media = was;
     hooks_->log(fmt::format("[fade] layer {}: kept on air through the TAKE, to fade over {} s", row, seconds));
     fades_.plan.push_back({id, row, seconds});
 }
@@ -102,7 +102,7 @@ void StagingDesk::hold_song_for_fade(std::size_t row, std::size_t index, float s
 void StagingDesk::preview_cue_background_fade() {
     auto& model = *model_;
     show::Background mode = show::Background::full();
-    if (const auto& cue_id = take_state.program_cue; cue_id && model.active_rundown() < model.rundowns.size()) {
+    if (const auto& cue_id = take_state_.program_cue; cue_id && model.active_rundown() < model.rundowns.size()) {
         for (const auto& cue : model.rundowns[model.active_rundown()].cues)
             if (cue.id == *cue_id) mode = cue.background;
     }
@@ -160,7 +160,7 @@ bool StagingDesk::step_audio_fades() {
     const auto at = now();
 
     if (!fades_.songs.empty()) {
-        const auto settle = std::chrono::milliseconds(take_state.transition_duration_ms) + std::chrono::milliseconds(400);
+        const auto settle = std::chrono::milliseconds(take_state_.transition_duration_ms) + std::chrono::milliseconds(400);
         const float limit = 3.0f * std::chrono::duration_cast<Seconds>(settle).count();
         std::vector<std::size_t> finished;
         std::vector<bool> remove(fades_.songs.size(), false);

@@ -70,7 +70,7 @@ void StagingDesk::clear_to_standby() {
         push_staging_to_obs();
     }
 
-    take_state.program_cue.reset();
+    take_state_.program_cue.reset();
     model.set_background_level(1.0f);
     fades_.background.reset();
     if (hooks_->cues_after_standby(taken_off == 0))

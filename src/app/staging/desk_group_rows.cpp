@@ -21,8 +21,8 @@ void StagingDesk::stage_group_row(std::size_t row) {
     auto& model = *model_;
     if (!model.pinned_group()) return;
     const ShotId pinned = *model.pinned_group();
-    bool on_air = groups.program_layout_group == pinned;
-    for (const auto& [n, id] : groups.program_row_groups) on_air = on_air || id == pinned;
+    bool on_air = groups_.program_layout_group == pinned;
+    for (const auto& [n, id] : groups_.program_row_groups) on_air = on_air || id == pinned;
     auto on_program = [&](std::size_t r) { return r < model.program().rows.size() && model.program().rows[r]; };
 
     auto parked = [&](std::size_t r) {
@@ -59,12 +59,12 @@ void StagingDesk::restage_layout_group(const ShotId& id) {
     drop_group_picks_for_row(model, picks, group != nullptr, number);
     picks.push_back({CuePick::Kind::Group, id});
     std::optional<LayoutGroup> on_air;
-    if (group && layout_group_staging(model, groups, *group).second) on_air = *group;
+    if (group && layout_group_staging(model, groups_, *group).second) on_air = *group;
 
     stage_picks(picks);
     if (on_air) {
         const auto* now = model.group_by_id(id);
-        if (now && !layout_group_staging(model, groups, *now).first) {
+        if (now && !layout_group_staging(model, groups_, *now).first) {
             // The group on air stays on air: its picks go into Preview as they are.
             model.set_staging_in_progress(true);
             stage_group_picks(*now);
@@ -73,7 +73,7 @@ void StagingDesk::restage_layout_group(const ShotId& id) {
         }
     }
     model.note_group_or_cue_staged();
-    take_state.preview_cue.reset();
+    take_state_.preview_cue.reset();
     hooks_->guest_name_banners();
 }
 

@@ -61,7 +61,7 @@ bool is_media(const Shot& shot) {
 bool StagingDesk::unstage_and_mark(std::size_t row) {
     auto& model = *model_;
     const bool changed = unstage_preview_row(row);
-    if (row < model.program().rows.size() && model.program().rows[row]) take_state.rows_not_carried.insert(row);
+    if (row < model.program().rows.size() && model.program().rows[row]) take_state_.rows_not_carried.insert(row);
     return changed;
 }
 
@@ -72,14 +72,14 @@ void StagingDesk::stage_layout_group(const ShotId& id) {
     const LayoutGroup group = *found;
     model.note_group_or_cue_staged();
 
-    const auto [in_preview, on_program] = layout_group_staging(model, groups, group);
+    const auto [in_preview, on_program] = layout_group_staging(model, groups_, group);
     const bool already_shown = in_preview && model.pinned_group() != id;
     const bool row_group = is_row_group(model, group);
     if (row_group) {
-        auto base = base_candidate(model, groups);
-        groups.base_layout_group = base == id ? std::nullopt : base;
+        auto base = base_candidate(model, groups_);
+        groups_.base_layout_group = base == id ? std::nullopt : base;
     } else {
-        groups.base_layout_group.reset();
+        groups_.base_layout_group.reset();
     }
     model.pin_group(id);
 
@@ -98,7 +98,7 @@ void StagingDesk::stage_layout_group(const ShotId& id) {
             for (std::size_t row = 0; row < model.layers.size(); ++row)
                 if (!numbered_custom_row(model.layers[row])) changed = unstage_preview_row(row) || changed;
             if (changed) push_staging_to_obs();
-            std::erase_if(take_state.rows_not_carried, [&](std::size_t row) {
+            std::erase_if(take_state_.rows_not_carried, [&](std::size_t row) {
                 return row >= model.layers.size() || !numbered_custom_row(model.layers[row]);
             });
         }
@@ -122,14 +122,14 @@ void StagingDesk::stage_group_picks(const LayoutGroup& group) {
     const std::uint32_t b = group.layer < rows ? model.layers[group.layer].row : 0;
 
     // The rows the group is about to cover are no longer marked to go dark.
-    std::erase_if(take_state.rows_not_carried, [&](std::size_t row) {
+    std::erase_if(take_state_.rows_not_carried, [&](std::size_t row) {
         if (row >= rows) return true;
         const auto f = show_custom_number(model.layers[row]);
         return !(f != n && (n != 0 || f != b));
     });
 
     if (n != 0) {
-        groups.preview_row_groups[n] = group.id;
+        groups_.preview_row_groups[n] = group.id;
     } else if (!arrange_group_by_preset(group)) {
         return;
     }
@@ -145,9 +145,9 @@ void StagingDesk::stage_group_picks(const LayoutGroup& group) {
         const bool on_air = pick.row < model.program().rows.size() && model.program().rows[pick.row] == *pick.shot;
         if (!staged) {
             stage_shot(pick.row, index);
-        } else if (!on_air && !take_state.keep_running_media && is_media(*it)) {
+        } else if (!on_air && !take_state_.keep_running_media && is_media(*it)) {
             // Staged already but not playing on air: it starts again from its start.
-            take_state.paused_at_trim_end.erase(it->input_name);
+            take_state_.paused_at_trim_end.erase(it->input_name);
             obs_->restart_media({it->input_name, it->time_in});
         }
         pick_rows.insert(pick.row);
@@ -157,7 +157,7 @@ void StagingDesk::stage_group_picks(const LayoutGroup& group) {
     for (std::size_t row = 0; row < model.layers.size(); ++row) {
         const auto& layer = model.layers[row];
         if (pick_rows.contains(row)) {
-            take_state.rows_not_carried.erase(row);
+            take_state_.rows_not_carried.erase(row);
         } else if (row == group.layer && layer.is_plain()) {
             changed = unstage_and_mark(row) || changed;
         } else {
@@ -168,9 +168,9 @@ void StagingDesk::stage_group_picks(const LayoutGroup& group) {
     (void)changed;  // the push below sends both scenes either way
 
     if (n == 0) {
-        groups.preview_row_groups.erase(b);
-    } else if (unstage_for_group_row(group.layer, groups.base_layout_group)) {
-        groups.base_layout_group.reset();
+        groups_.preview_row_groups.erase(b);
+    } else if (unstage_for_group_row(group.layer, groups_.base_layout_group)) {
+        groups_.base_layout_group.reset();
     }
     push_staging_to_obs();
 }
@@ -182,11 +182,11 @@ void StagingDesk::release_custom_part_row(std::size_t row) {
     if (m != 0) {
         const auto rows = model.custom_part_layers(m);
         bool changed = false;
-        if (groups.preview_row_groups.erase(m) > 0)
+        if (groups_.preview_row_groups.erase(m) > 0)
             for (auto r : rows) changed = unstage_preview_row(r) || changed;
-        if (groups.program_row_groups.contains(m))
+        if (groups_.program_row_groups.contains(m))
             for (auto r : rows)
-                if (r < model.program().rows.size() && model.program().rows[r]) take_state.rows_not_carried.insert(r);
+                if (r < model.program().rows.size() && model.program().rows[r]) take_state_.rows_not_carried.insert(r);
         if (changed) push_staging_to_obs();
     }
 
@@ -195,19 +195,19 @@ void StagingDesk::release_custom_part_row(std::size_t row) {
         const auto* pinned = model.group_by_id(*model.pinned_group());
         if (!pinned || !is_row_group(model, *pinned)) candidate = model.pinned_group();
     }
-    if (!candidate && existing(model, groups.base_layout_group)) candidate = groups.base_layout_group;
-    if (unstage_for_group_row(row, candidate) && candidate == groups.base_layout_group) groups.base_layout_group.reset();
+    if (!candidate && existing(model, groups_.base_layout_group)) candidate = groups_.base_layout_group;
+    if (unstage_for_group_row(row, candidate) && candidate == groups_.base_layout_group) groups_.base_layout_group.reset();
 }
 
 bool StagingDesk::unstage_for_group_row(std::size_t row, const std::optional<ShotId>& group) {
     auto& model = *model_;
     const auto* given = existing(model, group);
     const bool on_row = given && given->layer == row;
-    const auto* on_air = existing(model, groups.program_layout_group);
+    const auto* on_air = existing(model, groups_.program_layout_group);
     const bool program_on_row = on_air && on_air->layer == row;
 
     auto mark_on_air = [&](std::size_t r) {
-        if (r < model.program().rows.size() && model.program().rows[r]) take_state.rows_not_carried.insert(r);
+        if (r < model.program().rows.size() && model.program().rows[r]) take_state_.rows_not_carried.insert(r);
     };
     bool changed = false;
     for (std::size_t r = 0; r < model.layers.size(); ++r) {
@@ -248,19 +248,19 @@ void StagingDesk::delete_layout_group(const ShotId& id) {
     const auto* found = model.group_by_id(id);
     if (!found) return;
     const LayoutGroup group = *found;
-    const auto [in_preview, on_program] = layout_group_staging(model, groups, group);
+    const auto [in_preview, on_program] = layout_group_staging(model, groups_, group);
     if (on_program) {
-        groups.groups_deleted_on_air.insert(id);
+        groups_.groups_deleted_on_air.insert(id);
         return;
     }
-    groups.groups_deleted_on_air.erase(id);
+    groups_.groups_deleted_on_air.erase(id);
     if (in_preview || (!is_row_group(model, group) && model.pinned_group() == id)) {
         bool changed = false;
         for (const auto& pick : layout_group_picks(model, group)) changed = unstage_preview_row(pick.row) || changed;
         if (changed) push_staging_to_obs();
     }
     const auto held_before = layout_shot::shot_ids_in_use(model.layout_groups);
-    forget_group(model, groups, id);
+    forget_group(model, groups_, id);
     model.remove_group(id);
     model.unpark_group(id);
     model.mark_changed();
@@ -269,15 +269,15 @@ void StagingDesk::delete_layout_group(const ShotId& id) {
 
 void StagingDesk::delete_groups_off_air() {
     auto& model = *model_;
-    if (groups.groups_deleted_on_air.empty()) return;
-    const auto ids = groups.groups_deleted_on_air;
+    if (groups_.groups_deleted_on_air.empty()) return;
+    const auto ids = groups_.groups_deleted_on_air;
     for (const auto& id : ids) {
         const auto* group = model.group_by_id(id);
         if (!group) {
-            groups.groups_deleted_on_air.erase(id);
+            groups_.groups_deleted_on_air.erase(id);
             continue;
         }
-        if (layout_group_staging(model, groups, *group).second) continue;
+        if (layout_group_staging(model, groups_, *group).second) continue;
         delete_layout_group(id);
     }
 }
@@ -291,7 +291,7 @@ void StagingDesk::detach_row_from_layout_groups(std::size_t row) {
 
     bool changed = false;
     for (const auto& group : on_row) {
-        const auto [in_preview, on_program] = layout_group_staging(model, groups, group);
+        const auto [in_preview, on_program] = layout_group_staging(model, groups_, group);
         if (!(in_preview || model.pinned_group() == group.id) || on_program) continue;
         // Without OBS the Preview items stay as they are, so the slots do too.
         for (const auto& pick : layout_group_picks(model, group)) changed = unstage_preview_row(pick.row) || changed;
@@ -301,7 +301,7 @@ void StagingDesk::detach_row_from_layout_groups(std::size_t row) {
     for (const auto& group : on_row) {
         const auto& id = group.id;
         model.unpark_group(id);
-        forget_group(model, groups, id);
+        forget_group(model, groups_, id);
     }
     const auto held_before = layout_shot::shot_ids_in_use(model.layout_groups);
     auto kept = model.layout_groups;
@@ -312,7 +312,7 @@ void StagingDesk::detach_row_from_layout_groups(std::size_t row) {
 
 void StagingDesk::settle_edited_layout_groups(bool opening) {
     auto& model = *model_;
-    auto& edits = groups.edited_layout_groups;
+    auto& edits = groups_.edited_layout_groups;
     if (edits.empty()) return;
     std::vector<ShotId> ids;
     for (const auto& [id, edit] : edits) ids.push_back(id);
@@ -322,7 +322,7 @@ void StagingDesk::settle_edited_layout_groups(bool opening) {
             edits.erase(id);
             continue;
         }
-        const auto [in_preview, on_program] = layout_group_staging(model, groups, *group);
+        const auto [in_preview, on_program] = layout_group_staging(model, groups_, *group);
         const auto& edit = edits.at(id);
         const bool applied = edit.applied_version;
         const bool aired = edit.on_air_version;
@@ -338,8 +338,8 @@ void StagingDesk::settle_edited_layout_groups(bool opening) {
 
 void StagingDesk::restore_layout_group_copy(const ShotId& id, bool version) {
     auto& model = *model_;
-    auto entry = groups.edited_layout_groups.find(id);
-    if (entry == groups.edited_layout_groups.end()) return;
+    auto entry = groups_.edited_layout_groups.find(id);
+    if (entry == groups_.edited_layout_groups.end()) return;
     const GroupGeometry geometry = entry->second.versions[version ? 1 : 0];
 
     std::vector<std::pair<ShotId, show::Placement>> before;
@@ -379,7 +379,7 @@ std::vector<std::string> StagingDesk::note_released_shots(const std::set<ShotId>
 }
 
 bool StagingDesk::in_pre_edit_group_copies(const ShotId& shot) const {
-    for (const auto& [id, edit] : groups.edited_layout_groups)
+    for (const auto& [id, edit] : groups_.edited_layout_groups)
         for (const auto& [placed, placement] : edit.versions[0].placements)
             if (placed == shot) return true;
     return false;
@@ -387,7 +387,7 @@ bool StagingDesk::in_pre_edit_group_copies(const ShotId& shot) const {
 
 bool StagingDesk::layout_group_on_program(const ShotId& id) const {
     const auto* group = model_->group_by_id(id);
-    return group && layout_group_staging(*model_, groups, *group).second;
+    return group && layout_group_staging(*model_, groups_, *group).second;
 }
 
 std::vector<std::pair<ShotId, std::uint8_t>> StagingDesk::take_ptz_placeholders() {

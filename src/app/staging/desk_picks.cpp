@@ -47,11 +47,11 @@ void StagingDesk::stage_picks(const std::vector<CuePick>& picks) {
     bool changed = false;
     for (std::size_t row = 0; row < rows && row < model.preview().rows.size(); ++row) {
         if (covered[row]) {
-            take_state.rows_not_carried.erase(row);
+            take_state_.rows_not_carried.erase(row);
             continue;
         }
         changed = unstage_preview_row(row) || changed;
-        if (row < model.program().rows.size() && model.program().rows[row]) take_state.rows_not_carried.insert(row);
+        if (row < model.program().rows.size() && model.program().rows[row]) take_state_.rows_not_carried.insert(row);
     }
     if (changed) push_staging_to_obs();
 
@@ -65,7 +65,7 @@ void StagingDesk::stage_picks(const std::vector<CuePick>& picks) {
         if (model.pinned_group() == pick.id) names_pinned = true;
         group_picks.emplace_back(group ? group_custom_number(model, *group) : 0, pick.id);
     }
-    if (!names_row_group) groups.base_layout_group.reset();
+    if (!names_row_group) groups_.base_layout_group.reset();
     if (!names_pinned) model.unpin_group();
     std::stable_sort(group_picks.begin(), group_picks.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -75,11 +75,11 @@ void StagingDesk::stage_picks(const std::vector<CuePick>& picks) {
         if (pick.kind != CuePick::Kind::Shot) continue;
         auto at = model.find_shot(pick.id);
         if (!at || model.layers[at->first].audio) continue;
-        const bool kept = take_state.keep_running_media;
+        const bool kept = take_state_.keep_running_media;
         const bool on_air_here = at->first < model.program().rows.size() && model.program().rows[at->first] == pick.id;
-        take_state.keep_running_media = kept || on_air_here;
+        take_state_.keep_running_media = kept || on_air_here;
         stage_shot(at->first, at->second);
-        take_state.keep_running_media = kept;
+        take_state_.keep_running_media = kept;
     }
 
     for (const auto row : audio_rows) {
@@ -96,9 +96,9 @@ void StagingDesk::stage_picks(const std::vector<CuePick>& picks) {
                 model.put_in_preview(row, on_air);
                 continue;
             }
-            const bool kept = std::exchange(take_state.keep_running_media, true);
+            const bool kept = std::exchange(take_state_.keep_running_media, true);
             stage_shot(row, static_cast<std::size_t>(index - shots.begin()));
-            take_state.keep_running_media = kept;
+            take_state_.keep_running_media = kept;
         } else if (!on_air && staged) {
             if (unstage_preview_row(row)) push_staging_to_obs();
         }

@@ -25,7 +25,7 @@ SceneFacts StagingDesk::facts(SceneSide side) const { return {obs_->divider_item
 SceneLists StagingDesk::lists_for(const Staging& staging, SceneSide side) const {
     // The Program flag: the side compared with the program side read again.
     const bool program = side == obs_->program_is_b();
-    return scene_lists(*model_, groups, staging, side, program, facts(side));
+    return scene_lists(*model_, groups_, staging, side, program, facts(side));
 }
 
 const Shot* StagingDesk::shot_in_row(std::size_t row, const StagingSlot& slot, bool pass_songs) const {
@@ -40,9 +40,9 @@ const Shot* StagingDesk::shot_in_row(std::size_t row, const StagingSlot& slot, b
 
 void StagingDesk::push_staging_to_obs() {
     const bool p = obs_->program_is_b();
-    auto program_list = scene_items_for_staging(*model_, groups, model_->program(), p, p == obs_->program_is_b(), facts(p));
+    auto program_list = scene_items_for_staging(*model_, groups_, model_->program(), p, p == obs_->program_is_b(), facts(p));
     auto preview_list =
-        scene_items_for_staging(*model_, groups, model_->preview(), !p, !p == obs_->program_is_b(), facts(!p));
+        scene_items_for_staging(*model_, groups_, model_->preview(), !p, !p == obs_->program_is_b(), facts(!p));
     obs_->restack_scene(p, std::move(program_list), !p, std::move(preview_list));
 }
 
@@ -60,7 +60,7 @@ bool StagingDesk::unstage_preview_row(std::size_t row) {
                 obs_->hide_scene_item(preview_side, *bg);
         }
     }
-    take_state.preview_mix_requested = true;
+    take_state_.preview_mix_requested = true;
     return held.has_value();
 }
 
@@ -89,7 +89,7 @@ void StagingDesk::stage_shot(std::size_t row, std::size_t index) {
             const bool picked = std::any_of(picks.begin(), picks.end(),
                                             [&](const GroupPick& p) { return p.row == r2 && p.shot == other; });
             if (!picked) continue;
-            const auto [g_preview, g_program] = layout_group_staging(model, groups, group);
+            const auto [g_preview, g_program] = layout_group_staging(model, groups_, group);
             if (!((in_preview && g_preview) || (on_program && g_program))) continue;
             model.park_row(group.id, r2);
             if (auto band = name_band_row(model, r2)) {
@@ -105,13 +105,13 @@ void StagingDesk::stage_shot(std::size_t row, std::size_t index) {
             if (in_preview && t < model.preview().rows.size() && model.preview().rows[t] == shot)
                 unstaged_any = unstage_preview_row(t) || unstaged_any;
             if (on_program && t < model.program().rows.size() && model.program().rows[t] == shot)
-                take_state.input_handovers[t] = r2;
+                take_state_.input_handovers[t] = r2;
         }
     }
     if (unstaged_any) push_staging_to_obs();
 
     model.set_group_part_shot(row, id);
-    take_state.rows_not_carried.erase(row);
+    take_state_.rows_not_carried.erase(row);
     if (obs_->is_connected()) obs_->rescan_audio_taps();
 
     const bool p = obs_->program_is_b();
@@ -131,13 +131,13 @@ void StagingDesk::stage_shot(std::size_t row, std::size_t index) {
         const auto target = id.to_string();
         obs_->emit_browser_event(target, "pause", std::nullopt);
         obs_->emit_browser_event(target, "top", std::nullopt);
-        take_state.held_scrolling_words.insert(id);
+        take_state_.held_scrolling_words.insert(id);
     }
 
     std::optional<MediaRestart> restart;
     const bool media = shot.source_type == show::SourceType::Video || is_audio_file_shot(shot);
-    if (media && !(take_state.keep_running_media && on_air_here)) restart = MediaRestart{shot.input_name, shot.time_in};
-    take_state.paused_at_trim_end.erase(shot.input_name);
+    if (media && !(take_state_.keep_running_media && on_air_here)) restart = MediaRestart{shot.input_name, shot.time_in};
+    take_state_.paused_at_trim_end.erase(shot.input_name);
 
     StagePreviewRequest request;
     request.main_item = *main;
@@ -149,32 +149,37 @@ void StagingDesk::stage_shot(std::size_t row, std::size_t index) {
         }
     model.put_in_preview(row, id);
 
-    for (auto it = take_state.retired_inputs.begin(); it != take_state.retired_inputs.end();) {
+    for (auto it = take_state_.retired_inputs.begin(); it != take_state_.retired_inputs.end();) {
         if (it->first != row) {
             ++it;
             continue;
         }
         if (!it->second.empty()) obs_->remove_input(it->second);
-        it = take_state.retired_inputs.erase(it);
+        it = take_state_.retired_inputs.erase(it);
     }
     if (shot.source_type == show::SourceType::LowerThird) show_lower_third(row, shot);
 
-    request.preview_list = scene_items_for_staging(model, groups, model.preview(), preview_side, false, facts(preview_side));
+    request.preview_list = scene_items_for_staging(model, groups_, model.preview(), preview_side, false, facts(preview_side));
     request.restart = std::move(restart);
     obs_->stage_preview(std::move(request));
 
     apply_master_level();
-    take_state.preview_mix_requested = true;
+    take_state_.preview_mix_requested = true;
     sync_audio_monitoring();
     app::edit_layer_copy(model, row, [&](app::Layer& layer_copy) { layer_copy.last_staged = id; });
     hooks_->check_shot_microphone(shot);
 }
 
 void StagingDesk::show_lower_third(std::size_t row, const Shot& shot) {
-    take_state.lower_thirds_shown[row] = {shot.id, now()};
+    take_state_.lower_thirds_shown[row] = {shot.id, now()};
     std::optional<std::string> background;
     if (shot.background_item_a || shot.background_item_b) background = shot.background_input_name;
     obs_->set_lower_third_opacity(shot.input_name, background, shot.opacity);
+}
+
+void StagingDesk::restart_lower_third_time(std::size_t row, const ShotId& shot) {
+    auto& timers = take_state_.lower_thirds_shown;
+    if (auto timer = timers.find(row); timer != timers.end() && timer->second.first == shot) timer->second.second = now();
 }
 
 void StagingDesk::sync_audio_monitoring() {

@@ -213,7 +213,7 @@ void StagingDesk::rotate_layout_groups() {
         for (std::size_t g = 0; g < model.layout_groups.size(); ++g) {
             if (model.layout_groups[g].layer != row) continue;
             on_row.push_back(g);
-            const auto [in_preview, on_program] = layout_group_staging(model, groups, model.layout_groups[g]);
+            const auto [in_preview, on_program] = layout_group_staging(model, groups_, model.layout_groups[g]);
             if (!current && (on_air ? on_program : in_preview)) current = g;
         }
         if (!current) {

@@ -38,18 +38,18 @@ void StagingDesk::recheck_shot_microphone(const ShotId& id) {
     if (!shot || !(model.program().holds(id) || model.preview().holds(id))) return;
     const auto microphone = shot_microphone(*shot);
     if (!microphone) return;
-    auto& checked = take_state.mic_checked_device[id];
+    auto& checked = take_state_.mic_checked_device[id];
     if (checked == *microphone) return;
     checked = *microphone;
     hooks_->check_shot_microphone(*shot);
 }
 
 void StagingDesk::on_shot_answered(const ShotId& id, bool retake) {
-    if (model_->take_update_answer(id) && retake) take_state.retake_after_updates = true;
+    if (model_->take_update_answer(id) && retake) take_state_.retake_after_updates = true;
 }
 
 void StagingDesk::retakes_due() {
-    auto& take = take_state;
+    auto& take = take_state_;
     const auto at = now();
     model_->give_up_updates_sent_by(at - std::chrono::seconds(5));
     if (transition_running()) return;
@@ -93,7 +93,7 @@ void StagingDesk::after_shot_created(const ShotId& id) {
         if (model.pinned_group())
             stage_layout_group(*model.pinned_group());
         else if (!plain_shot_selected(model))
-            if (auto focused = focused_layout_group(model, groups)) stage_layout_group(*focused);
+            if (auto focused = focused_layout_group(model, groups_)) stage_layout_group(*focused);
     }
 }
 

@@ -34,7 +34,7 @@ public:
         if (desk) desk->remove_retired_inputs();
     }
     void leave_dark_at_take(std::size_t row) override {
-        if (desk) desk->take_state.rows_not_carried.insert(row);
+        if (desk) desk->leave_dark_at_take(row);
     }
     void detach_row_from_layout_groups(std::size_t row) override {
         if (desk) desk->detach_row_from_layout_groups(row);

@@ -24,11 +24,11 @@ constexpr auto take_answer_limit = std::chrono::seconds(20);
 }  // namespace
 
 bool StagingDesk::transition_running() const {
-    return take_state.transition_end && *take_state.transition_end > now();
+    return take_state_.transition_end && *take_state_.transition_end > now();
 }
 
 bool StagingDesk::take_on_its_way() const {
-    return take_state.take_sent_at && now() < *take_state.take_sent_at + take_answer_limit;
+    return take_state_.take_sent_at && now() < *take_state_.take_sent_at + take_answer_limit;
 }
 
 const Shot* StagingDesk::shot_still_being_made() const {
@@ -49,23 +49,23 @@ void StagingDesk::take_pressed() {
             status("TAKE is covering the camera's move: TAKE again once it has opened.");
         return;
     }
-    const auto fresh = unfilled_preview_parts(*model_, groups);
-    switch (compare_unfilled_lists(take_state.pending_unfilled, fresh)) {
+    const auto fresh = unfilled_preview_parts(*model_, groups_);
+    switch (compare_unfilled_lists(take_state_.pending_unfilled, fresh)) {
         case 0: take(); break;
         case 1: take_without_unfilled(fresh); break;
-        default: take_state.pending_unfilled = fresh; break;
+        default: take_state_.pending_unfilled = fresh; break;
     }
 }
 
 void StagingDesk::prompt_take_without(const std::vector<UnfilledPart>& shown) {
-    take_state.pending_unfilled.reset();
-    const auto fresh = unfilled_preview_parts(*model_, groups);
+    take_state_.pending_unfilled.reset();
+    const auto fresh = unfilled_preview_parts(*model_, groups_);
     if (fresh.empty())
         take();
     else if (fresh == shown)
         take_without_unfilled(fresh);
     else
-        take_state.pending_unfilled = fresh;
+        take_state_.pending_unfilled = fresh;
 }
 
 void StagingDesk::take() {
@@ -121,7 +121,7 @@ void StagingDesk::leave_out_of_take(const std::vector<UnfilledPart>& parts, bool
         }
         const auto& layer = model.layers[part.row];
         const bool on_air = part.row < model.program().rows.size() && model.program().rows[part.row];
-        if ((never_carried || layer.role || layer.group) && on_air) take_state.rows_not_carried.insert(part.row);
+        if ((never_carried || layer.role || layer.group) && on_air) take_state_.rows_not_carried.insert(part.row);
     }
 }
 
@@ -137,17 +137,17 @@ void StagingDesk::start_scrolling_words(std::size_t row) {
     const Shot* shot = shot_in_row(row, model_->program().rows[row]);
     if (!shot || shot->source_type != show::SourceType::ScrollText) return;
     obs_->emit_browser_event(shot->id.to_string(), "start", std::nullopt);
-    take_state.held_scrolling_words.erase(shot->id);
+    take_state_.held_scrolling_words.erase(shot->id);
 }
 
 void StagingDesk::remove_retired_inputs() {
-    for (auto& [row, input] : std::exchange(take_state.retired_inputs, {}))
+    for (auto& [row, input] : std::exchange(take_state_.retired_inputs, {}))
         if (!input.empty()) obs_->remove_input(input);
 }
 
 void StagingDesk::take_now() {
     auto& model = *model_;
-    auto& take = take_state;
+    auto& take = take_state_;
     if (!obs_->is_connected()) {
         status(not_connected);
         return;
@@ -195,9 +195,9 @@ void StagingDesk::take_now() {
 
     const bool p = obs_->program_is_b();
     auto going_on_air = lists_for(model.preview(), !p);
-    hand_over_groups_before_take(model, groups);
+    hand_over_groups_before_take(model, groups_);
     model.restage_program(plan.merged.rows);
-    hand_over_groups_after_take(groups);
+    hand_over_groups_after_take(groups_);
 
     model.prune_on_air_copies();
     auto prune_left_out = [&](const std::optional<ShotId>& id) {
@@ -208,8 +208,8 @@ void StagingDesk::take_now() {
             if (pick.shot && pick.row < model.program().rows.size() && model.program().rows[pick.row] == pick.shot)
                 model.unpark_row(*id, pick.row);
     };
-    prune_left_out(groups.program_layout_group);
-    for (const auto& [n, id] : groups.program_row_groups) prune_left_out(id);
+    prune_left_out(groups_.program_layout_group);
+    for (const auto& [n, id] : groups_.program_row_groups) prune_left_out(id);
 
     for (auto row : plan.taken) {
         start_scrolling_words(row);
@@ -236,7 +236,7 @@ void StagingDesk::take_now() {
 
 void StagingDesk::take_rows(const std::vector<std::size_t>& chosen) {
     auto& model = *model_;
-    auto& take = take_state;
+    auto& take = take_state_;
     if (!obs_->is_connected()) {
         status(not_connected);
         return;
@@ -279,8 +279,8 @@ void StagingDesk::take_rows(const std::vector<std::size_t>& chosen) {
     auto other = lists_for(model.program(), p);
     const auto remaining = preview_after_row_take(model.layers, model.preview(), model.program(), rows);
     SceneLists third;
-    third.staged = staged_scene_items(model, groups, remaining, p, false);
-    third.scene = scene_items_for_staging(model, groups, remaining, p, false, facts(p));
+    third.staged = staged_scene_items(model, groups_, remaining, p, false);
+    third.scene = scene_items_for_staging(model, groups_, remaining, p, false, facts(p));
     third.unstaged = unstaged_scene_items(model.layers, remaining, p);
 
     take.take_settle_until = now() + std::chrono::seconds(3);

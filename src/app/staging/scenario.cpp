@@ -323,11 +323,12 @@ korvane::Result<void> add_scenario_rundowns(ShowModel& model, const nlohmann::js
     }
 }
 
-void set_scenario_transition(TakeState& take, const nlohmann::json& transition) {
+void set_scenario_transition(StagingDesk& desk, const nlohmann::json& transition) {
     const auto name = transition.value("name", std::string("Fade"));
-    take.transition_list = {{name, transition.value("fixed", false)}};
-    take.current_transition = name;
-    take.transition_duration_ms = transition.value("duration_ms", std::uint64_t{0});
+    obs::UiEvent reported{obs::ui_event::Transitions{
+        name, transition.value("duration_ms", std::uint64_t{0}), {{name, transition.value("fixed", false)}}}};
+    bool push = false;
+    desk.handle_event(reported, push);
 }
 
 std::vector<std::string> staging_lines(const ShowModel& model) {
@@ -499,7 +500,7 @@ void portrait_frame(ScenarioContext& context) {
     sources.stills = &stills;
     sources.source_sizes = &context.model->known_source_sizes();
     auto sends = portrait_refresh_frame(portrait.refresh, facts, *context.clock, [&](PictureMode mode) {
-        return portrait_picture_plan(*context.model, context.desk->groups, sources, mode, facts.program_b, {},
+        return portrait_picture_plan(*context.model, context.desk->groups(), sources, mode, facts.program_b, {},
                                      std::nullopt);
     });
     if (sends.remove_scenes) {
@@ -589,7 +590,7 @@ korvane::Result<void> run_step(ScenarioContext& context, const nlohmann::json& s
         // The frames the monitors draw: each asks for the source sizes they are about to show.
         if (!value.is_number_unsigned() || value.get<std::uint64_t>() > 1000)
             return fail("\"monitor_frames\" takes a number of frames, 0 to 1000");
-        for (std::uint64_t i = 0; i < value.get<std::uint64_t>(); ++i) ask_shown_source_sizes(model, desk.groups);
+        for (std::uint64_t i = 0; i < value.get<std::uint64_t>(); ++i) ask_shown_source_sizes(model, desk.groups());
     } else if (name == "stage") {
         auto at = shot_position(model, value);
         if (!at) return fail(at.error());
@@ -633,8 +634,8 @@ korvane::Result<void> run_step(ScenarioContext& context, const nlohmann::json& s
         if (!rows) return fail(rows.error());
         desk.take_rows(*rows);
     } else if (name == "take_without_them") {
-        if (!desk.take_state.pending_unfilled) return fail("no \"Not filled yet\" prompt is open");
-        desk.prompt_take_without(*desk.take_state.pending_unfilled);
+        if (!desk.take_state().pending_unfilled) return fail("no \"Not filled yet\" prompt is open");
+        desk.prompt_take_without(*desk.take_state().pending_unfilled);
     } else if (name == "cancel_prompt") {
         desk.prompt_cancel();
     } else if (name == "advance_ms") {
@@ -759,7 +760,7 @@ korvane::Result<void> run_scenario(ScenarioContext& context, const nlohmann::jso
         for (const auto& line : std::exchange(context.overlay_lines, {})) print("  " + line);
         if (context.cues) print("  " + cue_line(*context.cues));
         if (context.cues)
-            if (auto line = build_cue_line(*context.cues, *context.model, context.desk->groups)) print("  " + *line);
+            if (auto line = build_cue_line(*context.cues, *context.model, context.desk->groups())) print("  " + *line);
         if (context.audio)
             for (const auto& line : audio_step_lines(*context.audio)) print("  " + line);
         if (context.audio_lines)

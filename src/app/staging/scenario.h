@@ -51,7 +51,7 @@ korvane::Result<void> add_scenario_rundowns(ShowModel& model, const nlohmann::js
 // it on air through the TAKE and fades it out over that time, as a cue's song run does.
 korvane::Result<std::map<ShotId, float>> scenario_fade_outs(const ShowModel& model, const nlohmann::json& rows);
 // The transition OBS reports: "name", "fixed", "duration_ms".
-void set_scenario_transition(TakeState& take, const nlohmann::json& transition);
+void set_scenario_transition(StagingDesk& desk, const nlohmann::json& transition);
 
 // The rest of the application as a script sees it: Show mode until a step switches it.
 class ScenarioCueHooks : public CueHooks {

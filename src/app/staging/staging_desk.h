@@ -123,8 +123,9 @@ public:
     const ShowModel& model() const { return *model_; }
     // The status line, for the neighbours that work with the desk.
     void show_status(const std::string& text, bool error) { hooks_->set_status(text, error); }
-    GroupStagingState groups;
-    TakeState take_state;
+    // Which layout group each scene shows, and the TAKE's windows, counters and hand-over lists.
+    const GroupStagingState& groups() const { return groups_; }
+    const TakeState& take_state() const { return take_state_; }
     // The PTZ placeholders in Preview, each standing in for a camera that is on air.
     const std::vector<PlaceholderItem>& ptz_placeholders() const { return ptz_placeholders_; }
 
@@ -163,12 +164,34 @@ public:
     void leave_out_empty_boxes();
     // The "⚠ Not filled yet" prompt's buttons.
     void prompt_take_without(const std::vector<UnfilledPart>& shown);
-    void prompt_cancel() { take_state.pending_unfilled.reset(); }
+    void prompt_cancel() { take_state_.pending_unfilled.reset(); }
     bool transition_running() const;
     // A whole TAKE was sent and OBS hasn't reported it done (nor failed it, nor let it run out of time).
     bool take_on_its_way() const;
     // The OBS it went to is gone: the next connection never answers it.
-    void forget_take_on_its_way() { take_state.take_sent_at.reset(); }
+    void forget_take_on_its_way() { take_state_.take_sent_at.reset(); }
+    // A row on air goes dark at the next TAKE.
+    void leave_dark_at_take(std::size_t row) { take_state_.rows_not_carried.insert(row); }
+    // A re-take for the Korvane mark waits for the first TAKE, unless OBS (one this Korvane
+    // launched) shows Program already.
+    void arm_mark_retake() { take_state_.mark_retake_armed = true; }
+    // The mark changed in OBS: Program is taken again once it may be.
+    void retake_for_mark() { take_state_.mark_retake_pending = true; }
+    // A transition, or its duration, just asked of OBS: the TAKEs from now on go by it.
+    void note_transition(const std::string& name) { take_state_.current_transition = name; }
+    void note_transition_duration(std::uint64_t ms) { take_state_.transition_duration_ms = ms; }
+    // The cue markers the TAKE hands over: the cue Preview holds, and the cue on air.
+    void mark_preview_cue(const std::optional<ShotId>& cue) { take_state_.preview_cue = cue; }
+    void mark_program_cue(const std::optional<ShotId>& cue) { take_state_.program_cue = cue; }
+    // Scrolling words held where they are, or rolling on (the caller tells their page).
+    void note_words_held(const ShotId& shot) { take_state_.held_scrolling_words.insert(shot); }
+    void note_words_rolling(const ShotId& shot) { take_state_.held_scrolling_words.erase(shot); }
+    // An edited lower third shown on the row stays up its full time from now.
+    void restart_lower_third_time(std::size_t row, const ShotId& shot);
+    // A clip that played past its out point is paused once: true the first time for the input.
+    bool note_paused_at_trim_end(const std::string& input) {
+        return take_state_.paused_at_trim_end.insert(input).second;
+    }
 
     // ---- rows that move on by themselves ------------------------------------------------------
     // Steps an auto-advance row to its next shot: on Program (a row TAKE) when it advances on
@@ -229,6 +252,18 @@ public:
     void stage_layout_group(const ShotId& id);
     // Puts a group's picks into Preview and empties the rows the group covers but leaves empty.
     void stage_group_picks(const LayoutGroup& group);
+    // The same, as one staging in which the media on air plays on.
+    void stage_group_picks_playing_on(const LayoutGroup& group);
+    // A new row group stands for its custom part number in Preview, or on Program (and then not
+    // in Preview).
+    void adopt_row_group(std::uint32_t number, const ShotId& id, bool in_preview, bool on_program);
+    // The row groups on the row are no longer remembered in either scene.
+    void forget_row_groups_on_row(std::size_t row);
+    // The row group no longer stands for its number in Preview.
+    void forget_preview_row_group(const ShotId& id);
+    // Preview becomes what is on air with the group alone: no other row group, no whole layout
+    // under it, and no row left dark at the next TAKE.
+    void preview_on_air_with_group(const ShotId& id);
     // A single shot staged on a plain row lets go of the row group of its number and of the
     // whole layout on the row.
     void release_custom_part_row(std::size_t row);
@@ -252,6 +287,16 @@ public:
     void detach_row_from_layout_groups(std::size_t row);
     // Keeps or undoes the edits made to groups for air, once it is known whether they went on air.
     void settle_edited_layout_groups(bool opening);
+    // A group's edit for air, kept beside the group (an edit kept already stays as it is).
+    void keep_group_edit(const ShotId& id, LayoutGroupEdit edit) {
+        groups_.edited_layout_groups.try_emplace(id, std::move(edit));
+    }
+    // The edit is forgotten once the group neither holds nor shows its edited version.
+    void forget_settled_group_edit(const ShotId& id);
+    // Entering Build: a group that holds its edited geometry without showing it on Program gets
+    // its as-built copy back; a group whose edit is on air keeps it. Every copy is then forgotten
+    // and the rows an edit left out come back, so Build edits the groups as they stand.
+    void end_group_edits_for_build();
     // Gives a group and its shots the geometry of one version of its edit.
     void restore_layout_group_copy(const ShotId& id, bool version);
     // Shots that the layout groups held before a change and hold no more are logged with the
@@ -328,6 +373,8 @@ private:
     StagingObsPort* obs_;
     StagingHooks* hooks_;
     Now now_;
+    GroupStagingState groups_;
+    TakeState take_state_;
     bool staging_push_ = false;  // an event of this frame's pump asked for a push
     std::vector<PlaceholderItem> ptz_placeholders_;
     RowTimers timers_;

@@ -20,8 +20,8 @@ std::vector<PromptLine> unfilled_prompt_body(const std::vector<UnfilledPart>& pa
 }
 
 void draw_unfilled_prompt(StagingDesk& desk) {
-    if (!desk.take_state.pending_unfilled) return;
-    const auto shown = *desk.take_state.pending_unfilled;  // the frame works on a copy
+    if (!desk.take_state().pending_unfilled) return;
+    const auto shown = *desk.take_state().pending_unfilled;  // the frame works on a copy
     bool open = true;
     ImGui::SetNextWindowSize(ImVec2(320, 0), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("⚠ Not filled yet", &open)) {

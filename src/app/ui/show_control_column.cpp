@@ -127,7 +127,8 @@ void transport_rows(Transport& transport) {
     if (pending) transport_action(transport, *pending);
 }
 
-void transition_row(TakeState& take, ShowColumnActions& actions) {
+void transition_row(StagingDesk& desk, ShowColumnActions& actions) {
+    const auto& take = desk.take_state();
     const float row = column_button_width;
     const float gap = ImGui::GetStyle().ItemSpacing.x;
     const float combo_width = std::round(row * 0.58f - gap);
@@ -148,7 +149,7 @@ void transition_row(TakeState& take, ShowColumnActions& actions) {
         typed && *typed >= 0 && *typed < static_cast<float>(take.transition_list.size()))
         picked = take.transition_list[static_cast<std::size_t>(*typed)].name;
     if (!picked.empty() && picked != current) {
-        take.current_transition = picked;
+        desk.note_transition(picked);
         actions.set_transition(picked);
     }
     ImGui::SameLine();
@@ -168,7 +169,7 @@ void transition_row(TakeState& take, ShowColumnActions& actions) {
     if (auto typed = ui::recorded_entry("transition_duration"); typed && !fixed)
         value = transition_duration_value(*typed), changed = true;
     if (changed && value != take.transition_duration_ms) {
-        take.transition_duration_ms = value;
+        desk.note_transition_duration(value);
         actions.set_transition_duration(value);
     }
     ImGui::EndDisabled();
@@ -252,7 +253,7 @@ void show_control_column(Transport& transport, const ShowOutputs& outputs, ShowC
     advance(2);
     transport_rows(transport);
     advance(2);
-    transition_row(transport.desk.take_state, actions);
+    transition_row(transport.desk, actions);
     advance(2);
     next_cue_group(transport.cues);
 }
