@@ -128,7 +128,7 @@ public:
         app_.library_desk().set_shot_media(row, shot, path);
     }
     void add_sound_or_badge_slot(std::size_t row) override { app_.build().add_sound_or_badge_slot(row); }
-    void set_show_layout(std::size_t layout) override { restructure_for_show_layout(app_.build(), layout); }
+    void set_show_layout(std::size_t layout) override { app_.build().restructure_for_show_layout(layout); }
     // A guest layout just applied: the rows panel's view filter goes, every row shows.
     void show_all_rows() override { app_.build().show_all_rows(); }
     // Titles: a text file's words into the Text tab, a lower third's band picture.

@@ -296,8 +296,7 @@ void App::draw_central_panel() {
     ImGui::SetNextWindowSize(ImVec2(viewport->WorkSize.x, foot - top));
     ImGui::Begin("##central_panel", nullptr, panel_flags);
     ImVec2 strip = ImGui::GetCursorScreenPos();
-    auto& area = build().area();
-    area.dock.reset();
+    build().forget_dock();
     // The status line keeps its row at the bottom whatever the panels above take.
     const float status_height = ImGui::GetFrameHeightWithSpacing();
     const float bottom = strip.y + ImGui::GetContentRegionAvail().y - status_height;
@@ -329,8 +328,7 @@ void App::draw_central_panel() {
             if (drag != 0) picture_desk().drag_side_column(drag);
         }
         ImGui::GetWindowDrawList()->AddRect(ImVec2(f.x0, f.y0), ImVec2(f.x1, f.y1), IM_COL32(203, 166, 247, 255), 6, 0, 1);
-        area.dock = screen.build_area;
-        area.right_margin = screen.right_margin;
+        build().note_dock(screen.build_area, screen.right_margin);
         status_right = f.x1;
         ImGui::SetCursorScreenPos(ImVec2(strip.x, f.y1 + 6));
         ImGui::BeginChild("##rundown_row", ImVec2(f.x1 - strip.x, strip_h), false,

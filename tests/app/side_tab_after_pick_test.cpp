@@ -2,7 +2,6 @@
 // filled the box it was waiting for, and after a source was chosen for a shot whose kind turned
 // the panel away from that tab. Build, the live guests and a file the box refuses keep the tab.
 #include "app/build/build_desk.h"
-#include "app/build/row_selection.h"
 #include "app/guests/guest_desk.h"
 #include "app/guests/room_life.h"
 #include "app/library/library_desk.h"
@@ -106,7 +105,7 @@ TEST(SideTabAfterPick, ASourceChosenAfterTheKindLeftShowsBuildTabGoesBackToItOnc
     const auto camera = r.add(0, app::Shot::make("Desk cam", show::SourceType::Camera, "/dev/video7"));
     r.show().put_in_preview(0, r.show().layers[0].shots[camera].id);
     // Selecting the camera turns the panel to Feeds, where its camera is chosen.
-    app::select_staged_shot_in_row(r.app().build(), 0);
+    r.app().build().select_staged_shot_in_row(0);
     ASSERT_EQ(r.tab(), SideTab::Feeds);
     const auto [changed, id] = r.show().set_slot_source(0, camera, show::SourceType::Camera, "/dev/video8", "Side cam");
     ASSERT_TRUE(changed) << r.app().status().history.back().text;

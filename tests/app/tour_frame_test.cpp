@@ -300,7 +300,7 @@ TEST(TourFrame, TheTallyCountsWhatTheOperatorAddsWhereItIsAdded) {
         std::function<void()> run;
         std::vector<std::uint64_t> added;
     } steps[] = {
-        {"an empty group", [&] { app::make_empty_group(rig.app->build(), plain); }, {1, 0, 0, 0, 0}},
+        {"an empty group", [&] { rig.app->build().make_empty_group(plain); }, {1, 0, 0, 0, 0}},
         {"a title drafted and committed",
          [&] {
              show.start_draft(app::ShotDraft{.shot = app::Shot::make("Welcome", show::SourceType::Title, "Welcome"),

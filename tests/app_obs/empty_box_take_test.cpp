@@ -18,7 +18,7 @@ TEST_F(AppOnObs, ATakeKeepsAnEmptyLayoutBoxOffProgramAndPutsUpTheRest) {
 
     const auto side_by_side = 4u;
     ASSERT_EQ(app::built_in_layout_at(side_by_side)->name, "Side by side");
-    app::apply_layout_choice(app->build(), app::LayoutSource::BuiltIn, side_by_side, std::nullopt);
+    app->build().apply_layout_choice(app::LayoutSource::BuiltIn, side_by_side, std::nullopt);
     ASSERT_EQ(show().layout_groups.size(), 1u);
     const auto group = show().layout_groups[0];
     ASSERT_EQ(group.parts.size(), 2u);
@@ -77,7 +77,7 @@ TEST_F(AppOnObs, ATakeOfNothingButAnEmptyBoxIsRefusedAndProgramStays) {
     const auto full_screen = 0u;
     ASSERT_EQ(app::built_in_layout_at(full_screen)->name, "Full screen");
     const auto program_before = inspect->call("GetCurrentProgramScene")["currentProgramSceneName"];
-    app::apply_layout_choice(app->build(), app::LayoutSource::BuiltIn, full_screen, std::nullopt);
+    app->build().apply_layout_choice(app::LayoutSource::BuiltIn, full_screen, std::nullopt);
     ASSERT_EQ(show().layout_groups.size(), 1u);
     const auto main = *show().layout_groups[0].parts[0].shot;
     ASSERT_TRUE(frames_until([&] {

@@ -123,7 +123,7 @@ protected:
         app_test::Headless context;
         PanelRunner runner{400, height, std::nullopt, false};
         app::ui::Recorder drawn;
-        runner.frame([&] { app::ui::cue_build_panel(state, build, inputs, reports); }, drawn);
+        runner.frame([&] { app::ui::cue_build_panel(state, build, model, inputs, reports); }, drawn);
         return drawn;
     }
 };
@@ -169,7 +169,7 @@ TEST_F(CueBuildPanel, TheShotFacesGroupRowSetsItsLayersGroup) {
         PanelRunner runner{400, 500, std::nullopt, false};
         app::ui::Recorder drawn;
         drawn.type = {{"Group:", text}};
-        runner.frame([&] { app::ui::cue_build_panel(state, build, inputs, reports); }, drawn);
+        runner.frame([&] { app::ui::cue_build_panel(state, build, model, inputs, reports); }, drawn);
         return drawn;
     };
     EXPECT_TRUE(typed("Band").has("Group:"));
@@ -223,7 +223,7 @@ TEST_F(CueBuildPanel, TheTrimChipSaysWhyItsFileCannotBeTrimmed) {
         PanelRunner runner{400, 600, std::nullopt, false};
         app::ui::Recorder drawn;
         drawn.press = {"🎵 Trim"};
-        runner.frame([&] { app::ui::cue_build_panel(state, build, inputs, reports); }, drawn);
+        runner.frame([&] { app::ui::cue_build_panel(state, build, model, inputs, reports); }, drawn);
         ASSERT_FALSE(asked.empty()) << c.what;
         EXPECT_EQ(asked.back(), std::pair(c.file, c.kind == K::Audio)) << c.what;
         const auto chip = drawn.find("🎵 Trim", "button");
@@ -270,7 +270,7 @@ TEST_F(CueBuildPanel, AShotDraftTakesItsPresetKindAndThenASolidColor) {
         app::ui::Recorder drawn;
         drawn.press = std::move(press);
         drawn.enter = std::move(enter);
-        runner.frame([&] { app::ui::cue_build_panel(state, build, inputs, reports); }, drawn);
+        runner.frame([&] { app::ui::cue_build_panel(state, build, model, inputs, reports); }, drawn);
         return drawn;
     };
     auto drawn = frame({"Solid color"});

@@ -37,7 +37,7 @@ protected:
         bool layout_row_hidden = build.state().layout_row_hidden;
         app::ui::rows_header(build, inputs, layout_row_hidden, header, strip);
         build.hide_layout_row(layout_row_hidden);
-        app::carry_out_header(build, header);
+        build.carry_out_header(header);
     }};
 
     void badge_rows(std::size_t n) {
@@ -357,7 +357,7 @@ protected:
     library_table::LibraryTab tab;
     PanelFrames frames{[this] {
         reports = {};
-        app::ui::cue_build_panel(state, build, inputs, reports);
+        app::ui::cue_build_panel(state, build, model, inputs, reports);
     }};
 };
 

@@ -469,7 +469,7 @@ TEST_F(RowsListPanel, APickedLayoutAsksForGuestsOnlyWhenThereAreGuestsToTickAndT
         ASSERT_TRUE(build.state().new_group);
         auto popup = *build.close_new_group_popup();
         ASSERT_EQ(popup.source, app::NewGroupSource::empty());
-        app::make_group_from_popup(build, popup, popup.row);
+        build.make_group_from_popup(popup, popup.row);
     };
     auto empty_plain = [&](const app::LayoutGroup& group) {
         const auto& row = model.layers.at(group.layer);
@@ -493,14 +493,14 @@ TEST_F(RowsListPanel, APickedLayoutAsksForGuestsOnlyWhenThereAreGuestsToTickAndT
     EXPECT_TRUE(model.guest_layout().apply_layout_open);
     EXPECT_EQ(model.guest_layout().pending, one_guest);
     EXPECT_EQ(model.layout_groups.size(), 2u) << "the group waits for the guests";
-    app::finish_layout_pick(build);
+    build.finish_layout_pick();
     EXPECT_EQ(model.layout_groups.size(), 2u) << "still waiting while the window asks";
     // "📐 Apply Layout…"'s Apply, as the window carries it out.
     const auto pending = *model.guest_layout().pending;
     model.drop_layout_question();
     model.apply_chosen_guest_layout(pending, {});
     model.close_apply_layout();
-    app::finish_layout_pick(build);
+    build.finish_layout_pick();
     ASSERT_EQ(model.layout_groups.size(), 3u);
     EXPECT_EQ(model.layout_groups[2].preset, "Host + 1 Guest PIP");
 
@@ -514,19 +514,19 @@ TEST_F(RowsListPanel, APickedLayoutAsksForGuestsOnlyWhenThereAreGuestsToTickAndT
     auto popup = *build.close_new_group_popup();
     EXPECT_EQ(popup.row, fresh);
     popup.source = app::NewGroupSource::empty();
-    app::make_group_from_popup(build, popup, fresh);  // the show's own layout: made at once, on that row
+    build.make_group_from_popup(popup, fresh);  // the show's own layout: made at once, on that row
     EXPECT_FALSE(model.guest_layout().apply_layout_open);
     ASSERT_EQ(model.layout_groups.size(), 4u);
     EXPECT_EQ(model.layout_groups[3].layer, fresh);
     EXPECT_FALSE(build.state().layout_pick_target);
     popup.source = app::NewGroupSource::of_copy(model.layout_groups[2].id);
-    app::make_group_from_popup(build, popup, fresh);
+    build.make_group_from_popup(popup, fresh);
     ASSERT_EQ(model.layout_groups.size(), 5u);
     EXPECT_EQ(model.layout_groups[4].preset, "Host + 1 Guest PIP") << "a copy";
     EXPECT_NE(model.layout_groups[4].id, model.layout_groups[2].id);
     // A group to copy that is gone by "Make group": an empty group instead, and the status says so.
     popup.source = app::NewGroupSource::of_copy(app::ShotId::new_v4());
-    app::make_group_from_popup(build, popup, std::nullopt);
+    build.make_group_from_popup(popup, std::nullopt);
     ASSERT_EQ(model.layout_groups.size(), 6u);
     EXPECT_EQ(model.layout_groups[5].preset, "Host + 1 Guest PIP");
 }
@@ -579,7 +579,7 @@ TEST_F(RowsListPanel, TheLayoutPickPopupMakesACopyOrAnEmptyGroupOrCloses) {
 
 TEST_F(RowsListPanel, AnEmptyGroupOffersTheLayoutsAndSavesBackAsALayout) {
     plain_rows(1);
-    app::make_empty_group(build, 0);
+    build.make_empty_group(0);
     frames.frame();
     EXPECT_FALSE(frames.drawn.has("CHOOSE A LAYOUT")) << "outside a cue's building the group takes ADD";
     EXPECT_TRUE(frames.drawn.has("ADD"));
@@ -612,7 +612,7 @@ TEST_F(RowsListPanel, AnEmptyGroupOffersTheLayoutsAndSavesBackAsALayout) {
 
 TEST_F(RowsListPanel, MineListsSavedLayoutsOrSaysHowToKeepOne) {
     plain_rows(1);
-    app::make_empty_group(build, 0);
+    build.make_empty_group(0);
     building_a_cue();
     frames.frame({"Mine"});
     EXPECT_EQ(build_hooks.settings.layout_set, show::LayoutSet::Mine) << "the tab is kept in the settings";
@@ -813,7 +813,7 @@ TEST_F(RowsListPanel, TheRowsPanelRecordsItsTourPlaces) {
     model.set_layout_groups({});
     model.unpin_group();
     plain_rows(1);
-    app::make_empty_group(build, 0);
+    build.make_empty_group(0);
     building_a_cue();
     frames.frame();
     EXPECT_TRUE(has("layout:Full screen"));
@@ -941,7 +941,7 @@ TEST_F(RowsListPanel, TilesOutOfAStripsSightLeaveWhatIsInSightWhereItStands) {
 TEST_F(RowsListPanel, AnEmptyBoxAsksWhatItHoldsThenSaysWhereToFinishIt) {
     building_a_cue();
     plain_rows(1);
-    app::make_empty_group(build, 0);
+    build.make_empty_group(0);
     frames.frame();
     frames.frame({"Main + PiP"});
     frames.frame();
@@ -1071,7 +1071,7 @@ TEST_F(RowsListPanel, APartChangesWhatItIsInTheSamePlace) {
 TEST_F(RowsListPanel, APictureChosenForABoxLeavesItOpenToTheLibrarysPick) {
     building_a_cue();
     plain_rows(1);
-    app::make_empty_group(build, 0);
+    build.make_empty_group(0);
     frames.frame();
     frames.frame({"Main + PiP"});
     // The layout's first box opens its list by itself, naming the box; each kind is a tour place.
@@ -1126,7 +1126,7 @@ TEST_F(RowsListPanel, PeoplesCellsCarryABannerTabAndStagedTilesSayHowToUnstage) 
 
 TEST_F(RowsListPanel, WhileBuildingNameBandsAreChipsUnlessACellShowsThem) {
     plain_rows(1);
-    app::apply_layout_choice(build, app::LayoutSource::BuiltIn, 9, std::nullopt);  // "Table · 4"
+    build.apply_layout_choice(app::LayoutSource::BuiltIn, 9, std::nullopt);  // "Table · 4"
     const auto& group = model.layout_groups.back();
     // "Map" waits for nothing, so no pill shows its band: the band is a chip after the cells.
     const auto map = std::find_if(group.parts.begin(), group.parts.end(), [&](const app::GroupPart& p) {
@@ -1161,7 +1161,7 @@ TEST_F(RowsListPanel, WhileBuildingNameBandsAreChipsUnlessACellShowsThem) {
 
 TEST_F(RowsListPanel, ALongNameBandIsCutToItsPill) {
     plain_rows(1);
-    app::apply_layout_choice(build, app::LayoutSource::BuiltIn, 9, std::nullopt);  // "Table · 4"
+    build.apply_layout_choice(app::LayoutSource::BuiltIn, 9, std::nullopt);  // "Table · 4"
     model.clear_selection();
     inputs.cue_building = true;
     inputs.first_cue = false;
@@ -1326,20 +1326,20 @@ TEST_F(RowsListPanel, ALayoutMadeTheShowsLeadsTheRecentListAndGetsAGroupUnlessOn
     model.apply_guest_layout_by_index(pip);
     EXPECT_EQ(model.guest_layout().recent, (std::vector<std::size_t>{pip, solo})) << "most recent first, once each";
 
-    app::restructure_for_show_layout(build, solo);
+    build.restructure_for_show_layout(solo);
     ASSERT_EQ(model.layout_groups.size(), 1u);
     EXPECT_EQ(model.layout_groups[0].preset, "Solo");
     EXPECT_TRUE(model.layers.at(model.layout_groups[0].layer).shots.empty()) << "on an empty plain row";
-    app::restructure_for_show_layout(build, solo);
+    build.restructure_for_show_layout(solo);
     EXPECT_EQ(model.layout_groups.size(), 1u) << "the show has a group of it";
     build.await_layout_pick(pip, std::nullopt);
-    app::restructure_for_show_layout(build, pip);
+    build.restructure_for_show_layout(pip);
     EXPECT_EQ(model.layout_groups.size(), 1u) << "the pick makes its group itself";
     build.take_layout_pick();
-    app::restructure_for_show_layout(build, app::guest_layouts().size());
+    build.restructure_for_show_layout(app::guest_layouts().size());
     EXPECT_EQ(model.layout_groups.size(), 1u) << "an index past the table is ignored";
     shot_obs.canvas = {1080, 1920};
-    app::restructure_for_show_layout(build, pip);
+    build.restructure_for_show_layout(pip);
     EXPECT_EQ(model.layout_groups.size(), 1u) << "no layouts in a 9:16 show";
 }
 

@@ -45,14 +45,14 @@ TEST_F(SavedLayouts, ABuiltInLayoutBecomesARowGroupAndSavesBackAsTheSameBoxes) {
     plain_rows(1);
     const auto side_by_side = 4u;  // "Side by side" in chooser order
     ASSERT_EQ(app::built_in_layout_at(side_by_side)->name, "Side by side");
-    app::apply_layout_choice(build, app::LayoutSource::BuiltIn, side_by_side, std::nullopt);
+    build.apply_layout_choice(app::LayoutSource::BuiltIn, side_by_side, std::nullopt);
     const auto& group = only_group();
     EXPECT_EQ(group.name, "Side by side");
     EXPECT_EQ(group.parts.size(), 2u);
     EXPECT_EQ(model.pinned_group(), group.id);
     EXPECT_EQ(last_status(), "Side by side: choose what goes in each box, on its tile.");
 
-    app::save_group_as_layout(build, group.id, "  Two up ");
+    build.save_group_as_layout(group.id, "  Two up ");
     ASSERT_EQ(hooks.settings.my_layouts.size(), 1u);
     const auto& saved = hooks.settings.my_layouts[0];
     EXPECT_EQ(saved.name, "Two up");
@@ -61,12 +61,12 @@ TEST_F(SavedLayouts, ABuiltInLayoutBecomesARowGroupAndSavesBackAsTheSameBoxes) {
     EXPECT_NEAR(saved.boxes[1].rect[0], 0.5f, 1e-4);
     EXPECT_EQ(hooks.settings.layout_set, show::LayoutSet::Mine);
     EXPECT_EQ(last_status(), "Layout \"Two up\" saved (2 boxes): CHOOSE A LAYOUT › Mine, in any show.");
-    app::save_group_as_layout(build, group.id, "Two up");
+    build.save_group_as_layout(group.id, "Two up");
     EXPECT_EQ(hooks.settings.my_layouts.size(), 1u);
     EXPECT_EQ(last_status(), "Layout \"Two up\" saved again (2 boxes), in CHOOSE A LAYOUT › Mine.");
 
     // The saved layout on a new row gives the same boxes.
-    app::apply_layout_choice(build, app::LayoutSource::Mine, 0, model.layers.size());
+    build.apply_layout_choice(app::LayoutSource::Mine, 0, model.layers.size());
     ASSERT_EQ(model.layout_groups.size(), 2u);
     const auto& again = model.layout_groups.back();
     EXPECT_EQ(again.name, "Two up");
@@ -84,7 +84,7 @@ TEST_F(SavedLayouts, ABuiltInLayoutBecomesARowGroupAndSavesBackAsTheSameBoxes) {
 
 TEST_F(SavedLayouts, BoxesComeInCustomOrderAndBlankOrEmptySavesNothing) {
     plain_rows(1);
-    app::apply_layout_choice(build, app::LayoutSource::BuiltIn, 7, std::nullopt);  // "Three across"
+    build.apply_layout_choice(app::LayoutSource::BuiltIn, 7, std::nullopt);  // "Three across"
     const auto& group = only_group();
     std::vector<std::string> labels;
     for (const auto& part : group.parts) {
@@ -100,46 +100,46 @@ TEST_F(SavedLayouts, BoxesComeInCustomOrderAndBlankOrEmptySavesNothing) {
             edited.custom_order = shot.box_label == "3" ? -1 : 5;
         });
     }
-    app::save_group_as_layout(build, group.id, "Across");
+    build.save_group_as_layout(group.id, "Across");
     ASSERT_EQ(hooks.settings.my_layouts.size(), 1u);
     std::vector<std::string> saved;
     for (const auto& box : hooks.settings.my_layouts[0].boxes) saved.push_back(box.label);
     EXPECT_EQ(saved, (std::vector<std::string>{"3", "1", "2"}));
 
     const auto statuses = hooks.statuses.size();
-    app::save_group_as_layout(build, group.id, "   ");
+    build.save_group_as_layout(group.id, "   ");
     EXPECT_EQ(hooks.statuses.size(), statuses) << "a blank name closes silently";
-    app::make_empty_group(build, 0);
+    build.make_empty_group(0);
     const auto empty = model.layout_groups.back().id;
     EXPECT_EQ(model.pinned_group(), empty);
-    app::save_group_as_layout(build, empty, "Nothing");
+    build.save_group_as_layout(empty, "Nothing");
     EXPECT_EQ(last_status(), "This group has no boxes to save yet.");
     EXPECT_EQ(hooks.settings.my_layouts.size(), 1u);
 }
 
 TEST_F(SavedLayouts, AFailedSaveOrAnIndexPastTheEndChangesNothing) {
     plain_rows(1);
-    app::apply_layout_choice(build, app::LayoutSource::BuiltIn, 0, std::nullopt);
+    build.apply_layout_choice(app::LayoutSource::BuiltIn, 0, std::nullopt);
     const auto id = only_group().id;
     hooks.save_works = false;
-    app::save_group_as_layout(build, id, "Full");
+    build.save_group_as_layout(id, "Full");
     EXPECT_TRUE(hooks.settings.my_layouts.empty());
     EXPECT_EQ(hooks.settings.layout_set, show::LayoutSet::General);
     EXPECT_EQ(last_status(), "Layout \"Full\" not saved: the settings file could not be written.");
     hooks.save_works = true;
-    app::save_group_as_layout(build, id, "Full");
+    build.save_group_as_layout(id, "Full");
     ASSERT_EQ(hooks.settings.my_layouts.size(), 1u);
     const auto saves = hooks.saves;
-    app::delete_saved_layout(build, 1);
-    app::apply_layout_choice(build, app::LayoutSource::Mine, 3, std::nullopt);
-    app::apply_layout_choice(build, app::LayoutSource::BuiltIn, 99, std::nullopt);
+    build.delete_saved_layout(1);
+    build.apply_layout_choice(app::LayoutSource::Mine, 3, std::nullopt);
+    build.apply_layout_choice(app::LayoutSource::BuiltIn, 99, std::nullopt);
     EXPECT_EQ(hooks.saves, saves);
     EXPECT_EQ(model.layout_groups.size(), 1u);
     hooks.save_works = false;
-    app::delete_saved_layout(build, 0);
+    build.delete_saved_layout(0);
     EXPECT_EQ(hooks.settings.my_layouts.size(), 1u) << "the list stays as the file has it";
     hooks.save_works = true;
-    app::delete_saved_layout(build, 0);
+    build.delete_saved_layout(0);
     EXPECT_TRUE(hooks.settings.my_layouts.empty());
     EXPECT_EQ(last_status(), "Layout \"Full\" deleted from Mine. Groups made with it stay.");
 }
@@ -156,7 +156,7 @@ TEST_F(SavedLayouts, ALargeTemplateGetsTwentyPartsAndPeopleBoxesKeepTheirNames) 
         big.boxes.push_back(box);
     }
     add(0, "GM");  // a shot already named like the camera box
-    app::new_group_from_layout(build, big, false, std::nullopt, std::nullopt);
+    build.new_group_from_layout(big, false, std::nullopt, std::nullopt);
     const auto& group = only_group();
     EXPECT_EQ(group.parts.size(), 20u);
     EXPECT_NE(group.layer, 0u) << "the Live guests row is never used";
@@ -182,7 +182,7 @@ TEST_F(SavedLayouts, ANamedBoxsBandComesBackWithItsOwnBacking) {
     band.banner = show::BannerLook{show::BannerBg::Color, {200, 30, 30}, 0.5f, 0.3f};
     guest.band = band;
     layout.boxes.push_back(guest);
-    app::new_group_from_layout(build, layout, false, std::nullopt, std::nullopt);
+    build.new_group_from_layout(layout, false, std::nullopt, std::nullopt);
     const auto box = *only_group().parts.front().shot;
     const app::Shot* made = nullptr;
     for (const auto& layer : model.layers)
@@ -208,7 +208,7 @@ TEST_F(SavedLayouts, ALayoutsLaterBoxesStackInFrontOfItsEarlierOnes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(app::built_in_layout_at(c.layout)->name));
-        app::apply_layout_choice(build, app::LayoutSource::BuiltIn, c.layout, model.layers.size());
+        build.apply_layout_choice(app::LayoutSource::BuiltIn, c.layout, model.layers.size());
         const auto& group = model.layout_groups.back();
         std::vector<std::string> listed;
         for (const auto& box : app::box_labels(model, group.id, group.id)) {
@@ -229,7 +229,7 @@ TEST_F(SavedLayouts, ALayoutsLaterBoxesStackInFrontOfItsEarlierOnes) {
 
 TEST_F(SavedLayouts, ARenamedGroupTakesTheTrimmedNameAndABlankOneChangesNothing) {
     plain_rows(1);
-    app::make_empty_group(build, 0);
+    build.make_empty_group(0);
     const auto id = only_group().id;
     struct Case {
         std::string typed;
@@ -237,16 +237,16 @@ TEST_F(SavedLayouts, ARenamedGroupTakesTheTrimmedNameAndABlankOneChangesNothing)
     };
     for (const auto& c : {Case{"  Interview ", "Interview"}, Case{"   ", "Interview"}, Case{"", "Interview"},
                           Case{"Panel", "Panel"}}) {
-        app::rename_group(build, id, c.typed);
+        build.rename_group(id, c.typed);
         EXPECT_EQ(only_group().name, c.name) << "'" << c.typed << "'";
     }
-    app::rename_group(build, app::ShotId{}, "Nobody");  // a group gone since: nothing happens
+    build.rename_group(app::ShotId{}, "Nobody");  // a group gone since: nothing happens
     EXPECT_EQ(only_group().name, "Panel");
 }
 
 TEST_F(SavedLayouts, AFullScreenBoxFindsItsPlaceInTheLayoutItsGroupIsNamedAfter) {
     plain_rows(1);
-    app::apply_layout_choice(build, app::LayoutSource::BuiltIn, 4, std::nullopt);  // "Side by side"
+    build.apply_layout_choice(app::LayoutSource::BuiltIn, 4, std::nullopt);  // "Side by side"
     const auto group_id = only_group().id;
     const auto right_id = *only_group().parts[1].shot;
     // A saved layout of the same name adds a box the built-in one lacks.
@@ -304,7 +304,7 @@ TEST_F(SavedLayouts, AFullScreenBoxFindsItsPlaceInTheLayoutItsGroupIsNamedAfter)
 
 TEST_F(SavedLayouts, ANewGroupWaitsForOBSToMakeItsBoxesBeforeItIsStaged) {
     plain_rows(1);
-    app::apply_layout_choice(build, app::LayoutSource::BuiltIn, 4, std::nullopt);  // "Side by side"
+    build.apply_layout_choice(app::LayoutSource::BuiltIn, 4, std::nullopt);  // "Side by side"
     const auto group = only_group();
     ASSERT_EQ(group.parts.size(), 2u);
     EXPECT_EQ(model.group_to_stage_when_created(), group.id) << "its boxes are not in OBS yet";

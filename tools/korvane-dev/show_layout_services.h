@@ -7,6 +7,6 @@
 struct ShowLayoutServices : app::ShowServices {
     app::BuildDesk* build = nullptr;
     void set_show_layout(std::size_t layout) override {
-        if (build) app::restructure_for_show_layout(*build, layout);
+        if (build) build->restructure_for_show_layout(layout);
     }
 };

@@ -96,7 +96,7 @@ int ui_cue_build_panel(const std::vector<std::string>& args) {
     };
     auto body = [&] {
         app::ui::CueBuildReports reports;
-        app::ui::cue_build_panel(state, build, inputs, reports, bodies);
+        app::ui::cue_build_panel(state, build, model, inputs, reports, bodies);
         if (!box_requests.box_kind) return;
         auto requests = std::exchange(box_requests, {});
         build.carry_out(requests);

@@ -27,7 +27,6 @@
 #include "app/build/part_header_row.h"
 #include "app/build/placeholder_picks.h"
 #include "app/build/properties_tab_bodies.h"
-#include "app/build/properties_tabs_link.h"
 #include "app/build/rows_header_requests.h"
 #include "app/build/rows_list_rules.h"
 #include "app/build/rows_panel.h"
@@ -158,7 +157,7 @@ void BuildDesk::draw_build_area() {
                 model_->apply_chosen_guest_layout(index, layouts.picked_guests);
                 model_->close_apply_layout();
                 // A layout picked for a new group makes it now that the layout is the show's.
-                app::finish_layout_pick(*this);
+                finish_layout_pick();
             } else if (answer.cancel) {
                 model_->drop_layout_question();
                 state_.layout_pick_target.reset();
@@ -205,7 +204,7 @@ void BuildDesk::rows_panel_body() {
     // The tall picture's colour, as its row under the layout card sets it.
     auto portrait_background = show_file_desk().show_file().portrait_background;
     inputs.portrait_background = &portrait_background;
-    inputs.tall_monitor_open = editors().tall_monitor_open;
+    inputs.tall_monitor_open = hooks_->portrait_monitor_open();
     const auto canvas = model_->obs().canvas_size();
     inputs.header.landscape = canvas.width >= canvas.height;
     inputs.header.build_mode = context().mode() == AppMode::Build;
@@ -317,7 +316,7 @@ void BuildDesk::draw_cue_build_panel() {
     bodies.look = [&](app::Shot&) {
         if (app::ui::button("📐 Place it…", true, "Its place, crop and mask in the picture, by hand")) open_pip = true;
     };
-    app::properties_tab_bodies(*this, bodies);
+    properties_tab_bodies(bodies);
     inputs.guest = guest_desk().selected_guest_face();
     auto& tab = library_desk().media_library().tab;
     if (!tab.focused) {
@@ -337,7 +336,7 @@ void BuildDesk::draw_cue_build_panel() {
     inputs.media = media.get();
     inputs.now = context().now();
     app::ui::CueBuildReports reports;
-    app::ui::cue_build_panel(area.cue_panel, *this, inputs, reports, bodies);
+    app::ui::cue_build_panel(area.cue_panel, *this, *model_, inputs, reports, bodies);
     if (reports.repaint_after) hooks_->request_repaint_after(*reports.repaint_after);
     if (reports.commit && sel.is_shot()) {
         area.side_requests.edit_commit = app::SidePanelRequests::EditCommit{sel.row, sel.shot, true, reports.commit->stack_changed};
@@ -372,7 +371,7 @@ void BuildDesk::draw_cue_build_panel() {
         area.draft_browse = std::make_shared<app::FolderPick>();
         app::start_open_file_pick(*area.draft_browse, "Choose a file");
     }
-    if (app::carry_out_placeholder_picks(*this, area, reports.properties)) requests.device_lists_wanted = true;
+    if (app::carry_out_placeholder_picks(*model_, guest_desk(), area, reports.properties)) requests.device_lists_wanted = true;
     if (change_content && sel.is_shot()) app::draft_replacing_selected_shot(*model_);
     if (box_requests.box_chooser_open) area.box_chooser_seen = true;
     if (box_requests.box_kind) carry_out(box_requests);
@@ -400,7 +399,7 @@ void BuildDesk::draw_cue_build_panel() {
     // "📐 Set position…": the draft placed by hand in the Build picture; a draft moved in its
     // Look tab moves in the picture that is open.
     if (reports.chooser.set_position && model_->shot_draft()) requests.picture_items_draft = true;
-    if (reports.chooser.placement_changed && model_->shot_draft() && editors().pip.picture) requests.picture_items_none = true;
+    if (reports.chooser.placement_changed && model_->shot_draft() && hooks_->pip_picture_open()) requests.picture_items_none = true;
 }
 
 }  // namespace app

@@ -27,6 +27,7 @@
 
 namespace settings {
 struct AppSettings;
+struct SavedLayout;
 }
 
 namespace app {
@@ -44,9 +45,16 @@ class PtzDesk;
 class ShowFileDesk;
 class TitleDesk;
 struct BuildArea;
-struct PictureEditors;
+struct BuildRect;
+struct RowsHeaderRequests;
+enum class LayoutSource : std::uint8_t;
+struct ScreenRect;
+enum class PipTabView : std::uint8_t;
+enum class PreviewShape : std::uint8_t;
 namespace ui {
+struct PropertiesBodies;
 struct SourceChooserReports;
+struct TabFacts;
 }
 
 // What Build asks of the rest of the application.
@@ -80,8 +88,6 @@ public:
     virtual void probe_window_capture() {}
     virtual void list_displays() {}
     virtual void refresh_device_list(obs::InputRole role) { (void)role; }
-    // The draft's capture choice made through OBS's own dialog is forgotten.
-    virtual void reset_draft_capture_choice() {}
     // The microphone that goes with a camera (its source reference), kept in the settings.
     virtual void remember_camera_mic(const std::string& camera, const std::optional<std::string>& microphone) {
         (void)camera, (void)microphone;
@@ -112,8 +118,23 @@ public:
     // selected shot's properties; the window's mode changed (set_build_mode decides when).
     virtual void open_side_tab(SideTab tab) { set_side_tab(tab); }
     virtual void set_mode(AppMode mode) { (void)mode; }
-    // The picture editors: the PiP picture, the 9:16 monitor, the side panel's editor tab.
-    virtual PictureEditors* picture_editors() { return nullptr; }
+    // The picture editors the side panel keeps: the 9:16 monitor open, and opened or put back;
+    // the preview shape shown; the PiP picture open, and closed; the PiP tab shown on a view.
+    virtual bool portrait_monitor_open() const { return false; }
+    virtual void set_portrait_monitor_open(bool open) { (void)open; }
+    virtual void show_preview_shape(PreviewShape shape) { (void)shape; }
+    virtual bool pip_picture_open() const { return false; }
+    virtual void close_pip_picture() {}
+    virtual void open_pip_view(PipTabView view) { (void)view; }
+    // The Look tab's box editor: its strip's height while the open picture edits the shot's box
+    // (none otherwise), the strip drawn there, and the row's part of the selected group put into
+    // the 9:16 picture or taken out of it.
+    virtual std::optional<float> box_strip_height(const ShotId& shot) const {
+        (void)shot;
+        return std::nullopt;
+    }
+    virtual void draw_box_strip(const ShotId& shot, const ScreenRect& rect) { (void)shot, (void)rect; }
+    virtual void set_selected_part_in_portrait(bool in_portrait) { (void)in_portrait; }
     virtual bool portrait_room() const { return false; }
     // The PiP picture opened on a shot (none: the draft); false when there is nothing to open.
     virtual bool build_picture_items(std::optional<RowShot> shot) {
@@ -239,13 +260,9 @@ public:
     const BuildState& state() const { return state_; }
     // The Build area's state between frames: the cue Build panel's, the dialogs it opened, the
     // side panel's requests of the frame.
-    BuildArea& area() { return *area_; }
     const BuildArea& area() const { return *area_; }
-    BuildHooks& hooks() { return *hooks_; }
     const BuildHooks& hooks() const { return *hooks_; }
-    ShowModel& model() { return *model_; }
     const ShowModel& model() const { return *model_; }
-    StagingDesk& desk() { return *desk_; }
     const StagingDesk& desk() const { return *desk_; }
     // The sound desk, where one runs (its input levels feed the parts' readouts).
     const AudioDesk* audio_desk() const { return audio_; }
@@ -357,8 +374,90 @@ public:
     void cancel_layer_delete() { state_.pending_layer_delete.reset(); }
     void confirm_layer_delete();
 
-    // The settings' layout templates (none where this build keeps none).
-    std::vector<show::LayoutTemplate>* layout_templates() const { return hooks_->layout_templates(); }
+    // ---- The Build area's state, changed by the window and the desks around it -------------
+    // The central panel's report of this frame: no docked place for the rows panel (out of
+    // Build), or its place with the right margin left to the side panel.
+    void forget_dock();
+    void note_dock(const BuildRect& dock, float right_margin);
+    // The lower third's words field is looked for again by this frame's Properties.
+    void forget_words_field();
+    // "🏷 Banner": a lower third's backing and font rows open in its Source tab.
+    void open_banner_editor();
+    // The cue Build panel's copy of the selected shot taken again after another desk changed it.
+    void refresh_panel_copy(const Shot& shot);
+    // The Library's pick is used up.
+    void drop_library_pick();
+    // OBS's system sound devices arrived, for an Audio draft that takes the system's sound.
+    void take_system_audio_devices(std::vector<NamedDevice> devices);
+    // The capture lists of the shot draft: true the first time each is asked since the draft
+    // opened (OBS is asked once per opening); forgotten when no draft is open.
+    bool ask_window_list_once();
+    bool ask_display_list_once();
+    void forget_capture_lists_asked();
+    // The application chosen in "Application:" has no window now.
+    void forget_capture_app();
+    // Whether the guest chosen last (`chosen`) still shows in the cue Build panel: not once
+    // another item is selected in Build, or a box's list of kinds opened or closed, since it was
+    // chosen (the guest is then forgotten here too).
+    bool guest_face_holds(const std::optional<std::string>& chosen);
+
+    // The settings' layout templates (none where this build keeps none), and the settings the
+    // operator's own layouts live in (none where this run keeps none).
+    const std::vector<show::LayoutTemplate>* layout_templates() const { return hooks_->layout_templates(); }
+    const settings::AppSettings* app_settings() const { return hooks_->app_settings(); }
+    // "▦ Save as layout" (saved_layouts.cpp): the group's boxes saved as a layout of the
+    // operator's own named `typed` (trimmed), nothing for a blank name or a group without boxes;
+    // and one of those deleted. The settings are saved at once; a failed save leaves the list
+    // unchanged.
+    void save_group_as_layout(const ShotId& group, const std::string& typed);
+    void delete_saved_layout(std::size_t index);
+    // The layout group staged into Preview.
+    void stage_layout_group(const ShotId& group) { desk_->stage_layout_group(group); }
+
+    // ---- Layouts as groups (rows_header_carry_out.cpp, saved_layouts.cpp) --------------------
+    // Carries out the rows header's requests but "make it 16:9", which the App does.
+    void carry_out_header(const RowsHeaderRequests& requests);
+    // A new group of a picked guest layout, on the row asked for. "📐 Apply Layout…" opens to tick
+    // guests only when the layout has guest boxes and the show has guest rows with a shot;
+    // otherwise it applies at once. Once applied (at once, or by Apply), the group is made on the
+    // row asked for when that is an empty plain row, else the first such row, else a new row. The
+    // show's current layout makes its group at once.
+    void make_picked_layout_group(std::size_t layout, std::optional<std::size_t> row);
+    // "Make group" on the row shown as picked (none: there is no candidate row): a copy of the
+    // group chosen (there, else on the first free row), or an empty group of the layout as a pick
+    // makes one. A group to copy that is gone meanwhile gives an empty group, and the status says so.
+    void make_group_from_popup(const NewGroupPopup& popup, std::optional<std::size_t> target);
+    // The picked layout's group, once the layout is the show's (after "📐 Apply Layout…"'s Apply);
+    // nothing while that window is still open or when the layout was not applied.
+    void finish_layout_pick();
+    // A layout just made the show's: unless it is the one a pick is making a group of, the rows
+    // get a layout group of it (on the first empty plain row, else a new one) when the show has none.
+    void restructure_for_show_layout(std::size_t layout);
+    // Makes (or, with a group whose parts are all empty, refills) a row group from the layout of
+    // that source and index; an index past the end does nothing. `row`: the row asked for (a row
+    // past the end is a new row); otherwise the first free plain row.
+    void apply_layout_choice(LayoutSource source, std::size_t index, std::optional<std::size_t> row,
+                             std::optional<ShotId> group = std::nullopt);
+    void new_group_from_layout(const settings::SavedLayout& layout, bool reuse, std::optional<ShotId> group,
+                               std::optional<std::size_t> row);
+    // A row group with no parts on the row (a plain row only), pinned for ADD to fill.
+    void make_empty_group(std::size_t row);
+    // "Rename layout shot" confirmed: the group takes the trimmed name; a blank one changes nothing.
+    void rename_group(const ShotId& group, const std::string& typed);
+    // The cue picture chooser's (cue_picture_chooser.cpp): "👥 Live guests", the show's Live
+    // guests row (made when it has none) made a group's row; "+ New group", an empty group on the
+    // first empty plain row, or a new one.
+    void make_live_guests_row_a_group();
+    void make_empty_group_on_free_row();
+    // The group chooser's: "📐 Apply Layout…" opened, and "▶ A shot", a new picture drafted on the row.
+    void open_apply_layout() { model_->open_apply_layout(); }
+    void draft_lone_shot(std::size_t row);
+    // A layout of the recent ones made the show's.
+    void apply_guest_layout(std::size_t layout) { model_->apply_guest_layout_by_index(layout); }
+    // The show's first badge row, or sound row (the rows list's "+ Add …" under the rows).
+    void add_overlay_row(bool badge);
+    // The side panel leaves its Build tab for the Library.
+    void leave_build_tab() { hooks_->set_side_tab(SideTab::Library); }
 
     // Build's word on the status line.
     void status(const std::string& text) { hooks_->set_status(text); }
@@ -419,6 +518,17 @@ public:
     void ask_camera_mic_change(const SidePanelRequests::MicChange& change);
     void ask_camera_mic_remember(const RowShot& shot);
 
+    // The selected shot's Look, Play, Audio and Output tabs (properties_tabs_link.cpp), with what
+    // they read of the window and their requests carried out after each tab drew; a Look body
+    // already given is drawn under the tab's own rows.
+    void properties_tab_bodies(ui::PropertiesBodies& bodies);
+    // A clicked row's shot made the Build selection (the PiP tab's tall picture, the monitors;
+    // row_selection.cpp): the shot the row has staged, or the one the Build's group gives the
+    // row, staged into Preview when needed. `box` is the place a pending Library pick goes instead.
+    void select_staged_shot_in_row(std::size_t row);
+    void select_shot_in_row(std::size_t row, std::size_t box = 0);
+
+private:
     // The window's neighbours (the window's desk only).
     DeskContext& context() const;
     CueDesk& cues() const;
@@ -432,9 +542,11 @@ public:
     FeedsDesk& feeds_desk() const;
     PtzDesk& ptz_desk() const;
     AudioDesk& sound_desk() const { return *audio_; }
-    PictureEditors& editors() const { return *hooks_->picture_editors(); }
 
-private:
+    ui::TabFacts properties_tab_facts(const Shot& shot) const;
+    void hide_row(std::size_t row, bool hidden);
+    // The shot at (row, index) becomes the selection; the side tab follows a new kind of shot.
+    void select_row_shot(std::size_t row, std::size_t index);
     bool valid_shot(std::size_t row, std::size_t shot) const;
     void select_shot(std::size_t row, std::size_t shot);
     void toggle_in_selection(std::size_t row, std::size_t shot);

@@ -60,15 +60,14 @@ void BuildDesk::set_build_mode(bool build) {
         model.clear_selection();
         hooks_->set_mode(AppMode::Show);
         state_.build_floats = false;
-        editors().tall_monitor_open = main_windows_desk().windows().portrait_monitor_before_build;
+        hooks_->set_portrait_monitor_open(main_windows_desk().windows().portrait_monitor_before_build);
         return;
     }
     model.clear_selection();
     desk_->end_group_edits_for_build();
     hooks_->set_mode(AppMode::Build);
-    main_windows_desk().keep_portrait_monitor_before_build(editors().tall_monitor_open);
-    editors().tall_monitor_open = true;
-    editors().preview_shape = app::PreviewShape::Both;
+    main_windows_desk().keep_portrait_monitor_before_build(hooks_->portrait_monitor_open());
+    hooks_->show_preview_shape(app::PreviewShape::Both);
     if (hooks_->side_tab() == app::SideTab::Looks) hooks_->set_side_tab(SideTab::Library);
     const std::vector<app::Cue>* rundown =
         model.active_rundown() < model.rundowns.size() ? &model.rundowns[model.active_rundown()].cues : nullptr;
@@ -81,8 +80,7 @@ void BuildDesk::set_build_mode(bool build) {
 
 void BuildDesk::drop_open_build_edits() {
     model_->drop_draft();
-    editors().pip.picture.reset();
-    editors().pip.multi.clear();
+    hooks_->close_pip_picture();
 }
 
 void BuildDesk::capture_upkeep() {

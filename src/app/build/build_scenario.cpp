@@ -319,7 +319,7 @@ static korvane::Result<bool> run_layout_step(BuildDesk& build, const std::string
             return fail("save_layout takes [GROUP, NAME], not " + value.dump());
         auto group = group_id_named(model, value[0]);
         if (!group) return fail(group.error());
-        save_group_as_layout(build, *group, value[1].get<std::string>());
+        build.save_group_as_layout(*group, value[1].get<std::string>());
         return true;
     }
     if (name == "layout_choice") {
@@ -335,13 +335,13 @@ static korvane::Result<bool> run_layout_step(BuildDesk& build, const std::string
             if (!r) return fail(r.error());
             row = *r;
         }
-        apply_layout_choice(build, source == "mine" ? LayoutSource::Mine : LayoutSource::BuiltIn, *index, row);
+        build.apply_layout_choice(source == "mine" ? LayoutSource::Mine : LayoutSource::BuiltIn, *index, row);
         return true;
     }
     if (name == "delete_saved_layout") {
         auto index = index_of(value);
         if (!index) return fail(index.error());
-        delete_saved_layout(build, *index);
+        build.delete_saved_layout(*index);
         return true;
     }
     if (name == "template_group") {
@@ -351,7 +351,7 @@ static korvane::Result<bool> run_layout_step(BuildDesk& build, const std::string
         layout_shot::LayoutChoice layout;
         if (value[0].is_string()) {
             const auto wanted = value[0].get<std::string>();
-            const auto* settings = build.hooks().app_settings();
+            const auto* settings = build.app_settings();
             const settings::SavedLayout* mine = nullptr;
             if (settings)
                 for (const auto& l : settings->my_layouts)
@@ -367,7 +367,7 @@ static korvane::Result<bool> run_layout_step(BuildDesk& build, const std::string
             if (!read) return fail(read.error());
             layout = std::move(*read);
         }
-        new_group_from_layout(build, layout, false, std::nullopt, *row);
+        build.new_group_from_layout(layout, false, std::nullopt, *row);
         return true;
     }
     return false;

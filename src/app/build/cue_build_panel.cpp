@@ -74,8 +74,7 @@ bool chip(const char* label, bool enabled, bool acts, const std::string& hover, 
 
 bool draft_content_ready(const Shot& draft, bool capture_chosen) { return draft_has_content(draft, capture_chosen); }
 
-void draft_face(CueBuildPanelState& state, BuildDesk& build, const CueBuildInputs& in, CueBuildReports& reports) {
-    auto& model = build.model();
+void draft_face(CueBuildPanelState& state, ShowModel& model, const CueBuildInputs& in, CueBuildReports& reports) {
     // The chooser edits a copy, handed back to the show at once; words its words editor typed
     // into the show's draft meanwhile win over the copy's shot.
     auto draft = *model.shot_draft();
@@ -111,9 +110,8 @@ void draft_face(CueBuildPanelState& state, BuildDesk& build, const CueBuildInput
     ImGui::Dummy(ImVec2(0, 4));
 }
 
-void shot_face(CueBuildPanelState& state, BuildDesk& build, const CueBuildInputs& in, CueBuildReports& reports,
-               const PropertiesBodies& bodies) {
-    auto& model = build.model();
+void shot_face(CueBuildPanelState& state, BuildDesk& build, ShowModel& model, const CueBuildInputs& in,
+               CueBuildReports& reports, const PropertiesBodies& bodies) {
     const auto sel = model.selection();
     if (sel.row >= model.layers.size()) return;
     if (sel.shot >= model.layers[sel.row].shots.size()) {
@@ -371,9 +369,8 @@ void draft_tool_row(float slot, bool can_crop, bool has_media, bool trim_availab
     if (chip("Cancel", true, true, "Discard this draft", slot)) reports.discard = true;
 }
 
-void cue_build_panel(CueBuildPanelState& state, BuildDesk& build, const CueBuildInputs& inputs,
+void cue_build_panel(CueBuildPanelState& state, BuildDesk& build, ShowModel& model, const CueBuildInputs& inputs,
                      CueBuildReports& reports, const PropertiesBodies& bodies) {
-    auto& model = build.model();
     ImGui::PushItemWidth(ImGui::GetContentRegionAvail().x);
     if (inputs.guest) {
         reports.face = CueBuildFace::Guest;
@@ -388,10 +385,10 @@ void cue_build_panel(CueBuildPanelState& state, BuildDesk& build, const CueBuild
         file_view_face(state, model, inputs, *inputs.library, reports, inputs.media);
     } else if (model.shot_draft()) {
         reports.face = CueBuildFace::Draft;
-        draft_face(state, build, inputs, reports);
+        draft_face(state, model, inputs, reports);
     } else if (model.selection().is_shot()) {
         reports.face = CueBuildFace::Shot;
-        shot_face(state, build, inputs, reports, bodies);
+        shot_face(state, build, model, inputs, reports, bodies);
     } else {
         reports.face = CueBuildFace::Empty;
         empty_face(inputs);

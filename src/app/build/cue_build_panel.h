@@ -93,9 +93,9 @@ struct CueBuildReports {
 // selected now, one for a shot needs exactly that shot, and a draft's pick needs a draft.
 bool file_view_fits(const FileViewTarget& target, const BuildSelection& selection, bool draft);
 
-// The panel for this frame. The shot face's own copy and part moves are carried out here, after
-// the body; `bodies` draws the Properties tab bodies.
-void cue_build_panel(CueBuildPanelState& state, BuildDesk& build, const CueBuildInputs& inputs,
+// The panel for this frame, editing Build's show. The shot face's own copy and part moves are
+// carried out here, after the body; `bodies` draws the Properties tab bodies.
+void cue_build_panel(CueBuildPanelState& state, BuildDesk& build, ShowModel& model, const CueBuildInputs& inputs,
                      CueBuildReports& reports, const PropertiesBodies& bodies = {});
 
 // The name the content chooser opened from the panel shows for what it fills: the draft's ("the

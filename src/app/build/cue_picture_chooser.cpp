@@ -35,7 +35,7 @@ void picture_column(const ShowModel& model, const RowsListInputs& in) {
 }  // namespace
 
 void cue_picture_chooser(BuildDesk& build, const RowsListInputs& in) {
-    auto& model = build.model();
+    const auto& model = build.model();
     bool live_guests = false;
     bool new_group = false;
     std::optional<ShotId> staged;
@@ -79,29 +79,37 @@ void cue_picture_chooser(BuildDesk& build, const RowsListInputs& in) {
         }
         ImGui::EndGroup();
     }, look);
-    if (live_guests) {
-        // The show's Live guests row, made when it has none, becomes a group's row.
-        const auto found = std::find_if(model.layers.begin(), model.layers.end(), is_live_guests_row);
-        std::size_t row = static_cast<std::size_t>(found - model.layers.begin());
-        if (found == model.layers.end()) {
-            model.push_layer();
-            row = model.layers.size() - 1;
-            edit_layer_copy(model, row, [](Layer& layer) { layer.name = "Live guests"; });
-        }
-        model.make_layer_a_group(row);
-    }
-    if (new_group) {
-        // On the first empty plain row, or a new one.
-        std::optional<std::size_t> row;
-        for (std::size_t r = 0; r < model.layers.size() && !row; ++r)
-            if (model.layers[r].is_plain() && !is_live_guests_row(model.layers[r]) && model.layers[r].shots.empty()) row = r;
-        if (!row) {
-            model.push_layer();
-            row = model.layers.size() - 1;
-        }
-        make_empty_group(build, *row);
-    }
-    if (staged) build.desk().stage_layout_group(*staged);
+    if (live_guests) build.make_live_guests_row_a_group();
+    if (new_group) build.make_empty_group_on_free_row();
+    if (staged) build.stage_layout_group(*staged);
 }
 
 }  // namespace app::ui
+
+namespace app {
+
+void BuildDesk::make_live_guests_row_a_group() {
+    auto& model = *model_;
+    const auto found = std::find_if(model.layers.begin(), model.layers.end(), is_live_guests_row);
+    std::size_t row = static_cast<std::size_t>(found - model.layers.begin());
+    if (found == model.layers.end()) {
+        model.push_layer();
+        row = model.layers.size() - 1;
+        edit_layer_copy(model, row, [](Layer& layer) { layer.name = "Live guests"; });
+    }
+    model.make_layer_a_group(row);
+}
+
+void BuildDesk::make_empty_group_on_free_row() {
+    auto& model = *model_;
+    std::optional<std::size_t> row;
+    for (std::size_t r = 0; r < model.layers.size() && !row; ++r)
+        if (model.layers[r].is_plain() && !is_live_guests_row(model.layers[r]) && model.layers[r].shots.empty()) row = r;
+    if (!row) {
+        model.push_layer();
+        row = model.layers.size() - 1;
+    }
+    make_empty_group(*row);
+}
+
+}  // namespace app

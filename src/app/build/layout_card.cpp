@@ -513,7 +513,7 @@ void box_kind_menu(const std::string& heading, bool guests, std::size_t row, std
 }
 
 void layout_chooser(BuildDesk& build, std::optional<ShotId> group) {
-    auto* settings = build.hooks().app_settings();
+    const auto* settings = build.app_settings();
     auto shown = build.layout_set_shown();
     auto family = static_cast<std::uint8_t>(shown);
     if (layout_family_chooser(family)) {
@@ -543,8 +543,8 @@ void layout_chooser(BuildDesk& build, std::optional<ShotId> group) {
             const bool picked = new_group_tile(56, 32, boxes, std::string(set[i].name), hover);
             note_rows_anchor(build, "layout:" + std::string(set[i].name), false);
             if (picked)
-                apply_layout_choice(build, LayoutSource::BuiltIn,
-                                    shown == show::LayoutSet::General ? i : general + i, std::nullopt, group);
+                build.apply_layout_choice(LayoutSource::BuiltIn, shown == show::LayoutSet::General ? i : general + i,
+                                          std::nullopt, group);
         }
         return;
     }
@@ -563,14 +563,14 @@ void layout_chooser(BuildDesk& build, std::optional<ShotId> group) {
             56, 32, boxes, layout.name,
             fmt::format("{}: yours, saved from a group, for any show. Right-click to delete it.", layout.name));
         note_rows_anchor(build, "layout:" + layout.name, false);
-        if (picked) apply_layout_choice(build, LayoutSource::Mine, i, std::nullopt, group);
+        if (picked) build.apply_layout_choice(LayoutSource::Mine, i, std::nullopt, group);
         if (ImGui::BeginPopupContextItem("##mine_menu")) {
             delete_layout_menu_item(i, deleted);
             ImGui::EndPopup();
         }
         ImGui::PopID();
     }
-    if (deleted.set) delete_saved_layout(build, deleted.layout);
+    if (deleted.set) build.delete_saved_layout(deleted.layout);
 }
 
 namespace {
@@ -706,7 +706,7 @@ void card_cells(BuildDesk& build, const RowCard& card, const CardSubject& subjec
     // pinned) first, when nothing is pinned and no lone shot stands in for it.
     if (item_actions(requests) != before_cells && !model.pinned_group() && !subject.lone_shot && subject.focused &&
         model.group_by_id(*subject.focused))
-        build.desk().stage_layout_group(*subject.focused);
+        build.stage_layout_group(*subject.focused);
     if (!markers) return;
     ImGui::SameLine(0, 6);
     stack_marker("TOP", "The front of the stack: the part beside this is in front of all the others in this "

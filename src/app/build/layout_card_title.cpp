@@ -43,7 +43,7 @@ void save_as_layout_row(BuildDesk& build, const ShotId& group) {
     const bool cancel = button("✖", true, "Not now");
     if (save) {
         const auto [id, typed] = *build.close_save_layout_editor();
-        save_group_as_layout(build, id, typed);
+        build.save_group_as_layout(id, typed);
     } else if (cancel) {
         build.close_save_layout_editor();
     }

@@ -121,7 +121,7 @@ void new_group_popup_frame(BuildDesk& build) {
         build.close_new_group_popup();
         return;
     }
-    auto& model = build.model();
+    const auto& model = build.model();
     const auto copies = groups_to_copy(model, popup->layout);
     const auto rows = rows_for_new_group(model);
     // The row shown as picked: the one asked for, else the copied group's, else the first.
@@ -140,7 +140,7 @@ void new_group_popup_frame(BuildDesk& build) {
     if (!(source == popup->source)) build.pick_new_group_source(source);
     if (answer.make) {
         const auto chosen = *build.close_new_group_popup();
-        make_group_from_popup(build, chosen, answer.row_clicked ? answer.row_clicked : target);
+        build.make_group_from_popup(chosen, answer.row_clicked ? answer.row_clicked : target);
     } else if (answer.closed) {
         build.close_new_group_popup();
     } else if (answer.row_clicked) {

@@ -5,8 +5,8 @@
 
 namespace app {
 
-bool carry_out_placeholder_picks(BuildDesk& build, BuildArea& area, const ui::PropertiesRequests& requests) {
-    auto& show = build.model();
+bool carry_out_placeholder_picks(ShowModel& show, GuestDesk& guests, BuildArea& area,
+                                 const ui::PropertiesRequests& requests) {
     const auto sel = show.selection();
     if (!sel.is_shot() || sel.row >= show.layers.size() || sel.shot >= show.layers[sel.row].shots.size()) return false;
     const auto id = show.layers[sel.row].shots[sel.shot].id;
@@ -19,7 +19,7 @@ bool carry_out_placeholder_picks(BuildDesk& build, BuildArea& area, const ui::Pr
         const auto& camera = *requests.placeholder_camera;
         show.set_slot_source(sel.row, sel.shot, show::SourceType::Camera, camera.id, camera.name);
     }
-    if (requests.placeholder_guest) build.guest_desk().assign_guest_to_shot(id, *requests.placeholder_guest);
+    if (requests.placeholder_guest) guests.assign_guest_to_shot(id, *requests.placeholder_guest);
     return ask;
 }
 

@@ -6,9 +6,12 @@
 
 namespace app {
 
+class GuestDesk;
+
 // Puts the chosen camera or guest into the selected box; answers whether the device lists are to
 // be asked of OBS (once per selected shot).
-bool carry_out_placeholder_picks(BuildDesk& build, BuildArea& area, const ui::PropertiesRequests& requests);
+bool carry_out_placeholder_picks(ShowModel& show, GuestDesk& guests, BuildArea& area,
+                                 const ui::PropertiesRequests& requests);
 // A new draft on the selected shot's row with its place, size and opacity; it replaces the shot
 // once created.
 void draft_replacing_selected_shot(ShowModel& show);

@@ -19,11 +19,8 @@ SideTab side_tab_for_kind(show::SourceType kind, SideTab current) {
     }
 }
 
-namespace {
-
-// The shot at (row, index) becomes the selection; the side tab follows a new kind of shot.
-void select_row_shot(BuildDesk& build, std::size_t row, std::size_t index) {
-    auto& show = build.model();
+void BuildDesk::select_row_shot(std::size_t row, std::size_t index) {
+    auto& show = *model_;
     if (row >= show.layers.size() || index >= show.layers[row].shots.size()) return;
     const auto kind = show.layers[row].shots[index].source_type;
     const auto sel = show.selection();
@@ -31,18 +28,16 @@ void select_row_shot(BuildDesk& build, std::size_t row, std::size_t index) {
                            show.layers[sel.row].shots[sel.shot].source_type == kind;
     show.drop_draft();
     show.select_shot(row, index);
-    build.guest_desk().guest_room().selected_guest.reset();
-    if (!same_kind) build.turn_side_tab_for_kind(side_tab_for_kind(kind, build.hooks().side_tab()));
+    guest_desk().guest_room().selected_guest.reset();
+    if (!same_kind) turn_side_tab_for_kind(side_tab_for_kind(kind, hooks_->side_tab()));
 }
 
-}  // namespace
-
-void select_staged_shot_in_row(BuildDesk& build, std::size_t row) {
-    if (const auto index = build.model().staged_shot_index(row)) select_row_shot(build, row, *index);
+void BuildDesk::select_staged_shot_in_row(std::size_t row) {
+    if (const auto index = model_->staged_shot_index(row)) select_row_shot(row, *index);
 }
 
-void select_shot_in_row(BuildDesk& build, std::size_t row, std::size_t box) {
-    auto& show = build.model();
+void BuildDesk::select_shot_in_row(std::size_t row, std::size_t box) {
+    auto& show = *model_;
     if (show.pending_pick()) {
         show.place_pending_pick(row, 1, box);
         return;
@@ -61,9 +56,9 @@ void select_shot_in_row(BuildDesk& build, std::size_t row, std::size_t box) {
     const bool in_preview = row < show.preview().rows.size() && show.preview().rows[row] == id;
     const bool on_program = row < show.program().rows.size() && show.program().rows[row] == id;
     std::optional<ShotId> group = show.pinned_group();
-    if (!group && !plain) group = focused_layout_group(show, build.desk().groups());
-    if (!in_preview && !(group && on_program)) build.desk().stage_shot(row, *index);
-    select_row_shot(build, row, *index);
+    if (!group && !plain) group = focused_layout_group(show, desk_->groups());
+    if (!in_preview && !(group && on_program)) desk_->stage_shot(row, *index);
+    select_row_shot(row, *index);
 }
 
 }  // namespace app

@@ -55,10 +55,8 @@ std::size_t hidden_row_count(const ShowModel& model, const BuildState& state) {
     return hidden;
 }
 
-namespace {
-
-void hide_row(BuildDesk& build, std::size_t row, bool hidden) {
-    auto& model = build.model();
+void BuildDesk::hide_row(std::size_t row, bool hidden) {
+    auto& model = *model_;
     model.mark_changed();
     if (row >= model.layers.size()) return;
     if (model.layers[row].badge) {
@@ -67,10 +65,8 @@ void hide_row(BuildDesk& build, std::size_t row, bool hidden) {
         app::edit_layer_copy(model, row, [&](app::Layer& layer_copy) { layer_copy.folded = hidden; });
     }
     if (!hidden) return;
-    build.close_open_row(row);
+    close_open_row(row);
 }
-
-}  // namespace
 
 void BuildDesk::dock_into_build_tab() {
     state_.build_floats = false;
@@ -86,10 +82,10 @@ void BuildDesk::carry_out_strip(RowsPanelRequests& r) {
     if (std::exchange(r.save_show, false)) hooks_->save_show();
 }
 
-void carry_out_header(BuildDesk& build, const RowsHeaderRequests& r) {
-    auto& model = build.model();
-    if (r.picked_layout) build.pick_layout(*r.picked_layout, build.state().layout_choice_row);
-    if (r.open_structure) build.open_structure();
+void BuildDesk::carry_out_header(const RowsHeaderRequests& r) {
+    auto& model = *model_;
+    if (r.picked_layout) pick_layout(*r.picked_layout, state_.layout_choice_row);
+    if (r.open_structure) open_structure();
     if (r.add_layer) {
         switch (*r.add_layer) {
             case NewLayerKind::Group:
@@ -98,21 +94,21 @@ void carry_out_header(BuildDesk& build, const RowsHeaderRequests& r) {
             case NewLayerKind::Audio:
                 // The show's limit holds before any row is made.
                 if (rows::audio_rows(model, rows::all(model)).size() >= max_audio_rows)
-                    build.status(fmt::format("A show holds up to {} sounds. Delete one first.", max_audio_rows));
+                    status(fmt::format("A show holds up to {} sounds. Delete one first.", max_audio_rows));
                 else
                     model.add_audio_layer();
                 break;
             case NewLayerKind::Badge:
                 if (!model.badge_rows().empty())
-                    build.status("The badge row is already there: its + adds a badge.");
+                    status("The badge row is already there: its + adds a badge.");
                 else
                     model.add_badge_layer();
                 break;
         }
     }
-    if (r.hide) hide_row(build, r.hide->first, r.hide->second);
+    if (r.hide) hide_row(r.hide->first, r.hide->second);
     if (r.show_all) {
-        build.hide_layout_row(false);
+        hide_layout_row(false);
         for (std::size_t row = 0; row < model.layers.size(); ++row)
             app::edit_layer_copy(model, row, [](app::Layer& layer) { layer.folded = false; });
         model.mark_changed();
@@ -144,14 +140,14 @@ std::size_t row_for_new_group(ShowModel& model, std::optional<std::size_t> asked
 
 }  // namespace
 
-void make_picked_layout_group(BuildDesk& build, std::size_t index, std::optional<std::size_t> row) {
+void BuildDesk::make_picked_layout_group(std::size_t index, std::optional<std::size_t> row) {
     if (index >= guest_layouts().size()) return;
-    auto& model = build.model();
+    auto& model = *model_;
     const auto& layout = guest_layouts()[index];
-    build.await_layout_pick(index, row);
+    await_layout_pick(index, row);
     // The show's own layout: its new group is made at once.
     if (model.guest_layout().current == index) {
-        finish_layout_pick(build);
+        finish_layout_pick();
         return;
     }
     if (guest_box_count(layout) > 0 && has_guest_rows_to_tick(model)) {
@@ -159,7 +155,7 @@ void make_picked_layout_group(BuildDesk& build, std::size_t index, std::optional
         return;
     }
     model.apply_guest_layout_by_index(index);
-    finish_layout_pick(build);
+    finish_layout_pick();
 }
 
 std::vector<ShotId> groups_to_copy(const ShowModel& model, std::size_t layout) {
@@ -181,42 +177,42 @@ std::vector<std::size_t> rows_for_new_group(const ShowModel& model) {
     return out;
 }
 
-void make_group_from_popup(BuildDesk& build, const NewGroupPopup& popup, std::optional<std::size_t> target) {
-    auto& model = build.model();
+void BuildDesk::make_group_from_popup(const NewGroupPopup& popup, std::optional<std::size_t> target) {
+    auto& model = *model_;
     if (popup.source.kind == NewGroupSource::Kind::Copy) {
         if (model.group_by_id(popup.source.copy)) {
             model.duplicate_layout_group(popup.source.copy, row_for_new_group(model, target));
             return;
         }
         // Deleted while the pop-up was open (an undo, a guest leaving): an empty one instead.
-        build.status("The group to copy is gone, so the new group starts empty.");
+        status("The group to copy is gone, so the new group starts empty.");
     } else if (popup.source.kind != NewGroupSource::Kind::Empty) {
         return;
     }
-    make_picked_layout_group(build, popup.layout, target);
+    make_picked_layout_group(popup.layout, target);
 }
 
-void finish_layout_pick(BuildDesk& build) {
-    auto& model = build.model();
+void BuildDesk::finish_layout_pick() {
+    auto& model = *model_;
     // "📐 Apply Layout…" still asks for the guests: the group waits for its Apply.
     if (model.guest_layout().apply_layout_open) return;
-    const auto target = build.take_layout_pick();
+    const auto target = take_layout_pick();
     // A layout that was not applied (a 9:16 show, say) makes no group.
     if (!target || target->first >= guest_layouts().size() || model.guest_layout().current != target->first) return;
     const auto canvas = model.obs().canvas_size();
     if (canvas.height > canvas.width) return;
-    create_layout_group(model, build.desk().groups(), guest_layouts()[target->first].name,
+    create_layout_group(model, desk_->groups(), guest_layouts()[target->first].name,
                         row_for_new_group(model, target->second));
 }
 
-void restructure_for_show_layout(BuildDesk& build, std::size_t layout) {
+void BuildDesk::restructure_for_show_layout(std::size_t layout) {
     if (layout >= guest_layouts().size()) return;
-    if (const auto& target = build.state().layout_pick_target; target && target->first == layout) return;
-    auto& model = build.model();
+    if (const auto& target = state_.layout_pick_target; target && target->first == layout) return;
+    auto& model = *model_;
     const auto canvas = model.obs().canvas_size();
     if (canvas.height > canvas.width) return;
     if (!groups_to_copy(model, layout).empty()) return;
-    create_layout_group(model, build.desk().groups(), guest_layouts()[layout].name, row_for_new_group(model, std::nullopt));
+    create_layout_group(model, desk_->groups(), guest_layouts()[layout].name, row_for_new_group(model, std::nullopt));
 }
 
 }  // namespace app

@@ -31,11 +31,7 @@ void add_overlay_row_button(BuildDesk& build, bool badge) {
         clicked = badge ? button("+ Add a badge or logo", true, "On top of every cue, for the whole show")
                         : button("+ Add music or a sound", true, "Music, a sound effect: it plays with this cue");
     });
-    if (!clicked) return;
-    if (badge)
-        build.model().add_badge_layer();
-    else
-        build.model().add_audio_layer();
+    if (clicked) build.add_overlay_row(badge);
 }
 
 }  // namespace
@@ -183,3 +179,14 @@ void rows_list(BuildDesk& build, const RowsListInputs& in, RowsPanelRequests& re
 }
 
 }  // namespace app::ui
+
+namespace app {
+
+void BuildDesk::add_overlay_row(bool badge) {
+    if (badge)
+        model_->add_badge_layer();
+    else
+        model_->add_audio_layer();
+}
+
+}  // namespace app

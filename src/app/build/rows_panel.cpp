@@ -63,7 +63,7 @@ RowChipFacts row_chip_facts(const BuildDesk& build) {
 // The bar of row chips: "All", one chip per row in play with its Preview and Program dots,
 // "Rows", and the "Show all layers" switch; its clicks are carried out on Build's state.
 void rows_in_play_bar(BuildDesk& build) {
-    auto& model = build.model();
+    const auto& model = build.model();
     const auto& open = build.state().open_rows;
     const auto facts = row_chip_facts(build);
     const auto all_selected = row_chips_enabled(open, facts).second;
@@ -88,13 +88,13 @@ void rows_in_play_bar(BuildDesk& build) {
     if (all_layers != build.state().show_all_layers) build.show_all_layers(all_layers);
     if (clicked) leave_build_tab = build.click_row_chip(facts, *clicked) || leave_build_tab;
     if (hidden) build.hide_row_chip(*hidden);
-    if (leave_build_tab && !build.state().build_floats) build.hooks().set_side_tab(SideTab::Library);
+    if (leave_build_tab && !build.state().build_floats) build.leave_build_tab();
     ImGui::PopID();
 }
 
 // The layouts used lately, the show's own one selected; another one clicked is applied.
 void recent_layouts_strip(BuildDesk& build) {
-    auto& model = build.model();
+    const auto& model = build.model();
     const auto layouts = guest_layouts();
     std::optional<std::size_t> clicked;
     bool first = true;
@@ -114,7 +114,7 @@ void recent_layouts_strip(BuildDesk& build) {
             !current)
             clicked = index;
     }
-    if (clicked) model.apply_guest_layout_by_index(*clicked);
+    if (clicked) build.apply_guest_layout(*clicked);
 }
 
 void view_strip(BuildDesk& build) {
@@ -155,7 +155,7 @@ RowsHeaderRequests rows_panel(BuildDesk& build, const RowsPanelInputs& inputs) {
         if (layout_row_hidden != build.state().layout_row_hidden) build.hide_layout_row(layout_row_hidden);
         // The header's own requests are carried out at once, before the rows are drawn.
         build.carry_out_strip(requests);
-        carry_out_header(build, header);
+        build.carry_out_header(header);
         separator(6);
     }
     rows_in_play_bar(build);
@@ -199,13 +199,13 @@ void rename_group_window(BuildDesk& build) {
     ImGui::End();
     if (!ok) return;
     const auto [id, typed] = *build.close_group_rename();
-    rename_group(build, id, typed);
+    build.rename_group(id, typed);
 }
 
 void group_chooser_window(BuildDesk& build) {
     const auto chooser = build.state().group_chooser;
     if (!chooser.open) return;
-    auto& model = build.model();
+    const auto& model = build.model();
     bool open = true;
     ImGui::SetNextWindowSize(ImVec2(440, 0), ImGuiCond_Appearing);
     note_window("Choose a layout");
@@ -221,23 +221,20 @@ void group_chooser_window(BuildDesk& build) {
             if (*choice.layout < guest_layouts().size()) {
                 const auto counts = layout_group_counts(model);
                 if (counts[*choice.layout] == 0) {
-                    make_picked_layout_group(build, *choice.layout, chooser.row);
+                    build.make_picked_layout_group(*choice.layout, chooser.row);
                 } else {
                     build.pick_layout(*choice.layout, chooser.row);
                 }
             }
         } else if (choice.more_options) {
             build.close_group_chooser();
-            model.open_apply_layout();
+            build.open_apply_layout();
         } else if (choice.shot && chooser.lone_shot) {
             build.close_group_chooser();
-            ShotDraft draft;
-            draft.shot = Shot::make("", show::SourceType::Image, "");
-            draft.row = chooser.row;
-            model.start_draft(std::move(draft));
+            build.draft_lone_shot(chooser.row);
         } else if (choice.empty_group) {
             build.close_group_chooser();
-            make_empty_group(build, chooser.row);
+            build.make_empty_group(chooser.row);
         }
     }
     ImGui::End();
@@ -245,3 +242,14 @@ void group_chooser_window(BuildDesk& build) {
 }
 
 }  // namespace app::ui
+
+namespace app {
+
+void BuildDesk::draft_lone_shot(std::size_t row) {
+    ShotDraft draft;
+    draft.shot = Shot::make("", show::SourceType::Image, "");
+    draft.row = row;
+    model_->start_draft(std::move(draft));
+}
+
+}  // namespace app

@@ -52,25 +52,25 @@ const layout_shot::BuiltInLayout* built_in_layout_at(std::size_t index) {
     return nullptr;
 }
 
-void apply_layout_choice(BuildDesk& build, LayoutSource source, std::size_t index, std::optional<std::size_t> row,
-                         std::optional<ShotId> group) {
+void BuildDesk::apply_layout_choice(LayoutSource source, std::size_t index, std::optional<std::size_t> row,
+                                    std::optional<ShotId> group) {
     layout_shot::LayoutChoice choice;
     if (source == LayoutSource::Mine) {
-        const auto* settings = build.hooks().app_settings();
+        const auto* settings = app_settings();
         if (!settings || index >= settings->my_layouts.size()) return;
         choice = settings->my_layouts[index];
     } else {
         const auto* layout = built_in_layout_at(index);
         if (!layout) return;
-        const bool top = build.model().guest_layout().pip_orientation == show::PipOrientation::Top;
+        const bool top = model_->guest_layout().pip_orientation == show::PipOrientation::Top;
         choice = layout_shot::layout_choice_for_preset(*layout, top);
     }
-    new_group_from_layout(build, choice, group.has_value(), group, row);
+    new_group_from_layout(choice, group.has_value(), group, row);
 }
 
-void new_group_from_layout(BuildDesk& build, const layout_shot::LayoutChoice& layout, bool reuse,
-                           std::optional<ShotId> group_id, std::optional<std::size_t> asked_row) {
-    auto& model = build.model();
+void BuildDesk::new_group_from_layout(const layout_shot::LayoutChoice& layout, bool reuse, std::optional<ShotId> group_id,
+                                      std::optional<std::size_t> asked_row) {
+    auto& model = *model_;
     // A group whose parts all hold nothing is refilled where it stands.
     const LayoutGroup* refill = nullptr;
     if (reuse && group_id)
@@ -165,19 +165,19 @@ void new_group_from_layout(BuildDesk& build, const layout_shot::LayoutChoice& la
         return !shot || shot->item_a.has_value();
     });
     if (all_made)
-        build.desk().stage_layout_group(id);
+        stage_layout_group(id);
     else
         model.stage_group_once_created(id);
     if (const auto* made = model.group_by_id(id); made && !made->parts.empty())
-        build.await_box_content(made->parts.front().shot);
-    build.status(fmt::format("{}: choose what goes in each box, on its tile.", layout.name));
+        await_box_content(made->parts.front().shot);
+    status(fmt::format("{}: choose what goes in each box, on its tile.", layout.name));
 }
 
-void make_empty_group(BuildDesk& build, std::size_t row) {
-    auto& model = build.model();
+void BuildDesk::make_empty_group(std::size_t row) {
+    auto& model = *model_;
     if (row >= model.layers.size()) return;
     if (!model.layers[row].is_plain() || is_live_guests_row(model.layers[row])) {
-        build.status("An empty group goes on a plain picture row.");
+        status("An empty group goes on a plain picture row.");
         return;
     }
     if (model.layers[row].row == 0) {
@@ -195,11 +195,11 @@ void make_empty_group(BuildDesk& build, std::size_t row) {
     model.ensure_custom_layers();
     model.mark_changed();
     model.pin_group(id);
-    build.status(fmt::format("\"{}\": an empty group. + ADD in the Layout row puts its parts in.", name));
+    status(fmt::format("\"{}\": an empty group. + ADD in the Layout row puts its parts in.", name));
 }
 
-void save_group_as_layout(BuildDesk& build, const ShotId& group_id, const std::string& typed) {
-    auto& model = build.model();
+void BuildDesk::save_group_as_layout(const ShotId& group_id, const std::string& typed) {
+    auto& model = *model_;
     const auto name = std::string(unicode_text::trim(typed));
     if (name.empty()) return;
     const auto* group = model.group_by_id(group_id);
@@ -250,12 +250,12 @@ void save_group_as_layout(BuildDesk& build, const ShotId& group_id, const std::s
         layout.boxes.push_back(std::move(box));
     }
     if (layout.boxes.empty()) {
-        build.status("This group has no boxes to save yet.");
+        status("This group has no boxes to save yet.");
         return;
     }
-    auto* settings = build.hooks().app_settings();
+    auto* settings = hooks_->app_settings();
     if (!settings) {
-        build.status("Layouts of your own need the settings, which this run does not keep.");
+        status("Layouts of your own need the settings, which this run does not keep.");
         return;
     }
     const auto before = settings->my_layouts;
@@ -263,28 +263,28 @@ void save_group_as_layout(BuildDesk& build, const ShotId& group_id, const std::s
     const auto boxes = layout.boxes.size();
     const bool replaced = settings::store_saved_layout(settings->my_layouts, std::move(layout));
     settings->layout_set = show::LayoutSet::Mine;
-    if (!build.hooks().save_settings_now()) {
+    if (!hooks_->save_settings_now()) {
         settings->my_layouts = before;
         settings->layout_set = set_before;
-        build.status(fmt::format("Layout \"{}\" not saved: the settings file could not be written.", name));
+        status(fmt::format("Layout \"{}\" not saved: the settings file could not be written.", name));
         return;
     }
-    build.status(replaced ? fmt::format("Layout \"{}\" saved again ({} boxes), in CHOOSE A LAYOUT › Mine.", name, boxes)
-                          : fmt::format("Layout \"{}\" saved ({} boxes): CHOOSE A LAYOUT › Mine, in any show.", name, boxes));
+    status(replaced ? fmt::format("Layout \"{}\" saved again ({} boxes), in CHOOSE A LAYOUT › Mine.", name, boxes)
+                    : fmt::format("Layout \"{}\" saved ({} boxes): CHOOSE A LAYOUT › Mine, in any show.", name, boxes));
 }
 
-void delete_saved_layout(BuildDesk& build, std::size_t index) {
-    auto* settings = build.hooks().app_settings();
+void BuildDesk::delete_saved_layout(std::size_t index) {
+    auto* settings = hooks_->app_settings();
     if (!settings || index >= settings->my_layouts.size()) return;
     const auto before = settings->my_layouts;
     const auto gone = settings::delete_saved_layout(settings->my_layouts, index);
     if (!gone) return;
-    if (!build.hooks().save_settings_now()) {
+    if (!hooks_->save_settings_now()) {
         settings->my_layouts = before;
-        build.status(fmt::format("Layout \"{}\" not deleted: the settings file could not be written.", gone->name));
+        status(fmt::format("Layout \"{}\" not deleted: the settings file could not be written.", gone->name));
         return;
     }
-    build.status(fmt::format("Layout \"{}\" deleted from Mine. Groups made with it stay.", gone->name));
+    status(fmt::format("Layout \"{}\" deleted from Mine. Groups made with it stay.", gone->name));
 }
 
 std::optional<show::Placement> layout_place_of_shot(const ShowModel& model, std::size_t row, std::size_t index,
@@ -303,11 +303,11 @@ std::optional<show::Placement> layout_place_of_shot(const ShowModel& model, std:
     return std::nullopt;
 }
 
-void rename_group(BuildDesk& build, const ShotId& group_id, const std::string& typed) {
+void BuildDesk::rename_group(const ShotId& group_id, const std::string& typed) {
     const auto name = std::string(unicode_text::trim(typed));
-    if (name.empty() || !build.model().group_by_id(group_id)) return;
-    edit_group_copy(build.model(), group_id, [&](LayoutGroup& group) { group.name = name; });
-    build.model().mark_changed();
+    if (name.empty() || !model_->group_by_id(group_id)) return;
+    edit_group_copy(*model_, group_id, [&](LayoutGroup& group) { group.name = name; });
+    model_->mark_changed();
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 // quietly; each refusal ends only its own request.
 #include "app/build/band_look_carry.h"
 #include "app/show/edited_copies.h"
+#include "app/build/build_area.h"
 #include "app/build/build_desk.h"
 #include "app/show/shot_zoom.h"
 
@@ -168,7 +169,8 @@ void BuildDesk::carry_out_side(SidePanelRequests& r, const SideAppSteps& app) {
 
 void BuildDesk::kind_chosen(show::SourceType kind) {
     auto& model = *model_;
-    if (kind != show::SourceType::ScreenCapture) hooks_->reset_draft_capture_choice();
+    // The draft's capture choice made through OBS's own dialog is forgotten.
+    if (kind != show::SourceType::ScreenCapture) area_->cue_panel.chooser.capture_chosen = false;
     // A title drafted on a row with a place for new shots starts there.
     if (kind == show::SourceType::Title && model.shot_draft() && model.shot_draft()->row < model.layers.size())
         if (const auto& place = model.layers[model.shot_draft()->row].default_placement)

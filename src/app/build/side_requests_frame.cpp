@@ -84,8 +84,7 @@ void BuildDesk::carry_out_side_requests() {
         hooks_->open_side_tab(SideTab::Text);
     };
     steps.picture_items = [this](const std::optional<app::RowShot>& at) {
-        editors().tab = app::PictureEditors::Tab::PiP;
-        editors().pip.view = app::PipTabView::PlaceCropMask;
+        hooks_->open_pip_view(app::PipTabView::PlaceCropMask);
         hooks_->build_picture_items(at);
     };
     // The tab stays: the draft is being moved in its Look tab.

@@ -117,7 +117,6 @@ public:
     void refresh_device_list(obs::InputRole role) override {
         if (auto* handle = obs()) obs::refresh_device_lists(*handle, role);
     }
-    void reset_draft_capture_choice() override { app_.build().area().cue_panel.chooser.capture_chosen = false; }
     void remember_camera_mic(const std::string& camera, const std::optional<std::string>& microphone) override {
         app_.audio_desk().store_camera_mic(camera, microphone);
     }
@@ -145,7 +144,21 @@ public:
         const auto texture = app_.picture_desk().input_still_texture(input);
         return texture ? texture->id : nullptr;
     }
-    PictureEditors* picture_editors() override { return &app_.picture_desk().picture_editors(); }
+    bool portrait_monitor_open() const override { return app_.picture_desk().portrait_monitor_open(); }
+    void set_portrait_monitor_open(bool open) override { app_.picture_desk().set_portrait_monitor_open(open); }
+    void show_preview_shape(PreviewShape shape) override { app_.picture_desk().show_preview_shape(shape); }
+    bool pip_picture_open() const override { return app_.picture_desk().pip_picture_open(); }
+    void close_pip_picture() override { app_.picture_desk().close_pip_picture(); }
+    void open_pip_view(PipTabView view) override { app_.picture_desk().open_pip_view(view); }
+    std::optional<float> box_strip_height(const ShotId& shot) const override {
+        return app_.picture_desk().box_strip_height(shot);
+    }
+    void draw_box_strip(const ShotId& shot, const ScreenRect& rect) override {
+        app_.picture_desk().draw_box_strip(shot, rect);
+    }
+    void set_selected_part_in_portrait(bool in_portrait) override {
+        app_.picture_desk().set_selected_part_in_portrait(in_portrait);
+    }
     bool portrait_room() const override { return app_.picture_desk().portrait_room(); }
     bool build_picture_items(std::optional<RowShot> shot) override { return app_.picture_desk().build_picture_items(shot); }
     bool has_unsaved_changes() const override { return app_.has_unsaved_changes(); }

@@ -22,8 +22,7 @@ public:
     void request_repaint_after(std::chrono::milliseconds delay) override { app_.request_repaint_after(delay); }
     BuildDesk& build() override { return app_.build(); }
     void take_system_audio_devices(std::vector<NamedDevice> devices) override {
-        app_.build();
-        app_.build().area().system_audio_devices = std::move(devices);
+        app_.build().take_system_audio_devices(std::move(devices));
     }
     bool show_has_tour() const override { return !app_.show_file_desk().show_file().tour.empty(); }
     bool tour_current_screens() const override { return app_.show_file_desk().show_file().tour_current_screens; }

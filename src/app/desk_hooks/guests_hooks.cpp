@@ -34,7 +34,9 @@ public:
     void set_build_mode(bool build) override { app_.build().set_build_mode(build); }
     SideTab side_tab() const override { return app_.picture_desk().side_tab(); }
     void show_side_tab(SideTab tab) override { app_.picture_desk().show_side_tab(tab); }
-    BuildArea& build_area() override { return app_.build().area(); }
+    bool guest_face_holds(const std::optional<std::string>& chosen) override {
+        return app_.build().guest_face_holds(chosen);
+    }
     PreviewShape preview_shape() const override { return app_.picture_desk().preview_shape(); }
     void show_preview_shape(PreviewShape shape) override { app_.picture_desk().show_preview_shape(shape); }
     bool portrait_parts_open() const override {

@@ -50,7 +50,7 @@ public:
     app::BuildDesk& build() override { return app_.build(); }
     const app::StagingDesk& staging() const override { return *app_.staging_; }
     void drop_library_pick() override {
-        app_.build().area().library_pick.reset();
+        app_.build().drop_library_pick();
     }
     bool crop_in_pip_editor(std::size_t row, std::size_t index) override {
         return app_.picture_desk().crop_in_pip_editor(row, index);

@@ -1,7 +1,7 @@
 // The monitors desk's hooks in the App: the picture editors' state and editors the panes draw,
 // Build's row selection and the window host the monitor windows are made with.
 #include "app/app.h"
-#include "app/build/row_selection.h"
+#include "app/build/build_desk.h"
 #include "app/desk_hooks/desk_hooks.h"
 #include "app/monitors/monitor_desk.h"
 #include "app/pictures/portrait_edit.h"
@@ -24,8 +24,8 @@ public:
     std::vector<PictureTile> tall_canvas_tiles(PictureMode mode) override { return app_.picture_desk().tall_canvas_tiles(mode); }
     void apply_portrait_edit(const PortraitEdit& edit) override { app_.picture_desk().apply_portrait_edit(edit); }
     void select_shot_in_row(std::size_t row, bool staged) override {
-        if (staged) app::select_staged_shot_in_row(app_.build(), row);
-        else app::select_shot_in_row(app_.build(), row);
+        if (staged) app_.build().select_staged_shot_in_row(row);
+        else app_.build().select_shot_in_row(row);
     }
     window_shell::WindowHost* window_host() override { return app_.host_; }
 

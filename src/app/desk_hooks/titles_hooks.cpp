@@ -35,7 +35,7 @@ public:
         const auto& show = *app_.show_;
         if (show.selection() == BuildSelection::of_shot(row, index) && row < show.layers.size() &&
             index < show.layers[row].shots.size())
-            app_.build().area().cue_panel.snapshot = show.layers[row].shots[index];
+            app_.build().refresh_panel_copy(show.layers[row].shots[index]);
     }
     ai_image::ServiceOrigins shipped_image_origins() const override {
         return {app_.services_.image_service_origin, app_.services_.image_inference_origin};

@@ -58,7 +58,6 @@ class StagingDesk;
 class StagingObsPort;
 class TextureCache;
 class TextureHost;
-struct BuildArea;
 struct FrameCounters;
 struct Onboarding;
 enum class PreviewShape : std::uint8_t;
@@ -90,8 +89,8 @@ public:
     virtual void set_build_mode(bool build) = 0;
     virtual SideTab side_tab() const = 0;
     virtual void show_side_tab(SideTab tab) = 0;
-    // Build's area (made at first use): the guest face it shows for the selection.
-    virtual BuildArea& build_area() = 0;
+    // Whether Build's cue panel still shows the guest chosen last (BuildDesk::guest_face_holds).
+    virtual bool guest_face_holds(const std::optional<std::string>& chosen) = 0;
     // The preview shape Build shows and its choice, the monitors' portrait parts window shown or
     // not, and the PiP picture closed.
     virtual PreviewShape preview_shape() const = 0;

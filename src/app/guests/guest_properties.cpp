@@ -4,7 +4,6 @@
 #include "app/guests/guest_desk.h"
 #include "app/controllers.h"
 #include "app/desk_context.h"
-#include "app/build/build_area.h"
 #include "app/guests/room_life.h"
 #include "app/show/show_model.h"
 
@@ -14,19 +13,10 @@
 
 std::optional<app::ui::GuestFaceInputs> app::GuestDesk::selected_guest_face() {
     auto& room = guest_room_;
-    auto& area = hooks_->build_area();
-    if (room.selected_guest != area.guest_seen) {
-        area.guest_seen = room.selected_guest;
-        area.guest_selected_with = show().selection();
-        area.guest_chooser_open_with.reset();
-    }
-    if (!room.selected_guest) return std::nullopt;
-    const bool chooser_moved = area.guest_chooser_open_with && *area.guest_chooser_open_with != area.box_chooser_open;
-    if (show().selection() != area.guest_selected_with || chooser_moved) {
+    if (!hooks_->guest_face_holds(room.selected_guest)) {
         // Another item selected in Build, or a box's list of kinds opened or closed: the guest's
         // face gives way to it.
         room.selected_guest.reset();
-        area.guest_seen.reset();
         return std::nullopt;
     }
     const std::string id = *room.selected_guest;

@@ -16,7 +16,7 @@
 #include <algorithm>
 
 void app::ObsConnectionDesk::capture_choices(app::ui::SourceChooserInputs& chooser) {
-    auto& area = hooks_.build_area();
+    const auto& area = hooks_.build().area();
     chooser.window_list_present = area.window_list_asked;
     chooser.display_list_present = area.display_list_asked;
     const bool window = ctx_.show().shot_draft()->shot.capture_mode == show::CaptureMode::Window;
@@ -31,10 +31,10 @@ void app::ObsConnectionDesk::capture_choices(app::ui::SourceChooserInputs& choos
     chooser.show_all_windows = show_all;
     if (window) {
         // The windows of the application chosen in "Application:", when one is.
-        auto& filter = area.cue_panel.chooser.capture_app;
+        const auto& filter = area.cue_panel.chooser.capture_app;
         auto by_app = capture_sources::windows_by_app(items, show_all, filter);
         if (filter && std::find(by_app.apps.begin(), by_app.apps.end(), *filter) == by_app.apps.end()) {
-            filter.reset();  // that application has no window now
+            hooks_.build().forget_capture_app();  // that application has no window now
             by_app = capture_sources::windows_by_app(items, show_all, filter);
         }
         chooser.capture_apps = std::move(by_app.apps);
@@ -58,13 +58,13 @@ app::ui::OfferedKindGroups app::ObsConnectionDesk::offered_kind_groups() const {
 }
 
 void app::ObsConnectionDesk::ask_capture_lists(const app::ui::SourceChooserReports& chooser) {
-    auto& area = hooks_.build_area();
+    auto& build = hooks_.build();
     if (!ctx_.show().shot_draft()) {
-        area.window_list_asked = area.display_list_asked = false;
+        build.forget_capture_lists_asked();
         return;
     }
     auto* handle = ctx_.obs_control().handle();
     if (!handle || !ctx_.obs_control().is_connected()) return;
-    if (chooser.window_list_wanted && !std::exchange(area.window_list_asked, true)) obs::probe_window_capture(*handle);
-    if (chooser.display_list_wanted && !std::exchange(area.display_list_asked, true)) obs::list_displays(*handle);
+    if (chooser.window_list_wanted && build.ask_window_list_once()) obs::probe_window_capture(*handle);
+    if (chooser.display_list_wanted && build.ask_display_list_once()) obs::list_displays(*handle);
 }

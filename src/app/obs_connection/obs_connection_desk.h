@@ -49,7 +49,6 @@ class ObsReadiness;
 class PrivateObs;
 class ShowFileDesk;
 class StagingDesk;
-struct BuildArea;
 struct CardBlock;
 struct MainWindows;
 struct Onboarding;
@@ -114,7 +113,6 @@ public:
     virtual CheckCounts quick_status_counts() const = 0;
 
     // Build: the shot draft's chooser lists, and a new shot on a row.
-    virtual BuildArea& build_area() = 0;
     virtual BuildDesk& build() = 0;
     virtual void add_sound_or_badge_slot(std::size_t row) = 0;
 

@@ -101,6 +101,15 @@ public:
         editors_.pip.picture.reset();
         editors_.pip.multi.clear();
     }
+    bool pip_picture_open() const { return editors_.pip.picture.has_value(); }
+    // The PiP tab shown in the side panel, on one of its views.
+    void open_pip_view(PipTabView view);
+    // The selected shot's Look tab in Build (look_tab_editors.cpp): the box editor's strip height
+    // while the open picture edits the shot's box (none otherwise), the strip drawn under the
+    // tab's rows, and the row's part of the selected group put into the 9:16 picture or taken out.
+    std::optional<float> box_strip_height(const ShotId& shot) const;
+    void draw_box_strip(const ShotId& shot, const ScreenRect& rect);
+    void set_selected_part_in_portrait(bool in_portrait);
 
     // The canvas is wider than tall and the show makes a 9:16 picture beside it.
     bool portrait_room() const;

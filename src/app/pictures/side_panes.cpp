@@ -5,8 +5,7 @@
 #include "app/audio/audio_desk.h"
 #include "app/build/build_area.h"
 #include "app/build/build_desk.h"
-#include "app/build/properties_tabs_link.h"
-#include "app/build/row_selection.h"
+#include "app/build/properties_tab_bodies.h"
 #include "app/controllers.h"
 #include "app/desk_context.h"
 #include "app/feeds/feeds_desk.h"
@@ -106,15 +105,15 @@ void app::PictureDesk::shot_editors_body() {
         bodies.look = [&](app::Shot&) {
             if (app::ui::button("📐 Place it…", true, "Its place, crop and mask in the picture, by hand")) open_pip = true;
         };
-        app::properties_tab_bodies(hooks_->build(), bodies);
+        hooks_->build().properties_tab_bodies(bodies);
         if (editors.commits_for != shot->id) {
             editors.commits = {};
             editors.commits_for = shot->id;
         }
         const app::Shot before = *shot;
-        auto& words = hooks_->build().area().cue_panel.words_field;
-        words = 0;
+        hooks_->build().forget_words_field();
         app::ui::shot_properties_panel(editors.properties, *shot, facts, requests, bodies);
+        const unsigned words = hooks_->build().area().cue_panel.words_field;
         app::hand_back_shot(show, sel.row, sel.shot, *copied, *shot);
         // The same commit rule as Build's: once no pointer is held and no other field has the focus.
         if (app::ui::shot_changed_since_snapshot(*shot, before)) editors.commits.dirty = true;
@@ -157,8 +156,8 @@ void app::PictureDesk::shot_editors_body() {
             hooks_->build().ask_picture_items(app::RowShot{show.selection().row, show.selection().shot});
         if (const auto& select = result.portrait_edit.select; select && select->row < show.layers.size()) {
             const auto& layer = show.layers[select->row];
-            if (!layer.role && !layer.group) app::select_staged_shot_in_row(hooks_->build(), select->row);
-            else app::select_shot_in_row(hooks_->build(), select->row);
+            if (!layer.role && !layer.group) hooks_->build().select_staged_shot_in_row(select->row);
+            else hooks_->build().select_shot_in_row(select->row);
             editors.tab = Tab::PiP;
         }
         if (result.leave_for_library) {
@@ -172,7 +171,7 @@ void app::PictureDesk::shot_editors_body() {
             select.select_shot = app::RowShot{band->first, band->second};
             hooks_->build().carry_out(select);
             editors.tab = Tab::Properties;
-            hooks_->build().area().banner_editor_open = true;
+            hooks_->build().open_banner_editor();
         }
     }
 }
