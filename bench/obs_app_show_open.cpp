@@ -5,7 +5,10 @@
 // request batches of the same size, in the same run ("ratio"; goal: within 2x). "ms_per_shot" is
 // the App's cost per shot (goal: flat from 100 to 1000 shots); "first_chunk_ms" and
 // "last_chunk_ms" are the times between the first and the last 25 shots coming back, where a cost
-// that grows with what is already made shows.
+// that grows with what is already made shows. "app_clear_s" is the App emptying the show it opened
+// (the show cleared as opening another clears it) until OBS lists none of its inputs, against
+// "bare_clear_s", the bare client removing the inputs it made in request batches of 100
+// ("clear_ratio"); "app_clear_left" counts the shot inputs the App's clear left in OBS.
 // Left out: drawing (the frames run headless, with no renderer), the App's own connection set-up
 // (the App's OBS control is a handle connected here, with the App's event subscriptions) and
 // what the App asks of OBS after the shots are made (their stills, which wait for the scene jobs,
@@ -150,17 +153,36 @@ struct Rig {
         send();
     }
 
-    // An empty show in the App and no shot in OBS (untimed).
-    void clear() {
-        app->show_file_desk().clear_show();
-        settle();
-        remove_shot_inputs();
-        // A removed input stays listed until its last user lets go.
-        const auto until = clock_type::now() + std::chrono::minutes(10);
+    // Frames until OBS lists no shot input; false when it still lists some after `limit`.
+    bool no_shot_inputs_within(std::chrono::seconds limit) {
+        const auto until = clock_type::now() + limit;
         while (shot_inputs_listed() > 0) {
-            if (clock_type::now() > until) throw std::runtime_error("OBS kept shot inputs after they were removed");
+            if (clock_type::now() > until) return false;
             frames_for(std::chrono::milliseconds(100));
         }
+        return true;
+    }
+
+    struct Cleared {
+        double seconds = 0;
+        std::size_t left = 0;  // shot inputs the App's clear left, removed by the bare client
+    };
+    // An empty show in the App and no shot in OBS: the App's clear, then the bare client removes
+    // what is left (all of it when the App held no shot).
+    Cleared clear() {
+        Cleared cleared;
+        const auto start = clock_type::now();
+        app->show_file_desk().clear_show();
+        settle();
+        // A removed input stays listed until its last user lets go.
+        if (!no_shot_inputs_within(std::chrono::seconds(30))) {
+            cleared.left = shot_inputs_listed();
+            remove_shot_inputs();
+            if (!no_shot_inputs_within(std::chrono::minutes(10)))
+                throw std::runtime_error("OBS kept shot inputs after they were removed");
+        }
+        cleared.seconds = std::chrono::duration<double>(clock_type::now() - start).count();
+        return cleared;
     }
 
     struct Opened {
@@ -219,7 +241,8 @@ void BM_AppOpensShowOverBareBatches(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
     const auto path = rig.save_show(count);
     std::vector<obs::ObsShot> shots;
-    double app_s = 0, bare_s = 0, first_chunk = 0, last_chunk = 0;
+    double app_s = 0, bare_s = 0, first_chunk = 0, last_chunk = 0, app_clear = 0, bare_clear = 0;
+    std::size_t app_clear_left = 0;
     bool app_first = true;
     try {
         rig.clear();
@@ -231,6 +254,9 @@ void BM_AppOpensShowOverBareBatches(benchmark::State& state) {
                     first_chunk += opened.first_chunk;
                     last_chunk += opened.last_chunk;
                     if (shots.empty()) shots = rig.shots_for_obs();
+                    const auto cleared = rig.clear();
+                    app_clear += cleared.seconds;
+                    app_clear_left += cleared.left;
                 } else {
                     if (shots.empty()) {
                         // The App's shots are known once it has opened the show.
@@ -239,8 +265,8 @@ void BM_AppOpensShowOverBareBatches(benchmark::State& state) {
                         rig.clear();
                     }
                     bare_s += rig.bare_side(shots);
+                    bare_clear += rig.clear().seconds;
                 }
-                rig.clear();
             }
             app_first = !app_first;
         }
@@ -255,6 +281,10 @@ void BM_AppOpensShowOverBareBatches(benchmark::State& state) {
     state.counters["bare_ms_per_shot"] = bare_s / runs * 1000 / static_cast<double>(count);
     state.counters["first_chunk_ms"] = first_chunk / runs * 1000;
     state.counters["last_chunk_ms"] = last_chunk / runs * 1000;
+    state.counters["app_clear_s"] = app_clear / runs;
+    state.counters["bare_clear_s"] = bare_clear / runs;
+    state.counters["clear_ratio"] = bare_clear > 0 ? app_clear / bare_clear : 0;
+    state.counters["app_clear_left"] = static_cast<double>(app_clear_left) / runs;
 }
 BENCHMARK(BM_AppOpensShowOverBareBatches)->Arg(100)->Arg(1000)->Iterations(2)->Unit(benchmark::kSecond)->UseRealTime();
 
