@@ -7,7 +7,7 @@
 // "last_chunk_ms" are the times between the first and the last 25 shots coming back, where a cost
 // that grows with what is already made shows. "app_clear_s" is the App emptying the show it opened
 // (the show cleared as opening another clears it) until OBS lists none of its inputs, against
-// "bare_clear_s", the bare client removing the inputs it made in request batches of 100
+// "bare_clear_s", the bare client removing the items and inputs it made in request batches
 // ("clear_ratio"); "app_clear_left" counts the shot inputs the App's clear left in OBS.
 // Left out: drawing (the frames run headless, with no renderer), the App's own connection set-up
 // (the App's OBS control is a handle connected here, with the App's event subscriptions) and
@@ -137,14 +137,26 @@ struct Rig {
     }
 
     // In batches: one RemoveInput at a time waits for OBS's save of the whole collection after
-    // each, which takes minutes for a thousand shots.
+    // each, which takes minutes for a thousand shots. The items go first, as the App removes them:
+    // a removed input stays listed while the hidden "Korvane B", which OBS doesn't draw, holds one.
     void remove_shot_inputs() {
         nlohmann::json batch = nlohmann::json::array();
         auto send = [&] {
             if (!batch.empty()) bare.request_batch(batch);
             batch = nlohmann::json::array();
         };
-        for (const auto& input : bare.call("GetInputList")["inputs"]) {
+        // (A loop over a temporary reply's member would dangle.)
+        for (const char* scene : {"Korvane A", "Korvane B"}) {
+            const auto listed = bare.call("GetSceneItemList", {{"sceneName", scene}});
+            for (const auto& item : listed["sceneItems"]) {
+                if (!obs::is_shot_input_name(item["sourceName"].get<std::string>())) continue;
+                batch.push_back({{"requestType", "RemoveSceneItem"},
+                                 {"requestData", {{"sceneName", scene}, {"sceneItemId", item["sceneItemId"]}}}});
+                if (batch.size() == 200) send();
+            }
+        }
+        const auto inputs = bare.call("GetInputList");
+        for (const auto& input : inputs["inputs"]) {
             auto name = input["inputName"].get<std::string>();
             if (!obs::is_shot_input_name(name)) continue;
             batch.push_back({{"requestType", "RemoveInput"}, {"requestData", {{"inputName", name}}}});
@@ -168,15 +180,15 @@ struct Rig {
         std::size_t left = 0;  // shot inputs the App's clear left, removed by the bare client
     };
     // An empty show in the App and no shot in OBS: the App's clear, then the bare client removes
-    // what is left (all of it when the App held no shot).
-    Cleared clear() {
+    // the shot inputs: those the bare client made, or (`app_made`) what the App's clear left.
+    Cleared clear(bool app_made) {
         Cleared cleared;
         const auto start = clock_type::now();
         app->show_file_desk().clear_show();
         settle();
         // A removed input stays listed until its last user lets go.
-        if (!no_shot_inputs_within(std::chrono::seconds(30))) {
-            cleared.left = shot_inputs_listed();
+        if (!app_made || !no_shot_inputs_within(std::chrono::seconds(30))) {
+            if (app_made) cleared.left = shot_inputs_listed();
             remove_shot_inputs();
             if (!no_shot_inputs_within(std::chrono::minutes(10)))
                 throw std::runtime_error("OBS kept shot inputs after they were removed");
@@ -245,7 +257,7 @@ void BM_AppOpensShowOverBareBatches(benchmark::State& state) {
     std::size_t app_clear_left = 0;
     bool app_first = true;
     try {
-        rig.clear();
+        rig.clear(false);
         for (auto _ : state) {
             for (int turn = 0; turn < 2; ++turn) {
                 if (app_first == (turn == 0)) {
@@ -254,7 +266,7 @@ void BM_AppOpensShowOverBareBatches(benchmark::State& state) {
                     first_chunk += opened.first_chunk;
                     last_chunk += opened.last_chunk;
                     if (shots.empty()) shots = rig.shots_for_obs();
-                    const auto cleared = rig.clear();
+                    const auto cleared = rig.clear(true);
                     app_clear += cleared.seconds;
                     app_clear_left += cleared.left;
                 } else {
@@ -262,10 +274,10 @@ void BM_AppOpensShowOverBareBatches(benchmark::State& state) {
                         // The App's shots are known once it has opened the show.
                         rig.open(path, count);
                         shots = rig.shots_for_obs();
-                        rig.clear();
+                        rig.clear(true);
                     }
                     bare_s += rig.bare_side(shots);
-                    bare_clear += rig.clear().seconds;
+                    bare_clear += rig.clear(false).seconds;
                 }
             }
             app_first = !app_first;
