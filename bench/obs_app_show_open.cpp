@@ -266,6 +266,8 @@ void BM_AppOpensShowOverBareBatches(benchmark::State& state) {
                     first_chunk += opened.first_chunk;
                     last_chunk += opened.last_chunk;
                     if (shots.empty()) shots = rig.shots_for_obs();
+                    // What the App asks after the open (the stills) is not the clear's.
+                    rig.settle();
                     const auto cleared = rig.clear(true);
                     app_clear += cleared.seconds;
                     app_clear_left += cleared.left;
