@@ -5,7 +5,10 @@
 // request batches of the same size, in the same run ("ratio"; goal: within 2x). "ms_per_shot" is
 // the App's cost per shot (goal: flat from 100 to 1000 shots); "first_chunk_ms" and
 // "last_chunk_ms" are the times between the first and the last 25 shots coming back, where a cost
-// that grows with what is already made shows.
+// that grows with what is already made shows. "app_clear_s" is the App emptying the show it opened
+// (the show cleared as opening another clears it) until OBS lists none of its inputs, against
+// "bare_clear_s", the bare client removing the items and inputs it made in request batches
+// ("clear_ratio"); "app_clear_left" counts the shot inputs the App's clear left in OBS.
 // Left out: drawing (the frames run headless, with no renderer), the App's own connection set-up
 // (the App's OBS control is a handle connected here, with the App's event subscriptions) and
 // what the App asks of OBS after the shots are made (their stills, which wait for the scene jobs,
@@ -134,14 +137,26 @@ struct Rig {
     }
 
     // In batches: one RemoveInput at a time waits for OBS's save of the whole collection after
-    // each, which takes minutes for a thousand shots.
+    // each, which takes minutes for a thousand shots. The items go first, as the App removes them:
+    // a removed input stays listed while the hidden "Korvane B", which OBS doesn't draw, holds one.
     void remove_shot_inputs() {
         nlohmann::json batch = nlohmann::json::array();
         auto send = [&] {
             if (!batch.empty()) bare.request_batch(batch);
             batch = nlohmann::json::array();
         };
-        for (const auto& input : bare.call("GetInputList")["inputs"]) {
+        // (A loop over a temporary reply's member would dangle.)
+        for (const char* scene : {"Korvane A", "Korvane B"}) {
+            const auto listed = bare.call("GetSceneItemList", {{"sceneName", scene}});
+            for (const auto& item : listed["sceneItems"]) {
+                if (!obs::is_shot_input_name(item["sourceName"].get<std::string>())) continue;
+                batch.push_back({{"requestType", "RemoveSceneItem"},
+                                 {"requestData", {{"sceneName", scene}, {"sceneItemId", item["sceneItemId"]}}}});
+                if (batch.size() == 200) send();
+            }
+        }
+        const auto inputs = bare.call("GetInputList");
+        for (const auto& input : inputs["inputs"]) {
             auto name = input["inputName"].get<std::string>();
             if (!obs::is_shot_input_name(name)) continue;
             batch.push_back({{"requestType", "RemoveInput"}, {"requestData", {{"inputName", name}}}});
@@ -150,17 +165,36 @@ struct Rig {
         send();
     }
 
-    // An empty show in the App and no shot in OBS (untimed).
-    void clear() {
-        app->show_file_desk().clear_show();
-        settle();
-        remove_shot_inputs();
-        // A removed input stays listed until its last user lets go.
-        const auto until = clock_type::now() + std::chrono::minutes(10);
+    // Frames until OBS lists no shot input; false when it still lists some after `limit`.
+    bool no_shot_inputs_within(std::chrono::seconds limit) {
+        const auto until = clock_type::now() + limit;
         while (shot_inputs_listed() > 0) {
-            if (clock_type::now() > until) throw std::runtime_error("OBS kept shot inputs after they were removed");
+            if (clock_type::now() > until) return false;
             frames_for(std::chrono::milliseconds(100));
         }
+        return true;
+    }
+
+    struct Cleared {
+        double seconds = 0;
+        std::size_t left = 0;  // shot inputs the App's clear left, removed by the bare client
+    };
+    // An empty show in the App and no shot in OBS: the App's clear, then the bare client removes
+    // the shot inputs: those the bare client made, or (`app_made`) what the App's clear left.
+    Cleared clear(bool app_made) {
+        Cleared cleared;
+        const auto start = clock_type::now();
+        app->show_file_desk().clear_show();
+        settle();
+        // A removed input stays listed until its last user lets go.
+        if (!app_made || !no_shot_inputs_within(std::chrono::seconds(30))) {
+            if (app_made) cleared.left = shot_inputs_listed();
+            remove_shot_inputs();
+            if (!no_shot_inputs_within(std::chrono::minutes(10)))
+                throw std::runtime_error("OBS kept shot inputs after they were removed");
+        }
+        cleared.seconds = std::chrono::duration<double>(clock_type::now() - start).count();
+        return cleared;
     }
 
     struct Opened {
@@ -219,10 +253,11 @@ void BM_AppOpensShowOverBareBatches(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
     const auto path = rig.save_show(count);
     std::vector<obs::ObsShot> shots;
-    double app_s = 0, bare_s = 0, first_chunk = 0, last_chunk = 0;
+    double app_s = 0, bare_s = 0, first_chunk = 0, last_chunk = 0, app_clear = 0, bare_clear = 0;
+    std::size_t app_clear_left = 0;
     bool app_first = true;
     try {
-        rig.clear();
+        rig.clear(false);
         for (auto _ : state) {
             for (int turn = 0; turn < 2; ++turn) {
                 if (app_first == (turn == 0)) {
@@ -231,16 +266,21 @@ void BM_AppOpensShowOverBareBatches(benchmark::State& state) {
                     first_chunk += opened.first_chunk;
                     last_chunk += opened.last_chunk;
                     if (shots.empty()) shots = rig.shots_for_obs();
+                    // What the App asks after the open (the stills) is not the clear's.
+                    rig.settle();
+                    const auto cleared = rig.clear(true);
+                    app_clear += cleared.seconds;
+                    app_clear_left += cleared.left;
                 } else {
                     if (shots.empty()) {
                         // The App's shots are known once it has opened the show.
                         rig.open(path, count);
                         shots = rig.shots_for_obs();
-                        rig.clear();
+                        rig.clear(true);
                     }
                     bare_s += rig.bare_side(shots);
+                    bare_clear += rig.clear(false).seconds;
                 }
-                rig.clear();
             }
             app_first = !app_first;
         }
@@ -255,6 +295,10 @@ void BM_AppOpensShowOverBareBatches(benchmark::State& state) {
     state.counters["bare_ms_per_shot"] = bare_s / runs * 1000 / static_cast<double>(count);
     state.counters["first_chunk_ms"] = first_chunk / runs * 1000;
     state.counters["last_chunk_ms"] = last_chunk / runs * 1000;
+    state.counters["app_clear_s"] = app_clear / runs;
+    state.counters["bare_clear_s"] = bare_clear / runs;
+    state.counters["clear_ratio"] = bare_clear > 0 ? app_clear / bare_clear : 0;
+    state.counters["app_clear_left"] = static_cast<double>(app_clear_left) / runs;
 }
 BENCHMARK(BM_AppOpensShowOverBareBatches)->Arg(100)->Arg(1000)->Iterations(2)->Unit(benchmark::kSecond)->UseRealTime();
 

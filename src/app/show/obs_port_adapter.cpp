@@ -28,6 +28,8 @@ std::optional<obs::SecondInput> obs_second(const std::optional<SecondInput>& sec
 
 }  // namespace
 
+ObsShotPort::ObsShotPort(obs::ObsHandle& handle) : handle_(&handle), removals_(std::make_shared<obs::ShotRemovals>()) {}
+
 bool ObsShotPort::is_connected() const { return handle_->is_connected(); }
 bool ObsShotPort::program_is_b() const { return handle_->program_is_b(); }
 
@@ -60,7 +62,7 @@ void ObsShotPort::apply_shot_look(const Shot& shot, std::vector<SceneSide> sides
 
 void ObsShotPort::remove_shot(std::string input, std::optional<ObsItemId> item_a, std::optional<ObsItemId> item_b,
                               std::optional<SecondInput> second) {
-    obs::remove_shot(*handle_, std::move(input), item_a, item_b, obs_second(second));
+    removals_->remove_shot(*handle_, std::move(input), item_a, item_b, obs_second(second));
 }
 
 void ObsShotPort::remove_scene_item(std::optional<ObsItemId> item_a, std::optional<ObsItemId> item_b,
@@ -70,9 +72,11 @@ void ObsShotPort::remove_scene_item(std::optional<ObsItemId> item_a, std::option
     handle_->remove_scene_item(item_a, item_b, extra);
 }
 
+// The inputs alone (their items go with them in OBS), in the removals' jobs.
 void ObsShotPort::remove_input(std::string input, std::optional<SecondInput> second) {
-    handle_->remove_input(std::move(input));
-    if (second) handle_->remove_input(second->name);
+    std::optional<obs::SecondInput> second_input;
+    if (second) second_input = obs::SecondInput{second->name, std::nullopt, std::nullopt};
+    removals_->remove_shot(*handle_, std::move(input), std::nullopt, std::nullopt, std::move(second_input));
 }
 
 void ObsShotPort::hide_scene_item(SceneSide side, ObsItemId item) { handle_->hide_scene_item(side, item); }

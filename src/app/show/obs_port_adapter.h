@@ -6,15 +6,18 @@
 //     app::ShowModel model(port, services);
 #include "app/show/obs_port.h"
 
+#include <memory>
+
 namespace obs {
 class ObsHandle;
+class ShotRemovals;
 }
 
 namespace app {
 
 class ObsShotPort final : public ShotObsPort {
 public:
-    explicit ObsShotPort(obs::ObsHandle& handle) : handle_(&handle) {}
+    explicit ObsShotPort(obs::ObsHandle& handle);
 
     bool is_connected() const override;
     bool program_is_b() const override;
@@ -37,6 +40,8 @@ public:
 
 private:
     obs::ObsHandle* handle_;
+    // Shots removed one after another share their jobs (a show emptied goes in a few).
+    std::shared_ptr<obs::ShotRemovals> removals_;
 };
 
 }  // namespace app

@@ -49,6 +49,8 @@ bool app::ShowFileDesk::save_show_as(const std::string& typed) {
 void app::ShowFileDesk::new_show() {
     std::size_t cleared = 0, marked = 0, placeholders = 0;
     auto& model = show();
+    // The shots leave the show before OBS hears of them: an input only they shared goes with them.
+    std::vector<app::Shot> going;
     for (std::size_t row = 0; row < model.layers.size(); ++row) {
         std::vector<app::Shot> kept;
         for (const auto& shot : model.layers[row].shots) {
@@ -57,7 +59,7 @@ void app::ShowFileDesk::new_show() {
                 else ++marked;
                 kept.push_back(shot);
             } else {
-                model.remove_shot_from_obs(shot);
+                going.push_back(shot);
                 ++cleared;
             }
         }
@@ -65,6 +67,7 @@ void app::ShowFileDesk::new_show() {
         model.put_in_preview(row, std::nullopt);
         model.put_on_program(row, std::nullopt);
     }
+    for (const auto& shot : going) model.remove_shot_from_obs(shot);
     say(fmt::format("New show — cleared {} shot{}, kept {} marked for every show and {} placeholder{}.", cleared,
                     plural_s(cleared), marked, placeholders, plural_s(placeholders)));
 }

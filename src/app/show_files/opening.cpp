@@ -152,7 +152,11 @@ void app::ShowFileDesk::clear_show() {
         say("Connect to OBS first.");
         return;
     }
-    for (const auto& layer : show().layers)
+    // The shots leave the show before OBS hears of them: an input they shared goes with them, as it
+    // goes with the last of its shots removed one by one.
+    const auto going = show().layers;
+    show().set_layers(app::ShowModel::default_layers());
+    for (const auto& layer : going)
         for (const auto& shot : layer.shots) show().remove_shot_from_obs(shot);
     show().set_layout_groups({});
     show().set_rundowns({});
@@ -163,7 +167,6 @@ void app::ShowFileDesk::clear_show() {
     show().drop_return_to_looks();
     show().unpin_group();
     show().set_background_level(1.0f);
-    show().set_layers(app::ShowModel::default_layers());
 }
 
 // The room's owner decides: this computer's own room, or one nobody else claims, is taken over;

@@ -4,6 +4,7 @@
 #include "obs/scene_job.h"
 #include "obs/shots/shot_jobs.h"
 #include "obsws/client.h"
+#include "obsws/protocol.h"
 
 #include "obs/scene_names.h"
 #include "obs/shots/build.h"
@@ -17,9 +18,13 @@
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
+#include <boost/asio/experimental/awaitable_operators.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>
+#include <boost/asio/use_awaitable.hpp>
 
 #include <chrono>
+#include <mutex>
 
 namespace obs {
 namespace {
@@ -27,6 +32,7 @@ namespace {
 namespace asio = boost::asio;
 using json = nlohmann::json;
 using Clock = std::chrono::steady_clock;
+using namespace asio::experimental::awaitable_operators;
 
 // Why OBS didn't make the shot, as its tile says it: OBS without the kind gets its own plain words.
 std::string refusal_reason(const std::string& kind, const obsws::Error& error) {
@@ -219,6 +225,107 @@ void remove_shot(ObsHandle& obs, std::string input, std::optional<ItemId> item_a
                              report_time(events, "remove_shot", input, started);
                          },
                          obs.options().scene_job_limit});
+}
+
+// The removals of one job: they join it until it starts and takes them.
+struct ShotRemovals::Batch {
+    struct Removal {
+        std::string input;
+        std::optional<ItemId> item_a;
+        std::optional<ItemId> item_b;
+        std::optional<SecondInput> second;
+    };
+    ClientRef client;
+    std::mutex lock;
+    bool started = false;
+    std::vector<Removal> removals;
+};
+
+namespace {
+
+// Far below obs-websocket's longest message; a thousand shots go in ten jobs.
+constexpr std::size_t removals_per_job = 100;
+
+// One request batch: each shot's items, then its input, then its second input's items and the
+// second input (as remove_shot sends them one by one); then the shots' hosted pages closed. An
+// input already gone counts as removed.
+asio::awaitable<void> remove_together(ObsHandle& obs, obsws::Client& client, const UiEventSender& events,
+                                      const std::vector<ShotRemovals::Batch::Removal>& removals) {
+    auto started = Clock::now();
+    std::vector<obsws::BatchRequest> requests;
+    std::vector<std::pair<std::size_t, const char*>> inputs;  // each RemoveInput and its error line's start
+    auto remove = [&](const std::string& input, std::optional<ItemId> item_a, std::optional<ItemId> item_b,
+                      const char* label) {
+        for (auto [side_b, item] : {std::pair{false, item_a}, std::pair{true, item_b}})
+            if (item) requests.push_back({"RemoveSceneItem", {{"sceneName", show_scene(side_b)}, {"sceneItemId", *item}}});
+        inputs.emplace_back(requests.size(), label);
+        requests.push_back({"RemoveInput", {{"inputName", input}}});
+    };
+    for (const auto& removal : removals) {
+        remove(removal.input, removal.item_a, removal.item_b, "remove shot: ");
+        if (const auto& second = removal.second)
+            remove(second->name, second->item_a, second->item_b, "remove shot (background): ");
+    }
+    auto answered = co_await client.call_batch(std::move(requests));
+    if (!answered) {
+        events.send(ui_event::Error{"remove shot: " + answered.error().text()});
+    } else {
+        for (const auto& [at, label] : inputs) {
+            if (at >= answered->size()) {
+                events.send(ui_event::Error{std::string(label) + "no result in the batch's reply"});
+                continue;
+            }
+            const auto& reply = (*answered)[at].reply;
+            if (!reply && !reply.error().is_status(obsws::status::resource_not_found))
+                events.send(ui_event::Error{std::string(label) + reply.error().text()});
+        }
+    }
+    for (const auto& removal : removals) co_await close_hosted_page(obs, removal.input);
+    report_time(events, "remove_shots", std::to_string(removals.size()) + " shots", started);
+}
+
+}  // namespace
+
+void ShotRemovals::remove_shot(ObsHandle& obs, std::string input, std::optional<ItemId> item_a,
+                               std::optional<ItemId> item_b, std::optional<SecondInput> second) {
+    obs.shot_ledger()->forget_input(input);
+    auto client = obs.client();
+    if (!client) return;
+    Batch::Removal removal{std::move(input), item_a, item_b, std::move(second)};
+    const auto& count = *obs.scene_job_count();
+    if (open_ && open_->client == client && count.queued.load() == queued_at_) {
+        std::lock_guard guard(open_->lock);
+        if (!open_->started && open_->removals.size() < removals_per_job) {
+            open_->removals.push_back(std::move(removal));
+            return;
+        }
+    }
+    open_.reset();
+    auto batch = std::make_shared<Batch>();
+    batch->client = client;
+    batch->removals.push_back(std::move(removal));
+    const auto before = count.queued.load();
+    // Each shot has remove_shot's limit; the worker's own is that of the fullest job.
+    const bool queued = obs.queue_scene_job(
+        {[&obs, batch, events = obs.events()]() -> asio::awaitable<void> {
+             std::vector<Batch::Removal> removals;
+             {
+                 std::lock_guard guard(batch->lock);
+                 batch->started = true;
+                 removals = std::move(batch->removals);
+             }
+             auto executor = co_await asio::this_coro::executor;
+             asio::steady_timer limit(executor, obs.options().scene_job_limit * static_cast<long>(removals.size()));
+             auto outcome = co_await (remove_together(obs, *batch->client, events, removals) ||
+                                      limit.async_wait(asio::use_awaitable));
+             if (outcome.index() == 1) events.send(ui_event::Error{job_timeout_text});
+         },
+         obs.options().scene_job_limit * static_cast<long>(removals_per_job + 1)});
+    // A job another thread queued meanwhile runs after this one: later removals go after it too.
+    if (queued && count.queued.load() == before + 1) {
+        open_ = std::move(batch);
+        queued_at_ = before + 1;
+    }
 }
 
 void remove_shot_inputs(ObsHandle& obs, SecondInput microphone) {

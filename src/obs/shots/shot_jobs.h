@@ -9,6 +9,7 @@
 #include "obsws/error.h"
 
 #include <boost/asio/awaitable.hpp>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -32,6 +33,22 @@ void create_shot_input(ObsHandle& obs, ObsShot shot);
 // Removes a shot's input with its items, and its second input (silent without a connection).
 void remove_shot(ObsHandle& obs, std::string input, std::optional<ItemId> item_a, std::optional<ItemId> item_b,
                  std::optional<SecondInput> second = std::nullopt);
+// Shots removed one after another (a show emptied or replaced, a row emptied) go to OBS many to
+// a request batch: each removal is remove_shot's, and it joins the removal job queued last while
+// no other scene job was queued after it and it hasn't started, which is where a job of its own
+// would have run. One job a shot made OBS save its whole scene collection once a shot.
+class ShotRemovals {
+public:
+    // As remove_shot (silent without a connection).
+    void remove_shot(ObsHandle& obs, std::string input, std::optional<ItemId> item_a, std::optional<ItemId> item_b,
+                     std::optional<SecondInput> second = std::nullopt);
+
+    struct Batch;
+
+private:
+    std::shared_ptr<Batch> open_;
+    std::uint64_t queued_at_ = 0;  // the scene jobs queued once the open batch's job was
+};
 // Removes a camera's paired microphone input with its items.
 void remove_shot_inputs(ObsHandle& obs, SecondInput microphone);
 // Removes an input several shots shared, found in "Korvane Required" and both show scenes.
