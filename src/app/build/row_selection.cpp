@@ -31,7 +31,7 @@ void select_row_shot(BuildDesk& build, std::size_t row, std::size_t index) {
                            show.layers[sel.row].shots[sel.shot].source_type == kind;
     show.drop_draft();
     show.select_shot(row, index);
-    build.guest_desk().guest_room().selected_guest.reset();
+    build.guest_desk().unselect_guest();
     if (!same_kind) build.turn_side_tab_for_kind(side_tab_for_kind(kind, build.hooks().side_tab()));
 }
 
