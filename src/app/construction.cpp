@@ -122,7 +122,7 @@ public:
     // Files for shots: names from the media indexes, the Library's highlight, a shot's new file.
     std::string media_display_name(const std::string& path) override { return app_.library_desk().media_library().display_name(path); }
     void sync_library_selection(const std::optional<std::string>& path) override {
-        (void)app_.library_desk().media_library().tab.sync_selection(path ? std::optional<std::filesystem::path>(*path) : std::nullopt);
+        (void)app_.library_desk().focus_library_file(path ? std::optional<std::filesystem::path>(*path) : std::nullopt);
     }
     void set_shot_media(std::size_t row, std::size_t shot, const std::string& path) override {
         app_.library_desk().set_shot_media(row, shot, path);
@@ -311,7 +311,7 @@ App::App(std::vector<std::string> args, app::Services services)
     onboarding_desk_->make_first_run_folders();
 
     // The show's media folder is listed from the start.
-    library_desk_->media_library().ffmpeg_override = settings_.ffmpeg_path;
+    library_desk_->use_ffmpeg(settings_.ffmpeg_path);
     library_desk_->rescan_media_library();
 
     // 40. The start-up changes that the log must hear of.

@@ -95,7 +95,7 @@ void App::update() {
     const app::ui::AnchorSinkScope anchors_of_this_frame(anchor_sink);
     diagnostics_desk().first_run_ping();
     // Pictures' headers read in this frame: a few, so a folder of new ones never stalls it.
-    library_desk_->media_library().start_frame_header_budget();
+    library_desk_->start_frame_header_budget();
     // 2–3. Tutorial run.
     onboarding_desk().tutorial_step();
     // 4. The open cue, once after a show opened with one. 5. Loudness results.

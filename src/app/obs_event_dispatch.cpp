@@ -160,13 +160,7 @@ void App::apply_obs_event(obs::UiEvent& event) {
     // after connecting tells how long OBS has streamed already.
     if (auto e = std::get_if<ui_event::StreamStatus>(&event)) monitor_desk().note_stream_status(e->reconnecting, e->duration_ms);
     if (auto e = std::get_if<ui_event::RecordStatus>(&event)) monitor_desk().note_recording_paused(e->active && e->paused);
-    if (auto e = std::get_if<ui_event::RoomSeatCheck>(&event)) {
-        guest_desk().room_life().pending_seat_checks.erase(e->page);
-        guest_desk().room_life().guest_pass = e->outcome == obs::SeatOutcome::PassRefused  ? "denied"
-                                 : e->outcome == obs::SeatOutcome::Unreachable ? "server not reached"
-                                                                               : "ok";
-        guest_desk().handle_room_seat_result(e->page, app::seat_check_of(e->outcome, e->cleared_after_ms));
-    }
+    if (auto e = std::get_if<ui_event::RoomSeatCheck>(&event)) guest_desk().take_room_seat_check(*e);
     // The 9:16 output is live as much as the main stream is: closing must not cut it either.
     if (auto e = std::get_if<ui_event::PluginOutputStarted>(&event); e && e->id == "portrait")
         obs.take_portrait_output(!e->error);
@@ -249,7 +243,7 @@ void App::apply_obs_event(obs::UiEvent& event) {
         // A TAKE overtook a guest's refitted look: the frame refits that guest again.
         if (const auto* shot = show_->shot_by_id(app::shot_id_from_event(e->shot)))
             if (auto guest = vdo_ninja::parse_solo_link(shot->source_ref))
-                guest_desk().guest_room().refit_queue.insert(guest->second);
+                guest_desk().queue_guest_refit(guest->second);
     } else if (auto e = std::get_if<ui_event::DisplayList>(&event)) {
         obs.take_capture_displays(e->displays);
         build().display_list_arrived();

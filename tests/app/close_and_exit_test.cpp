@@ -6,6 +6,7 @@
 #include "app/guests/room_life.h"
 #include "fakes.h"
 #include "headless.h"
+#include "room_with_pages.h"
 
 #include <gtest/gtest.h>
 
@@ -42,8 +43,9 @@ TEST(Close, UnsavedChangesHoldTheCloseAndAskFirst) {
 
 TEST(Close, GuestRoomAloneAsksToDisconnectAndWarnsWhileLive) {
     Headless ui;
-    Rig rig;
-    rig.app->guest_desk().room_life().started_at = rig.clock;
+    Rig rig(room_with_pages());
+    ASSERT_TRUE(director_keys_read(*rig.app, ui));
+    rig.app->guest_desk().start_guest_room();
     rig.connect_now();
     rig.obs->news.push_back(app::obs_news::Outputs{true, false});
     ui.frame(*rig.app);  // the pump learns OBS streams
@@ -64,10 +66,10 @@ TEST(Close, GuestRoomAloneAsksToDisconnectAndWarnsWhileLive) {
 
 TEST(Close, ARoomWhosePagesAreInObsAsksFirst) {
     Headless ui;
-    Rig rig;
-    ui.frame(*rig.app);
+    Rig rig(room_with_pages());
+    ASSERT_TRUE(director_keys_read(*rig.app, ui));
     EXPECT_TRUE(rig.app->on_close_requested()) << "no room: nothing to ask";
-    rig.app->guest_desk().room_life().started_at = rig.clock;
+    rig.app->guest_desk().start_guest_room();
     EXPECT_TRUE(rig.app->on_close_requested()) << "OBS not connected: its room pages are gone already";
     rig.connect_now();
     ui.frame(*rig.app);
@@ -130,7 +132,7 @@ TEST(Exit, ConnectedAndNothingLiveTakesGuestsOffAndQuitsObs) {
     Rig rig;
     rig.connect_now();
     ui.frame(*rig.app);
-    rig.app->guest_desk().guest_room().lineup = {"ab"};  // a Live guests place is filled
+    rig.app->guest_desk().place_in_live_guests("ab");  // a Live guests place is filled
     EXPECT_EQ(exit_calls(rig), (std::vector<std::string>{
                                    "release_live_guest_sources 1500",
                                    "remove_inputs 2500 __korvane_director __korvane_waiting_director",
@@ -167,7 +169,7 @@ TEST(Exit, LiveOutputsKeepObsRunning) {
 // may quit: it is never made to quit unseen.
 TEST(Exit, WithoutAConnectionNothingIsSentAndTheOwnObsIsAskedFirst) {
     Rig rig;
-    rig.app->guest_desk().guest_room().lineup = {"ab"};
+    rig.app->guest_desk().place_in_live_guests("ab");
     auto calls = exit_calls(rig);
     EXPECT_EQ(calls, (std::vector<std::string>{"release_live_guest_sources 1500", "quit_obs_unless_live",
                                                "delete_recovery"}));

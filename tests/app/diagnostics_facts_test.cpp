@@ -7,6 +7,7 @@
 #include "headless.h"
 #include "support/temp_dir.h"
 #include "app/guests/guest_desk.h"
+#include "obs/ui_event.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ TEST(DiagnosticsFacts, TheShowMixerAndRoomLinesSayWhatTheAppHolds) {
     show.set_rundowns({rundown});
     show.set_monitoring_off(true);  // the mixer listens to Preview
     rig.app->picture_desk().set_portrait_monitor_open(true);
-    rig.app->guest_desk().room_life().guest_pass = "denied";
+    rig.app->guest_desk().take_room_seat_check({app::director_page, obs::SeatOutcome::PassRefused, {}});
 
     const std::string summary = rig.app->diagnostics_desk().diagnostics_summary();
     EXPECT_EQ(line_starting(summary, "show shape:"),

@@ -30,7 +30,8 @@ TEST(DirectorWindow, WithoutAnAppWindowBrowserThePageOpensInTheDesktopsBrowser) 
     rig.connect_now();
     Headless ui;
     ui.frame(*rig.app);
-    auto& life = rig.app->guest_desk().room_life();
+    ASSERT_TRUE(rig.app->guest_desk().room_life_made());
+    const auto& life = *rig.app->guest_desk().room_life_made();
     const auto address = app::room_director_pages(rig.app->settings()).front().address;
 
     // The page's seat came free: the window opens.

@@ -7,6 +7,7 @@
 #include "fakes.h"
 #include "status_history.h"
 #include "app/guests/guest_desk.h"
+#include "vdo_ninja/guest_api.h"
 
 #include <gtest/gtest.h>
 
@@ -122,11 +123,12 @@ TEST(GuestLookups, StagedAndStaleGuestShots) {
     rows[0].shots = {guest_shot(s, "Band", "ab"), guest_shot(s, "Gone", "zz")};
     rows[1].shots = {guest_shot(s, "Old room", "ab", "Easter_0331_ffffff"), guest_shot(s, "Dana", "cd")};
     show.set_layers(rows);
-    rig.app->guest_desk().guest_room().room_guest_ids = {"ab", "cd"};
+    app::GuestRoomState room;  // the room's latest list, as the look-ups read it
+    room.room_guest_ids = {"ab", "cd"};
     show.restage_preview({show.layers[0].shots[1].id, show.layers[1].shots[1].id});
     show.restage_program({show.layers[0].shots[0].id, std::nullopt});
 
-    const auto view = rig.app->guest_desk().guest_view();
+    const app::GuestView view{show, rig.app->settings(), room};
     EXPECT_EQ(app::staged_guest_names(view), (std::vector<std::string>{"Choir & Band", "Dana"}))
         << "the staged shot of a guest no longer in the room is left out";
     const auto stale = app::stale_guest_links(view);
@@ -148,7 +150,7 @@ TEST(GuestLookups, StagedAndStaleGuestShots) {
     EXPECT_EQ(app::shots_of_guest(view, "ab").size(), 1u) << "the old room's shot is not this room's guest";
 
     // Vacant: a guest's page the show can't name. A listed guest away for now keeps their place.
-    rig.app->guest_desk().guest_room().room_guest_ids.clear();
+    room.room_guest_ids.clear();
     auto box = guest_shot(s, "Box", "ab");
     box.box_wants = show::SourceType::BrowserSource;
     auto stage = guest_shot(s, "Stage", "zz");
@@ -162,7 +164,7 @@ TEST(GuestLookups, StagedAndStaleGuestShots) {
     EXPECT_FALSE(app::guest_stream_of_shot(view, box)) << "a box waiting for a source shows nobody";
     auto no_room = s;
     no_room.vdo_ninja_room.reset();
-    const app::GuestView roomless{show, no_room, rig.app->guest_desk().guest_room()};
+    const app::GuestView roomless{show, no_room, room};
     EXPECT_TRUE(app::guest_shot_is_vacant(roomless, show.layers[0].shots[0])) << "no room: every guest page is vacant";
 }
 
@@ -205,18 +207,19 @@ TEST(GuestLookups, PageRecordsShareAWantedInputAndDropGuestsBeingHungUp) {
     show.set_layers(rows);
     show.restage_preview({staged.id, dana.id});
 
+    app::GuestRoomState room;
     auto wanted = [&] {
         std::vector<std::pair<std::string, bool>> out;
-        for (const auto& r : app::guest_page_records(rig.app->guest_desk().guest_view())) out.emplace_back(r.stream_id, r.wanted);
+        for (const auto& r : app::guest_page_records(app::GuestView{show, rig.app->settings(), room})) out.emplace_back(r.stream_id, r.wanted);
         return out;
     };
     EXPECT_EQ(wanted(), (std::vector<std::pair<std::string, bool>>{{"ab", true}, {"ab", true}, {"cd", true}}))
         << "a plain web page is no guest shot; a shot sharing a staged shot's input is wanted";
     // Either collection counts: a guest being hung up after a kick, or one the room's stop hung up.
-    rig.app->guest_desk().guest_room().kicked_hanging_up = {{"cd", 1}};
+    room.kicked_hanging_up = {{"cd", 1}};
     EXPECT_EQ(wanted().back(), (std::pair<std::string, bool>{"cd", false}));
-    rig.app->guest_desk().guest_room().kicked_hanging_up.clear();
-    rig.app->guest_desk().guest_room().hung_up = {"ab"};
+    room.kicked_hanging_up.clear();
+    room.hung_up = {"ab"};
     EXPECT_EQ(wanted(), (std::vector<std::pair<std::string, bool>>{{"ab", false}, {"ab", false}, {"cd", true}}));
 }
 
@@ -230,7 +233,7 @@ TEST(GuestLookups, AWaitingGuestListedTwiceIsNamedByTheFirstEntry) {
     EXPECT_EQ(app::value_for_key({}, "ef"), std::nullopt);
 
     Rig rig(room_settings());
-    rig.app->guest_desk().guest_room().waiting_guests = waiting;
+    rig.app->guest_desk().take_waiting_guest_list({{"ef", "Eve"}, {"gh", "Gil"}, {"ef", "Eve (phone)"}});
     rig.app->guest_desk().place_in_live_guests("ef");
     EXPECT_TRUE(status_said(*rig.app, "Eve is in Live guests, place 1.")) << rig.app->status().history.back().text;
 }

@@ -10,6 +10,7 @@
 #include "fakes.h"
 #include "app/guests/guest_desk.h"
 #include "support/fake_guest_service.h"
+#include "vdo_ninja/guest_api.h"
 
 #include <gtest/gtest.h>
 
@@ -171,8 +172,8 @@ TEST(GuestsInShots, ExitHangsUpNobodyWhileNoRoomPageAnswers) {
     Headless ui;
     rig.connect_now();
     ui.frame(*rig.app);
-    rig.app->guest_desk().guest_room().room_guest_ids = {"ab", "cd"};
-    rig.app->guest_desk().guest_room().waiting_guests = {{"ef", "Eve"}, {"ab", "Choir & Band"}};
+    rig.app->guest_desk().take_room_guest_list({{"ab", ""}, {"cd", ""}});
+    rig.app->guest_desk().take_waiting_guest_list({{"ef", "Eve"}, {"ab", "Choir & Band"}});
     rig.app->on_exit();
     EXPECT_EQ(service.targets(), std::vector<std::string>{});
 }
@@ -189,7 +190,7 @@ TEST(GuestsInShots, TheGuestTilesPutALiveGuestIntoTheCuesBox) {
     (void)rig.app->cues().active_rundown();
     app::edit_rundown_copy(rig.app->show(), rig.app->show().active_rundown(), [&](app::Rundown& rundown) { rundown.cues = {cue}; });
     rig.app->cues().mark_preview_cue(cue.id);
-    rig.app->guest_desk().guest_room().lineup = {"ab"};
+    rig.app->guest_desk().place_in_live_guests("ab");
     rig.app->picture_desk().show_side_tab(app::SideTab::Guests);
     rig.ui.frame(*rig.app);
     const auto* tile = rig.ui.drawn.find("Guest box", "tile");

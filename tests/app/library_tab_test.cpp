@@ -130,7 +130,7 @@ TEST(LibraryItemActions, ActionsWithNothingToWorkOnSaySoAndAFileForAGroupWaitsFo
         {ToggleSlide{picture}, "Open a slideshow's slides first: 🖼 Edit slides… in its properties.", true, false},
     };
     for (const auto& c : cases) {
-        app.library_desk().media_library().tab.focused = clip;
+        (void)app.library_desk().focus_library_file(clip);
         app.library_desk().library_item_actions(c.action);
         ASSERT_FALSE(app.status().history.empty());
         EXPECT_EQ(app.status().history.back().text, c.status);
@@ -335,7 +335,7 @@ TEST(PictureTab, EditOpensThePictureAndApplyWritesTheCompositeTheShotShows) {
     ASSERT_TRUE(ui.drawn.has("✅ Save prepared image"));
 
     // The editor's region: the middle half across.
-    app.library_desk().picture_work().staged->state.crop = show::Crop{100, 100, 0, 0};
+    app.library_desk().frame_staged_picture(show::Crop{100, 100, 0, 0}, std::nullopt);
     ui.frame(app, {"✅ Save prepared image"});
     EXPECT_EQ(app.picture_desk().side_tab(), app::SideTab::Library) << "an applied picture closes the tab";
     const auto& shot = show.layers.at(0).shots.at(0);
@@ -367,21 +367,21 @@ TEST(PictureTab, ThePictureArrivesFromTheTextureCacheAndABrokenOneClosesTheTab) 
     auto& [home, media, picture, ui, rig] = card;
     auto& app = *rig.app;
     app.library_desk().library_item_actions(library_table::action::Edit{picture, media::MediaKind::Picture});
-    ASSERT_TRUE(app.library_desk().picture_work().staged);
-    EXPECT_EQ(app.library_desk().picture_work().staged->state.source_size.width, 400u) << "its size from the header";
+    ASSERT_TRUE(app.library_desk().staged_picture());
+    EXPECT_EQ(app.library_desk().staged_picture()->state.source_size.width, 400u) << "its size from the header";
     ASSERT_TRUE(test_support::eventually([&] {
         ui.frame(app);
-        return app.library_desk().picture_work().staged && app.library_desk().picture_work().staged->state.texture;
+        return app.library_desk().staged_picture() && app.library_desk().staged_picture()->state.texture;
     })) << "the frame hands the tab the cache's texture";
-    EXPECT_EQ(app.library_desk().picture_work().staged->state.texture->width, 400u) << "never scaled up";
+    EXPECT_EQ(app.library_desk().staged_picture()->state.texture->width, 400u) << "never scaled up";
 
     const fs::path cut = media / "cut.png";
     test_support::write_file(cut, test_support::read_file(picture).substr(0, 40));  // the header, no pixels
     app.library_desk().library_item_actions(library_table::action::Edit{cut, media::MediaKind::Picture});
-    ASSERT_TRUE(app.library_desk().picture_work().staged) << "its header reads";
+    ASSERT_TRUE(app.library_desk().staged_picture()) << "its header reads";
     ASSERT_TRUE(test_support::eventually([&] {
         ui.frame(app);
-        return !app.library_desk().picture_work().staged;
+        return !app.library_desk().staged_picture();
     })) << "the refused decode closes the tab";
     EXPECT_NE(app.picture_desk().side_tab(), app::SideTab::Picture);
     EXPECT_TRUE(app.status().history.back().is_error);
@@ -403,7 +403,7 @@ TEST(PictureTab, CropInsteadOpensThePipEditorOnItsCropTab) {
     ui.frame(app);
     ui.frame(app, {"✂ Crop instead…"});
     EXPECT_NE(app.picture_desk().side_tab(), app::SideTab::Picture) << "the Picture tab closes";
-    EXPECT_FALSE(app.library_desk().picture_work().staged);
+    EXPECT_FALSE(app.library_desk().staged_picture());
     EXPECT_EQ(show.layers.at(0).shots.at(0).placement, (show::Placement{show::Placement::Custom{0, 0, 1, 1}}));
     EXPECT_NE(show.revision(), saved_revision) << "the edit went through the model";
     EXPECT_TRUE(app.show_file_desk().show_has_unsaved_changes()) << "closing would ask to save the new box";
@@ -426,7 +426,7 @@ TEST(PictureTab, AMovingPicturesCropIsAChangeOfTheShow) {
     const auto saved_revision = show.revision();
 
     app.library_desk().library_item_actions(library_table::action::Edit{picture, media::MediaKind::Picture});
-    ASSERT_TRUE(app.library_desk().picture_work().staged);
+    ASSERT_TRUE(app.library_desk().staged_picture());
     app.library_desk().apply_prepared_picture({picture.string(), show::Crop{100, 100, 0, 0}, show::FillMode{show::FillMode::BlurredCopy{}}});
     const auto& shot = show.layers.at(0).shots.at(0);
     ASSERT_TRUE(shot.crop_fraction);
@@ -653,19 +653,19 @@ TEST(PictureTab, TheNameRowRenamesThePictureOnlyToANewName) {
               "The Library, the bulk media list, and any shot still using the old name all follow. A shot you renamed "
               "yourself keeps its name. The file on disk keeps its own name, so saved shows and OBS sources that "
               "point to it don't break.");
-    auto& staged = *app.library_desk().picture_work().staged;
+    const auto& staged = *app.library_desk().staged_picture();
     EXPECT_EQ(staged.name_buffer, staged.display_name) << "the field starts with the name the file has";
 
     const auto renames_said = [&] {
         return std::count_if(app.status().history.begin(), app.status().history.end(),
                              [](const auto& line) { return line.text.starts_with("Couldn't rename wide.png"); });
     };
-    staged.queued_rename = {picture.string(), "  " + staged.display_name + " "};
+    app.library_desk().queue_picture_rename("  " + staged.display_name + " ");
     ui.frame(app);
     EXPECT_EQ(renames_said(), 0) << "the name it has, with spaces around it, renames nothing";
 
     // This picture lies outside the show's media folder and Bulk Media: the rename says so.
-    app.library_desk().picture_work().staged->queued_rename = {picture.string(), "Wide banner"};
+    app.library_desk().queue_picture_rename("Wide banner");
     ui.frame(app);
     EXPECT_EQ(renames_said(), 1) << "the new name went to the rename";
 }

@@ -64,7 +64,7 @@ struct PickRig {
         })) << name << " never listed";
         ui.frame(app(), {"click:" + name});
     }
-    void clear_focus() { (void)app().library_desk().media_library().tab.sync_selection(std::nullopt); }
+    void clear_focus() { (void)app().library_desk().focus_library_file(std::nullopt); }
 };
 
 app::Shot band_for(const char* name, const std::string& picture, std::optional<app::ShotId> of) {
@@ -198,9 +198,11 @@ TEST(LibraryPick, ADraftWithoutAFileTakesWhatItsTypeCanShow) {
         r.clear_focus();
     };
     // A video draft lists videos only; every file is listed with "👁 Show all".
-    r.app().library_desk().media_library().show_all_kinds = true;
-    // A video draft takes a picture and becomes a picture shot; the focus goes.
     start_draft(show::SourceType::Video);
+    r.ui.frame(r.app(), {"📚 Library"});
+    r.ui.frame(r.app(), {"👁 Show all"});
+    ASSERT_TRUE(r.app().library_desk().media_library().show_all_kinds);
+    // A video draft takes a picture and becomes a picture shot; the focus goes.
     r.click("band");
     EXPECT_EQ(r.show().shot_draft()->shot.source_type, show::SourceType::Image);
     EXPECT_EQ(r.show().shot_draft()->shot.source_ref, r.file("band.png"));

@@ -8,6 +8,7 @@
 #include "fakes.h"
 #include "intake_rig.h"
 #include "obs/obs_handle.h"
+#include "vdo_ninja/links.h"
 
 #include <gtest/gtest.h>
 
@@ -145,7 +146,12 @@ TEST(ObsReports, ReportsThatSayNothingAndRepeatsSaidOnce) {
 TEST(ObsReports, OutputStatesReachTheCloseDialog) {
     OnObsLink rig;
     const auto& view = rig.app->obs_connection_desk().obs_view();
-    rig.app->guest_desk().room_life().started_at = app::Clock::now();
+    // A running room, whose lists are asked of a port here that nobody answers.
+    (void)vdo_ninja::set_guest_service_origin("http://127.0.0.1:9");
+    rig.app->edit_settings().vdo_ninja_room = "Show_0101_abcdef";
+    rig.app->edit_settings().vdo_ninja_api_id = "k1";
+    rig.app->edit_settings().vdo_ninja_waiting_api_id = "k2";
+    rig.app->guest_desk().start_guest_room();
     rig.show->unsaved = true;
     auto dialog_warns = [&] {
         EXPECT_FALSE(rig.app->on_close_requested());

@@ -44,7 +44,7 @@ struct OwnServicesRig {
     std::string file(const char* name) const { return (folder / name).string(); }
     void set_scene(bool show_mode, SideTab tab, bool live_guests) {
         app().build().set_build_mode(!show_mode);
-        app().guest_desk().room_life().live_guests_mode = live_guests;
+        app().guest_desk().set_live_guests_mode(live_guests);
         app().picture_desk().show_side_tab(tab);
     }
     std::size_t add(std::size_t row, app::Shot shot) {

@@ -18,6 +18,7 @@
 #include "app/ui/field_focus.h"
 #include "fakes.h"
 #include "headless.h"
+#include "support/eventually.h"
 
 #include <gtest/gtest.h>
 
@@ -342,7 +343,17 @@ TEST(TourFrame, TheTallyCountsWhatTheOperatorAddsWhereItIsAdded) {
              bigger.layout_groups.insert(bigger.layout_groups.end(), 3, app::LayoutGroup{.name = "More", .layer = 0});
              bigger.rundowns = {rundown_of("One"), rundown_of("Two")};
              rig.app->show_file_desk().apply_show_content(app::build_project_file(bigger, std::nullopt), std::nullopt);
-             rig.app->library_desk().media_library().show.listing.resize(rig.app->library_desk().media_library().show.listing.size() + 4);
+             // Four more files in the show's folder, found by a rescan: listed, not added by the operator.
+             const auto& listing = rig.app->library_desk().media_library().show.listing;
+             const auto listed = listing.size();
+             const auto folder = rig.app->show_file_desk().show_media_folder();
+             ASSERT_TRUE(folder);
+             for (int i = 0; i < 4; ++i) test_support::write_file(*folder / ("more " + std::to_string(i) + ".png"), "picture");
+             rig.app->library_desk().rescan_media_library();
+             ASSERT_TRUE(test_support::eventually([&] {
+                 rig.app->library_desk().library_upkeep();
+                 return listing.size() >= listed + 4;
+             }, std::chrono::seconds(30))) << "the rescan never listed the new files";
          },
          {0, 0, 0, 0, 0}},
     };

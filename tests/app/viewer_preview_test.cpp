@@ -39,7 +39,7 @@ TEST(ViewerPreview, TheTransportsGesturesPlayPauseAndKeepTheSettings) {
     using library_table::action::Viewer;
     const media_viewer::MediaOpen open{clip.string(), 3.0, 10.0, 160, 90, true, true};
 
-    app.library_desk().media_library().tab.focused = clip;
+    (void)app.library_desk().focus_library_file(clip);
     app.library_desk().library_item_actions(Viewer{va::Play{open}});
     ASSERT_NE(app.library_desk().media_viewer(), nullptr);
     EXPECT_TRUE(app.library_desk().media_viewer()->playing());
@@ -70,7 +70,7 @@ TEST(ViewerPreview, TheTransportsGesturesPlayPauseAndKeepTheSettings) {
     EXPECT_GE(app.library_desk().media_viewer()->position(), kept - 0.01) << "playing again goes on from the pause";
 
     // Another file in focus: the viewer goes, and its ffmpeg with it.
-    app.library_desk().media_library().tab.focused = media / "other.mp4";
+    (void)app.library_desk().focus_library_file(media / "other.mp4");
     ui.frame(app);
     EXPECT_EQ(app.library_desk().media_viewer(), nullptr);
     media_viewer::viewer_gain().store(1.0f);

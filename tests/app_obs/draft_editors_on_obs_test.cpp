@@ -84,7 +84,7 @@ protected:
     }
     void nothing_picked() {
         show().clear_selection();
-        (void)app->library_desk().media_library().tab.sync_selection(std::nullopt);
+        (void)app->library_desk().focus_library_file(std::nullopt);
         frame();
         frame();
     }

@@ -373,6 +373,11 @@ TEST_F(CueBuildFaces, AGuestComesFirstThenAFittingFileThenTheShot) {
     tab.items.push_back(item);
     tab.focused = item.path;
     inputs.library = &tab;
+    inputs.draw_file_view = [&](const app::ui::FileFor& target, float action_height, std::optional<std::filesystem::path>& removal,
+                                app::ui::LibraryEvents& events, app::MediaHost* media,
+                                std::optional<app::ui::FileTextPreview>* preview) {
+        return app::ui::file_view(tab, target, action_height, removal, events, media, preview);
+    };
     inputs.file_view = app::ui::FileViewTarget{{{0, 0}}, false};
     inputs.guest = app::ui::GuestFaceInputs{"s1", "Ana", app::ui::GuestPresence::Waiting};
     frames.frame();

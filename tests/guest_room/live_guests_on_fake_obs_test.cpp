@@ -16,6 +16,7 @@
 #include "vdo_ninja/links.h"
 #include "../app/status_history.h"
 #include "app/guests/guest_desk.h"
+#include "guests/guest_row.h"
 #include "app/obs_connection/obs_connection_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 
@@ -182,8 +183,8 @@ TEST(LiveGuestsOnFakeObs, ABoxsListOfKindsOpeningEndsTheSelectedGuestsFace) {
         }, 10s);
     };
     ASSERT_TRUE(frames_until([&] { return rig.ui.drawn.has("Full screen"); })) << "the cue's picture chooser";
-    app.guest_desk().guest_room().room_guest_ids = {"g1"};
-    app.guest_desk().guest_room().selected_guest = "g1";
+    app.guest_desk().take_room_guest_list({{"g1", "Ann"}});
+    app.guest_desk().act_on_guest_choice({guests_table::GuestTableAction::Kind::Select, "g1"});
     for (int i = 0; i < 3; ++i) rig.frame();
     ASSERT_TRUE(rig.ui.drawn.has("● In room")) << "nothing opened or closed: the face holds";
 
@@ -364,7 +365,7 @@ TEST(LiveGuestsRow, ListeningToATileUnmutesItsPageAndAnotherTileSwitchesTheFirst
     LiveRowOnFakeObs rig;
     auto& app = rig.a();
     app.edit_settings().vdo_ninja_guests = {{"g1", "Ann"}, {"g2", "Bob"}};
-    app.guest_desk().guest_room().lineup = {"g1", "g2"};
+    for (const char* id : {"g1", "g2"}) app.guest_desk().place_in_live_guests(id);
     app.build().set_build_mode(false);
     rig.frame_pressing({"👥 Live guests"});
     ASSERT_TRUE(app.guest_desk().live_guests_mode_on()) << "the header's Live guests button opens it";
@@ -385,7 +386,7 @@ TEST(LiveGuestsRow, ListeningToATileUnmutesItsPageAndAnotherTileSwitchesTheFirst
                                                           Json{{"inputName", "__korvane_live_guest_1"}, {"inputMuted", false}}; },
                                          5s))
         << [&] { std::string all; for (const auto& r : rig.server.requests_of("SetInputMute")) all += r.data.dump() + "\n"; return all; }();
-    EXPECT_EQ(app.guest_desk().room_life().live_tiles.listening, 0u);
+    EXPECT_EQ(app.guest_desk().room_life_made()->live_tiles.listening, 0u);
 
     // Tile 2's 🎧: tile 1 is muted first.
     rig.frame_pressing({app::GuestDesk::live_tile_listen_label(1)});
@@ -398,7 +399,7 @@ TEST(LiveGuestsRow, ListeningToATileUnmutesItsPageAndAnotherTileSwitchesTheFirst
     // Again on the same tile: nobody is listened to.
     rig.frame_pressing({app::GuestDesk::live_tile_listen_label(1)});
     ASSERT_TRUE(test_support::eventually([&] { return last_mute("__korvane_live_guest_2") == true; }, 5s));
-    EXPECT_FALSE(app.guest_desk().room_life().live_tiles.listening);
+    EXPECT_FALSE(app.guest_desk().room_life_made()->live_tiles.listening);
 
     // Out of the lineup from tile 2's menu: its place frees and its page leaves OBS.
     rig.ui.drawn.right_press.insert("live_tile_2");
@@ -422,7 +423,7 @@ TEST(LiveGuestsRow, ClearingPreviewLeavesNoLeftoverInputAndNoTilePageWithoutItsT
     LiveRowOnFakeObs rig;
     auto& app = rig.a();
     app.edit_settings().vdo_ninja_guests = {{"g1", "Ann"}};
-    app.guest_desk().guest_room().lineup = {"g1"};
+    app.guest_desk().place_in_live_guests("g1");
     app.build().set_build_mode(false);
     rig.frame_pressing({"👥 Live guests"});
     rig.frame();
@@ -504,7 +505,7 @@ TEST(LiveGuestsRow, TheSpotlightSeatsTakeTheCueStripsPlaceAndAClickFeaturesAPlay
     still.width = 4, still.height = 2, still.rgba.assign(4 * 2 * 4, 200);
     show.take_still(ann.input_name, still);
     rig.frame();
-    EXPECT_TRUE(app.guest_desk().room_life().seat_stills.contains(ann.input_name));
+    EXPECT_TRUE(app.guest_desk().room_life_made()->seat_stills.contains(ann.input_name));
     EXPECT_FALSE(rig.ui.drawn.find("↩ Table")->enabled) << "the Spotlight isn't up";
 
     // The first click gives Ann the seat, the next puts the Spotlight cue in Preview.

@@ -5,9 +5,11 @@
 #include "app/pictures/picture_desk.h"
 #include "app/build/build_desk.h"
 #include "app/guests/guest_desk.h"
+#include "guests/guest_row.h"
 
 #include "app/guests/live_looks.h"
 #include "app/show/show_model.h"
+#include "vdo_ninja/guest_api.h"
 #include "vdo_ninja/links.h"
 
 
@@ -74,7 +76,7 @@ TEST(LiveLooks, ShowHasTheTabWhileTheLiveGuestsAreUpAndBuildItsWindow) {
     rig.a().build().set_build_mode(true);
     EXPECT_EQ(rig.a().picture_desk().side_tab(), app::SideTab::Library);
     rig.ui.frame(rig.a(), {"👥 Live guest looks"});
-    EXPECT_TRUE(rig.a().guest_desk().room_life().looks_window_open);
+    EXPECT_TRUE(rig.a().guest_desk().room_life_made()->looks_window_open);
     rig.ui.frame(rig.a());
     for (const char* row : {"+ New", "In the corner", "Behind:", "Opacity:", "Corners:", "Text size:"})
         EXPECT_TRUE(rig.ui.drawn.has(row)) << row;
@@ -130,23 +132,23 @@ TEST(GuestFace, TheSelectedGuestShowsTheirPictureWhileInARoomAndTheirActions) {
     rig.connect_now();
     rig.ui.frame(rig.a());
     rig.a().build().set_build_mode(true);
-    rig.a().guest_desk().guest_room().room_guest_ids = {"ab"};
-    rig.a().guest_desk().guest_room().selected_guest = "ab";
+    rig.a().guest_desk().take_room_guest_list({{"ab", "Ann"}});
+    rig.a().guest_desk().act_on_guest_choice({guests_table::GuestTableAction::Kind::Select, "ab"});
     rig.ui.frame(rig.a());
     ASSERT_TRUE(rig.ui.drawn.has("● In room"));
     EXPECT_TRUE(rig.ui.drawn.has("⛔ Kick…"));
     EXPECT_TRUE(rig.ui.drawn.has("Back into Live guests"));
-    const auto& green = rig.a().guest_desk().room_life().green_room;
+    const auto& green = rig.a().guest_desk().room_life_made()->green_room;
     ASSERT_TRUE(green);
     EXPECT_EQ(green->link, vdo_ninja::solo_link("Show_0101_abcdef", {"ab", "Ann"}, std::nullopt));
 
     // Someone not here: no picture, and the list's Remove; another guest reopens the green room.
-    rig.a().guest_desk().guest_room().selected_guest = "cd";
+    rig.a().guest_desk().act_on_guest_choice({guests_table::GuestTableAction::Kind::Select, "cd"});
     rig.ui.frame(rig.a());
     ASSERT_TRUE(rig.ui.drawn.has("● Not here"));
     rig.clock += 700ms;
     rig.ui.frame(rig.a());
-    EXPECT_FALSE(rig.a().guest_desk().room_life().green_room) << "closed 0.6 s after it was last drawn";
+    EXPECT_FALSE(rig.a().guest_desk().room_life_made()->green_room) << "closed 0.6 s after it was last drawn";
     rig.ui.frame(rig.a(), {"🗑 Remove from the list"});
     EXPECT_EQ(rig.a().settings().vdo_ninja_guests.size(), 1u);
 }

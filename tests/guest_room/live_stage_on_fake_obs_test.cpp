@@ -188,10 +188,10 @@ TEST(LiveStageOnFakeObs, AGuestTakenOutOnAirLeavesAtTheNextTakeAndTheirGroupWait
     app.guest_desk().forget_guest("g1");
     app.guest_desk().forget_guest("g2");
     app.guest_desk().recheck_live_guests_groups();
-    EXPECT_EQ(app.guest_desk().room_life().groups_to_recheck, std::set<app::ShotId>{*ann});
+    EXPECT_EQ(app.guest_desk().room_life_made()->groups_to_recheck, std::set<app::ShotId>{*ann});
     show.restage_program(std::vector<app::StagingSlot>(show.program().rows.size()));  // Program shows none of it
     rig.frame();
-    EXPECT_TRUE(app.guest_desk().room_life().groups_to_recheck.empty()) << "looked at once off air";
+    EXPECT_TRUE(app.guest_desk().room_life_made()->groups_to_recheck.empty()) << "looked at once off air";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "app/cues/cue_desk.h"
 #include "app/guests/room_issues.h"
+#include "app/guests/room_life.h"
 #include "app/guests/spotlight.h"
 #include "app/show/show_model.h"
 #include "vdo_ninja/links.h"
@@ -19,8 +20,15 @@ using namespace room_test;
 
 TEST(RoomIssues, AnAdmittedGuestIsCheckedForArrivalOnlyWhileTheShowRoomAnswers) {
     RoomRig rig;
-    auto& life = rig.a().guest_desk().room_life();
-    life.join_checks.push_back({"ab", "Ann", rig.clock});
+    rig.ui.frame(rig.a());
+    const auto& life = *rig.a().guest_desk().room_life_made();
+    // The admits' answers, as their jobs send them: each admitted guest is checked for arrival.
+    const auto admitted = [&](const std::string& stream_id, const std::string& name) {
+        Sender<vdo_ninja::AdmitResult>(life.admit_results).send({stream_id, name, std::nullopt});
+    };
+    admitted("ab", "Ann");
+    rig.ui.frame(rig.a());
+    ASSERT_EQ(life.join_checks.size(), 1u);
     rig.clock += 20s;
     rig.ui.frame(rig.a());
     EXPECT_EQ(life.join_checks.size(), 1u) << "no room answering: nothing is decided";
@@ -29,7 +37,8 @@ TEST(RoomIssues, AnAdmittedGuestIsCheckedForArrivalOnlyWhileTheShowRoomAnswers) 
     rig.a().guest_desk().new_show_room();
     rig.waiting_room_lists({});
     rig.show_room_lists({{"ab", "Ann"}});
-    life.join_checks = {{"ab", "Ann", rig.clock}, {"cd", "Cy", rig.clock}};
+    admitted("ab", "Ann");
+    admitted("cd", "Cy");
     ASSERT_TRUE(rig.frames_until([&] { return life.join_checks.size() == 1; }));
     EXPECT_TRUE(app_test::status_said(rig.a(), "Ann joined the show."));
     rig.clock += 14s;
@@ -65,7 +74,6 @@ TEST(RoomIssues, AGuestInvitedByNameIsListedAndSeatedInTheFirstFreePlace) {
     EXPECT_EQ(app::invite_seat_candidates(rig.a().guest_desk().guest_shot_choices(), rig.a().show()),
               (std::vector<std::string>{"Guest 1", "Guest 2"}));
 
-    rig.a().guest_desk().room_life().invite_name_text = "  Ann  ";
     rig.a().guest_desk().invite_guest("  Ann  ");
     const auto& guests = rig.a().settings().vdo_ninja_guests;
     ASSERT_EQ(guests.size(), 2u);
@@ -74,7 +82,6 @@ TEST(RoomIssues, AGuestInvitedByNameIsListedAndSeatedInTheFirstFreePlace) {
     EXPECT_EQ(rig.a().settings().guest_seats.at(guests[1].stream_id), "Guest 2")
         << "a seat of a guest no longer listed is free again";
     EXPECT_EQ(last_status(rig.a()), "Ann's link puts them in Guest 2, in every cue that has it, when they join.");
-    EXPECT_TRUE(rig.a().guest_desk().room_life().invite_name_text.empty());
     EXPECT_EQ(rig.a().guest_desk().guest_room().selected_guest, guests[1].stream_id);
     EXPECT_EQ(rig.settings_file.load().vdo_ninja_guests.size(), 2u);
 
@@ -107,11 +114,11 @@ struct BlackShotRig : RoomRig {
         old_room = rows[0].shots[0].id, gone = rows[0].shots[1].id, kicked = rows[0].shots[2].id,
         fine = rows[0].shots[3].id;
         a().show().set_layers(rows);
-        a().guest_desk().guest_room().room_guest_ids = {"ab"};
+        a().guest_desk().take_room_guest_list({{"ab", "Ann"}});
     }
     std::vector<app::ShotId> black() {
         std::vector<app::ShotId> out;
-        const auto& life = a().guest_desk().room_life();
+        const auto& life = *a().guest_desk().room_life_made();
         for (const auto& b : app::black_guest_shots(a().guest_desk().guest_view(), life.kicked_at, life.ignored_black_shots))
             out.push_back(b.shot);
         return out;
@@ -121,8 +128,8 @@ struct BlackShotRig : RoomRig {
 TEST(RoomIssues, BlackGuestShotsLeaveOutKickedAndIgnoredOnesAndAreFixed) {
     BlackShotRig rig;
     EXPECT_EQ(rig.black(), (std::vector<app::ShotId>{rig.old_room, rig.gone, rig.kicked}));
-    rig.a().guest_desk().room_life().kicked_at["kk"] = rig.clock;
-    rig.a().guest_desk().room_life().ignored_black_shots.insert(rig.gone);
+    rig.a().guest_desk().kick_guest("kk");
+    rig.a().guest_desk().ignore_black_shot(rig.gone);
     EXPECT_EQ(rig.black(), std::vector<app::ShotId>{rig.old_room});
     EXPECT_EQ(app::black_shots_title(1), "⚠ 1 guest shot is showing black");
     EXPECT_EQ(app::black_shots_title(2), "⚠ 2 guest shots are showing black");
@@ -132,7 +139,6 @@ TEST(RoomIssues, BlackGuestShotsLeaveOutKickedAndIgnoredOnesAndAreFixed) {
               vdo_ninja::solo_link("Show_0101_abcdef", {"ab", "Ann"}, std::nullopt));
     EXPECT_TRUE(rig.black().empty());
 
-    rig.a().guest_desk().room_life().ignored_black_shots.clear();
     rig.a().guest_desk().delete_black_shot(rig.gone);
     EXPECT_EQ(rig.a().show().shot_by_id(rig.gone), nullptr);
     EXPECT_EQ(last_status(rig.a()), "Deleted Gone, which was showing black.");
@@ -264,7 +270,7 @@ TEST(Spotlight, ClicksSeatThenFeatureThenBringTheTableBackInPreview) {
         rig.a().guest_desk().toggle_spotlight(click.guest);
         EXPECT_EQ(rig.seated(), click.seat_after) << i;
         EXPECT_EQ(desk.preview_cue(), click.preview_after) << i;
-        EXPECT_EQ(rig.a().guest_desk().room_life().spotlight_table_cue, click.table_after) << i;
+        EXPECT_EQ(rig.a().guest_desk().room_life_made()->spotlight_table_cue, click.table_after) << i;
         if (click.said) EXPECT_EQ(last_status(rig.a()), click.said) << i;
         else EXPECT_EQ(last_status(rig.a()).find("Preview"), std::string::npos) << i << ": " << last_status(rig.a());
     }

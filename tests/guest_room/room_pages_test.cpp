@@ -1,6 +1,7 @@
 // The room pages' seat checks as the status line and the log tell them, their browser windows
 // given up, and "A guest is in" offering an admitted guest the places waiting for a guest.
 #include "../app/fakes.h"
+#include "../app/room_with_pages.h"
 #include "../app/status_history.h"
 #include "app/guests/room_life.h"
 #include "app/guests/room_pages.h"
@@ -10,7 +11,6 @@
 #include "support/temp_dir.h"
 #include "app/guests/guest_desk.h"
 
-#include "process/child_process.h"
 #include "vdo_ninja/links.h"
 
 #include <gtest/gtest.h>
@@ -58,20 +58,32 @@ TEST(RoomPages, SeatChecksAreReportedByWhoHeldTheSeat) {
         {app::waiting_director_page, {Kind::Freed, 2300ms}, 10s, "Another copy of the Waiting Room page was open "
          "somewhere (a browser tab or window, perhaps on another computer): Korvane closed it, 3 s.", false},
         {app::director_page, {Kind::Unanswered, {}}, std::nullopt, "", false},
-        // "Open" took Korvane's hidden copy out of OBS, and it left the seat it had.
+        // Korvane took its hidden copy out of OBS, and it left the seat it had.
         {app::director_page, {Kind::Freed, 2300ms}, std::nullopt, "", false, 3s},
         {app::director_page, {Kind::Freed, 2300ms}, std::nullopt, "Another copy of the Director page was open "
          "somewhere (a browser tab or window, perhaps on another computer): Korvane closed it, 3 s.", false, 10s},
     };
     for (const auto& c : cases) {
-        app_test::Rig rig;
+        app_test::Rig rig(app_test::room_with_pages());
+        app_test::Headless ui;
         auto& app = *rig.app;
-        auto& life = app.guest_desk().room_life();
-        life.pages_held_elsewhere.insert(c.page);
-        const auto started = rig.clock - 30s;
-        life.started_at = started;
-        if (c.own_browser_closed) life.page_browsers_closed_at[c.page] = rig.clock - *c.own_browser_closed;
-        if (c.hidden_copy_removed) life.page_removed_at[c.page] = rig.clock - *c.hidden_copy_removed;
+        ASSERT_TRUE(app_test::director_keys_read(app, ui));
+        // Started 30 s ago; the page's own window hidden, or its hidden copy taken out of OBS,
+        // that long before the check; another copy held its seat at the last check.
+        const auto started = rig.clock;
+        app.guest_desk().start_guest_room();
+        const auto& life = *app.guest_desk().room_life_made();
+        const auto now = started + 30s;
+        if (c.own_browser_closed) {
+            rig.clock = now - *c.own_browser_closed;
+            app.guest_desk().hide_director_window(c.page);
+        }
+        if (c.hidden_copy_removed) {
+            rig.clock = now - *c.hidden_copy_removed;
+            app.guest_desk().remove_director_pages();
+        }
+        app.guest_desk().handle_room_seat_result(c.page, {Kind::StillHeld, {}});
+        rig.clock = now;
         app.say("before");
         app.guest_desk().handle_room_seat_result(c.page, c.check);
         EXPECT_EQ(status_now(app), c.status.empty() ? "before" : c.status) << c.page;
@@ -80,29 +92,33 @@ TEST(RoomPages, SeatChecksAreReportedByWhoHeldTheSeat) {
         EXPECT_EQ(life.started_at, c.held_elsewhere ? started : rig.clock) << c.page;
     }
 
-    // The seat check comes from OBS's side through the event pump.
-    app_test::Rig rig;
+    // The seat checks come from OBS's side through the event pump.
+    app_test::Rig rig(app_test::room_with_pages());
     app_test::Headless ui;
-    rig.app->guest_desk().room_life().pending_seat_checks[waiting] = rig.clock;
+    ASSERT_TRUE(app_test::director_keys_read(*rig.app, ui));
+    rig.app->guest_desk().start_guest_room();  // both pages wait for their checks
+    ASSERT_EQ(rig.app->guest_desk().room_life_made()->pending_seat_checks.size(), 2u);
     rig.obs->news.push_back(app::obs_news::Event{obs::ui_event::RoomSeatCheck{waiting, obs::SeatOutcome::TimedOut, {}}});
+    rig.obs->news.push_back(app::obs_news::Event{obs::ui_event::RoomSeatCheck{director, obs::SeatOutcome::NobodyHeld, {}}});
     ui.frame(*rig.app);
-    EXPECT_TRUE(rig.app->guest_desk().room_life().pages_held_elsewhere.contains(waiting));
-    EXPECT_TRUE(rig.app->guest_desk().room_life().pending_seat_checks.empty());
-    EXPECT_FALSE(rig.app->guest_desk().room_life().pages_held_elsewhere.contains(director));
+    EXPECT_TRUE(rig.app->guest_desk().room_life_made()->pages_held_elsewhere.contains(waiting));
+    EXPECT_TRUE(rig.app->guest_desk().room_life_made()->pending_seat_checks.empty());
+    EXPECT_FALSE(rig.app->guest_desk().room_life_made()->pages_held_elsewhere.contains(director));
 }
 
 TEST(RoomPages, APageWindowWhoseBrowserHasGoneRunsHiddenAgain) {
-    test_support::TempDir dir;
-    const auto profile = dir / "director-browser/director";
-    process::SpawnOptions quick;
-    quick.argv = {"/bin/true", "--user-data-dir=" + profile.string()};
-    quick.quiet = true;
-    const pid_t child = *process::spawn(quick);
-
-    app_test::Rig rig;
+    // A browser that ends at once: the page's window is gone as soon as it opened.
+    auto settings = app_test::room_with_pages();
+    settings.director_browser = "/bin/true";
+    app_test::Rig rig(settings);
     app_test::Headless ui;
-    auto& life = rig.app->guest_desk().room_life();
-    life.browsers.push_back({std::pair(profile, child), std::nullopt, app::director_page, rig.clock});
+    ui.frame(*rig.app);
+    ASSERT_TRUE(rig.app->guest_desk().room_life_made());
+    const auto& life = *rig.app->guest_desk().room_life_made();
+    // The page's seat came free for its window, as the window's seat check says: the window opens.
+    Sender<std::pair<std::string, app::SeatCheck>>(life.window_seats).send({app::director_page, {Kind::Free, {}}});
+    ui.frame(*rig.app);
+    ASSERT_EQ(life.browsers.size(), 1u) << "the window was not opened";
     ASSERT_TRUE(test_support::eventually([&] {
         rig.clock += 2s;  // the profile is searched at most once a second
         ui.frame(*rig.app);
@@ -134,8 +150,13 @@ TEST(RoomPages, AGuestIsInOffersThePlacesWaitingForAGuest) {
         return std::string("no such shot");
     };
 
-    auto& life = app.guest_desk().room_life();
-    life.guest_to_place = "g1";
+    // Ann admitted, as the admit's job answers: the next frame offers her the places.
+    ui.frame(app);
+    const auto& life = *app.guest_desk().room_life_made();
+    const auto admitted = [&] { Sender<vdo_ninja::AdmitResult>(life.admit_results).send({"g1", "Ann", std::nullopt}); };
+    admitted();
+    ui.frame(app);
+    ASSERT_EQ(life.guest_to_place, "g1");
     ui.frame(app);
     EXPECT_TRUE(ui.drawn.has("Ann: into their place?"));
     const auto* left = ui.drawn.find("→ Left box");
@@ -151,7 +172,8 @@ TEST(RoomPages, AGuestIsInOffersThePlacesWaitingForAGuest) {
     EXPECT_EQ(guest_in("Right box"), "g1");
     EXPECT_EQ(guest_in("Left box"), "");
 
-    life.guest_to_place = "g1";
+    admitted();
+    ui.frame(app);
     ui.frame(app, {"Not now"});
     EXPECT_FALSE(life.guest_to_place);
     EXPECT_EQ(guest_in("Left box"), "");

@@ -35,12 +35,12 @@ TEST(GuestRoomPanel, ShowsStartUntilBothPagesAnswerThenTheGuestsAndTheIssues) {
 
     rig.waiting_room_lists({});
     rig.show_room_lists({});
-    rig.a().guest_desk().room_life().guests_moved_notice = true;
+    rig.a().guest_desk().note_guests_moved();
     ASSERT_TRUE(rig.frames_until([&] { return rig.ui.drawn.has("No guests yet. Invite one above, or show the Public join QR."); }));
     EXPECT_FALSE(rig.ui.drawn.has("▶ Start guest room"));
     EXPECT_TRUE(rig.ui.drawn.has("⚠ Guests now always join on Korvane Guests: send new invite links"));
     rig.ui.frame(rig.a(), {"Dismiss"});
-    EXPECT_FALSE(rig.a().guest_desk().room_life().guests_moved_notice);
+    EXPECT_FALSE(rig.a().guest_desk().room_life_made()->guests_moved_notice);
 }
 
 // A room that isn't answering still offers the invite row: the links need only the room's name,
@@ -53,7 +53,7 @@ TEST(GuestRoomPanel, ARoomThatIsNotAnsweringStillInvitesAGuestForLater) {
     ASSERT_TRUE(rig.ui.drawn.has("⚠ The guest room isn't answering · start it again"));
     EXPECT_TRUE(rig.ui.drawn.has("▦ Public join QR"));
     ASSERT_TRUE(rig.ui.drawn.has("➕ Invite"));
-    rig.a().guest_desk().room_life().invite_name_text = "Ann";
+    rig.ui.drawn.type["Invite a guest by name"] = "Ann";
     rig.ui.frame(rig.a(), {"➕ Invite"});
     ASSERT_EQ(rig.a().settings().vdo_ninja_guests.size(), 1u);
     const auto& ann = rig.a().settings().vdo_ninja_guests[0];
@@ -102,9 +102,10 @@ TEST(GuestRoomPanel, InviteInShowOpensTheGuestsLinkInTheInviteWindow) {
     const auto* invite = rig.ui.drawn.find("➕ Invite", "button");
     ASSERT_TRUE(invite);
     EXPECT_NE(invite->hover.find("it opens to copy, email, or show as a QR code"), std::string::npos) << invite->hover;
-    rig.a().guest_desk().room_life().invite_name_text = "Ann";
+    rig.ui.drawn.type["Invite a guest by name"] = "Ann";
     rig.ui.frame(rig.a(), {"➕ Invite"});
     ASSERT_EQ(rig.a().settings().vdo_ninja_guests.size(), 1u);
+    EXPECT_TRUE(rig.a().guest_desk().room_life_made()->invite_name_text.empty()) << "the field is emptied for the next guest";
     const auto& ann = rig.a().settings().vdo_ninja_guests[0];
     ASSERT_TRUE(rig.a().guest_desk().invite_window_state() && rig.a().guest_desk().invite_window_state()->link) << "the invite window did not open";
     EXPECT_NE(rig.a().guest_desk().invite_window_state()->link->find(ann.stream_id), std::string::npos) << *rig.a().guest_desk().invite_window_state()->link;
@@ -113,7 +114,6 @@ TEST(GuestRoomPanel, InviteInShowOpensTheGuestsLinkInTheInviteWindow) {
 
     rig.a().guest_desk().close_invite_window();
     rig.a().build().set_build_mode(true);
-    rig.a().guest_desk().room_life().invite_name_text = "Bo";
     rig.a().guest_desk().invite_guest("Bo");
     EXPECT_FALSE(rig.a().guest_desk().invite_window_state()->link) << "in Build the link opens in Properties only";
 }

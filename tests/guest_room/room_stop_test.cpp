@@ -17,7 +17,7 @@ using namespace room_test;
 
 std::vector<std::string> removals(App& app) {
     std::vector<std::string> out;
-    for (const auto& line : app.guest_desk().room_life().sent_to_obs)
+    for (const auto& line : app.guest_desk().room_life_made()->sent_to_obs)
         if (line.starts_with("removed: ")) out.push_back(line.substr(9));
     return out;
 }
@@ -58,7 +58,7 @@ TEST(GuestRoomStop, PagesGoOnlyAfterEveryHangUpAnswered) {
     EXPECT_FALSE(rig.a().guest_desk().guest_room_running());
     ASSERT_TRUE(rig.frames_until([&] { return !removals(rig.a()).empty(); }));
     EXPECT_EQ(removals(rig.a()), both_pages);
-    EXPECT_FALSE(rig.a().guest_desk().room_life().stop_in_progress);
+    EXPECT_FALSE(rig.a().guest_desk().room_life_made()->stop_in_progress);
     const auto targets = service().targets();
     for (const char* id : {"g1", "g2"})
         EXPECT_NE(std::find(targets.begin(), targets.end(), "/api/" + rig.key() + "/hangup/" + id + "/null"),
@@ -150,12 +150,12 @@ TEST(GuestRoomStop, GuestsOnScreenMakeTheStopAskFirst) {
         else show.put_on_program(0, shot.id);
     }
     rig.a().guest_desk().request_stop_guest_room();
-    EXPECT_TRUE(rig.a().guest_desk().room_life().stop_room_confirm_open);
+    EXPECT_TRUE(rig.a().guest_desk().room_life_made()->stop_room_confirm_open);
     EXPECT_TRUE(rig.a().guest_desk().guest_room_running());
     rig.ui.frame(rig.a());
     EXPECT_TRUE(rig.ui.drawn.has("Ann, Bo are in Preview or on air."));
     rig.ui.frame(rig.a(), {"Cancel"});
-    EXPECT_FALSE(rig.a().guest_desk().room_life().stop_room_confirm_open);
+    EXPECT_FALSE(rig.a().guest_desk().room_life_made()->stop_room_confirm_open);
     EXPECT_TRUE(rig.a().guest_desk().guest_room_running());
 
     rig.a().guest_desk().request_stop_guest_room();

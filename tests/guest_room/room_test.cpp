@@ -4,6 +4,8 @@
 #include "room_rig.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/guests/guest_desk.h"
+#include "app/guests/live_guests.h"
+#include "app/guests/room_life.h"
 
 #include "app/keyring_jobs.h"
 #include "app/texts.h"
@@ -43,10 +45,10 @@ TEST(GuestRoom, NewShowAsksFirstOnlyWhenSomethingWouldBeLost) {
     rig.a().guest_desk().ask_new_show();
     ASSERT_FALSE(rig.room().empty()) << "no room and no guests: made at once";
     EXPECT_TRUE(app_test::status_said(rig.a(), "New show room: " + rig.room() + "."));
-    EXPECT_FALSE(rig.a().guest_desk().room_life().new_show_confirm_open);
+    EXPECT_FALSE(rig.a().guest_desk().room_life_made()->new_show_confirm_open);
     const auto first = rig.room();
     rig.a().guest_desk().ask_new_show();
-    EXPECT_TRUE(rig.a().guest_desk().room_life().new_show_confirm_open);
+    EXPECT_TRUE(rig.a().guest_desk().room_life_made()->new_show_confirm_open);
     EXPECT_EQ(rig.room(), first);
 
     // A start with a room but no waiting-room key makes a whole new room.
@@ -83,7 +85,7 @@ TEST(GuestRoom, AnAdmittedGuestTakesTheFirstFreePlaceAndTheLineupIsSaved) {
               targets.end());
     EXPECT_TRUE(app_test::status_said(rig.a(), "Guest A is in Live guests, place 1."));
     EXPECT_EQ(rig.a().guest_desk().guest_room().lineup, std::vector<std::string>{"ga1"});
-    EXPECT_TRUE(rig.a().guest_desk().room_life().admitting.empty());
+    EXPECT_TRUE(rig.a().guest_desk().room_life_made()->admitting.empty());
     rig.ui.frame(rig.a());
     EXPECT_EQ(rig.a().settings().live_lineup, std::vector<std::string>{"ga1"});
     EXPECT_EQ(rig.a().settings().live_lineup_room, rig.room());
@@ -95,10 +97,6 @@ TEST(GuestRoom, AnAdmittedGuestTakesTheFirstFreePlaceAndTheLineupIsSaved) {
 }
 
 TEST(GuestRoom, PlacesCountAdmitsInFlightOnce) {
-    RoomRig rig;
-    rig.a().guest_desk().new_show_room();
-    auto& lineup = rig.a().guest_desk().guest_room().lineup;
-    auto& admitting = rig.a().guest_desk().room_life().admitting;
     struct Case {
         std::vector<std::string> lineup;
         std::set<std::string> admitting;
@@ -110,19 +108,20 @@ TEST(GuestRoom, PlacesCountAdmitsInFlightOnce) {
         {{"a", "b", "c", "d"}, {}, true},
         {{}, {"a", "b", "c"}, false},
     };
-    for (const auto& c : cases) {
-        lineup = c.lineup;
-        admitting = c.admitting;
-        rig.a().guest_desk().admit_guest("new");
-        EXPECT_EQ(admitting.contains("new"), !c.refused);
-        EXPECT_EQ(last_status(rig.a()),
-                  c.refused ? "Live guests' places are all taken: free it first (Out of the lineup), then Admit."
-                            : "Admitting new to the show…");
-    }
-    admitting.clear();
+    for (const auto& c : cases) EXPECT_EQ(app::live_places_taken(c.lineup, c.admitting) >= 4, c.refused);
+
+    // Three places and one on its way refuse the next; taking one out makes room for it.
+    RoomRig rig;
+    rig.a().guest_desk().new_show_room();
+    for (const char* id : {"A", "B", "C"}) rig.a().guest_desk().place_in_live_guests(id);
+    rig.a().guest_desk().admit_guest("d");
+    EXPECT_EQ(last_status(rig.a()), "Admitting d to the show…");
+    rig.a().guest_desk().admit_guest("new");
+    EXPECT_EQ(last_status(rig.a()), "Live guests' places are all taken: free it first (Out of the lineup), then Admit.");
+    EXPECT_FALSE(rig.a().guest_desk().room_life_made()->admitting.contains("new"));
+    const auto& lineup = rig.a().guest_desk().guest_room().lineup;
 
     // Places are positions: taking B out moves C up; putting in twice changes nothing.
-    lineup = {"A", "B", "C"};
     rig.a().guest_desk().out_of_lineup("B");
     rig.a().guest_desk().place_in_live_guests("D");
     EXPECT_EQ(lineup, (std::vector<std::string>{"A", "C", "D"}));

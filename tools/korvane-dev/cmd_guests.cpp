@@ -21,6 +21,7 @@
 #include "app/show/show_model.h"
 #include "app/staging/scenario.h"
 #include "app/ui/widgets.h"
+#include "guests/guest_row.h"
 #include "ui/headless.h"
 #include "vdo_ninja/guest_api.h"
 
@@ -258,7 +259,9 @@ DevCommand guests_command(
         };
         std::size_t sent_shown = 0;
         auto print_sent = [&] {
-            const auto& sent = app.guest_desk().room_life().sent_to_obs;
+            const auto* life = app.guest_desk().room_life_made();
+            if (!life) return;
+            const auto& sent = life->sent_to_obs;
             if (sent_shown > sent.size()) sent_shown = 0;
             for (; sent_shown < sent.size(); ++sent_shown) std::printf("%s\n", sent[sent_shown].c_str());
             std::fflush(stdout);
@@ -341,7 +344,7 @@ DevCommand guests_command(
                 auto who = v[0].get<std::string>();
                 if (who == "selected") who = app.guest_desk().guest_room().selected_guest.value_or("");
                 const auto action = v[1].get<std::string>();
-                app.guest_desk().guest_room().selected_guest = who;
+                app.guest_desk().act_on_guest_choice({guests_table::GuestTableAction::Kind::Select, who});
                 frame();
                 std::string label = card_button(action);
                 if (action == "off_screen" && !drawn.find("⏏ Out of Preview")) label = "⏏ Off at the next TAKE##guest_card";
@@ -362,7 +365,8 @@ DevCommand guests_command(
                 // Through the Live guests row: its 🎧, or the tile's right-click menu.
                 const std::size_t at = v[0].get<std::size_t>() - 1;
                 const auto what = v[1].get<std::string>();
-                const bool listening = app.guest_desk().room_life().live_tiles.listening == at;
+                const auto* life = app.guest_desk().room_life_made();
+                const bool listening = life && life->live_tiles.listening == at;
                 if (what == "off") {
                     drawn.right_press.insert(app::GuestDesk::live_tile_label(at));
                     frame();
@@ -373,11 +377,13 @@ DevCommand guests_command(
                 }
                 if (pressing) drawn.press.insert(*pressing);
             }
-            else if (step.kind == "select_guest") app.guest_desk().guest_room().selected_guest = v.get<std::string>();
+            else if (step.kind == "select_guest")
+                app.guest_desk().act_on_guest_choice({guests_table::GuestTableAction::Kind::Select, v.get<std::string>()});
             else if (step.kind == "press") {
                 pressing = v.get<std::string>();
                 drawn.press.insert(*pressing);
-            } else if (step.kind == "confirm" && app.guest_desk().room_life().stop_room_confirm_open) {
+            } else if (step.kind == "confirm" && app.guest_desk().room_life_made() &&
+                       app.guest_desk().room_life_made()->stop_room_confirm_open) {
                 confirming = true;
                 drawn.press.insert("⏹ Stop and hang up");
             }

@@ -510,20 +510,19 @@ int run_picture(const fs::path& file, const show::Crop& crop, const std::optiona
             }
         }
         app.library_desk().library_item_actions(library_table::action::Edit{file, media::MediaKind::Picture});
-        auto& work = app.library_desk().picture_work();
-        if (!work.staged) {
+        auto& library = app.library_desk();
+        if (!library.staged_picture()) {
             statuses.print_new(app);
             std::fprintf(stderr, "picture: %s couldn't be staged\n", file.c_str());
             exit_code = 1;
         } else {
-            work.staged->state.crop = crop;
-            if (fill) work.staged->state.fill = *fill;
+            library.frame_staged_picture(crop, fill);
             if (runner) {
                 // The tab's picture comes from the texture cache once decoded.
                 app::ui::Recorder drawn;
                 auto body = [&] { app.library_desk().picture_tab(); };
                 const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-                for (int frame = 0; frame < 3 || (work.staged && !work.staged->state.texture &&
+                for (int frame = 0; frame < 3 || (library.staged_picture() && !library.staged_picture()->state.texture &&
                                                   std::chrono::steady_clock::now() < until);
                      ++frame) {
                     runner->frame(body, drawn);
@@ -534,14 +533,15 @@ int run_picture(const fs::path& file, const show::Crop& crop, const std::optiona
                 if (!runner->write_png()) exit_code = 1;
                 app.release_textures();  // while their GL context is still there
             }
-            if (!work.staged) {
+            const auto* staged = library.staged_picture();
+            if (!staged) {
                 statuses.print_new(app);
                 std::fprintf(stderr, "picture: %s couldn't be shown\n", file.c_str());
                 return 1;
             }
-            app.library_desk().apply_prepared_picture(app::PrepareRequest{work.staged->state.source_path, crop, work.staged->state.fill});
+            library.apply_prepared_picture(app::PrepareRequest{staged->state.source_path, crop, staged->state.fill});
             const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-            while (work.composer.in_flight() > 0 && std::chrono::steady_clock::now() < until) {
+            while (library.picture_work_if_made()->composer.in_flight() > 0 && std::chrono::steady_clock::now() < until) {
                 app.library_desk().picture_intake();
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }

@@ -80,6 +80,12 @@ int ui_cue_build_panel(const std::vector<std::string>& args) {
         library.items.push_back(item);
         library.focused = path;
         inputs.library = &library;
+        inputs.draw_file_view = [&library](const app::ui::FileFor& target, float action_height,
+                                           std::optional<std::filesystem::path>& pending_removal,
+                                           app::ui::LibraryEvents& events, app::MediaHost* media,
+                                           std::optional<app::ui::FileTextPreview>* text_preview) {
+            return app::ui::file_view(library, target, action_height, pending_removal, events, media, text_preview);
+        };
         app::ui::FileViewTarget target;
         if (model.selection().is_shot()) target.shot = std::pair{model.selection().row, model.selection().shot};
         target.for_draft = model.shot_draft().has_value();

@@ -259,7 +259,7 @@ void BuildDesk::draw_cue_build_panel() {
     inputs.cue_parts_mode = cue_parts_mode();
     inputs.private_obs_mode = true;
     inputs.trim_reason = [this](const std::string& path, bool sound) {
-        return library_desk().media_library().trim_reason(path, sound);
+        return library_desk().media_trim_reason(path, sound);
     };
     const auto& sel = model_->selection();
     if (model_->shot_draft() && model_->shot_draft()->row < model_->layers.size()) {
@@ -318,7 +318,7 @@ void BuildDesk::draw_cue_build_panel() {
     };
     properties_tab_bodies(bodies);
     inputs.guest = guest_desk().selected_guest_face();
-    auto& tab = library_desk().media_library().tab;
+    const auto& tab = library_desk().media_library().tab;
     if (!tab.focused) {
         area.library_pick.reset();
         area.file_view.reset();
@@ -331,6 +331,11 @@ void BuildDesk::draw_cue_build_panel() {
         area.file_view = target;
     }
     inputs.library = &tab;
+    inputs.draw_file_view = [this](const app::ui::FileFor& target, float action_height,
+                                   std::optional<std::filesystem::path>& pending_removal, app::ui::LibraryEvents& events,
+                                   app::MediaHost* media, std::optional<app::ui::FileTextPreview>* text_preview) {
+        return library_desk().library_file_view(target, action_height, pending_removal, events, media, text_preview);
+    };
     inputs.file_view = area.file_view;
     const auto media = library_desk().media_host();
     inputs.media = media.get();

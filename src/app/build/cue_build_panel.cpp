@@ -233,7 +233,7 @@ namespace {
 
 // The file view works on the Library's tab; the events it collects are the caller's to apply.
 void file_view_face(CueBuildPanelState& state, ShowModel& model, const CueBuildInputs& in,
-                    library_table::LibraryTab& tab, CueBuildReports& reports, MediaHost* media) {
+                    const library_table::LibraryTab& tab, CueBuildReports& reports, MediaHost* media) {
     FileFor target;
     target.name = chooser_target_name(model);
     const auto row = model.shot_draft() ? std::optional(model.shot_draft()->row)
@@ -254,9 +254,9 @@ void file_view_face(CueBuildPanelState& state, ShowModel& model, const CueBuildI
                 if (library::same_path(slides[i].path, *tab.focused)) target.slide_position = i + 1;
         }
     }
-    const auto outcome =
-        file_view(tab, target, state.file_action_height, state.pending_removal, reports.library_events, media,
-                  &state.text_preview);
+    const auto outcome = in.draw_file_view ? in.draw_file_view(target, state.file_action_height, state.pending_removal,
+                                                               reports.library_events, media, &state.text_preview)
+                                           : FileViewOutcome{};
     if (tab.focused)
         for (const auto& item : tab.items)
             if (library::same_path(item.path, *tab.focused)) {

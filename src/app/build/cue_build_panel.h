@@ -52,8 +52,13 @@ struct CueBuildInputs {
     bool private_obs_mode = true;
     SourceChooserInputs chooser;
     std::optional<GuestFaceInputs> guest;       // the selected guest, when there is one
-    library_table::LibraryTab* library = nullptr;
+    const library_table::LibraryTab* library = nullptr;
     std::optional<FileViewTarget> file_view;    // the Library's pick, when one was made
+    // The pick's file view, drawn on the Library's own state (its focus, a name being typed, the
+    // seek slider): the target, the actions' height, the Trash question's file, the events.
+    std::function<FileViewOutcome(const FileFor&, float, std::optional<std::filesystem::path>&, LibraryEvents&, MediaHost*,
+                                  std::optional<FileTextPreview>*)>
+        draw_file_view;
     MediaHost* media = nullptr;                 // the picked file's picture, when given
     // For a box that waits for a camera or a guest.
     const std::optional<std::vector<NamedDevice>>* cameras = nullptr;

@@ -28,7 +28,7 @@ void BuildDesk::select_row_shot(std::size_t row, std::size_t index) {
                            show.layers[sel.row].shots[sel.shot].source_type == kind;
     show.drop_draft();
     show.select_shot(row, index);
-    guest_desk().guest_room().selected_guest.reset();
+    guest_desk().unselect_guest();
     if (!same_kind) turn_side_tab_for_kind(side_tab_for_kind(kind, hooks_->side_tab()));
 }
 

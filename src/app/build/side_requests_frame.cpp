@@ -89,7 +89,7 @@ void BuildDesk::carry_out_side_requests() {
     };
     // The tab stays: the draft is being moved in its Look tab.
     steps.picture_items_none = [this] { hooks_->build_picture_items(std::nullopt); };
-    steps.media_details = [this](const std::filesystem::path& file) { library_desk().media_library().read_details(file); };
+    steps.media_details = [this](const std::filesystem::path& file) { library_desk().read_media_details(file); };
     carry_out_side(requests, steps);
 }
 

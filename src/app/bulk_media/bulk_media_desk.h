@@ -22,6 +22,7 @@
 
 namespace bulk_media_window {
 enum class BulkView : std::uint8_t;
+struct CopyToShowResult;
 struct TableSort;
 }
 
@@ -35,8 +36,22 @@ class BulkMediaHooks {
 public:
     virtual ~BulkMediaHooks() = default;
     // The media library: the Bulk Media folder's listing and the show's, and the show's rescan.
-    virtual MediaLibrary& media_library() = 0;
+    virtual const MediaLibrary& media_library() const = 0;
     virtual void rescan_media_library() = 0;
+    // The Bulk Media folder listed again with this ffmpeg (none: cleared), or its listing ended.
+    virtual void rescan_bulk(const std::optional<std::filesystem::path>& folder, const std::optional<std::string>& ffmpeg) = 0;
+    virtual void cancel_bulk_scan() = 0;
+    // A file gone to the Trash forgotten; a Purpose set and the day files were added noted (an
+    // error: the information couldn't be saved); files copied into the show's media folder.
+    virtual void forget_bulk_file(const std::filesystem::path& path) = 0;
+    virtual std::optional<std::string> set_bulk_purpose(const std::filesystem::path& path,
+                                                        const std::optional<std::string>& purpose) = 0;
+    virtual std::optional<std::string> date_bulk_files(const std::filesystem::path& folder,
+                                                       const std::vector<std::filesystem::path>& paths,
+                                                       const std::string& date) = 0;
+    virtual bulk_media_window::CopyToShowResult copy_to_show(const std::vector<std::string>& paths) = 0;
+    // Files the operator added to the show's folder.
+    virtual void note_files_added(std::uint64_t count) = 0;
     virtual std::optional<std::filesystem::path> show_media_folder() const = 0;
     virtual void rename_media(const std::filesystem::path& path, const std::string& name) = 0;
     // The media viewer: the Preview window's transport, and the viewer of a file whose window closed.

@@ -64,8 +64,7 @@ void BulkMediaDesk::open_bulk_media() {
 }
 
 void BulkMediaDesk::rescan_bulk_media() {
-    hooks_->media_library().ffmpeg_override = context_->settings().ffmpeg_path;
-    hooks_->media_library().rescan_bulk(bulk_folder_setting(context_->settings()));
+    hooks_->rescan_bulk(bulk_folder_setting(context_->settings()), context_->settings().ffmpeg_path);
     state().window.reset_working_state();
 }
 
@@ -107,14 +106,10 @@ void BulkMediaDesk::bulk_import_upkeep() {
     if (!report->copied.empty()) {
         // The day Korvane added each file, kept in Bulk Media's own measurements.
         if (const auto folder = bulk_folder_setting(context_->settings())) {
-            auto& info = hooks_->media_library().bulk.info;
-            if (info.root.empty() || !library::same_path(info.root, *folder))
-                info = library::MediaInfoCache::load(*folder);
             const auto now = std::chrono::system_clock::now().time_since_epoch();
             const auto today = bulk_media_window::local_date_text(
                 static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(now).count()));
-            for (const auto& path : report->copied) info.set_text(path, today);
-            (void)info.save();  // a failed save only loses the dates
+            (void)hooks_->date_bulk_files(*folder, report->copied, today);  // a failed save only loses the dates
         }
     }
     for (const auto& error : report->errors) diagnostics::log("Couldn't add to Bulk Media: " + error);
@@ -123,7 +118,7 @@ void BulkMediaDesk::bulk_import_upkeep() {
     bulk.notice = summary;
     if (!report->copied.empty()) rescan_bulk_media();
     if (report->show && report->show->first != 0) {
-        hooks_->media_library().files_added += report->show->first;
+        hooks_->note_files_added(report->show->first);
         hooks_->rescan_media_library();
     }
 }

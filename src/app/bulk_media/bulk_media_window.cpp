@@ -45,14 +45,7 @@ void move_bulk_file_to_trash(const BulkSurroundings& desk, const std::filesystem
         desk.context.set_status(fmt::format("Couldn't move {} to the {}: {}", name, "Trash", moved.error()), true);
         return;
     }
-    auto& folder = desk.hooks.media_library().bulk;
-    folder.info.remove(path);
-    if (auto saved = folder.info.save(); !saved) diagnostics::log(fmt::format("Couldn't save Bulk Media measurements: {}", saved.error()));
-    if (folder.index.set_name(path, "")) {
-        if (auto saved = folder.index.save(); !saved) diagnostics::log(fmt::format("Couldn't save Bulk Media names: {}", saved.error()));
-    }
-    std::erase_if(folder.listing, [&](const library::MediaEntry& entry) { return library::same_path(entry.path, path); });
-    ++folder.listing_id;
+    desk.hooks.forget_bulk_file(path);
     const std::string text = fmt::format("Moved {} to the {}", name, "Trash");
     desk.context.set_status(text, false);
     desk.bulk.notice = text;
@@ -60,7 +53,6 @@ void move_bulk_file_to_trash(const BulkSurroundings& desk, const std::filesystem
 
 void carry_out(const BulkSurroundings& desk, bmw::BulkAction requested) {
     auto& bulk = desk.bulk;
-    auto& library = desk.hooks.media_library();
     std::visit(
         [&](auto& act) {
             using T = std::decay_t<decltype(act)>;
@@ -74,15 +66,12 @@ void carry_out(const BulkSurroundings& desk, bmw::BulkAction requested) {
                 diagnostics::log(fmt::format("Bulk Media: naming {} \"{}\"", act.path.string(), act.name));
                 desk.hooks.rename_media(act.path, act.name);
             } else if constexpr (std::is_same_v<T, bmw::bulk_action::SetPurpose>) {
-                auto& info = library.bulk.info;
-                info.set_optional_text(act.path, act.purpose);
-                if (auto saved = info.save(); !saved) desk.context.set_status(fmt::format("Couldn't save the Purpose: {}", saved.error()), true);
+                if (auto unsaved = desk.hooks.set_bulk_purpose(act.path, act.purpose))
+                    desk.context.set_status(fmt::format("Couldn't save the Purpose: {}", *unsaved), true);
             } else if constexpr (std::is_same_v<T, bmw::bulk_action::CopyToShow>) {
-                auto result = bmw::copy_to_show(act.paths, desk.hooks.show_media_folder(), library.show.listing, library.bulk.index,
-                                                library.show.index);
+                auto result = desk.hooks.copy_to_show(act.paths);
                 if (result.error) desk.context.set_status(*result.error, true);
                 bulk.notice = result.notice;
-                library.files_added += result.copied;
                 if (result.copied > 0) desk.hooks.rescan_media_library();
             } else if constexpr (std::is_same_v<T, bmw::bulk_action::RevealInFinder>) {
                 private_obs::reveal_in_finder(act.path);

@@ -27,7 +27,7 @@ const ImVec4 truncation_amber(230 / 255.0f, 170 / 255.0f, 70 / 255.0f, 1);
 namespace app {
 
 void BulkMediaDesk::bulk_folder_row() {
-    auto& library = hooks_->media_library();
+    const auto& library = hooks_->media_library();
     const auto& folder = context_->settings().bulk_media_folder;
     const bool has_folder = folder && !unicode_text::is_blank(*folder);
     app::ui::text("Folder");
@@ -65,7 +65,7 @@ void BulkMediaDesk::bulk_folder_row() {
         app::ui::text("Scanning…");
         ImGui::SameLine();
         // The scan ends without a result; the last finished listing stays.
-        if (app::ui::button("Cancel##bulk_scan")) library.cancel_bulk_scan();
+        if (app::ui::button("Cancel##bulk_scan")) hooks_->cancel_bulk_scan();
     } else if (const auto& pass = library.bulk.measuring) {
         ImGui::SameLine();
         app::ui::spinner();

@@ -63,7 +63,7 @@ std::optional<std::string> App::copy_into_media_folder(const std::string& path) 
     }
     const auto copied = outcome.path.string();
     if (outcome.kind == library::CopyOutcome::Kind::Copied) {
-        ++library_desk().media_library().files_added;
+        library_desk().note_files_added(1);
         // The name the operator gave the file goes with its copy.
         const auto& media = library_desk().media_library();
         std::optional<std::string> name;

@@ -7,12 +7,30 @@
 #include "app/bulk_media/bulk_media_desk.h"
 #include "app/library/library_desk.h"
 #include "app/library/media_host.h"
+#include "bulk_media/copy_to_show.h"
 
 class AppBulkMediaHooks final : public app::BulkMediaHooks {
 public:
     explicit AppBulkMediaHooks(App& app) : app_(app) {}
-    app::MediaLibrary& media_library() override { return app_.library_desk().media_library(); }
+    const app::MediaLibrary& media_library() const override { return app_.library_desk().media_library(); }
     void rescan_media_library() override { app_.library_desk().rescan_media_library(); }
+    void rescan_bulk(const std::optional<std::filesystem::path>& folder, const std::optional<std::string>& ffmpeg) override {
+        app_.library_desk().use_ffmpeg(ffmpeg);
+        app_.library_desk().rescan_bulk(folder);
+    }
+    void cancel_bulk_scan() override { app_.library_desk().cancel_bulk_scan(); }
+    void forget_bulk_file(const std::filesystem::path& path) override { app_.library_desk().forget_bulk_file(path); }
+    std::optional<std::string> set_bulk_purpose(const std::filesystem::path& path, const std::optional<std::string>& purpose) override {
+        return app_.library_desk().set_bulk_purpose(path, purpose);
+    }
+    std::optional<std::string> date_bulk_files(const std::filesystem::path& folder, const std::vector<std::filesystem::path>& paths,
+                                               const std::string& date) override {
+        return app_.library_desk().date_bulk_files(folder, paths, date);
+    }
+    bulk_media_window::CopyToShowResult copy_to_show(const std::vector<std::string>& paths) override {
+        return app_.library_desk().copy_bulk_to_show(paths);
+    }
+    void note_files_added(std::uint64_t count) override { app_.library_desk().note_files_added(count); }
     std::optional<std::filesystem::path> show_media_folder() const override { return app_.show_file_desk().show_media_folder(); }
     void rename_media(const std::filesystem::path& path, const std::string& name) override {
         app_.library_desk().rename_media(path, name);

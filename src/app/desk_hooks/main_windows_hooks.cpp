@@ -43,7 +43,7 @@ public:
     }
 
     void rescan_media_library() override { app_.library_desk().rescan_media_library(); }
-    void set_ffmpeg_override(const std::optional<std::string>& path) override { app_.library_desk().media_library().ffmpeg_override = path; }
+    void set_ffmpeg_override(const std::optional<std::string>& path) override { app_.library_desk().use_ffmpeg(path); }
 
     bool window_focused() const override { return app_.frame_.focused; }
     void request_repaint_after(std::chrono::milliseconds delay) override { app_.request_repaint_after(delay); }

@@ -17,7 +17,12 @@ class MonitorLink final : public MonitorHooks {
 public:
     explicit MonitorLink(App& app) : app_(app) {}
 
-    PictureEditors& picture_editors() override { return app_.picture_desk().picture_editors(); }
+    const PictureEditors& picture_editors() const override { return app_.picture_desk().picture_editors(); }
+    void set_portrait_monitor_open(bool open) override { app_.picture_desk().set_portrait_monitor_open(open); }
+    void tour_pip_editor(const ScreenRect& picture) override { app_.picture_desk().tour_pip_editor(picture); }
+    void monitor_portrait_editor(const ui::PortraitCanvas& canvas, PortraitEdit& edit) override {
+        app_.picture_desk().monitor_portrait_editor(canvas, edit);
+    }
     void picture_editor_overlay(const ScreenRect& picture, const ScreenRect& tools, bool click_taken) override {
         app_.picture_desk().picture_editor_overlay(picture, tools, click_taken);
     }

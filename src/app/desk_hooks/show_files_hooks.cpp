@@ -52,7 +52,7 @@ public:
     bool after_crash() const override { return app_.diagnostics_desk().started_after_crash() || app_.diagnostics_desk().recovered_from_crash(); }
     KeyringJobs& keyring() override { return app_.keyring(); }
     credentials::CredentialStore& credential_store() override { return app_.credential_store(); }
-    void show_folder_index_changed() override { app_.library_desk().media_library().show_folder.reset(); }
+    void show_folder_index_changed() override { app_.library_desk().forget_listed_show_folder(); }
     void trim_follows_into(const std::filesystem::path& old_folder, const std::filesystem::path& new_folder,
                            const std::filesystem::path& media_root) override {
         app_.library_desk().trim_follows_into(old_folder, new_folder, media_root);

@@ -52,16 +52,18 @@ std::string cut_guest_name(const std::string& name) {
     return name.substr(0, std::min(at, name.size()));
 }
 
+std::size_t live_places_taken(const std::vector<std::string>& lineup, const std::set<std::string>& admitting) {
+    return lineup.size() + static_cast<std::size_t>(std::count_if(admitting.begin(), admitting.end(), [&](const std::string& id) {
+               return !listed_in(lineup, id);
+           }));
+}
+
 }  // namespace app
 
 void app::GuestDesk::admit_guest(const std::string& stream_id) {
     auto& life = room_life();
     if (!settings().vdo_ninja_waiting_api_id || !settings().vdo_ninja_room) return;
-    auto& lineup = guest_room_.lineup;
-    const auto taken = lineup.size() + static_cast<std::size_t>(std::count_if(
-                                           life.admitting.begin(), life.admitting.end(),
-                                           [&](const std::string& id) { return !listed_in(lineup, id); }));
-    if (taken >= live_places) {
+    if (app::live_places_taken(guest_room_.lineup, life.admitting) >= live_places) {
         context_.say("Live guests' places are all taken: free it first (Out of the lineup), then Admit.");
         return;
     }

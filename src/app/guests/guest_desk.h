@@ -36,6 +36,9 @@ struct GuestTableAction;
 }
 namespace obs {
 struct StillPicture;
+namespace ui_event {
+struct RoomSeatCheck;
+}
 }
 namespace settings {
 struct LiveStage;
@@ -44,6 +47,7 @@ namespace show {
 struct NormRect;
 }
 namespace vdo_ninja {
+struct ApiGuestEntry;
 struct GuestResolution;
 }
 
@@ -127,7 +131,6 @@ public:
 
     // The room's state and the look-ups' view of it; the guest lists' pollers and the room's
     // life while they are made.
-    GuestRoomState& guest_room() { return guest_room_; }
     const GuestRoomState& guest_room() const { return guest_room_; }
     const GuestPages& guest_pages() const { return guest_pages_; }
     GuestView guest_view() const;
@@ -161,6 +164,10 @@ public:
     void note_guest_orientations(const std::vector<vdo_ninja::GuestResolution>& sizes);
     void fit_guest_picture(const std::string& stream_id, bool portrait);
     void refit_queued_guests();
+    // A TAKE overtook the guest's refitted look: the frame refits them again.
+    void queue_guest_refit(const std::string& stream_id) { guest_room_.refit_queue.insert(stream_id); }
+    // A shot selected in Build lets go of the guest picked in the Guests tab.
+    void unselect_guest() { guest_room_.selected_guest.reset(); }
     // The guest room's life (guests/room_*.cpp): its name, keys and pages; admitting, placing,
     // kicking and renaming guests; the live stage of each guest with the host.
     GuestRoomLife& room_life();
@@ -194,6 +201,8 @@ public:
     // The join card on the top layer, staged in Preview; false when it couldn't be.
     bool put_join_card_on_screen(const std::string& link);
     void delete_black_shot(const ShotId& shot);
+    // A black guest shot the operator chose to ignore: left out of the room panel until Korvane quits.
+    void ignore_black_shot(const ShotId& shot);
     // The Guests tab with every section drawn one after the other, for headless runs that have
     // no side panel (korvane-dev guests).
     void guests_tab_unfolded();
@@ -270,6 +279,8 @@ public:
     void recheck_live_guests_groups();
     void groups_to_recheck_upkeep();
     void handle_room_seat_result(const std::string& page, const SeatCheck& check);
+    // What OBS found of a room page's seat: the guest pass's answer noted, the seat's result handled.
+    void take_room_seat_check(const obs::ui_event::RoomSeatCheck& check);
     void director_browsers_upkeep();
     void draw_guest_is_in();
     // The guest lists (guests/guest_lists.cpp): the pollers of both rooms started while the room
@@ -277,6 +288,10 @@ public:
     void guest_list_upkeep();
     void drain_room_guest_list();
     void drain_waiting_guest_list();
+    // A room's latest list as its poller reported it: who is present (seats, walk-ins, the saved
+    // guest list follow), or who waits.
+    void take_room_guest_list(const std::vector<vdo_ninja::ApiGuestEntry>& latest);
+    void take_waiting_guest_list(const std::vector<vdo_ninja::ApiGuestEntry>& latest);
     void guests_tab();
     // The Guests tab's sections (guests/room_panel.cpp) and the room's upkeep after a stop.
     void guest_room_panel();
@@ -307,6 +322,8 @@ public:
     // (guests/room_issues.cpp).
     void invite_row();
     void room_issue_rows();
+    // Guests moved off plain VDO.Ninja onto Korvane Guests: the room panel says so until dismissed.
+    void note_guests_moved();
     void black_shot_rows();
     void join_checks_upkeep();
     // Stills of the room's people as textures (guests/guest_stills.cpp): the properties panel's
@@ -329,6 +346,7 @@ public:
     // Build with the 9:16 companion picture beside the stage.
     void live_guest_looks_tab(bool companion);
     void live_guest_looks_window();
+    void open_live_guest_looks_window();
     // The live stage editor inside the tab (guests/live_stage_editor.cpp): the canvas preview,
     // the 9:16 preview and the controls, with the frame's requests applied at its end.
     void live_stage_editor(const StageEditorFrame& frame, bool& stage_changed, bool& box_person_changed);

@@ -98,11 +98,13 @@ void app::GuestDesk::drain_room_guest_list() {
             note_guest_orientations(stats->sizes);
         }
     }
-    if (!latest) return;
+    if (latest) take_room_guest_list(*latest);
+}
 
+void app::GuestDesk::take_room_guest_list(const std::vector<vdo_ninja::ApiGuestEntry>& latest) {
     auto& room = guest_room_;
     room.room_guest_ids.clear();
-    for (const auto& entry : *latest) room.room_guest_ids.insert(entry.stream_id);
+    for (const auto& entry : latest) room.room_guest_ids.insert(entry.stream_id);
 
     // Admitted guests waiting for a Live guests place, and a saved lineup's guests coming back.
     const bool obs_up = context_.obs_control().is_connected();
@@ -153,13 +155,13 @@ void app::GuestDesk::drain_room_guest_list() {
     auto& walk_ins = context_.edit_settings().vdo_ninja_walk_ins;
     const auto walk_ins_before = walk_ins;
     auto listed = [&](const std::string& id) { return app::listed_guest(settings(), id) != nullptr; };
-    if (!latest->empty())
-        for (const auto& entry : *latest)
+    if (!latest.empty())
+        for (const auto& entry : latest)
             if (!listed(entry.stream_id) && !room.kept_out.contains(entry.stream_id) &&
                 std::find(walk_ins.begin(), walk_ins.end(), entry.stream_id) == walk_ins.end())
                 walk_ins.push_back(entry.stream_id);
 
-    if (vdo_ninja::merge_guest_list(guests, *latest, room.names, room.kept_out)) context_.save_settings();
+    if (vdo_ninja::merge_guest_list(guests, latest, room.names, room.kept_out)) context_.save_settings();
 
     // Walk-ins missing from the room for a minute have left.
     std::erase_if(room.walk_in_missing_since, [&](const auto& e) { return room.room_guest_ids.contains(e.first); });
@@ -199,9 +201,12 @@ void app::GuestDesk::drain_waiting_guest_list() {
             note_guest_orientations(stats->sizes);
         }
     }
-    if (!latest) return;
+    if (latest) take_waiting_guest_list(*latest);
+}
+
+void app::GuestDesk::take_waiting_guest_list(const std::vector<vdo_ninja::ApiGuestEntry>& latest) {
     guest_room_.waiting_guests.clear();
-    for (const auto& entry : *latest)
+    for (const auto& entry : latest)
         guest_room_.waiting_guests.emplace_back(
             entry.stream_id, vdo_ninja::guest_display_name(entry.stream_id, entry.label, guest_room_.names));
 }

@@ -132,6 +132,8 @@ void prune_walk_ins(std::vector<std::string>& walk_ins, const std::vector<guests
 
 // A guest's name cut to its first 24 characters (whole UTF-8 characters).
 std::string cut_guest_name(const std::string& name);
+// The Live guests places the lineup and the admits in flight take, a guest in both counted once.
+std::size_t live_places_taken(const std::vector<std::string>& lineup, const std::set<std::string>& admitting);
 
 // Writes the text to the application log.
 void log_text(std::string text);

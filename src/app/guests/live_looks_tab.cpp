@@ -127,3 +127,5 @@ void app::GuestDesk::live_guest_looks_window() {
     ImGui::End();
     if (!open) room_life_->looks_window_open = false;
 }
+
+void app::GuestDesk::open_live_guest_looks_window() { room_life().looks_window_open = true; }

@@ -125,6 +125,8 @@ bool app::GuestDesk::invite_opens_window() const {
     return context_.mode() == app::AppMode::Show && !(hooks_->tour_step() && !show_files_.show_file().tour_current_screens);
 }
 
+void app::GuestDesk::note_guests_moved() { room_life().guests_moved_notice = true; }
+
 void app::GuestDesk::invite_row() {
     auto& life = room_life();
     if (app::ui::button("▦ Public join QR", true,
@@ -157,6 +159,8 @@ void app::GuestDesk::relink_black_shot(const app::ShotId& shot_id, const std::st
     show().sync_shared_input_shots(*shot);
     diagnostics::log(fmt::format("Re-linked guest shot \"{}\" to {}.", shot->name, app::listed_guest(settings(), stream_id)->label));
 }
+
+void app::GuestDesk::ignore_black_shot(const app::ShotId& shot_id) { room_life().ignored_black_shots.insert(shot_id); }
 
 void app::GuestDesk::delete_black_shot(const app::ShotId& shot_id) {
     const auto at = show().find_shot(shot_id);
@@ -237,5 +241,5 @@ void app::GuestDesk::black_shot_rows() {
     });
     if (relink) relink_black_shot(relink->first, relink->second);
     if (remove) delete_black_shot(*remove);
-    if (ignore) life.ignored_black_shots.insert(*ignore);
+    if (ignore) ignore_black_shot(*ignore);
 }

@@ -10,6 +10,7 @@
 #include "app/guests/room_life.h"
 
 #include "diagnostics/log.h"
+#include "obs/ui_event.h"
 #include "vdo_ninja/guest_api.h"
 #include "vdo_ninja/links.h"
 
@@ -82,6 +83,15 @@ obs::GuestSeatService room_seat_service() {
 }
 
 }  // namespace app
+
+void app::GuestDesk::take_room_seat_check(const obs::ui_event::RoomSeatCheck& check) {
+    auto& life = room_life();
+    life.pending_seat_checks.erase(check.page);
+    life.guest_pass = check.outcome == obs::SeatOutcome::PassRefused  ? "denied"
+                      : check.outcome == obs::SeatOutcome::Unreachable ? "server not reached"
+                                                                       : "ok";
+    handle_room_seat_result(check.page, app::seat_check_of(check.outcome, check.cleared_after_ms));
+}
 
 void app::GuestDesk::handle_room_seat_result(const std::string& page, const app::SeatCheck& check) {
     auto& life = room_life();

@@ -28,6 +28,9 @@
 #include <utility>
 #include <vector>
 
+namespace bulk_media_window {
+struct CopyToShowResult;
+}
 namespace media_viewer {
 class AuditionPlayer;
 class MediaViewer;
@@ -36,6 +39,9 @@ class MediaViewer;
 namespace app {
 
 namespace ui {
+struct FileFor;
+struct FileTextPreview;
+struct FileViewOutcome;
 struct TrimRows;
 }
 
@@ -119,6 +125,8 @@ public:
 
     // ---- the media library (library_link.cpp): the show's media folder listed and measured, and
     // what the Library's panels ask for, applied in order --------------------------------------
+    const MediaLibrary& media_library() const { return *library_; }
+    // korvane-dev drives the listings, posters and table of its own runs.
     MediaLibrary& media_library() { return *library_; }
     void rescan_media_library();
     // A recording or replay OBS saved into the show's media folder: listed now and again once
@@ -140,6 +148,43 @@ public:
     void set_shot_media(std::size_t row, std::size_t shot, const std::string& path);
     void rename_media(const std::filesystem::path& path, const std::string& name);
     void move_to_trash(const std::vector<std::filesystem::path>& paths);
+
+    // ---- the media library changed by the rest of the window (media_library_changes.cpp) ------
+    // The Library's focus moved to this file (none: let go); a rename typed for the file it
+    // leaves comes back to be carried out.
+    std::optional<library_table::LibraryAction> focus_library_file(const std::optional<std::filesystem::path>& file);
+    // The Library lists pictures only (AI image generation opened); a file just made for the show
+    // listed among its own kind and focused.
+    void list_only_pictures();
+    void show_new_file(const std::filesystem::path& file);
+    // The ffmpeg the listings measure with; the frame's budget of picture headers to read; the
+    // show's folder listed anew at the next rescan (its name index changed).
+    void use_ffmpeg(const std::optional<std::string>& path);
+    void start_frame_header_budget();
+    void forget_listed_show_folder();
+    // Files the operator added to the show's folder (the guided tour waits for one).
+    void note_files_added(std::uint64_t count);
+    // A video or sound file's details read now, and whether it can be trimmed (none: it can, or
+    // that is not known yet; its check starts).
+    void read_media_details(const std::filesystem::path& file);
+    std::optional<std::string> media_trim_reason(const std::filesystem::path& file, bool sound);
+    // The Bulk Media folder listed again (none: cleared), or its running listing ended.
+    void rescan_bulk(const std::optional<std::filesystem::path>& folder);
+    void cancel_bulk_scan();
+    // A Bulk Media file gone to the Trash forgotten; its Purpose set; the day files were added
+    // to the folder noted (an error: the information couldn't be saved).
+    void forget_bulk_file(const std::filesystem::path& file);
+    std::optional<std::string> set_bulk_purpose(const std::filesystem::path& file, const std::optional<std::string>& purpose);
+    std::optional<std::string> date_bulk_files(const std::filesystem::path& folder, const std::vector<std::filesystem::path>& files,
+                                               const std::string& date);
+    // Bulk Media files copied into the show's media folder, each counted as a file added.
+    bulk_media_window::CopyToShowResult copy_bulk_to_show(const std::vector<std::string>& paths);
+    // Build's view of the file picked in the Library, on the Library tab's own state: its focus,
+    // a name being typed, the seek slider (build/file_view.h).
+    ui::FileViewOutcome library_file_view(const ui::FileFor& target, float action_height,
+                                          std::optional<std::filesystem::path>& pending_removal,
+                                          std::vector<library_table::LibraryAction>& events, MediaHost* media,
+                                          std::optional<ui::FileTextPreview>* text_preview);
 
     // ---- the Library tab and its Trash question (library_tab.cpp) ----------------------------
     void library_tab();
@@ -194,9 +239,14 @@ public:
 
     // ---- the Picture tab (picture_tab.cpp): a picture staged for the draft or the selected shot,
     // its apply (a prepared picture composed on a thread, answered in the frame), closing it ----
-    PictureWork& picture_work();
-    PictureWork* picture_work_if_made() { return picture_.get(); }
+    const PictureWork* picture_work_if_made() const { return picture_.get(); }
+    // The picture staged in the tab; none while the tab is closed.
+    const StagedPicture* staged_picture() const;
     void open_picture_tab(const std::filesystem::path& picture);
+    // The staged picture's region and fill, as the tab's crop editor sets them.
+    void frame_staged_picture(const show::Crop& crop, const std::optional<show::FillMode>& fill);
+    // A name typed for the staged picture, renamed to when the tab next draws.
+    void queue_picture_rename(const std::string& typed);
     void apply_prepared_picture(const PrepareRequest& request);
     void picture_intake();
     void close_picture_tab();
@@ -224,6 +274,7 @@ public:
 
 private:
     TrimWork& trim_work();
+    PictureWork& picture_work();
 
     DeskContext* context_;
     BulkMediaDesk* bulk_;

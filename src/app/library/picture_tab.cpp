@@ -36,6 +36,21 @@ app::PictureWork& LibraryDesk::picture_work() {
     return *picture_;
 }
 
+const app::StagedPicture* LibraryDesk::staged_picture() const {
+    return picture_ && picture_->staged ? &*picture_->staged : nullptr;
+}
+
+void LibraryDesk::frame_staged_picture(const show::Crop& crop, const std::optional<show::FillMode>& fill) {
+    if (!picture_ || !picture_->staged) return;
+    picture_->staged->state.crop = crop;
+    if (fill) picture_->staged->state.fill = *fill;
+}
+
+void LibraryDesk::queue_picture_rename(const std::string& typed) {
+    if (!picture_ || !picture_->staged) return;
+    picture_->staged->queued_rename = {picture_->staged->state.source_path, typed};
+}
+
 void LibraryDesk::open_picture_tab(const fs::path& path) {
     // Its size from the header; its pixels from the texture cache, decoded off the frame.
     const auto size = obs::picture_size(path);
@@ -165,7 +180,7 @@ void LibraryDesk::picture_name_row(app::StagedPicture& staged) {
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", path.filename().string().c_str());
     if (ImGui::IsItemDeactivated()) {
         if (ImGui::IsKeyPressed(ImGuiKey_Escape)) staged.name_cancelled = true;
-        else staged.queued_rename = {staged.state.source_path, staged.name_buffer};
+        else queue_picture_rename(staged.name_buffer);
     }
     ImGui::SameLine();
     app::ui::text("⚠ renames it everywhere in Korvane", ImGui::GetStyle().Colors[ImGuiCol_TextDisabled],

@@ -152,7 +152,7 @@ bool MonitorDesk::preview_layout_areas(ImDrawList* draw, const std::array<float,
 
 float MonitorDesk::monitor_area(float x0, float y0, float x1, float y1) {
     auto& desk = monitors();
-    auto& editors = hooks_->picture_editors();
+    const auto& editors = hooks_->picture_editors();
     auto& show = context_.show();
     const auto& settings = context_.settings();
     auto now = [this] { return context_.now(); };
@@ -228,7 +228,7 @@ float MonitorDesk::monitor_area(float x0, float y0, float x1, float y1) {
             const app::ScreenRect picture{r[0], r[1], r[2], r[3]};
             const app::ScreenRect tools{c0.x, c0.y, c1.x - c0.x, c1.y - c0.y};
             if (!tour_screens) hooks_->picture_editor_overlay(picture, tools, areas_clicked);
-            else if (editors.pip.picture) app::ui::pip_editor_panel(editors.pip, show, picture, now());
+            else hooks_->tour_pip_editor(picture);
         }
     } else {
         desk.preview_picture_rect.reset();
@@ -270,7 +270,7 @@ float MonitorDesk::monitor_area(float x0, float y0, float x1, float y1) {
                 ImGui::SetCursorScreenPos(p0);
                 ImGui::InvisibleButton("##tall_monitor_canvas", ImVec2(std::max(tall.size.x, 1.0f), std::max(tall.size.y, 1.0f)));
                 app::PortraitEdit edit;
-                app::ui::portrait_editor(tall, editors.monitor_portrait_hold, edit);
+                hooks_->monitor_portrait_editor(tall, edit);
                 if (const auto& r = edit.fill_screen_rect) context_.tour_marks().note_anchor("fill_screen", {(*r)[0], (*r)[1], (*r)[2], (*r)[3]});
                 for (const auto& tile : tiles)
                     if (tile.target.tag == app::PortraitTarget::Tag::Part) {
@@ -378,9 +378,9 @@ float MonitorDesk::monitor_area(float x0, float y0, float x1, float y1) {
             ImGui::SetTooltip("%s", open ? "Close the 9:16 monitor. Right-click: ▯ Parts, which parts are in the portrait"
                                          : "Open the 9:16 monitor: the portrait stream's picture. Right-click: ▯ Parts");
         }
-        if (left) editors.tall_monitor_open = !editors.tall_monitor_open;
+        if (left) hooks_->set_portrait_monitor_open(!editors.tall_monitor_open);
         if (right) {
-            editors.tall_monitor_open = true;
+            hooks_->set_portrait_monitor_open(true);
             desk.portrait_parts_open = !desk.portrait_parts_open;
         }
     }

@@ -47,13 +47,21 @@ struct PictureTile;
 struct PortraitEdit;
 struct RundownSheetJob;
 struct ScreenRect;
+namespace ui {
+struct PortraitCanvas;
+}
 
 class MonitorHooks {
 public:
     virtual ~MonitorHooks() = default;
-    // The picture editors' state the panes show and switch: the 9:16 monitor, Preview's shape,
-    // the PiP picture and the portrait editor over the 9:16 monitor.
-    virtual PictureEditors& picture_editors() = 0;
+    // The picture editors' state the panes show: the 9:16 monitor, Preview's shape, the PiP
+    // picture and the portrait editor's pick; the 9:16 monitor opened or closed by its switch.
+    virtual const PictureEditors& picture_editors() const = 0;
+    virtual void set_portrait_monitor_open(bool open) = 0;
+    // The PiP picture's editor over Preview's picture while a tour runs on its own screens, and
+    // the portrait editor over the 9:16 monitor.
+    virtual void tour_pip_editor(const ScreenRect& picture) = 0;
+    virtual void monitor_portrait_editor(const ui::PortraitCanvas& canvas, PortraitEdit& edit) = 0;
     // Build's box editors over Preview's picture; `click_taken`: a layout area took the click.
     // The box editor over Preview's picture, its tools on the line under it.
     virtual void picture_editor_overlay(const ScreenRect& picture, const ScreenRect& tools, bool click_taken) = 0;

@@ -49,6 +49,9 @@ struct PortraitRefresh;
 struct ScreenRect;
 struct Shot;
 struct TileSources;
+namespace ui {
+struct PortraitCanvas;
+}
 
 class PictureHooks {
 public:
@@ -132,6 +135,8 @@ public:
     // scenes then follow quickly for a second.
     void apply_portrait_edit(const PortraitEdit& edit);
     void take_portrait_synced(bool side, std::uint64_t build, bool retry);
+    // The portrait editor over the 9:16 monitor, its pointer hold kept from frame to frame.
+    void monitor_portrait_editor(const ui::PortraitCanvas& canvas, PortraitEdit& edit);
 
     // The PiP picture opened on a shot (none: the draft), replacing the open one when there is
     // something to select; outside plain Build the side panel turns to PiP.
@@ -139,6 +144,8 @@ public:
     // The box editor over Build's Preview picture, in step with Build's selection; `click_taken`
     // when the layout areas took this frame's click.
     void picture_editor_overlay(const ScreenRect& picture, const ScreenRect& tools, bool click_taken);
+    // Under a tour's own screens only the picture the PiP tab opened is edited over Preview.
+    void tour_pip_editor(const ScreenRect& picture);
     // Each frame while the PiP picture is open: its boxes' pictures, image files or OBS stills.
     void pip_textures_upkeep();
     // The side panel of the selected shot: Properties and the PiP tab.

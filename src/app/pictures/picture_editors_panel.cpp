@@ -316,7 +316,7 @@ void app::PictureDesk::draw_picture_editors() {
             if (app::ui::selectable("👥 Live guest looks##looks_window", std::nullopt, false,
                                     "How Live guests look: the corner picture, its cut, the names' banner and fonts. "
                                     "Made here, picked in Show"))
-                guests_.room_life().looks_window_open = true;
+                guests_.open_live_guest_looks_window();
         }
     };
     const auto editor_tabs = [&] {

@@ -13,6 +13,7 @@
 #include "app/show/show_model.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/staging/staging_desk.h"
+#include "app/ui/pip_tab.h"
 #include "app/ui/texture_cache.h"
 
 namespace app {
@@ -60,6 +61,10 @@ void PictureDesk::picture_editor_overlay(const ScreenRect& picture, const Screen
     };
     call.clear_further = [this] { hooks_->build().clear_multi_selection(); };
     ui::picture_editor_overlay(context_.show(), editors_.pip, editors_.overlay, call);
+}
+
+void PictureDesk::tour_pip_editor(const ScreenRect& picture) {
+    if (editors_.pip.picture) (void)ui::pip_editor_panel(editors_.pip, context_.show(), picture, context_.now());
 }
 
 void PictureDesk::pip_textures_upkeep() {

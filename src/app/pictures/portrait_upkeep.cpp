@@ -17,6 +17,7 @@
 #include "app/show_files/show_file_desk.h"
 #include "app/staging/staging_desk.h"
 #include "app/titles/title_desk.h"
+#include "app/ui/portrait_editor.h"
 #include "graphics/banner.h"
 #include "obs/obs_handle.h"
 #include "obs/portrait_scenes.h"
@@ -54,6 +55,10 @@ PortraitPlan PictureDesk::portrait_picture_plan(PictureMode mode) const {
         background = banner::color_png(*colour, 255);
     return app::portrait_picture_plan(context_.show(), staging_.groups(), portrait_sources(), mode, program_b, shared_view,
                                       background);
+}
+
+void PictureDesk::monitor_portrait_editor(const ui::PortraitCanvas& canvas, PortraitEdit& edit) {
+    ui::portrait_editor(canvas, editors_.monitor_portrait_hold, edit);
 }
 
 void PictureDesk::apply_portrait_edit(const PortraitEdit& edit) {

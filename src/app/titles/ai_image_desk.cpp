@@ -63,8 +63,7 @@ void app::TitleDesk::open_generate_image() {
     }
     window.open = true;
     window.error.reset();
-    library_.media_library().tab.kinds = {media::MediaKind::Picture};
-    library_.media_library().show_all_kinds = false;
+    library_.list_only_pictures();
 }
 
 void app::TitleDesk::open_advanced_settings() {
@@ -153,12 +152,12 @@ void app::TitleDesk::image_generation_results() {
                                        saved.string()),
                            true);
             } else {
-                if (copy.kind == library::CopyOutcome::Kind::Copied) ++library_.media_library().files_added;
+                if (copy.kind == library::CopyOutcome::Kind::Copied) library_.note_files_added(1);
                 context_.say(fmt::format("Generated image saved to {} and copied into the Media Library.", saved.string()));
                 shown = copy.path;
             }
         } else {
-            if (show_folder) ++library_.media_library().files_added;  // saved in the show's own folder
+            if (show_folder) library_.note_files_added(1);  // saved in the show's own folder
             context_.say(fmt::format("Generated image saved: {}", saved.string()));
         }
         window.open = false;
@@ -166,15 +165,13 @@ void app::TitleDesk::image_generation_results() {
         window.error.reset();
         library_.rescan_media_library();
         // A picture saved in Bulk Media gets its added date there.
-        auto& bulk = library_.media_library().bulk.info;
-        if (!bulk.root.empty() && library::starts_with_components(saved, bulk.root)) {
-            bulk.set_text(saved, todays_local_date());
-            if (auto stored = bulk.save(); !stored)
-                context_.set_status(fmt::format("Couldn't save Bulk Media's media information: {}", stored.error()), true);
-            library_.media_library().rescan_bulk(optional_folder(context_.settings().bulk_media_folder));
+        const auto bulk_root = library_.media_library().bulk.info.root;
+        if (!bulk_root.empty() && library::starts_with_components(saved, bulk_root)) {
+            if (auto unsaved = library_.date_bulk_files(bulk_root, {saved}, todays_local_date()))
+                context_.set_status(fmt::format("Couldn't save Bulk Media's media information: {}", *unsaved), true);
+            library_.rescan_bulk(optional_folder(context_.settings().bulk_media_folder));
         }
-        library_.media_library().show_all_kinds = false;
-        (void)library_.media_library().tab.sync_selection(shown);
+        library_.show_new_file(shown);
     }
 }
 
