@@ -5,7 +5,7 @@
 // it reads) lives with the main windows; that, the loaded show's structure and a device picked
 // for a shot it asks of ShowStructureHooks.
 //
-//     app::ShowStructureDesk structure(context, hooks);
+//     app::ShowStructureDesk structure(context, show, hooks);
 //     structure.draw_structure_window();
 #include "app/desk_context.h"
 #include "app/onboarding/show_structure.h"
@@ -35,7 +35,8 @@ public:
 
 class ShowStructureDesk {
 public:
-    ShowStructureDesk(DeskContext& context, ShowStructureHooks& hooks) : context_(context), hooks_(hooks) {}
+    ShowStructureDesk(DeskContext& context, ShowModel& show, ShowStructureHooks& hooks)
+        : context_(context), show_(show), hooks_(hooks) {}
 
     // The window, drawn by the frame while it is open.
     void draw_structure_window();
@@ -45,6 +46,7 @@ public:
 
 private:
     DeskContext& context_;
+    ShowModel& show_;
     ShowStructureHooks& hooks_;
 };
 

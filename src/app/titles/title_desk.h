@@ -7,7 +7,7 @@
 // follows it. What only the rest of the window knows (the side panel, the tour, the render check,
 // the textures) it asks of TitleHooks.
 //
-//     app::TitleDesk titles(context, staging, library, bulk_media, show_files, main_windows,
+//     app::TitleDesk titles(context, show, staging, library, bulk_media, show_files, main_windows,
 //                           settings_window, std::move(title_hooks));
 //     titles.text_tab();             // the side panel's Text tab
 //     titles.slide_shows_upkeep();   // every frame
@@ -34,6 +34,7 @@ namespace app {
 
 class BulkMediaDesk;
 class DeskContext;
+class ShowModel;
 class LibraryDesk;
 class MainWindowsDesk;
 class SettingsWindowDesk;
@@ -76,7 +77,7 @@ public:
 
 class TitleDesk final : public SlideKeys {
 public:
-    TitleDesk(DeskContext& context, StagingDesk& staging, LibraryDesk& library, BulkMediaDesk& bulk_media,
+    TitleDesk(DeskContext& context, ShowModel& show, StagingDesk& staging, LibraryDesk& library, BulkMediaDesk& bulk_media,
               ShowFileDesk& show_files, MainWindowsDesk& main_windows, SettingsWindowDesk& settings_window,
               std::unique_ptr<TitleHooks> hooks);
     ~TitleDesk() override;
@@ -181,6 +182,7 @@ private:
     ScrollWords& scroll_words();
 
     DeskContext& context_;
+    ShowModel& show_;
     StagingDesk& staging_;
     LibraryDesk& library_;
     BulkMediaDesk& bulk_media_;
