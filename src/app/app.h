@@ -127,7 +127,7 @@ public:
     // Read access for panels and tests.
     const app::StatusLine& status() const { return status_; }
     const settings::AppSettings& settings() const override { return settings_; }
-    app::ShowModel& show() override { return *show_; }
+    app::ShowModel& show() { return *show_; }
     const app::ShowModel& show() const override { return *show_; }
     app::ObsControl& obs_control() override { return *services_.obs; }
     // Staging and TAKE over the show, and their steps in the frame (staging/, its hooks in

@@ -171,18 +171,6 @@ App::App(std::vector<std::string> args, app::Services services)
     if (!services_.now) services_.now = [] { return Clock::now(); };
     // The show's shot operations go through the OBS control handle the App holds.
     if (!services_.shot_obs) services_.shot_obs = shot_obs_port(*services_.obs);
-    show_file_hooks_ = show_file_hooks(*this);
-    show_file_desk_ = std::make_unique<ShowFileDesk>(*this, *show_file_hooks_);
-    if (!services_.show_files) services_.show_files = show_files_of(*show_file_desk_);
-    diagnostics_hooks_ = diagnostics_hooks(*this);
-    diagnostics_desk_ = std::make_unique<DiagnosticsDesk>(*this, *diagnostics_hooks_);
-    tools_hooks_ = tools_hooks(*this);
-    tools_desk_ = std::make_unique<ToolsDesk>(*this, *tools_hooks_);
-    show_structure_hooks_ = show_structure_hooks(*this);
-    show_structure_desk_ = std::make_unique<ShowStructureDesk>(*this, *show_structure_hooks_);
-    bulk_media_desk_ = std::make_unique<BulkMediaDesk>(*this, bulk_media_hooks());
-    library_desk_ = std::make_unique<LibraryDesk>(*this, *bulk_media_desk_, library_hooks());
-
     // 1. The show: its three default rows. The OBS control handle and the controllers come
     // ready-made in `services_` (the handle first, the Stream Deck stopped).
     ShowServices* show_services = services_.show_services.get();
@@ -194,6 +182,18 @@ App::App(std::vector<std::string> args, app::Services services)
     show_services_ = show_services;
     show_ = std::make_unique<ShowModel>(*services_.shot_obs, *show_services);
     show_->set_layers(ShowModel::default_layers());
+    show_file_hooks_ = show_file_hooks(*this);
+    // The desks that change the show are handed the model besides their read-only view of it.
+    show_file_desk_ = std::make_unique<ShowFileDesk>(*this, *show_, *show_file_hooks_);
+    if (!services_.show_files) services_.show_files = show_files_of(*show_file_desk_);
+    diagnostics_hooks_ = diagnostics_hooks(*this);
+    diagnostics_desk_ = std::make_unique<DiagnosticsDesk>(*this, *diagnostics_hooks_);
+    tools_hooks_ = tools_hooks(*this);
+    tools_desk_ = std::make_unique<ToolsDesk>(*this, *tools_hooks_);
+    show_structure_hooks_ = show_structure_hooks(*this);
+    show_structure_desk_ = std::make_unique<ShowStructureDesk>(*this, *show_, *show_structure_hooks_);
+    bulk_media_desk_ = std::make_unique<BulkMediaDesk>(*this, bulk_media_hooks());
+    library_desk_ = std::make_unique<LibraryDesk>(*this, *show_, *bulk_media_desk_, library_hooks());
     if (!services_.staging_obs) services_.staging_obs = staging_obs_port(*services_.obs);
     staging_hooks_ = staging_hooks(*this);
     staging_ = std::make_unique<StagingDesk>(*show_, *services_.staging_obs, *staging_hooks_,
@@ -206,40 +206,40 @@ App::App(std::vector<std::string> args, app::Services services)
     if (auto* desk_services = dynamic_cast<DeskShowServices*>(show_services)) desk_services->cues = cues_.get();
     if (auto* answering = dynamic_cast<CueAnsweringHooks*>(staging_hooks_.get())) answering->cues = cues_.get();
     audio_desk_ = make_audio_desk(*this);
-    ptz_desk_ = std::make_unique<PtzDesk>(*this, *staging_, *cues_, ptz_hooks(*this));
+    ptz_desk_ = std::make_unique<PtzDesk>(*this, *show_, *staging_, *cues_, ptz_hooks(*this));
     ptz_desk().start_camera_moves();
-    feeds_desk_ = std::make_unique<FeedsDesk>(*this, *cues_, *ptz_desk_, feeds_hooks(*this));
+    feeds_desk_ = std::make_unique<FeedsDesk>(*this, *show_, *cues_, *ptz_desk_, feeds_hooks(*this));
     deck_desk_ = std::make_unique<DeckDesk>(*this, *staging_, *cues_, deck_hooks(*this));
-    guest_desk_ = std::make_unique<GuestDesk>(*this, *staging_, *cues_, *show_file_desk_, *library_desk_, *feeds_desk_,
+    guest_desk_ = std::make_unique<GuestDesk>(*this, *show_, *staging_, *cues_, *show_file_desk_, *library_desk_, *feeds_desk_,
                                               *services_.staging_obs, guest_hooks(*this));
     settings_window_hooks_ = settings_window_hooks(*this);
     settings_window_desk_ = std::make_unique<SettingsWindowDesk>(*this, *settings_window_hooks_);
     obs_connection_hooks_ = obs_connection_hooks(*this);
-    obs_connection_desk_ = std::make_unique<ObsConnectionDesk>(*this, *staging_, *audio_desk_, *show_file_desk_,
+    obs_connection_desk_ = std::make_unique<ObsConnectionDesk>(*this, *show_, *staging_, *audio_desk_, *show_file_desk_,
                                                                *obs_connection_hooks_);
-    show_content_desk_ = std::make_unique<ShowContentDesk>(*this);
+    show_content_desk_ = std::make_unique<ShowContentDesk>(*this, *show_);
     main_windows_hooks_ = main_windows_hooks(*this);
-    main_windows_desk_ = std::make_unique<MainWindowsDesk>(*this, *main_windows_hooks_, *settings_window_desk_,
+    main_windows_desk_ = std::make_unique<MainWindowsDesk>(*this, *show_, *main_windows_hooks_, *settings_window_desk_,
                                                            *obs_connection_desk_, *show_file_desk_, *tools_desk_,
                                                            *show_structure_desk_, *bulk_media_desk_, *show_content_desk_);
-    going_live_desk_ = std::make_unique<GoingLiveDesk>(*this, *staging_, *deck_desk_, *show_file_desk_,
+    going_live_desk_ = std::make_unique<GoingLiveDesk>(*this, *show_, *staging_, *deck_desk_, *show_file_desk_,
                                                        *main_windows_desk_, going_live_hooks(*this));
     onboarding_hooks_ = onboarding_hooks(*this);
-    onboarding_desk_ = std::make_unique<OnboardingDesk>(*this, *show_file_desk_, *main_windows_desk_, *staging_, *cues_,
+    onboarding_desk_ = std::make_unique<OnboardingDesk>(*this, *show_, *show_file_desk_, *main_windows_desk_, *staging_, *cues_,
                                                         *library_desk_, *audio_desk_, *onboarding_hooks_);
-    title_desk_ = std::make_unique<TitleDesk>(*this, *staging_, *library_desk_, *bulk_media_desk_, *show_file_desk_,
+    title_desk_ = std::make_unique<TitleDesk>(*this, *show_, *staging_, *library_desk_, *bulk_media_desk_, *show_file_desk_,
                                               *settings_window_desk_, title_hooks(*this));
-    picture_desk_ = std::make_unique<PictureDesk>(*this, *staging_, *cues_, *show_file_desk_, *onboarding_desk_,
+    picture_desk_ = std::make_unique<PictureDesk>(*this, *show_, *staging_, *cues_, *show_file_desk_, *onboarding_desk_,
                                                   *going_live_desk_, *obs_connection_desk_, *title_desk_, *guest_desk_,
                                                   *library_desk_, *audio_desk_, *feeds_desk_, picture_hooks(*this));
-    monitor_desk_ = std::make_unique<MonitorDesk>(*this, *staging_, *cues_, *ptz_desk_, *audio_desk_, *obs_connection_desk_,
+    monitor_desk_ = std::make_unique<MonitorDesk>(*this, *show_, *staging_, *cues_, *ptz_desk_, *audio_desk_, *obs_connection_desk_,
                                                   *going_live_desk_, *onboarding_desk_, *show_file_desk_, monitor_hooks(*this));
     rundown_sheet_desk_ = std::make_unique<RundownSheetDesk>(*this, *staging_, *cues_, *services_.staging_obs, *show_file_desk_,
                                                              *obs_connection_desk_, *going_live_desk_, *picture_desk_,
                                                              *monitor_desk_, rundown_sheet_hooks(*this));
     build_hooks_ = build_hooks(*this);
     build_desk_ = std::make_unique<app::BuildDesk>(
-        app::BuildNeighbours{*this, *cues_, *title_desk_, *library_desk_, *guest_desk_, *onboarding_desk_, *show_file_desk_,
+        *show_, app::BuildNeighbours{*this, *cues_, *title_desk_, *library_desk_, *guest_desk_, *onboarding_desk_, *show_file_desk_,
                         *main_windows_desk_, *obs_connection_desk_, *feeds_desk_, *ptz_desk_},
         *staging_, *audio_desk_, *build_hooks_);
 

@@ -1,9 +1,11 @@
 #pragma once
 // What every desk is handed by the App that owns it: the status line, the settings and their
-// saving, the clock, the live show model, OBS control and the window's mode. A desk takes what it
-// asks of another subsystem through a hooks interface of its own (implemented in the App's
-// `desk_hooks/*_hooks.cpp` for it) or through that subsystem's desk, never through the App's
-// internals, so a desk's files include this header and the desks they use, not the App's.
+// saving, the clock, the live show model to read, OBS control and the window's mode. A desk that
+// changes the show is handed the model itself besides, and changes it only through the model's
+// operations. A desk takes what it asks of another subsystem through a hooks interface of its own
+// (implemented in the App's `desk_hooks/*_hooks.cpp` for it) or through that subsystem's desk,
+// never through the App's internals, so a desk's files include this header and the desks they
+// use, not the App's.
 #include "app/app_state.h"
 #include "app/onboarding/tour_marks.h"
 
@@ -34,7 +36,7 @@ public:
     // The clock the frame reads (a test may step it).
     virtual Clock::time_point now() const = 0;
 
-    virtual ShowModel& show() = 0;
+    // The live show, to read.
     virtual const ShowModel& show() const = 0;
 
     // OBS control: the connection's handle when there is one.

@@ -13,7 +13,7 @@
 // the Audio Out tab and the windows it opens. What those ask of the rest of the window goes
 // through AudioHooks.
 //
-//     app::AudioDesk audio(context, staging, cues, port, std::move(audio_hooks));
+//     app::AudioDesk audio(context, model, staging, cues, port, std::move(audio_hooks));
 //     audio.audio_upkeep();  // every frame, after the event pump
 #include "app/audio/audio_filters.h"
 #include "app/audio/audio_obs_port.h"
@@ -106,7 +106,7 @@ public:
     using Lights = std::function<void(const LightStates&)>;
 
     AudioDesk(ShowModel& model, StagingDesk& desk, AudioObsPort& obs, Now now);
-    AudioDesk(DeskContext& context, StagingDesk& desk, CueDesk& cues, AudioObsPort& obs,
+    AudioDesk(DeskContext& context, ShowModel& model, StagingDesk& desk, CueDesk& cues, AudioObsPort& obs,
               std::unique_ptr<AudioHooks> hooks);
     ~AudioDesk();
 

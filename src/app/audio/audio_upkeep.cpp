@@ -16,9 +16,9 @@
 
 namespace app {
 
-AudioDesk::AudioDesk(DeskContext& context, StagingDesk& desk, CueDesk& cues, AudioObsPort& obs,
+AudioDesk::AudioDesk(DeskContext& context, ShowModel& model, StagingDesk& desk, CueDesk& cues, AudioObsPort& obs,
                      std::unique_ptr<AudioHooks> hooks)
-    : AudioDesk(context.show(), desk, obs, [&context] { return context.now(); }) {
+    : AudioDesk(model, desk, obs, [&context] { return context.now(); }) {
     context_ = &context;
     cues_ = &cues;
     hooks_ = std::move(hooks);

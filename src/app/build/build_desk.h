@@ -253,7 +253,8 @@ class BuildDesk {
 public:
     BuildDesk(ShowModel& model, StagingDesk& desk, BuildHooks& hooks, AudioDesk* audio = nullptr);
     // The window's: the Build area's panels draw with the neighbours.
-    BuildDesk(const BuildNeighbours& neighbours, StagingDesk& desk, AudioDesk& audio, BuildHooks& hooks);
+    BuildDesk(ShowModel& model, const BuildNeighbours& neighbours, StagingDesk& desk, AudioDesk& audio,
+              BuildHooks& hooks);
     ~BuildDesk();
 
     // Build's own state between frames; changed through the operations below.

@@ -19,8 +19,9 @@ namespace app {
 BuildDesk::BuildDesk(ShowModel& model, StagingDesk& desk, BuildHooks& hooks, AudioDesk* audio)
     : model_(&model), desk_(&desk), hooks_(&hooks), audio_(audio), area_(std::make_unique<BuildArea>()) {}
 
-BuildDesk::BuildDesk(const BuildNeighbours& neighbours, StagingDesk& desk, AudioDesk& audio, BuildHooks& hooks)
-    : BuildDesk(neighbours.context.show(), desk, hooks, &audio) {
+BuildDesk::BuildDesk(ShowModel& model, const BuildNeighbours& neighbours, StagingDesk& desk, AudioDesk& audio,
+                     BuildHooks& hooks)
+    : BuildDesk(model, desk, hooks, &audio) {
     window_.emplace(neighbours);
 }
 

@@ -78,7 +78,7 @@ public:
             else
                 services.audio_obs = audio_obs_not_available();
         }
-        return std::make_unique<AudioDesk>(app, *app.staging_, *app.cues_, *services.audio_obs,
+        return std::make_unique<AudioDesk>(app, app.show(), *app.staging_, *app.cues_, *services.audio_obs,
                                            std::make_unique<AudioLink>(app));
     }
 

@@ -55,7 +55,7 @@ void app::FeedsDesk::feed_picker_tiles() {
             auto* draw = ImGui::GetWindowDrawList();
             const ImVec2 pic_end{at.x + tile_w, at.y + picture_h};
             draw->AddRectFilled(at, pic_end, IM_COL32(20, 20, 20, 255), 4);
-            if (auto picture = context_.show().input_stills().find(tile.input_name); picture && picture->width && picture->height) {
+            if (auto picture = show_.input_stills().find(tile.input_name); picture && picture->width && picture->height) {
                 auto& still = feeds.tile_stills[tile.input_name];
                 if (still.from != picture.get() || !still.texture) {
                     hooks_->put_still(still.texture, "guest-tile", *picture);

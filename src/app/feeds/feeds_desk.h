@@ -6,7 +6,7 @@
 // the window knows (Build, the guest room, the tour, the stills' textures) it asks of FeedsHooks;
 // the PTZ cameras are the PTZ desk's.
 //
-//     app::FeedsDesk feeds(context, cues, ptz, std::move(feeds_hooks));
+//     app::FeedsDesk feeds(context, show, cues, ptz, std::move(feeds_hooks));
 //     feeds.feeds_tab();
 #include "app/feeds/feeds_state.h"
 #include "app/feeds/ptz_chip.h"
@@ -61,7 +61,7 @@ public:
 
 class FeedsDesk {
 public:
-    FeedsDesk(DeskContext& context, CueDesk& cues, PtzDesk& ptz, std::unique_ptr<FeedsHooks> hooks);
+    FeedsDesk(DeskContext& context, ShowModel& show, CueDesk& cues, PtzDesk& ptz, std::unique_ptr<FeedsHooks> hooks);
     ~FeedsDesk();
 
     // The Feeds tab's state (empty before its first use) and queries; `use_feed` puts a listed
@@ -94,6 +94,7 @@ private:
     FeedsTabState& tab_state();
 
     DeskContext& context_;
+    ShowModel& show_;
     CueDesk& cues_;
     PtzDesk& ptz_;
     std::unique_ptr<FeedsHooks> hooks_;

@@ -42,8 +42,8 @@ bool feed_shot(const app::Shot& shot) {
 
 }  // namespace
 
-app::FeedsDesk::FeedsDesk(DeskContext& context, CueDesk& cues, PtzDesk& ptz, std::unique_ptr<FeedsHooks> hooks)
-    : context_(context), cues_(cues), ptz_(ptz), hooks_(std::move(hooks)) {}
+app::FeedsDesk::FeedsDesk(DeskContext& context, ShowModel& show, CueDesk& cues, PtzDesk& ptz, std::unique_ptr<FeedsHooks> hooks)
+    : context_(context), show_(show), cues_(cues), ptz_(ptz), hooks_(std::move(hooks)) {}
 
 app::FeedsDesk::~FeedsDesk() = default;
 
@@ -64,9 +64,9 @@ void app::FeedsDesk::take_device_list(obs::InputRole role, std::vector<app::Name
     }
     auto& feeds = tab_state();
     // One list of each kind, the show model's: the Feeds tab and Properties read the same.
-    const bool first = role == obs::InputRole::Camera ? !context_.show().camera_devices() : !context_.show().ndi_sources();
-    context_.show().take_device_list(role, std::move(devices));
-    const auto& listed = role == obs::InputRole::Camera ? context_.show().camera_devices() : context_.show().ndi_sources();
+    const bool first = role == obs::InputRole::Camera ? !show_.camera_devices() : !show_.ndi_sources();
+    show_.take_device_list(role, std::move(devices));
+    const auto& listed = role == obs::InputRole::Camera ? show_.camera_devices() : show_.ndi_sources();
     if ((role == obs::InputRole::Camera || role == obs::InputRole::NdiSource) && listed)
         app::note_first_seen(feeds.first_seen, *listed, first, context_.now());
 }
@@ -74,11 +74,11 @@ void app::FeedsDesk::take_device_list(obs::InputRole role, std::vector<app::Name
 const app::Shot* app::FeedsDesk::shot_for_device(const std::string& device) const {
     const app::Shot* first = nullptr;
     const app::Shot* on_program = nullptr;
-    for (const auto& layer : context_.show().layers)
+    for (const auto& layer : show_.layers)
         for (const auto& shot : layer.shots) {
             if (!feed_shot(shot) || shot.source_ref != device || shot.input_name.empty()) continue;
-            if (context_.show().preview().holds(shot.id)) return &shot;
-            if (!on_program && context_.show().program().holds(shot.id)) on_program = &shot;
+            if (show_.preview().holds(shot.id)) return &shot;
+            if (!on_program && show_.program().holds(shot.id)) on_program = &shot;
             if (!first) first = &shot;
         }
     return on_program ? on_program : first;
@@ -137,21 +137,21 @@ std::uint8_t app::FeedsDesk::ptz_slot_of_device(const std::string& device) const
 
 std::vector<feeds_table::FeedRow> app::FeedsDesk::feed_rows() {
     std::vector<feeds_table::FeedUse> uses;
-    for (std::size_t row = 0; row < context_.show().layers.size(); ++row)
-        for (const auto& shot : context_.show().layers[row].shots) {
+    for (std::size_t row = 0; row < show_.layers.size(); ++row)
+        for (const auto& shot : show_.layers[row].shots) {
             if (!feed_shot(shot)) continue;
-            const auto& program = context_.show().program().rows;
-            const auto& preview = context_.show().preview().rows;
+            const auto& program = show_.program().rows;
+            const auto& preview = show_.preview().rows;
             const std::uint8_t state = row < program.size() && program[row] == shot.id   ? 2
                                        : row < preview.size() && preview[row] == shot.id ? 1
                                                                                          : 0;
             uses.push_back({shot.source_ref,
                             shot.source_type == show::SourceType::Camera ? feeds_table::FeedKind::Camera
                                                                          : feeds_table::FeedKind::Ndi,
-                            {shot.name, app::shot_cue_badge(context_.show(), row, shot.id), row, 0, state}});
+                            {shot.name, app::shot_cue_badge(show_, row, shot.id), row, 0, state}});
         }
     auto& feeds = tab_state();
-    return feeds_table::rows(context_.show().camera_devices(), context_.show().ndi_sources(), uses, feeds.first_seen, context_.now());
+    return feeds_table::rows(show_.camera_devices(), show_.ndi_sources(), uses, feeds.first_seen, context_.now());
 }
 
 // Every 4 s while the tab is drawn: through the probes until both lists came, then the plugin.
@@ -160,7 +160,7 @@ void app::FeedsDesk::feeds_refresh() {
     auto* handle = context_.obs_control().handle();
     if (!handle) return;
     if (!feeds.last_refresh || context_.now() - *feeds.last_refresh >= 4s) {
-        if (!context_.show().camera_devices() || !context_.show().ndi_sources()) hooks_->refresh_obs_lists();
+        if (!show_.camera_devices() || !show_.ndi_sources()) hooks_->refresh_obs_lists();
         else
             for (auto role : {obs::InputRole::Camera, obs::InputRole::NdiSource}) obs::list_plugin_devices(*handle, role);
         feeds.last_refresh = context_.now();
@@ -185,12 +185,12 @@ void app::FeedsDesk::feeds_tab() {
 void app::FeedsDesk::feeds_list_view() {
     auto& feeds = tab_state();
     std::vector<app::FeedListRow> rows;
-    if (context_.show().camera_devices())
-        for (const auto& d : *context_.show().camera_devices()) rows.push_back({d.name, d.id, false});
-    if (context_.show().ndi_sources())
-        for (const auto& d : *context_.show().ndi_sources()) rows.push_back({d.name, d.id, true});
+    if (show_.camera_devices())
+        for (const auto& d : *show_.camera_devices()) rows.push_back({d.name, d.id, false});
+    if (show_.ndi_sources())
+        for (const auto& d : *show_.ndi_sources()) rows.push_back({d.name, d.id, true});
     if (rows.empty()) {
-        app::ui::weak_text(context_.show().camera_devices() ? "No cameras or NDI sources found." : "Asking OBS…");
+        app::ui::weak_text(show_.camera_devices() ? "No cameras or NDI sources found." : "Asking OBS…");
         return;
     }
     std::vector<app::FeedFacts> facts;
@@ -204,8 +204,8 @@ void app::FeedsDesk::feeds_list_view() {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const app::Shot* shot = shot_for_device(rows[i].value);
         const char* state = !shot ? "not in this show"
-                            : context_.show().program().holds(shot->id) ? "on air"
-                            : context_.show().preview().holds(shot->id) ? "in Preview"
+                            : show_.program().holds(shot->id) ? "on air"
+                            : show_.preview().holds(shot->id) ? "in Preview"
                                                              : "in this show";
         feeds.lines.push_back(fmt::format("{} | {} | {} | {}", feed_text(i), rows[i].is_ndi ? "NDI" : "Camera",
                                           shot ? shot->name : "—", state));
@@ -222,8 +222,8 @@ void app::FeedsDesk::feeds_list_view() {
         ImGui::BeginChild("##feeds_scroll", ImVec2(0, std::max(40.0f, area.y - 30)));
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const app::Shot* shot = shot_for_device(rows[i].value);
-            const bool on_air = shot && context_.show().program().holds(shot->id);
-            const bool in_preview = shot && context_.show().preview().holds(shot->id);
+            const bool on_air = shot && show_.program().holds(shot->id);
+            const bool in_preview = shot && show_.preview().holds(shot->id);
             ImGui::PushID(static_cast<int>(i));
             ImGui::TextColored(on_air ? feed_on_air : in_preview ? feed_in_preview : ImVec4(0, 0, 0, 0), "●");
             ImGui::SameLine();
@@ -273,18 +273,18 @@ void app::FeedsDesk::choose_feed(const std::string& device) {
 void app::FeedsDesk::feed_picture_status(const std::string& device, std::uint8_t slot) {
     auto& feeds = tab_state();
     std::string name = device;
-    for (const auto* list : {&context_.show().camera_devices(), &context_.show().ndi_sources()})
+    for (const auto* list : {&show_.camera_devices(), &show_.ndi_sources()})
         if (*list)
             for (const auto& d : **list)
                 if (d.id == device && name == device) name = d.name;
     const app::Shot* shot = shot_for_device(device);
     if (shot) {
-        const auto at = context_.show().find_shot(shot->id);
+        const auto at = show_.find_shot(shot->id);
         if (at) {
             // The panel edits a copy of the shot, which the show takes back afterwards.
-            app::Shot edited = context_.show().layers[at->first].shots[at->second];
+            app::Shot edited = show_.layers[at->first].shots[at->second];
             const bool shown = feed_ptz_area(edited, device, name, slot);
-            context_.show().update_shot(std::move(edited));
+            show_.update_shot(std::move(edited));
             if (shown) return;
         }
     }
@@ -331,8 +331,8 @@ bool app::FeedsDesk::feed_ptz_area(app::Shot& shot, const std::string& device, c
 
 // The row over a feed's picture: "Use in Preview ▾" for a listed camera, its name, its PTZ chip.
 void app::FeedsDesk::feed_camera_row(const std::string& device, const std::string& name) {
-    const bool listed = context_.show().camera_devices() &&
-                        std::any_of(context_.show().camera_devices()->begin(), context_.show().camera_devices()->end(),
+    const bool listed = show_.camera_devices() &&
+                        std::any_of(show_.camera_devices()->begin(), show_.camera_devices()->end(),
                                     [&](const app::NamedDevice& d) { return d.id == device; });
     std::optional<app::ShotPlace> chosen;
     if (listed) {
@@ -342,18 +342,18 @@ void app::FeedsDesk::feed_camera_row(const std::string& device, const std::strin
                 if (cue.id != *cue_id) continue;
                 for (const auto& pick : cue.picks) {
                     if (pick.kind == app::CuePick::Kind::Shot) {
-                        if (auto at = context_.show().find_shot(pick.id)) places.push_back(*at);
-                    } else if (const auto* group = context_.show().group_by_id(pick.id)) {
+                        if (auto at = show_.find_shot(pick.id)) places.push_back(*at);
+                    } else if (const auto* group = show_.group_by_id(pick.id)) {
                         for (const auto& part : group->parts) {
-                            const auto at = part.shot ? context_.show().find_shot(*part.shot) : std::nullopt;
+                            const auto at = part.shot ? show_.find_shot(*part.shot) : std::nullopt;
                             if (at) places.push_back(*at);
                         }
                     }
                 }
             }
-        places = app::retain_camera_places(std::move(places), context_.show().layers);
+        places = app::retain_camera_places(std::move(places), show_.layers);
         const auto waits = [&](const std::pair<std::size_t, std::size_t>& p) {
-            return context_.show().layers[p.first].shots[p.second].box_wants == show::SourceType::Camera;
+            return show_.layers[p.first].shots[p.second].box_wants == show::SourceType::Camera;
         };
         const bool waiting = std::any_of(places.begin(), places.end(), waits);
         const char* hover = places.empty() ? "The cue in Preview has no camera place"
@@ -365,7 +365,7 @@ void app::FeedsDesk::feed_camera_row(const std::string& device, const std::strin
         if (waiting) ImGui::PopStyleColor();
         if (open) ImGui::OpenPopup("##feed_places_menu");
         if (ImGui::BeginPopup("##feed_places_menu")) {
-            app::use_in_preview_menu(context_.show(), places, device, name, chosen);
+            app::use_in_preview_menu(show_, places, device, name, chosen);
             ImGui::EndPopup();
         }
         ImGui::SameLine();
@@ -375,5 +375,5 @@ void app::FeedsDesk::feed_camera_row(const std::string& device, const std::strin
         ImGui::SameLine();
         if (const auto rect = app::draw_ptz_chip(*chip)) hooks_->note_anchor("ptz_status", *rect);
     }
-    if (chosen) context_.show().set_slot_source(chosen->first, chosen->second, show::SourceType::Camera, device, name);
+    if (chosen) show_.set_slot_source(chosen->first, chosen->second, show::SourceType::Camera, device, name);
 }

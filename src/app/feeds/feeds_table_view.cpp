@@ -38,7 +38,7 @@ bool feed_shot_kind(show::SourceType kind) {
 
 void app::FeedsDesk::feeds_table_view() {
     auto& feeds = tab_state();
-    auto& show = context_.show();
+    auto& show = show_;
     const bool asking = !show.camera_devices() || !show.ndi_sources();
     if (app::ui::button("🔄 Refresh", true, "Lists them again now. This tab also does it every few seconds."))
         hooks_->refresh_obs_lists();
@@ -99,8 +99,8 @@ void app::FeedsDesk::feeds_table_view() {
 
 std::string app::FeedsDesk::camera_busy_text(const std::string& device, const std::string& other) const {
     std::string name = "This camera";
-    if (context_.show().camera_devices())
-        for (const auto& d : *context_.show().camera_devices())
+    if (show_.camera_devices())
+        for (const auto& d : *show_.camera_devices())
             if (d.id == device) name = d.name;
     return fmt::format("{} is {} in this cue already: a camera is in one place at a time. Change {} first.", name, other,
                        other);
@@ -109,7 +109,7 @@ std::string app::FeedsDesk::camera_busy_text(const std::string& device, const st
 // A feed into the selected place. Only a feed OBS lists now is taken: one it no longer lists
 // would make an input that shows nothing.
 bool app::FeedsDesk::use_feed(const std::string& name, const std::string& value) {
-    auto& show = context_.show();
+    auto& show = show_;
     const auto rows = feed_rows();
     const bool listed = std::any_of(rows.begin(), rows.end(), [&](const auto& r) { return r.listed && r.id == value; });
     if (!listed) {

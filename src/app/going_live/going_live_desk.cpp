@@ -9,9 +9,10 @@
 
 namespace app {
 
-GoingLiveDesk::GoingLiveDesk(DeskContext& context, StagingDesk& staging, DeckDesk& deck, ShowFileDesk& show_files,
+GoingLiveDesk::GoingLiveDesk(DeskContext& context, ShowModel& show, StagingDesk& staging, DeckDesk& deck, ShowFileDesk& show_files,
                              MainWindowsDesk& main_windows, std::unique_ptr<GoingLiveHooks> hooks)
     : context_(context),
+      show_(show),
       staging_(staging),
       deck_(deck),
       show_files_(show_files),

@@ -6,7 +6,7 @@
 // the window (OBS's connection and facts, the tour, onboarding's facts, the textures) it asks of
 // GoingLiveHooks.
 //
-//     app::GoingLiveDesk live(context, staging, deck, show_files, main_windows, std::move(hooks));
+//     app::GoingLiveDesk live(context, show, staging, deck, show_files, main_windows, std::move(hooks));
 //     live.start_stream();
 //     live.going_live_upkeep();  // every frame
 #include "app/going_live/going_live.h"
@@ -44,6 +44,7 @@ namespace app {
 
 class DeckDesk;
 class DeskContext;
+class ShowModel;
 class KeyringJobs;
 class MainWindowsDesk;
 class ShowFileDesk;
@@ -97,7 +98,7 @@ public:
 
 class GoingLiveDesk {
 public:
-    GoingLiveDesk(DeskContext& context, StagingDesk& staging, DeckDesk& deck, ShowFileDesk& show_files,
+    GoingLiveDesk(DeskContext& context, ShowModel& show, StagingDesk& staging, DeckDesk& deck, ShowFileDesk& show_files,
                   MainWindowsDesk& main_windows, std::unique_ptr<GoingLiveHooks> hooks);
     ~GoingLiveDesk();
 
@@ -261,6 +262,7 @@ private:
     Clock::time_point now() const;
 
     DeskContext& context_;
+    ShowModel& show_;
     StagingDesk& staging_;
     DeckDesk& deck_;
     ShowFileDesk& show_files_;

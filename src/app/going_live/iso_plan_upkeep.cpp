@@ -21,8 +21,8 @@ void app::GoingLiveDesk::iso_plan_upkeep() {
                                     stream_watch_.iso_stopped};
     // Program's cameras are sized as they are on air, not as a layout group being edited holds them.
     std::optional<app::IsoSend> send;
-    app::with_on_air_placements(context_.show(), staging_.groups(),
-                                [&] { send = app::plan_iso(*iso_plan_, context_.show(), inputs, now()); });
+    app::with_on_air_placements(show_, staging_.groups(),
+                                [&] { send = app::plan_iso(*iso_plan_, show_, inputs, now()); });
     if (!send) return;
     obs::set_iso_recording(*handle, std::move(send->tracks), std::move(send->entries), std::move(send->names),
                            send->wanted);

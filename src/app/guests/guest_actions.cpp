@@ -94,11 +94,11 @@ void app::GuestDesk::place_in_live_guests(const std::string& stream_id) {
 void app::GuestDesk::take_guest_out_of_live_guests(const std::string& stream_id) {
     auto link = app::guest_solo_link(settings(), stream_id);
     if (!link) return;
-    take_live_guests_groups_down(app::live_guests_places(context_.show(), *link));
+    take_live_guests_groups_down(app::live_guests_places(show_, *link));
 }
 
 void app::GuestDesk::take_live_guests_groups_down(const std::vector<app::ShotId>& live_groups) {
-    auto& show = context_.show();
+    auto& show = show_;
     const auto row = app::first_live_guests_layer(show);
     if (!row) return;
     const std::uint32_t number = show.layers[*row].row;

@@ -11,10 +11,10 @@
 
 namespace app {
 
-GuestDesk::GuestDesk(DeskContext& context, StagingDesk& staging, CueDesk& cues, ShowFileDesk& show_files,
+GuestDesk::GuestDesk(DeskContext& context, ShowModel& show, StagingDesk& staging, CueDesk& cues, ShowFileDesk& show_files,
                      LibraryDesk& library, FeedsDesk& feeds, StagingObsPort& staging_obs,
                      std::unique_ptr<GuestHooks> hooks)
-    : context_(context), staging_(staging), cues_(cues), show_files_(show_files), library_(library), feeds_(feeds),
+    : context_(context), show_(show), staging_(staging), cues_(cues), show_files_(show_files), library_(library), feeds_(feeds),
       staging_obs_(staging_obs), hooks_(std::move(hooks)) {}
 
 void GuestDesk::room_credentials_read() {
@@ -24,8 +24,8 @@ void GuestDesk::room_credentials_read() {
 GuestDesk::~GuestDesk() = default;
 
 const settings::AppSettings& GuestDesk::settings() const { return context_.settings(); }
-ShowModel& GuestDesk::show() { return context_.show(); }
-const ShowModel& GuestDesk::show() const { return context_.show(); }
+ShowModel& GuestDesk::show() { return show_; }
+const ShowModel& GuestDesk::show() const { return show_; }
 
 GuestView GuestDesk::guest_view() const { return {show(), settings(), guest_room_}; }
 

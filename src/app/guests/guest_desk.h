@@ -5,7 +5,7 @@
 // What only the rest of the window knows (Build, the tour, the textures, OBS's reports) it asks
 // of GuestHooks; staging and the cues are their desks'.
 //
-//     app::GuestDesk guests(context, staging, cues, show_files, library, feeds, room, staging_obs,
+//     app::GuestDesk guests(context, show, staging, cues, show_files, library, feeds, room, staging_obs,
 //                           std::move(guest_hooks));
 //     guests.guest_room_upkeep();  // every frame
 //     guests.guests_tab();
@@ -55,6 +55,7 @@ namespace app {
 
 class CueDesk;
 class DeskContext;
+class ShowModel;
 class FeedsDesk;
 class LibraryDesk;
 class ShowFileDesk;
@@ -124,7 +125,7 @@ public:
 
 class GuestDesk {
 public:
-    GuestDesk(DeskContext& context, StagingDesk& staging, CueDesk& cues, ShowFileDesk& show_files,
+    GuestDesk(DeskContext& context, ShowModel& show, StagingDesk& staging, CueDesk& cues, ShowFileDesk& show_files,
               LibraryDesk& library, FeedsDesk& feeds, StagingObsPort& staging_obs,
               std::unique_ptr<GuestHooks> hooks);
     ~GuestDesk();
@@ -382,6 +383,7 @@ private:
     void drop_live_guest_selection();
 
     DeskContext& context_;
+    ShowModel& show_;
     StagingDesk& staging_;
     CueDesk& cues_;
     ShowFileDesk& show_files_;

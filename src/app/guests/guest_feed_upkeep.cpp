@@ -39,7 +39,7 @@ void app::GuestDesk::guest_boxes_upkeep() {
     const auto canvas = handle->canvas_size();
 
     std::map<std::string, std::vector<obs::OutputPart>> needs;
-    const auto& show = context_.show();
+    const auto& show = show_;
     for (std::size_t r = 0; r < show.layers.size(); ++r) {
         std::vector<app::ShotId> picks;
         if (r < show.preview().rows.size() && show.preview().rows[r]) picks.push_back(*show.preview().rows[r]);
@@ -51,7 +51,7 @@ void app::GuestDesk::guest_boxes_upkeep() {
             const auto parsed = vdo_ninja::parse_solo_link(shot->source_ref);
             if (!parsed) continue;
             if (shot->input_name.empty()) continue;
-            const auto obs_shot = app::to_obs_shot(context_.show().shot_for_obs(*shot));
+            const auto obs_shot = app::to_obs_shot(show_.shot_for_obs(*shot));
             const auto [fw, fh] = obs::note_guest_frame_size(obs_shot, canvas);
             const auto box = show::normalised_rect(shot->placement, canvas.width, canvas.height);
             auto fraction = [](std::uint32_t whole, std::uint32_t a, std::uint32_t b) {

@@ -83,7 +83,7 @@ void app::GuestDesk::update_guest_box_labels(const app::ShotId& place, const std
 }
 
 void app::GuestDesk::empty_guest_boxes(const std::string& stream_id) {
-    auto& show = context_.show();
+    auto& show = show_;
     // Shots of the guest that are parts of a group off the Live guests layer (a badge row's
     // groups count as any other's).
     auto in_ordinary_group = [&](const app::ShotId& id) {

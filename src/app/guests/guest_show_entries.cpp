@@ -18,7 +18,7 @@ std::vector<app::GuestShowEntry> app::GuestDesk::guest_show_entries() const {
     std::vector<app::GuestShowEntry> entries;
     const auto& room = settings().vdo_ninja_room;
     if (!room) return entries;
-    const auto& show = context_.show();
+    const auto& show = show_;
     const auto& lineup = guest_room_.lineup;
     for (std::size_t r = 0; r < show.layers.size(); ++r)
         for (const auto& shot : show.layers[r].shots) {

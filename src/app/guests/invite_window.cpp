@@ -101,7 +101,7 @@ std::optional<std::filesystem::path> app::GuestDesk::save_join_card(const std::s
 bool app::GuestDesk::put_join_card_on_screen(const std::string& link) {
     const auto file = save_join_card(link);
     if (!file) return false;
-    auto& model = context_.show();
+    auto& model = show_;
     const auto box = app::join_card_placement(model.obs().canvas_size(),
                                    obs::picture_size(*file).value_or(std::pair<std::uint32_t, std::uint32_t>{1, 1}));
     for (std::size_t row = 0; row < model.layers.size(); ++row)

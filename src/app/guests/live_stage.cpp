@@ -48,7 +48,7 @@ bool mask_look_differs(const app::Shot& shot, show::MaskShape mask, const show::
 }  // namespace
 
 std::size_t app::GuestDesk::live_guests_layer() {
-    auto& show = context_.show();
+    auto& show = show_;
     for (std::size_t i = 0; i < show.layers.size(); ++i)
         if (show.layers[i].is_plain() && show.layers[i].name_text() == app::live_guests_row_name) return i;
     std::uint32_t highest = 0;
@@ -108,7 +108,7 @@ std::optional<app::ShotId> app::GuestDesk::put_guest_on_stage(const std::string&
     const guests::Guest guest = *listed;
     const std::string link =
         vdo_ninja::solo_link(*settings().vdo_ninja_room, guest, settings().vdo_ninja_room_password);
-    auto& show = context_.show();
+    auto& show = show_;
 
     const std::size_t stage_row = live_guests_layer();
     const std::uint32_t number = show.layers[stage_row].row;
@@ -253,7 +253,7 @@ void app::GuestDesk::set_live_host_pip(bool on) {
 }
 
 void app::GuestDesk::guest_name_banners() {
-    auto& show = context_.show();
+    auto& show = show_;
     const auto canvas = stage_canvas(show.obs().canvas_size());
     const auto& stage = settings().live_stage;
 

@@ -5,7 +5,7 @@
 // rest of the window knows (the side panel's tab, the title tabs, Build's selection, the picture
 // editors, the audio levels, the folder and tour state) it asks of LibraryHooks.
 //
-//     app::LibraryDesk library(context, bulk, std::move(hooks));
+//     app::LibraryDesk library(context, show, bulk, std::move(hooks));
 //     library.rescan_media_library();
 //     library.library_upkeep();  // each frame
 #include "app/app_state.h"
@@ -117,7 +117,7 @@ public:
 
 class LibraryDesk {
 public:
-    LibraryDesk(DeskContext& context, BulkMediaDesk& bulk, std::unique_ptr<LibraryHooks> hooks);
+    LibraryDesk(DeskContext& context, ShowModel& show, BulkMediaDesk& bulk, std::unique_ptr<LibraryHooks> hooks);
     ~LibraryDesk();
 
     // The media panels' narrow view of the window (media_host.cpp).
@@ -277,6 +277,7 @@ private:
     PictureWork& picture_work();
 
     DeskContext* context_;
+    ShowModel* show_;
     BulkMediaDesk* bulk_;
     std::unique_ptr<LibraryHooks> hooks_;
     std::shared_ptr<MediaLibrary> library_;

@@ -65,8 +65,8 @@ std::optional<show::SourceType> part_kind_of(media::MediaKind kind) {
 
 namespace app {
 
-LibraryDesk::LibraryDesk(DeskContext& context, BulkMediaDesk& bulk, std::unique_ptr<LibraryHooks> hooks)
-    : context_(&context), bulk_(&bulk), hooks_(std::move(hooks)),
+LibraryDesk::LibraryDesk(DeskContext& context, ShowModel& show, BulkMediaDesk& bulk, std::unique_ptr<LibraryHooks> hooks)
+    : context_(&context), show_(&show), bulk_(&bulk), hooks_(std::move(hooks)),
       library_(std::make_shared<MediaLibrary>(
           [this](const std::string& text, bool error) { context_->set_status(text, error); })) {}
 
@@ -94,7 +94,7 @@ void LibraryDesk::library_upkeep() {
     const auto at = std::chrono::steady_clock::now();
     if (!loudness->looked_at || at - *loudness->looked_at >= std::chrono::seconds(2)) {
         loudness->looked_at = at;
-        loudness->want(app::file_sounds(context_->show()), context_->settings().ffmpeg_path);
+        loudness->want(app::file_sounds(*show_), context_->settings().ffmpeg_path);
     }
     if (loudness->intake(context_->settings().ffmpeg_path)) hooks_->request_repaint_after(std::chrono::milliseconds(250));
     if (library_->posters) {
@@ -118,15 +118,15 @@ void LibraryDesk::loudness_results() {
     const auto& loudness = hooks_->file_loudness();
     if (!loudness) return;
     hooks_->send_owed_levels(std::nullopt);  // a trim whose update never came goes after 5 s all the same
-    for (const auto& [row, index] : app::level_measured_files(context_->show(), loudness->heard())) {
-        const auto& shot = context_->show().layers[row].shots[index];
+    for (const auto& [row, index] : app::level_measured_files(*show_, loudness->heard())) {
+        const auto& shot = show_->layers[row].shots[index];
         hooks_->send_shot_level(shot);
         context_->say(fmt::format("Levelled \"{}\" {:+.1f} dB to the show's standard.", shot.name, shot.level->trim_db));
     }
 }
 
 void LibraryDesk::pending_pick_upkeep() {
-    auto& show = context_->show();
+    auto& show = *show_;
     if (show.pending_pick() && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) show.drop_pending_pick();
 }
 
@@ -150,7 +150,7 @@ std::optional<app::PictureTexture> LibraryDesk::poster_texture(const std::filesy
 }
 
 void LibraryDesk::set_shot_media(std::size_t row, std::size_t index, const std::string& path) {
-    auto& show = context_->show();
+    auto& show = *show_;
     if (media::media_kind_of(path) == media::MediaKind::Text) {
         if (row < show.layers.size() && index < show.layers[row].shots.size())
             show.select_shot(row, index);
@@ -184,7 +184,7 @@ void LibraryDesk::rename_media(const std::filesystem::path& path, const std::str
     auto uses_file = [&](const app::Shot& shot) {
         return shot.source_ref == text || (shot.original_source_ref && *shot.original_source_ref == text);
     };
-    auto& show = context_->show();
+    auto& show = *show_;
     for (std::size_t row = 0; row < show.layers.size(); ++row)
         for (std::size_t index = 0; index < show.layers[row].shots.size(); ++index)
             if (const auto& found = show.layers[row].shots[index]; uses_file(found) && found.name == renamed->old_name) {
@@ -201,7 +201,7 @@ void LibraryDesk::rename_media(const std::filesystem::path& path, const std::str
 void LibraryDesk::move_to_trash(const std::vector<std::filesystem::path>& paths) { library_->move_to_trash(paths); }
 
 void LibraryDesk::library_item_actions(const LibraryAction& requested) {
-    auto& show = context_->show();
+    auto& show = *show_;
     // A picture used while the Style tab waits for a backing goes into its draft, nothing else.
     const auto* titles = hooks_->title_tabs();
     if (titles && titles->style && titles->style->awaiting_picture && !show.shot_draft()) {
@@ -246,7 +246,7 @@ void LibraryDesk::library_item_actions(const LibraryAction& requested) {
                 return load_trim_previews(path, false, true, 0, 0);
             }
             case media::MediaKind::Picture: return open_picture_tab(path);
-            case media::MediaKind::Text: return context_->show().services().load_words_into_text_tab(path.string());
+            case media::MediaKind::Text: return show_->services().load_words_into_text_tab(path.string());
         }
     };
     // A picture for a slide show being made goes among its slides, not in its place.
@@ -268,7 +268,7 @@ void LibraryDesk::library_item_actions(const LibraryAction& requested) {
                     show.pick_for_placing(app::PendingPick{act.path.string(), act.kind});
                     context_->say("Click a layer row or a box to place it.");
                 } else if (shot->box_label) {
-                    context_->show().services().assign_box_content(show.selection().row, show.selection().shot, act.path.string());
+                    show_->services().assign_box_content(show.selection().row, show.selection().shot, act.path.string());
                     resync();
                 } else {
                     put_into_selected(act.path);
@@ -278,7 +278,7 @@ void LibraryDesk::library_item_actions(const LibraryAction& requested) {
                 if (show.shot_draft()) {
                     show.attach_file_to_shot(app::FileTarget::draft(), act.path.string());
                 } else if (const app::Shot* shot = selected_shot()) {
-                    if (shot->box_label) context_->show().services().assign_box_content(show.selection().row, show.selection().shot, act.path.string());
+                    if (shot->box_label) show_->services().assign_box_content(show.selection().row, show.selection().shot, act.path.string());
                     else put_into_selected(act.path);
                 }
                 resync();

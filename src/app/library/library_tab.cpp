@@ -75,7 +75,7 @@ void LibraryDesk::library_tab() {
     auto& library = *library_;
     // The rows follow the listing and the measuring as they arrive.
     if (library.busy()) hooks_->request_repaint_after(std::chrono::milliseconds(100));
-    const auto restriction = kind_restriction(context_->show(), hooks_->tour_keeps_selection());
+    const auto restriction = kind_restriction(*show_, hooks_->tour_keeps_selection());
     if (!context_->settings().media_folder || context_->settings().media_folder->empty()) {
         app::ui::text("No media folder configured yet.");
         if (app::ui::button("Open Settings…")) hooks_->open_settings_window();
@@ -173,7 +173,7 @@ void LibraryDesk::library_tab() {
     if (app::ui::button(gt::generate, true, ai_hover)) hooks_->open_generate_image();
 
     // The kind row.
-    const auto canvas = context_->show().obs().canvas_size();
+    const auto canvas = show_->obs().canvas_size();
     if (restriction) {
         app::ui::text(restriction->second, std::nullopt, fonts::TextStyle::Body,
                       "The selected shot's type — only these can be used.");
@@ -198,7 +198,7 @@ void LibraryDesk::library_tab() {
     }
 
     // The rows, rebuilt only when their inputs changed.
-    const auto& usage = library.usage.get(context_->show());
+    const auto& usage = library.usage.get(*show_);
     // While a slideshow is edited, its pictures show their place and take ✚ / ✔.
     std::optional<std::vector<std::string>> slides;
     const auto* titles = hooks_->title_tabs();

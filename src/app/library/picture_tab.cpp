@@ -68,7 +68,7 @@ void LibraryDesk::open_picture_tab(const fs::path& path) {
         return context_->set_status(fmt::format("Couldn't open image for preview: {} {}", path.string(), *why), true);
     close_picture_tab();
     auto& work = picture_work();
-    auto& show = context_->show();
+    auto& show = *show_;
     // The draft, else the selected shot; without either the tab only shows the picture.
     work.target = {};
     if (show.shot_draft()) work.target = app::FileTarget::draft();
@@ -121,7 +121,7 @@ void LibraryDesk::picture_intake() {
 
 void LibraryDesk::apply_prepared_picture(const app::PrepareRequest& request) {
     auto& work = picture_work();
-    auto& show = context_->show();
+    auto& show = *show_;
     if (app::picture_target_takes_file(show, work.target)) {
         const auto [box_w, box_h] = app::picture_target_box(show, work.target);
         app::compose_prepared_picture(show, work.composer, work.target, request, box_w, box_h);
@@ -155,9 +155,9 @@ void LibraryDesk::picture_tab() {
                   fs::path(staged.state.source_path).filename().string().c_str());
     picture_name_row(staged);
     ImGui::BeginChild("##picture_body", ImVec2(0, 0));
-    const auto [box_w, box_h] = app::picture_target_box(context_->show(), work.target);
+    const auto [box_w, box_h] = app::picture_target_box(*show_, work.target);
     app::ui::picture_fit_panel(staged.state, static_cast<float>(box_w), static_cast<float>(box_h));
-    const auto answers = app::ui::prepare_button_bar(app::picture_target_takes_file(context_->show(), work.target), staged.state);
+    const auto answers = app::ui::prepare_button_bar(app::picture_target_takes_file(*show_, work.target), staged.state);
     ImGui::EndChild();
     apply_queued_picture_rename();
     if (answers.request) {
@@ -212,7 +212,7 @@ void LibraryDesk::apply_queued_picture_rename() {
 void LibraryDesk::crop_picture_instead() {
     const auto target = picture_work().target;
     close_picture_tab();
-    auto& show = context_->show();
+    auto& show = *show_;
     const app::Shot* shot = app::edit_picture_target(show, target, [](app::Shot& edited) {
         edited.placement = show::Placement{show::Placement::Custom{0, 0, 1, 1}};
     });

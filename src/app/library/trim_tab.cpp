@@ -78,7 +78,7 @@ void LibraryDesk::trim_follows_into(const fs::path& old_folder, const fs::path& 
 
 void LibraryDesk::load_trim_previews(const fs::path& clip, bool out_set, bool attach_on_failure, float in, float out) {
     auto& work = trim_work();
-    auto& show = context_->show();
+    auto& show = *show_;
     bool video = false;
     if (const app::Shot* shot = trim_target_shot(show, work.target)) {
         const bool draft_without_kind =
@@ -137,7 +137,7 @@ void LibraryDesk::load_trim_previews(const fs::path& clip, bool out_set, bool at
 }
 
 std::optional<fs::path> LibraryDesk::write_live_frame_still(const std::string& input) {
-    auto file = app::write_live_frame(context_->show().input_stills(), input, library::image_composites_dir());
+    auto file = app::write_live_frame(show_->input_stills(), input, library::image_composites_dir());
     // The file keeps its name from one still to the next: a picture made of an earlier one is
     // decoded again.
     if (file) hooks_->textures().reload(*file);
@@ -145,7 +145,7 @@ std::optional<fs::path> LibraryDesk::write_live_frame_still(const std::string& i
 }
 
 void LibraryDesk::trim_header_shot(std::size_t row, std::size_t index) {
-    auto& show = context_->show();
+    auto& show = *show_;
     if (row >= show.layers.size() || index >= show.layers[row].shots.size()) return;
     auto& work = trim_work();
     work.target = app::FileTarget::shot_at(row, index);
@@ -192,7 +192,7 @@ void LibraryDesk::trim_intake() {
                        false);
             const auto clip = open->clip;
             close_trim();
-            if (attach) context_->show().attach_file_to_shot(work.target, clip.string());
+            if (attach) show_->attach_file_to_shot(work.target, clip.string());
             continue;
         }
         open->waiting = false;
@@ -239,7 +239,7 @@ void LibraryDesk::request_trim(float in, bool out_set, float out) {
     outcome.out_set = out_set;
     outcome.out = out;
     outcome.in = in;
-    const app::Shot* shot = trim_target_shot(context_->show(), work.target);
+    const app::Shot* shot = trim_target_shot(*show_, work.target);
     if (!shot || !app::trim_needs_cut(in, out_set)) {
         apply_trim_result(outcome);
         return;
@@ -257,7 +257,7 @@ void LibraryDesk::request_trim(float in, bool out_set, float out) {
 
 void LibraryDesk::apply_trim_result(const app::TrimOutcome& outcome) {
     if (outcome.failed) context_->set_status("ffmpeg trim failed, using metadata trim instead", false);
-    auto& show = context_->show();
+    auto& show = *show_;
     const bool draft = outcome.target.kind == app::FileTarget::Kind::Draft;
     if (const app::Shot* target = trim_target_shot(show, outcome.target)) {
         app::Shot trimmed = *target;
@@ -346,7 +346,7 @@ void LibraryDesk::carry_out_trim_rows(const app::ui::TrimRows& rows) {
     }
     if (rows.restore) {
         const std::string original = *rows.restore;
-        auto& show = context_->show();
+        auto& show = *show_;
         if (const app::Shot* target = trim_target_shot(show, work.target)) {
             app::Shot shot = *target;
             shot.source_ref = original;

@@ -40,7 +40,7 @@ bool is_name_band(const app::Shot& shot) {
 namespace app {
 
 void LibraryDesk::sync_library_highlight() {
-    const auto& show = context_->show();
+    const auto& show = *show_;
     const auto& sel = show.selection();
     std::optional<std::filesystem::path> focus;
     if (sel.is_shot() && sel.row < show.layers.size() && sel.shot < show.layers[sel.row].shots.size()) {
@@ -51,11 +51,11 @@ void LibraryDesk::sync_library_highlight() {
 }
 
 std::optional<std::string> LibraryDesk::why_shot_refuses(std::size_t row, std::size_t shot, media::MediaKind kind) const {
-    return app::box_content_refusal(context_->show().layers, row, shot, kind);
+    return app::box_content_refusal(show_->layers, row, shot, kind);
 }
 
 const app::Shot* LibraryDesk::shot_for_picked_picture(const std::filesystem::path& path, SourceType type) {
-    auto& show = context_->show();
+    auto& show = *show_;
     // A guided tour made for other screens keeps the selection as its steps expect it.
     if (hooks_->tour_keeps_selection()) return nullptr;
     if (media::media_kind_of(path) != media::MediaKind::Picture || show.shot_draft()) return nullptr;
@@ -67,7 +67,7 @@ const app::Shot* LibraryDesk::shot_for_picked_picture(const std::filesystem::pat
 }
 
 std::vector<std::pair<std::size_t, std::size_t>> LibraryDesk::name_bands_of_selection(const app::ShotId& leave_out) {
-    const auto& show = context_->show();
+    const auto& show = *show_;
     std::vector<std::pair<std::size_t, std::size_t>> bands;
     auto add = [&](std::size_t row, std::size_t index) {
         if (show.layers[row].shots[index].id == leave_out) return;
@@ -95,7 +95,7 @@ std::vector<std::pair<std::size_t, std::size_t>> LibraryDesk::name_bands_of_sele
 bool LibraryDesk::use_file_in_selected_shot(const std::filesystem::path& path) {
     const app::Shot* band = shot_for_picked_picture(path, SourceType::LowerThird);
     if (!band) return false;
-    auto& show = context_->show();
+    auto& show = *show_;
     const auto place = show.selection();
     const auto id = band->id;
     set_shot_media(place.row, place.shot, path.string());
@@ -113,7 +113,7 @@ bool LibraryDesk::use_file_in_selected_shot(const std::filesystem::path& path) {
 void LibraryDesk::use_file_in_linked_shots(const std::filesystem::path& path) {
     const app::Shot* title = shot_for_picked_picture(path, SourceType::Title);
     if (!title) return;
-    auto& show = context_->show();
+    auto& show = *show_;
     const auto place = show.selection();
     const auto backing = show.backing_shot_of(title->id);
     if (!backing) return;
@@ -126,7 +126,7 @@ void LibraryDesk::use_file_in_linked_shots(const std::filesystem::path& path) {
 }
 
 void LibraryDesk::library_focus_changed(const std::filesystem::path& focused) {
-    auto& show = context_->show();
+    auto& show = *show_;
     // A new shot waiting for its first file takes one its type can show, and the focus goes.
     if (const auto& draft = show.shot_draft(); draft && draft->shot.source_ref.empty()) {
         const auto kind = media::media_kind_of(focused);

@@ -53,13 +53,13 @@ void app::MainWindowsDesk::clear_residual_shots() {
         return;
     }
     // Every OBS input a shot of the show uses is kept; every other shot input goes.
-    obs::remove_orphan_sources(*handle, ctx_.show().inputs_in_obs());
+    obs::remove_orphan_sources(*handle, show_.inputs_in_obs());
 }
 
 void app::MainWindowsDesk::reconcile_leftover_shots() {
     const auto& residual = obs_connection_.connection_run().residual_shots;
     if (residual.empty()) return;
-    const auto known = ctx_.show().inputs_in_obs();
+    const auto known = show_.inputs_in_obs();
     std::vector<std::string> left;
     for (const auto& name : residual)
         if (std::find(known.begin(), known.end(), name) == known.end()) left.push_back(name);

@@ -2,12 +2,12 @@
 // The main window's own windows: the Start screen, the Pre-show window and the show form keep
 // their state here, with the folder settings' picker and change dialogs, the close dialog, the
 // residual-shot sweep, the "🎞 OBS video" window, the show dialogs, the travel packs, the update
-// checks, the top panel and its menus. The settings, the status line, the show model and OBS
-// come through the desk context; the show's files, OBS's connection, the Settings window, the
+// checks, the top panel and its menus. The settings, the status line and OBS come through the
+// desk context, the show model (which the windows change) beside it; the show's files, OBS's connection, the Settings window, the
 // Tools menu, Show Structure, Bulk Media and Show Content through their desks; the guest room, onboarding, the
 // tour and the window's own steps through MainWindowsHooks.
 //
-//     app::MainWindowsDesk desk(context, hooks, settings_window, obs_connection, show_files, tools,
+//     app::MainWindowsDesk desk(context, show, hooks, settings_window, obs_connection, show_files, tools,
 //                               show_structure, bulk_media, show_content);
 //     desk.draw_top_panel();
 //     desk.validate_folder_setting(app::FolderKind::MediaFolder, picked);
@@ -32,6 +32,7 @@ namespace app {
 
 class BulkMediaDesk;
 class DeskContext;
+class ShowModel;
 class ObsConnectionDesk;
 class SettingsWindowDesk;
 class ShowContentDesk;
@@ -124,7 +125,7 @@ public:
 
 class MainWindowsDesk {
 public:
-    MainWindowsDesk(DeskContext& context, MainWindowsHooks& hooks, SettingsWindowDesk& settings_window,
+    MainWindowsDesk(DeskContext& context, ShowModel& show, MainWindowsHooks& hooks, SettingsWindowDesk& settings_window,
                     ObsConnectionDesk& obs_connection, ShowFileDesk& show_files, ToolsDesk& tools,
                     ShowStructureDesk& show_structure, BulkMediaDesk& bulk_media, ShowContentDesk& show_content);
     ~MainWindowsDesk();
@@ -261,6 +262,7 @@ public:
 
 private:
     DeskContext& ctx_;
+    ShowModel& show_;
     MainWindowsHooks& hooks_;
     SettingsWindowDesk& settings_window_;
     ObsConnectionDesk& obs_connection_;

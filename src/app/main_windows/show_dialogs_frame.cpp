@@ -117,7 +117,7 @@ void app::MainWindowsDesk::draw_show_dialogs() {
     }
 
     if (w.clear_content_open) {
-        switch (ui::clear_content_dialog(clear_counts(ctx_.show().layers))) {
+        switch (ui::clear_content_dialog(clear_counts(show_.layers))) {
         case ui::ClearDecision::None: break;
         case ui::ClearDecision::Cancel: w.clear_content_open = false; break;
         case ui::ClearDecision::StartNew:

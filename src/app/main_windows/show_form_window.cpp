@@ -132,7 +132,7 @@ void app::MainWindowsDesk::draw_show_form_window() {
     auto& form = *w.show_form;
     bool open = true, save = false, cancel = false;
     bool screen_has_shots = false;
-    for (const auto& layer : ctx_.show().layers) screen_has_shots = screen_has_shots || !layer.shots.empty();
+    for (const auto& layer : show_.layers) screen_has_shots = screen_has_shots || !layer.shots.empty();
     const bool name_given = !unicode_text::is_blank(form.name);
     if (app::begin_centred_window(fmt::format("{}##show_form", app::show_form_title(form)), open, 420, false)) {
         ImGui::PushTextWrapPos(0);

@@ -25,7 +25,7 @@
 #include <utility>
 
 void app::MainWindowsDesk::restore_original(const app::ShotId& id) {
-    const app::Shot* found = ctx_.show().shot_by_id(id);
+    const app::Shot* found = show_.shot_by_id(id);
     if (!found) return;
     app::Shot shot = *found;
     if (!shot.original_source_ref || shot.original_source_ref->empty()) return;
@@ -34,11 +34,11 @@ void app::MainWindowsDesk::restore_original(const app::ShotId& id) {
     shot.time_in = 0;
     shot.time_out.reset();
     shot.original_source_ref.reset();
-    ctx_.show().update_shot(shot);
+    show_.update_shot(shot);
     // On air the edit waits for the shot to leave Program, as every on-air edit does; elsewhere
     // the input plays the original from its start at once.
-    ctx_.show().apply_shot_change(shot, true);
-    if (!ctx_.show().is_on_air(shot.id) && !shot.input_name.empty())
+    show_.apply_shot_change(shot, true);
+    if (!show_.is_on_air(shot.id) && !shot.input_name.empty())
         hooks_.staging_obs().restart_media({shot.input_name, 0.0f});
     ctx_.say(fmt::format("Restored {} to {}", shot.name, original));
 }

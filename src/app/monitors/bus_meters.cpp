@@ -72,7 +72,7 @@ std::pair<std::string, std::string> MonitorDesk::monitor_bus_labels() const {
 
 MonitorBusLevels MonitorDesk::monitor_bus_levels() {
     MonitorBusLevels out;
-    out.staged = audible_staged_sounds(context_.show());
+    out.staged = audible_staged_sounds(show_);
     auto* handle = context_.obs_control().handle();
     const bool program_is_b = handle && handle->program_is_b();
     auto scene_peak = [&](bool b) -> std::optional<float> {
@@ -84,10 +84,10 @@ MonitorBusLevels MonitorDesk::monitor_bus_levels() {
     const auto levels = input_levels_of(audio_.level_reports());
     const bool plugin_sent = audio_.level_reports().last_levels_at.has_value();
     out.program = bus_level_of({receivers.program, scene_peak(program_is_b),
-                                     sum_shot_levels(context_.show().layers, out.staged, levels, 0)},
+                                     sum_shot_levels(show_.layers, out.staged, levels, 0)},
                                     plugin_sent);
     out.preview = bus_level_of({receivers.preview, scene_peak(!program_is_b),
-                                     sum_shot_levels(context_.show().layers, out.staged, levels, 1)},
+                                     sum_shot_levels(show_.layers, out.staged, levels, 1)},
                                     plugin_sent);
     return out;
 }
@@ -103,7 +103,7 @@ std::optional<std::pair<float, float>> MonitorDesk::bus_level(const std::vector<
     const auto levels = input_levels_of(audio_.level_reports());
     const auto& balance = audio_.level_reports().input_balance;
     const ChannelOffsets channels(balance.begin(), balance.end());
-    return bus_channel_offsets(context_.show().layers, staged, levels, channels, side);
+    return bus_channel_offsets(show_.layers, staged, levels, channels, side);
 }
 
 std::array<ui::AudioOutFacts::BusMeter, 2> MonitorDesk::bus_meters() {
@@ -117,7 +117,7 @@ std::array<ui::AudioOutFacts::BusMeter, 2> MonitorDesk::bus_meters() {
                                         [&](const StagedSound& s) { return s.bus == bus; });
         if (level) meter.level = bus_level::Measured{*level};
         else if (staged) meter.level = bus_level::Estimate{};
-        meter.estimate = sum_shot_levels(context_.show().layers, levels.staged, inputs, bus);
+        meter.estimate = sum_shot_levels(show_.layers, levels.staged, inputs, bus);
         meter.offsets = bus_level(levels.staged, bus);
     }
     return out;

@@ -95,10 +95,10 @@ std::pair<ImVec2, ImVec2> draw_monitor_pane(ImDrawList* draw, const std::string&
 
 namespace app {
 
-MonitorDesk::MonitorDesk(DeskContext& context, StagingDesk& staging, CueDesk& cues, PtzDesk& ptz, AudioDesk& audio,
+MonitorDesk::MonitorDesk(DeskContext& context, ShowModel& show, StagingDesk& staging, CueDesk& cues, PtzDesk& ptz, AudioDesk& audio,
                          ObsConnectionDesk& obs_connection, GoingLiveDesk& going_live, OnboardingDesk& onboarding,
                          ShowFileDesk& show_file, std::unique_ptr<MonitorHooks> hooks)
-    : context_(context), staging_(staging), cues_(cues), ptz_(ptz), audio_(audio), obs_connection_(obs_connection),
+    : context_(context), show_(show), staging_(staging), cues_(cues), ptz_(ptz), audio_(audio), obs_connection_(obs_connection),
       going_live_(going_live), onboarding_(onboarding), show_file_(show_file), hooks_(std::move(hooks)) {}
 
 MonitorDesk::~MonitorDesk() = default;
@@ -107,7 +107,7 @@ MonitorFeeds& MonitorDesk::monitors() {
     if (!monitors_)
     {
         monitors_ = std::make_unique<MonitorFeeds>(texture_host_for_this_thread(), MonitorFeeds::private_folder_places());
-        monitors_->monitor_audio().set_muted(!context_.show().monitoring_off());
+        monitors_->monitor_audio().set_muted(!show_.monitoring_off());
     }
     return *monitors_;
 }
@@ -132,7 +132,7 @@ std::optional<void*> MonitorDesk::portrait_monitor(int index) { return monitors(
 // The layout areas over the Preview picture; a click on one selects its row. Whether one was clicked.
 bool MonitorDesk::preview_layout_areas(ImDrawList* draw, const std::array<float, 4>& picture, float canvas_width,
                                        float canvas_height, bool painted) {
-    auto& model = context_.show();
+    auto& model = show_;
     const auto focused = model.pinned_group() ? std::nullopt : app::focused_layout_group(model, staging_.groups());
     const float cw = canvas_width > 0 ? canvas_width : 1920.0f, ch = canvas_height > 0 ? canvas_height : 1080.0f;
     const auto boxes = app::layout_area_boxes(model, focused, cw, ch);
@@ -153,7 +153,7 @@ bool MonitorDesk::preview_layout_areas(ImDrawList* draw, const std::array<float,
 float MonitorDesk::monitor_area(float x0, float y0, float x1, float y1) {
     auto& desk = monitors();
     const auto& editors = hooks_->picture_editors();
-    auto& show = context_.show();
+    auto& show = show_;
     const auto& settings = context_.settings();
     auto now = [this] { return context_.now(); };
     auto* handle = context_.obs_control().handle();
@@ -199,7 +199,7 @@ float MonitorDesk::monitor_area(float x0, float y0, float x1, float y1) {
         context_.tour_marks().note_anchor(name, {pane.x, pane.y, pane.x + pane.width, pane.y + pane.picture_height + app::caption_height});
     };
     // 3. Preview with its PTZ controls and layout areas.
-    const MonitorPtzDesks ptz_desks{context_, staging_, cues_, ptz_};
+    const MonitorPtzDesks ptz_desks{context_, show_, staging_, cues_, ptz_};
     app::MonitorPtzClicks ptz_clicks;
     // A tour on its own screens titles Preview in Build too and offers its layout areas in Show.
     const bool tour_screens = onboarding_.tour().step && !show_file_.show_file().tour_current_screens;

@@ -4,7 +4,7 @@
 // bus meters' titles and levels. What it asks of the picture editors and the window beyond the
 // desks it works with goes through MonitorHooks.
 //
-//     app::MonitorDesk monitors(context, staging, cues, ptz, audio, obs_connection, going_live,
+//     app::MonitorDesk monitors(context, show, staging, cues, ptz, audio, obs_connection, going_live,
 //                               onboarding, show_file, std::move(monitor_hooks));
 //     monitors.monitor_area(x0, y0, x1, y1);  // every frame the monitors show
 //     monitors.draw_monitor_windows();        // every frame
@@ -35,6 +35,7 @@ namespace app {
 class AudioDesk;
 class CueDesk;
 class DeskContext;
+class ShowModel;
 class GoingLiveDesk;
 class ObsConnectionDesk;
 class OnboardingDesk;
@@ -76,7 +77,7 @@ public:
 
 class MonitorDesk {
 public:
-    MonitorDesk(DeskContext& context, StagingDesk& staging, CueDesk& cues, PtzDesk& ptz, AudioDesk& audio,
+    MonitorDesk(DeskContext& context, ShowModel& show, StagingDesk& staging, CueDesk& cues, PtzDesk& ptz, AudioDesk& audio,
                 ObsConnectionDesk& obs_connection, GoingLiveDesk& going_live, OnboardingDesk& onboarding,
                 ShowFileDesk& show_file, std::unique_ptr<MonitorHooks> hooks);
     ~MonitorDesk();
@@ -156,6 +157,7 @@ private:
                               float canvas_height, bool painted);
 
     DeskContext& context_;
+    ShowModel& show_;
     StagingDesk& staging_;
     CueDesk& cues_;
     PtzDesk& ptz_;

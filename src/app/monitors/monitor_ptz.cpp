@@ -33,7 +33,7 @@ struct PtzTarget {
 
 // The camera shots staged on the monitor whose camera has reported itself, in row order.
 std::vector<PtzTarget> monitor_ptz_targets(const MonitorPtzDesks& desks, bool program) {
-    const auto& model = desks.context.show();
+    const auto& model = desks.show;
     const auto& staging = program ? model.program() : model.preview();
     const auto& states = desks.ptz.camera_moves().camera_states();
     std::vector<PtzTarget> out;
@@ -59,7 +59,7 @@ NormRect placement_rect(const Shot& shot, float canvas_width, float canvas_heigh
 std::optional<PtzTarget> click_target(const MonitorPtzDesks& desks, bool program, std::array<float, 2> point, float cw, float ch) {
     std::optional<PtzTarget> found;
     for (const auto& target : monitor_ptz_targets(desks, program)) {
-        const Shot* shot = desks.context.show().shot_by_id(target.shot);
+        const Shot* shot = desks.show.shot_by_id(target.shot);
         const auto r = placement_rect(*shot, cw, ch);
         if (point[0] >= r.x && point[0] <= r.x + r.w && point[1] >= r.y && point[1] <= r.y + r.h) found = target;
     }
@@ -93,13 +93,13 @@ void refresh_ptz_placeholder(const MonitorPtzDesks& desks, const ShotId& shot) {
 void preview_click(const MonitorPtzDesks& desks, MonitorPtz& state, const MonitorClick& click, float cw, float ch) {
     auto target = click_target(desks, false, click.point, cw, ch);
     if (!target) return;
-    const Shot shot = *desks.context.show().shot_by_id(target->shot);
-    const std::size_t side = desks.context.show().obs().program_is_b() ? 0 : 1;
+    const Shot shot = *desks.show.shot_by_id(target->shot);
+    const std::size_t side = desks.show.obs().program_is_b() ? 0 : 1;
     const auto in_shot =
         point_in_shot(click.point, placement_rect(shot, cw, ch), shot.zoom[side], shot.zoom_centre[side]);
     if (!click.focus_mode) {
         const auto framing = preview_reframe(in_shot, shot.zoom[side]);
-        set_shot_zoom(desks.context.show(), shot.id, side == 1, framing.zoom, framing.centre);
+        set_shot_zoom(desks.show, shot.id, side == 1, framing.zoom, framing.centre);
         refresh_ptz_placeholder(desks, shot.id);
     }
     state.preview_reframed = true;
@@ -124,7 +124,7 @@ void preview_click(const MonitorPtzDesks& desks, MonitorPtz& state, const Monito
 void program_click(const MonitorPtzDesks& desks, const MonitorClick& click, float cw, float ch, bool program_is_b) {
     auto target = click_target(desks, true, click.point, cw, ch);
     if (!target) return;
-    const Shot& shot = *desks.context.show().shot_by_id(target->shot);
+    const Shot& shot = *desks.show.shot_by_id(target->shot);
     const auto item = program_is_b ? shot.item_b : shot.item_a;
     if (!item) return;
     auto& ptz = desks.ptz;
@@ -161,7 +161,7 @@ void preview_reset(const MonitorPtzDesks& desks, MonitorPtz& state) {
     const auto& moves = ptz.camera_moves();
     state.preview_reframed = false;
     ptz.clear_focus_at_take();
-    const Shot* found = state.reframed_shot ? desks.context.show().shot_by_id(*state.reframed_shot) : nullptr;
+    const Shot* found = state.reframed_shot ? desks.show.shot_by_id(*state.reframed_shot) : nullptr;
     if (!found) return;
     const Shot shot = *found;
     const auto slot = monitor_preset(desks, false, shot.id);
@@ -173,7 +173,7 @@ void preview_reset(const MonitorPtzDesks& desks, MonitorPtz& state) {
         if (shot.ptz_zoom_at[slot]) centre = *shot.ptz_zoom_at[slot];
         saved_focus = shot.ptz_focus[slot];
     }
-    set_shot_zoom(desks.context.show(), shot.id, !desks.context.show().obs().program_is_b(), zoom, centre);
+    set_shot_zoom(desks.show, shot.id, !desks.show.obs().program_is_b(), zoom, centre);
     refresh_ptz_placeholder(desks, shot.id);
     // A camera that is live stays as it is: the TAKE brings its lens.
     if (auto camera = ptz::usb_camera_id(shot.source_ref); camera && !moves.camera_on_air(shot.source_ref))
@@ -186,8 +186,8 @@ void program_reset(const MonitorPtzDesks& desks, bool program_is_b) {
     if (moves.live_windows.empty()) return;
     const auto [source, view] = *moves.live_windows.begin();
     const Shot* shot = nullptr;
-    for (const auto& slot : desks.context.show().program().rows)
-        if (const Shot* s = slot ? desks.context.show().shot_by_id(*slot) : nullptr; s && s->input_name == source) shot = s;
+    for (const auto& slot : desks.show.program().rows)
+        if (const Shot* s = slot ? desks.show.shot_by_id(*slot) : nullptr; s && s->input_name == source) shot = s;
     if (!shot) {
         ptz.end_live_moves();
         return;
@@ -218,7 +218,7 @@ bool monitor_has_ptz_camera(const MonitorPtzDesks& desks, bool program) { return
 void act_on_monitor_ptz(const MonitorPtzDesks& desks, MonitorPtz& state, const MonitorPtzClicks& clicks, float canvas_width,
                         float canvas_height, bool program_is_b) {
     // The TAKE or a new cue took the reframed shot out of Preview: the marker goes with it.
-    if (state.reframed_shot && !desks.context.show().preview().holds(*state.reframed_shot)) state.clear_reframe();
+    if (state.reframed_shot && !desks.show.preview().holds(*state.reframed_shot)) state.clear_reframe();
     if (clicks.toggle_focus_only) state.focus_only = !state.focus_only;
     if (clicks.toggle_zoom) state.zoom_on = !state.zoom_on;
     const float cw = canvas_width > 0 ? canvas_width : 1920.0f, ch = canvas_height > 0 ? canvas_height : 1080.0f;

@@ -46,6 +46,7 @@ struct MonitorPtzClicks {
 // What the clicks read and move: the show, the staged shots, the cues' framings and the cameras.
 struct MonitorPtzDesks {
     DeskContext& context;
+    ShowModel& show;
     StagingDesk& staging;
     CueDesk& cues;
     PtzDesk& ptz;

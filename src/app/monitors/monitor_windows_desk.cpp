@@ -46,9 +46,9 @@ bool MonitorDesk::monitor_source_pick_due() const { return monitor_windows_ && m
 
 std::vector<std::string> MonitorDesk::media_progress_lines(bool program) const {
     std::vector<std::string> lines;
-    const auto& staging = program ? context_.show().program() : context_.show().preview();
+    const auto& staging = program ? show_.program() : show_.preview();
     for (std::size_t row = 0; row < staging.rows.size(); ++row)
-        if (auto line = app::row_media_progress(staging, context_.show(), obs_connection_.media_reports().media_status, row))
+        if (auto line = app::row_media_progress(staging, show_, obs_connection_.media_reports().media_status, row))
             lines.push_back(std::move(*line));
     return lines;
 }

@@ -19,7 +19,7 @@ void app::ObsConnectionDesk::capture_choices(app::ui::SourceChooserInputs& choos
     const auto& area = hooks_.build().area();
     chooser.window_list_present = area.window_list_asked;
     chooser.display_list_present = area.display_list_asked;
-    const bool window = ctx_.show().shot_draft()->shot.capture_mode == show::CaptureMode::Window;
+    const bool window = show_.shot_draft()->shot.capture_mode == show::CaptureMode::Window;
     const auto& listed = window ? facts_.capture_windows : facts_.capture_displays;
     if (!listed) {
         chooser.capture_list = app::ui::CaptureListState::Loading;
@@ -59,7 +59,7 @@ app::ui::OfferedKindGroups app::ObsConnectionDesk::offered_kind_groups() const {
 
 void app::ObsConnectionDesk::ask_capture_lists(const app::ui::SourceChooserReports& chooser) {
     auto& build = hooks_.build();
-    if (!ctx_.show().shot_draft()) {
+    if (!show_.shot_draft()) {
         build.forget_capture_lists_asked();
         return;
     }

@@ -41,7 +41,7 @@ void ObsConnectionDesk::fill_connection_form(const settings::AppSettings& settin
 
 std::vector<std::string> ObsConnectionDesk::show_input_names() const {
     std::vector<std::string> names;
-    for (const auto& layer : ctx_.show().layers)
+    for (const auto& layer : show_.layers)
         for (const auto& shot : layer.shots) {
             if (!shot.input_name.empty()) names.push_back(shot.input_name);
             if (!shot.background_input_name.empty()) names.push_back(shot.background_input_name);

@@ -46,7 +46,7 @@ void app::ObsConnectionDesk::once_per_run_steps() {
             const bool launched_fresh = handle->launching_obs()->load();
             app::OrphanCheck check{hooks_.started_after_crash(), snapshot_present, file.recovery_held_back, launched_fresh,
                                    run_.residual_shots.size()};
-            if (app::removes_orphans(check)) obs::remove_orphan_sources(*handle, ctx_.show().inputs_in_obs());
+            if (app::removes_orphans(check)) obs::remove_orphan_sources(*handle, show_.inputs_in_obs());
         }
     }
     if (!std::exchange(run_.start_screen_checked, true)) {
@@ -61,8 +61,8 @@ void app::ObsConnectionDesk::once_per_run_steps() {
     // An empty first row opens its new shot; the start screen holds it back while the operator
     // is choosing a show.
     if (!std::exchange(run_.sound_slot_checked, true)) {
-        if (!hooks_.main_windows().start_screen_open && !ctx_.show().shot_draft() && !ctx_.show().selection().is_shot() && !ctx_.show().layers.empty() &&
-            ctx_.show().layers.front().shots.empty())
+        if (!hooks_.main_windows().start_screen_open && !show_.shot_draft() && !show_.selection().is_shot() && !show_.layers.empty() &&
+            show_.layers.front().shots.empty())
             hooks_.add_sound_or_badge_slot(0);
     }
 }

@@ -31,21 +31,21 @@ void app::ObsConnectionDesk::media_polls_upkeep() {
     const auto at = ctx_.now();
     if (due(reports.media_polled_at, at, media_status_every)) {
         reports.media_polled_at = at;
-        if (auto inputs = app::rows::staged_media_inputs(ctx_.show()); !inputs.empty()) handle->poll_media_status(std::move(inputs));
+        if (auto inputs = app::rows::staged_media_inputs(show_); !inputs.empty()) handle->poll_media_status(std::move(inputs));
     }
     if (due(reports.drift_requested_at, at, drift_every)) {
         reports.drift_requested_at = at;
-        obs::check_shot_drift(*handle, app::media_shot_settings(ctx_.show()));
+        obs::check_shot_drift(*handle, app::media_shot_settings(show_));
     }
     if (reports.audit_due_at && at >= *reports.audit_due_at) {
         reports.audit_due_at.reset();
-        obs::audit_shot_inputs(*handle, app::media_shot_settings(ctx_.show()));
+        obs::audit_shot_inputs(*handle, app::media_shot_settings(show_));
     }
 }
 
 void app::ObsConnectionDesk::take_media_status(const obs::ui_event::MediaStatus& status) {
     // OBS plays a clip to its file's end: the shot's out point is kept here, paused once.
-    if (status.cursor_ms && app::past_trim_end(ctx_.show(), status.input, *status.cursor_ms) &&
+    if (status.cursor_ms && app::past_trim_end(show_, status.input, *status.cursor_ms) &&
         staging_.note_paused_at_trim_end(status.input))
         if (auto* handle = ctx_.obs_control().handle()) handle->pause_media(status.input);
     auto& kept = media_reports_.media_status[status.input];
@@ -55,13 +55,13 @@ void app::ObsConnectionDesk::take_media_status(const obs::ui_event::MediaStatus&
 }
 
 void app::ObsConnectionDesk::take_shot_drift(const obs::ui_event::InputSettingsDrift& drift) {
-    auto handling = app::handle_drift(ctx_.show(), drift.entries);
+    auto handling = app::handle_drift(show_, drift.entries);
     for (const auto& line : handling.log_lines) diagnostics::log(line);
     media_reports_.on_air_drift = std::move(handling.on_air);
     auto* handle = ctx_.obs_control().handle();
     if (!handle) return;
     for (auto& [input, keys] : handling.resync)
-        if (auto settings = app::shot_by_input_name(ctx_.show(), input)) handle->resync_shot_settings(std::move(*settings), keys);
+        if (auto settings = app::shot_by_input_name(show_, input)) handle->resync_shot_settings(std::move(*settings), keys);
 }
 
 void app::ObsConnectionDesk::keep_drift_on_air(const std::set<std::string>& on_air) {

@@ -98,11 +98,11 @@ void app::ObsConnectionDesk::take_stagings_read_back(const obs::ui_event::Stagin
     if (read.program_scene == obs::show_scene(true)) program_is_b = true;
     else if (read.program_scene == obs::show_scene(false)) program_is_b = false;
     if (program_is_b != handle->program_is_b()) handle->program_is_b_cell()->set(program_is_b);
-    auto notes = app::adopt_scenes(ctx_.show(), program_is_b, read.items);
+    auto notes = app::adopt_scenes(show_, program_is_b, read.items);
     if (read.at_connect) {
         // The restarted Korvane's cues: the one Program shows is on air, Preview's is in Preview.
-        staging_.mark_program_cue(app::cue_shown_by(ctx_.show(), ctx_.show().program()));
-        staging_.mark_preview_cue(app::cue_shown_by(ctx_.show(), ctx_.show().preview()));
+        staging_.mark_program_cue(app::cue_shown_by(show_, show_.program()));
+        staging_.mark_preview_cue(app::cue_shown_by(show_, show_.preview()));
         if (!notes.empty())
             ctx_.say(fmt::format("Took what OBS shows as Korvane's own: {}.", fmt::join(notes, "; ")));
         return;

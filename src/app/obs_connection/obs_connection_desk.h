@@ -7,7 +7,7 @@
 // desk asks of the onboarding, the tour, Build and the window beyond it goes through
 // ObsConnectionHooks.
 //
-//     app::ObsConnectionDesk desk(context, staging, audio, show_files, hooks);
+//     app::ObsConnectionDesk desk(context, show, staging, audio, show_files, hooks);
 //     desk.connect_obs(true);
 //     if (!desk.readiness_check()) return;  // the set-up screen was drawn
 //     desk.obs_watchdogs();
@@ -45,6 +45,7 @@ namespace app {
 class AudioDesk;
 class BuildDesk;
 class DeskContext;
+class ShowModel;
 class ObsReadiness;
 class PrivateObs;
 class ShowFileDesk;
@@ -122,7 +123,7 @@ public:
 
 class ObsConnectionDesk {
 public:
-    ObsConnectionDesk(DeskContext& context, StagingDesk& staging, AudioDesk& audio, ShowFileDesk& show_files,
+    ObsConnectionDesk(DeskContext& context, ShowModel& show, StagingDesk& staging, AudioDesk& audio, ShowFileDesk& show_files,
                       ObsConnectionHooks& hooks);
     ~ObsConnectionDesk();
 
@@ -340,6 +341,7 @@ public:
 
 private:
     DeskContext& ctx_;
+    ShowModel& show_;
     StagingDesk& staging_;
     AudioDesk& audio_;
     ShowFileDesk& show_files_;

@@ -57,7 +57,7 @@ void app::ObsConnectionDesk::shot_stills_upkeep() {
             ++it;
             continue;
         }
-        const app::Shot* shot = ctx_.show().shot_by_id(it->first);
+        const app::Shot* shot = show_.shot_by_id(it->first);
         it = shot_stills_due_.erase(it);
         if (!handle || !shot) continue;
         for (auto& still : app::shot_still_inputs(*shot)) wanted.push_back({still.input, still.own_size});
@@ -90,8 +90,8 @@ void app::ObsConnectionDesk::remember_user_obs_setup(const obs::ui_event::Previo
 void app::ObsConnectionDesk::refresh_channel_levels() {
     audio_.refresh_audio_channels({ctx_.mode() == app::AppMode::Build, ctx_.settings().midi_enabled});
     for (const auto& slot : audio_.fader_slots()) {
-        if (!slot || slot->row >= ctx_.show().layers.size()) continue;
-        if (const auto* shot = ctx_.show().shot_by_id(slot->shot)) audio_.note_channel_level(slot->shot, shot->volume);
+        if (!slot || slot->row >= show_.layers.size()) continue;
+        if (const auto* shot = show_.shot_by_id(slot->shot)) audio_.note_channel_level(slot->shot, shot->volume);
     }
     audio_.resolve_audio_channels();
 }
@@ -110,9 +110,9 @@ void app::ObsConnectionDesk::scene_change_timed_out() {
 void app::ObsConnectionDesk::take_adopted_cameras(const std::vector<obs::ui_event::CameraInput>& pairs, bool show_open) {
     facts_.camera_inputs = pairs;
     if (!show_open) return;
-    auto rows = ctx_.show().layers;
+    auto rows = show_.layers;
     app::adopt_camera_inputs(rows, facts_.camera_inputs);
-    ctx_.show().update_layers(std::move(rows));
+    show_.update_layers(std::move(rows));
 }
 
 void app::ObsConnectionDesk::take_recording_setup(const obs::ui_event::RecordingSetup& setup) {

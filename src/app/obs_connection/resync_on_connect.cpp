@@ -31,7 +31,7 @@ std::set<obs::ShotId> staged_ids(const app::Staging& staging) {
 void app::ObsConnectionDesk::resync_show_after_connect() {
     auto* handle = ctx_.obs_control().handle();
     if (!handle) return;
-    auto& model = ctx_.show();
+    auto& model = show_;
     std::vector<obs::ObsShot> shots;
     for (const auto& layer : model.layers)
         for (std::size_t index = 0; index < layer.shots.size(); ++index)

@@ -46,7 +46,7 @@ void app::OnboardingDesk::start_audio_self_test() {
         context_.say(fmt::format("Audio self-test: couldn't generate test tone: {}", tone.error()));
         return;
     }
-    auto& model = context_.show();
+    auto& model = show_;
     model.push_layer();
     const std::size_t row = model.layers.size() - 1;
     app::edit_layer_copy(model, row, [&](app::Layer& layer_copy) { layer_copy.name = app::self_test_texts::layer_name; });
@@ -85,7 +85,7 @@ void app::OnboardingDesk::audio_self_test_step() {
     if (!onboarding_ || !onboarding_->self_test) return;
     auto& test = *onboarding_->self_test;
     if (!test.running()) return;
-    auto& model = context_.show();
+    auto& model = show_;
     const auto at = model.find_shot(test.test_shot);
     app::SelfTestFacts facts;
     facts.now = context_.now();
@@ -112,7 +112,7 @@ void app::OnboardingDesk::audio_self_test_step() {
 }
 
 void app::OnboardingDesk::remove_self_test_layer(const app::AudioSelfTest& test) {
-    auto& model = context_.show();
+    auto& model = show_;
     const auto at = model.find_shot(test.test_shot);
     // The operator removed the shot: nothing of theirs is touched.
     if (!at) return;
@@ -144,7 +144,7 @@ void app::OnboardingDesk::self_test_connection_lost() {
     auto test = *std::exchange(state.self_test, std::nullopt);
     // OBS may keep the input through the outage: it is removed by name once OBS is back, and
     // the show no longer holds the layer, so the resync after connecting doesn't make it again.
-    if (const auto* shot = context_.show().shot_by_id(test.test_shot)) {
+    if (const auto* shot = show_.shot_by_id(test.test_shot)) {
         for (const auto* name : {&shot->input_name, &shot->background_input_name})
             if (!name->empty()) state.self_test_leftovers.push_back(*name);
     }

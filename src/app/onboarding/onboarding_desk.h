@@ -5,7 +5,7 @@
 // and the guided tour with its driver and the tutorial run that records it. What it reads of OBS's
 // reports, going live, the monitors and the window itself it asks of OnboardingHooks.
 //
-//     app::OnboardingDesk onboarding(context, show_files, main_windows, staging, cues, library, audio, hooks);
+//     app::OnboardingDesk onboarding(context, show, show_files, main_windows, staging, cues, library, audio, hooks);
 //     onboarding.tutorial_step();              // the top of every frame
 //     onboarding.preflight_window();
 //     onboarding.tour_frame();                 // after the Preflight window
@@ -56,6 +56,7 @@ namespace app {
 class AudioDesk;
 class CueDesk;
 class DeskContext;
+class ShowModel;
 class LibraryDesk;
 class MainWindowsDesk;
 class MonitorFeeds;
@@ -179,7 +180,7 @@ public:
 
 class OnboardingDesk final : public TourMarks {
 public:
-    OnboardingDesk(DeskContext& context, ShowFileDesk& show_files, MainWindowsDesk& main_windows,
+    OnboardingDesk(DeskContext& context, ShowModel& show, ShowFileDesk& show_files, MainWindowsDesk& main_windows,
                    StagingDesk& staging, CueDesk& cues, LibraryDesk& library, AudioDesk& audio,
                    OnboardingHooks& hooks);
     ~OnboardingDesk() override;
@@ -340,6 +341,7 @@ private:
     void tour_recording_step(std::size_t index);
 
     DeskContext& context_;
+    ShowModel& show_;
     ShowFileDesk& show_files_;
     MainWindowsDesk& main_windows_;
     StagingDesk& staging_;

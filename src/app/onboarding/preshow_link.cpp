@@ -26,10 +26,10 @@ std::vector<app::StatusCheck> app::OnboardingDesk::preshow_checks() const {
     if (show_files_.show_file().record) facts.format = &*show_files_.show_file().record;
     facts.room = context_.settings().vdo_ninja_room;
     hooks_.guest_room_facts(facts);
-    return app::preshow_rows(context_.show(), facts);
+    return app::preshow_rows(show_, facts);
 }
 
 void app::OnboardingDesk::look_for_show_files() {
     if (!show_files_.look_for_files_missing_now()) return;
-    hooks_.file_loudness().want(app::file_sounds(context_.show()), context_.settings().ffmpeg_path);
+    hooks_.file_loudness().want(app::file_sounds(show_), context_.settings().ffmpeg_path);
 }

@@ -49,7 +49,7 @@ bool group_ready(const app::ShowModel& show, const app::LayoutGroup& group) {
 }  // namespace
 
 app::TourSnapshot app::OnboardingDesk::project_file_json() const {
-    const auto& show = context_.show();
+    const auto& show = show_;
     app::TourSnapshot snapshot;
     snapshot.selected_group = group_index(show, show.selected_group());
     try {
@@ -109,7 +109,7 @@ void app::OnboardingDesk::tour_restore_step(const app::TourSnapshot& snapshot) {
 }
 
 void app::OnboardingDesk::tour_back(show::ProjectFile document) {
-    auto& show = context_.show();
+    auto& show = show_;
     // Rows the step's show lacks go, their shots out of OBS with them.
     for (std::size_t row = document.layers.size(); row < show.layers.size(); ++row)
         for (const auto& shot : show.layers[row].shots) show.remove_shot_from_obs(shot);
@@ -135,7 +135,7 @@ void app::OnboardingDesk::tour_back(show::ProjectFile document) {
 }
 
 bool app::OnboardingDesk::tour_cue_ready(const app::Cue& cue) const {
-    const auto& show = context_.show();
+    const auto& show = show_;
     for (const auto& pick : cue.picks)
         if (pick.kind == app::CuePick::Kind::Group)
             if (const auto* group = show.group_by_id(pick.id); group && !group_ready(show, *group)) return false;
@@ -144,7 +144,7 @@ bool app::OnboardingDesk::tour_cue_ready(const app::Cue& cue) const {
 
 bool app::OnboardingDesk::run_tour_action(const app::TourAction& action) {
     using Kind = app::TourAction::Kind;
-    auto& show = context_.show();
+    auto& show = show_;
     switch (action.kind) {
     case Kind::Cue: {
         const auto* found = app::tour_cue_named(show, action.cue);

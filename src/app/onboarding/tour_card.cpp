@@ -120,7 +120,7 @@ void app::OnboardingDesk::apply_tour_bar(const app::TourBarActions& actions) {
         t.replay_not_before.reset();
         t.stage_pending = false;
         t.voice.reset();
-        context_.show().drop_draft();
+        show_.drop_draft();
         if (auto* build = hooks_.build_if_made()) build->close_group_chooser();
         main_windows_.close_preflight();
         auto document = show::ProjectFile::from_text(first.show_json);

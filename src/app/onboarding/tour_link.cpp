@@ -19,7 +19,7 @@
 
 app::TourTally app::OnboardingDesk::tour_tally() {
     auto& t = tour_;
-    const auto& show = context_.show();
+    const auto& show = show_;
     app::TourTally tally = t.tally;
     // Counted by the desks, the show and the library where they happen.
     tally.takes = staging_.take_state().take_count;

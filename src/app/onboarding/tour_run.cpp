@@ -119,7 +119,7 @@ void app::OnboardingDesk::run_tour_step() {
 
     // The step's cue opens first, once its pictures are made; its voice follows a second later.
     if (t.stage_pending) {
-        if (const auto* cue = app::tour_cue_named(context_.show(), *step.stage)) {
+        if (const auto* cue = app::tour_cue_named(show_, *step.stage)) {
             if (!tour_cue_ready(*cue)) return;
             cues_.open_cue(cue->id);
         }

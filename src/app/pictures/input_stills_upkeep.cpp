@@ -38,7 +38,7 @@ void PictureDesk::input_stills_upkeep() {
         at - *input_stills_.round_started < round_given_up_after)
         return;
     std::vector<obs::SourceStillWanted> wanted;
-    for (const auto& layer : context_.show().layers)
+    for (const auto& layer : show_.layers)
         for (const auto& shot : layer.shots) {
             if (!shot.item_a && !shot.item_b) continue;
             for (auto& still : shot_still_inputs(shot)) wanted.push_back({still.input, still.own_size});

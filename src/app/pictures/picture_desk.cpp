@@ -10,11 +10,12 @@
 
 namespace app {
 
-PictureDesk::PictureDesk(DeskContext& context, StagingDesk& staging, CueDesk& cues, ShowFileDesk& show_files,
+PictureDesk::PictureDesk(DeskContext& context, ShowModel& show, StagingDesk& staging, CueDesk& cues, ShowFileDesk& show_files,
                          OnboardingDesk& onboarding, GoingLiveDesk& going_live, ObsConnectionDesk& obs_connection,
                          TitleDesk& titles, GuestDesk& guests, LibraryDesk& library, AudioDesk& audio, FeedsDesk& feeds,
                          std::unique_ptr<PictureHooks> hooks)
     : context_(context),
+      show_(show),
       staging_(staging),
       cues_(cues),
       show_files_(show_files),
@@ -36,7 +37,7 @@ StillTextures& PictureDesk::tile_textures() {
 }
 
 std::optional<PictureTexture> PictureDesk::input_still_texture(const std::string& input) {
-    const auto still = context_.show().input_stills().find(input);
+    const auto still = show_.input_stills().find(input);
     void* made = tile_textures().texture_of(hooks_->texture_host(), input, still);
     if (!made) return std::nullopt;
     return PictureTexture{made, still->width, still->height};
@@ -54,7 +55,7 @@ void PictureDesk::release_tile_textures(TextureHost* host) {
 std::vector<PictureTile> PictureDesk::tall_canvas_tiles(PictureMode mode) {
     auto& host = hooks_->texture_host();
     auto& textures = tile_textures();
-    auto& show = context_.show();
+    auto& show = show_;
     const auto tiles = picture_tiles(show, staging_.groups(), portrait_sources(), mode);
     return canvas_tiles(tiles, show.input_stills(), textures, host);
 }

@@ -6,7 +6,7 @@
 // tab and its body, the dock's keep, and the main window's columns it docks in. What only the
 // rest of the window knows (the textures, Build, the monitors) it asks of PictureHooks.
 //
-//     app::PictureDesk pictures(context, staging, cues, show_files, ..., std::move(picture_hooks));
+//     app::PictureDesk pictures(context, show, staging, cues, show_files, ..., std::move(picture_hooks));
 //     pictures.portrait_upkeep();        // every frame
 //     pictures.draw_picture_editors();   // the side panel
 #include "app/app_state.h"
@@ -30,6 +30,7 @@ class AudioDesk;
 class BuildDesk;
 class CueDesk;
 class DeskContext;
+class ShowModel;
 class FeedsDesk;
 class GoingLiveDesk;
 class GuestDesk;
@@ -83,7 +84,7 @@ public:
 
 class PictureDesk {
 public:
-    PictureDesk(DeskContext& context, StagingDesk& staging, CueDesk& cues, ShowFileDesk& show_files,
+    PictureDesk(DeskContext& context, ShowModel& show, StagingDesk& staging, CueDesk& cues, ShowFileDesk& show_files,
                 OnboardingDesk& onboarding, GoingLiveDesk& going_live, ObsConnectionDesk& obs_connection,
                 TitleDesk& titles, GuestDesk& guests, LibraryDesk& library, AudioDesk& audio, FeedsDesk& feeds,
                 std::unique_ptr<PictureHooks> hooks);
@@ -201,6 +202,7 @@ private:
     StillTextures& tile_textures();
 
     DeskContext& context_;
+    ShowModel& show_;
     StagingDesk& staging_;
     CueDesk& cues_;
     ShowFileDesk& show_files_;

@@ -154,7 +154,7 @@ bool app::PictureDesk::side_dock_floats(const ColumnLayout& columns) const {
 }
 
 void app::PictureDesk::draw_picture_editors() {
-    auto& show = context_.show();
+    auto& show = show_;
     const auto mode = context_.mode();
     auto& side_tab = side_tab_;
     auto& library_first = library_first_;

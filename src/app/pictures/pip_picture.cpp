@@ -19,7 +19,7 @@
 namespace app {
 
 bool PictureDesk::build_picture_items(std::optional<std::pair<std::size_t, std::size_t>> shot) {
-    auto& show = context_.show();
+    auto& show = show_;
     const auto canvas = show.obs().canvas_size();
     const bool plain_build = context_.mode() == AppMode::Build &&
                              (show_files_.show_file().tour.empty() || show_files_.show_file().tour_current_screens);
@@ -60,7 +60,7 @@ void PictureDesk::picture_editor_overlay(const ScreenRect& picture, const Screen
         hooks_->build().carry_out(select);
     };
     call.clear_further = [this] { hooks_->build().clear_multi_selection(); };
-    ui::picture_editor_overlay(context_.show(), editors_.pip, editors_.overlay, call);
+    ui::picture_editor_overlay(show_, editors_.pip, editors_.overlay, call);
 }
 
 void PictureDesk::tour_pip_editor(const ScreenRect& picture) {
@@ -71,7 +71,7 @@ void PictureDesk::pip_textures_upkeep() {
     if (!editors_.pip.picture) return;
     auto& host = hooks_->texture_host();
     auto& stills = tile_textures();
-    auto& show = context_.show();
+    auto& show = show_;
     auto look_up = [&](const std::optional<ShotId>& id, const std::optional<std::string>& image) -> std::optional<PictureTexture> {
         const auto key = picture_key(show, id, image);
         if (key.image_path)

@@ -29,8 +29,8 @@ namespace app {
 
 TileSources PictureDesk::portrait_sources() const {
     TileSources sources;
-    sources.stills = &context_.show().input_stills();
-    sources.source_sizes = &context_.show().known_source_sizes();
+    sources.stills = &show_.input_stills();
+    sources.source_sizes = &show_.known_source_sizes();
     if (const auto* handle = context_.obs_control().handle()) {
         const auto canvas = handle->canvas_size();
         if (canvas.width > 0 && canvas.height > 0)
@@ -53,7 +53,7 @@ PortraitPlan PictureDesk::portrait_picture_plan(PictureMode mode) const {
     std::optional<std::string> background;
     if (const auto& colour = show_files_.show_file().portrait_background; colour && *colour != show::Rgb{0, 0, 0})
         background = banner::color_png(*colour, 255);
-    return app::portrait_picture_plan(context_.show(), staging_.groups(), portrait_sources(), mode, program_b, shared_view,
+    return app::portrait_picture_plan(show_, staging_.groups(), portrait_sources(), mode, program_b, shared_view,
                                       background);
 }
 
@@ -64,7 +64,7 @@ void PictureDesk::monitor_portrait_editor(const ui::PortraitCanvas& canvas, Port
 void PictureDesk::apply_portrait_edit(const PortraitEdit& edit) {
     // The tour's 9:16 step waits for the operator to drag something in the tall picture.
     if (edit.dragged) onboarding_.raise_tour_count(&app::TourTally::portrait_changes);
-    auto& show = context_.show();
+    auto& show = show_;
     if (!app::apply_portrait_edit(show, build_layout_group(show, staging_.groups()), edit)) return;
     show.mark_changed();
     if (!portrait_) portrait_ = std::make_shared<PortraitRefresh>();
@@ -86,7 +86,7 @@ bool PictureDesk::portrait_wanted() const {
 }
 
 bool PictureDesk::portrait_room() const {
-    const auto canvas = context_.show().obs().canvas_size();
+    const auto canvas = show_.obs().canvas_size();
     if (!(canvas.width > canvas.height)) return false;
     const auto& destinations = context_.settings().destinations;
     return portrait_monitor_open() ||

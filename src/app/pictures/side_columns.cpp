@@ -32,7 +32,7 @@ ColumnInputs PictureDesk::column_inputs() const {
     // The strips and the filters are in the strip column while its Audio tab shows them; else
     // the filters float in windows of their own.
     if (!in.build_view && side_tab_ == SideTab::Audio) {
-        in.channels = audio_channels(context_.show(), guests_.sound_list_guests()).size();
+        in.channels = audio_channels(show_, guests_.sound_list_guests()).size();
         in.filters_open = audio_.global_filters_open() || audio_.layer_filters_row().has_value();
     }
     return in;

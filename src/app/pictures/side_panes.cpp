@@ -79,7 +79,7 @@ void app::PictureDesk::side_tab_body() {
 
 // The properties pane's body: the selected shot's Properties or its PiP tab, the cue Build panel.
 void app::PictureDesk::shot_editors_body() {
-    auto& show = context_.show();
+    auto& show = show_;
     auto& editors = editors_;
     const auto& sel = show.selection();
     // The panel edits a copy of the selected shot, handed back to the show once it is drawn.

@@ -46,8 +46,8 @@ private:
 
 }  // namespace
 
-app::PtzDesk::PtzDesk(DeskContext& context, StagingDesk& staging, CueDesk& cues, std::unique_ptr<PtzHooks> hooks)
-    : context_(context), staging_(staging), cues_(cues), hooks_(std::move(hooks)) {}
+app::PtzDesk::PtzDesk(DeskContext& context, ShowModel& show, StagingDesk& staging, CueDesk& cues, std::unique_ptr<PtzHooks> hooks)
+    : context_(context), show_(show), staging_(staging), cues_(cues), hooks_(std::move(hooks)) {}
 
 app::PtzDesk::~PtzDesk() = default;
 
@@ -55,7 +55,7 @@ void app::PtzDesk::start_camera_moves() {
     if (auto* handle = context_.obs_control().handle()) camera_moves_obs_ = app::camera_moves_on_handle(*handle);
     else camera_moves_obs_ = std::make_unique<CameraMovesWithoutObs>();
     camera_moves_ = std::make_unique<app::CameraMoves>(
-        context_.show(), staging_, *camera_moves_obs_, ptz::start(ptz::system_cameras()),
+        show_, staging_, *camera_moves_obs_, ptz::start(ptz::system_cameras()),
         [this] { return context_.now(); }, [this] { return hooks_->on_air_rules(); },
         [this] { return context_.mode() == app::AppMode::Build; });
     hooks_->camera_moves_started(*camera_moves_);

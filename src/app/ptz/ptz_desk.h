@@ -6,7 +6,7 @@
 // cue's slot, the shot's zoom). What only the rest of the window knows (the monitors' rings and
 // textures, on-air rules, the tour's tally) it asks of PtzHooks.
 //
-//     app::PtzDesk ptz(context, staging, cues, std::move(ptz_hooks));
+//     app::PtzDesk ptz(context, show, staging, cues, std::move(ptz_hooks));
 //     ptz.ptz_section(shot);  // in Properties
 //     ptz.ptz_upkeep();       // every frame
 #include "app/monitors/monitor_feeds.h"
@@ -33,6 +33,7 @@ struct LiveMoveGlide;
 class CameraMovesObs;
 class CueDesk;
 class DeskContext;
+class ShowModel;
 class StagingDesk;
 class TextureHost;
 
@@ -56,7 +57,7 @@ public:
 
 class PtzDesk {
 public:
-    PtzDesk(DeskContext& context, StagingDesk& staging, CueDesk& cues, std::unique_ptr<PtzHooks> hooks);
+    PtzDesk(DeskContext& context, ShowModel& show, StagingDesk& staging, CueDesk& cues, std::unique_ptr<PtzHooks> hooks);
     ~PtzDesk();
 
     // What the camera moves know, to read; the rest of the window moves them through the
@@ -109,6 +110,7 @@ public:
 
 private:
     DeskContext& context_;
+    ShowModel& show_;
     StagingDesk& staging_;
     CueDesk& cues_;
     std::unique_ptr<PtzHooks> hooks_;

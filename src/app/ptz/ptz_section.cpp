@@ -52,12 +52,12 @@ std::optional<app::MonitorBus> app::PtzDesk::ring_frame_of_input(const std::stri
         // Monitors never made hold no ring frame.
         const auto last_frame_at = hooks_->ring_frame_at(bus);
         if (!last_frame_at || now_at - *last_frame_at >= 200ms) continue;
-        const auto& staging = bus == app::MonitorBus::Preview ? context_.show().preview() : context_.show().program();
+        const auto& staging = bus == app::MonitorBus::Preview ? show_.preview() : show_.program();
         // The ring is the camera's picture when the camera alone fills its scene.
         const app::Shot* filling = nullptr;
         int fills = 0;
         for (const auto& slot : staging.rows) {
-            const app::Shot* shot = slot ? context_.show().shot_by_id(*slot) : nullptr;
+            const app::Shot* shot = slot ? show_.shot_by_id(*slot) : nullptr;
             if (!shot || !fills_the_picture(*shot)) continue;
             ++fills;
             filling = shot;
@@ -170,7 +170,7 @@ std::optional<app::PtzPanelView> app::PtzDesk::ptz_panel_view(app::Shot& shot, b
     view.tilt = aim.second;
     if (auto lens = moves.last_lens().find(*camera); lens != moves.last_lens().end()) view.lens_focus = lens->second;
     // The panel works on the Preview side's zoom.
-    const std::size_t side = context_.show().obs().program_is_b() ? 0 : 1;
+    const std::size_t side = show_.obs().program_is_b() ? 0 : 1;
     view.zoom = static_cast<std::uint16_t>(std::clamp(std::round(shot.zoom[side] * 100.0f), 0.0f, 65535.0f));
     view.zoom_position = {shot.zoom_centre[side][0], shot.zoom_centre[side][1]};
     if (context_.mode() == app::AppMode::Build && cues_.build_cue()) {
@@ -222,13 +222,13 @@ void app::PtzDesk::apply_ptz_panel_actions(const app::PtzPanelReport& report, ap
     // The slots are the camera's: every shot of it keeps what the panel changed.
     if (slots_changed) {
         const auto after = SlotSettings::of(shot);
-        for (std::size_t r = 0; r < context_.show().layers.size(); ++r)
-            for (std::size_t i = 0; i < context_.show().layers[r].shots.size(); ++i) {
-                const auto& other = context_.show().layers[r].shots[i];
+        for (std::size_t r = 0; r < show_.layers.size(); ++r)
+            for (std::size_t i = 0; i < show_.layers[r].shots.size(); ++i) {
+                const auto& other = show_.layers[r].shots[i];
                 if (other.id != id && other.source_type == show::SourceType::Camera && device_of(other) == device)
-                    app::edit_shot_copy(context_.show(), r, i, [&](app::Shot& copy) { after.put_into(copy); });
+                    app::edit_shot_copy(show_, r, i, [&](app::Shot& copy) { after.put_into(copy); });
             }
-        context_.show().mark_changed();
+        show_.mark_changed();
     }
     if (report.saved) context_.say(fmt::format("{}: kept as {}.", shot.name, app::ptz_preset_label(shot.ptz_names, *report.saved)));
     // The shot's digital zoom as a slot keeps it.
@@ -247,18 +247,18 @@ void app::PtzDesk::apply_ptz_panel_actions(const app::PtzPanelReport& report, ap
     if (report.keep_focus_map) {
         const auto slot = *report.keep_focus_map;
         if (auto& pending = moves.pending_focus_map; pending && pending->shot == id && pending->slot == slot) {
-            for (std::size_t r = 0; r < context_.show().layers.size(); ++r)
-                for (std::size_t i = 0; i < context_.show().layers[r].shots.size(); ++i) {
-                    const auto& other = context_.show().layers[r].shots[i];
+            for (std::size_t r = 0; r < show_.layers.size(); ++r)
+                for (std::size_t i = 0; i < show_.layers[r].shots.size(); ++i) {
+                    const auto& other = show_.layers[r].shots[i];
                     if (other.source_type == show::SourceType::Camera && device_of(other) == device)
-                        app::edit_shot_copy(context_.show(), r, i,
+                        app::edit_shot_copy(show_, r, i,
                                             [&](app::Shot& copy) { copy.ptz_focus_map[slot] = pending->map; });
                 }
             // The panel's own copy of the shot too, which its caller hands back to the show.
             if (shot.source_type == show::SourceType::Camera && device_of(shot) == device)
                 shot.ptz_focus_map[slot] = pending->map;
             pending.reset();
-            context_.show().mark_changed();
+            show_.mark_changed();
         }
         moves.slot_still_due(id, slot, std::chrono::milliseconds(1500));
     }
@@ -279,12 +279,12 @@ void app::PtzDesk::apply_ptz_panel_actions(const app::PtzPanelReport& report, ap
         if (context_.mode() == app::AppMode::Build && cues_.build_cue())
             for (const auto& cue : cues_.active_rundown()) {
                 if (cue.id != *cues_.build_cue()) continue;
-                app::edit_cue_copy(context_.show(), cue.id, [&](app::Cue& edited) {
+                app::edit_cue_copy(show_, cue.id, [&](app::Cue& edited) {
                     auto listed = std::find_if(edited.ptz.begin(), edited.ptz.end(), [&](const auto& p) { return p.shot == id; });
                     if (listed == edited.ptz.end()) edited.ptz.push_back({id, slot});
                     else listed->preset = slot;
                 });
-                context_.show().mark_changed();
+                show_.mark_changed();
             }
         moves.send_ptz_move(camera, shot, slot);
         moves.slot_still_due(id, slot, std::chrono::milliseconds(2500));
@@ -301,7 +301,7 @@ void app::PtzDesk::apply_ptz_panel_actions(const app::PtzPanelReport& report, ap
         if (last == moves.last_lens().end() || last->second != focus) moves.send_lens(camera, focus);
     }
     if (report.zoom || report.zoom_position) {
-        const std::size_t side = context_.show().obs().program_is_b() ? 0 : 1;
+        const std::size_t side = show_.obs().program_is_b() ? 0 : 1;
         const float zoom = report.zoom ? float(*report.zoom) / 100.0f : shot.zoom[side];
         set_ptz_zoom(shot, zoom, report.zoom_position ? show::Pair{report.zoom_position->first, report.zoom_position->second}
                                                       : shot.zoom_centre[side]);
@@ -312,12 +312,12 @@ void app::PtzDesk::apply_ptz_panel_actions(const app::PtzPanelReport& report, ap
 void app::PtzDesk::set_ptz_zoom(app::Shot& shot, float zoom, show::Pair centre) {
     zoom = std::clamp(zoom, 1.0f, 2.0f);
     centre = {std::clamp(centre[0], 0.0f, 1.0f), std::clamp(centre[1], 0.0f, 1.0f)};
-    const std::size_t side = context_.show().obs().program_is_b() ? 0 : 1;
+    const std::size_t side = show_.obs().program_is_b() ? 0 : 1;
     if (std::abs(shot.zoom[side] - zoom) < 0.001f && std::abs(shot.zoom_centre[side][0] - centre[0]) < 0.001f &&
         std::abs(shot.zoom_centre[side][1] - centre[1]) < 0.001f)
         return;
     shot.zoom[side] = zoom;
     shot.zoom_centre[side] = centre;
-    context_.show().push_on_air_placement(shot, shot.placement);
+    show_.push_on_air_placement(shot, shot.placement);
 }
 

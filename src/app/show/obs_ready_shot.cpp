@@ -20,7 +20,7 @@ float ShowModel::staged_shot_level(const ShotId& id, float volume) const {
     return volume;
 }
 
-Shot ShowModel::shot_for_obs(const Shot& shot, std::optional<std::size_t> position) {
+Shot ShowModel::shot_for_obs(const Shot& shot, std::optional<std::size_t> position) const {
     Shot ready = shot;
     ready.on_audio_row = false;
     // What OBS's side says of it names it as its tile does; OBS's names stay the model's.

@@ -93,7 +93,7 @@ void ShowModel::remove_shot_from_obs(const Shot& shot) {
         obs_->remove_shot(shot.input_name, shot.item_a, shot.item_b, shot.second_input());
 }
 
-std::vector<std::string> ShowModel::inputs_in_obs() {
+std::vector<std::string> ShowModel::inputs_in_obs() const {
     std::vector<std::string> names;
     for (const auto& layer : layers)
         for (const auto& shot : layer.shots) {

@@ -554,7 +554,7 @@ public:
     void remove_shot_from_obs(const Shot& shot);
     // Every OBS input the show's shots use: main and background inputs, and the two view inputs
     // of a camera shown through the shared view. Sweeps of leftover shot inputs keep these.
-    std::vector<std::string> inputs_in_obs();
+    std::vector<std::string> inputs_in_obs() const;
     void move_shot_to_layer(std::size_t from_row, std::size_t index, std::size_t to_row, std::size_t position);
     std::vector<std::pair<std::size_t, std::size_t>> shots_sharing_input(const Shot& shot) const;
     void sync_shared_input_shots(const Shot& shot);
@@ -582,7 +582,7 @@ public:
 
     // ---- the OBS-ready form and held Program looks --------------------------------------
     // `position`: its place in its row, when the caller walks the rows (else it is looked up).
-    Shot shot_for_obs(const Shot& shot, std::optional<std::size_t> position = std::nullopt);
+    Shot shot_for_obs(const Shot& shot, std::optional<std::size_t> position = std::nullopt) const;
     // The linear OBS volume a shot of the given own volume has now: Program's bus level (and the
     // background level on audio rows) on air, else Preview's bus level when staged there.
     float staged_shot_level(const ShotId& id, float volume) const;

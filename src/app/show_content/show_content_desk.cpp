@@ -16,7 +16,7 @@ void ShowContentDesk::show_content_window(bool paths_masked) {
     bool open = true;
     ShowContentResults results;
     if (begin_centred_window("🗂 Show Content", open, 560, true))
-        show_content_page(context_.show().layers, new_placeholder_, [&](const std::string& ref) {
+        show_content_page(show_.layers, new_placeholder_, [&](const std::string& ref) {
             return paths_masked ? mask_home_dir(ref) : ref;
         }, results);
     ImGui::End();
@@ -28,7 +28,7 @@ void ShowContentDesk::show_content_window(bool paths_masked) {
 }
 
 void ShowContentDesk::apply_show_content_results(const ShowContentResults& results) {
-    auto& show = context_.show();
+    auto& show = show_;
     if (!results.keep_changes.empty()) show.mark_changed();
     apply_show_content(
         show.layers, new_placeholder_, results,

@@ -2,7 +2,7 @@
 // File › Show Content…: the window's state between frames (whether it is open, the add row being
 // typed in) and the show model changed by what the operator did in it, after the window.
 //
-//     app::ShowContentDesk content(context);
+//     app::ShowContentDesk content(context, show);
 //     content.open_show_content();
 //     content.show_content_window(paths_masked);  // every frame
 #include "app/show_content/show_content_page.h"
@@ -15,10 +15,11 @@
 namespace app {
 
 class DeskContext;
+class ShowModel;
 
 class ShowContentDesk {
 public:
-    explicit ShowContentDesk(DeskContext& context) : context_(context) {}
+    ShowContentDesk(DeskContext& context, ShowModel& show) : context_(context), show_(show) {}
 
     void open_show_content() { show_content_open_ = true; }
     bool show_content_open() const { return show_content_open_; }
@@ -30,6 +31,7 @@ public:
 
 private:
     DeskContext& context_;
+    ShowModel& show_;
     bool show_content_open_ = false;
     // The open add row: the layer and the label typed so far.
     std::optional<std::pair<std::size_t, std::string>> new_placeholder_;

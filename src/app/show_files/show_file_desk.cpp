@@ -3,7 +3,7 @@
 
 namespace app {
 
-ShowFileDesk::ShowFileDesk(DeskContext& context, ShowFileHooks& hooks) : context_(context), hooks_(hooks) {}
+ShowFileDesk::ShowFileDesk(DeskContext& context, ShowModel& show, ShowFileHooks& hooks) : context_(context), show_(show), hooks_(hooks) {}
 
 ShowFileDesk::~ShowFileDesk() = default;
 

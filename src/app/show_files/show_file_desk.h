@@ -7,7 +7,7 @@
 // of the window knows (the destinations, OBS's facts, the main windows, the tour, the keyring,
 // the Library) it asks of ShowFileHooks.
 //
-//     app::ShowFileDesk files(context, hooks);
+//     app::ShowFileDesk files(context, show, hooks);
 //     files.open_show_checked(path);
 //     if (files.show_has_unsaved_changes()) files.save_show();
 #include "app/desk_context.h"
@@ -114,7 +114,7 @@ public:
 
 class ShowFileDesk {
 public:
-    ShowFileDesk(DeskContext& context, ShowFileHooks& hooks);
+    ShowFileDesk(DeskContext& context, ShowModel& show, ShowFileHooks& hooks);
     ~ShowFileDesk();
 
     // The open show's file, and its name (none before a show is opened or named).
@@ -232,8 +232,8 @@ public:
 private:
     settings::AppSettings& settings() { return context_.edit_settings(); }
     const settings::AppSettings& settings() const { return context_.settings(); }
-    ShowModel& show() { return context_.show(); }
-    const ShowModel& show() const { return context_.show(); }
+    ShowModel& show() { return show_; }
+    const ShowModel& show() const { return show_; }
     Clock::time_point now() const { return context_.now(); }
     void set_status(std::string text, bool is_error) { context_.set_status(std::move(text), is_error); }
     void say(std::string text) { context_.say(std::move(text)); }
@@ -243,6 +243,7 @@ private:
                                 const std::filesystem::path& new_folder);
 
     DeskContext& context_;
+    ShowModel& show_;
     ShowFileHooks& hooks_;
     std::optional<std::string> show_name_;
     ShowFileState file_;

@@ -4,7 +4,7 @@
 // stranded overlay layers. The loaded show's structure and a device picked for a shot it asks of
 // ShowStructureHooks.
 //
-//     app::ShowStructureDesk structure(context, hooks);
+//     app::ShowStructureDesk structure(context, show, hooks);
 //     structure.open_window(std::nullopt);  // the loaded show
 //     structure.draw_structure_window();
 #include "app/desk_context.h"
@@ -47,7 +47,8 @@ public:
 
 class ShowStructureDesk {
 public:
-    ShowStructureDesk(DeskContext& context, ShowStructureHooks& hooks) : context_(context), hooks_(hooks) {}
+    ShowStructureDesk(DeskContext& context, ShowModel& show, ShowStructureHooks& hooks)
+        : context_(context), show_(show), hooks_(hooks) {}
 
     // The window, opened for the loaded show (none) or a saved show's file, and drawn by the
     // frame while it is open.
@@ -60,6 +61,7 @@ public:
 
 private:
     DeskContext& context_;
+    ShowModel& show_;
     ShowStructureHooks& hooks_;
     StructureWindow window_;
 };

@@ -28,8 +28,8 @@ constexpr auto device_refresh = std::chrono::seconds(4);
 std::vector<std::size_t> app::ShowStructureDesk::stranded_overlay_layers() const {
     std::vector<std::size_t> stranded;
     std::set<std::string> seen;
-    const auto& layers = context_.show().layers;
-    const auto band = context_.show().structure_start();
+    const auto& layers = show_.layers;
+    const auto band = show_.structure_start();
     for (std::size_t row = 0; row < layers.size(); ++row) {
         const auto& layer = layers[row];
         if (layer.group != app::row_groups::overlays) continue;
@@ -67,10 +67,10 @@ void app::ShowStructureDesk::draw_structure_window() {
     const auto stranded = structure->is_loaded ? stranded_overlay_layers() : std::vector<std::size_t>{};
     app::StructureHardware hardware;
     if (structure->is_loaded) {
-        hardware.rows = hardware::show_devices(context_.show().layers);
-        hardware.show = &context_.show();
-        hardware.cameras = &context_.show().camera_devices();
-        hardware.microphones = &context_.show().audio_inputs();
+        hardware.rows = hardware::show_devices(show_.layers);
+        hardware.show = &show_;
+        hardware.cameras = &show_.camera_devices();
+        hardware.microphones = &show_.audio_inputs();
     }
     app::StructureRequests requests;
     if (app::begin_centred_window(title + "##structure", open, 1040, true))
@@ -79,7 +79,7 @@ void app::ShowStructureDesk::draw_structure_window() {
     ImGui::End();
 
     if (requests.clear_stranded && !stranded.empty()) {
-        for (auto row = stranded.rbegin(); row != stranded.rend(); ++row) context_.show().delete_layer(*row);
+        for (auto row = stranded.rbegin(); row != stranded.rend(); ++row) show_.delete_layer(*row);
         context_.set_status(fmt::format("Cleared {} stranded overlay layer{} — save the show to keep it.", stranded.size(),
                                stranded.size() == 1 ? "" : "s"),
                    false);

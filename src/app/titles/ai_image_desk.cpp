@@ -107,7 +107,7 @@ void app::TitleDesk::start_image_generation() {
         window.error = t::not_set_up;
         return;
     }
-    const auto canvas = context_.show().obs().canvas_size();
+    const auto canvas = show_.obs().canvas_size();
     const auto box = show::anchored_box(show::Placement{show::Placement::LowerThird{}}, canvas.width, canvas.height);
     auto prepared = ai_image::prepare_prompt(window.prompt, window.shape, box.w, box.h);
     ai_image::Request request{ai_image::choose_backend(credential, token, context_.settings().ai_model_override,

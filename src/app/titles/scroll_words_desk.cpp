@@ -45,7 +45,7 @@ app::ScrollWords& app::TitleDesk::scroll_words() {
 
 std::optional<std::string> app::TitleDesk::scroll_page_for(const app::Shot& shot) {
     if (shot.source_type != show::SourceType::ScrollText) return std::nullopt;
-    const auto canvas = context_.show().obs().canvas_size();
+    const auto canvas = show_.obs().canvas_size();
     const auto page = scroll_page::write_page(shot.id.to_string(), shot.source_ref, shot.title_style, shot.scroll,
                                               page_canvas_side(canvas.width), page_canvas_side(canvas.height));
     if (!page) {
@@ -58,9 +58,9 @@ std::optional<std::string> app::TitleDesk::scroll_page_for(const app::Shot& shot
 
 void app::TitleDesk::sweep_scroll_pages() {
     std::set<std::string> keep;
-    for (const auto& layer : context_.show().layers)
+    for (const auto& layer : show_.layers)
         for (const auto& shot : layer.shots) keep.insert(shot.id.to_string());
-    if (context_.show().shot_draft()) keep.insert(context_.show().shot_draft()->shot.id.to_string());
+    if (show_.shot_draft()) keep.insert(show_.shot_draft()->shot.id.to_string());
     scroll_page::sweep_pages(keep);
 }
 
@@ -89,10 +89,10 @@ void app::TitleDesk::portrait_pages_upkeep() {
     auto& pages = scroll_words().portrait_pages;
     // No page is rewritten while a pointer button is down (a drag in the tall picture).
     const bool pointer_down = ImGui::GetCurrentContext() && ImGui::IsAnyMouseDown();
-    const auto canvas = context_.show().obs().canvas_size();
+    const auto canvas = show_.obs().canvas_size();
     const auto width = page_canvas_side(canvas.width), height = page_canvas_side(canvas.height);
     std::set<app::ShotId> seen;
-    for (const auto& layer : context_.show().layers)
+    for (const auto& layer : show_.layers)
         for (const auto& shot : layer.shots) {
             if (shot.source_type != show::SourceType::ScrollText || !shot.tall_words) continue;
             seen.insert(shot.id);

@@ -26,10 +26,10 @@ void app::TitleDesk::slide_shows_upkeep() {
     if (!context_.obs_control().is_connected()) return;
     if (!slide_timers_) slide_timers_ = std::make_shared<app::SlideTimers>();
     auto& timers = *slide_timers_;
-    auto frame = app::time_slide_shows(context_.show(), timers, context_.now());
+    auto frame = app::time_slide_shows(show_, timers, context_.now());
     send_slide_batch(context_.obs_control(), std::move(frame.batch));
     for (const auto& [row, id] : frame.finished) {
-        const auto [clear, text] = app::finish_slide_show(context_.show(), timers, row, id);
+        const auto [clear, text] = app::finish_slide_show(show_, timers, row, id);
         context_.set_status(text, false);
         if (clear) staging_.clear_row(row);
     }
@@ -41,7 +41,7 @@ void app::TitleDesk::slide_shows_upkeep() {
 void app::TitleDesk::end_slide_timer(const app::ShotId& shot) {
     if (!slide_timers_) return;
     obs::LiveUpdateBatch batch;
-    app::end_slide_timer(context_.show(), *slide_timers_, shot, batch);
+    app::end_slide_timer(show_, *slide_timers_, shot, batch);
     if (!batch.empty()) send_slide_batch(context_.obs_control(), std::move(batch));
 }
 

@@ -68,7 +68,7 @@ std::optional<std::string> keep_slide_show_draft(app::ShowModel& show) {
 void app::TitleDesk::open_slides_on_draft() {
     auto& slides = titles().slides;
     if (!slides.target || slides.target->kind != app::SlideTarget::Kind::Draft)
-        app::open_slides_editor(slides, context_.show(), app::SlideTarget::draft());
+        app::open_slides_editor(slides, show_, app::SlideTarget::draft());
 }
 
 void app::TitleDesk::edit_slides(const show::SlideShow& working) {
@@ -80,14 +80,14 @@ void app::TitleDesk::close_slides_editor() {
 }
 
 void app::TitleDesk::open_slides_editor(std::size_t row, std::size_t shot) {
-    app::open_slides_editor(titles().slides, context_.show(), app::SlideTarget::shot_at(row, shot));
+    app::open_slides_editor(titles().slides, show_, app::SlideTarget::shot_at(row, shot));
     if (!titles().slides.target) return;
     hooks_->open_side_tab(app::SideTab::Slides);
 }
 
 std::optional<app::TextTarget> app::TitleDesk::slide_show_target() const {
     if (titles_ && titles_->slides.target) return titles_->slides.target;
-    const auto& show = context_.show();
+    const auto& show = show_;
     if (show.shot_draft())
         return show.shot_draft()->shot.source_type == show::SourceType::SlideShow ? std::optional(app::SlideTarget::draft())
                                                                                 : std::nullopt;
@@ -101,14 +101,14 @@ std::optional<app::TextTarget> app::TitleDesk::slide_show_target() const {
 bool app::TitleDesk::slides_editor_on_target() {
     auto& editor = titles().slides;
     if (editor.target) return true;
-    if (const auto target = slide_show_target()) app::open_slides_editor(editor, context_.show(), *target);
+    if (const auto target = slide_show_target()) app::open_slides_editor(editor, show_, *target);
     if (!editor.target) context_.set_status("Open a slideshow's slides first: 🖼 Edit slides… in its properties.", false);
     return editor.target.has_value();
 }
 
 void app::TitleDesk::put_live_slides_edit() {
     auto& editor = titles().slides;
-    auto& show = context_.show();
+    auto& show = show_;
     if (!editor.target || !app::slides_changed(editor, show) ||
         !app::slides_live(editor, show, hooks_->tour_running(), show_files_.show_file().tour_current_screens))
         return;
@@ -146,7 +146,7 @@ void app::TitleDesk::add_library_slides(const std::vector<std::filesystem::path>
 
 void app::TitleDesk::slides_tab() {
     auto& editor = titles().slides;
-    auto& show = context_.show();
+    auto& show = show_;
     if (!slide_timers_) slide_timers_ = std::make_shared<app::SlideTimers>();
     app::ui::SlidesTabFacts facts;
     facts.changed = app::slides_changed(editor, show);

@@ -20,7 +20,7 @@ constexpr std::uint32_t style_picture_side = 512;
 }  // namespace
 
 void app::TitleDesk::style_tab() {
-    auto& show = context_.show();
+    auto& show = show_;
     const auto subject = app::style_subject(show);
     if (!subject) {
         app::ui::label("Click a name banner or a lower third to style it here.");
@@ -59,7 +59,7 @@ void app::TitleDesk::style_tab() {
 }
 
 void app::TitleDesk::choose_style_picture(std::size_t row, std::size_t shot) {
-    auto& show = context_.show();
+    auto& show = show_;
     if (row >= show.layers.size() || shot >= show.layers[row].shots.size()) return;
     auto& draft = app::draft_for(titles().style, show.layers[row].shots[shot]);
     draft.look.bg = show::BannerBg::Graphic;

@@ -67,16 +67,16 @@ bool app::TitleDesk::choose_style(const show::TitleStyle& style, const std::opti
 }
 
 void app::TitleDesk::close_draft_words() {
-    if (titles_ && titles_->text.target == app::TextTarget::Kind::Draft) app::close_text_tab(titles_->text, context_.show());
+    if (titles_ && titles_->text.target == app::TextTarget::Kind::Draft) app::close_text_tab(titles_->text, show_);
 }
 
 void app::TitleDesk::open_in_text_tab(const app::TextTarget& target) {
-    const auto canvas = context_.show().obs().canvas_size();
-    app::open_in_text_tab(titles().text, context_.show(), target, canvas.width, canvas.height);
+    const auto canvas = show_.obs().canvas_size();
+    app::open_in_text_tab(titles().text, show_, target, canvas.width, canvas.height);
 }
 
 void app::TitleDesk::load_words_into_text_tab(const std::string& path) {
-    auto& show = context_.show();
+    auto& show = show_;
     std::optional<app::TextTarget> target;
     if (show.shot_draft()) target = app::TextTarget::draft();
     else if (show.selection().is_shot()) target = app::TextTarget::shot_at(show.selection().row, show.selection().shot);
@@ -100,8 +100,8 @@ void app::TitleDesk::apply_text_tab_copy() {
     const auto measure = [font, f](std::string_view text) {
         return font->CalcTextSizeA(f, FLT_MAX, 0, text.data(), text.data() + text.size()).x;
     };
-    if (auto shot = app::apply_text_tab(tab, context_.show(), m.line_width, measure)) context_.show().commit_shot_edit(*shot);
-    context_.show().mark_changed();
+    if (auto shot = app::apply_text_tab(tab, show_, m.line_width, measure)) show_.commit_shot_edit(*shot);
+    show_.mark_changed();
 }
 
 namespace {
@@ -132,7 +132,7 @@ ImFont* usable_preview_face(app::TextTab& tab) {
 
 void app::TitleDesk::text_tab() {
     auto& tab = titles().text;
-    auto& show = context_.show();
+    auto& show = show_;
     app::ui::TextTabFacts facts;
     facts.compact = std::exchange(tab.text_compact, false);
     if (tab.target) facts.preview_face = usable_preview_face(tab);
@@ -214,10 +214,10 @@ void app::TitleDesk::text_tab() {
 void app::TitleDesk::words_window() {
     auto& tab = titles().text;
     if (!tab.words_window_open) return;
-    const auto target = app::text_tab_target(tab, context_.show());
-    const auto& sel = context_.show().selection();
+    const auto target = app::text_tab_target(tab, show_);
+    const auto& sel = show_.selection();
     const bool tour_blocks = hooks_->tour_running() && !show_files_.show_file().tour_current_screens;
-    const bool fits = target && ((target->kind == app::TextTarget::Kind::Draft && context_.show().shot_draft()) ||
+    const bool fits = target && ((target->kind == app::TextTarget::Kind::Draft && show_.shot_draft()) ||
                                  (target->kind == app::TextTarget::Kind::Shot && sel.is_shot() &&
                                   sel.row == target->row && sel.shot == target->shot));
     if (tour_blocks || !fits) {

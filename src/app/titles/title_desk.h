@@ -7,7 +7,7 @@
 // follows it. What only the rest of the window knows (the side panel, the tour, the render check,
 // the textures) it asks of TitleHooks.
 //
-//     app::TitleDesk titles(context, staging, library, bulk_media, show_files, settings_window,
+//     app::TitleDesk titles(context, show, staging, library, bulk_media, show_files, settings_window,
 //                           std::move(title_hooks));
 //     titles.text_tab();             // the side panel's Text tab
 //     titles.slide_shows_upkeep();   // every frame
@@ -35,6 +35,7 @@ namespace app {
 
 class BulkMediaDesk;
 class DeskContext;
+class ShowModel;
 class LibraryDesk;
 class SettingsWindowDesk;
 class ShowFileDesk;
@@ -76,7 +77,7 @@ public:
 
 class TitleDesk final : public SlideKeys {
 public:
-    TitleDesk(DeskContext& context, StagingDesk& staging, LibraryDesk& library, BulkMediaDesk& bulk_media,
+    TitleDesk(DeskContext& context, ShowModel& show, StagingDesk& staging, LibraryDesk& library, BulkMediaDesk& bulk_media,
               ShowFileDesk& show_files, SettingsWindowDesk& settings_window, std::unique_ptr<TitleHooks> hooks);
     ~TitleDesk() override;
 
@@ -181,6 +182,7 @@ private:
     ScrollWords& scroll_words();
 
     DeskContext& context_;
+    ShowModel& show_;
     StagingDesk& staging_;
     LibraryDesk& library_;
     BulkMediaDesk& bulk_media_;

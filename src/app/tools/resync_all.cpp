@@ -10,7 +10,7 @@
 
 namespace app {
 
-ResyncPlan resync_plan(ShowModel& show) {
+ResyncPlan resync_plan(const ShowModel& show) {
     ResyncPlan plan;
     for (std::size_t row = 0; row < show.layers.size() && row < show.program().rows.size(); ++row) {
         const auto& slot = show.program().rows[row];

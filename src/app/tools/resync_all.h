@@ -22,7 +22,7 @@ struct ResyncPlan {
     std::vector<obs::ShotInputSettings> shots;  // in row and shot order, one per shot
     std::vector<Shot> pages;                    // the web pages and scrolling words, as sent to OBS
 };
-ResyncPlan resync_plan(ShowModel& show);
+ResyncPlan resync_plan(const ShowModel& show);
 
 // "Resynced {} shot(s) to OBS", with " — skipped {} on air" when something is on Program.
 std::string resync_status(std::size_t resynced, std::size_t on_air);
