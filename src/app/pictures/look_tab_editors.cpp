@@ -23,7 +23,7 @@ std::optional<float> app::PictureDesk::box_strip_height(const ShotId& shot) cons
 }
 
 void app::PictureDesk::draw_box_strip(const ShotId& shot, const ScreenRect& rect) {
-    ui::pip_editor_panel(editors_.pip, context_.show(), rect, context_.now());
+    ui::pip_editor_panel(editors_.pip, show_, rect, context_.now());
     // In Mask mode the shape's exact values follow under the strip; a change is written back once
     // the pointer is let go, as a drag in the strip is.
     auto& picture = editors_.pip.picture;
@@ -40,7 +40,7 @@ void app::PictureDesk::draw_box_strip(const ShotId& shot, const ScreenRect& rect
 }
 
 void app::PictureDesk::set_selected_part_in_portrait(bool in_portrait) {
-    auto& show = context_.show();
+    auto& show = show_;
     const auto& sel = show.selection();
     if (const auto played = show.layer_layout_part(sel.row)) {
         TallPartEdit edit;

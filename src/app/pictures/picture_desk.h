@@ -91,7 +91,6 @@ public:
     ~PictureDesk();
 
     const PictureEditors& picture_editors() const { return editors_; }
-    PictureEditors& picture_editors() { return editors_; }
 
     // Which pictures Build's Preview shows on a wide canvas; the 9:16 monitor opens for a shape
     // with the portrait picture in it.

@@ -64,7 +64,7 @@ void PictureDesk::picture_editor_overlay(const ScreenRect& picture, const Screen
 }
 
 void PictureDesk::tour_pip_editor(const ScreenRect& picture) {
-    if (editors_.pip.picture) (void)ui::pip_editor_panel(editors_.pip, context_.show(), picture, context_.now());
+    if (editors_.pip.picture) (void)ui::pip_editor_panel(editors_.pip, show_, picture, context_.now());
 }
 
 void PictureDesk::pip_textures_upkeep() {
