@@ -29,13 +29,13 @@ ui_event::MonitoringDevices read_monitoring_devices(const json& reply) {
     return out;
 }
 
-void ObsHandle::set_monitoring_device(std::optional<ui_event::MonitoringDevice> device) {
+bool ObsHandle::set_monitoring_device(std::optional<ui_event::MonitoringDevice> device) {
     // The plugin answers on OBS's UI thread, which a large show keeps busy: reads asked while one
     // is unanswered would each hold one of obs-websocket's request threads, which the shots being
     // made need. A choice is always sent.
     std::shared_ptr<std::atomic<bool>> reading;
     if (!device) {
-        if (monitoring_read_running_->exchange(true)) return;
+        if (monitoring_read_running_->exchange(true)) return false;
         reading = monitoring_read_running_;
     }
     const bool started = one_shot(
@@ -68,6 +68,7 @@ void ObsHandle::set_monitoring_device(std::optional<ui_event::MonitoringDevice> 
                  events.send(read_monitoring_devices(*reply));
         });
     if (!started && reading) reading->store(false);
+    return started;
 }
 
 }  // namespace obs

@@ -230,7 +230,8 @@ public:
                             std::uint32_t fps_numerator, std::uint32_t fps_denominator);
     // With a device, keeps it in OBS's profile ("Audio") and has the plugin switch to it; without,
     // only asks the plugin. Reports PluginAnswered and MonitoringDevices when the plugin answers "ok".
-    void set_monitoring_device(std::optional<ui_event::MonitoringDevice> device);
+    // Whether it was sent: a read is not while the last one is unanswered.
+    bool set_monitoring_device(std::optional<ui_event::MonitoringDevice> device);
 
     // ---- one-shot commands: transitions, media and audio ---------------------------------
     void set_transition(std::string name);              // "set transition: {}"

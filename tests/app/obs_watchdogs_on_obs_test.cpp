@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 using namespace app_test;
@@ -18,12 +19,14 @@ namespace {
 struct WatchRig : ScriptedAppRig {
     WatchRig() {
         isolate_logs();
-        server.on_vendor("korvane", "monitoring_device", [](const Json&) {
+        server.on_vendor("korvane", "monitoring_device", [this](const Json&) {
+            while (hold_reads) std::this_thread::sleep_for(5ms);
             return FakeReply::ok({{"ok", true}, {"devices", Json::array()}});
         });
         server.on("RemoveInput", [](const Json&) { return FakeReply::ok(); });
         start();
     }
+    ~WatchRig() { hold_reads = false; }  // a held answer must not keep the server from stopping
     std::vector<Json> monitoring_requests() const {
         std::vector<Json> out;
         for (const auto& r : server.requests_of("CallVendorRequest"))
@@ -31,6 +34,8 @@ struct WatchRig : ScriptedAppRig {
         return out;
     }
     std::size_t monitoring_reads() const { return monitoring_requests().size(); }
+    // While set, the plugin's answer to a monitoring read waits, as on an OBS whose UI thread is busy.
+    std::atomic<bool> hold_reads{false};
     // Frames until the server has had `n` of what `count` counts; false when it never does. The
     // answers come from other threads: a loaded machine gives them seconds.
     bool frames_until(std::size_t n, const std::function<std::size_t()>& count) {
@@ -61,6 +66,29 @@ TEST(ObsWatchdogsOnObs, MonitoringDevicesAreReadAtTheConnectionAndEveryFiveSecon
     EXPECT_TRUE(rig.frames_until(read + 1, [&] { return rig.monitoring_reads(); }));
     rig.clock += 5s;
     EXPECT_TRUE(rig.frames_until(read + 2, [&] { return rig.monitoring_reads(); }));
+}
+
+// A read falling due while the last one is unanswered is not sent then, but as soon as the answer
+// has come, not a whole period later.
+TEST(ObsWatchdogsOnObs, AMonitoringReadDueWhileTheLastIsUnansweredGoesOnceItIsAnswered) {
+    WatchRig rig;
+    ASSERT_TRUE(rig.frames_until(1, [&] { return rig.monitoring_reads(); }));
+    auto frames_for_a_while = [&] {
+        for (int i = 0; i < 20; ++i) {
+            rig.ui.frame(*rig.app);
+            std::this_thread::sleep_for(10ms);
+        }
+    };
+    frames_for_a_while();  // the connection's own reads, answered
+    const auto read = rig.monitoring_reads();
+    rig.hold_reads = true;
+    rig.clock += 5s;
+    ASSERT_TRUE(rig.frames_until(read + 1, [&] { return rig.monitoring_reads(); }));
+    rig.clock += 5s;
+    frames_for_a_while();
+    EXPECT_EQ(rig.monitoring_reads(), read + 1) << "not sent while the last read is unanswered";
+    rig.hold_reads = false;
+    EXPECT_TRUE(rig.frames_until(read + 2, [&] { return rig.monitoring_reads(); })) << "sent once the answer came";
 }
 
 TEST(ObsWatchdogsOnObs, QueuedInputRemovalsGoToObsInOrder) {

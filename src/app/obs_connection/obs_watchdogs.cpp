@@ -47,8 +47,9 @@ void app::ObsConnectionDesk::read_monitor_devices() {
     }
     const auto at = ctx_.now();
     if (watch_.monitor_devices_read_at && at - *watch_.monitor_devices_read_at < app::monitor_devices_every) return;
-    watch_.monitor_devices_read_at = at;
-    if (auto* handle = ctx_.obs_control().handle()) handle->set_monitoring_device(std::nullopt);
+    // While the last read is unanswered the next waits, and goes as soon as it may.
+    auto* handle = ctx_.obs_control().handle();
+    if (handle && handle->set_monitoring_device(std::nullopt)) watch_.monitor_devices_read_at = at;
 }
 
 void app::ObsConnectionDesk::schedule_obs_restart(std::chrono::seconds after) {
