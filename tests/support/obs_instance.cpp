@@ -23,6 +23,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace test_support {
 namespace fs = std::filesystem;
@@ -212,6 +213,41 @@ void ObsInstance::report_own_end(int status) const {
         std::fprintf(stderr, "OBS's crash report %s:\n%s\n", entry.path().filename().c_str(),
                      std::string(std::istreambuf_iterator<char>(file), {}).c_str());
     }
+    report_stack_of_core();
+}
+
+// OBS on Linux writes no crash report of its own: where the machine leaves core files in the
+// dying program's folder, its home holds one, and gdb reads where it stopped.
+void ObsInstance::report_stack_of_core() const {
+    if (obs_folder_.empty()) return;
+    std::error_code error;
+    fs::path core = obs_folder_ / "core";
+    if (!fs::exists(core, error)) core = obs_folder_ / ("core." + std::to_string(pid_));
+    if (!fs::exists(core, error)) return;
+    if (!fs::exists("/usr/bin/gdb", error)) {
+        std::fprintf(stderr, "OBS left a core file (%s); gdb is not installed to read it\n", core.c_str());
+        return;
+    }
+    const fs::path stack = home_->path() / "obs-stack.txt";
+    const int stack_fd = ::open(stack.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    auto gdb = process::spawn({.argv = {"/usr/bin/gdb", "-batch", "-nx", "-ex", "bt 40",
+                                        "/usr/bin/obs", core.string()},
+                               .stdin_null = true,
+                               .stdout_fd = stack_fd,
+                               .stderr_fd = stack_fd});
+    if (stack_fd >= 0) ::close(stack_fd);
+    if (!gdb || !process::wait_for(*gdb, 120s)) {
+        if (gdb) process::stop(*gdb, SIGKILL, 1s);
+        std::fprintf(stderr, "OBS left a core file, and gdb could not read it\n");
+        return;
+    }
+    // gdb's own chatter (threads it found, mappings it couldn't open) left out.
+    std::ifstream file(stack, std::ios::binary);
+    std::string said;
+    for (std::string line; std::getline(file, line);)
+        if (line.starts_with('#') || line.starts_with("Program terminated") || line.starts_with("[Current thread"))
+            said += line + '\n';
+    std::fprintf(stderr, "Where OBS stopped (gdb, from its core file):\n%s\n", said.c_str());
 }
 
 std::string ObsInstance::log_text() const {
@@ -277,8 +313,14 @@ void ObsInstance::launch() {
     // uncaught exception) never reach OBS's log, and are what an OBS that ended needs explained.
     const bool shown = std::getenv("KORVANE_TEST_OBS_OUTPUT") != nullptr;
     const int output_fd = shown ? -1 : ::open(output_path().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    auto pid = process::spawn({.argv = {"/usr/bin/obs", "--multi", "--disable-updater",
-                                        "--disable-shutdown-check", "--disable-missing-files-check"},
+    // prlimit lifts the core file limit and then becomes OBS itself (same process id), so an
+    // OBS that crashes leaves a core file to read.
+    std::vector<std::string> argv = {"/usr/bin/obs", "--multi", "--disable-updater", "--disable-shutdown-check",
+                                     "--disable-missing-files-check"};
+    std::error_code error;
+    if (fs::exists("/usr/bin/prlimit", error))
+        argv.insert(argv.begin(), {"/usr/bin/prlimit", "--core=unlimited", "--"});
+    auto pid = process::spawn({.argv = argv,
                                .env = env_,
                                .working_dir = home_->path(),
                                .parent_death_signal = SIGKILL,
@@ -295,6 +337,7 @@ void ObsInstance::launch() {
             throw std::runtime_error("obs-websocket did not answer within 90 seconds");
         std::this_thread::sleep_for(100ms);
     }
+    obs_folder_ = fs::read_symlink("/proc/" + std::to_string(pid_) + "/cwd", error);
 }
 
 ObsInstance::~ObsInstance() {

@@ -72,6 +72,8 @@ private:
     void launch();
     // Says on standard error how OBS ended and what its log, its output and crash reports say.
     void report_own_end(int status) const;
+    // Where a crashed OBS stopped, read by gdb from the core file it left, when it left one.
+    void report_stack_of_core() const;
     // Where OBS's standard output and error go.
     std::filesystem::path output_path() const;
 
@@ -81,6 +83,7 @@ private:
     int port_ = 0;
     std::string password_;
     pid_t pid_ = -1;
+    std::filesystem::path obs_folder_;  // OBS's working folder, where a crash leaves its core file
 };
 
 // A TCP port on 127.0.0.1 that nothing listens on right now.
