@@ -133,6 +133,68 @@ void idle_frames(benchmark::State& state, Mode mode, std::size_t rows, std::size
                              std::to_string(shotless_vertices) + " for the same rows without shots").c_str());
 }
 
+// The median frame of a block of `frames` idle frames, in wall time and this thread's processor
+// time, in a context and App of the block's own.
+struct BlockMedians {
+    double ms = 0, cpu_ms = 0;
+};
+BlockMedians frame_block(Mode mode, std::size_t rows, std::size_t shots_per_row, int frames) {
+    headless::create_context(1500, 900);
+    BlockMedians out;
+    {
+        FrameRig rig(mode, rows, shots_per_row);
+        for (int i = 0; i < 10; ++i) rig.frame();
+        std::vector<double> frames_ms, frames_cpu_ms;
+        for (int i = 0; i < frames; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            const double cpu_start = thread_cpu_ms();
+            rig.frame();
+            frames_cpu_ms.push_back(thread_cpu_ms() - cpu_start);
+            frames_ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        std::nth_element(frames_ms.begin(), frames_ms.begin() + frames / 2, frames_ms.end());
+        std::nth_element(frames_cpu_ms.begin(), frames_cpu_ms.begin() + frames / 2, frames_cpu_ms.end());
+        out = {frames_ms[static_cast<std::size_t>(frames / 2)], frames_cpu_ms[static_cast<std::size_t>(frames / 2)]};
+    }
+    ImGui::DestroyContext();
+    return out;
+}
+
+double median_of(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Show mode's 200 rows of 50 shots against 10 rows of 10, the two timed turn about in blocks of
+// frames (in the order small, large, large, small, ...), so that a burst of load on the shared
+// machine lands on both alike; each round's ratio is of its two blocks' medians, and "x_10x10"
+// (goal: at most 1.2) is the median round's, "x_10x10_cpu" the same in this thread's processor
+// time; "frame_10x10_ms" and "frame_200x50_ms" are the blocks' medians averaged over the rounds.
+// Left out, as above: the renderer, OBS's news and the process services.
+void BM_ShowModeFrame200RowsOf50ShotsTurnAbout(benchmark::State& state) {
+    constexpr int rounds = 7, frames = 400;
+    std::vector<double> ratios, cpu_ratios;
+    double small_ms = 0, large_ms = 0;
+    for (auto _ : state) {
+        for (int round = 0; round < rounds; ++round) {
+            const bool small_first = round % 2 == 0;
+            BlockMedians small, large;
+            if (small_first) small = frame_block(Mode::Show, 10, 10, frames);
+            large = frame_block(Mode::Show, 200, 50, frames);
+            if (!small_first) small = frame_block(Mode::Show, 10, 10, frames);
+            ratios.push_back(large.ms / small.ms);
+            cpu_ratios.push_back(large.cpu_ms / small.cpu_ms);
+            small_ms += small.ms / rounds;
+            large_ms += large.ms / rounds;
+        }
+    }
+    state.counters["x_10x10"] = median_of(ratios);
+    state.counters["x_10x10_cpu"] = median_of(cpu_ratios);
+    state.counters["worst_round"] = *std::max_element(ratios.begin(), ratios.end());
+    state.counters["frame_10x10_ms"] = small_ms;
+    state.counters["frame_200x50_ms"] = large_ms;
+}
+
 void BM_ShowModeFrameEmptyShow(benchmark::State& state) { idle_frames(state, Mode::Show, 0, 0); }
 BENCHMARK(BM_ShowModeFrameEmptyShow)->Unit(benchmark::kMicrosecond);
 
@@ -164,6 +226,8 @@ BENCHMARK(BM_ShowModeFrame100RowsOf50Shots)->Unit(benchmark::kMicrosecond);
 // Twice the rows at the same width: the work per row must not grow with the rows above it.
 void BM_ShowModeFrame200RowsOf50Shots(benchmark::State& state) { idle_frames(state, Mode::Show, 200, 50); }
 BENCHMARK(BM_ShowModeFrame200RowsOf50Shots)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_ShowModeFrame200RowsOf50ShotsTurnAbout)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same show with the Library tab in the side panel, where each shot's media is listed.
 void BM_ShowModeFrameLibraryTab40RowsOf25Shots(benchmark::State& state) { idle_frames(state, Mode::ShowLibrary, 40, 25); }

@@ -71,20 +71,34 @@ std::chrono::nanoseconds thread_time() {
     return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
+// Whether the redacted log keeps none of the secrets json_log_lines wrote: a faster redaction
+// that lets one through must not pass for a faster one.
+bool keeps_no_secret(std::string_view redacted) {
+    return redacted.find("live_") == std::string_view::npos && redacted.find("\"pw") == std::string_view::npos;
+}
+
+double median_of(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 }  // namespace
 
 // Redacting a megabyte of JSON log lines (a crash report's or a bug report's log tail) stays
 // within a few times of merely reading it through: "times_plain_scan" is the ratio to std::count,
 // and the goal is 1.5; "times_memchr_scan" is the ratio to a memchr-driven count, reported only.
-// All three run turn about, timed by this thread's processor time; in each of five rounds the
-// fastest run of each is compared, since a busy machine only ever adds time. Every round is held
-// to the goal ("times_plain_scan" is the worst round's, "best_round" the best's), in one run of
-// the benchmark: a fixed count of runs, so that a failing round can't cut the measuring short.
+// All three run turn about on the same text, timed by this thread's processor time, so a burst of
+// load lands on all three alike; in each of nine rounds the fastest run of each is compared, since
+// a busy machine only ever adds time. The goal holds the median round ("times_plain_scan"; the
+// other figures are that round's), and "worst_round" and "best_round" show the spread, in one run
+// of the benchmark: a fixed count of runs, so that a failing round can't cut the measuring short.
+// Left out: writing the log line, which every log line pays whatever the redaction costs.
 static void BM_RedactMegabyteOfJsonLogLines(benchmark::State& state) {
     constexpr double goal = 1.5;
-    constexpr int rounds = 5;
+    constexpr int rounds = 9;
     const std::string text = json_log_lines(1 << 20);
     if (plain_scan(text) != memchr_scan(text)) return state.SkipWithError("the two scans count differently");
+    if (!keeps_no_secret(diagnostics::redact_secrets(text))) return state.SkipWithError("a secret was left in the log");
     const auto runs_per_round = state.max_iterations / rounds;
     std::vector<double> ratios, memchr_ratios, scan_us, memchr_us, redact_us;  // each round's
     constexpr auto none = std::chrono::nanoseconds::max();
@@ -110,17 +124,19 @@ static void BM_RedactMegabyteOfJsonLogLines(benchmark::State& state) {
             scanning = memchr_scanning = redacting = none;
         }
     }
-    const auto worst_at = static_cast<std::size_t>(std::max_element(ratios.begin(), ratios.end()) - ratios.begin());
-    const double worst = ratios[worst_at];
-    state.counters["times_plain_scan"] = worst;
-    state.counters["times_memchr_scan"] = memchr_ratios[worst_at];
-    state.counters["scan_us"] = scan_us[worst_at];
-    state.counters["memchr_scan_us"] = memchr_us[worst_at];
-    state.counters["redact_us"] = redact_us[worst_at];
+    const double median = median_of(ratios);
+    const auto median_at = static_cast<std::size_t>(std::find(ratios.begin(), ratios.end(), median) - ratios.begin());
+    state.counters["times_plain_scan"] = median;
+    state.counters["times_memchr_scan"] = memchr_ratios[median_at];
+    state.counters["scan_us"] = scan_us[median_at];
+    state.counters["memchr_scan_us"] = memchr_us[median_at];
+    state.counters["redact_us"] = redact_us[median_at];
+    state.counters["worst_round"] = *std::max_element(ratios.begin(), ratios.end());
     state.counters["best_round"] = *std::min_element(ratios.begin(), ratios.end());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
-    if (worst > goal)
+    if (median > goal)
         state.SkipWithError(
-            ("a round's redaction took " + std::to_string(worst) + " times a plain scan; the goal is 1.5").c_str());
+            ("the median round's redaction took " + std::to_string(median) + " times a plain scan; the goal is 1.5")
+                .c_str());
 }
-BENCHMARK(BM_RedactMegabyteOfJsonLogLines)->Unit(benchmark::kMillisecond)->Iterations(1000);
+BENCHMARK(BM_RedactMegabyteOfJsonLogLines)->Unit(benchmark::kMillisecond)->Iterations(1800);

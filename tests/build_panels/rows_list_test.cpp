@@ -938,6 +938,55 @@ TEST_F(RowsListPanel, TilesOutOfAStripsSightLeaveWhatIsInSightWhereItStands) {
     EXPECT_EQ(frame(false).vertices, frame(true).vertices);
 }
 
+TEST_F(RowsListPanel, RowsScrolledIntoSightAreDrawnWhereEveryRowDrawnPutsThem) {
+    model.set_layers({});
+    for (int r = 0; r < 30; ++r) {
+        layer(fmt::format("Row {}", r));
+        for (int i = 0; i < 3; ++i) add(static_cast<std::size_t>(r), fmt::format("Shot {}.{}", r, i));
+    }
+    bool recorded = true;
+    float scroll = 0;
+    ImGuiWindow* list = nullptr;
+    frames.body = [&] {
+        requests = {};
+        auto* drawn = app::ui::recorder();
+        if (!recorded) app::ui::set_recorder(nullptr);
+        ImGui::BeginChild("##rows_in_sight", ImVec2(0, 300));
+        ImGui::SetScrollY(scroll);
+        list = ImGui::GetCurrentWindow();
+        app::ui::rows_list(build, inputs, requests);
+        ImGui::EndChild();
+        app::ui::set_recorder(drawn);
+    };
+    struct Placed {
+        std::vector<std::pair<std::string, app::AnchorRect>> anchors;  // those in the list's sight
+        float content_height = 0;
+    };
+    auto frame = [&](bool with_recorder) {
+        recorded = with_recorder;
+        frames.frame();
+        build_hooks.anchor_boxes.clear();
+        frames.frame();
+        Placed placed;
+        placed.content_height = list->ContentSize.y;
+        for (const auto& [name, box] : build_hooks.anchor_boxes)
+            if (box.y1 > list->InnerClipRect.Min.y && box.y0 < list->InnerClipRect.Max.y)
+                placed.anchors.emplace_back(name, box);
+        return placed;
+    };
+    // The list's top, its middle and its end: the rows in sight are the same rows in the same
+    // places whether or not the rows out of sight are drawn too, and the list keeps its height.
+    for (const float at : {0.0f, 1500.0f, 100000.0f}) {
+        scroll = at;
+        const auto every_row = frame(true);
+        const auto in_sight = frame(false);
+        EXPECT_FALSE(in_sight.anchors.empty()) << "scrolled to " << at;
+        EXPECT_EQ(in_sight.anchors, every_row.anchors) << "scrolled to " << at;
+        EXPECT_EQ(in_sight.content_height, every_row.content_height) << "scrolled to " << at;
+    }
+    EXPECT_GT(list->Scroll.y, 1500) << "the list scrolls past its middle";
+}
+
 TEST_F(RowsListPanel, AnEmptyBoxAsksWhatItHoldsThenSaysWhereToFinishIt) {
     building_a_cue();
     plain_rows(1);

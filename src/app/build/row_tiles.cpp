@@ -356,6 +356,7 @@ void row_tiles(const RowCard& card, RowsPanelRequests& requests) {
     if (drop_gap(card)) requests.drop_target = RowShot{card.row, 0};
     const bool pass_unseen = may_pass_unseen_items(build.state().dragged_group || build.state().dragged_shot);
     const float switch_part = switches ? switch_spacing + switch_width : 0.0f;
+    UnseenRun unseen(4, switches);
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         const auto [row, index] = tiles[i];
         std::vector<const LayoutGroup*> here;
@@ -364,15 +365,15 @@ void row_tiles(const RowCard& card, RowsPanelRequests& requests) {
                 if (g->position == index) here.push_back(g);
         const bool gap = i > 0 && !switches;
         if (pass_unseen && here.empty() && !tile_holds_items(card, model.layers[row].shots[index], row, index) &&
-            pass_unseen_item(ImVec2((gap ? drop_gap_width : 0.0f) + card.tile.x + switch_part, card.tile.y), switches)) {
-            ImGui::SameLine(0, 4);
+            unseen.pass(ImVec2((gap ? drop_gap_width : 0.0f) + card.tile.x + switch_part, card.tile.y)))
             continue;
-        }
+        if (unseen.close()) ImGui::SameLine(0, 4);
         if (gap && drop_gap(card)) requests.drop_target = RowShot{card.row, index};
         draw_group_tiles(card, here, requests);
         draw_shot(card, row, index, i, switches, requests);
         ImGui::SameLine(0, 4);
     }
+    if (unseen.close()) ImGui::SameLine(0, 4);
     if (!tiles.empty() && drop_gap(card)) requests.drop_target = RowShot{card.row, tiles.size()};
     std::vector<const LayoutGroup*> rest;
     for (const auto* g : groups)

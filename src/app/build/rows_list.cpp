@@ -79,30 +79,59 @@ float row_card_height(const RowCard& card) {
     return margin_y * 2 + std::max(min_h, strip_h);
 }
 
-void row_card(const RowCard& card, RowsPanelRequests& requests) {
-    const ImVec2 top = ImGui::GetCursorScreenPos();
+// Row cards out of sight one after another, passed over together: the cursor is moved over the
+// whole run once, to where the cards one by one would have left it.
+class UnseenCards {
+public:
+    // Where the next card begins: after the run so far, or at the cursor.
+    ImVec2 next_top() const { return cards_ > 0 ? next_ : ImGui::GetCursorScreenPos(); }
+    // A card out of sight from `top` to `bottom_y` joins the run.
+    void pass(ImVec2 top, float bottom_y) {
+        const ImGuiWindow& window = *ImGui::GetCurrentWindow();
+        // As the card's 6-point gap below it ends a line: the next line starts at the window's
+        // left, its top rounded down.
+        next_ = ImVec2(IM_FLOOR(window.Pos.x + window.DC.Indent.x + window.DC.ColumnsOffset.x),
+                       IM_FLOOR(bottom_y + 6 + ImGui::GetStyle().ItemSpacing.y));
+        last_ = ImVec2(top.x, bottom_y);
+        ++cards_;
+    }
+    // Moves the cursor over the run so far.
+    void close() {
+        if (cards_ == 0) return;
+        ImGui::SetCursorScreenPos(last_);
+        ImGui::Dummy(ImVec2(0, 6));
+        cards_ = 0;
+    }
+
+private:
+    int cards_ = 0;
+    ImVec2 next_{0, 0}, last_{0, 0};
+};
+
+void row_card(const RowCard& card, RowsPanelRequests& requests, UnseenCards& unseen) {
+    const ImVec2 top = unseen.next_top();
     const float height = row_card_height(card);
     const ImVec2 bottom(top.x + ImGui::GetContentRegionAvail().x, top.y + height);
     // A recorder reads every row; the window draws only the rows in sight.
-    if (recorder() || ImGui::IsRectVisible(top, bottom)) {
-        ImGui::PushID(static_cast<int>(card.row));
-        auto* draw = ImGui::GetWindowDrawList();
-        ImDrawListSplitter splitter;
-        splitter.Split(draw, 2);
-        splitter.SetCurrentChannel(draw, 1);
-        const float margin_y = card.compact ? 5.0f : 8.0f;
-        ImGui::SetCursorScreenPos(ImVec2(top.x + 8, top.y + margin_y));
-        ImGui::BeginGroup();
-        row_header(card, requests);
-        ImGui::SameLine();
-        row_tiles(card, requests);
-        ImGui::EndGroup();
-        splitter.SetCurrentChannel(draw, 0);
-        draw->AddRectFilled(top, bottom, list_rgb(0x18, 0x18, 0x18), 6);
-        draw->AddRect(top, bottom, list_rgb(0x3C, 0x3C, 0x3C), 6);
-        splitter.Merge(draw);
-        ImGui::PopID();
-    }
+    if (!recorder() && !ImGui::IsRectVisible(top, bottom)) return unseen.pass(top, bottom.y);
+    unseen.close();
+    ImGui::PushID(static_cast<int>(card.row));
+    auto* draw = ImGui::GetWindowDrawList();
+    ImDrawListSplitter splitter;
+    splitter.Split(draw, 2);
+    splitter.SetCurrentChannel(draw, 1);
+    const float margin_y = card.compact ? 5.0f : 8.0f;
+    ImGui::SetCursorScreenPos(ImVec2(top.x + 8, top.y + margin_y));
+    ImGui::BeginGroup();
+    row_header(card, requests);
+    ImGui::SameLine();
+    row_tiles(card, requests);
+    ImGui::EndGroup();
+    splitter.SetCurrentChannel(draw, 0);
+    draw->AddRectFilled(top, bottom, list_rgb(0x18, 0x18, 0x18), 6);
+    draw->AddRect(top, bottom, list_rgb(0x3C, 0x3C, 0x3C), 6);
+    splitter.Merge(draw);
+    ImGui::PopID();
     ImGui::SetCursorScreenPos(ImVec2(top.x, bottom.y));
     ImGui::Dummy(ImVec2(0, 6));
 }
@@ -157,6 +186,7 @@ void rows_list(BuildDesk& build, const RowsListInputs& in, RowsPanelRequests& re
         }
         if (pass == 0 && in.cue_building && view.first_cue && !any_badge) add_overlay_row_button(build, true);
         if (pass == 2 && in.cue_building && !any_sound) add_overlay_row_button(build, false);
+        UnseenCards unseen;
         for (auto row : listed_rows(model.layers, view, pass)) {
             if (row >= model.layers.size()) break;  // a row added by the buttons above is listed next frame
             const auto& layer = model.layers[row];
@@ -172,8 +202,9 @@ void rows_list(BuildDesk& build, const RowsListInputs& in, RowsPanelRequests& re
             card.plain = layer.is_plain();
             const bool hint_off = layer.badge || (layer.audio && in.cue_building);
             card.drop_hint = !hint_off && (build.state().dragged_shot || (card.plain && build.state().dragged_group));
-            row_card(card, requests);
+            row_card(card, requests, unseen);
         }
+        unseen.close();
     }
     if (in.cue_building && in.cue_card) list_card("cue_properties_card", in.cue_card);
 }

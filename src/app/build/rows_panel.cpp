@@ -73,13 +73,16 @@ void rows_in_play_bar(BuildDesk& build) {
         leave_build_tab = build.click_all_rows(facts);
     std::optional<std::size_t> clicked, hidden;
     const bool pass_unseen = may_pass_unseen_items(false);
+    UnseenRun unseen(ImGui::GetStyle().ItemSpacing.x, false);
     for (const auto row : chip_rows(model, facts)) {
-        ImGui::SameLine();
-        if (pass_unseen && pass_unseen_item(chip_size, false)) continue;
+        if (unseen.empty()) ImGui::SameLine();
+        if (pass_unseen && unseen.pass(chip_size)) continue;
+        if (unseen.close()) ImGui::SameLine();
         const auto [left, right] = row_chip(chip_of_row(model, build.desk().groups(), open, facts, row));
         if (left) clicked = row;
         if (right) hidden = row;
     }
+    unseen.close();
     ImGui::SameLine();
     text("Rows");
     ImGui::SameLine(0, 16);

@@ -4,6 +4,8 @@
 
 #include <imgui_internal.h>
 
+#include <algorithm>
+
 namespace app::ui {
 
 bool may_pass_unseen_items(bool dragging) {
@@ -14,12 +16,23 @@ bool may_pass_unseen_items(bool dragging) {
     return g.ActiveId == 0 || g.ActiveIdWindow != g.CurrentWindow;
 }
 
-bool pass_unseen_item(ImVec2 size, bool framed_baseline) {
+bool UnseenRun::pass(ImVec2 size) {
+    ImVec2 at = ImGui::GetCursorScreenPos();
+    if (items_ > 0) at.x += size_.x + spacing_;
+    if (ImGui::IsRectVisible(at, ImVec2(at.x + size.x, at.y + size.y))) return false;
+    size_.x += (items_ > 0 ? spacing_ : 0.0f) + size.x;
+    size_.y = std::max(size_.y, size.y);
+    ++items_;
+    return true;
+}
+
+bool UnseenRun::close() {
+    if (items_ == 0) return false;
     const ImVec2 at = ImGui::GetCursorScreenPos();
-    const ImRect box(at, ImVec2(at.x + size.x, at.y + size.y));
-    if (ImGui::IsRectVisible(box.Min, box.Max)) return false;
-    ImGui::ItemSize(size, framed_baseline ? ImGui::GetStyle().FramePadding.y : -1.0f);
-    ImGui::ItemAdd(box, 0);
+    ImGui::ItemSize(size_, framed_baseline_ ? ImGui::GetStyle().FramePadding.y : -1.0f);
+    ImGui::ItemAdd(ImRect(at, ImVec2(at.x + size_.x, at.y + size_.y)), 0);
+    items_ = 0;
+    size_ = ImVec2(0, 0);
     return true;
 }
 

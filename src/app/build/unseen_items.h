@@ -11,9 +11,25 @@ namespace app::ui {
 // Whether the current window may pass over its items out of sight this frame.
 bool may_pass_unseen_items(bool dragging);
 
-// When the item that would take `size` at the cursor is wholly out of the window's sight, the
-// cursor is moved over it as the item itself moves it and true is answered. `framed_baseline`:
-// the item ends in a framed button, whose text baseline its line keeps.
-bool pass_unseen_item(ImVec2 size, bool framed_baseline);
+// Items out of sight one after another on a line, `spacing` apart, passed over together: the
+// cursor is moved over the whole run once, as the items one by one would have moved it, so a long
+// strip costs ImGui's item upkeep once per run, not once per item.
+class UnseenRun {
+public:
+    UnseenRun(float spacing, bool framed_baseline) : spacing_(spacing), framed_baseline_(framed_baseline) {}
+    // When the item that would take `size` after the run so far is wholly out of sight, it joins
+    // the run and true is answered.
+    bool pass(ImVec2 size);
+    // Moves the cursor over the run so far, to where its last item ends; true when there was one
+    // (the caller then spaces the next item as after any item).
+    bool close();
+    bool empty() const { return items_ == 0; }
+
+private:
+    float spacing_;
+    bool framed_baseline_;
+    int items_ = 0;
+    ImVec2 size_{0, 0};
+};
 
 }  // namespace app::ui
