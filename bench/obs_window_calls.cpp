@@ -3,7 +3,8 @@
 // does; once OBS holds an input for every shot and the window has settled, `strace -f` watches
 // Korvane's threads (not OBS's process) for BENCH_CALLS_SECONDS (20 s by default) and the counters
 // give calls a second: the frame thread's (the main thread: the renderer's and the windowing
-// library's are all it should make), the background threads' together, and the total. Each
+// library's are all it should make), the software renderer's worker threads', the background
+// threads' together (the upkeep), and the total. Each
 // thread's figure, its name and its commonest calls (the frame thread's all) go to the standard
 // error.
 //
@@ -117,16 +118,18 @@ void BM_IdleWindowCalls(benchmark::State& state) {
         state.SkipWithError("strace saw no calls (is it installed, may it attach?)");
         return;
     }
-    double frame = 0, background = 0;
+    double frame = 0, renderer = 0, background = 0;
     std::vector<std::pair<double, std::string>> lines;
     for (const auto& [tid, thread] : threads) {
         const double per_second = static_cast<double>(thread.calls) / seconds;
         const bool is_frame = tid == std::to_string(korvane);
-        (is_frame ? frame : background) += per_second;
+        const std::string name = is_frame ? "frame" : thread_name(korvane, tid);
+        // The software renderer's own workers (Mesa's llvmpipe under Xvfb) count with the renderer.
+        (is_frame ? frame : name.starts_with("llvmpipe") ? renderer : background) += per_second;
         std::vector<std::pair<std::size_t, std::string>> commonest;
         for (const auto& [call, count] : thread.by_call) commonest.emplace_back(count, call);
         std::sort(commonest.rbegin(), commonest.rend());
-        std::string text = tid + " " + (is_frame ? "frame" : thread_name(korvane, tid)) + ":";
+        std::string text = tid + " " + name + ":";
         // The frame thread's calls all: any beside the renderer's and the windowing library's stand out.
         const std::size_t shown = is_frame ? commonest.size() : std::min<std::size_t>(commonest.size(), 6);
         for (std::size_t i = 0; i < shown; ++i)
@@ -137,8 +140,9 @@ void BM_IdleWindowCalls(benchmark::State& state) {
     std::fprintf(stderr, "calls/s by thread over %d s (Korvane %d; OBS not counted):\n", seconds, korvane);
     for (const auto& [per_second, text] : lines) std::fprintf(stderr, "%8.1f  %s\n", per_second, text.c_str());
     state.counters["frame_calls_per_s"] = frame;
+    state.counters["renderer_threads_calls_per_s"] = renderer;
     state.counters["background_calls_per_s"] = background;
-    state.counters["total_calls_per_s"] = frame + background;
+    state.counters["total_calls_per_s"] = frame + renderer + background;
 }
 BENCHMARK(BM_IdleWindowCalls)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
