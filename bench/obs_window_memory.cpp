@@ -4,18 +4,11 @@
 // drawn the show for a while, the counters give both processes' VmRSS, beside the same figures
 // with no show open, and what a shot adds to each.
 //
-// Korvane keeps OBS's password in the keyring, so the program runs itself inside a keyring
-// session of its own, as the road tests do (run it from the build folder it was built in).
+// It runs itself inside a keyring session of its own (keyring_session.h).
 #include "own_home.h"
+#include "keyring_session.h"
 #include "resident_memory.h"
-
-#include "road/road_fixture.h"
-#include "road/road_steps.h"
-
-#include "settings/app_settings.h"
-#include "show_format/show_format.h"
-#include "show_records/project_file.h"
-#include "support/build_paths.h"
+#include "window_show.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,31 +29,6 @@ constexpr std::size_t rows = 40;
 constexpr std::size_t shots_per_row = 25;
 const std::string show_name = "Thousand shots";
 
-// Solid-colour pictures: each shot is an input of its own in OBS, with nothing to decode.
-void write_show(const fs::path& file) {
-    show::ProjectFile content;
-    content.version = show::ProjectFile::current_version;
-    for (std::size_t r = 0; r < rows; ++r) {
-        show::LayerSpec row;
-        row.name = "Row " + std::to_string(r + 1);
-        for (std::size_t i = 0; i < shots_per_row; ++i) {
-            show::ShotSpec shot;
-            shot.name = "Shot " + std::to_string(r * shots_per_row + i + 1);
-            shot.source_type = show::SourceType::Image;
-            shot.image_mode = show::ImageMode::SolidColor;
-            shot.solid_color = {static_cast<std::uint8_t>(r * 6), static_cast<std::uint8_t>(i * 10), 128};
-            row.shots.push_back(std::move(shot));
-        }
-        content.layers.push_back(std::move(row));
-    }
-    show_format::ShowFormat record;
-    record.name = show_name;
-    record.content = content.to_value();
-    fs::create_directories(file.parent_path());
-    if (auto saved = show_format::save(record, file); !saved) throw std::runtime_error(saved.error());
-    if (auto read = show_format::load(file); !read) throw std::runtime_error("the show written reads back as: " + read.error());
-}
-
 std::string obs_refusal;  // why the last look at OBS's inputs failed
 
 // OBS's count of inputs: call answers the reply's responseData, where the list is.
@@ -77,16 +45,7 @@ std::size_t obs_inputs(road::Road& road) {
 
 void BM_WindowWithShowMade(benchmark::State& state) {
     road::Road road;
-    // The show in the Bulk Media folder's Shows, where the first start's settings point.
-    auto first = settings::AppSettings::record_default();
-    first.bulk_media_folder = (road.home() / "Media").string();
-    fs::create_directories(road.home() / ".local/share/korvane");
-    std::ofstream(road.home() / ".local/share/korvane/settings.json") << settings::write_app_settings(first);
-    write_show(road.home() / "Media" / "Shows" / (show_name + ".json"));
-    road.start();
-    auto& w = road.window();
-    road::connect(road);
-    if (::testing::Test::HasFatalFailure() || !road.running()) {
+    if (!bench_support::start_connected_with_show(road, show_name, rows, shots_per_row)) {
         state.SkipWithError("Korvane did not connect to its OBS");
         return;
     }
@@ -106,14 +65,10 @@ void BM_WindowWithShowMade(benchmark::State& state) {
         return;
     }
 
-    const bool opened = w.click(road::item("Open a show", "Start")) &&
-                        w.click(road::of_kind(show_name, "show", "Pre-show")) &&
-                        w.click(road::item("Open " + show_name, "Pre-show"));
-    if (!opened) {
-        state.SkipWithError(("the show did not open: " + w.last_error()).c_str());
+    if (const auto refused = bench_support::open_show_as_operator(road, show_name); !refused.empty()) {
+        state.SkipWithError(refused.c_str());
         return;
     }
-    road::put_away_preflight(road);
     const std::size_t shots = rows * shots_per_row;
     std::size_t inputs_after = 0;
     if (!test_support::eventually([&] { return (inputs_after = obs_inputs(road)) >= inputs_before + shots; }, 600s)) {
@@ -143,23 +98,4 @@ BENCHMARK(BM_WindowWithShowMade)->Iterations(1)->Unit(benchmark::kSecond)->UseRe
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // Once, inside a keyring session of its own, holding the lock by which the programs that
-    // launch Korvane's private OBS take its port range one at a time.
-    if (!std::getenv("KORVANE_IN_KEYRING_SESSION")) {
-        const std::string wrapper = test_support::test_data_dir() + "/support/with-keyring";
-        const std::string maker = test_support::keyring_maker_path();
-        std::vector<const char*> args{"flock", "/tmp/korvane-private-obs-port.lock", wrapper.c_str(), "--maker",
-                                      maker.c_str()};
-        for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
-        args.push_back(nullptr);
-        ::execvp("flock", const_cast<char* const*>(args.data()));
-        std::perror("bench_obs_window_memory: flock");
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench_support::run_in_keyring_session(argc, argv); }

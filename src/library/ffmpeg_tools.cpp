@@ -51,20 +51,22 @@ std::string ffmpeg_path(std::string_view tool, const std::optional<std::string>&
     return std::string(tool);
 }
 
-bool find_on_path(const std::string& program) {
+std::optional<fs::path> locate_on_path(const std::string& program) {
     const fs::path given(program);
-    if (given.is_absolute()) return regular_file(given);
+    if (given.is_absolute()) return regular_file(given) ? std::optional(given) : std::nullopt;
     const char* search = std::getenv("PATH");
-    if (!search) return false;
+    if (!search) return std::nullopt;
     std::string_view rest(search);
     while (true) {
         const auto colon = rest.find(':');
-        const std::string folder(rest.substr(0, colon));
-        if (regular_file(fs::path(folder) / given)) return true;
-        if (colon == std::string_view::npos) return false;
+        auto candidate = fs::path(std::string(rest.substr(0, colon))) / given;
+        if (regular_file(candidate)) return candidate;
+        if (colon == std::string_view::npos) return std::nullopt;
         rest.remove_prefix(colon + 1);
     }
 }
+
+bool find_on_path(const std::string& program) { return locate_on_path(program).has_value(); }
 
 bool tools_available(const std::optional<std::string>& override_path) {
     return find_on_path(ffmpeg_path("ffmpeg", override_path)) && find_on_path(ffmpeg_path("ffprobe", override_path));

@@ -11,6 +11,8 @@ namespace library {
 
 // `tool` is "ffmpeg" or "ffprobe"; `override_path` the settings' `ffmpeg_path`.
 std::string ffmpeg_path(std::string_view tool, const std::optional<std::string>& override_path);
+// The regular file it names, directly (absolute) or through PATH.
+std::optional<std::filesystem::path> locate_on_path(const std::string& program);
 // True when it names a regular file, directly (absolute) or through PATH.
 bool find_on_path(const std::string& program);
 bool tools_available(const std::optional<std::string>& override_path);

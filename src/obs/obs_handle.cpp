@@ -11,6 +11,8 @@
 #include "diagnostics/log.h"
 #include "diagnostics/panic.h"
 
+#include <pthread.h>
+
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/use_future.hpp>
@@ -46,7 +48,11 @@ std::pair<std::unique_ptr<ObsHandle>, std::shared_ptr<UiEventChannel>> ObsHandle
 Runtime::Runtime(unsigned threads) : work_(boost::asio::make_work_guard(context_)) {
     unsigned count = threads ? threads : std::max(1u, std::thread::hardware_concurrency());
     try {
-        for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this] { context_.run(); });
+        for (unsigned i = 0; i < count; ++i)
+            threads_.emplace_back([this] {
+                ::pthread_setname_np(::pthread_self(), "obs-runtime");  // named for a look from outside
+                context_.run();
+            });
     } catch (const std::exception& e) {
         diagnostics::panic(std::string("the asynchronous runtime cannot be started: ") + e.what());
     }

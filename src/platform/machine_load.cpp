@@ -3,9 +3,12 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <cctype>
@@ -51,6 +54,55 @@ std::vector<ProcessTicks> read_all_process_ticks() {
     }
     return all;
 }
+
+// The files a sample reads, held open by the sampling thread so that a sample costs a read of
+// each (and a listing of /proc), not an open, a size and a close besides. One not held (it could
+// not be opened) is read as before.
+class HeldProcFiles {
+public:
+    HeldProcFiles()
+        : stat_(::open("/proc/stat", O_RDONLY | O_CLOEXEC)), meminfo_(::open("/proc/meminfo", O_RDONLY | O_CLOEXEC)),
+          proc_(::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+    ~HeldProcFiles() {
+        for (int fd : {stat_, meminfo_, proc_})
+            if (fd >= 0) ::close(fd);
+    }
+    HeldProcFiles(const HeldProcFiles&) = delete;
+    HeldProcFiles& operator=(const HeldProcFiles&) = delete;
+
+    // /proc/stat's beginning, where the processors' line is.
+    std::string stat() { return start_of(stat_, "/proc/stat"); }
+    std::string meminfo() { return start_of(meminfo_, "/proc/meminfo"); }
+
+    // The processes of /proc's listing, read in large gulps (nothing of each process is read).
+    std::size_t processes() {
+        if (proc_ < 0 || ::lseek(proc_, 0, SEEK_SET) != 0) return count_processes();
+        std::size_t count = 0;
+        for (;;) {
+            const auto got = ::getdents64(proc_, listing_.data(), listing_.size());
+            if (got < 0) return count_processes();
+            if (got == 0) return count;
+            for (std::size_t at = 0; at < static_cast<std::size_t>(got);) {
+                const auto* entry = reinterpret_cast<const dirent64*>(listing_.data() + at);
+                at += entry->d_reclen;
+                if (number_of<std::uint32_t>(entry->d_name)) ++count;
+            }
+        }
+    }
+
+private:
+    // The kernel writes these files afresh for a read from their start.
+    std::string start_of(int fd, const char* path) {
+        if (fd < 0) return files::read(path).value_or("");
+        const auto got = ::pread(fd, text_.data(), text_.size(), 0);
+        if (got < 0) return files::read(path).value_or("");
+        return std::string(text_.data(), static_cast<std::size_t>(got));
+    }
+
+    int stat_, meminfo_, proc_;
+    std::array<char, 8192> text_{};             // both files' first lines fit
+    std::vector<char> listing_ = std::vector<char>(256 * 1024);  // some 8000 processes a gulp
+};
 
 float memory_percent(const MemoryUse& memory) {
     return memory.total_mib == 0 ? 0.0f : static_cast<float>(memory.used_mib) * 100.0f / static_cast<float>(memory.total_mib);
@@ -136,23 +188,25 @@ void share_by_app(const std::vector<ProcessTicks>& before, const std::vector<Pro
 }
 
 MachineLoad machine_load(bool by_app) {
+    // Each sampling thread keeps its own for as long as it samples.
+    thread_local HeldProcFiles held;
     MachineLoad load;
-    const auto first = cpu_ticks_from(files::read("/proc/stat").value_or(""));
+    const auto first = cpu_ticks_from(held.stat());
     std::vector<ProcessTicks> before;
     if (by_app) before = read_all_process_ticks();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const auto second = cpu_ticks_from(files::read("/proc/stat").value_or(""));
+    const auto second = cpu_ticks_from(held.stat());
     std::uint64_t all_ticks = 0;
     if (first && second && second->second > first->second) {
         all_ticks = second->second - first->second;
         load.cpu_pct = static_cast<float>(second->first - first->first) * 100.0f / static_cast<float>(all_ticks);
     }
-    const auto memory = memory_use();
+    const auto memory = memory_use_from(held.meminfo());
     load.mem_pct = memory_percent(memory);
     load.memory_used_mib = memory.used_mib;
     load.memory_total_mib = memory.total_mib;
     if (!by_app) {
-        load.processes = count_processes();
+        load.processes = held.processes();
         return load;
     }
     share_by_app(before, read_all_process_ticks(), all_ticks, static_cast<std::uint32_t>(::getpid()), load);

@@ -7,7 +7,9 @@
 #include <X11/Xutil.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -18,8 +20,27 @@
 
 namespace private_obs {
 
-bool Desktop::wait_for_mapped_window(std::chrono::milliseconds limit) {
-    std::this_thread::sleep_for(limit);
+namespace {
+
+// Waits for `first` (-1: none) or one of `others` to read ready, or `limit`: whether `first` did.
+bool wait_readable(int first, std::optional<std::chrono::milliseconds> limit, std::span<const int> others) {
+    std::vector<pollfd> fds;
+    if (first >= 0) fds.push_back({first, POLLIN, 0});
+    for (int fd : others)
+        if (fd >= 0) fds.push_back({fd, POLLIN, 0});
+    const int timeout = limit ? static_cast<int>(std::min<std::int64_t>(limit->count(), INT32_MAX)) : -1;
+    if (fds.empty()) {
+        if (limit) std::this_thread::sleep_for(*limit);
+        return false;
+    }
+    if (::poll(fds.data(), fds.size(), timeout) <= 0) return false;
+    return first >= 0 && fds.front().revents != 0;
+}
+
+}  // namespace
+
+bool Desktop::wait_for_mapped_window(std::optional<std::chrono::milliseconds> limit, std::span<const int> others) {
+    wait_readable(-1, limit, others);
     return true;
 }
 
@@ -60,7 +81,7 @@ public:
 
     bool sees_windows() const override { return !lost_; }
 
-    bool wait_for_mapped_window(std::chrono::milliseconds limit) override {
+    bool wait_for_mapped_window(std::optional<std::chrono::milliseconds> limit, std::span<const int> others) override {
         if (lost_) return false;
         if (!told_of_maps_) {
             // Told from now on of every window mapped at the top (or into a window manager's
@@ -70,17 +91,10 @@ public:
             told_of_maps_ = true;
             return true;
         }
-        if (XQLength(display_) == 0) {
-            pollfd fd{ConnectionNumber(display_), POLLIN, 0};
-            if (::poll(&fd, 1, static_cast<int>(limit.count())) <= 0) return false;
-        }
-        bool mapped = false;
-        while (!lost_ && XPending(display_) > 0) {
-            XEvent event;
-            XNextEvent(display_, &event);
-            mapped = mapped || event.type == MapNotify;
-        }
-        return mapped;
+        // Events read in while the last look waited for its replies are in already.
+        if (take_events()) return true;
+        if (!wait_readable(ConnectionNumber(display_), limit, others)) return false;
+        return take_events();
     }
 
     HideOutcome hide_windows(pid_t pid) override {
@@ -141,6 +155,17 @@ public:
     }
 
 private:
+    // Reads the events that have come; whether a window was mapped among them.
+    bool take_events() {
+        bool mapped = false;
+        while (!lost_ && XPending(display_) > 0) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            mapped = mapped || event.type == MapNotify;
+        }
+        return mapped;
+    }
+
     std::optional<unsigned long> cardinal(Window w, Atom property) {
         Atom type = None;
         int format = 0;

@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,9 +37,10 @@ public:
     virtual bool request_close(pid_t pid) = 0;
     // Whether this back end can see windows at all (false for the null back end).
     virtual bool sees_windows() const = 0;
-    // Waits until a window was mapped anywhere on the desktop, or `limit` passed: whether one was.
-    // A back end that can't tell waits out `limit` and says one may have been.
-    virtual bool wait_for_mapped_window(std::chrono::milliseconds limit);
+    // Waits until a window was mapped anywhere on the desktop, one of `others` reads ready, or
+    // `limit` passed (none: no limit): whether a window was mapped. A back end that can't tell
+    // waits the same way and says one may have been.
+    virtual bool wait_for_mapped_window(std::optional<std::chrono::milliseconds> limit, std::span<const int> others);
 };
 
 // X11 on $DISPLAY when it opens, else the null back end. Each caller (thread) opens its own.

@@ -1,5 +1,6 @@
 #include "private_obs/watchdog.h"
 
+#include "private_obs/hiding_again.h"
 #include "private_obs/log.h"
 #include "private_obs/process.h"
 #include "private_obs/websocket_config.h"
@@ -9,9 +10,11 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <utility>
@@ -100,24 +103,39 @@ std::string run_watchdog(pid_t pid, std::uint16_t port, Desktop& desktop, const 
 }
 
 void keep_dialogs_hidden(pid_t pid, Desktop& desktop, const std::function<bool()>& go_on,
-                         const std::function<bool()>& hiding, std::chrono::milliseconds every,
-                         const std::function<void(const std::string&)>& hidden) {
-    // The windows are gone through when one was mapped, when hiding begins again, and now and then
-    // in case the desktop missed one; the rest of the time nothing is asked of the X server.
-    constexpr auto look_anyway_every = std::chrono::seconds(4);
+                         const std::function<bool()>& hiding, std::optional<std::chrono::milliseconds> every,
+                         std::span<const int> wakes, const std::function<void(const std::string&)>& hidden) {
+    // The windows are gone through when one was mapped and once more a little later (a window
+    // manager may map its frame before the window inside it), when hiding begins again, and now
+    // and then in case the desktop missed one (a frame kept mapped while its window comes and
+    // goes); the rest of the time the watch sleeps and nothing is asked of the X server.
+    constexpr auto look_again_after = std::chrono::milliseconds(500);
+    constexpr auto look_anyway_every = std::chrono::seconds(30);
     bool look = true;  // the dialogs already up when the watch begins
     bool was_hiding = false;
-    auto looked_at = std::chrono::steady_clock::now();
+    auto looked_at = Clock::now();
+    std::optional<Clock::time_point> look_again_at;
     // The desktop stops seeing windows when its X server goes: OBS may outlive the session's.
     while (desktop.sees_windows() && go_on()) {
         const bool now_hiding = hiding();
-        const auto now = std::chrono::steady_clock::now();
-        if (now_hiding && (look || !was_hiding || now - looked_at >= look_anyway_every)) {
+        const auto now = Clock::now();
+        const bool again = look_again_at && now >= *look_again_at;
+        if (look) look_again_at = now + look_again_after;
+        else if (again) look_again_at.reset();
+        if (now_hiding && (look || again || !was_hiding || now - looked_at >= look_anyway_every)) {
             looked_at = now;
             for (const auto& title : desktop.hide_dialogs(pid)) hidden(title);
         }
         was_hiding = now_hiding;
-        look = desktop.wait_for_mapped_window(every);
+        auto limit = every;
+        if (now_hiding) {
+            auto wake_at = looked_at + look_anyway_every;
+            if (look_again_at) wake_at = std::min(wake_at, *look_again_at);
+            const auto left = std::max(std::chrono::milliseconds(0),
+                                       std::chrono::ceil<std::chrono::milliseconds>(wake_at - Clock::now()));
+            limit = limit ? std::min(*limit, left) : left;
+        }
+        look = desktop.wait_for_mapped_window(limit, wakes);
     }
 }
 
@@ -125,7 +143,8 @@ namespace {
 std::atomic<int> running_watchdogs{0};
 std::atomic<int> starting_watchdogs{0};
 std::atomic<bool> dialogs_wanted{false};
-constexpr std::chrono::milliseconds dialogs_every{250};
+// Where OBS's end can't be waited for, it is looked at four times a second.
+constexpr std::chrono::milliseconds dialogs_every_without_pidfd{250};
 }  // namespace
 
 void hide_watchdog(pid_t pid, std::uint16_t port) {
@@ -133,14 +152,17 @@ void hide_watchdog(pid_t pid, std::uint16_t port) {
     log(run_watchdog(pid, port, *desktop));
     starting_watchdogs.fetch_sub(1);
     if (!desktop->sees_windows()) return;
-    // Asked four times a second for as long as OBS runs: a look at its pidfd, not a read of /proc.
+    // The watch sleeps until a window is mapped, OBS ends or hiding begins again.
     const process::ProcessEnd obs_end(pid);
+    const HidingAgain again;
+    const int wakes[] = {obs_end.ready_fd(), again.ready_fd()};
     keep_dialogs_hidden(
         pid, *desktop, [&obs_end] { return !obs_end.ended(); },
-        [] {
+        [&again] {
+            again.take();
             return !show_obs_clicked.load(std::memory_order_relaxed) && !dialogs_wanted.load(std::memory_order_relaxed);
         },
-        dialogs_every, note_hidden_dialog);
+        obs_end.ready_fd() < 0 ? std::optional(dialogs_every_without_pidfd) : std::nullopt, wakes, note_hidden_dialog);
 }
 
 void start_hide_watchdog(pid_t pid, std::uint16_t port) {
@@ -149,6 +171,7 @@ void start_hide_watchdog(pid_t pid, std::uint16_t port) {
     starting_watchdogs.fetch_add(1);
     dialogs_wanted.store(false, std::memory_order_relaxed);
     std::thread([pid, port] {
+        ::pthread_setname_np(::pthread_self(), "obs-watchdog");
         hide_watchdog(pid, port);
         running_watchdogs.fetch_sub(1);
     }).detach();
@@ -163,6 +186,7 @@ void let_obs_dialogs_show() { dialogs_wanted.store(true, std::memory_order_relax
 void obs_out_of_sight_again() {
     show_obs_clicked.store(false, std::memory_order_relaxed);
     dialogs_wanted.store(false, std::memory_order_relaxed);
+    HidingAgain::tell_all();
 }
 
 namespace {

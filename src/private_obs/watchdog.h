@@ -16,6 +16,8 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,12 +35,15 @@ struct WatchdogTiming {
 // Runs one watchdog over `desktop` and answers its summary line
 // ("kept out of sight until {}: an app at {}, WebSocket answered at {}, hidden {} times (last at {})").
 std::string run_watchdog(pid_t pid, std::uint16_t port, Desktop& desktop, const WatchdogTiming& timing = {});
-// While `go_on` says so (asked every `every`), hides the process's dialogs that show while
-// `hiding` says so: looked for as the watch begins, whenever a window is mapped, when hiding
-// begins again and every few seconds; each hidden dialog's title goes to `hidden`.
+// While `go_on` says so, hides the process's dialogs that show while `hiding` says so: looked
+// for as the watch begins, whenever a window is mapped, when hiding begins again and every half
+// minute; each hidden dialog's title goes to `hidden`. Between looks the watch sleeps: `go_on`
+// and `hiding` are asked when it wakes, at a window's map, when one of `wakes` reads ready, and at
+// least every `every` (none: no such bound). A wake that stays ready must be taken by `hiding`
+// or end the watch through `go_on` (OBS's pidfd).
 void keep_dialogs_hidden(pid_t pid, Desktop& desktop, const std::function<bool()>& go_on,
-                         const std::function<bool()>& hiding, std::chrono::milliseconds every,
-                         const std::function<void(const std::string&)>& hidden);
+                         const std::function<bool()>& hiding, std::optional<std::chrono::milliseconds> every,
+                         std::span<const int> wakes, const std::function<void(const std::string&)>& hidden);
 // The watchdog thread's body: run_watchdog on the user's desktop, the summary to the log, then
 // keep_dialogs_hidden until OBS ends, hiding while OBS is out of sight (not after Show OBS, nor
 // once a window of OBS's was asked for, until OBS is put out of sight again).

@@ -14,6 +14,9 @@ public:
     ProcessEnd& operator=(const ProcessEnd&) = delete;
 
     bool ended() const;
+    // A descriptor that reads ready once the process has ended, to wait on beside others; -1
+    // where there is none (then only ended() tells).
+    int ready_fd() const { return pidfd_; }
 
 private:
     pid_t pid_;

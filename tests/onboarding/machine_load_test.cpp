@@ -2,8 +2,14 @@
 // (Korvane, OBS and their children left out, browsers with their helpers summed apart), and the
 // Machine menu's busiest applications over the last samples.
 #include "platform/machine_load.h"
+#include "platform/platform.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <vector>
 
 TEST(MachineLoad, ProcessAndProcessorTicksAreReadFromProc) {
     auto p = platform::process_ticks_from(42, "42 (Web (Content) x) S 7 42 42 0 -1 4194560 100 0 0 0 150 25 0 0 20 0 1");
@@ -19,6 +25,51 @@ TEST(MachineLoad, ProcessAndProcessorTicksAreReadFromProc) {
     EXPECT_EQ(cpu->first, 155u);   // busy: everything but idle and iowait
     EXPECT_EQ(cpu->second, 1000u);
     EXPECT_FALSE(platform::cpu_ticks_from("intr 1 2 3"));
+}
+
+namespace {
+
+std::vector<pid_t> start_sleepers(int count) {
+    std::vector<pid_t> started;
+    for (int i = 0; i < count; ++i) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::pause();
+            ::_exit(0);
+        }
+        if (child > 0) started.push_back(child);
+    }
+    return started;
+}
+
+void end_sleepers(std::vector<pid_t>& sleepers) {
+    for (pid_t child : sleepers) ::kill(child, SIGKILL);
+    for (pid_t child : sleepers) ::waitpid(child, nullptr, 0);
+    sleepers.clear();
+}
+
+}  // namespace
+
+// The sampler keeps the files it reads open between samples: each sample on the same thread still
+// reads the machine as it is then (its processes come and go, its memory is all there).
+TEST(MachineLoad, SamplesInARowOnOneThreadReadTheMachineAfresh) {
+    constexpr int sleepers_count = 64;
+    const auto memory = platform::memory_use();
+    ASSERT_GT(memory.total_mib, 0u);
+    for (int round = 0; round < 2; ++round) {
+        auto sleepers = start_sleepers(sleepers_count);
+        ASSERT_EQ(sleepers.size(), static_cast<std::size_t>(sleepers_count));
+        const auto with = platform::machine_load(false);
+        end_sleepers(sleepers);
+        const auto without = platform::machine_load(false);
+        EXPECT_EQ(with.memory_total_mib, memory.total_mib);
+        EXPECT_EQ(without.memory_total_mib, memory.total_mib);
+        EXPECT_GT(with.mem_pct, 0.0f);
+        EXPECT_LE(with.cpu_pct, 100.0f);
+        // Other programs come and go meanwhile, but not by half as many.
+        EXPECT_GE(with.processes, without.processes + sleepers_count / 2) << "round " << round;
+        EXPECT_GT(without.processes, 0u);
+    }
 }
 
 TEST(MachineLoad, SharesGoToApplicationsLeavingOutKorvaneObsAndTheirChildren) {

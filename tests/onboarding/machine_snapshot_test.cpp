@@ -1,12 +1,17 @@
 // The machine snapshot's disks: which mount point holds a folder, and when the disk OBS records
-// to is listed beside the startup disk; and the watch that keeps the snapshot fresh off the frame.
+// to is listed beside the startup disk; what a snapshot keeps for the next; and the watch that
+// keeps the snapshot fresh off the frame.
 #include "app/onboarding/machine_snapshot.h"
 #include "app/onboarding/machine_snapshot_watch.h"
+#include "private_obs/discovery.h"
 #include "support/eventually.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <thread>
@@ -123,4 +128,35 @@ TEST(MachineSnapshotWatch, TakesTheFirstAndANewFoldersAtOnceAndTheTenSecondRefre
         return kept->taken == t0 + 30s;
     }, 20s));
     EXPECT_EQ(kept->record_folder, std::optional<std::string>("/elsewhere"));
+}
+
+// A snapshot keeps what seldom changes (OBS's renderer setting, where the media tools were found)
+// only while it is so: a new setting, tools taken away and put back are each read at the next one.
+TEST(MachineSnapshot, WhatItKeepsFromOneToTheNextIsReadAgainOnceItChanges) {
+    const auto config = private_obs::obs_config_dir();
+    ASSERT_TRUE(config);
+    std::filesystem::create_directories(*config);
+    const test_support::TempDir tools;
+    const auto ffmpeg = (tools / "ffmpeg").string();
+    auto put = [](const std::filesystem::path& file, const std::string& text) { std::ofstream(file) << text; };
+    put(*config / "global.ini", "[Video]\nRenderer=OpenGL\n");
+    put(tools / "ffmpeg", "");
+    put(tools / "ffprobe", "");
+
+    auto snapshot = app::take_machine_snapshot(std::nullopt, ffmpeg);
+    EXPECT_EQ(snapshot.renderer, "OpenGL");
+    EXPECT_TRUE(snapshot.tools_found);
+
+    put(*config / "global.ini", "[Video]\nRenderer=Direct3D 11\n");
+    std::filesystem::remove(tools / "ffprobe");
+    snapshot = app::take_machine_snapshot(std::nullopt, ffmpeg);
+    EXPECT_EQ(snapshot.renderer, "Direct3D 11");
+    EXPECT_FALSE(snapshot.tools_found) << "ffprobe was taken away";
+
+    put(tools / "ffprobe", "");
+    EXPECT_TRUE(app::take_machine_snapshot(std::nullopt, ffmpeg).tools_found) << "ffprobe was put back";
+    EXPECT_FALSE(app::take_machine_snapshot(std::nullopt, (tools / "elsewhere" / "ffmpeg").string()).tools_found)
+        << "another ffmpeg path setting";
+    std::filesystem::remove(*config / "global.ini");
+    EXPECT_FALSE(app::take_machine_snapshot(std::nullopt, ffmpeg).renderer);
 }

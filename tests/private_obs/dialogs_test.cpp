@@ -3,17 +3,25 @@
 // projector) and other programs' windows stay, nothing is hidden while OBS is to be seen, and
 // Show OBS brings a hidden message back.
 #include "private_obs/desktop.h"
+#include "private_obs/hiding_again.h"
 #include "private_obs/watchdog.h"
+#include "process/process_end.h"
+#include "support/eventually.h"
 #include "support/obs_instance.h"
 #include "support/temp_dir.h"
 #include "support/x11_windows.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <atomic>
 
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -24,7 +32,7 @@ std::vector<std::string> watch(private_obs::Desktop& desktop, bool hiding, const
     std::vector<std::string> hidden;
     int rounds = 0;
     private_obs::keep_dialogs_hidden(
-        ::getpid(), desktop, [&] { return !done() && ++rounds <= 500; }, [hiding] { return hiding; }, 5ms,
+        ::getpid(), desktop, [&] { return !done() && ++rounds <= 500; }, [hiding] { return hiding; }, 5ms, {},
         [&](const std::string& title) { hidden.push_back(title); });
     return hidden;
 }
@@ -59,8 +67,9 @@ TEST(ObsDialogs, AreKeptOutOfSightWithTheirTitlesWhileItsOtherWindowsStay) {
     EXPECT_TRUE(message.viewable());
 }
 
-// A dialog that comes up while the watch runs is hidden as it is mapped: the watch ends (after
-// about 2 s of rounds) before it would look again of its own accord.
+// A dialog that comes up while the watch runs is hidden as it is mapped: it comes up after the
+// watch's looks at its start (about 0.75 s of rounds in), and the watch ends (after about 2 s of
+// rounds) before it would look again of its own accord.
 TEST(ObsDialogs, OneThatComesUpDuringTheWatchIsHiddenAsItAppears) {
     test_support::Xvfb xvfb;
     test_support::ScopedEnv display("DISPLAY", xvfb.display());
@@ -72,14 +81,69 @@ TEST(ObsDialogs, OneThatComesUpDuringTheWatchIsHiddenAsItAppears) {
     private_obs::keep_dialogs_hidden(
         self, *desktop,
         [&] {
-            if (++rounds == 10)
+            if (++rounds == 150)
                 message = std::make_unique<test_support::OwnWindow>(xvfb.display(), self, "Output error", true);
             return !(message && !message->viewable()) && rounds < 400;
         },
-        [] { return true; }, 5ms, [&](const std::string& title) { hidden.push_back(title); });
+        [] { return true; }, 5ms, {}, [&](const std::string& title) { hidden.push_back(title); });
     EXPECT_EQ(hidden, std::vector<std::string>{"Output error"});
     ASSERT_TRUE(message);
     EXPECT_FALSE(message->viewable());
+}
+
+// The watch of a running OBS sleeps with no bound on its waits, as Korvane runs it: it wakes when
+// Korvane puts OBS out of sight again (and hides the dialog that was let show meanwhile, though
+// no window was mapped since) and when OBS ends (and stops).
+TEST(ObsDialogs, TheSleepingWatchWakesWhenHidingBeginsAgainAndWhenOBSEnds) {
+    test_support::Xvfb xvfb;
+    test_support::ScopedEnv display("DISPLAY", xvfb.display());
+    auto desktop = private_obs::open_desktop();
+    ASSERT_TRUE(desktop->sees_windows());
+    const pid_t obs = ::fork();
+    ASSERT_GE(obs, 0);
+    if (obs == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    const process::ProcessEnd obs_end(obs);
+    if (obs_end.ready_fd() < 0) {
+        ::kill(obs, SIGKILL);
+        GTEST_SKIP() << "no pidfd here: the watch looks at OBS on a clock";
+    }
+    const private_obs::HidingAgain again;
+    std::atomic<bool> hiding{false}, stop{false}, ended{false};
+    std::atomic<int> rounds{0};
+    test_support::OwnWindow properties(xvfb.display(), obs, "Properties for 'Camera'", true);
+    std::thread watch([&] {
+        const int wakes[] = {obs_end.ready_fd(), again.ready_fd()};
+        private_obs::keep_dialogs_hidden(
+            obs, *desktop, [&] { return !stop && !obs_end.ended(); },
+            [&] {
+                again.take();
+                ++rounds;
+                return hiding.load();
+            },
+            std::nullopt, wakes, [](const std::string&) {});
+        ended = true;
+    });
+    // Its first looks (as it begins, and once it is told of maps), then it sleeps.
+    EXPECT_TRUE(test_support::eventually([&] { return rounds >= 2; }, 10s));
+    EXPECT_TRUE(properties.viewable()) << "a dialog let show was hidden";
+
+    hiding = true;
+    private_obs::HidingAgain::tell_all();
+    EXPECT_TRUE(test_support::eventually([&] { return !properties.viewable(); }, 10s))
+        << "the dialog stayed up after OBS was put out of sight again";
+
+    ::kill(obs, SIGKILL);
+    EXPECT_TRUE(test_support::eventually([&] { return ended.load(); }, 10s)) << "the watch outlived OBS";
+
+    // A watch that did not wake is woken by a window's map, to end.
+    stop = true;
+    test_support::OwnWindow wake(xvfb.display(), ::getpid(), "wake", false);
+    watch.join();
+    int status = 0;
+    ::waitpid(obs, &status, 0);
 }
 
 // OBS can outlive the X server the watcher looks at (a session's end, or a test's display gone

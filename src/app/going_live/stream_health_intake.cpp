@@ -14,6 +14,7 @@
 #include "web_services/reachability.h"
 
 #include <nlohmann/json.hpp>
+#include <pthread.h>
 
 #include <fmt/format.h>
 
@@ -227,6 +228,7 @@ void app::GoingLiveDesk::machine_load_upkeep() {
         sampler.started = true;
         std::thread([sender = Sender<platform::MachineLoad>(h.load_samples), by_app = sampler.by_app,
                      wake = sampler.wake]() mutable {
+            ::pthread_setname_np(::pthread_self(), "machine-load");
             for (;;) {
                 {
                     std::lock_guard lock(wake->mutex);

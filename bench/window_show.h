@@ -1,0 +1,68 @@
+#pragma once
+// The real-window benches' show: solid-colour pictures (each shot an input of its own in OBS,
+// with nothing to decode) in the Bulk Media folder's Shows, where the first start's settings
+// point, and the operator's steps that start Korvane connected and open the show.
+#include "road/road_fixture.h"
+#include "road/road_steps.h"
+
+#include "settings/app_settings.h"
+#include "show_format/show_format.h"
+#include "show_records/project_file.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+namespace bench_support {
+
+inline void write_solid_show(const std::filesystem::path& file, const std::string& name, std::size_t rows,
+                             std::size_t shots_per_row) {
+    show::ProjectFile content;
+    content.version = show::ProjectFile::current_version;
+    for (std::size_t r = 0; r < rows; ++r) {
+        show::LayerSpec row;
+        row.name = "Row " + std::to_string(r + 1);
+        for (std::size_t i = 0; i < shots_per_row; ++i) {
+            show::ShotSpec shot;
+            shot.name = "Shot " + std::to_string(r * shots_per_row + i + 1);
+            shot.source_type = show::SourceType::Image;
+            shot.image_mode = show::ImageMode::SolidColor;
+            shot.solid_color = {static_cast<std::uint8_t>(r * 6), static_cast<std::uint8_t>(i * 10), 128};
+            row.shots.push_back(std::move(shot));
+        }
+        content.layers.push_back(std::move(row));
+    }
+    show_format::ShowFormat record;
+    record.name = name;
+    record.content = content.to_value();
+    std::filesystem::create_directories(file.parent_path());
+    if (auto saved = show_format::save(record, file); !saved) throw std::runtime_error(saved.error());
+    if (auto read = show_format::load(file); !read) throw std::runtime_error("the show written reads back as: " + read.error());
+}
+
+// Korvane started with the show in its shows and connected to its OBS: whether it is.
+inline bool start_connected_with_show(road::Road& road, const std::string& name, std::size_t rows,
+                                      std::size_t shots_per_row) {
+    auto first = settings::AppSettings::record_default();
+    first.bulk_media_folder = (road.home() / "Media").string();
+    std::filesystem::create_directories(road.home() / ".local/share/korvane");
+    std::ofstream(road.home() / ".local/share/korvane/settings.json") << settings::write_app_settings(first);
+    write_solid_show(road.home() / "Media" / "Shows" / (name + ".json"), name, rows, shots_per_row);
+    road.start();
+    road::connect(road);
+    return !::testing::Test::HasFatalFailure() && road.running();
+}
+
+// The show opened from the Pre-show window, Preflight put away: empty when it opened, else why not.
+inline std::string open_show_as_operator(road::Road& road, const std::string& name) {
+    auto& w = road.window();
+    const bool opened = w.click(road::item("Open a show", "Start")) && w.click(road::of_kind(name, "show", "Pre-show")) &&
+                        w.click(road::item("Open " + name, "Pre-show"));
+    if (!opened) return "the show did not open: " + w.last_error();
+    road::put_away_preflight(road);
+    return {};
+}
+
+}  // namespace bench_support
