@@ -7,6 +7,7 @@
 // Korvane keeps OBS's password in the keyring, so the program runs itself inside a keyring
 // session of its own, as the road tests do (run it from the build folder it was built in).
 #include "own_home.h"
+#include "keyring_session.h"
 #include "resident_memory.h"
 
 #include "road/road_fixture.h"
@@ -143,23 +144,4 @@ BENCHMARK(BM_WindowWithShowMade)->Iterations(1)->Unit(benchmark::kSecond)->UseRe
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // Once, inside a keyring session of its own, holding the lock by which the programs that
-    // launch Korvane's private OBS take its port range one at a time.
-    if (!std::getenv("KORVANE_IN_KEYRING_SESSION")) {
-        const std::string wrapper = test_support::test_data_dir() + "/support/with-keyring";
-        const std::string maker = test_support::keyring_maker_path();
-        std::vector<const char*> args{"flock", "/tmp/korvane-private-obs-port.lock", wrapper.c_str(), "--maker",
-                                      maker.c_str()};
-        for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
-        args.push_back(nullptr);
-        ::execvp("flock", const_cast<char* const*>(args.data()));
-        std::perror("bench_obs_window_memory: flock");
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench_support::run_in_keyring_session(argc, argv); }
