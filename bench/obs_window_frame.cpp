@@ -131,8 +131,12 @@ void write_recovery(const fs::path& home, const fs::path& show_file, const show:
         throw std::runtime_error("recovery.json: " + written.error());
 }
 
+// OBS's shot inputs ("shot-…"): the App makes inputs of its own beside them after connecting.
 std::size_t obs_inputs(road::Road& road) {
-    return road.obs().call("GetInputList").value("inputs", nlohmann::json::array()).size();
+    std::size_t shots = 0;
+    for (const auto& input : road.obs().call("GetInputList").value("inputs", nlohmann::json::array()))
+        if (obs::is_shot_input_name(input.value("inputName", std::string()))) ++shots;
+    return shots;
 }
 
 struct Point {
@@ -254,7 +258,7 @@ void window_frames(benchmark::State& state, std::size_t rows, std::size_t per_ro
     const double make_s = bench_support::make_shots_bare(road.obs(), shots, canvas, true);
     const std::size_t inputs_made = obs_inputs(road);
     if (inputs_made != inputs_before + shots.size())
-        return fail("OBS lists " + std::to_string(inputs_made - inputs_before) + " new inputs for " +
+        return fail("OBS lists " + std::to_string(inputs_made - inputs_before) + " new shot inputs for " +
                     std::to_string(shots.size()) + " shots");
     road.forget_obs();
     if (!close_korvane(road)) return fail("the first Korvane or its OBS did not quit");
@@ -292,7 +296,7 @@ void window_frames(benchmark::State& state, std::size_t rows, std::size_t per_ro
     // Every shot took its input back: none was made again ("recovered N shots" in the resync's line).
     const std::size_t inputs_now = obs_inputs(road);
     if (inputs_now != inputs_made)
-        return fail("OBS lists " + std::to_string(inputs_now) + " inputs after the resync, " +
+        return fail("OBS lists " + std::to_string(inputs_now) + " shot inputs after the resync, " +
                     std::to_string(inputs_made) + " before");
     const auto statuses = test_support::read_file(road.home() / "logs/status_history.log");
     const auto resync_line = statuses.rfind("after reconnecting to OBS.");
