@@ -1,0 +1,370 @@
+// The idle frame of Korvane's own window, as the operator has it: the real program in a real
+// window under Xvfb, its renderer (Mesa's software GL), connected to its own OBS, which sends its
+// news (meters, stats, the monitors' pictures), with a show open. Each case reports the frame
+// thread's processor time per drawn frame in Show mode as the show comes up ("show_frame_ms") and
+// in Build mode, where the rows are drawn ("build_frame_ms"), beside the frames drawn a second and
+// the whole process's processor time per frame (every thread: the renderer's, OBS's news, the
+// monitors, the background upkeep). Ratios against the 10 rows of 10 shots of the same run:
+// "x_100_shots" for 200 rows of 25 (5000 shots), "x_10x10" for 200 rows of 50 (10,000 shots);
+// goal: at most 1.2. The 100-shot baseline is 10 rows of 10 for both.
+//
+// Timed from outside, with nothing added to the program: the frames are its frame thread's calls
+// of glfwSwapBuffers, one per frame, counted by a uprobe in the kernel; the time is that thread's
+// schedstat. A frame's cost is the processor time over a settled window of seconds divided by
+// the frames drawn in it (the window's frame rate is not fixed: it waits 33 ms after a frame, less
+// when something asks for a repaint). Windows of 5 s are taken until two in a row agree within
+// 10%.
+//
+// A show of thousands of shots can't be made through the App in minutes (every shot is an input,
+// and the App's making slows with what is made), so each show comes up as Korvane brings back an
+// interrupted session: a first Korvane connects to its OBS, where a bare client of the bench makes
+// every shot's input, both items, their transforms and opacity in request batches; that Korvane
+// quits as the operator's close does, so its OBS saves them; a second start learns where the
+// set-up screen's Connect button is and quits; then recovery.json holds the show with the input
+// names OBS has, and the measured Korvane starts without the drawn-items export the road tests
+// read (its cost grows with the widgets drawn), is connected with a press at that button, takes
+// the inputs back at the connection's resync and is measured. Build mode is entered with a press
+// where the first Korvane drew its Build switch.
+// Left out: the App's own making of shots (obs_app_show_open, obs_window_memory time it), a
+// window manager and a GPU (Mesa's llvmpipe draws on its own threads: in the process's time, not
+// the frame thread's), and the pointer's and keys' work (the pointer rests at the window's corner).
+// Run it from the build folder it was built in: it runs itself inside a keyring session.
+#include "own_home.h"
+#include "keyring_session.h"
+#include "bare_shot_batches.h"
+#include "library_calls.h"
+#include "task_cpu.h"
+
+#include "road/road_fixture.h"
+#include "road/road_steps.h"
+
+#include "app/show_files/recovery_snapshot.h"
+#include "obs/shots/names.h"
+#include "show_format/show_format.h"
+#include "show_records/project_file.h"
+#include "support/build_paths.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+using clock_type = std::chrono::steady_clock;
+
+const std::string show_name = "Frame bench";
+
+std::string shot_name(std::size_t i) { return "Box " + std::to_string(i + 1); }
+
+// Colour boxes placed in a corner, every other one half opaque, as the shot benches make them.
+show::ProjectFile show_content(std::size_t rows, std::size_t per_row) {
+    show::ProjectFile content;
+    content.version = show::ProjectFile::current_version;
+    for (std::size_t r = 0; r < rows; ++r) {
+        show::LayerSpec row;
+        row.name = "Row " + std::to_string(r + 1);
+        for (std::size_t k = 0; k < per_row; ++k) {
+            const std::size_t i = r * per_row + k;
+            show::ShotSpec shot;
+            shot.name = shot_name(i);
+            shot.source_type = show::SourceType::Image;
+            shot.image_mode = show::ImageMode::SolidColor;
+            shot.solid_color = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(k * 5), 200};
+            shot.placement = show::Placement::Corner{show::Corner::TopLeft, 0.25f, {20.0f, 20.0f}};
+            shot.opacity = i % 2 ? 0.5f : 1.0f;
+            row.shots.push_back(std::move(shot));
+        }
+        content.layers.push_back(std::move(row));
+    }
+    return content;
+}
+
+// The same shots as OBS is to hold them, under input names of their own.
+std::vector<obs::ObsShot> obs_shots(const show::ProjectFile& content) {
+    std::vector<obs::ObsShot> shots;
+    for (const auto& row : content.layers)
+        for (const auto& spec : row.shots) {
+            const auto i = shots.size();
+            obs::ObsShot shot;
+            for (std::size_t b = 0; b < 4; ++b) shot.id[b] = static_cast<std::uint8_t>(i >> (8 * b));
+            shot.id[4] = 0xfb;
+            shot.name = spec.name;
+            shot.source_type = spec.source_type;
+            shot.image_mode = spec.image_mode;
+            shot.solid_color = spec.solid_color;
+            shot.placement = spec.placement;
+            shot.opacity = spec.opacity;
+            shot.input_name = obs::shot_input_name(shot.id, shot.name);
+            shots.push_back(std::move(shot));
+        }
+    return shots;
+}
+
+// The interrupted session Korvane brings back at its first connection: the show, its file, and
+// each shot's input as OBS holds it.
+void write_recovery(const fs::path& home, const fs::path& show_file, const show::ProjectFile& content,
+                    const std::vector<obs::ObsShot>& shots) {
+    show_format::ShowFormat record;
+    record.name = show_name;
+    record.content = content.to_value();
+    fs::create_directories(show_file.parent_path());
+    if (auto saved = show_format::save(record, show_file); !saved) throw std::runtime_error(saved.error());
+    app::RecoverySnapshot snapshot;
+    snapshot.show_path = show_file.string();
+    snapshot.content = content;
+    std::size_t i = 0;
+    for (std::size_t r = 0; r < content.layers.size(); ++r)
+        for (std::size_t k = 0; k < content.layers[r].shots.size(); ++k, ++i)
+            snapshot.obs_inputs.push_back({static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(k),
+                                           shots[i].name, shots[i].input_name, {}});
+    const auto file = home / ".local/share/korvane/recovery.json";
+    if (auto written = app::RecoverySnapshot::write_to(file, snapshot.to_pretty_json()); !written)
+        throw std::runtime_error("recovery.json: " + written.error());
+}
+
+// OBS's shot inputs ("shot-…"): the App makes inputs of its own beside them after connecting.
+std::size_t obs_inputs(road::Road& road) {
+    std::size_t shots = 0;
+    for (const auto& input : road.obs().call("GetInputList").value("inputs", nlohmann::json::array()))
+        if (obs::is_shot_input_name(input.value("inputName", std::string()))) ++shots;
+    return shots;
+}
+
+struct Point {
+    float x = 0, y = 0;
+};
+Point centre(const test_support::DrawnWidget& w) { return {(w.min_x + w.max_x) / 2, (w.min_y + w.max_y) / 2}; }
+
+std::string xdotool(const test_support::RealWindow& w, std::vector<std::string> args) {
+    args.insert(args.begin(), {"env", "DISPLAY=" + w.display(), "xdotool"});
+    return process::capture_output(args).value_or("");
+}
+
+// A press where a widget was drawn, with no drawn items to say when a frame saw the pointer:
+// held over several frames, as a hand's is; then the pointer rests at the corner.
+void press_at(const test_support::RealWindow& w, Point at) {
+    xdotool(w, {"mousemove", "--sync", std::to_string(static_cast<int>(at.x)), std::to_string(static_cast<int>(at.y))});
+    std::this_thread::sleep_for(500ms);
+    xdotool(w, {"mousedown", "1"});
+    std::this_thread::sleep_for(300ms);
+    xdotool(w, {"mouseup", "1"});
+    std::this_thread::sleep_for(300ms);
+    xdotool(w, {"mousemove", "--sync", "1", "1"});
+}
+
+// The Korvane the road started ends as the operator's close ends it, and its OBS quits (saving
+// its scenes); false when either outlives the limits.
+bool close_korvane(road::Road& road) {
+    if (const auto pid = road.korvane_pid()) ::kill(*pid, SIGTERM);
+    if (!road.ended_within(120s)) return false;
+    return test_support::eventually([] { return !private_obs::running_pid(); }, 180s);
+}
+
+// Korvane started as the road starts it, without the drawn-items export; ended with the bench.
+class UnwatchedKorvane {
+public:
+    explicit UnwatchedKorvane(road::Road& road) {
+        std::map<std::string, std::optional<std::string>> env{
+            {"DISPLAY", road.window().display()},
+            {"KORVANE_DRAWN_ITEMS", std::nullopt},
+            {"KORVANE_LOG_DIR", (road.home() / "logs").string()},
+            {"KORVANE_WINDOW_SIZE", "1280x800"},
+            {"KORVANE_UPDATE_MANIFEST", ""},
+            {"KORVANE_REACH_TARGETS", ""},
+            {"KORVANE_SPEED_TEST_URL", ""},
+            {"LIBGL_ALWAYS_SOFTWARE", "1"}};
+        auto pid = process::spawn({.argv = {test_support::built_program("Korvane")},
+                                   .env = env,
+                                   .parent_death_signal = SIGKILL,
+                                   .quiet = true});
+        if (!pid) throw std::runtime_error("Korvane did not start: " + pid.error());
+        pid_ = *pid;
+    }
+    ~UnwatchedKorvane() { process::stop(pid_, SIGKILL, 5s); }
+    UnwatchedKorvane(const UnwatchedKorvane&) = delete;
+    UnwatchedKorvane& operator=(const UnwatchedKorvane&) = delete;
+    pid_t pid() const { return pid_; }
+
+private:
+    pid_t pid_ = 0;
+};
+
+struct FrameCost {
+    double frames = 0, seconds = 0, thread_ms = 0, process_ms = 0;
+    double per_frame_ms() const { return frames > 0 ? thread_ms / frames : 0; }
+    double process_per_frame_ms() const { return frames > 0 ? process_ms / frames : 0; }
+    double fps() const { return seconds > 0 ? frames / seconds : 0; }
+};
+
+FrameCost frames_over(pid_t pid, const bench::LibraryCalls& swaps, std::chrono::seconds length) {
+    const auto start = clock_type::now();
+    const auto frames0 = swaps.count();
+    const double thread0 = bench::thread_cpu_ms(pid, pid), process0 = bench::process_cpu_ms(pid);
+    std::this_thread::sleep_for(length);
+    FrameCost cost;
+    cost.frames = static_cast<double>(swaps.count() - frames0);
+    cost.thread_ms = bench::thread_cpu_ms(pid, pid) - thread0;
+    cost.process_ms = bench::process_cpu_ms(pid) - process0;
+    cost.seconds = std::chrono::duration<double>(clock_type::now() - start).count();
+    return cost;
+}
+
+// Windows of 5 s until two in a row agree within 10% (at most six); the last, and how many were taken.
+std::pair<FrameCost, int> settled_frames(pid_t pid, const bench::LibraryCalls& swaps) {
+    FrameCost last = frames_over(pid, swaps, 5s);
+    int windows = 1;
+    while (windows < 6) {
+        const FrameCost next = frames_over(pid, swaps, 5s);
+        ++windows;
+        const bool agree = std::abs(next.per_frame_ms() - last.per_frame_ms()) <= 0.1 * last.per_frame_ms();
+        last = next;
+        if (agree) break;
+    }
+    return {last, windows};
+}
+
+// The 10 rows of 10 shots, run first: the baselines of both modes.
+double base_show_ms = 0, base_build_ms = 0;
+
+void window_frames(benchmark::State& state, std::size_t rows, std::size_t per_row, const std::string& ratio) {
+    road::Road road;
+    auto& w = road.window();
+    const auto content = show_content(rows, per_row);
+    const auto shots = obs_shots(content);
+    auto fail = [&](const std::string& why) {
+        state.SkipWithError((why + "\n  the App's log ends:\n" + test_support::last_lines(road.log(), 30)).c_str());
+    };
+
+    // 1. The first Korvane connects; where it draws its Build switch is noted; the bench's client
+    // makes the shots in its OBS; it closes, and its OBS saves them.
+    road.start();
+    if (::testing::Test::HasFatalFailure()) return fail("Korvane drew no window");
+    road::connect(road);
+    if (::testing::Test::HasFatalFailure() || !road.running()) return fail("Korvane did not connect to its OBS");
+    const auto build_switch = w.wait_for(road::of_kind("Build", "button", "top_panel"), 20s);
+    if (!build_switch) return fail("no Build switch in the top bar");
+    const auto video = road.obs().call("GetVideoSettings");
+    const obs::CanvasSize canvas{video.value("baseWidth", 1920.0f), video.value("baseHeight", 1080.0f)};
+    const std::size_t inputs_before = obs_inputs(road);
+    const double make_s = bench_support::make_shots_bare(road.obs(), shots, canvas, true);
+    const std::size_t inputs_made = obs_inputs(road);
+    if (inputs_made != inputs_before + shots.size())
+        return fail("OBS lists " + std::to_string(inputs_made - inputs_before) + " new shot inputs for " +
+                    std::to_string(shots.size()) + " shots");
+    road.forget_obs();
+    if (!close_korvane(road)) return fail("the first Korvane or its OBS did not quit");
+
+    // 2. A second start shows the set-up screen as the measured one will: where its Connect is.
+    road.start();
+    if (::testing::Test::HasFatalFailure()) return fail("the second Korvane drew no window");
+    const auto connect_button = w.wait_for(road::item("Connect to OBS"), 60s);
+    if (!connect_button) return fail("no Connect to OBS on the set-up screen");
+    if (!close_korvane(road)) return fail("the second Korvane did not quit");
+
+    // 3. The interrupted session, then the measured Korvane, connected with a press.
+    write_recovery(road.home(), road.shows_folder() / (show_name + ".json"), content, shots);
+    const std::size_t log_before = road.log().size();
+    UnwatchedKorvane korvane(road);
+    const pid_t pid = korvane.pid();
+    const bool shown = test_support::eventually(
+        [&] { return !xdotool(w, {"search", "--onlyvisible", "--pid", std::to_string(pid)}).empty(); }, 60s);
+    if (!shown) return fail("the measured Korvane showed no window");
+    std::this_thread::sleep_for(3s);  // the set-up screen's first probes
+    // (A Korvane that connects by itself starts its OBS unasked.)
+    bool connecting = private_obs::running_pid().has_value();
+    for (int press = 0; press < 4 && !connecting; ++press) {
+        press_at(w, centre(*connect_button));
+        connecting = test_support::eventually([] { return private_obs::running_pid().has_value(); }, 20s);
+    }
+    if (!connecting) return fail("the press at Connect to OBS started no OBS");
+    const auto adopt_start = clock_type::now();
+    auto logged = [&](const std::string& line) { return road.log().find(line, log_before) != std::string::npos; };
+    if (!test_support::eventually([&] { return logged("recovered the interrupted session's show"); }, 300s))
+        return fail("the measured Korvane brought no show back");
+    if (!test_support::eventually([&] { return logged("[perf] resync took"); }, 600s))
+        return fail("the connection's resync did not end within 10 minutes");
+    const double adopt_s = std::chrono::duration<double>(clock_type::now() - adopt_start).count();
+    // Every shot took its input back: none was made again ("recovered N shots" in the resync's line).
+    const std::size_t inputs_now = obs_inputs(road);
+    if (inputs_now != inputs_made)
+        return fail("OBS lists " + std::to_string(inputs_now) + " shot inputs after the resync, " +
+                    std::to_string(inputs_made) + " before");
+    const auto statuses = test_support::read_file(road.home() / "logs/status_history.log");
+    const auto resync_line = statuses.rfind("after reconnecting to OBS.");
+    if (resync_line != std::string::npos) {
+        const auto line_start = statuses.rfind('\n', resync_line);
+        const auto said = statuses.substr(line_start == std::string::npos ? 0 : line_start + 1,
+                                          resync_line - (line_start == std::string::npos ? 0 : line_start + 1));
+        if (said.find("recovered ") != std::string::npos) return fail("the resync made shots again: " + said);
+    }
+    road.forget_obs();
+
+    // 4. Show mode as the show came up, then Build mode.
+    std::optional<bench::LibraryCalls> swaps;
+    try {
+        swaps.emplace(pid, pid, "libglfw", "glfwSwapBuffers");
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
+    xdotool(w, {"mousemove", "--sync", "1", "1"});
+    std::this_thread::sleep_for(10s);  // the stills and the first snapshot after the resync
+    FrameCost show_mode, build_mode;
+    int show_windows = 0, build_windows = 0;
+    for (auto _ : state) {
+        std::tie(show_mode, show_windows) = settled_frames(pid, *swaps);
+        press_at(w, centre(*build_switch));
+        std::this_thread::sleep_for(5s);
+        w.screenshot(test_support::built_program("window-frame-" + std::to_string(rows) + "x" +
+                                                 std::to_string(per_row) + "-build.png"));
+        std::tie(build_mode, build_windows) = settled_frames(pid, *swaps);
+    }
+    state.counters["shots"] = static_cast<double>(shots.size());
+    state.counters["make_bare_s"] = make_s;
+    state.counters["adopt_s"] = adopt_s;
+    state.counters["show_frame_ms"] = show_mode.per_frame_ms();
+    state.counters["show_process_ms"] = show_mode.process_per_frame_ms();
+    state.counters["show_fps"] = show_mode.fps();
+    state.counters["show_windows"] = show_windows;
+    state.counters["build_frame_ms"] = build_mode.per_frame_ms();
+    state.counters["build_process_ms"] = build_mode.process_per_frame_ms();
+    state.counters["build_fps"] = build_mode.fps();
+    state.counters["build_windows"] = build_windows;
+    if (ratio.empty()) {
+        base_show_ms = show_mode.per_frame_ms();
+        base_build_ms = build_mode.per_frame_ms();
+    } else if (base_show_ms > 0 && base_build_ms > 0) {
+        state.counters[ratio] = show_mode.per_frame_ms() / base_show_ms;
+        state.counters[ratio + "_build"] = build_mode.per_frame_ms() / base_build_ms;
+    }
+}
+
+// A step that throws (a refused batch, a file unwritten) ends the case with its reason.
+void run_case(benchmark::State& state, std::size_t rows, std::size_t per_row, const std::string& ratio) {
+    try {
+        window_frames(state, rows, per_row, ratio);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+void BM_WindowFrame10RowsOf10Shots(benchmark::State& state) { run_case(state, 10, 10, ""); }
+BENCHMARK(BM_WindowFrame10RowsOf10Shots)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_WindowFrame200RowsOf25Shots(benchmark::State& state) { run_case(state, 200, 25, "x_100_shots"); }
+BENCHMARK(BM_WindowFrame200RowsOf25Shots)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_WindowFrame200RowsOf50Shots(benchmark::State& state) { run_case(state, 200, 50, "x_10x10"); }
+BENCHMARK(BM_WindowFrame200RowsOf50Shots)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) { return bench_support::run_in_keyring_session(argc, argv); }
