@@ -21,6 +21,7 @@ test: setup build
 	scripts/check-unity-names
 	scripts/include-circles 6
 	scripts/layers
+	scripts/desk-state
 	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS)
 
 bench: setup build

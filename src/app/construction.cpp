@@ -255,6 +255,8 @@ App::App(std::vector<std::string> args, app::Services services)
     read_settings_credentials();
     const bool plain_vdo_ninja = vdo_ninja::plain_vdo_ninja_requested();
     auto startup_changes = settings::apply_startup_changes(settings_, *settings_file_, plain_vdo_ninja);
+    // Links sent for a room on plain VDO.Ninja no longer reach it: the Guests tab says so.
+    if (startup_changes.guest_service_moved) guest_desk_->note_guests_moved();
     // The guest service links are made on, before any link is made.
     vdo_ninja::set_current_service(plain_vdo_ninja ? vdo_ninja::GuestService::VdoNinja
                                                    : vdo_ninja::GuestService::Korvane);

@@ -15,6 +15,7 @@
 #include "destinations/site_icon.h"
 #include "diagnostics/log.h"
 #include "graphics/png_file.h"
+#include "obs/ui_event.h"
 #include "support/http_serving.h"
 #include "support/temp_dir.h"
 
@@ -71,7 +72,7 @@ struct StreamingTabRig {
         rig->connect_now();
         ui.frame(*rig->app);
         rig->app->main_windows_desk().open_preflight();
-        rig->app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::Streaming;
+        rig->app->onboarding_desk().turn_preflight_to(app::PreflightTab::Streaming);
         frame();
     }
     App& app() { return *rig->app; }
@@ -81,9 +82,16 @@ struct StreamingTabRig {
         frame();
         app().keyring().settle(std::chrono::steady_clock::now() + std::chrono::seconds(10));
         stream_keyring.items[id.to_string()] = key;
-        live().stream_key_cache.reset();
+        app().going_live_desk().forget_key_cache();
     }
-    app::GoingLive& live() { return rig->app->going_live_desk().going_live(); }
+    const app::GoingLive& live() { return rig->app->going_live_desk().going_live(); }
+    // OBS's stream as its status report says, through the frame's event pump.
+    void stream_reported(bool active) {
+        obs::ui_event::StreamStatus status;
+        status.active = active;
+        rig->obs->news.push_back(app::obs_news::Event{status});
+        frame();
+    }
     void frame(std::set<std::string> press = {}) { ui.frame(*rig->app, std::move(press)); }
     void type(const std::string& field, const std::string& text) {
         ui.drawn.type = {{field, text}};
@@ -114,7 +122,7 @@ TEST(ShowDestinations, SelectionOrderAndWhereItIsKept) {
     s.app().going_live_desk().set_in_show(b.id, true);
     EXPECT_EQ(s.live().show_destinations, (std::vector{a.id, b.id})) << "selecting again moves it to the end";
     EXPECT_EQ(s.rig->settings_file.load().last_destinations, (std::vector{a.id, b.id}));
-    s.live().show_destinations.push_back(a.id);
+    s.app().going_live_desk().take_show_destinations({a.id, b.id, a.id});  // as a show file may carry it
     s.app().going_live_desk().set_in_show(a.id, false);
     EXPECT_EQ(s.live().show_destinations, std::vector{b.id}) << "deselecting removes every copy";
 
@@ -215,7 +223,8 @@ TEST(StreamingTab, RemoveForGoodWaitsUntilTheKeyringLetsGoOfTheKeys) {
     StreamingTabRig s({site}, {site.id});
     s.key_on_the_keyring(site.id, "old-key");
     s.app().going_live_desk().select_destination(site.id, true);
-    s.live().destination_setup_view = true;
+    s.switch_view("Setup");
+    ASSERT_TRUE(s.live().destination_setup_view);
     s.frame();
     s.frame({"Remove…"});
     s.frame();
@@ -229,7 +238,7 @@ TEST(StreamingTab, RemoveForGoodWaitsUntilTheKeyringLetsGoOfTheKeys) {
 
     s.frame();  // the keyring pass asked after the refusal, refused again
     s.stream_keyring.refuse_remove = false;
-    s.live().stream_key_cache.reset();  // the next keyring pass: asked in one frame, answered in the next
+    s.app().going_live_desk().forget_key_cache();  // the next keyring pass: asked in one frame, answered in the next
     s.frame();
     s.frame();
     EXPECT_TRUE(s.app().settings().destinations.empty());
@@ -247,8 +256,10 @@ TEST(StreamingTab, WhileLiveOnlyTheViewSwitchKeyDisplayAndChoicesStayUsable) {
     // so that it masks nothing else.
     s.key_on_the_keyring(site.id, "live_7f3kq92x");
     s.app().going_live_desk().select_destination(site.id, true);
-    s.live().destination_setup_view = true;
-    s.live().stream_active = true;
+    s.switch_view("Setup");
+    ASSERT_TRUE(s.live().destination_setup_view);
+    s.stream_reported(true);
+    ASSERT_TRUE(s.live().stream_active);
     s.frame();
     s.frame();
     EXPECT_TRUE(s.item("Editing disabled while streaming."));
@@ -287,12 +298,12 @@ TEST(StreamingTab, ASiteThatShowsTestsToItsAudienceAsksFirstAndPagesMustBeWebAdd
     s.frame();
     EXPECT_FALSE(s.live().destination_test) << "it sends for real: the warning first";
     EXPECT_TRUE(s.item("⚠ Audience shows the test to its audience"));
-    s.live().stream_active = true;
+    s.stream_reported(true);
     s.frame({"Send it"});
     s.frame();
     EXPECT_EQ(s.last_status(), "Not while streaming: the test would use the same keys.");
     EXPECT_FALSE(s.live().destination_test);
-    s.live().stream_active = false;
+    s.stream_reported(false);
     s.frame({"Test this site"});
     s.frame({"Send it"});
     s.frame();

@@ -350,7 +350,7 @@ TEST(PreflightWindow, TheMenuBarLightCountsTheRows) {
 TEST(PreflightWindow, TheStreamingAndRecordingTabsOpenWithTheirButtons) {
     Preflight p(own_obs_network_asked());
     p.rig.app->main_windows_desk().open_preflight();
-    p.rig.app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::Streaming;
+    p.rig.app->onboarding_desk().turn_preflight_to(app::PreflightTab::Streaming);
     p.frame();
     const auto* test = p.ui.drawn.find("Test upload", "button");
     ASSERT_TRUE(test);
@@ -366,7 +366,7 @@ TEST(PreflightWindow, TheStreamingAndRecordingTabsOpenWithTheirButtons) {
     EXPECT_EQ(p.ui.drawn.find("Test upload", "button")->hover, "Not while streaming: the test would take the stream's upload.");
     p.event(ui_event::StreamStatus{.active = false});
 
-    p.rig.app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::Recording;
+    p.rig.app->onboarding_desk().turn_preflight_to(app::PreflightTab::Recording);
     p.rig.private_obs->pid = 4100;
     p.event(ui_event::RecordingSetup{{"x264"}, "Simple", "x264", "Stream"});
     p.frame();
@@ -413,7 +413,7 @@ TEST(PreflightWindow, RestartOBSNowShowsOnlyWhileNewRecordingSettingsWait) {
 
     Preflight p(own_obs_network_asked());
     p.rig.app->main_windows_desk().open_preflight();
-    p.rig.app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::Recording;
+    p.rig.app->onboarding_desk().turn_preflight_to(app::PreflightTab::Recording);
     p.rig.private_obs->pid = 4100;
     p.event(ui_event::RecordingSetup{{"x264"}, "Simple", "x264", "Stream"});
     p.event(ui_event::RecordingSetup{{"x264"}, "Simple", "x264", "HQ"});
@@ -449,7 +449,7 @@ TEST(PreflightWindow, TheVideoTabReadsOBSsVideo) {
     settings.local_network_asked = true;
     Preflight p(settings);
     p.rig.app->main_windows_desk().open_preflight();
-    p.rig.app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::Video;
+    p.rig.app->onboarding_desk().turn_preflight_to(app::PreflightTab::Video);
     p.frame();
     EXPECT_TRUE(p.ui.drawn.has("Loading…"));
     EXPECT_TRUE(p.ui.drawn.has("Applies to OBS; a new show takes it when saved"));
@@ -475,7 +475,7 @@ TEST(PreflightWindow, TheVideoTabEditsAndAppliesOBSsVideo) {
     settings.local_network_asked = true;
     Preflight p(settings);
     p.rig.app->main_windows_desk().open_preflight();
-    p.rig.app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::Video;
+    p.rig.app->onboarding_desk().turn_preflight_to(app::PreflightTab::Video);
     p.event(ui_event::VideoSettings{30000, 1001, 1920, 1080, 1280, 720});
     p.frame();
     p.frame();
@@ -525,7 +525,7 @@ TEST(PreflightWindow, TheAudioTabSetsTheMeterDecayRate) {
     settings.local_network_asked = true;
     Preflight p(settings);
     p.rig.app->main_windows_desk().open_preflight();
-    p.rig.app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::Audio;
+    p.rig.app->onboarding_desk().turn_preflight_to(app::PreflightTab::Audio);
     p.frame();
     EXPECT_TRUE(p.ui.drawn.has("Meters"));
     ASSERT_TRUE(p.ui.drawn.find("meter_decay_rate", "combo"));
@@ -548,7 +548,7 @@ TEST(PreflightWindow, TheRecordingTabReadsOBSsRecordingSettings) {
     Preflight p(settings);
     p.rig.app->main_windows_desk().close_start_screen();  // its own "Change…" is not the tab's
     p.rig.app->main_windows_desk().open_preflight();
-    p.rig.app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::Recording;
+    p.rig.app->onboarding_desk().turn_preflight_to(app::PreflightTab::Recording);
     p.frame();
     EXPECT_TRUE(p.ui.drawn.has("(unknown)"));
     EXPECT_TRUE(p.ui.drawn.has("Connect to OBS to see what it records with."));

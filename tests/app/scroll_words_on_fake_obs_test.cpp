@@ -121,8 +121,7 @@ TEST(ScrollWordsOnFakeObs, DraftsOfPagesThatCantShowStayDraftsWithTheirWords) {
     // This machine's own render check may answer meanwhile: the test's verdict is said again
     // before each step that reads it.
     const auto no_pages = [&] {
-        app.onboarding_desk().onboarding().check_facts.render_probe_result =
-            obs::ui_event::BrowserProbeResult{1, verdict, obs::PagesShownBy::Nobody};
+        app.onboarding_desk().take_check_facts(obs::ui_event::BrowserProbeResult{1, verdict, obs::PagesShownBy::Nobody});
     };
     no_pages();
     s.rig.frame();

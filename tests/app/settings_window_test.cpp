@@ -218,7 +218,7 @@ TEST(SettingsWindow, TheAdvancedTabOffersThePinnedObsOnlyWhileDisconnected) {
     Rig rig;
     open_settings(ui, rig, 1);
     const private_obs::Build pinned{.obs = "30.0.0", .platform = "linux-x86_64", .file = "f", .size = 1, .sha256 = "a"};
-    rig.app->onboarding_desk().onboarding().private_obs_state = private_obs::InstalledState(private_obs::NotInstalled{pinned});
+    rig.app->onboarding_desk().take_private_obs_state(private_obs::NotInstalled{pinned});
     ui.frame(*rig.app);
     const auto* install = ui.drawn.find("Install", "button");
     ASSERT_TRUE(install) << "the row's button";
@@ -234,7 +234,7 @@ TEST(SettingsWindow, TheAdvancedTabOffersThePinnedObsOnlyWhileDisconnected) {
     EXPECT_TRUE(ui.drawn.find("Install", "button")->enabled);
 
     const private_obs::Build system{.obs = "29.0.2", .platform = "system", .file = "/usr/bin/obs", .size = 1, .sha256 = "b"};
-    rig.app->onboarding_desk().onboarding().private_obs_state = private_obs::InstalledState(private_obs::Differs{system, pinned});
+    rig.app->onboarding_desk().take_private_obs_state(private_obs::Differs{system, pinned});
     ui.frame(*rig.app);
     EXPECT_TRUE(ui.drawn.find("Update", "button"));
     EXPECT_TRUE(ui.drawn.has("⚠ OBS 29.0.2 installed, 30.0.0 wanted"));

@@ -213,7 +213,7 @@ TEST(StreamHealthIntake, TestUploadMeasuresAgainstTheEndpointItIsGiven) {
     ui.frame(*rig.app);
     rig.connect_now();
     rig.app->main_windows_desk().open_preflight();
-    rig.app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::Streaming;
+    rig.app->onboarding_desk().turn_preflight_to(app::PreflightTab::Streaming);
     ui.frame(*rig.app);
     ui.frame(*rig.app, {"Test upload"});
     ui.frame(*rig.app);
@@ -255,7 +255,7 @@ TEST(StreamHealthIntake, TheMachineCardAdvisesAndLeavesAStreamOut) {
     rig.connect_now();
     rig.obs->news.push_back(app::obs_news::Event{obs::UiEvent{ui_event::VideoSettings{60, 1, 1920, 1080, 1920, 1080}}});
     rig.app->main_windows_desk().open_preflight();
-    rig.app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::QuickStatus;
+    rig.app->onboarding_desk().turn_preflight_to(app::PreflightTab::QuickStatus);
     ui.frame(*rig.app);
     ui.frame(*rig.app);
     EXPECT_TRUE(stream_settings_row(*rig.app).starts_with("⚠ This computer may fall behind")) << stream_settings_row(*rig.app);

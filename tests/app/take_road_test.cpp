@@ -167,14 +167,23 @@ TEST(OutputsCutColumn, TheShowColumnSaysWhatStoppedAndWhatToPressUntilBothAreSta
     ui.frame(*rig.app);
     EXPECT_FALSE(drawn_text(ui.drawn, "⚠ STREAM AND RECORDING STOPPED — OBS crashed"));
 
-    app::OutputsCut cut;
-    cut.stream = cut.recording = cut.obs_gone = cut.obs_crashed = true;
-    rig.app->going_live_desk().going_live().outputs_cut = cut;
+    // OBS's process ended while it streamed and recorded, as the loss of its connection finds, and
+    // its crash was found.
+    rig.obs->news.push_back(app::obs_news::Outputs{true, true});
+    ui.frame(*rig.app);
+    auto& live = rig.app->going_live_desk();
+    ASSERT_TRUE(live.note_outputs_at_connection_loss()) << "OBS has ended: told at once";
+    live.note_obs_crash();
+    ASSERT_TRUE(live.going_live().outputs_cut);
+    const auto cut = *live.going_live().outputs_cut;
     ui.frame(*rig.app);
     EXPECT_TRUE(drawn_text(ui.drawn, "⚠ STREAM AND RECORDING STOPPED — OBS crashed"));
     EXPECT_TRUE(drawn_text(ui.drawn, app::outputs_cut_banner(cut)->hover)) << "what to press is not said";
 
-    rig.app->going_live_desk().going_live().outputs_cut.reset();
+    live.outputs_started_again(true, false);
+    ui.frame(*rig.app);
+    EXPECT_TRUE(drawn_text(ui.drawn, "⚠ RECORDING STOPPED — OBS crashed")) << "the recording is still off";
+    live.outputs_started_again(false, true);
     ui.frame(*rig.app);
     EXPECT_FALSE(drawn_text(ui.drawn, "⚠ STREAM AND RECORDING STOPPED — OBS crashed"));
 }

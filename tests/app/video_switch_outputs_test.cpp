@@ -11,6 +11,7 @@
 #include "scripted_obs.h"
 
 #include "app/going_live/obs_outputs.h"
+#include "destinations/platforms.h"
 #include "support/build_paths.h"
 #include "support/eventually.h"
 #include "support/temp_dir.h"
@@ -53,6 +54,27 @@ void obs_outputs(IntakeRig& rig, bool streaming, bool recording) {
 
 show_format::ShowVideo show_video(std::uint32_t width, std::uint32_t height) {
     return show_format::ShowVideo{width, height, width, height, 30, 1};
+}
+
+// Start Stream to two sites with their keys read: the first goes out on OBS's own stream, the
+// second as a site output on its encoders once OBS reports its stream up. Told to the desk as the
+// event pump tells it, without a frame: the frame's keyring pass would read the sites' keys from
+// this computer's keyring. The site output's id.
+std::string stream_with_a_site_output(IntakeRig& rig, const std::string& site_name) {
+    auto first = destinations::new_destination(show::StreamPlatform::Custom);
+    first.name = "Main";
+    first.server = "rtmp://127.0.0.1/live";
+    auto site = destinations::new_destination(show::StreamPlatform::Custom);
+    site.name = site_name;
+    site.server = "rtmp://127.0.0.2/live";
+    rig.app->edit_settings().destinations = {first, site};
+    auto& live = rig.app->going_live_desk();
+    live.take_show_destinations({first.id, site.id});
+    live.start_stream_with_keys({{destinations::key_name(first.id, false), std::optional<std::string>("main-key")},
+                                 {destinations::key_name(site.id, false), std::optional<std::string>("site-key")}});
+    obs::UiEvent up = obs::ui_event::StreamStatus{.active = true};
+    (void)live.take_going_live_event(up);
+    return live.going_live().site_outputs.at(0).id;
 }
 
 }  // namespace
@@ -115,19 +137,21 @@ TEST(VideoSwitchOnTheApp, EachOutputThisRunKnowsOfRefusesTheSwitchBeforeOBSIsAsk
         {"OBS's recording", [](IntakeRig& r) { obs_outputs(r, false, true); }, "stop the recording first"},
         {"the stream and a recording", [](IntakeRig& r) { obs_outputs(r, true, true); },
          "stop the stream and the recording first"},
-        {"the replay buffer", [](IntakeRig& r) { r.app->going_live_desk().going_live().replay_buffer_running = true; },
+        {"the replay buffer", [](IntakeRig& r) { r.report(obs::ui_event::OutputsPolled{.replay_buffer_active = true}); },
          "stop the replay buffer first"},
-        {"the portrait output", [](IntakeRig& r) { r.app->going_live_desk().going_live().portrait_streaming = true; },
+        {"the portrait output", [](IntakeRig& r) { r.report(obs::ui_event::PluginOutputStarted{"portrait", std::nullopt}); },
          "stop the portrait output first"},
-        {"a site output",
-         [](IntakeRig& r) {
-             app::SiteOutput site;
-             site.label = "Twitch";
-             site.started_at = r.clock;
-             r.app->going_live_desk().going_live().site_outputs.push_back(site);
-         },
+        {"a site output", [](IntakeRig& r) { (void)stream_with_a_site_output(r, "Twitch"); },
          "stop the site output to Twitch first"},
-        {"a destination test", [](IntakeRig& r) { r.app->going_live_desk().going_live().destination_test = app::DestinationTest{}; },
+        {"a destination test",
+         [](IntakeRig& r) {
+             auto site = destinations::new_destination(show::StreamPlatform::Custom);
+             site.name = "Local";
+             site.server = "rtmp://127.0.0.1/live";
+             r.app->edit_settings().destinations = {site};
+             r.app->going_live_desk().start_destination_test_with_keys(
+                 site.id, {{destinations::key_name(site.id, false), std::optional<std::string>("test-key")}});
+         },
          "stop the destination test first"},
     };
     for (const auto& c : cases) {
@@ -143,11 +167,10 @@ TEST(VideoSwitchOnTheApp, EachOutputThisRunKnowsOfRefusesTheSwitchBeforeOBSIsAsk
 
     // A site output that failed to start is not running.
     IntakeRig rig;
-    app::SiteOutput failed;
-    failed.label = "Twitch";
-    failed.started_at = rig.clock;
-    failed.error = "refused";
-    rig.app->going_live_desk().going_live().site_outputs.push_back(failed);
+    const auto site = stream_with_a_site_output(rig, "Twitch");
+    obs::UiEvent refused = obs::ui_event::PluginOutputStarted{site, "refused"};
+    (void)rig.app->going_live_desk().take_going_live_event(refused);
+    ASSERT_EQ(rig.app->going_live_desk().going_live().site_outputs.at(0).error, "refused");
     EXPECT_EQ(rig.app->show_file_desk().switch_obs_video(show_video(1280, 720), std::nullopt).error(), "OBS isn't connected")
         << "past the outputs, to the fake's missing handle";
 }

@@ -134,7 +134,7 @@ TEST_F(VideoOnObs, AChangeOBSRefusesEndsWithItsReason) {
 TEST_F(VideoOnObs, ThePreflightVideoTabAppliesTheEditedVideo) {
     ASSERT_TRUE(frames_until([&] { return facts().video_edit.has_value(); })) << "OBS's video never read";
     app->main_windows_desk().open_preflight();
-    app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::Video;
+    app->onboarding_desk().turn_preflight_to(app::PreflightTab::Video);
     const std::uint32_t other = original.fps_numerator == 25 && original.fps_denominator == 1 ? 24 : 25;
     ui.drawn.enter["video_fps"] = other == 25 ? 6 : 7;
     frame();
@@ -166,7 +166,7 @@ TEST_F(AppOnObs, ThePreflightRecordingTabWritesOBSsRecordingQuality) {
     obs->handle()->set_simple_output_parameter("RecQuality", before);
     ASSERT_TRUE(frames_until([&] { return facts.recording_setup.has_value(); })) << "OBS's recording settings never read";
     app->main_windows_desk().open_preflight();
-    app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::Recording;
+    app->onboarding_desk().turn_preflight_to(app::PreflightTab::Recording);
     frame();
     ASSERT_TRUE(ui.drawn.find("Quality", "combo"));
     const std::string wanted = facts.recording_setup->rec_quality == "Small" ? "HQ" : "Small";

@@ -99,7 +99,7 @@ struct Korvane {
     // up, in room "k1" of the test's guest service.
     void leave_a_guest_to_hang_up() {
         app->edit_settings().vdo_ninja_api_id = "k1";
-        app->guest_desk().room_life().last_stop_hung_up = std::vector<std::string>{"g1"};
+        app->guest_desk().note_room_stopped({"g1"});
     }
     bool hung_up() {
         const auto targets = guest_service.targets();

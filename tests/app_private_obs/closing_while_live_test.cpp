@@ -37,7 +37,7 @@ TEST(ClosingWhileObsRecords, ObsKeepsRecordingAndOnlyQuitsOnceTheRecordingStoppe
         ASSERT_TRUE(korvane.frames_until([&] { return obs_records(obs); }, 30s)) << "OBS never got to record";
 
         // With the guest room open the close is held, and the dialog warns that OBS records.
-        korvane.app->guest_desk().room_life().started_at = app::Clock::now();
+        korvane.app->guest_desk().note_room_running();
         EXPECT_FALSE(korvane.app->on_close_requested());
         korvane.ui.frame(*korvane.app);
         EXPECT_TRUE(korvane.ui.drawn.has(app::texts::close_live_line));
@@ -45,7 +45,7 @@ TEST(ClosingWhileObsRecords, ObsKeepsRecordingAndOnlyQuitsOnceTheRecordingStoppe
 
         // Closed without the room: nothing held, nothing confirmed. The guests stay and OBS is
         // not asked to quit.
-        korvane.app->guest_desk().room_life().started_at.reset();
+        korvane.app->guest_desk().note_room_stopped({});
         ASSERT_TRUE(korvane.app->on_close_requested());
         korvane.leave_a_guest_to_hang_up();
         korvane.app->on_exit();

@@ -4,6 +4,9 @@
 // what each failure says, and that the key goes back out of OBS when the stream ends.
 #include "../app/fakes.h"
 #include "app/going_live/going_live_desk.h"
+#include "app/main_windows/main_windows_desk.h"
+#include "app/onboarding/onboarding.h"
+#include "app/onboarding/onboarding_desk.h"
 #include "../app/scripted_obs.h"
 #include "app/texts.h"
 #include "destinations/key_store.h"
@@ -86,12 +89,13 @@ struct StreamRig : ScriptedAppRig {
         start([this](app::Services& s) { s.stream_keys = &keys; });
         // The App carries the last show's destinations over; the list is this show's in any case.
         // Records an older shape merged away at start stay out.
-        auto& chosen = app->going_live_desk().going_live().show_destinations;
+        auto chosen = app->going_live_desk().going_live().show_destinations;
         const auto& kept = app->settings().destinations;
         for (const auto& d : list)
             if (std::find(chosen.begin(), chosen.end(), d.id) == chosen.end() &&
                 std::any_of(kept.begin(), kept.end(), [&](const show::Destination& k) { return k.id == d.id; }))
                 chosen.push_back(d.id);
+        app->going_live_desk().take_show_destinations(std::move(chosen));
     }
 
     void stream_reported(bool active) {
@@ -432,7 +436,11 @@ TEST(StartStream, KeysLeftInTheLegacyFileOrRefusedByTheKeyringAreUsed) {
     StreamRig rig({a, b});
     ASSERT_TRUE(destinations::save_key_file(rig.folder.path() / "stream-keys.json",
                                             {{destinations::key_name(a.id, false), "file-key"}}));
-    rig.app->going_live_desk().going_live().unstored_keys[destinations::key_name(b.id, false)] = "session-key";
+    // B's key, typed while the keyring refused it, is kept for this session.
+    rig.app->going_live_desk().key_save_answered(b.id, show::StreamShape::Landscape, "session-key", std::nullopt,
+                                                 korvane::fail("the keyring is locked"));
+    EXPECT_THAT(rig.statuses(), ::testing::Contains(::testing::HasSubstr(
+                                    "Couldn't save the key (the keyring is locked); it's kept for this session only.")));
     rig.start_stream();
     ASSERT_TRUE(rig.frames_until_requests(1, "StartStream"));
     EXPECT_EQ(rig.server.requests_of("SetStreamServiceSettings").at(0).data["streamServiceSettings"]["key"], "file-key");
@@ -461,7 +469,7 @@ TEST(MergeDestinationKeys, OlderOneShapeRecordsMergeOnceAndTheirKeysFollow) {
 
 TEST(MergeDestinationKeys, NothingOlderChangesAndSavesNothing) {
     StreamRig rig({custom("A", "rtmp://h/live")});
-    rig.app->going_live_desk().going_live().show_destinations.clear();
+    rig.app->going_live_desk().take_show_destinations({});
     const auto before = std::filesystem::last_write_time(rig.folder.path() / "settings.json");
     std::filesystem::last_write_time(rig.folder.path() / "settings.json", before - 10s);
     rig.app->going_live_desk().merge_destination_keys();
@@ -471,15 +479,10 @@ TEST(MergeDestinationKeys, NothingOlderChangesAndSavesNothing) {
 
 namespace {
 
-app::TestStream test_stream(const show::Destination& d, bool portrait) {
-    app::TestStream s;
-    s.label = d.name;
-    s.server = d.server;
-    s.key = portrait ? "tall-test" : "wide-test";
-    s.output = portrait ? "test-portrait" : "test-landscape";
-    s.kbps = 4500;
-    s.portrait = portrait;
-    return s;
+// The keyring's answer for a destination test of `d`: its landscape and portrait keys.
+app::KeyReads test_keys(const show::Destination& d) {
+    return {{destinations::key_name(d.id, false), std::optional<std::string>("wide-test")},
+            {destinations::key_name(d.id, true), std::optional<std::string>("tall-test")}};
 }
 
 void report_test_output(StreamRig& rig, const std::string& output, std::int64_t frames, std::int64_t dropped) {
@@ -499,20 +502,27 @@ TEST(DestinationTest, ThePortraitTestWaitsForTenSteadySecondsAndTheTestEndsAfter
     auto site = custom("Kick", "rtmp://127.0.0.1/app", true, true);
     StreamRig rig({site});
     rig.server.on_vendor("korvane", "start_portrait_out", [](const Json&) { return FakeReply::ok({{"ok", true}}); });
-    app::DestinationTest test;
-    test.streams = {test_stream(site, false), test_stream(site, true)};
-    test.started = rig.clock;
-    test.destination = site.id;
-    rig.app->going_live_desk().going_live().destination_test = test;
-    rig.app->going_live_desk().update_test_outputs();
+    rig.app->going_live_desk().start_destination_test_with_keys(site.id, test_keys(site));
+    ASSERT_TRUE(rig.app->going_live_desk().going_live().destination_test);
+    const auto kbps = rig.app->going_live_desk().going_live().destination_test->streams.at(0).kbps;
     ASSERT_TRUE(rig.frames_until_vendor(1, "start_portrait_out"));
     EXPECT_EQ(rig.vendor_requests("start_portrait_out")[0],
-              (Json{{"id", "test-landscape"}, {"server", "rtmp://127.0.0.1/app"}, {"key", "wide-test"}, {"bitrate", 4500},
+              (Json{{"id", "test-landscape"}, {"server", "rtmp://127.0.0.1/app"}, {"key", "wide-test"}, {"bitrate", kbps},
                     {"width", 1920}, {"height", 1080}, {"scene", "Korvane Test · Landscape"}}));
-    ASSERT_TRUE(rig.frames_until_requests(2, "SetInputSettings"));
-    EXPECT_EQ(rig.server.requests_of("SetInputSettings")[0].data["inputName"], "Korvane test L clock");
-    EXPECT_NE(rig.server.requests_of("SetInputSettings")[0].data["inputSettings"]["text"].get<std::string>().find("   ·   60 s left"),
-              std::string::npos);
+    // The test card's clock, as the frames set it.
+    const auto clock_texts = [&] {
+        std::vector<std::string> texts;
+        for (const auto& request : rig.server.requests_of("SetInputSettings"))
+            if (request.data["inputName"] == "Korvane test L clock")
+                texts.push_back(request.data["inputSettings"]["text"].get<std::string>());
+        return texts;
+    };
+    for (int i = 0; i < 200 && clock_texts().empty(); ++i) {
+        rig.ui.frame(*rig.app);
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_FALSE(clock_texts().empty()) << "the test card's clock was never set";
+    EXPECT_NE(clock_texts()[0].find("   ·   60 s left"), std::string::npos) << clock_texts()[0];
 
     report_test_output(rig, "test-landscape", 300, 0);
     rig.clock += 9s;
@@ -540,11 +550,9 @@ TEST(DestinationTest, StartStreamEndsARunningTestFirst) {
     auto site = custom("Local", "rtmp://127.0.0.1/live");
     StreamRig rig({site});
     ASSERT_TRUE(rig.keys.save_key(site.id, show::StreamShape::Landscape, "local-key"));
-    app::DestinationTest test;
-    test.streams = {test_stream(site, false)};
-    test.started = rig.clock;
-    test.destination = site.id;
-    rig.app->going_live_desk().going_live().destination_test = test;
+    rig.app->going_live_desk().start_destination_test_with_keys(
+        site.id, {{destinations::key_name(site.id, false), std::optional<std::string>("local-key")}});
+    ASSERT_TRUE(rig.app->going_live_desk().going_live().destination_test);
     EXPECT_TRUE(rig.app->going_live_desk().going_live().keeps_obs_live()) << "a running test keeps OBS from quitting";
     rig.start_stream();
     EXPECT_FALSE(rig.app->going_live_desk().going_live().destination_test);
@@ -568,21 +576,51 @@ TEST(StartStream, OBSsErrorTextsNeverShowTheKey) {
 }
 
 TEST(GoingLiveExit, PortraitAndSiteOutputsKeepKorvanesOBSRunning) {
+    const auto wide = custom("Wide", "rtmp://127.0.0.1/live");
+    const auto site = custom("Site", "rtmp://127.0.0.2/live");
+    const auto tall = custom("Tall", "rtmp://127.0.0.3/live", false, true);
+    // Start Stream pressed with every site's key kept; OBS's stream reported up when `up`.
+    const auto stream_started = [](StreamRig& rig, bool up) {
+        for (const auto& d : rig.app->settings().destinations)
+            EXPECT_TRUE(rig.keys.save_key(d.id, d.landscape ? show::StreamShape::Landscape : show::StreamShape::Portrait,
+                                          d.name + "-key"));
+        rig.start_stream();
+        EXPECT_TRUE(rig.frames_until_requests(1, "StartStream"));
+        if (up) rig.stream_reported(true);
+    };
     struct Case {
         const char* what;
-        std::function<void(app::GoingLive&)> make;
+        std::vector<show::Destination> sites;
+        std::function<void(StreamRig&)> make;
         bool quits;
     };
     const std::vector<Case> cases = {
-        {"nothing live", [](app::GoingLive&) {}, true},
-        {"the portrait stream", [](app::GoingLive& l) { l.portrait_streaming = true; }, false},
-        {"a started site output",
-         [](app::GoingLive& l) { l.site_outputs.push_back({.id = "site-x-wide", .started_at = app::Clock::now()}); }, false},
-        {"a site output that never started", [](app::GoingLive& l) { l.site_outputs.push_back({.id = "site-x-wide"}); }, true},
+        {"nothing live", {}, [](StreamRig&) {}, true},
+        {"the portrait stream", {tall},
+         [&](StreamRig& rig) {
+             rig.server.on_vendor("korvane", "start_portrait_out", [](const Json&) { return FakeReply::ok({{"ok", true}}); });
+             stream_started(rig, true);
+             EXPECT_TRUE(rig.frames_until_vendor(1, "start_portrait_out"));
+             EXPECT_TRUE(rig.app->going_live_desk().going_live().portrait_streaming);
+         },
+         false},
+        {"a started site output", {wide, site},
+         [&](StreamRig& rig) {
+             stream_started(rig, true);
+             EXPECT_TRUE(rig.frames_until_vendor(1, "start_site_out"));
+         },
+         false},
+        {"a site output that never started", {wide, site},
+         [&](StreamRig& rig) {
+             stream_started(rig, false);
+             EXPECT_EQ(rig.app->going_live_desk().going_live().site_outputs.size(), 1u);
+         },
+         true},
     };
     for (const auto& c : cases) {
-        StreamRig rig({});
-        c.make(rig.app->going_live_desk().going_live());
+        SCOPED_TRACE(c.what);
+        StreamRig rig(c.sites);
+        c.make(rig);
         rig.app->on_exit();
         EXPECT_EQ(std::count(rig.calls->begin(), rig.calls->end(), "quit_obs"), c.quits ? 1 : 0) << c.what;
     }
@@ -591,12 +629,25 @@ TEST(GoingLiveExit, PortraitAndSiteOutputsKeepKorvanesOBSRunning) {
 TEST(SelectDestination, APlatformEntryMakesADestinationOnlyWhereTheListIsEditable) {
     auto site = custom("Local", "rtmp://127.0.0.1/live");
     StreamRig rig({site});
-    auto& live = rig.app->going_live_desk().going_live();
-    live.key_edit_text = "half-typed";
+    const auto& live = rig.app->going_live_desk().going_live();
+    // A key half typed into the site's Setup view.
+    rig.app->main_windows_desk().close_start_screen();
+    rig.app->main_windows_desk().open_preflight();
+    rig.app->onboarding_desk().turn_preflight_to(app::PreflightTab::Streaming);
+    rig.app->going_live_desk().select_destination(site.id, true);
+    rig.ui.frame(*rig.app);
+    rig.ui.frame(*rig.app, {"Add key"});
+    rig.ui.frame(*rig.app);
+    rig.ui.drawn.type = {{"Paste the key", "half-typed"}};
+    rig.ui.frame(*rig.app);
+    rig.ui.frame(*rig.app);
+    ASSERT_EQ(live.key_edit_text, "half-typed");
+    rig.app->main_windows_desk().close_preflight();
+    rig.ui.frame(*rig.app);
     rig.app->going_live_desk().select_destination(show::StreamPlatform::Twitch, false);
-    EXPECT_EQ(live.site_selections, 1u);
+    EXPECT_EQ(live.site_selections, 2u);
     EXPECT_TRUE(live.key_edit_text.empty());
-    EXPECT_FALSE(live.selected_destination);
+    EXPECT_EQ(live.selected_destination, site.id) << "nothing made, nothing else selected";
     EXPECT_EQ(rig.app->settings().destinations.size(), 1u);
 
     rig.app->going_live_desk().select_destination(show::StreamPlatform::Twitch, true);
@@ -611,7 +662,7 @@ TEST(SelectDestination, APlatformEntryMakesADestinationOnlyWhereTheListIsEditabl
     // An existing destination opens its Setup view while it isn't set up.
     // Saved behind the App's back: its key cache is read again.
     ASSERT_TRUE(rig.keys.save_key(site.id, show::StreamShape::Landscape, "local-key"));
-    live.stream_key_cache.reset();
+    rig.app->going_live_desk().forget_key_cache();
     rig.app->going_live_desk().fill_stream_key_cache();
     rig.ui.frame(*rig.app);  // the keyring's answer
     rig.app->going_live_desk().select_destination(site.id, true);

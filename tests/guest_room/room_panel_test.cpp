@@ -1,6 +1,7 @@
 // The room panel's faces: never started, starting (the first 30 s), not answering, running; and
 // its issue rows once it runs.
 #include "room_rig.h"
+#include "../app/room_with_pages.h"
 #include "app/build/build_desk.h"
 #include "app/guests/guest_desk.h"
 
@@ -10,8 +11,10 @@ namespace {
 
 using namespace room_test;
 
+constexpr const char* guests_moved = "⚠ Guests now always join on Korvane Guests: send new invite links";
+
 struct PanelRig : RoomRig {
-    PanelRig() {
+    explicit PanelRig(settings::AppSettings s = {}) : RoomRig(std::move(s)) {
         ui.frame(a());
         connect_now();
         a().build().set_build_mode(false);
@@ -38,8 +41,34 @@ TEST(GuestRoomPanel, ShowsStartUntilBothPagesAnswerThenTheGuestsAndTheIssues) {
     rig.a().guest_desk().note_guests_moved();
     ASSERT_TRUE(rig.frames_until([&] { return rig.ui.drawn.has("No guests yet. Invite one above, or show the Public join QR."); }));
     EXPECT_FALSE(rig.ui.drawn.has("▶ Start guest room"));
-    EXPECT_TRUE(rig.ui.drawn.has("⚠ Guests now always join on Korvane Guests: send new invite links"));
+    EXPECT_TRUE(rig.ui.drawn.has(guests_moved));
     rig.ui.frame(rig.a(), {"Dismiss"});
+    EXPECT_FALSE(rig.a().guest_desk().room_life_made()->guests_moved_notice);
+}
+
+// A copy whose saved room was on plain VDO.Ninja (no service recorded) moves to Korvane Guests as
+// it starts: once the room runs, the Guests tab says the links sent before won't reach it, until
+// the operator dismisses it.
+TEST(GuestRoomPanel, ARoomMovedOffPlainVdoNinjaAtStartAsksForNewLinksUntilDismissed) {
+    settings::AppSettings s;
+    s.vdo_ninja_room = "Show_0101_abcdef";
+    s.vdo_ninja_api_id = "k1";
+    s.vdo_ninja_waiting_api_id = "k2";
+    PanelRig rig(s);
+    ASSERT_TRUE(app_test::director_keys_read(rig.a(), rig.ui));
+    EXPECT_EQ(rig.a().settings().vdo_ninja_service, settings::GuestService::Korvane);
+    EXPECT_EQ(rig.settings_file.load().vdo_ninja_service, settings::GuestService::Korvane);
+    EXPECT_FALSE(rig.ui.drawn.has(guests_moved)) << "only once the room runs";
+
+    rig.ui.frame(rig.a(), {"▶ Start guest room"});
+    EXPECT_EQ(rig.room(), "Show_0101_abcdef") << "the saved room starts, not a new one";
+    rig.waiting_room_lists({});
+    rig.show_room_lists({});
+    ASSERT_TRUE(rig.frames_until([&] { return rig.ui.drawn.has("No guests yet. Invite one above, or show the Public join QR."); }));
+    EXPECT_TRUE(rig.ui.drawn.has(guests_moved));
+    rig.ui.frame(rig.a(), {"Dismiss"});
+    rig.ui.frame(rig.a());
+    EXPECT_FALSE(rig.ui.drawn.has(guests_moved));
     EXPECT_FALSE(rig.a().guest_desk().room_life_made()->guests_moved_notice);
 }
 

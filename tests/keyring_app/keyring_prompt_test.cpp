@@ -309,7 +309,7 @@ TEST_F(KeyringThatPrompts, TheWindowKeepsDrawingWhileASaveAndAStartStreamWaitFor
     // A key typed and saved in Preflight's streaming tab: a locked keyring has to prompt before it
     // takes a new item, and waits.
     app->main_windows_desk().open_preflight();
-    app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::Streaming;
+    app->onboarding_desk().turn_preflight_to(app::PreflightTab::Streaming);
     timed_frame();
     timed_frame({"Local"});
     timed_frame();
@@ -417,7 +417,7 @@ struct KeyringThatPromptsWithAKey : KeyringThatPrompts {
 // again; unlocked meanwhile (as at a login), the key shows as present.
 TEST_F(KeyringThatPromptsWithAKey, ALockedKeyringIsNoMissingKeyAndIsAskedAgain) {
     app->main_windows_desk().open_preflight();
-    app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::Streaming;
+    app->onboarding_desk().turn_preflight_to(app::PreflightTab::Streaming);
     timed_frame();
     timed_frame({"Local"});
     std::optional<std::string> window;

@@ -31,7 +31,7 @@ protected:
         // The plugin's first level report (its heartbeat comes every second) tells it meters.
         ASSERT_TRUE(frames_until([&] { return app->audio_desk().level_reports().companion_answered; }));
         app->main_windows_desk().open_preflight();
-        app->onboarding_desk().onboarding().preflight_tab = app::PreflightTab::PreviewAudio;
+        app->onboarding_desk().turn_preflight_to(app::PreflightTab::PreviewAudio);
         frame();
     }
     const std::optional<app::AudioSelfTest>& test() { return app->onboarding_desk().onboarding().self_test; }

@@ -308,7 +308,7 @@ int bulk_copy_command(const BulkArgs& args) {
 
 // Frames of the App until its listings, measurements and pictures have arrived (20 s at most).
 void settle(App& app, PanelRunner* runner, const std::function<void()>& body, app::ui::Recorder& drawn) {
-    auto& library = app.library_desk().media_library();
+    const auto& library = app.library_desk().media_library();
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     auto waiting = [&] {
         return library.busy() || library.bulk_busy() || (library.posters && library.posters->pending()) ||
@@ -316,10 +316,9 @@ void settle(App& app, PanelRunner* runner, const std::function<void()>& body, ap
     };
     for (int frame = 0; frame < 3 || waiting(); ++frame) {
         if (std::chrono::steady_clock::now() > until) break;
-        library.intake(std::chrono::steady_clock::now());
+        app.library_desk().library_upkeep();
         app.bulk_media_desk().bulk_import_upkeep();
         if (runner) runner->frame(body, drawn);
-        if (library.posters) library.posters->receive();
         app.texture_upkeep();
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
@@ -391,12 +390,10 @@ int bulk_window_command(const BulkArgs& args) {
                 }
                 settle(app, &*runner, body, drawn);
                 if (const auto& notice = app.bulk_media_desk().bulk_media().notice) std::printf("notice: %s\n", notice->c_str());
-                auto& library = app.library_desk().media_library();
-                const auto usage = app::library_usage(app.show());
-                library.refresh_rows(usage, app::usage_fingerprint(usage, nullptr), nullptr);
-                for (const auto& item : library.tab.items) std::printf("library: %s\n", item.display_name.c_str());
+                app.library_desk().refresh_library_rows();
+                for (const auto& item : app.library_desk().media_library().tab.items)
+                    std::printf("library: %s\n", item.display_name.c_str());
                 if (args.png && exit_code == 0 && !runner->write_png()) exit_code = 1;
-                library.posters.reset();
                 app.release_textures();
             }
         }

@@ -280,35 +280,34 @@ void print_tile(App& app, const library_table::LibraryItem& item) {
     std::printf("tile: %s | %s\n", item.display_name.c_str(), size.c_str());
 }
 
-// The Library list or tiles drawn by the window's own code into a PNG, once every poster asked
-// for has arrived (or after a few seconds).
-bool draw_library_png(App& app, const LibraryArgs& parsed) {
+// The Library list or tiles of `tab` drawn by the window's own code into a PNG, once every poster
+// asked for has arrived (or after a few seconds).
+bool draw_library_png(App& app, const LibraryArgs& parsed, library_table::LibraryTab& tab) {
     // In the App's own context: its fonts and style are the window's.
     PanelRunner runner(560, 640, *parsed.png, false);
     if (runner.failure()) {
         std::fprintf(stderr, "library: %s\n", runner.failure()->c_str());
         return false;
     }
-    auto& library = app.library_desk().media_library();
+    const auto& library = app.library_desk().media_library();
     app::ui::Recorder drawn;
     library_table::TableInputs inputs;
     inputs.canvas = parsed.canvas;
     inputs.poster = [&app](const fs::path& file, media::MediaKind kind) { return app.library_desk().poster_texture(file, kind); };
-    auto body = [&] { (void)library_table::show(library.tab, inputs); };
+    auto body = [&] { (void)library_table::show(tab, inputs); };
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     // Videos' posters come from the poster jobs, pictures from the texture cache.
     auto waiting = [&] { return (library.posters && library.posters->pending()) || app.textures().pending_count() > 0; };
     for (int frame = 0; frame < 3 || waiting(); ++frame) {
         if (std::chrono::steady_clock::now() > until) break;
         runner.frame(body, drawn);
-        if (library.posters) library.posters->receive();
+        app.library_desk().library_upkeep();
         app.texture_upkeep();
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
     runner.frame(body, drawn);
     const bool written = runner.write_png();
     // Their textures go while their GL context is still there.
-    library.posters.reset();
     app.release_textures();
     return written;
 }
@@ -361,10 +360,10 @@ int run_library(const LibraryArgs& parsed) {
                          named ? "" : ": ", named ? "" : named.error().c_str());
             exit_code = 1;
         } else {
-            auto& library = app.library_desk().media_library();
+            const auto& library = app.library_desk().media_library();
             app.library_desk().rescan_media_library();
             while (library.busy()) {
-                library.intake(std::chrono::steady_clock::now());
+                app.library_desk().library_upkeep();
                 if (library.busy()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
             std::printf("measured: %zu file%s\n", library.files_sent_to_measure,
@@ -375,21 +374,22 @@ int run_library(const LibraryArgs& parsed) {
                     break;
                 }
             statuses.print_new(app);
-            const auto usage = app::library_usage(app.show());
-            library.refresh_rows(usage, app::usage_fingerprint(usage, nullptr), nullptr);
-            library.tab.sort_column = parsed.sort;
-            library.tab.sort_descending = parsed.descending.value_or(false);
-            library.tab.search = parsed.search;
+            app.library_desk().refresh_library_rows();
+            // The run's order and filters on a copy of the Library's table.
+            auto tab = library.tab;
+            tab.sort_column = parsed.sort;
+            tab.sort_descending = parsed.descending.value_or(false);
+            tab.search = parsed.search;
             for (const auto& filter : parsed.filters)
-                if (!apply_filter(library.tab, filter)) {
+                if (!apply_filter(tab, filter)) {
                     std::fprintf(stderr, "library: --filter %s names no kind, shape or fit\n", filter.c_str());
                     exit_code = 1;
                 }
-            library.tab.view_mode = parsed.tiles ? library_table::ViewMode::Tiles : library_table::ViewMode::List;
-            library.tab.update_view(std::nullopt, parsed.canvas);
-            if (parsed.png && exit_code == 0 && !draw_library_png(app, parsed)) exit_code = 1;
-            for (const auto index : exit_code == 0 ? library.tab.view : std::vector<std::size_t>{}) {
-                const auto& item = library.tab.items[index];
+            tab.view_mode = parsed.tiles ? library_table::ViewMode::Tiles : library_table::ViewMode::List;
+            tab.update_view(std::nullopt, parsed.canvas);
+            if (parsed.png && exit_code == 0 && !draw_library_png(app, parsed, tab)) exit_code = 1;
+            for (const auto index : exit_code == 0 ? tab.view : std::vector<std::size_t>{}) {
+                const auto& item = tab.items[index];
                 if (parsed.tiles) {
                     print_tile(app, item);
                     continue;
@@ -618,9 +618,11 @@ int run_viewer(const fs::path& file, double seconds, std::optional<double> seek,
         std::optional<ViewedFile> second;
         if (then && !(second = viewed_file(app, *then))) return 1;
         const auto& item = first->item;
-        auto& tab = app.library_desk().media_library().tab;
+        // The file view's own table of the one file, focused in the Library as a click does.
+        library_table::LibraryTab tab;
         tab.items = {item};
         tab.focused = file;
+        (void)app.library_desk().focus_library_file(file);
         std::optional<PanelRunner> runner;
         if (png) {
             runner.emplace(420, 420, *png, false);
@@ -667,6 +669,7 @@ int run_viewer(const fs::path& file, double seconds, std::optional<double> seek,
                 swapped = true;
                 tab.items = {second->item};
                 tab.focused = second->item.path;
+                (void)app.library_desk().focus_library_file(second->item.path);
                 apply(media_viewer::viewer_action::Play{second->open}, "play");
                 std::size_t left = 0;
                 for (pid_t pid : first_children) left += still_our_child(pid) ? 1 : 0;

@@ -2,6 +2,7 @@
 // main thread, where the window's GL context is current.
 #include "app/app.h"
 #include "app/going_live/going_live_desk.h"
+#include "app/library/library_desk.h"
 
 #include "ui/texture_host.h"
 #include "app/pictures/picture_desk.h"
@@ -39,6 +40,7 @@ void App::texture_upkeep() {
 void App::release_textures() {
     going_live_desk().release_site_icons();
     picture_desk().release_tile_textures(texture_host_.get());
+    library_desk().release_posters();
     textures_.reset();
     texture_host_.reset();
 }

@@ -109,6 +109,22 @@ void app::GoingLiveDesk::destinations_panel(const korvane::Uuid& id, bool editab
     apply_destination_requests(d, asked);
 }
 
+void app::GoingLiveDesk::key_save_answered(const korvane::Uuid& id, show::StreamShape shape, const std::string& key,
+                                          const std::optional<std::string>& short_key,
+                                          const korvane::Result<void>& saved) {
+    const auto name = destinations::key_name(id, shape == show::StreamShape::Portrait);
+    live_.keys_being_saved.erase(name);
+    if (saved) {
+        live_.unstored_keys.erase(name);
+        say(short_key ? fmt::format("Stream key saved. {}", *short_key) : std::string("Stream key saved."));
+    } else {
+        live_.unstored_keys[name] = key;
+        set_status(fmt::format("Couldn't save the key ({}); it's kept for this session only.", saved.error()), true);
+    }
+    forget_key_cache();
+    live_.ready_destinations.erase(id);
+}
+
 void app::GoingLiveDesk::apply_destination_requests(show::Destination& d, app::DestinationRequests& asked) {
     const auto id = d.id;
     const bool in_keychain = settings().stream_keys_in_keychain;
@@ -153,20 +169,8 @@ void app::GoingLiveDesk::apply_destination_requests(show::Destination& d, app::D
         const auto short_key = destinations::short_key_warning(text);
         live_.keys_being_saved.insert(name);
         keyring().run([&keys, id, shape, text] { return keys.save_key(id, shape, text); },
-                      [this, id, name, key, short_key](const korvane::Result<void>& saved) {
-                          live_.keys_being_saved.erase(name);
-                          if (saved) {
-                              live_.unstored_keys.erase(name);
-                              say(short_key ? fmt::format("Stream key saved. {}", *short_key)
-                                            : std::string("Stream key saved."));
-                          } else {
-                              live_.unstored_keys[name] = key;
-                              set_status(fmt::format("Couldn't save the key ({}); it's kept for this session only.",
-                                                     saved.error()),
-                                         true);
-                          }
-                          forget_key_cache();
-                          live_.ready_destinations.erase(id);
+                      [this, id, shape, key, short_key](const korvane::Result<void>& saved) {
+                          key_save_answered(id, shape, key, short_key, saved);
                       });
         live_.key_edit.reset();
         live_.ready_destinations.erase(id);

@@ -102,7 +102,6 @@ public:
                   MainWindowsDesk& main_windows, std::unique_ptr<GoingLiveHooks> hooks);
     ~GoingLiveDesk();
 
-    GoingLive& going_live() { return live_; }
     const GoingLive& going_live() const { return live_; }
     // OBS's statistics while connected: the separate-file guard and the stage figures.
     const StreamWatch& stream_watch() const { return stream_watch_; }
@@ -142,6 +141,11 @@ public:
     bool remove_destination_for_good(const korvane::Uuid& id);
     // What the keyring did with the keys of removed destinations that still had keys to delete.
     void key_removals_answered(const std::vector<std::pair<korvane::Uuid, korvane::Result<void>>>& removals);
+    // What the keyring did with a key saved for one shape of destination `id` (`key` as typed,
+    // trimmed; `short_key` the warning for a key that short): a key it refused is kept for this
+    // session only.
+    void key_save_answered(const korvane::Uuid& id, show::StreamShape shape, const std::string& key,
+                           const std::optional<std::string>& short_key, const korvane::Result<void>& saved);
 
     // OBS's own stream service, read once per connection for the destinations' summary.
     void read_obs_stream_service_once();

@@ -171,10 +171,15 @@ public:
     void unselect_guest() { guest_room_.selected_guest.reset(); }
     // The guest room's life (guests/room_*.cpp): its name, keys and pages; admitting, placing,
     // kicking and renaming guests; the live stage of each guest with the host.
-    GuestRoomLife& room_life();
     void new_show_room();
     void reset_guest_room();
     void start_guest_room();
+    // The room runs from now: its pages went into OBS, or a director window opened on it (again:
+    // its pages settle from now).
+    void note_room_running();
+    // The room stopped; `hung_up`: the guests its stop hung up (empty when its pages weren't
+    // answering), the ones the exit asks to hang up again.
+    void note_room_stopped(std::vector<std::string> hung_up);
     void ask_new_show();  // "🎬 New Show": at once, or after "Start a new show?"
     void set_room_base(const std::string& show_name);  // Guest setup's "Show name:"
     void request_stop_guest_room();
@@ -372,6 +377,8 @@ public:
     const ShowModel& show() const;
 
 private:
+    // The room's life between frames, made at first use.
+    GuestRoomLife& room_life();
     // The live show model, as the desk's own operations change it.
     ShowModel& show();
     // The invite window's state, made when an invite is first opened.

@@ -139,7 +139,15 @@ void app::GuestDesk::start_guest_room() {
     for (const auto& page : pages) life.pending_seat_checks[page.input] = context_.now();
     if (auto* handle = context_.obs_control().handle()) obs::open_director_pages(*handle, app::room_seat_service(), std::move(pages));
     else diagnostics::log("guest room: no OBS connection handle, the director pages wait for the next start");
-    life.started_at = context_.now();
+    note_room_running();
+}
+
+void app::GuestDesk::note_room_running() { room_life().started_at = context_.now(); }
+
+void app::GuestDesk::note_room_stopped(std::vector<std::string> hung_up) {
+    auto& life = room_life();
+    life.last_stop_hung_up = std::move(hung_up);
+    life.started_at.reset();
 }
 
 void app::GuestDesk::close_director_browsers() {

@@ -112,7 +112,7 @@ void app::GuestDesk::handle_room_seat_result(const std::string& page, const app:
         return;
     }
     life.pages_held_elsewhere.erase(page);
-    if (life.started_at) life.started_at = context_.now();
+    if (life.started_at) note_room_running();
     const double seconds = std::chrono::duration<double>(check.after).count();
     switch (check.kind) {
         case Kind::Free: diagnostics::log(fmt::format("[room] {}: nobody held its seat.", label)); break;

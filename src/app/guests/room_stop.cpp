@@ -103,7 +103,6 @@ void app::GuestDesk::stop_guest_room() {
     const auto guests = room_and_waiting_guest_ids();
     const auto api_ids = room_api_ids();
     const bool answering = !guests.empty() && !api_ids.empty() && room_page_answering();
-    life.last_stop_hung_up = answering ? guests : std::vector<std::string>{};
     if (answering) {
         for (const auto& id : guests) {
             if (vdo_ninja::is_safe_id(id))
@@ -120,7 +119,7 @@ void app::GuestDesk::stop_guest_room() {
         remove_director_pages();
         context_.say("Stopped the guest room.");
     }
-    life.started_at.reset();
+    note_room_stopped(answering ? guests : std::vector<std::string>{});
     sync_guest_sources();
 }
 

@@ -45,7 +45,7 @@ void app::GuestDesk::open_director_window(const std::string& page) {
     auto pages = app::room_director_pages(settings());
     auto found = std::find_if(pages.begin(), pages.end(), [&](const obs::DirectorPage& p) { return p.input == page; });
     if (found == pages.end()) return;
-    if (!life.started_at) life.started_at = context_.now();
+    if (!life.started_at) note_room_running();
     if (auto* handle = context_.obs_control().handle()) handle->remove_hidden_sources({page});
     life.note_sent("removed: " + page);
     life.page_removed_at[page] = context_.now();

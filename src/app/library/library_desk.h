@@ -126,9 +126,12 @@ public:
     // ---- the media library (library_link.cpp): the show's media folder listed and measured, and
     // what the Library's panels ask for, applied in order --------------------------------------
     const MediaLibrary& media_library() const { return *library_; }
-    // korvane-dev drives the listings, posters and table of its own runs.
-    MediaLibrary& media_library() { return *library_; }
     void rescan_media_library();
+    // The Library's rows from the show folder's listing, rebuilt only when their inputs (which
+    // shot uses each file, the slideshow being edited) changed; true while a slideshow is edited.
+    bool refresh_library_rows();
+    // The posters' textures let go, while the context they were made in is current.
+    void release_posters();
     // A recording or replay OBS saved into the show's media folder: listed now and again once
     // OBS has finished writing it.
     void rescan_saved_output();

@@ -149,6 +149,8 @@ std::optional<app::PictureTexture> LibraryDesk::poster_texture(const std::filesy
     return library_->posters->poster(file, kind, context_->settings().ffmpeg_path);
 }
 
+void LibraryDesk::release_posters() { library_->posters.reset(); }
+
 void LibraryDesk::set_shot_media(std::size_t row, std::size_t index, const std::string& path) {
     auto& show = *show_;
     if (media::media_kind_of(path) == media::MediaKind::Text) {

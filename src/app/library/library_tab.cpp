@@ -71,6 +71,24 @@ std::optional<std::pair<media::MediaKind, const char*>> kind_restriction(const a
 
 namespace app {
 
+bool LibraryDesk::refresh_library_rows() {
+    auto& library = *library_;
+    const auto& usage = library.usage.get(*show_);
+    // While a slideshow is edited, its pictures show their place and take ✚ / ✔.
+    std::optional<std::vector<std::string>> slides;
+    const auto* titles = hooks_->title_tabs();
+    if (titles && titles->slides.target) {
+        slides.emplace();
+        for (const auto& slide : titles->slides.working.slides) slides->push_back(slide.path);
+    }
+    const auto* slide_paths = slides ? &*slides : nullptr;
+    // The usage's own fingerprint is kept with it; the slides edited count in it only while edited.
+    const auto fingerprint = slide_paths ? app::usage_fingerprint(usage, slide_paths) : library.usage.fingerprint();
+    library.refresh_rows(usage, fingerprint, slide_paths);
+    if (library.picture_sizes_pending()) hooks_->request_repaint_after(std::chrono::milliseconds(16));
+    return slides.has_value();
+}
+
 void LibraryDesk::library_tab() {
     auto& library = *library_;
     // The rows follow the listing and the measuring as they arrive.
@@ -197,25 +215,12 @@ void LibraryDesk::library_tab() {
         }
     }
 
-    // The rows, rebuilt only when their inputs changed.
-    const auto& usage = library.usage.get(*show_);
-    // While a slideshow is edited, its pictures show their place and take ✚ / ✔.
-    std::optional<std::vector<std::string>> slides;
-    const auto* titles = hooks_->title_tabs();
-    if (titles && titles->slides.target) {
-        slides.emplace();
-        for (const auto& slide : titles->slides.working.slides) slides->push_back(slide.path);
-    }
-    const auto* slide_paths = slides ? &*slides : nullptr;
-    // The usage's own fingerprint is kept with it; the slides edited count in it only while edited.
-    const auto fingerprint = slide_paths ? app::usage_fingerprint(usage, slide_paths) : library.usage.fingerprint();
-    library.refresh_rows(usage, fingerprint, slide_paths);
-    if (library.picture_sizes_pending()) hooks_->request_repaint_after(std::chrono::milliseconds(16));
+    const bool slides_edited = refresh_library_rows();
     const auto focused_before = library.tab.focused;
     library_table::TableInputs inputs;
     inputs.canvas = library_table::CanvasSize{canvas.width, canvas.height};
     if (restriction && !library.show_all_kinds) inputs.kind_restriction = restriction->first;
-    inputs.slide_show_edited = slides.has_value();
+    inputs.slide_show_edited = slides_edited;
     inputs.poster = [this](const std::filesystem::path& file, media::MediaKind kind) { return poster_texture(file, kind); };
     auto actions = library_table::show(library.tab, inputs);
     if (hooks_->show_has_tour())

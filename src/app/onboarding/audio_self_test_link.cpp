@@ -35,7 +35,7 @@ ImVec4 self_test_rgb(unsigned rgb) {
 }  // namespace
 
 void app::OnboardingDesk::start_audio_self_test() {
-    auto& state = onboarding();
+    auto& state = onboarding_state();
     if (!context_.obs_control().is_connected()) {
         context_.say(app::self_test_texts::not_connected);
         return;
@@ -157,7 +157,7 @@ void app::OnboardingDesk::self_test_after_connect() {
 }
 
 void app::OnboardingDesk::preview_audio_tab() {
-    auto& state = onboarding();
+    auto& state = onboarding_state();
     app::ui::text(app::self_test_texts::heading, std::nullopt, fonts::TextStyle::Heading);
     ImGui::PushTextWrapPos(0.0f);
     app::ui::text(app::self_test_texts::about);

@@ -42,15 +42,15 @@ std::uint32_t landscape_kbps(const obs::ui_event::OutputSettings& settings) {
 // What onboarding keeps of the OBS connection as it comes and goes: Quick Status's facts of the
 // last OBS, and the render check run against each new one.
 void app::OnboardingDesk::obs_connection_lost() {
-    onboarding().check_facts = {};
+    onboarding_state().check_facts = {};
     self_test_connection_lost();
 }
 
 void app::OnboardingDesk::check_render_after_connect() {
     auto* handle = context_.obs_control().handle();
     if (!handle) return;
-    onboarding().render_probe_started = true;
-    auto& kept = onboarding().check_facts;
+    onboarding_state().render_probe_started = true;
+    auto& kept = onboarding_state().check_facts;
     kept.render_probe_running = true;
     kept.render_probe_result.reset();
     obs::clear_render_probe_then_check(*handle);

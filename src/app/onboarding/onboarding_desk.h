@@ -14,6 +14,7 @@
 #include "app/onboarding/tour_state.h"
 #include "app/onboarding/tutorial_run.h"
 #include "base/uuid.h"
+#include "private_obs/installed.h"
 
 #include <array>
 #include <chrono>
@@ -185,8 +186,9 @@ public:
                    OnboardingHooks& hooks);
     ~OnboardingDesk() override;
 
-    // The set-up card's rows, the companion plugin and Korvane's own OBS install.
-    Onboarding& onboarding();
+    // The set-up card's rows, the companion plugin and Korvane's own OBS install (made at first
+    // use).
+    const Onboarding& onboarding() { return onboarding_state(); }
     const Onboarding* onboarding_if_made() const { return onboarding_.get(); }
     // The set-up card's rows as last drawn, in order; the frame's drawing of it starts them
     // afresh and keeps its blocks and width.
@@ -211,6 +213,9 @@ public:
     // Korvane's own OBS installed on a thread of its own; the setup card connects once it is.
     void start_obs_install(bool connect_when_installed = true);
     void poll_obs_install();
+    // How Korvane's own OBS stands against the build pinned for this computer, as the check of
+    // the installed build found it.
+    void take_private_obs_state(private_obs::InstalledState state);
     // On a first run, the archive and media folders are made and kept in the settings.
     void make_first_run_folders();
 
@@ -332,6 +337,7 @@ public:
     void tutorial_step();
 
 private:
+    Onboarding& onboarding_state();
     void run_tour_step();
     void enter_tour_step(std::size_t index);
     // One of Back's actions; false when it waits for its pictures and stays queued.

@@ -80,7 +80,7 @@ void app::OnboardingDesk::recording_pickers(const obs::ui_event::RecordingSetup&
 
 void app::OnboardingDesk::preflight_recording_tab(const std::vector<app::StatusCheck>& checks) {
     const bool recording = recording_now();
-    auto& state = onboarding();
+    auto& state = onboarding_state();
 
     app::ui::text("Recording Directory", std::nullopt, fonts::TextStyle::Heading);
     ImGui::SameLine();

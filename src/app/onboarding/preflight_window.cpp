@@ -143,10 +143,10 @@ std::optional<app::VideoChoice> what_would_help_card(const std::vector<stream_he
     return asked;
 }
 
-bool quick_status_tab(app::OnboardingDesk& desk, app::DeskContext& desk_context, app::OnboardingHooks& hooks,
-                      const std::vector<app::StatusCheck>& checks, const app::MediaAnswers& media, obs::ObsHandle* handle,
-                      bool outputs_running, std::optional<app::VideoChoice>& advice_asked) {
-    auto& state = desk.onboarding();
+bool quick_status_tab(app::OnboardingDesk& desk, app::Onboarding& state, app::DeskContext& desk_context,
+                      app::OnboardingHooks& hooks, const std::vector<app::StatusCheck>& checks,
+                      const app::MediaAnswers& media, obs::ObsHandle* handle, bool outputs_running,
+                      std::optional<app::VideoChoice>& advice_asked) {
     const auto summary = app::check_summary(app::count_lights(checks));
     const ImVec4 colour = preflight_rgb(summary.colour);
     app::ui::framed_box(preflight_rgb(summary.colour, 26 / 255.0f), preflight_rgb(summary.colour, 90 / 255.0f), 5,
@@ -273,15 +273,15 @@ void permission_row_extras(PermissionRowContext& context, const StatusCheck& row
 }  // namespace app
 
 void app::OnboardingDesk::take_busy_app_sample(platform::BusyAppSample sample) {
-    auto& busy = onboarding().busy_app_samples;
+    auto& busy = onboarding_state().busy_app_samples;
     busy.push_back(std::move(sample));
     while (busy.size() > stream_health::kept_load_samples) busy.pop_front();
 }
 
-void app::OnboardingDesk::turn_preflight_to(PreflightTab tab) { onboarding().preflight_tab = tab; }
+void app::OnboardingDesk::turn_preflight_to(PreflightTab tab) { onboarding_state().preflight_tab = tab; }
 
 void app::OnboardingDesk::preflight_window() {
-    auto& state = onboarding();
+    auto& state = onboarding_state();
     if (!main_windows_.windows().preflight_open) {
         // The busy-application samples start afresh at each opening; a sample still under way
         // has nobody to go to.
@@ -344,7 +344,7 @@ void app::OnboardingDesk::preflight_window() {
         ImGui::BeginChild("##preflight_body");
         if (state.preflight_tab == app::PreflightTab::QuickStatus) {
             std::optional<app::VideoChoice> advice_asked;
-            if (quick_status_tab(*this, context_, hooks_, checks, state.media_access.answers(context_.now()), handle,
+            if (quick_status_tab(*this, state, context_, hooks_, checks, state.media_access.answers(context_.now()), handle,
                                  !show_files_.running_outputs().empty(), advice_asked))
                 hooks_.request_repaint_after(std::chrono::milliseconds(500));
             if (advice_asked) show_files_.ask_obs_for_video(*advice_asked);

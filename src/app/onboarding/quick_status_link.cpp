@@ -232,7 +232,7 @@ void app::OnboardingDesk::permission_button(app::PermissionButton button, app::A
     }
     switch (button) {
     case B::AskMedia:  // nobody asks on Linux: the answer is read again at once
-        onboarding().media_access.refresh_soon();
+        onboarding_state().media_access.refresh_soon();
         break;
     case B::OpenSettings: context_.say(std::string(app::open_settings_help(kind))); break;
     case B::AskNetwork:
@@ -245,7 +245,7 @@ void app::OnboardingDesk::permission_button(app::PermissionButton button, app::A
 }
 
 void app::OnboardingDesk::start_network_check() {
-    auto& state = onboarding();
+    auto& state = onboarding_state();
     auto channel = std::make_shared<Channel<bool>>();
     std::thread(ndi::network_check, Sender<bool>(channel)).detach();
     // An earlier check's answer, if it still comes, has nobody to go to.
@@ -255,7 +255,7 @@ void app::OnboardingDesk::start_network_check() {
 
 void app::OnboardingDesk::permission_step() {
     if (!context_.obs_control().is_connected()) return;
-    auto& state = onboarding();
+    auto& state = onboarding_state();
     // The machine snapshot for Quick Status, read anew every 10 seconds, and at once for a new
     // recording folder.
     state.machine_watch.update(state.machine, context_.now(), {state.record_directory, context_.settings().ffmpeg_path});

@@ -28,26 +28,30 @@
 
 using namespace std::chrono_literals;
 
-app::Onboarding& app::OnboardingDesk::onboarding() {
+app::Onboarding& app::OnboardingDesk::onboarding_state() {
     if (!onboarding_) onboarding_ = std::make_shared<app::Onboarding>();
     return *onboarding_;
 }
 
+void app::OnboardingDesk::take_private_obs_state(private_obs::InstalledState state) {
+    onboarding_state().private_obs_state = std::move(state);
+}
+
 void app::OnboardingDesk::begin_setup_card() {
-    auto& card = onboarding();
+    auto& card = onboarding_state();
     card.rows.clear();
     card.blocks.clear();
 }
 
-void app::OnboardingDesk::keep_card_block(CardBlock block) { onboarding().blocks.push_back(std::move(block)); }
+void app::OnboardingDesk::keep_card_block(CardBlock block) { onboarding_state().blocks.push_back(std::move(block)); }
 
-void app::OnboardingDesk::keep_card_width(float width) { onboarding().card_width = width; }
+void app::OnboardingDesk::keep_card_width(float width) { onboarding_state().card_width = width; }
 
-void app::OnboardingDesk::forget_check_facts() { onboarding().check_facts = {}; }
+void app::OnboardingDesk::forget_check_facts() { onboarding_state().check_facts = {}; }
 
-void app::OnboardingDesk::take_check_facts(const obs::UiEvent& event) { app::keep_check_facts(onboarding(), event); }
+void app::OnboardingDesk::take_check_facts(const obs::UiEvent& event) { app::keep_check_facts(onboarding_state(), event); }
 
-void app::OnboardingDesk::note_obs_crash() { onboarding().obs_log_dir = private_obs::logs_dir(); }
+void app::OnboardingDesk::note_obs_crash() { onboarding_state().obs_log_dir = private_obs::logs_dir(); }
 
 const std::vector<app::SetupRow>& app::OnboardingDesk::setup_rows() const {
     static const std::vector<app::SetupRow> none;
@@ -74,7 +78,7 @@ std::string app::OnboardingDesk::obs_plugins_folder(const settings::AppSettings&
 void app::OnboardingDesk::obs_status_row() {
     auto& obs_view = hooks_.obs_view();
     auto& readiness = hooks_.readiness();
-    auto& card = onboarding();
+    auto& card = onboarding_state();
     const bool masking = context_.settings().mask_private_info;
     std::optional<std::string> home;
     if (auto h = paths::home_dir()) home = h->string();
@@ -119,7 +123,7 @@ app::PluginRowFacts app::OnboardingDesk::plugin_row_facts() const {
 
 void app::OnboardingDesk::companion_plugin_row() {
     app::SetupRow row = app::companion_plugin_row(plugin_row_facts());
-    onboarding().rows.push_back(row);
+    onboarding_state().rows.push_back(row);
     auto clicked = app::setup_row_with_buttons(row);
     if (!clicked) return;
     namespace t = app::setup_texts;
@@ -159,7 +163,7 @@ void app::OnboardingDesk::websocket_server_status() {
     std::optional<std::string> error = readiness.pending_profile_error;
     if (error && context_.settings().mask_private_info) error = app::mask_home_dir(*error);
     app::SetupRow row = app::websocket_row(websocket_state_of(readiness), error);
-    onboarding().rows.push_back(row);
+    onboarding_state().rows.push_back(row);
     app::setup_row_with_buttons(row);
 }
 
@@ -205,7 +209,7 @@ void app::OnboardingDesk::refresh_plugin_state() {
 void app::OnboardingDesk::start_obs_install(bool connect_when_installed) {
     diagnostics::log(connect_when_installed ? "First run: Install OBS for Korvane clicked"
                                             : "Settings: Install OBS clicked");
-    auto& card = onboarding();
+    auto& card = onboarding_state();
     auto pins = private_obs::load_pins();
     if (!pins) {
         hooks_.take_obs_install_error(fmt::format("Korvane's list of OBS builds is unreadable: {}", pins.error()));
@@ -219,12 +223,12 @@ void app::OnboardingDesk::start_obs_install(bool connect_when_installed) {
 }
 
 void app::OnboardingDesk::poll_obs_install() {
-    auto& card = onboarding();
+    auto& card = onboarding_state();
     // Without a pinned build for this computer there is nothing Korvane could install.
     if (!card.private_obs_state) {
         auto pinned = private_obs::pinned_build();
-        card.private_obs_state = pinned ? private_obs::installed_state(pinned, private_obs::read_installed())
-                                        : private_obs::InstalledState{private_obs::NoBuild{}};
+        take_private_obs_state(pinned ? private_obs::installed_state(pinned, private_obs::read_installed())
+                                      : private_obs::InstalledState{private_obs::NoBuild{}});
     }
     if (!card.obs_install_job) return;
     for (auto& message : card.obs_install_job->drain()) card.obs_install_progress = std::move(message);
