@@ -143,8 +143,8 @@ namespace {
 std::atomic<int> running_watchdogs{0};
 std::atomic<int> starting_watchdogs{0};
 std::atomic<bool> dialogs_wanted{false};
-// Where OBS's end can't be waited for, it is looked at four times a second.
-constexpr std::chrono::milliseconds dialogs_every_without_pidfd{250};
+// Where OBS's end or hiding begun again can't be waited for, they are looked at four times a second.
+constexpr std::chrono::milliseconds dialogs_every_without_wakes{250};
 }  // namespace
 
 void hide_watchdog(pid_t pid, std::uint16_t port) {
@@ -162,7 +162,8 @@ void hide_watchdog(pid_t pid, std::uint16_t port) {
             again.take();
             return !show_obs_clicked.load(std::memory_order_relaxed) && !dialogs_wanted.load(std::memory_order_relaxed);
         },
-        obs_end.ready_fd() < 0 ? std::optional(dialogs_every_without_pidfd) : std::nullopt, wakes, note_hidden_dialog);
+        obs_end.ready_fd() < 0 || again.ready_fd() < 0 ? std::optional(dialogs_every_without_wakes) : std::nullopt,
+        wakes, note_hidden_dialog);
 }
 
 void start_hide_watchdog(pid_t pid, std::uint16_t port) {
