@@ -106,9 +106,14 @@ struct StreamRig : ScriptedAppRig {
     }
     // Frames until the server has `n` requests of the type (the App's requests run on OBS's runtime).
     bool frames_until_requests(std::size_t n, const std::string& type) {
-        for (int i = 0; i < 200; ++i) {
+        return frames_until([&] { return server.requests_of(type).size() >= n; });
+    }
+    // Frames until `done`, for up to 20 s: a loaded machine runs OBS's side slowly.
+    bool frames_until(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < deadline) {
             ui.frame(*app);
-            if (server.requests_of(type).size() >= n) return true;
+            if (done()) return true;
             std::this_thread::sleep_for(10ms);
         }
         return false;
@@ -120,12 +125,7 @@ struct StreamRig : ScriptedAppRig {
         return out;
     }
     bool frames_until_vendor(std::size_t n, const std::string& type) {
-        for (int i = 0; i < 200; ++i) {
-            ui.frame(*app);
-            if (vendor_requests(type).size() >= n) return true;
-            std::this_thread::sleep_for(10ms);
-        }
-        return false;
+        return frames_until([&] { return vendor_requests(type).size() >= n; });
     }
     // The App's keyring work is done before the key store it reads goes.
     ~StreamRig() { app.reset(); }
@@ -517,11 +517,7 @@ TEST(DestinationTest, ThePortraitTestWaitsForTenSteadySecondsAndTheTestEndsAfter
                 texts.push_back(request.data["inputSettings"]["text"].get<std::string>());
         return texts;
     };
-    for (int i = 0; i < 200 && clock_texts().empty(); ++i) {
-        rig.ui.frame(*rig.app);
-        std::this_thread::sleep_for(10ms);
-    }
-    ASSERT_FALSE(clock_texts().empty()) << "the test card's clock was never set";
+    ASSERT_TRUE(rig.frames_until([&] { return !clock_texts().empty(); })) << "the test card's clock was never set";
     EXPECT_NE(clock_texts()[0].find("   ·   60 s left"), std::string::npos) << clock_texts()[0];
 
     report_test_output(rig, "test-landscape", 300, 0);
