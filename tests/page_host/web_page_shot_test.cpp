@@ -972,7 +972,7 @@ TEST_F(WebPagesInObs, ScrollingWordsGetNoSoundRequests) {
 
 namespace {
 
-// Chromium's own folders in the machine's temporary folder.
+// Chromium's own folders in the temporary folder this program's children are given.
 std::set<std::string> chromium_temp_folders() {
     std::set<std::string> out;
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
@@ -990,6 +990,10 @@ TEST(PageHostFolders, EverythingAPagesBrowserWritesStaysInThePagesFolder) {
     ColourPage page("#00ff00");
     test_support::TempDir folder;
     const auto profiles = folder.path() / "pages";
+    // A temporary folder of this test's own: other programs' browsers come and go in the
+    // machine's, and a browser that ignored its page's would write here.
+    test_support::TempDir machine_temp;
+    test_support::ScopedEnv temp("TMPDIR", machine_temp.path().string());
     const auto temp_before = chromium_temp_folders();
     const auto user_chromium = std::filesystem::path(std::getenv("HOME")) / ".config" / "chromium";
     const bool had_user_chromium = std::filesystem::exists(user_chromium);
