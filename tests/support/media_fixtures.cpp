@@ -12,9 +12,11 @@ void make_with_ffmpeg(const std::vector<std::string>& args, const std::filesyste
     std::vector<std::string> argv = {"ffmpeg", "-v", "error", "-y"};
     argv.insert(argv.end(), args.begin(), args.end());
     argv.push_back(out.string());
-    const auto run = library::run_tool(argv, std::chrono::seconds(60));
+    // A minutes-long clip takes ffmpeg a while on a machine busy with other test programs.
+    const auto run = library::run_tool(argv, std::chrono::minutes(5));
     ASSERT_FALSE(run.start_failure) << *run.start_failure;
-    ASSERT_TRUE(run.exited_ok) << run.err;
+    ASSERT_FALSE(run.timed_out) << "ffmpeg took over 5 minutes to make " << out;
+    ASSERT_TRUE(run.exited_ok) << "ffmpeg failed to make " << out << ": " << run.err;
 }
 
 void make_clip(const std::filesystem::path& out, int width, int height, double seconds) {

@@ -204,6 +204,10 @@ void RealWindow::move_to(float x, float y) {
 
 void RealWindow::click_at(float x, float y, int button) {
     move_to(x, y);
+    press_and_release(x, y, button);
+}
+
+void RealWindow::press_and_release(float x, float y, int button) {
     const char held = static_cast<char>('0' + button);
     const bool watched = over_window(x, y);
     xdotool({"mousedown", std::to_string(button)});
@@ -288,8 +292,15 @@ bool RealWindow::click(const WidgetQuery& query, int button, std::chrono::millis
             const float x = (w->min_x + w->max_x) / 2, y = (w->min_y + w->max_y) / 2;
             covered_by = still ? covering_window(drawn, *again, x, y) : std::nullopt;
             if (still && !covered_by) {
-                click_at(x, y, button);
-                return true;
+                // Pressed only where the frame that saw the pointer arrive still has the widget:
+                // a slow frame may have moved it on (a list that grew, a panel that opened).
+                move_to(x, y);
+                const auto under = find(query);
+                if (under && under->enabled && under->min_x <= x && x <= under->max_x && under->min_y <= y &&
+                    y <= under->max_y) {
+                    press_and_release(x, y, button);
+                    return true;
+                }
             }
         }
         if (std::chrono::steady_clock::now() >= until) {

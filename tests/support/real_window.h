@@ -89,6 +89,8 @@ public:
 
 private:
     std::optional<DrawnWidget> scroll_into_view(const WidgetQuery& query);
+    // The button pressed and let go where the pointer already is, each seen by a frame.
+    void press_and_release(float x, float y, int button);
     // Waits until a frame saw the pointer as `seen` says; false after the deadline.
     template <class Seen>
     bool wait_for_pointer(Seen seen) const;
