@@ -4,7 +4,7 @@
 // run in Korvane's page host (Chromium) against a stand-in guest service on 127.0.0.1, named by
 // the setting guest_service_origin. Nothing on the way says the pages can't run. Korvane's real
 // window under Xvfb, its own OBS, a real keyring, the real pointer and keys.
-#include "road_steps.h"
+#include "road/road_steps.h"
 
 #include "process/child_process.h"
 #include "settings/app_settings.h"

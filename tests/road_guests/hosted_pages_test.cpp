@@ -1,8 +1,8 @@
 // A road through the page host: scrolling words added in a layout from the window become a page
 // of Korvane's own page host (Debian's OBS has no browser source), which OBS shows with its screen
 // capture of the page's own display, not refused.
-#include "going_live_steps.h"
-#include "road_steps.h"
+#include "road/going_live_steps.h"
+#include "road/road_steps.h"
 #include "vdo_ninja/render_probe.h"
 
 using namespace road;
@@ -26,7 +26,6 @@ std::optional<nlohmann::json> input_of_kind(Road& road, const std::string& kind)
 TEST(OperatorsRoad, ScrollingWordsRunInThePageHost) {
     Road road;
     road.start();
-    auto& w = road.window();
     ASSERT_NO_FATAL_FAILURE(connected_empty_show(road));
     scrolling_words_in_main(road, "Thank you for watching");
     if (HasFatalFailure()) return;

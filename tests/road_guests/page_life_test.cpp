@@ -3,8 +3,8 @@
 // on air: after Korvane starts it again, OBS's capture of the page shows the words moving again,
 // from the one browser the page has. The page's browser killed: it is started again, and the page
 // moves in OBS again.
-#include "layout_steps.h"
-#include "relaunch_steps.h"
+#include "road/layout_steps.h"
+#include "road/relaunch_steps.h"
 
 #include "private_obs/process.h"
 

@@ -1,8 +1,8 @@
 // The quick operator's road: presses, ticks and typing that come faster than the frames, on a
 // machine too busy to draw between them, and the notices and dialogs an operator puts away.
-#include "layout_steps.h"
-#include "obs_inputs.h"
-#include "road_steps.h"
+#include "road/layout_steps.h"
+#include "road/obs_inputs.h"
+#include "road/road_steps.h"
 
 #include "support/media_fixtures.h"
 

@@ -3,8 +3,8 @@
 // and nothing else, Preview's the staged cue's, the video on air plays, and the OBS monitor window
 // that was open is open again. A window taken away from outside (xdotool windowkill) ends Korvane
 // as a quit does: its recording stopped whole, OBS quit, the exit in the log.
-#include "going_live_steps.h"
-#include "relaunch_steps.h"
+#include "road/going_live_steps.h"
+#include "road/relaunch_steps.h"
 
 #include "private_obs/process.h"
 #include "support/media_fixtures.h"

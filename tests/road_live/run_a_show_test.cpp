@@ -7,9 +7,9 @@
 // pictures, and the stream and a new recording started again.
 // Korvane's real window under Xvfb, its own OBS with a PulseAudio null sink for sound, a real
 // keyring, the real pointer and keys.
-#include "cue_steps.h"
-#include "going_live_steps.h"
-#include "obs_inputs.h"
+#include "road/cue_steps.h"
+#include "road/going_live_steps.h"
+#include "road/obs_inputs.h"
 
 #include "support/eventually.h"
 #include "support/media_fixtures.h"
@@ -109,12 +109,6 @@ float program_level_measured(test_support::RealWindow& w, std::string& seen) {
     if (card.empty() || !std::regex_match(card.front(), level)) return -100.0f;
     if (card.size() > 1 && card[1] == "(estimated)") return -100.0f;
     return std::stof(card.front());
-}
-
-// The TAKE button takes presses again: the last transition has ended.
-bool app_transition_running(test_support::RealWindow& w) {
-    const auto take = w.find(of_kind("⏺ TAKE", "button"));
-    return !take || !take->enabled;
 }
 
 // A new empty show saved as `name`, its media folder (into `media`) made with a red card in it.

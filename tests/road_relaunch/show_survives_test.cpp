@@ -44,12 +44,6 @@ std::string described(const std::map<std::string, std::string>& shots) {
     return "{" + text + "}";
 }
 
-std::set<std::string> shown_things(const std::map<std::string, std::string>& shots) {
-    std::set<std::string> things;
-    for (const auto& [source, what] : shots) things.insert(what);
-    return things;
-}
-
 struct OnAir {
     std::string program_scene, preview_scene;
     std::map<std::string, std::string> program, preview;

@@ -2,9 +2,9 @@
 // changed and a title with typed words added to the layout and its words edited, each seen in
 // Korvane's own OBS and in its pictures; then saved, quit and opened again, with OBS holding them
 // again.
-#include "layout_steps.h"
-#include "obs_inputs.h"
-#include "road_steps.h"
+#include "road/layout_steps.h"
+#include "road/obs_inputs.h"
+#include "road/road_steps.h"
 
 #include "support/media_fixtures.h"
 

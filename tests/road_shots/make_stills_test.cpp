@@ -2,9 +2,9 @@
 // would and each seen in Korvane's own OBS: a picture (a video offered as one is refused), the
 // picture copied into the Library, a lower third with typed words, a slide show of four pictures
 // dropped on the window, a screen capture of the X screen and a web page served on this machine.
-#include "layout_steps.h"
-#include "obs_inputs.h"
-#include "road_steps.h"
+#include "road/layout_steps.h"
+#include "road/obs_inputs.h"
+#include "road/road_steps.h"
 
 #include "support/http_serving.h"
 #include "support/media_fixtures.h"

@@ -1,8 +1,8 @@
 // The big monitor's handles: in Build the box of the selected shot is moved and its crop's edges
 // dragged over Preview itself, and OBS places and crops the shot as they were let go.
-#include "layout_steps.h"
-#include "obs_inputs.h"
-#include "road_steps.h"
+#include "road/layout_steps.h"
+#include "road/obs_inputs.h"
+#include "road/road_steps.h"
 
 #include "support/media_fixtures.h"
 
@@ -86,8 +86,9 @@ TEST(OperatorsRoad, DragsBothTrimHandles) {
         return right;
     };
     const auto before = *w.find(out);
-    if (const float edge = panel_edge(); edge > 0)
+    if (const float edge = panel_edge(); edge > 0) {
         EXPECT_LE(before.max_x, edge) << "the Out handle reaches past the panel's right edge";
+    }
     ROAD_STEP(road, "drag the out handle in", w.drag(out, -60, 0), w.last_error());
     ROAD_STEP(road, "the out point moved", eventually([&] {
                   const auto now = w.find(out);
