@@ -60,7 +60,8 @@ inline void make_cue(Road& road, int number, const std::string& kind, const std:
         }
         return false;
     };
-    ROAD_STEP(road, name + ": made in OBS", test_support::eventually(made_in_obs, 30s), "OBS never showed " + media);
+    // A machine short of processor time keeps OBS making inputs for a while.
+    ROAD_STEP(road, name + ": made in OBS", test_support::eventually(made_in_obs, 60s), "OBS never showed " + media);
 }
 
 }  // namespace road

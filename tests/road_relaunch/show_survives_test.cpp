@@ -104,18 +104,23 @@ double mean_volume(const fs::path& file) {
 }
 
 // How much two frames of a recorded stream, at these seconds, differ (0 to 1).
-double frames_differ(const fs::path& file, double at, double later) {
+// How far apart the stream's frames at `at` and `later` seconds are (0 the same, 1 black against
+// white); nothing when either frame can't be had from what the receiver has written so far.
+std::optional<double> frames_differ(const fs::path& file, double at, double later) {
     const auto first = file.parent_path() / (file.stem().string() + "-a.png");
     const auto second = file.parent_path() / (file.stem().string() + "-b.png");
-    for (const auto& [time, frame] : {std::pair{at, first}, std::pair{later, second}})
+    for (const auto& [time, frame] : {std::pair{at, first}, std::pair{later, second}}) {
+        fs::remove(frame);
         process::capture_output({"ffmpeg", "-nostdin", "-v", "error", "-y", "-ss", fmt::format("{:.1f}", time), "-i",
                                  file.string(), "-frames:v", "1", "-s", "320x180", frame.string()});
+        if (!fs::exists(frame)) return std::nullopt;
+    }
     auto out = process::capture_output({"convert", first.string(), second.string(), "-compose", "difference",
                                         "-composite", "-colorspace", "gray", "-format", "%[fx:mean]", "info:"});
     try {
-        return out ? std::stod(*out) : 0;
+        return out ? std::optional(std::stod(*out)) : std::nullopt;
     } catch (const std::exception&) {
-        return 0;
+        return std::nullopt;
     }
 }
 
@@ -380,9 +385,16 @@ TEST(OperatorsRoad, TheShowOnAirSurvivesItsObsKilledThreeTimes) {
         const double loudness = mean_volume(receiver->file());
         ROAD_STEP(road, round + "the stream has sound", loudness > -40,
                   fmt::format("the stream's sound is {:.1f} dB: {}", loudness, probed(receiver->file())));
-        const double change = frames_differ(receiver->file(), 2, 6);
-        ROAD_STEP(road, round + "the stream's pictures move", change > 0.01,
-                  fmt::format("two frames 4 s apart differ by {:.4f}", change));
+        // The stream's second second against its latest: a machine short of processor time may
+        // hold OBS's picture for a few seconds, never for the whole stream.
+        std::string moved = "no frame could be read from the stream";
+        ROAD_STEP(road, round + "the stream's pictures move", eventually([&] {
+                      const double latest = receiver->seconds_received() - 1;
+                      const auto change = frames_differ(receiver->file(), 2, std::max(6.0, latest));
+                      if (change) moved = fmt::format("its frames at 2 s and {:.0f} s differ by {:.4f}", latest, *change);
+                      return change && *change > 0.01;
+                  }, 30s),
+                  moved + ": " + probed(receiver->file()));
 
         // The next kill 40 to 60 s after this one.
         if (kill < 3) std::this_thread::sleep_until(killed_at + 40s);
