@@ -103,7 +103,6 @@ double mean_volume(const fs::path& file) {
     return std::stod(m[1]);
 }
 
-// How much two frames of a recorded stream, at these seconds, differ (0 to 1).
 // How far apart the stream's frames at `at` and `later` seconds are (0 the same, 1 black against
 // white); nothing when either frame can't be had from what the receiver has written so far.
 std::optional<double> frames_differ(const fs::path& file, double at, double later) {
@@ -389,8 +388,8 @@ TEST(OperatorsRoad, TheShowOnAirSurvivesItsObsKilledThreeTimes) {
         // hold OBS's picture for a few seconds, never for the whole stream.
         std::string moved = "no frame could be read from the stream";
         ROAD_STEP(road, round + "the stream's pictures move", eventually([&] {
-                      const double latest = receiver->seconds_received() - 1;
-                      const auto change = frames_differ(receiver->file(), 2, std::max(6.0, latest));
+                      const double latest = std::max(6.0, receiver->seconds_received() - 1);
+                      const auto change = frames_differ(receiver->file(), 2, latest);
                       if (change) moved = fmt::format("its frames at 2 s and {:.0f} s differ by {:.4f}", latest, *change);
                       return change && *change > 0.01;
                   }, 30s),
