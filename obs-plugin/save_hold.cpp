@@ -35,21 +35,15 @@ Clock::time_point UNTIL;  // when the lease runs out
 bool STOPPING = false;
 std::thread WATCH;
 
-// Under LOCK, on the UI thread, where OBS's deferral calls act at once (elsewhere they are
-// posted to it). Ending the deferral makes OBS save.
+// Under LOCK. OBS's deferral calls act at once on its UI thread and are posted to it from any
+// other, behind what is posted already: a hold or release never waits for a UI thread that is
+// busy (OBS removing a thousand inputs keeps it so for minutes), and the saves that changes made
+// after a hold post come after it (one OBS posted before may still run). Ending the deferral
+// makes OBS save.
 void end_deferral() {
     if (!HELD) return;
     HELD = false;
     if (auto end = hold_host::obs_frontend_defer_save_end.get()) end();
-}
-
-void lapse_on_ui_thread(void*) {
-    metering::ffi_guard("save_hold::lapse_on_ui_thread", [] {
-        std::lock_guard lock(LOCK);
-        if (!HELD || Clock::now() < UNTIL) return;  // renewed or released meanwhile
-        end_deferral();
-        core::log_line("held saves ran past their lease: OBS saves again");
-    });
 }
 
 // Ends the deferral once its lease runs out without a renewal.
@@ -61,53 +55,30 @@ void watch_lease() {
         } else if (Clock::now() < UNTIL) {
             WAKE.wait_until(lock, UNTIL);
         } else {
-            lock.unlock();
-            const bool ran = metering::run_on_ui_thread(lapse_on_ui_thread, nullptr);
-            lock.lock();
-            // OBS exiting ends it itself (end_at_exit); until then another try a moment later.
-            if (!ran && !STOPPING) WAKE.wait_for(lock, std::chrono::seconds(1));
+            end_deferral();
+            core::log_line("held saves ran past their lease: OBS saves again");
         }
     }
 }
 
-struct Hold {
-    std::int64_t seconds = 0;
-    std::optional<std::string> error;
-};
-
-void hold_on_ui_thread(void* param) {
-    metering::ffi_guard("save_hold::hold_on_ui_thread", [&] {
-        auto* hold = static_cast<Hold*>(param);
-        std::lock_guard lock(LOCK);
-        if (STOPPING) {
-            hold->error = "the plugin is unloading";
-            return;
+// The lease held or renewed for `seconds`; an error when it can't be.
+std::optional<std::string> hold_for(std::int64_t seconds) {
+    std::lock_guard lock(LOCK);
+    if (STOPPING) return "the plugin is unloading";
+    if (metering::UI_THREAD_CLOSING.load()) return "OBS is exiting";
+    if (!HELD) {
+        auto begin = hold_host::obs_frontend_defer_save_begin.get();
+        if (!begin || !hold_host::obs_frontend_defer_save_end.get()) return "this OBS can't defer its saves";
+        if (!WATCH.joinable()) {
+            WATCH = std::thread([] { metering::ffi_guard("save_hold::watch_lease", watch_lease); });
+            pthread_setname_np(WATCH.native_handle(), "korvane-saves");
         }
-        if (!HELD) {
-            auto begin = hold_host::obs_frontend_defer_save_begin.get();
-            if (!begin || !hold_host::obs_frontend_defer_save_end.get()) {
-                hold->error = "this OBS can't defer its saves";
-                return;
-            }
-            if (!WATCH.joinable()) {
-                WATCH = std::thread([] { metering::ffi_guard("save_hold::watch_lease", watch_lease); });
-                pthread_setname_np(WATCH.native_handle(), "korvane-saves");
-            }
-            begin();
-            HELD = true;
-        }
-        UNTIL = Clock::now() + std::chrono::seconds(hold->seconds);
-        WAKE.notify_all();
-    });
-}
-
-void release_on_ui_thread(void* param) {
-    metering::ffi_guard("save_hold::release_on_ui_thread", [&] {
-        std::lock_guard lock(LOCK);
-        *static_cast<bool*>(param) = HELD;
-        end_deferral();
-        WAKE.notify_all();
-    });
+        begin();
+        HELD = true;
+    }
+    UNTIL = Clock::now() + std::chrono::seconds(seconds);
+    WAKE.notify_all();
+    return std::nullopt;
 }
 
 }  // namespace
@@ -117,11 +88,7 @@ void handle_hold_saves(obs_data_t* request, obs_data_t* reply, void*) {
         auto seconds = obsdata::get_optional_int(request, "seconds");
         if (!seconds || *seconds < 1 || *seconds > LONGEST_LEASE_S)
             return obsdata::reply_error(reply, "\"seconds\" must be a whole number from 1 to 60");
-        Hold hold;
-        hold.seconds = *seconds;
-        if (!metering::run_on_ui_thread(hold_on_ui_thread, &hold))
-            return obsdata::reply_error(reply, metering::ui_thread_failure());
-        if (hold.error) return obsdata::reply_error(reply, *hold.error);
+        if (auto error = hold_for(*seconds)) return obsdata::reply_error(reply, *error);
         obsdata::set_bool(reply, "ok", true);
         obsdata::set_int(reply, "seconds", *seconds);
     });
@@ -130,8 +97,12 @@ void handle_hold_saves(obs_data_t* request, obs_data_t* reply, void*) {
 void handle_release_saves(obs_data_t*, obs_data_t* reply, void*) {
     metering::ffi_guard("handle_release_saves", [&] {
         bool was_held = false;
-        if (!metering::run_on_ui_thread(release_on_ui_thread, &was_held))
-            return obsdata::reply_error(reply, metering::ui_thread_failure());
+        {
+            std::lock_guard lock(LOCK);
+            was_held = HELD;
+            end_deferral();
+            WAKE.notify_all();
+        }
         obsdata::set_bool(reply, "ok", true);
         obsdata::set_bool(reply, "was_held", was_held);
     });
@@ -140,12 +111,12 @@ void handle_release_saves(obs_data_t*, obs_data_t* reply, void*) {
 void end_at_exit() {
     std::lock_guard lock(LOCK);
     if (!HELD) return;
-    // OBS's own save on closing came while they were held and did nothing, and OBS saves no more
-    // once it clears its scenes: what the lease held is not saved (Korvane lets go before it asks
-    // its OBS to quit).
-    end_deferral();
+    // Only forgotten: OBS's own save on closing came while they were held and did nothing, and
+    // ending the deferral now would have OBS save the collection it has just cleared over the
+    // file. Korvane lets go before it asks its OBS to quit.
+    HELD = false;
     WAKE.notify_all();
-    core::log_line("saves still held as OBS exits: released unsaved");
+    core::log_line("saves still held as OBS exits: dropped unsaved");
 }
 
 void shutdown() {
@@ -153,7 +124,7 @@ void shutdown() {
     {
         std::lock_guard lock(LOCK);
         STOPPING = true;
-        end_deferral();  // OBS's frontend is gone by now: this only forgets the lease
+        HELD = false;  // OBS's frontend is gone by now
         watch = std::move(WATCH);
         WAKE.notify_all();
     }

@@ -911,6 +911,8 @@ TEST(CompanionSaves, HeldSavesLeaveTheCollectionFileAsItWasUntilReleased) {
     ObsTestClient client(obs.port(), obs.password());
     make_colour_input(client, "saves free");
     EXPECT_TRUE(eventually([&] { return obs.saved_has_source("saves free"); }, 10s)) << "OBS saves as it goes";
+    // A save OBS posted before the hold still runs, and writes what OBS holds by then.
+    let_obs_save(client);
 
     EXPECT_EQ(call_plugin(client, "hold_saves", {{"seconds", 60}}), json({{"ok", true}, {"seconds", 60}}));
     make_colour_input(client, "saves held");
@@ -940,6 +942,7 @@ TEST(CompanionSaves, HeldSavesLeaveTheCollectionFileAsItWasUntilReleased) {
 TEST(CompanionSaves, ALeaseNotRenewedRunsOutAndOBSSavesThen) {
     auto& obs = plugin_obs();
     ObsTestClient client(obs.port(), obs.password());
+    let_obs_save(client);  // what earlier tests left
     const auto asked = std::chrono::steady_clock::now();
     EXPECT_EQ(call_plugin(client, "hold_saves", {{"seconds", 3}}), json({{"ok", true}, {"seconds", 3}}));
     make_colour_input(client, "saves lapsed");
@@ -949,21 +952,25 @@ TEST(CompanionSaves, ALeaseNotRenewedRunsOutAndOBSSavesThen) {
     client.call("RemoveInput", {{"inputName", "saves lapsed"}});
 }
 
-TEST(CompanionSaves, SavesStillHeldAsOBSQuitsAreLetGoAndOBSQuitsInOrder) {
-    // OBS 29 saves nothing from its close on, held or not: Korvane lets go before it asks its OBS
-    // to quit. The plugin ends a lease still held all the same, and its watch stops.
+TEST(CompanionSaves, SavesStillHeldAsOBSQuitsAreDroppedAndOBSQuitsInOrder) {
+    // OBS 29 saves nothing from its close on, held or not (Korvane lets go before it asks its OBS
+    // to quit): the plugin drops a lease still held, without a save of the scenes OBS has cleared
+    // by then, and its watch stops.
     ObsInstance obs(ObsOptions{.companion_plugin = fs::path(companion_build_path())});
     ASSERT_TRUE(companion_tests::plugin_up(obs, "[korvane] stream probe started (10 Hz)")) << obs.log_text();
     {
         ObsTestClient client(obs.port(), obs.password());
+        make_colour_input(client, "saved before exit");
+        ASSERT_TRUE(eventually([&] { return obs.saved_has_source("saved before exit"); }, 10s));
         EXPECT_EQ(call_plugin(client, "hold_saves", {{"seconds", 60}}), json({{"ok", true}, {"seconds", 60}}));
         make_colour_input(client, "saves at exit");
     }
     const auto asked = std::chrono::steady_clock::now();
     obs.stop();
     EXPECT_LT(std::chrono::steady_clock::now() - asked, 20s) << "the lease held OBS's exit";
+    EXPECT_TRUE(obs.saved_has_source("saved before exit")) << "OBS saved its cleared scenes over the file";
     const std::string log = obs.log_text();
-    for (const char* line : {"[korvane] saves still held as OBS exits: released unsaved",
+    for (const char* line : {"[korvane] saves still held as OBS exits: dropped unsaved",
                              "[korvane] unloaded — background threads stopped cleanly", "Number of memory leaks: 0"})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 }
