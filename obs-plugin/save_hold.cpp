@@ -9,6 +9,7 @@
 #include <pthread.h>
 
 #include <chrono>
+#include <memory>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -81,6 +82,34 @@ std::optional<std::string> hold_for(std::int64_t seconds) {
     return std::nullopt;
 }
 
+struct UiTurn {
+    std::mutex lock;
+    std::condition_variable taken;
+    bool done = false;
+};
+
+void mark_ui_turn(void* param) {
+    std::unique_ptr<std::shared_ptr<UiTurn>> turn(static_cast<std::shared_ptr<UiTurn>*>(param));
+    {
+        std::lock_guard guard((*turn)->lock);
+        (*turn)->done = true;
+    }
+    (*turn)->taken.notify_all();
+}
+
+// Waits, `limit` at the most, until OBS's UI thread has run what was posted to it before. A run
+// of requests then keeps pace with it: each post to a long queue costs OBS more (Qt looks through
+// the queue for events to merge), so a queue left to grow makes the whole run slower.
+void wait_for_ui_turn(std::chrono::milliseconds limit) {
+    auto queue = host::obs_queue_task.get();
+    if (!queue || metering::UI_THREAD_CLOSING.load()) return;
+    if (auto in_thread = host::obs_in_task_thread.get(); in_thread && in_thread(OBS_TASK_UI)) return;
+    auto turn = std::make_shared<UiTurn>();
+    queue(OBS_TASK_UI, mark_ui_turn, new std::shared_ptr<UiTurn>(turn), false);
+    std::unique_lock guard(turn->lock);
+    turn->taken.wait_for(guard, limit, [&] { return turn->done; });
+}
+
 }  // namespace
 
 void handle_hold_saves(obs_data_t* request, obs_data_t* reply, void*) {
@@ -89,6 +118,7 @@ void handle_hold_saves(obs_data_t* request, obs_data_t* reply, void*) {
         if (!seconds || *seconds < 1 || *seconds > LONGEST_LEASE_S)
             return obsdata::reply_error(reply, "\"seconds\" must be a whole number from 1 to 60");
         if (auto error = hold_for(*seconds)) return obsdata::reply_error(reply, *error);
+        wait_for_ui_turn(std::chrono::seconds(1));
         obsdata::set_bool(reply, "ok", true);
         obsdata::set_int(reply, "seconds", *seconds);
     });

@@ -9,7 +9,9 @@
 
 namespace save_hold {
 
-// "hold_saves" {"seconds": 1..60}: {"ok": true, "seconds": n} once OBS's saves are held.
+// "hold_saves" {"seconds": 1..60}: {"ok": true, "seconds": n} once OBS's saves are held and OBS's
+// UI thread has caught up with what came before (a second at the most: OBS removing a thousand
+// inputs keeps it busy for minutes).
 void handle_hold_saves(obs_data_t* request, obs_data_t* reply, void* priv);
 // "release_saves": {"ok": true, "was_held": bool}; OBS saves once when it was held.
 void handle_release_saves(obs_data_t* request, obs_data_t* reply, void* priv);
