@@ -159,6 +159,8 @@ void shutdown() {
         WAKE.notify_all();
     }
     if (watch.joinable()) watch.join();
+    std::lock_guard lock(LOCK);
+    STOPPING = false;  // a module loaded again (as the plugin's own tests load it) holds afresh
 }
 
 }  // namespace save_hold
