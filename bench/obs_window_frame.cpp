@@ -16,15 +16,18 @@
 // 10%.
 //
 // A show of thousands of shots can't be made through the App in minutes (every shot is an input,
-// and the App's making slows with what is made), so each show comes up as Korvane brings back an
+// and the App's making slows with what is made), nor over OBS's WebSocket (OBS saves its whole
+// scene collection after every change), so each show comes up as Korvane brings back an
 // interrupted session: a first Korvane connects to its OBS, where a bare client of the bench makes
-// every shot's input, both items, their transforms and opacity in request batches; that Korvane
-// quits as the operator's close does, so its OBS saves them; a second start learns where the
-// set-up screen's Connect button is and quits; then recovery.json holds the show with the input
-// names OBS has, and the measured Korvane starts without the drawn-items export the road tests
-// read (its cost grows with the widgets drawn), is connected with a press at that button, takes
-// the inputs back at the connection's resync and is measured. Build mode is entered with a press
-// where the first Korvane drew its Build switch.
+// the first batch of shots (input, both items, their transforms and opacity); that Korvane quits
+// as the operator's close does, so its OBS saves them; a second start learns where the set-up
+// screen's Connect button is and quits; the bench copies what OBS saved of those shots into its
+// saved collection for every other shot (saved_shot_inputs.h), and recovery.json holds the show
+// with the input names OBS then has; the measured Korvane starts without the drawn-items export
+// the road tests read (its cost grows with the widgets drawn), is connected with a press at that
+// button (its OBS loads every input as it starts), takes the inputs back at the connection's
+// resync and is measured. Build mode is entered with a press where the first Korvane drew its
+// Build switch.
 // Left out: the App's own making of shots (obs_app_show_open, obs_window_memory time it), a
 // window manager and a GPU (Mesa's llvmpipe draws on its own threads: in the process's time, not
 // the frame thread's), and the pointer's and keys' work (the pointer rests at the window's corner).
@@ -32,6 +35,7 @@
 #include "own_home.h"
 #include "keyring_session.h"
 #include "bare_shot_batches.h"
+#include "saved_shot_inputs.h"
 #include "library_calls.h"
 #include "task_cpu.h"
 
@@ -40,12 +44,14 @@
 
 #include "app/show_files/recovery_snapshot.h"
 #include "obs/shots/names.h"
+#include "private_obs/folders.h"
 #include "show_format/show_format.h"
 #include "show_records/project_file.h"
 #include "support/build_paths.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -245,7 +251,7 @@ void window_frames(benchmark::State& state, std::size_t rows, std::size_t per_ro
     };
 
     // 1. The first Korvane connects; where it draws its Build switch is noted; the bench's client
-    // makes the shots in its OBS; it closes, and its OBS saves them.
+    // makes the first batch of shots in its OBS; it closes, and its OBS saves them.
     road.start();
     if (::testing::Test::HasFatalFailure()) return fail("Korvane drew no window");
     road::connect(road);
@@ -255,11 +261,12 @@ void window_frames(benchmark::State& state, std::size_t rows, std::size_t per_ro
     const auto video = road.obs().call("GetVideoSettings");
     const obs::CanvasSize canvas{video.value("baseWidth", 1920.0f), video.value("baseHeight", 1080.0f)};
     const std::size_t inputs_before = obs_inputs(road);
-    const double make_s = bench_support::make_shots_bare(road.obs(), shots, canvas, true);
-    const std::size_t inputs_made = obs_inputs(road);
-    if (inputs_made != inputs_before + shots.size())
-        return fail("OBS lists " + std::to_string(inputs_made - inputs_before) + " new shot inputs for " +
-                    std::to_string(shots.size()) + " shots");
+    const std::vector<obs::ObsShot> first_batch(shots.begin(),
+                                                shots.begin() + std::min(shots.size(), bench_support::shot_batch_size));
+    const double make_s = bench_support::make_shots_bare(road.obs(), first_batch, canvas, true);
+    if (const std::size_t made = obs_inputs(road); made != inputs_before + first_batch.size())
+        return fail("OBS lists " + std::to_string(made - inputs_before) + " new shot inputs for " +
+                    std::to_string(first_batch.size()) + " shots");
     road.forget_obs();
     if (!close_korvane(road)) return fail("the first Korvane or its OBS did not quit");
 
@@ -270,7 +277,14 @@ void window_frames(benchmark::State& state, std::size_t rows, std::size_t per_ro
     if (!connect_button) return fail("no Connect to OBS on the set-up screen");
     if (!close_korvane(road)) return fail("the second Korvane did not quit");
 
-    // 3. The interrupted session, then the measured Korvane, connected with a press.
+    // 3. Every other shot in OBS's saved collection, the interrupted session, then the measured
+    // Korvane, connected with a press.
+    const auto collection = private_obs::scene_collection_path();
+    if (!collection) return fail("no place for OBS's scene collection");
+    const auto write_start = clock_type::now();
+    bench_support::add_saved_shot_inputs(*collection, shots, first_batch.size(), canvas);
+    const double write_s = std::chrono::duration<double>(clock_type::now() - write_start).count();
+    const std::size_t inputs_made = inputs_before + shots.size();
     write_recovery(road.home(), road.shows_folder() / (show_name + ".json"), content, shots);
     const std::size_t log_before = road.log().size();
     UnwatchedKorvane korvane(road);
@@ -297,7 +311,7 @@ void window_frames(benchmark::State& state, std::size_t rows, std::size_t per_ro
     const std::size_t inputs_now = obs_inputs(road);
     if (inputs_now != inputs_made)
         return fail("OBS lists " + std::to_string(inputs_now) + " shot inputs after the resync, " +
-                    std::to_string(inputs_made) + " before");
+                    std::to_string(inputs_made) + " made");
     const auto statuses = test_support::read_file(road.home() / "logs/status_history.log");
     const auto resync_line = statuses.rfind("after reconnecting to OBS.");
     if (resync_line != std::string::npos) {
@@ -329,6 +343,7 @@ void window_frames(benchmark::State& state, std::size_t rows, std::size_t per_ro
     }
     state.counters["shots"] = static_cast<double>(shots.size());
     state.counters["make_bare_s"] = make_s;
+    state.counters["write_saved_s"] = write_s;
     state.counters["adopt_s"] = adopt_s;
     state.counters["show_frame_ms"] = show_mode.per_frame_ms();
     state.counters["show_process_ms"] = show_mode.process_per_frame_ms();
