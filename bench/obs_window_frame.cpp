@@ -25,9 +25,13 @@
 // saved collection for every other shot (saved_shot_inputs.h), and recovery.json holds the show
 // with the input names OBS then has; the measured Korvane starts without the drawn-items export
 // the road tests read (its cost grows with the widgets drawn), is connected with a press at that
-// button (its OBS loads every input as it starts), takes the inputs back at the connection's
-// resync and is measured. Build mode is entered with a press where the first Korvane drew its
-// Build switch.
+// button, takes the inputs back at the connection's resync and is measured. Its OBS is running by
+// then, started by the bench as Korvane starts it (as after a Korvane that ended without quitting
+// its OBS), and it has loaded every input: an OBS Korvane starts itself has each shot's items
+// hidden again at the resync, one request a shot, and OBS saves its whole collection after each,
+// in a time that grows with the square of the items (its hotkeys), which at thousands of shots
+// takes longer than the bench can wait. Build mode is entered with a press where the first
+// Korvane drew its Build switch. OBS growing past 8 GB ends a case.
 // Left out: the App's own making of shots (obs_app_show_open, obs_window_memory time it), a
 // window manager and a GPU (Mesa's llvmpipe draws on its own threads: in the process's time, not
 // the frame thread's), and the pointer's and keys' work (the pointer rests at the window's corner).
@@ -37,6 +41,7 @@
 #include "bare_shot_batches.h"
 #include "saved_shot_inputs.h"
 #include "library_calls.h"
+#include "resident_memory.h"
 #include "task_cpu.h"
 
 #include "road/road_fixture.h"
@@ -45,6 +50,8 @@
 #include "app/show_files/recovery_snapshot.h"
 #include "obs/shots/names.h"
 #include "private_obs/folders.h"
+#include "private_obs/process.h"
+#include "private_obs/websocket_config.h"
 #include "show_format/show_format.h"
 #include "show_records/project_file.h"
 #include "support/build_paths.h"
@@ -71,7 +78,9 @@ const std::string show_name = "Frame bench";
 
 std::string shot_name(std::size_t i) { return "Box " + std::to_string(i + 1); }
 
-// Colour boxes placed in a corner, every other one half opaque, as the shot benches make them.
+// Colour boxes placed in a corner, as the shot benches make them, all opaque: a filter's texture
+// the size of the picture is kept for each filtered box once OBS renders it, as the App's stills
+// of every input do every few seconds, and thousands of those would fill the machine's memory.
 show::ProjectFile show_content(std::size_t rows, std::size_t per_row) {
     show::ProjectFile content;
     content.version = show::ProjectFile::current_version;
@@ -86,7 +95,6 @@ show::ProjectFile show_content(std::size_t rows, std::size_t per_row) {
             shot.image_mode = show::ImageMode::SolidColor;
             shot.solid_color = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(k * 5), 200};
             shot.placement = show::Placement::Corner{show::Corner::TopLeft, 0.25f, {20.0f, 20.0f}};
-            shot.opacity = i % 2 ? 0.5f : 1.0f;
             row.shots.push_back(std::move(shot));
         }
         content.layers.push_back(std::move(row));
@@ -143,6 +151,37 @@ std::size_t obs_inputs(road::Road& road) {
     for (const auto& input : road.obs().call("GetInputList").value("inputs", nlohmann::json::array()))
         if (obs::is_shot_input_name(input.value("inputName", std::string()))) ++shots;
     return shots;
+}
+
+// OBS's resident memory past this ends the case: the machine is shared.
+constexpr double obs_memory_limit_mb = 8000;
+bool obs_too_big() {
+    const auto pid = private_obs::running_pid();
+    return pid && bench::resident_mb(*pid) > obs_memory_limit_mb;
+}
+
+// Starts Korvane's OBS as Korvane would, on the window's display, and waits until it lists
+// `inputs` shot inputs; the seconds that took, or none.
+std::optional<double> start_obs_with(road::Road& road, std::size_t inputs) {
+    auto access = private_obs::read_websocket_config();
+    if (!access || !*access) return std::nullopt;
+    ::setenv("DISPLAY", road.window().display().c_str(), 1);
+    ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    const auto start = clock_type::now();
+    if (!private_obs::launch((*access)->port)) return std::nullopt;
+    const bool loaded = test_support::eventually(
+        [&] {
+            try {
+                road.forget_obs();
+                return obs_inputs(road) == inputs;
+            } catch (const std::exception&) {
+                return false;
+            }
+        },
+        600s);
+    road.forget_obs();
+    if (!loaded) return std::nullopt;
+    return std::chrono::duration<double>(clock_type::now() - start).count();
 }
 
 struct Point {
@@ -286,6 +325,8 @@ void window_frames(benchmark::State& state, std::size_t rows, std::size_t per_ro
     const double write_s = std::chrono::duration<double>(clock_type::now() - write_start).count();
     const std::size_t inputs_made = inputs_before + shots.size();
     write_recovery(road.home(), road.shows_folder() / (show_name + ".json"), content, shots);
+    const auto load_s = start_obs_with(road, inputs_made);
+    if (!load_s) return fail("Korvane's OBS did not start with every shot's input within 10 minutes");
     const std::size_t log_before = road.log().size();
     UnwatchedKorvane korvane(road);
     const pid_t pid = korvane.pid();
@@ -293,19 +334,20 @@ void window_frames(benchmark::State& state, std::size_t rows, std::size_t per_ro
         [&] { return !xdotool(w, {"search", "--onlyvisible", "--pid", std::to_string(pid)}).empty(); }, 60s);
     if (!shown) return fail("the measured Korvane showed no window");
     std::this_thread::sleep_for(3s);  // the set-up screen's first probes
-    // (A Korvane that connects by itself starts its OBS unasked.)
-    bool connecting = private_obs::running_pid().has_value();
+    auto logged = [&](const std::string& line) { return road.log().find(line, log_before) != std::string::npos; };
+    // (A Korvane that connects by itself needs no press.)
+    bool connecting = logged("Connected to OBS");
     for (int press = 0; press < 4 && !connecting; ++press) {
         press_at(w, centre(*connect_button));
-        connecting = test_support::eventually([] { return private_obs::running_pid().has_value(); }, 20s);
+        connecting = test_support::eventually([&] { return logged("Connected to OBS"); }, 60s);
     }
-    if (!connecting) return fail("the press at Connect to OBS started no OBS");
+    if (!connecting) return fail("the press at Connect to OBS connected to no OBS");
     const auto adopt_start = clock_type::now();
-    auto logged = [&](const std::string& line) { return road.log().find(line, log_before) != std::string::npos; };
     if (!test_support::eventually([&] { return logged("recovered the interrupted session's show"); }, 300s))
         return fail("the measured Korvane brought no show back");
-    if (!test_support::eventually([&] { return logged("[perf] resync took"); }, 600s))
+    if (!test_support::eventually([&] { return logged("[perf] resync took") || obs_too_big(); }, 600s))
         return fail("the connection's resync did not end within 10 minutes");
+    if (obs_too_big()) return fail("OBS grew past " + std::to_string(obs_memory_limit_mb) + " MB");
     const double adopt_s = std::chrono::duration<double>(clock_type::now() - adopt_start).count();
     // Every shot took its input back: none was made again ("recovered N shots" in the resync's line).
     const std::size_t inputs_now = obs_inputs(road);
@@ -341,9 +383,12 @@ void window_frames(benchmark::State& state, std::size_t rows, std::size_t per_ro
                                                  std::to_string(per_row) + "-build.png"));
         std::tie(build_mode, build_windows) = settled_frames(pid, *swaps);
     }
+    if (obs_too_big()) return fail("OBS grew past " + std::to_string(obs_memory_limit_mb) + " MB");
     state.counters["shots"] = static_cast<double>(shots.size());
     state.counters["make_bare_s"] = make_s;
     state.counters["write_saved_s"] = write_s;
+    state.counters["obs_load_s"] = *load_s;
+    if (const auto obs_pid = private_obs::running_pid()) state.counters["obs_rss_mb"] = bench::resident_mb(*obs_pid);
     state.counters["adopt_s"] = adopt_s;
     state.counters["show_frame_ms"] = show_mode.per_frame_ms();
     state.counters["show_process_ms"] = show_mode.process_per_frame_ms();
