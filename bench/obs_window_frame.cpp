@@ -49,6 +49,7 @@
 
 #include "app/show_files/recovery_snapshot.h"
 #include "obs/shots/names.h"
+#include "obs/still_decoding.h"
 #include "private_obs/folders.h"
 #include "private_obs/process.h"
 #include "private_obs/websocket_config.h"
@@ -204,6 +205,22 @@ void press_at(const test_support::RealWindow& w, Point at) {
     xdotool(w, {"mouseup", "1"});
     std::this_thread::sleep_for(300ms);
     xdotool(w, {"mousemove", "--sync", "1", "1"});
+}
+
+// Whether the Build switch is drawn on, as its filled colour shows in a screenshot of the window:
+// more than a third of its box in the light violet of a switch that is on.
+bool build_switch_on(const fs::path& screenshot, const test_support::DrawnWidget& at) {
+    const auto text = test_support::read_file(screenshot);
+    auto picture = obs::decode_still_rgba(std::vector<std::uint8_t>(text.begin(), text.end()));
+    if (!picture) return false;
+    std::size_t lit = 0, all = 0;
+    for (auto y = static_cast<std::uint32_t>(at.min_y); y < static_cast<std::uint32_t>(at.max_y) && y < picture->height; ++y)
+        for (auto x = static_cast<std::uint32_t>(at.min_x); x < static_cast<std::uint32_t>(at.max_x) && x < picture->width; ++x) {
+            const auto* px = &picture->rgba[(static_cast<std::size_t>(y) * picture->width + x) * 4];
+            ++all;
+            if (px[0] > 150 && px[2] > 200) ++lit;
+        }
+    return all > 0 && lit * 3 > all;
 }
 
 // The Korvane the road started ends as the operator's close ends it, and its OBS quits (saving
@@ -377,10 +394,16 @@ void window_frames(benchmark::State& state, std::size_t rows, std::size_t per_ro
     int show_windows = 0, build_windows = 0;
     for (auto _ : state) {
         std::tie(show_mode, show_windows) = settled_frames(pid, *swaps);
-        press_at(w, centre(*build_switch));
-        std::this_thread::sleep_for(5s);
-        w.screenshot(test_support::built_program("window-frame-" + std::to_string(rows) + "x" +
-                                                 std::to_string(per_row) + "-build.png"));
+        // A press the window did not take (a busy machine) is made again.
+        const auto shot = test_support::built_program("window-frame-" + std::to_string(rows) + "x" +
+                                                      std::to_string(per_row) + "-build.png");
+        bool in_build = false;
+        for (int press = 0; press < 3 && !in_build; ++press) {
+            press_at(w, centre(*build_switch));
+            std::this_thread::sleep_for(5s);
+            in_build = w.screenshot(shot) && build_switch_on(shot, *build_switch);
+        }
+        if (!in_build) return fail("three presses at the Build switch did not turn it on");
         std::tie(build_mode, build_windows) = settled_frames(pid, *swaps);
     }
     if (obs_too_big()) return fail("OBS grew past " + std::to_string(obs_memory_limit_mb) + " MB");
