@@ -207,16 +207,46 @@ void press_at(const test_support::RealWindow& w, Point at) {
     xdotool(w, {"mousemove", "--sync", "1", "1"});
 }
 
-// Whether the Build switch is drawn on, as its filled colour shows in a screenshot of the window:
-// more than a third of its box in the light violet of a switch that is on.
-bool build_switch_on(const fs::path& screenshot, const test_support::DrawnWidget& at) {
-    const auto text = test_support::read_file(screenshot);
-    auto picture = obs::decode_still_rgba(std::vector<std::uint8_t>(text.begin(), text.end()));
-    if (!picture) return false;
+// The mode switch as a screenshot of the window shows it, seen without the drawn-items export:
+// the top bar's width before it varies with its texts, so the switch moves from run to run.
+// Show mode fills the switch's Show half (its right one) grey; the Build half is the 98 px left
+// of it, and is filled violet once on.
+std::optional<obs::StillPicture> screenshot_of(const test_support::RealWindow& w, const fs::path& file) {
+    if (!w.screenshot(file)) return std::nullopt;
+    const auto text = test_support::read_file(file);
+    return obs::decode_still_rgba(std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+const std::uint8_t* pixel(const obs::StillPicture& picture, std::uint32_t x, std::uint32_t y) {
+    return &picture.rgba[(static_cast<std::size_t>(y) * picture.width + x) * 4];
+}
+
+// The Build half's centre, from the grey Show half in the rows about `y`; none when no such run.
+std::optional<Point> build_half(const obs::StillPicture& picture, float y) {
+    std::uint32_t best = 0, best_start = 0;
+    for (float row = y - 8; row <= y + 8; row += 2) {
+        const auto at = static_cast<std::uint32_t>(std::max(0.0f, row));
+        if (at >= picture.height) continue;
+        std::uint32_t run = 0;
+        for (std::uint32_t x = 0; x < picture.width; ++x) {
+            const auto* px = pixel(picture, x, at);
+            run = px[0] == 0x58 && px[1] == 0x5b && px[2] == 0x70 ? run + 1 : 0;
+            if (run > best) {
+                best = run;
+                best_start = x + 1 - run;
+            }
+        }
+    }
+    if (best < 80 || best_start < 60) return std::nullopt;
+    return Point{static_cast<float>(best_start) - 50, y};
+}
+
+// Whether the Build half about `at` is on: more than a third of it violet.
+bool build_half_on(const obs::StillPicture& picture, Point at) {
     std::size_t lit = 0, all = 0;
-    for (auto y = static_cast<std::uint32_t>(at.min_y); y < static_cast<std::uint32_t>(at.max_y) && y < picture->height; ++y)
-        for (auto x = static_cast<std::uint32_t>(at.min_x); x < static_cast<std::uint32_t>(at.max_x) && x < picture->width; ++x) {
-            const auto* px = &picture->rgba[(static_cast<std::size_t>(y) * picture->width + x) * 4];
+    for (auto y = static_cast<std::uint32_t>(std::max(0.0f, at.y - 8)); y < at.y + 8 && y < picture.height; ++y)
+        for (auto x = static_cast<std::uint32_t>(std::max(0.0f, at.x - 40)); x < at.x + 40 && x < picture.width; ++x) {
+            const auto* px = pixel(picture, x, y);
             ++all;
             if (px[0] > 150 && px[2] > 200) ++lit;
         }
@@ -397,11 +427,15 @@ void window_frames(benchmark::State& state, std::size_t rows, std::size_t per_ro
         // A press the window did not take (a busy machine) is made again.
         const auto shot = test_support::built_program("window-frame-" + std::to_string(rows) + "x" +
                                                       std::to_string(per_row) + "-build.png");
+        Point at = centre(*build_switch);
+        if (const auto before = screenshot_of(w, shot))
+            if (const auto found = build_half(*before, at.y)) at = *found;
         bool in_build = false;
         for (int press = 0; press < 3 && !in_build; ++press) {
-            press_at(w, centre(*build_switch));
+            press_at(w, at);
             std::this_thread::sleep_for(5s);
-            in_build = w.screenshot(shot) && build_switch_on(shot, *build_switch);
+            const auto after = screenshot_of(w, shot);
+            in_build = after && build_half_on(*after, at);
         }
         if (!in_build) return fail("three presses at the Build switch did not turn it on");
         std::tie(build_mode, build_windows) = settled_frames(pid, *swaps);
