@@ -1,10 +1,13 @@
-// One idle frame of a connected App, headless (no renderer), with the rows panel drawn: what every
-// frame costs when nothing happens. Goals: a frame of Build mode and of Show mode with 40 rows of
+// One idle frame of a connected App, headless (no renderer): what every frame costs when nothing
+// happens. Build mode draws the rows under the monitors; Show mode, as the operator has it, its
+// side panel's Feeds tab (its strip offers Feeds, Guests and Audio outside a tour and the live
+// stage), so there the show's size costs only what the frame does for every row and shot beside
+// the drawing. Goals: a frame of Build mode and of Show mode with 40 rows of
 // 25 shots under 1 ms (median), and no frame over 4 ms in a 10 s run. Each case reports the
 // median (and x_empty_show, its ratio to the empty show's median in the same run; Show mode's
 // cases also x_10x10, their ratio to Show mode's 10 rows of 10 shots) and the worst
 // frame, how many frames took over 4 ms, and the vertices drawn (in Show mode, more than the same
-// rows draw without shots: the shots are drawn); beside them the worst frame and the frames over 4 ms in this
+// rows draw without shots: something of each shot is drawn); beside them the worst frame and the frames over 4 ms in this
 // thread's processor time, which leave out the time the shared machine gave other programs, and
 // the process's resident memory with the show drawn ("rss_mb"). Left out: the renderer, OBS's
 // news and the process services (the window's own frame costs more by what they add).
@@ -30,8 +33,7 @@
 
 namespace {
 
-// Show mode draws the rows in the side panel's Build tab, or the Library tab (the side panel's first).
-enum class Mode { Show, ShowLibrary, Build };
+enum class Mode { Show, Build };
 
 struct FrameRig {
     bench_support::QuietApp quiet;
@@ -39,9 +41,8 @@ struct FrameRig {
 
     FrameRig(Mode mode, std::size_t rows, std::size_t shots_per_row) {
         if (rows > 0) app.show().set_layers(bench_support::picture_rows(rows, shots_per_row));
-        // Show mode holds the rows in the side panel's Build tab; Build docks them under the monitors.
+        // Build docks the rows under the monitors; Show keeps the side tab it opens with.
         if (mode == Mode::Build) app.build().set_build_mode(true);
-        else app.picture_desk().show_side_tab(mode == Mode::Show ? app::SideTab::Build : app::SideTab::Library);
     }
 
     // One frame; the vertices it drew.
@@ -79,12 +80,14 @@ int shotless_rows_vertices(Mode mode, std::size_t rows) {
 double empty_show_median_ms = 0;
 // Show mode's 10 rows of 10 shots, the baseline of the growth with rows ("x_10x10").
 double show_10x10_median_ms = 0;
-// The 100-shot show's frame as the window opens it (Library tab), the baseline of the growth with
-// the show's size ("x_100_shots"; "x_100_shots_cpu" the same in this thread's processor time,
+// The 100-shot show's frame as the window opens it (Show mode, rows of 25), the baseline of the
+// growth with the show's size ("x_100_shots"; "x_100_shots_cpu" the same in this thread's processor time,
 // steadier on a shared machine).
-double library_100_shots_median_ms = 0, library_100_shots_median_cpu_ms = 0;
+double size_100_shots_median_ms = 0, size_100_shots_median_cpu_ms = 0;
 
-void idle_frames(benchmark::State& state, Mode mode, std::size_t rows, std::size_t shots_per_row) {
+// `size_series`: one of the cases of the show's size alone, set against its 100 shots.
+void idle_frames(benchmark::State& state, Mode mode, std::size_t rows, std::size_t shots_per_row,
+                 bool size_series = false) {
     headless::create_context(1500, 900);
     const int shotless_vertices = shots_per_row > 0 && mode == Mode::Show ? shotless_rows_vertices(mode, rows) : 0;
     int vertices = 0;
@@ -92,6 +95,11 @@ void idle_frames(benchmark::State& state, Mode mode, std::size_t rows, std::size
         FrameRig rig(mode, rows, shots_per_row);
         // The first frames lay out the windows and write the first recovery snapshot.
         for (int i = 0; i < 10; ++i) vertices = rig.frame();
+        if (mode == Mode::Show && rig.app.picture_desk().side_tab() != app::SideTab::Feeds) {
+            state.SkipWithError("Show mode's side panel shows another tab than Feeds");
+            ImGui::DestroyContext();
+            return;
+        }
         std::vector<double> frames_ms, frames_cpu_ms;
         for (auto _ : state) {
             const auto start = std::chrono::steady_clock::now();
@@ -107,15 +115,15 @@ void idle_frames(benchmark::State& state, Mode mode, std::size_t rows, std::size
         if (rows == 0) empty_show_median_ms = median;
         else if (empty_show_median_ms > 0) state.counters["x_empty_show"] = median / empty_show_median_ms;
         if (mode == Mode::Show && rows == 10 && shots_per_row == 10) show_10x10_median_ms = median;
-        else if (mode == Mode::Show && show_10x10_median_ms > 0) state.counters["x_10x10"] = median / show_10x10_median_ms;
+        else if (mode == Mode::Show && !size_series && show_10x10_median_ms > 0) state.counters["x_10x10"] = median / show_10x10_median_ms;
         const double median_cpu = frames_cpu_ms[frames_cpu_ms.size() / 2];
         state.counters["median_cpu_ms"] = median_cpu;
-        if (mode == Mode::ShowLibrary && rows * shots_per_row == 100) {
-            library_100_shots_median_ms = median;
-            library_100_shots_median_cpu_ms = median_cpu;
-        } else if (mode == Mode::ShowLibrary && library_100_shots_median_ms > 0) {
-            state.counters["x_100_shots"] = median / library_100_shots_median_ms;
-            state.counters["x_100_shots_cpu"] = median_cpu / library_100_shots_median_cpu_ms;
+        if (size_series && rows * shots_per_row == 100) {
+            size_100_shots_median_ms = median;
+            size_100_shots_median_cpu_ms = median_cpu;
+        } else if (size_series && size_100_shots_median_ms > 0) {
+            state.counters["x_100_shots"] = median / size_100_shots_median_ms;
+            state.counters["x_100_shots_cpu"] = median_cpu / size_100_shots_median_cpu_ms;
         }
         state.counters["worst_ms"] = frames_ms.back();
         state.counters["over_4ms"] = over_4ms(frames_ms);
@@ -127,7 +135,7 @@ void idle_frames(benchmark::State& state, Mode mode, std::size_t rows, std::size
         state.counters["rss_mb"] = bench::own_resident_mb();
     }
     ImGui::DestroyContext();
-    // Only Show mode's side panel lists every row's pictures; Build lists none outside the tour.
+    // Show mode draws something of every shot even with the rows out of its side panel.
     if (shots_per_row > 0 && mode == Mode::Show && vertices <= shotless_vertices)
         state.SkipWithError(("the show's shots are not drawn: " + std::to_string(vertices) + " vertices against " +
                              std::to_string(shotless_vertices) + " for the same rows without shots").c_str());
@@ -165,13 +173,13 @@ double median_of(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// Show mode's 200 rows of 50 shots against 10 rows of 10, the two timed turn about in blocks of
+// A mode's 200 rows of 50 shots against 10 rows of 10, the two timed turn about in blocks of
 // frames (in the order small, large, large, small, ...), so that a burst of load on the shared
 // machine lands on both alike; each round's ratio is of its two blocks' medians, and "x_10x10"
 // (goal: at most 1.2) is the median round's, "x_10x10_cpu" the same in this thread's processor
 // time; "frame_10x10_ms" and "frame_200x50_ms" are the blocks' medians averaged over the rounds.
 // Left out, as above: the renderer, OBS's news and the process services.
-void BM_ShowModeFrame200RowsOf50ShotsTurnAbout(benchmark::State& state) {
+void turn_about(benchmark::State& state, Mode mode) {
     constexpr int rounds = 7, frames = 400;
     std::vector<double> ratios, cpu_ratios;
     double small_ms = 0, large_ms = 0;
@@ -179,9 +187,9 @@ void BM_ShowModeFrame200RowsOf50ShotsTurnAbout(benchmark::State& state) {
         for (int round = 0; round < rounds; ++round) {
             const bool small_first = round % 2 == 0;
             BlockMedians small, large;
-            if (small_first) small = frame_block(Mode::Show, 10, 10, frames);
-            large = frame_block(Mode::Show, 200, 50, frames);
-            if (!small_first) small = frame_block(Mode::Show, 10, 10, frames);
+            if (small_first) small = frame_block(mode, 10, 10, frames);
+            large = frame_block(mode, 200, 50, frames);
+            if (!small_first) small = frame_block(mode, 10, 10, frames);
             ratios.push_back(large.ms / small.ms);
             cpu_ratios.push_back(large.cpu_ms / small.cpu_ms);
             small_ms += small.ms / rounds;
@@ -227,21 +235,22 @@ BENCHMARK(BM_ShowModeFrame100RowsOf50Shots)->Unit(benchmark::kMicrosecond);
 void BM_ShowModeFrame200RowsOf50Shots(benchmark::State& state) { idle_frames(state, Mode::Show, 200, 50); }
 BENCHMARK(BM_ShowModeFrame200RowsOf50Shots)->Unit(benchmark::kMicrosecond);
 
+void BM_ShowModeFrame200RowsOf50ShotsTurnAbout(benchmark::State& state) { turn_about(state, Mode::Show); }
 BENCHMARK(BM_ShowModeFrame200RowsOf50ShotsTurnAbout)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The same show with the Library tab in the side panel, where each shot's media is listed.
-void BM_ShowModeFrameLibraryTab40RowsOf25Shots(benchmark::State& state) { idle_frames(state, Mode::ShowLibrary, 40, 25); }
-BENCHMARK(BM_ShowModeFrameLibraryTab40RowsOf25Shots)->Unit(benchmark::kMicrosecond);
+// Build mode's, where the rows are drawn.
+void BM_BuildModeFrame200RowsOf50ShotsTurnAbout(benchmark::State& state) { turn_about(state, Mode::Build); }
+BENCHMARK(BM_BuildModeFrame200RowsOf50ShotsTurnAbout)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The show's size alone, as the window opens a show (Show mode, the Library tab), rows of 25:
+// The show's size alone, as the window opens a show (Show mode), rows of 25:
 // 100, 1000 and 5000 shots, the last two against the first ("x_100_shots", goal: at most 1.2).
-void BM_IdleFrame100Shots(benchmark::State& state) { idle_frames(state, Mode::ShowLibrary, 4, 25); }
+void BM_IdleFrame100Shots(benchmark::State& state) { idle_frames(state, Mode::Show, 4, 25, true); }
 BENCHMARK(BM_IdleFrame100Shots)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
-void BM_IdleFrame1000Shots(benchmark::State& state) { idle_frames(state, Mode::ShowLibrary, 40, 25); }
+void BM_IdleFrame1000Shots(benchmark::State& state) { idle_frames(state, Mode::Show, 40, 25, true); }
 BENCHMARK(BM_IdleFrame1000Shots)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
-void BM_IdleFrame5000Shots(benchmark::State& state) { idle_frames(state, Mode::ShowLibrary, 200, 25); }
+void BM_IdleFrame5000Shots(benchmark::State& state) { idle_frames(state, Mode::Show, 200, 25, true); }
 BENCHMARK(BM_IdleFrame5000Shots)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 }  // namespace

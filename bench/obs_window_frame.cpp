@@ -16,15 +16,22 @@
 // 10%.
 //
 // A show of thousands of shots can't be made through the App in minutes (every shot is an input,
-// and the App's making slows with what is made), so each show comes up as Korvane brings back an
+// and the App's making slows with what is made), nor over OBS's WebSocket (OBS saves its whole
+// scene collection after every change), so each show comes up as Korvane brings back an
 // interrupted session: a first Korvane connects to its OBS, where a bare client of the bench makes
-// every shot's input, both items, their transforms and opacity in request batches; that Korvane
-// quits as the operator's close does, so its OBS saves them; a second start learns where the
-// set-up screen's Connect button is and quits; then recovery.json holds the show with the input
-// names OBS has, and the measured Korvane starts without the drawn-items export the road tests
-// read (its cost grows with the widgets drawn), is connected with a press at that button, takes
-// the inputs back at the connection's resync and is measured. Build mode is entered with a press
-// where the first Korvane drew its Build switch.
+// the first batch of shots (input, both items, their transforms and opacity); that Korvane quits
+// as the operator's close does, so its OBS saves them; a second start learns where the set-up
+// screen's Connect button is and quits; the bench copies what OBS saved of those shots into its
+// saved collection for every other shot (saved_shot_inputs.h), and recovery.json holds the show
+// with the input names OBS then has; the measured Korvane starts without the drawn-items export
+// the road tests read (its cost grows with the widgets drawn), is connected with a press at that
+// button, takes the inputs back at the connection's resync and is measured. Its OBS is running by
+// then, started by the bench as Korvane starts it (as after a Korvane that ended without quitting
+// its OBS), and it has loaded every input: an OBS Korvane starts itself has each shot's items
+// hidden again at the resync, one request a shot, and OBS saves its whole collection after each,
+// in a time that grows with the square of the items (its hotkeys), which at thousands of shots
+// takes longer than the bench can wait. Build mode is entered with a press where the first
+// Korvane drew its Build switch. OBS growing past 8 GB ends a case.
 // Left out: the App's own making of shots (obs_app_show_open, obs_window_memory time it), a
 // window manager and a GPU (Mesa's llvmpipe draws on its own threads: in the process's time, not
 // the frame thread's), and the pointer's and keys' work (the pointer rests at the window's corner).
@@ -32,7 +39,9 @@
 #include "own_home.h"
 #include "keyring_session.h"
 #include "bare_shot_batches.h"
+#include "saved_shot_inputs.h"
 #include "library_calls.h"
+#include "resident_memory.h"
 #include "task_cpu.h"
 
 #include "road/road_fixture.h"
@@ -40,12 +49,17 @@
 
 #include "app/show_files/recovery_snapshot.h"
 #include "obs/shots/names.h"
+#include "obs/still_decoding.h"
+#include "private_obs/folders.h"
+#include "private_obs/process.h"
+#include "private_obs/websocket_config.h"
 #include "show_format/show_format.h"
 #include "show_records/project_file.h"
 #include "support/build_paths.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -65,7 +79,9 @@ const std::string show_name = "Frame bench";
 
 std::string shot_name(std::size_t i) { return "Box " + std::to_string(i + 1); }
 
-// Colour boxes placed in a corner, every other one half opaque, as the shot benches make them.
+// Colour boxes placed in a corner, as the shot benches make them, all opaque: a filter's texture
+// the size of the picture is kept for each filtered box once OBS renders it, as the App's stills
+// of every input do every few seconds, and thousands of those would fill the machine's memory.
 show::ProjectFile show_content(std::size_t rows, std::size_t per_row) {
     show::ProjectFile content;
     content.version = show::ProjectFile::current_version;
@@ -80,7 +96,6 @@ show::ProjectFile show_content(std::size_t rows, std::size_t per_row) {
             shot.image_mode = show::ImageMode::SolidColor;
             shot.solid_color = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(k * 5), 200};
             shot.placement = show::Placement::Corner{show::Corner::TopLeft, 0.25f, {20.0f, 20.0f}};
-            shot.opacity = i % 2 ? 0.5f : 1.0f;
             row.shots.push_back(std::move(shot));
         }
         content.layers.push_back(std::move(row));
@@ -139,6 +154,37 @@ std::size_t obs_inputs(road::Road& road) {
     return shots;
 }
 
+// OBS's resident memory past this ends the case: the machine is shared.
+constexpr double obs_memory_limit_mb = 8000;
+bool obs_too_big() {
+    const auto pid = private_obs::running_pid();
+    return pid && bench::resident_mb(*pid) > obs_memory_limit_mb;
+}
+
+// Starts Korvane's OBS as Korvane would, on the window's display, and waits until it lists
+// `inputs` shot inputs; the seconds that took, or none.
+std::optional<double> start_obs_with(road::Road& road, std::size_t inputs) {
+    auto access = private_obs::read_websocket_config();
+    if (!access || !*access) return std::nullopt;
+    ::setenv("DISPLAY", road.window().display().c_str(), 1);
+    ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    const auto start = clock_type::now();
+    if (!private_obs::launch((*access)->port)) return std::nullopt;
+    const bool loaded = test_support::eventually(
+        [&] {
+            try {
+                road.forget_obs();
+                return obs_inputs(road) == inputs;
+            } catch (const std::exception&) {
+                return false;
+            }
+        },
+        600s);
+    road.forget_obs();
+    if (!loaded) return std::nullopt;
+    return std::chrono::duration<double>(clock_type::now() - start).count();
+}
+
 struct Point {
     float x = 0, y = 0;
 };
@@ -159,6 +205,52 @@ void press_at(const test_support::RealWindow& w, Point at) {
     xdotool(w, {"mouseup", "1"});
     std::this_thread::sleep_for(300ms);
     xdotool(w, {"mousemove", "--sync", "1", "1"});
+}
+
+// The mode switch as a screenshot of the window shows it, seen without the drawn-items export:
+// the top bar's width before it varies with its texts, so the switch moves from run to run.
+// Show mode fills the switch's Show half (its right one) grey; the Build half is the 98 px left
+// of it, and is filled violet once on.
+std::optional<obs::StillPicture> screenshot_of(const test_support::RealWindow& w, const fs::path& file) {
+    if (!w.screenshot(file)) return std::nullopt;
+    const auto text = test_support::read_file(file);
+    return obs::decode_still_rgba(std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+const std::uint8_t* pixel(const obs::StillPicture& picture, std::uint32_t x, std::uint32_t y) {
+    return &picture.rgba[(static_cast<std::size_t>(y) * picture.width + x) * 4];
+}
+
+// The Build half's centre, from the grey Show half in the rows about `y`; none when no such run.
+std::optional<Point> build_half(const obs::StillPicture& picture, float y) {
+    std::uint32_t best = 0, best_start = 0;
+    for (float row = y - 8; row <= y + 8; row += 2) {
+        const auto at = static_cast<std::uint32_t>(std::max(0.0f, row));
+        if (at >= picture.height) continue;
+        std::uint32_t run = 0;
+        for (std::uint32_t x = 0; x < picture.width; ++x) {
+            const auto* px = pixel(picture, x, at);
+            run = px[0] == 0x58 && px[1] == 0x5b && px[2] == 0x70 ? run + 1 : 0;
+            if (run > best) {
+                best = run;
+                best_start = x + 1 - run;
+            }
+        }
+    }
+    if (best < 80 || best_start < 60) return std::nullopt;
+    return Point{static_cast<float>(best_start) - 50, y};
+}
+
+// Whether the Build half about `at` is on: more than a third of it violet.
+bool build_half_on(const obs::StillPicture& picture, Point at) {
+    std::size_t lit = 0, all = 0;
+    for (auto y = static_cast<std::uint32_t>(std::max(0.0f, at.y - 8)); y < at.y + 8 && y < picture.height; ++y)
+        for (auto x = static_cast<std::uint32_t>(std::max(0.0f, at.x - 40)); x < at.x + 40 && x < picture.width; ++x) {
+            const auto* px = pixel(picture, x, y);
+            ++all;
+            if (px[0] > 150 && px[2] > 200) ++lit;
+        }
+    return all > 0 && lit * 3 > all;
 }
 
 // The Korvane the road started ends as the operator's close ends it, and its OBS quits (saving
@@ -245,7 +337,7 @@ void window_frames(benchmark::State& state, std::size_t rows, std::size_t per_ro
     };
 
     // 1. The first Korvane connects; where it draws its Build switch is noted; the bench's client
-    // makes the shots in its OBS; it closes, and its OBS saves them.
+    // makes the first batch of shots in its OBS; it closes, and its OBS saves them.
     road.start();
     if (::testing::Test::HasFatalFailure()) return fail("Korvane drew no window");
     road::connect(road);
@@ -255,11 +347,12 @@ void window_frames(benchmark::State& state, std::size_t rows, std::size_t per_ro
     const auto video = road.obs().call("GetVideoSettings");
     const obs::CanvasSize canvas{video.value("baseWidth", 1920.0f), video.value("baseHeight", 1080.0f)};
     const std::size_t inputs_before = obs_inputs(road);
-    const double make_s = bench_support::make_shots_bare(road.obs(), shots, canvas, true);
-    const std::size_t inputs_made = obs_inputs(road);
-    if (inputs_made != inputs_before + shots.size())
-        return fail("OBS lists " + std::to_string(inputs_made - inputs_before) + " new shot inputs for " +
-                    std::to_string(shots.size()) + " shots");
+    const std::vector<obs::ObsShot> first_batch(shots.begin(),
+                                                shots.begin() + std::min(shots.size(), bench_support::shot_batch_size));
+    const double make_s = bench_support::make_shots_bare(road.obs(), first_batch, canvas, true);
+    if (const std::size_t made = obs_inputs(road); made != inputs_before + first_batch.size())
+        return fail("OBS lists " + std::to_string(made - inputs_before) + " new shot inputs for " +
+                    std::to_string(first_batch.size()) + " shots");
     road.forget_obs();
     if (!close_korvane(road)) return fail("the first Korvane or its OBS did not quit");
 
@@ -270,8 +363,17 @@ void window_frames(benchmark::State& state, std::size_t rows, std::size_t per_ro
     if (!connect_button) return fail("no Connect to OBS on the set-up screen");
     if (!close_korvane(road)) return fail("the second Korvane did not quit");
 
-    // 3. The interrupted session, then the measured Korvane, connected with a press.
+    // 3. Every other shot in OBS's saved collection, the interrupted session, then the measured
+    // Korvane, connected with a press.
+    const auto collection = private_obs::scene_collection_path();
+    if (!collection) return fail("no place for OBS's scene collection");
+    const auto write_start = clock_type::now();
+    bench_support::add_saved_shot_inputs(*collection, shots, first_batch.size(), canvas);
+    const double write_s = std::chrono::duration<double>(clock_type::now() - write_start).count();
+    const std::size_t inputs_made = inputs_before + shots.size();
     write_recovery(road.home(), road.shows_folder() / (show_name + ".json"), content, shots);
+    const auto load_s = start_obs_with(road, inputs_made);
+    if (!load_s) return fail("Korvane's OBS did not start with every shot's input within 10 minutes");
     const std::size_t log_before = road.log().size();
     UnwatchedKorvane korvane(road);
     const pid_t pid = korvane.pid();
@@ -279,25 +381,26 @@ void window_frames(benchmark::State& state, std::size_t rows, std::size_t per_ro
         [&] { return !xdotool(w, {"search", "--onlyvisible", "--pid", std::to_string(pid)}).empty(); }, 60s);
     if (!shown) return fail("the measured Korvane showed no window");
     std::this_thread::sleep_for(3s);  // the set-up screen's first probes
-    // (A Korvane that connects by itself starts its OBS unasked.)
-    bool connecting = private_obs::running_pid().has_value();
+    auto logged = [&](const std::string& line) { return road.log().find(line, log_before) != std::string::npos; };
+    // (A Korvane that connects by itself needs no press.)
+    bool connecting = logged("Connected to OBS");
     for (int press = 0; press < 4 && !connecting; ++press) {
         press_at(w, centre(*connect_button));
-        connecting = test_support::eventually([] { return private_obs::running_pid().has_value(); }, 20s);
+        connecting = test_support::eventually([&] { return logged("Connected to OBS"); }, 60s);
     }
-    if (!connecting) return fail("the press at Connect to OBS started no OBS");
+    if (!connecting) return fail("the press at Connect to OBS connected to no OBS");
     const auto adopt_start = clock_type::now();
-    auto logged = [&](const std::string& line) { return road.log().find(line, log_before) != std::string::npos; };
     if (!test_support::eventually([&] { return logged("recovered the interrupted session's show"); }, 300s))
         return fail("the measured Korvane brought no show back");
-    if (!test_support::eventually([&] { return logged("[perf] resync took"); }, 600s))
+    if (!test_support::eventually([&] { return logged("[perf] resync took") || obs_too_big(); }, 600s))
         return fail("the connection's resync did not end within 10 minutes");
+    if (obs_too_big()) return fail("OBS grew past " + std::to_string(obs_memory_limit_mb) + " MB");
     const double adopt_s = std::chrono::duration<double>(clock_type::now() - adopt_start).count();
     // Every shot took its input back: none was made again ("recovered N shots" in the resync's line).
     const std::size_t inputs_now = obs_inputs(road);
     if (inputs_now != inputs_made)
         return fail("OBS lists " + std::to_string(inputs_now) + " shot inputs after the resync, " +
-                    std::to_string(inputs_made) + " before");
+                    std::to_string(inputs_made) + " made");
     const auto statuses = test_support::read_file(road.home() / "logs/status_history.log");
     const auto resync_line = statuses.rfind("after reconnecting to OBS.");
     if (resync_line != std::string::npos) {
@@ -321,14 +424,28 @@ void window_frames(benchmark::State& state, std::size_t rows, std::size_t per_ro
     int show_windows = 0, build_windows = 0;
     for (auto _ : state) {
         std::tie(show_mode, show_windows) = settled_frames(pid, *swaps);
-        press_at(w, centre(*build_switch));
-        std::this_thread::sleep_for(5s);
-        w.screenshot(test_support::built_program("window-frame-" + std::to_string(rows) + "x" +
-                                                 std::to_string(per_row) + "-build.png"));
+        // A press the window did not take (a busy machine) is made again.
+        const auto shot = test_support::built_program("window-frame-" + std::to_string(rows) + "x" +
+                                                      std::to_string(per_row) + "-build.png");
+        Point at = centre(*build_switch);
+        if (const auto before = screenshot_of(w, shot))
+            if (const auto found = build_half(*before, at.y)) at = *found;
+        bool in_build = false;
+        for (int press = 0; press < 3 && !in_build; ++press) {
+            press_at(w, at);
+            std::this_thread::sleep_for(5s);
+            const auto after = screenshot_of(w, shot);
+            in_build = after && build_half_on(*after, at);
+        }
+        if (!in_build) return fail("three presses at the Build switch did not turn it on");
         std::tie(build_mode, build_windows) = settled_frames(pid, *swaps);
     }
+    if (obs_too_big()) return fail("OBS grew past " + std::to_string(obs_memory_limit_mb) + " MB");
     state.counters["shots"] = static_cast<double>(shots.size());
     state.counters["make_bare_s"] = make_s;
+    state.counters["write_saved_s"] = write_s;
+    state.counters["obs_load_s"] = *load_s;
+    if (const auto obs_pid = private_obs::running_pid()) state.counters["obs_rss_mb"] = bench::resident_mb(*obs_pid);
     state.counters["adopt_s"] = adopt_s;
     state.counters["show_frame_ms"] = show_mode.per_frame_ms();
     state.counters["show_process_ms"] = show_mode.process_per_frame_ms();

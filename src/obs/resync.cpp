@@ -294,11 +294,10 @@ asio::awaitable<void> resync_show(ClientRef client, UiEventSender events, Resync
     }
 
     auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
-    // The time it took is for the log, not for the operator.
-    if (auto summary = resync_summary(counts)) {
-        events.send(ui_event::Status{*summary});
-        events.send(ui_event::Log{fmt::format("[perf] resync took {}ms", took.count())});
-    }
+    // The time it took is for the log, not for the operator: also where every shot was only
+    // taken back, which at thousands of shots is the time worth knowing.
+    if (auto summary = resync_summary(counts)) events.send(ui_event::Status{*summary});
+    events.send(ui_event::Log{fmt::format("[perf] resync took {}ms", took.count())});
     if (in.read_back) {
         if (auto read = co_await read_stagings(*client, *in.scene_jobs)) {
             read->at_connect = true;

@@ -56,6 +56,20 @@ struct GuestsOnFakeObs : test_support::AppOnFakeObs {
             return a().guest_desk().guest_shot_state("g1").in_preview;
         }, 5s);
     }
+    // `seconds` of OBS's stats, one report a second, with `lost` frames skipped in each.
+    std::uint64_t frames_rendered = 0, frames_skipped = 0;
+    void stats_for(int seconds, std::uint64_t lost) {
+        for (int i = 0; i < seconds; ++i) {
+            frames_rendered += 30;
+            frames_skipped += lost;
+            a().going_live_desk().take_obs_stats({{"renderSkippedFrames", frames_skipped},
+                                                  {"renderTotalFrames", frames_rendered},
+                                                  {"outputSkippedFrames", 0},
+                                                  {"outputTotalFrames", frames_rendered}});
+            clock += 1s;
+            frame();
+        }
+    }
     // The browser events sent, as "EVENT DATA".
     std::vector<std::string> events(const std::string& name) const {
         std::vector<std::string> out;
@@ -231,24 +245,13 @@ TEST(LiveGuestsOnFakeObs, TheDirectorPageHearsTheSizeOfEachGuestOnPreviewOrProgr
 TEST(LiveGuestsOnFakeObs, FramesOBSSkipsEaseTheGuestsAndCaughtUpBringsThemBack) {
     GuestsOnFakeObs rig;
     auto& app = rig.a();
-    std::uint64_t frames = 0, skipped = 0;
-    auto run = [&](int seconds, std::uint64_t lost) {
-        for (int i = 0; i < seconds; ++i) {
-            frames += 30;
-            skipped += lost;
-            app.going_live_desk().take_obs_stats({{"renderSkippedFrames", skipped}, {"renderTotalFrames", frames},
-                                       {"outputSkippedFrames", 0}, {"outputTotalFrames", frames}});
-            rig.clock += 1s;
-            rig.frame();
-        }
-    };
-    run(27, 3);
+    rig.stats_for(27, 3);
     ASSERT_TRUE(test_support::eventually([&] { return !rig.events("korvane-ladder").empty(); }, 5s));
     EXPECT_EQ(rig.events("korvane-ladder").front(), R"({"rung":1})");
     EXPECT_TRUE(app_test::status_said(app, "OBS is behind: the guests' pictures now ask for half their bitrate."));
     // The windows still hold the lost frames for a while (rung 2 comes first), then 30 s
     // of keeping up per rung.
-    run(75, 0);
+    rig.stats_for(75, 0);
     EXPECT_TRUE(app_test::status_said(app, "Guests' pictures as usual again: OBS has caught up."));
     ASSERT_TRUE(test_support::eventually([&] { return rig.events("korvane-ladder").back() == R"({"rung":0})"; }, 5s));
 }
@@ -258,20 +261,30 @@ TEST(LiveGuestsOnFakeObs, FramesOBSSkipsEaseTheGuestsAndCaughtUpBringsThemBack) 
 TEST(LiveGuestsOnFakeObs, WithNoGuestTheLadderSaysNothingOfGuests) {
     GuestsOnFakeObs rig(false);
     auto& app = rig.a();
-    std::uint64_t frames = 0, skipped = 0;
-    for (int i = 0; i < 60; ++i) {
-        frames += 30;
-        skipped += 3;
-        app.going_live_desk().take_obs_stats({{"renderSkippedFrames", skipped}, {"renderTotalFrames", frames},
-                                   {"outputSkippedFrames", 0}, {"outputTotalFrames", frames}});
-        rig.clock += 1s;
-        rig.frame();
-    }
+    rig.stats_for(60, 3);
     for (const auto& said : app.status().history) {
         EXPECT_FALSE(said.text.starts_with("OBS is ")) << said.text;
         EXPECT_FALSE(said.text.starts_with("Guests' pictures")) << said.text;
     }
     EXPECT_EQ(rig.events("korvane-ladder"), std::vector<std::string>{});
+}
+
+// A guest's picture put in the show after frames without one is eased as any other: whether the
+// show holds a guest is asked again once the show changed.
+TEST(LiveGuestsOnFakeObs, AGuestPictureAddedToTheShowLaterIsEasedToo) {
+    GuestsOnFakeObs rig(false);
+    auto& app = rig.a();
+    rig.stats_for(30, 3);
+    ASSERT_EQ(rig.events("korvane-ladder"), std::vector<std::string>{});
+    app::Layer row;
+    row.name = "Guests";
+    row.shots.push_back(
+        app::Shot::make("Ann", show::SourceType::BrowserSource, vdo_ninja::solo_link(room, {"g1", "Ann"}, std::nullopt)));
+    row.shots.back().input_name = "shot-ann";
+    app.show().add_layer(std::move(row));
+    rig.stats_for(30, 3);
+    ASSERT_TRUE(test_support::eventually([&] { return !rig.events("korvane-ladder").empty(); }, 5s));
+    EXPECT_EQ(rig.events("korvane-ladder").front(), R"({"rung":1})");
 }
 
 }  // namespace

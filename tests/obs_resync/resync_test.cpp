@@ -14,6 +14,7 @@
 #include "support/obs_test_client.h"
 #include "support/ui_events.h"
 
+#include <algorithm>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/use_future.hpp>
 #include <gtest/gtest.h>
@@ -244,6 +245,13 @@ TEST(Resync, ARestartedKorvaneLeavesWhatTheOBSThatKeptRunningShows) {
     EXPECT_FALSE(shown.contains({true, *staged_before.item_b}));
     for (const auto& [scene, item] : {std::pair{"Korvane A", *on_air.item_a}, std::pair{"Korvane B", *staged_last.item_b}})
         inspect.call("SetSceneItemEnabled", {{"sceneName", scene}, {"sceneItemId", item}, {"sceneItemEnabled", false}});
+
+    // With nothing staged every shot is only taken back: nothing to tell the operator, yet the
+    // time it took is logged.
+    events = show.resync({on_air, staged_last, staged_before}, {}, {}, false);
+    EXPECT_TRUE(events_of<ui::Status>(events).empty());
+    auto logs = events_of<ui::Log>(events);
+    EXPECT_TRUE(std::ranges::any_of(logs, [](const ui::Log& log) { return log.text.starts_with("[perf] resync took"); }));
 }
 
 // A shot OBS refuses to rebuild (a scene took its input's name) is left out and the resync goes on

@@ -401,6 +401,7 @@ private:
     GuestRoomState guest_room_;
     GuestPages guest_pages_;
     KeptForRevision<std::vector<GuestPageShot>> guest_page_shots_;  // by the show's revision
+    KeptForRevision<bool> show_has_guest_streams_;  // the ladder's question each frame, by the show's revision
     std::shared_ptr<GuestListWatches> guest_lists_;
     std::shared_ptr<GuestRoomLife> room_life_;  // made at first use
     std::shared_ptr<InviteDesk> invite_desk_;   // made when an invite is first opened

@@ -100,7 +100,9 @@ void app::GuestDesk::guest_ladder_upkeep() {
     if (vdo_ninja::plain_vdo_ninja_requested() || !handle || !context_.obs_control().is_connected()) return;
     // Without a guest there is no picture to ease, and nothing to say about one.
     const bool guests = !settings().vdo_ninja_guests.empty() || !guest_room_.room_guest_ids.empty() ||
-                        !app::rows::guest_streams_by_input(show()).empty();
+                        show_has_guest_streams_.get(show().revision(), [&] {
+                            return !app::rows::guest_streams_by_input(show()).empty();
+                        });
     if (!guests) return;
     const app::FrameCounters counters = hooks_->frame_counters();
     const char* forced = std::getenv("KORVANE_LADDER");
