@@ -43,6 +43,7 @@
 #include "library_calls.h"
 #include "resident_memory.h"
 #include "task_cpu.h"
+#include "window_show.h"
 
 #include "road/road_fixture.h"
 #include "road/road_steps.h"
@@ -83,24 +84,9 @@ std::string shot_name(std::size_t i) { return "Box " + std::to_string(i + 1); }
 // the size of the picture is kept for each filtered box once OBS renders it, as the App's stills
 // of every input do every few seconds, and thousands of those would fill the machine's memory.
 show::ProjectFile show_content(std::size_t rows, std::size_t per_row) {
-    show::ProjectFile content;
-    content.version = show::ProjectFile::current_version;
-    for (std::size_t r = 0; r < rows; ++r) {
-        show::LayerSpec row;
-        row.name = "Row " + std::to_string(r + 1);
-        for (std::size_t k = 0; k < per_row; ++k) {
-            const std::size_t i = r * per_row + k;
-            show::ShotSpec shot;
-            shot.name = shot_name(i);
-            shot.source_type = show::SourceType::Image;
-            shot.image_mode = show::ImageMode::SolidColor;
-            shot.solid_color = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(k * 5), 200};
-            shot.placement = show::Placement::Corner{show::Corner::TopLeft, 0.25f, {20.0f, 20.0f}};
-            row.shots.push_back(std::move(shot));
-        }
-        content.layers.push_back(std::move(row));
-    }
-    return content;
+    return bench_support::solid_show_content(rows, per_row, shot_name, [](show::ShotSpec& shot) {
+        shot.placement = show::Placement::Corner{show::Corner::TopLeft, 0.25f, {20.0f, 20.0f}};
+    });
 }
 
 // The same shots as OBS is to hold them, under input names of their own.

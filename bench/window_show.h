@@ -17,8 +17,10 @@
 
 namespace bench_support {
 
-inline void write_solid_show(const std::filesystem::path& file, const std::string& name, std::size_t rows,
-                             std::size_t shots_per_row) {
+// `rows` rows of `shots_per_row` solid-colour shots, each named by its place in the show (from 0)
+// and placed as `place` has it.
+template <class NameOf, class Place>
+show::ProjectFile solid_show_content(std::size_t rows, std::size_t shots_per_row, NameOf name_of, Place place) {
     show::ProjectFile content;
     content.version = show::ProjectFile::current_version;
     for (std::size_t r = 0; r < rows; ++r) {
@@ -26,14 +28,22 @@ inline void write_solid_show(const std::filesystem::path& file, const std::strin
         row.name = "Row " + std::to_string(r + 1);
         for (std::size_t i = 0; i < shots_per_row; ++i) {
             show::ShotSpec shot;
-            shot.name = "Shot " + std::to_string(r * shots_per_row + i + 1);
+            shot.name = name_of(r * shots_per_row + i);
             shot.source_type = show::SourceType::Image;
             shot.image_mode = show::ImageMode::SolidColor;
             shot.solid_color = {static_cast<std::uint8_t>(r * 6), static_cast<std::uint8_t>(i * 10), 128};
+            place(shot);
             row.shots.push_back(std::move(shot));
         }
         content.layers.push_back(std::move(row));
     }
+    return content;
+}
+
+inline void write_solid_show(const std::filesystem::path& file, const std::string& name, std::size_t rows,
+                             std::size_t shots_per_row) {
+    const auto content = solid_show_content(
+        rows, shots_per_row, [](std::size_t i) { return "Shot " + std::to_string(i + 1); }, [](show::ShotSpec&) {});
     show_format::ShowFormat record;
     record.name = name;
     record.content = content.to_value();
