@@ -223,7 +223,7 @@ void App::apply_obs_event(obs::UiEvent& event) {
     } else if (auto e = std::get_if<ui_event::GuestStill>(&event)) {
         guest_desk().take_guest_still(e->source, e->picture);
     } else if (auto e = std::get_if<ui_event::SourceStill>(&event))
-        app::take_source_still(*show_, e->source, std::move(e->png));
+        app::take_source_still(*show_, std::move(*e));
     else if (auto e = std::get_if<ui_event::VideoSettings>(&event))
         obs.take_video_settings(*e);
     else if (auto e = std::get_if<ui_event::VideoSwitchFailed>(&event))

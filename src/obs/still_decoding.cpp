@@ -43,6 +43,14 @@ std::optional<StillPicture> decode_still_rgba(std::vector<std::uint8_t> bytes) {
     return picture;
 }
 
+std::optional<ui_event::SourceStill> source_still_of(std::string source, bool full_size, std::vector<std::uint8_t> bytes) {
+    auto picture = decode_still_rgba(std::move(bytes));
+    if (!picture) return std::nullopt;
+    bool blank = true;
+    for (std::size_t alpha = 3; alpha < picture->rgba.size() && blank; alpha += 4) blank = picture->rgba[alpha] == 0;
+    return ui_event::SourceStill{std::move(source), full_size, std::move(*picture), blank};
+}
+
 GreyPicture quarter_of(const GreyPicture& grey) {
     GreyPicture out;
     out.width = std::max<std::uint32_t>(1, grey.width / 4);

@@ -61,13 +61,6 @@ asio::awaitable<void> send_still(ClientRef client, UiEventSender events, asio::a
     if (picture) events.send(report(std::move(*picture)));
 }
 
-// The same with the picture's bytes as OBS encoded them.
-template <class Report>
-asio::awaitable<void> send_still_bytes(ClientRef client, UiEventSender events, StillAsk ask, Report report) {
-    auto bytes = co_await still_bytes(*client, std::move(ask));
-    if (bytes) events.send(report(std::move(*bytes)));
-}
-
 }  // namespace
 
 asio::awaitable<void> live_tile_still(ClientRef client, UiEventSender events, asio::any_io_executor blocking,
@@ -118,21 +111,26 @@ asio::awaitable<void> ptz_settle_still(ClientRef client, UiEventSender events, a
 
 namespace {
 
-asio::awaitable<void> one_source_still(ClientRef client, UiEventSender events, SourceStillWanted wanted) {
+asio::awaitable<void> one_source_still(ClientRef client, UiEventSender events, asio::any_io_executor blocking,
+                                      SourceStillWanted wanted) {
     std::optional<std::uint32_t> width;
     if (!wanted.full_size) width = 160;
-    return send_still_bytes(client, events, {wanted.source, "png", width, std::nullopt},
-                            [wanted](std::vector<std::uint8_t> b) {
-                                return ui_event::SourceStill{wanted.source, wanted.full_size, std::move(b)};
-                            });
+    StillAsk ask{wanted.source, "png", width, std::nullopt};  // named: GCC 12 frees a braced temporary twice here
+    auto bytes = co_await still_bytes(*client, std::move(ask));
+    if (!bytes) co_return;
+    auto decode = [wanted, encoded = std::move(*bytes)] {
+        return source_still_of(wanted.source, wanted.full_size, encoded);
+    };
+    auto still = co_await run_blocking(blocking, decode);
+    if (still && *still) events.send(std::move(**still));
 }
 
 }  // namespace
 
-asio::awaitable<void> capture_source_stills(ClientRef client, UiEventSender events,
+asio::awaitable<void> capture_source_stills(ClientRef client, UiEventSender events, asio::any_io_executor blocking,
                                             std::vector<SourceStillWanted> sources) {
     // Pictures are the largest answers OBS sends: a few at a time keep its socket moving.
-    PerIndex take = [&](std::size_t i) { return one_source_still(client, events, sources[i]); };
+    PerIndex take = [&](std::size_t i) { return one_source_still(client, events, blocking, sources[i]); };
     co_await for_each_index(sources.size(), std::move(take));
 }
 
@@ -186,8 +184,8 @@ void guest_snapshot(ObsHandle& obs, std::string input) {
 }
 
 void request_source_stills(ObsHandle& obs, std::vector<SourceStillWanted> sources) {
-    start_still(obs, "source stills", [sources](ClientRef c, UiEventSender e, asio::any_io_executor) {
-        return capture_source_stills(c, e, sources);
+    start_still(obs, "source stills", [sources](ClientRef c, UiEventSender e, asio::any_io_executor b) {
+        return capture_source_stills(c, e, b, sources);
     });
 }
 
@@ -195,8 +193,9 @@ bool request_source_stills_round(ObsHandle& obs, std::vector<SourceStillWanted> 
                                  std::shared_ptr<std::atomic<bool>> running) {
     running->store(true);
     const bool started = one_shot(obs, "input stills", NotConnected::Silent,
-                                  [sources = std::move(sources), running](ClientRef c, UiEventSender e) -> asio::awaitable<void> {
-                                      co_await capture_source_stills(c, e, sources);
+                                  [sources = std::move(sources), running, blocking = obs.runtime().blocking_executor()](
+                                      ClientRef c, UiEventSender e) -> asio::awaitable<void> {
+                                      co_await capture_source_stills(c, e, blocking, sources);
                                       running->store(false);
                                   });
     if (!started) running->store(false);

@@ -7,6 +7,7 @@
 // whose event then comes without a picture.
 #include "obs/obs_handle.h"
 
+#include <boost/asio/any_io_executor.hpp>
 #include <boost/asio/awaitable.hpp>
 #include <nlohmann/json.hpp>
 
@@ -63,8 +64,10 @@ struct SourceStillWanted {
     std::string source;
     bool full_size = false;  // at the source's own size, else 160 wide
 };
-// Every source's PNG, four at a time; one SourceStill per source that answered.
+// Every source's PNG, four at a time, decoded on `blocking`; one SourceStill per source that
+// answered with a picture.
 boost::asio::awaitable<void> capture_source_stills(ClientRef client, UiEventSender events,
+                                                   boost::asio::any_io_executor blocking,
                                                    std::vector<SourceStillWanted> sources);
 
 // The commands: each starts its task, or does nothing when no client is connected.

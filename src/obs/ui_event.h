@@ -340,10 +340,12 @@ struct Transitions {
     std::optional<std::uint64_t> duration_ms;
     std::vector<Transition> list;
 };
+// Decoded off the frame thread: a round of stills of a big show is thousands of pictures.
 struct SourceStill {
     std::string source;
     bool full_size = false;
-    std::vector<std::uint8_t> png;
+    StillPicture picture;
+    bool blank = false;  // not one pixel of it is visible
 };
 struct PtzSnapshot {
     std::vector<std::uint8_t> png;

@@ -12,6 +12,7 @@
 
 #include "obs/obs_handle.h"
 #include "obs/scene_job.h"
+#include "obs/still_decoding.h"
 #include "obs/video_settings.h"
 
 #include <boost/asio/steady_timer.hpp>
@@ -57,8 +58,10 @@ std::vector<std::uint8_t> encoded(int width, int height, std::array<std::uint8_t
     return out;
 }
 
-obs::ui_event::SourceStill still_of(std::string input, std::vector<std::uint8_t> bytes) {
-    return obs::ui_event::SourceStill{std::move(input), false, std::move(bytes)};
+// The still as OBS's connection hands it to the App: decoded, or nothing at all when the bytes
+// are no picture.
+void report_still(IntakeRig& rig, std::string input, std::vector<std::uint8_t> bytes) {
+    if (auto still = obs::source_still_of(std::move(input), false, std::move(bytes))) rig.report(std::move(*still));
 }
 
 // ---- stills ---------------------------------------------------------------------------------
@@ -66,7 +69,7 @@ obs::ui_event::SourceStill still_of(std::string input, std::vector<std::uint8_t>
 TEST(SourceStills, AStillOfAnInputBecomesItsPictureAndANewerOneReplacesIt) {
     IntakeRig rig;
     auto& stills = rig.app->show().input_stills();
-    rig.report(still_of("cam-input", encoded(160, 90, {200, 10, 20, 255})));
+    report_still(rig, "cam-input", encoded(160, 90, {200, 10, 20, 255}));
     auto first = stills.find("cam-input");
     ASSERT_TRUE(first);
     EXPECT_EQ(first->width, 160u);
@@ -76,7 +79,11 @@ TEST(SourceStills, AStillOfAnInputBecomesItsPictureAndANewerOneReplacesIt) {
               (std::vector<std::uint8_t>{200, 10, 20, 255}));
 
     // A JPEG still (a camera's) decodes too; the picture handed out before stays whole.
-    rig.report(still_of("cam-input", encoded(64, 48, {0, 0, 255, 255}, true)));
+    // The same pixels again keep the picture there was, so nothing drawn of it is uploaded anew.
+    report_still(rig, "cam-input", encoded(160, 90, {200, 10, 20, 255}));
+    EXPECT_EQ(stills.find("cam-input"), first);
+
+    report_still(rig, "cam-input", encoded(64, 48, {0, 0, 255, 255}, true));
     auto second = stills.find("cam-input");
     ASSERT_TRUE(second);
     EXPECT_EQ(second->width, 64u);
@@ -118,7 +125,7 @@ TEST(SourceStills, BlankOrBrokenStillsKeepThePictureThereWasButALowerThirdsBlank
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         show.take_still(c.input, obs::StillPicture{2, 2, std::vector<std::uint8_t>(16, 7)});
-        rig.report(still_of(c.input, c.bytes));
+        report_still(rig, c.input, c.bytes);
         auto now_held = show.input_stills().find(c.input);
         ASSERT_TRUE(now_held);
         EXPECT_EQ(now_held->width != 2, c.replaced);

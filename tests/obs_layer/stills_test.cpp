@@ -5,8 +5,6 @@
 #include "obs/stills.h"
 #include "obsws/client.h"
 
-#include <stb_image.h>
-
 #include <map>
 
 using namespace std::chrono_literals;
@@ -87,7 +85,7 @@ TEST_F(ObsLayer, SourceStillsComeBackOnePerSourceThatAnswered) {
     make_colour("still b", 0xFFFF0000u, 200, 100);
     std::vector<obs::ui_event::SourceStill> stills;
     EXPECT_TRUE(test_support::eventually([&] {
-        run(obs::capture_source_stills(client(), obs_handle->events(),
+        run(obs::capture_source_stills(client(), obs_handle->events(), obs_handle->runtime().blocking_executor(),
                                        {{"still a", false}, {"no such source", false}, {"still b", true}}));
         stills = events_of<obs::ui_event::SourceStill>(drained());
         return stills.size() == 2;
@@ -95,15 +93,15 @@ TEST_F(ObsLayer, SourceStillsComeBackOnePerSourceThatAnswered) {
     std::map<std::string, obs::ui_event::SourceStill> by_source;
     for (auto& s : stills) by_source[s.source] = s;
     ASSERT_TRUE(by_source.count("still a") && by_source.count("still b"));
-    int w = 0, h = 0, n = 0;
-    auto& a = by_source["still a"].png;
-    ASSERT_TRUE(stbi_info_from_memory(a.data(), static_cast<int>(a.size()), &w, &h, &n));
-    EXPECT_EQ(w, 160);
-    auto& b = by_source["still b"].png;
-    EXPECT_TRUE(by_source["still b"].full_size);
-    ASSERT_TRUE(stbi_info_from_memory(b.data(), static_cast<int>(b.size()), &w, &h, &n));
-    EXPECT_EQ(w, 200);  // full size
-    EXPECT_EQ(h, 100);
+    const auto& a = by_source["still a"];
+    EXPECT_EQ(a.picture.width, 160u);
+    EXPECT_FALSE(a.blank);
+    ASSERT_EQ(a.picture.rgba.size(), 160u * 90u * 4u);
+    EXPECT_EQ(a.picture.rgba[1], 0xFF);  // green, decoded
+    const auto& b = by_source["still b"];
+    EXPECT_TRUE(b.full_size);
+    EXPECT_EQ(b.picture.width, 200u);  // full size
+    EXPECT_EQ(b.picture.height, 100u);
     remove_input("still a");
     remove_input("still b");
 }

@@ -32,14 +32,14 @@ int stills_of_several(const ObsDevOptions& o, const std::vector<std::string>& so
     auto channel = std::make_shared<obs::UiEventChannel>();
     std::vector<obs::SourceStillWanted> wanted;
     for (const auto& source : sources) wanted.push_back({source, false});
-    asio::co_spawn(pool, obs::capture_source_stills(client, obs::UiEventSender(channel), wanted), asio::use_future).get();
+    asio::co_spawn(pool, obs::capture_source_stills(client, obs::UiEventSender(channel), pool.get_executor(), wanted),
+                   asio::use_future)
+        .get();
     std::set<std::string> answered;
     for (auto& event : channel->drain())
         if (auto still = std::get_if<obs::ui_event::SourceStill>(&event)) {
-            auto picture = obs::decode_still_rgba(still->png);
-            if (!picture) continue;
             answered.insert(still->source);
-            print_still(still->source, *picture);
+            print_still(still->source, still->picture);
         }
     int status = 0;
     for (const auto& source : sources)

@@ -7,7 +7,11 @@
 namespace app {
 
 void InputStills::set(const std::string& input, obs::StillPicture picture) {
-    stills_[input] = std::make_shared<const obs::StillPicture>(std::move(picture));
+    auto& held = stills_[input];
+    // Most stills of a round are what the last one was: keeping the picture spares every texture
+    // made of it an upload.
+    if (held && held->width == picture.width && held->height == picture.height && held->rgba == picture.rgba) return;
+    held = std::make_shared<const obs::StillPicture>(std::move(picture));
 }
 
 InputStills::Picture InputStills::find(const std::string& input) const {

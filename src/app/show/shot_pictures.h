@@ -16,7 +16,8 @@
 namespace app {
 
 // The latest still of each OBS input, by input name. An entry is replaced, never changed, when a
-// newer still arrives, so a picture handed out stays whole while a caller draws it.
+// newer still with other pixels arrives, so a picture handed out stays whole while a caller draws
+// it; one with the same pixels keeps the picture there was.
 class InputStills {
 public:
     using Picture = std::shared_ptr<const obs::StillPicture>;

@@ -1,7 +1,5 @@
 #include "app/show/source_stills.h"
 
-#include "obs/still_decoding.h"
-
 namespace app {
 
 namespace {
@@ -15,19 +13,11 @@ bool lower_third_uses(const ShowModel& model, const std::string& input) {
     return false;
 }
 
-bool has_visible_pixel(const obs::StillPicture& picture) {
-    for (std::size_t alpha = 3; alpha < picture.rgba.size(); alpha += 4)
-        if (picture.rgba[alpha] > 0) return true;
-    return false;
-}
-
 }  // namespace
 
-bool take_source_still(ShowModel& model, const std::string& input, std::vector<std::uint8_t> encoded) {
-    auto picture = obs::decode_still_rgba(std::move(encoded));
-    if (!picture) return false;
-    if (!has_visible_pixel(*picture) && !lower_third_uses(model, input)) return false;
-    model.take_still(input, std::move(*picture));
+bool take_source_still(ShowModel& model, obs::ui_event::SourceStill still) {
+    if (still.blank && !lower_third_uses(model, still.source)) return false;
+    model.take_still(still.source, std::move(still.picture));
     return true;
 }
 

@@ -1,20 +1,18 @@
 #pragma once
-// Stills of single OBS inputs as OBS hands them back (PNG or JPEG bytes), kept as the show's
-// latest picture of each input for the tiles, part editors and monitor stand-ins.
+// Stills of single OBS inputs, kept as the show's latest picture of each input for the tiles,
+// part editors and monitor stand-ins.
 #include "app/show/show_model.h"
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace app {
 
-// Decodes the still and keeps it in `model.input_stills()` under the input's name, replacing the
-// older one. Dropped (false) when it does not decode, or when it is fully transparent and no
-// lower-third shot of the show uses the input: a lower third's band is often blank between
-// titles, while a blank still of anything else is a source that has not drawn yet, and the
-// picture it had stays.
-bool take_source_still(ShowModel& model, const std::string& input, std::vector<std::uint8_t> encoded);
+// Keeps the still in `model.input_stills()` under its input's name, replacing the older one.
+// Dropped (false) when it is fully transparent and no lower-third shot of the show uses the
+// input: a lower third's band is often blank between titles, while a blank still of anything
+// else is a source that has not drawn yet, and the picture it had stays.
+bool take_source_still(ShowModel& model, obs::ui_event::SourceStill still);
 
 struct StillInput {
     std::string input;
