@@ -952,25 +952,42 @@ TEST(CompanionSaves, ALeaseNotRenewedRunsOutAndOBSSavesThen) {
     client.call("RemoveInput", {{"inputName", "saves lapsed"}});
 }
 
-TEST(CompanionSaves, SavesStillHeldAsOBSQuitsAreDroppedAndOBSQuitsInOrder) {
-    // OBS 29 saves nothing from its close on, held or not (Korvane lets go before it asks its OBS
-    // to quit): the plugin drops a lease still held, without a save of the scenes OBS has cleared
-    // by then, and its watch stops.
+namespace {
+
+// An OBS of its own makes a colour input and saves it, makes another with its saves held or not,
+// and is quit in order: it ends in time, unloads the plugin, and leaves the saved file as it was.
+void quit_obs_after_a_change(bool saves_held) {
     ObsInstance obs(ObsOptions{.companion_plugin = fs::path(companion_build_path())});
     ASSERT_TRUE(companion_tests::plugin_up(obs, "[korvane] stream probe started (10 Hz)")) << obs.log_text();
     {
         ObsTestClient client(obs.port(), obs.password());
         make_colour_input(client, "saved before exit");
         ASSERT_TRUE(eventually([&] { return obs.saved_has_source("saved before exit"); }, 10s));
-        EXPECT_EQ(call_plugin(client, "hold_saves", {{"seconds", 60}}), json({{"ok", true}, {"seconds", 60}}));
-        make_colour_input(client, "saves at exit");
+        if (saves_held)
+            EXPECT_EQ(call_plugin(client, "hold_saves", {{"seconds", 60}}), json({{"ok", true}, {"seconds", 60}}));
+        make_colour_input(client, "changed at exit");
     }
     const auto asked = std::chrono::steady_clock::now();
     obs.stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, 20s) << "the lease held OBS's exit";
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 20s) << "OBS's exit took too long";
     EXPECT_TRUE(obs.saved_has_source("saved before exit")) << "OBS saved its cleared scenes over the file";
     const std::string log = obs.log_text();
-    for (const char* line : {"[korvane] saves still held as OBS exits: dropped unsaved",
-                             "[korvane] unloaded — background threads stopped cleanly", "Number of memory leaks: 0"})
+    const char* dropped = "[korvane] saves still held as OBS exits: dropped unsaved";
+    EXPECT_EQ(log.find(dropped) != std::string::npos, saves_held) << log;
+    for (const char* line : {"[korvane] unloaded — background threads stopped cleanly", "Number of memory leaks: 0"})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+}
+
+}  // namespace
+
+TEST(CompanionSaves, SavesStillHeldAsOBSQuitsAreDroppedAndOBSQuitsInOrder) {
+    // OBS 29 saves nothing from its close on, held or not (Korvane lets go before it asks its OBS
+    // to quit): the plugin drops a lease still held, without a save of the scenes OBS has cleared
+    // by then, and its watch stops.
+    quit_obs_after_a_change(true);
+}
+
+TEST(CompanionSaves, OBSQuitsInOrderAfterAChangeWithNoSavesHeld) {
+    // The same exit with nothing held, OBS saving as it goes.
+    quit_obs_after_a_change(false);
 }
