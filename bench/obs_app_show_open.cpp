@@ -2,7 +2,8 @@
 // opened as the Pre-show menu's Open opens it, the App's frames run meanwhile (at most 60 a
 // second, as a window's would), until every shot has both its items from OBS and OBS lists every
 // input; against a bare client making the same inputs, items, transforms and opacity filters in
-// request batches of the same size, in the same run ("ratio"; goal: within 2x). "ms_per_shot" is
+// request batches of the same size, each holding OBS's saves as the App's jobs do through the
+// companion plugin, in the same run ("ratio"; goal: within 2x). "ms_per_shot" is
 // the App's cost per shot (goal: flat from 100 to 1000 shots); "first_chunk_ms" and
 // "last_chunk_ms" are the times between the first and the last 25 shots coming back, where a cost
 // that grows with what is already made shows. "app_clear_s" is the App emptying the show it opened
@@ -12,7 +13,8 @@
 // Left out: drawing (the frames run headless, with no renderer), the App's own connection set-up
 // (the App's OBS control is a handle connected here, with the App's event subscriptions) and
 // what the App asks of OBS after the shots are made (their stills, which wait for the scene jobs,
-// and the restack of both scenes).
+// and the restack of both scenes), and OBS's one save of its collection once either side lets go
+// of the saves it held (OBS answers the release first and saves after).
 // Each side starts from a scene collection with no shot in it; the sides take turns.
 #include "own_home.h"
 #include "bare_shot_batches.h"
@@ -136,14 +138,16 @@ struct Rig {
         return listed;
     }
 
-    // In batches: one RemoveInput at a time waits for OBS's save of the whole collection after
-    // each, which takes minutes for a thousand shots. The items go first, as the App removes them:
-    // a removed input stays listed while the hidden "Korvane B", which OBS doesn't draw, holds one.
+    // In batches, each holding OBS's saves first as the App's removals do: one RemoveInput at a
+    // time waits for OBS's save of the whole collection after each, which takes minutes for a
+    // thousand shots. The items go first, as the App removes them: a removed input stays listed
+    // while the hidden "Korvane B", which OBS doesn't draw, holds one.
     void remove_shot_inputs() {
-        nlohmann::json batch = nlohmann::json::array();
+        const auto hold = bench_support::hold_saves_request();
+        nlohmann::json batch = nlohmann::json::array({hold});
         auto send = [&] {
-            if (!batch.empty()) bare.request_batch(batch);
-            batch = nlohmann::json::array();
+            if (batch.size() > 1) bare.request_batch(batch);
+            batch = nlohmann::json::array({hold});
         };
         // (A loop over a temporary reply's member would dangle.)
         for (const char* scene : {"Korvane A", "Korvane B"}) {
@@ -163,6 +167,7 @@ struct Rig {
             if (batch.size() == 100) send();
         }
         send();
+        bench_support::release_saves(bare);
     }
 
     // Frames until OBS lists no shot input; false when it still lists some after `limit`.

@@ -11,6 +11,7 @@
 #include "metering.h"
 #include "portrait_out.h"
 #include "removed_inputs.h"
+#include "save_hold.h"
 #include "source_info.h"
 #include "stream_probe.h"
 #include "vendor.h"
@@ -70,6 +71,7 @@ void post_load() {
 void unload() {
     removed_inputs::unwatch();
     metering::shutdown();
+    save_hold::shutdown();
     stream_probe::shutdown();
     audio_tap::stop_all();
     video_tap::stop_all();

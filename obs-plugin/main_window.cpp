@@ -5,6 +5,7 @@
 #include "input_probe.h"
 #include "metering.h"
 #include "obs_data.h"
+#include "save_hold.h"
 #include "host_fns.h"
 #include "x11_window.h"
 
@@ -127,6 +128,7 @@ void on_frontend_event(obs_frontend_event event, void*) {
             // OBS's UI thread takes no more tasks from here on: a request still waiting for it
             // gives up instead of holding OBS's exit.
             metering::UI_THREAD_CLOSING.store(true);
+            save_hold::end_at_exit();
             metering::release_kept_probes();
             input_probe::end_all_at_exit();
             if (CALLBACK_REGISTERED.exchange(false)) {

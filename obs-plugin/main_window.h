@@ -1,7 +1,8 @@
 #pragma once
 // OBS's main window: with KORVANE_HIDE_MAIN_WINDOW=1 it is see-through while OBS loads and
 // hidden once OBS has finished loading; the vendor request "main_window" shows or hides it later.
-// Also follows OBS's exit event for the clean-ups that must happen before OBS's teardown.
+// Also follows OBS's exit event for the clean-ups that must happen before OBS's teardown (saves
+// still held among them).
 #include <obs-frontend-api.h>
 #include <obs.h>
 

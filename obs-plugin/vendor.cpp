@@ -13,6 +13,7 @@
 #include "metering.h"
 #include "obs_data.h"
 #include "portrait_out.h"
+#include "save_hold.h"
 #include "scale_filter.h"
 #include "scene_requests.h"
 #include "stream_probe.h"
@@ -38,6 +39,8 @@ constexpr Request REQUESTS[] = {
     {"rescan_now", metering::handle_rescan_now},
     {"pause_rescan", metering::handle_pause_rescan},
     {"resume_rescan", metering::handle_resume_rescan},
+    {"hold_saves", save_hold::handle_hold_saves},
+    {"release_saves", save_hold::handle_release_saves},
     {"set_source_showing", scene_requests::handle_set_source_showing},
     {"warm_browser_engine", config_requests::handle_warm_browser_engine},
     {"renderer", config_requests::handle_renderer},
@@ -63,7 +66,7 @@ constexpr Request REQUESTS[] = {
     {"stream_keyframes", keyframes::handle_stream_keyframes},
     {"set_scale_filters", scale_filter::handle_set_scale_filters},
 };
-static_assert(std::size(REQUESTS) == 38);
+static_assert(std::size(REQUESTS) == 40);
 
 }  // namespace
 

@@ -12,7 +12,7 @@ struct Request {
     void (*handler)(obs_data_t* request, obs_data_t* reply, void* priv);
 };
 
-// All 37 requests.
+// All 40 requests.
 std::span<const Request> requests();
 
 // Registers every request on the vendor, logging each outcome; a refused one is not retried.

@@ -15,6 +15,7 @@
 
 #include "diagnostics/log.h"
 #include "obs/obs_handle.h"
+#include "obs/shots/save_hold.h"
 #include "settings/settings_file.h"
 
 using namespace std::chrono_literals;
@@ -67,7 +68,10 @@ void App::on_exit() {
     } else if (settings_.private_obs && connected) {
         // OBS 29 lets its outputs go before obs-websocket stops answering, and a status request
         // in between crashes it: the poll asks nothing more of an OBS that is quitting.
-        if (auto* handle = obs.handle()) handle->outputs_poll_paused()->store(true);
+        if (auto* handle = obs.handle()) {
+            handle->outputs_poll_paused()->store(true);
+            obs::let_go_of_saves_blocking(*handle, 1500ms);
+        }
         diagnostics::log("exit: asking Korvane's OBS to quit");
         services_.private_obs->quit();
     } else if (settings_.private_obs) {

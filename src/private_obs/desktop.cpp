@@ -304,11 +304,15 @@ private:
 
 std::unique_ptr<Desktop> open_desktop() {
     const char* name = std::getenv("DISPLAY");
-    if (!name || !*name) return std::make_unique<NullDesktop>();
+    return open_desktop(name ? name : "");
+}
+
+std::unique_ptr<Desktop> open_desktop(const std::string& display_name) {
+    if (display_name.empty()) return std::make_unique<NullDesktop>();
     // Once: another thread's install could land inside one of GLFW's own error-catching calls.
     static std::once_flag installed;
     std::call_once(installed, x_errors::install);
-    Display* display = XOpenDisplay(name);
+    Display* display = XOpenDisplay(display_name.c_str());
     if (!display) return std::make_unique<NullDesktop>();
     return std::make_unique<X11Desktop>(display);
 }

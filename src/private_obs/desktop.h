@@ -45,5 +45,7 @@ public:
 
 // X11 on $DISPLAY when it opens, else the null back end. Each caller (thread) opens its own.
 std::unique_ptr<Desktop> open_desktop();
+// The same on the display named (":3"), whatever $DISPLAY says.
+std::unique_ptr<Desktop> open_desktop(const std::string& display_name);
 
 }  // namespace private_obs

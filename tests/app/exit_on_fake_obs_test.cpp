@@ -1,12 +1,14 @@
 // Closing Korvane with its own OBS connected: what OBS is asked while it quits.
 #include "obs/obs_runtime.h"
 #include "obs/output_poll.h"
+#include "obs/shots/save_hold.h"
 #include "support/app_on_fake_obs.h"
 #include "support/eventually.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <thread>
 
 using test_support::FakeReply;
@@ -37,4 +39,26 @@ TEST(ExitOnFakeObs, QuittingItsOwnObsEndsTheOutputPollFirst) {
     const auto at_exit = asked();
     std::this_thread::sleep_for(500ms);
     EXPECT_LE(asked(), at_exit + 1);
+}
+
+TEST(ExitOnFakeObs, QuittingItsOwnObsMidRunLetsGoOfTheSavesTheRunHeldFirst) {
+    // OBS's save on quitting does nothing while the saves are held: a show still opening when
+    // Korvane closes lets go of them before OBS is asked to quit, and only then.
+    for (const bool run_under_way : {true, false}) {
+        test_support::AppOnFakeObs rig;
+        std::vector<std::string> order;
+        rig.server.on_vendor("korvane", "release_saves", [&order](const Json&) {
+            order.push_back("release_saves");
+            return FakeReply::ok({{"ok", true}, {"was_held", true}});
+        });
+        settings::AppSettings settings;
+        settings.private_obs = true;
+        rig.start(settings);
+        std::optional<obs::SaveHoldTurn> job;  // one of the run's shot jobs, queued and not yet ended
+        if (run_under_way) job.emplace(*rig.control->handle()->client());
+        rig.app->on_exit();
+        ASSERT_NE(std::find(rig.calls->begin(), rig.calls->end(), "quit_obs"), rig.calls->end());
+        EXPECT_EQ(order, run_under_way ? std::vector<std::string>{"release_saves"} : std::vector<std::string>{})
+            << (run_under_way ? "mid-run" : "no run");
+    }
 }

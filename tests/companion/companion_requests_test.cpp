@@ -1,5 +1,5 @@
 // The companion plugin's requests of OBS's window, devices, mic checks, stream figures, encoders,
-// scale filters and separate recordings, inside Debian's real OBS.
+// scale filters, separate recordings and held saves, inside Debian's real OBS.
 #include "obs_log.h"
 
 #include "base/base64.h"
@@ -888,4 +888,106 @@ TEST(CompanionMark, ThePictureSitsBottomRightOnLandscapeAndTopRightOnPortrait) {
     client.call("SetVideoSettings", {{"outputWidth", video["outputWidth"]}, {"outputHeight", video["outputHeight"]}});
     client.call("RemoveScene", {{"sceneName", scene}});
     EXPECT_EQ(obs.log_text().find("PANIC"), std::string::npos);
+}
+
+namespace {
+
+// A colour input in OBS's current scene, which OBS's collection file names once OBS has saved.
+void make_colour_input(ObsTestClient& client, const std::string& name) {
+    const auto scene = client.call("GetCurrentProgramScene")["currentProgramSceneName"];
+    client.call("CreateInput", {{"sceneName", scene}, {"inputName", name}, {"inputKind", "color_source_v3"}});
+}
+
+// OBS saves from its UI thread a moment after the change: a few turns of it pass.
+void let_obs_save(ObsTestClient& client) {
+    for (auto until = std::chrono::steady_clock::now() + 2s; std::chrono::steady_clock::now() < until;)
+        call_plugin(client, "get_current_scenes");
+}
+
+}  // namespace
+
+TEST(CompanionSaves, HeldSavesLeaveTheCollectionFileAsItWasUntilReleased) {
+    auto& obs = plugin_obs();
+    ObsTestClient client(obs.port(), obs.password());
+    make_colour_input(client, "saves free");
+    EXPECT_TRUE(eventually([&] { return obs.saved_has_source("saves free"); }, 10s)) << "OBS saves as it goes";
+    // A save OBS posted before the hold still runs, and writes what OBS holds by then.
+    let_obs_save(client);
+
+    EXPECT_EQ(call_plugin(client, "hold_saves", {{"seconds", 60}}), json({{"ok", true}, {"seconds", 60}}));
+    make_colour_input(client, "saves held");
+    let_obs_save(client);
+    EXPECT_FALSE(obs.saved_has_source("saves held"));
+    // A renewal while held holds on.
+    EXPECT_EQ(call_plugin(client, "hold_saves", {{"seconds", 60}}), json({{"ok", true}, {"seconds", 60}}));
+    make_colour_input(client, "saves renewed");
+    let_obs_save(client);
+    EXPECT_FALSE(obs.saved_has_source("saves renewed"));
+
+    EXPECT_EQ(call_plugin(client, "release_saves"), json({{"ok", true}, {"was_held", true}}));
+    EXPECT_TRUE(eventually([&] { return obs.saved_has_source("saves held") && obs.saved_has_source("saves renewed"); }, 20s))
+        << "OBS saves once released, long before the lease runs out";
+    EXPECT_EQ(call_plugin(client, "release_saves"), json({{"ok", true}, {"was_held", false}}));
+
+    const json error = {{"ok", false}, {"error", "\"seconds\" must be a whole number from 1 to 60"}};
+    for (const json& lease : {json::object(), json{{"seconds", 0}}, json{{"seconds", 61}}, json{{"seconds", "5"}}})
+        EXPECT_EQ(call_plugin(client, "hold_saves", lease), error) << lease.dump();
+    make_colour_input(client, "saves after refusals");
+    EXPECT_TRUE(eventually([&] { return obs.saved_has_source("saves after refusals"); }, 10s)) << "a refusal holds nothing";
+
+    for (const char* name : {"saves free", "saves held", "saves renewed", "saves after refusals"})
+        client.call("RemoveInput", {{"inputName", name}});
+}
+
+TEST(CompanionSaves, ALeaseNotRenewedRunsOutAndOBSSavesThen) {
+    auto& obs = plugin_obs();
+    ObsTestClient client(obs.port(), obs.password());
+    let_obs_save(client);  // what earlier tests left
+    const auto asked = std::chrono::steady_clock::now();
+    EXPECT_EQ(call_plugin(client, "hold_saves", {{"seconds", 3}}), json({{"ok", true}, {"seconds", 3}}));
+    make_colour_input(client, "saves lapsed");
+    EXPECT_TRUE(eventually([&] { return obs.saved_has_source("saves lapsed"); }, 30s)) << "the lease ran out unsaved";
+    EXPECT_GE(std::chrono::steady_clock::now() - asked, 3s) << "OBS saved while the lease held";
+    EXPECT_EQ(call_plugin(client, "release_saves"), json({{"ok", true}, {"was_held", false}}));
+    client.call("RemoveInput", {{"inputName", "saves lapsed"}});
+}
+
+namespace {
+
+// An OBS of its own makes a colour input and saves it, makes another with its saves held or not,
+// and is quit in order: it ends in time, unloads the plugin, and leaves the saved file as it was.
+void quit_obs_after_a_change(bool saves_held) {
+    ObsInstance obs(ObsOptions{.companion_plugin = fs::path(companion_build_path())});
+    ASSERT_TRUE(companion_tests::plugin_up(obs, "[korvane] stream probe started (10 Hz)")) << obs.log_text();
+    {
+        ObsTestClient client(obs.port(), obs.password());
+        make_colour_input(client, "saved before exit");
+        ASSERT_TRUE(eventually([&] { return obs.saved_has_source("saved before exit"); }, 10s));
+        if (saves_held)
+            EXPECT_EQ(call_plugin(client, "hold_saves", {{"seconds", 60}}), json({{"ok", true}, {"seconds", 60}}));
+        make_colour_input(client, "changed at exit");
+    }
+    const auto asked = std::chrono::steady_clock::now();
+    obs.stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 20s) << "OBS's exit took too long";
+    EXPECT_TRUE(obs.saved_has_source("saved before exit")) << "OBS saved its cleared scenes over the file";
+    const std::string log = obs.log_text();
+    const char* dropped = "[korvane] saves still held as OBS exits: dropped unsaved";
+    EXPECT_EQ(log.find(dropped) != std::string::npos, saves_held) << log;
+    for (const char* line : {"[korvane] unloaded — background threads stopped cleanly", "Number of memory leaks: 0"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+}
+
+}  // namespace
+
+TEST(CompanionSaves, SavesStillHeldAsOBSQuitsAreDroppedAndOBSQuitsInOrder) {
+    // OBS 29 saves nothing from its close on, held or not (Korvane lets go before it asks its OBS
+    // to quit): the plugin drops a lease still held, without a save of the scenes OBS has cleared
+    // by then, and its watch stops.
+    quit_obs_after_a_change(true);
+}
+
+TEST(CompanionSaves, OBSQuitsInOrderAfterAChangeWithNoSavesHeld) {
+    // The same exit with nothing held, OBS saving as it goes.
+    quit_obs_after_a_change(false);
 }

@@ -35,7 +35,7 @@ constexpr int vendor_events = 1 << 9;
 const std::vector<std::string> request_names = {
     "start_audio_tap", "stop_audio_tap", "create_scene", "get_current_scenes", "stage_and_cut", "list_video_outputs",
     "projector_on_top", "ensure_profile", "ndi_outputs", "list_devices", "monitoring_device", "rescan_now",
-    "pause_rescan", "resume_rescan", "set_source_showing", "warm_browser_engine", "renderer", "tap_status",
+    "pause_rescan", "resume_rescan", "hold_saves", "release_saves", "set_source_showing", "warm_browser_engine", "renderer", "tap_status",
     "set_mix_sources", "stop_mix_bus", "mix_status", "stream_quality", "start_video_feed", "stop_video_feed",
     "video_feed_status", "start_portrait_out", "start_site_out", "stop_portrait_out", "portrait_out_status",
     "start_iso", "stop_iso", "arm_iso", "disarm_isos", "probe_input", "mono", "main_window", "stream_keyframes",
@@ -124,7 +124,7 @@ TEST(Companion, LoadsFromThePerUserPluginFolderAndRegistersEverything) {
                                       "[korvane] registered as obs-websocket vendor \"korvane\" — forwarding audio levels"};
     for (const auto& name : request_names) lines.push_back("[korvane] registered vendor request \"" + name + "\"");
     const std::string log = obs.log_text();
-    if (const std::size_t cut = companion_tests::cut_log_lines(log); cut == 0) {
+    if (const std::size_t cut = companion_tests::cut_log_lines(log) + companion_tests::repeated_log_lines(log); cut == 0) {
         EXPECT_TRUE(in_order(log, lines)) << log;
     } else {
         const auto missing = std::count_if(lines.begin(), lines.end(),

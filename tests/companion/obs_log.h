@@ -33,6 +33,17 @@ inline std::size_t cut_log_lines(const std::string& text) {
         std::distance(std::sregex_iterator(text.begin(), text.end(), cut), std::sregex_iterator()));
 }
 
+// OBS 29 leaves out a run of log lines that look alike (one format, nearly the same letters),
+// such as the plugin's forty "registered vendor request" lines, saying "Last log entry repeated
+// for N more lines" instead: this adds up the lines so left out.
+inline std::size_t repeated_log_lines(const std::string& text) {
+    static const std::regex repeated(R"(Last log entry repeated for (\d+) more lines)");
+    std::size_t left_out = 0;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), repeated); it != std::sregex_iterator(); ++it)
+        left_out += std::stoul((*it)[1].str());
+    return left_out;
+}
+
 // Whether the plugin came up within `limit`: OBS's log holds `line`, or, where OBS's writer cut a
 // line (perhaps that one), the plugin answers a request.
 inline bool plugin_up(const test_support::ObsInstance& obs, const std::string& line,

@@ -48,6 +48,8 @@ TEST_F(UnboundRequestsTest, MissingKeysAreNamed) {
          "id, share, server and key are required"},
         {"start_portrait_out", {{"server", "rtmp://127.0.0.1/live"}, {"key", "k"}},
          "server and key are required, and scene unless following Program"},
+        {"hold_saves", json::object(), "\"seconds\" must be a whole number from 1 to 60"},
+        {"hold_saves", {{"seconds", 600}}, "\"seconds\" must be a whole number from 1 to 60"},
     };
     for (const auto& [type, request, error] : cases)
         EXPECT_EQ(fake::call(type, request), json({{"ok", false}, {"error", error}})) << type;
@@ -66,6 +68,9 @@ TEST_F(UnboundRequestsTest, KeyframesNameWhatTheEncodersLack) {
               json({{"ok", false}, {"error", "required libobs symbols unavailable"}}));
     EXPECT_EQ(fake::call("mono", {{"input_name", "Mic"}}),
               json({{"ok", false}, {"error", "required libobs symbols unavailable"}}));
+    // Without the frontend's deferral nothing is held, and there is nothing to let go.
+    EXPECT_EQ(fake::call("hold_saves", {{"seconds", 5}}), json({{"ok", false}, {"error", "this OBS can't defer its saves"}}));
+    EXPECT_EQ(fake::call("release_saves"), json({{"ok", true}, {"was_held", false}}));
     // Not streaming: the figures say so and make nothing up.
     EXPECT_EQ(fake::call("stream_quality"), json({{"ok", true}, {"configured_video_kbps", 0}, {"configured_audio_kbps", 0},
                                                   {"encoder", ""}, {"sampled", false}}));

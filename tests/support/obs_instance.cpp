@@ -1,6 +1,7 @@
 #include "support/build_paths.h"
 #include "support/obs_instance.h"
 
+#include "private_obs/desktop.h"
 #include "process/child_process.h"
 #include "support/temp_dir.h"
 
@@ -191,18 +192,29 @@ void ObsInstance::install_companion(const fs::path& config_home, const fs::path&
 void ObsInstance::stop() {
     if (pid_ <= 0) return;
     // An OBS that ended before it was asked to is what a failing test needs explained.
-    if (auto status = process::wait_for(pid_, 0ms)) report_own_end(*status);
-    else if (auto status = process::stop(pid_, SIGINT, 30s); !status || (WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL))
-        std::fprintf(stderr, "OBS (pid %d) did not quit within 30 s and was killed\n", static_cast<int>(pid_));
+    if (auto status = process::wait_for(pid_, 0ms)) {
+        report_end(*status, "by itself");
+    } else if (ask_to_quit(); auto quit = process::wait_for(pid_, 30s)) {
+        // Asked to quit, OBS ends with code 0; anything else is a fault of its exit to explain.
+        if (!WIFEXITED(*quit) || WEXITSTATUS(*quit) != 0) report_end(*quit, "as it quit");
+    } else {
+        std::fprintf(stderr, "OBS (pid %d) did not quit within 30 s and was killed; its threads were at:\n%s\n",
+                     static_cast<int>(pid_), stacks_of_running().c_str());
+        process::stop(pid_, SIGKILL, 5s);
+    }
     pid_ = -1;
 }
 
-void ObsInstance::report_own_end(int status) const {
+void ObsInstance::ask_to_quit() const {
+    if (!private_obs::open_desktop(display())->request_close(pid_)) ::kill(pid_, SIGINT);
+}
+
+void ObsInstance::report_end(int status, const char* when) const {
     // OBS never sends itself SIGKILL: that is a test killing it on purpose.
     if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return;
     const std::string how = WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
                                                 : "exit code " + std::to_string(WEXITSTATUS(status));
-    std::fprintf(stderr, "OBS (pid %d) ended by itself with %s; its log ends:\n%s\n", static_cast<int>(pid_),
+    std::fprintf(stderr, "OBS (pid %d) ended %s with %s; its log ends:\n%s\n", static_cast<int>(pid_), when,
                  how.c_str(), last_lines(log_text(), 60).c_str());
     std::ifstream output(output_path(), std::ios::binary);
     const std::string printed(std::istreambuf_iterator<char>(output), {});
@@ -216,6 +228,32 @@ void ObsInstance::report_own_end(int status) const {
     report_stack_of_core();
 }
 
+namespace {
+
+// What gdb says of OBS's stacks (its own chatter, threads it found and mappings it couldn't open,
+// left out), or why it couldn't say.
+std::string gdb_stacks(const fs::path& into, std::vector<std::string> argv) {
+    std::error_code error;
+    if (!fs::exists("/usr/bin/gdb", error)) return "gdb is not installed to read them\n";
+    argv.insert(argv.begin(), {"/usr/bin/gdb", "-batch", "-nx"});
+    const int stack_fd = ::open(into.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    auto gdb = process::spawn({.argv = argv, .stdin_null = true, .stdout_fd = stack_fd, .stderr_fd = stack_fd});
+    if (stack_fd >= 0) ::close(stack_fd);
+    if (!gdb || !process::wait_for(*gdb, 120s)) {
+        if (gdb) process::stop(*gdb, SIGKILL, 1s);
+        return "gdb could not read them\n";
+    }
+    std::ifstream file(into, std::ios::binary);
+    std::string said;
+    for (std::string line; std::getline(file, line);)
+        if (line.starts_with('#') || line.starts_with("Thread ") || line.starts_with("Program terminated") ||
+            line.starts_with("[Current thread"))
+            said += line + '\n';
+    return said;
+}
+
+}  // namespace
+
 // OBS on Linux writes no crash report of its own: where the machine leaves core files in the
 // dying program's folder, its home holds one, and gdb reads where it stopped.
 void ObsInstance::report_stack_of_core() const {
@@ -224,30 +262,13 @@ void ObsInstance::report_stack_of_core() const {
     fs::path core = obs_folder_ / "core";
     if (!fs::exists(core, error)) core = obs_folder_ / ("core." + std::to_string(pid_));
     if (!fs::exists(core, error)) return;
-    if (!fs::exists("/usr/bin/gdb", error)) {
-        std::fprintf(stderr, "OBS left a core file (%s); gdb is not installed to read it\n", core.c_str());
-        return;
-    }
-    const fs::path stack = home_->path() / "obs-stack.txt";
-    const int stack_fd = ::open(stack.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    auto gdb = process::spawn({.argv = {"/usr/bin/gdb", "-batch", "-nx", "-ex", "bt 40",
-                                        "/usr/bin/obs", core.string()},
-                               .stdin_null = true,
-                               .stdout_fd = stack_fd,
-                               .stderr_fd = stack_fd});
-    if (stack_fd >= 0) ::close(stack_fd);
-    if (!gdb || !process::wait_for(*gdb, 120s)) {
-        if (gdb) process::stop(*gdb, SIGKILL, 1s);
-        std::fprintf(stderr, "OBS left a core file, and gdb could not read it\n");
-        return;
-    }
-    // gdb's own chatter (threads it found, mappings it couldn't open) left out.
-    std::ifstream file(stack, std::ios::binary);
-    std::string said;
-    for (std::string line; std::getline(file, line);)
-        if (line.starts_with('#') || line.starts_with("Program terminated") || line.starts_with("[Current thread"))
-            said += line + '\n';
-    std::fprintf(stderr, "Where OBS stopped (gdb, from its core file):\n%s\n", said.c_str());
+    std::fprintf(stderr, "Where OBS stopped (gdb, from its core file %s):\n%s\n", core.c_str(),
+                 gdb_stacks(home_->path() / "obs-stack.txt", {"-ex", "thread apply all bt 40", "/usr/bin/obs", core.string()})
+                     .c_str());
+}
+
+std::string ObsInstance::stacks_of_running() const {
+    return gdb_stacks(home_->path() / "obs-stacks.txt", {"-p", std::to_string(pid_), "-ex", "thread apply all bt 30"});
 }
 
 std::string ObsInstance::log_text() const {
@@ -341,7 +362,6 @@ void ObsInstance::launch() {
 }
 
 ObsInstance::~ObsInstance() {
-    // SIGINT makes OBS shut down in order; SIGTERM would end it at once.
     stop();
     xvfb_.reset();
 }

@@ -45,7 +45,8 @@ public:
     explicit ObsInstance(const ObsOptions& options);
     ~ObsInstance();
 
-    // Quits OBS in order (SIGINT) and waits for it; its config and logs stay for inspection.
+    // Quits OBS in order and waits for it; its config and logs stay for inspection. One that
+    // doesn't end within 30 s is killed, with where its threads were said on standard error.
     void stop();
     // Quits OBS in order and starts it again on the same config, display and port: OBS comes back
     // with the scene collection it saved on quitting.
@@ -70,10 +71,18 @@ public:
 
 private:
     void launch();
-    // Says on standard error how OBS ended and what its log, its output and crash reports say.
-    void report_own_end(int status) const;
+    // As Korvane asks its OBS: the close request to OBS's main window, where OBS closes on its UI
+    // thread's own turn. OBS 29 answers SIGINT by closing from inside the signal handler, on top
+    // of whatever its UI thread was doing: it then hangs on a lock that work holds, or crashes
+    // when that work goes on over what the close freed. SIGINT only where no window is found.
+    void ask_to_quit() const;
+    // Says on standard error how OBS ended (`when`: "by itself", "as it quit") and what its log,
+    // its output and crash reports say.
+    void report_end(int status, const char* when) const;
     // Where a crashed OBS stopped, read by gdb from the core file it left, when it left one.
     void report_stack_of_core() const;
+    // Where each thread of a running OBS is, read by gdb attached to it.
+    std::string stacks_of_running() const;
     // Where OBS's standard output and error go.
     std::filesystem::path output_path() const;
 

@@ -10,6 +10,7 @@
 #include "obs/shots/placement.h"
 #include "obs/shots/names.h"
 #include "obs/shots/perf_report.h"
+#include "obs/shots/save_hold.h"
 #include "obs/shots/shot_jobs.h"
 #include "obs/shots/stand_in.h"
 #include "obsws/client.h"
@@ -294,9 +295,11 @@ void create_shots(ObsHandle& obs, std::vector<ObsShot> shots) {
         // The one-shot build's limit for each shot of the chunk.
         auto limit = obs.options().long_scene_job_limit * static_cast<long>(chunk.size());
         obs.queue_scene_job({[&obs, client, events, ledger = obs.shot_ledger(), chunk = std::move(chunk), known, canvas,
-                              mic_kind]() mutable -> asio::awaitable<void> {
+                              mic_kind, turn = std::make_shared<SaveHoldTurn>(*client)]() mutable -> asio::awaitable<void> {
+                                 co_await turn->hold(*client);
                                  co_await make_chunk(obs, client, events, *ledger, std::move(chunk), *known, canvas,
                                                      mic_kind);
+                                 co_await turn->leave(*client);
                              },
                              limit});
         chunk.clear();

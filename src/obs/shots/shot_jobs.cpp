@@ -13,6 +13,7 @@
 #include "obs/shots/look.h"
 #include "obs/shots/perf_report.h"
 #include "obs/shots/reconcile.h"
+#include "obs/shots/save_hold.h"
 #include "obs/shots/shot_ledger.h"
 #include "private_obs/watchdog.h"
 
@@ -307,7 +308,8 @@ void ShotRemovals::remove_shot(ObsHandle& obs, std::string input, std::optional<
     const auto before = count.queued.load();
     // Each shot has remove_shot's limit; the worker's own is that of the fullest job.
     const bool queued = obs.queue_scene_job(
-        {[&obs, batch, events = obs.events()]() -> asio::awaitable<void> {
+        {[&obs, batch, events = obs.events(), turn = std::make_shared<SaveHoldTurn>(*client)]() -> asio::awaitable<void> {
+             co_await turn->hold(*batch->client);
              std::vector<Batch::Removal> removals;
              {
                  std::lock_guard guard(batch->lock);
@@ -319,6 +321,7 @@ void ShotRemovals::remove_shot(ObsHandle& obs, std::string input, std::optional<
              auto outcome = co_await (remove_together(obs, *batch->client, events, removals) ||
                                       limit.async_wait(asio::use_awaitable));
              if (outcome.index() == 1) events.send(ui_event::Error{job_timeout_text});
+             co_await turn->leave(*batch->client);
          },
          obs.options().scene_job_limit * static_cast<long>(removals_per_job + 1)});
     // A job another thread queued meanwhile runs after this one: later removals go after it too.
