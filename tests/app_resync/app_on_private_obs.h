@@ -4,6 +4,7 @@
 // waits for holds, and a client of the test's own looks into OBS.
 #include "app/app.h"
 #include "app/show/show_model.h"
+#include "private_obs/desktop.h"
 #include "private_obs/folders.h"
 #include "private_obs/process.h"
 #include "private_obs/watchdog.h"
@@ -30,6 +31,13 @@ using namespace std::chrono_literals;
 using namespace test_support;
 
 inline constexpr const char* connected_line = "Connected to OBS — Studio Mode enabled.";
+
+// Quits OBS as its operator closing its window does. OBS 29 closes from inside its SIGINT handler,
+// over whatever its UI thread was doing, and now and then hangs or crashes there: SIGINT only when
+// no window is found.
+inline void close_obs(pid_t pid) {
+    if (!private_obs::open_desktop()->request_close(pid)) ::kill(pid, SIGINT);
+}
 
 struct AppOnPrivateObs {
     IsolatedHome home;
@@ -62,7 +70,7 @@ struct AppOnPrivateObs {
             std::this_thread::sleep_for(200ms);
         app.reset();
         if (auto pid = private_obs::running_pid()) {
-            ::kill(*pid, SIGINT);
+            close_obs(*pid);
             for (int i = 0; i < 100 && private_obs::running_pid(); ++i) std::this_thread::sleep_for(100ms);
             if (auto left = private_obs::running_pid()) ::kill(*left, SIGKILL);
         }

@@ -15,6 +15,7 @@
 using namespace std::chrono_literals;
 using namespace test_support;
 using app_resync_test::AppOnPrivateObs;
+using app_resync_test::close_obs;
 using app_resync_test::connected_line;
 
 namespace {
@@ -53,9 +54,9 @@ TEST(LeftoverCleanupOnPrivateObs, AShotDeletedWhileObsStartsAgainLeavesNoInputBe
         << "OBS never saved both shots";
     auto obs_pid = private_obs::running_pid();
     ASSERT_TRUE(obs_pid);
-    ::kill(*obs_pid, SIGINT);
+    close_obs(*obs_pid);
     // A loaded machine takes its time over OBS's shutdown, and Korvane may have started the next
-    // OBS by the time a frame looks: the one that was sent SIGINT is gone.
+    // OBS by the time a frame looks: the one that was asked to close is gone.
     const auto quit = [&] {
         const auto now = private_obs::running_pid();
         return !now || *now != *obs_pid;

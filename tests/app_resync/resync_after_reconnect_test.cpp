@@ -14,6 +14,7 @@
 using namespace std::chrono_literals;
 using namespace test_support;
 using app_resync_test::AppOnPrivateObs;
+using app_resync_test::close_obs;
 using app_resync_test::connected_line;
 using Json = nlohmann::json;
 
@@ -95,13 +96,13 @@ TEST(AppResync, QuittingObsAndReconnectingPutsTheShowBack) {
 
     auto obs_pid = private_obs::running_pid();
     ASSERT_TRUE(obs_pid);
-    ::kill(*obs_pid, SIGINT);
+    close_obs(*obs_pid);
     // Korvane's frames go on meanwhile, as they would: OBS's shutdown waits for its clients to
     // close. Korvane may start OBS again before this looks: a new OBS counts as the old one gone.
     const auto quit = [&] { return private_obs::running_pid() != obs_pid; };
     if (!k.frames_until(quit, 90s)) {
-        // OBS 29 now and then hangs in its own quit after it has saved its scenes ("All scene
-        // data cleared"): what it restores is that save.
+        // An OBS that hangs in its quit after it has saved its scenes ("All scene data
+        // cleared") is killed: what it restores is that save.
         std::fprintf(stderr, "OBS (pid %d) hung in its quit for 90 s and was killed\n%s\n", static_cast<int>(*obs_pid),
                      AppOnPrivateObs::obs_state(*obs_pid).c_str());
         ::kill(*obs_pid, SIGKILL);
