@@ -1,5 +1,5 @@
 // The tall tiles as the painter takes them: each layer's still becomes a texture once, renewed
-// when a newer still arrives and given back when nothing draws it; a picture that does not cover
+// when a newer still with other pixels arrives and given back when nothing draws it; a picture that does not cover
 // its box shows its backing behind it, an empty box its label.
 #include "app/pictures/tile_textures.h"
 
@@ -7,7 +7,9 @@
 
 namespace {
 
-obs::StillPicture still(std::uint32_t w, std::uint32_t h) { return {w, h, std::vector<std::uint8_t>(w * h * 4, 90)}; }
+obs::StillPicture still(std::uint32_t w, std::uint32_t h, std::uint8_t shade = 90) {
+    return {w, h, std::vector<std::uint8_t>(w * h * 4, shade)};
+}
 
 app::PortraitTile tile_with(const std::string& input) {
     app::PortraitTile tile;
@@ -38,7 +40,11 @@ TEST(TileTextures, AStillIsUploadedOnceRenewedWhenNewerAndGivenBackWhenNotDrawn)
     EXPECT_EQ(*painted[0].pictures[0].texture, first);
     EXPECT_EQ(host.textures().at(reinterpret_cast<std::uintptr_t>(first)).uploads, 1u) << "the same still is not uploaded again";
 
-    stills.set("cam", still(8, 4));  // a newer still of the same size
+    stills.set("cam", still(8, 4));  // the next round's still, with the same pixels
+    painted = app::canvas_tiles(tiles, stills, textures, host);
+    EXPECT_EQ(host.textures().at(reinterpret_cast<std::uintptr_t>(first)).uploads, 1u) << "a still like the last is not uploaded";
+
+    stills.set("cam", still(8, 4, 120));  // a newer still of the same size
     painted = app::canvas_tiles(tiles, stills, textures, host);
     EXPECT_EQ(*painted[0].pictures[0].texture, first);
     EXPECT_EQ(host.textures().at(reinterpret_cast<std::uintptr_t>(first)).uploads, 2u);
