@@ -33,10 +33,14 @@ korvane::Result<WebsocketAccess> prepare_profile(const std::filesystem::path& sy
 
     // OBS before 31 keeps the user settings of user.ini in global.ini, so they go there too.
     const std::string version = std::to_string(last_version_number(record->obs));
+    // No spacing helpers: OBS draws them on its graphics thread from the selection of its sources
+    // list while its UI thread changes that list as Korvane adds and restacks items, and the two
+    // threads now and then damage OBS's memory (OBS then crashes). Korvane never shows that preview.
     std::vector<IniEntry> user_entries = {
         {"General", "FirstRun", "true"},
         {"BasicWindow", "SysTrayEnabled", "false"},
-        {"BasicWindow", "SceneDuplicationMode", "true"}};
+        {"BasicWindow", "SceneDuplicationMode", "true"},
+        {"BasicWindow", "SpacingHelpersEnabled", "false"}};
     std::vector<IniEntry> global_entries = {
         {"General", "LastVersion", version},
         {"General", "EnableAutoUpdates", "false"},

@@ -396,11 +396,12 @@ TEST(ProfilePreparation, FreshConfigForObs29) {
     EXPECT_EQ(read_file(c / "global.ini"),
               "[General]\nLastVersion=486539266\nEnableAutoUpdates=false\nMacOSPermissionsDialogLastShown=1\n"
               "FirstRun=true\n\n[Video]\nRenderer=OpenGL\n\n[BasicWindow]\nSysTrayEnabled=false\n"
-              "SceneDuplicationMode=true\n\n[OBSWebSocket]\nServerEnabled=true\nServerPort=" +
+              "SceneDuplicationMode=true\nSpacingHelpersEnabled=false\n\n[OBSWebSocket]\nServerEnabled=true\nServerPort=" +
                   std::to_string(access->port) + "\nAuthRequired=true\nServerPassword=" + access->password +
                   "\nFirstLoad=false\nAlertsEnabled=false\n");
     EXPECT_EQ(read_file(c / "user.ini"),
-              "[General]\nFirstRun=true\n\n[BasicWindow]\nSysTrayEnabled=false\nSceneDuplicationMode=true\n");
+              "[General]\nFirstRun=true\n\n[BasicWindow]\nSysTrayEnabled=false\nSceneDuplicationMode=true\n"
+              "SpacingHelpersEnabled=false\n");
     EXPECT_EQ(read_file(c / "basic/profiles/Korvane/basic.ini"), "[General]\nName=Korvane\n\n[SimpleOutput]\nRecRB=true\n");
     // OBS starts with Korvane's three scenes, one of them current: it never answers on its
     // WebSocket without a program scene.

@@ -161,12 +161,14 @@ Xvfb::~Xvfb() {
 void ObsInstance::write_config(const fs::path& config_home, int port, const std::string& password) {
     fs::create_directories(config_home / "obs-studio");
     std::ofstream ini(config_home / "obs-studio" / "global.ini");
-    // LastVersion and FirstRun keep OBS 29 from stopping at its first-start dialogs. OBS's own
-    // preview stays off: its drawing thread reads the sources list's selection while the UI
-    // thread changes that list, which crashes OBS now and then when scene items change fast.
+    // LastVersion and FirstRun keep OBS 29 from stopping at its first-start dialogs. No spacing
+    // helpers, as in Korvane's own OBS: OBS's graphics thread draws them from the sources list's
+    // selection while its UI thread changes that list, which now and then damages OBS's memory
+    // when scene items change fast. (PreviewEnabled=false alone doesn't keep the preview from
+    // drawing: OBS turns it on again in Preview/Program mode.)
     ini << "[General]\nLastVersion=486604800\nFirstRun=true\nEnableAutoUpdates=false\n"
            "ConfirmOnExit=false\n\n"
-           "[BasicWindow]\nSysTrayEnabled=false\nPreviewEnabled=false\n\n"
+           "[BasicWindow]\nSysTrayEnabled=false\nPreviewEnabled=false\nSpacingHelpersEnabled=false\n\n"
            "[OBSWebSocket]\nFirstLoad=false\nServerEnabled=true\nServerPort="
         << port << "\nAlertsEnabled=false\nAuthRequired=true\nServerPassword=" << password << "\n";
 }
