@@ -95,6 +95,14 @@ int processes_naming(const std::string& part) {
 }
 
 // This program's own child processes of that name (the pages' displays are Xvfb, as OBS's is).
+// The process that holds display `number`'s lock file (X servers write their process id there).
+std::optional<pid_t> lock_holder(const page_host::XServerFolders& folders, unsigned number) {
+    std::ifstream lock(folders.locks / (".X" + std::to_string(number) + "-lock"));
+    long pid = 0;
+    if (!(lock >> pid) || pid <= 0) return std::nullopt;
+    return static_cast<pid_t>(pid);
+}
+
 int own_children_named(const std::string& name) {
     int count = 0;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
@@ -1073,12 +1081,11 @@ TEST(PageDisplays, ANumberWithAnotherServersSocketOrLockFileIsNotTaken) {
         EXPECT_EQ(page_host::free_display_number(folders, c.from), c.free) << c.present.size() << " files";
     }
 
-    // The machine's own folder: a socket with no lock file beside it keeps its number.
+    // The machine's own folder: a socket with no lock file beside it keeps its number. Other
+    // programs' X servers take the first number with no lock file and replace a socket they find
+    // there, so when one of them took the number meanwhile the check starts again on a new one.
     const page_host::XServerFolders machine;
-    const auto taken = page_host::free_display_number(machine);
-    const auto socket = machine.sockets / ("X" + std::to_string(taken));
     std::filesystem::create_directories(machine.sockets);
-    std::ofstream(socket) << "another server's";
     auto sockets_now = [&] {
         std::map<std::string, ino_t> out;
         for (const auto& entry : std::filesystem::directory_iterator(machine.sockets)) {
@@ -1087,17 +1094,32 @@ TEST(PageDisplays, ANumberWithAnotherServersSocketOrLockFileIsNotTaken) {
         }
         return out;
     };
-    const auto before = sockets_now();
-    auto display = page_host::start_page_display(320, 240);
-    ASSERT_TRUE(display) << display.error();
-    EXPECT_NE(display->name, ":" + std::to_string(taken));
-    EXPECT_TRUE(std::filesystem::is_regular_file(socket)) << "the page's display replaced " << socket;
-    // Other programs' servers come and go meanwhile, so only the page's own number is looked at:
-    // its socket must not be one that stood before it started.
-    const auto own_socket = (machine.sockets / ("X" + display->name.substr(1))).string();
-    EXPECT_FALSE(before.contains(own_socket)) << "the page's display replaced " << own_socket;
-    page_host::stop_page_display(*display);
-    std::filesystem::remove(socket);
+    for (int attempt = 1;; ++attempt) {
+        const auto taken = page_host::free_display_number(machine);
+        const auto socket = machine.sockets / ("X" + std::to_string(taken));
+        std::ofstream(socket) << "another server's";
+        const auto before = sockets_now();
+        auto display = page_host::start_page_display(320, 240);
+        ASSERT_TRUE(display) << display.error();
+        const bool kept = std::filesystem::is_regular_file(socket);
+        const auto holder = lock_holder(machine, taken);
+        const bool page_took_it = display->name == ":" + std::to_string(taken) || (holder && *holder == display->pid);
+        if (!kept && !page_took_it && attempt < 3) {
+            // Another server took the number: what stands there now is its own, and stays. A
+            // page display that replaced the socket would do so on every attempt.
+            page_host::stop_page_display(*display);
+            continue;
+        }
+        EXPECT_NE(display->name, ":" + std::to_string(taken));
+        EXPECT_TRUE(kept) << "the page's display replaced " << socket;
+        // Other programs' servers come and go meanwhile, so only the page's own number is looked
+        // at: its socket must not be one that stood before it started.
+        const auto own_socket = (machine.sockets / ("X" + display->name.substr(1))).string();
+        EXPECT_FALSE(before.contains(own_socket)) << "the page's display replaced " << own_socket;
+        page_host::stop_page_display(*display);
+        if (kept) std::filesystem::remove(socket);
+        break;
+    }
 }
 
 // A display that never comes up is tried again, then said in the server's own words.
