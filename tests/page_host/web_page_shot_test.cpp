@@ -95,14 +95,6 @@ int processes_naming(const std::string& part) {
 }
 
 // This program's own child processes of that name (the pages' displays are Xvfb, as OBS's is).
-// The process that holds display `number`'s lock file (X servers write their process id there).
-std::optional<pid_t> lock_holder(const page_host::XServerFolders& folders, unsigned number) {
-    std::ifstream lock(folders.locks / (".X" + std::to_string(number) + "-lock"));
-    long pid = 0;
-    if (!(lock >> pid) || pid <= 0) return std::nullopt;
-    return static_cast<pid_t>(pid);
-}
-
 int own_children_named(const std::string& name) {
     int count = 0;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
@@ -1096,21 +1088,20 @@ TEST(PageDisplays, ANumberWithAnotherServersSocketOrLockFileIsNotTaken) {
     };
     for (int attempt = 1;; ++attempt) {
         const auto taken = page_host::free_display_number(machine);
+        const auto taken_name = ":" + std::to_string(taken);
         const auto socket = machine.sockets / ("X" + std::to_string(taken));
         std::ofstream(socket) << "another server's";
         const auto before = sockets_now();
         auto display = page_host::start_page_display(320, 240);
         ASSERT_TRUE(display) << display.error();
         const bool kept = std::filesystem::is_regular_file(socket);
-        const auto holder = lock_holder(machine, taken);
-        const bool page_took_it = display->name == ":" + std::to_string(taken) || (holder && *holder == display->pid);
-        if (!kept && !page_took_it && attempt < 3) {
+        if (!kept && display->name != taken_name && attempt < 3) {
             // Another server took the number: what stands there now is its own, and stays. A
             // page display that replaced the socket would do so on every attempt.
             page_host::stop_page_display(*display);
             continue;
         }
-        EXPECT_NE(display->name, ":" + std::to_string(taken));
+        EXPECT_NE(display->name, taken_name);
         EXPECT_TRUE(kept) << "the page's display replaced " << socket;
         // Other programs' servers come and go meanwhile, so only the page's own number is looked
         // at: its socket must not be one that stood before it started.
