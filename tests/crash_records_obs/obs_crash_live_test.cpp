@@ -1,6 +1,7 @@
 // A real OBS with a throw-away configuration: a run ended by SIGSEGV is a crash, a run ended in
-// order (SIGINT) is not.
+// order (asked to close, as Korvane quits its OBS) is not.
 #include "obs_crash/obs_crash.h"
+#include "private_obs/desktop.h"
 #include "process/child_process.h"
 #include "support/obs_instance.h"
 #include "support/temp_dir.h"
@@ -26,8 +27,10 @@ std::set<fs::path> files_in(const fs::path& folder) {
 }
 
 // Starts OBS on the display with its own config home, waits until its log says its start-up is
-// complete (its WebSocket answers before its main window is up, and an interrupt then is no quit
-// in order), then ends it with `signal` and answers the wait status.
+// complete (its WebSocket answers before its main window is up, and a close request then is no
+// quit in order), then ends it with `signal`, or with the close request to its main window that
+// Korvane sends when `signal` is 0, and answers the wait status. (OBS 29 quits on SIGINT from
+// inside its signal handler, and on a busy machine now and then dies there: no quit in order.)
 std::optional<int> run_obs_and_end_with(const std::string& display, const fs::path& config_home, int signal) {
     const fs::path logs = config_home / "obs-studio/logs";
     const auto earlier_logs = files_in(logs);
@@ -52,7 +55,10 @@ std::optional<int> run_obs_and_end_with(const std::string& display, const fs::pa
     auto deadline = std::chrono::steady_clock::now() + 90s;
     while (!(port_answers(port) && started()) && process::is_running(*pid) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(100ms);
-    return process::stop(*pid, signal, 30s);
+    if (signal != 0) return process::stop(*pid, signal, 30s);
+    if (!private_obs::open_desktop(display)->request_close(*pid)) return process::stop(*pid, SIGKILL, 5s);
+    if (auto status = process::wait_for(*pid, 30s)) return status;
+    return process::stop(*pid, SIGKILL, 5s);
 }
 
 }  // namespace
@@ -81,13 +87,13 @@ TEST(ObsCrashLive, SegfaultIsACrashAndAnOrderlyQuitIsNot) {
     EXPECT_EQ(obs_crash::CrashHistory::load().obs_timeline.size(), 1u);
 
     // OBS itself now and then dies of a signal in its own teardown on a busy machine. Such a run is
-    // a crash and must be reported as one; a run that exits must not be. Of three interrupts at
-    // most, one must end in an exit.
+    // a crash and must be reported as one; a run that exits must not be. Of three close requests
+    // at most, one must end in an exit.
     std::size_t crashes = 1;
     bool exited = false;
     for (int attempt = 0; attempt < 3 && !exited; ++attempt) {
         std::this_thread::sleep_for(1s);  // OBS names its logs by the second
-        status = run_obs_and_end_with(xvfb.display(), obs_home.path(), SIGINT);
+        status = run_obs_and_end_with(xvfb.display(), obs_home.path(), 0);
         ASSERT_TRUE(status);
         exited = WIFEXITED(*status);
         if (exited) {
@@ -99,5 +105,5 @@ TEST(ObsCrashLive, SegfaultIsACrashAndAnOrderlyQuitIsNot) {
         }
         EXPECT_EQ(obs_crash::CrashHistory::load().obs_timeline.size(), crashes);
     }
-    EXPECT_TRUE(exited) << "OBS never ended in order on an interrupt";
+    EXPECT_TRUE(exited) << "OBS never ended in order on a close request";
 }
