@@ -8,6 +8,7 @@
 #include "base/unicode_text.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace app {
@@ -209,15 +210,25 @@ StackBand layer_stack_band(const Layer& row, const Shot* shot) {
 std::optional<std::string> ShowModel::layer_tag(std::size_t row) const {
     if (row >= layers.size()) return std::nullopt;
     // The number counts the rows of the same kind from the first row up to this one.
-    // Every row's kind, kept for the last revision asked: the rows' tags count them every frame,
-    // and a revision names one model unchanged.
-    thread_local KeptForRevision<std::vector<std::uint8_t>> kept_kinds;
-    const auto& kinds = kept_kinds.get(revision(), [&] { return rows::row_kinds(*this, rows::all(*this)); });
-    const auto kind = kinds[row];
+    // Every row's kind and number, kept for the last revision asked: every row's tag is asked
+    // every frame, and a revision names one model unchanged.
+    struct RowKinds {
+        std::vector<std::uint8_t> kinds;
+        std::vector<std::size_t> numbers;
+    };
+    thread_local KeptForRevision<RowKinds> kept_kinds;
+    const auto& kept = kept_kinds.get(revision(), [&] {
+        RowKinds out{rows::row_kinds(*this, rows::all(*this)), {}};
+        std::array<std::size_t, 256> seen{};
+        out.numbers.reserve(out.kinds.size());
+        for (const auto kind : out.kinds) out.numbers.push_back(++seen[kind]);
+        return out;
+    });
+    const auto kind = kept.kinds[row];
     if (kind == 0 && layers[row].name_text() == "Live guests") return std::string("Live");
     static constexpr const char* letters[] = {"G", "A", "B"};
     if (kind > 2) return std::nullopt;
-    return letters[kind] + std::to_string(std::count(kinds.begin(), kinds.begin() + static_cast<std::ptrdiff_t>(row) + 1, kind));
+    return letters[kind] + std::to_string(kept.numbers[row]);
 }
 
 std::optional<std::size_t> ShowModel::staged_shot_index(std::size_t row) const {

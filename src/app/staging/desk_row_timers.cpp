@@ -88,7 +88,7 @@ void StagingDesk::row_timers_tick() {
                                                           row)
                                               : nullptr;
         if (!shot || shot->source_type != show::SourceType::Image) {
-            timers_.advance.erase(row);
+            if (!timers_.advance.empty()) timers_.advance.erase(row);
             continue;
         }
         auto found = timers_.advance.find(row);
@@ -204,7 +204,7 @@ void StagingDesk::rotate_layout_groups() {
         const bool takes_part = layer.auto_advance && !layer.role && !layer.group && !layer.audio && !layer.badge &&
                                 layer.shots.empty();
         if (!takes_part) {
-            timers_.group_rotation.erase(row);
+            if (!timers_.group_rotation.empty()) timers_.group_rotation.erase(row);
             continue;
         }
         const bool on_air = layer.auto_advance_target == show::AutoAdvanceTarget::Program;
