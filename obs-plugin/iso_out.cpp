@@ -10,8 +10,10 @@
 
 #include <util/config-file.h>
 
+#include <chrono>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -40,6 +42,7 @@ KORVANE_HOST_FN(obs_output_set_video_encoder);
 KORVANE_HOST_FN(obs_output_set_audio_encoder);
 KORVANE_HOST_FN(obs_output_start);
 KORVANE_HOST_FN(obs_output_stop);
+KORVANE_HOST_FN(obs_output_active);
 KORVANE_HOST_FN(obs_output_release);
 KORVANE_HOST_FN(obs_output_get_settings);
 KORVANE_HOST_FN(obs_output_get_video_encoder);
@@ -445,13 +448,23 @@ void stop_all() {
         std::lock_guard hold(ISOS_LOCK);
         taken.swap(ISOS);
     }
+    if (taken.empty()) return;
+    if (auto stop = iso_host::obs_output_stop.get())
+        for (const auto& iso : taken) stop(iso.output);
+    // A stop in order lets the encoder hand over the frames it still holds (a second or more of
+    // x264's) before the file ends; releasing a running output stops it at once and loses them.
+    // Bounded, for an encoder that never delivers.
+    if (auto active = iso_host::obs_output_active.get()) {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (const auto& iso : taken)
+            while (active(iso.output) && std::chrono::steady_clock::now() < give_up)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     std::vector<std::pair<int, int>> counts;
     auto frames_of = iso_host::obs_output_get_total_frames.get();
     auto dropped_of = iso_host::obs_output_get_frames_dropped.get();
     for (const auto& iso : taken)
         counts.emplace_back(frames_of ? frames_of(iso.output) : 0, dropped_of ? dropped_of(iso.output) : 0);
-    if (auto stop = iso_host::obs_output_stop.get())
-        for (const auto& iso : taken) stop(iso.output);
     for (std::size_t i = 0; i < taken.size(); ++i) {
         std::string id = taken[i].id, path = taken[i].path;
         release_iso(taken[i]);

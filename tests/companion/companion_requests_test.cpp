@@ -390,7 +390,8 @@ TEST(CompanionSeparateRecordings, AnArmedSourceIsRecordedBesideOBSsFile) {
     fs::path iso_file = obs_file.parent_path() / (obs_file.stem().string() + " Cam 1" + obs_file.extension().string());
     ASSERT_TRUE(eventually([&] { return fs::exists(iso_file) && fs::file_size(iso_file) > 0; }, 10s)) << iso_file;
     json streams = probe_streams(iso_file);
-    ASSERT_TRUE(streams.contains("streams")) << streams.dump();
+    ASSERT_TRUE(streams.contains("streams")) << streams.dump() << " from " << fs::file_size(iso_file) << " bytes; ffprobe said: "
+                                             << run_program({"ffprobe", "-v", "error", iso_file.string()}).err;
     bool video = false;
     for (const auto& stream : streams["streams"])
         if (stream["codec_type"] == "video") {
@@ -416,11 +417,17 @@ TEST(CompanionSeparateRecordings, AnArmedSourceIsRecordedBesideOBSsFile) {
     const auto drawn = [&] { return client.call("GetStats")["renderTotalFrames"].get<double>(); };
     const double drawn_at_start = drawn();
     EXPECT_TRUE(eventually([&] { return drawn() >= drawn_at_start + 60; }, 30s));
+    const double drawn_at_stop = drawn();
     EXPECT_EQ(call_plugin(client, "stop_iso"), json({{"ok", true}}));
-    EXPECT_TRUE(log_holds(obs, "[korvane] separate recording 'd1' stopped: ", 5s));
+    EXPECT_TRUE(log_holds(obs, "[korvane] separate recording 'd1' stopped: ", 15s));
     std::ifstream kept(taken);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "an earlier take");
     EXPECT_TRUE(eventually([&] { return fs::exists(folder / "direct (2).mkv") && fs::file_size(folder / "direct (2).mkv") > 0; }));
+    // Every picture drawn while it ran is in the file, the ones its encoder still held at the stop
+    // too (x264 holds a second or more of them); a few may be skipped on a busy machine.
+    const int recorded = packets_in(folder / "direct (2).mkv", "video");
+    EXPECT_GE(recorded, 0.8 * (drawn_at_stop - drawn_at_start))
+        << recorded << " pictures recorded of " << drawn_at_stop - drawn_at_start << " drawn";
     fs::remove(taken);
     fs::remove(folder / "direct (2).mkv");
     client.call("RemoveInput", {{"inputName", "Iso Colour"}});
