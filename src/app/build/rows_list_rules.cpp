@@ -85,14 +85,17 @@ HeaderLook header_look(const RowColour& colour) {
 }
 
 std::vector<std::size_t> rows_display_order(const std::vector<Layer>& layers) {
-    std::vector<std::size_t> order(layers.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     auto rank = [&](std::size_t i) {
         const auto& l = layers[i];
         const bool other = l.role || l.group || l.audio;
         return (l.badge ? 0 : 2) + (other ? 1 : 0);
     };
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return rank(a) < rank(b); });
+    // Four ranks, each in the show's order: a pass per rank (asked twice a frame, for every row).
+    std::vector<std::size_t> order;
+    order.reserve(layers.size());
+    for (int wanted = 0; wanted < 4; ++wanted)
+        for (std::size_t i = 0; i < layers.size(); ++i)
+            if (rank(i) == wanted) order.push_back(i);
     return order;
 }
 
