@@ -453,12 +453,17 @@ void stop_all() {
         for (const auto& iso : taken) stop(iso.output);
     // A stop in order lets the encoder hand over the frames it still holds (a second or more of
     // x264's) before the file ends; releasing a running output stops it at once and loses them.
-    // Bounded, for an encoder that never delivers.
+    // Bounded, as this holds OBS's UI thread: an encoder that can't deliver in time (a starved
+    // machine) is then stopped at once.
     if (auto active = iso_host::obs_output_active.get()) {
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        for (const auto& iso : taken)
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        for (const auto& iso : taken) {
             while (active(iso.output) && std::chrono::steady_clock::now() < give_up)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (active(iso.output))
+                core::log_line("separate recording '" + iso.id +
+                               "' stopped at once: its encoder hadn't finished within 3 s, and its last pictures are lost");
+        }
     }
     std::vector<std::pair<int, int>> counts;
     auto frames_of = iso_host::obs_output_get_total_frames.get();
