@@ -29,8 +29,9 @@ bool source_on_host(const NdiSource& source, std::string_view host) {
     return !machine.empty() && machine == normalised_host(host);
 }
 
-bool run_network_check(Runtime* runtime, const std::function<std::chrono::steady_clock::time_point()>& now) {
-    if (!runtime) return false;
+bool run_network_check(Runtime* runtime, const std::function<std::chrono::steady_clock::time_point()>& now,
+                       std::stop_token stop) {
+    if (!runtime || stop.stop_requested()) return false;
     auto feed = runtime->announce(network_check_name);
     if (!feed) {
         diagnostics::log(fmt::format("Permissions: Korvane's NDI test feed couldn't be sent: {}", feed.error()));
@@ -38,11 +39,12 @@ bool run_network_check(Runtime* runtime, const std::function<std::chrono::steady
     }
     const std::string suffix = fmt::format("({})", network_check_name);
     const auto began = now();
-    while (true) {
+    while (!stop.stop_requested()) {
         for (const auto& source : runtime->find_sources(2s))
             if (source_name_ends_with(source.name, suffix)) return true;
         if (now() - began >= 30s) return false;
     }
+    return false;
 }
 
 std::optional<std::string> this_host_name() {
@@ -53,10 +55,11 @@ std::optional<std::string> this_host_name() {
     return text;
 }
 
-void network_check(Sender<bool> sender) {
+void network_check(Sender<bool> sender, std::stop_token stop) {
     const auto started = std::chrono::steady_clock::now();
     auto loaded = runtime();
-    const bool seen = loaded && run_network_check(loaded->get(), [] { return std::chrono::steady_clock::now(); });
+    const bool seen = loaded && run_network_check(loaded->get(), [] { return std::chrono::steady_clock::now(); }, stop);
+    if (stop.stop_requested()) return;
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
     diagnostics::log(fmt::format("Permissions: local network {} after {} ms",
                                  seen ? "works (Korvane's NDI test feed seen)" : "not working (Korvane's NDI test feed not seen)",

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -25,11 +26,12 @@ bool source_on_host(const NdiSource& source, std::string_view host);
 std::optional<std::string> this_host_name();
 
 // The check itself: true when the test source was seen within about 30 seconds. `now` is the
-// clock the 29-second limit is read from.
-bool run_network_check(Runtime* runtime, const std::function<std::chrono::steady_clock::time_point()>& now);
+// clock the 29-second limit is read from; a stop asked for ends it (false) before the next search.
+bool run_network_check(Runtime* runtime, const std::function<std::chrono::steady_clock::time_point()>& now,
+                       std::stop_token stop = {});
 
 // The thread body: runs the check with the process's runtime, logs the outcome and sends it (a
-// receiver that is gone is ignored).
-void network_check(Sender<bool> sender);
+// receiver that is gone is ignored). A check stopped before its end logs and sends nothing.
+void network_check(Sender<bool> sender, std::stop_token stop = {});
 
 }  // namespace ndi

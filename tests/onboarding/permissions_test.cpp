@@ -192,6 +192,19 @@ TEST(NetworkCheck, WithoutARuntimeTheThreadAnswersFalse) {
     EXPECT_EQ(channel->try_recv(), std::optional(false));
 }
 
+// The App stops its checks when it ends: a stopped check searches no more and answers nothing.
+TEST(NetworkCheck, AStoppedCheckSearchesNoMoreAndAnswersNothing) {
+    std::stop_source stopped;
+    stopped.request_stop();
+    LoopbackRuntime soon("STUDIO-PC", 3);
+    EXPECT_FALSE(ndi::run_network_check(&soon, [&] { return soon.clock; }, stopped.get_token()));
+    EXPECT_EQ(soon.searches, 0);
+
+    auto channel = std::make_shared<Channel<bool>>();
+    ndi::network_check(Sender<bool>(channel), stopped.get_token());
+    EXPECT_EQ(channel->try_recv(), std::nullopt);
+}
+
 TEST(NetworkCheck, HostNamesCompareAsNdiWritesThem) {
     EXPECT_EQ(ndi::normalised_host("Studio.LOCAL.local."), "studio");
     EXPECT_TRUE(ndi::source_on_host({"STUDIO (Korvane network check)", ""}, "studio.local"));

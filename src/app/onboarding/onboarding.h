@@ -15,6 +15,7 @@
 #include "private_obs/install.h"
 #include "private_obs/installed.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -22,6 +23,7 @@
 #include <optional>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -69,6 +71,13 @@ struct Onboarding {
     // The local-network check and the permission asks.
     std::shared_ptr<Channel<bool>> network_check;
     std::optional<bool> network_check_result;
+    // The checks' threads, each with its end flag: stopped and waited for when the App ends, as a
+    // check outliving the App would write into a log that isn't its to write any more.
+    struct NetworkCheckThread {
+        std::shared_ptr<std::atomic<bool>> ended;
+        std::jthread thread;
+    };
+    std::vector<NetworkCheckThread> network_check_threads;
     std::deque<std::pair<PermissionButton, AccessKind>> permission_queue;
     std::optional<AccessKind> permission_waiting_for;
     bool permissions_prompted = false;

@@ -247,8 +247,15 @@ void app::OnboardingDesk::permission_button(app::PermissionButton button, app::A
 void app::OnboardingDesk::start_network_check() {
     auto& state = onboarding_state();
     auto channel = std::make_shared<Channel<bool>>();
-    std::thread(ndi::network_check, Sender<bool>(channel)).detach();
-    // An earlier check's answer, if it still comes, has nobody to go to.
+    // An earlier check's answer, if it still comes, has nobody to go to: it is stopped.
+    auto& threads = state.network_check_threads;
+    std::erase_if(threads, [](const auto& check) { return check.ended->load(); });
+    for (auto& check : threads) check.thread.request_stop();
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    threads.push_back({ended, std::jthread([sender = Sender<bool>(channel), ended](std::stop_token stop) {
+                           ndi::network_check(sender, stop);
+                           ended->store(true);
+                       })});
     state.network_check = channel;
     state.network_check_result.reset();
 }
