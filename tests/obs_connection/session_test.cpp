@@ -262,23 +262,41 @@ TEST(ObsConnection, LeftoverShotsOffAirGoAndLiveOnesStay) {
     obs.call("RemoveInput", {{"inputName", "shot-5h0w0000 — kept"}});
 }
 
+namespace {
+
+// Program and Preview set in OBS one straight after the other.
+void swap_sides(ObsTestClient& obs, const std::string& program, const std::string& preview) {
+    const auto replies = obs.request_batch(nlohmann::json::array(
+        {{{"requestType", "SetCurrentProgramScene"}, {"requestData", {{"sceneName", program}}}},
+         {{"requestType", "SetCurrentPreviewScene"}, {"requestData", {{"sceneName", preview}}}}}));
+    for (const auto& reply : replies["results"])
+        ASSERT_TRUE(reply["requestStatus"].value("result", false)) << reply.dump();
+}
+
+}  // namespace
+
 TEST(ObsConnection, TheWatchAdoptsASwapAndRepairsADrift) {
     Connection connection;
     expect_connected(connection.connect());
     auto obs = inspector();
-    // The operator swaps Program and Preview in OBS itself.
-    obs.call("SetCurrentProgramScene", {{"sceneName", "Korvane B"}});
-    obs.call("SetCurrentPreviewScene", {{"sceneName", "Korvane A"}});
+    // The operator swaps Program and Preview in OBS itself, in one batch: two requests apart, the
+    // watch may read Korvane B on both sides between them, a drift it rightly puts back.
+    swap_sides(obs, "Korvane B", "Korvane A");
     EXPECT_TRUE(connection.wait_text("Program/Preview scene assignment updated to match OBS.", 30s));
     EXPECT_TRUE(connection.cells.program_is_b->get());
+    // OBS's transition to Korvane B ends with Preview given the scene it left: only then is
+    // another scene in Preview the operator's own.
+    EXPECT_TRUE(eventually([&] {
+        const double t = obs.call("GetCurrentSceneTransitionCursor")["transitionCursor"];
+        return (t <= 0 || t >= 1) && obs.call("GetCurrentPreviewScene")["currentPreviewSceneName"] == "Korvane A";
+    }, 10s));
     // Then puts another scene into Preview: Korvane puts its own back.
     obs.call("SetCurrentPreviewScene", {{"sceneName", "Korvane Required"}});
     EXPECT_TRUE(connection.wait_text("Preview/Program scene assignment had drifted — corrected automatically.", 30s));
     EXPECT_EQ(obs.call("GetCurrentProgramScene")["currentProgramSceneName"], "Korvane B");
     EXPECT_EQ(obs.call("GetCurrentPreviewScene")["currentPreviewSceneName"], "Korvane A");
     // Back to the usual sides for the other tests.
-    obs.call("SetCurrentProgramScene", {{"sceneName", "Korvane A"}});
-    obs.call("SetCurrentPreviewScene", {{"sceneName", "Korvane B"}});
+    swap_sides(obs, "Korvane A", "Korvane B");
     EXPECT_TRUE(connection.wait_text("Program/Preview scene assignment updated to match OBS.", 30s));
 }
 

@@ -71,8 +71,10 @@ public:
         if (!file || !fs::exists(*file)) return nullptr;
         return nlohmann::json::parse(test_support::read_file(*file), nullptr, false);
     }
-    // Korvane's own OBS, looked at beside the App with a client of the test's own.
+    // Korvane's own OBS, looked at beside the App with a client of the test's own; connected
+    // again once the last connection failed, as OBS may have ended and been started again.
     test_support::ObsTestClient& obs() {
+        if (obs_ && obs_->lost()) obs_.reset();
         if (!obs_) {
             auto access = private_obs::strict_connection_settings();
             if (!access) throw std::runtime_error("Korvane's OBS has no WebSocket settings: " + access.error());

@@ -358,8 +358,11 @@ TEST(OperatorsRoad, TheShowOnAirSurvivesItsObsKilledThreeTimes) {
         ROAD_STEP(road, round + "the video plays again",
                   eventually([&] { return media_playing(road, "Tone video.mp4"); }, 30s),
                   "the video on Program doesn't play after the relaunch");
-        ROAD_STEP(road, round + "the multiview open again",
-                  eventually([&] { return visible_windows(road, *obs_pid) >= 1; }, 30s),
+        // The OBS running now: one that ended by itself after the kill was started again as well.
+        ROAD_STEP(road, round + "the multiview open again", eventually([&] {
+                      if (auto now = private_obs::running_pid()) obs_pid = now;
+                      return visible_windows(road, *obs_pid) >= 1;
+                  }, 30s),
                   fmt::format("OBS shows {} windows after the relaunch", visible_windows(road, *obs_pid)));
         move_aside(road, *obs_pid);
         ROAD_STEP(road, round + "one browser per page", eventually([&] { return page_browsers(road) == 2; }, 30s),

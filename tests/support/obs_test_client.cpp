@@ -50,6 +50,7 @@ struct ObsTestClient::Impl {
     bool reading = false;     // a read is outstanding
     bool read_done = false;   // and has finished with read_error
     beast::error_code read_error;
+    bool lost = false;        // the connection failed: nothing more goes over it
 
     // Runs the io_context until `done` holds or the deadline passes; false on time out.
     template <class Done>
@@ -75,10 +76,14 @@ struct ObsTestClient::Impl {
         if (!run_until([&] { return done; }, std::chrono::steady_clock::now() + limit)) {
             // Nothing can be sent or read on a stream an operation was abandoned on: close it.
             beast::get_lowest_layer(ws).close();
+            lost = true;
             run_until([&] { return done; }, std::chrono::steady_clock::now() + std::chrono::seconds(5));
             throw std::runtime_error(std::string(what) + ": OBS didn't answer in time");
         }
-        if (error) throw beast::system_error(error, what);
+        if (error) {
+            lost = true;
+            throw beast::system_error(error, what);
+        }
     }
 
     // The next message, or none when the limit passed first (the read stays outstanding).
@@ -93,7 +98,10 @@ struct ObsTestClient::Impl {
         }
         if (!run_until([this] { return read_done; }, std::chrono::steady_clock::now() + limit)) return std::nullopt;
         reading = false;
-        if (read_error) throw beast::system_error(read_error, "reading from OBS");
+        if (read_error) {
+            lost = true;
+            throw beast::system_error(read_error, "reading from OBS");
+        }
         std::string text = beast::buffers_to_string(buffer.data());
         buffer.consume(buffer.size());
         return text;
@@ -104,6 +112,8 @@ struct ObsTestClient::Impl {
                [&](auto handler) { ws.async_write(asio::buffer(text), std::move(handler)); });
     }
 };
+
+bool ObsTestClient::lost() const { return impl_->lost; }
 
 ObsTestClient::ObsTestClient(int port, const std::string& password, int event_subscriptions)
     : impl_(std::make_unique<Impl>()) {

@@ -27,6 +27,8 @@ public:
     std::optional<nlohmann::json> wait_event(const std::string& type, std::chrono::milliseconds limit);
 
     int negotiated_rpc_version() const { return rpc_version_; }
+    // The connection failed (OBS ended, or a read or write broke off): a new client is needed.
+    bool lost() const;
 
 private:
     nlohmann::json read_message(std::chrono::milliseconds limit);
