@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace app {
 
@@ -85,17 +86,19 @@ HeaderLook header_look(const RowColour& colour) {
 }
 
 std::vector<std::size_t> rows_display_order(const std::vector<Layer>& layers) {
-    auto rank = [&](std::size_t i) {
+    // Four ranks, each in the show's order. Asked twice a frame: each row (a large record) is
+    // read once, and the passes per rank go over the ranks alone.
+    std::vector<std::uint8_t> ranks(layers.size());
+    for (std::size_t i = 0; i < layers.size(); ++i) {
         const auto& l = layers[i];
         const bool other = l.role || l.group || l.audio;
-        return (l.badge ? 0 : 2) + (other ? 1 : 0);
-    };
-    // Four ranks, each in the show's order: a pass per rank (asked twice a frame, for every row).
+        ranks[i] = static_cast<std::uint8_t>((l.badge ? 0 : 2) + (other ? 1 : 0));
+    }
     std::vector<std::size_t> order;
     order.reserve(layers.size());
-    for (int wanted = 0; wanted < 4; ++wanted)
-        for (std::size_t i = 0; i < layers.size(); ++i)
-            if (rank(i) == wanted) order.push_back(i);
+    for (std::uint8_t wanted = 0; wanted < 4; ++wanted)
+        for (std::size_t i = 0; i < ranks.size(); ++i)
+            if (ranks[i] == wanted) order.push_back(i);
     return order;
 }
 
