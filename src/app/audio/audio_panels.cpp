@@ -111,10 +111,12 @@ std::string short_source_name(const std::string& name) {
 void channel_strips(AudioDesk& audio, const AudioOutFacts& facts) {
     const auto& model = audio.model();
     const auto rows = strip_rows(audio, facts.layer_mode, facts.compact);
+    // The stack once for every strip: each strip's own sort of the rows grew with their square.
+    const auto stack = audio_channel_order(model.layers);
     int drawn = 0;
     for (std::size_t k = 0; k < rows.size(); ++k) {
         const std::size_t row = rows[k];
-        const std::size_t number = channel_number(model.layers, row);
+        const std::size_t number = channel_number(stack, row);
         if (k > 0) ImGui::SameLine();
         const std::string id = fmt::format("##strip_{}", row);
         const auto active = layer_audio_shot(model, row);

@@ -34,8 +34,7 @@ std::vector<std::size_t> audio_channel_order(std::span<const Layer> layers) {
     return audio_stack::order(ranks);
 }
 
-std::size_t channel_number(std::span<const Layer> layers, std::size_t row) {
-    const auto stack = audio_channel_order(layers);
+std::size_t channel_number(std::span<const std::size_t> stack, std::size_t row) {
     const auto at = std::find(stack.begin(), stack.end(), row);
     return at == stack.end() ? 0 : static_cast<std::size_t>(at - stack.begin()) + 1;
 }

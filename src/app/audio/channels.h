@@ -42,8 +42,8 @@ using LastAudioShots = std::vector<std::optional<ShotId>>;
 
 // The audio stack: layer indices in channel order.
 std::vector<std::size_t> audio_channel_order(std::span<const Layer> layers);
-// The 1-based channel number of a row, 0 when it is not in the stack.
-std::size_t channel_number(std::span<const Layer> layers, std::size_t row);
+// The 1-based channel number of a row in the stack (audio_channel_order's), 0 when it is not in it.
+std::size_t channel_number(std::span<const std::size_t> stack, std::size_t row);
 
 LayerAudioShot layer_audio_shot(const ShowModel& model, std::size_t row);
 // The chosen shot's index with the OBS input that carries its sound.
