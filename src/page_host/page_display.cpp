@@ -30,6 +30,7 @@ std::string last_words(int fd) {
     std::vector<std::string> said;
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with('\t')) continue;  // the advice under an error, not the error
         for (auto mark = line.find("(EE)"); mark != std::string::npos; mark = line.find("(EE)")) line.erase(mark, 4);
         const auto first = line.find_first_not_of(" \t");
         if (first == std::string::npos) continue;
@@ -61,6 +62,12 @@ std::optional<std::string> ready_number(int fd, pid_t pid) {
     if (!number.ends_with('\n')) return std::nullopt;
     number.pop_back();
     return number;
+}
+
+// Whether a server that did not come up said its display number was another server's.
+bool said_number_taken(const std::string& words) {
+    return words.find("Cannot establish any listening sockets") != std::string::npos ||
+           words.find("Server is already active for display") != std::string::npos;
 }
 
 struct Attempt {
@@ -113,14 +120,20 @@ unsigned free_display_number(const XServerFolders& folders, unsigned from) {
 korvane::Result<PageDisplay> start_page_display(std::uint32_t width, std::uint32_t height,
                                                 const XServerFolders& folders) {
     std::string words;
+    bool words_tell_why = false;  // said by a server that failed for another cause than its number
     unsigned from = 0;
     for (int attempt = 0; attempt < display_tries; ++attempt) {
         const unsigned number = free_display_number(folders, from);
         if (number >= highest_display) break;
         auto tried = try_display(number, width, height);
         if (tried.display) return *tried.display;
-        words = std::move(tried.words);
-        // Another server may have taken the number meanwhile: the next one is tried.
+        // Another server may have taken the number meanwhile: the next one is tried. What a
+        // server said of another cause is what is told, not a later server's taken number.
+        const bool number_taken = said_number_taken(tried.words);
+        if (!words_tell_why || !number_taken) {
+            words = std::move(tried.words);
+            words_tell_why = !number_taken;
+        }
         from = number + 1;
     }
     if (words.empty()) return korvane::fail("the page's display (Xvfb) did not start: no display number is free");

@@ -1113,6 +1113,35 @@ TEST(PageDisplays, ANumberWithAnotherServersSocketOrLockFileIsNotTaken) {
     }
 }
 
+// A number another server took at the last try doesn't hide why the tries before it failed.
+TEST(PageDisplays, ANumberTakenAtTheLastTryDoesNotHideWhyTheOthersFailed) {
+    const page_host::XServerFolders machine;
+    auto free_from = [&](unsigned n) { return page_host::free_display_number(machine, n) == n; };
+    unsigned first = 600;
+    while (first < 990 && !(free_from(first) && free_from(first + 1) && free_from(first + 2) && free_from(first + 3)))
+        ++first;
+    ASSERT_LT(first, 990u) << "no four free display numbers in a row";
+    const auto held = first + 3;
+    auto server = process::spawn({.argv = {"Xvfb", fmt::format(":{}", held), "-nolisten", "tcp"},
+                                  .parent_death_signal = SIGTERM,
+                                  .quiet = true,
+                                  .stdin_null = true});
+    ASSERT_TRUE(server) << server.error();
+    const auto lock = machine.locks / fmt::format(".X{}-lock", held);
+    EXPECT_TRUE(test_support::eventually([&] { return std::filesystem::exists(lock); }, 10s));
+    // Every number below the first is another's here, so the four tries are first … held.
+    test_support::TempDir folder;
+    const page_host::XServerFolders pretended{folder.path() / "sockets", folder.path() / "locks"};
+    std::filesystem::create_directories(pretended.sockets);
+    std::filesystem::create_directories(pretended.locks);
+    for (unsigned n = 0; n < first; ++n) std::ofstream(pretended.locks / fmt::format(".X{}-lock", n)) << "";
+
+    auto display = page_host::start_page_display(0, 240, pretended);
+    process::stop(*server, SIGTERM, std::chrono::seconds(3));
+    ASSERT_FALSE(display);
+    EXPECT_NE(display.error().find("signal"), std::string::npos) << display.error();
+}
+
 // A display that never comes up is tried again, then said in the server's own words.
 TEST(PageDisplays, ADisplayThatNeverComesUpIsSaidInTheServersOwnWords) {
     const int displays = own_children_named("Xvfb");
