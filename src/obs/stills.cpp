@@ -3,15 +3,12 @@
 #include "base/base64.h"
 #include "obs/obs_runtime.h"
 #include "obs/one_shot.h"
-#include "obs/per_input_reports.h"
 #include "obs/run_blocking.h"
 #include "obs/stand_in_stills.h"
 #include "obs/still_decoding.h"
 #include "obsws/client.h"
 
 #include <boost/asio/co_spawn.hpp>
-#include <boost/asio/deferred.hpp>
-#include <boost/asio/experimental/parallel_group.hpp>
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <fmt/format.h>
@@ -30,11 +27,15 @@ std::optional<std::vector<std::uint8_t>> screenshot_bytes(const json& reply) {
     return base64::decode(std::string_view(data).substr(comma + 1));
 }
 
-asio::awaitable<std::optional<std::vector<std::uint8_t>>> still_bytes(obsws::Client& client, StillAsk ask) {
+json still_request(const StillAsk& ask) {
     json data = {{"sourceName", ask.source}, {"imageFormat", ask.format}};
     if (ask.width) data["imageWidth"] = *ask.width;
     if (ask.quality) data["imageCompressionQuality"] = *ask.quality;
-    auto reply = co_await client.call("GetSourceScreenshot", std::move(data));
+    return data;
+}
+
+asio::awaitable<std::optional<std::vector<std::uint8_t>>> still_bytes(obsws::Client& client, StillAsk ask) {
+    auto reply = co_await client.call("GetSourceScreenshot", still_request(ask));
     if (!reply) co_return std::nullopt;
     co_return screenshot_bytes(*reply);
 }
@@ -111,27 +112,49 @@ asio::awaitable<void> ptz_settle_still(ClientRef client, UiEventSender events, a
 
 namespace {
 
-asio::awaitable<void> one_source_still(ClientRef client, UiEventSender events, asio::any_io_executor blocking,
-                                      SourceStillWanted wanted) {
-    std::optional<std::uint32_t> width;
-    if (!wanted.full_size) width = 160;
-    StillAsk ask{wanted.source, "png", width, std::nullopt};  // named: GCC 12 frees a braced temporary twice here
-    auto bytes = co_await still_bytes(*client, std::move(ask));
-    if (!bytes) co_return;
-    auto decode = [wanted, encoded = std::move(*bytes)] {
-        return source_still_of(wanted.source, wanted.full_size, encoded);
-    };
-    auto still = co_await run_blocking(blocking, decode);
-    if (still && *still) events.send(std::move(**still));
+using EncodedStills = std::vector<std::pair<SourceStillWanted, std::vector<std::uint8_t>>>;
+
+std::vector<ui_event::SourceStill> decoded_stills(EncodedStills& encoded) {
+    std::vector<ui_event::SourceStill> stills;
+    for (auto& [wanted, bytes] : encoded)
+        if (auto still = source_still_of(wanted.source, wanted.full_size, std::move(bytes))) stills.push_back(std::move(*still));
+    return stills;
 }
 
 }  // namespace
 
 asio::awaitable<void> capture_source_stills(ClientRef client, UiEventSender events, asio::any_io_executor blocking,
                                             std::vector<SourceStillWanted> sources) {
-    // Pictures are the largest answers OBS sends: a few at a time keep its socket moving.
-    PerIndex take = [&](std::size_t i) { return one_source_still(client, events, blocking, sources[i]); };
-    co_await for_each_index(sources.size(), std::move(take));
+    // A batch at a time: one message each way and one decoding job for a batch, where a request
+    // a still cost the connection's thread a wake-up and a read for every picture. Pictures are
+    // the largest answers OBS sends, so a batch stays small and keeps its socket moving.
+    for (std::size_t first = 0; first < sources.size(); first += stills_per_batch) {
+        const std::size_t end = std::min(sources.size(), first + stills_per_batch);
+        std::vector<obsws::BatchRequest> requests;
+        for (std::size_t i = first; i < end; ++i) {
+            StillAsk ask{sources[i].source, "png", std::nullopt, std::nullopt};
+            if (!sources[i].full_size) ask.width = 160;
+            requests.push_back({"GetSourceScreenshot", still_request(ask)});
+        }
+        auto results = co_await client->call_batch(std::move(requests));
+        if (!results) {
+            if (!client->is_open()) co_return;  // the round ends with its connection
+            continue;                           // a refused batch spoils only its own stills
+        }
+        // OBS answers a batch in request order; a source it couldn't picture answers alone.
+        EncodedStills encoded;
+        for (std::size_t k = 0; k < results->size() && first + k < end; ++k) {
+            const auto& reply = (*results)[k].reply;
+            if (!reply) continue;
+            if (auto bytes = screenshot_bytes(*reply)) encoded.emplace_back(sources[first + k], std::move(*bytes));
+        }
+        if (encoded.empty()) continue;
+        // Shared, not copied: the pool's job is a copy of this one.
+        auto decode = [encoded = std::make_shared<EncodedStills>(std::move(encoded))] { return decoded_stills(*encoded); };
+        auto stills = co_await run_blocking(blocking, decode);
+        if (!stills) continue;
+        for (auto& still : *stills) events.send(std::move(still));
+    }
 }
 
 namespace {

@@ -31,6 +31,8 @@ struct StillAsk {
 
 // The encoded bytes of a screenshot reply: the Base64 text after the first comma of "imageData".
 std::optional<std::vector<std::uint8_t>> screenshot_bytes(const nlohmann::json& reply);
+// The request data of one still.
+nlohmann::json still_request(const StillAsk& ask);
 // Steps 1 to 3 of the procedure: the encoded picture, or none.
 boost::asio::awaitable<std::optional<std::vector<std::uint8_t>>> still_bytes(obsws::Client& client, StillAsk ask);
 // The whole procedure: the picture decoded to RGBA on the blocking pool, or none.
@@ -64,8 +66,9 @@ struct SourceStillWanted {
     std::string source;
     bool full_size = false;  // at the source's own size, else 160 wide
 };
-// Every source's PNG, four at a time, decoded on `blocking`; one SourceStill per source that
-// answered with a picture.
+// Every source's PNG, asked in request batches of `stills_per_batch` one batch at a time, decoded
+// on `blocking`; one SourceStill per source that answered with a picture.
+inline constexpr std::size_t stills_per_batch = 4;
 boost::asio::awaitable<void> capture_source_stills(ClientRef client, UiEventSender events,
                                                    boost::asio::any_io_executor blocking,
                                                    std::vector<SourceStillWanted> sources);

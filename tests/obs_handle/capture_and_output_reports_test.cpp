@@ -413,7 +413,10 @@ TEST_F(Reports, OutputSettingsReadTheModesOwnParameters) {
 
 TEST_F(Reports, ABatchKeepsAtMostFourRequestsInFlight) {
     obs.on("GetMediaInputStatus", [](const Json&) { return FakeReply::never_answer(); });
-    obs.on("GetSourceScreenshot", [](const Json&) { return FakeReply::never_answer(); });
+    // OBS runs a request batch's members one after another: the fourth still is never answered.
+    obs.on("GetSourceScreenshot", [](const Json& data) {
+        return data.value("sourceName", "") == "d" ? FakeReply::never_answer() : FakeReply::refused(600, "no picture");
+    });
     connect();
     connected.handle->poll_media_status({"a", "b", "c", "d", "e", "f"});
     obs::request_source_stills(*connected.handle, {{"a", false}, {"b", false}, {"c", false}, {"d", false}, {"e", false}});
@@ -422,4 +425,9 @@ TEST_F(Reports, ABatchKeepsAtMostFourRequestsInFlight) {
     // The fifth waits for an answer that never comes.
     EXPECT_FALSE(obs.wait_for_requests(5, std::chrono::milliseconds(500), "GetMediaInputStatus"));
     EXPECT_FALSE(obs.wait_for_requests(5, std::chrono::milliseconds(500), "GetSourceScreenshot"));
+    // The four stills went as one batch: one message each way, not four.
+    auto stills = obs.requests_of("GetSourceScreenshot");
+    ASSERT_EQ(stills.size(), 4u);
+    EXPECT_NE(stills[0].batch, 0u);
+    for (const auto& still : stills) EXPECT_EQ(still.batch, stills[0].batch) << still.data.dump();
 }

@@ -83,16 +83,25 @@ TEST_F(ObsLayer, StillsOfMissingSourcesFailQuietlyButTheSettleFrameStillComes) {
 TEST_F(ObsLayer, SourceStillsComeBackOnePerSourceThatAnswered) {
     make_colour("still a", 0xFF00FF00u, 640, 360);
     make_colour("still b", 0xFFFF0000u, 200, 100);
+    make_colour("still c", 0xFF0000FFu, 320, 180);
+    // More sources than one batch asks for, a missing one in each: every answer goes to its own source.
+    static_assert(obs::stills_per_batch == 4);
     std::vector<obs::ui_event::SourceStill> stills;
     EXPECT_TRUE(test_support::eventually([&] {
         run(obs::capture_source_stills(client(), obs_handle->events(), obs_handle->runtime().blocking_executor(),
-                                       {{"still a", false}, {"no such source", false}, {"still b", true}}));
+                                       {{"still a", false}, {"no such source", false}, {"still b", true},
+                                        {"no such source either", false}, {"still c", false}}));
         stills = events_of<obs::ui_event::SourceStill>(drained());
-        return stills.size() == 2;
+        return stills.size() == 3;
     }));
     std::map<std::string, obs::ui_event::SourceStill> by_source;
     for (auto& s : stills) by_source[s.source] = s;
-    ASSERT_TRUE(by_source.count("still a") && by_source.count("still b"));
+    ASSERT_TRUE(by_source.count("still a") && by_source.count("still b") && by_source.count("still c"));
+    const auto& c = by_source["still c"];
+    EXPECT_FALSE(c.full_size);
+    ASSERT_EQ(c.picture.rgba.size(), 160u * 90u * 4u);
+    EXPECT_EQ(c.picture.rgba[0], 0xFF);  // red: OBS's colour is ABGR
+    EXPECT_EQ(c.picture.rgba[2], 0x00);
     const auto& a = by_source["still a"];
     EXPECT_EQ(a.picture.width, 160u);
     EXPECT_FALSE(a.blank);
@@ -104,4 +113,5 @@ TEST_F(ObsLayer, SourceStillsComeBackOnePerSourceThatAnswered) {
     EXPECT_EQ(b.picture.height, 100u);
     remove_input("still a");
     remove_input("still b");
+    remove_input("still c");
 }

@@ -114,6 +114,7 @@ struct FakeObsServer::Impl : std::enable_shared_from_this<FakeObsServer::Impl> {
     std::vector<std::string> replied;  // the types of the requests answered (op 7), in sending order
     std::vector<std::weak_ptr<Session>> sessions;  // server thread only
     std::uint32_t last_subscriptions = 0;
+    std::uint64_t batches = 0;  // server thread only
 
     // ---- server thread -----------------------------------------------------------------
     void send(const std::shared_ptr<Session>& s, json message) {
@@ -150,17 +151,17 @@ struct FakeObsServer::Impl : std::enable_shared_from_this<FakeObsServer::Impl> {
         return it == handlers.end() ? Handler{} : it->second;
     }
 
-    void record(const std::string& type, const json& data) {
+    void record(const std::string& type, const json& data, std::uint64_t batch) {
         {
             std::lock_guard lock(mutex);
-            received.push_back({type, data, std::chrono::steady_clock::now()});
+            received.push_back({type, data, std::chrono::steady_clock::now(), batch});
         }
         arrived.notify_all();
     }
 
     // What OBS would answer to one request.
-    FakeReply answer(const std::string& type, const json& data) {
-        record(type, data);
+    FakeReply answer(const std::string& type, const json& data, std::uint64_t batch = 0) {
+        record(type, data, batch);
         if (type == "CallVendorRequest") {
             if (data.is_object() && data.contains("requestData") && data["requestData"].is_object() &&
                 data["requestData"].empty())
@@ -219,9 +220,10 @@ struct FakeObsServer::Impl : std::enable_shared_from_this<FakeObsServer::Impl> {
     asio::awaitable<void> run_batch(std::shared_ptr<Session> s, json d) {
         json results = json::array();
         bool halt = d.value("haltOnFailure", false);
+        const std::uint64_t batch = ++batches;
         for (const auto& r : d.value("requests", json::array())) {
             std::string type = r.value("requestType", "");
-            FakeReply reply = answer(type, r.value("requestData", json()));
+            FakeReply reply = answer(type, r.value("requestData", json()), batch);
             bool answered = co_await hold(s, reply);
             if (!answered) co_return;
             results.push_back(response_d(type, r.value("requestId", json()), reply));

@@ -35,6 +35,7 @@ struct ReceivedRequest {
     std::string type;
     nlohmann::json data;  // requestData, null when it was left out
     std::chrono::steady_clock::time_point at;
+    std::uint64_t batch = 0;  // for a member of a request batch, the batch's number (from 1); else 0
 };
 
 class FakeObsServer {
