@@ -93,7 +93,7 @@ Attempt try_display(unsigned number, std::uint32_t width, std::uint32_t height) 
     if (!pid) {
         out.words = pid.error();
     } else if (auto ready = ready_number(pipe_fds[0], *pid)) {
-        out.display = PageDisplay{*pid, ":" + *ready};
+        out.display = PageDisplay{*pid, ":" + *ready, number};
     } else {
         process::stop(*pid, SIGTERM, std::chrono::seconds(2));
         out.words = said >= 0 ? last_words(said) : std::string();
@@ -118,12 +118,16 @@ unsigned free_display_number(const XServerFolders& folders, unsigned from) {
 }
 
 korvane::Result<PageDisplay> start_page_display(std::uint32_t width, std::uint32_t height,
-                                                const XServerFolders& folders) {
+                                                const XServerFolders& folders, unsigned from) {
     std::string words;
     bool words_tell_why = false;  // said by a server that failed for another cause than its number
-    unsigned from = 0;
+    bool wrapped = from == 0;
     for (int attempt = 0; attempt < display_tries; ++attempt) {
-        const unsigned number = free_display_number(folders, from);
+        unsigned number = free_display_number(folders, from);
+        if (number >= highest_display && !wrapped) {
+            wrapped = true;
+            number = free_display_number(folders, 0);
+        }
         if (number >= highest_display) break;
         auto tried = try_display(number, width, height);
         if (tried.display) return *tried.display;

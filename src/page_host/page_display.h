@@ -7,6 +7,10 @@
 // its lock file is there. (Inside a network namespace an X server's abstract socket is apart from
 // the machine's, so Xvfb would take a number another server's path socket already has, and put
 // its own socket in its place.) A server that does not come up is tried again on the next number.
+//
+// A host starts each display past the number its last one took, so a number just let go is not
+// taken again at once: OBS's screen capture of an ended page may still hold its connection to the
+// old server for a moment, and it must not meet a new server under the same name.
 #include "base/result.h"
 
 #include <sys/types.h>
@@ -22,6 +26,7 @@ inline constexpr const char* display_program = "Xvfb";
 struct PageDisplay {
     pid_t pid = -1;
     std::string name;  // ":N"
+    unsigned number = 0;
 };
 
 // Where the X servers' sockets and lock files are, so tests can look at their own.
@@ -33,8 +38,9 @@ struct XServerFolders {
 // The first display number from `from` whose socket and lock file are both absent.
 unsigned free_display_number(const XServerFolders& folders, unsigned from = 0);
 
+// Tries the free numbers from `from` up, then from 0 when none above it is free.
 korvane::Result<PageDisplay> start_page_display(std::uint32_t width, std::uint32_t height,
-                                                const XServerFolders& folders = {});
+                                                const XServerFolders& folders = {}, unsigned from = 0);
 void stop_page_display(PageDisplay& display);
 bool display_runs(const PageDisplay& display);
 

@@ -206,12 +206,13 @@ korvane::Result<PageHost::Page> PageHost::launch(const PageWanted& wanted, std::
     } else {
         if (display) stop_page_display(*display);
         display.reset();
-        auto started = start_page_display(wanted.width, wanted.height);
+        auto started = start_page_display(wanted.width, wanted.height, {}, next_display_);
         if (!started) {
             end(page);
             return given_up(started.error());
         }
         page.display = *started;
+        next_display_ = started->number + 1;
     }
 
     BrowserLaunch browser;

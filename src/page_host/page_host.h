@@ -122,6 +122,7 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, Page> pages_;
     std::uint64_t launches_ = 0;
+    unsigned next_display_ = 0;  // where the next display's number is looked for (see page_display.h)
 };
 
 }  // namespace page_host

@@ -138,7 +138,8 @@ TEST_F(ShotPushInObs, TitleTakesItsNewTextAndItsInputFollowsTheNewName) {
     EXPECT_EQ(reports.renamed[0].input, new_name);
     EXPECT_FALSE(reports.renamed[0].second_input);
     EXPECT_FALSE(input_exists(old_name));
-    EXPECT_EQ(input_settings(new_name)["text"], "Welcome back");
+    EXPECT_EQ(input_settings(new_name)["text"], "Welcome back")
+        << input_settings(new_name).dump() << (reports.errors.empty() ? "" : "; " + reports.errors.front());
     EXPECT_EQ(items_of("Korvane A", new_name), 1);
 
     // Pushed again under its new name: no rename this time.

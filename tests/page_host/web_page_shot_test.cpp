@@ -422,6 +422,22 @@ TEST(PageHostEnd, EndingTheHostEndsEveryBrowserItStarted) {
     EXPECT_EQ(test_support::OwnSoundServer::sinks().find("korvane-page-"), std::string::npos) << test_support::OwnSoundServer::sinks();
 }
 
+// OBS's screen capture of an ended page may still hold its connection to that page's display for
+// a moment: the next page's display must not come up under the same name meanwhile.
+TEST(PageHostEnd, TheNextPageDoesNotTakeTheDisplayNumberTheLastOneLetGo) {
+    page_obs();
+    ColourPage page("#00ff00");
+    test_support::TempDir folder;
+    page_host::PageHost host(folder.path() / "pages", std::chrono::seconds(20), "korvane-no-such-user");
+    std::set<std::string> shown_on;
+    for (const char* key : {"one", "two", "three"}) {
+        auto opened = host.open({key, key, page.address(), 640, 360});
+        ASSERT_TRUE(opened) << opened.error();
+        EXPECT_TRUE(shown_on.insert(opened->display).second) << key << " took " << opened->display << " again";
+        host.close(key);
+    }
+}
+
 TEST_F(WebPagesInObs, APagePlaysIntoItsOwnSinkWhoseMonitorIsTheShotsSecondInputAndGoesWithTheShot) {
     ColourPage page("#ff00ff", tone_script);
     auto shot = page_shot(page.address(), 0x64);
