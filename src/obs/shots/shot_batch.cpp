@@ -238,9 +238,7 @@ asio::awaitable<void> build_alone(ObsHandle& obs, const ClientRef& client, const
                                   std::optional<std::string> mic_kind) {
     if (!co_await open_page_of(obs, client, events, planned.shot, planned.kind, mic_kind)) co_return;
     const InputNames* names = co_await current_names(*client, known);
-    bool whole = co_await run_shot_build(*client, events, planned.shot, std::nullopt, planned.kind, canvas, mic_kind,
-                                         *names);
-    note_build(ledger, *client, planned.shot, whole);
+    co_await run_shot_build(*client, events, ledger, planned.shot, std::nullopt, planned.kind, canvas, mic_kind, *names);
 }
 
 asio::awaitable<void> make_chunk(ObsHandle& obs, ClientRef client, UiEventSender events, ShotLedger& ledger,
@@ -259,8 +257,8 @@ asio::awaitable<void> make_chunk(ObsHandle& obs, ClientRef client, UiEventSender
     for (auto& [entry, items] : made) known.names->insert(entry.planned->shot.input_name);
     co_await settings_passes(*client, made, canvas);
     for (auto& [entry, items] : made) {
-        report_built(events, entry.planned->shot, items);
         note_build(ledger, *client, entry.planned->shot, items.warnings.empty());
+        report_built(events, entry.planned->shot, items);
     }
     for (auto* planned : alone) co_await build_alone(obs, client, events, ledger, *planned, known, canvas, mic_kind);
     report_time(events, "create_shots", std::to_string(chunk.size()) + " shots", started);

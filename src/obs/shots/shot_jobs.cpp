@@ -95,9 +95,10 @@ asio::awaitable<bool> open_page_of(ObsHandle& obs, const ClientRef& client, cons
     co_return false;
 }
 
-asio::awaitable<bool> run_shot_build(obsws::Client& client, UiEventSender events, const ObsShot& shot,
-                                     std::optional<ItemId> existing_item_a, std::string kind, CanvasSize canvas,
-                                     std::optional<std::string> mic_kind, const InputNames& existing) {
+asio::awaitable<void> run_shot_build(obsws::Client& client, UiEventSender events, ShotLedger& ledger,
+                                     const ObsShot& shot, std::optional<ItemId> existing_item_a, std::string kind,
+                                     CanvasSize canvas, std::optional<std::string> mic_kind,
+                                     const InputNames& existing) {
     // (g++ 12 mishandles co_await inside a conditional expression: two statements.)
     obsws::Reply<ShotItems> built;
     if (shot.source_type == show::SourceType::LowerThird)
@@ -105,13 +106,14 @@ asio::awaitable<bool> run_shot_build(obsws::Client& client, UiEventSender events
     else
         built = co_await apply_shot_settings(existing_item_a, client, existing, shot, kind, canvas, mic_kind);
     if (!built) {
+        note_build(ledger, client, shot, false);
         report_refused_build(events, shot, kind, built.error());
-        co_return false;
+        co_return;
     }
+    note_build(ledger, client, shot, built->warnings.empty());
     report_built(events, shot, *built);
     if (opens_hosted_page(shot, kind)) co_await key_hosted_page(client, shot.input_name);
     co_await client.call_vendor("korvane", "rescan_now");  // the outcome is not looked at
-    co_return built->warnings.empty();
 }
 
 void report_refused_build(const UiEventSender& events, const ObsShot& shot, const std::string& kind,
@@ -151,9 +153,8 @@ void create_shot(ObsHandle& obs, ObsShot shot, std::optional<ItemId> existing_it
                              auto started = Clock::now();
                              if (!co_await open_page_of(obs, client, events, shot, kind, mic_kind)) co_return;
                              auto existing = co_await existing_input_names(*client);
-                             bool whole = co_await run_shot_build(*client, events, shot, existing_item_a, kind, canvas,
-                                                                  mic_kind, existing);
-                             note_build(*ledger, *client, shot, whole);
+                             co_await run_shot_build(*client, events, *ledger, shot, existing_item_a, kind, canvas,
+                                                     mic_kind, existing);
                              report_time(events, "create_shot", shot.name, started);
                          },
                          obs.options().long_scene_job_limit});

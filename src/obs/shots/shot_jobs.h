@@ -62,11 +62,13 @@ void apply_shot_look(ObsHandle& obs, ObsShot shot, std::vector<std::uint8_t> sid
 void place_guest_shot(ObsHandle& obs, ObsShot shot, std::vector<std::uint8_t> sides,
                       std::optional<show::Placement> placement);
 
-// The create job's body: the build, then ShotCreated, the plugin's rescan and the warnings.
-// True when OBS holds the whole shot (built without a warning).
-boost::asio::awaitable<bool> run_shot_build(obsws::Client& client, UiEventSender events, const ObsShot& shot,
-                                            std::optional<ItemId> existing_item_a, std::string kind,
-                                            CanvasSize canvas, std::optional<std::string> audio_input_kind,
+// The create job's body: the build, what OBS then holds noted in the ledger, then ShotCreated,
+// the warnings and the plugin's rescan. The ledger is written before the report: an edit the
+// report lets the App send compares with what the build left.
+boost::asio::awaitable<void> run_shot_build(obsws::Client& client, UiEventSender events, ShotLedger& ledger,
+                                            const ObsShot& shot, std::optional<ItemId> existing_item_a,
+                                            std::string kind, CanvasSize canvas,
+                                            std::optional<std::string> audio_input_kind,
                                             const std::set<std::string>& existing);
 // The input kind of this OBS's microphones, if it has one (a camera's paired microphone).
 std::optional<std::string> audio_input_kind(const InputKinds& kinds);
@@ -92,7 +94,7 @@ boost::asio::awaitable<bool> open_page_of(ObsHandle& obs, const ClientRef& clien
                                           ObsShot& shot, const std::string& kind,
                                           std::optional<std::string>& sound_kind);
 // What a build leaves OBS holding, for the shot's next edit to start from: recorded when OBS holds
-// the whole shot, forgotten otherwise.
+// the whole shot, forgotten otherwise. Before the shot's report (see run_shot_build).
 void note_build(ShotLedger& ledger, const obsws::Client& client, const ObsShot& shot, bool whole);
 // Removes the input's present items, then the input (already gone counts as done).
 boost::asio::awaitable<obsws::Reply<void>> remove_input_with_items(obsws::Client& client, std::string input,
