@@ -140,6 +140,34 @@ std::size_t obs_inputs(road::Road& road) {
     return shots;
 }
 
+// Items of the saved shots in the show's first scene: OBS has loaded its collection once they
+// are all there (it lists the inputs before it has made the scenes' items).
+std::size_t scene_a_shot_items(road::Road& road) {
+    std::size_t items = 0;
+    const auto listed = road.obs().call("GetSceneItemList", {{"sceneName", "Korvane A"}});
+    for (const auto& item : listed.value("sceneItems", nlohmann::json::array()))
+        if (obs::is_shot_input_name(item.value("sourceName", std::string()))) ++items;
+    return items;
+}
+
+// The shot inputs once OBS answers: a busy OBS (still loading, or at a resync of thousands of
+// shots) may let one request go unanswered past the test client's wait.
+std::optional<std::size_t> obs_inputs_when_answered(road::Road& road, std::chrono::seconds limit) {
+    std::optional<std::size_t> counted;
+    test_support::eventually(
+        [&] {
+            try {
+                road.forget_obs();
+                counted = obs_inputs(road);
+                return true;
+            } catch (const std::exception&) {
+                return false;
+            }
+        },
+        limit);
+    return counted;
+}
+
 // OBS's resident memory past this ends the case: the machine is shared.
 constexpr double obs_memory_limit_mb = 8000;
 bool obs_too_big() {
@@ -148,8 +176,8 @@ bool obs_too_big() {
 }
 
 // Starts Korvane's OBS as Korvane would, on the window's display, and waits until it lists
-// `inputs` shot inputs; the seconds that took, or none.
-std::optional<double> start_obs_with(road::Road& road, std::size_t inputs) {
+// `inputs` shot inputs and the first scene `items` shot items; the seconds that took, or none.
+std::optional<double> start_obs_with(road::Road& road, std::size_t inputs, std::size_t items) {
     auto access = private_obs::read_websocket_config();
     if (!access || !*access) return std::nullopt;
     ::setenv("DISPLAY", road.window().display().c_str(), 1);
@@ -160,7 +188,7 @@ std::optional<double> start_obs_with(road::Road& road, std::size_t inputs) {
         [&] {
             try {
                 road.forget_obs();
-                return obs_inputs(road) == inputs;
+                return obs_inputs(road) == inputs && scene_a_shot_items(road) >= items;
             } catch (const std::exception&) {
                 return false;
             }
@@ -358,7 +386,7 @@ void window_frames(benchmark::State& state, std::size_t rows, std::size_t per_ro
     const double write_s = std::chrono::duration<double>(clock_type::now() - write_start).count();
     const std::size_t inputs_made = inputs_before + shots.size();
     write_recovery(road.home(), road.shows_folder() / (show_name + ".json"), content, shots);
-    const auto load_s = start_obs_with(road, inputs_made);
+    const auto load_s = start_obs_with(road, inputs_made, shots.size());
     if (!load_s) return fail("Korvane's OBS did not start with every shot's input within 10 minutes");
     const std::size_t log_before = road.log().size();
     UnwatchedKorvane korvane(road);
@@ -383,9 +411,10 @@ void window_frames(benchmark::State& state, std::size_t rows, std::size_t per_ro
     if (obs_too_big()) return fail("OBS grew past " + std::to_string(obs_memory_limit_mb) + " MB");
     const double adopt_s = std::chrono::duration<double>(clock_type::now() - adopt_start).count();
     // Every shot took its input back: none was made again ("recovered N shots" in the resync's line).
-    const std::size_t inputs_now = obs_inputs(road);
-    if (inputs_now != inputs_made)
-        return fail("OBS lists " + std::to_string(inputs_now) + " shot inputs after the resync, " +
+    const auto inputs_now = obs_inputs_when_answered(road, 300s);
+    if (!inputs_now) return fail("OBS did not list its inputs within 5 minutes of the resync");
+    if (*inputs_now != inputs_made)
+        return fail("OBS lists " + std::to_string(*inputs_now) + " shot inputs after the resync, " +
                     std::to_string(inputs_made) + " made");
     const auto statuses = test_support::read_file(road.home() / "logs/status_history.log");
     const auto resync_line = statuses.rfind("after reconnecting to OBS.");
