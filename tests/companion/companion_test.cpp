@@ -124,7 +124,9 @@ TEST(Companion, LoadsFromThePerUserPluginFolderAndRegistersEverything) {
                                       "[korvane] registered as obs-websocket vendor \"korvane\" — forwarding audio levels"};
     for (const auto& name : request_names) lines.push_back("[korvane] registered vendor request \"" + name + "\"");
     const std::string log = obs.log_text();
-    if (const std::size_t cut = companion_tests::cut_log_lines(log) + companion_tests::repeated_log_lines(log); cut == 0) {
+    const std::size_t cut = companion_tests::cut_log_lines(log) + companion_tests::repeated_log_lines(log) +
+                            companion_tests::broken_log_lines(log, "[korvane] registered", lines);
+    if (cut == 0) {
         EXPECT_TRUE(in_order(log, lines)) << log;
     } else {
         const auto missing = std::count_if(lines.begin(), lines.end(),

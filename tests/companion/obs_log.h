@@ -7,9 +7,13 @@
 #include <cstddef>
 #include <iterator>
 #include <memory>
+#include <algorithm>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace companion_tests {
 
@@ -31,6 +35,20 @@ inline std::size_t cut_log_lines(const std::string& text) {
     static const std::regex cut(R"([^\n]\d\d:\d\d:\d\d\.\d\d\d: )");
     return static_cast<std::size_t>(
         std::distance(std::sregex_iterator(text.begin(), text.end(), cut), std::sregex_iterator()));
+}
+
+// Lines of ours that another thread's text broke into without a timestamp of its own: log lines
+// holding `ours` (a start that only our lines have) that are none of the `whole` lines we wrote.
+inline std::size_t broken_log_lines(const std::string& text, const std::string& ours,
+                                    const std::vector<std::string>& whole) {
+    std::set<std::string> broken;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const auto at = line.find(ours);
+        if (at == std::string::npos) continue;
+        if (std::find(whole.begin(), whole.end(), line.substr(at)) == whole.end()) broken.insert(line);
+    }
+    return broken.size();
 }
 
 // OBS 29 leaves out a run of log lines that look alike (one format, nearly the same letters),

@@ -72,6 +72,15 @@ Rgb obs_pixel(Road& road, bool program, float fx = 0.5f, float fy = 0.5f) {
     }
 }
 
+// Whether the App said `line` after `earlier`: on the status line now, or in the status history
+// its click opens (a later message can take the line at once).
+bool said_after(Road& road, const std::string& earlier, const std::string& line) {
+    if (road.window().find_text(line)) return true;
+    const auto history = test_support::read_file(road.home() / "logs/status_history.log");
+    const auto warned = history.rfind(earlier);
+    return warned != std::string::npos && history.find(line, warned) != std::string::npos;
+}
+
 // The docked monitor shows what OBS's scene shows, and that is `expected`.
 bool monitor_shows(Road& road, const std::string& title, bool program, const Rgb& expected, std::string& seen) {
     const auto on_screen = monitor_pixel(road, title);
@@ -206,8 +215,9 @@ TEST(OperatorsRoad, RunsAShowInShowModeAndKeepsAnEmptyBoxOffAir) {
     const bool warned = w.wait_for_text("OBS not answering", 30s);
     ::kill(*frozen, SIGCONT);
     ROAD_STEP(road, "told OBS froze", warned, "the window never said OBS isn't answering");
-    ROAD_STEP(road, "told OBS answers again", w.wait_for_text("OBS is answering again", 30s),
-              "the window never said OBS answers again");
+    ROAD_STEP(road, "told OBS answers again",
+              eventually([&] { return said_after(road, "OBS isn't answering", "OBS is answering again"); }, 30s),
+              "the App never said OBS answers again");
     ROAD_STEP(road, "OBS connected after the freeze", w.wait_for_text("OBS Connected", 30s),
               "the status bar never said OBS Connected again");
 
