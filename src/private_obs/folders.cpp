@@ -2,6 +2,8 @@
 
 #include "platform/paths.h"
 
+#include <ctime>
+
 namespace private_obs {
 namespace {
 
@@ -46,6 +48,15 @@ std::optional<fs::path> newest_log(const fs::path& logs_folder) {
         if (it->path().extension() == ".txt" && (!newest || it->path() > *newest)) newest = it->path();
     }
     return newest;
+}
+
+std::string log_name_at(std::chrono::system_clock::time_point at) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(at);
+    std::tm local{};
+    ::localtime_r(&seconds, &local);
+    char name[64];
+    if (std::strftime(name, sizeof name, "%Y-%m-%d %H-%M-%S.txt", &local) == 0) return {};
+    return name;
 }
 
 std::optional<fs::path> scene_collection_path() {

@@ -9,6 +9,7 @@
 //   D/obs-console.log        OBS's standard output and error of its latest launch
 // There is no fallback into a shared temporary folder: without a data folder every path is
 // none and the operations that need one say so.
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -48,6 +49,8 @@ std::optional<fs::path> logs_dir();
 // The newest log in an OBS logs folder (OBS names each by the time its run started); none when
 // there is none or the folder can't be read.
 std::optional<fs::path> newest_log(const fs::path& logs_folder);
+// The name OBS gives the log of a run that starts at `at`: its local time to the second.
+std::string log_name_at(std::chrono::system_clock::time_point at);
 // The work folder of an install: the user's cache folder / "korvane" / "obs-download".
 std::optional<fs::path> download_dir();
 

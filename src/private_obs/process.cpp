@@ -176,6 +176,22 @@ std::pair<bool, pid_t> obs_running_info() {
     return {pid.has_value(), pid.value_or(0)};
 }
 
+// OBS names its log by the second its run starts in, and writes over a log of that name: a run
+// started in the same second as the last (a relaunch right after a crash at start-up) would take
+// away that run's log, and with it the crash the next check reads and the log the operator is
+// pointed to. Such a launch waits for the clock's next second.
+namespace {
+void wait_for_a_log_name_of_its_own() {
+    const auto logs = logs_dir();
+    const auto newest = logs ? newest_log(*logs) : std::nullopt;
+    if (!newest) return;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    while (newest->filename().string() == log_name_at(std::chrono::system_clock::now()) &&
+           std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+}  // namespace
+
 korvane::Result<pid_t> launch(std::uint16_t port) {
     auto record = read_installed();
     auto program = record ? executable_for(*record) : std::nullopt;
@@ -199,6 +215,7 @@ korvane::Result<pid_t> launch(std::uint16_t port) {
         return korvane::fail("Couldn't start OBS: " + error_text(err));
     }
 
+    wait_for_a_log_name_of_its_own();
     process::SpawnOptions options;
     options.argv.push_back(program->string());
     for (auto& argument : launch_arguments()) options.argv.push_back(argument);

@@ -220,6 +220,27 @@ TEST(PrivateObsLaunch, RestartQuitEndsAnObsStuckInItsShutdownOnly) {
 // obs-websocket 5.1 ends OBS (an exception nothing catches) when it is asked for the current
 // program scene of an OBS without one. A fresh Korvane OBS has its scenes from the start: a
 // client that asks the moment the WebSocket answers (as outside tools do) finds "Korvane A".
+// OBS names its log by the second its run starts in and writes over a log of that name: a launch
+// in the second the last run started leaves that run's log (its crash) as it was.
+TEST(PrivateObsLaunch, ALaunchInTheSecondTheLastRunStartedLeavesThatRunsLogAlone) {
+    ObsDesktop desk;
+    LaunchedObs obs;
+    fs::path last_run;
+    const std::string said = "the last run's crash\n";
+    ASSERT_NO_FATAL_FAILURE(launch_prepared(obs, [&] {
+        const auto logs = logs_dir();
+        ASSERT_TRUE(logs);
+        fs::create_directories(*logs);
+        // Just after a second begins, the log of a run that started in it.
+        const auto now = std::chrono::system_clock::now();
+        std::this_thread::sleep_until(std::chrono::ceil<std::chrono::seconds>(now) + 20ms);
+        last_run = *logs / log_name_at(std::chrono::system_clock::now());
+        ASSERT_TRUE(files::write_atomic(last_run, said));
+    }));
+    EXPECT_TRUE(eventually([&] { return newest_log(*logs_dir()) != last_run; }, 30s)) << "OBS wrote no log of its own";
+    EXPECT_TRUE(files::read(last_run) == said) << "OBS wrote its own log over " << last_run;
+}
+
 TEST(PrivateObsLaunch, AFreshObsHasAProgramSceneTheMomentItsWebSocketAnswers) {
     ObsDesktop desk;
     LaunchedObs obs;
