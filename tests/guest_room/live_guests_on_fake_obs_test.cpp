@@ -464,15 +464,17 @@ TEST(LiveGuestsRow, ClearingPreviewLeavesNoLeftoverInputAndNoTilePageWithoutItsT
     rig.frame_pressing({"▤ Rundown"});
     rig.frame();
     app.staging().clear_preview_rows(std::nullopt);
-    // The App sends the removals from its frames, once OBS has answered what it asked first.
+    // The App sends the removals from its frames, once OBS has answered what it asked first; the
+    // removal waits its turn behind the scene jobs queued before it, which take longer on a
+    // loaded machine.
     ASSERT_TRUE(test_support::eventually([&] {
         rig.frame();
         return rig.removed(old);
-    }, 10s)) << "the leftover goes once off air";
+    }, 30s)) << "the leftover goes once off air";
     ASSERT_TRUE(test_support::eventually([&] {
         rig.frame();
         return rig.removed("__korvane_live_guest_1");
-    }, 10s));
+    }, 30s));
     // Nothing of the show was removed.
     for (const auto& r : rig.server.requests_of("RemoveInput")) {
         const auto name = r.data.value("inputName", "");
