@@ -49,6 +49,7 @@
 #include "road/road_steps.h"
 
 #include "app/show_files/recovery_snapshot.h"
+#include "obs/scene_names.h"
 #include "obs/shots/names.h"
 #include "obs/still_decoding.h"
 #include "private_obs/folders.h"
@@ -144,7 +145,7 @@ std::size_t obs_inputs(road::Road& road) {
 // are all there (it lists the inputs before it has made the scenes' items).
 std::size_t scene_a_shot_items(road::Road& road) {
     std::size_t items = 0;
-    const auto listed = road.obs().call("GetSceneItemList", {{"sceneName", "Korvane A"}});
+    const auto listed = road.obs().call("GetSceneItemList", {{"sceneName", std::string(obs::scene_a)}});
     for (const auto& item : listed.value("sceneItems", nlohmann::json::array()))
         if (obs::is_shot_input_name(item.value("sourceName", std::string()))) ++items;
     return items;

@@ -1,13 +1,12 @@
 // An edit the operator makes as soon as a shot is reported made, against a scripted OBS whose
 // answer to the making's last request comes late: what the next edit compares with must be what
 // OBS holds after that edit, not what the making sent.
+#include "obs/shots/input_kinds.h"
 #include "obs/shots/names.h"
 #include "obs/shots/shot_jobs.h"
 #include "obs/shots/shot_updates.h"
 #include "support/connected_handle.h"
 #include "support/scripted_handle.h"
-
-#include "obs/shots/input_kinds.h"
 
 #include <gtest/gtest.h>
 
