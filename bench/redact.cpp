@@ -136,7 +136,9 @@ static void BM_RedactMegabyteOfJsonLogLines(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
     if (median > goal)
         state.SkipWithError(
-            ("the median round's redaction took " + std::to_string(median) + " times a plain scan; the goal is 1.5")
+            ("the median round's redaction took " + std::to_string(median) + " times a plain scan (" +
+             std::to_string(redact_us[median_at]) + " against " + std::to_string(scan_us[median_at]) +
+             " us; a memchr scan " + std::to_string(memchr_us[median_at]) + " us); the goal is 1.5")
                 .c_str());
 }
 BENCHMARK(BM_RedactMegabyteOfJsonLogLines)->Unit(benchmark::kMillisecond)->Iterations(1800);

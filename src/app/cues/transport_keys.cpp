@@ -67,10 +67,19 @@ std::vector<ShotId> slide_shows_on_air(const ShowModel& model) {
     });
 }
 
-TransportKeyState transport_state(const Transport& t, TransportKey key) {
+namespace {
+
+// What the keys' states are read from: found once for all six, since each search walks every row.
+struct InPlay {
+    std::vector<ShotId> words, shows;
+};
+
+InPlay in_play(const ShowModel& model) { return {scrolling_words_in_play(model), slide_shows_on_air(model)}; }
+
+TransportKeyState key_state(const Transport& t, TransportKey key, const InPlay& playing) {
     TransportKeyState state;
-    const auto words = scrolling_words_in_play(t.model);
-    const auto shows = slide_shows_on_air(t.model);
+    const auto& words = playing.words;
+    const auto& shows = playing.shows;
     switch (key) {
         case TransportKey::Swap: {
             const auto target = t.cues.swap_target();
@@ -125,6 +134,17 @@ TransportKeyState transport_state(const Transport& t, TransportKey key) {
         }
     }
     return state;
+}
+
+}  // namespace
+
+TransportKeyState transport_state(const Transport& t, TransportKey key) { return key_state(t, key, in_play(t.model)); }
+
+std::array<TransportKeyState, transport_keys.size()> transport_states(const Transport& t) {
+    const auto playing = in_play(t.model);
+    std::array<TransportKeyState, transport_keys.size()> states;
+    for (std::size_t i = 0; i < transport_keys.size(); ++i) states[i] = key_state(t, transport_keys[i], playing);
+    return states;
 }
 
 void transport_action(Transport& t, TransportKey key) {

@@ -48,6 +48,8 @@ std::vector<ShotId> scrolling_words_in_play(const ShowModel& model);
 std::vector<ShotId> slide_shows_on_air(const ShowModel& model);
 
 TransportKeyState transport_state(const Transport& transport, TransportKey key);
+// All six, in the order of transport_keys: what a frame draws, reading the rows once.
+std::array<TransportKeyState, transport_keys.size()> transport_states(const Transport& transport);
 void transport_action(Transport& transport, TransportKey key);
 
 // A key by the name the scripts and tools use: "swap", "hold", "roll", "restart", "prev_slide",

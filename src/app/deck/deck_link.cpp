@@ -59,10 +59,9 @@ DeckFacts DeckDesk::deck_facts() {
     facts.program_cue = cues_.program_cue();
     facts.preview_cue = cues_.preview_cue();
     auto transport = hooks_->transport();
-    for (std::size_t code = 0; code < transport_keys.size(); ++code) {
-        const auto state = transport_state(transport, transport_keys[code]);
-        facts.transport[code] = {state.label, state.colour, state.enabled};
-    }
+    const auto states = transport_states(transport);
+    for (std::size_t code = 0; code < transport_keys.size(); ++code)
+        facts.transport[code] = {states[code].label, states[code].colour, states[code].enabled};
     hooks_->going_live_facts(facts);
     facts.show_mode = context_.mode() == AppMode::Show;
     hooks_->guest_facts(facts);

@@ -110,8 +110,11 @@ void StagingDesk::row_timers_tick() {
         for (const bool program : {false, true}) {
             const auto key = std::pair{row, program};
             const Shot* shot = staged_in(model, program ? model.program() : model.preview(), row);
+            const bool timed = timed_lower_third(shot);
+            // Every row is looked at each frame: with no timer running, an untimed row has nothing to do.
+            if (!timed && timers_.lower_thirds.empty()) continue;
             auto entry = timers_.lower_thirds.find(key);
-            if (timed_lower_third(shot)) {
+            if (timed) {
                 if (entry == timers_.lower_thirds.end() || entry->second.first != shot->id) {
                     timers_.lower_thirds[key] = {shot->id, at};
                 } else if (entry->second.second) {

@@ -120,9 +120,10 @@ bool transport_key(const TransportKeyState& state, float width) {
 void transport_rows(Transport& transport) {
     const float width = std::floor((column_button_width - 4) / 3);
     std::optional<TransportKey> pending;
+    const auto states = transport_states(transport);
     for (std::size_t i = 0; i < transport_keys.size(); ++i) {
         if (i % 3 != 0) ImGui::SameLine(0, 2);
-        if (transport_key(transport_state(transport, transport_keys[i]), width)) pending = transport_keys[i];
+        if (transport_key(states[i], width)) pending = transport_keys[i];
     }
     if (pending) transport_action(transport, *pending);
 }
