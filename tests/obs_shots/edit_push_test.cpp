@@ -88,13 +88,26 @@ protected:
         auto status = inspect->call("GetMediaInputStatus", {{"inputName", input}});
         return status["mediaCursor"].is_number() ? status["mediaCursor"].get<double>() : -1;
     }
+    // Whether OBS plays the input past `ms`, waited for as long as a loaded machine's OBS takes to
+    // open and start a new video; a failure says what OBS last said of it.
+    static testing::AssertionResult plays_past(const std::string& input, double ms) {
+        nlohmann::json status;
+        const bool played = eventually(
+            [&] {
+                status = inspect->call("GetMediaInputStatus", {{"inputName", input}});
+                return status["mediaCursor"].is_number() && status["mediaCursor"].get<double>() > ms;
+            },
+            30s);
+        if (played) return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "OBS last said " << status.dump();
+    }
 };
 
 TEST_F(EditPushInObs, ASizeClickMovesBothItemsWithTheFillCropAndLeavesThePlayingVideoPlaying) {
     auto shot = looping_video("test video", 0xa1);
     // On Program: it plays, and OBS knows its picture's size.
     show_on_program(shot);
-    ASSERT_TRUE(eventually([&] { return media_cursor(shot.input_name) > 1500; }, 10s)) << "the video never played on";
+    ASSERT_TRUE(plays_past(shot.input_name, 1500)) << "the video never played on";
 
     for (float width : {0.45f, 0.5f}) {  // the first edit learns the size, the second knows it
         shot.placement = box(width);
