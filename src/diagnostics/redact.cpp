@@ -65,16 +65,13 @@ constexpr auto ascii_alnum = [] {
     return alnum;
 }();
 
-// Whether the character that ends just before `pos` is a letter or digit. Non-ASCII letters
-// count as letters, so a key glued to "é" is not a key either.
-bool alnum_before(std::string_view text, size_t pos) {
-    if (pos == 0) return false;
+// Whether the character that ends just before `pos` is a letter or digit, when it is not ASCII:
+// everything but the Latin-1 and general punctuation blocks and the spaces counts as a letter.
+bool alnum_before_beyond_ascii(std::string_view text, size_t pos) {
     size_t start = pos - 1;
     while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
     auto lead = static_cast<unsigned char>(text[start]);
-    if (lead < 0x80) return ascii_alnum[lead];
-    // Multi-byte: decode and treat everything but the Latin-1 and general punctuation blocks
-    // and the spaces as a letter or digit.
+    if (lead < 0x80) return ascii_alnum[lead];  // a stray continuation byte after ASCII
     char32_t cp = 0;
     int extra = (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : 3;
     cp = lead & (0x3F >> extra);
@@ -83,6 +80,15 @@ bool alnum_before(std::string_view text, size_t pos) {
     bool punctuation = (cp >= 0x80 && cp <= 0xBF) || cp == 0xD7 || cp == 0xF7 ||
                        (cp >= 0x2000 && cp <= 0x206F) || cp == 0x3000 || cp == 0xFEFF;
     return !punctuation;
+}
+
+// Whether the character that ends just before `pos` is a letter or digit. Non-ASCII letters
+// count as letters, so a key glued to "é" is not a key either. Asked for every key found, so the
+// ASCII case is answered here.
+inline bool alnum_before(std::string_view text, size_t pos) {
+    if (pos == 0) return false;
+    const auto last = static_cast<unsigned char>(text[pos - 1]);
+    return last < 0x80 ? ascii_alnum[last] : alnum_before_beyond_ascii(text, pos);
 }
 
 char key_letter_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
