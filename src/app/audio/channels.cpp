@@ -112,8 +112,14 @@ void number_audio_channels(ShowModel& model, LastAudioShots& last, std::optional
         if (numbered_at) *numbered_at = model.revision();
     }
     last.resize(layers.size());
-    for (std::size_t row = 0; row < layers.size(); ++row)
+    // Every frame, every row: a row with nothing staged on either side is passed over at once.
+    const auto& preview = model.preview().rows;
+    const auto& program = model.program().rows;
+    for (std::size_t row = 0; row < layers.size(); ++row) {
+        const bool staged = (row < preview.size() && preview[row]) || (row < program.size() && program[row]);
+        if (!staged) continue;
         if (auto chosen = layer_audio_shot(model, row).chosen()) last[row] = layers[row].shots[*chosen].id;
+    }
 }
 
 }  // namespace app
