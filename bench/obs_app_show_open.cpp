@@ -4,7 +4,7 @@
 // input; against a bare client making the same inputs, items, transforms and opacity filters in
 // request batches of the same size, each holding OBS's saves as the App's jobs do through the
 // companion plugin, in the same run ("ratio"; goal: within 2x). "ms_per_shot" is
-// the App's cost per shot (goal: flat from 100 to 1000 shots); "first_chunk_ms" and
+// the App's cost per shot (goal: flat from 100 to 1000 and 5000 shots); "first_chunk_ms" and
 // "last_chunk_ms" are the times between the first and the last 25 shots coming back, where a cost
 // that grows with what is already made shows. "app_clear_s" is the App emptying the show it opened
 // (the show cleared as opening another clears it) until OBS lists none of its inputs, against
@@ -306,5 +306,7 @@ void BM_AppOpensShowOverBareBatches(benchmark::State& state) {
     state.counters["app_clear_left"] = static_cast<double>(app_clear_left) / runs;
 }
 BENCHMARK(BM_AppOpensShowOverBareBatches)->Arg(100)->Arg(1000)->Iterations(2)->Unit(benchmark::kSecond)->UseRealTime();
+// 5000 shots once each way: one turn of each side already takes minutes.
+BENCHMARK(BM_AppOpensShowOverBareBatches)->Arg(5000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
