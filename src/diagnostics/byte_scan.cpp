@@ -16,6 +16,14 @@ namespace diagnostics {
 
 namespace {
 
+// Whether `part` stands at `at` where its first and last bytes are known to: the parts looked for
+// are short, so the few bytes between are compared here rather than in a call.
+inline bool middle_matches(const char* at, std::string_view part) {
+    for (std::size_t i = 1; i + 1 < part.size(); ++i)
+        if (at[i] != part[i]) return false;
+    return true;
+}
+
 #ifdef __x86_64__
 __attribute__((target("avx2"))) inline __m256i both_bytes_at(const char* at, std::size_t last, __m256i first,
                                                               __m256i final) {
@@ -39,7 +47,7 @@ __attribute__((target("avx2"))) std::size_t find_part_avx2(std::string_view text
                              static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(b))) << 32;
         for (; hits != 0; hits &= hits - 1) {
             const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(hits));
-            if (std::memcmp(data + at, part.data(), part.size()) == 0) {
+            if (middle_matches(data + at, part)) {
                 found = true;
                 return at;
             }
@@ -105,7 +113,7 @@ std::size_t find_part(std::string_view text, std::string_view part, std::size_t 
                              static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(d))) << 48;
         for (; hits != 0; hits &= hits - 1) {
             const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(hits));
-            if (whole_at(at)) return at;
+            if (middle_matches(data + at, part)) return at;
         }
     }
 #endif

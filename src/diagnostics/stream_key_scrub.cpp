@@ -75,12 +75,13 @@ std::optional<std::string> mask_rtmp_paths(std::string_view text) {
         std::size_t host = scheme_end + 3;
         std::size_t end = host;
         while (end < text.size() && !ends_url(text[end])) ++end;
-        // Looked for within the address only: the next line's address is no part of this one.
-        const std::string_view address = text.substr(0, end);
-        std::size_t app = address.find('/', host);
-        if (app == std::string_view::npos) continue;
-        std::size_t rest = address.find('/', app + 1);
-        if (rest == std::string_view::npos || rest + 1 >= end) continue;
+        // Looked for within the address only: the next line's address is no part of this one. An
+        // address is short, so byte by byte rather than through a call for each.
+        const char* const address_end = text.data() + end;
+        const char* const app = std::find(text.data() + host, address_end, '/');
+        if (app == address_end) continue;
+        const auto rest = static_cast<std::size_t>(std::find(app + 1, address_end, '/') - text.data());
+        if (rest + 1 >= end) continue;  // no second "/", or nothing after it
         out.append(text, cursor, rest + 1 - cursor);
         out.append(scrubbed_key);
         cursor = end;
