@@ -5,8 +5,27 @@
 
 #include "support/media_fixtures.h"
 
+#include <fmt/format.h>
+
+#include <string>
+#include <vector>
+
 using namespace road;
 using test_support::eventually;
+
+namespace {
+
+// Every row the window drew, shown or not, with its box: what the list step saw when it failed.
+std::string rows_drawn(const std::vector<test_support::DrawnWidget>& widgets, const std::string& window) {
+    std::string text;
+    for (const auto& w : widgets)
+        if (w.kind == "row" && w.window.find(window) != std::string::npos)
+            text += fmt::format("\n  row \"{}\" in \"{}\" at {:.0f},{:.0f}-{:.0f},{:.0f}{}", w.label, w.window, w.min_x,
+                                w.min_y, w.max_x, w.max_y, w.visible ? "" : " (not shown)");
+    return text.empty() ? " (no row drawn)" : text;
+}
+
+}  // namespace
 
 TEST(OperatorsRoad, AddsAPictureToBulkMediaAndCopiesItIntoTheShow) {
     Road road;
@@ -34,7 +53,7 @@ TEST(OperatorsRoad, AddsAPictureToBulkMediaAndCopiesItIntoTheShow) {
     EXPECT_TRUE(fs::exists(picture)) << "the original stays where it was";
 
     ROAD_STEP(road, "the row", w.wait_for(of_kind("station card", "row", window), 30s).has_value(),
-              "the window does not list the added picture");
+              "the window does not list the added picture; its rows:" + rows_drawn(w.widgets(), window));
     ROAD_STEP(road, "select it", w.click(of_kind("station card", "row", window)), w.last_error());
     const auto copy = item("⬇ Copy to this show", window);
     ROAD_STEP(road, "its copy button", w.wait_for(copy, 10s).has_value(), "the detail pane has no copy button");

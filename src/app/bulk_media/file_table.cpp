@@ -77,6 +77,8 @@ void bulk_row(const BulkMediaWindow& w, const BulkEntry& e, BulkHost& host, int 
     const bool clicked = ImGui::Selectable("##row", selected,
                                            ImGuiSelectableFlags_SpanAllColumns | ImGuiSelectableFlags_AllowItemOverlap,
                                            ImVec2(0, 26));
+    // The row's own box: the note comes after the cells, whose last may be empty or clipped.
+    const app::ui::DrawnItem::Box row_box = app::ui::last_item_box();
     ImGui::SetCursorScreenPos(ImVec2(row_top.x, row_top.y + 4));
     const std::string hover = fmt::format("{}\n{}", e.file_name, host.display_path(e.path));
     paint_cell_text(ImGui::GetWindowDrawList(), e.display_name, ImGui::GetFontSize(),
@@ -129,7 +131,8 @@ void bulk_row(const BulkMediaWindow& w, const BulkEntry& e, BulkHost& host, int 
         ImGui::TextColored(table_rgb(166, 227, 161), "✓");
         if (ImGui::IsItemHovered()) ImGui::SetTooltip("This show's Media Library has it (same name and size).");
     }
-    app::ui::record_item({"row", e.display_name, true, hover, fmt::format("{} | {}", shape.value_or("—"), sound), selected});
+    app::ui::record_item(
+        {"row", e.display_name, true, hover, fmt::format("{} | {}", shape.value_or("—"), sound), selected, row_box});
     if (!tick_clicked && (clicked || app::ui::recorded_press("bulk click:" + e.display_name))) results.select = e.path;
     ImGui::PopID();
 }

@@ -19,11 +19,6 @@ constexpr const char* dash = dash_text;
 constexpr const char* widths_id = "library_cols";
 
 // ImGui's last item's box, for a note that names it: a row's notes name their widgets by the row.
-app::ui::DrawnItem::Box drawn_box() {
-    const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
-    return {min.x, min.y, max.x, max.y, !ImGui::IsItemVisible()};
-}
-
 ImVec4 palette(int r, int g, int b, int a = 255) { return ImVec4(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f); }
 
 void fit_badge(std::optional<Fit> fit) {
@@ -146,7 +141,7 @@ std::vector<LibraryAction> show(LibraryTab& tab, const TableInputs& inputs) {
                 bool ticked = was_ticked;
                 if (ImGui::Checkbox("##tick", &ticked)) tick_report = {item.path, ticked};
                 else if (app::ui::recorded_press("tick:" + item.display_name)) tick_report = {item.path, !was_ticked};
-                app::ui::record_item({"checkbox", "tick:" + item.display_name, true, "", {}, was_ticked, drawn_box()});
+                app::ui::record_item({"checkbox", "tick:" + item.display_name, true, "", {}, was_ticked, app::ui::last_item_box()});
                 ImGui::TableSetColumnIndex(1);
                 {
                     const ImVec2 thumb = ImGui::GetCursorScreenPos();
@@ -163,7 +158,7 @@ std::vector<LibraryAction> show(LibraryTab& tab, const TableInputs& inputs) {
                                                            ImGuiSelectableFlags_AllowItemOverlap |
                                                            ImGuiSelectableFlags_AllowDoubleClick,
                                                        ImVec2(0, 22));
-                const app::ui::DrawnItem::Box row_box = drawn_box();
+                const app::ui::DrawnItem::Box row_box = app::ui::last_item_box();
                 const bool double_clicked = clicked && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left);
                 ImGui::SameLine(0, 0);
                 ImGui::SetCursorScreenPos(row_top);
@@ -189,7 +184,7 @@ std::vector<LibraryAction> show(LibraryTab& tab, const TableInputs& inputs) {
                         const bool in_show = item.slide_position.has_value();
                         if (ImGui::SmallButton(in_show ? "✔" : "✚")) actions.push_back(action::ToggleSlide{item.path});
                         app::ui::record_item({"button", (in_show ? "✔ " : "✚ ") + item.display_name, true, "", {}, in_show,
-                                              drawn_box()});
+                                              app::ui::last_item_box()});
                         if (ImGui::IsItemHovered())
                             ImGui::SetTooltip("%s", in_show ? fmt::format("Slide {} of this slide show. Click to take it out.",
                                                                           *item.slide_position).c_str()

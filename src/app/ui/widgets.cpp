@@ -41,16 +41,16 @@ std::optional<std::size_t> record(const char* kind, std::string_view label, bool
     return current->items.size() - 1;
 }
 
-DrawnItem::Box last_item_box() {
-    const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
-    return {min.x, min.y, max.x, max.y, !ImGui::IsItemVisible()};
-}
-
 // The item noted at `at` was drawn as ImGui's last item.
 void take_box(std::optional<std::size_t> at) {
     if (current && at && *at < current->items.size()) current->items[*at].box = last_item_box();
 }
 }  // namespace
+
+DrawnItem::Box last_item_box() {
+    const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+    return {min.x, min.y, max.x, max.y, !ImGui::IsItemVisible()};
+}
 
 const DrawnItem* Recorder::find(std::string_view label, std::string_view kind) const {
     for (const auto& item : items)

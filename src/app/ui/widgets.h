@@ -62,6 +62,9 @@ std::string window_label(std::string_view imgui_name);
 void record_item(DrawnItem item);
 // The same for an item ImGui has just drawn: it takes that item's box.
 void record_drawn_item(DrawnItem item);
+// The box of the item ImGui drew last, clipped where its window doesn't show it: for a note made
+// after other items, such as a table row's after its cells.
+DrawnItem::Box last_item_box();
 // Whether the recorder presses the item of this label now (once), or types a value into it.
 bool recorded_press(std::string_view label);
 std::optional<float> recorded_entry(std::string_view label);
