@@ -173,13 +173,18 @@ double median_of(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// A mode's 200 rows of 50 shots against 10 rows of 10, the two timed turn about in blocks of
-// frames (in the order small, large, large, small, ...), so that a burst of load on the shared
-// machine lands on both alike; each round's ratio is of its two blocks' medians, and "x_10x10"
-// (goal: at most 1.2) is the median round's, "x_10x10_cpu" the same in this thread's processor
-// time; "frame_10x10_ms" and "frame_200x50_ms" are the blocks' medians averaged over the rounds.
+// A show's rows of shots.
+struct Rows {
+    std::size_t rows, shots_per_row;
+};
+
+// A large show against a small one in one mode, the two timed turn about in blocks of frames (in
+// the order small, large, large, small, ...), so that a burst of load on the shared machine lands
+// on both alike; each round's ratio is of its two blocks' medians, and `ratio_name` (goal: at most
+// 1.2) is the median round's, the same with "_cpu" in this thread's processor time;
+// "frame_small_ms" and "frame_large_ms" are the blocks' medians averaged over the rounds.
 // Left out, as above: the renderer, OBS's news and the process services.
-void turn_about(benchmark::State& state, Mode mode) {
+void turn_about(benchmark::State& state, Mode mode, Rows small_show, Rows large_show, const std::string& ratio_name) {
     constexpr int rounds = 7, frames = 400;
     std::vector<double> ratios, cpu_ratios;
     double small_ms = 0, large_ms = 0;
@@ -187,21 +192,24 @@ void turn_about(benchmark::State& state, Mode mode) {
         for (int round = 0; round < rounds; ++round) {
             const bool small_first = round % 2 == 0;
             BlockMedians small, large;
-            if (small_first) small = frame_block(mode, 10, 10, frames);
-            large = frame_block(mode, 200, 50, frames);
-            if (!small_first) small = frame_block(mode, 10, 10, frames);
+            if (small_first) small = frame_block(mode, small_show.rows, small_show.shots_per_row, frames);
+            large = frame_block(mode, large_show.rows, large_show.shots_per_row, frames);
+            if (!small_first) small = frame_block(mode, small_show.rows, small_show.shots_per_row, frames);
             ratios.push_back(large.ms / small.ms);
             cpu_ratios.push_back(large.cpu_ms / small.cpu_ms);
             small_ms += small.ms / rounds;
             large_ms += large.ms / rounds;
         }
     }
-    state.counters["x_10x10"] = median_of(ratios);
-    state.counters["x_10x10_cpu"] = median_of(cpu_ratios);
+    state.counters[ratio_name] = median_of(ratios);
+    state.counters[ratio_name + "_cpu"] = median_of(cpu_ratios);
     state.counters["worst_round"] = *std::max_element(ratios.begin(), ratios.end());
-    state.counters["frame_10x10_ms"] = small_ms;
-    state.counters["frame_200x50_ms"] = large_ms;
+    state.counters["frame_small_ms"] = small_ms;
+    state.counters["frame_large_ms"] = large_ms;
 }
+
+// 200 rows of 50 shots against 10 rows of 10 ("x_10x10").
+void turn_about(benchmark::State& state, Mode mode) { turn_about(state, mode, {10, 10}, {200, 50}, "x_10x10"); }
 
 void BM_ShowModeFrameEmptyShow(benchmark::State& state) { idle_frames(state, Mode::Show, 0, 0); }
 BENCHMARK(BM_ShowModeFrameEmptyShow)->Unit(benchmark::kMicrosecond);
@@ -252,5 +260,12 @@ BENCHMARK(BM_IdleFrame1000Shots)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 void BM_IdleFrame5000Shots(benchmark::State& state) { idle_frames(state, Mode::Show, 200, 25, true); }
 BENCHMARK(BM_IdleFrame5000Shots)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+// The same 5000 shots against 100 timed turn about ("x_100_shots"), as the 200x50 frame is: a
+// shared machine that slows one case of the series above by half again spoils its ratio alone.
+void BM_IdleFrame5000ShotsTurnAbout(benchmark::State& state) {
+    turn_about(state, Mode::Show, {4, 25}, {200, 25}, "x_100_shots");
+}
+BENCHMARK(BM_IdleFrame5000ShotsTurnAbout)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
