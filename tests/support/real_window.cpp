@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -239,24 +240,55 @@ bool RealWindow::drag(const WidgetQuery& query, float dx, float dy, std::chrono:
     return true;
 }
 
+namespace {
+
+std::optional<DrawnWidget> first_hidden(const std::vector<DrawnWidget>& drawn, const WidgetQuery& query) {
+    for (const auto& w : drawn)
+        if (w.has_box() && !w.visible && answers(w, query)) return w;
+    return std::nullopt;
+}
+
+// The shown widgets of `hidden`'s window, the nearest to it first: where the wheel may scroll it.
+std::vector<DrawnWidget> wheel_places(const std::vector<DrawnWidget>& drawn, const DrawnWidget& hidden) {
+    std::vector<DrawnWidget> places;
+    for (const auto& w : drawn)
+        if (w.visible && w.has_box() && w.window == hidden.window && w.kind != "area" && w.kind != "pointer" &&
+            w.kind != "window")
+            places.push_back(w);
+    const float at = (hidden.min_y + hidden.max_y) / 2;
+    std::stable_sort(places.begin(), places.end(), [&](const DrawnWidget& a, const DrawnWidget& b) {
+        return std::abs((a.min_y + a.max_y) / 2 - at) < std::abs((b.min_y + b.max_y) / 2 - at);
+    });
+    return places;
+}
+
+}  // namespace
+
 std::optional<DrawnWidget> RealWindow::scroll_into_view(const WidgetQuery& query) {
-    // Drawn but scrolled out of its window: the wheel over that window, as an operator would.
+    // Drawn but scrolled out of its window: the wheel over that window, as an operator would. The
+    // wheel scrolls what is under the pointer, and a window's page may scroll in an area of its own,
+    // so the shown widgets nearest the hidden one are tried in turn until one's wheel moves it.
+    constexpr std::size_t places_to_try = 8;
+    std::size_t tried = 0;
+    std::optional<DrawnWidget> moving;  // a place where the wheel moved it
     for (int turn = 0; turn < 40; ++turn) {
         if (auto shown = find(query)) return shown;
-        std::optional<DrawnWidget> hidden, anchor;
-        for (auto& w : widgets()) {
-            if (!hidden && w.has_box() && !w.visible && answers(w, query)) hidden = w;
-        }
+        const auto hidden = first_hidden(widgets(), query);
         if (!hidden) return std::nullopt;
-        for (auto& w : widgets())
-            if (w.visible && w.has_box() && w.window == hidden->window) {
-                anchor = w;
-                break;
-            }
-        if (!anchor) return std::nullopt;
-        move_to((anchor->min_x + anchor->max_x) / 2, (anchor->min_y + anchor->max_y) / 2);
-        xdotool({"click", hidden->min_y > anchor->max_y ? "5" : "4"});
+        DrawnWidget place;
+        if (moving) {
+            place = *moving;
+        } else {
+            const auto places = wheel_places(widgets(), *hidden);
+            if (tried >= places.size() || tried >= places_to_try) return std::nullopt;
+            place = places[tried++];
+        }
+        move_to((place.min_x + place.max_x) / 2, (place.min_y + place.max_y) / 2);
+        xdotool({"click", hidden->min_y > place.max_y ? "5" : "4"});
         std::this_thread::sleep_for(150ms);
+        const auto after = first_hidden(widgets(), query);
+        if (after && after->min_y == hidden->min_y) moving.reset();
+        else moving = place;
     }
     return find(query);
 }
