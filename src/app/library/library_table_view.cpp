@@ -18,7 +18,6 @@ namespace {
 constexpr const char* dash = dash_text;
 constexpr const char* widths_id = "library_cols";
 
-// ImGui's last item's box, for a note that names it: a row's notes name their widgets by the row.
 ImVec4 palette(int r, int g, int b, int a = 255) { return ImVec4(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f); }
 
 void fit_badge(std::optional<Fit> fit) {
@@ -141,7 +140,8 @@ std::vector<LibraryAction> show(LibraryTab& tab, const TableInputs& inputs) {
                 bool ticked = was_ticked;
                 if (ImGui::Checkbox("##tick", &ticked)) tick_report = {item.path, ticked};
                 else if (app::ui::recorded_press("tick:" + item.display_name)) tick_report = {item.path, !was_ticked};
-                app::ui::record_item({"checkbox", "tick:" + item.display_name, true, "", {}, was_ticked, app::ui::last_item_box()});
+                app::ui::record_item(
+                    {"checkbox", "tick:" + item.display_name, true, "", {}, was_ticked, app::ui::last_item_box()});
                 ImGui::TableSetColumnIndex(1);
                 {
                     const ImVec2 thumb = ImGui::GetCursorScreenPos();
