@@ -273,13 +273,14 @@ std::optional<DrawnWidget> RealWindow::scroll_into_view(const WidgetQuery& query
     std::optional<DrawnWidget> moving;  // a place where the wheel moved it
     for (int turn = 0; turn < 40; ++turn) {
         if (auto shown = find(query)) return shown;
-        const auto hidden = first_hidden(widgets(), query);
+        const auto drawn = widgets();
+        const auto hidden = first_hidden(drawn, query);
         if (!hidden) return std::nullopt;
         DrawnWidget place;
         if (moving) {
             place = *moving;
         } else {
-            const auto places = wheel_places(widgets(), *hidden);
+            const auto places = wheel_places(drawn, *hidden);
             if (tried >= places.size() || tried >= places_to_try) return std::nullopt;
             place = places[tried++];
         }
