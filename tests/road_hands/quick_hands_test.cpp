@@ -243,8 +243,9 @@ TEST(QuickHands, PreflightsCloseBoxInANarrowWindow) {
               "its close box did not close it");
 }
 
-// In a small window the Pre-show page scrolls under its tall calendar: the open show's "Open now"
-// is on its title row, in sight with its name.
+// In a small window the Pre-show page scrolls under its tall calendar (a six-week month pushes the
+// open show below the fold): the open show's "Open now" is on its title row, in sight with its name
+// once the operator has scrolled to it.
 TEST(QuickHands, PreShowSaysWhichShowIsOpenInASmallWindow) {
     Road road;
     road.set_env("KORVANE_WINDOW_SIZE", "1024x760");
@@ -260,7 +261,7 @@ TEST(QuickHands, PreShowSaysWhichShowIsOpenInASmallWindow) {
     put_away_preflight(road);
     w.key("Escape");
     ROAD_STEP(road, "the Pre-show window", file_menu(road, "🩺 Pre-show…"), w.last_error());
-    const auto name = w.wait_for(of_kind("Evening News", "text", "Pre-show"), 20s);
+    const auto name = w.wait_in_sight(of_kind("Evening News", "text", "Pre-show"), 20s);
     ROAD_STEP(road, "the open show's name", name.has_value(), "the Pre-show window shows no Evening News");
     const auto open_now = w.wait_for(of_kind("Open now", "text", "Pre-show"), 10s);
     ROAD_STEP(road, "Open now in sight", open_now.has_value(), "\"Open now\" is cut off or missing");

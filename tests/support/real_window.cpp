@@ -151,6 +151,16 @@ bool RealWindow::wait_gone(const WidgetQuery& query, std::chrono::milliseconds l
     return true;
 }
 
+std::optional<DrawnWidget> RealWindow::wait_in_sight(const WidgetQuery& query, std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (true) {
+        if (auto w = find(query)) return w;
+        if (auto w = scroll_into_view(query)) return w;
+        if (std::chrono::steady_clock::now() >= until) return std::nullopt;
+        std::this_thread::sleep_for(100ms);
+    }
+}
+
 std::optional<DrawnWidget> RealWindow::find_text(const std::string& part) const {
     for (auto& w : widgets())
         if (w.kind != "pointer" && (w.label.find(part) != std::string::npos || w.value.find(part) != std::string::npos))

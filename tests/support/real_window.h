@@ -46,6 +46,9 @@ public:
     std::optional<DrawnWidget> wait_for(const WidgetQuery& query, std::chrono::milliseconds limit,
                                         bool enabled = true) const;
     bool wait_gone(const WidgetQuery& query, std::chrono::milliseconds limit) const;
+    // Waits until it is drawn, and when its page has scrolled it out of sight, turns the wheel
+    // there, as an operator would, to bring it into view.
+    std::optional<DrawnWidget> wait_in_sight(const WidgetQuery& query, std::chrono::milliseconds limit);
     // Any drawn text (any kind) that contains `part`.
     std::optional<DrawnWidget> find_text(const std::string& part) const;
     bool wait_for_text(const std::string& part, std::chrono::milliseconds limit) const;
