@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -88,6 +89,16 @@ protected:
         auto status = inspect->call("GetMediaInputStatus", {{"inputName", input}});
         return status["mediaCursor"].is_number() ? status["mediaCursor"].get<double>() : -1;
     }
+    // What OBS's log says of opening and playing media: why a video it was given never played.
+    static std::string media_log_lines() {
+        std::istringstream log(test_support::ObsInstance::shared().log_text());
+        std::string lines;
+        for (std::string line; std::getline(log, line);)
+            if (line.find("MP:") != std::string::npos || line.find("ffmpeg") != std::string::npos ||
+                line.find(media->path().string()) != std::string::npos)
+                lines += line + "\n";
+        return lines;
+    }
     // Whether OBS plays the input past `ms`, waited for as long as a loaded machine's OBS takes to
     // open and start a new video; a failure says what OBS last said of it.
     static testing::AssertionResult plays_past(const std::string& input, double ms) {
@@ -99,7 +110,8 @@ protected:
             },
             30s);
         if (played) return testing::AssertionSuccess();
-        return testing::AssertionFailure() << "OBS last said " << status.dump();
+        return testing::AssertionFailure() << "OBS last said " << status.dump() << "; its log of media:\n"
+                                           << media_log_lines();
     }
 };
 
