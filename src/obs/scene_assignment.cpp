@@ -113,27 +113,72 @@ AssignmentState classify_assignment(std::string_view program, std::string_view p
     return AssignmentState::Drift;
 }
 
+namespace {
+
+// OBS's assignment, read while no scene job runs and the program side stays put. A TAKE is one
+// job: between its cut and the new roles it sets, OBS's scenes read as drift against the old
+// ones, and putting that "drift" right would undo the cut on air.
+struct QuietRead {
+    bool side_b = false;
+    CurrentScenes scenes;
+};
+
+asio::awaitable<obsws::Reply<std::optional<QuietRead>>> read_when_quiet(obsws::Client& client,
+                                                                       const SceneJobCount& jobs,
+                                                                       const Shared<bool>& program_is_b) {
+    if (!jobs.idle()) co_return std::optional<QuietRead>{};
+    const auto queued = jobs.queued.load();
+    const bool side_b = program_is_b->get();
+    auto read = co_await read_scene_assignment(client);
+    if (!read) co_return obsws::failed(read.error());
+    if (jobs.queued.load() != queued || !jobs.idle() || program_is_b->get() != side_b)
+        co_return std::optional<QuietRead>{};
+    co_return std::optional<QuietRead>{QuietRead{side_b, std::move(*read)}};
+}
+
+}  // namespace
+
 asio::awaitable<void> scene_assignment_watch(std::shared_ptr<obsws::Client> client, UiEventSender events,
                                              std::shared_ptr<WakeSignal> scene_change_signal,
                                              std::shared_ptr<std::atomic<bool>> scene_collection_changed,
-                                             Shared<bool> program_is_b, SceneTiming timing) {
+                                             Shared<bool> program_is_b, std::shared_ptr<SceneJobCount> scene_jobs,
+                                             SceneTiming timing) {
+    // A pass that met a scene job at work looks again soon, once the job is done.
+    constexpr auto busy_retry = std::chrono::milliseconds(200);
     int failed_reads = 0;
     bool same_scene_noticed = false;
+    bool busy = false;
     for (;;) {
-        co_await scene_change_signal->wait_for(timing.watch_period);
+        co_await scene_change_signal->wait_for(busy ? std::min(busy_retry, timing.watch_period) : timing.watch_period);
         if (scene_collection_changed->load()) co_return;
-        bool side_b = program_is_b->get();
-        auto read = co_await read_scene_assignment(*client);
-        if (!read) {
+        auto quiet = co_await read_when_quiet(*client, *scene_jobs, program_is_b);
+        if (!quiet) {
             if (++failed_reads > 4) co_return;
             continue;
         }
+        busy = !quiet->has_value();
+        if (busy) {
+            failed_reads = 0;
+            continue;
+        }
         failed_reads = 0;
-        const auto& read_program = read->program;
-        const auto& read_preview = read->preview;
+        const bool side_b = (*quiet)->side_b;
+        const auto& read_program = (*quiet)->scenes.program;
+        const auto& read_preview = (*quiet)->scenes.preview;
         std::string program = read_program.value_or("");
         std::string preview = read_preview.value_or("");
-        switch (classify_assignment(program, preview, side_b)) {
+        const auto state = classify_assignment(program, preview, side_b);
+        if (state != AssignmentState::Expected) {
+            // OBS sets the scenes on its own thread after it answers: what it still names a moment
+            // after a job's last request may be on its way out. Only a second read that agrees
+            // is acted on or told.
+            co_await sleep_for(timing.confirm_wait);
+            auto again = co_await read_when_quiet(*client, *scene_jobs, program_is_b);
+            busy = !again || !again->has_value() || (*again)->side_b != side_b ||
+                   (*again)->scenes.program != read_program || (*again)->scenes.preview != read_preview;
+            if (busy) continue;
+        }
+        switch (state) {
             case AssignmentState::Expected:
                 events.send(ui_event::SceneAssignment{read_program, read_preview, true});
                 break;

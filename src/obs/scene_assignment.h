@@ -5,6 +5,7 @@
 #include "obsws/error.h"
 
 #include "obs/locked.h"
+#include "obs/scene_job_count.h"
 
 #include <boost/asio/awaitable.hpp>
 
@@ -59,11 +60,13 @@ AssignmentState classify_assignment(std::string_view program, std::string_view p
 
 // The scene assignment watch of one connection: every period, or at once when woken, compares
 // OBS's assignment with the program side and adopts a swap, explains a same-scene selection or
-// puts the scenes back. Ends when the scene collection changed or five reads in a row failed.
+// puts the scenes back. A read with a scene job at work across it is not judged: it is taken
+// again once the jobs are done. Ends when the scene collection changed or five reads in a row failed.
 boost::asio::awaitable<void> scene_assignment_watch(std::shared_ptr<obsws::Client> client, UiEventSender events,
                                                     std::shared_ptr<WakeSignal> scene_change_signal,
                                                     std::shared_ptr<std::atomic<bool>> scene_collection_changed,
                                                     Shared<bool> program_is_b,
+                                                    std::shared_ptr<SceneJobCount> scene_jobs,
                                                     SceneTiming timing = {});
 
 // Fix Scenes: the operator's repair of the assignment.

@@ -3,10 +3,12 @@
 // folder it was pointed at, and a stream to a local RTMP listener runs and leaves no key behind.
 #include "obs/obs_handle.h"
 #include "obs/obs_runtime.h"
+#include "obs/scene_assignment.h"
 #include "obs/scene_job.h"
 #include "obs/scene_names.h"
 #include "obs/scene_plan.h"
 #include "obs/stream_service.h"
+#include "obs/wake_signal.h"
 #include "obsws/client.h"
 #include "process/child_process.h"
 #include "show_records/source_kinds.h"
@@ -19,6 +21,7 @@
 
 #include <cmath>
 #include <csignal>
+#include <future>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -310,6 +313,46 @@ TEST_F(TakeInObs, TwoHundredTakesWithStagingBetweenNeverReorder) {
     EXPECT_TRUE(enabled(program_is_b, items[source_shown][program_is_b]));
     EXPECT_FALSE(enabled(program_is_b, items[1 - source_shown][program_is_b]));
     EXPECT_EQ(stack(program_is_b), last_order);
+}
+
+// The connection's scene assignment watch, reading OBS's scenes all the time, never takes a TAKE
+// at work for drift: a read answered after the cut but judged against the roles from before it
+// would put the old Program back on air.
+TEST_F(TakeInObs, TheAssignmentWatchLeavesEveryTakeAlone) {
+    auto client = handle->client();
+    ASSERT_TRUE(client);
+    auto executor = handle->runtime().executor();
+    auto wake = std::make_shared<obs::WakeSignal>(executor);
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    obs::SceneTiming timing;
+    timing.watch_period = 1ms;  // a pass the moment the last one ended
+    auto watch = asio::co_spawn(executor,
+                                obs::scene_assignment_watch(client, handle->events(), wake, stop,
+                                                            handle->program_is_b_cell(), handle->scene_job_count(),
+                                                            timing),
+                                asio::use_future);
+    // A fade leaves OBS between the scenes a while after the cut's answer.
+    inspect->call("SetCurrentSceneTransition", {{"transitionName", "Fade"}});
+    inspect->call("SetCurrentSceneTransitionDuration", {{"transitionDuration", 100}});
+    std::vector<obs::UiEvent> events;
+    for (int round = 0; round < 30; ++round) {
+        const bool side = handle->program_is_b();
+        handle->take({}, {}, std::nullopt, std::nullopt);
+        auto settled = settle();
+        events.insert(events.end(), settled.begin(), settled.end());
+        ASSERT_EQ(handle->program_is_b(), !side) << "round " << round;
+        ASSERT_EQ(settled_program(obs::show_scene(!side)), obs::show_scene(!side)) << "round " << round;
+        ASSERT_EQ(settled_preview(obs::show_scene(side)), obs::show_scene(side)) << "round " << round;
+    }
+    stop->store(true);
+    wake->fire();
+    EXPECT_EQ(watch.wait_for(10s), std::future_status::ready) << "the watch never ended";
+    inspect->call("SetCurrentSceneTransition", {{"transitionName", "Cut"}});
+    for (auto& e : (*channel)->drain()) events.push_back(std::move(e));
+    std::vector<std::string> told = problems(events);
+    for (const auto& e : events)
+        if (auto* status = std::get_if<obs::ui_event::Status>(&e)) told.push_back("Status: " + status->text);
+    EXPECT_TRUE(told.empty()) << told.size() << " said, first: " << told.front();
 }
 
 TEST_F(TakeInObs, ARecordingLandsInTheFolderItWasPointedAt) {
