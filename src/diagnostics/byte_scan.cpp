@@ -55,9 +55,56 @@ __attribute__((target("avx2"))) std::size_t find_part_avx2(std::string_view text
     }
     return i;
 }
+
+// The places among 32 from `at` where `a` or `b` has its first and last bytes.
+__attribute__((target("avx2"))) inline __m256i either_at(const char* at, std::string_view a, std::string_view b) {
+    const __m256i starts = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    const __m256i a_ends = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + a.size() - 1));
+    const __m256i b_ends = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + b.size() - 1));
+    return _mm256_or_si256(
+        _mm256_and_si256(_mm256_cmpeq_epi8(starts, _mm256_set1_epi8(a.front())), _mm256_cmpeq_epi8(a_ends, _mm256_set1_epi8(a.back()))),
+        _mm256_and_si256(_mm256_cmpeq_epi8(starts, _mm256_set1_epi8(b.front())), _mm256_cmpeq_epi8(b_ends, _mm256_set1_epi8(b.back()))));
+}
+
+// Both parts looked for 32 places a step, as find_part_avx2 looks for one. Answers where it
+// stopped (fewer than 64 places before `stop`), or `found` with the place where either stands.
+__attribute__((target("avx2"))) std::size_t find_either_avx2(std::string_view text, std::string_view a,
+                                                              std::string_view b, std::size_t stop, bool& found) {
+    const char* data = text.data();
+    std::size_t i = 0;
+    for (; i + 64 <= stop; i += 64) {
+        const __m256i low = either_at(data + i, a, b), high = either_at(data + i + 32, a, b);
+        if (_mm256_testz_si256(_mm256_or_si256(low, high), _mm256_or_si256(low, high))) continue;
+        std::uint64_t hits = static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
+                             static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(high))) << 32;
+        for (; hits != 0; hits &= hits - 1) {
+            const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(hits));
+            if ((data[at] == a.front() && data[at + a.size() - 1] == a.back() && middle_matches(data + at, a)) ||
+                (data[at] == b.front() && data[at + b.size() - 1] == b.back() && middle_matches(data + at, b))) {
+                found = true;
+                return at;
+            }
+        }
+    }
+    return i;
+}
 #endif
 
 }  // namespace
+
+bool holds_either(std::string_view text, std::string_view a, std::string_view b) {
+    std::size_t from = 0;
+#ifdef __x86_64__
+    const std::size_t longer = std::max(a.size(), b.size());
+    if (has_avx2() && !a.empty() && !b.empty() && text.size() >= longer) {
+        bool found = false;
+        from = find_either_avx2(text, a, b, text.size() - longer + 1, found);
+        if (found) return true;
+    }
+#endif
+    // The rest, shorter than a step, part by part.
+    return find_part(text, a, from) != std::string_view::npos || find_part(text, b, from) != std::string_view::npos;
+}
 
 void TwoByteScan::load(std::size_t block) {
     block_ = block;

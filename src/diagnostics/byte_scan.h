@@ -52,4 +52,8 @@ inline bool has_avx2() {
 // compared.
 std::size_t find_part(std::string_view text, std::string_view part, std::size_t from = 0);
 
+// Whether `text` holds `a` or `b` (neither empty): one reading of a long text that holds neither,
+// where two searches would read it twice.
+bool holds_either(std::string_view text, std::string_view a, std::string_view b);
+
 }  // namespace diagnostics

@@ -501,9 +501,13 @@ std::string redact_key_values(std::string_view text) {
 std::string redact_secrets(std::string_view text) {
     // Each step copies the text only where it makes a mark; most texts get none.
     std::optional<std::string> marked;
-    for (std::string_view marker : {std::string_view{"Bearer "}, inference_token_prefix}) {
-        std::string_view current = marked ? std::string_view(*marked) : text;
-        if (find_part(current, marker) != std::string_view::npos) marked = redact_after_marker(current, marker);
+    constexpr std::string_view bearer = "Bearer ";
+    // One reading tells the usual text, which holds neither marker.
+    if (holds_either(text, bearer, inference_token_prefix)) {
+        for (std::string_view marker : {bearer, inference_token_prefix}) {
+            std::string_view current = marked ? std::string_view(*marked) : text;
+            if (find_part(current, marker) != std::string_view::npos) marked = redact_after_marker(current, marker);
+        }
     }
     auto keyed = masked_key_values(marked ? std::string_view(*marked) : text);
     auto scrubbed = scrubbed_stream_keys(keyed ? std::string_view(*keyed) : marked ? std::string_view(*marked) : text);

@@ -51,28 +51,23 @@ bool folded_at(std::string_view text, std::size_t at, std::string_view lower) {
     return true;
 }
 
-// The next "rtmp" (any case) at or after `from` that "://" or "s://" follows: found from the
-// "://", which is rare, rather than byte by byte.
-std::size_t find_rtmp(std::string_view text, std::size_t from) {
-    for (std::size_t slashes = find_part(text, "://", from); slashes != std::string_view::npos;
-         slashes = find_part(text, "://", slashes + 1)) {
-        if (slashes >= from + 4 && folded_at(text, slashes - 4, "rtmp")) return slashes - 4;
-        if (slashes >= from + 5 && folded_at(text, slashes - 5, "rtmps")) return slashes - 5;
-    }
-    return std::string_view::npos;
+// Whether an "rtmp" or "rtmps" scheme (any case) that begins at or after `from` ends at the "://"
+// at `slashes`.
+bool rtmp_scheme_before(std::string_view text, std::size_t slashes, std::size_t from) {
+    return (slashes >= from + 4 && folded_at(text, slashes - 4, "rtmp")) ||
+           (slashes >= from + 5 && folded_at(text, slashes - 5, "rtmps"));
 }
 
 // "rtmp://host[:port]/app/rest" → "rtmp://host[:port]/app/••••••••"; the scheme is found
-// without regard to case. None when no address has such a path.
+// without regard to case. None when no address has such a path. The addresses are found from
+// their "://", which is rare, rather than byte by byte, and each "://" is looked at once.
 std::optional<std::string> mask_rtmp_paths(std::string_view text) {
     std::string out;
     std::size_t cursor = 0;
-    for (std::size_t at = find_rtmp(text, 0); at != std::string_view::npos; at = find_rtmp(text, at + 1)) {
-        if (at < cursor) continue;
-        std::size_t scheme_end = at + 4;
-        if (scheme_end < text.size() && folded_equal(text[scheme_end], 's')) ++scheme_end;
-        if (text.substr(std::min(scheme_end, text.size()), 3) != "://") continue;
-        std::size_t host = scheme_end + 3;
+    for (std::size_t slashes = find_part(text, "://"); slashes != std::string_view::npos;
+         slashes = find_part(text, "://", std::max(slashes + 3, cursor))) {
+        if (!rtmp_scheme_before(text, slashes, cursor)) continue;
+        const std::size_t host = slashes + 3;
         std::size_t end = host;
         while (end < text.size() && !ends_url(text[end])) ++end;
         // Looked for within the address only: the next line's address is no part of this one. An

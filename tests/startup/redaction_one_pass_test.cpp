@@ -76,4 +76,11 @@ TEST(RedactionInOnePass, ALongTextGivesWhatItGaveBefore) {
         EXPECT_EQ(diagnostics::redact_secrets(text), redaction_before::redact_secrets(text, keys)) << shift;
         EXPECT_EQ(diagnostics::redact_key_values(text), redaction_before::redact_key_values(text)) << shift;
     }
+    // A marker alone in a long text's last places, where the reading in blocks ends, and an
+    // address's "://" there.
+    for (std::size_t size = 56; size <= 200; ++size)
+        for (std::string_view end : {" Bearer t0k", " hf_t0k", " rtmp://h/a/k"}) {
+            const std::string text = std::string(size, 'x') + std::string(end);
+            EXPECT_EQ(diagnostics::redact_secrets(text), redaction_before::redact_secrets(text, keys)) << text;
+        }
 }
