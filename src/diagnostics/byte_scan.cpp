@@ -61,9 +61,11 @@ __attribute__((target("avx2"))) inline __m256i either_at(const char* at, std::st
     const __m256i starts = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
     const __m256i a_ends = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + a.size() - 1));
     const __m256i b_ends = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + b.size() - 1));
-    return _mm256_or_si256(
-        _mm256_and_si256(_mm256_cmpeq_epi8(starts, _mm256_set1_epi8(a.front())), _mm256_cmpeq_epi8(a_ends, _mm256_set1_epi8(a.back()))),
-        _mm256_and_si256(_mm256_cmpeq_epi8(starts, _mm256_set1_epi8(b.front())), _mm256_cmpeq_epi8(b_ends, _mm256_set1_epi8(b.back()))));
+    const __m256i a_here = _mm256_and_si256(_mm256_cmpeq_epi8(starts, _mm256_set1_epi8(a.front())),
+                                            _mm256_cmpeq_epi8(a_ends, _mm256_set1_epi8(a.back())));
+    const __m256i b_here = _mm256_and_si256(_mm256_cmpeq_epi8(starts, _mm256_set1_epi8(b.front())),
+                                            _mm256_cmpeq_epi8(b_ends, _mm256_set1_epi8(b.back())));
+    return _mm256_or_si256(a_here, b_here);
 }
 
 // Both parts looked for 32 places a step, as find_part_avx2 looks for one. Answers where it
