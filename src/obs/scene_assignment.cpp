@@ -156,12 +156,9 @@ asio::awaitable<void> scene_assignment_watch(std::shared_ptr<obsws::Client> clie
             if (++failed_reads > 4) co_return;
             continue;
         }
-        busy = !quiet->has_value();
-        if (busy) {
-            failed_reads = 0;
-            continue;
-        }
         failed_reads = 0;
+        busy = !quiet->has_value();
+        if (busy) continue;
         const bool side_b = (*quiet)->side_b;
         const auto& read_program = (*quiet)->scenes.program;
         const auto& read_preview = (*quiet)->scenes.preview;
