@@ -230,6 +230,10 @@ BENCHMARK(BM_BuildModeFrame40RowsOf25Shots)->Unit(benchmark::kMicrosecond)->MinT
 void BM_BuildModeFrame100RowsOf50Shots(benchmark::State& state) { idle_frames(state, Mode::Build, 100, 50); }
 BENCHMARK(BM_BuildModeFrame100RowsOf50Shots)->Unit(benchmark::kMicrosecond);
 
+// Twice the rows again, as the turn-about bench has them: what grows from 100 rows to 200 is per row.
+void BM_BuildModeFrame200RowsOf50Shots(benchmark::State& state) { idle_frames(state, Mode::Build, 200, 50); }
+BENCHMARK(BM_BuildModeFrame200RowsOf50Shots)->Unit(benchmark::kMicrosecond);
+
 void BM_ShowModeFrame10RowsOf10Shots(benchmark::State& state) { idle_frames(state, Mode::Show, 10, 10); }
 BENCHMARK(BM_ShowModeFrame10RowsOf10Shots)->Unit(benchmark::kMicrosecond);
 

@@ -119,9 +119,9 @@ TEST_F(RowsListPanel, BadgeRowFirstPlainRowsInPaletteOrderSoundRowLast) {
     layer("Layer 7");
     EXPECT_EQ(app::rows_display_order(model.layers), (std::vector<std::size_t>{2, 5, 1, 3, 4, 6, 0}));
     app::RowsListView view;
-    EXPECT_EQ(app::listed_rows(model.layers, view, 2), (std::vector<std::size_t>{2, 1, 3, 6, 0}))
+    EXPECT_EQ(app::listed_rows(model.layers, app::rows_display_order(model.layers), view, 2), (std::vector<std::size_t>{2, 1, 3, 6, 0}))
         << "one badge row stands for both; Live guests is never listed";
-    EXPECT_TRUE(app::listed_rows(model.layers, view, 0).empty());
+    EXPECT_TRUE(app::listed_rows(model.layers, app::rows_display_order(model.layers), view, 0).empty());
     // Palette by the plain rows before it (badge rows count as colour rows but not as plain ones).
     const auto blue = app::row_palette[0].rgb, mauve = app::row_palette[4].rgb, peach = app::row_palette[6].rgb;
     using K = app::RowColour::Kind;

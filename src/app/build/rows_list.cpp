@@ -156,6 +156,7 @@ void rows_list(BuildDesk& build, const RowsListInputs& in, RowsPanelRequests& re
     const bool any_badge = std::any_of(model.layers.begin(), model.layers.end(), [](const Layer& l) { return l.badge; });
     const bool any_sound = std::any_of(model.layers.begin(), model.layers.end(), [](const Layer& l) { return l.audio; });
     const auto colours = row_colours(model.layers);
+    const auto order = rows_display_order(model.layers);
     for (int pass : {0, 1, 2}) {
         if (pass == 1) {
             // The layout card: under cue building while the cue has a picture, otherwise unless
@@ -187,7 +188,7 @@ void rows_list(BuildDesk& build, const RowsListInputs& in, RowsPanelRequests& re
         if (pass == 0 && in.cue_building && view.first_cue && !any_badge) add_overlay_row_button(build, true);
         if (pass == 2 && in.cue_building && !any_sound) add_overlay_row_button(build, false);
         UnseenCards unseen;
-        for (auto row : listed_rows(model.layers, view, pass)) {
+        for (auto row : listed_rows(model.layers, order, view, pass)) {
             if (row >= model.layers.size()) break;  // a row added by the buttons above is listed next frame
             const auto& layer = model.layers[row];
             RowCard card;

@@ -86,8 +86,8 @@ HeaderLook header_look(const RowColour& colour) {
 }
 
 std::vector<std::size_t> rows_display_order(const std::vector<Layer>& layers) {
-    // Four ranks, each in the show's order. Asked twice a frame: each row (a large record) is
-    // read once, and the passes per rank go over the ranks alone.
+    // Four ranks, each in the show's order. Asked every frame: each row (a large record) is read
+    // once, and the passes per rank go over the ranks alone.
     std::vector<std::uint8_t> ranks(layers.size());
     for (std::size_t i = 0; i < layers.size(); ++i) {
         const auto& l = layers[i];
@@ -102,14 +102,15 @@ std::vector<std::size_t> rows_display_order(const std::vector<Layer>& layers) {
     return order;
 }
 
-std::vector<std::size_t> listed_rows(const std::vector<Layer>& layers, const RowsListView& view, int pass) {
+std::vector<std::size_t> listed_rows(const std::vector<Layer>& layers, const std::vector<std::size_t>& order,
+                                     const RowsListView& view, int pass) {
     std::optional<std::size_t> first_badge, first_sound;
     for (std::size_t i = 0; i < layers.size(); ++i) {
         if (layers[i].badge && !first_badge) first_badge = i;
         if (layers[i].audio && !first_sound) first_sound = i;
     }
     std::vector<std::size_t> out;
-    for (auto row : rows_display_order(layers)) {
+    for (auto row : order) {
         const auto& layer = layers[row];
         if (layer.badge && first_badge != row) continue;
         if (view.cue_building && layer.audio && first_sound != row) continue;

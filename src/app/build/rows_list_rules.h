@@ -62,8 +62,10 @@ struct RowsListView {
     bool every_row = true;              // no row chip narrows the list
     std::vector<std::size_t> chosen_rows;  // the rows the chips opened
 };
-// The rows a pass (0: badge rows under cue building; 2: the rest) lists, in display order.
-std::vector<std::size_t> listed_rows(const std::vector<Layer>& layers, const RowsListView& view, int pass);
+// The rows a pass (0: badge rows under cue building; 2: the rest) lists, in display order
+// (`order`, from rows_display_order, made once for the passes of a frame).
+std::vector<std::size_t> listed_rows(const std::vector<Layer>& layers, const std::vector<std::size_t>& order,
+                                     const RowsListView& view, int pass);
 
 // Whether a cue's picks give it a picture: a group that still exists, or a shot on a row that is
 // neither a sound row nor a badge row. Under cue building the list then shows the layout card.

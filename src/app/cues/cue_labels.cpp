@@ -9,7 +9,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace app {
 
@@ -99,21 +101,25 @@ std::vector<std::size_t> rows_in_play(const ShowModel& model, bool show_all_laye
     const bool structured = std::any_of(layers.begin(), layers.end(),
                                         [](const Layer& l) { return l.role.has_value() || custom_part_row(l); });
     const bool only_plain = structured && !show_all_layers;
-    std::vector<std::size_t> rows;
+    // Three ranks, each in the show's order: the badge row, the plain rows, then the structure
+    // and sound rows. Asked every frame: each row (a large record) is read once, and the passes
+    // per rank go over the ranks alone.
+    constexpr std::uint8_t left_out = 3;
+    std::vector<std::uint8_t> ranks(layers.size(), left_out);
     bool badge_seen = false;
     for (std::size_t i = 0; i < layers.size(); ++i) {
         const auto& layer = layers[i];
         if (layer.badge && std::exchange(badge_seen, true)) continue;
-        if (only_plain && structure_row(layer)) continue;
+        const bool structure = structure_row(layer);
+        if (only_plain && structure) continue;
         if (chipless_live_guests_row(layer)) continue;
-        rows.push_back(i);
+        ranks[i] = layer.badge ? 0 : structure || layer.audio ? 2 : 1;
     }
-    const auto rank = [&](std::size_t i) {
-        const auto& layer = layers[i];
-        if (layer.badge) return 0;
-        return structure_row(layer) || layer.audio ? 2 : 1;
-    };
-    std::stable_sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) { return rank(a) < rank(b); });
+    std::vector<std::size_t> rows;
+    rows.reserve(layers.size());
+    for (std::uint8_t wanted = 0; wanted < left_out; ++wanted)
+        for (std::size_t i = 0; i < ranks.size(); ++i)
+            if (ranks[i] == wanted) rows.push_back(i);
     return rows;
 }
 

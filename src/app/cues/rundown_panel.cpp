@@ -347,11 +347,16 @@ void rundown_panel(CueDesk& cues, ShowModel& model, RundownPanelState& panel, co
     cue_strip(cues, model, panel, inputs.build_rules, width, request);
     if (inputs.build_rules) {
         ImGui::SameLine();
+        // Which of its two texts the "+" shows needs Preview's picks, which reads every row: asked
+        // only where the text can be seen (the pointer over the button) or read.
+        const ImVec2 plus_size(38, 38), plus_at = ImGui::GetCursorScreenPos();
+        const bool hover_read = recorder() || ImGui::IsMouseHoveringRect(plus_at, ImVec2(plus_at.x + plus_size.x, plus_at.y + plus_size.y), false);
         const char* hover = inputs.build_proper ? "A new cue after the last, empty: pick its layout (or Same as the cue before)"
+                            : !hover_read ? ""
                             : cues.preview_picks().empty()
                                 ? "Save an empty Preview as the next cue: black, everything off at its TAKE"
                                 : "Save the picture the next TAKE puts up (Preview, and what stays on air) as the next cue";
-        if (button("+", true, hover, ImVec2(38, 38)) && !panel.cue_rename) request = CueRequest{CueRequestKind::NewCue, {}};
+        if (button("+", true, hover, plus_size) && !panel.cue_rename) request = CueRequest{CueRequestKind::NewCue, {}};
         note_anchor("cue_plus");
     }
     if (header) apply_rundown_requests(cues, model, panel, requests);
