@@ -135,13 +135,13 @@ TEST_F(RowsInPlay, ChipsMarkWhatIsInPreviewAndOnAirAcrossTheRowsTheyCover) {
     };
     EXPECT_TRUE(chip(1).in_preview);
     EXPECT_FALSE(chip(1).on_air);
-    EXPECT_EQ(chip(1).hover, "G1 Camera: click to open it · right-click to hide it (Hide ▾ in Build brings it back) · "
+    EXPECT_EQ(app::chip_hover(chip(1)), "G1 Camera: click to open it · right-click to hide it (Hide ▾ in Build brings it back) · "
                              "green: one of its groups is in Preview");
     EXPECT_TRUE(chip(3).on_air);
     EXPECT_EQ(chip(3).name, "Badges");
     EXPECT_TRUE(chip(4).in_preview && chip(4).on_air);
-    EXPECT_TRUE(chip(4).hover.ends_with(" · green: one of its groups is in Preview · red: one is on air"));
-    EXPECT_TRUE(chip(0).hover.ends_with("(Hide ▾ in Build brings it back)")) << "nothing staged: no legend";
+    EXPECT_TRUE(app::chip_hover(chip(4)).ends_with(" · green: one of its groups is in Preview · red: one is on air"));
+    EXPECT_TRUE(app::chip_hover(chip(0)).ends_with("(Hide ▾ in Build brings it back)")) << "nothing staged: no legend";
     EXPECT_TRUE(std::all_of(chips.begin(), chips.end(), [](const app::RowChip& c) { return c.selected; }))
         << "All is on in Build";
 }

@@ -29,10 +29,11 @@ const ImVec2 chip_size{34, 22};
 
 // One chip at the cursor; answers (clicked, right-clicked).
 std::pair<bool, bool> row_chip(const RowChip& chip) {
-    const std::string id = fmt::format("{}##row_chip{}", chip.tag, chip.row);
-    record_item({"chip", chip.tag, true, chip.hover, "", chip.selected});
+    record_item({"chip", chip.tag, true, recorder() ? chip_hover(chip) : std::string(), "", chip.selected});
     const ImVec2 at = ImGui::GetCursorScreenPos();
-    const bool clicked = ImGui::InvisibleButton(id.c_str(), chip_size) || recorded_press(chip.tag);
+    ImGui::PushID(static_cast<int>(chip.row));
+    const bool clicked = ImGui::InvisibleButton("##row_chip", chip_size) || recorded_press(chip.tag);
+    ImGui::PopID();
     const bool right = right_clicked(chip.tag);
     const bool hovered = ImGui::IsItemHovered();
     auto* draw = ImGui::GetWindowDrawList();
@@ -47,7 +48,7 @@ std::pair<bool, bool> row_chip(const RowChip& chip) {
     const ImVec2 dot(end.x - 5, at.y + 5);
     if (chip.in_preview) draw->AddCircleFilled(dot, 3, IM_COL32(110, 200, 110, 255));
     if (chip.on_air) draw->AddCircleFilled(ImVec2(dot.x, dot.y + (chip.in_preview ? 8 : 0)), 3, IM_COL32(235, 90, 90, 255));
-    if (hovered) ImGui::SetTooltip("%s", chip.hover.c_str());
+    if (hovered) ImGui::SetTooltip("%s", chip_hover(chip).c_str());
     return {clicked, right};
 }
 

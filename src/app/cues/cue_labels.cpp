@@ -75,15 +75,6 @@ bool custom_part_row(const Layer& layer) { return layer.group == row_groups::sho
 
 bool chipless_live_guests_row(const Layer& layer) { return is_live_guests_layer(layer) && !layer.badge; }
 
-std::string chip_hover(const std::string& tag, const std::string& name, bool in_preview, bool on_air) {
-    const char* legend = in_preview && on_air ? " · green: one of its groups is in Preview · red: one is on air"
-                         : in_preview         ? " · green: one of its groups is in Preview"
-                         : on_air             ? " · red: one of its groups is on air"
-                                              : "";
-    return fmt::format("{} {}: click to open it · right-click to hide it (Hide ▾ in Build brings it back){}", tag, name,
-                       legend);
-}
-
 bool slot_filled(const Staging& staging, std::size_t row) {
     return row < staging.rows.size() && staging.rows[row].has_value();
 }
@@ -168,8 +159,16 @@ RowChip chip_of_row(const ShowModel& model, const GroupStagingState& groups, con
         std::any_of(covered.begin(), covered.end(), [&](std::size_t r) { return slot_filled(model.preview(), r); }) ||
         group_sits_on(model, preview_expected_whole_group(model, groups), row);
     chip.selected = enabled && (all_selected || std::find(open.rows.begin(), open.rows.end(), row) != open.rows.end());
-    chip.hover = chip_hover(chip.tag, chip.name, chip.in_preview, chip.on_air);
     return chip;
+}
+
+std::string chip_hover(const RowChip& chip) {
+    const char* legend = chip.in_preview && chip.on_air ? " · green: one of its groups is in Preview · red: one is on air"
+                         : chip.in_preview              ? " · green: one of its groups is in Preview"
+                         : chip.on_air                  ? " · red: one of its groups is on air"
+                                                        : "";
+    return fmt::format("{} {}: click to open it · right-click to hide it (Hide ▾ in Build brings it back){}", chip.tag,
+                       chip.name, legend);
 }
 
 std::vector<RowChip> row_chips(const ShowModel& model, const GroupStagingState& groups, const OpenRows& open,

@@ -26,8 +26,10 @@ struct RowChip {
     bool on_air = false;
     bool in_preview = false;
     bool selected = false;
-    std::string hover;
 };
+// What the pointer over a chip shows: its row and what its dots mean. Made only when it is
+// seen or read: a long bar of chips would format one for every chip every frame.
+std::string chip_hover(const RowChip& chip);
 
 // Which rows the chips have opened: every row in play, or those listed.
 struct OpenRows {
