@@ -88,18 +88,29 @@ struct Connection {
         seen.insert(seen.end(), events.begin(), events.end());
         return events;
     }
-    // Waits until a Status or Error with exactly this text arrives.
-    bool wait_text(const std::string& text, std::chrono::milliseconds limit) {
+    // Waits until a Status or Error with exactly this text arrives; a failure lists what came instead.
+    testing::AssertionResult wait_text(const std::string& text, std::chrono::milliseconds limit) {
         auto until = std::chrono::steady_clock::now() + limit;
+        std::string instead, last_assignment;
         while (std::chrono::steady_clock::now() < until) {
             for (auto& e : channel->drain()) {
                 seen.push_back(e);
-                if (auto s = std::get_if<ui::Status>(&e); s && s->text == text) return true;
-                if (auto s = std::get_if<ui::Error>(&e); s && s->text == text) return true;
+                if (auto s = std::get_if<ui::Status>(&e); s && s->text == text) return testing::AssertionSuccess();
+                if (auto s = std::get_if<ui::Error>(&e); s && s->text == text) return testing::AssertionSuccess();
+                if (auto s = std::get_if<ui::Status>(&e)) instead += "\n  status: " + s->text;
+                if (auto s = std::get_if<ui::Error>(&e)) instead += "\n  error: " + s->text;
+                if (auto a = std::get_if<ui::SceneAssignment>(&e)) {
+                    // The watch tells one every pass: a run of the same is told once.
+                    auto line = "\n  assignment: " + a->program.value_or("(none)") + " / " + a->preview.value_or("(none)") +
+                                (a->as_expected ? "" : " (not as wanted)");
+                    if (line != last_assignment) instead += line;
+                    last_assignment = std::move(line);
+                }
             }
             std::this_thread::sleep_for(20ms);
         }
-        return false;
+        return testing::AssertionFailure() << "no \"" << text << "\" in " << limit.count() << " ms; came instead:"
+                                           << (instead.empty() ? " nothing" : instead);
     }
     obs::ClientRef client() const { return cells.client_slot->get(); }
 };
@@ -290,9 +301,16 @@ TEST(ObsConnection, TheWatchAdoptsASwapAndRepairsADrift) {
         const double t = obs.call("GetCurrentSceneTransitionCursor")["transitionCursor"];
         return (t <= 0 || t >= 1) && obs.call("GetCurrentPreviewScene")["currentPreviewSceneName"] == "Korvane A";
     }, 10s));
-    // Then puts another scene into Preview: Korvane puts its own back.
-    obs.call("SetCurrentPreviewScene", {{"sceneName", "Korvane Required"}});
-    EXPECT_TRUE(connection.wait_text("Preview/Program scene assignment had drifted — corrected automatically.", 30s));
+    // Then puts another scene into Preview: Korvane puts its own back. OBS's UI thread hands
+    // Preview the scene the transition left only after its cursor has reached the end, and on a
+    // loaded machine that can come after the operator's change and undo it: the watch then rightly
+    // sees its own scenes. The operator's change is made again until it outlives that.
+    testing::AssertionResult corrected = testing::AssertionFailure();
+    for (int attempt = 0; attempt < 3 && !corrected; ++attempt) {
+        obs.call("SetCurrentPreviewScene", {{"sceneName", "Korvane Required"}});
+        corrected = connection.wait_text("Preview/Program scene assignment had drifted — corrected automatically.", 10s);
+    }
+    EXPECT_TRUE(corrected);
     EXPECT_EQ(obs.call("GetCurrentProgramScene")["currentProgramSceneName"], "Korvane B");
     EXPECT_EQ(obs.call("GetCurrentPreviewScene")["currentPreviewSceneName"], "Korvane A");
     // Back to the usual sides for the other tests.
