@@ -89,19 +89,23 @@ protected:
         auto status = inspect->call("GetMediaInputStatus", {{"inputName", input}});
         return status["mediaCursor"].is_number() ? status["mediaCursor"].get<double>() : -1;
     }
-    // What OBS's log says of opening and playing media: why a video it was given never played.
-    static std::string media_log_lines() {
+    // What OBS's log says of opening and playing media, and all it logged from the moment it was
+    // given `file` on: why a video it was given never played.
+    static std::string media_log_lines(const std::string& file) {
         std::istringstream log(test_support::ObsInstance::shared().log_text());
         std::string lines;
-        for (std::string line; std::getline(log, line);)
-            if (line.find("MP:") != std::string::npos || line.find("ffmpeg") != std::string::npos ||
+        bool given = false;
+        for (std::string line; std::getline(log, line);) {
+            given = given || line.find(file) != std::string::npos;
+            if (given || line.find("MP:") != std::string::npos || line.find("ffmpeg") != std::string::npos ||
                 line.find(media->path().string()) != std::string::npos)
                 lines += line + "\n";
+        }
         return lines;
     }
     // Whether OBS plays the input past `ms`, waited for as long as a loaded machine's OBS takes to
     // open and start a new video; a failure says what OBS last said of it.
-    static testing::AssertionResult plays_past(const std::string& input, double ms) {
+    static testing::AssertionResult plays_past(const std::string& input, const std::string& file, double ms) {
         nlohmann::json status;
         const bool played = eventually(
             [&] {
@@ -110,8 +114,18 @@ protected:
             },
             30s);
         if (played) return testing::AssertionSuccess();
-        return testing::AssertionFailure() << "OBS last said " << status.dump() << "; its log of media:\n"
-                                           << media_log_lines();
+        // Whether the picture moves all the same: OBS may name a state that its player left.
+        const auto still = [&] {
+            const auto reply =
+                inspect->request("GetSourceScreenshot", {{"sourceName", input}, {"imageFormat", "png"}, {"imageWidth", 64}});
+            return reply.contains("responseData") ? reply["responseData"].value("imageData", std::string()) : std::string();
+        };
+        const auto first = still();
+        std::this_thread::sleep_for(1s);
+        const bool moves = !first.empty() && still() != first;
+        return testing::AssertionFailure() << "OBS last said " << status.dump() << " (its picture "
+                                           << (moves ? "moves" : "stands still") << "); its log of media:\n"
+                                           << media_log_lines(file);
     }
 };
 
@@ -119,7 +133,7 @@ TEST_F(EditPushInObs, ASizeClickMovesBothItemsWithTheFillCropAndLeavesThePlaying
     auto shot = looping_video("test video", 0xa1);
     // On Program: it plays, and OBS knows its picture's size.
     show_on_program(shot);
-    ASSERT_TRUE(plays_past(shot.input_name, 1500)) << "the video never played on";
+    ASSERT_TRUE(plays_past(shot.input_name, shot.source_ref, 1500)) << "the video never played on";
 
     for (float width : {0.45f, 0.5f}) {  // the first edit learns the size, the second knows it
         shot.placement = box(width);
