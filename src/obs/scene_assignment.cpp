@@ -14,18 +14,25 @@ namespace obs {
 namespace asio = boost::asio;
 using nlohmann::json;
 
+namespace {
+
+// Whether OBS's transition is under way: its cursor strictly between 0 and 1, the only time OBS
+// refuses a new one. A transition OBS won't report on counts as at rest.
+asio::awaitable<bool> transition_running(obsws::Client& client) {
+    auto cursor = co_await client.call("GetCurrentSceneTransitionCursor");
+    if (!cursor) co_return false;
+    const auto at = cursor->find("transitionCursor");
+    if (at == cursor->end() || !at->is_number()) co_return false;
+    const double t = at->get<double>();
+    co_return t > 0.0 && t < 1.0;
+}
+
+}  // namespace
+
 asio::awaitable<void> wait_for_transition_end(obsws::Client& client, std::chrono::milliseconds limit) {
     const auto give_up_at = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        auto cursor = co_await client.call("GetCurrentSceneTransitionCursor");
-        if (!cursor) co_return;
-        const auto at = cursor->find("transitionCursor");
-        if (at == cursor->end() || !at->is_number()) co_return;
-        // OBS refuses a new transition only while the cursor is strictly between 0 and 1.
-        const double t = at->get<double>();
-        if (t <= 0.0 || t >= 1.0 || std::chrono::steady_clock::now() >= give_up_at) co_return;
+    while (co_await transition_running(client) && std::chrono::steady_clock::now() < give_up_at)
         co_await sleep_for(std::chrono::milliseconds(30));
-    }
 }
 
 namespace {
@@ -115,9 +122,10 @@ AssignmentState classify_assignment(std::string_view program, std::string_view p
 
 namespace {
 
-// OBS's assignment, read while no scene job runs and the program side stays put. A TAKE is one
-// job: between its cut and the new roles it sets, OBS's scenes read as drift against the old
-// ones, and putting that "drift" right would undo the cut on air.
+// OBS's assignment, read while no scene job runs, no transition is under way and the program
+// side stays put. A TAKE is one job: between its cut and the new roles it sets, OBS's scenes read
+// as drift against the old ones, and putting that "drift" right would undo the cut on air. Until
+// a transition has ended OBS names its new scene on both sides, which is no choice of the operator's.
 struct QuietRead {
     bool side_b = false;
     CurrentScenes scenes;
@@ -131,6 +139,7 @@ asio::awaitable<obsws::Reply<std::optional<QuietRead>>> read_when_quiet(obsws::C
     const bool side_b = program_is_b->get();
     auto read = co_await read_scene_assignment(client);
     if (!read) co_return obsws::failed(read.error());
+    if (co_await transition_running(client)) co_return std::optional<QuietRead>{};
     if (jobs.queued.load() != queued || !jobs.idle() || program_is_b->get() != side_b)
         co_return std::optional<QuietRead>{};
     co_return std::optional<QuietRead>{QuietRead{side_b, std::move(*read)}};
