@@ -350,7 +350,8 @@ void rundown_panel(CueDesk& cues, ShowModel& model, RundownPanelState& panel, co
         // Which of its two texts the "+" shows needs Preview's picks, which reads every row: asked
         // only where the text can be seen (the pointer over the button) or read.
         const ImVec2 plus_size(38, 38), plus_at = ImGui::GetCursorScreenPos();
-        const bool hover_read = recorder() || ImGui::IsMouseHoveringRect(plus_at, ImVec2(plus_at.x + plus_size.x, plus_at.y + plus_size.y), false);
+        const ImVec2 plus_end(plus_at.x + plus_size.x, plus_at.y + plus_size.y);
+        const bool hover_read = recorder() || ImGui::IsMouseHoveringRect(plus_at, plus_end, false);
         const char* hover = inputs.build_proper ? "A new cue after the last, empty: pick its layout (or Same as the cue before)"
                             : !hover_read ? ""
                             : cues.preview_picks().empty()
