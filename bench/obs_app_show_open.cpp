@@ -9,7 +9,8 @@
 // that grows with what is already made shows. "app_clear_s" is the App emptying the show it opened
 // (the show cleared as opening another clears it) until OBS lists none of its inputs, against
 // "bare_clear_s", the bare client removing the items and inputs it made in request batches
-// ("clear_ratio"); "app_clear_left" counts the shot inputs the App's clear left in OBS.
+// ("clear_ratio"); "app_clear_left" counts the shot inputs the App's clear left in OBS; "obs_gb" is
+// OBS's resident memory once the App's open has settled, the most of any turn.
 // Left out: drawing (the frames run headless, with no renderer), the App's own connection set-up
 // (the App's OBS control is a handle connected here, with the App's event subscriptions) and
 // what the App asks of OBS after the shots are made (their stills, which wait for the scene jobs,
@@ -36,7 +37,9 @@
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -128,6 +131,14 @@ struct Rig {
         fs::create_directories(path.parent_path());
         if (auto saved = show_format::save(record, path); !saved) throw std::runtime_error(saved.error());
         return path;
+    }
+
+    // OBS's resident memory now, in GB: what the shots and their stills hold in it.
+    double obs_resident_gb() const {
+        std::ifstream status("/proc/" + std::to_string(instance.pid()) + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.starts_with("VmRSS:")) return std::stod(line.substr(6)) / (1024.0 * 1024.0);
+        return 0;
     }
 
     std::size_t shot_inputs_listed() {
@@ -260,6 +271,7 @@ void BM_AppOpensShowOverBareBatches(benchmark::State& state) {
     std::vector<obs::ObsShot> shots;
     double app_s = 0, bare_s = 0, first_chunk = 0, last_chunk = 0, app_clear = 0, bare_clear = 0;
     std::size_t app_clear_left = 0;
+    double obs_gb = 0;
     bool app_first = true;
     try {
         rig.clear(false);
@@ -273,6 +285,7 @@ void BM_AppOpensShowOverBareBatches(benchmark::State& state) {
                     if (shots.empty()) shots = rig.shots_for_obs();
                     // What the App asks after the open (the stills) is not the clear's.
                     rig.settle();
+                    obs_gb = std::max(obs_gb, rig.obs_resident_gb());
                     const auto cleared = rig.clear(true);
                     app_clear += cleared.seconds;
                     app_clear_left += cleared.left;
@@ -304,6 +317,7 @@ void BM_AppOpensShowOverBareBatches(benchmark::State& state) {
     state.counters["bare_clear_s"] = bare_clear / runs;
     state.counters["clear_ratio"] = bare_clear > 0 ? app_clear / bare_clear : 0;
     state.counters["app_clear_left"] = static_cast<double>(app_clear_left) / runs;
+    state.counters["obs_gb"] = obs_gb;
 }
 BENCHMARK(BM_AppOpensShowOverBareBatches)->Arg(100)->Arg(1000)->Iterations(2)->Unit(benchmark::kSecond)->UseRealTime();
 // 5000 shots once each way: one turn of each side already takes minutes.
