@@ -203,7 +203,13 @@ bool RealWindow::put_on_clipboard(const std::string& text) const {
 }
 
 void RealWindow::move_now(float x, float y) {
-    xdotool({"mousemove", "--sync", std::to_string(static_cast<int>(x)), std::to_string(static_cast<int>(y))});
+    const auto at_x = std::to_string(static_cast<int>(x)), at_y = std::to_string(static_cast<int>(y));
+    // xdotool's --sync waits for the pointer to leave where it is: a move to that very place would
+    // hold it until its time runs out.
+    const auto where = xdotool({"getmouselocation", "--shell"});
+    if (where.starts_with("X=" + at_x + "\n") && where.find("\nY=" + at_y + "\n") != std::string::npos)
+        return;
+    xdotool({"mousemove", "--sync", at_x, at_y});
 }
 
 void RealWindow::move_to(float x, float y) {
