@@ -61,6 +61,7 @@ struct MainWindows {
     std::optional<std::size_t> preshow_selected;
     bool preshow_delete_confirm = false;
     bool preshow_checks_expanded = false;  // the box lists every check, not only the issues
+    float preshow_start_row = 0;           // the height its start row took last frame
     // The selected show's preview, read again when the file or its write time changes.
     struct ShownPreview {
         std::filesystem::path file;

@@ -95,9 +95,11 @@ void app::MainWindowsDesk::draw_preshow_window() {
     app::PreshowRequests asked;
     const float max_height = ImGui::GetMainViewport()->WorkSize.y - 60;
     const bool named = show_files_.show_name() && *show_files_.show_name() != "Untitled";
-    // The start row stays at the window's foot, in sight; what is above it scrolls.
+    // The start row stays at the window's foot, in sight; what is above it scrolls. Its height as
+    // drawn last frame: a guess a few pixels short would scroll the whole window by them.
     const ImGuiStyle& style = ImGui::GetStyle();
-    const float start_row = ImGui::GetFrameHeight() + 3 * style.ItemSpacing.y + 8;
+    const float start_row =
+        w.preshow_start_row > 0 ? w.preshow_start_row : ImGui::GetFrameHeight() + 4 * style.ItemSpacing.y + 8;
     if (app::begin_centred_window("Pre-show", open, 960, true, max_height, std::min(max_height, 820.0f))) {
         ImGui::BeginChild("##preshow_body", ImVec2(0, std::max(ImGui::GetContentRegionAvail().y - start_row, 60.0f)));
         app::ui::text("Which show are you running?", std::nullopt, fonts::TextStyle::Heading);
@@ -168,6 +170,7 @@ void app::MainWindowsDesk::draw_preshow_window() {
         }
         ImGui::Dummy(ImVec2(0, 12));
         ImGui::EndChild();
+        const float start_row_top = ImGui::GetCursorPosY();
         app::ui::separator(6);
         if (app::ui::button("+ New show…")) asked.new_show = true;
         ImGui::SameLine();
@@ -183,6 +186,7 @@ void app::MainWindowsDesk::draw_preshow_window() {
         } else if (app::ui::button("Carry on without a show")) {
             asked.carry_on = true;
         }
+        w.preshow_start_row = ImGui::GetCursorPosY() - start_row_top;
     }
     ImGui::End();
 
