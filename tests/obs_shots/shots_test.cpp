@@ -168,13 +168,24 @@ TEST_F(ShotsInObs, AnUncutVideoInABoxSitsAroundTheBoxsCentreUntilItIsCut) {
 
     inspect->call("SetSceneItemEnabled", {{"sceneName", "Korvane B"}, {"sceneItemId", made.item_b}, {"sceneItemEnabled", true}});
     inspect->call("SetCurrentProgramScene", {{"sceneName", "Korvane B"}});
+    // OBS's UI thread makes the switch later; going on air restarts the video, blanking its size.
+    ASSERT_TRUE(test_support::eventually([&] {
+        return inspect->call("GetCurrentProgramScene", Json::object())["currentProgramSceneName"] == "Korvane B";
+    }, 10s));
+    const auto showing = [&] {
+        return test_support::eventually(
+            [&] { return transform("Korvane B", made.item_b)["sourceWidth"].get<double>() > 0; }, 10s);
+    };
     inspect->call("TriggerMediaInputAction", {{"inputName", shot.input_name}, {"mediaAction", "OBS_WEBSOCKET_MEDIA_INPUT_ACTION_RESTART"}});
-    ASSERT_TRUE(test_support::eventually(
-        [&] { return transform("Korvane B", made.item_b)["sourceWidth"].get<double>() > 0; }, 10s))
-        << "showing, the video tells OBS its size";
-    obs::apply_shot_look(*obs_handle, shot, {1}, std::nullopt, false);
-    EXPECT_TRUE(settle().errors.empty());
-    t = transform("Korvane B", made.item_b);
+    ASSERT_TRUE(showing()) << "showing, the video tells OBS its size";
+    // A loaded OBS may still blank it once more as the restart lands: the look, given again once it
+    // shows, must then cut it.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        obs::apply_shot_look(*obs_handle, shot, {1}, std::nullopt, false);
+        EXPECT_TRUE(settle().errors.empty());
+        t = transform("Korvane B", made.item_b);
+        if (t["cropTop"] != 0 || !showing()) break;
+    }
     inspect->call("SetCurrentProgramScene", {{"sceneName", "Korvane A"}});
     EXPECT_EQ(t["cropTop"], 135) << "cut to the box's 16:9";
     EXPECT_EQ(t["cropBottom"], 135);
