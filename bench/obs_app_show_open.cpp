@@ -51,7 +51,9 @@ using clock_type = std::chrono::steady_clock;
 using test_support::ObsInstance;
 using test_support::ObsTestClient;
 
-// Colour boxes in rows of 25, placed in a corner, every other one half opaque.
+// Colour boxes in rows of 25, placed in a corner, every tenth one half opaque. Once the App's
+// stills have drawn a box, OBS keeps a canvas-sized texture for its opacity filter (8 MB at
+// 1080p): half the boxes filtered would need 20 GB at 5000 shots, more than a machine here has.
 std::vector<app::Layer> box_rows(std::size_t count) {
     std::vector<app::Layer> layers((count + 24) / 25);
     for (std::size_t i = 0; i < count; ++i) {
@@ -61,7 +63,7 @@ std::vector<app::Layer> box_rows(std::size_t count) {
         shot.image_mode = show::ImageMode::SolidColor;
         shot.solid_color = {0, static_cast<std::uint8_t>(i), 255};
         shot.placement = show::Placement::Corner{show::Corner::TopLeft, 0.25f, {20.0f, 20.0f}};
-        shot.opacity = i % 2 ? 0.5f : 1.0f;
+        shot.opacity = i % 10 == 9 ? 0.5f : 1.0f;
         layer.shots.push_back(std::move(shot));
     }
     return layers;
