@@ -92,6 +92,7 @@ inline bool alnum_before(std::string_view text, size_t pos) {
 }
 
 char key_letter_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char key_letter_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool matches_at(std::string_view text, size_t pos, std::string_view key) {
     if (pos + key.size() > text.size()) return false;
@@ -165,7 +166,8 @@ static_assert(std::ranges::all_of(secret_keys, [](std::string_view key) { return
 // letters stand in either case. Only a key that passes is compared byte by byte.
 struct KeyTail {
     std::uint64_t bits = 0, mask = 0;
-    bool exact = false;  // the word's match is the key's: letters only, eight at most
+    std::size_t size = 0;  // the key's, beside its word: read together
+    bool exact = false;    // the word's match is the key's: letters only, eight at most
 };
 constexpr std::uint64_t folded = 0x2020202020202020u;
 constexpr auto key_tails = [] {
@@ -178,6 +180,7 @@ constexpr auto key_tails = [] {
             tails[k].bits |= byte << (8 * (7 - i));
             tails[k].mask |= std::uint64_t{0xFF} << (8 * (7 - i));
         }
+        tails[k].size = key.size();
         tails[k].exact = key.size() <= 8 && std::ranges::all_of(key, [](char c) { return c >= 'a' && c <= 'z'; });
     }
     return tails;
@@ -255,6 +258,89 @@ __attribute__((target("avx2"))) std::uint64_t block_separators_avx2(const char* 
 }
 #endif
 
+#if defined(__x86_64__)
+// The keys' last two bytes as bits of half-byte tables, for a look at 32 places a step: each final
+// letter has a bit, set in the tables of its own low and high half-bytes and in those of the bytes
+// that stand before it in a key. A pair of bytes that shares a bit may end a key; a few pairs no key
+// ends with share one too ("un" as "vn"), so each place found is still read back, but no pair that a
+// key ends with is missed.
+struct HalfByteTables {
+    std::array<std::uint8_t, 16> low{}, high{};
+    constexpr void mark(char c, std::uint8_t bit) {
+        for (char either : {c, key_letter_upper(c)}) {
+            low[static_cast<unsigned char>(either) & 0x0F] |= bit;
+            high[static_cast<unsigned char>(either) >> 4] |= bit;
+        }
+    }
+};
+constexpr auto tail_tables = [] {
+    std::array<HalfByteTables, 2> tables{};  // the last bytes', and the bytes' before them
+    for (auto key : secret_keys) {
+        const auto final = std::find(key_finals.begin(), key_finals.end(), key.back()) - key_finals.begin();
+        const auto bit = static_cast<std::uint8_t>(1u << final);
+        tables[0].mark(key.back(), bit);
+        tables[1].mark(key[key.size() - 2], bit);
+    }
+    return tables;
+}();
+static_assert(final_count <= 8, "a bit for each final letter");
+static_assert(std::ranges::all_of(secret_keys, [](std::string_view key) {
+    return std::ranges::all_of(key, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}));
+
+// Whether the two bytes that end at `end` (inclusive) may be a key's last two.
+bool pair_may_end_key(std::string_view text, size_t end) {
+    return keys_by_tail[tail_slot(text[end - 1], text[end])] != 0;
+}
+
+__attribute__((target("avx2"))) inline __m256i both_lanes(const std::array<std::uint8_t, 16>& table) {
+    return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(table.data())));
+}
+
+// Each byte's bits in `tables`: those its low and its high half-byte both have.
+__attribute__((target("avx2"))) inline __m256i looked_up(__m256i bytes, const HalfByteTables& tables) {
+    const __m256i low_half = _mm256_set1_epi8(0x0F);
+    const __m256i lows = _mm256_and_si256(bytes, low_half);
+    const __m256i highs = _mm256_and_si256(_mm256_srli_epi16(bytes, 4), low_half);
+    return _mm256_and_si256(_mm256_shuffle_epi8(both_lanes(tables.low), lows),
+                            _mm256_shuffle_epi8(both_lanes(tables.high), highs));
+}
+
+// The marks of 32 places as bits `k` on of a block's word.
+__attribute__((target("avx2"))) inline std::uint64_t movemask_at(__m256i marks, size_t k) {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(marks))) << k;
+}
+
+// The separators that may end a key in `blocks` blocks of 64 places from `at`, found together with
+// what stands before them where the processor has AVX2, so that no separator is read back one by
+// one: `marks` gets a word for each block. The two bytes before `at` are read (it is not a text's
+// first block); `tail_before` tells whether the pair that ends two places before it may end a key.
+__attribute__((target("avx2"))) void key_separators_avx2(const char* at, size_t blocks, bool tail_before,
+                                                          std::uint64_t* marks) {
+    const __m256i none = _mm256_setzero_si256();
+    for (size_t block = 0; block < blocks; ++block, at += 64) {
+        // Bit k of each but `separators` judges the place before separator k.
+        std::uint64_t separators = 0, blanks = 0, quotes = 0, tails = 0;
+        for (size_t k = 0; k < 64; k += 32) {
+            const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + k));
+            const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + k - 1));
+            const __m256i two_before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + k - 2));
+            separators |= movemask_at(_mm256_or_si256(_mm256_cmpeq_epi8(here, _mm256_set1_epi8(':')),
+                                                      _mm256_cmpeq_epi8(here, _mm256_set1_epi8('='))), k);
+            blanks |= movemask_at(_mm256_cmpeq_epi8(before, _mm256_set1_epi8(' ')), k);
+            quotes |= movemask_at(_mm256_or_si256(_mm256_cmpeq_epi8(before, _mm256_set1_epi8('"')),
+                                                  _mm256_cmpeq_epi8(before, _mm256_set1_epi8('\''))), k);
+            const __m256i shared =
+                _mm256_and_si256(looked_up(before, tail_tables[0]), looked_up(two_before, tail_tables[1]));
+            tails |= movemask_at(_mm256_cmpeq_epi8(shared, none), k);
+        }
+        tails = ~tails;
+        marks[block] = separators & (blanks | tails | (quotes & (tails << 1 | std::uint64_t{tail_before})));
+        tail_before = (tails >> 63) != 0;
+    }
+}
+#endif
+
 #if defined(__SSE2__)
 // The ":" and "=" of the 64 places from `at`, 16 places a step.
 std::uint64_t block_separators(const char* at) {
@@ -273,30 +359,53 @@ std::uint64_t block_separators(const char* at) {
 #endif
 
 // The separators that may end a key (separator_may_end_key), one after another from left to right, judged
-// 64 places a block: most of a JSON text's ":" follow member names no key ends like.
+// 64 places a block: most of a JSON text's ":" follow member names no key ends like. The blocks are
+// marked a stretch of them at a time, so that the marking's tables and constants are made ready once
+// a stretch rather than once a block.
 class KeySeparatorScan {
 public:
     explicit KeySeparatorScan(std::string_view text) : text_(text) {}
     // The first at or after `from`; npos when none is left.
     size_t next(size_t from) {
         while (from < text_.size()) {
-            const size_t block = from & ~(block_bytes - 1);
-            if (block != block_) load(block);
-            const std::uint64_t left = marks_ >> (from - block);
+            if (from < stretch_ || from - stretch_ >= stretch_bytes) load(from & ~(stretch_bytes - 1));
+            const size_t at = from - stretch_;
+            const std::uint64_t left = marks_[at / block_bytes] >> (at % block_bytes);
             if (left != 0) return from + static_cast<size_t>(std::countr_zero(left));
-            from = block + block_bytes;
+            from = (from | (block_bytes - 1)) + 1;
         }
         return std::string_view::npos;
     }
 
 private:
     static constexpr size_t block_bytes = 64;
-    void load(size_t block) {
-        block_ = block;
-        marks_ = 0;
+    static constexpr size_t stretch_blocks = 64;
+    static constexpr size_t stretch_bytes = stretch_blocks * block_bytes;
+
+    void load(size_t stretch) {
+        stretch_ = stretch;
+        const size_t end = std::min(text_.size(), stretch + stretch_bytes);
+        const size_t blocks = (end - stretch + block_bytes - 1) / block_bytes, whole = (end - stretch) / block_bytes;
+        size_t block = 0;
+#if defined(__x86_64__)
+        if (has_avx2()) {
+            if (stretch == 0) marks_[block++] = block_marks(0);  // no bytes before it to read
+            if (whole > block) {
+                const size_t at = stretch + block * block_bytes;
+                key_separators_avx2(text_.data() + at, whole - block, pair_may_end_key(text_, at - 2),
+                                    marks_.data() + block);
+                block = whole;
+            }
+        }
+#endif
+        for (; block < blocks; ++block) marks_[block] = block_marks(stretch + block * block_bytes);
+    }
+
+    // One block's marks, without AVX2 or where the text ends inside the block.
+    std::uint64_t block_marks(size_t block) const {
         const size_t end = std::min(text_.size(), block + block_bytes);
         // The separators are found together; only the few of them are read back, by table.
-        std::uint64_t separators = 0;
+        std::uint64_t separators = 0, marks = 0;
 #if defined(__SSE2__)
         if (end - block == block_bytes) separators = block_separators(text_.data() + block);
         else
@@ -305,41 +414,47 @@ private:
                 if (text_[i] == ':' || text_[i] == '=') separators |= std::uint64_t{1} << (i - block);
         for (; separators != 0; separators &= separators - 1) {
             const size_t i = block + static_cast<size_t>(std::countr_zero(separators));
-            marks_ |= std::uint64_t{separator_may_end_key(text_, i)} << (i - block);
+            marks |= std::uint64_t{separator_may_end_key(text_, i)} << (i - block);
         }
+        return marks;
     }
+
     std::string_view text_;
-    size_t block_ = std::string_view::npos;  // where the block whose marks are held begins
-    std::uint64_t marks_ = 0;
+    size_t stretch_ = std::string_view::npos;  // where the stretch whose marks are held begins
+    // Left unset: load() writes each block's word before next() reads it, and a short line's
+    // reading would otherwise clear them all.
+    std::array<std::uint64_t, stretch_blocks> marks_;
 };
 
 // Where the key that counts with the separator at `separator` begins, at or after `from`: a key
 // counts only with "=" or ":" after it (past blanks and the quote that closes its member name), so
 // the text is searched for those and each is read back. Of the keys that end there, the one
-// beginning first counts (a reading from left to right meets it first).
-std::optional<size_t> key_before(std::string_view text, size_t separator, size_t from) {
+// beginning first counts (a reading from left to right meets it first). npos when none counts: an
+// optional came back through memory, its flag written as a byte and read back in a word, which the
+// processor can't forward from the store: a stall for every separator asked about.
+size_t key_before(std::string_view text, size_t separator, size_t from) {
     size_t end = separator;
     while (end > from && text[end - 1] == ' ') --end;
     const bool quoted = end > from && (text[end - 1] == '"' || text[end - 1] == '\'');
     if (quoted) --end;
-    if (end < from + 3) return std::nullopt;  // no key is shorter
+    if (end < from + 3) return std::string_view::npos;  // no key is shorter
     unsigned keys = keys_by_tail[tail_slot(text[end - 2], text[end - 1])];
-    if (keys == 0) return std::nullopt;
+    if (keys == 0) return std::string_view::npos;
     const std::optional<std::uint64_t> word = end >= 8 ? std::optional(folded_word_before(text, end)) : std::nullopt;
     // The keys by length, longest first: the first that counts begins first.
     for (; keys != 0; keys &= keys - 1) {
         const auto k = static_cast<std::size_t>(std::countr_zero(keys));
-        const std::string_view key = secret_keys[k];
-        if (end - from < key.size()) continue;
-        const size_t pos = end - key.size();
-        if (word && (*word & key_tails[k].mask) != key_tails[k].bits) continue;
-        if (!(word && key_tails[k].exact) && !matches_at(text, pos, key)) continue;
+        const KeyTail& tail = key_tails[k];
+        if (word && (*word & tail.mask) != tail.bits) continue;
+        if (end - from < tail.size) continue;
+        const size_t pos = end - tail.size;
+        if (!(word && tail.exact) && !matches_at(text, pos, secret_keys[k])) continue;
         // The key counts unless glued to a letter or digit before it; a quote after it must close a
         // member name that holds it.
         if (alnum_before(text, pos) || (quoted && !inside_quoted_name(text, pos, text[end]))) continue;
         return pos;
     }
-    return std::nullopt;
+    return std::string_view::npos;
 }
 
 // The text with the values of its secret keys masked, or none when no key counts (then no copy
@@ -350,7 +465,7 @@ std::optional<std::string> masked_key_values(std::string_view text) {
     size_t cursor = 0;
     KeySeparatorScan separators(text);
     for (size_t at = separators.next(0); at != std::string_view::npos; at = separators.next(std::max(at + 1, cursor))) {
-        if (!key_before(text, at, cursor)) continue;
+        if (key_before(text, at, cursor) == std::string_view::npos) continue;
         size_t value = at + 1;
         while (value < text.size() && text[value] == ' ') ++value;
         auto [begin, end] = value_range(text, value);
@@ -360,19 +475,14 @@ std::optional<std::string> masked_key_values(std::string_view text) {
     if (masked.empty()) return std::nullopt;
     size_t size = text.size();
     for (const auto& [begin, end] : masked) size = size - (end - begin) + redacted_text.size();
-    // The pieces between the masks are short: each is copied 16 bytes a step where the text
-    // goes on past it, into room kept past the end.
-    constexpr size_t step = 16;
+    // The text between two masks is copied in one call: steps of 16 bytes cost more, their count
+    // ending where it can't be foreseen.
     std::string out;
-    out.resize_and_overwrite(size + step, [&](char* to, size_t) {
+    out.resize_and_overwrite(size, [&](char* to, size_t) {
         size_t from = 0;
         for (const auto& [begin, end] : masked) {
-            if (begin + step <= text.size()) {
-                for (size_t k = from; k < begin; k += step) std::memcpy(to + (k - from), text.data() + k, step);
-                to += begin - from;
-            } else {
-                to = std::copy(text.data() + from, text.data() + begin, to);
-            }
+            std::memcpy(to, text.data() + from, begin - from);
+            to += begin - from;
             to = std::copy(redacted_text.begin(), redacted_text.end(), to);
             from = end;
         }

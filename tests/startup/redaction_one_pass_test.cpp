@@ -84,3 +84,21 @@ TEST(RedactionInOnePass, ALongTextGivesWhatItGaveBefore) {
             EXPECT_EQ(diagnostics::redact_secrets(text), redaction_before::redact_secrets(text, keys)) << text;
         }
 }
+
+// The separators are marked a stretch of blocks at a time, each block judged with what stands
+// before it: a key whose last letters, closing quote and separator fall on either side of a
+// block's or a stretch's edge (around the 4,096th place), or in the text's last places, gives
+// what it gave before.
+TEST(RedactionInOnePass, AKeyAcrossTheEdgesOfTheReadingGivesWhatItGaveBefore) {
+    const std::string_view keys[] = {R"("key":"v")", R"("stream_key" : "v")", "'pwd':v", "token=v",
+                                     "API_KEY:v", R"({"server_password":"v"})", "monkey=v"};
+    // Past the key, nothing, or more than a block: a block the text ends inside is judged on its own.
+    const std::string line_goes_on = ", and the line goes on" + std::string(128, '.');
+    for (std::string_view key : keys)
+        for (std::size_t before = 4000; before <= 4170; ++before)
+            for (std::string_view after : {std::string_view(), std::string_view(line_goes_on)}) {
+                const std::string text = std::string(before, '.') + std::string(key) + std::string(after);
+                EXPECT_EQ(diagnostics::redact_key_values(text), redaction_before::redact_key_values(text))
+                    << key << " after " << before;
+            }
+}
