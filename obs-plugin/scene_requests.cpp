@@ -92,11 +92,13 @@ void handle_get_current_scenes_impl(obs_data_t* request, obs_data_t* reply) {
 
 // ---- stage_and_cut ---------------------------------------------------------------------------
 
-// A TAKE in one request: only while OBS is in studio mode with `program` on Program and `preview`
-// in Preview, the Preview scene's items are shown or hidden as listed and Preview is cut to, as
+// A TAKE in one request: only while OBS is in studio mode with `program` on Program, the
+// `preview` scene's items are shown or hidden as listed and that scene is cut to, as
 // TriggerStudioModeTransition cuts. The check, the staging and the cut run together on the UI
-// thread, so nothing the operator does in OBS comes between them. When an item is missing nothing
-// is changed: the caller's own requests then say which one.
+// thread, so nothing the operator does in OBS comes between them. Preview showing another scene
+// (moved in OBS, or by OBS's own swap a frame after an earlier transition) is put back on the
+// staged scene first: the TAKE cuts to what Korvane staged. When an item is missing nothing is
+// changed: the caller's own requests then say which one.
 struct StageAndCut {
     std::string program;
     std::string preview;
@@ -110,11 +112,12 @@ struct StageAndCut {
 void stage_and_cut_on_ui_thread(void* param) {
     metering::ffi_guard("stage_and_cut_on_ui_thread", [&] {
         auto* state = static_cast<StageAndCut*>(param);
-        if (!state) return;
+        if (!state || holds_nul(state->preview)) return;
         read_current_scenes_on_ui_thread(&state->seen);
-        if (!state->seen.studio_mode || state->seen.program != state->program || state->seen.preview != state->preview)
+        if (!state->seen.studio_mode || state->seen.program != state->program || state->program == state->preview)
             return;
-        auto get_preview = host::obs_frontend_get_current_preview_scene.get();
+        auto by_name = host::obs_get_source_by_name.get();
+        auto set_preview = host::obs_frontend_set_current_preview_scene.get();
         auto set_scene = host::obs_frontend_set_current_scene.get();
         auto scene_of = host::obs_scene_from_source.get();
         auto find = host::obs_scene_find_sceneitem_by_id.get();
@@ -122,13 +125,14 @@ void stage_and_cut_on_ui_thread(void* param) {
         auto release_item = host::obs_sceneitem_release.get();
         auto set_visible = host::obs_sceneitem_set_visible.get();
         auto release = host::obs_source_release.get();
-        if (!get_preview || !set_scene || !scene_of || !find || !addref || !release_item || !set_visible || !release) {
+        if (!by_name || !set_preview || !set_scene || !scene_of || !find || !addref || !release_item || !set_visible ||
+            !release) {
             state->error = "required libobs symbols unavailable";
             return;
         }
-        obs_source_t* preview = get_preview();
-        if (!preview) return;
-        obs_scene_t* scene = scene_of(preview);
+        obs_source_t* staged = by_name(state->preview.c_str());
+        if (!staged) return;
+        obs_scene_t* scene = scene_of(staged);
         std::vector<std::pair<obs_sceneitem_t*, bool>> found;
         found.reserve(state->items.size());
         for (auto [id, enabled] : state->items) {
@@ -140,13 +144,15 @@ void stage_and_cut_on_ui_thread(void* param) {
             addref(item);
             found.emplace_back(item, enabled);
         }
-        if (!state->missing) {
+        if (scene && !state->missing) {
+            // On this thread OBS sets Preview at once, not from its queue.
+            if (state->seen.preview != state->preview) set_preview(staged);
             for (auto [item, enabled] : found) set_visible(item, enabled);
-            set_scene(preview);
+            set_scene(staged);
             state->cut = true;
         }
         for (auto& entry : found) release_item(entry.first);
-        release(preview);
+        release(staged);
     });
 }
 

@@ -99,6 +99,7 @@ KORVANE_HOST_FN(obs_frontend_get_current_profile);
 KORVANE_HOST_FN(obs_frontend_get_current_scene);
 KORVANE_HOST_FN(obs_frontend_preview_program_mode_active);
 KORVANE_HOST_FN(obs_frontend_set_current_profile);
+KORVANE_HOST_FN(obs_frontend_set_current_preview_scene);
 KORVANE_HOST_FN(obs_frontend_set_current_scene);
 
 }  // namespace host

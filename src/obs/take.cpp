@@ -99,9 +99,9 @@ std::string stage_and_cut_data(const std::string& program, const std::string& pr
 }
 
 // The scene check, the staging and the cut in one request to the companion plugin, so the TAKE
-// waits for no reply before its cut. The plugin cuts only while OBS shows `program` and
-// `preview` as expected and every item is there; otherwise it changes nothing and the TAKE takes
-// its own steps. A failure other than a refusal (the connection lost) ends the TAKE: the plugin
+// waits for no reply before its cut. The plugin cuts only while OBS shows `program` on Program and
+// every item is there (a Preview moved in OBS it puts back first); otherwise it changes nothing
+// and the TAKE takes its own steps. A failure other than a refusal (the connection lost) ends the TAKE: the plugin
 // may have cut.
 asio::awaitable<obsws::Reply<FoldedCut>> stage_and_cut(obsws::Client& client, const std::string& program,
                                                         const std::string& preview, const ScenePlan& presync) {

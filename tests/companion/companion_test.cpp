@@ -231,6 +231,22 @@ TEST(Companion, StageAndCutCutsOnlyWhenTheScenesAreAsExpected) {
     EXPECT_TRUE(enabled(shown));
     EXPECT_FALSE(enabled(hidden));
 
+    // Preview moved in OBS, here to the Program scene itself: the staged scene is still cut to,
+    // with Preview put back on it first. What OBS showed is told as it was.
+    auto preview = [&] { return client.call("GetCurrentPreviewScene")["currentPreviewSceneName"].get<std::string>(); };
+    // OBS swaps the old Program into Preview a frame after the cut; the move comes after that.
+    ASSERT_TRUE(eventually([&] { return preview() == "Cut From"; }, 5s));
+    client.call("SetCurrentPreviewScene", {{"sceneName", "Cut To"}});
+    ASSERT_TRUE(eventually([&] { return preview() == "Cut To"; }, 5s));
+    EXPECT_EQ(vendor(client, "stage_and_cut", {{"program", "Cut To"}, {"preview", "Cut From"}, {"items", json::array()}}),
+              json({{"ok", true}, {"cut", true}, {"studio_mode", true}, {"program", "Cut To"}, {"preview", "Cut To"}}));
+    EXPECT_TRUE(eventually([&] { return program() == "Cut From"; }, 5s));
+    // A staged scene OBS doesn't have is no cut.
+    EXPECT_EQ(vendor(client, "stage_and_cut", {{"program", "Cut From"}, {"preview", "No such scene"}, {"items", json::array()}})
+                  .value("cut", true),
+              false);
+    EXPECT_EQ(program(), "Cut From");
+
     client.call("SetStudioModeEnabled", {{"studioModeEnabled", false}});
     EXPECT_EQ(stage_and_cut("Cut To", "Cut From").value("cut", true), false);
     EXPECT_EQ(vendor(client, "stage_and_cut", {{"program", "Cut To"}}),
