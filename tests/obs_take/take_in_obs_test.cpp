@@ -83,8 +83,12 @@ protected:
     void SetUp() override {
         // Every test starts with Korvane A on Program and Korvane B in Preview, nothing shown.
         handle->program_is_b_cell()->set(false);
-        inspect->call("SetCurrentProgramScene", {{"sceneName", "Korvane A"}});
+        // Asking for the scene already on Program starts a transition to it all the same, and
+        // OBS swaps that scene into Preview a frame later, over the Preview set here.
+        if (program() != "Korvane A") inspect->call("SetCurrentProgramScene", {{"sceneName", "Korvane A"}});
         inspect->call("SetCurrentPreviewScene", {{"sceneName", "Korvane B"}});
+        ASSERT_EQ(settled_program("Korvane A"), "Korvane A");
+        ASSERT_EQ(settled_preview("Korvane B"), "Korvane B");
         for (int s = 0; s < 2; ++s)
             for (int b = 0; b < 2; ++b)
                 inspect->call("SetSceneItemEnabled", {{"sceneName", b ? "Korvane B" : "Korvane A"},
