@@ -40,35 +40,6 @@ struct CutFailed {
     bool at_cut = false;  // the staging was done; the cut itself failed
 };
 
-// Stages the Preview scene's plan and cuts. Without a restack the visibility changes and the
-// cut go to OBS as one batch that halts at the first refusal (no cut then), so a TAKE costs one
-// round trip however many items it stages.
-
-asio::awaitable<std::expected<void, CutFailed>> presync_and_cut(obsws::Client& client, const std::string& preview,
-                                                                  ScenePlan presync) {
-    if (!presync.order.empty()) {
-        auto presynced = co_await apply_scene_plan(client, preview, std::move(presync));
-        if (!presynced) co_return std::unexpected(CutFailed{fmt::format("take (presync): {}", presynced.error().text())});
-        auto transition = co_await client.call("TriggerStudioModeTransition");
-        if (!transition) co_return std::unexpected(CutFailed{fmt::format("take: {}", transition.error().text()), true});
-        co_return std::expected<void, CutFailed>{};
-    }
-    auto requests = visibility_requests(preview, presync);
-    const std::size_t staging = requests.size();
-    requests.push_back({"TriggerStudioModeTransition"});
-    auto results = co_await client.call_batch(std::move(requests), {.halt_on_failure = true});
-    if (!results) co_return std::unexpected(CutFailed{fmt::format("take: {}", results.error().text()), true});
-    for (std::size_t i = 0; i < results->size(); ++i) {
-        const auto& reply = (*results)[i].reply;
-        if (reply) continue;
-        if (i < staging) co_return std::unexpected(CutFailed{fmt::format("take (presync): {}", reply.error().text())});
-        co_return std::unexpected(CutFailed{fmt::format("take: {}", reply.error().text()), true});
-    }
-    // A batch that halted says so only by its missing results.
-    if (results->size() < staging + 1) co_return std::unexpected(CutFailed{"take: OBS did not run the cut", true});
-    co_return std::expected<void, CutFailed>{};
-}
-
 // What the companion plugin's one-request TAKE came to.
 struct FoldedCut {
     bool cut = false;       // staged and cut
@@ -101,8 +72,8 @@ std::string stage_and_cut_data(const std::string& program, const std::string& pr
 // The scene check, the staging and the cut in one request to the companion plugin, so the TAKE
 // waits for no reply before its cut. The plugin cuts only while OBS shows `program` on Program and
 // every item is there (a Preview moved in OBS it puts back first); otherwise it changes nothing
-// and the TAKE takes its own steps. A failure other than a refusal (the connection lost) ends the TAKE: the plugin
-// may have cut.
+// and the TAKE takes its own steps. A failure other than a refusal (the connection lost) ends the
+// TAKE: the plugin may have cut.
 asio::awaitable<obsws::Reply<FoldedCut>> stage_and_cut(obsws::Client& client, const std::string& program,
                                                         const std::string& preview, const ScenePlan& presync) {
     auto reply = co_await client.call_vendor_text(std::string(plugin_vendor), "stage_and_cut",
@@ -117,6 +88,49 @@ asio::awaitable<obsws::Reply<FoldedCut>> stage_and_cut(obsws::Client& client, co
     folded.cut = bool_field(*reply, "cut").value_or(false);
     folded.assigned = folded.cut || (text_field(*reply, "program") == program && text_field(*reply, "preview") == preview);
     co_return folded;
+}
+
+// The cut after the TAKE's own steps: the companion plugin's request with nothing left to stage,
+// which on OBS's UI thread puts a Preview moved since the scene check back on the staged scene
+// and cuts to it. Without the plugin, or where it won't cut (Program changed meanwhile), OBS's
+// own request cuts to what Preview shows.
+asio::awaitable<obsws::Reply<void>> cut_to_staged(obsws::Client& client, const std::string& program,
+                                                  const std::string& preview) {
+    auto folded = co_await stage_and_cut(client, program, preview, ScenePlan{});
+    if (!folded) co_return obsws::failed(folded.error());
+    if (folded->cut) co_return obsws::Reply<void>{};
+    auto transition = co_await client.call("TriggerStudioModeTransition");
+    if (!transition) co_return obsws::failed(transition.error());
+    co_return obsws::Reply<void>{};
+}
+
+// Stages the Preview scene's plan and cuts. With a restack the cut follows the restack's requests
+// (`cut_to_staged`). Without one the visibility changes and the cut go to OBS as one batch that
+// halts at the first refusal (no cut then), so a TAKE costs one round trip however many items it
+// stages.
+asio::awaitable<std::expected<void, CutFailed>> presync_and_cut(obsws::Client& client, const std::string& program,
+                                                                  const std::string& preview, ScenePlan presync) {
+    if (!presync.order.empty()) {
+        auto presynced = co_await apply_scene_plan(client, preview, std::move(presync));
+        if (!presynced) co_return std::unexpected(CutFailed{fmt::format("take (presync): {}", presynced.error().text())});
+        auto cut = co_await cut_to_staged(client, program, preview);
+        if (!cut) co_return std::unexpected(CutFailed{fmt::format("take: {}", cut.error().text()), true});
+        co_return std::expected<void, CutFailed>{};
+    }
+    auto requests = visibility_requests(preview, presync);
+    const std::size_t staging = requests.size();
+    requests.push_back({"TriggerStudioModeTransition"});
+    auto results = co_await client.call_batch(std::move(requests), {.halt_on_failure = true});
+    if (!results) co_return std::unexpected(CutFailed{fmt::format("take: {}", results.error().text()), true});
+    for (std::size_t i = 0; i < results->size(); ++i) {
+        const auto& reply = (*results)[i].reply;
+        if (reply) continue;
+        if (i < staging) co_return std::unexpected(CutFailed{fmt::format("take (presync): {}", reply.error().text())});
+        co_return std::unexpected(CutFailed{fmt::format("take: {}", reply.error().text()), true});
+    }
+    // A batch that halted says so only by its missing results.
+    if (results->size() < staging + 1) co_return std::unexpected(CutFailed{"take: OBS did not run the cut", true});
+    co_return std::expected<void, CutFailed>{};
 }
 
 asio::awaitable<void> run_take(ClientRef client, UiEventSender events, ProgramSideStamp stamp, TakeArgs args) {
@@ -155,7 +169,7 @@ asio::awaitable<void> run_take(ClientRef client, UiEventSender events, ProgramSi
         }
     }
     if (!folded.cut) {
-        auto cut = co_await presync_and_cut(*client, preview, std::move(args.presync));
+        auto cut = co_await presync_and_cut(*client, program, preview, std::move(args.presync));
         if (!cut) {
             events.send(ui_event::Error{cut.error().text});
             if (cut.error().at_cut) report_if_slow(events, "take", started);

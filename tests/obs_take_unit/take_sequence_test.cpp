@@ -174,7 +174,8 @@ TEST_F(TakeSequence, ACompleteTakePreparesPreviewTransitionsAndPreparesTheOldPro
 }
 
 // With the companion plugin the scene check, the staging and the cut are its one request
-// "stage_and_cut", which (as the plugin does) cuts only while OBS shows the expected scenes.
+// "stage_and_cut", which (as the plugin does) cuts only while OBS shows the expected Program scene,
+// putting a moved Preview back on the staged scene first.
 TEST_F(TakeSequence, WithThePluginTheCheckStagingAndCutAreOneRequestAndAnUnexpectedSceneIsPutRight) {
     auto s = studio;
     std::vector<Json> asked;
@@ -182,8 +183,9 @@ TEST_F(TakeSequence, WithThePluginTheCheckStagingAndCutAreOneRequestAndAnUnexpec
         std::lock_guard lock(s->mutex);
         asked.push_back(d);
         Json reply = {{"ok", true}, {"cut", false}, {"studio_mode", true}, {"program", s->program}, {"preview", s->preview}};
-        if (d.value("program", "") == s->program && d.value("preview", "") == s->preview) {
-            std::swap(s->program, s->preview);
+        if (d.value("program", "") == s->program) {
+            s->preview = s->program;
+            s->program = d.value("preview", "");
             reply["cut"] = true;
         }
         return FakeReply::ok(reply);

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -50,6 +51,14 @@ public:
     }
 
     int port() const { return acceptor_.local_endpoint().port(); }
+
+    // Runs `hook` on the relay's thread just before the next request that makes the cut goes on
+    // to OBS (with whatever else came in the same read): what happens in OBS then comes between
+    // the client's last look and its cut.
+    void before_next_cut(std::function<void()> hook) {
+        std::lock_guard lock(mutex_);
+        before_cut_ = std::move(hook);
+    }
 
     // Whether a request of `type` ("RequestBatch" for a batch) has had its reply, within the limit.
     bool wait_for_reply(const std::string& type, std::chrono::milliseconds limit) const {
@@ -150,10 +159,21 @@ private:
                     return;
                 }
                 const auto at = clock_type::now();
+                const auto feed = [&] {
+                    bool cuts = false;
+                    frames.feed(buffer.data(), n, [&](const std::string& text) {
+                        self->relay.note(text, at, towards_obs);
+                        cuts = cuts || makes_cut(text);
+                    });
+                    return cuts;
+                };
+                // A request is read before it goes on, so the hook comes before its cut; a reply
+                // only once the client has it.
+                if (towards_obs && feed()) self->relay.run_cut_hook();
                 boost::system::error_code write_error;
                 boost::asio::write(to, boost::asio::buffer(buffer.data(), n), write_error);
                 if (write_error) return;
-                frames.feed(buffer.data(), n, [&](const std::string& text) { self->relay.note(text, at, towards_obs); });
+                if (!towards_obs) feed();
                 self->pump(from, to, buffer, frames, towards_obs);
             });
         }
@@ -165,6 +185,15 @@ private:
             std::make_shared<Pair>(*this, std::move(socket))->start();
             accept();
         });
+    }
+
+    void run_cut_hook() {
+        std::function<void()> hook;
+        {
+            std::lock_guard lock(mutex_);
+            hook = std::exchange(before_cut_, {});
+        }
+        if (hook) hook();
     }
 
     static bool makes_cut(const std::string& text) {
@@ -200,6 +229,7 @@ private:
     mutable std::mutex mutex_;
     mutable std::condition_variable replied_;
     std::vector<Exchange> exchanges_;
+    std::function<void()> before_cut_;
 };
 
 }  // namespace test_support

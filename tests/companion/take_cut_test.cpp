@@ -1,0 +1,81 @@
+// A TAKE as the App sends it (Preview restacked before the cut), through a real OBS with the
+// companion plugin: a Preview moved in OBS after the TAKE's scene check, while the restack goes
+// out, is put back by the cut itself, and the staged scene goes on air.
+#include "obs_log.h"
+
+#include "obs/obs_handle.h"
+#include "obs/scene_plan.h"
+#include "support/connected_handle.h"
+#include "support/eventually.h"
+#include "support/obs_instance.h"
+#include "support/obs_test_client.h"
+#include "support/request_relay.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+using namespace test_support;
+using namespace std::chrono_literals;
+using json = nlohmann::json;
+
+namespace {
+
+std::vector<std::string> problems(const std::vector<obs::UiEvent>& events) {
+    std::vector<std::string> out;
+    for (const auto& e : events)
+        if (auto* error = std::get_if<obs::ui_event::Error>(&e)) out.push_back(error->text);
+    return out;
+}
+
+TEST(CompanionTake, APreviewMovedAfterTheSceneCheckIsPutBackByTheCut) {
+    auto& obs = ObsInstance::shared_with_companion();
+    ASSERT_TRUE(companion_tests::plugin_up(obs, "[korvane] registered vendor request \"set_scale_filters\"")) << obs.log_text();
+    ObsTestClient client(obs.port(), obs.password());
+    const std::string original = client.call("GetCurrentProgramScene")["currentProgramSceneName"];
+    for (const char* scene : {"Korvane A", "Korvane B", "Operator's own"}) client.request("CreateScene", {{"sceneName", scene}});
+    std::vector<std::int64_t> items;
+    for (const char* name : {"Take red", "Take blue"})
+        items.push_back(client.call("CreateInput", {{"sceneName", "Korvane B"}, {"inputName", name},
+                                                    {"inputKind", "color_source_v3"}, {"sceneItemEnabled", false}})["sceneItemId"]
+                            .get<std::int64_t>());
+    auto program = [&] { return client.call("GetCurrentProgramScene")["currentProgramSceneName"].get<std::string>(); };
+    auto preview = [&] { return client.call("GetCurrentPreviewScene")["currentPreviewSceneName"].get<std::string>(); };
+    client.call("SetCurrentSceneTransition", {{"transitionName", "Cut"}});
+    client.call("SetCurrentProgramScene", {{"sceneName", "Korvane A"}});
+    client.call("SetStudioModeEnabled", {{"studioModeEnabled", true}});
+    client.call("SetCurrentPreviewScene", {{"sceneName", "Korvane B"}});
+    ASSERT_TRUE(eventually([&] { return program() == "Korvane A" && preview() == "Korvane B"; }, 5s));
+
+    // Korvane's connection goes through a relay that moves Preview just before the cut goes on.
+    RequestRelay relay(obs.port());
+    obsws::ConnectOptions options;
+    options.port = static_cast<std::uint16_t>(relay.port());
+    options.password = obs.password();
+    options.event_subscriptions = obsws::subscription::none;
+    auto korvane = connect_handle_to(options);
+    bool moved = false;
+    relay.before_next_cut([&] {
+        ObsTestClient operator_in_obs(obs.port(), obs.password());
+        operator_in_obs.call("SetCurrentPreviewScene", {{"sceneName", "Operator's own"}});
+        moved = eventually([&] { return preview() == "Operator's own"; }, 5s);
+    });
+    korvane.handle->take({.show = {items[0]}, .hide = {items[1]}, .order = {items[0], items[1]}}, {}, std::nullopt,
+                         std::nullopt);
+    auto events = korvane.settle();
+    EXPECT_TRUE(moved) << "OBS never showed the moved Preview";
+    EXPECT_TRUE(problems(events).empty()) << problems(events).front();
+    EXPECT_TRUE(eventually([&] { return program() == "Korvane B"; }, 5s)) << "Program is " << program();
+    EXPECT_TRUE(korvane.handle->program_is_b());
+    EXPECT_TRUE(client.call("GetSceneItemEnabled", {{"sceneName", "Korvane B"}, {"sceneItemId", items[0]}})["sceneItemEnabled"]);
+
+    client.call("SetStudioModeEnabled", {{"studioModeEnabled", false}});
+    client.call("SetCurrentProgramScene", {{"sceneName", original}});
+    for (const char* name : {"Take red", "Take blue"}) client.call("RemoveInput", {{"inputName", name}});
+    for (const char* scene : {"Korvane A", "Korvane B", "Operator's own"})
+        if (scene != original) client.request("RemoveScene", {{"sceneName", scene}});
+}
+
+}  // namespace
