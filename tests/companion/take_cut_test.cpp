@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -35,7 +36,21 @@ TEST(CompanionTake, APreviewMovedAfterTheSceneCheckIsPutBackByTheCut) {
     ASSERT_TRUE(companion_tests::plugin_up(obs, "[korvane] registered vendor request \"set_scale_filters\"")) << obs.log_text();
     ObsTestClient client(obs.port(), obs.password());
     const std::string original = client.call("GetCurrentProgramScene")["currentProgramSceneName"];
-    for (const char* scene : {"Korvane A", "Korvane B", "Operator's own"}) client.request("CreateScene", {{"sceneName", scene}});
+    // OBS holds on to a scene removed a moment ago (by an earlier test) until its last user lets go.
+    auto listed = [&](const std::string& key, const std::string& list, const std::string& name) {
+        const json reply = client.call(list == "scenes" ? "GetSceneList" : "GetInputList");
+        for (const auto& entry : reply[list])
+            if (entry[key] == name) return true;
+        return false;
+    };
+    for (const char* scene : {"Korvane A", "Korvane B", "Operator's own"})
+        ASSERT_TRUE(eventually(
+            [&] {
+                client.request("CreateScene", {{"sceneName", scene}});
+                return listed("sceneName", "scenes", scene);
+            },
+            10s))
+            << scene;
     std::vector<std::int64_t> items;
     for (const char* name : {"Take red", "Take blue"})
         items.push_back(client.call("CreateInput", {{"sceneName", "Korvane B"}, {"inputName", name},
@@ -56,11 +71,15 @@ TEST(CompanionTake, APreviewMovedAfterTheSceneCheckIsPutBackByTheCut) {
     options.password = obs.password();
     options.event_subscriptions = obsws::subscription::none;
     auto korvane = connect_handle_to(options);
-    bool moved = false;
+    std::atomic<bool> moved{false};
     relay.before_next_cut([&] {
         ObsTestClient operator_in_obs(obs.port(), obs.password());
         operator_in_obs.call("SetCurrentPreviewScene", {{"sceneName", "Operator's own"}});
-        moved = eventually([&] { return preview() == "Operator's own"; }, 5s);
+        moved = eventually(
+            [&] {
+                return operator_in_obs.call("GetCurrentPreviewScene")["currentPreviewSceneName"] == "Operator's own";
+            },
+            5s);
     });
     korvane.handle->take({.show = {items[0]}, .hide = {items[1]}, .order = {items[0], items[1]}}, {}, std::nullopt,
                          std::nullopt);
@@ -73,9 +92,15 @@ TEST(CompanionTake, APreviewMovedAfterTheSceneCheckIsPutBackByTheCut) {
 
     client.call("SetStudioModeEnabled", {{"studioModeEnabled", false}});
     client.call("SetCurrentProgramScene", {{"sceneName", original}});
-    for (const char* name : {"Take red", "Take blue"}) client.call("RemoveInput", {{"inputName", name}});
-    for (const char* scene : {"Korvane A", "Korvane B", "Operator's own"})
-        if (scene != original) client.request("RemoveScene", {{"sceneName", scene}});
+    for (const char* name : {"Take red", "Take blue"}) {
+        client.call("RemoveInput", {{"inputName", name}});
+        EXPECT_TRUE(eventually([&] { return !listed("inputName", "inputs", name); }, 10s)) << name;
+    }
+    for (const char* scene : {"Korvane A", "Korvane B", "Operator's own"}) {
+        if (scene == original) continue;
+        client.request("RemoveScene", {{"sceneName", scene}});
+        EXPECT_TRUE(eventually([&] { return !listed("sceneName", "scenes", scene); }, 10s)) << scene;
+    }
 }
 
 }  // namespace
