@@ -93,12 +93,18 @@ TEST_F(AppOnObs, AMicrophoneListIsAskedThroughAProbeThatLeavesNothingBehind) {
     ASSERT_TRUE(frames_until(microphones)) << "no microphone list came";
     EXPECT_TRUE(show().audio_inputs().has_value());
     EXPECT_TRUE(obs->errors.empty()) << obs->errors.front();
-    const auto listed_input = inspect->call("GetInputList");
-    for (const auto& input : listed_input["inputs"])
-        EXPECT_NE(input["inputName"].get<std::string>(), "__probe_audio_input_device");
-    const auto listed_item = inspect->call("GetSceneItemList", {{"sceneName", "Korvane Required"}});
-    for (const auto& item : listed_item["sceneItems"])
-        EXPECT_NE(item["sourceName"].get<std::string>(), "__probe_audio_input_device");
+    // OBS lets go of a removed input a moment after answering, and a probe the App asked for on
+    // connecting may still be at work when an earlier list came in: the probe is gone soon after.
+    const auto probe_listed = [&] {
+        const auto inputs = inspect->call("GetInputList");
+        for (const auto& input : inputs["inputs"])
+            if (input["inputName"] == "__probe_audio_input_device") return true;
+        const auto items = inspect->call("GetSceneItemList", {{"sceneName", "Korvane Required"}});
+        for (const auto& item : items["sceneItems"])
+            if (item["sourceName"] == "__probe_audio_input_device") return true;
+        return false;
+    };
+    EXPECT_TRUE(frames_until([&] { return !probe_listed(); }, 10s)) << "the probe input stayed in OBS";
 }
 
 TEST_F(AppOnObs, ListsAskedAtOnceTakeTurnsWithTheProbe) {
