@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 TEST(MachineSnapshot, MountPointsComeFromProcMountsWithTheirEscapesUndone) {
@@ -65,15 +66,27 @@ TEST(MachineSnapshot, TheRecordingDiskIsListedOnlyWhenItIsAnotherVolume) {
 
 namespace {
 
-// A machine whose free space the test sets; each snapshot notes the thread that took it.
+// A machine whose free space the test sets; each snapshot notes the thread that took it, also
+// by its folder (a refresh for another folder may be taken on the worker meanwhile).
 struct Machine {
     std::atomic<std::uint64_t> free{1000};
     std::atomic<int> taken{0};
     std::atomic<std::thread::id> last_taker{};
+    std::mutex mutex;
+    std::map<std::string, std::thread::id> takers;
+
+    std::thread::id taker_of(const std::string& folder) {
+        std::lock_guard lock(mutex);
+        return takers[folder];
+    }
 
     app::MachineSnapshot take(const app::MachineSnapshotAsk& ask) {
         ++taken;
         last_taker = std::this_thread::get_id();
+        {
+            std::lock_guard lock(mutex);
+            takers[ask.record_folder.value_or("")] = std::this_thread::get_id();
+        }
         app::MachineSnapshot snapshot;
         snapshot.disks.push_back({"the startup disk", free.load()});
         snapshot.record_folder = ask.record_folder;
@@ -116,7 +129,7 @@ TEST(MachineSnapshotWatch, TakesTheFirstAndANewFoldersAtOnceAndTheTenSecondRefre
     const app::MachineSnapshotAsk elsewhere{std::string("/elsewhere"), std::nullopt};
     watch.update(kept, t0 + 20s, elsewhere);
     EXPECT_EQ(kept->record_folder, std::optional<std::string>("/elsewhere"));
-    EXPECT_EQ(machine->last_taker.load(), std::this_thread::get_id());
+    EXPECT_EQ(machine->taker_of("/elsewhere"), std::this_thread::get_id());
     // The dropped one is taken up, so the next refresh is asked for this folder ten seconds on.
     EXPECT_TRUE(test_support::eventually([&] {
         watch.update(kept, t0 + 30s, elsewhere);
