@@ -37,17 +37,19 @@ TEST(CompanionTake, APreviewMovedAfterTheSceneCheckIsPutBackByTheCut) {
     ObsTestClient client(obs.port(), obs.password());
     const std::string original = client.call("GetCurrentProgramScene")["currentProgramSceneName"];
     // OBS holds on to a scene removed a moment ago (by an earlier test) until its last user lets go.
-    auto listed = [&](const std::string& key, const std::string& list, const std::string& name) {
-        const json reply = client.call(list == "scenes" ? "GetSceneList" : "GetInputList");
+    auto listed = [&](const char* request, const char* list, const char* key, const std::string& name) {
+        const json reply = client.call(request);
         for (const auto& entry : reply[list])
             if (entry[key] == name) return true;
         return false;
     };
+    auto scene_listed = [&](const std::string& name) { return listed("GetSceneList", "scenes", "sceneName", name); };
+    auto input_listed = [&](const std::string& name) { return listed("GetInputList", "inputs", "inputName", name); };
     for (const char* scene : {"Korvane A", "Korvane B", "Operator's own"})
         ASSERT_TRUE(eventually(
             [&] {
                 client.request("CreateScene", {{"sceneName", scene}});
-                return listed("sceneName", "scenes", scene);
+                return scene_listed(scene);
             },
             10s))
             << scene;
@@ -94,12 +96,12 @@ TEST(CompanionTake, APreviewMovedAfterTheSceneCheckIsPutBackByTheCut) {
     client.call("SetCurrentProgramScene", {{"sceneName", original}});
     for (const char* name : {"Take red", "Take blue"}) {
         client.call("RemoveInput", {{"inputName", name}});
-        EXPECT_TRUE(eventually([&] { return !listed("inputName", "inputs", name); }, 10s)) << name;
+        EXPECT_TRUE(eventually([&] { return !input_listed(name); }, 10s)) << name;
     }
     for (const char* scene : {"Korvane A", "Korvane B", "Operator's own"}) {
         if (scene == original) continue;
         client.request("RemoveScene", {{"sceneName", scene}});
-        EXPECT_TRUE(eventually([&] { return !listed("sceneName", "scenes", scene); }, 10s)) << scene;
+        EXPECT_TRUE(eventually([&] { return !scene_listed(scene); }, 10s)) << scene;
     }
 }
 
