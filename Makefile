@@ -22,7 +22,8 @@ test: setup build
 	scripts/include-circles 6
 	scripts/layers
 	scripts/desk-state
-	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS)
+	# On a failure, each failed case's own lines are printed again last, where a cut log keeps them.
+	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS) || { ../scripts/failure-summary .; exit 1; }
 
 bench: setup build
 	for b in $(BUILD)/bench/bench_*; do $$b; done
