@@ -75,9 +75,18 @@ void rows_in_play_bar(BuildDesk& build) {
     std::optional<std::size_t> clicked, hidden;
     const bool pass_unseen = may_pass_unseen_items(false);
     UnseenRun unseen(ImGui::GetStyle().ItemSpacing.x, false);
-    for (const auto row : chip_rows(model, facts)) {
+    const auto rows = chip_rows(model, facts);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto row = rows[i];
         if (unseen.empty()) ImGui::SameLine();
-        if (pass_unseen && unseen.pass(chip_size)) continue;
+        if (pass_unseen && unseen.pass(chip_size)) {
+            // The bar is one line: past its right edge, the chips left are passed in one step.
+            if (unseen.past_right_edge()) {
+                unseen.pass_many(rows.size() - i - 1, chip_size);
+                break;
+            }
+            continue;
+        }
         if (unseen.close()) ImGui::SameLine();
         const auto [left, right] = row_chip(chip_of_row(model, build.desk().groups(), open, facts, row));
         if (left) clicked = row;

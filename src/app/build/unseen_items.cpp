@@ -26,6 +26,20 @@ bool UnseenRun::pass(ImVec2 size) {
     return true;
 }
 
+bool UnseenRun::past_right_edge() const {
+    float x = ImGui::GetCursorScreenPos().x;
+    if (items_ > 0) x += size_.x + spacing_;
+    return x >= ImGui::GetCurrentWindowRead()->ClipRect.Max.x;
+}
+
+void UnseenRun::pass_many(std::size_t count, ImVec2 size) {
+    if (count == 0) return;
+    const auto n = static_cast<float>(count);
+    size_.x += (items_ > 0 ? spacing_ : 0.0f) + n * size.x + (n - 1) * spacing_;
+    size_.y = std::max(size_.y, size.y);
+    items_ += static_cast<int>(count);
+}
+
 bool UnseenRun::close() {
     if (items_ == 0) return false;
     const ImVec2 at = ImGui::GetCursorScreenPos();

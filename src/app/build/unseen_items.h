@@ -6,6 +6,8 @@
 // pointer in this window, or an open menu.
 #include <imgui.h>
 
+#include <cstddef>
+
 namespace app::ui {
 
 // Whether the current window may pass over its items out of sight this frame.
@@ -20,6 +22,11 @@ public:
     // When the item that would take `size` after the run so far is wholly out of sight, it joins
     // the run and true is answered.
     bool pass(ImVec2 size);
+    // Whether the next item of the run would start past the right edge of sight: on a strip of one
+    // line every item after it is out of sight too.
+    bool past_right_edge() const;
+    // Joins `count` more items of `size` to the run without asking each whether it is in sight.
+    void pass_many(std::size_t count, ImVec2 size);
     // Moves the cursor over the run so far, to where its last item ends; true when there was one
     // (the caller then spaces the next item as after any item).
     bool close();
