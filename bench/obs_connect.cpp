@@ -7,7 +7,10 @@
 // between runs.
 // Left out: drawing (the frames run headless, with no renderer, at most 60 a second as a window's
 // would) and the App's start before the press (its first frame, with the set-up card's first
-// readiness probe, runs before the clock starts).
+// readiness probe, runs before the clock starts), and the wait for a log name of its own that a
+// start in the same second as the last one makes (runs here follow each other closely; an
+// operator's Connect rarely comes within a second of OBS's last start, so each side starts in a
+// new second, before its clock starts).
 #include "own_home.h"
 #include "quiet_app.h"
 
@@ -102,6 +105,13 @@ struct Rig {
         std::this_thread::sleep_until(start + 16ms);
     }
 
+    // OBS names its log by the second it starts in, and Korvane's launch waits for the next second
+    // when the last run's log has this second's name: each side starts in a second of its own.
+    static void wait_for_a_new_second() {
+        const auto now = std::chrono::system_clock::now();
+        std::this_thread::sleep_until(std::chrono::ceil<std::chrono::seconds>(now) + 5ms);
+    }
+
     static void quit_obs() {
         private_obs::quit();
         const auto until = clock_type::now() + 30s;
@@ -116,6 +126,7 @@ struct Rig {
         services.start_process_services = false;
         auto app = std::make_unique<App>(std::vector<std::string>{}, std::move(services));
         frame(*app);
+        wait_for_a_new_second();
         const auto start = clock_type::now();
         app->obs_connection_desk().connect_obs(true);
         while (!app->obs_connection_desk().obs_view().connected_once) {
@@ -133,6 +144,7 @@ struct Rig {
         auto access = private_obs::read_websocket_config();
         if (!access || !*access) throw std::runtime_error("the App left no WebSocket settings for its OBS");
         const auto port = (*access)->port;
+        wait_for_a_new_second();
         const auto start = clock_type::now();
         if (auto launched = private_obs::launch(port); !launched) throw std::runtime_error(launched.error());
         while (!says_hello(port)) {

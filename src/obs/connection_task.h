@@ -78,7 +78,7 @@ struct LocalObs {
 struct ConnectTiming {
     std::chrono::milliseconds pause{750};
     // How often a pause looks whether OBS's server has begun to listen.
-    std::chrono::milliseconds listen_poll{25};
+    std::chrono::milliseconds listen_poll{10};
     std::chrono::milliseconds phase1_mark{8'000};
     std::chrono::milliseconds start_limit{30'000};
     std::chrono::milliseconds answer_limit{180'000};
