@@ -181,6 +181,7 @@ TEST_F(RowsInPlay, HidingTheBadgeChipHidesEveryBadgeRow) {
     const app::RowChipFacts build{true, false, false};
     app::OpenRows open{false, false, {3}};
     const auto unchanged = model.show_changed_at();
+    EXPECT_EQ(chip_rows(open, build), (std::vector<std::size_t>{0, 4, 1, 3})) << "the chips as drawn before the hide";
     app::hide_row_chip(model, open, 3);
     EXPECT_TRUE(model.layers[3].folded && model.layers[5].folded);
     EXPECT_TRUE(open.rows.empty());

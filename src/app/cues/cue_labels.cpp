@@ -137,10 +137,20 @@ std::pair<bool, bool> row_chips_enabled(const OpenRows& open, const RowChipFacts
 }
 
 std::vector<std::size_t> chip_rows(const ShowModel& model, const RowChipFacts& facts) {
+    // Asked every frame and made from the rows alone: kept for the model's revision, which no two
+    // models share and every change of the rows moves.
+    struct Kept {
+        std::uint64_t revision = 0;
+        bool show_all_layers = false;
+        std::vector<std::size_t> rows;
+    };
+    thread_local Kept kept;
+    if (kept.revision == model.revision() && kept.show_all_layers == facts.show_all_layers) return kept.rows;
     const auto in_play = rows_in_play(model, facts.show_all_layers);
     std::vector<std::size_t> rows;
     for (auto it = in_play.rbegin(); it != in_play.rend(); ++it)
         if (!model.layers[*it].folded) rows.push_back(*it);
+    kept = {model.revision(), facts.show_all_layers, rows};
     return rows;
 }
 
