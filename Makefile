@@ -23,7 +23,7 @@ test: setup build
 	scripts/layers
 	scripts/desk-state
 	# On a failure, each failed case's own lines are printed again last, where a cut log keeps them.
-	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS) || { ../scripts/failure-summary .; exit 1; }
+	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS) || { $(CURDIR)/scripts/failure-summary .; exit 1; }
 
 bench: setup build
 	for b in $(BUILD)/bench/bench_*; do $$b; done
