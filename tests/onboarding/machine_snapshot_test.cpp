@@ -66,12 +66,11 @@ TEST(MachineSnapshot, TheRecordingDiskIsListedOnlyWhenItIsAnotherVolume) {
 
 namespace {
 
-// A machine whose free space the test sets; each snapshot notes the thread that took it, also
-// by its folder (a refresh for another folder may be taken on the worker meanwhile).
+// A machine whose free space the test sets; each snapshot notes the thread that took it, by its
+// folder (a refresh for another folder may be taken on the worker meanwhile).
 struct Machine {
     std::atomic<std::uint64_t> free{1000};
     std::atomic<int> taken{0};
-    std::atomic<std::thread::id> last_taker{};
     std::mutex mutex;
     std::map<std::string, std::thread::id> takers;
 
@@ -82,7 +81,6 @@ struct Machine {
 
     app::MachineSnapshot take(const app::MachineSnapshotAsk& ask) {
         ++taken;
-        last_taker = std::this_thread::get_id();
         {
             std::lock_guard lock(mutex);
             takers[ask.record_folder.value_or("")] = std::this_thread::get_id();
@@ -107,7 +105,7 @@ TEST(MachineSnapshotWatch, TakesTheFirstAndANewFoldersAtOnceAndTheTenSecondRefre
     watch.update(kept, t0, videos);
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->disks.at(0).free, 1000u) << "the first is taken at once";
-    EXPECT_EQ(machine->last_taker.load(), std::this_thread::get_id());
+    EXPECT_EQ(machine->taker_of("/videos"), std::this_thread::get_id());
     watch.update(kept, t0 + 9s, videos);
     EXPECT_EQ(machine->taken, 1) << "none again within ten seconds";
 
@@ -119,7 +117,7 @@ TEST(MachineSnapshotWatch, TakesTheFirstAndANewFoldersAtOnceAndTheTenSecondRefre
         watch.update(kept, t0 + 11s, videos);
         return kept->disks.at(0).free == 2000u;
     }, 20s));
-    EXPECT_NE(machine->last_taker.load(), std::this_thread::get_id()) << "the refresh was taken off the frame";
+    EXPECT_NE(machine->taker_of("/videos"), std::this_thread::get_id()) << "the refresh was taken off the frame";
     EXPECT_EQ(machine->taken, 2) << "one refresh for the many frames that waited for it";
     EXPECT_EQ(kept->taken, t0 + 10s) << "timed from when it was asked for";
 
