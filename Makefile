@@ -22,7 +22,7 @@ test: setup build
 	scripts/include-circles 6
 	scripts/layers
 	scripts/desk-state
-	# On a failure, each failed case's own lines are printed again last, where a cut log keeps them.
+# On a failure, each failed case's own lines are printed again last, where a cut log keeps them.
 	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS) || { $(CURDIR)/scripts/failure-summary .; exit 1; }
 
 bench: setup build
