@@ -13,6 +13,7 @@
 #include "support/fake_guest_service.h"
 #include "support/obs_instance.h"
 #include "support/obs_test_client.h"
+#include "support/private_obs_profile.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -48,6 +49,7 @@ struct CountedPrivateObs : app::PrivateObs {
 
 struct PrivateObsHome {
     IsolatedHome home;
+    test_support::PrivateObsAtTenFrames ten_frames;
     Xvfb xvfb;
     ScopedEnv display{"DISPLAY", xvfb.display()};
     ScopedEnv software{"LIBGL_ALWAYS_SOFTWARE", "1"};

@@ -7,6 +7,7 @@
 #include "private_obs/process.h"
 #include "process/child_process.h"
 #include "support/obs_instance.h"
+#include "support/private_obs_profile.h"
 #include "support/real_window.h"
 #include "support/temp_dir.h"
 
@@ -31,6 +32,7 @@ inline test_support::WidgetQuery widget_in(std::string label, std::string window
 
 struct KorvaneWithObs {
     IsolatedHome home;
+    test_support::PrivateObsAtTenFrames ten_frames;
     Xvfb xvfb;
     ScopedEnv display{"DISPLAY", xvfb.display()};
     std::filesystem::path logs = home.path() / "logs";

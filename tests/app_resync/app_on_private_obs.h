@@ -12,6 +12,7 @@
 #include "support/memory_keyring.h"
 #include "support/obs_instance.h"
 #include "support/obs_test_client.h"
+#include "support/private_obs_profile.h"
 #include "support/temp_dir.h"
 #include "ui/headless.h"
 
@@ -41,6 +42,7 @@ inline void close_obs(pid_t pid) {
 
 struct AppOnPrivateObs {
     IsolatedHome home;
+    test_support::PrivateObsAtTenFrames ten_frames;
     Xvfb xvfb;
     ScopedEnv display{"DISPLAY", xvfb.display()};
     ScopedEnv software_gl{"LIBGL_ALWAYS_SOFTWARE", "1"};

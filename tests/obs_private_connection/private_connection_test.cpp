@@ -19,6 +19,7 @@
 #include "support/program_run.h"
 #include "support/ui_events.h"
 #include "support/obs_test_client.h"
+#include "support/private_obs_profile.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,7 @@ namespace {
 
 struct PrivateObs {
     IsolatedHome home;
+    test_support::PrivateObsAtTenFrames ten_frames;
     Xvfb xvfb;
     ScopedEnv env{"DISPLAY", xvfb.display()};
     ScopedEnv software{"LIBGL_ALWAYS_SOFTWARE", "1"};

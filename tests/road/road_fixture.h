@@ -9,6 +9,7 @@
 #include "process/child_process.h"
 #include "support/build_paths.h"
 #include "support/obs_instance.h"
+#include "support/private_obs_profile.h"
 #include "support/real_window.h"
 #include "support/temp_dir.h"
 
@@ -196,6 +197,7 @@ private:
     }
     test_support::Xvfb xvfb_;
     test_support::IsolatedHome home_;
+    test_support::PrivateObsAtTenFrames ten_frames_;
     test_support::RealWindow window_;
     std::optional<pid_t> korvane_;
     std::vector<pid_t> started_;
