@@ -275,37 +275,45 @@ void BM_AppOpensShowOverBareBatches(benchmark::State& state) {
     std::size_t app_clear_left = 0;
     double obs_gb = 0;
     bool app_first = true;
+    // Named in a failure: at 5000 shots OBS may stop answering, and which side met it matters.
+    const char* step = "the first clear";
     try {
         rig.clear(false);
         for (auto _ : state) {
             for (int turn = 0; turn < 2; ++turn) {
                 if (app_first == (turn == 0)) {
+                    step = "the App's open";
                     auto opened = rig.open(path, count);
                     app_s += opened.seconds;
                     first_chunk += opened.first_chunk;
                     last_chunk += opened.last_chunk;
                     if (shots.empty()) shots = rig.shots_for_obs();
                     // What the App asks after the open (the stills) is not the clear's.
+                    step = "the App's settling";
                     rig.settle();
                     obs_gb = std::max(obs_gb, rig.obs_resident_gb());
+                    step = "the App's clear";
                     const auto cleared = rig.clear(true);
                     app_clear += cleared.seconds;
                     app_clear_left += cleared.left;
                 } else {
                     if (shots.empty()) {
                         // The App's shots are known once it has opened the show.
+                        step = "the App's open before the bare side";
                         rig.open(path, count);
                         shots = rig.shots_for_obs();
                         rig.clear(true);
                     }
+                    step = "the bare batches";
                     bare_s += rig.bare_side(shots);
+                    step = "the bare clear";
                     bare_clear += rig.clear(false).seconds;
                 }
             }
             app_first = !app_first;
         }
     } catch (const std::exception& error) {
-        return state.SkipWithError(error.what());
+        return state.SkipWithError((std::string(step) + ": " + error.what()).c_str());
     }
     const auto runs = static_cast<double>(state.iterations());
     state.counters["app_s"] = app_s / runs;
