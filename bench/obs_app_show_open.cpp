@@ -313,7 +313,14 @@ void BM_AppOpensShowOverBareBatches(benchmark::State& state) {
             app_first = !app_first;
         }
     } catch (const std::exception& error) {
-        return state.SkipWithError((std::string(step) + ": " + error.what()).c_str());
+        // What was measured before the failure still counts (the App's open of a show OBS can
+        // hold, where only the clear after it outlasts OBS's answers).
+        std::string said = std::string(step) + ": " + error.what();
+        if (app_s > 0)
+            said += "; the App's open before it took " + std::to_string(app_s) + " s, " +
+                    std::to_string(app_s * 1000 / static_cast<double>(count)) + " ms a shot";
+        if (bare_s > 0) said += "; the bare side's took " + std::to_string(bare_s) + " s";
+        return state.SkipWithError(said.c_str());
     }
     const auto runs = static_cast<double>(state.iterations());
     state.counters["app_s"] = app_s / runs;
