@@ -275,6 +275,7 @@ void BM_AppOpensShowOverBareBatches(benchmark::State& state) {
     std::size_t app_clear_left = 0;
     double obs_gb = 0;
     bool app_first = true;
+    int app_opens = 0;
     // Named in a failure: at 5000 shots OBS may stop answering, and which side met it matters.
     const char* step = "the first clear";
     try {
@@ -285,6 +286,7 @@ void BM_AppOpensShowOverBareBatches(benchmark::State& state) {
                     step = "the App's open";
                     auto opened = rig.open(path, count);
                     app_s += opened.seconds;
+                    ++app_opens;
                     first_chunk += opened.first_chunk;
                     last_chunk += opened.last_chunk;
                     if (shots.empty()) shots = rig.shots_for_obs();
@@ -316,9 +318,11 @@ void BM_AppOpensShowOverBareBatches(benchmark::State& state) {
         // What was measured before the failure still counts (the App's open of a show OBS can
         // hold, where only the clear after it outlasts OBS's answers).
         std::string said = std::string(step) + ": " + error.what();
-        if (app_s > 0)
-            said += "; the App's open before it took " + std::to_string(app_s) + " s, " +
-                    std::to_string(app_s * 1000 / static_cast<double>(count)) + " ms a shot";
+        if (app_opens > 0) {
+            const double seconds = app_s / app_opens;
+            said += "; the App's open before it took " + std::to_string(seconds) + " s, " +
+                    std::to_string(seconds * 1000 / static_cast<double>(count)) + " ms a shot";
+        }
         if (bare_s > 0) said += "; the bare side's took " + std::to_string(bare_s) + " s";
         return state.SkipWithError(said.c_str());
     }
