@@ -173,13 +173,11 @@ void ObsInstance::write_config(const fs::path& config_home, int port, const std:
         << port << "\nAlertsEnabled=false\nAuthRequired=true\nServerPassword=" << password << "\n\n"
            "[Basic]\nProfile=Untitled\nProfileDir=Untitled\nSceneCollection=Untitled\nSceneCollectionFile=Untitled\n";
     // OBS's own first profile, but drawn 10 times a second instead of 30: the software renderer
-    // draws every frame of every test's OBS, and on a small machine those frames are most of what
-    // the tests cost. Nothing the tests ask of OBS depends on its frame rate.
-    const fs::path profile = config_home / "obs-studio" / "basic" / "profiles" / "Untitled";
-    fs::create_directories(profile);
-    std::ofstream(profile / "basic.ini") << "[General]\nName=Untitled\n\n"
-                                            "[Video]\nBaseCX=1920\nBaseCY=1080\nOutputCX=1280\nOutputCY=720\n"
-                                            "FPSType=0\nFPSCommon=10\n";
+    // draws every frame of every test's OBS, and those frames are most of the processor time the
+    // tests take. Nothing the tests ask of OBS depends on its frame rate.
+    write_file(config_home / "obs-studio" / "basic" / "profiles" / "Untitled" / "basic.ini",
+               "[General]\nName=Untitled\n\n"
+               "[Video]\nBaseCX=1920\nBaseCY=1080\nOutputCX=1280\nOutputCY=720\nFPSType=0\nFPSCommon=10\n");
 }
 
 ObsInstance& ObsInstance::shared() {
