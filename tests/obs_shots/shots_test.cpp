@@ -10,6 +10,7 @@
 #include "obs/shots/shot_jobs.h"
 #include "obs/shots/shot_updates.h"
 #include "show_records/text_limits.h"
+#include "support/elsewhere_page.h"
 #include "support/eventually.h"
 #include "support/media_fixtures.h"
 
@@ -254,7 +255,7 @@ TEST_F(ShotsInObs, LowerThirdIsABandWithTextCentredOnItAndRoundedCorners) {
 TEST_F(ShotsInObs, WebPagesThePageHostCannotShowAreRefusedAndTheShowGoesOn) {
     ASSERT_FALSE(obs_handle->input_kinds().contains(obs::InputRole::BrowserSource));
     auto page = shot_of(show::SourceType::BrowserSource, "Page", 0x66);
-    page.source_ref = "https://example.com";
+    page.source_ref = test_support::elsewhere_page;
     obs::create_shot(*obs_handle, page);
     auto words = shot_of(show::SourceType::ScrollText, "Words", 0x68);
     words.source_ref = "Line one";
@@ -266,8 +267,9 @@ TEST_F(ShotsInObs, WebPagesThePageHostCannotShowAreRefusedAndTheShowGoesOn) {
     std::vector<std::pair<obs::ShotId, std::string>> refused;
     for (const auto& event : reports.all)
         if (auto* r = std::get_if<obs::ui_event::ShotRefused>(&event)) refused.emplace_back(r->shot, r->reason);
-    const std::string remote = "web page \"https://example.com\" not loaded: Korvane runs as root, so its browser runs "
-                               "without a sandbox and loads only pages on this computer (127.0.0.1)";
+    const std::string remote = "web page \"" + std::string(test_support::elsewhere_page) +
+                               "\" not loaded: Korvane runs as root, so its browser runs without a sandbox and loads "
+                               "only pages on this computer (127.0.0.1)";
     const std::string empty = "the page has nothing to show yet";
     std::vector<std::string> refusals;  // the status lines of the shots refused
     for (const auto& status : reports.statuses)

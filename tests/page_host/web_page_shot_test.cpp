@@ -21,6 +21,7 @@
 #include "page_host/page_sound.h"
 #include "platform/files.h"
 #include "process/child_process.h"
+#include "support/elsewhere_page.h"
 #include "support/http_serving.h"
 #include "support/own_sound_server.h"
 #include "support/eventually.h"
@@ -598,7 +599,7 @@ TEST_F(WebPagesInObs, TheGuestRoomsDirectorPagesRunInThePageHostUntilTheRoomStop
     ColourPage director("#0000ff");
     const std::string input = "__korvane_director";
     obs::open_director_pages(*obs_handle, obs::GuestSeatService{},
-                             {{input, director.address()}, {"__korvane_waiting_director", "https://example.com/"}});
+                             {{input, director.address()}, {"__korvane_waiting_director", test_support::elsewhere_page}});
     auto& host = *obs_handle->hosted_pages()->host;
     auto seen = connected->collect_until(
         [&](const auto& events) {
@@ -611,8 +612,9 @@ TEST_F(WebPagesInObs, TheGuestRoomsDirectorPagesRunInThePageHostUntilTheRoomStop
     bool refused = false;
     for (const auto& event : seen)
         if (auto* e = std::get_if<obs::ui_event::Error>(&event))
-            refused = refused || e->text.find("Couldn't start the guest room page: web page \"https://example.com/\" not "
-                                              "loaded") != std::string::npos;
+            refused = refused || e->text.find("Couldn't start the guest room page: web page \"" +
+                                              std::string(test_support::elsewhere_page) + "\" not loaded") !=
+                                                     std::string::npos;
     // Run as root, a remote guest page loads in the pages' own user's sandboxed browser; only
     // without that user is it refused.
     EXPECT_EQ(refused, !host.own_user()) << "a remote guest page as root";
