@@ -61,12 +61,20 @@ LocalObs private_obs_local(const std::filesystem::path& system_obs, std::chrono:
         obs_crash::ObsExit exit{.while_starting = false};
         if (last) {
             // Korvane ended it by force (it hung, or was in the way of a port move): no crash.
-            if (last->ended_by_korvane) return std::nullopt;
+            if (last->ended_by_korvane) {
+                private_obs::log("its last run was ended by Korvane: no crash");
+                return std::nullopt;
+            }
             exit.signal = last->signal;
             exit.while_starting = !last->connected_for || *last->connected_for < startup_grace;
         }
         auto report = obs_crash::check_obs_crash(unix_now(), exit);
-        if (!report) return std::nullopt;
+        const std::string log_name = newest ? newest->filename().string() : "none";
+        if (!report) {
+            private_obs::log("its last run left no sign of a crash (log " + log_name + ")");
+            return std::nullopt;
+        }
+        if (report->already_recorded) private_obs::log("its crash was told already (log " + log_name + ")");
         return CrashFinding{obs_crash::crash_notice(*report), report->crash_loop, report->already_recorded};
     };
     local.clear_sentinels = [] { private_obs::clear_sentinels(); };

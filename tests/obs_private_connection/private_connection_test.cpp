@@ -3,6 +3,7 @@
 // a killed OBS reported as a lost connection and as a crash, the relaunch, and the end of
 // relaunching after three crashes: only of an OBS this process launched, never of one started
 // elsewhere or ended by Korvane itself.
+#include "diagnostics/log.h"
 #include "obs/connection_task.h"
 #include "obs/private_obs_local.h"
 #include "obs_crash/obs_crash.h"
@@ -130,6 +131,14 @@ std::string last_reason(const std::vector<obs::UiEvent>& events) {
     return gone.empty() ? "" : gone.back().reason;
 }
 
+// For a failure's message: what a connect reported, then what Korvane logged of its OBS.
+std::string story(const std::vector<obs::UiEvent>& events) {
+    std::string told = "reported:";
+    for (const auto& event : events) told += std::string(" ") + obs::ui_event_name(event);
+    for (const auto& status : events_of<ui::Status>(events)) told += "\nstatus: " + status.text;
+    return told + "\nlogged:\n" + diagnostics::recent_log(40);
+}
+
 bool wait_until_gone(std::chrono::seconds limit) {
     for (auto until = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < until;) {
         if (!private_obs::running_pid()) return true;
@@ -215,7 +224,7 @@ TEST(PrivateObsConnection, AnOBSKilledMidShowIsRelaunchedEveryTime) {
         auto again = obs.connect(false, grace);
         ASSERT_TRUE(std::holds_alternative<ui::Connected>(again.back())) << "kill " << kill << ": " << last_reason(again);
         auto notices = events_of<ui::ObsCrashNotice>(again);
-        ASSERT_EQ(notices.size(), 1u) << "kill " << kill;
+        ASSERT_EQ(notices.size(), 1u) << "kill " << kill << "\n" << story(again);
         EXPECT_TRUE(notices[0].text.ends_with(" It was restarted.")) << notices[0].text;
     }
     // The lost connections' sockets are all closed on this side too.
