@@ -4,6 +4,8 @@
 #include "obs/obs_handle.h"
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
 
 namespace obs {
@@ -17,11 +19,16 @@ struct ConnectionCells {
     std::shared_ptr<std::atomic<bool>> outputs_poll_paused = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<std::atomic<bool>> launched_obs = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<SceneJobCount> scene_jobs = make_scene_job_count();
+    // The handle's scene-job queue, for the connection's own changes to the show scenes; without
+    // one (cells of a test's own) they run in the task that makes them.
+    std::function<bool(SceneJob)> queue_scene_job;
+    std::chrono::nanoseconds long_scene_job_limit = obs::long_scene_job_limit;
 
     static ConnectionCells of(const ObsHandle& handle) {
         return {handle.client_slot(),        handle.program_is_b_cell(),  handle.canvas_cell(),
                 handle.input_kinds_cell(),   handle.divider_items_cell(), handle.outputs_poll_paused(),
-                handle.launching_obs(),      handle.scene_job_count()};
+                handle.launching_obs(),      handle.scene_job_count(),    handle.scene_job_queue(),
+                handle.options().long_scene_job_limit};
     }
 };
 

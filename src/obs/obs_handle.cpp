@@ -135,12 +135,24 @@ ObsHandle::~ObsHandle() {
     hosted_pages_->host->close_all();
 }
 
-bool ObsHandle::queue_scene_job(SceneJob job) {
+namespace {
+
+bool push_counted(korvane::AsyncQueue<SceneJob>& jobs, SceneJobCount& count, SceneJob job) {
     // Counted before the push, so the worker never ends more jobs than were queued.
-    ++scene_job_count_->queued;
-    if (scene_jobs_->push(std::move(job))) return true;
-    --scene_job_count_->queued;
+    ++count.queued;
+    if (jobs.push(std::move(job))) return true;
+    --count.queued;
     return false;
+}
+
+}  // namespace
+
+bool ObsHandle::queue_scene_job(SceneJob job) { return push_counted(*scene_jobs_, *scene_job_count_, std::move(job)); }
+
+std::function<bool(SceneJob)> ObsHandle::scene_job_queue() const {
+    return [jobs = scene_jobs_, count = scene_job_count_](SceneJob job) {
+        return push_counted(*jobs, *count, std::move(job));
+    };
 }
 
 void ObsHandle::send_live_updates(LiveUpdateBatch batch) {

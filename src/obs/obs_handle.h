@@ -127,6 +127,8 @@ public:
     // ---- the scene-job queue -------------------------------------------------------------
     // Appends a job; false (and the job dropped) once the queue is closed. Never blocks.
     bool queue_scene_job(SceneJob job);
+    // The same append, for a task of the connection to keep (it holds the queue, not the handle).
+    std::function<bool(SceneJob)> scene_job_queue() const;
     const std::shared_ptr<SceneJobCount>& scene_job_count() const { return scene_job_count_; }
     // What OBS was last brought to for each shot, and each shot's turn for its updates.
     const std::shared_ptr<ShotLedger>& shot_ledger() const { return shot_ledger_; }

@@ -27,6 +27,16 @@ bool one_shot(ObsHandle& handle, std::string name, NotConnected when_not_connect
     return true;
 }
 
+bool queued_shot(ObsHandle& handle, NotConnected when_not_connected, std::chrono::nanoseconds limit, OneShotBody body) {
+    auto client = handle.client();
+    auto events = handle.events();
+    if (!client) {
+        if (when_not_connected == NotConnected::Report) events.send(ui_event::Error{not_connected_text});
+        return false;
+    }
+    return handle.queue_scene_job({[body = std::move(body), client, events] { return body(client, events); }, limit});
+}
+
 asio::awaitable<std::vector<obsws::Reply<nlohmann::json>>> call_all(ClientRef client, std::string type,
                                                                     std::vector<nlohmann::json> data) {
     std::vector<obsws::Reply<nlohmann::json>> replies;

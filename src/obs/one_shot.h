@@ -9,6 +9,7 @@
 #include "obsws/error.h"
 
 #include <boost/asio/awaitable.hpp>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +22,12 @@ using OneShotBody = std::function<boost::asio::awaitable<void>(ClientRef client,
 
 // False when there was no client (the task was not started).
 bool one_shot(ObsHandle& handle, std::string name, NotConnected when_not_connected, OneShotBody body);
+
+// The same as a scene job: for a command that changes the show scenes' items or their roles.
+// OBS's window thread keeps a list of the Preview scene's items, and item changes that land
+// beside a Preview change can catch that thread for good; in the queue, the command keeps its
+// turn with the TAKE and every other such change. False when there was no client.
+bool queued_shot(ObsHandle& handle, NotConnected when_not_connected, std::chrono::nanoseconds limit, OneShotBody body);
 
 // The same request type with each data, all sent before any answer is awaited; the replies
 // in the order of `data`.

@@ -232,7 +232,8 @@ asio::awaitable<void> post_connect(std::shared_ptr<obsws::Client> client, PostCo
     asio::co_spawn(executor, poll_obs_stats(client, events), asio::detached);
     asio::co_spawn(executor,
                    scene_assignment_watch(client, events, signals.scene_change, signals.scene_collection_changed,
-                                          in.cells.program_is_b, in.cells.scene_jobs, in.timing),
+                                          in.cells.program_is_b, in.cells.scene_jobs,
+                                          {in.cells.queue_scene_job, in.cells.long_scene_job_limit}, in.timing),
                    asio::detached);
     // A stream key left in OBS by an earlier session goes now (or when the stream it serves ends).
     asio::co_spawn(executor, take_stream_key_back_at_connect(client, events), asio::detached);

@@ -16,6 +16,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 
@@ -314,7 +315,10 @@ void resync_after_connect(ObsHandle& obs, std::vector<ObsShot> shots, std::set<S
     ResyncInputs in{std::move(shots),     std::move(program_ids), std::move(preview_ids), launched_by_us,
                     obs.program_is_b(),   obs.canvas_size(),      obs.input_kinds(),  read_back,
                     obs.scene_job_count(),  &obs};
-    obs.runtime().spawn("resync show", [client, events = obs.events(), in = std::move(in)] { return resync_show(client, events, in); });
+    // A scene job: it makes and shows items in both show scenes and, after a launch, cuts, which
+    // must not run beside a TAKE the operator presses meanwhile. Each shot may need a whole build.
+    const auto limit = obs.options().long_scene_job_limit * static_cast<std::int64_t>(std::max<std::size_t>(1, in.shots.size()));
+    obs.queue_scene_job({[client, events = obs.events(), in = std::move(in)] { return resync_show(client, events, in); }, limit});
 }
 
 }  // namespace obs

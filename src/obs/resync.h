@@ -66,8 +66,8 @@ std::optional<std::string> resync_summary(const ResyncCounts& counts);
 // OBS's input list can't be read.
 boost::asio::awaitable<void> resync_show(ClientRef client, UiEventSender events, ResyncInputs in);
 
-// Starts the resync with the handle's program side, canvas and input kinds; nothing without a
-// connection.
+// Queues the resync as a scene job, with the handle's program side, canvas and input kinds;
+// nothing without a connection.
 void resync_after_connect(ObsHandle& obs, std::vector<ObsShot> shots, std::set<ShotId> program_ids,
                           std::set<ShotId> preview_ids, bool launched_by_us, bool read_back = false);
 

@@ -6,8 +6,10 @@
 #include "obs/session_setup.h"
 #include "obs/connection_cells.h"
 #include "obs/wake_signal.h"
+#include "obs/scene_job.h"
 #include "obsws/client.h"
 
+#include <boost/asio/this_coro.hpp>
 #include <fmt/format.h>
 
 namespace obs {
@@ -145,13 +147,38 @@ asio::awaitable<obsws::Reply<std::optional<QuietRead>>> read_when_quiet(obsws::C
     co_return std::optional<QuietRead>{QuietRead{side_b, std::move(*read)}};
 }
 
+// The watch's correction of a drift it read twice. In the queue, a job ahead of it (a TAKE) may
+// have moved the program side or set the scenes right meanwhile: it reads them again first and
+// puts back only a drift that is still there. `end_of_job` is let go when it ends.
+asio::awaitable<void> correct_drift(std::shared_ptr<obsws::Client> client, UiEventSender events,
+                                    Shared<bool> program_is_b, bool side_b, SceneTiming timing,
+                                    std::shared_ptr<void> end_of_job) {
+    if (program_is_b->get() != side_b) co_return;
+    auto now = co_await read_scene_assignment(*client);
+    if (!now) co_return;
+    if (classify_assignment(now->program.value_or(""), now->preview.value_or(""), side_b) != AssignmentState::Drift)
+        co_return;
+    std::string want_program(show_scene(side_b));
+    std::string want_preview(show_scene(!side_b));
+    auto converged = co_await converge_scene_assignment(*client, want_program, want_preview, timing);
+    if (converged && *converged) {
+        events.send(ui_event::Status{"Preview/Program scene assignment had drifted — corrected automatically."});
+        events.send(ui_event::SceneAssignment{want_program, want_preview, true});
+        co_return;
+    }
+    if (converged) {
+        events.send(ui_event::Error{"Preview/Program scene assignment drifted and didn't auto-correct — try Fix Scenes."});
+    }
+    events.send(ui_event::SceneAssignment{now->program, now->preview, false});
+}
+
 }  // namespace
 
 asio::awaitable<void> scene_assignment_watch(std::shared_ptr<obsws::Client> client, UiEventSender events,
                                              std::shared_ptr<WakeSignal> scene_change_signal,
                                              std::shared_ptr<std::atomic<bool>> scene_collection_changed,
                                              Shared<bool> program_is_b, std::shared_ptr<SceneJobCount> scene_jobs,
-                                             SceneTiming timing) {
+                                             CorrectionQueue corrections, SceneTiming timing) {
     // A pass that met a scene job at work looks again soon, once the job is done.
     constexpr auto busy_retry = std::chrono::milliseconds(200);
     int failed_reads = 0;
@@ -205,19 +232,21 @@ asio::awaitable<void> scene_assignment_watch(std::shared_ptr<obsws::Client> clie
                 break;
             case AssignmentState::Drift: {
                 same_scene_noticed = false;
-                std::string want_program(show_scene(side_b));
-                std::string want_preview(show_scene(!side_b));
-                auto converged = co_await converge_scene_assignment(*client, want_program, want_preview, timing);
-                if (converged && *converged) {
-                    events.send(ui_event::Status{"Preview/Program scene assignment had drifted — corrected automatically."});
-                    events.send(ui_event::SceneAssignment{want_program, want_preview, true});
-                } else {
-                    if (converged) {
-                        events.send(ui_event::Error{
-                            "Preview/Program scene assignment drifted and didn't auto-correct — try Fix Scenes."});
-                    }
-                    events.send(ui_event::SceneAssignment{read_program, read_preview, false});
+                if (!corrections.queue) {
+                    co_await correct_drift(client, events, program_is_b, side_b, timing, nullptr);
+                    break;
                 }
+                // The job's end, however it ends (cancelled when it ran out of time, or never
+                // run when the queue closes), wakes the watch: its end goes with the job's last copy.
+                auto ended = std::make_shared<WakeSignal>(co_await asio::this_coro::executor);
+                std::shared_ptr<void> end_of_job(nullptr, [ended](void*) { ended->fire(); });
+                SceneJob job{[client, events, program_is_b, side_b, timing, end_of_job] {
+                                 return correct_drift(client, events, program_is_b, side_b, timing, end_of_job);
+                             },
+                             corrections.limit};
+                end_of_job.reset();
+                if (!corrections.queue(std::move(job))) co_return;
+                co_await ended->wait();
                 break;
             }
         }

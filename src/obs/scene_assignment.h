@@ -5,13 +5,16 @@
 #include "obsws/error.h"
 
 #include "obs/locked.h"
+#include "obs/scene_job.h"
 #include "obs/scene_job_count.h"
+#include "obs/scene_queue_values.h"
 
 #include <boost/asio/awaitable.hpp>
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,16 +61,25 @@ boost::asio::awaitable<obsws::Reply<bool>> ensure_scene_assignment(obsws::Client
 enum class AssignmentState { Expected, Swapped, SameScene, Drift };
 AssignmentState classify_assignment(std::string_view program, std::string_view preview, bool program_is_b);
 
+// Where the watch's corrections run: a scene job of `limit` through `queue`, or (no queue) in
+// the watch itself.
+struct CorrectionQueue {
+    std::function<bool(SceneJob)> queue;
+    std::chrono::nanoseconds limit{long_scene_job_limit};
+};
+
 // The scene assignment watch of one connection: every period, or at once when woken, compares
 // OBS's assignment with the program side and adopts a swap, explains a same-scene selection or
 // puts the scenes back. A read with a scene job at work across it is not judged: it is taken
-// again once the jobs are done. Ends when the scene collection changed or five reads in a row failed.
+// again once the jobs are done. Putting the scenes back is a scene job of its own, in turn with
+// the TAKE, and the watch looks again once it ended. Ends when the scene collection changed, five
+// reads in a row failed, or the queue took no more jobs.
 boost::asio::awaitable<void> scene_assignment_watch(std::shared_ptr<obsws::Client> client, UiEventSender events,
                                                     std::shared_ptr<WakeSignal> scene_change_signal,
                                                     std::shared_ptr<std::atomic<bool>> scene_collection_changed,
                                                     Shared<bool> program_is_b,
                                                     std::shared_ptr<SceneJobCount> scene_jobs,
-                                                    SceneTiming timing = {});
+                                                    CorrectionQueue corrections, SceneTiming timing = {});
 
 // Fix Scenes: the operator's repair of the assignment.
 boost::asio::awaitable<void> run_fix_scenes(std::shared_ptr<obsws::Client> client, UiEventSender events, bool program_is_b,

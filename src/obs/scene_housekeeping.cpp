@@ -53,7 +53,8 @@ asio::awaitable<obsws::Reply<void>> restore_show_scenes(obsws::Client& client, c
 }  // namespace
 
 void ObsHandle::fix_scenes() {
-    one_shot(*this, "fix scenes", NotConnected::Report, [side = program_is_b_](ClientRef client, UiEventSender events) -> asio::awaitable<void> {
+    queued_shot(*this, NotConnected::Report, options_.long_scene_job_limit,
+                [side = program_is_b_](ClientRef client, UiEventSender events) -> asio::awaitable<void> {
         if (auto restored = co_await restore_show_scenes(*client, events); !restored) {
             events.send(ui_event::Error{fmt::format("fix scenes: {}", restored.error().text())});
             co_return;
@@ -69,9 +70,8 @@ void ObsHandle::tidy_scene_collection() {
 }
 
 void ObsHandle::remove_placeholders() {
-    one_shot(*this, "remove placeholders", NotConnected::Silent, [](ClientRef client, UiEventSender) -> asio::awaitable<void> {
-        co_await obs::remove_placeholders(client);
-    });
+    queued_shot(*this, NotConnected::Silent, options_.long_scene_job_limit,
+                [](ClientRef client, UiEventSender) -> asio::awaitable<void> { co_await obs::remove_placeholders(client); });
 }
 
 void ObsHandle::remove_hidden_sources(std::vector<std::string> names) {

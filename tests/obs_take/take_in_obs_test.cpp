@@ -333,6 +333,7 @@ TEST_F(TakeInObs, TheAssignmentWatchLeavesEveryTakeAlone) {
     auto watch = asio::co_spawn(executor,
                                 obs::scene_assignment_watch(client, handle->events(), wake, stop,
                                                             handle->program_is_b_cell(), handle->scene_job_count(),
+                                                            {handle->scene_job_queue(), handle->options().long_scene_job_limit},
                                                             timing),
                                 asio::use_future);
     // A fade leaves OBS between the scenes a while after the cut's answer.

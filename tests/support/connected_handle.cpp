@@ -43,9 +43,10 @@ ConnectedHandle connect_handle_to(const obsws::ConnectOptions& options, obs::Obs
     return {std::move(handle), channel};
 }
 
-ConnectedHandle connect_handle(ObsInstance& instance, ObsTestClient& inspect, std::uint32_t event_subscriptions) {
+ConnectedHandle connect_handle(ObsInstance& instance, ObsTestClient& inspect, std::uint32_t event_subscriptions,
+                               int via_port) {
     obsws::ConnectOptions options;
-    options.port = static_cast<std::uint16_t>(instance.port());
+    options.port = static_cast<std::uint16_t>(via_port != 0 ? via_port : instance.port());
     options.password = instance.password();
     options.event_subscriptions = event_subscriptions;
     auto connected = connect_handle_to(options);

@@ -31,7 +31,9 @@ ConnectedHandle connect_handle_to(const obsws::ConnectOptions& options, obs::Obs
 
 // Connects a new handle to the instance and makes "Korvane A", "Korvane B" and "Korvane Required".
 // `event_subscriptions`: OBS's events of these kinds reach the handle's channel (none: none do).
-ConnectedHandle connect_handle(ObsInstance& instance, ObsTestClient& inspect, std::uint32_t event_subscriptions = 0);
+// `via_port`: the handle's connection goes there instead (a relay in front of the instance).
+ConnectedHandle connect_handle(ObsInstance& instance, ObsTestClient& inspect, std::uint32_t event_subscriptions = 0,
+                               int via_port = 0);
 
 // Removes every shot input a test left in OBS; hands back their names (OBS may list a removed
 // input a little longer, until its last user lets go).
