@@ -41,7 +41,8 @@ std::pair<std::unique_ptr<ObsHandle>, std::shared_ptr<UiEventChannel>> ObsHandle
     // The workers get their own sender (created above) and the receiving ends of the queues.
     auto executor = handle->runtime_->executor();
     asio::co_spawn(executor, live_update_worker(handle->events_, handle->live_updates_, handle->client_), asio::detached);
-    asio::co_spawn(executor, scene_job_worker(handle->events_, handle->scene_jobs_, handle->scene_job_count_), asio::detached);
+    asio::co_spawn(executor, scene_job_worker(handle->events_, handle->scene_jobs_, handle->scene_job_count_, handle->client_,
+                                                options.given_up_answer_wait), asio::detached);
     return {std::move(handle), std::move(channel)};
 }
 

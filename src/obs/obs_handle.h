@@ -75,6 +75,9 @@ struct MediaSeek {
 struct ObsHandleOptions {
     std::chrono::nanoseconds scene_job_limit = obs::scene_job_limit;
     std::chrono::nanoseconds long_scene_job_limit = obs::long_scene_job_limit;
+    // How long the next scene job waits for OBS to answer what a job that ran out of time gave up
+    // on (OBS still carries it out). An OBS silent for longer is stuck: the next would get no answer either.
+    std::chrono::milliseconds given_up_answer_wait{30000};
     std::chrono::milliseconds remove_inputs_wait{2500};
     std::chrono::milliseconds reset_audio_wait{1500};
     unsigned threads = 1;  // 0: one per processor core

@@ -56,8 +56,12 @@ private:
 };
 
 // The two workers, started by ObsHandle::create; each ends when its queue is closed.
+// A scene job that gave up on a request of the connection in `client` ends once OBS has answered
+// it (OBS still carries it out), or after `answer_wait`, so that no two jobs' changes land in OBS
+// side by side.
 boost::asio::awaitable<void> scene_job_worker(UiEventSender events, std::shared_ptr<korvane::AsyncQueue<SceneJob>> jobs,
-                                              std::shared_ptr<SceneJobCount> count = make_scene_job_count());
+                                              std::shared_ptr<SceneJobCount> count, Shared<ClientRef> client,
+                                              std::chrono::milliseconds answer_wait);
 boost::asio::awaitable<void> live_update_worker(UiEventSender events,
                                                 std::shared_ptr<korvane::AsyncQueue<LiveUpdateBatch>> batches,
                                                 Shared<ClientRef> client);

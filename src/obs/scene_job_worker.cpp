@@ -49,33 +49,59 @@ std::optional<std::chrono::steady_clock::time_point> deadline_after(std::chrono:
     return now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(limit);
 }
 
+// A job cancelled while it waited for OBS (it ran out of time) left its request with OBS, which
+// still carries it out: what the next job asks (a TAKE's Preview change beside that job's new
+// items) must not land beside it. `before`: the requests given up on before the job started, which
+// are not the job's to wait for.
+asio::awaitable<void> wait_for_given_up_requests(const ClientRef& client, std::size_t before,
+                                                 std::chrono::milliseconds answer_wait) {
+    auto executor = co_await asio::this_coro::executor;
+    const auto until = std::chrono::steady_clock::now() + answer_wait;
+    while (client->is_open() && client->abandoned_requests() > before && std::chrono::steady_clock::now() < until) {
+        asio::steady_timer pause(executor, std::chrono::milliseconds(20));
+        co_await pause.async_wait(asio::use_awaitable);
+    }
+    if (!client->is_open() || client->abandoned_requests() <= before) co_return;
+    diagnostics::log("OBS has not answered a request a scene job gave up on; the next job starts all the same");
+    // Waited for once: a request OBS never answers does not hold every job after it.
+    client->forget_abandoned_requests();
+}
+
 // Runs the jobs one after another under the clock: a job that runs out of time is cancelled at its
-// current wait and sends nothing more.
+// current wait and sends nothing more. A job has ended once OBS has answered all it sent.
 asio::awaitable<void> run_scene_jobs(UiEventSender events, std::shared_ptr<korvane::AsyncQueue<SceneJob>> jobs,
-                                     std::shared_ptr<SceneJobCount> count, std::shared_ptr<SceneJobClock> clock) {
+                                     std::shared_ptr<SceneJobCount> count, std::shared_ptr<SceneJobClock> clock,
+                                     Shared<ClientRef> client, std::chrono::milliseconds answer_wait) {
     for (;;) {
         auto job = co_await jobs->pop();
         if (!job) break;
         auto deadline = deadline_after(job->limit);
+        const auto connection = client->get();
+        const auto given_up_before = connection ? connection->abandoned_requests() : 0;
         if (deadline) clock->start(*deadline);
         co_await run_guarded(job->job);
         const bool ran_out = deadline && clock->stop();
+        if (ran_out) {
+            // The cancellation was this job's: the next one starts afresh.
+            co_await asio::this_coro::reset_cancellation_state();
+            events.send(ui_event::Error{job_timeout_text});
+        }
+        if (connection) co_await wait_for_given_up_requests(connection, given_up_before, answer_wait);
         ++count->ended;
-        if (!ran_out) continue;
-        // The cancellation was this job's: the next one starts afresh.
-        co_await asio::this_coro::reset_cancellation_state();
-        events.send(ui_event::Error{job_timeout_text});
     }
 }
 
 }  // namespace
 
 asio::awaitable<void> scene_job_worker(UiEventSender events, std::shared_ptr<korvane::AsyncQueue<SceneJob>> jobs,
-                                       std::shared_ptr<SceneJobCount> count) {
+                                       std::shared_ptr<SceneJobCount> count, Shared<ClientRef> client,
+                                       std::chrono::milliseconds answer_wait) {
     auto executor = co_await asio::this_coro::executor;
     // Outlives the coroutine bound to its signal.
     auto clock = std::make_shared<SceneJobClock>(executor);
-    co_await asio::co_spawn(executor, run_scene_jobs(std::move(events), std::move(jobs), std::move(count), clock),
+    co_await asio::co_spawn(executor,
+                            run_scene_jobs(std::move(events), std::move(jobs), std::move(count), clock, std::move(client),
+                                           answer_wait),
                             asio::bind_cancellation_slot(clock->slot(), asio::use_awaitable));
 }
 

@@ -25,6 +25,7 @@
 #include <charconv>
 #include <deque>
 #include <map>
+#include <set>
 #include <mutex>
 
 namespace obsws {
@@ -184,6 +185,13 @@ public:
 
     void close();
     bool is_open() const { return !ended_.load(); }
+    std::size_t abandoned() const { return abandoned_count_.load(); }
+    void forget_abandoned() {
+        asio::post(strand_, [self = shared_from_this()] {
+            self->abandoned_.clear();
+            self->abandoned_count_ = 0;
+        });
+    }
     std::optional<Error> end_reason() const {
         std::lock_guard lock(mutex_);
         return end_reason_;
@@ -218,6 +226,7 @@ private:
     std::deque<std::string> outbox_;  // the front is being written while writing_
     bool writing_ = false;
     std::map<std::string, Waiter> pending_;                      // by requestId
+    std::set<std::string> abandoned_;  // requests whose caller gave up, OBS's answer still to come
     std::deque<std::pair<std::string, Waiter>> identify_waiters_;  // in sending order
     bool identified_ = false;
 
@@ -226,6 +235,7 @@ private:
     std::optional<Error> end_reason_;
 
     std::atomic<bool> ended_ = false;
+    std::atomic<std::size_t> abandoned_count_ = 0;  // abandoned_'s size, for callers elsewhere
     std::atomic<std::uint64_t> last_id_ = 0;
 };
 
@@ -334,7 +344,10 @@ void Connection::dispatch(const beast::flat_buffer& buffer) {
             auto id_it = d.find("requestId");
             if (id_it == d.end() || !id_it->is_string()) return;
             auto it = pending_.find(id_it->get_ref<const std::string&>());
-            if (it == pending_.end()) return;  // its caller gave up: a late reply
+            if (it == pending_.end()) {  // its caller gave up: a late reply
+                if (abandoned_.erase(id_it->get_ref<const std::string&>()) != 0) abandoned_count_ = abandoned_.size();
+                return;
+            }
             Waiter waiter = std::move(it->second);
             pending_.erase(it);
             answer(std::move(waiter), {}, std::move(d));
@@ -399,6 +412,8 @@ void Connection::end(Error reason) {
     }
     auto pending = std::move(pending_);
     auto waiters = std::move(identify_waiters_);
+    abandoned_.clear();
+    abandoned_count_ = 0;
     pending_.clear();
     identify_waiters_.clear();
     for (auto& weak : streams)
@@ -460,6 +475,8 @@ void Connection::give_up_waiting(const std::string& id) {
     if (auto it = pending_.find(id); it != pending_.end()) {
         Waiter waiter = std::move(it->second);
         pending_.erase(it);
+        abandoned_.insert(id);
+        abandoned_count_ = abandoned_.size();
         answer(std::move(waiter), asio::error::operation_aborted, json());
         return;
     }
@@ -649,6 +666,8 @@ std::shared_ptr<EventStream> Client::events(std::size_t capacity) { return conne
 const ServerInfo& Client::info() const { return connection_->info; }
 std::uint64_t Client::serial() const { return connection_->serial; }
 bool Client::is_open() const { return connection_->is_open(); }
+std::size_t Client::abandoned_requests() const { return connection_->abandoned(); }
+void Client::forget_abandoned_requests() { connection_->forget_abandoned(); }
 std::optional<Error> Client::end_reason() const { return connection_->end_reason(); }
 void Client::close() { connection_->close(); }
 

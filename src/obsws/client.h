@@ -134,6 +134,11 @@ public:
     // locks its jobs share) is found by it.
     std::uint64_t serial() const;
     bool is_open() const;
+    // Requests whose caller stopped waiting (cancelled: its job ran out of time) and that OBS has
+    // not answered yet: OBS may still be carrying them out.
+    std::size_t abandoned_requests() const;
+    // Those counted no more (their answers are not waited for any longer).
+    void forget_abandoned_requests();
     // Why the connection ended; none while it is open.
     std::optional<Error> end_reason() const;
     // Closes the connection (a normal close); pending requests fail, event streams end.

@@ -85,7 +85,10 @@ TEST_F(SceneJobQueue, AThousandJobsReachOBSStrictlyInQueueOrder) {
     EXPECT_TRUE(texts().empty());
 }
 
+// The next job waits for what OBS still carries out of a job that ran out of time, as long as
+// the handle says (here 400 ms): an OBS that never answers holds it no longer.
 TEST_F(SceneJobQueue, ANeverAnsweringJobIsAbandonedAtItsLimitAndSendsNothingMore) {
+    start({.given_up_answer_wait = 400ms});
     obs.on("GetSceneList", [](const json&) { return FakeReply::never_answer(); });
     obs.on("GetVersion", [](const json&) { return FakeReply::ok(); });
     auto client = handle->client();
@@ -103,17 +106,34 @@ TEST_F(SceneJobQueue, ANeverAnsweringJobIsAbandonedAtItsLimitAndSendsNothingMore
     auto requests = obs.requests();
     ASSERT_EQ(requests.size(), 2u);
     auto waited = requests[1].at - requests[0].at;
-    EXPECT_GE(waited, 250ms);  // the limit counts from the job's start, just before its request
-    EXPECT_LT(waited, 800ms);
+    EXPECT_GE(waited, 650ms);  // the limit counts from the job's start, just before its request
+    EXPECT_LT(waited, 1200ms);
     const std::vector<std::string> timed_out = {"Error: OBS didn't answer a scene change in time; carrying on with the next."};
     EXPECT_EQ(texts_when(timed_out), timed_out);
     std::this_thread::sleep_for(200ms);
     EXPECT_EQ(obs.request_types(), (std::vector<std::string>{"GetSceneList", "GetVersion"}));
 }
 
+// OBS answers what the job gave up on late: the next job goes the moment the answer comes.
+TEST_F(SceneJobQueue, TheJobAfterOneThatRanOutOfTimeGoesOnceOBSHasAnsweredIt) {
+    obs.on("GetSceneList", [](const json&) { return FakeReply::ok().after(900ms); });
+    obs.on("GetVersion", [](const json&) { return FakeReply::ok(); });
+    handle->queue_scene_job(request_job("GetSceneList", nullptr, 300ms));
+    handle->queue_scene_job(request_job("GetVersion", nullptr));
+    ASSERT_TRUE(obs.wait_for_requests(1, 10s, "GetVersion"));
+    auto requests = obs.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    auto waited = requests[1].at - requests[0].at;
+    EXPECT_GE(waited, 850ms);
+    EXPECT_LT(waited, 5s);  // not the handle's whole wait
+    const std::vector<std::string> timed_out = {"Error: OBS didn't answer a scene change in time; carrying on with the next."};
+    EXPECT_EQ(texts_when(timed_out), timed_out);
+}
+
 // One timer times every job: a job whose limit ends before the wait left by an earlier job must
 // still end on time, and the end of an earlier job's limit must not cut a later job short.
 TEST_F(SceneJobQueue, EachJobIsTimedByItsOwnLimitWhateverTheJobsBeforeIt) {
+    start({.given_up_answer_wait = 100ms});
     obs.on("GetVersion", [](const json&) { return FakeReply::ok(); });
     obs.on("GetSceneList", [](const json&) { return FakeReply::never_answer(); });
     obs.on("GetStats", [](const json&) { return FakeReply::ok().after(600ms); });
@@ -137,7 +157,7 @@ TEST_F(SceneJobQueue, EachJobIsTimedByItsOwnLimitWhateverTheJobsBeforeIt) {
 }
 
 TEST_F(SceneJobQueue, TheGenericJobsUseTheirLimitFromTheirOwnStart) {
-    start({.scene_job_limit = 300ms});
+    start({.scene_job_limit = 300ms, .given_up_answer_wait = 100ms});
     obs.on("SetSceneItemEnabled", [](const json& data) {
         return data.value("sceneItemId", 0) == 1 ? FakeReply::never_answer() : FakeReply::ok();
     });

@@ -6,6 +6,7 @@
 
 #include "obs/resync.h"
 #include "obs/scene_plan.h"
+#include "obs/scene_queue_values.h"
 #include "obs/shots/shot_batch.h"
 #include "support/request_relay.h"
 
@@ -96,6 +97,42 @@ TEST_F(ShotsInObs, ChangesToTheShowScenesReachOBSOneAtATimeWhateverAsksForThem) 
     EXPECT_EQ(inspect->call("GetCurrentPreviewScene")["currentPreviewSceneName"], "Korvane A");
     inspect->call("SetCurrentProgramScene", {{"sceneName", "Korvane A"}});
     inspect->call("SetStudioModeEnabled", {{"studioModeEnabled", studio_mode}});
+}
+
+// A job that ran out of time gave up on its request, but OBS still carries it out: the next job
+// waits for OBS's answer before it sends anything.
+TEST_F(ShotsInObs, AJobThatRanOutOfTimeHoldsTheNextUntilOBSHasAnsweredIt) {
+    auto& instance = test_support::ObsInstance::shared();
+    RequestRelay relay(instance.port());
+    auto through = test_support::connect_handle(instance, *inspect, 0, relay.port());
+    auto& handle = *through.handle;
+    auto late = shot_of(show::SourceType::Image, "Late", 0xc3);
+    auto next = shot_of(show::SourceType::Image, "Next", 0xc4);
+    next.image_mode = show::ImageMode::SolidColor;
+
+    const auto from = RequestRelay::clock_type::now();
+    // OBS sleeps a second and a half in the batch before it makes the item; the job gives up after 200 ms.
+    handle.queue_scene_job({[client = handle.client(), name = late.input_name]() -> boost::asio::awaitable<void> {
+                                std::vector<obsws::BatchRequest> batch{
+                                    {"Sleep", {{"sleepMillis", 1500}}},
+                                    {"CreateInput", {{"sceneName", "Korvane B"}, {"inputName", name},
+                                                     {"inputKind", "color_source_v3"}, {"sceneItemEnabled", false}}}};
+                                co_await client->call_batch(std::move(batch));
+                            },
+                            200ms});
+    obs::create_shots(handle, {next});
+    auto reports = through.settle();
+    ASSERT_TRUE(relay.wait_for_replies_since(from, 30s)) << "OBS left a request unanswered";
+
+    bool timed_out = false;
+    for (const auto& event : reports)
+        if (auto* error = std::get_if<obs::ui_event::Error>(&event)) timed_out = timed_out || error->text == obs::job_timeout_text;
+    EXPECT_TRUE(timed_out) << "the first job was meant to run out of time";
+    const auto beside = overlaps(relay.since(from));
+    EXPECT_TRUE(beside.empty()) << beside.size() << " sent beside another, first: " << beside.front();
+    // OBS did carry out what the job gave up on, and the next job's shot came after it.
+    EXPECT_EQ(items_of("Korvane B", late.input_name), 1);
+    EXPECT_EQ(items_of("Korvane B", next.input_name), 1);
 }
 
 }  // namespace
