@@ -14,27 +14,31 @@ namespace obs {
 
 namespace asio = boost::asio;
 
-bool one_shot(ObsHandle& handle, std::string name, NotConnected when_not_connected, OneShotBody body) {
+namespace {
+
+// The client to run a command with; none (and the operator told, when asked) without a connection.
+ClientRef client_for_command(const ObsHandle& handle, NotConnected when_not_connected) {
     auto client = handle.client();
-    auto events = handle.events();
-    if (!client) {
-        if (when_not_connected == NotConnected::Report) events.send(ui_event::Error{not_connected_text});
-        return false;
-    }
-    handle.runtime().spawn(std::move(name), [body = std::move(body), client, events]() -> asio::awaitable<void> {
+    if (!client && when_not_connected == NotConnected::Report) handle.events().send(ui_event::Error{not_connected_text});
+    return client;
+}
+
+}  // namespace
+
+bool one_shot(ObsHandle& handle, std::string name, NotConnected when_not_connected, OneShotBody body) {
+    auto client = client_for_command(handle, when_not_connected);
+    if (!client) return false;
+    handle.runtime().spawn(std::move(name), [body = std::move(body), client, events = handle.events()]() -> asio::awaitable<void> {
         co_await body(client, events);
     });
     return true;
 }
 
 bool queued_shot(ObsHandle& handle, NotConnected when_not_connected, std::chrono::nanoseconds limit, OneShotBody body) {
-    auto client = handle.client();
-    auto events = handle.events();
-    if (!client) {
-        if (when_not_connected == NotConnected::Report) events.send(ui_event::Error{not_connected_text});
-        return false;
-    }
-    return handle.queue_scene_job({[body = std::move(body), client, events] { return body(client, events); }, limit});
+    auto client = client_for_command(handle, when_not_connected);
+    if (!client) return false;
+    return handle.queue_scene_job(
+        {[body = std::move(body), client, events = handle.events()] { return body(client, events); }, limit});
 }
 
 asio::awaitable<std::vector<obsws::Reply<nlohmann::json>>> call_all(ClientRef client, std::string type,

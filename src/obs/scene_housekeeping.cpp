@@ -55,13 +55,13 @@ asio::awaitable<obsws::Reply<void>> restore_show_scenes(obsws::Client& client, c
 void ObsHandle::fix_scenes() {
     queued_shot(*this, NotConnected::Report, options_.long_scene_job_limit,
                 [side = program_is_b_](ClientRef client, UiEventSender events) -> asio::awaitable<void> {
-        if (auto restored = co_await restore_show_scenes(*client, events); !restored) {
-            events.send(ui_event::Error{fmt::format("fix scenes: {}", restored.error().text())});
-            co_return;
-        }
-        // The program side as it is once the scenes exist again.
-        co_await run_fix_scenes(client, events, side->get());
-    });
+                    if (auto restored = co_await restore_show_scenes(*client, events); !restored) {
+                        events.send(ui_event::Error{fmt::format("fix scenes: {}", restored.error().text())});
+                        co_return;
+                    }
+                    // The program side as it is once the scenes exist again (the job's start).
+                    co_await run_fix_scenes(client, events, side->get());
+                });
 }
 
 void ObsHandle::tidy_scene_collection() {
