@@ -6,16 +6,17 @@
 // companion plugin, in the same run ("ratio"; goal: within 2x). "ms_per_shot" is
 // the App's cost per shot (goal: flat from 100 to 1000 and 5000 shots); "first_chunk_ms" and
 // "last_chunk_ms" are the times between the first and the last 25 shots coming back, where a cost
-// that grows with what is already made shows. "app_clear_s" is the App emptying the show it opened
+// that grows with what is already made shows. "app_settle_s" is the time from then until the App's
+// scene jobs are all done (the restacks its staging asks for as the shots come back): a TAKE
+// pressed then waits that long. "app_clear_s" is the App emptying the show it opened
 // (the show cleared as opening another clears it) until OBS lists none of its inputs, against
 // "bare_clear_s", the bare client removing the items and inputs it made in request batches
 // ("clear_ratio"); "app_clear_left" counts the shot inputs the App's clear left in OBS; "obs_gb" is
 // OBS's resident memory once the App's open has settled, the most of any turn.
 // Left out: drawing (the frames run headless, with no renderer), the App's own connection set-up
-// (the App's OBS control is a handle connected here, with the App's event subscriptions) and
-// what the App asks of OBS after the shots are made (their stills, which wait for the scene jobs,
-// and the restack of both scenes), and OBS's one save of its collection once either side lets go
-// of the saves it held (OBS answers the release first and saves after).
+// (the App's OBS control is a handle connected here, with the App's event subscriptions), the
+// stills the App asks for once its scene jobs are done, and OBS's one save of its collection once
+// either side lets go of the saves it held (OBS answers the release first and saves after).
 // Each side starts from a scene collection with no shot in it; the sides take turns.
 #include "own_home.h"
 #include "bare_shot_batches.h"
@@ -116,11 +117,14 @@ struct Rig {
         while (clock_type::now() < until) frame();
     }
     // Frames until the App's scene jobs have all run.
-    void settle() {
+    // Seconds of frames until the App's scene jobs are done.
+    double settle() {
         const auto& count = *obs->handle()->scene_job_count();
-        const auto until = clock_type::now() + std::chrono::minutes(10);
+        const auto start = clock_type::now();
+        const auto until = start + std::chrono::minutes(10);
         do frame();
         while (!count.idle() && clock_type::now() < until);
+        return std::chrono::duration<double>(clock_type::now() - start).count();
     }
 
     fs::path save_show(std::size_t count) {
@@ -271,7 +275,7 @@ void BM_AppOpensShowOverBareBatches(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
     const auto path = rig.save_show(count);
     std::vector<obs::ObsShot> shots;
-    double app_s = 0, bare_s = 0, first_chunk = 0, last_chunk = 0, app_clear = 0, bare_clear = 0;
+    double app_s = 0, bare_s = 0, first_chunk = 0, last_chunk = 0, app_settle = 0, app_clear = 0, bare_clear = 0;
     std::size_t app_clear_left = 0;
     double obs_gb = 0;
     bool app_first = true;
@@ -292,7 +296,7 @@ void BM_AppOpensShowOverBareBatches(benchmark::State& state) {
                     if (shots.empty()) shots = rig.shots_for_obs();
                     // What the App asks after the open (the stills) is not the clear's.
                     step = "the App's settling";
-                    rig.settle();
+                    app_settle += rig.settle();
                     obs_gb = std::max(obs_gb, rig.obs_resident_gb());
                     step = "the App's clear";
                     const auto cleared = rig.clear(true);
@@ -334,6 +338,7 @@ void BM_AppOpensShowOverBareBatches(benchmark::State& state) {
     state.counters["bare_ms_per_shot"] = bare_s / runs * 1000 / static_cast<double>(count);
     state.counters["first_chunk_ms"] = first_chunk / runs * 1000;
     state.counters["last_chunk_ms"] = last_chunk / runs * 1000;
+    state.counters["app_settle_s"] = app_settle / runs;
     state.counters["app_clear_s"] = app_clear / runs;
     state.counters["bare_clear_s"] = bare_clear / runs;
     state.counters["clear_ratio"] = bare_clear > 0 ? app_clear / bare_clear : 0;

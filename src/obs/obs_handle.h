@@ -165,7 +165,8 @@ public:
     // Queues a plan for the Preview scene (emptied rows). Reports only "preview resync: {}".
     void resync_preview(ScenePlan plan);
     // Queues restacks of two show scenes (the first pair first); failures are silent and not
-    // connected is silent.
+    // connected is silent. Restacks asked one after another with no other job between them run
+    // once, in the latest order: each reads both scenes whole.
     void restack_scene(bool first_is_b, std::vector<ItemId> first_order, bool second_is_b,
                        std::vector<ItemId> second_order);
     // Queues a song row's start: its volume set, the media restarted ("play sound: {}").
@@ -315,6 +316,11 @@ private:
     std::shared_ptr<HostedPages> hosted_pages_;
     std::shared_ptr<std::atomic<std::uint64_t>> stream_handover_generation_ =
         std::make_shared<std::atomic<std::uint64_t>>(0);
+    // The restack queued last and not started yet, while no other job was queued after it: a
+    // newer restack takes its place instead of queueing behind it.
+    struct QueuedRestack;
+    std::shared_ptr<QueuedRestack> queued_restack_;
+    std::uint64_t restack_queued_at_ = 0;
 };
 
 }  // namespace obs

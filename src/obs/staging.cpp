@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <mutex>
 
 namespace obs {
 
@@ -106,19 +107,60 @@ void ObsHandle::resync_preview(ScenePlan plan) {
                      options_.scene_job_limit});
 }
 
+struct ObsHandle::QueuedRestack {
+    struct Orders {
+        ProgramSideStamp stamp;
+        bool first_is_b = false;
+        bool second_is_b = false;
+        std::vector<ItemId> first;
+        std::vector<ItemId> second;
+    };
+    std::mutex lock;
+    bool started = false;
+    ClientRef client;
+    Orders orders;
+};
+
+// A show opened makes its shots in many jobs, and the staging asks for a restack after each: at
+// 5000 shots two hundred restacks, each reading both scenes whole, would hold a TAKE behind them
+// for minutes.
 void ObsHandle::restack_scene(bool first_is_b, std::vector<ItemId> first_order, bool second_is_b,
                               std::vector<ItemId> second_order) {
     auto client = this->client();
     if (!client) return;
-    auto orders = std::make_shared<std::pair<std::vector<ItemId>, std::vector<ItemId>>>(std::move(first_order),
-                                                                                         std::move(second_order));
-    queue_scene_job({[client, events = events_, stamp = stamp_program_side(), first_is_b, second_is_b,
-                      orders]() -> asio::awaitable<void> {
-                         if (stamp.dropped(events)) co_return;
-                         co_await restack(*client, show_scene(first_is_b), std::move(orders->first));  // silent
-                         co_await restack(*client, show_scene(second_is_b), std::move(orders->second));
-                     },
-                     options_.scene_job_limit});
+    QueuedRestack::Orders orders{stamp_program_side(), first_is_b, second_is_b, std::move(first_order),
+                                 std::move(second_order)};
+    const auto& count = *scene_job_count_;
+    if (queued_restack_ && queued_restack_->client == client && count.queued.load() == restack_queued_at_) {
+        std::lock_guard guard(queued_restack_->lock);
+        if (!queued_restack_->started) {
+            queued_restack_->orders = std::move(orders);
+            return;
+        }
+    }
+    auto asked = std::make_shared<QueuedRestack>();
+    asked->client = client;
+    asked->orders = std::move(orders);
+    const auto before = count.queued.load();
+    const bool queued = queue_scene_job({[asked, events = events_]() -> asio::awaitable<void> {
+                                             QueuedRestack::Orders now;
+                                             {
+                                                 std::lock_guard guard(asked->lock);
+                                                 asked->started = true;
+                                                 now = std::move(asked->orders);
+                                             }
+                                             if (now.stamp.dropped(events)) co_return;
+                                             auto& client = *asked->client;
+                                             co_await restack(client, show_scene(now.first_is_b), std::move(now.first));  // silent
+                                             co_await restack(client, show_scene(now.second_is_b), std::move(now.second));
+                                         },
+                                         options_.scene_job_limit});
+    queued_restack_.reset();
+    // A job another thread queued meanwhile runs after this one: a later restack goes after it too.
+    if (queued && count.queued.load() == before + 1) {
+        queued_restack_ = std::move(asked);
+        restack_queued_at_ = before + 1;
+    }
 }
 
 void ObsHandle::play_sound(std::string input, float level) {

@@ -107,6 +107,22 @@ protected:
         return made;
     }
 
+    // Colour shots made one at a time, "{name} 1" onwards, their ids from `first_id` on; empty
+    // (after a failed expectation) when OBS didn't make one.
+    static std::vector<obs::ObsShot> made_colour_shots(const std::string& name, std::uint8_t count, std::uint8_t first_id) {
+        std::vector<obs::ObsShot> shots;
+        for (std::uint8_t i = 0; i < count; ++i) {
+            auto shot = shot_of(show::SourceType::Image, name + " " + std::to_string(i + 1),
+                                static_cast<std::uint8_t>(first_id + i));
+            shot.image_mode = show::ImageMode::SolidColor;
+            create(shot);
+            EXPECT_TRUE(shot.item_a && shot.item_b) << shot.name;
+            if (!shot.item_a || !shot.item_b) return {};
+            shots.push_back(shot);
+        }
+        return shots;
+    }
+
     static Json transform(const char* scene, obs::ItemId item) {
         return inspect->call("GetSceneItemTransform", {{"sceneName", scene}, {"sceneItemId", item}})["sceneItemTransform"];
     }

@@ -51,6 +51,9 @@ public:
     virtual void remove_scene_item(std::optional<ObsItemId> item_a, std::optional<ObsItemId> item_b,
                                    std::optional<SecondInput> second) = 0;
     virtual void remove_input(std::string input, std::optional<SecondInput> second) = 0;
+    // Around many removals asked at once (a show emptied), so the command layer sends them as one.
+    virtual void begin_removal_run() {}
+    virtual void end_removal_run() {}
     virtual void hide_scene_item(SceneSide side, ObsItemId item) = 0;
     virtual void set_item_transforms(const ShotId& shot, ObsItemId item_a) = 0;
     // The shot's mask pictures (`mask_image`, `mask_line_images`) onto the sources that show it

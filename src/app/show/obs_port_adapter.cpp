@@ -73,6 +73,10 @@ void ObsShotPort::remove_scene_item(std::optional<ObsItemId> item_a, std::option
 }
 
 // The inputs alone (their items go with them in OBS), in the removals' jobs.
+void ObsShotPort::begin_removal_run() { removals_->begin_run(); }
+
+void ObsShotPort::end_removal_run() { removals_->end_run(); }
+
 void ObsShotPort::remove_input(std::string input, std::optional<SecondInput> second) {
     std::optional<obs::SecondInput> second_input;
     if (second) second_input = obs::SecondInput{second->name, std::nullopt, std::nullopt};

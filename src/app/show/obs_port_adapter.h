@@ -33,6 +33,8 @@ public:
     void remove_scene_item(std::optional<ObsItemId> item_a, std::optional<ObsItemId> item_b,
                            std::optional<SecondInput> second) override;
     void remove_input(std::string input, std::optional<SecondInput> second) override;
+    void begin_removal_run() override;
+    void end_removal_run() override;
     void hide_scene_item(SceneSide side, ObsItemId item) override;
     void set_item_transforms(const ShotId& shot, ObsItemId item_a) override;
     void apply_masks(const Shot& shot, std::vector<SceneSide> sides) override;

@@ -93,6 +93,13 @@ void ShowModel::remove_shot_from_obs(const Shot& shot) {
         obs_->remove_shot(shot.input_name, shot.item_a, shot.item_b, shot.second_input());
 }
 
+void ShowModel::remove_shots_from_obs(const std::vector<Layer>& rows) {
+    obs_->begin_removal_run();
+    for (const auto& layer : rows)
+        for (const auto& shot : layer.shots) remove_shot_from_obs(shot);
+    obs_->end_removal_run();
+}
+
 std::vector<std::string> ShowModel::inputs_in_obs() const {
     std::vector<std::string> names;
     for (const auto& layer : layers)

@@ -552,6 +552,8 @@ public:
     std::optional<std::size_t> duplicate_shot(std::size_t row, std::size_t index);
     std::vector<std::string> remove_shot(std::size_t row, std::size_t index);
     void remove_shot_from_obs(const Shot& shot);
+    // Every shot of these rows, as one run of removals.
+    void remove_shots_from_obs(const std::vector<Layer>& rows);
     // Every OBS input the show's shots use: main and background inputs, and the two view inputs
     // of a camera shown through the shared view. Sweeps of leftover shot inputs keep these.
     std::vector<std::string> inputs_in_obs() const;

@@ -156,8 +156,7 @@ void app::ShowFileDesk::clear_show() {
     // goes with the last of its shots removed one by one.
     const auto going = show().layers;
     show().set_layers(app::ShowModel::default_layers());
-    for (const auto& layer : going)
-        for (const auto& shot : layer.shots) show().remove_shot_from_obs(shot);
+    show().remove_shots_from_obs(going);
     show().set_layout_groups({});
     show().set_rundowns({});
     show().show_rundown(0);

@@ -37,6 +37,14 @@ public:
     SaveHoldTurn(const SaveHoldTurn&) = delete;
     SaveHoldTurn& operator=(const SaveHoldTurn&) = delete;
 
+    // The request that holds the saves, to lead each request batch of a job that may outlast
+    // one lease.
+    static obsws::BatchRequest hold_request() {
+        return {"CallVendorRequest",
+                {{"vendorName", plugin_vendor},
+                 {"requestType", "hold_saves"},
+                 {"requestData", {{"seconds", save_hold_lease_seconds}}}}};
+    }
     // At the job's start: OBS's saves held for the lease (the answer is not looked at).
     // (GCC 12 mishandles a literal turned into an argument inside co_await: locals.)
     boost::asio::awaitable<void> hold(obsws::Client& client) {

@@ -15,6 +15,7 @@
 #include "obs/shots/reconcile.h"
 #include "obs/shots/save_hold.h"
 #include "obs/shots/shot_ledger.h"
+#include "obs/wake_signal.h"
 #include "private_obs/watchdog.h"
 
 #include <boost/asio/co_spawn.hpp>
@@ -241,47 +242,70 @@ struct ShotRemovals::Batch {
     std::mutex lock;
     bool started = false;
     std::vector<Removal> removals;
+    std::shared_ptr<std::atomic<bool>> run_open;  // the removals' run is still being asked
 };
 
 namespace {
 
-// Far below obs-websocket's longest message; a thousand shots go in ten jobs.
-constexpr std::size_t removals_per_job = 100;
+// A show cleared goes in one job, so that all its items leave before its inputs.
+constexpr std::size_t removals_per_job = 10'000;
+// How long a job waits for the run of removals it serves to be asked (a frame's work at most).
+constexpr std::chrono::seconds run_wait{2};
+// Far below obs-websocket's longest message.
+constexpr std::size_t requests_per_batch = 200;
 
-// One request batch: each shot's items, then its input, then its second input's items and the
-// second input (as remove_shot sends them one by one); then the shots' hosted pages closed. An
-// input already gone counts as removed.
+// The shots' items, scene by scene, then their inputs (a shot's own, then its second input), in
+// request batches that each renew the job's hold on OBS's saves; then the shots' hosted pages
+// closed. An input already gone counts as removed. Each input removed while other items are
+// still in the scenes costs OBS's interface a pass over them: a thousand shots removed one
+// after another (or a hundred at a time) take five times as long as their items first.
 asio::awaitable<void> remove_together(ObsHandle& obs, obsws::Client& client, const UiEventSender& events,
                                       const std::vector<ShotRemovals::Batch::Removal>& removals) {
     auto started = Clock::now();
     std::vector<obsws::BatchRequest> requests;
+    for (const bool side_b : {false, true})
+        for (const auto& removal : removals) {
+            auto remove_item = [&](std::optional<ItemId> item_a, std::optional<ItemId> item_b) {
+                if (auto item = side_b ? item_b : item_a)
+                    requests.push_back({"RemoveSceneItem", {{"sceneName", show_scene(side_b)}, {"sceneItemId", *item}}});
+            };
+            remove_item(removal.item_a, removal.item_b);
+            if (const auto& second = removal.second) remove_item(second->item_a, second->item_b);
+        }
     std::vector<std::pair<std::size_t, const char*>> inputs;  // each RemoveInput and its error line's start
-    auto remove = [&](const std::string& input, std::optional<ItemId> item_a, std::optional<ItemId> item_b,
-                      const char* label) {
-        for (auto [side_b, item] : {std::pair{false, item_a}, std::pair{true, item_b}})
-            if (item) requests.push_back({"RemoveSceneItem", {{"sceneName", show_scene(side_b)}, {"sceneItemId", *item}}});
+    auto remove_input = [&](const std::string& input, const char* label) {
         inputs.emplace_back(requests.size(), label);
         requests.push_back({"RemoveInput", {{"inputName", input}}});
     };
     for (const auto& removal : removals) {
-        remove(removal.input, removal.item_a, removal.item_b, "remove shot: ");
-        if (const auto& second = removal.second)
-            remove(second->name, second->item_a, second->item_b, "remove shot (background): ");
+        remove_input(removal.input, "remove shot: ");
+        if (const auto& second = removal.second) remove_input(second->name, "remove shot (background): ");
     }
-    auto answered = co_await client.call_batch(std::move(requests));
-    if (!answered) {
-        events.send(ui_event::Error{"remove shot: " + answered.error().text()});
-    } else {
-        for (const auto& [at, label] : inputs) {
-            if (at >= answered->size()) {
-                events.send(ui_event::Error{std::string(label) + "no result in the batch's reply"});
-                continue;
-            }
-            const auto& reply = (*answered)[at].reply;
-            if (!reply && !reply.error().is_status(obsws::status::resource_not_found))
-                events.send(ui_event::Error{std::string(label) + reply.error().text()});
+
+    // Each RemoveInput's failure, as its error line ends.
+    std::vector<std::optional<std::string>> failures(requests.size());
+    for (std::size_t from = 0; from < requests.size(); from += requests_per_batch) {
+        const std::size_t to = std::min(requests.size(), from + requests_per_batch);
+        std::vector<obsws::BatchRequest> batch{SaveHoldTurn::hold_request()};
+        batch.insert(batch.end(), requests.begin() + static_cast<std::ptrdiff_t>(from),
+                     requests.begin() + static_cast<std::ptrdiff_t>(to));
+        auto answered = co_await client.call_batch(std::move(batch));
+        if (!answered) {
+            // The rest would meet the same; what stays in OBS is tidied at the next connection.
+            events.send(ui_event::Error{"remove shot: " + answered.error().text()});
+            break;
+        }
+        for (std::size_t at = from; at < to; ++at) {
+            const std::size_t in_batch = at - from + 1;  // after the hold
+            if (in_batch >= answered->size())
+                failures[at] = "no result in the batch's reply";
+            else if (const auto& reply = (*answered)[in_batch].reply;
+                     !reply && !reply.error().is_status(obsws::status::resource_not_found))
+                failures[at] = reply.error().text();
         }
     }
+    for (const auto& [at, label] : inputs)
+        if (failures[at]) events.send(ui_event::Error{std::string(label) + *failures[at]});
     for (const auto& removal : removals) co_await close_hosted_page(obs, removal.input);
     report_time(events, "remove_shots", std::to_string(removals.size()) + " shots", started);
 }
@@ -306,11 +330,14 @@ void ShotRemovals::remove_shot(ObsHandle& obs, std::string input, std::optional<
     auto batch = std::make_shared<Batch>();
     batch->client = client;
     batch->removals.push_back(std::move(removal));
+    batch->run_open = run_open_;
     const auto before = count.queued.load();
     // Each shot has remove_shot's limit; the worker's own is that of the fullest job.
     const bool queued = obs.queue_scene_job(
         {[&obs, batch, events = obs.events(), turn = std::make_shared<SaveHoldTurn>(*client)]() -> asio::awaitable<void> {
              co_await turn->hold(*batch->client);
+             for (const auto until = Clock::now() + run_wait; batch->run_open->load() && Clock::now() < until;)
+                 co_await sleep_for(std::chrono::milliseconds(5));
              std::vector<Batch::Removal> removals;
              {
                  std::lock_guard guard(batch->lock);
@@ -331,6 +358,10 @@ void ShotRemovals::remove_shot(ObsHandle& obs, std::string input, std::optional<
         queued_at_ = before + 1;
     }
 }
+
+void ShotRemovals::begin_run() { run_open_->store(true); }
+
+void ShotRemovals::end_run() { run_open_->store(false); }
 
 void remove_shot_inputs(ObsHandle& obs, SecondInput microphone) {
     auto client = obs.client();

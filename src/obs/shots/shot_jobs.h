@@ -9,6 +9,7 @@
 #include "obsws/error.h"
 
 #include <boost/asio/awaitable.hpp>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <set>
@@ -42,12 +43,17 @@ public:
     // As remove_shot (silent without a connection).
     void remove_shot(ObsHandle& obs, std::string input, std::optional<ItemId> item_a, std::optional<ItemId> item_b,
                      std::optional<SecondInput> second = std::nullopt);
+    // Between these, removals are asked as one run (a show emptied): a job they join that starts
+    // meanwhile waits for the run's end before taking them, so all their items go first.
+    void begin_run();
+    void end_run();
 
     struct Batch;
 
 private:
     std::shared_ptr<Batch> open_;
     std::uint64_t queued_at_ = 0;  // the scene jobs queued once the open batch's job was
+    std::shared_ptr<std::atomic<bool>> run_open_ = std::make_shared<std::atomic<bool>>(false);
 };
 // Removes a camera's paired microphone input with its items.
 void remove_shot_inputs(ObsHandle& obs, SecondInput microphone);
