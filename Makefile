@@ -1,9 +1,8 @@
 # The two set-up commands of the README: `make run` and `make test`.
 BUILD ?= build
 JOBS ?= $(shell nproc)
-# Test programs wait on OBS and X about half their time, so a small machine runs four at once;
-# past eight at once their OBS instances and X servers crowd each other out and time out.
-TEST_JOBS ?= $(shell n=$$(nproc); echo $$(( n < 4 ? 4 : n > 8 ? 8 : n )))
+# Test programs at once: scripts/test-jobs says why.
+TEST_JOBS ?= $(shell scripts/test-jobs)
 
 .PHONY: setup build run test bench build-time
 setup:

@@ -118,12 +118,11 @@ TEST(ScrollWordsOnFakeObs, DraftsOfPagesThatCantShowStayDraftsWithTheirWords) {
     s.rig.control->handle()->input_kinds_cell()->set(
         obs::discover_input_kinds({"image_source", "color_source_v3", obs::hosted_page_kind}));
     const auto verdict = obs::nowhere_to_show_verdict({"this computer has no chromium"});
-    // This machine's own render check may answer meanwhile: the test's verdict is said again
-    // before each step that reads it.
-    const auto no_pages = [&] {
-        app.onboarding_desk().take_check_facts(obs::ui_event::BrowserProbeResult{1, verdict, obs::PagesShownBy::Nobody});
-    };
-    no_pages();
+    // The App's own render check of this OBS answers first: an answer after the test's verdict
+    // would take its place in the middle of a frame.
+    ASSERT_TRUE(s.rig.ui.frames_until(
+        app, [&] { return !app.onboarding_desk().onboarding().check_facts.render_probe_running; }, std::chrono::seconds(60)));
+    app.onboarding_desk().take_check_facts(obs::ui_event::BrowserProbeResult{1, verdict, obs::PagesShownBy::Nobody});
     s.rig.frame();
     const auto shots_created = [&] {
         std::size_t n = 0;
@@ -143,12 +142,8 @@ TEST(ScrollWordsOnFakeObs, DraftsOfPagesThatCantShowStayDraftsWithTheirWords) {
         draft.shot = app::Shot::make("", c.kind, c.ref);
         draft.kind_chosen = true;
         app.show().start_draft(std::move(draft));
-        for (int i = 0; i < 3; ++i) {
-            no_pages();
-            s.rig.frame();
-        }
+        for (int i = 0; i < 3; ++i) s.rig.frame();
         // The web page's draft is added by its button: the model's commit is what that presses.
-        no_pages();
         if (c.kind == show::SourceType::BrowserSource) app.show().commit_draft_shot();
         s.rig.frame();
         ASSERT_TRUE(app.show().shot_draft()) << c.ref;

@@ -1,10 +1,16 @@
 // The real-OBS harness itself: OBS under Xvfb answers the obs-websocket handshake.
+#include "support/eventually.h"
 #include "support/obs_instance.h"
 #include "support/obs_test_client.h"
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <fstream>
+
 using namespace test_support;
+using namespace std::chrono_literals;
 
 TEST(ObsHarness, IdentifiesWithThePasswordAndGetsTheVersion) {
     auto& obs = ObsInstance::shared();
@@ -18,4 +24,31 @@ TEST(ObsHarness, IdentifiesWithThePasswordAndGetsTheVersion) {
 TEST(ObsHarness, RefusesAWrongPassword) {
     auto& obs = ObsInstance::shared();
     EXPECT_THROW(ObsTestClient(obs.port(), "wrong password"), std::exception);
+}
+
+// An OBS that crashes mid-program is explained by the test that saw it end: how it ended, where
+// it stopped and what its log says, between the lines the failure summary prints whole.
+TEST(ObsHarness, AnOBSThatCrashedIsReportedOnceWithWhereItStopped) {
+    ObsInstance obs;
+    ASSERT_EQ(::kill(obs.pid(), SIGSEGV), 0);
+    const auto pid = std::to_string(obs.pid());
+    // Left unreaped (a zombie) for the report to find, once its core is written.
+    ASSERT_TRUE(eventually([&] {
+        std::ifstream stat("/proc/" + pid + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        return line.find(") Z ") != std::string::npos;
+    }, 60s));
+
+    testing::internal::CaptureStderr();
+    ObsInstance::report_those_that_ended();
+    ObsInstance::report_those_that_ended();
+    const auto said = testing::internal::GetCapturedStderr();
+
+    const auto header = "=== OBS (pid " + pid + ") ended by itself with signal 11";
+    EXPECT_EQ(said.find(header), said.rfind(header)) << said;
+    ASSERT_NE(said.find(header), std::string::npos) << said;
+    EXPECT_NE(said.find("OBS's log ends:"), std::string::npos) << said;
+    EXPECT_NE(said.find("=== end of what OBS (pid " + pid + ") left"), std::string::npos) << said;
+    if (said.find("Where OBS stopped") != std::string::npos) EXPECT_NE(said.find("#0 "), std::string::npos) << said;
 }

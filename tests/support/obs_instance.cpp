@@ -22,6 +22,7 @@
 #include <fstream>
 #include <sstream>
 #include <iterator>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -29,6 +30,14 @@
 namespace test_support {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+
+namespace {
+
+// Every OBS of this program that is running or may be, for the report after each test.
+std::mutex instances_mutex;
+std::vector<ObsInstance*> instances;
+
+}  // namespace
 
 int free_loopback_port() {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -214,27 +223,19 @@ void ObsInstance::stop() {
     pid_ = -1;
 }
 
-void ObsInstance::ask_to_quit() const {
-    if (!private_obs::open_desktop(display())->request_close(pid_)) ::kill(pid_, SIGINT);
+void ObsInstance::report_those_that_ended() {
+    std::lock_guard lock(instances_mutex);
+    for (auto* instance : instances) {
+        if (instance->pid_ <= 0) continue;
+        if (auto status = process::wait_for(instance->pid_, 0ms)) {
+            instance->report_end(*status, "by itself");
+            instance->pid_ = -1;
+        }
+    }
 }
 
-void ObsInstance::report_end(int status, const char* when) const {
-    // OBS never sends itself SIGKILL: that is a test killing it on purpose.
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return;
-    const std::string how = WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
-                                                : "exit code " + std::to_string(WEXITSTATUS(status));
-    std::fprintf(stderr, "OBS (pid %d) ended %s with %s; its log ends:\n%s\n", static_cast<int>(pid_), when,
-                 how.c_str(), last_lines(log_text(), 60).c_str());
-    std::ifstream output(output_path(), std::ios::binary);
-    const std::string printed(std::istreambuf_iterator<char>(output), {});
-    std::fprintf(stderr, "What OBS printed last:\n%s\n", last_lines(printed, 20).c_str());
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(home_->path() / "obs-studio" / "crashes", error)) {
-        std::ifstream file(entry.path(), std::ios::binary);
-        std::fprintf(stderr, "OBS's crash report %s:\n%s\n", entry.path().filename().c_str(),
-                     std::string(std::istreambuf_iterator<char>(file), {}).c_str());
-    }
-    report_stack_of_core();
+void ObsInstance::ask_to_quit() const {
+    if (!private_obs::open_desktop(display())->request_close(pid_)) ::kill(pid_, SIGINT);
 }
 
 namespace {
@@ -263,17 +264,43 @@ std::string gdb_stacks(const fs::path& into, std::vector<std::string> argv) {
 
 }  // namespace
 
-// OBS on Linux writes no crash report of its own: where the machine leaves core files in the
-// dying program's folder, its home holds one, and gdb reads where it stopped.
-void ObsInstance::report_stack_of_core() const {
-    if (obs_folder_.empty()) return;
+// The report reads from what matters most to what matters least, so a cut log keeps the first:
+// the crashed thread, OBS's last words, its log, then every thread.
+void ObsInstance::report_end(int status, const char* when) const {
+    // OBS never sends itself SIGKILL: that is a test killing it on purpose.
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return;
+    const std::string how = WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
+                                                : "exit code " + std::to_string(WEXITSTATUS(status));
+    std::fprintf(stderr, "=== OBS (pid %d) ended %s with %s\n", static_cast<int>(pid_), when, how.c_str());
     std::error_code error;
-    fs::path core = obs_folder_ / "core";
-    if (!fs::exists(core, error)) core = obs_folder_ / ("core." + std::to_string(pid_));
-    if (!fs::exists(core, error)) return;
-    std::fprintf(stderr, "Where OBS stopped (gdb, from its core file %s):\n%s\n", core.c_str(),
-                 gdb_stacks(home_->path() / "obs-stack.txt", {"-ex", "thread apply all bt 40", "/usr/bin/obs", core.string()})
-                     .c_str());
+    for (const auto& entry : fs::directory_iterator(home_->path() / "obs-studio" / "crashes", error)) {
+        std::ifstream file(entry.path(), std::ios::binary);
+        std::fprintf(stderr, "OBS's crash report %s:\n%s\n", entry.path().filename().c_str(),
+                     std::string(std::istreambuf_iterator<char>(file), {}).c_str());
+    }
+    const auto core = core_file();
+    if (core)
+        std::fprintf(stderr, "Where OBS stopped (gdb, from its core file %s):\n%s", core->c_str(),
+                     gdb_stacks(home_->path() / "obs-stack.txt", {"-ex", "bt 30", "/usr/bin/obs", core->string()}).c_str());
+    std::ifstream output(output_path(), std::ios::binary);
+    const std::string printed(std::istreambuf_iterator<char>(output), {});
+    std::fprintf(stderr, "What OBS printed last:\n%s\n", last_lines(printed, 20).c_str());
+    std::fprintf(stderr, "OBS's log ends:\n%s\n", last_lines(log_text(), 40).c_str());
+    if (core)
+        std::fprintf(stderr, "Every thread of OBS:\n%s",
+                     gdb_stacks(home_->path() / "obs-stack.txt", {"-ex", "thread apply all bt 40", "/usr/bin/obs", core->string()})
+                         .c_str());
+    std::fprintf(stderr, "=== end of what OBS (pid %d) left\n", static_cast<int>(pid_));
+}
+
+// OBS on Linux writes no crash report of its own: where the machine leaves core files in the
+// dying program's folder, its working folder holds one.
+std::optional<fs::path> ObsInstance::core_file() const {
+    if (obs_folder_.empty()) return std::nullopt;
+    std::error_code error;
+    for (auto core : {obs_folder_ / "core", obs_folder_ / ("core." + std::to_string(pid_))})
+        if (fs::exists(core, error)) return core;
+    return std::nullopt;
 }
 
 std::string ObsInstance::stacks_of_running() const {
@@ -331,6 +358,8 @@ ObsInstance::ObsInstance(const ObsOptions& options)
             {"QT_QPA_PLATFORM", "xcb"}};
     for (const auto& [name, value] : options.env) env_[name] = value;
     launch();
+    std::lock_guard lock(instances_mutex);
+    instances.push_back(this);
 }
 
 void ObsInstance::restart() {
@@ -371,6 +400,10 @@ void ObsInstance::launch() {
 }
 
 ObsInstance::~ObsInstance() {
+    {
+        std::lock_guard lock(instances_mutex);
+        std::erase(instances, this);
+    }
     stop();
     xvfb_.reset();
 }

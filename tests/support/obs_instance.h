@@ -51,6 +51,9 @@ public:
     // Quits OBS in order and starts it again on the same config, display and port: OBS comes back
     // with the scene collection it saved on quitting.
     void restart();
+    // Says how each OBS of this program that ended by itself since the last call ended (once),
+    // so the test that saw it end carries the explanation, not the program's exit long after.
+    static void report_those_that_ended();
     // The text of OBS's newest log file (empty when there is none yet).
     std::string log_text() const;
     // Whether the scene collection file OBS last wrote holds a source of this name.
@@ -77,10 +80,10 @@ private:
     // when that work goes on over what the close freed. SIGINT only where no window is found.
     void ask_to_quit() const;
     // Says on standard error how OBS ended (`when`: "by itself", "as it quit") and what its log,
-    // its output and crash reports say.
+    // its output and crash reports say, between the lines scripts/failure-summary looks for.
     void report_end(int status, const char* when) const;
-    // Where a crashed OBS stopped, read by gdb from the core file it left, when it left one.
-    void report_stack_of_core() const;
+    // The core file a crashed OBS left, when it left one.
+    std::optional<std::filesystem::path> core_file() const;
     // Where each thread of a running OBS is, read by gdb attached to it.
     std::string stacks_of_running() const;
     // Where OBS's standard output and error go.

@@ -2,6 +2,7 @@
 // a program it starts writes (logs, settings, generated masks, OBS's profile) lands in the home
 // of the user running the tests.
 #include "platform/paths.h"
+#include "support/obs_instance.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,12 @@ class NoRecoverySnapshotLeftOver : public testing::EmptyTestEventListener {
     }
 };
 
+// An OBS a test shares that ended by itself takes every later test of the program down with it:
+// the test that saw it end says why, where the failure summary finds it.
+class ObsThatEndedIsExplained : public testing::EmptyTestEventListener {
+    void OnTestEnd(const testing::TestInfo&) override { test_support::ObsInstance::report_those_that_ended(); }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -31,5 +38,6 @@ int main(int argc, char** argv) {
     ::setenv("KORVANE_SPEED_TEST_URL", "", 1);
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new NoRecoverySnapshotLeftOver);
+    testing::UnitTest::GetInstance()->listeners().Append(new ObsThatEndedIsExplained);
     return RUN_ALL_TESTS();
 }
