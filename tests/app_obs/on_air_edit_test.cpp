@@ -136,7 +136,8 @@ TEST_F(AppOnObs, ARoleWithoutADeviceListGetsAnEmptyOneWithoutAProbe) {
     // meanwhile: what counts is that no other input comes or goes.
     const auto inputs_but_probes = [&] {
         std::set<std::string> names;
-        for (const auto& input : inspect->call("GetInputList")["inputs"])
+        const auto listed = inspect->call("GetInputList");
+        for (const auto& input : listed["inputs"])
             if (const auto name = input["inputName"].get<std::string>(); !name.starts_with("__probe")) names.insert(name);
         return names;
     };

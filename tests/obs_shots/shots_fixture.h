@@ -48,9 +48,8 @@ protected:
     }
 
     void TearDown() override {
-        // Every test removes its shot inputs. A removed input stays listed while a scene that is not
-        // drawn (the hidden "Korvane B") holds its item, and the next test's sweep removes it again:
-        // give them all one moment together, not each its own.
+        // Every test removes its shot inputs, items first; OBS may list one a moment longer, and the
+        // next test's sweep would remove it again: give them all one moment together.
         const auto removed = test_support::remove_shot_inputs(*inspect);
         const auto deadline = std::chrono::steady_clock::now() + 2s;
         while (std::chrono::steady_clock::now() < deadline &&

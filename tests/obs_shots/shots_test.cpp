@@ -407,7 +407,8 @@ TEST_F(ShotsInObs, RemovingWhatIsGoneIsDoneAndOrphansAreSweptButKeptInputsStay) 
 
     // Once OBS has let go of what the sweep removed, a second sweep finds nothing.
     EXPECT_TRUE(test_support::eventually([&] {
-        for (const auto& input : inspect->call("GetInputList")["inputs"]) {
+        const auto listed = inspect->call("GetInputList");
+        for (const auto& input : listed["inputs"]) {
             const auto name = input["inputName"].get<std::string>();
             if (obs::is_shot_input_name(name) && name != kept.input_name) return false;
         }

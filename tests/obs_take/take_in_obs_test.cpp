@@ -169,7 +169,8 @@ protected:
     static void gone_from_obs(const std::string& input) {
         test_support::eventually(
             [&] {
-                for (const auto& listed : inspect->call("GetInputList")["inputs"])
+                const auto list = inspect->call("GetInputList");
+                for (const auto& listed : list["inputs"])
                     if (listed["inputName"] == input) return false;
                 return true;
             },

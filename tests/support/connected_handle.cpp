@@ -82,6 +82,16 @@ std::vector<obs::UiEvent> ConnectedHandle::settle(std::chrono::seconds limit) {
 }
 
 std::vector<std::string> remove_shot_inputs(ObsTestClient& inspect) {
+    // Their items go first: a removed input stays listed while a scene that isn't drawn (the
+    // hidden "Korvane B") holds an item of it.
+    const auto scenes = inspect.call("GetSceneList");
+    for (const auto& scene : scenes["scenes"]) {
+        const auto scene_name = scene["sceneName"].get<std::string>();
+        const auto items = inspect.call("GetSceneItemList", {{"sceneName", scene_name}});
+        for (const auto& item : items["sceneItems"])
+            if (obs::is_shot_input_name(item["sourceName"].get<std::string>()))
+                inspect.request("RemoveSceneItem", {{"sceneName", scene_name}, {"sceneItemId", item["sceneItemId"]}});
+    }
     std::vector<std::string> removed;
     const auto listed = inspect.call("GetInputList");
     for (const auto& input : listed["inputs"]) {
