@@ -46,11 +46,12 @@ asio::awaitable<void> poll_output_status(ClientRef client, UiEventSender events,
                                          OutputPollTiming timing) {
     int failures = 0;
     for (;;) {
-        while (paused->load()) co_await sleep_for(timing.paused_look);
+        while (paused->load() && client->is_open()) co_await sleep_for(timing.paused_look);
         if (auto polled = co_await poll_outputs_once(*client)) {
             failures = 0;
             events.send(std::move(*polled));
-        } else if (++failures >= output_poll_failures_to_end) {
+        } else if (++failures >= output_poll_failures_to_end || !client->is_open()) {
+            // (A closed connection answers nothing more: the poller lets go of it at once.)
             co_return;
         }
         co_await sleep_for(timing.between_rounds);

@@ -1,7 +1,8 @@
 #pragma once
 // The output poller of a connection: every second, streaming, recording, the replay buffer and
 // OBS's video outputs, as one OutputsPolled. It waits while the outputs are paused for a change of
-// OBS's video, and ends after five rounds in a row without an answer (the connection is gone).
+// OBS's video, and ends after five rounds in a row without an answer (the connection is gone), or
+// at the first once the connection has closed.
 #include "obs/obs_handle.h"
 
 #include <boost/asio/awaitable.hpp>

@@ -189,7 +189,8 @@ asio::awaitable<void> scene_assignment_watch(std::shared_ptr<obsws::Client> clie
         if (scene_collection_changed->load()) co_return;
         auto quiet = co_await read_when_quiet(*client, *scene_jobs, program_is_b);
         if (!quiet) {
-            if (++failed_reads > 4) co_return;
+            // (A closed connection answers nothing more: the watch lets go of it at once.)
+            if (++failed_reads > 4 || !client->is_open()) co_return;
             continue;
         }
         failed_reads = 0;
@@ -205,7 +206,7 @@ asio::awaitable<void> scene_assignment_watch(std::shared_ptr<obsws::Client> clie
             // OBS sets the scenes on its own thread after it answers: what it still names a moment
             // after a job's last request may be on its way out. Only a second read that agrees
             // is acted on or told.
-            co_await sleep_for(timing.confirm_wait);
+            co_await sleep_for(state == AssignmentState::SameScene ? timing.same_scene_confirm_wait : timing.confirm_wait);
             auto again = co_await read_when_quiet(*client, *scene_jobs, program_is_b);
             busy = !again || !again->has_value() || (*again)->side_b != side_b ||
                    (*again)->scenes.program != read_program || (*again)->scenes.preview != read_preview;

@@ -35,6 +35,10 @@ struct CurrentScenes {
 
 struct SceneTiming {
     std::chrono::milliseconds confirm_wait{150};  // between the two reads that confirm Preview
+    // Between the watch's two reads of one scene on both sides, which is only told: after a fade,
+    // OBS puts the old Program into Preview from its window's thread, which on a busy machine can
+    // come well after the transition has ended.
+    std::chrono::milliseconds same_scene_confirm_wait{1000};
     std::chrono::milliseconds retry_wait{300};    // between two attempts to set Preview
     int attempts = 24;
     std::chrono::milliseconds watch_period{3000};  // the assignment watch's pass

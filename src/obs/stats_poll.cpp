@@ -23,7 +23,8 @@ boost::asio::awaitable<void> poll_obs_stats(ClientRef client, UiEventSender even
     int failures = 0;
     for (;;) {
         if (co_await stats_round(client, events)) failures = 0;
-        else if (++failures >= stats_poll_failures_to_end) co_return;
+        // A closed connection answers nothing more: the poller lets go of it at once.
+        else if (++failures >= stats_poll_failures_to_end || !client->is_open()) co_return;
         co_await sleep_for(every);
     }
 }

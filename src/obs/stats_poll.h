@@ -1,7 +1,8 @@
 #pragma once
 // The statistics poller of a connection: every 2 s, OBS's statistics with the companion plugin's
 // measure of the stream's quality. One round at a time, so a slow OBS never has two asks in
-// flight; it ends after five failed rounds in a row (the connection is gone).
+// flight; it ends after five failed rounds in a row, or at a failed round once the connection
+// has closed.
 #include "obs/obs_handle.h"
 
 #include <boost/asio/awaitable.hpp>
@@ -19,7 +20,8 @@ inline constexpr int stats_poll_failures_to_end = 5;
 // when the plugin answered "ok") before ObsStatsSample. False when GetStats failed.
 boost::asio::awaitable<bool> stats_round(ClientRef client, UiEventSender events);
 
-// Rounds, the first at once, `every` apart, until five GetStats in a row have failed.
+// Rounds, the first at once, `every` apart, until five GetStats in a row have failed or one has
+// failed on a closed connection.
 boost::asio::awaitable<void> poll_obs_stats(ClientRef client, UiEventSender events,
                                             std::chrono::milliseconds every = stats_poll_every);
 

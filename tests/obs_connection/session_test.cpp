@@ -316,6 +316,18 @@ TEST(ObsConnection, TheWatchAdoptsASwapAndRepairsADrift) {
     // Back to the usual sides for the other tests.
     swap_sides(obs, "Korvane A", "Korvane B");
     EXPECT_TRUE(connection.wait_text("Program/Preview scene assignment updated to match OBS.", 30s));
+    // The operator selects Program's own scene in OBS's Scenes list: told, and left alone.
+    EXPECT_TRUE(eventually([&] {
+        const double t = obs.call("GetCurrentSceneTransitionCursor")["transitionCursor"];
+        return (t <= 0 || t >= 1) && obs.call("GetCurrentPreviewScene")["currentPreviewSceneName"] == "Korvane B";
+    }, 10s));
+    obs.call("SetCurrentPreviewScene", {{"sceneName", "Korvane A"}});
+    EXPECT_TRUE(connection.wait_text("'Korvane A' is selected in OBS's Scenes list, so OBS is showing it as both Program "
+                                     "and Preview. Korvane's own staging is unaffected — this clears when you stage a "
+                                     "shot or hit TAKE.",
+                                     30s));
+    EXPECT_EQ(obs.call("GetCurrentPreviewScene")["currentPreviewSceneName"], "Korvane A");
+    obs.call("SetCurrentPreviewScene", {{"sceneName", "Korvane B"}});
 }
 
 TEST(ObsConnection, FixScenesTransitionsAndTheEmptyDefaultScene) {

@@ -318,6 +318,26 @@ TEST_F(Reports, TheStatisticsPollerOutlastsFourFailuresAndEndsAtFive) {
     EXPECT_EQ(events_of<ue::ObsStatsSample>(events->drain()).size(), 1u);
 }
 
+// The connection's pollers let go of a closed connection at once, paused outputs too, rather
+// than holding it through their rounds (here 5 s apart) until five have failed.
+TEST_F(Reports, ThePollersLetGoOfAClosedConnectionAtTheirFirstFailure) {
+    connect();
+    auto events = std::make_shared<obs::UiEventChannel>();
+    std::weak_ptr<obsws::Client> held = client();
+    client()->close();
+    const auto paused = std::make_shared<std::atomic<bool>>(true);
+    constexpr auto rounds_apart = std::chrono::seconds(5);
+    auto stats = asio::co_spawn(pool, obs::poll_obs_stats(held.lock(), obs::UiEventSender(events), rounds_apart),
+                                asio::use_future);
+    auto outputs = asio::co_spawn(
+        pool, obs::poll_output_status(held.lock(), obs::UiEventSender(events), paused, {rounds_apart, std::chrono::milliseconds(20)}),
+        asio::use_future);
+    EXPECT_EQ(stats.wait_for(std::chrono::seconds(2)), std::future_status::ready) << "the statistics poller";
+    EXPECT_EQ(outputs.wait_for(std::chrono::seconds(2)), std::future_status::ready) << "the output poller";
+    paused->store(false);  // else a poller that failed the test would wait on it for good
+    EXPECT_TRUE(events->drain().empty());
+}
+
 TEST(SettingsAudit, ValuesAsText) {
     EXPECT_EQ(obs::volume_text(1.0f), "1");
     EXPECT_EQ(obs::volume_text(0.5f), "0.5");
