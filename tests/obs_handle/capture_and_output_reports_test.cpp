@@ -323,14 +323,14 @@ TEST_F(Reports, TheStatisticsPollerOutlastsFourFailuresAndEndsAtFive) {
 TEST_F(Reports, ThePollersLetGoOfAClosedConnectionAtTheirFirstFailure) {
     connect();
     auto events = std::make_shared<obs::UiEventChannel>();
-    std::weak_ptr<obsws::Client> held = client();
-    client()->close();
+    const auto closed = client();
+    closed->close();
     const auto paused = std::make_shared<std::atomic<bool>>(true);
     constexpr auto rounds_apart = std::chrono::seconds(5);
-    auto stats = asio::co_spawn(pool, obs::poll_obs_stats(held.lock(), obs::UiEventSender(events), rounds_apart),
+    auto stats = asio::co_spawn(pool, obs::poll_obs_stats(closed, obs::UiEventSender(events), rounds_apart),
                                 asio::use_future);
     auto outputs = asio::co_spawn(
-        pool, obs::poll_output_status(held.lock(), obs::UiEventSender(events), paused, {rounds_apart, std::chrono::milliseconds(20)}),
+        pool, obs::poll_output_status(closed, obs::UiEventSender(events), paused, {rounds_apart, std::chrono::milliseconds(20)}),
         asio::use_future);
     EXPECT_EQ(stats.wait_for(std::chrono::seconds(2)), std::future_status::ready) << "the statistics poller";
     EXPECT_EQ(outputs.wait_for(std::chrono::seconds(2)), std::future_status::ready) << "the output poller";

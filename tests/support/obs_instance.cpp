@@ -207,12 +207,19 @@ void ObsInstance::install_companion(const fs::path& config_home, const fs::path&
     fs::copy_file(plugin, module / "bin" / "64bit" / "korvane-companion.so", fs::copy_options::overwrite_existing);
 }
 
+// An OBS that ended before it was asked to is what a failing test needs explained.
+bool ObsInstance::reported_if_ended() {
+    if (pid_ <= 0) return true;
+    auto status = process::wait_for(pid_, 0ms);
+    if (!status) return false;
+    report_end(*status, "by itself");
+    pid_ = -1;
+    return true;
+}
+
 void ObsInstance::stop() {
-    if (pid_ <= 0) return;
-    // An OBS that ended before it was asked to is what a failing test needs explained.
-    if (auto status = process::wait_for(pid_, 0ms)) {
-        report_end(*status, "by itself");
-    } else if (ask_to_quit(); auto quit = process::wait_for(pid_, 30s)) {
+    if (reported_if_ended()) return;
+    if (ask_to_quit(); auto quit = process::wait_for(pid_, 30s)) {
         // Asked to quit, OBS ends with code 0; anything else is a fault of its exit to explain.
         if (!WIFEXITED(*quit) || WEXITSTATUS(*quit) != 0) report_end(*quit, "as it quit");
     } else {
@@ -225,13 +232,7 @@ void ObsInstance::stop() {
 
 void ObsInstance::report_those_that_ended() {
     std::lock_guard lock(instances_mutex);
-    for (auto* instance : instances) {
-        if (instance->pid_ <= 0) continue;
-        if (auto status = process::wait_for(instance->pid_, 0ms)) {
-            instance->report_end(*status, "by itself");
-            instance->pid_ = -1;
-        }
-    }
+    for (auto* instance : instances) instance->reported_if_ended();
 }
 
 void ObsInstance::ask_to_quit() const {

@@ -79,6 +79,8 @@ private:
     // of whatever its UI thread was doing: it then hangs on a lock that work holds, or crashes
     // when that work goes on over what the close freed. SIGINT only where no window is found.
     void ask_to_quit() const;
+    // Reports an OBS that has ended by itself and forgets its process; true when none runs now.
+    bool reported_if_ended();
     // Says on standard error how OBS ended (`when`: "by itself", "as it quit") and what its log,
     // its output and crash reports say, between the lines scripts/failure-summary looks for.
     void report_end(int status, const char* when) const;
