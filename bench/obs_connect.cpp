@@ -1,10 +1,10 @@
 // From the press of Connect to Connected, through the App's own path: the App with its real
 // services, in a home of its own, presses Connect as the set-up card's button does; it starts
 // Korvane's private OBS (Debian's OBS with the companion plugin), connects and sets up the session,
-// and the clock stops at the first frame that knows it is connected. Against that, in the same
-// run, plain OBS started with the same profile, plugins and environment, until its WebSocket
-// server says Hello ("ratio"; goal: within 1.5x). The sides take turns; OBS is quit and gone
-// between runs.
+// and the clock stops when the first frame that knows it is connected has been drawn (not after
+// that frame's wait for the next). Against that, in the same run, plain OBS started with the same
+// profile, plugins and environment, until its WebSocket server says Hello ("ratio"; goal: within
+// 1.5x). The sides take turns; OBS is quit and gone between runs.
 // Left out: drawing (the frames run headless, with no renderer, at most 60 a second as a window's
 // would) and the App's start before the press (its first frame, with the set-up card's first
 // readiness probe, runs before the clock starts), and the wait for a log name of its own that a
@@ -96,13 +96,16 @@ struct Rig {
         return rig;
     }
 
-    static void frame(App& app) {
+    // One frame at most 60 a second; when its drawing ended, before the wait for the next.
+    static clock_type::time_point frame(App& app) {
         const auto start = clock_type::now();
         ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
         ImGui::NewFrame();
         app.update();
         ImGui::Render();
+        const auto drawn = clock_type::now();
         std::this_thread::sleep_until(start + 16ms);
+        return drawn;
     }
 
     // OBS names its log by the second it starts in, and Korvane's launch waits for the next second
@@ -129,11 +132,12 @@ struct Rig {
         wait_for_a_new_second();
         const auto start = clock_type::now();
         app->obs_connection_desk().connect_obs(true);
+        auto drawn = start;
         while (!app->obs_connection_desk().obs_view().connected_once) {
             if (clock_type::now() - start > 120s) throw std::runtime_error("the App didn't connect to its OBS");
-            frame(*app);
+            drawn = frame(*app);
         }
-        const double seconds = std::chrono::duration<double>(clock_type::now() - start).count();
+        const double seconds = std::chrono::duration<double>(drawn - start).count();
         app.reset();
         quit_obs();
         return seconds;

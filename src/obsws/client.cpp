@@ -20,6 +20,10 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <atomic>
 #include <charconv>
@@ -41,6 +45,19 @@ namespace {
 constexpr auto use_tuple = asio::as_tuple(asio::use_awaitable);
 
 bool is_empty_data(const json& data) { return data.is_null() || (data.is_object() && data.empty()); }
+
+// OBS's server leaves Nagle's algorithm on, so an answer that follows an event it has just sent
+// waits until the event is acknowledged, and Linux holds back the acknowledgement of data that
+// needs no answer for up to 40 ms: a request could take 40 ms longer than OBS took. The kernel
+// falls back to delayed acknowledgements by itself, so this is asked again each time.
+void acknowledge_at_once(tcp::socket& socket) {
+#ifdef TCP_QUICKACK
+    const int on = 1;
+    ::setsockopt(socket.native_handle(), IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
+#else
+    (void)socket;
+#endif
+}
 
 // The member `key` taken out of `message` (an empty object when it is missing or null): replies
 // and events hand their data on without copying it.
@@ -213,6 +230,10 @@ private:
     static void answer(Waiter waiter, boost::system::error_code ec, json d);
     void send(std::string text);
     void write_front();
+    // While a caller waits for an answer, what OBS sends is acknowledged at once.
+    void hurry_answers() {
+        if (!pending_.empty() || !identify_waiters_.empty()) acknowledge_at_once(beast::get_lowest_layer(ws_).socket());
+    }
     void dispatch(const beast::flat_buffer& buffer);
     void publish(Event event);
     void end(Error reason);
@@ -330,6 +351,7 @@ asio::awaitable<void> Connection::read_loop(std::shared_ptr<Connection> self) {
         }
         self->dispatch(buffer);
         buffer.consume(buffer.size());
+        self->hurry_answers();
     }
 }
 
@@ -440,6 +462,7 @@ void Connection::write_front() {
         if (self->outbox_.empty() || self->ended_) {
             self->outbox_.clear();
             self->writing_ = false;
+            if (!self->ended_) self->hurry_answers();
             return;
         }
         self->write_front();
