@@ -6,7 +6,8 @@
 // the whole process's processor time per frame (every thread: the renderer's, OBS's news, the
 // monitors, the background upkeep). Ratios against the 10 rows of 10 shots of the same run:
 // "x_100_shots" for 200 rows of 25 (5000 shots), "x_10x10" for 200 rows of 50 (10,000 shots);
-// goal: at most 1.2. The 100-shot baseline is 10 rows of 10 for both.
+// goal: at most 1.2. The 100-shot baseline is 10 rows of 10 for both, measured first and again
+// last; the last case gives each ratio against the mean of the two ("x_100_shots_ab", …).
 //
 // Timed from outside, with nothing added to the program: the frames are its frame thread's calls
 // of glfwSwapBuffers, one per frame, counted by a uprobe in the kernel; the time is that thread's
@@ -339,8 +340,15 @@ std::pair<FrameCost, int> settled_frames(pid_t pid, const bench::LibraryCalls& s
     return {last, windows};
 }
 
-// The 10 rows of 10 shots, run first: the baselines of both modes.
+// The 10 rows of 10 shots, run first and again last: the baselines of both modes. The first
+// run's ratios are against the first baseline; the last run prints them again against the mean
+// of both ("…_ab"), so a machine whose speed drifts over the run's minutes moves both sides alike.
+const std::string again = "again";
 double base_show_ms = 0, base_build_ms = 0;
+struct Measured {
+    double show_ms = 0, build_ms = 0;
+};
+std::vector<std::pair<std::string, Measured>> measured;  // by ratio name, in running order
 
 void window_frames(benchmark::State& state, std::size_t rows, std::size_t per_row, const std::string& ratio) {
     road::Road road;
@@ -474,9 +482,19 @@ void window_frames(benchmark::State& state, std::size_t rows, std::size_t per_ro
     if (ratio.empty()) {
         base_show_ms = show_mode.per_frame_ms();
         base_build_ms = build_mode.per_frame_ms();
+    } else if (ratio == again) {
+        if (base_show_ms <= 0 || base_build_ms <= 0) return;
+        const double show_base = (base_show_ms + show_mode.per_frame_ms()) / 2;
+        const double build_base = (base_build_ms + build_mode.per_frame_ms()) / 2;
+        state.counters["x_first_baseline"] = show_mode.per_frame_ms() / base_show_ms;
+        for (const auto& [name, m] : measured) {
+            state.counters[name + "_ab"] = m.show_ms / show_base;
+            state.counters[name + "_build_ab"] = m.build_ms / build_base;
+        }
     } else if (base_show_ms > 0 && base_build_ms > 0) {
         state.counters[ratio] = show_mode.per_frame_ms() / base_show_ms;
         state.counters[ratio + "_build"] = build_mode.per_frame_ms() / base_build_ms;
+        measured.emplace_back(ratio, Measured{show_mode.per_frame_ms(), build_mode.per_frame_ms()});
     }
 }
 
@@ -497,6 +515,9 @@ BENCHMARK(BM_WindowFrame200RowsOf25Shots)->Iterations(1)->Unit(benchmark::kSecon
 
 void BM_WindowFrame200RowsOf50Shots(benchmark::State& state) { run_case(state, 200, 50, "x_10x10"); }
 BENCHMARK(BM_WindowFrame200RowsOf50Shots)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_WindowFrame10RowsOf10ShotsAgain(benchmark::State& state) { run_case(state, 10, 10, again); }
+BENCHMARK(BM_WindowFrame10RowsOf10ShotsAgain)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 

@@ -63,7 +63,9 @@ inline std::size_t repeated_log_lines(const std::string& text) {
 }
 
 // Whether the plugin came up within `limit`: OBS's log holds `line`, or, where OBS's writer cut a
-// line (perhaps that one), the plugin answers a request.
+// line (perhaps that one) or OBS finished starting without it, the plugin answers a request.
+// `line` is one the plugin writes while OBS loads it, before OBS's start-up is complete: another
+// thread's text can break into it without a timestamp of its own ("… stream probe starte update o").
 inline bool plugin_up(const test_support::ObsInstance& obs, const std::string& line,
                       std::chrono::seconds limit = std::chrono::seconds(30)) {
     auto deadline = std::chrono::steady_clock::now() + limit;
@@ -71,7 +73,7 @@ inline bool plugin_up(const test_support::ObsInstance& obs, const std::string& l
     while (std::chrono::steady_clock::now() < deadline) {
         const std::string log = obs.log_text();
         if (log.find(line) != std::string::npos) return true;
-        if (cut_log_lines(log) > 0) {
+        if (cut_log_lines(log) > 0 || log.find("==== Startup complete") != std::string::npos) {
             if (!client) client = std::make_unique<test_support::ObsTestClient>(obs.port(), obs.password());
             auto answer = client->request("CallVendorRequest", {{"vendorName", "korvane"}, {"requestType", "tap_status"}});
             if (answer.value("requestStatus", nlohmann::json::object()).value("result", false)) return true;
