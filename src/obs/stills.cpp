@@ -6,12 +6,15 @@
 #include "obs/run_blocking.h"
 #include "obs/stand_in_stills.h"
 #include "obs/still_decoding.h"
+#include "obs/wake_signal.h"
 #include "obsws/client.h"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <fmt/format.h>
+
+#include <chrono>
 
 namespace obs {
 
@@ -128,7 +131,13 @@ asio::awaitable<void> capture_source_stills(ClientRef client, UiEventSender even
     // A batch at a time: one message each way and one decoding job for a batch, where a request
     // a still cost the connection's thread a wake-up and a read for every picture. Pictures are
     // the largest answers OBS sends, so a batch stays small and keeps its socket moving.
+    // OBS draws each still beside the picture it puts on air, and the window takes each one in:
+    // batches start at most `still_batch_interval` apart, however large the show.
+    auto next_batch_at = std::chrono::steady_clock::now();
     for (std::size_t first = 0; first < sources.size(); first += stills_per_batch) {
+        if (const auto wait = next_batch_at - std::chrono::steady_clock::now(); first > 0 && wait.count() > 0)
+            co_await sleep_for(wait);
+        next_batch_at = std::chrono::steady_clock::now() + still_batch_interval;
         const std::size_t end = std::min(sources.size(), first + stills_per_batch);
         std::vector<obsws::BatchRequest> requests;
         for (std::size_t i = first; i < end; ++i) {

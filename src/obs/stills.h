@@ -13,6 +13,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <cstdint>
 #include <optional>
@@ -66,9 +67,11 @@ struct SourceStillWanted {
     std::string source;
     bool full_size = false;  // at the source's own size, else 160 wide
 };
-// Every source's PNG, asked in request batches of `stills_per_batch` one batch at a time, decoded
-// on `blocking`; one SourceStill per source that answered with a picture.
+// Every source's PNG, asked in request batches of `stills_per_batch` one batch at a time and at
+// most one batch every `still_batch_interval` (100 stills a second), decoded on `blocking`; one
+// SourceStill per source that answered with a picture.
 inline constexpr std::size_t stills_per_batch = 4;
+inline constexpr std::chrono::milliseconds still_batch_interval{40};
 boost::asio::awaitable<void> capture_source_stills(ClientRef client, UiEventSender events,
                                                    boost::asio::any_io_executor blocking,
                                                    std::vector<SourceStillWanted> sources);
