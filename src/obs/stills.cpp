@@ -135,8 +135,7 @@ asio::awaitable<void> capture_source_stills(ClientRef client, UiEventSender even
     // batches start at most `still_batch_interval` apart, however large the show.
     auto next_batch_at = std::chrono::steady_clock::now();
     for (std::size_t first = 0; first < sources.size(); first += stills_per_batch) {
-        if (const auto wait = next_batch_at - std::chrono::steady_clock::now(); first > 0 && wait.count() > 0)
-            co_await sleep_for(wait);
+        if (const auto wait = next_batch_at - std::chrono::steady_clock::now(); wait.count() > 0) co_await sleep_for(wait);
         next_batch_at = std::chrono::steady_clock::now() + still_batch_interval;
         const std::size_t end = std::min(sources.size(), first + stills_per_batch);
         std::vector<obsws::BatchRequest> requests;
