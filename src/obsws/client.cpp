@@ -43,6 +43,7 @@ using tcp = asio::ip::tcp;
 namespace {
 
 constexpr auto use_tuple = asio::as_tuple(asio::use_awaitable);
+constexpr std::size_t request_write_buffer_bytes = 64 * 1024;
 
 bool is_empty_data(const json& data) { return data.is_null() || (data.is_object() && data.empty()); }
 
@@ -288,6 +289,9 @@ asio::awaitable<Reply<void>> Connection::handshake(const ConnectOptions& options
     ws_.set_option(websocket::stream_base::decorator([](websocket::request_type& req) {
         req.set(beast::http::field::sec_websocket_protocol, std::string(subprotocol));
     }));
+    // A client masks what it sends through this buffer, one write per buffer's worth: at the
+    // 4 KiB default a batch of a show's inputs or stills went out in a write each 4 KiB.
+    ws_.write_buffer_bytes(request_write_buffer_bytes);
     std::string host_header = options.host.find(':') != std::string::npos ? "[" + options.host + "]" : options.host;
     host_header += ":" + std::to_string(options.port);
     auto [hec] = co_await ws_.async_handshake(host_header, "/", use_tuple);
