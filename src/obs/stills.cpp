@@ -129,8 +129,9 @@ std::vector<ui_event::SourceStill> decoded_stills(EncodedStills& encoded) {
 asio::awaitable<void> capture_source_stills(ClientRef client, UiEventSender events, asio::any_io_executor blocking,
                                             std::vector<SourceStillWanted> sources) {
     // A batch at a time: one message each way and one decoding job for a batch, where a request
-    // a still cost the connection's thread a wake-up and a read for every picture. Pictures are
-    // the largest answers OBS sends, so a batch stays small and keeps its socket moving.
+    // a still cost the connection's thread a wake-up and a read for every picture. OBS runs a
+    // batch's members one after another, so a large batch never holds more than one of its
+    // request threads, and a small still's answer is a few kilobytes.
     // OBS draws each still beside the picture it puts on air, and the window takes each one in:
     // batches start at most `still_batch_interval` apart, however large the show.
     auto next_batch_at = std::chrono::steady_clock::now();

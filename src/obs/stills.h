@@ -70,8 +70,9 @@ struct SourceStillWanted {
 // Every source's PNG, asked in request batches of `stills_per_batch` one batch at a time and at
 // most one batch every `still_batch_interval` (100 stills a second), decoded on `blocking`; one
 // SourceStill per source that answered with a picture.
-inline constexpr std::size_t stills_per_batch = 4;
-inline constexpr std::chrono::milliseconds still_batch_interval{40};
+inline constexpr std::size_t stills_per_batch = 50;
+inline constexpr std::chrono::milliseconds still_batch_interval{500};
+static_assert(stills_per_batch * 1000 / still_batch_interval.count() == 100);
 boost::asio::awaitable<void> capture_source_stills(ClientRef client, UiEventSender events,
                                                    boost::asio::any_io_executor blocking,
                                                    std::vector<SourceStillWanted> sources);

@@ -431,23 +431,23 @@ TEST_F(Reports, OutputSettingsReadTheModesOwnParameters) {
     EXPECT_EQ(advanced.adv_encoder, "x");
 }
 
-TEST_F(Reports, ABatchKeepsAtMostFourRequestsInFlight) {
+TEST_F(Reports, MediaPollsKeepFourInFlightAndStillsGoABatchAtATime) {
     obs.on("GetMediaInputStatus", [](const Json&) { return FakeReply::never_answer(); });
-    // OBS runs a request batch's members one after another: the fourth still is never answered.
-    obs.on("GetSourceScreenshot", [](const Json& data) {
-        return data.value("sourceName", "") == "d" ? FakeReply::never_answer() : FakeReply::refused(600, "no picture");
-    });
+    obs.on("GetSourceScreenshot", [](const Json&) { return FakeReply::refused(600, "no picture"); });
     connect();
     connected.handle->poll_media_status({"a", "b", "c", "d", "e", "f"});
-    obs::request_source_stills(*connected.handle, {{"a", false}, {"b", false}, {"c", false}, {"d", false}, {"e", false}});
+    std::vector<obs::SourceStillWanted> sources;
+    for (std::size_t i = 0; i <= obs::stills_per_batch; ++i) sources.push_back({"s" + std::to_string(i), false});
+    obs::request_source_stills(*connected.handle, sources);
     ASSERT_TRUE(obs.wait_for_requests(4, std::chrono::seconds(10), "GetMediaInputStatus"));
-    ASSERT_TRUE(obs.wait_for_requests(4, std::chrono::seconds(10), "GetSourceScreenshot"));
-    // The fifth waits for an answer that never comes.
+    ASSERT_TRUE(obs.wait_for_requests(sources.size(), std::chrono::seconds(10), "GetSourceScreenshot"));
+    // The fifth media request waits for answers that never come.
     EXPECT_FALSE(obs.wait_for_requests(5, std::chrono::milliseconds(500), "GetMediaInputStatus"));
-    EXPECT_FALSE(obs.wait_for_requests(5, std::chrono::milliseconds(500), "GetSourceScreenshot"));
-    // The four stills went as one batch: one message each way, not four.
+    // A batch's stills go as one message, not one each, and the next batch keeps the pace.
     auto stills = obs.requests_of("GetSourceScreenshot");
-    ASSERT_EQ(stills.size(), 4u);
+    ASSERT_EQ(stills.size(), sources.size());
     EXPECT_NE(stills[0].batch, 0u);
-    for (const auto& still : stills) EXPECT_EQ(still.batch, stills[0].batch) << still.data.dump();
+    for (std::size_t i = 0; i < obs::stills_per_batch; ++i) EXPECT_EQ(stills[i].batch, stills[0].batch) << i;
+    EXPECT_NE(stills.back().batch, stills[0].batch);
+    EXPECT_GE(stills.back().at - stills[0].at, obs::still_batch_interval - std::chrono::milliseconds(5));
 }

@@ -5,6 +5,8 @@
 #include "obs/stills.h"
 #include "obsws/client.h"
 
+#include <fmt/format.h>
+
 #include <map>
 
 using namespace std::chrono_literals;
@@ -84,13 +86,14 @@ TEST_F(ObsLayer, SourceStillsComeBackOnePerSourceThatAnswered) {
     make_colour("still a", 0xFF00FF00u, 640, 360);
     make_colour("still b", 0xFFFF0000u, 200, 100);
     make_colour("still c", 0xFF0000FFu, 320, 180);
-    // More sources than one batch asks for, a missing one in each: every answer goes to its own source.
-    static_assert(obs::stills_per_batch == 4);
+    // More sources than one batch asks for, missing ones in each: every answer goes to its own
+    // source, "still c" in the second batch.
+    std::vector<obs::SourceStillWanted> sources{{"still a", false}, {"no such source", false}, {"still b", true}};
+    while (sources.size() < obs::stills_per_batch + 1) sources.push_back({fmt::format("no such source {}", sources.size()), false});
+    sources.push_back({"still c", false});
     std::vector<obs::ui_event::SourceStill> stills;
     EXPECT_TRUE(test_support::eventually([&] {
-        run(obs::capture_source_stills(client(), obs_handle->events(), obs_handle->runtime().blocking_executor(),
-                                       {{"still a", false}, {"no such source", false}, {"still b", true},
-                                        {"no such source either", false}, {"still c", false}}));
+        run(obs::capture_source_stills(client(), obs_handle->events(), obs_handle->runtime().blocking_executor(), sources));
         stills = events_of<obs::ui_event::SourceStill>(drained());
         return stills.size() == 3;
     }));

@@ -1,5 +1,5 @@
-// Every 3 s while connected, a still of each input the show's shots have in OBS, asked a batch
-// of four at a time; a round still running when the next is due is skipped, not stacked.
+// Every 3 s while connected, a still of each input the show's shots have in OBS, asked a request
+// batch at a time (obs/stills.h); a round still running when the next is due is skipped, not stacked.
 // A round due while scene jobs run waits for them.
 #include "app/pictures/picture_desk.h"
 
