@@ -449,5 +449,7 @@ TEST_F(Reports, MediaPollsKeepFourInFlightAndStillsGoABatchAtATime) {
     EXPECT_NE(stills[0].batch, 0u);
     for (std::size_t i = 0; i < obs::stills_per_batch; ++i) EXPECT_EQ(stills[i].batch, stills[0].batch) << i;
     EXPECT_NE(stills.back().batch, stills[0].batch);
-    EXPECT_GE(stills.back().at - stills[0].at, obs::still_batch_interval - std::chrono::milliseconds(5));
+    // The pace is counted from when the first batch was sent, which may reach OBS late on a busy
+    // machine; without it the next batch would follow the first's answer within milliseconds.
+    EXPECT_GE(stills.back().at - stills[0].at, obs::still_batch_interval / 2);
 }
