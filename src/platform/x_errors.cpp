@@ -81,7 +81,8 @@ int on_connection_lost(Display* display) {
     // Only the window's own connection ends the frame loop's thread, where the step may run.
     if (step && main_display) step();
     diagnostics::log("window: ended after losing the X connection");
-    std::_Exit(1);
+    // The exit step ran as a quit's does, so the process ends as a quit does.
+    std::_Exit(0);
 }
 
 }  // namespace

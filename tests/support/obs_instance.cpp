@@ -167,6 +167,11 @@ Xvfb::~Xvfb() {
     if (pid_ > 0) process::stop(pid_, SIGTERM, 5s);
 }
 
+void Xvfb::kill_now() {
+    if (pid_ > 0) process::stop(pid_, SIGKILL, 5s);
+    pid_ = -1;
+}
+
 void ObsInstance::write_config(const fs::path& config_home, int port, const std::string& password) {
     fs::create_directories(config_home / "obs-studio");
     std::ofstream ini(config_home / "obs-studio" / "global.ini");

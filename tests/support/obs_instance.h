@@ -19,6 +19,8 @@ public:
     Xvfb();  // starts it; throws when it cannot
     ~Xvfb();
     const std::string& display() const { return display_; }
+    // Ends the server at once, as a crash of it would: its clients lose their connections.
+    void kill_now();
 
 private:
     pid_t pid_ = -1;
