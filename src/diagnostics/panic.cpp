@@ -6,6 +6,7 @@
 #include "diagnostics/log.h"
 #include "diagnostics/redact.h"
 #include "platform/files.h"
+#include "platform/instance_lock.h"
 
 #include <execinfo.h>
 #include <fmt/format.h>
@@ -206,7 +207,11 @@ void on_panic(const PanicInfo& info) {
 
         log(fmt::format("PANIC: {} at {}", info.message, info.location));
     }
-    if (restart) start_new_instance();
+    // The new instance takes this one's place, the lock on this user's Korvane included.
+    if (restart) {
+        instance_lock::release();
+        start_new_instance();
+    }
 
     // The previous hook's job: say it on standard error.
     std::string line = fmt::format("korvane panicked at {}:\n{}\n", info.location, redact_secrets(info.message));

@@ -2,6 +2,7 @@
 
 #include "platform/extra_window.h"
 #include "platform/glfw_start.h"
+#include "platform/instance_lock.h"
 #include "platform/x_errors.h"
 
 #include "diagnostics/log.h"
@@ -160,6 +161,14 @@ void route_stop_signals_to_close() {
     for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal_number, &action, nullptr);
 }
 
+// Another start of Korvane for this user handed over to this one.
+void come_forward(GLFWwindow* window) {
+    if (glfwGetWindowAttrib(window, GLFW_ICONIFIED)) glfwRestoreWindow(window);
+    glfwShowWindow(window);
+    glfwFocusWindow(window);
+    diagnostics::log("window: another start of Korvane brought this window to the front");
+}
+
 }  // namespace
 
 Icon decode_app_icon() {
@@ -239,6 +248,7 @@ int run(const Options& options, const Creator& creator) {
         else glfwWaitEventsTimeout(0.5);  // still wakes now and then for background results
         if (!dropped_files.empty()) app->on_files_dropped(std::exchange(dropped_files, {}));
 
+        if (instance_lock::take_front_request()) come_forward(window);
         if (std::exchange(quit_key_pressed, false)) glfwSetWindowShouldClose(window, GLFW_TRUE);
         if (stop_signal_received.exchange(false)) glfwSetWindowShouldClose(window, GLFW_TRUE);
         if (glfwWindowShouldClose(window)) {
