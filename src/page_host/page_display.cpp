@@ -1,7 +1,9 @@
 #include "page_host/page_display.h"
 
+#include "page_host/display_access.h"
 #include "process/child_process.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <poll.h>
 #include <signal.h>
@@ -75,25 +77,45 @@ struct Attempt {
     std::string words;  // the server's own, when it did not come up
 };
 
-Attempt try_display(unsigned number, std::uint32_t width, std::uint32_t height) {
+// The descriptors the server gets: where it writes its number, and its authority file.
+constexpr int number_fd = 3;
+constexpr int authority_fd = 4;
+
+Attempt try_display(unsigned number, std::uint32_t width, std::uint32_t height, const std::vector<uid_t>& users) {
+    auto cookie = new_display_cookie();
+    if (!cookie) return {std::nullopt, cookie.error()};
+    auto authority = authority_in_memory(*cookie);
+    if (!authority) return {std::nullopt, authority.error()};
     int pipe_fds[2];
-    if (::pipe(pipe_fds) != 0) return {std::nullopt, "no pipe"};
+    if (::pipe2(pipe_fds, O_CLOEXEC) != 0) {
+        ::close(*authority);
+        return {std::nullopt, "no pipe"};
+    }
     const int said = ::memfd_create("page-display", MFD_CLOEXEC);
+    // With a cookie in its authority file the server lets no local client in without it: none
+    // but the users let in below ever reach the page.
     auto pid = process::spawn({.argv = {display_program, fmt::format(":{}", number), "-displayfd",
-                                        std::to_string(pipe_fds[1]), "-screen", "0",
+                                        std::to_string(number_fd), "-auth",
+                                        fmt::format("/proc/self/fd/{}", authority_fd), "-screen", "0",
                                         std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten",
                                         "tcp", "-noreset"},
                                .parent_death_signal = SIGTERM,
-                               .pass_fd = pipe_fds[1],
                                .stdin_null = true,
                                .stdout_fd = said,
-                               .stderr_fd = said});
+                               .stderr_fd = said,
+                               .fds_at = {{number_fd, pipe_fds[1]}, {authority_fd, *authority}}});
     ::close(pipe_fds[1]);
+    ::close(*authority);
     Attempt out;
     if (!pid) {
         out.words = pid.error();
     } else if (auto ready = ready_number(pipe_fds[0], *pid)) {
         out.display = PageDisplay{*pid, ":" + *ready, number};
+        if (auto let_in = let_in_users(out.display->name, *cookie, users); !let_in) {
+            process::stop(*pid, SIGTERM, std::chrono::seconds(2));
+            out.display.reset();
+            out.words = let_in.error();
+        }
     } else {
         process::stop(*pid, SIGTERM, std::chrono::seconds(2));
         out.words = said >= 0 ? last_words(said) : std::string();
@@ -118,7 +140,8 @@ unsigned free_display_number(const XServerFolders& folders, unsigned from) {
 }
 
 korvane::Result<PageDisplay> start_page_display(std::uint32_t width, std::uint32_t height,
-                                                const XServerFolders& folders, unsigned from) {
+                                                const XServerFolders& folders, unsigned from,
+                                                const std::vector<uid_t>& users) {
     std::string words;
     bool words_tell_why = false;  // said by a server that failed for another cause than its number
     bool wrapped = from == 0;
@@ -129,7 +152,7 @@ korvane::Result<PageDisplay> start_page_display(std::uint32_t width, std::uint32
             number = free_display_number(folders, 0);
         }
         if (number >= highest_display) break;
-        auto tried = try_display(number, width, height);
+        auto tried = try_display(number, width, height, users);
         if (tried.display) return *tried.display;
         // Another server may have taken the number meanwhile: the next one is tried. What a
         // server said of another cause is what is told, not a later server's taken number.

@@ -1,7 +1,7 @@
 #pragma once
 // Each page's own X display: an Xvfb screen of exactly the page's size that only the page's
 // browser draws on. The page never shows on the operator's desktop, never takes the focus, and
-// OBS's screen capture ("xshm_input") reads it by its display name.
+// OBS's screen capture ("xshm_input") reads it by its display name. No other local user reaches it.
 //
 // The display's number is one no other X server holds: neither its socket in /tmp/.X11-unix nor
 // its lock file is there. (Inside a network namespace an X server's abstract socket is apart from
@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace page_host {
 
@@ -38,9 +39,11 @@ struct XServerFolders {
 // The first display number from `from` whose socket and lock file are both absent.
 unsigned free_display_number(const XServerFolders& folders, unsigned from = 0);
 
-// Tries the free numbers from `from` up, then from 0 when none above it is free.
+// Tries the free numbers from `from` up, then from 0 when none above it is free. The display lets
+// in only local clients of this process's user and of `users` (see display_access.h).
 korvane::Result<PageDisplay> start_page_display(std::uint32_t width, std::uint32_t height,
-                                                const XServerFolders& folders = {}, unsigned from = 0);
+                                                const XServerFolders& folders = {}, unsigned from = 0,
+                                                const std::vector<uid_t>& users = {});
 void stop_page_display(PageDisplay& display);
 bool display_runs(const PageDisplay& display);
 

@@ -206,7 +206,10 @@ korvane::Result<PageHost::Page> PageHost::launch(const PageWanted& wanted, std::
     } else {
         if (display) stop_page_display(*display);
         display.reset();
-        auto started = start_page_display(wanted.width, wanted.height, {}, next_display_);
+        // Its browser's user may reach it too; no other local user may.
+        std::vector<uid_t> users;
+        if (own_user) users.push_back(user_->uid);
+        auto started = start_page_display(wanted.width, wanted.height, {}, next_display_, users);
         if (!started) {
             end(page);
             return given_up(started.error());

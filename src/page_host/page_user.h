@@ -2,7 +2,7 @@
 // Run as root, the pages' browsers run as a system user of their own ("korvane-pages", made by
 // scripts/setup) with Chromium's sandbox on, never as root: each in a folder of its own that it
 // owns (its profile, HOME and XDG folders), below one folder only root and that user's group may
-// enter. Its X display is open to local clients; its sound reaches the sound server through a
+// enter. Its X display lets it in by its user id (see display_access.h); its sound reaches the sound server through a
 // socket of the server's in that folder.
 #include "base/result.h"
 

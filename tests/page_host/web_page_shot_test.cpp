@@ -30,6 +30,7 @@
 #include <openssl/evp.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <stb_image.h>
 
 #include <fmt/format.h>
@@ -383,6 +384,40 @@ TEST_F(WebPagesInObs, AResyncRunsThePageWithThisObsAndPointsItsCaptureAtItAgain)
                      obs::SecondInput{shot.second_input_name, shot.second_item_a, shot.second_item_b});
     settle();
     EXPECT_FALSE(host.has_pages());
+}
+
+// Whether the program, run as `user` (none: as this process's), connects to the X display.
+bool reaches_display(const std::string& display, std::optional<uid_t> user = std::nullopt) {
+    std::vector<std::string> argv = {"xdpyinfo", "-display", display};
+    if (user) {
+        const auto id = std::to_string(*user);
+        argv.insert(argv.begin(), {"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups"});
+    }
+    auto pid = process::spawn({.argv = argv, .quiet = true, .stdin_null = true});
+    if (!pid) return false;
+    auto status = process::wait_for(*pid, 20s);
+    if (!status) process::stop(*pid, SIGKILL, 1s);
+    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+}
+
+// A page's display lets in its browser (the pages' own user, run as root) and OBS, whose capture
+// shows the page; no other local user can watch the page or type into it.
+TEST_F(WebPagesInObs, APagesDisplayLetsInItsBrowserAndObsAndNoOtherUser) {
+    ColourPage page("#ff00ff");
+    auto shot = magenta_on_air(page.address(), 0x68);
+    ASSERT_FALSE(HasFailure()) << "OBS's capture did not show the page";
+    const auto display =
+        inspect->call("GetInputSettings", {{"inputName", shot.input_name}})["inputSettings"].value("server", "");
+    ASSERT_TRUE(display.starts_with(":")) << display;
+    EXPECT_TRUE(reaches_display(display)) << "Korvane's own user";
+    if (page_host::running_as_root()) {
+        EXPECT_FALSE(reaches_display(display, 65534)) << "another local user reached the page's display";
+        // Still shown: the refused client changed nothing.
+        EXPECT_TRUE(eventually([&] { return shows_magenta(shot.input_name); }, 30s));
+    }
+    obs::remove_shot(*obs_handle, shot.input_name, shot.item_a, shot.item_b,
+                     obs::SecondInput{shot.second_input_name, shot.second_item_a, shot.second_item_b});
+    settle();
 }
 
 TEST_F(WebPagesInObs, AsRootARemotePageIsRefusedWithoutStartingABrowser) {
