@@ -65,6 +65,16 @@ bool write_private(const fs::path& file, std::string_view content, bool append) 
     return ::close(fd) == 0 && ok;
 }
 
+std::error_code write_new_private(const fs::path& file, std::string_view content) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return {errno, std::generic_category()};
+    int error = write_all(fd, content) && ::fsync(fd) == 0 ? 0 : errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0) return {};
+    ::unlink(file.c_str());
+    return {error, std::generic_category()};
+}
+
 bool write_atomic(const fs::path& file, std::string_view content) {
     fs::path temp = file;
     temp += ".tmp-" + std::to_string(::getpid());

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace files {
 
@@ -17,6 +18,9 @@ namespace fs = std::filesystem;
 bool make_private_dirs(const fs::path& folder);
 // Writes the whole file in one go, creating it with mode 0600 (truncating or appending).
 bool write_private(const fs::path& file, std::string_view content, bool append = false);
+// Writes a file that must not exist yet, with mode 0600, flushed; a file cut short is removed.
+// Answers the system's error (file_exists when one is there), none when written.
+std::error_code write_new_private(const fs::path& file, std::string_view content);
 // Writes to a temporary file beside the target, flushes it and renames it over the target.
 bool write_atomic(const fs::path& file, std::string_view content);
 // Like write_atomic, but the temporary file gets a unique name (two writers never share one)
