@@ -146,12 +146,7 @@ TEST(OperatorsRoad, MakesALayoutGroupFromTheRowsHeaderOnTheToursScreens) {
     Road road;
     road.start();
     auto& w = road.window();
-    connect(road);
-
-    ROAD_STEP(road, "take the tour", w.click(item("Take the tour", "Start")), w.last_error());
-    show_mode(road);
-    if (HasFatalFailure()) return;
-    put_away_preflight(road);
+    ASSERT_NO_FATAL_FAILURE(connected_tour(road));
     ROAD_STEP(road, "show's build tab", w.click(item("🔨 Build", "picture_editors")), w.last_error());
     const auto group_popup = item("Make group", "New layout group");
     auto pick_solo = [&](const std::string& time) {

@@ -139,6 +139,17 @@ inline void connect(Road& road) {
     put_away_preflight(road);
 }
 
+// Connected, with "Take the tour" chosen on the start screen, in Show, Preflight put away. Call
+// under ASSERT_NO_FATAL_FAILURE: a failed step ends the road.
+inline void connected_tour(Road& road) {
+    auto& w = road.window();
+    connect(road);
+    ROAD_STEP(road, "take the tour", w.click(item("Take the tour", "Start")), w.last_error());
+    show_mode(road);
+    if (::testing::Test::HasFatalFailure()) return;
+    put_away_preflight(road);
+}
+
 // Connected, with "An empty show" chosen on the start screen and Preflight put away. Call under
 // ASSERT_NO_FATAL_FAILURE: a failed step ends the road.
 inline void connected_empty_show(Road& road) {

@@ -240,7 +240,10 @@ void app::PictureDesk::draw_picture_editors() {
     float width = app::side_panel_width;
     if (!cue_build_panel && !floats) width = columns.strip;
     if (const float margin = hooks_->build_right_margin(); cue_build_panel && margin > 0) width = margin - 8;
-    const float bottom = viewport->WorkPos.y + viewport->WorkSize.y;
+    // The tour card keeps the window's foot, as the central panel leaves it: a column drawn over
+    // it would cover its buttons once a click brought the column to the front.
+    const auto card_top = hooks_->anchor("tour_card_top");
+    const float bottom = card_top ? card_top->second : viewport->WorkPos.y + viewport->WorkSize.y;
     if (!dock_keep.compact_screen && bottom - top > 200) dock_keep.compact_screen = bottom - top < 1000;
     const auto dock = app::layout_side_dock(width, dock_keep.properties_share, has_editors, !tab_shown, hooks_->audio_expanded(), floats);
     if (const auto line = app::dock_debug_line(dock, hooks_->mock_monitors() || hooks_->audio_expanded(), dock_keep, std::chrono::steady_clock::now()))
