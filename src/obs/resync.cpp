@@ -202,7 +202,7 @@ asio::awaitable<void> resync_show(ClientRef client, UiEventSender events, Resync
         for (const auto& entry : entries)
             if (entry.enabled) shown.insert(entry);
     };
-    std::vector<const ObsShot*> program_media;
+    std::vector<const ObsShot*> staged_media;
 
     for (auto& shot : in.shots) {
         // A page of the page host runs again with this OBS first: its capture and sound inputs
@@ -252,7 +252,7 @@ asio::awaitable<void> resync_show(ClientRef client, UiEventSender events, Resync
                     co_await apply_visibility(*client, entries);
                     note_shown(entries);
                 }
-                if (on_program && plays_media_file(shot)) program_media.push_back(&shot);
+                if (plays_media_file(shot)) staged_media.push_back(&shot);
             } else if (in.launched_by_us) {
                 auto entries = scene_item_entries(shot, in.program_is_b, false, false, true);
                 co_await apply_visibility(*client, entries);
@@ -290,8 +290,10 @@ asio::awaitable<void> resync_show(ClientRef client, UiEventSender events, Resync
         auto rendered = co_await program_scene_afresh(*client, in.program_is_b);
         if (!rendered) events.send(ui_event::Error{fmt::format("resync Program: {}", rendered.error().text())});
         // The restored media input holds its first frame, silent: what was playing on Program plays
-        // again, from its in point as a TAKE starts it.
-        for (const auto* shot : program_media) co_await reset_playhead(*client, *shot);
+        // again, from its in point as a TAKE starts it. OBS starts a clip only while its scene is
+        // shown, and Preview showed the Program scene through the cut: the clip waiting in Preview
+        // is started once Preview is back, from its in point as staging it does.
+        for (const auto* shot : staged_media) co_await reset_playhead(*client, *shot);
     }
 
     auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);

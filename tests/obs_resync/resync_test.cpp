@@ -10,8 +10,10 @@
 #include "obs/shots/names.h"
 #include "obsws/client.h"
 #include "support/eventually.h"
+#include "support/media_fixtures.h"
 #include "support/obs_instance.h"
 #include "support/obs_test_client.h"
+#include "support/temp_dir.h"
 #include "support/ui_events.h"
 
 #include <algorithm>
@@ -169,6 +171,74 @@ TEST(Resync, QuittingOBSAndReconnectingPutsTheShowBack) {
     EXPECT_FALSE(enabled(*inspect, true, *spare.item_b));
     auto recreated = inspect->call("GetInputSettings", {{"inputName", next.input_name}});
     EXPECT_EQ(recreated["inputKind"], "color_source_v3");
+}
+
+// A looping video with a tone waiting in Preview while a picture is on air, through OBS started
+// again in studio mode: Preview is the other show scene again, the video plays there (its picture
+// changes) at the show's volume, as the operator checks it before the TAKE.
+TEST(Resync, AVideoInPreviewPlaysThereAgainAfterOBSStartedAgain) {
+    auto& instance = ObsInstance::shared_with_companion();
+    auto inspect = std::make_unique<ObsTestClient>(instance.port(), instance.password());
+    for (const char* scene : {"Korvane A", "Korvane B", "Korvane Required"}) inspect->request("CreateScene", {{"sceneName", scene}});
+    Show show;
+    show.connect(*inspect);
+    ASSERT_FALSE(show.obs().program_is_b());
+
+    test_support::TempDir media;
+    library_test::make_with_ffmpeg({"-f", "lavfi", "-i", "testsrc=s=320x180:r=15", "-f", "lavfi", "-i",
+                                    "sine=frequency=440:sample_rate=48000", "-t", "20", "-c:v", "libx264", "-preset",
+                                    "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac"},
+                                   media / "tone.mp4");
+    auto on_air = colour_shot("Picture on air", 0x41, {200, 0, 0});
+    obs::ObsShot video;
+    video.id[0] = 0x42;
+    video.id[1] = 0x7e;
+    video.name = "Tone clip";
+    video.source_type = show::SourceType::Video;
+    video.source_ref = (media / "tone.mp4").string();
+    video.looping = true;
+    video.input_name = obs::shot_input_name(video.id, video.name);
+    for (auto* shot : {&on_air, &video}) show.build(*shot);
+    // Korvane's OBS runs in studio mode, and starts in it again with its Program scene, which
+    // Korvane's set-up takes as the program side.
+    inspect->call("SetStudioModeEnabled", {{"studioModeEnabled", true}});
+    inspect->call("SetCurrentProgramScene", {{"sceneName", "Korvane A"}});
+    wait_until_saved(instance, *inspect, on_air.input_name);
+
+    inspect.reset();
+    instance.restart();
+    inspect = std::make_unique<ObsTestClient>(instance.port(), instance.password());
+    ASSERT_EQ(inspect->call("GetStudioModeEnabled")["studioModeEnabled"], true) << "OBS came back without studio mode";
+    show.connect(*inspect);
+    // The show's level for the clip in Preview: +5.1 dB.
+    video.volume = 1.8f;
+    auto events = show.resync({on_air, video}, {on_air.id}, {video.id}, true);
+    EXPECT_TRUE(events_of<ui::Error>(events).empty());
+
+    EXPECT_EQ(inspect->call("GetCurrentProgramScene")["currentProgramSceneName"], "Korvane A");
+    EXPECT_EQ(inspect->call("GetCurrentPreviewScene")["currentPreviewSceneName"], "Korvane B");
+    EXPECT_TRUE(enabled(*inspect, true, *video.item_b));
+    std::string state;
+    EXPECT_TRUE(test_support::eventually([&] {
+        state = inspect->call("GetMediaInputStatus", {{"inputName", video.input_name}})["mediaState"];
+        return state == "OBS_MEDIA_STATE_PLAYING";
+    }, 10s)) << "the clip in Preview is " << state;
+    // OBS renders no screenshot of a clip before its first frame.
+    const auto shot_of_video = [&] {
+        auto reply = inspect->request("GetSourceScreenshot", {{"sourceName", video.input_name}, {"imageFormat", "png"},
+                                                              {"imageWidth", 160}});
+        const auto data = reply.value("responseData", nlohmann::json::object());
+        return data.is_object() ? data.value("imageData", std::string()) : std::string();
+    };
+    std::string first;
+    EXPECT_TRUE(test_support::eventually([&] {
+        if (first.empty()) first = shot_of_video();
+        const auto later = shot_of_video();
+        return !first.empty() && !later.empty() && later != first;
+    }, 10s)) << "the clip's picture stands still in Preview";
+    auto volume = inspect->call("GetInputVolume", {{"inputName", video.input_name}});
+    EXPECT_NEAR(volume["inputVolumeMul"].get<double>(), 1.8, 0.01);
+    inspect->call("SetStudioModeEnabled", {{"studioModeEnabled", false}});
 }
 
 // OBS started again restores the scenes it last saved: a shot's item there may not be the one
