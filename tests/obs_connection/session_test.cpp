@@ -7,6 +7,7 @@
 #include "obs/session_setup.h"
 #include "obs/shots/names.h"
 #include "obsws/client.h"
+#include "obsws/protocol.h"
 
 #include "support/eventually.h"
 #include "support/obs_instance.h"
@@ -275,13 +276,23 @@ TEST(ObsConnection, LeftoverShotsOffAirGoAndLiveOnesStay) {
 
 namespace {
 
-// Program and Preview set in OBS one straight after the other.
-void swap_sides(ObsTestClient& obs, const std::string& program, const std::string& preview) {
+// Program and Preview set in OBS one straight after the other. OBS's window ends the transition
+// to the new Program by handing Preview the scene Program left, and only then names the new
+// Program in its event: from that event on, what Preview shows is the operator's own choice. (The
+// transition's cursor reaches its end earlier, and on a loaded machine the hand-back can come
+// after a Preview change made meanwhile and undo it.)
+void swap_sides(ObsTestClient& obs, ObsTestClient& scene_events, const std::string& program, const std::string& preview) {
     const auto replies = obs.request_batch(nlohmann::json::array(
         {{{"requestType", "SetCurrentProgramScene"}, {"requestData", {{"sceneName", program}}}},
          {{"requestType", "SetCurrentPreviewScene"}, {"requestData", {{"sceneName", preview}}}}}));
     for (const auto& reply : replies["results"])
         ASSERT_TRUE(reply["requestStatus"].value("result", false)) << reply.dump();
+    for (;;) {
+        const auto changed = scene_events.wait_event("CurrentProgramSceneChanged", 30s);
+        ASSERT_TRUE(changed) << "OBS never said its Program became " << program;
+        if ((*changed)["eventData"].value("sceneName", "") == program) break;
+    }
+    EXPECT_EQ(obs.call("GetCurrentPreviewScene")["currentPreviewSceneName"], preview);
 }
 
 }  // namespace
@@ -290,37 +301,22 @@ TEST(ObsConnection, TheWatchAdoptsASwapAndRepairsADrift) {
     Connection connection;
     expect_connected(connection.connect());
     auto obs = inspector();
+    auto& instance = ObsInstance::shared_with_companion();
+    ObsTestClient scene_events(instance.port(), instance.password(), obsws::subscription::scenes);
     // The operator swaps Program and Preview in OBS itself, in one batch: two requests apart, the
     // watch may read Korvane B on both sides between them, a drift it rightly puts back.
-    swap_sides(obs, "Korvane B", "Korvane A");
+    swap_sides(obs, scene_events, "Korvane B", "Korvane A");
     EXPECT_TRUE(connection.wait_text("Program/Preview scene assignment updated to match OBS.", 30s));
     EXPECT_TRUE(connection.cells.program_is_b->get());
-    // OBS's transition to Korvane B ends with Preview given the scene it left: only then is
-    // another scene in Preview the operator's own.
-    EXPECT_TRUE(eventually([&] {
-        const double t = obs.call("GetCurrentSceneTransitionCursor")["transitionCursor"];
-        return (t <= 0 || t >= 1) && obs.call("GetCurrentPreviewScene")["currentPreviewSceneName"] == "Korvane A";
-    }, 10s));
-    // Then puts another scene into Preview: Korvane puts its own back. OBS's UI thread hands
-    // Preview the scene the transition left only after its cursor has reached the end, and on a
-    // loaded machine that can come after the operator's change and undo it: the watch then rightly
-    // sees its own scenes. The operator's change is made again until it outlives that.
-    testing::AssertionResult corrected = testing::AssertionFailure();
-    for (int attempt = 0; attempt < 3 && !corrected; ++attempt) {
-        obs.call("SetCurrentPreviewScene", {{"sceneName", "Korvane Required"}});
-        corrected = connection.wait_text("Preview/Program scene assignment had drifted — corrected automatically.", 10s);
-    }
-    EXPECT_TRUE(corrected);
+    // Then puts another scene into Preview: Korvane puts its own back.
+    obs.call("SetCurrentPreviewScene", {{"sceneName", "Korvane Required"}});
+    EXPECT_TRUE(connection.wait_text("Preview/Program scene assignment had drifted — corrected automatically.", 30s));
     EXPECT_EQ(obs.call("GetCurrentProgramScene")["currentProgramSceneName"], "Korvane B");
     EXPECT_EQ(obs.call("GetCurrentPreviewScene")["currentPreviewSceneName"], "Korvane A");
     // Back to the usual sides for the other tests.
-    swap_sides(obs, "Korvane A", "Korvane B");
+    swap_sides(obs, scene_events, "Korvane A", "Korvane B");
     EXPECT_TRUE(connection.wait_text("Program/Preview scene assignment updated to match OBS.", 30s));
     // The operator selects Program's own scene in OBS's Scenes list: told, and left alone.
-    EXPECT_TRUE(eventually([&] {
-        const double t = obs.call("GetCurrentSceneTransitionCursor")["transitionCursor"];
-        return (t <= 0 || t >= 1) && obs.call("GetCurrentPreviewScene")["currentPreviewSceneName"] == "Korvane B";
-    }, 10s));
     obs.call("SetCurrentPreviewScene", {{"sceneName", "Korvane A"}});
     EXPECT_TRUE(connection.wait_text("'Korvane A' is selected in OBS's Scenes list, so OBS is showing it as both Program "
                                      "and Preview. Korvane's own staging is unaffected — this clears when you stage a "
