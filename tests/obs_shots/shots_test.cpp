@@ -321,21 +321,29 @@ TEST_F(ShotsInObs, WordsMoreThanOBSCanDrawAreNeverSent) {
     tall.source_ref = write_png("band.png", 1000, 100, {88, 70, 140, 255});
     tall.placement = show::Placement::LowerThird{};
     for (int line = 0; line < 400; ++line) tall.lower_third_text += "line\n";
+    // 200 lines of 250 characters make a picture OBS could hold (8,000 × 12,800 pixels): only
+    // their count stops them.
+    auto roll = shot_of(show::SourceType::Title, "Roll", 0x6d);
+    for (int line = 0; line < 200; ++line) roll.source_ref += (line > 0 ? "\n" : "") + std::string(250, 'w');
     obs::create_shot(*obs_handle, long_words);
     obs::create_shot(*obs_handle, tall);
+    obs::create_shot(*obs_handle, roll);
     auto reports = settle();
     std::map<obs::ShotId, std::string> refused;
     for (const auto& event : reports.all)
         if (auto* r = std::get_if<obs::ui_event::ShotRefused>(&event)) refused[r->shot] = r->reason;
-    ASSERT_EQ(refused.size(), 2u);
+    ASSERT_EQ(refused.size(), 3u);
     EXPECT_EQ(refused[long_words.id],
               "these words are more than OBS can draw (1048576 characters; at most 10000). Shorten them.");
     EXPECT_TRUE(refused[tall.id].starts_with("these words would make a picture of about")) << refused[tall.id];
+    EXPECT_EQ(refused[roll.id], "these words are more than OBS can draw (50199 characters; at most 10000). Shorten them.");
     EXPECT_EQ(reports.statuses, (std::vector<std::string>{"Title \"Credits\" not sent to OBS: " + refused[long_words.id],
-                                                          "Lower third not sent to OBS: " + refused[tall.id]}));
+                                                          "Lower third not sent to OBS: " + refused[tall.id],
+                                                          "Title \"Roll\" not sent to OBS: " + refused[roll.id]}));
     EXPECT_TRUE(reports.errors.empty()) << reports.errors.front();
     EXPECT_FALSE(input_exists(long_words.input_name));
     EXPECT_FALSE(input_exists(tall.input_name));
+    EXPECT_FALSE(input_exists(roll.input_name));
 
     auto title = shot_of(show::SourceType::Title, "Welcome", 0x6c);
     title.source_ref = "Welcome to the show";

@@ -137,3 +137,42 @@ TEST(InputKinds, DeviceSettingOnlyForTheExpectedKindAndAText) {
     EXPECT_FALSE(obs::device_setting_of_kind("av_capture_input", std::string("av_capture_input"), settings));  // empty
     EXPECT_FALSE(obs::device_setting_of_kind("v4l2_input", std::string("v4l2_input"), nlohmann::json{{"device_id", 3}}));
 }
+
+// Words OBS's text source can draw: at most 10,000 characters (not bytes), and a picture of at most
+// 16,384 pixels a side. Each limit alone stops words the other lets through.
+TEST(DrawnWords, TooManyCharactersOrTooLargeAPictureAreRefused) {
+    auto lines = [](int count, int length, const std::string& character = "w") {
+        std::string text;
+        for (int line = 0; line < count; ++line) {
+            if (line > 0) text += '\n';
+            for (int c = 0; c < length; ++c) text += character;
+        }
+        return text;
+    };
+    const std::string too_many = "these words are more than OBS can draw (50199 characters; at most 10000). Shorten them.";
+    struct Case {
+        std::string text;
+        std::uint32_t font_size;
+        std::optional<std::string> refusal;  // its start
+    } cases[] = {
+        {lines(1, 10'000), 1, std::nullopt},
+        {lines(1, 10'000, "\xC3\xA9"), 1, std::nullopt},  // 20,000 bytes, 10,000 characters
+        {lines(1, 10'001), 1, "these words are more than OBS can draw (10001 characters; at most 10000)."},
+        // 8,000 × 12,800 pixels: only the characters are too many.
+        {lines(200, 250), 64, too_many},
+        // 440 characters, and a picture 25,664 pixels tall.
+        {lines(401, 0) + "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww", 64,
+         "these words would make a picture of about 1280 × 25664 pixels"},
+        {lines(1, 513), 64, "these words would make a picture of about 16416 × 64 pixels"},
+        {lines(1, 512), 64, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto refusal = obs::drawn_text_refusal(c.text, c.font_size);
+        if (!c.refusal) {
+            EXPECT_FALSE(refusal) << c.text.size() << " bytes: " << *refusal;
+            continue;
+        }
+        ASSERT_TRUE(refusal) << c.text.size() << " bytes at " << c.font_size << " px";
+        EXPECT_TRUE(refusal->starts_with(*c.refusal)) << *refusal;
+    }
+}
