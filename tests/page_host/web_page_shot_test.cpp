@@ -347,21 +347,28 @@ TEST_F(WebPagesInObs, AResyncRunsThePageWithThisObsAndPointsItsCaptureAtItAgain)
                       {{"inputName", shot.input_name}, {"inputSettings", {{"server", ":987"}}}, {"overlay", true}});
     };
 
-    lose_display();
-    obs::resync_after_connect(*obs_handle, {shot}, {shot.id}, {}, false);
-    auto seen = connected->collect_until(
-        [](const auto& events) {
-            return std::any_of(events.begin(), events.end(), [](const obs::UiEvent& event) {
-                return std::holds_alternative<obs::ui_event::LevelsRestored>(event);
-            });
-        },
-        60s);
-    for (const auto& event : seen)
-        if (auto* refused = std::get_if<obs::ui_event::ShotRefused>(&event))
-            ADD_FAILURE() << "the resync refused the page: " << refused->reason;
-    EXPECT_EQ(server(), display);
-    EXPECT_EQ(host.process_ids(), browser) << "the running page was not kept";
-    EXPECT_TRUE(eventually([&] { return shows_magenta(shot.input_name); }, 30s));
+    // A shot on Program has its settings sent again anyway; one the resync finds unstaged (its
+    // item still shown in OBS) gets its capture back only by being pointed at its page again.
+    for (const bool staged : {true, false}) {
+        SCOPED_TRACE(staged ? "staged" : "unstaged");
+        lose_display();
+        std::set<decltype(shot.id)> program;
+        if (staged) program.insert(shot.id);
+        obs::resync_after_connect(*obs_handle, {shot}, program, {}, false);
+        auto seen = connected->collect_until(
+            [](const auto& events) {
+                return std::any_of(events.begin(), events.end(), [](const obs::UiEvent& event) {
+                    return std::holds_alternative<obs::ui_event::LevelsRestored>(event);
+                });
+            },
+            60s);
+        for (const auto& event : seen)
+            if (auto* refused = std::get_if<obs::ui_event::ShotRefused>(&event))
+                ADD_FAILURE() << "the resync refused the page: " << refused->reason;
+        EXPECT_EQ(server(), display);
+        EXPECT_EQ(host.process_ids(), browser) << "the running page was not kept";
+        EXPECT_TRUE(eventually([&] { return shows_magenta(shot.input_name); }, 30s));
+    }
 
     // Tools › Resync all shots to OBS, the page on air, its capture lost.
     lose_display();
@@ -902,9 +909,73 @@ std::string status_line(pid_t pid, const std::string& name) {
     return {};
 }
 
+// The TCP ports the processes of the process group listen on, and how many processes it has.
+struct GroupListening {
+    std::vector<std::string> ports;  // "address:port" in /proc/net/tcp's hexadecimal
+    int processes = 0;
+};
+GroupListening tcp_listening_of_group(pid_t group) {
+    std::set<std::string> inodes;
+    GroupListening out;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const auto pid = static_cast<pid_t>(std::atoi(entry.path().filename().c_str()));
+        if (pid <= 0) continue;
+        std::istringstream stat(proc_file(pid, "stat"));
+        std::string skip;
+        long pgrp = 0;
+        // pid (comm) state ppid pgrp: comm has no spaces in a browser's processes.
+        if (!(stat >> skip >> skip >> skip >> skip >> pgrp) || pgrp != group) continue;
+        ++out.processes;
+        std::error_code error;
+        for (std::filesystem::directory_iterator fd(entry.path() / "fd", error), end; !error && fd != end; fd.increment(error)) {
+            std::error_code link_error;
+            const auto target = std::filesystem::read_symlink(fd->path(), link_error).string();
+            if (target.starts_with("socket:[")) inodes.insert(target.substr(8, target.size() - 9));
+        }
+    }
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        std::ifstream in(table);
+        std::string line;
+        std::getline(in, line);
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+            fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
+            if (state == "0A" && inodes.contains(inode)) out.ports.push_back(local);
+        }
+    }
+    return out;
+}
+
+// Wherever the page host runs (as root with the pages' own user, as root without one, as another
+// user), a page's browser listens on no port: DevTools go over its pipe. Its address, and a key in
+// it, is on no command line.
+TEST(PageHostBrowser, APagesBrowserOpensNoDevToolsPortAndKeepsItsAddressOffCommandLines) {
+    page_obs();
+    const std::string secret = "korvane-test-director-key";
+    ColourPage page("#ff00ff");
+    std::vector<const char*> users = {"korvane-no-such-user"};
+    if (page_host::running_as_root() && page_host::find_page_user()) users.push_back(page_host::page_user_name);
+    for (const char* user : users) {
+        SCOPED_TRACE(user);
+        test_support::TempDir folder;
+        page_host::PageHost host(folder.path() / "pages", std::chrono::seconds(20), user);
+        auto opened = host.open({"room", "Director", page.address() + "?api=" + secret, 640, 360});
+        ASSERT_TRUE(opened) << opened.error();
+        EXPECT_TRUE(host.run_until_true("room", "document.title==='colour'", 20s));
+        const pid_t browser = host.process_ids().at(0);
+        const auto line = proc_file(browser, "cmdline");
+        EXPECT_NE(line.find("--remote-debugging-pipe"), std::string::npos);
+        EXPECT_EQ(line.find("remote-debugging-port"), std::string::npos);
+        const auto listening = tcp_listening_of_group(browser);
+        EXPECT_GT(listening.processes, 1) << "the browser's helpers share its process group";
+        EXPECT_TRUE(listening.ports.empty()) << "the browser listens on " << listening.ports.front();
+        EXPECT_EQ(processes_naming(secret), 0) << "the key is on a command line";
+    }
+}
+
 // Run as root, a page runs as the pages' own user with Chromium's sandbox on, so a page that is
-// no page on this computer by its address loads; its address (and the key in it) is on no
-// command line, and no DevTools port is open.
+// no page on this computer by its address loads.
 TEST(PageUser, AsRootAPageRunsAsThePagesOwnUserWithItsSandboxOn) {
     page_obs();
     auto user = page_host::find_page_user();
@@ -926,18 +997,7 @@ TEST(PageUser, AsRootAPageRunsAsThePagesOwnUserWithItsSandboxOn) {
     EXPECT_EQ(status_line(browser, "Groups"), "");
     const auto line = proc_file(browser, "cmdline");
     EXPECT_EQ(line.find("--no-sandbox"), std::string::npos);
-    EXPECT_NE(line.find("--remote-debugging-pipe"), std::string::npos);
-    EXPECT_EQ(line.find("remote-debugging-port"), std::string::npos);
-    EXPECT_EQ(processes_naming(secret), 0) << "the key is on a command line: " << [&] {
-        std::string out;
-        for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-            std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-            std::stringstream text;
-            text << in.rdbuf();
-            if (text.str().find(secret) != std::string::npos) out += entry.path().string() + " " + text.str() + "\n";
-        }
-        return out;
-    }();
+    EXPECT_EQ(processes_naming(secret), 0) << "the key is on a command line";
     // The sandbox: the page's renderer runs in a process namespace of its own.
     bool sandboxed_renderer = false;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
