@@ -367,7 +367,12 @@ TEST(ShowRoomOnTheApp, OpeningWritesTheFileOnlyToMoveAPasswordTheKeyringTook) {
             EXPECT_EQ(app::stored_room_password(rig.keyring, "studio"), "s3cret");
             EXPECT_NE(now.find(long_words), std::string::npos) << "the long words are written whole";
             ASSERT_EQ(backups_of(file).size(), 1u);
-            EXPECT_EQ(files::read(backups_of(file).front()).value(), text);
+            // The file as it was, but for the password the keyring now has.
+            auto as_it_was = nlohmann::json::parse(text);
+            as_it_was["room_password"] = nullptr;
+            const auto kept = files::read(backups_of(file).front()).value();
+            EXPECT_EQ(kept.find("s3cret"), std::string::npos);
+            EXPECT_EQ(nlohmann::json::parse(kept), as_it_was);
         }
         if (c.keyring_down)
             EXPECT_TRUE(status_has(app, "The guest room's password couldn't move out of the show file: the keyring "
