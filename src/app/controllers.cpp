@@ -8,6 +8,7 @@
 #include "private_obs/exit_watch.h"
 #include "private_obs/installed.h"
 #include "private_obs/plugin_install.h"
+#include "private_obs/presence.h"
 #include "private_obs/process.h"
 #include "private_obs/profile.h"
 #include "private_obs/watchdog.h"
@@ -92,7 +93,8 @@ private:
 
 class ObsReadinessProbe final : public ObsReadiness {
 public:
-    bool obs_running() override { return private_obs::running_pid_glance().has_value(); }
+    // Asked every probe of the frame: the look through the machine's processes runs on a thread.
+    bool obs_running() override { return presence_.running().has_value(); }
 
     std::optional<std::string> locate_obs_app(const std::optional<std::string>& setting) override {
         auto found = private_obs::locate_obs_app(private_obs::system_obs_path(setting));
@@ -151,6 +153,7 @@ public:
 private:
     std::optional<bool> carries_plugin_;
     std::optional<std::string> carried_version_;
+    private_obs::Presence presence_;
 };
 
 }  // namespace

@@ -88,8 +88,9 @@ void note_connected(pid_t pid);
 // Korvane's OBS among the running processes: its environment carries the marker for this
 // data folder, its name is the recorded program's, and it is not a zombie.
 std::optional<pid_t> running_pid();
-// The same for a check made again and again (the frame's readiness probe): the OBS found last is
-// looked at each time, the whole process list at most every 3 s while none of ours runs.
+// The same for a check made again and again (the presence watch of the frame's readiness probe):
+// the OBS found last is looked at each time, the whole process list at most every 3 s while none
+// of ours runs.
 std::optional<pid_t> running_pid_glance();
 std::pair<bool, pid_t> obs_running_info();
 

@@ -19,9 +19,11 @@ inline std::string run(const std::vector<std::string>& argv, const std::string& 
     return process::capture_output(argv).value_or("");
 }
 
+// `wrapper` runs Korvane (a tracer, with its arguments before the program's).
 inline korvane::Result<pid_t> start_korvane(const test_support::Xvfb& xvfb, const test_support::TempDir& home,
-                                            const std::string& size) {
-    return process::spawn({.argv = {test_support::built_program("Korvane")},
+                                            const std::string& size, std::vector<std::string> wrapper = {}) {
+    wrapper.push_back(test_support::built_program("Korvane"));
+    return process::spawn({.argv = std::move(wrapper),
                            .env = {{"DISPLAY", xvfb.display()},
                                    {"HOME", home.path().string()},
                                    {"XDG_DATA_HOME", (home / "data").string()},
