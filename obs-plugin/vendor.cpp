@@ -17,6 +17,7 @@
 #include "scale_filter.h"
 #include "scene_requests.h"
 #include "stream_probe.h"
+#include "video_reset.h"
 #include "video_tap.h"
 
 #include <string>
@@ -64,9 +65,10 @@ constexpr Request REQUESTS[] = {
     {"mono", input_probe::handle_mono},
     {"main_window", main_window::handle_main_window},
     {"stream_keyframes", keyframes::handle_stream_keyframes},
+    {"reset_video", video_reset::handle_reset_video},
     {"set_scale_filters", scale_filter::handle_set_scale_filters},
 };
-static_assert(std::size(REQUESTS) == 40);
+static_assert(std::size(REQUESTS) == 41);
 
 }  // namespace
 

@@ -160,6 +160,8 @@ struct Feed {
 
 std::mutex FEEDS_LOCK;
 std::array<std::optional<Feed>, 4> FEEDS;
+// What the running feeds were last asked for, to make them again after a change of OBS's video.
+std::optional<FeedConfig> APPLIED;
 std::mutex PENDING_OUTPUT_LOCK;
 std::shared_ptr<Shared> PENDING_OUTPUT_SHARED;
 std::atomic<bool> EVENT_CALLBACK_REGISTERED{false};
@@ -576,6 +578,7 @@ std::expected<void, std::string> apply(const FeedConfig& config) {
         for (auto which : {Which::PortraitA, Which::PortraitB})
             if (auto& entry = FEEDS[static_cast<std::size_t>(which)]) refresh_view(*entry, false);
         for (const auto& entry : FEEDS) any_running = any_running || entry.has_value();
+        APPLIED = any_running ? std::optional(config) : std::nullopt;
     }
     if (any_running) {
         if (!EVENT_CALLBACK_REGISTERED.exchange(true)) {
@@ -675,6 +678,22 @@ void stop_all() {
         teardown(*entry);
         entry.reset();
     }
+    APPLIED.reset();
+}
+
+std::optional<FeedConfig> release_for_video_reset() {
+    std::optional<FeedConfig> ran;
+    {
+        std::lock_guard hold(FEEDS_LOCK);
+        ran = APPLIED;
+    }
+    stop_all();
+    return ran;
+}
+
+std::expected<void, std::string> rebuild_after_video_reset(const std::optional<FeedConfig>& config) {
+    if (!config) return {};
+    return apply(*config);
 }
 
 void write_status(obs_data_t* reply) {

@@ -53,6 +53,12 @@ void stop_all();
 // again, so a portrait feed started before its scene existed shows it once it is made.
 void scene_made();
 
+// A change of OBS's video frees every view's mix: the feeds let go of their views first, and
+// answer what they ran with (none when none ran), and are made again from it after the change.
+// OBS's UI thread, as every feed change.
+std::optional<FeedConfig> release_for_video_reset();
+std::expected<void, std::string> rebuild_after_video_reset(const std::optional<FeedConfig>& config);
+
 // Vendor requests.
 void handle_start_video_feed(obs_data_t* request, obs_data_t* reply, void* priv);
 void handle_stop_video_feed(obs_data_t* request, obs_data_t* reply, void* priv);

@@ -1,6 +1,6 @@
 // Reading and changing OBS's video settings. A change first lets go of everything that holds
-// OBS's video (the plugin's monitor feeds, the NDI outputs), because OBS keeps its old format
-// while its video is in use; any other running output (a stream, a recording, the replay
+// OBS's video (the plugin's monitor feeds, which it makes again after, the NDI outputs), because
+// OBS keeps its old format while its video is in use; any other running output (a stream, a recording, the replay
 // buffer …) is the operator's to stop, so the change is not asked for at all while one runs.
 // It then reads back what OBS really took, which the canvas size always follows, and starts
 // the paused outputs again.
@@ -69,6 +69,29 @@ std::string outputs_running_text(const std::vector<ui_event::VideoOutput>& outpu
     return fmt::format("OBS's video is in use by {}", names);
 }
 
+// The change itself. The companion plugin makes it on OBS's UI thread and lets go of its feeds'
+// views around it; OBS's own request resets the video from obs-websocket's thread while OBS's
+// window reads what the reset frees, which now and then ended OBS. An OBS without the plugin
+// gets that request, after the feeds are stopped.
+asio::awaitable<korvane::Result<void>> reset_video(obsws::Client& client, const ui_event::VideoSettings& wanted) {
+    std::string vendor(plugin_vendor);
+    json asked = {{"base_width", wanted.base_width},       {"base_height", wanted.base_height},
+                  {"output_width", wanted.output_width},   {"output_height", wanted.output_height},
+                  {"fps_numerator", wanted.fps_numerator}, {"fps_denominator", wanted.fps_denominator}};
+    auto reset = co_await client.call_vendor(vendor, "reset_video", std::move(asked));
+    if (reset) {
+        if (reset->value("ok", false)) co_return korvane::Result<void>{};
+        co_return korvane::fail(reset->value("error", std::string("the companion plugin refused the change")));
+    }
+    // obs-websocket refused the vendor request itself: no plugin, or one without the request.
+    if (reset.error().kind != obsws::Error::Kind::Status) co_return korvane::fail(reset.error().text());
+    co_await client.call_vendor(vendor, "stop_video_feed");
+    json request = video_settings_request(wanted);
+    auto set = co_await client.call("SetVideoSettings", std::move(request));
+    if (!set) co_return korvane::fail(set.error().text());
+    co_return korvane::Result<void>{};
+}
+
 }  // namespace
 
 std::optional<ui_event::VideoSettings> read_video_settings(const json& reply) {
@@ -127,8 +150,6 @@ void ObsHandle::set_video_settings(std::vector<std::string> outputs_to_pause, st
                      }
                  }
                  // Whatever stops here may not be running; only the read-back tells whether the change took.
-                 std::string vendor(plugin_vendor);
-                 co_await client->call_vendor(vendor, "stop_video_feed");
                  for (const auto& output : paused) {
                      json data = {{"outputName", output}};
                      co_await client->call("StopOutput", std::move(data));
@@ -138,10 +159,9 @@ void ObsHandle::set_video_settings(std::vector<std::string> outputs_to_pause, st
                      co_await release.async_wait(asio::use_awaitable);
                  }
 
-                 json request = video_settings_request(wanted);
-                 auto set = co_await client->call("SetVideoSettings", std::move(request));
+                 auto set = co_await reset_video(*client, wanted);
                  if (!set) {
-                     auto text = fmt::format("Set video settings failed: {}", set.error().text());
+                     auto text = fmt::format("Set video settings failed: {}", set.error());
                      events.send(ui_event::Error{text});
                      events.send(ui_event::VideoSwitchFailed{text, {}});
                  }

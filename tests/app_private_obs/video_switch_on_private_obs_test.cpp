@@ -10,6 +10,7 @@
 #include "app/show_files/show_file_desk.h"
 #include "app_on_private_obs.h"
 #include "obs/video_settings.h"
+#include "private_obs/folders.h"
 #include "support/build_paths.h"
 #include "support/eventually.h"
 
@@ -188,4 +189,43 @@ TEST_F(VideoSwitchOnPrivateObs, AReplayBufferStartedBehindKorvanesBackKeepsAShow
     ASSERT_TRUE(korvane.frames_until([&] { return said(app, "Opened show \"Demo\" (3 shots)", false); }, 60s))
         << "last status: " << last_status(app);
     EXPECT_TRUE(said(app, "Switched OBS to 1280×720, 30 fps for this show.", false));
+}
+
+// OBS frees its video and makes it anew at every change of size, and its window reads that video
+// on OBS's UI thread: a change made from obs-websocket's thread now and then ended OBS. Ten
+// changes in a row with the monitors feeding leave the same OBS running, at the size asked for
+// each time, with the monitors showing again after each.
+TEST_F(VideoSwitchOnPrivateObs, TenSizeChangesWithTheMonitorsFeedingLeaveTheSameObsRunning) {
+    const auto obs_process = private_obs::running_pid();
+    ASSERT_TRUE(obs_process);
+    const auto before = *app.obs_connection_desk().obs_facts().video_settings;
+    for (int change = 0; change < 10; ++change) {
+        const bool large = change % 2 == 0;
+        const std::uint32_t width = large ? 1920 : 1280, height = large ? 1080 : 720;
+        const show_format::ShowVideo target{width, height, width, height, before.fps_numerator, before.fps_denominator};
+        ASSERT_TRUE(korvane.frames_until([&] { return monitors_show_pictures() && feeds_run(*obs); }, 60s))
+            << "change " << change << ": the monitors weren't feeding: "
+            << app.monitor_desk().monitor_feed(app::MonitorBus::Preview).status;
+        ASSERT_TRUE(app.show_file_desk().switch_obs_video(target, std::nullopt)) << "change " << change;
+        ASSERT_TRUE(korvane.frames_until([&] { return !app.obs_connection_desk().obs_facts().pending_video_switch; }, 60s))
+            << "change " << change << " never ended";
+        ASSERT_EQ(private_obs::running_pid(), obs_process)
+            << "OBS ended at change " << change << " to " << width << "x" << height << said_lines(app);
+        EXPECT_FALSE(app.obs_connection_desk().obs_facts().video_switch_error) << "change " << change;
+        auto in_obs = obs::read_video_settings(obs->call("GetVideoSettings"));
+        ASSERT_TRUE(in_obs);
+        EXPECT_EQ(in_obs->base_width, width) << "change " << change;
+        EXPECT_EQ(in_obs->output_height, height) << "change " << change;
+    }
+    EXPECT_TRUE(korvane.frames_until([&] { return monitors_show_pictures() && feeds_run(*obs); }, 60s));
+    EXPECT_EQ(private_obs::running_pid(), obs_process);
+    // Each change was OBS's UI thread's, with the feeds' views let go of first and made again after.
+    const auto logs = private_obs::logs_dir();
+    const auto log = logs ? private_obs::newest_log(*logs) : std::nullopt;
+    ASSERT_TRUE(log);
+    const std::string text = read_file(*log);
+    std::size_t rebuilt = 0;
+    for (auto at = text.find("; feeds made again"); at != std::string::npos; at = text.find("; feeds made again", at + 1))
+        ++rebuilt;
+    EXPECT_EQ(rebuilt, 10u) << last_lines(text, 60);
 }

@@ -39,7 +39,7 @@ const std::vector<std::string> request_names = {
     "set_mix_sources", "stop_mix_bus", "mix_status", "stream_quality", "start_video_feed", "stop_video_feed",
     "video_feed_status", "start_portrait_out", "start_site_out", "stop_portrait_out", "portrait_out_status",
     "start_iso", "stop_iso", "arm_iso", "disarm_isos", "probe_input", "mono", "main_window", "stream_keyframes",
-    "set_scale_filters"};
+    "reset_video", "set_scale_filters"};
 
 ObsInstance& companion_obs() {
     auto& obs = ObsInstance::shared_with_companion();

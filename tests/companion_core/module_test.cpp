@@ -41,7 +41,7 @@ TEST_F(ModuleTest, ALoadedModuleRegistersItsKindsVendorAndRequestsThenUnloadsCle
                   {"korvane_video_feed", 64}, {"korvane_view", 152}, {"korvane_mark", 128}}));
     EXPECT_EQ(fake::host().menu_items, std::vector<std::string>{"Show Korvane"});
     EXPECT_EQ(fake::host().vendors, std::vector<std::string>{"korvane"});
-    EXPECT_EQ(fake::host().requests.size(), 40u);
+    EXPECT_EQ(fake::host().requests.size(), 41u);
     EXPECT_NE(metering::VENDOR.load(), nullptr);
     EXPECT_EQ(fake::host().connected_signals, std::vector<std::string>{"source_remove"});
 
@@ -84,7 +84,7 @@ TEST_F(ModuleTest, MissingHostFunctionsSwitchOffOnlyTheirFeature) {
     EXPECT_EQ(fake::host().registered_kinds.size(), 2u);
     EXPECT_EQ(fake::log_lines_with("obs_register_output_s unavailable — Preview video feed disabled").size(), 1u);
     EXPECT_EQ(fake::log_lines_with("obs_frontend_add_tools_menu_item unavailable — no Tools > Show Korvane item").size(), 1u);
-    EXPECT_EQ(fake::host().requests.size(), 40u);
+    EXPECT_EQ(fake::host().requests.size(), 41u);
     obs_module_unload();
 
     fake::reset();
@@ -100,7 +100,7 @@ TEST_F(ModuleTest, ARefusedRequestIsLoggedAndTheOthersStillRegister) {
     obs_module_load();
     obs_module_post_load();
     EXPECT_EQ(fake::log_lines_with("[korvane] failed to register vendor request \"mono\"").size(), 1u);
-    EXPECT_EQ(fake::host().requests.size(), 39u);
+    EXPECT_EQ(fake::host().requests.size(), 40u);
     EXPECT_EQ(fake::host().requests.count("main_window"), 1u);
     obs_module_unload();
 }

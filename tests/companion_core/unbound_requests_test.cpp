@@ -25,6 +25,8 @@ TEST_F(UnboundRequestsTest, WithoutOBSsTaskQueueNothingIsDoneOffItsThread) {
         {"probe_input", {{"input_name", "Mic"}}},
         {"mono", {{"input_name", "Mic"}}},
         {"stream_keyframes", json::object()},
+        {"reset_video", {{"base_width", 1920}, {"base_height", 1080}, {"output_width", 1920},
+                         {"output_height", 1080}, {"fps_numerator", 30}, {"fps_denominator", 1}}},
         {"set_scale_filters", {{"scene", "Korvane A"}}},
         {"arm_iso", {{"id", "c1"}, {"source", "Cam"}, {"name", "Cam 1"}}},
         {"stop_iso", json::object()},
@@ -50,6 +52,10 @@ TEST_F(UnboundRequestsTest, MissingKeysAreNamed) {
          "server and key are required, and scene unless following Program"},
         {"hold_saves", json::object(), "\"seconds\" must be a whole number from 1 to 60"},
         {"hold_saves", {{"seconds", 600}}, "\"seconds\" must be a whole number from 1 to 60"},
+        {"reset_video", {{"base_width", 1920}, {"base_height", 1080}, {"output_width", 0}, {"output_height", 1080},
+                         {"fps_numerator", 30}, {"fps_denominator", 1}},
+         "reset_video needs six whole numbers from 1 to 16384: base_width, base_height, output_width, "
+         "output_height, fps_numerator, fps_denominator"},
     };
     for (const auto& [type, request, error] : cases)
         EXPECT_EQ(fake::call(type, request), json({{"ok", false}, {"error", error}})) << type;
