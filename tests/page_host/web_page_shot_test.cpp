@@ -28,7 +28,9 @@
 
 #include <httplib.h>
 #include <openssl/evp.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <stb_image.h>
@@ -41,7 +43,10 @@
 #include <map>
 #include <set>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <functional>
+#include <thread>
 #include <sstream>
 
 namespace {
@@ -1185,45 +1190,61 @@ TEST(PageDisplays, ANumberWithAnotherServersSocketOrLockFileIsNotTaken) {
         for (const auto& file : c.present) std::ofstream(folder.path() / file) << "";
         EXPECT_EQ(page_host::free_display_number(folders, c.from), c.free) << c.present.size() << " files";
     }
+}
 
-    // The machine's own folder: a socket with no lock file beside it keeps its number. Other
-    // programs' X servers take the first number with no lock file and replace a socket they find
-    // there, so when one of them took the number meanwhile the check starts again on a new one.
-    const page_host::XServerFolders machine;
-    std::filesystem::create_directories(machine.sockets);
-    auto sockets_now = [&] {
-        std::map<std::string, ino_t> out;
-        for (const auto& entry : std::filesystem::directory_iterator(machine.sockets)) {
-            struct stat about {};
-            if (::lstat(entry.path().c_str(), &about) == 0) out[entry.path().string()] = about.st_ino;
+namespace {
+
+// Runs `job` on a thread of its own in a mount and network namespace of its own, with an empty
+// /tmp: the X servers it starts (its children, which share them) have their sockets, lock files
+// and display numbers apart from the machine's. Answers why it could not, or none.
+std::optional<std::string> in_own_x_folders(const std::function<void()>& job) {
+    std::optional<std::string> why;
+    std::thread([&] {
+        if (::unshare(CLONE_NEWNS | CLONE_NEWNET) != 0) {
+            why = std::string("no namespace of its own: ") + std::strerror(errno);
+            return;
         }
-        return out;
-    };
-    for (int attempt = 1;; ++attempt) {
-        const auto taken = page_host::free_display_number(machine);
-        const auto taken_name = ":" + std::to_string(taken);
-        const auto socket = machine.sockets / ("X" + std::to_string(taken));
+        // Nothing mounted here reaches the machine's namespace.
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("korvane-test-tmp", "/tmp", "tmpfs", 0, "mode=1777") != 0) {
+            why = std::string("no /tmp of its own: ") + std::strerror(errno);
+            return;
+        }
+        job();
+    }).join();
+    return why;
+}
+
+}  // namespace
+
+// Xvfb takes the number it is given and puts its socket in the X socket folder, over one another
+// server left there without a lock file (inside a network namespace the other's abstract socket is
+// apart): a page's display keeps off that number, and the other's socket stays.
+TEST(PageDisplays, APageDisplayKeepsOffANumberWhoseSocketStandsWithoutALockFile) {
+    const page_host::XServerFolders folders;
+    struct Seen {
+        std::string error;
+        std::string name;
+        bool kept = false;
+    } seen;
+    auto why = in_own_x_folders([&] {
+        std::filesystem::create_directories(folders.sockets);
+        const auto socket = folders.sockets / "X0";
         std::ofstream(socket) << "another server's";
-        const auto before = sockets_now();
         auto display = page_host::start_page_display(320, 240);
-        ASSERT_TRUE(display) << display.error();
-        const bool kept = std::filesystem::is_regular_file(socket);
-        if (!kept && display->name != taken_name && attempt < 3) {
-            // Another server took the number: what stands there now is its own, and stays. A
-            // page display that replaced the socket would do so on every attempt.
-            page_host::stop_page_display(*display);
-            continue;
+        if (!display) {
+            seen.error = display.error();
+            return;
         }
-        EXPECT_NE(display->name, taken_name);
-        EXPECT_TRUE(kept) << "the page's display replaced " << socket;
-        // Other programs' servers come and go meanwhile, so only the page's own number is looked
-        // at: its socket must not be one that stood before it started.
-        const auto own_socket = (machine.sockets / ("X" + display->name.substr(1))).string();
-        EXPECT_FALSE(before.contains(own_socket)) << "the page's display replaced " << own_socket;
+        seen.name = display->name;
+        seen.kept = std::filesystem::is_regular_file(socket);
         page_host::stop_page_display(*display);
-        if (kept) std::filesystem::remove(socket);
-        break;
-    }
+    });
+    if (why && !page_host::running_as_root()) GTEST_SKIP() << *why;
+    ASSERT_FALSE(why) << *why;
+    ASSERT_TRUE(seen.error.empty()) << seen.error;
+    EXPECT_EQ(seen.name, ":1");
+    EXPECT_TRUE(seen.kept) << "the page's display replaced another server's socket";
 }
 
 // A number another server took at the last try doesn't hide why the tries before it failed.
