@@ -146,12 +146,14 @@ TEST(RecoveryFile, TheShotsKeepTheInputsOfTheRunThatWroteIt) {
     std::vector<app::Layer> layers(2);
     layers[0].shots = {app::Shot::make("Camera", show::SourceType::Camera, ""),
                        app::Shot::make("Logo", show::SourceType::Image, "")};
-    layers[1].shots = {app::Shot::make("Band", show::SourceType::LowerThird, "")};
+    layers[1].shots = {app::Shot::make("Band", show::SourceType::LowerThird, ""),
+                       app::Shot::make("Page", show::SourceType::BrowserSource, "http://127.0.0.1/")};
     app::RecoverySnapshot snapshot;
     snapshot.obs_inputs = app::shot_input_names(layers);
-    ASSERT_EQ(snapshot.obs_inputs.size(), 3u);
+    ASSERT_EQ(snapshot.obs_inputs.size(), 4u);
     EXPECT_TRUE(snapshot.obs_inputs[0].second_input.empty()) << "a camera without a microphone has one input";
     EXPECT_EQ(snapshot.obs_inputs[2].second_input, layers[1].shots[0].background_input_name);
+    EXPECT_EQ(snapshot.obs_inputs[3].second_input, layers[1].shots[1].background_input_name) << "a page's sound";
     auto read = app::RecoverySnapshot::from_text(snapshot.to_pretty_json());
     ASSERT_TRUE(read) << read.error();
     EXPECT_EQ(read->obs_inputs, snapshot.obs_inputs);
@@ -160,13 +162,17 @@ TEST(RecoveryFile, TheShotsKeepTheInputsOfTheRunThatWroteIt) {
     std::vector<app::Layer> reopened(2);
     reopened[0].shots = {app::Shot::make("Camera", show::SourceType::Camera, ""),
                          app::Shot::make("Logo renamed", show::SourceType::Image, "")};
-    reopened[1].shots = {app::Shot::make("Band", show::SourceType::LowerThird, "")};
+    reopened[1].shots = {app::Shot::make("Band", show::SourceType::LowerThird, ""),
+                         app::Shot::make("Page", show::SourceType::BrowserSource, "http://127.0.0.1/")};
     const auto renamed_input = reopened[0].shots[1].input_name;
-    EXPECT_EQ(app::take_earlier_input_names(reopened, read->obs_inputs), 2u);
+    EXPECT_EQ(app::take_earlier_input_names(reopened, read->obs_inputs), 3u);
     EXPECT_EQ(reopened[0].shots[0].input_name, layers[0].shots[0].input_name);
     EXPECT_EQ(reopened[0].shots[1].input_name, renamed_input) << "another name is another shot";
     EXPECT_EQ(reopened[1].shots[0].input_name, layers[1].shots[0].input_name);
     EXPECT_EQ(reopened[1].shots[0].background_input_name, layers[1].shots[0].background_input_name);
+    // The page's sound input keeps its name, so what the page plays on air stays the page's.
+    EXPECT_EQ(reopened[1].shots[1].input_name, layers[1].shots[1].input_name);
+    EXPECT_EQ(reopened[1].shots[1].background_input_name, layers[1].shots[1].background_input_name);
 
     auto older = app::RecoverySnapshot::from_text(R"({"show_path": null, "content": {"version": 1, "layers": []}})");
     ASSERT_TRUE(older) << older.error();

@@ -3,6 +3,7 @@
 // (the tests), a page on another computer is refused at once with the reason, not left "Still
 // creating in OBS…", and says why in Properties and in the show's structure.
 #include "support/http_serving.h"
+#include "support/own_sound_server.h"
 #include "app_on_obs.h"
 #include "app/build/build_desk.h"
 #include "app/cues/cue_desk.h"
@@ -45,6 +46,13 @@ struct LocalPage {
 
 class WebPagesOnObs : public AppOnObs {
 protected:
+    // The pages play into sinks of a sound server of this program's own, which OBS's sound
+    // inputs of them capture.
+    static void SetUpTestSuite() {
+        static test_support::OwnSoundServer sound;
+        AppOnObs::SetUpTestSuite();
+    }
+
     // Commits a web-page shot of that address in Build; answers its place in the first row.
     std::size_t commit_page(const std::string& address) {
         app->build().set_build_mode(true);
@@ -101,6 +109,43 @@ TEST_F(WebPagesOnObs, AWebPageOnThisComputerIsMadeAsACaptureOfItsOwnDisplay) {
     frame();
     frame();
     EXPECT_FALSE(ui.drawn.has("OBS didn't make this shot: this OBS has no browser source."));
+}
+
+// A web page on air with its sound (the page's own sink, OBS's second input of the shot): the
+// part deleted takes every item of it off Program, and both inputs out of OBS.
+TEST_F(WebPagesOnObs, DeletingAPageOnAirTakesItsPictureAndItsSoundOffProgram) {
+    LocalPage page("#ff00ff");
+    const auto index = commit_page(page.address);
+    const auto id = *show().shot_id_at(0, index);
+    ASSERT_TRUE(frames_until([&] {
+        const auto* shot = show().shot_by_id(id);
+        return shot && shot->item_a && shot->background_item_a;
+    })) << "the page was made without its sound's input";
+    app->build().set_build_mode(false);
+    app->staging().stage_shot(0, index);
+    ASSERT_TRUE(frames_until([&] { return show().preview().holds(id); })) << "the page never came into Preview";
+    ASSERT_TRUE(take()) << app->status().history.back().text;
+    ASSERT_TRUE(show().program().holds(id));
+    const auto shot = *show().shot_by_id(id);
+    const char* program = obs->handle()->program_is_b() ? "Korvane B" : "Korvane A";
+    ASSERT_TRUE(frames_until([&] {
+        const auto shown = shown_sources(program);
+        return std::count(shown.begin(), shown.end(), shot.input_name) &&
+               std::count(shown.begin(), shown.end(), shot.background_input_name);
+    })) << "the page and its sound are not both on Program";
+
+    show().remove_shot(0, index);
+    const auto of_shot = [&] {
+        std::vector<std::string> left;
+        for (const auto& source : shown_sources(program))
+            if (source == shot.input_name || source == shot.background_input_name) left.push_back(source);
+        return left;
+    };
+    EXPECT_TRUE(frames_until([&] { return of_shot().empty(); })) << of_shot().front() << " is still on Program";
+    EXPECT_TRUE(frames_until([&] {
+        return !input_listed(*inspect, shot.input_name) && !input_listed(*inspect, shot.background_input_name);
+    })) << "an input of the deleted page is still in OBS";
+    EXPECT_TRUE(frames_until([&] { return !obs->handle()->hosted_pages()->host->has_pages(); }));
 }
 
 // A web-page shot of the open cue deleted in Build, then Edit › Undo: the cue and the shot are

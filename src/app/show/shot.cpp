@@ -22,7 +22,10 @@ void Shot::detach_from_obs() {
 }
 
 bool Shot::has_second_input() const {
+    // A web page's sound comes in as its second input wherever the page host plays it into a
+    // sink: its name must outlive a restart, and its items go with the shot.
     return source_type == show::SourceType::SlideShow || source_type == show::SourceType::LowerThird ||
+           source_type == show::SourceType::BrowserSource ||
            (source_type == show::SourceType::Camera && mic_device.has_value());
 }
 

@@ -29,7 +29,7 @@ namespace app {
 using ObsItemId = std::int64_t;
 
 // A shot's second OBS input (a slide show's underlay, a lower third's band, a camera's paired
-// microphone): its name and its items in "Korvane A" and "Korvane B".
+// microphone, a web page's sound): its name and its items in "Korvane A" and "Korvane B".
 struct SecondInput {
     std::optional<ObsItemId> item_a;
     std::string name;
@@ -80,7 +80,8 @@ struct Shot : show::ShotSettings {
     // Names of its own from its id and name, and no scene items yet: the shot is about to get
     // OBS inputs of its own.
     void detach_from_obs();
-    // Whether the shot has a second OBS input: slide shows, lower thirds, cameras with a mic.
+    // Whether the shot has a second OBS input: slide shows, lower thirds, cameras with a mic, web
+    // pages (their sound, where OBS takes it in apart).
     bool has_second_input() const;
     // The second input with its items, for the shots that have one.
     std::optional<SecondInput> second_input() const;
