@@ -307,6 +307,54 @@ TEST_F(CueBuildPanel, TheChooserForAGroupsBoxStartsNoLoneShot) {
     EXPECT_TRUE(build.state().group_chooser.open);
 }
 
+// The chooser says which row it adds to: "Add to {tag}" for a plain row, where "▶ A shot" starts
+// the row's new shot and "▦ Empty group" makes that row a group's; "Choose a layout" for any other
+// row, which offers no shot and makes its group on the first empty plain row, or a new one.
+TEST_F(CueBuildPanel, TheChoosersTitleAndOutcomesFollowItsRow) {
+    struct Case {
+        const char* what;
+        bool host_row;        // the chooser opened for row 0, given the Host role
+        bool second_has_shot;  // row 1 holds a shot, so no plain row is empty
+        const char* press;
+        const char* title;
+        bool offers_a_shot;
+        std::optional<std::size_t> draft_row;
+        std::optional<std::size_t> group_row;
+    };
+    const Case cases[] = {
+        {"plain row, a shot", false, false, "▶ A shot", "Add to G1", true, 0, std::nullopt},
+        {"plain row, a group", false, false, "▦ Empty group", "Add to G1", true, std::nullopt, 0},
+        {"host row, a group on the empty plain row", true, false, "▦ Empty group", "Choose a layout", false,
+         std::nullopt, 1},
+        {"host row, no empty plain row: a new row", true, true, "▦ Empty group", "Choose a layout", false,
+         std::nullopt, 2},
+        {"host row, no shot to add", true, false, "▶ A shot", "Choose a layout", false, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        model.drop_draft();
+        plain_rows(2);
+        model.set_layout_groups({});
+        if (c.host_row)
+            app::edit_layer_copy(model, 0, [](app::Layer& layer) { layer.role = show::LayerRole{show::LayerRole::Host{}}; });
+        if (c.second_has_shot) add(1, "Logo");
+        build.open_group_chooser(0, true);
+        app_test::Headless context;
+        PanelRunner runner{600, 700, std::nullopt, false};
+        app::ui::Recorder drawn;
+        drawn.press = {c.press};
+        runner.frame([&] { app::ui::group_chooser_window(build); }, drawn);
+        ASSERT_TRUE(drawn.find(c.title, "window")) << "windows: " << ::testing::PrintToString(drawn.labels("window"));
+        EXPECT_EQ(drawn.has("▶ A shot"), c.offers_a_shot);
+        EXPECT_EQ(model.shot_draft() ? std::optional<std::size_t>(model.shot_draft()->row) : std::nullopt, c.draft_row);
+        std::optional<std::size_t> group_row;
+        if (!model.layout_groups.empty()) group_row = model.layout_groups.front().layer;
+        EXPECT_EQ(group_row, c.group_row);
+        EXPECT_EQ(build.state().group_chooser.open, !c.draft_row && !c.group_row) << "an outcome closes the chooser";
+        build.close_group_chooser();
+    }
+}
+
 TEST_F(CueBuildPanel, CreateShotWaitsWithAHintThatFitsTheShotsKind) {
     using K = show::SourceType;
     plain_rows(1);

@@ -77,7 +77,7 @@ void BuildDesk::add_sound_or_badge_slot(std::size_t row) {
         return;
     }
     const auto at = std::get<std::size_t>(taken);
-    audio_->close_filter_panels();
+    if (audio_) audio_->close_filter_panels();
     app::ShotDraft draft;
     draft.shot = app::new_slot_shot(model.layers[at]);
     draft.row = at;

@@ -450,9 +450,8 @@ public:
     // first empty plain row, or a new one.
     void make_live_guests_row_a_group();
     void make_empty_group_on_free_row();
-    // The group chooser's: "📐 Apply Layout…" opened, and "▶ A shot", a new picture drafted on the row.
+    // The group chooser's "📐 Apply Layout…" opened.
     void open_apply_layout() { model_->open_apply_layout(); }
-    void draft_lone_shot(std::size_t row);
     // A layout of the recent ones made the show's.
     void apply_guest_layout(std::size_t layout) { model_->apply_guest_layout_by_index(layout); }
     // The show's first badge row, or sound row (the rows list's "+ Add …" under the rows).

@@ -40,6 +40,12 @@ show::Rgb toward(show::Rgb from, show::Rgb to, double share) {
 
 bool is_live_guests_row(const Layer& layer) { return layer.is_plain() && layer.name_text() == "Live guests"; }
 
+std::optional<std::string> plain_row_tag(const ShowModel& model, std::size_t row) {
+    if (row >= model.layers.size() || !model.layers[row].is_plain() || is_live_guests_row(model.layers[row]))
+        return std::nullopt;
+    return model.layer_tag(row);
+}
+
 namespace {
 
 RowColour colour_after(const Layer& layer, std::size_t plain_before) {

@@ -50,6 +50,10 @@ HeaderLook header_look(const RowColour& colour);
 // The "Live guests" row: a plain row of that name, never listed.
 bool is_live_guests_row(const Layer& layer);
 
+// The tag of a plain picture row (no role, no group, not a sound, badge or "Live guests" row)
+// that has one: the row the layout chooser adds a shot to ("Add to G2"); none for any other row.
+std::optional<std::string> plain_row_tag(const ShowModel& model, std::size_t row);
+
 // Badge rows first; then plain picture rows before the others; list order within each.
 std::vector<std::size_t> rows_display_order(const std::vector<Layer>& layers);
 

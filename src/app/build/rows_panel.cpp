@@ -220,13 +220,18 @@ void group_chooser_window(BuildDesk& build) {
     if (!chooser.open) return;
     const auto& model = build.model();
     bool open = true;
+    // A plain row with a tag is the one a shot is added to; any other row only takes a group.
+    const auto tag = plain_row_tag(model, chooser.row);
+    const bool adds_a_shot = chooser.lone_shot && tag;
+    const std::string title = tag ? fmt::format("Add to {}", *tag) : std::string("Choose a layout");
     ImGui::SetNextWindowSize(ImVec2(440, 0), ImGuiCond_Appearing);
-    note_window("Choose a layout");
-    if (ImGui::Begin("Choose a layout##group_chooser", &open, ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings)) {
+    note_window(title);
+    // One id whatever the title, so the window keeps its place.
+    if (ImGui::Begin((title + "###group_chooser").c_str(), &open, ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings)) {
         const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
         build.hooks().note_anchor("group_chooser", {at.x, at.y, at.x + size.x, at.y + size.y}, false);
         const auto choice = group_chooser(
-            {model.guest_layout().pip_orientation, layout_group_counts(model), model.guest_layout().current, chooser.lone_shot});
+            {model.guest_layout().pip_orientation, layout_group_counts(model), model.guest_layout().current, adds_a_shot});
         if (choice.layout) {
             // With groups of it to copy, the same way as a pick in the header's picker, with the
             // row it was opened for; with none, the layout is applied and its group made at once.
@@ -242,12 +247,16 @@ void group_chooser_window(BuildDesk& build) {
         } else if (choice.more_options) {
             build.close_group_chooser();
             build.open_apply_layout();
-        } else if (choice.shot && chooser.lone_shot) {
+        } else if (choice.shot && adds_a_shot) {
             build.close_group_chooser();
-            build.draft_lone_shot(chooser.row);
+            build.add_sound_or_badge_slot(chooser.row);
         } else if (choice.empty_group) {
+            // The chooser's own row when it is a plain one, else the first empty plain row, else a new one.
             build.close_group_chooser();
-            build.make_empty_group(chooser.row);
+            if (tag)
+                build.make_empty_group(chooser.row);
+            else
+                build.make_empty_group_on_free_row();
         }
     }
     ImGui::End();
@@ -256,13 +265,3 @@ void group_chooser_window(BuildDesk& build) {
 
 }  // namespace app::ui
 
-namespace app {
-
-void BuildDesk::draft_lone_shot(std::size_t row) {
-    ShotDraft draft;
-    draft.shot = Shot::make("", show::SourceType::Image, "");
-    draft.row = row;
-    model_->start_draft(std::move(draft));
-}
-
-}  // namespace app
