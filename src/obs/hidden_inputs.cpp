@@ -53,8 +53,9 @@ asio::awaitable<obsws::Reply<void>> ensure_hidden_browser_input(obsws::Client& c
 }
 
 asio::awaitable<obsws::Reply<void>> create_render_probe(obsws::Client& client, std::string kind, json settings) {
+    // Hidden in the scene: the plugin's showing is what makes OBS draw it, out of every view.
     json create = {{"sceneName", std::string(required_scene)}, {"inputName", render_probe_input},
-                   {"inputKind", std::move(kind)}, {"inputSettings", std::move(settings)}};
+                   {"inputKind", std::move(kind)}, {"inputSettings", std::move(settings)}, {"sceneItemEnabled", false}};
     auto created = co_await client.call("CreateInput", create);
     // An OBS Korvane never set up (a check from the developer tool) has no "Korvane Required" yet.
     if (!created && created.error().is_status(obsws::status::resource_not_found)) {

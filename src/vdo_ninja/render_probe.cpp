@@ -38,22 +38,45 @@ namespace {
 constexpr int probe_attempts = 24;
 constexpr int hosted_probe_attempts = 60;
 
+// The check stopped before a verdict: verdict 2 with what stopped it.
+ui_event::BrowserProbeResult inconclusive(std::string text) { return {2, std::move(text)}; }
+
+// No screenshot came back as a picture, so nothing tells whether the page paints.
 ui_event::BrowserProbeResult probe_could_not_run(std::string_view why) {
     while (why.ends_with('.')) why.remove_suffix(1);
-    return {2, fmt::format("Couldn't run the test — {}.", why)};
+    return inconclusive(fmt::format("Couldn't run the test — {}.", why));
 }
 
-// Why one screenshot attempt failed, or none when the page painted magenta.
-std::optional<std::string> probe_attempt_failure(const obsws::Reply<json>& reply) {
+// The plugin didn't show the probe: without that OBS draws none of it.
+ui_event::BrowserProbeResult probe_not_shown(std::string_view why) {
+    return inconclusive(fmt::format("Couldn't run the test — {}. This check needs the Korvane Companion Plugin in OBS: "
+                                    "OBS only draws a browser source that something is showing, and the plugin is what "
+                                    "asks for that without putting a window on your screen.",
+                                    why));
+}
+
+// Why one screenshot attempt failed, or none when the page painted magenta; `picture_seen` is
+// set once a screenshot decodes to a picture.
+std::optional<std::string> probe_attempt_failure(const obsws::Reply<json>& reply, bool& picture_seen) {
     if (!reply) return fmt::format("OBS refused to screenshot the test source: {}", reply.error().text());
     auto bytes = screenshot_bytes(*reply);
-    if (!bytes) return std::string("couldn't decode OBS's screenshot: the image data is not base64 PNG");
+    if (!bytes) return std::string("OBS returned an image this app couldn't read");
     auto picture = decode_still_rgba(std::move(*bytes));
-    if (!picture || picture->width == 0 || picture->height == 0) return std::string("OBS returned an image this app couldn't read");
+    if (!picture || picture->width == 0 || picture->height == 0)
+        return std::string("couldn't decode OBS's screenshot: the bytes are no PNG or JPEG picture");
+    picture_seen = true;
     std::size_t at = (std::size_t(picture->height / 2) * picture->width + picture->width / 2) * 4;
     std::uint8_t r = picture->rgba[at], g = picture->rgba[at + 1], b = picture->rgba[at + 2];
     if (probe_pixel_is_magenta(r, g, b)) return std::nullopt;
     return fmt::format("the test page rendered as rgb({}, {}, {}) instead of magenta", r, g, b);
+}
+
+// The probe made, and when OBS refuses, the one left behind removed and made once more.
+asio::awaitable<obsws::Reply<void>> create_probe_twice(obsws::Client& client, std::string kind, json settings) {
+    auto created = co_await create_render_probe(client, kind, settings);
+    if (created) co_return created;
+    co_await remove_render_probe(client);
+    co_return co_await create_render_probe(client, std::move(kind), std::move(settings));
 }
 
 // Asks the plugin to count the hidden probe as shown (a source out of every scene paints nothing);
@@ -66,20 +89,30 @@ asio::awaitable<std::optional<std::string>> show_render_probe(obsws::Client& cli
     co_return std::nullopt;
 }
 
-// Screenshots the probe until its centre is magenta: none then, else why the last try failed.
-asio::awaitable<std::optional<std::string>> screenshot_until_magenta(obsws::Client& client, int attempts,
-                                                                     std::chrono::milliseconds attempt_wait) {
-    std::string last_reason = "no frame came back";
+// How the screenshots went: none failed when the centre turned magenta, else why the last try
+// failed, and whether any of them was a picture at all.
+struct ScreenshotRun {
+    std::optional<std::string> failure;
+    bool picture_seen = false;
+};
+
+// Screenshots the probe until its centre is magenta, or every try has failed.
+asio::awaitable<ScreenshotRun> screenshot_until_magenta(obsws::Client& client, int attempts,
+                                                        std::chrono::milliseconds attempt_wait) {
+    ScreenshotRun run{std::string("no frame came back"), false};
     asio::steady_timer timer(co_await asio::this_coro::executor);
     for (int attempt = 0; attempt < attempts; ++attempt) {
         timer.expires_after(attempt_wait);
         co_await timer.async_wait(asio::use_awaitable);
         json ask = {{"sourceName", render_probe_input}, {"imageFormat", "png"}, {"imageWidth", 32}, {"imageHeight", 32}};
-        auto failure = probe_attempt_failure(co_await client.call("GetSourceScreenshot", std::move(ask)));
-        if (!failure) co_return std::nullopt;
-        last_reason = std::move(*failure);
+        auto failure = probe_attempt_failure(co_await client.call("GetSourceScreenshot", std::move(ask)), run.picture_seen);
+        if (!failure) {
+            run.failure.reset();
+            co_return run;
+        }
+        run.failure = std::move(*failure);
     }
-    co_return last_reason;
+    co_return run;
 }
 
 ui_event::BrowserProbeResult hosted_result(ui_event::BrowserProbeResult result) {
@@ -103,7 +136,7 @@ asio::awaitable<ui_event::BrowserProbeResult> finish_hosted_probe(obsws::Client&
 asio::awaitable<ui_event::BrowserProbeResult> probe_page_host(obsws::Client& client, const ProbePages& pages,
                                                               std::chrono::milliseconds attempt_wait) {
     auto page = write_render_probe_page();
-    if (!page) co_return hosted_result(probe_could_not_run(fmt::format("Couldn't write the test page: {}", page.error())));
+    if (!page) co_return hosted_result(inconclusive(fmt::format("Couldn't write the test page: {}", page.error())));
     co_await remove_render_probe(client);
     page_host::PageWanted wanted{render_probe_input, "render check", "file://" + page->string(), 640, 360};
     auto host = pages.host;
@@ -114,18 +147,19 @@ asio::awaitable<ui_event::BrowserProbeResult> probe_page_host(obsws::Client& cli
         outcome = {1, pages_not_showing_verdict(opened ? opened->error() : "the page host failed")};
         co_return co_await finish_hosted_probe(client, pages, std::move(outcome));
     }
-    auto created = co_await create_render_probe(client, hosted_page_kind, hosted_capture_settings(**opened));
+    auto created = co_await create_probe_twice(client, hosted_page_kind, hosted_capture_settings(**opened));
     if (!created) {
-        outcome = probe_could_not_run(fmt::format("Couldn't create OBS's capture of the test page: {}", created.error().text()));
+        outcome = inconclusive(fmt::format("Couldn't create OBS's capture of the test page: {}", created.error().text()));
         co_return co_await finish_hosted_probe(client, pages, std::move(outcome));
     }
     if (auto unshown = co_await show_render_probe(client)) {
-        outcome = probe_could_not_run(*unshown);
+        outcome = probe_not_shown(*unshown);
         co_return co_await finish_hosted_probe(client, pages, std::move(outcome));
     }
     // A browser just started may take some seconds more to paint its first page.
-    if (auto failure = co_await screenshot_until_magenta(client, hosted_probe_attempts, attempt_wait)) {
-        outcome = {1, pages_not_showing_verdict(*failure)};
+    if (auto run = co_await screenshot_until_magenta(client, hosted_probe_attempts, attempt_wait); run.failure) {
+        outcome = run.picture_seen ? ui_event::BrowserProbeResult{1, pages_not_showing_verdict(*run.failure)}
+                                   : probe_could_not_run(*run.failure);
     } else {
         outcome = {0, page_host_verdict};
         if ((*opened)->no_sound) outcome.detail += std::string(" ") + pages_play_no_sound;
@@ -175,7 +209,7 @@ asio::awaitable<ui_event::BrowserProbeResult> probe_browser_rendering(obsws::Cli
                                                                       std::optional<ProbePages> pages,
                                                                       std::chrono::milliseconds attempt_wait) {
     auto kinds = co_await client.call("GetInputKindList");
-    if (!kinds) co_return probe_could_not_run(fmt::format("Couldn't ask OBS what it supports: {}", kinds.error().text()));
+    if (!kinds) co_return inconclusive(fmt::format("Couldn't ask OBS what it supports: {}", kinds.error().text()));
     std::vector<std::string> offered;
     if (auto list = kinds->find("inputKinds"); list != kinds->end() && list->is_array())
         for (const auto& kind : *list)
@@ -190,29 +224,35 @@ asio::awaitable<ui_event::BrowserProbeResult> probe_browser_rendering(obsws::Cli
     }
 
     auto page = write_render_probe_page();
-    if (!page) co_return probe_could_not_run(fmt::format("Couldn't write the test page: {}", page.error()));
+    if (!page) co_return inconclusive(fmt::format("Couldn't write the test page: {}", page.error()));
     co_await remove_render_probe(client);
     json settings = {{"url", "file://" + page->string()}, {"width", 64}, {"height", 64}, {"shutdown", false}};
-    auto created = co_await create_render_probe(client, "browser_source", std::move(settings));
+    auto created = co_await create_probe_twice(client, "browser_source", std::move(settings));
     if (!created) {
-        co_return co_await finish_render_probe(
-            client, probe_could_not_run(fmt::format("Couldn't create a test browser source: {}", created.error().text())));
+        auto outcome = inconclusive(fmt::format("Couldn't create a test browser source: {}", created.error().text()));
+        co_return co_await finish_render_probe(client, std::move(outcome));
     }
-    if (auto unshown = co_await show_render_probe(client))
-        co_return co_await finish_render_probe(client, probe_could_not_run(*unshown));
+    if (auto unshown = co_await show_render_probe(client)) {
+        co_await remove_render_probe(client);
+        co_return probe_not_shown(*unshown);
+    }
 
-    auto failure = co_await screenshot_until_magenta(client, probe_attempts, attempt_wait);
-    if (!failure) {
-        co_return co_await finish_render_probe(
-            client, {0, "Alive and painting — OBS's browser engine is up; this is the check that proves a guest, "
-                        "screen share or web overlay can appear."});
+    auto run = co_await screenshot_until_magenta(client, probe_attempts, attempt_wait);
+    // Each outcome is made before it goes into co_await: g++ 12 loses a braced temporary there.
+    ui_event::BrowserProbeResult outcome;
+    if (!run.failure) {
+        outcome = {0, "Alive and painting — OBS's browser engine is up; this is the check that proves a guest, "
+                      "screen share or web overlay can appear."};
+    } else if (!run.picture_seen) {
+        outcome = probe_could_not_run(*run.failure);
+    } else {
+        outcome = {1, fmt::format("Browser sources are not rendering — {}. Guests and screen shares will not appear "
+                                  "until this is fixed. Restart OBS: this is OBS's own browser engine failing to start, "
+                                  "so it affects every browser source at once, and nothing Korvane can do to an "
+                                  "individual shot recovers it.",
+                                  *run.failure)};
     }
-    co_return co_await finish_render_probe(
-        client, {1, fmt::format("Browser sources are not rendering — {}. Guests and screen shares will not appear until "
-                                "this is fixed. Restart OBS: this is OBS's own browser engine failing to start, so it "
-                                "affects every browser source at once, and nothing Korvane can do to an individual "
-                                "shot recovers it.",
-                                *failure)});
+    co_return co_await finish_render_probe(client, std::move(outcome));
 }
 
 }  // namespace obs
