@@ -4,6 +4,8 @@
 #include "obs_inputs.h"
 #include "road_steps.h"
 
+#include "support/media_fixtures.h"
+
 #include <optional>
 #include <utility>
 
@@ -15,6 +17,25 @@ inline void full_screen_layout(Road& road) {
     ASSERT_NO_FATAL_FAILURE(connected_empty_show(road));
     ROAD_STEP(road, "build mode", w.click(of_kind("Build", "button", "top_panel")), w.last_error());
     ROAD_STEP(road, "full screen layout", w.click(of_kind("Full screen", "tile", "Build")), w.last_error());
+}
+
+// A new show's Full screen layout whose Main box plays a clip of `seconds` made in the home, chosen
+// with Browse… in the desktop's file chooser; the name of OBS's input that plays it. Call under
+// ASSERT_NO_FATAL_FAILURE.
+inline void video_in_main(Road& road, const std::string& name, double seconds, std::string& input) {
+    const auto clip = road.home() / "From the camera" / name;
+    fs::create_directories(clip.parent_path());
+    library_test::make_clip(clip, 320, 180, seconds);
+    road.start();
+    auto& w = road.window();
+    ASSERT_NO_FATAL_FAILURE(full_screen_layout(road));
+    ROAD_STEP(road, "a video in Main", w.click(item("Video", "Popup")), w.last_error());
+    ROAD_STEP(road, "browse for the video", w.click(item("📂 Browse…", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "the file chooser", w.answer_file_chooser("Choose a file", clip), w.last_error());
+    std::optional<nlohmann::json> shown;
+    ROAD_STEP(road, "the video in OBS", test_support::eventually([&] { return (shown = input_playing(road, name)).has_value(); }, 60s),
+              "OBS plays no media input of the clip;" + described_inputs(road));
+    input = (*shown)["name"];
 }
 
 // The widget stays where it is drawn for `still` on end, within `limit`.
@@ -44,11 +65,13 @@ inline void move_and_crop_selected_box(Road& road, const std::string& input) {
     ROAD_STEP(road, "size −", w.click(minus), w.last_error());
     ROAD_STEP(road, "the box over Preview", w.wait_for(body, 20s).has_value(),
               "the big monitor drew no box to move for the selected picture");
-    // The picture's place in OBS's show scenes: where its box starts, once it is smaller than the frame.
+    // The picture's place in OBS's show scenes: where its box starts, once it is smaller than the
+    // frame (a picture is fitted into its box, a video fills it; the tall picture's item is stretched).
     auto box_left = [&]() -> std::optional<double> {
         std::optional<double> left;
         for (const auto& t : transforms_of(road, input))
-            if (t.value("boundsType", "") == "OBS_BOUNDS_SCALE_INNER" && t.value("boundsWidth", 0.0) < 1900)
+            if (const auto bounds = t.value("boundsType", "");
+                (bounds == "OBS_BOUNDS_SCALE_INNER" || bounds == "OBS_BOUNDS_SCALE_OUTER") && t.value("boundsWidth", 0.0) < 1900)
                 left = std::max(left.value_or(-1e9), t.value("positionX", 0.0));
         return left;
     };

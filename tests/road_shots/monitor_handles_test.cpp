@@ -61,18 +61,9 @@ TEST(OperatorsRoad, MovesAndCropsABoxInTheBigMonitor) {
 // track's right end is taken and dragged in, and the trim summary says the clip is cut.
 TEST(OperatorsRoad, DragsBothTrimHandles) {
     Road road;
-    const auto media = road.home() / "From the camera";
-    fs::create_directories(media);
-    const auto clip = media / "trim me.mp4";
-    library_test::make_clip(clip, 320, 180, 6);
-    road.start();
+    std::string input;
+    ASSERT_NO_FATAL_FAILURE(video_in_main(road, "trim me.mp4", 6, input));
     auto& w = road.window();
-    ASSERT_NO_FATAL_FAILURE(full_screen_layout(road));
-    ROAD_STEP(road, "a video in Main", w.click(item("Video", "Popup")), w.last_error());
-    ROAD_STEP(road, "browse for the video", w.click(item("📂 Browse…", "picture_editors")), w.last_error());
-    ROAD_STEP(road, "the file chooser", w.answer_file_chooser("Choose a file", clip), w.last_error());
-    ROAD_STEP(road, "the video in OBS", eventually([&] { return input_playing(road, "trim me.mp4").has_value(); }, 60s),
-              "OBS plays no media input of the clip;" + described_inputs(road));
     const auto trim = of_kind("🎵 Trim", "button", "picture_editors");
     ROAD_STEP(road, "the trim tile", w.wait_for(trim, 30s).has_value(), "no Trim tile that takes a click");
     ROAD_STEP(road, "open the trim", w.click(trim), w.last_error());

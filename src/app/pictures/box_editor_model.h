@@ -49,6 +49,9 @@ struct PipPicture {
     bool pressed_in_editor = false;
     std::string key_at_press;
     PointerHold pointer;
+    // When a drag on a box its placement holds last began (the window's clock, seconds): why it
+    // stays put is shown for a while.
+    std::optional<double> held_drag_at;
 
     PictureItem* selected_item() { return selected < items.size() ? &items[selected] : nullptr; }
     const PictureItem* selected_item() const { return selected < items.size() ? &items[selected] : nullptr; }

@@ -23,7 +23,7 @@ std::optional<float> app::PictureDesk::box_strip_height(const ShotId& shot) cons
 }
 
 void app::PictureDesk::draw_box_strip(const ShotId& shot, const ScreenRect& rect) {
-    ui::pip_editor_panel(editors_.pip, show_, rect, context_.now());
+    ui::pip_editor_panel(editors_.pip, show_, rect, context_.now(), true);
     // In Mask mode the shape's exact values follow under the strip; a change is written back once
     // the pointer is let go, as a drag in the strip is.
     auto& picture = editors_.pip.picture;

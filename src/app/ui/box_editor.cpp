@@ -21,6 +21,8 @@ constexpr const char* size_unknown_note =
     "This source's size is not known yet, so cropping stays off. A camera or capture has to run once before OBS can "
     "report it.";
 constexpr float handle_area = 12.5f;
+// How long a box its placement holds says why after a drag on it.
+constexpr double held_note_seconds = 5.0;
 
 const ImU32 area_fill = IM_COL32(35, 35, 35, 255);
 const ImU32 area_outline = IM_COL32(90, 90, 90, 255);
@@ -162,6 +164,31 @@ void draw_handles(ImDrawList* draw, const ScreenRect& visible) {
     }
 }
 
+bool within(const ScreenRect& r, ImVec2 p) { return p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h; }
+
+// A drag that starts on a box its placement holds moves nothing, so the box says why and how to
+// move it, beside the pointer, for a while after. Only the editor the drag started in says it.
+void held_box_note(PipPicture& picture, const PictureItem& item, const ScreenRect& visible, const ScreenRect& area,
+                   const HitResult& hit) {
+    const ImGuiIO& io = ImGui::GetIO();
+    const ImVec2 from = io.MouseClickedPos[ImGuiMouseButton_Left];
+    if (!within(area, from)) return;
+    const bool on_other_box = hit.hovered && hit.hovered->starts_with("pip_select/");
+    if (io.MouseDown[ImGuiMouseButton_Left] && ImGui::IsMouseDragging(ImGuiMouseButton_Left) && within(visible, from) &&
+        !hit.dragged && !on_other_box)
+        picture.held_drag_at = ImGui::GetTime();
+    if (!picture.held_drag_at) return;
+    if (ImGui::GetTime() - *picture.held_drag_at > held_note_seconds) {
+        picture.held_drag_at.reset();
+        return;
+    }
+    ImGui::BeginTooltip();
+    ImGui::PushTextWrapPos(ImGui::GetFontSize() * 22);
+    text(place_locked_hover(item.fills_frame));
+    ImGui::PopTextWrapPos();
+    ImGui::EndTooltip();
+}
+
 PointerFrame pointer_now() {
     const ImGuiIO& io = ImGui::GetIO();
     PointerFrame p;
@@ -197,6 +224,8 @@ std::optional<std::pair<float, float>> box_drag_point(const BoxEditorView& view,
 
 BoxEditorView box_editor(PipPicture& picture, BoxEditorCall& call) {
     const bool overlay = call.overlay.has_value();
+    // Over a monitor the picture is already there: the boxes draw only outlines and names.
+    const bool bare = overlay && !call.nothing_behind;
     const float top = ImGui::GetCursorScreenPos().y;
     // The tool bar reads its own width: a narrow panel gets the short labels.
     if (!overlay) pip_tool_bar(picture, pip_tool_bar_facts(picture, ImGui::GetContentRegionAvail().x < 540), call.banner);
@@ -235,6 +264,8 @@ BoxEditorView box_editor(PipPicture& picture, BoxEditorCall& call) {
             note_handle(handle_id(corner), square_at(at.x, at.y, handle_area));
         }
     }
+    const bool held = selected && (selected->place_locked || selected->fills_frame);
+    if (held) note_handle("pip_body_idle", visible_of(picture.selected));
     std::optional<SelectedHandles> handles;
     if (selected)
         handles = add_selected_handles(hits, picture, *selected,
@@ -243,6 +274,7 @@ BoxEditorView box_editor(PipPicture& picture, BoxEditorCall& call) {
     const PointerFrame pointer = pointer_now();
     const HitResult hit = hits.resolve(pointer, picture.pointer);
     if (selected && handles) drag_selected_handles(picture, *selected, *handles, hit, pointer);
+    if (held) held_box_note(picture, *selected, visible_of(picture.selected), area, hit);
 
     // Moving and sizing.
     if (movable && hit.dragged && pointer.down && (pointer.dx != 0 || pointer.dy != 0)) {
@@ -282,7 +314,7 @@ BoxEditorView box_editor(PipPicture& picture, BoxEditorCall& call) {
     ImDrawList* draw = ImGui::GetWindowDrawList();
     draw->PushClipRect(ImVec2(area.x - handle_area, area.y - handle_area),
                        ImVec2(area.x + area.w + handle_area, area.y + area.h + handle_area), true);
-    if (!overlay) {
+    if (!bare) {
         draw->AddRectFilled(min_of(area), max_of(area), area_fill);
         draw_behind(draw, picture, call.source_sizes, area);
     }
@@ -292,15 +324,15 @@ BoxEditorView box_editor(PipPicture& picture, BoxEditorCall& call) {
         const auto box = box_on_screen(item, area);
         if (item.shot_id && std::find(call.multi.begin(), call.multi.end(), *item.shot_id) != call.multi.end())
             draw->AddRect(min_of(box), max_of(box), multi_outline, 2, 0, 2);
-        draw_other_box(draw, item, box, view.visible[i], picture, area, overlay, hit.hovered == select_id(i));
+        draw_other_box(draw, item, box, view.visible[i], picture, area, bare, hit.hovered == select_id(i));
     }
     if (const auto* item = picture.selected_item()) {
         const auto box = box_on_screen(*item, area);
-        draw_selected_box(draw, *item, box, view.visible[picture.selected], picture, area, overlay);
+        draw_selected_box(draw, *item, box, view.visible[picture.selected], picture, area, bare);
         draw_selected_overlays(draw, picture, *item, selected_picture_rect(*item, box, picture, area), area);
         if (picture.mode == BoxEditMode::Place && !item->place_locked) draw_handles(draw, view.visible[picture.selected]);
     }
-    if (!overlay) draw->AddRect(min_of(area), max_of(area), area_outline, 0, 0, 1);
+    if (!bare) draw->AddRect(min_of(area), max_of(area), area_outline, 0, 0, 1);
     draw->PopClipRect();
 
     // The pointer's shape: GLFW 3.3 has no grab cursors, so the hand stands for them.

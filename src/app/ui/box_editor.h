@@ -16,6 +16,7 @@ using SourceSizes = std::map<ShotId, std::pair<std::uint32_t, std::uint32_t>>;
 
 struct BoxEditorCall {
     std::optional<ScreenRect> overlay;  // the picture rectangle over the monitor
+    bool nothing_behind = false;         // an overlay with no picture under it: the boxes draw their own
     float available_height = 0;          // what the caller had before the call
     SourceSizes source_sizes;
     std::vector<ShotId> multi;  // the shots whose boxes move together

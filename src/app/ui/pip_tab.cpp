@@ -48,7 +48,7 @@ void portrait_place_row(PortraitDesk& portrait, ShowModel& show, const PictureTi
 }  // namespace
 
 PipTabResult pip_editor_panel(PipDesk& desk, ShowModel& show, const std::optional<ScreenRect>& overlay,
-                              Clock::time_point now) {
+                              Clock::time_point now, bool nothing_behind) {
     PipTabResult result;
     if (!desk.picture) {
         if (!overlay) text(nothing_open);
@@ -57,6 +57,7 @@ PipTabResult pip_editor_panel(PipDesk& desk, ShowModel& show, const std::optiona
     pip_upkeep(*desk.picture, show);
     BoxEditorCall call;
     call.overlay = overlay;
+    call.nothing_behind = nothing_behind;
     call.multi = desk.multi;
     for (const auto& [id, size] : show.known_source_sizes()) call.source_sizes[id] = size;
     bool apply_all = false, cancel = false;

@@ -38,9 +38,10 @@ struct PipTabResult {
     std::vector<ScreenRect> drawn_boxes;  // over Preview: each box as this frame drew it
 };
 
-// The PiP editor: in the tab (no overlay) or over the Preview monitor.
+// The PiP editor: in the tab (no overlay) or over the Preview monitor; an overlay with nothing
+// under it (the Look tab's strip) draws the shots' pictures too.
 PipTabResult pip_editor_panel(PipDesk& desk, ShowModel& show, const std::optional<ScreenRect>& overlay,
-                              Clock::time_point now);
+                              Clock::time_point now, bool nothing_behind = false);
 void pip_tab(PipDesk& desk, PortraitDesk& portrait, ShowModel& show, const PipTabInputs& inputs,
              Clock::time_point now, PipTabResult& result);
 

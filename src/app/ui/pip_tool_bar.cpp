@@ -107,6 +107,8 @@ std::optional<std::size_t> pip_banner_item(const PipPicture& picture) {
     return std::nullopt;
 }
 
+const char* place_locked_hover(bool fills_frame) { return fills_frame ? place_fills_frame : place_by_placement; }
+
 std::string crop_tool_hover(const PictureItem* item) {
     if (!item || !item->source_size) return crop_plain;
     const auto [w, h] = *item->source_size;
@@ -127,7 +129,7 @@ void pip_tool_bar(PipPicture& picture, const PipToolBarFacts& facts,
     }
     const bool place_on = !facts.place_locked;
     if (tool_choice(facts.narrow ? "⬌ Place##pip_tool" : "⬌ Place / Size##pip_tool", picture.mode == BoxEditMode::Place,
-                    place_on, place_on ? place_hover : facts.fills_frame ? place_fills_frame : place_by_placement))
+                    place_on, place_on ? place_hover : place_locked_hover(facts.fills_frame)))
         picture.mode = BoxEditMode::Place;
     same_line();
     if (tool_choice("✂ Crop##pip_tool", picture.mode == BoxEditMode::Crop, facts.crop_possible,

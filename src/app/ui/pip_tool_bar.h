@@ -28,6 +28,9 @@ PipToolBarFacts pip_tool_bar_facts(const PipPicture& picture, bool narrow);
 // item of the picture; its index among the items.
 std::optional<std::size_t> pip_banner_item(const PipPicture& picture);
 
+// Why the box stays where it is and how to move it, for a box the Place tool cannot move.
+const char* place_locked_hover(bool fills_frame);
+
 // The crop tool's hover text for a box that may be cropped.
 std::string crop_tool_hover(const PictureItem* item);
 
