@@ -81,3 +81,57 @@ TEST(OperatorsRoad, SaysWhyAFullFrameBoxStaysAndMovesItOnceSmaller) {
     // Made smaller it is the operator's to place: dragged over Preview, OBS moves it.
     ASSERT_NO_FATAL_FAILURE(move_and_crop_selected_box(road, input));
 }
+
+// A slide show fills the frame: "✂ Crop" under the monitor stays off and says where a slide show is
+// cropped; there, in the Look tab, its left edge is dragged in and OBS crops the slides.
+TEST(OperatorsRoad, CropsAFullFrameSlideShowInProperties) {
+    Road road;
+    road.start();
+    auto& w = road.window();
+    ASSERT_NO_FATAL_FAILURE(full_screen_layout(road));
+    ROAD_STEP(road, "a slide show in Main", w.click(item("Slide show", "Popup")), w.last_error());
+    const auto folder = road.home() / "Videos/Korvane Media/Untitled";
+    fs::create_directories(folder);
+    for (int n = 1; n <= 2; ++n) library_test::make_picture(folder / ("crop slide " + std::to_string(n) + ".png"), 640, 360);
+    ROAD_STEP(road, "the Library", w.click(item("📚 Library", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "rescan", w.click(item("🔄 Rescan", "picture_editors")), w.last_error());
+    for (int n = 1; n <= 2; ++n) {
+        const std::string tick = "tick:crop slide " + std::to_string(n);
+        ROAD_STEP(road, tick, w.click(of_kind(tick, "checkbox", "picture_editors")), w.last_error());
+        ROAD_STEP(road, tick + " ticked", eventually([&] {
+                      auto box = w.find(of_kind(tick, "checkbox", "picture_editors"));
+                      return box && box->selected;
+                  }, 10s),
+                  "the tick did not take");
+    }
+    ROAD_STEP(road, "add the ticked", w.click(item("✚ Add 2 ticked to the slideshow", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "the slide show's Properties", w.click(item("⚙ Properties", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "create the slide show", w.click(item("✅ Create Shot", "picture_editors")), w.last_error());
+    std::optional<nlohmann::json> slide;
+    ROAD_STEP(road, "the slide show in OBS",
+              eventually([&] { return (slide = input_with(road, "image_source", "crop slide 1.png")).has_value(); }, 60s),
+              "OBS shows no slide of the slide show; its inputs:" + described_inputs(road));
+    const std::string input = (*slide)["name"];
+
+    // The tool's note of itself (kind, hover) has no box of its own: it is read by its label.
+    std::optional<test_support::DrawnWidget> tool;
+    const auto says_where = [&] {
+        tool.reset();
+        for (const auto& d : w.widgets())
+            if (d.kind == "choice" && d.label == "✂ Crop" && d.window.find("central_panel") != std::string::npos) tool = d;
+        return tool && !tool->enabled && tool->hover.find("in Properties: Look, Crop") != std::string::npos;
+    };
+    ROAD_STEP(road, "the crop tool under the monitor says where", eventually(says_where, 20s),
+              tool ? "✂ Crop under the monitor: enabled " + std::to_string(tool->enabled) + ", hover \"" + tool->hover + "\""
+                   : std::string("no ✂ Crop under the monitor"));
+    ROAD_STEP(road, "the Look tab", w.click(item("📐 Look", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "its crop", w.click(item("Crop", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "drag the left edge in", w.drag(item("Left", "picture_editors"), 80, 0), w.last_error());
+    ROAD_STEP(road, "OBS crops the slide show", eventually([&] {
+                  for (const auto& t : transforms_of(road, input))
+                      if (t.value("cropLeft", 0) > 0) return true;
+                  return false;
+              }, 20s),
+              "no item of the slide show in OBS is cropped at its left: " + transforms_of(road, input).dump());
+    w.screenshot(test_support::built_program("road-slide-show-crop.png"));
+}

@@ -318,7 +318,8 @@ void shot_tool_strip(const Shot& shot, float slot, const ShotToolFacts& facts, C
                          (kind == K::Image && shot.image_mode == show::ImageMode::File && !shot.source_ref.empty());
     // The crop of a picture is made in the box editor: in a cue's Build over Preview, with "✂ Crop"
     // on the line under it; else the PiP tab's "✂ Crop". This system has no crop window of its own.
-    const char* crop_hover = facts.crops_on_picture ? "Crop it on the picture: Crop, on the line under the monitors"
+    const char* crop_hover = kind == K::SlideShow ? "A slideshow is cropped in the Look tab, under Crop: the same pixels off every slide"
+                             : facts.crops_on_picture ? "Crop it on the picture: Crop, on the line under the monitors"
                              : kind == K::LowerThird ? "A lower third's graphic fills its band by itself: nothing to crop"
                              : picture                ? "Crop it in the PiP tab: ✂ Crop"
                                                       : "Crop — nothing to crop on this kind of shot";

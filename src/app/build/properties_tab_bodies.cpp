@@ -178,7 +178,9 @@ void properties_look_tab(Shot& shot, const TabFacts& facts, TabRequests& request
     if (!facts.cue_parts_build && facts.portrait_room) portrait_way_row(requests);
     const bool custom = std::holds_alternative<show::Placement::Custom>(shot.placement.value);
     const bool solid = shot.source_type == K::Image && shot.image_mode == show::ImageMode::SolidColor;
-    if (!custom && (shot.source_type == K::SlideShow || (solid && !crop_is_zero(shot.crop))))
+    // The box editor cannot crop a slide show (its slides differ), so its crop is here whatever
+    // its placement.
+    if (shot.source_type == K::SlideShow || (!custom && solid && !crop_is_zero(shot.crop)))
         crop_section("shot_crop", shot.crop, facts.crop_context, solid);
     if (facts.cue_parts_build && facts.part_in_portrait) {
         bool in = *facts.part_in_portrait;

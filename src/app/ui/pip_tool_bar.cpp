@@ -27,6 +27,9 @@ constexpr const char* crop_not_possible =
     "Cropping needs one shot and its real source size. A whole-layer box stands for several sources, and a source OBS "
     "has not sized yet cannot be cropped without guessing. A slideshow's slides are each a different picture, so one "
     "crop cannot fit them all.";
+constexpr const char* crop_slideshow =
+    "A slideshow's slides are each a different picture, so one crop here cannot fit them all. Crop the same pixels "
+    "off every slide in Properties: Look, Crop.";
 constexpr const char* mask_hover =
     "Cut the picture to a shape. Drag inside the shape to move it, its white handle to size it, the one on a stalk to "
     "turn it. What is behind the shot shows around it.";
@@ -91,6 +94,7 @@ PipToolBarFacts pip_tool_bar_facts(const PipPicture& picture, bool narrow) {
     }
     facts.selected_label = item->name;
     facts.fills_frame = item->fills_frame;
+    facts.slideshow = item->slideshow;
     facts.place_locked = item->place_locked || item->fills_frame;
     facts.crop_possible = may_crop(*item);
     facts.mask_possible = item->can_mask;
@@ -134,6 +138,7 @@ void pip_tool_bar(PipPicture& picture, const PipToolBarFacts& facts,
     same_line();
     if (tool_choice("✂ Crop##pip_tool", picture.mode == BoxEditMode::Crop, facts.crop_possible,
                     facts.crop_possible ? crop_tool_hover(picture.selected_item())
+                    : facts.slideshow   ? crop_slideshow
                     : facts.fills_frame ? crop_fills_frame
                                         : crop_not_possible))
         picture.mode = BoxEditMode::Crop;

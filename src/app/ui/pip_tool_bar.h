@@ -17,6 +17,7 @@ struct PipToolBarFacts {
     std::string selected_label;  // the selected box's name (shown first outside the narrow layout)
     bool place_locked = false;
     bool fills_frame = false;
+    bool slideshow = false;
     bool crop_possible = false;
     bool mask_possible = false;
 };
