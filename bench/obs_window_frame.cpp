@@ -449,8 +449,9 @@ void window_frames(benchmark::State& state, std::size_t rows, std::size_t per_ro
     for (auto _ : state) {
         std::tie(show_mode, show_windows) = settled_frames(pid, *swaps);
         // A press the window did not take (a busy machine) is made again.
-        const auto shot = test_support::built_program("window-frame-" + std::to_string(rows) + "x" +
-                                                      std::to_string(per_row) + "-build.png");
+        // In the bench's own home: the build folder is shared with whatever else runs from it.
+        const auto shot = bench_support::own_home.path() /
+                          ("window-frame-" + std::to_string(rows) + "x" + std::to_string(per_row) + "-build.png");
         Point at = centre(*build_switch);
         if (const auto before = screenshot_of(w, shot))
             if (const auto found = build_half(*before, at.y)) at = *found;
