@@ -98,6 +98,13 @@ void compare(benchmark::State& state, Ours&& ours, Theirs&& theirs) {
 }
 
 void nlohmann_parse() { benchmark::DoNotOptimize(nlohmann::json::parse(document_text())); }
+
+// Each case takes a fifth of a second or more: at the library's half second it ran three times,
+// and two runs differed twofold. Five repetitions of two seconds each give their median, and
+// their spread says how steady it was.
+void steady(benchmark::internal::Benchmark* bench) {
+    bench->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0)->Repetitions(5)->ReportAggregatesOnly(true);
+}
 void nlohmann_dump() { benchmark::DoNotOptimize(document_value().dump(2)); }
 
 void BM_ReadRecordsFromText(benchmark::State& state) {
@@ -110,7 +117,7 @@ void BM_ReadRecordsFromText(benchmark::State& state) {
         },
         nlohmann_parse);
 }
-BENCHMARK(BM_ReadRecordsFromText)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ReadRecordsFromText)->Apply(steady);
 
 void BM_ReadRecordsThroughValue(benchmark::State& state) {
     compare(
@@ -123,17 +130,17 @@ void BM_ReadRecordsThroughValue(benchmark::State& state) {
         },
         nlohmann_parse);
 }
-BENCHMARK(BM_ReadRecordsThroughValue)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ReadRecordsThroughValue)->Apply(steady);
 
 void BM_ParseValue(benchmark::State& state) {
     compare(state, [] { benchmark::DoNotOptimize(json::parse(document_text())); }, nlohmann_parse);
 }
-BENCHMARK(BM_ParseValue)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ParseValue)->Apply(steady);
 
 void BM_WriteRecordsIndented(benchmark::State& state) {
     compare(state, [] { benchmark::DoNotOptimize(json::to_pretty(document())); }, nlohmann_dump);
 }
-BENCHMARK(BM_WriteRecordsIndented)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_WriteRecordsIndented)->Apply(steady);
 
 void BM_WriteRecordsThroughValue(benchmark::State& state) {
     // nlohmann's side builds its value too (a copy of the parsed document) before dumping it.
@@ -144,12 +151,12 @@ void BM_WriteRecordsThroughValue(benchmark::State& state) {
             benchmark::DoNotOptimize(copy.dump(2));
         });
 }
-BENCHMARK(BM_WriteRecordsThroughValue)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_WriteRecordsThroughValue)->Apply(steady);
 
 void BM_PrintValue(benchmark::State& state) {
     compare(state, [] { benchmark::DoNotOptimize(json::print_pretty(document_value())); }, nlohmann_dump);
 }
-BENCHMARK(BM_PrintValue)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_PrintValue)->Apply(steady);
 
 // The App opening a show file of about 10 MB and saving it again, through its own paths (the
 // menu's Open and Save), against nlohmann's parse and dump(2) of the same file's text, turn
@@ -216,6 +223,6 @@ void BM_AppOpenAndSaveShowFile(benchmark::State& state) {
     // The older yardstick, nlohmann's parse and dump alone (its free left out): the goal holds there too.
     state.counters["times_nlohmann_unfreed"] = ours_seconds / (theirs_seconds - theirs_free_seconds);
 }
-BENCHMARK(BM_AppOpenAndSaveShowFile)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_AppOpenAndSaveShowFile)->Apply(steady);
 
 }  // namespace

@@ -64,4 +64,10 @@ static void BM_ViewerDecodeOfFiveSeconds(benchmark::State& state) {
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
     if (wall.count() > 0) state.counters["frames_per_s"] = double(frames) / wall.count();
 }
-BENCHMARK(BM_ViewerDecodeOfFiveSeconds)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+// Three decodes a repetition, five repetitions: their median, and how far they spread.
+BENCHMARK(BM_ViewerDecodeOfFiveSeconds)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
