@@ -6,7 +6,9 @@
 #include "app/staging/staging_desk.h"
 #include "support/connected_handle.h"
 #include "support/connected_obs_control.h"
+#include "support/eventually.h"
 #include "support/obs_instance.h"
+#include "support/obs_program_change.h"
 #include "support/obs_test_client.h"
 #include "obsws/protocol.h"
 #include "support/reported_transitions.h"
@@ -55,9 +57,16 @@ protected:
         auto connected = test_support::connect_handle(instance(), *inspect, Companion ? obsws::subscription::vendors : 0u);
         auto& handle = *connected.handle;
         inspect->call("SetStudioModeEnabled", {{"studioModeEnabled", true}});
-        inspect->call("SetCurrentProgramScene", {{"sceneName", "Korvane A"}});
-        inspect->call("SetCurrentPreviewScene", {{"sceneName", "Korvane B"}});
         inspect->call("SetCurrentSceneTransition", {{"transitionName", "Cut"}});
+        // Program changes only when it must, and OBS is done with it before Preview is set: the
+        // end of a transition hands Preview the scene Program left (support/obs_program_change.h).
+        if (inspect->call("GetCurrentProgramScene")["currentProgramSceneName"] != "Korvane A") {
+            ObsTestClient scene_events(instance().port(), instance().password(), obsws::subscription::scenes);
+            inspect->call("SetCurrentProgramScene", {{"sceneName", "Korvane A"}});
+            ASSERT_TRUE(test_support::program_change_told(scene_events, "Korvane A"));
+        }
+        inspect->call("SetCurrentPreviewScene", {{"sceneName", "Korvane B"}});
+        ASSERT_TRUE(test_support::eventually([] { return preview_scene() == "Korvane B"; })) << preview_scene();
         handle.program_is_b_cell()->set(false);
         obs::DividerItems dividers;
         inspect->request("CreateInput", {{"sceneName", "Korvane A"}, {"inputName", "app-test divider"},
@@ -120,7 +129,7 @@ protected:
     app::ShowModel& show() { return app->show(); }
 
     // OBS answers a Preview change before its window has made it: callers wait for the name.
-    std::string preview_scene() {
+    static std::string preview_scene() {
         return inspect->call("GetCurrentPreviewScene")["currentPreviewSceneName"].get<std::string>();
     }
 

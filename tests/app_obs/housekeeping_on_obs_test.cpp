@@ -102,7 +102,7 @@ TEST_F(AppOnObs, FixScenesPutsTheShowScenesBackOnProgramAndPreview) {
     // The operator's own OBS window: Program and Preview moved to other scenes.
     inspect->request("CreateScene", {{"sceneName", "Korvane Required"}});
     inspect->call("SetCurrentPreviewScene", {{"sceneName", "Korvane Required"}});
-    ASSERT_TRUE(frames_until([&] { return preview_scene() == "Korvane Required"; }));
+    ASSERT_TRUE(frames_until([&] { return preview_scene() == "Korvane Required"; })) << preview_scene();
 
     obs->handle()->fix_scenes();
     auto said = [&](const std::string& text) {
@@ -118,7 +118,7 @@ TEST_F(AppOnObs, FixScenesPutsTheShowScenesBackOnProgramAndPreview) {
 TEST_F(AppOnObs, TheDevToolsFixScenesPutsPreviewBack) {
     inspect->request("CreateScene", {{"sceneName", "Korvane Required"}});
     inspect->call("SetCurrentPreviewScene", {{"sceneName", "Korvane Required"}});
-    ASSERT_TRUE(frames_until([&] { return preview_scene() == "Korvane Required"; }));
+    ASSERT_TRUE(frames_until([&] { return preview_scene() == "Korvane Required"; })) << preview_scene();
     auto& instance = ObsInstance::shared();
     auto run = test_support::run_program({test_support::built_program("korvane-dev"), "obs", "fix-scenes", "--port",
                                           std::to_string(instance.port()), "--password", instance.password()});

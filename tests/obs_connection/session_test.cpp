@@ -11,6 +11,7 @@
 
 #include "support/eventually.h"
 #include "support/obs_instance.h"
+#include "support/obs_program_change.h"
 #include "support/obs_test_client.h"
 #include "support/ui_events.h"
 
@@ -276,22 +277,15 @@ TEST(ObsConnection, LeftoverShotsOffAirGoAndLiveOnesStay) {
 
 namespace {
 
-// Program and Preview set in OBS one straight after the other. OBS's window ends the transition
-// to the new Program by handing Preview the scene Program left, and only then names the new
-// Program in its event: from that event on, what Preview shows is the operator's own choice. (The
-// transition's cursor reaches its end earlier, and on a loaded machine the hand-back can come
-// after a Preview change made meanwhile and undo it.)
+// Program and Preview set in OBS one straight after the other, and OBS done with them
+// (support/obs_program_change.h).
 void swap_sides(ObsTestClient& obs, ObsTestClient& scene_events, const std::string& program, const std::string& preview) {
     const auto replies = obs.request_batch(nlohmann::json::array(
         {{{"requestType", "SetCurrentProgramScene"}, {"requestData", {{"sceneName", program}}}},
          {{"requestType", "SetCurrentPreviewScene"}, {"requestData", {{"sceneName", preview}}}}}));
     for (const auto& reply : replies["results"])
         ASSERT_TRUE(reply["requestStatus"].value("result", false)) << reply.dump();
-    for (;;) {
-        const auto changed = scene_events.wait_event("CurrentProgramSceneChanged", 30s);
-        ASSERT_TRUE(changed) << "OBS never said its Program became " << program;
-        if ((*changed)["eventData"].value("sceneName", "") == program) break;
-    }
+    ASSERT_TRUE(program_change_told(scene_events, program));
     EXPECT_EQ(obs.call("GetCurrentPreviewScene")["currentPreviewSceneName"], preview);
 }
 
