@@ -239,6 +239,25 @@ void close_hosted_pages(ObsHandle& obs, std::vector<std::string> names) {
     });
 }
 
+asio::awaitable<void> rename_hosted_page(ObsHandle& obs, std::string from, const ObsShot& shot) {
+    auto pages = obs.hosted_pages();
+    const auto& to = shot.input_name;
+    if (from == to) co_return;
+    {
+        std::lock_guard lock(pages->owners_lock);
+        if (auto owner = pages->owners.extract(from)) pages->owners.insert_or_assign(to, std::move(owner.mapped()));
+        if (pages->sound_inputs.erase(from) > 0)
+            pages->sound_inputs[to] =
+                shot.mic_device ? std::optional<std::string>(shot.second_input_name) : std::nullopt;
+    }
+    if (!pages->host->has_page(from)) co_return;
+    auto rename = [&pages, &from, &to] {
+        pages->host->rename(from, to);
+        return true;
+    };
+    co_await run_blocking(obs.runtime().blocking_executor(), rename);
+}
+
 asio::awaitable<void> close_hosted_page(ObsHandle& obs, std::string input) {
     auto pages = obs.hosted_pages();
     {

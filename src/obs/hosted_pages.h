@@ -92,6 +92,10 @@ void hosted_pages_followed(ObsHandle& obs, const ClientRef& client);
 // ended) and its inputs pointed at it. Answers the input names of the shots it took.
 std::set<std::string> resync_hosted_pages(ObsHandle& obs, std::vector<ObsShot> shots);
 
+// The page shown in `from` goes on in the shot's input, renamed from it: its browser, display and
+// sink stay, so a shot never has two (nothing when no page shows in `from`).
+boost::asio::awaitable<void> rename_hosted_page(ObsHandle& obs, std::string from, const ObsShot& shot);
+
 // Ends the page shown in that input (nothing when none is).
 boost::asio::awaitable<void> close_hosted_page(ObsHandle& obs, std::string input);
 

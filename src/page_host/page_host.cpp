@@ -398,6 +398,19 @@ korvane::Result<void> PageHost::run_until_true(const std::string& key, const std
     return korvane::fail(last);
 }
 
+void PageHost::rename(const std::string& from, const std::string& to) {
+    std::lock_guard lock(mutex_);
+    if (from == to || !pages_.contains(from)) return;
+    if (auto there = pages_.find(to); there != pages_.end()) {
+        end(there->second);
+        pages_.erase(there);
+    }
+    auto page = pages_.extract(from);
+    page.key() = to;
+    page.mapped().wanted.key = to;
+    pages_.insert(std::move(page));
+}
+
 void PageHost::close(const std::string& key) {
     std::lock_guard lock(mutex_);
     auto it = pages_.find(key);

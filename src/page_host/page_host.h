@@ -69,6 +69,9 @@ public:
     // Runs the script in the page of that key until its value is true, for up to `limit`.
     korvane::Result<void> run_until_true(const std::string& key, const std::string& script,
                                          std::chrono::milliseconds limit);
+    // The page of `from` goes on under `to`, with its browser, display and sink (one under `to`
+    // already is ended first); nothing when `from` has none.
+    void rename(const std::string& from, const std::string& to);
     // Ends the page of that key (nothing when there is none).
     void close(const std::string& key);
     void close_all();

@@ -432,6 +432,41 @@ TEST_F(WebPagesInObs, APagesDisplayLetsInItsBrowserAndObsAndNoOtherUser) {
     settle();
 }
 
+// "Send to OBS again" on a page whose shot was renamed since (as a restarted Korvane's shots are
+// at their first update, named anew from their new identifiers): the page goes on under the new
+// name in its one browser on its one display, and nothing of it is left running beside.
+TEST_F(WebPagesInObs, APageSentAgainAfterItsShotWasRenamedKeepsOneBrowserAndOneDisplay) {
+    ColourPage page("#ff00ff", tone_script);
+    const int displays = own_children_named("Xvfb");
+    auto shot = magenta_on_air(page.address(), 0x67);
+    ASSERT_FALSE(HasFailure());
+    auto& host = *obs_handle->hosted_pages()->host;
+    const auto browser = host.process_ids();
+    ASSERT_EQ(browser.size(), 1u);
+
+    shot.name = "Renamed page";
+    for (int time = 1; time <= 2; ++time) {
+        for (const auto& event : update(shot))
+            if (auto* renamed = std::get_if<obs::ui_event::ShotRenamed>(&event)) {
+                // As the App takes the names OBS now has.
+                shot.input_name = renamed->input;
+                if (renamed->second_input) shot.second_input_name = *renamed->second_input;
+            }
+        EXPECT_EQ(shot.input_name, obs::shot_input_name(shot.id, shot.name)) << "time " << time;
+        EXPECT_TRUE(host.has_page(shot.input_name)) << "time " << time;
+        EXPECT_EQ(host.process_ids(), browser) << "time " << time << ": another browser for the page";
+        EXPECT_EQ(own_children_named("Xvfb"), displays + 1) << "time " << time << ": another display for the page";
+    }
+    EXPECT_TRUE(eventually([&] { return shows_magenta(shot.input_name); }, 30s));
+
+    obs::remove_shot(*obs_handle, shot.input_name, shot.item_a, shot.item_b,
+                     obs::SecondInput{shot.second_input_name, shot.second_item_a, shot.second_item_b});
+    settle();
+    EXPECT_FALSE(host.has_pages());
+    EXPECT_TRUE(eventually([] { return processes_naming(profiles_part()) == 0; }, 10s));
+    EXPECT_EQ(own_children_named("Xvfb"), displays);
+}
+
 TEST_F(WebPagesInObs, AsRootARemotePageIsRefusedWithoutStartingABrowser) {
     if (obs_handle->hosted_pages()->host->own_user()) GTEST_SKIP() << "the pages run as a user of their own";
     auto shot = page_shot("https://example.com/", 0x63);

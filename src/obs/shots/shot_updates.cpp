@@ -116,6 +116,11 @@ asio::awaitable<void> run_one_update(ObsHandle& obs, std::shared_ptr<obsws::Clie
     const bool whole_shot = asks_both_sides(update.sides) && !shot.shares_input;
     auto sent = whole_shot ? ledger->sent(client->serial(), shot.id) : std::nullopt;
     if (update.kind == hosted_page_kind && needs_browser_source(shot.source_type)) {
+        // Renamed first, its page with it: the page is opened under its input's name, and one
+        // opened under the new name would run beside the old one, captured by nothing.
+        const auto named = shot.input_name;
+        co_await rename_if_needed(*client, events, shot);
+        co_await rename_hosted_page(obs, named, shot);
         // (g++ 12 mishandles co_await inside a condition: a statement of its own.)
         const bool shown = co_await bring_page_up_to_date(obs, client, events, shot, sent);
         if (!shown) {
