@@ -85,9 +85,15 @@ namespace {
 
 bool is_lower_third(const ObsShot& shot) { return shot.source_type == show::SourceType::LowerThird; }
 
-bool inputs_exist(const ObsShot& shot, const InputNames& names) {
+// `sound_kind`: the kind the shot's sound input is made with here, none when it can't be made.
+bool inputs_exist(const ObsShot& shot, const InputNames& names, const std::optional<std::string>& sound_kind) {
     if (!names.contains(shot.input_name)) return false;
     if (is_lower_third(shot) && !names.contains(shot.second_input_name)) return false;
+    // A paired microphone or a page's sound that OBS lost (or that a restart's clean-up took for
+    // another run's) is made again with the shot, else the shot stays silent for good.
+    if (shot.mic_device && sound_kind && !shot.shares_input && !names.contains(shot.second_input_name) &&
+        (shot.source_type == show::SourceType::Camera || is_hosted_page(shot)))
+        return false;
     if (shot_uses_shared_view(shot)) {
         for (std::uint8_t side : {0, 1})
             if (!names.contains(shot_side_input_name(shot.id, side))) return false;
@@ -226,7 +232,7 @@ asio::awaitable<void> resync_show(ClientRef client, UiEventSender events, Resync
         const bool in_preview = in.preview_ids.contains(shot.id);
         const bool staged = on_program || in_preview;
 
-        const bool inputs_there = inputs_exist(shot, names);
+        const bool inputs_there = inputs_exist(shot, names, page_mic_kind);
         if (inputs_there && adopt_items_in_obs(shot, scenes)) {
             events.send(ui_event::ShotCreated{shot.id, *shot.item_a, *shot.item_b, shot.second_item_a,
                                               shot.second_item_b, {}});

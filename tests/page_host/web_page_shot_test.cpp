@@ -467,6 +467,60 @@ TEST_F(WebPagesInObs, APageSentAgainAfterItsShotWasRenamedKeepsOneBrowserAndOneD
     EXPECT_EQ(own_children_named("Xvfb"), displays);
 }
 
+// A restarted Korvane's resync finds the page's capture in OBS but not its sound input (taken
+// away meanwhile, as a restart's clean-up took it for another run's): the sound input is made
+// again with the shot, on Program with the page, and the page keeps its one browser.
+TEST_F(WebPagesInObs, AResyncMakesAgainThePagesSoundInputThatOBSLacks) {
+    ColourPage page("#ff00ff", tone_script);
+    auto shot = magenta_on_air(page.address(), 0x68);
+    ASSERT_TRUE(shot.second_item_a) << "the page's sound has no input";
+    auto& host = *obs_handle->hosted_pages()->host;
+    const auto browser = host.process_ids();
+    inspect->call("RemoveSceneItem", {{"sceneName", "Korvane A"}, {"sceneItemId", *shot.second_item_a}});
+    inspect->call("RemoveSceneItem", {{"sceneName", "Korvane B"}, {"sceneItemId", *shot.second_item_b}});
+    inspect->call("RemoveInput", {{"inputName", shot.second_input_name}});
+    ASSERT_TRUE(eventually([&] { return !listed_now(shot.second_input_name); }, 10s));
+
+    // The shot as a restarted Korvane has it: names, no items, no page of its own yet.
+    auto restarted = shot;
+    restarted.item_a.reset();
+    restarted.item_b.reset();
+    restarted.second_item_a.reset();
+    restarted.second_item_b.reset();
+    restarted.mic_device.reset();
+    restarted.capture_window.reset();
+    obs::resync_after_connect(*obs_handle, {restarted}, {shot.id}, {}, false, true);
+    auto seen = connected->collect_until(
+        [](const auto& events) {
+            return std::any_of(events.begin(), events.end(), [](const obs::UiEvent& event) {
+                return std::holds_alternative<obs::ui_event::LevelsRestored>(event);
+            });
+        },
+        60s);
+    std::optional<obs::ItemId> sound_item;
+    for (const auto& event : seen) {
+        if (auto* created = std::get_if<obs::ui_event::ShotCreated>(&event); created && created->shot == shot.id)
+            sound_item = created->second_item_a;
+        if (auto* error = std::get_if<obs::ui_event::Error>(&event)) ADD_FAILURE() << error->text;
+    }
+    ASSERT_TRUE(listed_now(shot.second_input_name)) << "the page's sound input was not made again";
+    const auto sound = inspect->call("GetInputSettings", {{"inputName", shot.second_input_name}});
+    EXPECT_EQ(sound["inputKind"], "pulse_output_capture");
+    EXPECT_TRUE(sound["inputSettings"].value("device_id", "").starts_with("korvane-page-")) << sound.dump();
+    ASSERT_TRUE(sound_item) << "the resync reported no item of the page's sound";
+    const auto items = inspect->call("GetSceneItemList", {{"sceneName", "Korvane A"}})["sceneItems"];
+    const bool on_program = std::any_of(items.begin(), items.end(), [&](const nlohmann::json& item) {
+        return item.value("sceneItemId", obs::ItemId{0}) == *sound_item && item.value("sceneItemEnabled", false);
+    });
+    EXPECT_TRUE(on_program) << items.dump();
+    EXPECT_EQ(host.process_ids(), browser) << "the running page was not kept";
+
+    obs::remove_shot(*obs_handle, shot.input_name, shot.item_a, shot.item_b,
+                     obs::SecondInput{shot.second_input_name, sound_item, std::nullopt});
+    settle();
+    EXPECT_FALSE(host.has_pages());
+}
+
 TEST_F(WebPagesInObs, AsRootARemotePageIsRefusedWithoutStartingABrowser) {
     if (obs_handle->hosted_pages()->host->own_user()) GTEST_SKIP() << "the pages run as a user of their own";
     auto shot = page_shot("https://example.com/", 0x63);

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <regex>
 
 namespace road {
 
@@ -115,6 +116,16 @@ inline bool has_codecs(const fs::path& file, std::initializer_list<const char*> 
     for (const char* codec : wanted)
         if (seen.find(codec) == std::string::npos) return false;
     return true;
+}
+
+// The mean loudness of a recorded stream's sound, by ffmpeg's volumedetect; -100 with none.
+inline double mean_volume(const fs::path& file) {
+    auto out = process::capture_output(
+        {"sh", "-c", "ffmpeg -nostdin -hide_banner -i \"$0\" -map 0:a -af volumedetect -f null - 2>&1", file.string()});
+    static const std::regex mean(R"(mean_volume: (-?[0-9.]+) dB)");
+    std::smatch m;
+    if (!out || !std::regex_search(*out, m, mean)) return -100;
+    return std::stod(m[1]);
 }
 
 // OBS's current transition, as OBS itself says.

@@ -4,6 +4,7 @@
 // stands still, to see a page's pictures move in OBS.
 #include "support/http_serving.h"
 #include "cue_steps.h"
+#include "going_live_steps.h"
 #include "obs_inputs.h"
 
 #include "process/child_process.h"
@@ -55,6 +56,48 @@ inline bool scenes_hold(Road& road, const std::string& program, const std::strin
     }
 }
 
+// The cue's card says that state (ON AIR, PREVIEW …).
+inline bool card_says(Road& road, const std::string& card, const std::string& state) {
+    const auto drawn = road.window().find(of_kind(card, "card"));
+    return drawn && drawn->value == state;
+}
+
+// Build, its library scanned afresh for the media the road has just made.
+inline void library_rescanned(Road& road) {
+    auto& w = road.window();
+    ROAD_STEP(road, "build mode", w.click(of_kind("Build", "button", "top_panel")), w.last_error());
+    ROAD_STEP(road, "library", w.click(of_kind("📚 Library", "selectable", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "rescan", w.click(of_kind("🔄 Rescan", "button")), w.last_error());
+}
+
+// The show built is saved, and run in Show with the Cut transition. Call under
+// ASSERT_NO_FATAL_FAILURE.
+inline void saved_into_show_with_cut(Road& road) {
+    close_preflight_if_up(road);
+    ROAD_STEP(road, "save the show", file_menu(road, "💾 Save Show"), road.window().last_error());
+    ASSERT_NO_FATAL_FAILURE(show_mode(road));
+    close_preflight_if_up(road);
+    ASSERT_NO_FATAL_FAILURE(choose_transition(road, "Cut"));
+}
+
+// Korvane crashes (SIGSEGV) and starts itself again: its new window draws, and its notice of the
+// crash is put away. Call under ASSERT_NO_FATAL_FAILURE.
+inline void korvane_crashes_and_starts_again(Road& road) {
+    auto& w = road.window();
+    const auto crashed = road.korvane_pid();
+    ROAD_STEP(road, "Korvane's process", crashed.has_value(), "no Korvane runs");
+    ::kill(*crashed, SIGSEGV);
+    ROAD_STEP(road, "Korvane ended", road.ended_within(60s), "Korvane outlived its SIGSEGV");
+    // What the crashed one drew is put away: the new one draws its own frames there.
+    fs::remove(road.home() / "drawn-items.tsv");
+    ROAD_STEP(road, "Korvane started itself again", road.adopt_restarted(60s).has_value(),
+              "no new Korvane started after the crash");
+    ROAD_STEP(road, "its first frame",
+              test_support::eventually([&] { return fs::exists(road.home() / "drawn-items.tsv"); }, 60s),
+              "the new Korvane drew nothing");
+    if (w.wait_for(item("✕ Dismiss"), 20s)) ROAD_STEP(road, "dismiss", w.click(item("✕ Dismiss")), w.last_error());
+}
+
 // The windows of a process that are on the screen.
 inline std::size_t visible_windows(Road& road, pid_t pid) {
     auto out = process::capture_output(
@@ -97,14 +140,20 @@ inline void empty_show(Road& road, const std::string& name) {
     save_show_as(road, name);
 }
 
-// A page on 127.0.0.1 whose colour never stands still.
+// A page script that plays a 440 Hz tone for as long as the page shows.
+inline constexpr const char* tone_script =
+    "const c=new AudioContext();const o=c.createOscillator();o.frequency.value=440;"
+    "o.connect(c.destination);o.start();setInterval(()=>{if(c.state!=='running')c.resume();},200);";
+
+// A page on 127.0.0.1 whose colour never stands still, running `script` too.
 class MovingPage {
 public:
-    MovingPage() {
-        server_.Get("/moving.html", [](const httplib::Request&, httplib::Response& res) {
+    explicit MovingPage(std::string script = {}) {
+        server_.Get("/moving.html", [script](const httplib::Request&, httplib::Response& res) {
             res.set_content("<!doctype html><html><body style='margin:0;height:100vh'><script>"
                             "setInterval(()=>{document.body.style.background="
-                            "'hsl('+Math.floor(Date.now()/20)%360+',90%,50%)';},40);</script></body></html>",
+                            "'hsl('+Math.floor(Date.now()/20)%360+',90%,50%)';},40);" +
+                                script + "</script></body></html>",
                             "text/html");
         });
         port_ = server_.bind_to_any_port("127.0.0.1");

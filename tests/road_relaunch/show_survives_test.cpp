@@ -12,7 +12,6 @@
 #include "private_obs/process.h"
 #include "support/media_fixtures.h"
 
-#include <regex>
 #include <sstream>
 
 using namespace road;
@@ -65,11 +64,6 @@ std::optional<OnAir> on_air_now(Road& road, std::string& seen) {
     }
 }
 
-bool card_says(Road& road, const std::string& card, const std::string& state) {
-    const auto drawn = road.window().find(of_kind(card, "card"));
-    return drawn && drawn->value == state;
-}
-
 // The cue's card names what the cue holds, no longer "black" (the cue takes what was built in it).
 void cue_filled(Road& road, int number) {
     const auto card = fmt::format("{} Cue {}", number, number);
@@ -91,16 +85,6 @@ void move_aside(Road& road, pid_t obs) {
         process::capture_output({"env", "DISPLAY=" + road.window().display(), "xdotool", "windowsize", window, "600", "340"});
         process::capture_output({"env", "DISPLAY=" + road.window().display(), "xdotool", "windowmove", window, "1300", "20"});
     }
-}
-
-// The mean loudness of a recorded stream's sound, by ffmpeg's volumedetect; -100 with none.
-double mean_volume(const fs::path& file) {
-    auto out = process::capture_output(
-        {"sh", "-c", "ffmpeg -nostdin -hide_banner -i \"$0\" -map 0:a -af volumedetect -f null - 2>&1", file.string()});
-    static const std::regex mean(R"(mean_volume: (-?[0-9.]+) dB)");
-    std::smatch m;
-    if (!out || !std::regex_search(*out, m, mean)) return -100;
-    return std::stod(m[1]);
 }
 
 // How far apart the stream's frames at `at` and `later` seconds are (0 the same, 1 black against
@@ -207,9 +191,7 @@ void three_cues_in_show(Road& road, const std::string& show_name, const std::str
 
     // Build: cue 1 a picture, a title and a lower third; cue 2 scrolling words; cue 3 the video
     // and the web page.
-    ROAD_STEP(road, "build mode", w.click(of_kind("Build", "button", "top_panel")), w.last_error());
-    ROAD_STEP(road, "library", w.click(of_kind("📚 Library", "selectable", "picture_editors")), w.last_error());
-    ROAD_STEP(road, "rescan", w.click(of_kind("🔄 Rescan", "button")), w.last_error());
+    ASSERT_NO_FATAL_FAILURE(library_rescanned(road));
     make_cue(road, 1, "Image or color", "Station card");
     if (::testing::Test::HasFatalFailure()) return;
     ROAD_STEP(road, "add a title", add_part(road, "Title"), w.last_error());
@@ -251,13 +233,7 @@ void three_cues_in_show(Road& road, const std::string& show_name, const std::str
     ROAD_STEP(road, "the page made", eventually([&] { return !w.find_text("Still creating"); }, 30s),
               "a tile still says it is being made");
     ASSERT_NO_FATAL_FAILURE(cue_filled(road, 3));
-    close_preflight_if_up(road);
-    ROAD_STEP(road, "save the show", file_menu(road, "💾 Save Show"), w.last_error());
-    show_mode(road);
-    if (::testing::Test::HasFatalFailure()) return;
-    close_preflight_if_up(road);
-    choose_transition(road, "Cut");
-    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(saved_into_show_with_cut(road));
 }
 
 }  // namespace
@@ -475,19 +451,11 @@ TEST(OperatorsRoad, ObsKilledFourTimesAndKorvaneCrashedStillAgreeWithTheCards) {
     library_test::make_with_ffmpeg({"-f", "lavfi", "-i", "color=c=blue:s=640x360", "-frames:v", "1"}, media / "Blue card.png");
     if (HasFatalFailure()) return;
     const std::vector<std::string> files{"Red card", "Blue card"};
-    ROAD_STEP(road, "build mode", w.click(of_kind("Build", "button", "top_panel")), w.last_error());
-    ROAD_STEP(road, "library", w.click(of_kind("📚 Library", "selectable", "picture_editors")), w.last_error());
-    ROAD_STEP(road, "rescan", w.click(of_kind("🔄 Rescan", "button")), w.last_error());
+    ASSERT_NO_FATAL_FAILURE(library_rescanned(road));
     make_cue(road, 1, "Image or color", "Red card");
     make_cue(road, 2, "Image or color", "Blue card");
     if (HasFatalFailure()) return;
-    close_preflight_if_up(road);
-    ROAD_STEP(road, "save the show", file_menu(road, "💾 Save Show"), w.last_error());
-    show_mode(road);
-    if (HasFatalFailure()) return;
-    close_preflight_if_up(road);
-    choose_transition(road, "Cut");
-    if (HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(saved_into_show_with_cut(road));
 
     std::string seen;
     // A TAKE of a cue: its card says ON AIR, the other's doesn't, and OBS's Program shows it alone.
@@ -540,19 +508,8 @@ TEST(OperatorsRoad, ObsKilledFourTimesAndKorvaneCrashedStillAgreeWithTheCards) {
     }
     ROAD_STEP(road, "OBS was killed", killed.size() >= 2, fmt::format("only {} OBS ran to be killed", killed.size()));
 
-    // Korvane crashes: it starts itself again.
-    const auto crashed = road.korvane_pid();
-    ROAD_STEP(road, "Korvane's process", crashed.has_value(), "no Korvane runs");
-    ::kill(*crashed, SIGSEGV);
-    ROAD_STEP(road, "Korvane ended", road.ended_within(60s), "Korvane outlived its SIGSEGV");
-    // What the crashed one drew is put away: the new one draws its own frames there.
-    fs::remove(road.home() / "drawn-items.tsv");
-    ROAD_STEP(road, "Korvane started itself again", road.adopt_restarted(60s).has_value(),
-              "no new Korvane started after the crash");
-    ROAD_STEP(road, "its first frame", eventually([&] { return fs::exists(road.home() / "drawn-items.tsv"); }, 60s),
-              "the new Korvane drew nothing");
-    // Its notice of the crash is put away; the operator connects, which starts OBS if none runs.
-    if (w.wait_for(item("✕ Dismiss"), 20s)) ROAD_STEP(road, "dismiss", w.click(item("✕ Dismiss")), w.last_error());
+    // Korvane crashes: it starts itself again. The operator connects, which starts OBS if none runs.
+    ASSERT_NO_FATAL_FAILURE(korvane_crashes_and_starts_again(road));
     if (const auto left = private_obs::running_pid()) {
         road.forget_obs();
         ::kill(*left, SIGKILL);
