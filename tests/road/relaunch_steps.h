@@ -98,6 +98,17 @@ inline void korvane_crashes_and_starts_again(Road& road) {
     if (w.wait_for(item("✕ Dismiss"), 20s)) ROAD_STEP(road, "dismiss", w.click(item("✕ Dismiss")), w.last_error());
 }
 
+// Connected again after a restart: the Start card and Preflight put away, in Show. Call under
+// ASSERT_NO_FATAL_FAILURE.
+inline void back_in_show(Road& road) {
+    auto& w = road.window();
+    if (w.wait_for(item("close window", "Start"), 10s))
+        ROAD_STEP(road, "put away the Start card", w.click(item("close window", "Start")), w.last_error());
+    close_preflight_if_up(road);
+    ASSERT_NO_FATAL_FAILURE(show_mode(road));
+    close_preflight_if_up(road);
+}
+
 // The windows of a process that are on the screen.
 inline std::size_t visible_windows(Road& road, pid_t pid) {
     auto out = process::capture_output(

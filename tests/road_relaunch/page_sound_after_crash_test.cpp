@@ -125,12 +125,7 @@ TEST(OperatorsRoad, APageCueTakenAfterKorvaneCrashedWithItOnAirIsHeard) {
         ROAD_STEP(road, "connect to OBS", w.click(item("Connect to OBS"), 1, 60s), w.last_error());
     ROAD_STEP(road, "connected", eventually([&] { return w.find_text("OBS Connected").has_value(); }, 120s),
               "Korvane never connected to OBS again: " + test_support::describe_widgets(w.widgets()));
-    if (w.wait_for(item("close window", "Start"), 10s))
-        ROAD_STEP(road, "put away the Start card", w.click(item("close window", "Start")), w.last_error());
-    close_preflight_if_up(road);
-    show_mode(road);
-    if (HasFatalFailure()) return;
-    close_preflight_if_up(road);
+    ASSERT_NO_FATAL_FAILURE(back_in_show(road));
     ROAD_STEP(road, "the show came back", eventually([&] { return w.find(of_kind("2 Cue 2", "card")).has_value(); }, 60s),
               "the restarted Korvane shows no cue 2");
 

@@ -521,12 +521,7 @@ TEST(OperatorsRoad, ObsKilledFourTimesAndKorvaneCrashedStillAgreeWithTheCards) {
                   return private_obs::running_pid().has_value() && w.find_text("OBS Connected");
               }, 120s),
               "Connect to OBS never started OBS: " + test_support::describe_widgets(w.widgets()));
-    if (w.wait_for(item("close window", "Start"), 10s))
-        ROAD_STEP(road, "put away the Start card", w.click(item("close window", "Start")), w.last_error());
-    close_preflight_if_up(road);
-    show_mode(road);
-    if (HasFatalFailure()) return;
-    close_preflight_if_up(road);
+    ASSERT_NO_FATAL_FAILURE(back_in_show(road));
     for (int cue : {1, 2, 1, 2}) {
         take_agrees("after the crash", cue);
         if (HasFatalFailure()) return;
