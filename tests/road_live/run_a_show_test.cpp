@@ -14,6 +14,7 @@
 #include "support/eventually.h"
 #include "support/media_fixtures.h"
 
+#include <cmath>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -100,6 +101,34 @@ std::optional<bool> input_muted(Road& road, const std::string& file) {
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+// The loudest peak OBS's own meters give the input playing `file` (its "InputVolumeMeters" events,
+// read raw: each channel's [magnitude, peak, input peak] as a multiplier), within `limit`; -100 dB
+// when none came. `seen` says what the meters told.
+float obs_meter_peak(Road& road, const std::string& file, std::chrono::seconds limit, std::string& seen) {
+    const auto input = input_playing(road, file);
+    if (!input) {
+        seen = "no input plays " + file;
+        return -100.0f;
+    }
+    const std::string name = (*input)["name"];
+    auto meters = road.obs_events(1 << 16);
+    float loudest = -100.0f;
+    seen = "no meters of " + name;
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until && loudest <= -40.0f) {
+        const auto event = meters->wait_event("InputVolumeMeters", 2s);
+        if (!event) continue;
+        for (const auto& metered : (*event)["eventData"]["inputs"]) {
+            if (metered.value("inputName", "") != name) continue;
+            for (const auto& channel : metered["inputLevelsMul"])
+                if (channel.is_array() && channel.size() > 1 && channel[1].get<double>() > 0)
+                    loudest = std::max(loudest, static_cast<float>(20.0 * std::log10(channel[1].get<double>())));
+            seen = name + " peaks at " + std::to_string(loudest) + " dB";
+        }
+    }
+    return loudest;
 }
 
 // The level PROGRAM's card reads under its title (the next text it draws), when it is measured:
@@ -197,6 +226,9 @@ TEST(OperatorsRoad, RunsAShowInShowModeAndKeepsAnEmptyBoxOffAir) {
     std::string heard;
     ROAD_STEP(road, "program meter", eventually([&] { return program_level_measured(w, heard) > -40.0f; }, 30s),
               "PROGRAM's card doesn't read the tone on air: " + heard);
+    // And OBS itself hears it: the input on air moves its own meters.
+    ROAD_STEP(road, "the tone in OBS's meters", obs_meter_peak(road, "Tone video.mp4", 30s, heard) > -40.0f,
+              "OBS's meters don't hear the video on air: " + heard);
     // Its mute: the strip's 🔊 turns 🔇, and OBS mutes the video's input; and back.
     ROAD_STEP(road, "mute", w.click(of_kind("🔊", "button", "picture_editors")), w.last_error());
     ROAD_STEP(road, "muted", w.wait_for(of_kind("🔇", "button", "picture_editors"), 10s), "the strip never showed it muted");
