@@ -4,9 +4,12 @@
 #include "road_steps.h"
 
 #include "base/base64.h"
+#include "obs/shots/names.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -124,6 +127,68 @@ inline double source_picture_spread(Road& road, const std::string& source) {
     } catch (const std::exception&) {
         return 0;
     }
+}
+
+// Each shot's input in OBS as a reopened show must bring it back, by its kind and the name it
+// was given (a reopened show's inputs are named by new ids): the file it plays or the words it
+// draws, and the operator's crop of each scene item that shows it, by scene. Of the crop only its
+// left and right count: a full box's picture is cut at the top and bottom to fill it only once OBS
+// knows the video's size, and before that it overflows the box evenly, the same picture. Only the
+// show's two scenes count (the portrait scene takes an edit later).
+inline nlohmann::json shots_in_obs(Road& road) {
+    nlohmann::json shots = nlohmann::json::object();
+    std::map<std::string, std::string> keys;  // input name → the shot's key here
+    for (auto& input : all_inputs(road)) {
+        const std::string name = input["name"];
+        if (!obs::is_shot_input_name(name)) continue;
+        nlohmann::json shot = {{"crops", nlohmann::json::object()}};
+        for (const char* key : {"local_file", "file", "text"})
+            if (input["settings"].contains(key)) shot[key] = input["settings"][key];
+        const auto named = name.find(" — ");
+        keys[name] = input["kind"].get<std::string>() + (named == std::string::npos ? "" : name.substr(named));
+        shots[keys[name]] = shot;
+    }
+    for (const std::string scene_name : {"Korvane A", "Korvane B"}) {
+        const auto items = road.obs().call("GetSceneItemList", {{"sceneName", scene_name}});
+        for (const auto& item : items["sceneItems"]) {
+            const auto key = keys.find(item.value("sourceName", ""));
+            if (key == keys.end()) continue;
+            const auto placed = road.obs().call("GetSceneItemTransform", {{"sceneName", scene_name}, {"sceneItemId", item["sceneItemId"]}});
+            const auto& t = placed["sceneItemTransform"];
+            shots[key->second]["crops"][scene_name].push_back(nlohmann::json::array({t.value("cropLeft", 0), t.value("cropRight", 0)}));
+        }
+    }
+    return shots;
+}
+
+// A picture as 64 × 36 pixels of RGB, scaled by ffmpeg (the same scaling for both pictures that
+// are compared); empty when it can't be read.
+inline std::string small_rgb(const fs::path& picture, const fs::path& out) {
+    fs::remove(out);
+    process::capture_output({"ffmpeg", "-v", "error", "-y", "-i", picture.string(), "-vf", "scale=64:36", "-f",
+                             "rawvideo", "-pix_fmt", "rgb24", out.string()});
+    return fs::exists(out) ? test_support::read_file(out) : std::string();
+}
+
+// How far OBS's picture of `source` is from the frame of `clip` that comes closest: the mean
+// difference of their pixels' channels, 0 to 255 (255 when either can't be had). A playing video
+// input shows one of its file's frames, a few units off for OBS's own colour conversion.
+inline double distance_to_clip(Road& road, const std::string& source, const fs::path& clip) {
+    const auto frame_size = std::size_t{64} * 36 * 3;
+    const auto frames = small_rgb(clip, road.home() / "clip-frames.rgb");
+    const fs::path shot = road.home() / "obs-source-of-clip.png";
+    if (!source_picture(road, source, shot)) return 255;
+    const auto seen = small_rgb(shot, road.home() / "obs-source-of-clip.rgb");
+    if (seen.size() != frame_size || frames.size() < frame_size) return 255;
+    double closest = 255;
+    for (std::size_t at = 0; at + frame_size <= frames.size(); at += frame_size) {
+        double sum = 0;
+        for (std::size_t i = 0; i < frame_size; ++i)
+            sum += std::abs(static_cast<int>(static_cast<unsigned char>(seen[i])) -
+                            static_cast<int>(static_cast<unsigned char>(frames[at + i])));
+        closest = std::min(closest, sum / static_cast<double>(frame_size));
+    }
+    return closest;
 }
 
 }  // namespace road

@@ -35,9 +35,12 @@ TEST(OperatorsRoad, MakesShotsOfEachKind) {
               "OBS has no media input playing the chosen file; its inputs:" + described_inputs(road));
     EXPECT_EQ((*video)["kind"], "ffmpeg_source") << "the video is not played by a media input";
     const std::string video_input = (*video)["name"];
+    // OBS's picture of it is one of the file's own frames.
+    double off_by = 255;
     ROAD_STEP(road, "the video's pictures in OBS",
-              eventually([&] { return source_picture_spread(road, video_input) > 0.05; }, 30s),
-              "OBS's picture of the video input is empty or one flat colour");
+              eventually([&] { return (off_by = distance_to_clip(road, video_input, clip)) < 20; }, 30s),
+              "OBS's picture of the video input is none of the file's frames (off by " + std::to_string(off_by) +
+                  " of 255 from the closest)");
 
     // Its size: one click of − in Look (a full-screen box can't grow) changes where OBS draws it.
     nlohmann::json before;
@@ -130,6 +133,9 @@ TEST(OperatorsRoad, MakesShotsOfEachKind) {
               }, 30s),
               "the show was never saved as Road Shots");
     const auto saved_shots = shot_names(road.show_on_disk());
+    // Every shot as OBS holds it: the reopened show must bring each back the same.
+    const auto shots_before = shots_in_obs(road);
+    ASSERT_EQ(shots_before.size(), 2u) << shots_before.dump(1);
     w.key("ctrl+q");
     if (w.wait_for(item("Save and close", "Save this show before closing"), 5s))
         w.click(item("Save and close", "Save this show before closing"));
@@ -160,4 +166,12 @@ TEST(OperatorsRoad, MakesShotsOfEachKind) {
                   return false;
               }, 60s),
               "no input of OBS shows the title's words after reopening:" + described_inputs(road));
+    nlohmann::json shots_after;
+    ROAD_STEP(road, "every shot back in OBS as it was", eventually([&] { return (shots_after = shots_in_obs(road)) == shots_before; }, 60s),
+              "the reopened show's shots in OBS differ from those it was saved with:\n  before: " + shots_before.dump() +
+                  "\n  after:  " + shots_after.dump());
+    const auto reopened_video = input_playing(road, "test video.mp4");
+    ASSERT_TRUE(reopened_video);
+    EXPECT_TRUE(eventually([&] { return (off_by = distance_to_clip(road, (*reopened_video)["name"], clip)) < 20; }, 30s))
+        << "the reopened video's picture in OBS is none of its file's frames (off by " << off_by << " of 255)";
 }
