@@ -128,6 +128,13 @@ struct TakeSequence : ::testing::Test {
         return out;
     }
 
+    // What was said but the "[perf]" timings: on a loaded machine any TAKE can pass 250 ms.
+    std::vector<std::string> texts_but_timings() {
+        auto out = texts();
+        std::erase_if(out, [](const std::string& text) { return text.starts_with("Log: [perf] "); });
+        return out;
+    }
+
     template <class T>
     std::vector<T> events_of() {
         return test_support::events_of<T>(seen);
@@ -170,7 +177,7 @@ TEST_F(TakeSequence, ACompleteTakePreparesPreviewTransitionsAndPreparesTheOldPro
     auto done = events_of<obs::ui_event::TakeDone>();
     ASSERT_EQ(done.size(), 1u);
     EXPECT_EQ(done[0].rows, (std::vector<std::size_t>{2, 4}));
-    EXPECT_TRUE(texts().empty()) << texts().front();
+    EXPECT_TRUE(texts_but_timings().empty()) << texts_but_timings().front();
 }
 
 // With the companion plugin the scene check, the staging and the cut are its one request
@@ -206,7 +213,7 @@ TEST_F(TakeSequence, WithThePluginTheCheckStagingAndCutAreOneRequestAndAnUnexpec
                                          {{"sceneItemId", 5}, {"sceneItemEnabled", true}}}}}));
     EXPECT_TRUE(handle->program_is_b());
     EXPECT_EQ(events_of<obs::ui_event::TakeDone>().size(), 1u);
-    EXPECT_TRUE(texts().empty()) << texts().front();
+    EXPECT_TRUE(texts_but_timings().empty()) << texts_but_timings().front();
 
     // OBS swapped the scenes meanwhile: the plugin changes nothing, the TAKE puts them back and
     // then stages and cuts with its own requests.
@@ -223,7 +230,7 @@ TEST_F(TakeSequence, WithThePluginTheCheckStagingAndCutAreOneRequestAndAnUnexpec
     EXPECT_EQ(asked.size(), 2u);
     EXPECT_FALSE(handle->program_is_b());
     EXPECT_EQ(events_of<obs::ui_event::TakeDone>().size(), 2u);
-    EXPECT_TRUE(texts().empty()) << texts().front();
+    EXPECT_TRUE(texts_but_timings().empty()) << texts_but_timings().front();
 }
 
 TEST_F(TakeSequence, ANextPreviewGoesToProgramBeforeTheTransitionAndReplacesAfter) {
