@@ -23,12 +23,15 @@ struct ConnectionCells {
     // one (cells of a test's own) they run in the task that makes them.
     std::function<bool(SceneJob)> queue_scene_job;
     std::chrono::nanoseconds long_scene_job_limit = obs::long_scene_job_limit;
+    // Held by a change of OBS's video and by the requests that read the video meanwhile; none
+    // in cells of a test's own.
+    std::shared_ptr<korvane::AsyncMutex> video_lock;
 
     static ConnectionCells of(const ObsHandle& handle) {
         return {handle.client_slot(),        handle.program_is_b_cell(),  handle.canvas_cell(),
                 handle.input_kinds_cell(),   handle.divider_items_cell(), handle.outputs_poll_paused(),
                 handle.launching_obs(),      handle.scene_job_count(),    handle.scene_job_queue(),
-                handle.options().long_scene_job_limit};
+                handle.options().long_scene_job_limit, handle.video_lock()};
     }
 };
 

@@ -106,6 +106,7 @@ void Runtime::run_ready_here(std::chrono::microseconds limit) {
 ObsHandle::ObsHandle(ObsHandleOptions options)
     : options_(options), runtime_(std::make_unique<Runtime>(options.threads)) {
     seek_lock_ = std::make_shared<korvane::AsyncMutex>(runtime_->executor());
+    video_lock_ = std::make_shared<korvane::AsyncMutex>(runtime_->executor());
     live_move_lock_ = std::make_shared<korvane::AsyncMutex>(runtime_->executor());
     live_updates_ = std::make_shared<korvane::AsyncQueue<LiveUpdateBatch>>(runtime_->executor());
     scene_jobs_ = std::make_shared<korvane::AsyncQueue<SceneJob>>(runtime_->executor());

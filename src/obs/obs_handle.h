@@ -112,6 +112,9 @@ public:
     const std::shared_ptr<std::atomic<bool>>& outputs_poll_paused() const { return outputs_poll_paused_; }
     const std::shared_ptr<std::atomic<std::uint64_t>>& seek_generation() const { return seek_generation_; }
     const std::shared_ptr<korvane::AsyncMutex>& seek_lock() const { return seek_lock_; }
+    // Held by a change of OBS's video, and by requests that read OBS's video (its statistics)
+    // from obs-websocket's threads: the change frees that video and makes it anew.
+    const std::shared_ptr<korvane::AsyncMutex>& video_lock() const { return video_lock_; }
     const std::shared_ptr<std::atomic<std::uint64_t>>& live_move_generation() const { return live_move_generation_; }
     const std::shared_ptr<korvane::AsyncMutex>& live_move_lock() const { return live_move_lock_; }
     // Raised by every stream hand-over; the guard of an older hand-over leaves the key alone.
@@ -305,6 +308,7 @@ private:
     std::shared_ptr<std::atomic<bool>> monitoring_read_running_ = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<std::atomic<std::uint64_t>> seek_generation_ = std::make_shared<std::atomic<std::uint64_t>>(0);
     std::shared_ptr<korvane::AsyncMutex> seek_lock_;
+    std::shared_ptr<korvane::AsyncMutex> video_lock_;
     std::shared_ptr<std::atomic<std::uint64_t>> live_move_generation_ = std::make_shared<std::atomic<std::uint64_t>>(0);
     std::shared_ptr<korvane::AsyncMutex> live_move_lock_;
     std::shared_ptr<korvane::AsyncQueue<LiveUpdateBatch>> live_updates_;

@@ -229,7 +229,7 @@ asio::awaitable<void> post_connect(std::shared_ptr<obsws::Client> client, PostCo
     asio::co_spawn(executor, watch_obs_events(client, events, in.cells.client_slot, signals), asio::detached);
     asio::co_spawn(executor, item_visibility_poll(client, events, signals, in.cells.scene_jobs), asio::detached);
     asio::co_spawn(executor, poll_output_status(client, events, in.cells.outputs_poll_paused), asio::detached);
-    asio::co_spawn(executor, poll_obs_stats(client, events), asio::detached);
+    asio::co_spawn(executor, poll_obs_stats(client, events, stats_poll_every, in.cells.video_lock), asio::detached);
     asio::co_spawn(executor,
                    scene_assignment_watch(client, events, signals.scene_change, signals.scene_collection_changed,
                                           in.cells.program_is_b, in.cells.scene_jobs,

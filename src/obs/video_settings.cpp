@@ -6,6 +6,7 @@
 // the paused outputs again.
 #include "obs/video_settings.h"
 
+#include "base/async_mutex.h"
 #include "obs/companion_vendor.h"
 #include "obs/json_fields.h"
 #include "obs/obs_handle.h"
@@ -125,7 +126,10 @@ std::string video_kept_text(std::uint32_t output_width, std::uint32_t output_hei
 
 void ObsHandle::refresh_video_settings() {
     one_shot(*this, "refresh video settings", NotConnected::Silent,
-             [canvas = canvas_](ClientRef client, UiEventSender events) -> asio::awaitable<void> {
+             [canvas = canvas_, video_lock = video_lock_](ClientRef client, UiEventSender events) -> asio::awaitable<void> {
+                 // OBS reads its settings out of the video that a change frees.
+                 auto held = co_await video_lock->lock();
+                 if (!held) co_return;
                  if (auto read = co_await read_back(*client, canvas)) events.send(*read);
              });
 }
@@ -135,9 +139,12 @@ void ObsHandle::set_video_settings(std::vector<std::string> outputs_to_pause, st
                                    std::uint32_t fps_numerator, std::uint32_t fps_denominator) {
     ui_event::VideoSettings wanted{fps_numerator, fps_denominator, base_width, base_height, output_width, output_height};
     one_shot(*this, "set video settings", NotConnected::Silent,
-             [outputs = std::move(outputs_to_pause), wanted, canvas = canvas_, switching = video_switching_](
-                 ClientRef client, UiEventSender events) -> asio::awaitable<void> {
+             [outputs = std::move(outputs_to_pause), wanted, canvas = canvas_, switching = video_switching_,
+              video_lock = video_lock_](ClientRef client, UiEventSender events) -> asio::awaitable<void> {
                  SwitchingFlag flag(switching);
+                 // No request that reads OBS's video is in flight while it is made anew.
+                 auto held = co_await video_lock->lock();
+                 if (!held) co_return;
                  // OBS's own list of what runs now decides, before anything is stopped: only NDI
                  // outputs pause for a change; anything else must be stopped by the operator.
                  auto paused = outputs;

@@ -9,11 +9,15 @@
 #include "app/going_live/going_live_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app_on_private_obs.h"
+#include "obs/obs_runtime.h"
+#include "obs/stats_poll.h"
 #include "obs/video_settings.h"
 #include "private_obs/folders.h"
 #include "support/build_paths.h"
 #include "support/eventually.h"
 
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -191,13 +195,19 @@ TEST_F(VideoSwitchOnPrivateObs, AReplayBufferStartedBehindKorvanesBackKeepsAShow
     EXPECT_TRUE(said(app, "Switched OBS to 1280×720, 30 fps for this show.", false));
 }
 
-// OBS frees its video and makes it anew at every change of size, and its window reads that video
-// on OBS's UI thread: a change made from obs-websocket's thread now and then ended OBS. Ten
-// changes in a row with the monitors feeding leave the same OBS running, at the size asked for
-// each time, with the monitors showing again after each.
+// OBS frees its video and makes it anew at every change of size, while obs-websocket's other
+// threads answer requests that read that video: OBS's statistics, which Korvane asks every 2 s,
+// asked in the middle of a change ended OBS. Ten changes in a row with the monitors feeding and
+// Korvane's statistics asked all the while (every 20 ms here) leave the same OBS running, at the
+// size asked for each time, with the monitors showing again after each.
 TEST_F(VideoSwitchOnPrivateObs, TenSizeChangesWithTheMonitorsFeedingLeaveTheSameObsRunning) {
     const auto obs_process = private_obs::running_pid();
     ASSERT_TRUE(obs_process);
+    auto* handle = app.obs_control().handle();
+    ASSERT_TRUE(handle);
+    boost::asio::co_spawn(handle->runtime().executor(),
+                          obs::poll_obs_stats(handle->client(), handle->events(), 20ms, handle->video_lock()),
+                          boost::asio::detached);
     const auto before = *app.obs_connection_desk().obs_facts().video_settings;
     for (int change = 0; change < 10; ++change) {
         const bool large = change % 2 == 0;

@@ -108,18 +108,51 @@ using Lines = std::vector<std::string>;
 
 }  // namespace
 
+// This fake OBS's obs-websocket knows no "reset_video" (a plugin without it): OBS's own request
+// makes the change, after the feeds are stopped.
 TEST_F(VideoAndMonitoring, AChangeWithoutOutputsStopsTheFeedsAndTakesAtOnce) {
     handle->set_video_settings({}, 1920, 1080, 1280, 720, 25, 1);
     collect();
-    EXPECT_EQ(sent(), (Lines{"CallVendorRequest list_video_outputs", "CallVendorRequest stop_video_feed",
-                             "SetVideoSettings", "GetVideoSettings"}));
+    EXPECT_EQ(sent(), (Lines{"CallVendorRequest list_video_outputs", "CallVendorRequest reset_video",
+                             "CallVendorRequest stop_video_feed", "SetVideoSettings", "GetVideoSettings"}));
     auto requests = obs.requests();
-    ASSERT_EQ(requests.size(), 4u);
-    EXPECT_LT(requests[2].at - requests[1].at, 250ms);  // no pause without outputs
+    ASSERT_EQ(requests.size(), 5u);
+    EXPECT_LT(requests[1].at - requests[0].at, 250ms);  // no pause without outputs
     EXPECT_EQ(reports(), (Lines{"VideoSettings: 1920x1080 25"}));
     EXPECT_EQ(handle->canvas_size().width, 1920.0f);
     EXPECT_EQ(handle->canvas_size().height, 1080.0f);
     EXPECT_FALSE(handle->video_switching()->load());
+}
+
+// With the plugin the change is its own, on OBS's UI thread; a change it refuses is not made
+// another way.
+TEST_F(VideoAndMonitoring, ThePluginMakesTheChangeAndARefusalIsReported) {
+    obs.on_vendor("korvane", "reset_video", [v = video](const Json& d) {
+        std::lock_guard lock(v->mutex);
+        v->settings.update({{"baseWidth", d["base_width"]},         {"baseHeight", d["base_height"]},
+                            {"outputWidth", d["output_width"]},     {"outputHeight", d["output_height"]},
+                            {"fpsNumerator", d["fps_numerator"]},   {"fpsDenominator", d["fps_denominator"]}});
+        return FakeReply::ok({{"ok", true}});
+    });
+    handle->set_video_settings({}, 1920, 1080, 1920, 1080, 30, 1);
+    collect();
+    EXPECT_EQ(sent(), (Lines{"CallVendorRequest list_video_outputs", "CallVendorRequest reset_video", "GetVideoSettings"}));
+    EXPECT_EQ(obs.requests_of("CallVendorRequest").at(1).data["requestData"],
+              (Json{{"base_width", 1920}, {"base_height", 1080}, {"output_width", 1920}, {"output_height", 1080},
+                    {"fps_numerator", 30}, {"fps_denominator", 1}}));
+    EXPECT_EQ(reports(), (Lines{"VideoSettings: 1920x1080 30"}));
+
+    seen.clear();
+    obs.clear_requests();
+    obs.on_vendor("korvane", "reset_video", [](const Json&) {
+        return FakeReply::ok({{"ok", false}, {"error", "OBS's video functions aren't reachable"}});
+    });
+    handle->set_video_settings({}, 1280, 720, 1280, 720, 30, 1);
+    collect();
+    EXPECT_EQ(sent(), (Lines{"CallVendorRequest list_video_outputs", "CallVendorRequest reset_video", "GetVideoSettings"}));
+    EXPECT_EQ(reports(), (Lines{"Error: Set video settings failed: OBS's video functions aren't reachable",
+                                "VideoSwitchFailed: Set video settings failed: OBS's video functions aren't reachable",
+                                "VideoSettings: 1920x1080 30"}));
 }
 
 TEST_F(VideoAndMonitoring, AChangeOBSAcceptsButDoesNotApplyIsReportedWithTheSizeItKept) {
@@ -153,12 +186,12 @@ TEST_F(VideoAndMonitoring, ARefusedChangeStillRestartsThePausedOutputs) {
     obs.on("GetVideoSettings", [](const Json&) { return FakeReply::refused(500, "unavailable"); });
     handle->set_video_settings({"NDI Main", "NDI Aux"}, 1920, 1080, 1920, 1080, 30, 1);
     collect();
-    EXPECT_EQ(sent(), (Lines{"CallVendorRequest list_video_outputs", "CallVendorRequest stop_video_feed",
-                             "StopOutput NDI Main", "StopOutput NDI Aux", "SetVideoSettings", "GetVideoSettings",
-                             "StartOutput NDI Main", "StartOutput NDI Aux"}));
+    EXPECT_EQ(sent(), (Lines{"CallVendorRequest list_video_outputs", "StopOutput NDI Main", "StopOutput NDI Aux",
+                             "CallVendorRequest reset_video", "CallVendorRequest stop_video_feed", "SetVideoSettings",
+                             "GetVideoSettings", "StartOutput NDI Main", "StartOutput NDI Aux"}));
     auto requests = obs.requests();
-    ASSERT_EQ(requests.size(), 8u);
-    EXPECT_GE(requests[4].at - requests[3].at, 290ms);  // the outputs let go of the video first
+    ASSERT_EQ(requests.size(), 9u);
+    EXPECT_GE(requests[3].at - requests[2].at, 290ms);  // the outputs let go of the video first
     auto texts = reports();
     ASSERT_EQ(texts.size(), 2u);
     const std::string failure =
@@ -194,9 +227,9 @@ TEST_F(VideoAndMonitoring, RunningNDIOutputsArePausedBesideTheNamedOnesOnceEach)
                          {{"name", "Program feed"}, {"kind", "korvane_video_feed"}}}));
     handle->set_video_settings({"NDI Aux"}, 1920, 1080, 1920, 1080, 30, 1);
     collect();
-    EXPECT_EQ(sent(), (Lines{"CallVendorRequest list_video_outputs", "CallVendorRequest stop_video_feed",
-                             "StopOutput NDI Aux", "StopOutput NDI Main", "SetVideoSettings", "GetVideoSettings",
-                             "StartOutput NDI Aux", "StartOutput NDI Main"}));
+    EXPECT_EQ(sent(), (Lines{"CallVendorRequest list_video_outputs", "StopOutput NDI Aux", "StopOutput NDI Main",
+                             "CallVendorRequest reset_video", "CallVendorRequest stop_video_feed", "SetVideoSettings",
+                             "GetVideoSettings", "StartOutput NDI Aux", "StartOutput NDI Main"}));
     EXPECT_EQ(reports(), (Lines{"VideoSettings: 1920x1080 30"}));
 }
 
@@ -223,16 +256,17 @@ TEST_F(VideoAndMonitoring, WithoutThePluginOBSsOwnOutputListDecides) {
     obs.on("GetOutputList", [list](const Json&) { return FakeReply::ok(list(false)); });
     handle->set_video_settings({}, 1920, 1080, 1920, 1080, 30, 1);
     collect();
-    EXPECT_EQ(sent(), (Lines{"CallVendorRequest list_video_outputs", "GetOutputList", "CallVendorRequest stop_video_feed",
-                             "StopOutput NDI Main", "SetVideoSettings", "GetVideoSettings", "StartOutput NDI Main"}));
+    EXPECT_EQ(sent(), (Lines{"CallVendorRequest list_video_outputs", "GetOutputList", "StopOutput NDI Main",
+                             "CallVendorRequest reset_video", "CallVendorRequest stop_video_feed", "SetVideoSettings",
+                             "GetVideoSettings", "StartOutput NDI Main"}));
 }
 
 TEST_F(VideoAndMonitoring, WhenNeitherListAnswersOBSItselfHasTheLastWord) {
     obs.on_vendor("korvane", "list_video_outputs", [](const Json&) { return FakeReply::ok({{"ok", false}}); });
     handle->set_video_settings({}, 1920, 1080, 1920, 1080, 30, 1);
     collect();
-    EXPECT_EQ(sent(), (Lines{"CallVendorRequest list_video_outputs", "GetOutputList", "CallVendorRequest stop_video_feed",
-                             "SetVideoSettings", "GetVideoSettings"}));
+    EXPECT_EQ(sent(), (Lines{"CallVendorRequest list_video_outputs", "GetOutputList", "CallVendorRequest reset_video",
+                             "CallVendorRequest stop_video_feed", "SetVideoSettings", "GetVideoSettings"}));
     EXPECT_EQ(reports(), (Lines{"VideoSettings: 1920x1080 30"}));
 }
 
