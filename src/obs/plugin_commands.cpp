@@ -65,16 +65,18 @@ void set_mono(ObsHandle& handle, std::string input, std::optional<bool> mono) {
              });
 }
 
-json mic_check_request(const std::string& input, std::uint32_t window_ms) {
-    return {{"input_name", input}, {"window_ms", window_ms}};
+json mic_check_request(const std::string& input, bool long_check) {
+    json data = {{"input_name", input}};
+    if (long_check) data["window_ms"] = long_mic_check_ms;
+    return data;
 }
 
-void probe_microphone(ObsHandle& handle, std::string input, std::uint32_t window_ms) {
+void probe_microphone(ObsHandle& handle, std::string input, bool long_check) {
     one_shot(handle, "mic check", NotConnected::Silent,
-             [input = std::move(input), window_ms](ClientRef client, UiEventSender events) -> asio::awaitable<void> {
+             [input = std::move(input), long_check](ClientRef client, UiEventSender events) -> asio::awaitable<void> {
                  auto reply = co_await client->call_vendor(std::string(plugin_vendor), "probe_input",
-                                                           mic_check_request(input, window_ms));
-                 ui_event::MicCheckStarted started{input, std::nullopt, std::nullopt};
+                                                           mic_check_request(input, long_check));
+                 ui_event::MicCheckStarted started{input, std::nullopt, std::nullopt, long_check};
                  if (!reply) {
                      started.error = fmt::format("the Companion Plugin has no mic check ({})", reply.error().text());
                  } else if (!reply_ok(*reply)) {

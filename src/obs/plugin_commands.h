@@ -21,10 +21,13 @@ void set_mix_sources(ObsHandle& handle, std::string bus_id, std::vector<std::str
 // Sets the input's force-mono flag, or with none only asks for it; always MonoResult with the
 // flag the plugin reports; silent without a connection.
 void set_mono(ObsHandle& handle, std::string input, std::optional<bool> mono);
-// The "probe_input" request data.
-nlohmann::json mic_check_request(const std::string& input, std::uint32_t window_ms);
-// MicCheckStarted with the check's id or why it didn't start; silent without a connection.
-void probe_microphone(ObsHandle& handle, std::string input, std::uint32_t window_ms);
+// The long microphone check listens this long; the plugin's own window is shorter.
+inline constexpr std::uint32_t long_mic_check_ms = 8000;
+// The "probe_input" request data: the long check's window, or none for the plugin's own.
+nlohmann::json mic_check_request(const std::string& input, bool long_check);
+// MicCheckStarted with the check's id or why it didn't start, and the long-check flag; silent
+// without a connection.
+void probe_microphone(ObsHandle& handle, std::string input, bool long_check);
 // VideoFeedResult; silent without a connection.
 void start_video_feed(ObsHandle& handle, VideoFeedAsk ask);
 // Events into the browser pages; nothing is reported.

@@ -1,6 +1,9 @@
 // The microphone check's answers through the App's event intake: a result for the pending
-// check says its verdict on the status line; a stale one, or one for no check, says nothing.
+// check says its verdict on the status line; a stale one, or one for no check, says nothing. The
+// check asks the plugin for its long window.
 #include "intake_rig.h"
+#include "support/app_on_fake_obs.h"
+#include "support/eventually.h"
 
 #include "app/audio/audio_desk.h"
 
@@ -165,6 +168,31 @@ TEST(MicCheckIntake, AStagedMicrophoneIsCheckedWhenOBSHasMadeIt) {
     const auto& checks = rig.app->audio_desk().mic_checks().checks;
     ASSERT_TRUE(checks.contains(shot.id)) << "the staged microphone was not checked";
     EXPECT_EQ(checks.at(shot.id).state, app::MicCheck::State::Pending);
+}
+
+TEST(MicCheckOnFakeObs, AShotsCheckAsksThePluginToListenForItsLongWindow) {
+    test_support::AppOnFakeObs rig;
+    auto& server = rig.server;
+    using test_support::FakeReply;
+    server.on_vendor("korvane", "probe_input", [](const Json&) { return FakeReply::ok({{"ok", true}, {"probe_id", 4}}); });
+    server.on_vendor("korvane", "mono", [](const Json&) { return FakeReply::ok({{"ok", true}, {"mono", false}}); });
+    rig.start(settings::AppSettings{});
+    auto& app = rig.a();
+    auto shot = app::Shot::make("Mic", show::SourceType::Audio, "alsa_input.usb");
+    shot.audio_capture_mode = show::AudioCaptureMode::MicInput;
+    app.show().add_shot(0, shot);
+    server.clear_requests();
+
+    app.audio_desk().check_shot_microphone(shot.id);
+    std::vector<Json> asked;
+    EXPECT_TRUE(test_support::eventually([&] {
+        asked.clear();
+        for (const auto& request : server.requests_of("CallVendorRequest"))
+            if (request.data.value("requestType", "") == "probe_input") asked.push_back(request.data.value("requestData", Json()));
+        return !asked.empty();
+    }, 10s));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], (Json{{"input_name", app::rows::sound_input(app.show().layers[0].shots.back())}, {"window_ms", 8000}}));
 }
 
 }  // namespace

@@ -61,8 +61,8 @@ TEST(ShotAudioStatus, CheckLineFollowsTheCheckAndItsDevice) {
         const char* headline;
         Tone tone;
     };
-    for (const auto& c : {Case{0ms, "Checking…", Tone::Plain}, Case{6000ms, "Checking…", Tone::Plain},
-                          Case{6001ms, "No answer from the mic check", Tone::Warn}}) {
+    for (const auto& c : {Case{0ms, "Checking…", Tone::Plain}, Case{14000ms, "Checking…", Tone::Plain},
+                          Case{14001ms, "No answer from the mic check", Tone::Warn}}) {
         status = app::shot_audio_status(shot, rig.facts(t0 + c.after));
         EXPECT_EQ(status->check_headline, c.headline) << c.after.count();
         EXPECT_EQ(status->check_tone, c.tone) << c.after.count();

@@ -112,19 +112,23 @@ TEST_F(PluginCommands, MonoAndMicCheckAnswers) {
     EXPECT_EQ(last[0].error, "no such input");
     EXPECT_EQ(sent("korvane", "mono").at(0), (Json{{"input_name", "Mic"}, {"mono", true}}));
 
-    obs::probe_microphone(*connected.handle, "Mic", 1500);
+    obs::probe_microphone(*connected.handle, "Mic", true);
     auto started = wait_for<ue::MicCheckStarted>(1);
-    obs::probe_microphone(*connected.handle, "Other", 1500);
+    obs::probe_microphone(*connected.handle, "Other", false);
     auto refused = wait_for<ue::MicCheckStarted>(1);
     ASSERT_EQ(started.size() + refused.size(), 2u);
     EXPECT_EQ(started[0].probe_id, 7u);
+    EXPECT_TRUE(started[0].long_check);
     EXPECT_EQ(refused[0].error, "the Companion Plugin could not start the check");
-    EXPECT_EQ(sent("korvane", "probe_input").at(0), (Json{{"input_name", "Mic"}, {"window_ms", 1500}}));
+    EXPECT_FALSE(refused[0].long_check);
+    // The long check asks for its 8 s window; the short one leaves the window to the plugin.
+    EXPECT_EQ(sent("korvane", "probe_input").at(0), (Json{{"input_name", "Mic"}, {"window_ms", 8000}}));
+    EXPECT_EQ(sent("korvane", "probe_input").at(1), (Json{{"input_name", "Other"}}));
 }
 
 TEST_F(PluginCommands, MicCheckAndFeedWithoutThePluginSayWhy) {
     connect();
-    obs::probe_microphone(*connected.handle, "Mic", 1500);
+    obs::probe_microphone(*connected.handle, "Mic", true);
     auto started = wait_for<ue::MicCheckStarted>(1);
     ASSERT_EQ(started.size(), 1u);
     ASSERT_TRUE(started[0].error);
@@ -190,7 +194,7 @@ TEST(PluginCommandsUnconnected, ReportOrStaySilentAsEachSays) {
     auto [handle, events] = obs::ObsHandle::create();
     obs::set_mix_sources(*handle, "preview", {});
     obs::set_mono(*handle, "Mic", true);
-    obs::probe_microphone(*handle, "Mic", 100);
+    obs::probe_microphone(*handle, "Mic", true);
     obs::start_video_feed(*handle, {});
     obs::emit_ladder_event(*handle, 1);
     obs::probe_browser_rendering(*handle);

@@ -42,7 +42,7 @@ void app::AudioDesk::start_set_level(const app::ShotId& id) {
     if (device.empty()) return;
     const std::string& input = app::rows::sound_input(*shot);
     level_runs().start(id, input, device, context_->now());
-    if (auto* handle = context_->obs_control().handle()) obs::probe_microphone(*handle, input, app::set_level_listen_ms);
+    if (auto* handle = context_->obs_control().handle()) obs::probe_microphone(*handle, input, true);
 }
 
 bool app::AudioDesk::take_set_level_started(const std::string& input, std::optional<std::uint64_t> probe_id,

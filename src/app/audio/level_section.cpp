@@ -34,7 +34,7 @@ const ImVec4 on_air_red{220 / 255.f, 80 / 255.f, 80 / 255.f, 1};
 
 constexpr float value_box = 62.0f;
 constexpr const char* check_hover =
-    "Mic check: reads this input again for about a second, before its filters and fader. Nobody needs to speak: a "
+    "Mic check: listens to this input again for 8 s, before its filters and fader. Nobody needs to speak: a "
     "live mic always carries some room noise.";
 constexpr const char* set_level_hover =
     "Set level: speak or play normally while Korvane listens 8 s, then it sets this sound to the show's standard "

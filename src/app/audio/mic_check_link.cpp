@@ -12,9 +12,6 @@
 
 namespace {
 
-// The plugin's own window when it is asked for a quick check.
-constexpr std::uint32_t quick_check_ms = 1000;
-
 bool checkable(const app::Shot& shot) {
     if (app::rows::live_input(shot)) return true;
     return shot.source_type == show::SourceType::Camera && shot.mic_device && !shot.mic_device->empty();
@@ -35,7 +32,8 @@ void app::AudioDesk::check_shot_microphone(const app::ShotId& id) {
     if (auto* handle = context_->obs_control().handle()) {
         // Asked without a value, the plugin only tells the input's mono flag: the verdict needs it.
         obs::set_mono(*handle, input, std::nullopt);
-        obs::probe_microphone(*handle, input, quick_check_ms);
+        // The long window: a second of a quiet room says little about a microphone.
+        obs::probe_microphone(*handle, input, true);
     }
 }
 
@@ -47,7 +45,7 @@ bool app::AudioDesk::take_mic_check_event(obs::UiEvent& event) {
         return false;
     }
     if (auto e = std::get_if<ui_event::MicCheckStarted>(&event)) {
-        // A Set level listen waiting on the input takes its answer when no quick check does.
+        // A Set level listen waiting on the input takes its answer when no shot's check does.
         if (!mic_checks_.waits_for_id(e->input) && take_set_level_started(e->input, e->probe_id, e->error)) return true;
         if (auto shot = mic_checks_.accepted(e->input, e->probe_id, e->error); shot && e->error) {
             const app::Shot* found = model_->shot_by_id(*shot);

@@ -3,6 +3,7 @@
 // to the show's standard loudness. One run per shot; a new click replaces the shot's run.
 #include "show_records/live/shot_id.h"
 #include "obs/event_intake.h"
+#include "obs/plugin_commands.h"
 #include "show_records/level.h"
 
 #include <chrono>
@@ -13,7 +14,8 @@
 
 namespace app {
 
-inline constexpr std::uint32_t set_level_listen_ms = 8000;
+// The plugin's long check.
+inline constexpr std::uint32_t set_level_listen_ms = obs::long_mic_check_ms;
 
 struct SetLevelOutcome {
     std::string headline;

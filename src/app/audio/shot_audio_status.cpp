@@ -17,9 +17,10 @@ using K = show::SourceType;
 using CaptureMode = show::AudioCaptureMode;
 using StatusSeconds = std::chrono::duration<double>;
 
-constexpr double pending_patience_s = 6.0;
 constexpr double listen_s = set_level_listen_ms / 1000.0;
 constexpr double set_level_patience_s = 14.0;
+// The mic check listens as long as Set level does, and is waited for as long.
+constexpr double pending_patience_s = set_level_patience_s;
 constexpr float bottom_db = -59.9f;
 
 bool paired_mic(const Shot& shot) {

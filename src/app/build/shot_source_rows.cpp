@@ -185,7 +185,7 @@ void microphone_rows(Shot& shot, const ShotSourceFacts& in, SidePanelRequests& o
     }
     const bool heard = !camera || shot.mic_device.has_value();
     if (!heard) return;
-    if (button("🎤 Check", true, "Listens to the microphone for a moment and says what arrives"))
+    if (button("🎤 Check", true, "Listens to the microphone for 8 s and says what arrives"))
         out.microphone_action = mic_action::Check{shot.id};
     same_line();
     bool mono = shot.mono;
