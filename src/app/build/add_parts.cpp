@@ -1,6 +1,7 @@
 // ADD in Build: a new part of the group being built, a lone plain shot turned into a group of
 // its own first, placeholders for a camera or a guest, and a new shot in a layout box's place.
 #include "app/build/build_desk.h"
+#include "app/build/row_selection.h"
 #include "app/show/edited_copies.h"
 #include "app/show/band_picture.h"
 #include "app/show/box_content.h"
@@ -46,22 +47,10 @@ bool finished_in_properties(show::SourceType kind) {
 }  // namespace
 
 SideTab BuildDesk::set_tab_for_kind(show::SourceType kind) {
-    using K = show::SourceType;
-    auto tab = hooks_->side_tab();
-    switch (kind) {
-    case K::Camera:
-    case K::NdiSource:
-        tab = SideTab::Feeds;
-        if (!model_->camera_devices() && !model_->audio_inputs()) hooks_->refresh_obs_lists();
-        break;
-    case K::ScreenCapture:
-        break;
-    case K::BrowserSource:
-        tab = hooks_->mode() == AppMode::Show || hooks_->live_guests_build_state() ? SideTab::Guests : SideTab::Library;
-        break;
-    default:
-        tab = SideTab::Library;
-    }
+    const bool guests_tab = hooks_->mode() == AppMode::Show || hooks_->tour_screens();
+    const auto tab = side_tab_for_kind(kind, {hooks_->side_tab(), hooks_->mode(), guests_tab});
+    const bool camera_like = kind == show::SourceType::Camera || kind == show::SourceType::NdiSource;
+    if (camera_like && !model_->camera_devices() && !model_->audio_inputs()) hooks_->refresh_obs_lists();
     turn_side_tab_for_kind(tab);
     return tab;
 }

@@ -69,6 +69,8 @@ public:
     virtual void show_properties() {}
     // The state in which the side panel offers the Guests tab in Build (the live guests' own).
     virtual bool live_guests_build_state() const { return false; }
+    // A guided tour runs on screens of its own (its show doesn't keep the current ones).
+    virtual bool tour_screens() const { return false; }
     // OBS's camera and NDI lists asked for again.
     virtual void refresh_obs_lists() {}
     // The layout templates of the settings (saving, applying, deleting them).

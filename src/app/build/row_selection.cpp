@@ -8,15 +8,23 @@
 
 namespace app {
 
-SideTab side_tab_for_kind(show::SourceType kind, SideTab current) {
+SideTab side_tab_for_kind(show::SourceType kind, const SideTabPlace& place) {
     using K = show::SourceType;
     switch (kind) {
     case K::Camera:
     case K::NdiSource: return SideTab::Feeds;
-    case K::ScreenCapture: return current;
-    case K::BrowserSource: return SideTab::Guests;
+    case K::ScreenCapture: return place.current;
+    case K::Title:
+    case K::ScrollText:
+        return place.current == SideTab::Looks && place.mode == AppMode::Show ? place.current : SideTab::Library;
+    case K::BrowserSource: return place.guests_tab ? SideTab::Guests : SideTab::Library;
     default: return SideTab::Library;
     }
+}
+
+bool same_kind_turns_tab(show::SourceType kind, SideTab current) {
+    const bool camera_like = kind == show::SourceType::Camera || kind == show::SourceType::NdiSource;
+    return camera_like != (current == SideTab::Feeds);
 }
 
 void BuildDesk::select_row_shot(std::size_t row, std::size_t index) {
@@ -29,7 +37,10 @@ void BuildDesk::select_row_shot(std::size_t row, std::size_t index) {
     show.drop_draft();
     show.select_shot(row, index);
     guest_desk().unselect_guest();
-    if (!same_kind) turn_side_tab_for_kind(side_tab_for_kind(kind, hooks_->side_tab()));
+    const auto current = hooks_->side_tab();
+    if (same_kind && !same_kind_turns_tab(kind, current)) return;
+    const bool guests_tab = hooks_->mode() == AppMode::Show || hooks_->tour_screens();
+    turn_side_tab_for_kind(side_tab_for_kind(kind, {current, hooks_->mode(), guests_tab}));
 }
 
 void BuildDesk::select_staged_shot_in_row(std::size_t row) {

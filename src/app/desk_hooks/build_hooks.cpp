@@ -90,6 +90,7 @@ public:
 
     void set_status(const std::string& text) override { app_.say(text); }
     AppMode mode() const override { return app_.mode_; }
+    bool tour_screens() const override { return app_.cue_hooks_->tour_screens(); }
     void set_mode(AppMode mode) override { app_.mode_ = mode; }
     SideTab side_tab() const override { return app_.picture_desk().side_tab(); }
     void set_side_tab(SideTab tab) override { app_.picture_desk().show_side_tab(tab); }

@@ -173,7 +173,8 @@ void app::TitleDesk::text_tab() {
         app::close_text_tab(tab, show);
         const auto& sel = show.selection();
         if (sel.is_shot() && sel.row < show.layers.size() && sel.shot < show.layers[sel.row].shots.size())
-            hooks_->show_side_tab(app::side_tab_for_kind(show.layers[sel.row].shots[sel.shot].source_type, app::SideTab::Library));
+            hooks_->show_side_tab(app::side_tab_for_kind(show.layers[sel.row].shots[sel.shot].source_type,
+                                                         {app::SideTab::Library, context_.mode(), context_.mode() == app::AppMode::Show}));
         else hooks_->show_side_tab(app::SideTab::Library);
     }
     if (ask.file) {
