@@ -157,6 +157,25 @@ TEST_F(IsoPlanTest, StoppedFilesAndSwitchingOffEmptyTheListOnce) {
     EXPECT_FALSE(pass({false, false, false})) << "off: nothing more is sent";
 }
 
+// Switched off while OBS records: the files being written go on, and no new one starts; once
+// the recording has stopped the list is emptied and the plugin told.
+TEST_F(IsoPlanTest, SwitchingOffWhileRecordingKeepsTheFilesBeingWritten) {
+    cameras({{"Wide", full()}, {"Close", full()}});
+    const auto close = model.program().rows[1];
+    model.put_on_program(1, std::nullopt);
+    auto send = pass({true, true, false});
+    ASSERT_TRUE(send && send->entries);
+    ASSERT_EQ(send->entries->size(), 1u);
+    EXPECT_FALSE(pass({false, true, false})) << "switched off while recording: Wide's file goes on";
+    model.put_on_program(1, close);
+    EXPECT_FALSE(pass({false, true, false})) << "and no camera put on air starts a file";
+    EXPECT_EQ(state.sources->size(), 1u);
+    send = pass({false, false, false});
+    ASSERT_TRUE(send && send->entries);
+    EXPECT_TRUE(send->entries->empty());
+    EXPECT_FALSE(send->wanted);
+}
+
 TEST_F(IsoPlanTest, AnInputWhoseSoundGoesWithACameraFeedsItsTrackToo) {
     cameras({{"Wide", full()}});
     const app::Shot& cam = model.layers[0].shots[0];

@@ -197,7 +197,8 @@ std::optional<IsoSend> plan_iso(IsoPlanState& state, const ShowModel& model, con
 
     std::vector<IsoSource> list;
     std::vector<std::string> started;
-    if (inputs.recording && wanted) {
+    // While OBS records, files being written go on, whether or not more are wanted.
+    if (inputs.recording) {
         // Files being written go on: sources are only added while OBS records.
         list = state.sources.value_or(std::vector<IsoSource>{});
         for (auto& source : wished) {
