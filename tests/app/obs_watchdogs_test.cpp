@@ -50,29 +50,32 @@ struct RestartRig {
 };
 
 constexpr const char* restarting = "Restarting Korvane's OBS so it records with its new settings…";
-constexpr const char* waits = "Korvane's OBS restarts for its new recording settings once it is connected and nothing is live.";
 
 }  // namespace
 
-TEST(ObsRestart, WaitsWhileObsRecordsThenQuitsAndReconnectsAsSoonAsObsHasGone) {
+TEST(ObsRestart, DueWhileObsRecordsItIsDroppedAndAskedAgainItQuitsAndReconnectsAsSoonAsObsHasGone) {
     RestartRig r;
     r.outputs(false, true);
     r.rig.app->obs_connection_desk().schedule_obs_restart(20s);
     r.rig.clock += 19s;
     r.frame();
-    EXPECT_EQ(r.phase(), app::RestartPhase::Pending);
-    EXPECT_EQ(count_of(r.texts(), waits), 0u) << "not due yet";
+    EXPECT_EQ(r.phase(), app::RestartPhase::Pending) << "not due yet";
 
-    // Due while recording: it waits, says so once, and OBS is not asked to quit.
+    // Due while recording: dropped without a word, and OBS is not asked to quit, not even once
+    // the recording has stopped: only the operator's "Restart OBS now" restarts it then.
+    const auto said = r.texts().size();
     r.rig.clock += 1s;
     r.frame();
+    EXPECT_EQ(r.phase(), app::RestartPhase::Idle);
+    r.outputs(false, false);
     r.rig.clock += 10s;
     r.frame();
-    EXPECT_EQ(count_of(r.texts(), waits), 1u);
+    EXPECT_EQ(r.texts().size(), said);
     EXPECT_EQ(count_of(*r.rig.calls, "quit_for_restart"), 0u);
-    EXPECT_EQ(r.phase(), app::RestartPhase::Pending);
+    EXPECT_EQ(r.phase(), app::RestartPhase::Idle);
 
-    r.outputs(false, false);
+    r.rig.app->obs_connection_desk().schedule_obs_restart(0s);
+    r.frame();
     EXPECT_EQ(r.texts().back(), restarting);
     EXPECT_EQ(count_of(*r.rig.calls, "quit_for_restart"), 1u);
     ASSERT_EQ(r.phase(), app::RestartPhase::Running);
@@ -143,15 +146,20 @@ TEST(ObsRestart, AnObsThatDoesNotQuitIsGivenUpAfter31SecondsAndNotRetried) {
     EXPECT_EQ(count_of(*r.rig.calls, "quit_for_restart"), 1u);
 }
 
-// Not connected, a due restart waits and says so once; the loss itself is a real one.
-TEST(ObsRestart, WaitsWhileNotConnected) {
+// Not connected, a due restart is dropped, and a connection later doesn't bring it back; the loss
+// itself is a real one.
+TEST(ObsRestart, DueWhileNotConnectedItIsDropped) {
     RestartRig r;
     r.lose_obs();
     r.rig.app->obs_connection_desk().schedule_obs_restart(0s);
     r.frame();
-    EXPECT_EQ(r.phase(), app::RestartPhase::Pending);
-    EXPECT_EQ(count_of(r.texts(), waits), 1u);
+    EXPECT_EQ(r.phase(), app::RestartPhase::Idle);
     EXPECT_EQ(count_of(r.texts(), "(error) OBS connection lost."), 1u) << "a loss without a restart is an error";
+    r.rig.connect_now();
+    r.frame();
+    r.frame();
+    EXPECT_EQ(count_of(*r.rig.calls, "quit_for_restart"), 0u);
+    EXPECT_EQ(r.phase(), app::RestartPhase::Idle);
 }
 
 // Recording settings the connection wrote into OBS's profile ask for one restart per run, 2 s on.

@@ -1,6 +1,7 @@
 // The App on Korvane's private OBS (Debian's OBS under Xvfb): a stream key an earlier session left
-// in OBS is taken back at the next connection, and a restart for new recording settings waits
-// while OBS records, then quits OBS, starts a new one and reconnects by itself.
+// in OBS is taken back at the next connection, and a restart for new recording settings is
+// dropped while OBS records; asked again once it no longer records, it quits OBS, starts a new one
+// and reconnects by itself.
 #include "app_on_private_obs.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@ using app_resync_test::connected_line;
 namespace {
 
 constexpr const char* took_back = "Took back a stream key an earlier session left in OBS.";
-constexpr const char* waits = "Korvane's OBS restarts for its new recording settings once it is connected and nothing is live.";
 constexpr const char* restarting = "Restarting Korvane's OBS so it records with its new settings…";
 constexpr const char* quit_to_restart = "Korvane's OBS quit to restart; starting it again…";
 constexpr const char* restarted = "Korvane's OBS restarted.";
@@ -25,7 +25,7 @@ std::string stream_key_in(ObsTestClient& obs) {
 
 }  // namespace
 
-TEST(ObsRestartOnPrivateObs, TakesBackALeftKeyThenRestartsObsOnceItNoLongerRecords) {
+TEST(ObsRestartOnPrivateObs, TakesBackALeftKeyThenRestartsObsOnlyWhenAskedWhileNothingRecords) {
     AppOnPrivateObs k;
     ASSERT_TRUE(k.frames_until([&] { return k.count(connected_line) >= 1; }, 150s)) << k.log();
 
@@ -53,18 +53,23 @@ TEST(ObsRestartOnPrivateObs, TakesBackALeftKeyThenRestartsObsOnceItNoLongerRecor
         EXPECT_EQ(left, "");
     }
 
-    // Recording: the restart waits, says so once, and OBS stays the same process.
+    // Recording: the restart is dropped, and OBS stays the same process, after the recording too.
     const auto first_obs = private_obs::running_pid();
     ASSERT_TRUE(first_obs);
     k.inspector()->call("StartRecord");
     ASSERT_TRUE(k.frames_until([&] { return k.app->obs_connection_desk().obs_view().recording; }, 30s)) << k.log();
     k.app->obs_connection_desk().schedule_obs_restart(0s);
-    ASSERT_TRUE(k.frames_until([&] { return k.count(waits) >= 1; }, 10s)) << k.log();
+    ASSERT_TRUE(k.frames_until(
+        [&] { return k.app->obs_connection_desk().obs_watch().restart.phase == app::RestartPhase::Idle; }, 10s))
+        << k.log();
+    k.inspector()->call("StopRecord");
+    ASSERT_TRUE(k.frames_until([&] { return !k.app->obs_connection_desk().obs_view().recording; }, 30s)) << k.log();
     k.frames_until([] { return false; }, 2s);
-    EXPECT_EQ(k.app->obs_connection_desk().obs_watch().restart.phase, app::RestartPhase::Pending);
+    EXPECT_EQ(k.count(restarting), 0u);
     EXPECT_EQ(private_obs::running_pid(), first_obs);
 
-    k.inspector()->call("StopRecord");
+    // Asked again, as Preflight's "Restart OBS now" asks.
+    k.app->obs_connection_desk().schedule_obs_restart(0s);
     ASSERT_TRUE(k.frames_until([&] { return k.count(restarted) >= 1; }, 240s)) << k.log();
     const auto log = k.log();
     const auto at_restarting = log.find(restarting);
@@ -75,7 +80,6 @@ TEST(ObsRestartOnPrivateObs, TakesBackALeftKeyThenRestartsObsOnceItNoLongerRecor
     EXPECT_LT(at_restarting, at_quit);
     EXPECT_LT(at_quit, at_restarted);
     EXPECT_LT(at_restarted, log.rfind(connected_line));
-    EXPECT_EQ(k.count(waits), 1u);
     EXPECT_EQ(k.count("OBS connection lost."), 0u) << "the quit is the restart's";
     const auto second_obs = private_obs::running_pid();
     ASSERT_TRUE(second_obs);

@@ -17,13 +17,12 @@ namespace app {
 enum class RestartPhase { Idle, Pending, Running };
 
 // A restart of the private OBS so that it records with new recording settings. Pending: due at
-// `at`; it waits while OBS is not connected or something is live. Running: OBS was asked to
+// `at`, dropped then when OBS is not connected or something is live. Running: OBS was asked to
 // quit at `at`; the exit watch sets `quit.gone` once it has ended.
 struct ObsRestart {
     RestartPhase phase = RestartPhase::Idle;
     Clock::time_point at{};
     std::shared_ptr<private_obs::RestartQuit> quit;
-    bool wait_said = false;  // the status line said once that it waits
     bool running() const { return phase == RestartPhase::Running; }
 };
 

@@ -54,12 +54,13 @@ void app::ObsConnectionDesk::read_monitor_devices() {
 
 void app::ObsConnectionDesk::schedule_obs_restart(std::chrono::seconds after) {
     if (watch_.restart.running()) return;
-    watch_.restart = {app::RestartPhase::Pending, ctx_.now() + after, nullptr, false};
+    watch_.restart = {app::RestartPhase::Pending, ctx_.now() + after, nullptr};
 }
 
-// OBS reads its recording settings when it starts. A restart that is due waits, with one line
-// saying so, until OBS is connected and nothing is live: dropping it would leave the new
-// settings unused without a word.
+// OBS reads its recording settings when it starts. A restart that falls due while OBS is not
+// connected or something is live is dropped: restarting later by itself would close the
+// operator's OBS monitors at a moment they didn't choose. Preflight's "Restart OBS now" stays
+// offered while OBS records with older settings.
 void app::ObsConnectionDesk::restart_for_recording_settings() {
     auto& restart = watch_.restart;
     const auto at = ctx_.now();
@@ -74,12 +75,12 @@ void app::ObsConnectionDesk::restart_for_recording_settings() {
             return;
         }
         if (!hooks_.can_restart_obs()) {
-            if (!std::exchange(restart.wait_said, true))
-                ctx_.say("Korvane's OBS restarts for its new recording settings once it is connected and nothing is live.");
+            diagnostics::log("restart for new recording settings dropped: OBS isn't connected, or something is live");
+            restart = {};
             return;
         }
         ctx_.say("Restarting Korvane's OBS so it records with its new settings…");
-        restart = {app::RestartPhase::Running, at, std::make_shared<private_obs::RestartQuit>(), false};
+        restart = {app::RestartPhase::Running, at, std::make_shared<private_obs::RestartQuit>()};
         hooks_.private_obs()->quit_for_restart(restart.quit);
         return;
     }
