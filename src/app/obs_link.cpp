@@ -63,13 +63,14 @@ public:
 
     void release_live_guest_sources(milliseconds limit) override { handle_->release_live_guest_sources_blocking(limit); }
 
-    // The handle's own limits are those of the exit step (2.5 s and 1.5 s).
+    // The exit step's limit holds, within the handle's own (2.5 s and 1.5 s): the audio self-test's
+    // tone goes in 1.5 s.
     void remove_inputs_blocking(const std::vector<std::string>& guest_inputs,
-                                const std::vector<std::string>& hidden_inputs, milliseconds) override {
-        handle_->remove_inputs_blocking(hidden_inputs, guest_inputs);
+                                const std::vector<std::string>& hidden_inputs, milliseconds limit) override {
+        handle_->remove_inputs_blocking(hidden_inputs, guest_inputs, limit);
     }
-    void stop_media_inputs_blocking(const std::vector<std::string>& names, milliseconds) override {
-        handle_->reset_audio_inputs_blocking(names);
+    void stop_media_inputs_blocking(const std::vector<std::string>& names, milliseconds limit) override {
+        handle_->reset_audio_inputs_blocking(names, limit);
     }
 
     obs::ObsHandle* handle() override { return handle_.get(); }

@@ -8,6 +8,8 @@
 
 #include "diagnostics/log.h"
 
+#include <algorithm>
+
 namespace obs {
 
 namespace asio = boost::asio;
@@ -97,17 +99,20 @@ void ObsHandle::release_live_guest_sources_blocking(std::chrono::milliseconds li
     runtime_->run_blocking_for(limit, [client] { return live_guest_release(client); });
 }
 
-void ObsHandle::remove_inputs_blocking(const std::vector<std::string>& names, const std::vector<std::string>& browser_inputs) {
+void ObsHandle::remove_inputs_blocking(const std::vector<std::string>& names, const std::vector<std::string>& browser_inputs,
+                                       std::optional<std::chrono::milliseconds> limit) {
     auto client = this->client();
     if (!client) return;
-    runtime_->run_blocking_for(options_.remove_inputs_wait,
-                     [client, names, browser_inputs] { return required_scene_items(client, names, browser_inputs); });
+    const auto wait = std::min(options_.remove_inputs_wait, limit.value_or(options_.remove_inputs_wait));
+    runtime_->run_blocking_for(wait, [client, names, browser_inputs] { return required_scene_items(client, names, browser_inputs); });
 }
 
-void ObsHandle::reset_audio_inputs_blocking(const std::vector<std::string>& inputs) {
+void ObsHandle::reset_audio_inputs_blocking(const std::vector<std::string>& inputs,
+                                            std::optional<std::chrono::milliseconds> limit) {
     auto client = this->client();
     if (!client || inputs.empty()) return;
-    runtime_->run_blocking_for(options_.reset_audio_wait, [client, inputs] { return media_input_step(client, inputs); });
+    const auto wait = std::min(options_.reset_audio_wait, limit.value_or(options_.reset_audio_wait));
+    runtime_->run_blocking_for(wait, [client, inputs] { return media_input_step(client, inputs); });
 }
 
 }  // namespace obs

@@ -283,13 +283,16 @@ public:
     // The Live guests tiles stop showing and leave OBS; silent, at most `limit`.
     void release_live_guest_sources_blocking(std::chrono::milliseconds limit);
     // Blanks each browser input's page, then removes each named input's items in "Korvane
-    // Required" and the input; silent, at most 2.5 s.
-    void remove_inputs_blocking(const std::vector<std::string>& names, const std::vector<std::string>& browser_inputs);
+    // Required" and the input; silent, at most 2.5 s, or the shorter `limit` the exit step gives.
+    void remove_inputs_blocking(const std::vector<std::string>& names, const std::vector<std::string>& browser_inputs,
+                                std::optional<std::chrono::milliseconds> limit = std::nullopt);
     // Stops the stream and the recording and waits for both to end; at most `limit`, the
     // recording's file logged.
     void stop_outputs_blocking(std::chrono::milliseconds limit);
-    // Stops each media input and sets restart_on_activate again; silent, at most 1.5 s.
-    void reset_audio_inputs_blocking(const std::vector<std::string>& inputs);
+    // Stops each media input and sets restart_on_activate again; silent, at most 1.5 s, or the
+    // shorter `limit` the exit step gives.
+    void reset_audio_inputs_blocking(const std::vector<std::string>& inputs,
+                                     std::optional<std::chrono::milliseconds> limit = std::nullopt);
 
 private:
     explicit ObsHandle(ObsHandleOptions options);

@@ -288,6 +288,27 @@ TEST_F(SceneJobQueue, ExitRemovalAgainstASilentOBSGivesUpAtItsLimit) {
     EXPECT_TRUE(texts().empty());
 }
 
+// The exit step's own limit holds where it is the shorter one: the audio self-test's tone is
+// given 1.5 s, not the removal's 2.5 s.
+TEST_F(SceneJobQueue, ExitHelpersKeepTheShorterLimitTheExitStepGives) {
+    start({.remove_inputs_wait = 2500ms, .reset_audio_wait = 1500ms});
+    obs.on("GetSceneItemList", [](const json&) { return FakeReply::never_answer(); });
+    obs.on("TriggerMediaInputAction", [](const json&) { return FakeReply::never_answer(); });
+    for (const auto limit : {300ms, 1500ms}) {
+        auto start_time = std::chrono::steady_clock::now();
+        handle->remove_inputs_blocking({"korvane-self-test-tone"}, {}, limit);
+        auto took = std::chrono::steady_clock::now() - start_time;
+        EXPECT_GE(took, limit);
+        EXPECT_LT(took, 2500ms) << limit.count();
+    }
+    auto start_time = std::chrono::steady_clock::now();
+    handle->reset_audio_inputs_blocking({"song"}, 300ms);
+    auto took = std::chrono::steady_clock::now() - start_time;
+    EXPECT_GE(took, 300ms);
+    EXPECT_LT(took, 1500ms);
+    EXPECT_TRUE(texts().empty());
+}
+
 TEST_F(SceneJobQueue, ExitRemovalClearsTheHiddenInputsInOrder) {
     obs.on("SetInputSettings", [](const json&) { return FakeReply::ok(); });
     obs.on("GetSceneItemList", [](const json&) {
