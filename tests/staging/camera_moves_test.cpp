@@ -3,6 +3,8 @@
 #include "camera_moves_fixture.h"
 #include "app/show/edited_copies.h"
 #include "app/ptz/settle_check.h"
+#include "app/cues/rundown_step.h"
+#include "app/staging/scenario.h"
 
 #include <fstream>
 
@@ -259,6 +261,32 @@ TEST(LightSweepPage, OneFilePerSizeTheOlderGoes) {
               std::string::npos);
     std::ofstream(dir.path() / "file") << "not a folder";
     EXPECT_EQ(app::light_sweep_page(640, 640, dir.path() / "file" / "stinger"), std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+// The control surface's Next Cue while the sweep closes over the picture changes nothing: the cut
+// at 0.92 s puts on air the cue that was in Preview when TAKE was pressed.
+TEST_F(CameraMovesTest, NextCueWaitsWhileACoveredTakeSweepsIn) {
+    app::ScenarioCueHooks cue_hooks;
+    app::CueDesk cues{model, desk, obs, cue_hooks};
+    hooks.cues = &cues;
+    ASSERT_TRUE(app::add_scenario_rundowns(model, nlohmann::json::parse(R"([{"cues": [
+        {"name": "Wide", "picks": [{"shot": [0, 0]}]}, {"name": "Close", "picks": [{"shot": [0, 1]}]}]}])")));
+    ASSERT_TRUE(moves.stage_placeholder(id(1), 1));
+    desk.take_pressed();
+    ASSERT_TRUE(moves.cover() && !moves.cover()->cut_at);
+    EXPECT_TRUE(desk.covered_take_pending());
+    app::step_rundown(cues, desk, 1);
+    advance(500ms);
+    EXPECT_EQ(model.preview().rows[0], id(1)) << "Next Cue changed Preview under the sweep";
+    advance(420ms);
+    ASSERT_TRUE(moves.cover()->cut_at);
+    EXPECT_FALSE(desk.covered_take_pending());
+    EXPECT_EQ(model.program().rows[0], id(1)) << "the cut put on air what the TAKE was pressed for";
+    hooks.cues = nullptr;
 }
 
 }  // namespace

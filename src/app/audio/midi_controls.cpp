@@ -93,7 +93,7 @@ void apply_midi_control(MidiLink& link, MidiReach reach, const midi::ControlChan
         case midi::Control::PreviousCue:
         case midi::Control::NextCue:
             if (pressed && !reach.rundown_sheet_running)
-                step_rundown(reach.cues, control->control == midi::Control::NextCue ? 1 : -1);
+                step_rundown(reach.cues, reach.staging, control->control == midi::Control::NextCue ? 1 : -1);
             break;
         case midi::Control::SwapPreview:
             if (pressed) reach.cues.swap_in_preview();

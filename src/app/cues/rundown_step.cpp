@@ -2,7 +2,8 @@
 
 namespace app {
 
-void step_rundown(CueDesk& cues, int steps) {
+void step_rundown(CueDesk& cues, const StagingDesk& staging, int steps) {
+    if (staging.covered_take_pending()) return;
     const auto& rundown = cues.active_rundown();
     if (rundown.empty()) return;
     const auto& current = cues.program_cue() ? cues.program_cue() : cues.preview_cue();

@@ -14,6 +14,7 @@ public:
 
     bool cover_running() const override { return camera_moves && camera_moves->cover_running(); }
     bool cover_waits_for_take() const override { return camera_moves && camera_moves->cover_waits_for_take(); }
+    bool covered_take_pending() const override { return camera_moves && camera_moves->covered_take_pending(); }
     void open_cover_on_take() override {
         if (camera_moves) camera_moves->open_cover_on_take();
     }

@@ -158,6 +158,8 @@ public:
     bool cover_wanted() const;
     void start_cover();
     bool cover_running() const { return cover_.has_value(); }
+    // Sweeping in: the TAKE's cut is still to come.
+    bool covered_take_pending() const { return cover_ && !cover_->cut_at; }
     // Settling: a TAKE press opens the cover instead of being refused.
     bool cover_waits_for_take() const { return cover_ && cover_->cut_at && !cover_->opened_at; }
     void open_cover_on_take() {

@@ -44,6 +44,8 @@ public:
     // and whether it is running at all. No cover by default.
     virtual bool cover_running() const { return covered_take_missing(); }
     virtual bool cover_waits_for_take() const { return covered_take_missing(); }
+    // A covered TAKE whose cut is still to come: the sweep is closing over the picture.
+    virtual bool covered_take_pending() const { return covered_take_missing(); }
     virtual void open_cover_on_take() { covered_take_missing(); }
     virtual bool light_sweep_wanted() const { return covered_take_missing(); }
     virtual void start_light_sweep() { covered_take_missing(); }
@@ -168,6 +170,8 @@ public:
     bool transition_running() const;
     // A whole TAKE was sent and OBS hasn't reported it done (nor failed it, nor let it run out of time).
     bool take_on_its_way() const;
+    // A covered TAKE waits for its cut: what Preview holds then is what goes on air.
+    bool covered_take_pending() const { return hooks_->covered_take_pending(); }
     // The OBS it went to is gone: the next connection never answers it.
     void forget_take_on_its_way() { take_state_.take_sent_at.reset(); }
     // A row on air goes dark at the next TAKE.
