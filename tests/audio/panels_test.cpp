@@ -133,6 +133,16 @@ TEST_F(AudioPanels, ALayerCardShowsTheShotHeardWithItsMicrophonesLevelElseNoAudi
     frame();
     card(0);
     EXPECT_EQ(item("layer_card_0/meter", "meter").value, "-12.0") << "the paired microphone's level, not the camera's";
+    EXPECT_FALSE(drawn.has("🎧"));
+    // Soloed on its side, as the mixer's strip shows it lit.
+    audio.set_shot_audio_monitor(0, 0, 1);
+    frame();
+    card(0);
+    EXPECT_TRUE(drawn.has("🎧")) << "the Preview side's solo";
+    audio.set_shot_audio_monitor(0, 0, 1);
+    frame();
+    card(0);
+    EXPECT_FALSE(drawn.has("🎧")) << "the solo let go";
     card(1);
     EXPECT_EQ(item("layer_card_1", "card").value, "90,90,90");
     EXPECT_TRUE(drawn.has("🔇 No audio"));

@@ -25,6 +25,9 @@ namespace app::ui {
 
 namespace {
 
+// The colour of a lit 🎧 Solo on the mixer's strips.
+const ImVec4 solo_peach{250 / 255.0f, 179 / 255.0f, 135 / 255.0f, 1.0f};
+
 // "cue 3", "cues 2, 5", or "a cue" when no cue of the rundown shows the place.
 std::string place_cue_label(const std::vector<std::uint64_t>& cues) {
     if (cues.empty()) return "a cue";
@@ -190,6 +193,8 @@ void layer_audio_card(AudioDesk& audio, std::size_t row, ::settings::MeterDecay 
     if (const auto chosen = active.chosen()) {
         const Shot& shot = model.layers[row].shots[*chosen];
         const bool preview = active.choice == AudioChoice::Preview;
+        // The side's solo, as the mixer's strip shows it.
+        const bool soloed = audio.solo_monitor()[preview ? 1 : 0] == shot.id;
         const std::string& input = rows::sound_input(shot);
         std::optional<float> level;
         if (const auto found = audio.input_levels().find(input); found != audio.input_levels().end()) level = found->second;
@@ -206,6 +211,7 @@ void layer_audio_card(AudioDesk& audio, std::size_t row, ::settings::MeterDecay 
                        ImGui::BeginGroup();
                        text(fmt::format("{:.0f} dB", fader_db(shot.volume)), std::nullopt, fonts::TextStyle::Small);
                        if (shot.muted) text("🔇", std::nullopt, fonts::TextStyle::Small);
+                       if (soloed) text("🎧", solo_peach, fonts::TextStyle::Small, "Soloed in the headphones");
                        ImGui::EndGroup();
                    },
                    0, card_width);
