@@ -77,6 +77,18 @@ asio::awaitable<void> remove_render_probe(obsws::Client& client) {
     co_await remove_required_input(client, std::move(name));
 }
 
+asio::awaitable<void> clear_render_probe(obsws::Client& client) {
+    auto inputs = co_await client.call("GetInputList");
+    if (!inputs) co_return;
+    bool left = false;
+    if (auto list = inputs->find("inputs"); list != inputs->end() && list->is_array())
+        for (const auto& input : *list)
+            left = left || (input.is_object() && input.value("inputName", std::string()) == render_probe_input);
+    if (!left) co_return;
+    co_await release_render_probe(client);
+    co_await remove_render_probe(client);
+}
+
 asio::awaitable<ui_event::BrowserProbeResult> finish_render_probe(obsws::Client& client,
                                                                   ui_event::BrowserProbeResult outcome) {
     co_await release_render_probe(client);

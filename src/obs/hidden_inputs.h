@@ -36,6 +36,9 @@ boost::asio::awaitable<obsws::Reply<void>> create_render_probe(obsws::Client& cl
                                                                nlohmann::json settings);
 boost::asio::awaitable<void> release_render_probe(obsws::Client& client);
 boost::asio::awaitable<void> remove_render_probe(obsws::Client& client);
+// A probe an earlier run left in OBS (the check cut off by an exit or a lost connection):
+// released through the plugin, which may still count it as shown, and removed.
+boost::asio::awaitable<void> clear_render_probe(obsws::Client& client);
 // Releases and removes the probe, then hands back the test's outcome.
 boost::asio::awaitable<ui_event::BrowserProbeResult> finish_render_probe(obsws::Client& client,
                                                                          ui_event::BrowserProbeResult outcome);

@@ -137,7 +137,7 @@ void probe_browser_rendering(ObsHandle& handle) {
 void clear_render_probe_then_check(ObsHandle& handle) {
     one_shot(handle, "browser render check", NotConnected::Silent,
              [pages = probe_pages(handle)](ClientRef client, UiEventSender events) -> asio::awaitable<void> {
-                 co_await remove_render_probe(*client);
+                 co_await clear_render_probe(*client);
                  events.send(co_await probe_browser_rendering(*client, pages));
              });
 }

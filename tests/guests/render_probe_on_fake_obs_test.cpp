@@ -5,6 +5,7 @@
 #include "support/fake_obs_server.h"
 #include "support/picture_data.h"
 #include "support/run_async.h"
+#include "obs/hidden_inputs.h"
 #include "vdo_ninja/render_probe.h"
 
 #include <gtest/gtest.h>
@@ -109,5 +110,42 @@ TEST(RenderProbeOnFakeObs, EachEndingHasItsVerdictAndItsOwnText) {
             EXPECT_EQ(request.data.value("inputName", ""), "__korvane_render_probe");
             EXPECT_EQ(request.data.value("sceneItemEnabled", true), false) << request.data.dump();
         }
+    }
+}
+
+// A test source an earlier run left behind is let go by the plugin before it is removed; with none
+// left, nothing is asked of either.
+TEST(RenderProbeOnFakeObs, ALeftProbeIsReleasedThenRemovedAndNoneLeftAsksNothing) {
+    asio::thread_pool pool{2};
+    for (const bool left : {true, false}) {
+        SCOPED_TRACE(left ? "left behind" : "none left");
+        FakeObsServer obs;
+        obs.on("GetInputList", [left](const Json&) {
+            Json inputs = Json::array({{{"inputName", "Mic"}}});
+            if (left) inputs.push_back({{"inputName", "__korvane_render_probe"}});
+            return FakeReply::ok({{"inputs", inputs}});
+        });
+        obs.on("GetSceneItemList", [](const Json&) { return FakeReply::ok({{"sceneItems", Json::array()}}); });
+        obs.on("RemoveInput", [](const Json&) { return FakeReply::ok(); });
+        obs.on_vendor("korvane", "set_source_showing", [](const Json&) { return FakeReply::ok({{"ok", true}}); });
+        obsws::ConnectOptions options;
+        options.port = obs.port();
+        auto client = run_async(pool, obsws::Client::connect(pool.get_executor(), options));
+        ASSERT_TRUE(client) << client.error().text();
+        run_async(pool, obs::clear_render_probe(**client));
+        (*client)->close();
+        std::vector<std::string> asked;
+        for (const auto& request : obs.requests()) {
+            if (request.type == "CallVendorRequest")
+                asked.push_back(request.data.value("requestType", "") + " " + request.data["requestData"].dump());
+            else if (request.type == "RemoveInput")
+                asked.push_back("RemoveInput " + request.data.value("inputName", ""));
+        }
+        if (left)
+            EXPECT_EQ(asked, (std::vector<std::string>{
+                                 R"(set_source_showing {"showing":false,"source":"__korvane_render_probe"})",
+                                 "RemoveInput __korvane_render_probe"}));
+        else
+            EXPECT_TRUE(asked.empty()) << asked.front();
     }
 }
