@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace media {
 
@@ -12,5 +14,8 @@ enum class MediaKind : std::uint8_t { Video = 0, Audio = 1, Picture = 2, Text = 
 // By the lower-cased extension of the last component; none without an extension (a name whose
 // only "." is its first character has none), with one that is not UTF-8, or one not in the table.
 std::optional<MediaKind> media_kind_of(const std::filesystem::path& path);
+
+// Every extension of the table, lower-cased, for a file chooser's filter.
+std::vector<std::string> media_extensions();
 
 }  // namespace media

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -44,8 +45,13 @@ TEST(MediaKinds, LabelsFoldersAndTheExtensionTable) {
         {"clip.MP4", MediaKind::Video},  {"clip.mp4.part", std::nullopt}, {".mp4", std::nullopt},
         {"a.tar.ts", MediaKind::Video},  {"photo.JPEG", MediaKind::Picture}, {"song.AIF", MediaKind::Audio},
         {"notes.TXT", MediaKind::Text},  {"film.mpeg", std::nullopt},     {"x.heic", std::nullopt},
+        {"song.cho", MediaKind::Text},   {"song.CHOPRO", MediaKind::Text}, {"song.chordpro", MediaKind::Text},
     };
     for (const auto& [name, kind] : names) EXPECT_EQ(media::media_kind_of(name), kind) << name;
+    // The file chooser's filter offers every extension the table knows, and only those.
+    for (const auto& extension : media::media_extensions())
+        EXPECT_TRUE(media::media_kind_of("file." + extension).has_value()) << extension;
+    EXPECT_EQ(std::ranges::count(media::media_extensions(), std::string("cho")), 1);
     const auto counts = media::kind_counts({{3, 2}, {0, 5}});
     ASSERT_EQ(counts.size(), 2u);
     EXPECT_EQ(counts[0], (std::pair{MediaKind::Video, std::uint64_t{5}}));

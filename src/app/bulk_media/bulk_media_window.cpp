@@ -11,6 +11,7 @@
 #include "bulk_media/copy_to_show.h"
 #include "diagnostics/log.h"
 #include "library/path_keys.h"
+#include "media/media_kind.h"
 #include "library/trash.h"
 #include "private_obs/discovery.h"
 #include "settings/app_settings.h"
@@ -24,11 +25,6 @@
 namespace {
 
 namespace bmw = bulk_media_window;
-
-// The extensions of every media kind, for the picker's filter.
-const std::vector<std::string> media_extensions{"mp4", "mov", "mkv", "avi", "m4v", "flv", "wmv", "webm", "ts",
-                                                "mp3", "wav", "aac", "m4a", "ogg", "aif", "wma", "flac", "aiff",
-                                                "png", "jpg", "gif", "bmp", "tif", "jpeg", "webp", "tiff", "txt"};
 
 // What the window's actions work on.
 struct BulkSurroundings {
@@ -61,7 +57,7 @@ void carry_out(const BulkSurroundings& desk, bmw::BulkAction requested) {
             } else if constexpr (std::is_same_v<T, bmw::bulk_action::AddFiles>) {
                 if (bulk.pick) return;  // one picker at a time
                 bulk.pick.emplace();
-                app::start_files_pick(*bulk.pick, "Add to Bulk Media", "Media files", media_extensions);
+                app::start_files_pick(*bulk.pick, "Add to Bulk Media", "Media files", media::media_extensions());
             } else if constexpr (std::is_same_v<T, bmw::bulk_action::Rename>) {
                 diagnostics::log(fmt::format("Bulk Media: naming {} \"{}\"", act.path.string(), act.name));
                 desk.hooks.rename_media(act.path, act.name);

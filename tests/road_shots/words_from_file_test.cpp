@@ -1,0 +1,41 @@
+// Scrolling words from files of the show's Library: a ChordPro song and a plain text put into the
+// show's folder are listed after Rescan, and the song's words come into the words box.
+#include "road/layout_steps.h"
+#include "road/road_steps.h"
+
+#include <fstream>
+
+using namespace road;
+using test_support::eventually;
+
+TEST(OperatorsRoad, ScrollingWordsFromAChordProFile) {
+    Road road;
+    road.start();
+    auto& w = road.window();
+    ASSERT_NO_FATAL_FAILURE(full_screen_layout(road));
+    ROAD_STEP(road, "scrolling text in Main", w.click(item("Scrolling text", "Popup")), w.last_error());
+    const auto folder = road.home() / "Videos/Korvane Media/Untitled";
+    fs::create_directories(folder);
+    std::ofstream(folder / "amazing grace.cho") << "{title: Amazing Grace}\n[G]Amazing [C]grace, how [G]sweet the sound\n";
+    std::ofstream(folder / "welcome notes.txt") << "Welcome, everyone\n";
+    ROAD_STEP(road, "the Library", w.click(item("📚 Library", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "rescan", w.click(item("🔄 Rescan", "picture_editors")), w.last_error());
+    for (const std::string name : {"amazing grace", "welcome notes"})
+        ROAD_STEP(road, name + " listed", w.wait_for(of_kind(name, "row", "picture_editors"), 20s).has_value(),
+                  "the Library does not list " + name + " after Rescan; drawn:\n" + test_support::describe_widgets(w.widgets(), 200));
+    w.screenshot(test_support::built_program("road-words-files-listed.png"));
+    ROAD_STEP(road, "its Properties", w.click(item("⚙ Properties", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "edit its text", w.click(item("🅰 Edit text…", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "from a file", w.click(item("📄 From a file…", "picture_editors")), w.last_error());
+    WidgetQuery song = item("amazing grace", "Popup");
+    song.prefix = true;
+    ROAD_STEP(road, "the song offered", w.wait_for(song, 10s).has_value(),
+              "From a file… does not offer the song; drawn:\n" + test_support::describe_widgets(w.widgets(), 200));
+    ROAD_STEP(road, "pick the song", w.click(song), w.last_error());
+    ROAD_STEP(road, "the song's words in the box", eventually([&] {
+                  const auto field = w.find(of_kind("text_words", "field", "picture_editors"));
+                  return field && field->value.find("[G]Amazing [C]grace") != std::string::npos;
+              }, 10s),
+              "the words box does not hold the song");
+    w.screenshot(test_support::built_program("road-words-from-a-song.png"));
+}
